@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the program and starts it from its portable program folder build/Zorvane/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/build.sh"
+build=${ZV_BUILD_DIR:-$root/build}
+exec "$build/Zorvane/Zorvane" "$@"

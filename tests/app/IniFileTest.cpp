@@ -1,0 +1,90 @@
+#include "app/IniFile.h"
+#include "app/TextCodec.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void WriteAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+}
+
+TEST(IniFile, KeepsOrderAndCaseInsensitiveLookup)
+{
+    IniFile ini;
+    ini.LoadFromText("; comment\r\nstray=1\r\n[Preferences]\r\nZeta = 1 \r\nAlpha=two words\r\n"
+                     "[Atari 400/800/XL]\r\nkey\\with/slash=x\r\nraw line\r\n[ListFilter]\r\nA=1\r\n");
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"Preferences", "Atari 400/800/XL", "ListFilter"}));
+    EXPECT_EQ(ini.ReadSection("preferences"), (QStringList{"Zeta", "Alpha"}));
+    EXPECT_EQ(ini.ReadInteger("PREFERENCES", "zeta", 0), 1);
+    EXPECT_EQ(ini.ReadString("Preferences", "alpha", ""), "two words");
+    EXPECT_EQ(ini.ReadString("atari 400/800/xl", "KEY\\WITH/SLASH", ""), "x");
+    EXPECT_EQ(ini.ReadSectionLines("Atari 400/800/XL"), (QStringList{"key\\with/slash=x", "raw line"}));
+    EXPECT_EQ(ini.ReadString("Nowhere", "k", "dflt"), "dflt");
+    EXPECT_EQ(ini.ReadInteger("Preferences", "Alpha", 7), 7) << "a non-number reads as the default";
+
+    ini.WriteString("preferences", "ZETA", "5");
+    ini.WriteInteger("New", "N", -3);
+    ini.EraseSection("listfilter");
+    EXPECT_EQ(ini.ToText(), QByteArray("[Preferences]\r\nZeta=5\r\nAlpha=two words\r\n\r\n"
+                                       "[Atari 400/800/XL]\r\nkey\\with/slash=x\r\nraw line\r\n\r\n"
+                                       "[New]\r\nN=-3\r\n\r\n"));
+}
+
+TEST(IniFile, DeleteKeyAndSectionLines)
+{
+    IniFile ini;
+    ini.LoadFromText("[S]\nA=1\nB=2\nC=3\n");
+    ini.DeleteKey("s", "b");
+    EXPECT_EQ(ini.ReadSection("S"), (QStringList{"A", "C"}));
+    EXPECT_EQ(ini.ReadInteger("S", "C", 0), 3);
+    ini.WriteSectionLines("T", {"x=1", "plain"});
+    EXPECT_EQ(ini.ReadString("T", "X", ""), "1");
+    EXPECT_FALSE(ini.ValueExists("T", "plain"));
+}
+
+TEST(IniFile, AtomicWriteAndReadOnlyFileUntouched)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Zorvane.ini");
+    IniFile ini(path);
+    EXPECT_TRUE(ini.IsEmpty());
+    ini.WriteBool("Preferences", "AllowOneInstance", true);
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadAll(path), QByteArray("[Preferences]\r\nAllowOneInstance=1\r\n\r\n"));
+
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    if (IniFile::IsReadOnly(path)) {   // root ignores permission bits
+        ini.WriteBool("Preferences", "AllowOneInstance", false);
+        EXPECT_FALSE(ini.UpdateFile());
+        EXPECT_EQ(ReadAll(path), QByteArray("[Preferences]\r\nAllowOneInstance=1\r\n\r\n"));
+    }
+}
+
+TEST(TextCodec, Utf8WithWindows1252Fallback)
+{
+    EXPECT_EQ(DecodeText("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(DecodeText("caf\xe9"), QString::fromUtf16(u"caf\u00e9"));
+    EXPECT_EQ(DecodeText("\x80 \x99"), QString::fromUtf16(u"\u20ac \u2122"));
+    EXPECT_EQ(DecodeText("\xc3"), QString::fromUtf16(u"\u00c3")) << "a cut sequence is not UTF-8";
+    EXPECT_EQ(DecodeText("\xc0\x80"), QString::fromUtf16(u"\u00c0\u20ac")) << "an overlong form is not UTF-8";
+}
+
+TEST(IniFile, LatinBytesInFileReadAsWindows1252)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.ini");
+    WriteAll(path, "[S]\r\nName=Pok\xe9mon\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "Name", ""), QString::fromUtf16(u"Pok\u00e9mon"));
+}
