@@ -1,0 +1,326 @@
+#include "app/DataPaths.h"
+
+#include "app/ArcadeSystems.h"
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString Lower(int arcadeSystem) { return ArcadeSystemKey(arcadeSystem, true); }
+
+QString ArcadeGamesFolder() { return GamesListFolder(0, 0); }
+
+bool FileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+// The file's lines, CR LF or LF, decoded by the program's text rule.
+bool ReadLines(const QString &path, QStringList &lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = DecodeText(file.readAll());
+    lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();   // the final line end
+    return true;
+}
+
+}   // namespace
+
+QString GetArcadeFolder() { return ProgramFolder + QStringLiteral("arcade/"); }
+QString GetConsoleComputerFolder() { return ProgramFolder + QStringLiteral("console_computer/"); }
+QString GetIniFilesFolder() { return ProgramFolder + QStringLiteral("ini_files/"); }
+QString GetFavoritesFolder() { return ProgramFolder + QStringLiteral("favorites/"); }
+QString GetCmdlineFolder() { return ProgramFolder + QStringLiteral("cmdline/"); }
+
+QString GetCustomParamsFolder(int arcadeSystem)
+{
+    return GetArcadeFolder() + QStringLiteral("custom_params/") + Lower(arcadeSystem) + QLatin1Char('/');
+}
+
+QString GamesListFolder(int kind, int arcadeSystem)
+{
+    switch (kind) {
+    case 0: return GetArcadeFolder() + QStringLiteral("games/");
+    case 1: return GetArcadeFolder() + Lower(arcadeSystem) + QStringLiteral("_softwarelist_games/");
+    case 2: return GetConsoleComputerFolder() + QStringLiteral("games/");
+    case 3: return GetConsoleComputerFolder() + QStringLiteral("games_extra_data/");
+    default: return {};
+    }
+}
+
+QString GetMainIniFile() { return ProgramFolder + QStringLiteral("Zorvane.ini"); }
+QString GetExtrasIniFile() { return ProgramFolder + QStringLiteral("zv_extras.ini"); }
+
+QString GetVideoPreviewIniFile(bool defaultTwin)
+{
+    return GetIniFilesFolder() + (defaultTwin ? QStringLiteral("videopreview[default].ini")
+                                              : QStringLiteral("videopreview.ini"));
+}
+
+QString GetCustomFontIniFile(bool night, bool bareName)
+{
+    const QString name = night ? QStringLiteral("sysgamecustomfont_nightmode.ini")
+                               : QStringLiteral("sysgamecustomfont.ini");
+    return bareName ? name : GetIniFilesFolder() + name;
+}
+
+QString GetFavoritesFile(const QString &profileFileName) { return GetFavoritesFolder() + profileFileName; }
+
+bool IsDefaultFavoritesFile(const QString &name) { return name == QLatin1String("favorites.txt"); }
+
+QString GetSpecialListFile() { return GetIniFilesFolder() + QStringLiteral("special.txt"); }
+QString GetEmulatorsIniFile() { return GetArcadeFolder() + QStringLiteral("emulators.ini"); }
+QString GetArcadeImageFoldersIniFile() { return GetArcadeFolder() + QStringLiteral("sysimagefolders_arcade.ini"); }
+QString GetScreenshotLayoutsIniFile() { return GetIniFilesFolder() + QStringLiteral("screenshot_layouts.ini"); }
+QString GetImageCategoryIniFile() { return GetIniFilesFolder() + QStringLiteral("image_category.ini"); }
+QString GetLightModeIniFile() { return GetIniFilesFolder() + QStringLiteral("lightmode.ini"); }
+QString GetGamesFiltersIniFile() { return GetIniFilesFolder() + QStringLiteral("games_filters.ini"); }
+QString GetSplashIniFile() { return GetIniFilesFolder() + QStringLiteral("splash.ini"); }
+
+QString GetColumnsProfileFile(int which)
+{
+    switch (which) {
+    case 0: return GetIniFilesFolder() + QStringLiteral("columns_profile.ini");
+    case 1: return GetIniFilesFolder() + QStringLiteral("columns_softlist_profile.ini");
+    default: return {};
+    }
+}
+
+QString GetControlTypeIniFile(int arcadeSystem)
+{
+    return GetArcadeFolder() + QStringLiteral("filters/") + Lower(arcadeSystem) + QStringLiteral("_control_type.ini");
+}
+
+QString GetSamplesListFile(int arcadeSystem)
+{
+    return ArcadeGamesFolder() + GetEmulatorListFileName(arcadeSystem, ListKindSamples);
+}
+
+QString GetDeviceSetsIniFile(int arcadeSystem) { return ArcadeGamesFolder() + Lower(arcadeSystem) + QStringLiteral("_devicesets.ini"); }
+QString GetBiosSetsIniFile(int arcadeSystem) { return ArcadeGamesFolder() + Lower(arcadeSystem) + QStringLiteral("_biossets.ini"); }
+QString GetRamSizeIniFile(int arcadeSystem) { return ArcadeGamesFolder() + Lower(arcadeSystem) + QStringLiteral("_ramsize.ini"); }
+
+QString GetListSlotsFile(int arcadeSystem, bool withFolder)
+{
+    const QString name = Lower(arcadeSystem) + QStringLiteral("_listslots.txt");
+    return withFolder ? ArcadeGamesFolder() + name : name;
+}
+
+QString GetListMediaFile(int arcadeSystem, bool withFolder)
+{
+    const QString name = Lower(arcadeSystem) + QStringLiteral("_listmedia.txt");
+    return withFolder ? ArcadeGamesFolder() + name : name;
+}
+
+QString GetMainCpuIniFile(int arcadeSystem) { return ArcadeGamesFolder() + Lower(arcadeSystem) + QStringLiteral("_maincpu.ini"); }
+QString GetMemcardSupportIniFile(int arcadeSystem) { return ArcadeGamesFolder() + Lower(arcadeSystem) + QStringLiteral("_memcard_support.ini"); }
+
+QString GetMemcardLastUsedFile(int arcadeSystem, const QString &machine)
+{
+    if (!IsPlainFileName(machine))
+        return {};
+    return GetArcadeFolder() + QStringLiteral("memcard_lastused/") + Lower(arcadeSystem) + QLatin1Char('/') + machine
+           + QStringLiteral(".ini");
+}
+
+QString GetCrc32CollisionFile(int arcadeSystem)
+{
+    return ArcadeGamesFolder() + GetEmulatorListFileName(arcadeSystem, ListKindCrc32Collision);
+}
+
+QString GetArcadePlayedGamesFile(int arcadeSystem)
+{
+    return GetArcadeFolder() + QStringLiteral("played_games/") + Lower(arcadeSystem) + QStringLiteral(".txt");
+}
+
+QString GetMultiSlotMachinesFile(int arcadeSystem)
+{
+    return GetArcadeFolder() + Lower(arcadeSystem) + QStringLiteral("_multislot_machines.txt");
+}
+
+QString GetMulticartIniFile(int arcadeSystem, const QString &name, bool withFolder)
+{
+    if (!IsPlainFileName(name))
+        return {};
+    const QString file = Lower(arcadeSystem) + QStringLiteral("_multicart_") + name + QStringLiteral(".ini");
+    return withFolder ? ArcadeGamesFolder() + file : file;
+}
+
+QString GetMachinesIniFile(int which, int arcadeSystem)
+{
+    switch (which) {
+    case 0: return ArcadeGamesFolder() + Lower(arcadeSystem) + QStringLiteral("_machines.ini");
+    case 1: return GetArcadeFolder() + Lower(arcadeSystem) + QStringLiteral("_machines_usercustom.ini");
+    default: return {};
+    }
+}
+
+QString GetMachinesCustomGamesIniFile(int arcadeSystem)
+{
+    return GetConsoleComputerFolder() + Lower(arcadeSystem) + QStringLiteral("_machines_customgames.ini");
+}
+
+QString GetSoftlistExcludeFile(int arcadeSystem) { return GetArcadeFolder() + Lower(arcadeSystem) + QStringLiteral("_softlist_exclude.txt"); }
+
+QString GetSoftlistRequirementsFile(int arcadeSystem)
+{
+    return ArcadeGamesFolder() + GetEmulatorListFileName(arcadeSystem, ListKindSoftlistReq);
+}
+
+QString GetSystemsSoftwareListIniFile(int arcadeSystem)
+{
+    return GetConsoleComputerFolder() + Lower(arcadeSystem) + QStringLiteral("_systems_softwarelist.ini");
+}
+
+QString GetMachinesExcludeFile(int arcadeSystem) { return GetArcadeFolder() + Lower(arcadeSystem) + QStringLiteral("_machines_exclude.txt"); }
+
+QString GetPluginIniFile(int arcadeSystem, const QString &executablePath, const QString &optionSubFolder)
+{
+    Q_UNUSED(arcadeSystem);
+    const QString folder = QFileInfo(executablePath).path() + QLatin1Char('/');
+    const QString beside = folder + QStringLiteral("plugin.ini");
+    if (!FileExists(beside) && !optionSubFolder.isEmpty()) {
+        const QString inSub = AppendBackslash(folder + optionSubFolder) + QStringLiteral("plugin.ini");
+        if (FileExists(inSub))
+            return inSub;
+    }
+    return beside;
+}
+
+QString GetEmulatorListFileName(int arcadeSystem, int kind, const QString &softwareList)
+{
+    static constexpr const char *endings[] = {".zv", ".zvrom", ".zvstatus", ".miss", ".zvsamples", ".zvsoftlist",
+                                              ".zvsoftlistreq", "", "", "_crc32collision.txt", "_romsnodump.txt"};
+    QString stem;
+    if (IsMameLikeArcadeSystem(arcadeSystem) && !softwareList.isEmpty())
+        stem = softwareList;
+    else if (arcadeSystem >= 1 && arcadeSystem < ArcadeSystemCount)
+        stem = Lower(arcadeSystem);
+    if (kind >= 0 && kind < int(std::size(endings)))
+        stem += QLatin1String(endings[kind]);
+    return stem;
+}
+
+QString JoinFolderAndName(const QString &name, const QString &folder)
+{
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}
+
+QString AppendBackslash(const QString &folder)
+{
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/');
+}
+
+bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+bool LoadMulticartList(MulticartLists &lists, int arcadeSystem, const QString &name, int slot)
+{
+    const QString path = GetMulticartIniFile(arcadeSystem, name, true);
+    if (path.isEmpty() || !FileExists(path))
+        return false;
+    int target = -1;
+    if (arcadeSystem == 1 && (slot == 0 || slot == 1))
+        target = slot;
+    else if (arcadeSystem == 5 && (slot == 0 || slot == 1))
+        target = slot + 2;
+    if (target >= 0) {
+        QStringList lines;
+        ReadLines(path, lines);
+        QHash<QString, QString> list;
+        for (const QString &line : std::as_const(lines)) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0 && !list.contains(line.left(eq)))
+                list.insert(line.left(eq), line.mid(eq + 1));   // the first entry of a name wins
+        }
+        lists.Slots[target] = std::move(list);
+    }
+    return true;
+}
+
+bool LoadMulticartLists(MulticartLists &lists, int arcadeSystem)
+{
+    const bool neogeo = LoadMulticartList(lists, arcadeSystem, QStringLiteral("neogeo"), 0);
+    const bool stv = LoadMulticartList(lists, arcadeSystem, QStringLiteral("stv"), 1);
+    return neogeo && stv;
+}
+
+bool MergeSoftwareListGames(QStringList &target, int arcadeSystem, const QString &softwareList, int folderKind)
+{
+    const QString folder = GamesListFolder(folderKind, arcadeSystem);
+    const QString listPath = folder + GetEmulatorListFileName(arcadeSystem, ListKindGames, softwareList);
+    const QString statusPath = folder + GetEmulatorListFileName(arcadeSystem, ListKindStatus, softwareList);
+    if (!FileExists(listPath) || !FileExists(statusPath))
+        return false;
+    QStringList lines, statusLines;
+    ReadLines(listPath, lines);
+    ReadLines(statusPath, statusLines);
+
+    // Built once: a linear lookup per line would make large lists quadratic.
+    QHash<QString, QString> status;
+    status.reserve(statusLines.size());
+    for (const QString &line : std::as_const(statusLines)) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && !status.contains(line.left(eq)))
+            status.insert(line.left(eq), line.mid(eq + 1));
+    }
+
+    QString title;
+    if (!lines.isEmpty() && lines.first() == QLatin1String("[info_file]")) {
+        if (!softwareList.isEmpty() && lines.size() > 1) {
+            const qsizetype eq = lines.at(1).indexOf(QLatin1Char('='));
+            if (eq >= 0)
+                title = lines.at(1).mid(eq + 1);
+        }
+        lines.erase(lines.begin(), lines.begin() + qMin<qsizetype>(4, lines.size()));
+    }
+
+    const QString softSuffix = softwareList.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("<softfile>") + softwareList + QStringLiteral("/><softtitle>") + title
+                                         + QStringLiteral("/>");
+    QStringList merged;
+    merged.reserve(lines.size());
+    for (QString &line : lines) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('[')))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString name = eq >= 0 ? line.left(eq) : line;
+        if (eq >= 0)
+            line.insert(eq + 1, status.value(name));
+        if (!softwareList.isEmpty())
+            line += softSuffix;
+        merged.append(std::move(line));
+    }
+    target.append(merged);
+    return true;
+}
+
+bool MergeConsoleGamesList(QStringList &target, const QString &gamesListFileName)
+{
+    if (!IsPlainFileName(gamesListFileName))
+        return false;
+    QStringList lines;
+    const QString path = GamesListFolder(2, 0) + gamesListFileName;
+    if (!FileExists(path) || !ReadLines(path, lines))
+        return false;
+    for (const QString &line : std::as_const(lines))
+        if (!line.isEmpty())
+            target.append(line);
+    return true;
+}
