@@ -1,0 +1,395 @@
+#include "catalogue/GamesListLines.h"
+
+#include "app/TextCodec.h"
+
+#include <array>
+
+namespace {
+
+constexpr quint8 kSupermodel = 2, kDaphne = 3, kDice = 6;
+
+bool IsMameLike(quint8 system) { return system == 1 || system == 5; }
+
+// Short names used in the messages of the line parser.
+constexpr std::array<const char *, 9> kShortNames{
+    "All Systems", "MAME", "Supermodel", "Daphne", "Demul", "HBMAME", "DICE", "SEGA Model 2", "ZiNc"};
+
+QString ShortName(quint8 system)
+{
+    return system < kShortNames.size() ? QString::fromLatin1(kShortNames[system]) : QString();
+}
+
+// One-digit fields of the line prefixes; a value that has no one-digit form is written as 0.
+QChar DigitChar(quint8 v) { return QLatin1Char(v <= 9 ? char('0' + v) : '0'); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Plain decimal with an optional leading minus; false on anything else or overflow.
+bool ParseNumber(QByteArrayView text, qint64 &out)
+{
+    if (text.isEmpty())
+        return false;
+    qsizetype i = 0;
+    bool negative = false;
+    if (text[0] == '-') {
+        negative = true;
+        i = 1;
+        if (text.size() == 1)
+            return false;
+    }
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsDigit(text[i]) || value > (Q_INT64_C(0x7fffffffffffffff) - 9) / 10)
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    out = negative ? -value : value;
+    return true;
+}
+
+qint64 NumberOr(QByteArrayView text, qint64 fallback)
+{
+    qint64 v;
+    return ParseNumber(text, v) ? v : fallback;
+}
+
+quint8 ByteOr(QByteArrayView text, quint8 fallback)
+{
+    qint64 v;
+    return ParseNumber(text, v) && v >= 0 && v <= 255 ? quint8(v) : fallback;
+}
+
+QString Text(QByteArrayView line, QByteArrayView tag)
+{
+    return DecodeText(GetRecordTagValue(line, tag));
+}
+
+// Byte fields read only "where present": an absent tag leaves the field as it was.
+void ReadByteIfPresent(QByteArrayView value, QByteArrayView tag, quint8 &field)
+{
+    const QByteArrayView text = GetRecordTagValue(value, tag);
+    if (!text.isEmpty())
+        field = ByteOr(text, field);
+}
+
+template <typename Tag>
+void AppendTag(QString &out, Tag tag, QStringView value)
+{
+    if (value.isEmpty())
+        return;
+    out += QLatin1Char('<');
+    out += tag;
+    out += QLatin1Char('>');
+    const qsizetype start = out.size();
+    for (QChar c : value)
+        out += c.unicode() < 0x20 || c.unicode() == 0x7f ? QChar(u' ') : c;
+    if (QStringView(out).sliced(start).contains(u"/>")) {
+        QString field = out.sliced(start);
+        field.replace(QLatin1String("/>"), QLatin1String("/ >"));
+        out.truncate(start);
+        out += field;
+    }
+    out += QLatin1String("/>");
+}
+
+void Append(QString &out, const char *tag, const QString &value)
+{
+    AppendTag(out, QLatin1String(tag), value);
+}
+
+void AppendNumber(QString &out, const char *tag, qint64 value)
+{
+    Append(out, tag, QString::number(value));
+}
+
+QString BiosNameBlankWarning(const GameRecord &r)
+{
+    return QStringLiteral("BIOS set name is blank.\n"
+                          "    This is a BIOS set but \"BiosName\" field is blank! Zorvane requires this field "
+                          "to have the same value as \"Name\" field, except for DICE.\n"
+                          "Title: %1\nName: %2\nDriver: %3\nSystem: %4")
+        .arg(r.Title, r.SetName, r.DriverName, ShortName(r.ArcadeSystem));
+}
+
+template <typename Row>
+void SetFlagChar(Row &row, int digit, bool on)
+{
+    const qsizetype at = 1 + digit;
+    if (digit >= 1 && digit <= 4 && row.size() > at)
+        row[at] = on ? '1' : '0';
+}
+
+}  // namespace
+
+QString FormatRecordTag(QStringView tag, QStringView value)
+{
+    QString out;
+    AppendTag(out, tag, value);
+    return out;
+}
+
+QString SerializeGameRecord(const GameRecord &r, RecordForm form)
+{
+    QString out;
+    out.reserve(256);
+    if (form == RecordForm::SoftwareList) {
+        out += DigitChar(r.HasChd);
+        out += DigitChar(r.DriverStatus);
+        out += DigitChar(r.EmulationStatus);
+        Append(out, "title", r.Title);
+        Append(out, "alt_title", r.LastPlayedText);
+        Append(out, "year", r.Year);
+        Append(out, "publisher", r.Manufacturer);
+        Append(out, "cloneof", r.CloneOf);
+        if (r.Size != 0)
+            AppendNumber(out, "size", r.Size);
+        Append(out, "media", r.SoftwareMedia);
+        Append(out, "usage", r.Usage);
+        Append(out, "compat", r.Compatibility);
+        return out;
+    }
+
+    const bool mameLike = IsMameLike(r.ArcadeSystem);
+    out += DigitChar(r.HasChd);
+    Append(out, "title", r.Title);
+    Append(out, "year", r.Year);
+    Append(out, "manuf", r.Manufacturer);
+    Append(out, "ctrl", r.Controls);
+    if (r.Buttons != 0)
+        AppendNumber(out, "btn", r.Buttons);
+    if (r.ScreenType != 255)
+        AppendNumber(out, "scrtype", r.ScreenType);
+    if (r.Orientation != -1)
+        AppendNumber(out, "scrorient", r.Orientation);
+    Append(out, "scrres", r.Resolution);
+    Append(out, "scrrefresh", r.RefreshRate);
+    AppendNumber(out, "audiotype", r.AudioType);
+    if (r.DriverStatus != 255)
+        AppendNumber(out, "drvstat", r.DriverStatus);
+    Append(out, "bios", r.BiosName);
+    Append(out, "cloneof", r.CloneOf);
+    Append(out, "drvname", r.DriverName);
+    Append(out, "nplayer", r.Players);
+    if (r.Mechanical != 0)
+        out += r.ArcadeSystem == kSupermodel ? QLatin1String("<netboard>") : QLatin1String("<mech>");
+    if (r.Size != 0)
+        AppendNumber(out, "size", r.Size);
+    if (mameLike) {
+        if (r.DriverStatus != 0) {
+            const std::array<std::pair<const char *, quint8>, 5> detailed{{
+                {"emustat", r.EmulationStatus}, {"clrstat", r.ColorStatus}, {"sndstat", r.SoundStatus},
+                {"grpstat", r.GraphicStatus}, {"protectionstat", r.ProtectionStatus}}};
+            for (const auto &[tag, status] : detailed)
+                if (status != 255)
+                    AppendNumber(out, tag, status);
+        }
+        if (r.CocktailStatus != 255)
+            AppendNumber(out, "cocktailstat", r.CocktailStatus);
+        if (r.SaveState != 255)
+            AppendNumber(out, "sta", r.SaveState);
+        if (r.LanStatus != 255)
+            AppendNumber(out, "lanstat", r.LanStatus);
+        if (r.RequiresArtwork != 0)
+            out += QLatin1String("<reqartwork>");
+    }
+    return out;
+}
+
+QString SerializeStatusRecord(const GameRecord &r)
+{
+    // An icon type outside 0..99 has no two-digit form; 99 reads back as "no known type"
+    // instead of wrapping into another emulator's block.
+    const int icon = r.IconType >= 0 && r.IconType <= 99 ? r.IconType : 99;
+    QString out = r.SetName;
+    out += QLatin1Char('=');
+    if (icon < 10)
+        out += QLatin1Char('0');
+    out += QString::number(icon);
+    out += DigitChar(r.Availability);
+    out += DigitChar(r.ScanMode);
+    out += DigitChar(r.Merged);
+    return out;
+}
+
+QString SerializeConsoleFileRecord(const GameRecord &r)
+{
+    QString out = QStringLiteral("%1").arg(uint(r.ConsoleSystem), 3, 10, QLatin1Char('0'));
+    out += QString::number(r.MediaKind);
+    Append(out, "file", r.SetName);
+    AppendNumber(out, "size", r.Size);
+    return out;
+}
+
+QString SerializeRomRecord(int kind, bool crcShared, bool disk, QStringView name, QStringView crc,
+                           QStringView size, QStringView hash, bool badDump, bool merged,
+                           QStringView region, QStringView offset)
+{
+    QString out;
+    out.reserve(128);
+    if (kind >= 0 && kind < 10)
+        out += QLatin1Char('0');
+    out += QString::number(kind);
+    out += QLatin1Char(disk ? '1' : '0');
+    out += QLatin1Char(crcShared ? '1' : '0');
+    out += QLatin1Char(badDump ? '1' : '0');
+    out += QLatin1Char(merged ? '1' : '0');
+    AppendTag(out, QLatin1String("name"), name);
+    AppendTag(out, QLatin1String("crc"), crc);
+    AppendTag(out, QLatin1String(hash.size() <= 32 ? "md5" : "sha1"), hash);
+    AppendTag(out, QLatin1String("size"), size);
+    AppendTag(out, QLatin1String("region"), region);
+    AppendTag(out, QLatin1String("offset"), offset);
+    return out;
+}
+
+QByteArrayView GetRecordTagValue(QByteArrayView line, QByteArrayView tag)
+{
+    // Tags are short: build "<tag>" on the stack.
+    char open[64];
+    if (tag.size() + 2 > qsizetype(sizeof open))
+        return {};
+    open[0] = '<';
+    memcpy(open + 1, tag.data(), size_t(tag.size()));
+    open[tag.size() + 1] = '>';
+    const QByteArrayView needle(open, tag.size() + 2);
+    const qsizetype start = line.indexOf(needle);
+    if (start < 0)
+        return {};
+    const qsizetype from = start + needle.size();
+    const qsizetype end = line.indexOf(QByteArrayView("/>"), from);
+    if (end < 0)
+        return {};
+    return line.sliced(from, end - from);
+}
+
+bool HasRecordFlag(QByteArrayView line, QByteArrayView bareTag)
+{
+    return line.indexOf(bareTag) >= 0;
+}
+
+bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem, QString *biosWarning)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return false;
+    r.SetName = DecodeText(line.first(eq));
+    r.Mechanical = 0;
+    r.Size = 0;
+    const QByteArrayView value = line.sliced(eq + 1);
+    if (value.isEmpty())
+        return false;
+
+    const bool software = value.indexOf(QByteArrayView("<softfile>")) >= 0;
+    const qsizetype prefix = software ? 8 : 6;
+    if (value.size() < prefix)
+        return false;
+    for (qsizetype i = 0; i < prefix; ++i)
+        if (!IsDigit(value[i]))
+            return false;
+    auto digit = [&](qsizetype i) { return quint8(value[i] - '0'); };
+
+    r.IconType = digit(0) * 10 + digit(1);
+    r.Availability = digit(2);
+    r.ScanMode = digit(3);
+    r.Merged = digit(4);
+    r.HasChd = digit(5);
+    if (deriveArcadeSystem)
+        r.ArcadeSystem = ArcadeSystemFromIconType(r.IconType, r.ArcadeSystem);
+
+    if (software) {
+        r.DriverStatus = digit(6);
+        r.EmulationStatus = digit(7);
+        r.Title = Text(value, "title");
+        r.Year = Text(value, "year");
+        r.Manufacturer = Text(value, "publisher");
+        r.ScreenType = 0;
+        r.Orientation = 0;
+        r.AudioType = 0;
+        r.CloneOf = Text(value, "cloneof");
+        r.Size = NumberOr(GetRecordTagValue(value, "size"), 0);
+        r.SoftwareList = Text(value, "softfile");
+        r.SoftwareMedia = Text(value, "media");
+        r.Compatibility = Text(value, "compat");
+        r.Usage = Text(value, "usage");
+        r.Category = Text(value, "softtitle");
+        r.MachineFlag = 1;
+        if (r.SoftwareList == QLatin1String("vectrex")) {
+            r.ScreenType = 1;
+            r.Orientation = 1;
+        }
+        return true;
+    }
+
+    r.Title = Text(value, "title");
+    r.Year = Text(value, "year");
+    r.Manufacturer = Text(value, "manuf");
+    r.Controls = Text(value, "ctrl");
+    ReadByteIfPresent(value, "btn", r.Buttons);
+    ReadByteIfPresent(value, "scrtype", r.ScreenType);
+    if (const QByteArrayView o = GetRecordTagValue(value, "scrorient"); !o.isEmpty())
+        r.Orientation = qint16(NumberOr(o, r.Orientation));
+    r.Resolution = Text(value, "scrres");
+    r.RefreshRate = Text(value, "scrrefresh");
+    ReadByteIfPresent(value, "audiotype", r.AudioType);
+    ReadByteIfPresent(value, "drvstat", r.DriverStatus);
+    r.BiosName = Text(value, "bios");
+    r.CloneOf = Text(value, "cloneof");
+    r.DriverName = Text(value, "drvname");
+    r.Players = Text(value, "nplayer");
+    if (HasRecordFlag(value, "<mech>"))
+        r.Mechanical = 1;
+    r.Size = NumberOr(GetRecordTagValue(value, "size"), 0);
+    if (r.ArcadeSystem == kDaphne) {
+        r.OnlyUndumped = 0;
+        r.HasRomFiles = 1;
+    }
+    if (IsMameLike(r.ArcadeSystem)) {
+        if (r.DriverStatus != 0) {
+            ReadByteIfPresent(value, "emustat", r.EmulationStatus);
+            ReadByteIfPresent(value, "clrstat", r.ColorStatus);
+            ReadByteIfPresent(value, "sndstat", r.SoundStatus);
+            ReadByteIfPresent(value, "grpstat", r.GraphicStatus);
+            ReadByteIfPresent(value, "protectionstat", r.ProtectionStatus);
+        } else {
+            r.EmulationStatus = r.ColorStatus = r.SoundStatus = r.GraphicStatus = r.ProtectionStatus = 0;
+        }
+        ReadByteIfPresent(value, "cocktailstat", r.CocktailStatus);
+        ReadByteIfPresent(value, "sta", r.SaveState);
+        ReadByteIfPresent(value, "lanstat", r.LanStatus);
+        if (HasRecordFlag(value, "<reqartwork>"))
+            r.RequiresArtwork = 1;
+    }
+
+    if (r.ArcadeSystem == kDice) {
+        r.VersionAdded = r.BiosName;
+        r.BiosName.clear();
+    } else if (r.BiosName.isEmpty() && IsBiosIconType(r.IconType)) {
+        r.BiosName = r.SetName;
+        if (!r.SetName.isEmpty() && biosWarning)
+            *biosWarning = BiosNameBlankWarning(r);
+    }
+    return true;
+}
+
+bool IsGameRomEntry(int k) { return k == 0 || k == 3 || k == 6 || k == 9; }
+bool IsDeviceRomEntry(int k) { return k == 1 || k == 4 || k == 7 || k == 10; }
+bool IsBiosRomEntry(int k) { return k == 2 || k == 5 || k == 8 || k == 11; }
+bool IsGameDiskEntry(int k) { return k == 12 || k == 15 || k == 18 || k == 21; }
+bool IsDeviceDiskEntry(int k) { return k == 13 || k == 16 || k == 19 || k == 22; }
+bool IsBiosDiskEntry(int k) { return k == 14 || k == 17 || k == 20 || k == 23; }
+
+int RomRecordKind(QByteArrayView row)
+{
+    if (row.size() < 2 || !IsDigit(row[0]) || !IsDigit(row[1]))
+        return -1;
+    return (row[0] - '0') * 10 + (row[1] - '0');
+}
+
+bool RomRecordFlag(QByteArrayView row, int digit)
+{
+    const qsizetype at = 1 + digit;
+    return digit >= 1 && digit <= 4 && row.size() > at && row[at] == '1';
+}
+
+void SetRomRecordFlag(QString &row, int digit, bool on) { SetFlagChar(row, digit, on); }
+void SetRomRecordFlag(QByteArray &row, int digit, bool on) { SetFlagChar(row, digit, on); }

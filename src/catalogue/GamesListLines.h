@@ -1,0 +1,67 @@
+#pragma once
+
+#include "catalogue/GameRecord.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The three line formats that carry a game in the games-list files:
+//   GameRecordLine   set=<fields>               (".zv": value without the status part)
+//   GameStatusLine   set=TTAMS                  (".zvstatus": icon type, availability, scan mode, merged)
+//   RomRecordLine    KKdcbm<name>..../>         (".zvrom": one row per ROM or disk)
+// A field is "<" tag ">" value "/>"; an empty value writes nothing.
+
+// One field. Values never carry a line break or the field end "/>": control characters become
+// a blank and "/>" becomes "/ >", so a datafile text can never cut a field or split a line.
+QString FormatRecordTag(QStringView tag, QStringView value);
+
+enum class RecordForm { Arcade = 0, SoftwareList = 1 };
+// The value part of a GameRecordLine (no set name, no status).
+QString SerializeGameRecord(const GameRecord &record, RecordForm form);
+// The whole GameStatusLine, set name and "=" included.
+QString SerializeStatusRecord(const GameRecord &record);
+// The console form: system "%.3u", media kind, "file" and "size" (always).
+QString SerializeConsoleFileRecord(const GameRecord &record);
+
+// One RomRecordLine. `hash` goes out as "md5" when it has at most 32 characters, else "sha1".
+// Empty texts write no field.
+QString SerializeRomRecord(int kind, bool crcShared, bool disk, QStringView name, QStringView crc,
+                           QStringView size, QStringView hash, bool badDump, bool merged,
+                           QStringView region = {}, QStringView offset = {});
+
+// The text between the first "<tag>" and the next "/>"; empty when the tag is absent.
+QByteArrayView GetRecordTagValue(QByteArrayView line, QByteArrayView tag);
+bool HasRecordFlag(QByteArrayView line, QByteArrayView bareTag);   // "<mech>", "<reqartwork>" ...
+
+// Parses a loaded line "set=" + status value + fields into `record` (cleared by the caller).
+// With `deriveArcadeSystem` the ArcadeSystem comes from the icon type. False when the line has
+// nothing after "=", or its digit prefix is too short or not digits. A BIOS-typed arcade line
+// with an empty "bios" field is repaired (BiosName = set name) and, when `biosWarning` is given,
+// described there for the caller's one collected message.
+bool ParseGameRecord(QByteArrayView line, GameRecord &record, bool deriveArcadeSystem,
+                     QString *biosWarning = nullptr);
+
+// RomEntryKind: 3 x media class + set class (0 own set, 1 device set, 2 BIOS set).
+namespace RomEntryKinds {
+constexpr int Rom = 0, Cartridge = 3, Floppy = 6, Cassette = 9, HardDisk = 12, OpticalDisc = 15,
+              MemoryCard = 18, VideoTape = 21;
+constexpr int OwnSet = 0, DeviceSet = 1, BiosSet = 2;
+constexpr int Count = 24;
+}  // namespace RomEntryKinds
+
+bool IsGameRomEntry(int kind);
+bool IsDeviceRomEntry(int kind);
+bool IsBiosRomEntry(int kind);
+bool IsGameDiskEntry(int kind);
+bool IsDeviceDiskEntry(int kind);
+bool IsBiosDiskEntry(int kind);
+
+// RomRecordLine flag digits 1..4 (positions 3..6): disk, CRC shared, bad dump, merged.
+namespace RomFlag {
+constexpr int Disk = 1, CrcShared = 2, BadDump = 3, Merged = 4;
+}
+int RomRecordKind(QByteArrayView row);              // -1 when the row has no two-digit kind
+bool RomRecordFlag(QByteArrayView row, int digit);
+void SetRomRecordFlag(QString &row, int digit, bool on);
+void SetRomRecordFlag(QByteArray &row, int digit, bool on);
