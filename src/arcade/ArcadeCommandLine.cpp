@@ -1,0 +1,409 @@
+#include "arcade/ArcadeCommandLine.h"
+
+#include "app/TextCodec.h"
+#include "arcade/DaphneSettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int SystemMame = 1;
+constexpr int SystemSupermodel = 2;
+constexpr int SystemDaphne = 3;
+constexpr int SystemDemul = 4;
+constexpr int SystemHbmame = 5;
+constexpr int SystemDice = 6;
+constexpr int SystemZinc = 8;
+
+bool IsMameLike(int system)
+{
+    return system == SystemMame || system == SystemHbmame;
+}
+
+// Names from emulator output become file names only when they are plain names.
+bool IsPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+QString FolderOf(const QString &path)
+{
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+QString BaseNameOf(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    return dot <= 0 ? name : name.left(dot);
+}
+
+bool FileExistsNotEmpty(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
+}
+
+bool IsBiosIconType(int type)
+{
+    return type == 2 || type == 6 || type == 18 || type == 21 || type == 24 || type == 28 || type == 40 || type == 43;
+}
+
+const QString GamePlaceholder = QStringLiteral("<game>");
+
+bool HoldsGamePlaceholder(const QStringList &args)
+{
+    for (const QString &a : args)
+        if (a.contains(GamePlaceholder, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Puts the set name where the parameters hold "<game>", inside that argument; without one the
+// set name follows the other arguments.
+void InsertGameName(QStringList &args, bool withCustomParameters, const QString &setName)
+{
+    if (withCustomParameters && HoldsGamePlaceholder(args)) {
+        for (QString &a : args)
+            a.replace(GamePlaceholder, setName, Qt::CaseInsensitive);
+    } else {
+        args << setName;
+    }
+}
+
+QString ReadNameValue(const QString &file, const QString &name)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QString text = DecodeText(f.readAll());
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const int eq = int(line.indexOf(QLatin1Char('=')));
+        if (eq > 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return QString();
+}
+
+} // namespace
+
+QString QuoteCommandArgument(const QString &argument)
+{
+    static const QString special = QStringLiteral(" \t\"'\\$;&|<>()*?`!#~");
+    bool needs = argument.isEmpty();
+    for (const QChar c : argument)
+        if (special.contains(c)) {
+            needs = true;
+            break;
+        }
+    if (!needs)
+        return argument;
+    QString quoted = argument;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString CommandDisplayText(const ArcadeCommand &command)
+{
+    QStringList parts{QLatin1Char('"') + command.program + QLatin1Char('"')};
+    for (const QString &a : command.arguments)
+        parts << QuoteCommandArgument(a);
+    return parts.join(QLatin1Char(' '));
+}
+
+QStringList SplitCommandArguments(const QString &text)
+{
+    QStringList args;
+    QString current;
+    bool inQuotes = false;
+    bool pending = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (inQuotes) {
+            if (c == QLatin1Char('\\') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                current += QLatin1Char('"');
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                inQuotes = false;
+            } else {
+                current += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            inQuotes = true;
+            pending = true;
+        } else if (c.isSpace()) {
+            if (pending)
+                args << current;
+            current.clear();
+            pending = false;
+        } else {
+            current += c;
+            pending = true;
+        }
+    }
+    if (pending)
+        args << current;
+    return args;
+}
+
+bool IsBatchFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("sh") || suffix == QLatin1String("bat") || suffix == QLatin1String("cmd");
+}
+
+bool IsZipOr7zFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("zip") || suffix == QLatin1String("7z");
+}
+
+QString GetDemulRunMode(const QString &driverFile, bool oldDemul)
+{
+    const QString driver = driverFile.toLower();
+    static const char *naomi[] = {"naomigd.c", "naomi2.c", "naomi2gd.c", "spider.c"};
+    for (const char *n : naomi)
+        if (driver == QLatin1String(n))
+            return QStringLiteral("naomi");
+    if (driver == QLatin1String("awave.c") && oldDemul)
+        return QStringLiteral("atomiswave");
+    return BaseNameOf(driverFile);
+}
+
+bool IsOldDemul(const QString &demulVersionText)
+{
+    const int v = int(demulVersionText.indexOf(QLatin1String(" v")));
+    if (v < 0 || v + 4 >= demulVersionText.size())
+        return false;
+    if (demulVersionText.at(v + 2) != QLatin1Char('0'))
+        return false;
+    const QChar minor = demulVersionText.at(v + 4);
+    return minor.isDigit() && minor.digitValue() < 7;
+}
+
+CustomParameters ReadCustomParameters(const QString &folder, const ArcadeGameInfo &game, const QString &machine)
+{
+    CustomParameters result;
+    const bool softList = game.IsSoftwareListGame();
+    QString prefix;
+    if (softList) {
+        if (!IsPlainName(game.softwareList))
+            return result;
+        prefix = game.softwareList + QLatin1Char('/');
+    }
+    QStringList candidates;
+    if (IsPlainName(game.setName))
+        candidates << folder + prefix + game.setName + QStringLiteral(".txt");
+    if (IsPlainName(game.parent))
+        candidates << folder + prefix + game.parent + QStringLiteral(".txt");
+    if (softList) {
+        candidates << folder + prefix + game.softwareList + QStringLiteral(".txt");
+        if (IsPlainName(machine))
+            candidates << folder + machine + QStringLiteral(".txt");
+    }
+    for (const QString &file : candidates) {
+        if (!QFileInfo(file).isFile())
+            continue;
+        result.found = true;
+        result.text = ReadNameValue(file, QStringLiteral("custom_params")).trimmed();
+        const int blank = int(result.text.indexOf(QLatin1Char(' ')));
+        if (!result.text.startsWith(QLatin1Char('-')) && blank > 0)
+            result.machine = result.text.left(blank);
+        break;
+    }
+    return result;
+}
+
+bool IsRaineExecutable(const QString &executable)
+{
+    return QFileInfo(executable).fileName().contains(QLatin1String("raine"), Qt::CaseInsensitive);
+}
+
+ArcadeCommand FinalizeCommandLine(const ArcadeCommand &command, const ArcadeGameInfo &game)
+{
+    ArcadeCommand out = command;
+    // The test looks at the executable's own name: a folder or a ROM path holding "raine" (say,
+    // "/home/lorraine") must not strip the user's options.
+    if (game.itemKind == 0 && game.arcadeSystem == SystemMame && game.softwareList.isEmpty()
+        && !IsBatchFile(command.program) && IsRaineExecutable(command.program))
+        out.arguments = {QStringLiteral("-nogui"), game.setName};
+    return out;
+}
+
+QString MediaKindShortId(int mediaKind)
+{
+    static const char *ids[] = {"", "cart", "disc", "flop", "cass", "hard", "quick"};
+    return mediaKind >= 1 && mediaKind <= 6 ? QLatin1String(ids[mediaKind]) : QString();
+}
+
+ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCommandServices &services)
+{
+    ArcadeCommandBuild build;
+    const ArcadeGameInfo &game = input.game;
+    ArcadeCommand &cmd = build.command;
+    cmd.program = input.executable;
+    cmd.workingFolder = FolderOf(input.executable);
+    QStringList &args = cmd.arguments;
+    const int system = game.arcadeSystem;
+    const QString customParamsFolder = input.arcadeFolder + QStringLiteral("custom_params/mame/");
+    const auto stop = [&](ArcadeCommandStop why) {
+        build.stop = why;
+        return build;
+    };
+
+    if (game.itemKind == 1) {
+        // A console or computer item runs with MAME: machine, media switch, game file.
+        const QString file = services.FindConsoleGameFile(game);
+        if (file.isEmpty())
+            return stop(ArcadeCommandStop::ConsoleGameFileMissing);
+        QString machine = services.StoredConsoleMachine(game.consoleSystem, game.mediaKind);
+        if (machine.isEmpty())
+            machine = services.ChooseConsoleMachine(game);
+        if (machine.isEmpty())
+            return stop(ArcadeCommandStop::Silent);
+        build.machine = machine;
+        args << machine << QLatin1Char('-') + MediaKindShortId(game.mediaKind) + QLatin1Char('1') << file;
+    } else if (IsMameLike(system) && !game.softwareList.isEmpty()) {
+        // A software-list game: find the machine that runs it.
+        QString machine = services.SidePanelMachine();
+        if (machine.isEmpty())
+            machine = services.StoredSoftwareListMachine(system, game.softwareList);
+        const CustomParameters custom = system == SystemMame ? ReadCustomParameters(customParamsFolder, game, machine)
+                                                             : CustomParameters();
+        const bool withCustom = !custom.text.isEmpty();
+        if (machine.isEmpty())
+            machine = custom.machine;
+        if (machine.isEmpty())
+            machine = services.ChooseSoftwareListMachine(game);
+        if (machine.isEmpty())
+            return stop(ArcadeCommandStop::Silent);
+        if (withCustom) {
+            if (!custom.machine.isEmpty()) {
+                args << SplitCommandArguments(custom.text);
+                machine = custom.machine;
+            } else {
+                args << machine << SplitCommandArguments(custom.text);
+            }
+        } else {
+            args << machine;
+        }
+        build.machine = machine;
+        args << SplitCommandArguments(services.SoftwareListMediaSwitch(system, game.setName, game.softwareList));
+        if (withCustom) {
+            if (!HoldsGamePlaceholder(args) && !game.media.isEmpty()) {
+                QString stem = game.media;
+                if (!stem.isEmpty() && stem.back() >= QLatin1Char('1') && stem.back() <= QLatin1Char('9'))
+                    stem.chop(1);
+                const QString wanted = QLatin1Char('-') + stem;
+                QString lastSwitch;
+                for (const QString &a : args)
+                    if (a.startsWith(QLatin1Char('-')))
+                        lastSwitch = a;
+                if (lastSwitch.isEmpty() || lastSwitch.left(wanted.size()).compare(wanted, Qt::CaseInsensitive) != 0)
+                    args << QLatin1Char('-') + game.media;
+            }
+            InsertGameName(args, true, game.setName);
+        } else {
+            if (!game.media.isEmpty())
+                args << QLatin1Char('-') + game.media;
+            args << game.setName;
+        }
+    } else if (system == SystemDice && game.setName == QLatin1String("attack2")) {
+        args << QStringLiteral("attack");
+    } else if (system != SystemSupermodel && system != SystemDemul && system != SystemZinc) {
+        const CustomParameters custom = system == SystemMame && game.itemKind == 0
+            ? ReadCustomParameters(customParamsFolder, game, QString())
+            : CustomParameters();
+        const QStringList customArgs = SplitCommandArguments(custom.text);
+        // Parameters that name "<game>" get the set name there, inside their argument; MAME never
+        // receives the placeholder itself.
+        if (HoldsGamePlaceholder(customArgs)) {
+            args << customArgs;
+            InsertGameName(args, true, game.setName);
+        } else {
+            args << game.setName << customArgs;
+        }
+    }
+
+    // Extra MAME parameters, asked before the run.
+    QString extraText;
+    if (IsMameLike(system) && input.askExtraParameters && !input.alternativeBuild) {
+        const std::optional<QString> extra = services.AskExtraRunParameters(system, input.executable, build.machine);
+        if (!extra)
+            return stop(ArcadeCommandStop::Silent);
+        extraText = *extra;
+    }
+
+    if (game.itemKind == 0) {
+        switch (system) {
+        case SystemSupermodel: {
+            const QString zip = services.FindRomFile(game.setName, SystemSupermodel);
+            if (zip.isEmpty())
+                return stop(ArcadeCommandStop::SupermodelRomMissing);
+            if (input.askExtraParameters) {
+                const std::optional<QString> extra = services.AskExtraRunParameters(system, input.executable, QString());
+                if (!extra)
+                    return stop(ArcadeCommandStop::Silent);
+                extraText = *extra;
+            }
+            const QString folder = input.arcadeFolder + QStringLiteral("emulator_ini/supermodel_ini/");
+            args << SupermodelLaunchOptions(folder, BaseNameOf(input.executable) + QStringLiteral(".ini"),
+                                            game.setName, services.Display());
+            build.customSettingsTitle = true;
+            args << zip;
+            break;
+        }
+        case SystemDaphne:
+            args << BuildDaphneCommandLine(input.arcadeFolder + QStringLiteral("emulator_ini/daphne_zv.ini"));
+            break;
+        case SystemDemul:
+            if (!game.driver.isEmpty())
+                args << QStringLiteral("-run=") + GetDemulRunMode(game.driver, IsOldDemul(input.emulatorVersion))
+                     << QStringLiteral("-rom=") + game.setName;
+            else
+                build.demulSystemNameBlank = true;
+            break;
+        case SystemZinc: {
+            if (game.zincNumber < 0)
+                return stop(IsBiosIconType(game.iconType) ? ArcadeCommandStop::ZincBiosSet
+                                                                       : ArcadeCommandStop::ZincInvalidIndex);
+            args << QString::number(game.zincNumber);
+            build.customSettingsTitle = true;
+            const QString folder = input.arcadeFolder + QStringLiteral("emulator_ini/zinc_cfg/");
+            QString file;
+            const QString driverStem = BaseNameOf(game.driver);
+            if (IsPlainName(driverStem) && QFileInfo(folder + driverStem + QStringLiteral(".cfg")).isFile())
+                file = driverStem + QStringLiteral(".cfg");
+            else if (IsPlainName(game.setName) && QFileInfo(folder + game.setName + QStringLiteral(".cfg")).isFile())
+                file = game.setName + QStringLiteral(".cfg");
+            else {
+                file = QStringLiteral("zinc_zv.cfg");
+                build.customSettingsTitle = false;
+            }
+            if (FileExistsNotEmpty(folder + file))
+                args << QStringLiteral("--use-config-file=") + folder + file;
+            QString rom = services.FindRomFile(game.setName, SystemZinc);
+            if (rom.isEmpty() && !game.parent.isEmpty())
+                rom = services.FindRomFile(game.parent, SystemZinc);
+            if (!rom.isEmpty())
+                args << QStringLiteral("--roms-directory=") + FolderOf(rom);
+            else
+                build.zincRomMissing = true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    args << SplitCommandArguments(extraText);
+    if (game.IsSoftwareListGame())
+        args << QStringLiteral("-statename") << build.machine + QLatin1Char('/') + game.softwareList + QLatin1Char('/') + game.setName
+             << QStringLiteral("-snapname") << game.softwareList + QLatin1Char('/') + game.setName + QStringLiteral("/%i");
+    return build;
+}
