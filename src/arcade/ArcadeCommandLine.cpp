@@ -52,6 +52,20 @@ bool IsBiosIconType(int type)
     return type == 2 || type == 6 || type == 18 || type == 21 || type == 24 || type == 28 || type == 40 || type == 43;
 }
 
+// Scripts run directly and get the same arguments as the emulator itself.
+bool IsScriptFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("sh") || suffix == QLatin1String("bat") || suffix == QLatin1String("cmd");
+}
+
+// The stem of MAME's media switch for a console media kind.
+QString MediaSwitchStem(int mediaKind)
+{
+    static const char *ids[] = {"", "cart", "disc", "flop", "cass", "hard", "quick"};
+    return mediaKind >= 1 && mediaKind <= 6 ? QLatin1String(ids[mediaKind]) : QString();
+}
+
 const QString GamePlaceholder = QStringLiteral("<game>");
 
 bool HoldsGamePlaceholder(const QStringList &args)
@@ -152,12 +166,6 @@ QStringList SplitCommandArguments(const QString &text)
     return args;
 }
 
-bool IsBatchFile(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("sh") || suffix == QLatin1String("bat") || suffix == QLatin1String("cmd");
-}
-
 bool IsZipOr7zFile(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -231,15 +239,9 @@ ArcadeCommand FinalizeCommandLine(const ArcadeCommand &command, const ArcadeGame
     // The test looks at the executable's own name: a folder or a ROM path holding "raine" (say,
     // "/home/lorraine") must not strip the user's options.
     if (game.itemKind == 0 && game.arcadeSystem == SystemMame && game.softwareList.isEmpty()
-        && !IsBatchFile(command.program) && IsRaineExecutable(command.program))
+        && !IsScriptFile(command.program) && IsRaineExecutable(command.program))
         out.arguments = {QStringLiteral("-nogui"), game.setName};
     return out;
-}
-
-QString MediaKindShortId(int mediaKind)
-{
-    static const char *ids[] = {"", "cart", "disc", "flop", "cass", "hard", "quick"};
-    return mediaKind >= 1 && mediaKind <= 6 ? QLatin1String(ids[mediaKind]) : QString();
 }
 
 ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCommandServices &services)
@@ -268,7 +270,7 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
         if (machine.isEmpty())
             return stop(ArcadeCommandStop::Silent);
         build.machine = machine;
-        args << machine << QLatin1Char('-') + MediaKindShortId(game.mediaKind) + QLatin1Char('1') << file;
+        args << machine << QLatin1Char('-') + MediaSwitchStem(game.mediaKind) + QLatin1Char('1') << file;
     } else if (IsMameLike(system) && !game.softwareList.isEmpty()) {
         // A software-list game: find the machine that runs it.
         QString machine = services.SidePanelMachine();

@@ -45,8 +45,6 @@ QString CommandDisplayText(const ArcadeCommand &command);
 // quotes is a literal quote.
 QStringList SplitCommandArguments(const QString &text);
 
-// Scripts run directly and get the same arguments as the emulator itself.
-bool IsBatchFile(const QString &path);
 bool IsZipOr7zFile(const QString &path);
 
 // Demul's "-run=" mode by driver file; old Demul (before 0.7) names Atomiswave differently.
@@ -121,6 +119,3 @@ struct ArcadeCommandBuild {
 };
 
 ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCommandServices &services);
-
-// The short identifier of a console media kind as MAME's media switch stem ("cart" ... "quick").
-QString MediaKindShortId(int mediaKind);

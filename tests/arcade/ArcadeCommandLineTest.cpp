@@ -221,9 +221,6 @@ TEST_F(ArcadeCommandLineTest, ScriptsGetTheEmulatorsArguments)
 {
     FakeServices s;
     s.rom = "/roms/model3/";
-    EXPECT_TRUE(IsBatchFile("/emu/run-supermodel.sh"));
-    EXPECT_TRUE(IsBatchFile("/emu/RUN.CMD"));
-    EXPECT_FALSE(IsBatchFile("/emu/mame"));
     ArcadeCommandBuild b = Build(Game(2, "scud"), s, "/emu/sm/run-supermodel.sh");
     EXPECT_EQ(b.command.program, "/emu/sm/run-supermodel.sh");
     EXPECT_EQ(b.command.arguments, QStringList{"/roms/model3/scud.zip"});
