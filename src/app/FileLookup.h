@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The one lookup of names that other programs own (ROM sets, CHDs, images, icons, option files,
+// hash files, datafiles): the exact name first, then a match without regard to case among the
+// folder's entries. Folder listings are cached per folder and listed again when the folder's
+// modification time changes; writers that must be seen at once call InvalidateFolderListing.
+// Safe to call from worker threads.
+
+// The full path of the entry (file or folder) called name inside folder; empty when none.
+QString FindInFolder(const QString &folder, const QString &name);
+// The same for a path: the last component is looked up inside the folder part as written.
+QString FindFileCaseInsensitive(const QString &path);
+// Every component of the path after the deepest one that exists as written is looked up
+// without regard to case; empty when some component is not found.
+QString ResolvePathCaseInsensitive(const QString &path);
+
+void InvalidateFolderListing(const QString &folder);
+void ClearFolderListingCache();

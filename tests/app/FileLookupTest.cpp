@@ -1,0 +1,65 @@
+#include "app/FileLookup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include "app/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+void Touch(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+}
+
+TEST(FileLookup, ExactNameFirstThenWithoutCase)
+{
+    QTemporaryDir tmp;
+    const QString root = tmp.path();
+    QDir(root).mkpath("roms/Pacman");
+    Touch(root + "/roms/PUCKMAN.ZIP");
+    Touch(root + "/roms/galaga.zip");
+    Touch(root + "/roms/Galaga.zip");
+
+    struct Case { const char *folder, *name, *expected; };
+    const Case cases[] = {
+        {"roms", "puckman.zip", "roms/PUCKMAN.ZIP"},
+        {"roms", "galaga.zip", "roms/galaga.zip"},     // the exact name wins
+        {"roms", "GALAGA.zip", "roms/Galaga.zip"},     // the same name every time among case twins
+        {"roms", "pacman", "roms/Pacman"},             // folders are found too
+        {"roms", "mspacman.zip", nullptr},
+        {"nothere", "x.zip", nullptr},
+        {"roms", "../roms/galaga.zip", nullptr},       // one component only
+    };
+    for (const Case &c : cases) {
+        const QString found = FindInFolder(root + '/' + c.folder, c.name);
+        EXPECT_EQ(found, c.expected ? root + '/' + c.expected : QString()) << c.folder << "/" << c.name;
+    }
+    EXPECT_EQ(FindFileCaseInsensitive(root + "/roms/Puckman.zip"), root + "/roms/PUCKMAN.ZIP");
+    EXPECT_EQ(ResolvePathCaseInsensitive(root + "/ROMS/pacman"), root + "/roms/Pacman");
+    EXPECT_EQ(ResolvePathCaseInsensitive(root + "/ROMS/nothing"), QString());
+}
+
+TEST(FileLookup, CachedListingFollowsChanges)
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.path();
+    Touch(folder + "/First.ini");
+    EXPECT_EQ(FindInFolder(folder, "first.ini"), folder + "/First.ini");
+
+    // A rename inside the same folder: the listing must not answer with the old name.
+    ASSERT_TRUE(QFile::rename(folder + "/First.ini", folder + "/FIRST.INI"));
+    InvalidateFolderListing(folder);
+    EXPECT_EQ(FindInFolder(folder, "first.ini"), folder + "/FIRST.INI");
+
+    ASSERT_TRUE(QFile::remove(folder + "/FIRST.INI"));
+    InvalidateFolderListing(folder);
+    EXPECT_EQ(FindInFolder(folder, "first.ini"), QString());
+
+    Touch(folder + "/Second.ini");
+    ClearFolderListingCache();
+    EXPECT_EQ(FindInFolder(folder + '/', "SECOND.ini"), folder + "/Second.ini");
+}
