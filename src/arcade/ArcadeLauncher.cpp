@@ -1,0 +1,512 @@
+#include "arcade/ArcadeLauncher.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int SystemMame = 1;
+constexpr int SystemDemul = 4;
+constexpr int SystemHbmame = 5;
+constexpr int SystemZinc = 8;
+
+const char *const SystemTitles[] = {
+    "All Systems", "MAME", "Supermodel: A Sega Model 3 Arcade Emulator", "Daphne: Arcade Laserdisc Emulator",
+    "Demul: Sega Emulator", "HBMAME: HomeBrew MAME", "DICE: Discrete Integrated Circuit Emulator",
+    "SEGA Model 2 Emulator", "ZiNc: 3D Arcade Emulator"};
+
+QString SystemTitle(int system)
+{
+    return system >= 0 && system <= 8 ? QLatin1String(SystemTitles[system]) : QString();
+}
+
+bool IsBiosIconType(int type)
+{
+    return type == 2 || type == 6 || type == 18 || type == 21 || type == 24 || type == 28 || type == 40 || type == 43;
+}
+
+bool IsExistingFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QString FolderOf(const QString &path)
+{
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+// The message being built, with the info-line forms of the run boxes.
+class MessageBuilder {
+public:
+    MessageBuilder(ArcadeMessage &m, const ArcadeRunSettings &s) : m_(m), align_(s.leftAlignInfo ? 0 : 2), warnSize_(s.ultraHD ? 16 : 10) {}
+
+    void Text(const QString &text, int color = 0, int style = 0) { m_.runs.append({text, color, style}); }
+    void InfoLine(const QString &label, const QString &value)
+    {
+        m_.runs.append({label, 1, 1, QStringLiteral("Trebuchet MS"), -1, 0, align_});
+        m_.runs.append({value + QStringLiteral("\r\n"), 2, 1, QStringLiteral("Trebuchet MS"), -1, 0, align_});
+    }
+    void CommandLine(const QString &command, bool leadingNewLine)
+    {
+        if (leadingNewLine)
+            Text(QStringLiteral("\r\n"));
+        m_.runs.append({QStringLiteral("run>"), -1, 0, QStringLiteral("Consolas"), -1, 2, 0});
+        m_.runs.append({command + QStringLiteral("\r\n"), 6, 0, QStringLiteral("Consolas"), -1, 2, 0});
+    }
+    void Warning(const QString &text) { m_.runs.append({text, 8, 2, QStringLiteral("default"), warnSize_, 0, 0}); }
+    void MissingRomsWarning(const QString &name, bool leadingNewLine)
+    {
+        Warning((leadingNewLine ? QStringLiteral("\r\n") : QString()) + QStringLiteral("WARNING: One or more ROMs/CHDs are missing, \"")
+                + name + QStringLiteral("\" might not run properly!\r\n"));
+    }
+
+private:
+    ArcadeMessage &m_;
+    int align_;
+    int warnSize_;
+};
+
+} // namespace
+
+QString ArcadeMessage::PlainText() const
+{
+    QString text;
+    for (const MessageRun &r : runs)
+        text += r.text;
+    return text;
+}
+
+bool IsMameFamilyExecutable(const QString &executable)
+{
+    const QString name = QFileInfo(executable).fileName().toLower();
+    return name.contains(QLatin1String("mame")) || name.contains(QLatin1String("ume"));
+}
+
+int MameBuildNumber(const QString &buildText)
+{
+    if (buildText.size() < 3)
+        return -1;
+    bool ok = false;
+    const int n = buildText.mid(2).toInt(&ok);
+    return ok ? n : -1;
+}
+
+QString GetGameAvailabilityName(int availability)
+{
+    switch (availability) {
+    case 0: return QStringLiteral("Available");
+    case 1: return QStringLiteral("Missing ROMs/CHDs");
+    case 2: return QStringLiteral("Not Available");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+QString ExitCodeText(int exitCode, int arcadeSystem)
+{
+    if (exitCode == ArcadeRunStartFailed)
+        return QStringLiteral("The emulator could not be started");
+    if (exitCode == ArcadeRunCrashed)
+        return QStringLiteral("The emulator ended abnormally");
+    if (exitCode == 0)
+        return QStringLiteral("The operation completed successfully");
+    if (arcadeSystem == SystemMame || arcadeSystem == SystemHbmame) {
+        // MAME's own exit codes.
+        static const char *const mame[] = {
+            "", "Failed validity checks", "Missing files", "Fatal error", "Device initialization error",
+            "The game does not exist", "Invalid configuration", "Identified all non-ROM files",
+            "Identified some files but not all", "Identified no files", "Unknown error"};
+        if (exitCode >= 1 && exitCode <= 10)
+            return QLatin1String(mame[exitCode]);
+    }
+    if (exitCode == 1)
+        return QStringLiteral("Incorrect function");
+    if (exitCode == 2)
+        return QStringLiteral("Required files are missing");
+    return QStringLiteral("Unknown error");
+}
+
+AlterMameState PrepareAlterMAME(int n, const ArcadeGameInfo &game, int alternativeBuild,
+                                const ArcadeRunEmulators &emulators, const ArcadeRunSettings &settings)
+{
+    AlterMameState s;
+    const int system = game.itemKind == 1 ? SystemMame : game.arcadeSystem;
+    const QString &file = emulators.alterFile[size_t(n)];
+    s.usable = system == SystemMame && IsExistingFile(file);
+    s.runsWith = s.usable && alternativeBuild == n;
+    const bool autoRun = n == 1 ? settings.autoRunAlterMame1 : settings.autoRunAlterMame2;
+    s.retryArmed = s.usable && autoRun && !s.runsWith;
+    if (s.retryArmed && (game.IsSoftwareListGame() || game.itemKind == 1)) {
+        const int build = MameBuildNumber(emulators.alterBuild[size_t(n)]);
+        s.retryArmed = IsMameFamilyExecutable(file) && (build >= 162 || build == -1);
+    }
+    return s;
+}
+
+ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEmulators &emulators,
+                              const ArcadeRunSettings &settings, ArcadeLaunchHost &host)
+{
+    ArcadeRunResult result;
+    ArcadeGameInfo game = request.game;
+    const bool console = game.itemKind == 1;
+    if (console)
+        game.arcadeSystem = SystemMame;
+    const int system = game.arcadeSystem;
+    const int alter = request.alternativeBuild;
+
+    QString emulatorText;
+    if (console)
+        emulatorText = host.ConsoleSystemName(game.consoleSystem);
+    else if (alter == 1)
+        emulatorText = QStringLiteral("AlterMAME");
+    else if (alter == 2)
+        emulatorText = QStringLiteral("AlterMAME 2");
+    else
+        emulatorText = SystemTitle(system);
+    const auto runTitle = [&](bool custom) {
+        QString title;
+        if (console)
+            title = QStringLiteral("Run ") + host.ConsoleKindName(game.consoleSystem) + QStringLiteral(" Game");
+        else
+            title = QStringLiteral("Run Game");
+        return title + (custom ? QStringLiteral(", Custom Settings - ") : QStringLiteral(" - ")) + emulatorText;
+    };
+    QString title = runTitle(false);
+    const QString errorCaption = QStringLiteral("Error: ") + title;
+
+    std::array<AlterMameState, 3> am{};
+    if (alter == -1 || alter == 1)
+        am[1] = PrepareAlterMAME(1, game, alter, emulators, settings);
+    if (alter == -1 || alter == 2)
+        am[2] = PrepareAlterMAME(2, game, alter, emulators, settings);
+
+    const auto finish = [&]() {
+        host.FinishRunGame();
+        return result;
+    };
+    const auto errorBox = [&](const QString &text, const QString &caption, const QString &boxTitle, int icon) {
+        ArcadeMessage m;
+        m.caption = caption;
+        m.title = boxTitle;
+        m.iconKind = icon;
+        m.runs.append({text});
+        host.ShowMessage(m);
+    };
+
+    // The executable that runs.
+    const QString &mainFile = system >= 1 && system <= 8 ? emulators.file[size_t(system)] : QString();
+    if (alter == -1) {
+        if (!IsExistingFile(mainFile)) {
+            errorBox(QStringLiteral("    Cannot execute because the emulator file is ")
+                         + (mainFile.isEmpty() ? QStringLiteral("blank") : QStringLiteral("not found"))
+                         + QStringLiteral(". Please go to Arcade Emulator Setup screen and make sure the selected emulator exists."),
+                     errorCaption, emulatorText, 1);
+            return finish();
+        }
+    } else if (alter == 1 || alter == 2) {
+        if (!am[size_t(alter)].runsWith) {
+            errorBox(QStringLiteral("    Cannot execute because the emulator file is ")
+                         + (emulators.alterFile[size_t(alter)].isEmpty() ? QStringLiteral("blank") : QStringLiteral("not found"))
+                         + QStringLiteral(". Please go to Arcade Emulator Setup screen and make sure the selected AlterMAME exists."),
+                     errorCaption, emulatorText, 1);
+            return finish();
+        }
+    }
+    if (system == SystemDemul && !console && IsBiosIconType(game.iconType)) {
+        errorBox(QStringLiteral("This is a BIOS set and Demul does not run BIOS sets, only games. Aborting..."), title,
+                 game.title, 0);
+        return finish();
+    }
+    if (!console && !host.GamesListExists(system, game.softwareList))
+        return finish();
+
+    const QString exe = am[1].runsWith ? emulators.alterFile[1] : am[2].runsWith ? emulators.alterFile[2] : mainFile;
+    ArcadeCommandInput input;
+    input.game = game;
+    input.executable = exe;
+    input.emulatorVersion = emulators.version[size_t(system)];
+    input.arcadeFolder = request.arcadeFolder;
+    input.askExtraParameters = request.askExtraParameters;
+    input.alternativeBuild = am[1].runsWith || am[2].runsWith;
+    const ArcadeCommandBuild build = BuildArcadeCommand(input, host);
+    if (build.customSettingsTitle)
+        title = runTitle(true);
+
+    const QString versionText = am[1].runsWith ? emulators.alterVersion[1]
+                              : am[2].runsWith ? emulators.alterVersion[2]
+                                               : emulators.version[size_t(system)];
+    const auto fillHeader = [&](ArcadeMessage &m) {
+        m.gameHeader = true;
+        if (console) {
+            m.gameHeaderText = game.setName;
+            return;
+        }
+        m.gameHeaderText = host.GameNameLine(game);
+        if (!versionText.isEmpty())
+            m.gameHeaderText += QStringLiteral("\r\n") + versionText;
+        if (!game.usage.isEmpty())
+            m.gameHeaderText += QStringLiteral("\r\nusage: ") + game.usage;
+    };
+    const auto gamesListLine = [&](MessageBuilder &b) {
+        if (console)
+            b.InfoLine(host.ConsoleKindName(game.consoleSystem) + QStringLiteral(" Games List   "), host.ConsoleSystemName(game.consoleSystem));
+        else
+            b.InfoLine(QStringLiteral("Games list   "), host.GamesListVersion(system));
+    };
+    const auto alterLine = [&](MessageBuilder &b, int n, bool newLine) {
+        if (newLine)
+            b.Text(QStringLiteral("\r\n"));
+        b.InfoLine(n == 1 ? QStringLiteral("AlterMAME Emulator   ") : QStringLiteral("AlterMAME 2 Emulator  "),
+                   emulators.alterVersion[size_t(n)]);
+    };
+
+    switch (build.stop) {
+    case ArcadeCommandStop::None:
+        break;
+    case ArcadeCommandStop::Silent:
+        return finish();
+    case ArcadeCommandStop::ConsoleGameFileMissing: {
+        ArcadeMessage m;
+        m.caption = errorCaption;
+        m.title = game.title;
+        m.iconKind = 1;
+        fillHeader(m);
+        MessageBuilder b(m, settings);
+        gamesListLine(b);
+        b.InfoLine(QStringLiteral("Emulator   "), emulators.version[SystemMame]);
+        b.Text(QStringLiteral("\r\n    Game file "));
+        b.Text(game.setName, 3);
+        QString tail = QStringLiteral(" was not found!");
+        if (!host.HasGameFoldersForMedia(game.consoleSystem, game.mediaKind))
+            tail += QStringLiteral(" Games folders are empty or not selected.");
+        b.Text(tail + QStringLiteral(" Aborting..."));
+        host.ShowMessage(m);
+        return finish();
+    }
+    case ArcadeCommandStop::SupermodelRomMissing: {
+        ArcadeMessage m;
+        m.caption = errorCaption;
+        m.title = game.title;
+        m.iconKind = 0;
+        fillHeader(m);
+        MessageBuilder b(m, settings);
+        gamesListLine(b);
+        b.InfoLine(QStringLiteral("Emulator   "), versionText);
+        b.Text(QStringLiteral("Cannot execute because the game file was not found. Aborting..."));
+        host.ShowMessage(m);
+        return finish();
+    }
+    case ArcadeCommandStop::ZincBiosSet:
+    case ArcadeCommandStop::ZincInvalidIndex: {
+        const bool bios = build.stop == ArcadeCommandStop::ZincBiosSet;
+        ArcadeMessage m;
+        m.caption = bios ? title : errorCaption;
+        m.title = game.title;
+        m.iconKind = bios ? 0 : 1;
+        fillHeader(m);
+        m.runs.append({bios ? QStringLiteral("This is a BIOS set and ZiNc does not run BIOS sets, only games. Aborting...")
+                            : QStringLiteral("Invalid ZiNc game index (-1). Please create games list again. Aborting...")});
+        host.ShowMessage(m);
+        return finish();
+    }
+    }
+
+    const ArcadeCommand command = FinalizeCommandLine(build.command, game);
+    const auto withProgram = [&](const QString &program) {
+        ArcadeCommand c = command;
+        c.program = program;
+        c.workingFolder = FolderOf(program);
+        return c;
+    };
+    int machineAvailability = 0;
+    const QString machineTitle = build.machine.isEmpty() ? QString() : host.MachineTitle(system, build.machine, &machineAvailability);
+    const QString machineText = machineTitle.isEmpty() ? build.machine : machineTitle;
+
+    if (settings.confirmRun || build.demulSystemNameBlank) {
+        ArcadeMessage m;
+        m.offerDontShowAgain = true;
+        fillHeader(m);
+        m.executeAbort = true;
+        MessageBuilder b(m, settings);
+        gamesListLine(b);
+        if (am[1].runsWith)
+            alterLine(b, 1, false);
+        else if (am[2].runsWith)
+            alterLine(b, 2, false);
+        else
+            b.InfoLine(QStringLiteral("Emulator   "), emulators.version[size_t(system)]);
+        if (console) {
+            b.InfoLine(QStringLiteral("MAME Machine   "), machineText);
+        } else if (game.IsSoftwareListGame()) {
+            b.InfoLine(QStringLiteral("Machine   "), machineText);
+            b.InfoLine(QStringLiteral("Software List   "), game.softwareListTitle);
+        }
+        if (build.demulSystemNameBlank) {
+            b.Text(QStringLiteral("\r\n    The system name is blank, Demul cannot run games without it. If this is a playable game, "
+                                  "please post a message in the forum or contact by e-mail.\r\n\r\n"
+                                  "Forum: the issue tracker of this program\r\nE-mail: see the program's documents"));
+        } else {
+            b.CommandLine(CommandDisplayText(command), true);
+        }
+        if (am[1].retryArmed && !am[1].runsWith) {
+            alterLine(b, 1, true);
+            b.Text(QStringLiteral("Will be used if it fails to load with MAME\r\n"));
+            b.CommandLine(CommandDisplayText(withProgram(emulators.alterFile[1])), false);
+        }
+        if (am[2].retryArmed && !am[2].runsWith) {
+            alterLine(b, 2, true);
+            b.Text(QStringLiteral("Will be used if it fails to load with AlterMAME\r\n"));
+            b.CommandLine(CommandDisplayText(withProgram(emulators.alterFile[2])), false);
+        }
+        if (!console && game.availability > 0)
+            b.MissingRomsWarning(game.setName, true);
+        else if (system == SystemZinc && build.zincRomMissing)
+            b.Warning(QStringLiteral("\r\nWARNING: Zip file was not found. \"") + game.setName
+                      + QStringLiteral("\" cannot be run!\r\nZiNc might return \"Error 1: Incorrect Function\" message.\r\n"));
+        if (!machineTitle.isEmpty() && machineAvailability > 0)
+            b.MissingRomsWarning(build.machine, console || game.availability == 0);
+        if (build.demulSystemNameBlank) {
+            m.caption = errorCaption;
+            m.title = game.title;
+            m.iconKind = 1;
+            m.executeAbort = false;
+            m.offerDontShowAgain = false;
+            host.ShowMessage(m);
+            return finish();
+        }
+        m.caption = title;
+        m.title = game.title;
+        m.headerKind = game.availability;
+        m.iconKind = -1;
+        m.defaultButton = 0;
+        m.yesNo = true;
+        if (host.ShowMessage(m) == 7)
+            return finish();
+    }
+
+    // The run, retried with the alternative builds when they are armed. A program that could not
+    // be started counts as a failure, never as a play.
+    const auto failed = [&](int code) { return code != 0 && !(code == 1 && settings.ignoreExitCode1); };
+    host.BeforeGameRun();
+    QElapsedTimer clock;
+    clock.start();
+    const auto run = [&](const ArcadeCommand &c) {
+        const int code = host.RunGameProcess(c, system);
+        result.runs.append(c);
+        result.exitCodes.append(code);
+        if (code != ArcadeRunStartFailed)
+            result.ran = true;
+        return code;
+    };
+    const int mainCode = run(command);
+    std::array<bool, 3> retried{};
+    std::array<int, 3> retryCode{};
+    if (failed(mainCode)) {
+        if (!am[1].runsWith && am[1].retryArmed) {
+            retried[1] = true;
+            retryCode[1] = run(withProgram(emulators.alterFile[1]));
+            if (failed(retryCode[1]) && !am[2].runsWith && am[2].retryArmed) {
+                retried[2] = true;
+                retryCode[2] = run(withProgram(emulators.alterFile[2]));
+            }
+        } else if (!am[2].runsWith && am[2].retryArmed) {
+            retried[2] = true;
+            retryCode[2] = run(withProgram(emulators.alterFile[2]));
+        }
+    }
+    host.AfterGameRun();
+    if (result.ran) {
+        host.RecordPlay(game, quint64(clock.elapsed()));
+        result.playRecorded = true;
+    }
+    result.exitCode = mainCode;
+
+    if (!failed(mainCode)) {
+        if (!console)
+            host.RefreshGameImages();
+        return finish();
+    }
+    // A start failure alone was reported by the process runner already.
+    if (mainCode == ArcadeRunStartFailed && !retried[1] && !retried[2])
+        return finish();
+
+    ArcadeMessage m;
+    fillHeader(m);
+    MessageBuilder b(m, settings);
+    gamesListLine(b);
+    if (am[1].runsWith && !am[1].retryArmed)
+        alterLine(b, 1, false);
+    else if (am[2].runsWith && !am[2].retryArmed)
+        alterLine(b, 2, false);
+    else
+        b.InfoLine(QStringLiteral("Emulator   "), emulators.version[size_t(system)]);
+    if (console)
+        b.InfoLine(QStringLiteral("MAME Machine   "), machineText + QStringLiteral(" ") + host.ConsoleSystemName(game.consoleSystem));
+    else if (game.IsSoftwareListGame())
+        b.InfoLine(QStringLiteral("Machine   "), game.softwareListTitle);
+    const auto missingFiles = [&]() {
+        if (console)
+            b.Warning(QStringLiteral("\r\nRequired \"") + build.machine + QStringLiteral("\" machine files are missing, \"")
+                      + game.setName + QStringLiteral("\" cannot be run.\r\n"));
+        else
+            b.Warning(QStringLiteral("\r\nRequired files are missing, \"") + game.setName + QStringLiteral("\" cannot be run.\r\n"));
+    };
+    const auto errorLine = [&](int code) {
+        b.Text(QStringLiteral("\r\nError ") + QString::number(code), 9, 1);
+        b.Text(QStringLiteral(": ") + ExitCodeText(code, system) + QLatin1Char('.'));
+    };
+    errorLine(mainCode);
+    if (mainCode == 2) {
+        b.Text(QStringLiteral("\r\n"));
+        missingFiles();
+    }
+    if (system == SystemZinc && mainCode == 1)
+        b.Text(QStringLiteral("\r\n\r\n    Make sure all sets required by this game are on the same folder and that you have the "
+                              "\"d3d-ogl12.zip\" plugin installed. Zorvane supports multiple ROMs folders in case you like to "
+                              "separate your games by system, but ZiNc emulator can only load a game if all sets are located "
+                              "on the same place (bios set + game set + clone set)."));
+    bool retrySucceeded = false;
+    for (int n = 1; n <= 2; ++n) {
+        if (!retried[size_t(n)])
+            continue;
+        alterLine(b, n, true);
+        const int c = retryCode[size_t(n)];
+        if (failed(c)) {
+            errorLine(c);
+            if (c == 1 || c == 5)
+                b.Text(QStringLiteral("\r\n"));
+            else if (c == 2) {
+                b.Text(QStringLiteral("\r\n"));
+                missingFiles();
+            }
+        } else {
+            retrySucceeded = true;
+            b.Text(QStringLiteral("\r\nSuccess ") + QString::number(mainCode) + QStringLiteral(" :") + ExitCodeText(0, system)
+                   + QLatin1Char('.'));
+        }
+    }
+    m.title = game.title;
+    if (mainCode == 2) {
+        if (retrySucceeded)
+            b.Text(QStringLiteral("\r\n"));
+        if (game.IsSoftwareListGame() || console) {
+            b.Text(QStringLiteral("\r\nCheck for missing ROMs/CHDs and make sure the machine "));
+            b.Text(machineText, 4);
+            b.Text(QStringLiteral(" (") + build.machine + QStringLiteral(") doesn't have missing ROMs/CHDs. Would you like to view ROMs/CHDs details now ?"));
+        } else {
+            b.Text(QStringLiteral("\r\nCheck for missing ROMs/CHDs. Would you like to view ROMs/CHDs details now ?"));
+        }
+        m.caption = errorCaption;
+        m.headerKind = game.availability;
+        m.iconKind = 1;
+        m.yesNo = true;
+        m.defaultButton = 0;
+        if (host.ShowMessage(m) == 6)
+            host.ShowGameDetails();
+    } else {
+        m.caption = title;
+        m.iconKind = 1;
+        host.ShowMessage(m);
+    }
+    return finish();
+}
