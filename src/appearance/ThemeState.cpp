@@ -1,5 +1,6 @@
 #include "appearance/ThemeState.h"
 
+#include "app/ColorHelpers.h"
 #include "app/Globals.h"
 
 #include <QApplication>
@@ -24,45 +25,6 @@ bool UpdateThemePalette()
 
 namespace {
 
-// The platform palette role that stands for each system colour index.
-struct SystemColorRole {
-    QPalette::ColorGroup group;
-    QPalette::ColorRole role;
-};
-constexpr std::array<SystemColorRole, 31> SystemColorRoles{{
-    {QPalette::Active, QPalette::Mid},              // 0 scroll bar
-    {QPalette::Active, QPalette::Dark},             // 1 desktop
-    {QPalette::Active, QPalette::Highlight},        // 2 active caption
-    {QPalette::Inactive, QPalette::Mid},            // 3 inactive caption
-    {QPalette::Active, QPalette::Window},           // 4 menu
-    {QPalette::Active, QPalette::Base},             // 5 window
-    {QPalette::Active, QPalette::Shadow},           // 6 window frame
-    {QPalette::Active, QPalette::WindowText},       // 7 menu text
-    {QPalette::Active, QPalette::Text},             // 8 window text
-    {QPalette::Active, QPalette::HighlightedText},  // 9 caption text
-    {QPalette::Active, QPalette::Window},           // 10 active border
-    {QPalette::Inactive, QPalette::Window},         // 11 inactive border
-    {QPalette::Active, QPalette::Dark},             // 12 application work space
-    {QPalette::Active, QPalette::Highlight},        // 13 highlight
-    {QPalette::Active, QPalette::HighlightedText},  // 14 highlight text
-    {QPalette::Active, QPalette::Button},           // 15 button face
-    {QPalette::Active, QPalette::Dark},             // 16 button shadow
-    {QPalette::Disabled, QPalette::Text},           // 17 grey text
-    {QPalette::Active, QPalette::ButtonText},       // 18 button text
-    {QPalette::Inactive, QPalette::WindowText},     // 19 inactive caption text
-    {QPalette::Active, QPalette::Light},            // 20 button highlight
-    {QPalette::Active, QPalette::Shadow},           // 21 3D dark shadow
-    {QPalette::Active, QPalette::Midlight},         // 22 3D light
-    {QPalette::Active, QPalette::ToolTipText},      // 23 info text
-    {QPalette::Active, QPalette::ToolTipBase},      // 24 info background
-    {QPalette::Active, QPalette::Window},           // 25 (unused)
-    {QPalette::Active, QPalette::Link},             // 26 hot light
-    {QPalette::Active, QPalette::Highlight},        // 27 gradient active caption
-    {QPalette::Inactive, QPalette::Mid},            // 28 gradient inactive caption
-    {QPalette::Active, QPalette::Highlight},        // 29 menu highlight
-    {QPalette::Active, QPalette::Window},           // 30 menu bar
-}};
-
 QPalette SystemPalette()
 {
     // The style's own palette, not the application's: the program recolours its windows, but a
@@ -76,13 +38,7 @@ QPalette SystemPalette()
 
 quint32 ThemeColorToRGB(quint32 color)
 {
-    if ((color & 0xFF000000u) == 0xFF000000u) {
-        const quint32 index = color & 0xFFu;
-        const SystemColorRole r = index < SystemColorRoles.size() ? SystemColorRoles[index]
-                                                                   : SystemColorRoles[5];
-        return QColorToThemeColor(SystemPalette().color(r.group, r.role));
-    }
-    return color & 0x00FFFFFFu;
+    return quint32(ColorToRGB(color, SystemPalette())) & 0x00FFFFFFu;
 }
 
 QColor ThemeColorToQColor(quint32 color)

@@ -1,0 +1,259 @@
+#include "appearance/ControlTheme.h"
+
+#include "app/Globals.h"
+#include "appearance/TBevelEx.h"
+#include "appearance/TPanelEx.h"
+#include "appearance/TShadowLabel.h"
+#include "appearance/ThemeHelpers.h"
+#include "appearance/ThemeState.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+
+namespace {
+
+// Each of the helpers compares before it assigns.
+template <class W, class V, class Get, class Set>
+void Assign(W *w, V value, Get get, Set set)
+{
+    if ((w->*get)() != value)
+        (w->*set)(value);
+}
+
+// A canvas lock: the panel repaints once after both colours changed.
+struct UpdatesPaused {
+    QWidget *w;
+    bool was;
+    explicit UpdatesPaused(QWidget *widget) : w(widget), was(widget->updatesEnabled()) { w->setUpdatesEnabled(false); }
+    ~UpdatesPaused() { w->setUpdatesEnabled(was); }
+};
+
+}  // namespace
+
+void SetShadowLabelColors(TShadowLabel *label, quint32 fontColor, qint64 shadowColor, bool shadowEnabled)
+{
+    if (!label)
+        return;
+    Assign(label, fontColor, &TShadowLabel::FontColor, &TShadowLabel::SetFontColor);
+    if (shadowColor != -1)
+        Assign(label, quint32(shadowColor), &TShadowLabel::ShadowColor, &TShadowLabel::SetShadowColor);
+    Assign(label, shadowEnabled, &TShadowLabel::ShadowEnabled, &TShadowLabel::SetShadowEnabled);
+    Assign(label, bool(NightModeEnabled), &TShadowLabel::UseCustomDisabledFontColor,
+           &TShadowLabel::SetUseCustomDisabledFontColor);
+}
+
+void SetShadowLabelFrameColors(TShadowLabel *label, quint32 color, quint32 colorFrame, qint64 colorInnerFrame)
+{
+    if (!label)
+        return;
+    Assign(label, color, &TShadowLabel::Color, &TShadowLabel::SetColor);
+    Assign(label, colorFrame, &TShadowLabel::ColorFrame, &TShadowLabel::SetColorFrame);
+    if (colorInnerFrame != -1)
+        Assign(label, quint32(colorInnerFrame), &TShadowLabel::ColorInnerFrame, &TShadowLabel::SetColorInnerFrame);
+}
+
+void SetPanelColors(TPanelEx *panel, qint64 color1, qint64 color2, bool solid)
+{
+    if (!panel)
+        return;
+    if (color1 != -1)
+        Assign(panel, quint32(color1), &TPanelEx::Color1, &TPanelEx::SetColor1);
+    if (color2 != -1)
+        Assign(panel, quint32(color2), &TPanelEx::Color2, &TPanelEx::SetColor2);
+    Assign(panel, solid ? TPanelEx::vgSolid : TPanelEx::vgSimple, &TPanelEx::Style, &TPanelEx::SetStyle);
+}
+
+void SetPanelFrameColors(TPanelEx *panel, qint64 colorFrame, qint64 colorInnerFrame)
+{
+    if (!panel)
+        return;
+    if (colorFrame != -1)
+        Assign(panel, quint32(colorFrame), &TPanelEx::ColorFrame, &TPanelEx::SetColorFrame);
+    if (colorInnerFrame != -1)
+        Assign(panel, quint32(colorInnerFrame), &TPanelEx::ColorInnerFrame, &TPanelEx::SetColorInnerFrame);
+}
+
+void SetPanelThemeColors(TPanelEx *panel, qint64 color1, qint64 color2, qint64 colorFrame,
+                         qint64 colorInnerFrame, bool forceNight)
+{
+    if (!panel)
+        return;
+    const PanelThemeColors present{panel->Color1(), panel->Color2(), panel->ColorFrame(), panel->ColorInnerFrame()};
+    const PanelThemeColors c = ResolvePanelThemeColors(present, panel->Style() == TPanelEx::vgSolid, color1,
+                                                       color2, colorFrame, colorInnerFrame, forceNight);
+    Assign(panel, c.color1, &TPanelEx::Color1, &TPanelEx::SetColor1);
+    Assign(panel, c.color2, &TPanelEx::Color2, &TPanelEx::SetColor2);
+    Assign(panel, c.colorFrame, &TPanelEx::ColorFrame, &TPanelEx::SetColorFrame);
+    Assign(panel, c.colorInnerFrame, &TPanelEx::ColorInnerFrame, &TPanelEx::SetColorInnerFrame);
+}
+
+void ApplyNightModeToPanel(TPanelEx *panel)
+{
+    if (NightModeEnabled)
+        SetPanelColors(panel, ThemeFormColor[1], DarkControlColors::Background, false);
+}
+
+void ApplyNightModeToBevel(TBevelEx *bevel)
+{
+    if (!bevel)
+        return;
+    if (NightModeEnabled) {
+        Assign(bevel, DarkControlColors::Bevel1, &TBevelEx::CustomColor1, &TBevelEx::SetCustomColor1);
+        Assign(bevel, DarkControlColors::Bevel2, &TBevelEx::CustomColor2, &TBevelEx::SetCustomColor2);
+        Assign(bevel, TBevelEx::bsCustomColors, &TBevelEx::Style, &TBevelEx::SetStyle);
+    } else {
+        Assign(bevel, TBevelEx::bsLowered, &TBevelEx::Style, &TBevelEx::SetStyle);
+    }
+}
+
+void ApplyNightModeToTitlePanels(TPanelEx *titlePanel, TPanelEx *titleBottomPanel, bool blackTop)
+{
+    SetPanelColors(titlePanel, blackTop ? ThemeAlmostBlack : ThemeFormColor[1], DarkControlColors::Background, false);
+    SetPanelColors(titleBottomPanel, DarkControlColors::Background, ThemeFormColor[1], false);
+    for (TPanelEx *p : {titlePanel, titleBottomPanel})
+        if (p)
+            p->setVisible(true);
+}
+
+void ApplyNightModeToTitleBottomPanel(TPanelEx *panel)
+{
+    SetPanelColors(panel, ThemeAlmostBlack, ThemeFormColor[1], false);
+    if (panel)
+        panel->setVisible(true);
+}
+
+void SetTopBarStatusColorsLight(int kind, TPanelEx *panel, bool darkBottom)
+{
+    if (!panel)
+        return;
+    UpdatesPaused lock(panel);
+    if (const auto c1 = TopBarStatusColor1(kind, false))
+        Assign(panel, *c1, &TPanelEx::Color1, &TPanelEx::SetColor1);
+    Assign(panel, TopBarStatusColor2(darkBottom, false), &TPanelEx::Color2, &TPanelEx::SetColor2);
+}
+
+void SetTopBarStatusColors(int kind, TPanelEx *panel, bool darkBottom)
+{
+    if (!NightModeEnabled) {
+        SetTopBarStatusColorsLight(kind, panel, darkBottom);
+        return;
+    }
+    if (!panel)
+        return;
+    UpdatesPaused lock(panel);
+    if (const auto c1 = TopBarStatusColor1(kind, true))
+        Assign(panel, *c1, &TPanelEx::Color1, &TPanelEx::SetColor1);
+    Assign(panel, TopBarStatusColor2(darkBottom, true), &TPanelEx::Color2, &TPanelEx::SetColor2);
+}
+
+void SetTopBarArcadeSystemColors(TPanelEx *panel, int arcadeSystem, bool darkBottom)
+{
+    if (!panel)
+        return;
+    const bool night = NightModeEnabled;
+    Assign(panel, TopBarArcadeSystemColor1(arcadeSystem, night), &TPanelEx::Color1, &TPanelEx::SetColor1);
+    if (night)
+        Assign(panel, TopBarStatusColor2(darkBottom, true), &TPanelEx::Color2, &TPanelEx::SetColor2);
+}
+
+void ApplyNightModeToDialogHeader(QWidget *form, TPanelEx *headerPanel, TPanelEx *headerBottomPanel,
+                                  TShadowLabel *titleLabel, TShadowLabel *infoLabel,
+                                  TShadowLabel *detailLabel, int kind, bool darkBottom)
+{
+    if (!NightModeEnabled)
+        return;
+    const quint32 dark = darkBottom ? ThemeFormColor[1] : ThemeAlmostBlack;
+    if (form)
+        SetWidgetColors(form, dark, ThemeTextColor[1]);
+    if (headerPanel) {
+        Assign(headerPanel, quint32(0x590000), &TPanelEx::Color1, &TPanelEx::SetColor1);
+        Assign(headerPanel, dark, &TPanelEx::Color2, &TPanelEx::SetColor2);
+        Assign(headerPanel, quint32(0x78695B), &TPanelEx::Color3, &TPanelEx::SetColor3);
+        Assign(headerPanel, quint32(0xFF9933), &TPanelEx::ColorFrame, &TPanelEx::SetColorFrame);
+    }
+    SetPanelThemeColors(headerBottomPanel, dark, DarkControlColors::Background, 0xFF9933, -1, false);
+    if (titleLabel) {
+        if (const auto c = DialogHeaderTitleColors(kind)) {
+            Assign(titleLabel, c->font, &TShadowLabel::FontColor, &TShadowLabel::SetFontColor);
+            Assign(titleLabel, c->shadow, &TShadowLabel::ShadowColor, &TShadowLabel::SetShadowColor);
+            Assign(titleLabel, false, &TShadowLabel::ShadowEnabled, &TShadowLabel::SetShadowEnabled);
+        }
+    }
+    if (darkBottom)
+        SetShadowLabelColors(infoLabel, DarkControlColors::Text, ThemeTextShadowColor[1], false);
+    else
+        SetShadowLabelColors(infoLabel, 0xFFFFFF, 0xC83232, false);
+    SetShadowLabelColors(detailLabel, 0xE6E6E6, 0x0F0F0F, false);
+}
+
+void SetCloseLabelColors(TShadowLabel *label, bool dark)
+{
+    if (!label)
+        return;
+    const CloseLabelColors c = CloseLabelNormalColors(dark);
+    Assign(label, c.background, &TShadowLabel::Color, &TShadowLabel::SetColor);
+    Assign(label, c.frame, &TShadowLabel::ColorFrame, &TShadowLabel::SetColorFrame);
+}
+
+void SetCloseLabelHoverColors(TShadowLabel *label, bool dark)
+{
+    if (!label)
+        return;
+    const CloseLabelColors c = CloseLabelHoverColors(dark);
+    Assign(label, c.background, &TShadowLabel::Color, &TShadowLabel::SetColor);
+    Assign(label, c.frame, &TShadowLabel::ColorFrame, &TShadowLabel::SetColorFrame);
+}
+
+void SetLabelHighlightColor(TShadowLabel *label)
+{
+    if (!label)
+        return;
+    Assign(label, quint32(0x3EA2FF), &TShadowLabel::FontColor, &TShadowLabel::SetFontColor);
+    Assign(label, false, &TShadowLabel::ShadowEnabled, &TShadowLabel::SetShadowEnabled);
+}
+
+void SetLabelThemeColor(TShadowLabel *label)
+{
+    if (!label)
+        return;
+    Assign(label, ThemeAccentTextColor[1], &TShadowLabel::FontColor, &TShadowLabel::SetFontColor);
+    Assign(label, false, &TShadowLabel::ShadowEnabled, &TShadowLabel::SetShadowEnabled);
+}
+
+void ApplyNightModeToForm(QWidget *form)
+{
+    if (!form || !NightModeEnabled)
+        return;
+    SetWidgetColors(form, ThemeFormColor[1], ThemeTextColor[1]);
+    // Creation order, as the dialogs were designed.
+    const QList<QWidget *> children = form->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        const QString name = w->objectName();
+        if (auto *panel = qobject_cast<TPanelEx *>(w)) {
+            if (name.contains(QLatin1String("GroupBox"))) {
+                SetPanelColors(panel, 0x505050, -1, true);
+                SetPanelFrameColors(panel, 0x78695B, 0x585048);
+            }
+        } else if (auto *label = qobject_cast<TShadowLabel *>(w)) {
+            if (name.contains(QLatin1String("GroupBoxLabel"))) {
+                SetShadowLabelFrameColors(label, 0x585048, 0x404040, 0);
+                SetShadowLabelColors(label, DarkControlColors::Text, -1, false);
+            } else {
+                SetShadowLabelColors(label, ThemeTextColor[1], ThemeTextShadowColor[1], false);
+                if (!label->Transparent())
+                    Assign(label, quint32(0x505050), &TShadowLabel::Color, &TShadowLabel::SetColor);
+            }
+        } else if (auto *bevel = qobject_cast<TBevelEx *>(w)) {
+            ApplyNightModeToBevel(bevel);
+        } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)
+                   || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
+                   || qobject_cast<QAbstractItemView *>(w)) {
+            if (w->metaObject()->className()[0] == 'Q')   // the program's own edits colour themselves
+                ApplyNightModeToStandardControl(w, true);
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QWidget;
+class TBevelEx;
+class TPanelEx;
+class TShadowLabel;
+
+// The colouring helpers of the program's own labels, panels and bevels. Colour arguments of -1
+// keep the present colour unless a helper says otherwise; every property is assigned only when it
+// changes, so an unchanged control is not repainted.
+
+void SetShadowLabelColors(TShadowLabel *label, quint32 fontColor, qint64 shadowColor, bool shadowEnabled);
+void SetShadowLabelFrameColors(TShadowLabel *label, quint32 color, quint32 colorFrame, qint64 colorInnerFrame);
+
+void SetPanelColors(TPanelEx *panel, qint64 color1, qint64 color2, bool solid);
+void SetPanelFrameColors(TPanelEx *panel, qint64 colorFrame, qint64 colorInnerFrame);
+// -1 takes the mode's default, ThemeNoColor keeps; a solid panel gets only Color1.
+void SetPanelThemeColors(TPanelEx *panel, qint64 color1, qint64 color2, qint64 colorFrame,
+                         qint64 colorInnerFrame, bool forceNight);
+void ApplyNightModeToPanel(TPanelEx *panel);
+void ApplyNightModeToBevel(TBevelEx *bevel);
+void ApplyNightModeToTitlePanels(TPanelEx *titlePanel, TPanelEx *titleBottomPanel, bool blackTop);
+void ApplyNightModeToTitleBottomPanel(TPanelEx *panel);
+
+// Top bars of the dialogs that show a game (kind = its availability) or an arcade emulator.
+void SetTopBarStatusColors(int kind, TPanelEx *panel, bool darkBottom);
+void SetTopBarStatusColorsLight(int kind, TPanelEx *panel, bool darkBottom);
+void SetTopBarArcadeSystemColors(TPanelEx *panel, int arcadeSystem, bool darkBottom);
+
+// Night Mode look of a dialog's header: nothing in light mode; a null argument is skipped.
+void ApplyNightModeToDialogHeader(QWidget *form, TPanelEx *headerPanel, TPanelEx *headerBottomPanel,
+                                  TShadowLabel *titleLabel, TShadowLabel *infoLabel,
+                                  TShadowLabel *detailLabel, int kind, bool darkBottom);
+
+// Close "X" labels.
+void SetCloseLabelColors(TShadowLabel *label, bool dark);
+void SetCloseLabelHoverColors(TShadowLabel *label, bool dark);
+// Accent label colours of the main window's helpers.
+void SetLabelHighlightColor(TShadowLabel *label);   // 0x3EA2FF, no shadow
+void SetLabelThemeColor(TShadowLabel *label);       // 0xFF9933 in both modes, no shadow
+
+// The night styling of a whole dialog in its show handler: form colour, then the program's own
+// labels, panels and bevels by class and name, and the standard input widgets with the dark set.
+void ApplyNightModeToForm(QWidget *form);

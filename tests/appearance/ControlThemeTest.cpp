@@ -1,0 +1,68 @@
+#include "app/Globals.h"
+#include "appearance/ControlTheme.h"
+#include "appearance/TPanelEx.h"
+#include "appearance/TShadowLabel.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+struct NightGuard {
+    quint8 was = NightModeEnabled;
+    explicit NightGuard(int n) { NightModeEnabled = quint8(n); }
+    ~NightGuard() { NightModeEnabled = was; }
+};
+}
+
+TEST(ControlTheme, TopBarsAndHeadersOnRealControls)
+{
+    TPanelEx bar;
+    bar.SetColor1(0x123456);
+    bar.SetColor2(0x654321);
+    {
+        NightGuard g(1);
+        SetTopBarStatusColors(3, &bar, true);
+        EXPECT_EQ(bar.Color1(), 0x123456u) << "kind 3 keeps colour 1";
+        EXPECT_EQ(bar.Color2(), 0x272727u);
+        SetTopBarStatusColors(1, &bar, false);
+        EXPECT_EQ(bar.Color1(), 0x000059u);
+        EXPECT_EQ(bar.Color2(), 1u);
+        EXPECT_TRUE(bar.updatesEnabled()) << "the canvas lock is released";
+    }
+    {
+        NightGuard g(0);
+        TPanelEx header, bottom;
+        TShadowLabel title, info;
+        header.SetColor1(0xABCDEF);
+        title.SetFontColor(0x111111);
+        ApplyNightModeToDialogHeader(nullptr, &header, &bottom, &title, &info, nullptr, 0, true);
+        EXPECT_EQ(header.Color1(), 0xABCDEFu) << "light mode changes nothing";
+        EXPECT_EQ(title.FontColor(), 0x111111u);
+    }
+}
+
+TEST(ControlTheme, NightStylingOfADialogByClassAndName)
+{
+    NightGuard g(1);
+    QWidget form;
+    auto *groupPanel = new TPanelEx(&form);
+    groupPanel->setObjectName("OptionsGroupBox");
+    auto *plainPanel = new TPanelEx(&form);
+    plainPanel->setObjectName("PanelTop");
+    auto *groupLabel = new TShadowLabel("Options", &form);
+    groupLabel->setObjectName("OptionsGroupBoxLabel");
+    auto *label = new TShadowLabel("Text", &form);
+    label->setObjectName("LabelText");
+    const quint32 plainColor = plainPanel->Color1();
+
+    ApplyNightModeToForm(&form);
+    EXPECT_EQ(groupPanel->Style(), TPanelEx::vgSolid);
+    EXPECT_EQ(groupPanel->Color1(), 0x505050u);
+    EXPECT_EQ(groupPanel->ColorFrame(), 0x78695Bu);
+    EXPECT_EQ(plainPanel->Color1(), plainColor) << "only panels named as group boxes are styled";
+    EXPECT_EQ(groupLabel->Color(), 0x585048u);
+    EXPECT_EQ(groupLabel->FontColor(), 0xF0FBFFu);
+    EXPECT_EQ(label->FontColor(), 0xBFDFE0u);
+    EXPECT_FALSE(label->ShadowEnabled());
+    EXPECT_TRUE(label->UseCustomDisabledFontColor());
+}
