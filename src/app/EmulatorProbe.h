@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Small services the registry and the option-file readers share: running an emulator to read
+// its output or to let it write its files, and the facts of an executable on disk.
+
+// Runs program with args in workingFolder (never through a shell) and returns its standard
+// output; nullopt when it cannot be started or does not end within timeoutMs.
+std::optional<QByteArray> CaptureEmulatorOutput(const QString &program, const QStringList &args,
+                                                const QString &workingFolder, int timeoutMs = 60000);
+// Runs and waits; true when the program started and ended.
+bool RunEmulatorAndWait(const QString &program, const QStringList &args, const QString &workingFolder,
+                        int timeoutMs = 120000);
+
+// The file's modification time as a packed DOS date-time (local time, 2-second steps);
+// -1 when the file is missing or the date is outside 1980..2107.
+qint32 FileDosDateTime(const QString &path);
+
+// The folder of a path with its trailing "/" (a "\" of an old Windows path counts too).
+QString FolderOf(const QString &path);
+// An existing file: the exact name first, then a name differing only in case in that folder.
+QString FindFileIgnoringCase(const QString &path);
+// A shell script stands for a batch file (".sh", ".bat", ".cmd").
+bool IsBatchFile(const QString &path);
