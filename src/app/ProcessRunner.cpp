@@ -1,0 +1,178 @@
+#include "app/ProcessRunner.h"
+
+#include "app/TextCodec.h"
+#include "app/uMessageBox.h"
+#include "appearance/ThemeState.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+bool NeedsQuotes(const QString &argument)
+{
+    if (argument.isEmpty())
+        return true;
+    for (const QChar c : argument)
+        if (c.isSpace() || c == QLatin1Char('"'))
+            return true;
+    return false;
+}
+
+// Waits for the process to finish (or to fail) while the event loop keeps running without
+// user input: the window repaints and timers fire, but no command can be started meanwhile.
+void WaitForEnd(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError) {
+        if (process.state() == QProcess::NotRunning)
+            loop.quit();
+    });
+    if (process.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// A number and a text for a program that did not start, in the system's words where possible.
+QString StartErrorText(const QProcess &process, const QString &program)
+{
+    int code = 0;
+    const QString located = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo info(located.isEmpty() ? program : located);
+    if (located.isEmpty() || !info.exists())
+        code = ENOENT;
+    else if (info.isDir() || !info.isExecutable())
+        code = EACCES;
+    const QString text = code ? QString::fromLocal8Bit(std::strerror(code)) : process.errorString();
+    return QString::number(code ? code : int(process.error())) + QStringLiteral(": ") + text;
+}
+
+int ExitValue(const QProcess &process)
+{
+    if (process.exitStatus() == QProcess::CrashExit)
+        return ProcessCrashed;
+    return process.exitCode();
+}
+
+void Configure(QProcess &process, const ProcessCommand &command)
+{
+    process.setProgram(command.Program);
+    process.setArguments(command.Arguments);
+    if (!command.WorkingFolder.isEmpty())
+        process.setWorkingDirectory(command.WorkingFolder);
+    if (command.MergeErrorOutput)
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!command.OutputFile.isEmpty())
+        process.setStandardOutputFile(command.OutputFile, QIODevice::Truncate);
+    process.setStandardInputFile(QProcess::nullDevice());
+}
+
+}   // namespace
+
+QString FormatCommandLine(const QString &program, const QStringList &arguments)
+{
+    QStringList parts;
+    parts.reserve(arguments.size() + 1);
+    for (const QString &part : QStringList{program} + arguments) {
+        if (!NeedsQuotes(part)) {
+            parts.append(part);
+            continue;
+        }
+        QString quoted = part;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        parts.append(QLatin1Char('"') + quoted + QLatin1Char('"'));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+ProcessRunner::ProcessRunner() : ReportFailure(ShowProcessFailure) {}
+
+bool ProcessRunner::MinimizeAllowed() const { return !(DisableMinimize && DisableMinimize()); }
+
+void ProcessRunner::BeforeGame()
+{
+    if (RunningGame && Window && MinimizeAllowed())
+        Window->MinimizeWindow();
+}
+
+void ProcessRunner::AfterGame()
+{
+    if (!RunningGame || !Window)
+        return;
+    if (MinimizeAllowed())
+        Window->RestoreWindow();
+    Window->BringToFrontAndFocus();
+}
+
+int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
+{
+    QProcess process;
+    Configure(process, command);
+    int result = 0;
+    bool started = false;
+    if (wait) {
+        process.start();
+        started = process.waitForStarted(-1);
+    } else {
+        started = process.startDetached();
+    }
+    if (!started) {
+        result = ProcessStartFailed;
+        if (ReportFailure)
+            ReportFailure(QStringLiteral("Run Process"), FormatCommandLine(command),
+                          StartErrorText(process, command.Program));
+    }
+    BeforeGame();
+    if (started && wait) {
+        ++waiting_;
+        WaitForEnd(process);
+        --waiting_;
+        result = ExitValue(process);
+    }
+    AfterGame();
+    return result;
+}
+
+int ProcessRunner::RunProcessCaptureOutput(const ProcessCommand &command, QByteArray *stream,
+                                           const std::function<void(const QString &)> &appendText)
+{
+    QProcess process;
+    ProcessCommand captured = command;
+    captured.OutputFile.clear();
+    captured.MergeErrorOutput = true;
+    Configure(process, captured);
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        if (ReportFailure)
+            ReportFailure(QStringLiteral("Run Process and capture console output text"), FormatCommandLine(command),
+                          StartErrorText(process, command.Program));
+        return ProcessStartFailed;
+    }
+    ++waiting_;
+    WaitForEnd(process);
+    --waiting_;
+    // QProcess keeps reading the pipe into its own buffer, so nothing is lost at the end.
+    const QByteArray output = process.readAll();
+    if (stream)
+        stream->append(output);
+    if (appendText && !output.isEmpty())
+        appendText(DecodeText(output));
+    return ExitValue(process);
+}
+
+void ShowProcessFailure(const QString &title, const QString &commandLine, const QString &errorText)
+{
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("    Failed to create the process.\r\n"), -1, 1, QStringLiteral("default"), -1, 0, 0);
+    AddMessageBoxText(commandLine, ThemePalette[2], 1, QStringLiteral("default"), -1, 0, 1);
+    AddMessageBoxText(QStringLiteral("\r\nError Code "), -1, 1, QStringLiteral("default"), -1, 0, 0);
+    AddMessageBoxText(errorText, ThemePalette[7], 1, QStringLiteral("default"), -1, 0, 1);
+    ShowMessageBox(QStringLiteral("Error"), title, -1, 1, 0, 2);
+}

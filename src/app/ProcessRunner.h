@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One external program to start: never through a shell, so every argument reaches the program
+// exactly as given (blanks, quotes, "$", ";" included).
+struct ProcessCommand {
+    QString Program;
+    QStringList Arguments;
+    QString WorkingFolder;   // the child's current folder; empty: the program's own folder
+    QString OutputFile;      // when set, the child's standard output is written to this file
+    bool MergeErrorOutput = false;   // standard error goes where standard output goes
+};
+
+// Exit values that no program returns through a normal exit here.
+inline constexpr int ProcessStartFailed = -1;   // the program could not be started
+inline constexpr int ProcessCrashed = -2;       // the program ended abnormally (signal)
+
+// The command as one line for messages: arguments with blanks, quotes or nothing in them are
+// quoted, inner quotes written as \".
+QString FormatCommandLine(const QString &program, const QStringList &arguments);
+inline QString FormatCommandLine(const ProcessCommand &command)
+{
+    return FormatCommandLine(command.Program, command.Arguments);
+}
+
+// What the runner needs of the main window around a game: it stays free of widgets.
+class ProcessWindowHooks {
+public:
+    virtual ~ProcessWindowHooks() = default;
+    virtual void MinimizeWindow() = 0;
+    virtual void RestoreWindow() = 0;
+    virtual void BringToFrontAndFocus() = 0;
+};
+
+// Runs external programs for the main window. While it waits, the event loop keeps running
+// without user input, so the window repaints but no second command can start.
+class ProcessRunner {
+public:
+    // Set by the launchers around a game run: only then is the window minimised and restored.
+    bool RunningGame = false;
+    // The "Don't Minimize Frontend When Running Games" preference.
+    std::function<bool()> DisableMinimize;
+    ProcessWindowHooks *Window = nullptr;
+    // Shows a failure to the user; by default in the program's message box.
+    std::function<void(const QString &title, const QString &commandLine, const QString &errorText)> ReportFailure;
+
+    ProcessRunner();
+
+    // Starts the program and, with wait, returns its exit code once it ends (waiting with no
+    // time limit). Without wait: 0 once it has started. A program that cannot be started gives
+    // ProcessStartFailed after the failure was reported, never 0.
+    int RunProcess(const ProcessCommand &command, bool wait);
+
+    // Starts the program hidden with standard output and error captured, waits for its end and
+    // hands over the whole output: the raw bytes to stream and the decoded text to appendText
+    // (either may be empty). Returns the exit code, or ProcessStartFailed / ProcessCrashed.
+    int RunProcessCaptureOutput(const ProcessCommand &command, QByteArray *stream,
+                                const std::function<void(const QString &)> &appendText = {});
+
+    // True while a call waits for its program.
+    bool IsWaiting() const { return waiting_ > 0; }
+
+private:
+    bool MinimizeAllowed() const;
+    void BeforeGame();
+    void AfterGame();
+    int waiting_ = 0;
+};
+
+// The message shown when a program cannot be started (error icon, single Close button).
+void ShowProcessFailure(const QString &title, const QString &commandLine, const QString &errorText);

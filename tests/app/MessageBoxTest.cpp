@@ -1,0 +1,203 @@
+#include "app/uMessageBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs action on the box once it is shown modally, and returns ShowMessageBox's result.
+int ShowAndAct(int mode, int defaultButton, const std::function<void(TFormMessageBox *)> &action)
+{
+    QTimer::singleShot(0, [action] {
+        auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "no message box is showing";
+        action(box);
+        // A safety net so a failing action cannot leave the test hanging.
+        QTimer::singleShot(0, box, [box] {
+            if (box->isVisible())
+                box->done(-99);
+        });
+    });
+    return ShowMessageBox("Caption", "Title", -1, 0, defaultButton, mode);
+}
+
+void Key(TFormMessageBox *box, Qt::Key key, const QString &text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &press);
+}
+
+struct HookScope {
+    MessageBoxEnvironment saved = MessageBoxHooks();
+    ~HookScope() { MessageBoxHooks() = saved; }
+};
+
+}   // namespace
+
+TEST(MessageBox, ResultOfEachWayOut)
+{
+    HookScope hooks;
+    bool arcade = false;
+    MessageBoxHooks().ArcadeControlBrowsing = [&arcade] { return arcade; };
+    const struct {
+        const char *what;
+        int mode;
+        int defaultButton;
+        bool arcadeBrowsing;
+        std::function<void(TFormMessageBox *)> action;
+        int expected;
+    } cases[] = {
+        {"Close mode: Enter", 2, 0, false, [](TFormMessageBox *b) { Key(b, Qt::Key_Return); }, 6},
+        {"Close mode: Esc", 2, 0, false, [](TFormMessageBox *b) { Key(b, Qt::Key_Escape); }, 7},
+        {"Close mode: title bar", 2, 0, false, [](TFormMessageBox *b) { b->close(); }, 2},
+        {"Close mode: click Close", 2, 0, false, [](TFormMessageBox *b) { b->ButtonYes->click(); }, 6},
+        {"Yes/No: title bar", 1, 0, false, [](TFormMessageBox *b) { b->close(); }, 7},
+        {"Yes/No: No", 1, 0, false, [](TFormMessageBox *b) { b->ButtonNo->click(); }, 7},
+        {"Yes/No: Enter on the focused No", 1, 1, false,
+         [](TFormMessageBox *b) { Key(b, Qt::Key_Enter); }, 7},
+        {"Yes to All", 1, 0, false,
+         [](TFormMessageBox *b) { b->ButtonYestoAll->show(); b->ButtonYestoAll->click(); }, 10},
+        {"Abort", 1, 0, false, [](TFormMessageBox *b) { b->ButtonAbort->show(); b->ButtonAbort->click(); }, 3},
+        {"arcade browsing: Enter does nothing, s confirms", 1, 0, true,
+         [](TFormMessageBox *b) { Key(b, Qt::Key_Return); Key(b, Qt::Key_Escape); Key(b, Qt::Key_S, "s"); }, 6},
+        {"arcade browsing: Q says no", 1, 0, true, [](TFormMessageBox *b) { Key(b, Qt::Key_Q, "Q"); }, 7},
+    };
+    for (const auto &c : cases) {
+        arcade = c.arcadeBrowsing;
+        PrepareMessageBox(false);
+        AddMessageBoxText("Body\r\n");
+        EXPECT_EQ(ShowAndAct(c.mode, c.defaultButton, c.action), c.expected) << c.what;
+        EXPECT_EQ(PreparedMessageBox(), nullptr) << c.what << ": the box is gone after showing";
+    }
+}
+
+TEST(MessageBox, DontShowAgainSwitchesConfirmationsOffOnlyOnYes)
+{
+    HookScope hooks;
+    int disabled = 0;
+    MessageBoxHooks().RunConfirmationEnabled = [] { return true; };
+    MessageBoxHooks().DisableRunConfirmation = [&disabled] { ++disabled; };
+    const struct {
+        int result;
+        bool switchesOff;
+    } cases[] = {{6, true}, {10, true}, {3, false}, {7, false}};
+    for (const auto &c : cases) {
+        disabled = 0;
+        PrepareMessageBox(true);
+        ASSERT_TRUE(!PreparedMessageBox()->HideCommandLineRunConfirm->isHidden());
+        const int result = ShowAndAct(1, 0, [&c](TFormMessageBox *b) {
+            b->HideCommandLineRunConfirm->setChecked(true);
+            b->done(c.result);
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(disabled, c.switchesOff ? 1 : 0) << "result " << c.result;
+    }
+
+    MessageBoxHooks().RunConfirmationEnabled = [] { return false; };
+    PrepareMessageBox(true);
+    EXPECT_TRUE(PreparedMessageBox()->HideCommandLineRunConfirm->isHidden())
+        << "not offered while confirmations are already off";
+    DiscardMessageBox();
+}
+
+TEST(MessageBox, AbandonedMessageDoesNotLeakIntoTheNext)
+{
+    AddMessageBoxText("lost: no box is prepared");
+    EXPECT_EQ(PreparedMessageBox(), nullptr);
+
+    PrepareMessageBox(false);
+    AddMessageBoxText("stale text of a message that was never shown");
+    PrepareMessageBox(false);   // the next message starts
+    AddMessageBoxText("fresh");
+    QString body;
+    ShowAndAct(2, 0, [&body](TFormMessageBox *b) {
+        body = b->LabelMessageW->toPlainText();
+        b->ButtonYes->click();
+    });
+    EXPECT_EQ(body, "fresh");
+
+    QString extra;
+    ShowAndAct(2, 0, [&extra](TFormMessageBox *b) {
+        extra = b->LabelMessageW->toPlainText();
+        b->ButtonYes->click();
+    });
+    EXPECT_EQ(extra, "") << "a box shown without preparing starts empty";
+}
+
+TEST(MessageBox, RunsStartFromTheBodyAttributes)
+{
+    QTextEdit edit;
+    QFont base("DejaVu Sans");
+    base.setPointSize(9);
+    edit.setFont(base);
+    EXPECT_EQ(AppendRichText(&edit, "Title\r\n", 1, -1, "default", 2, MessageStyleBold, 0x0000FF), 0);
+    EXPECT_EQ(AppendRichText(&edit, "plain", 1, -1, "default", 0, 0, -1), 2);
+    AppendRichText(&edit, " code", 1, 14, "Consolas", 0, MessageStyleItalic, -1);
+
+    const QTextBlock first = edit.document()->firstBlock();
+    EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextCharFormat title = first.begin().fragment().charFormat();
+    EXPECT_EQ(title.fontWeight(), QFont::Bold);
+    EXPECT_EQ(title.foreground().color(), QColor(255, 0, 0)) << "0x0000FF is red in Windows colour order";
+
+    const QTextBlock second = first.next();
+    EXPECT_EQ(second.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    auto it = second.begin();
+    const QTextCharFormat plain = it.fragment().charFormat();
+    EXPECT_EQ(it.fragment().text(), "plain");
+    EXPECT_EQ(plain.fontWeight(), QFont::Normal) << "bold must not carry over";
+    EXPECT_EQ(plain.fontFamilies().toStringList().value(0), base.family());
+    ++it;
+    const QTextCharFormat code = it.fragment().charFormat();
+    EXPECT_TRUE(code.fontItalic());
+    EXPECT_EQ(code.fontPointSize(), 14);
+    EXPECT_NE(code.fontFamilies().toStringList().value(0), base.family()) << "Consolas maps to the monospace font";
+}
+
+TEST(MessageBox, HeightFitsTheDesktop)
+{
+    const struct {
+        int bodyHeight, available, clientHeight, bodyResult;
+    } cases[] = {
+        {100, 1080, 80 + 100 + 41 + 16, 101},
+        {2000, 1080, 930, 2000 - (80 + 2000 + 41 + 16 - 930)},
+        {713, 1080, 850, 714},
+        {714, 1080, 851, 715},
+        {714, 1000, 850, 713},
+    };
+    for (const auto &c : cases) {
+        const QSize fit = TFormMessageBox::FitHeight(80, c.bodyHeight, 41, c.available);
+        EXPECT_EQ(fit.width(), c.clientHeight) << "body " << c.bodyHeight << " desktop " << c.available;
+        EXPECT_EQ(fit.height(), c.bodyResult) << "body " << c.bodyHeight << " desktop " << c.available;
+    }
+}
+
+TEST(MessageBox, OnlyWebAndExistingLocalLinksOpen)
+{
+    QTemporaryDir dir;
+    const struct {
+        QUrl url;
+        bool opens;
+    } cases[] = {
+        {QUrl("https://example.org/a"), true},
+        {QUrl("http://example.org"), true},
+        {QUrl::fromLocalFile(dir.path()), true},
+        {QUrl::fromLocalFile(dir.path() + "/missing.txt"), false},
+        {QUrl("javascript:alert(1)"), false},
+        {QUrl("ftp://example.org/x"), false},
+        {QUrl("smb://server/share"), false},
+        {QUrl("http://"), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsOpenableLink(c.url), c.opens) << c.url.toString().toStdString();
+}

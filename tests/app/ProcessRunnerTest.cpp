@@ -1,0 +1,153 @@
+#include "app/ProcessRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small shell script in a temporary folder, run directly (never through a shell command line).
+QString WriteScript(const QTemporaryDir &dir, const QString &name, const QByteArray &body)
+{
+    const QString path = dir.path() + "/" + name;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n" + body + "\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return path;
+}
+
+struct RecordingWindow : ProcessWindowHooks {
+    QStringList calls;
+    void MinimizeWindow() override { calls << "minimize"; }
+    void RestoreWindow() override { calls << "restore"; }
+    void BringToFrontAndFocus() override { calls << "front"; }
+};
+
+struct QuietRunner : ProcessRunner {
+    QStringList failures;
+    QuietRunner()
+    {
+        ReportFailure = [this](const QString &title, const QString &command, const QString &error) {
+            failures << title + "|" + command + "|" + error;
+        };
+    }
+};
+
+}   // namespace
+
+TEST(ProcessRunner, ExitCodesAndStartFailures)
+{
+    QTemporaryDir dir;
+    const QString exit3 = WriteScript(dir, "exit3.sh", "exit 3");
+    const QString notExecutable = dir.path() + "/plain.txt";
+    QFile(notExecutable).open(QIODevice::WriteOnly);
+
+    const struct {
+        const char *what;
+        QString program;
+        bool wait;
+        int expected;
+        int failures;
+    } cases[] = {
+        {"exit code passed on", exit3, true, 3, 0},
+        {"started without waiting", exit3, false, 0, 0},
+        {"missing program", dir.path() + "/nowhere", true, ProcessStartFailed, 1},
+        {"missing program, not waiting", dir.path() + "/nowhere", false, ProcessStartFailed, 1},
+        {"file without the run bit", notExecutable, true, ProcessStartFailed, 1},
+        {"crash", WriteScript(dir, "crash.sh", "kill -9 $$"), true, ProcessCrashed, 0},
+    };
+    for (const auto &c : cases) {
+        QuietRunner runner;
+        EXPECT_EQ(runner.RunProcess({c.program, {}, {}, {}, false}, c.wait), c.expected) << c.what;
+        EXPECT_EQ(runner.failures.size(), c.failures) << c.what;
+        if (c.failures) {
+            EXPECT_TRUE(runner.failures.value(0).startsWith("Run Process|" + c.program + "|")) << c.what;
+        }
+    }
+
+    QuietRunner runner;
+    EXPECT_EQ(runner.RunProcessCaptureOutput({dir.path() + "/nowhere", {}, {}, {}, false}, nullptr),
+              ProcessStartFailed);
+    ASSERT_EQ(runner.failures.size(), 1);
+    EXPECT_TRUE(runner.failures[0].startsWith("Run Process and capture console output text|"));
+}
+
+TEST(ProcessRunner, ArgumentsArriveUnchangedInTheWorkingFolder)
+{
+    QTemporaryDir dir;
+    const QString work = dir.path() + "/work folder";
+    QDir().mkpath(work);
+    const QString echo = WriteScript(dir, "args.sh", "pwd\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done");
+    const QStringList args{"a b", "say \"hi\"", "$HOME", "a;b", "", "it's", "`id`", "x|y > z"};
+
+    QuietRunner runner;
+    QByteArray out;
+    QString appended;
+    EXPECT_EQ(runner.RunProcessCaptureOutput({echo, args, work, {}, false}, &out,
+                                             [&appended](const QString &t) { appended += t; }),
+              0);
+    QStringList expected{QDir(work).canonicalPath()};
+    for (const QString &a : args)
+        expected << "[" + a + "]";
+    EXPECT_EQ(QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts), expected);
+    EXPECT_EQ(appended, QString::fromUtf8(out));
+
+    // The same through an output file.
+    const QString file = dir.path() + "/out.txt";
+    EXPECT_EQ(runner.RunProcess({echo, args, work, file, false}, true), 0);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), out);
+    EXPECT_TRUE(runner.failures.isEmpty());
+}
+
+TEST(ProcessRunner, CapturesLargeOutputWholeWithErrors)
+{
+    QTemporaryDir dir;
+    // 6 MB through the pipe, error output mixed in, and a last line written just before the end.
+    const QString big = WriteScript(dir, "big.sh",
+                                    "head -c 6000000 /dev/zero | tr '\\0' 'a'\necho\necho oops >&2\nprintf END\nexit 2");
+    QuietRunner runner;
+    QByteArray out;
+    EXPECT_EQ(runner.RunProcessCaptureOutput({big, {}, {}, {}, false}, &out), 2);
+    EXPECT_EQ(out.size(), 6000000 + 1 + 5 + 3);
+    EXPECT_TRUE(out.endsWith("oops\nEND"));
+}
+
+TEST(ProcessRunner, MinimisesAndRestoresOnlyAroundGames)
+{
+    QTemporaryDir dir;
+    const QString ok = WriteScript(dir, "ok.sh", "exit 0");
+    const struct {
+        const char *what;
+        bool runningGame;
+        bool disableMinimize;
+        QString program;
+        QStringList calls;
+    } cases[] = {
+        {"game", true, false, ok, {"minimize", "restore", "front"}},
+        {"game, minimising switched off", true, true, ok, {"front"}},
+        {"version probe", false, false, ok, {}},
+        {"game that cannot start", true, false, dir.path() + "/nowhere", {"minimize", "restore", "front"}},
+    };
+    for (const auto &c : cases) {
+        RecordingWindow window;
+        QuietRunner runner;
+        runner.Window = &window;
+        runner.RunningGame = c.runningGame;
+        const bool disable = c.disableMinimize;
+        runner.DisableMinimize = [disable] { return disable; };
+        runner.RunProcess({c.program, {}, {}, {}, false}, true);
+        EXPECT_EQ(window.calls, c.calls) << c.what;
+        EXPECT_FALSE(runner.IsWaiting());
+    }
+}
+
+TEST(ProcessRunner, CommandLineTextQuotesWhatNeedsIt)
+{
+    EXPECT_EQ(FormatCommandLine("/usr/games/mame", {"pacman", "-rompath", "/my roms", "", "say \"hi\""}),
+              "/usr/games/mame pacman -rompath \"/my roms\" \"\" \"say \\\"hi\\\"\"");
+}
