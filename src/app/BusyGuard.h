@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+// Long work (creating, loading, filtering, scanning lists, a game run) holds a BusyGuard while it
+// runs. Commands that would start another long job, reload the lists or run a game ask IsBusy()
+// first and do nothing while one runs. A close request that arrives meanwhile is kept and acted
+// on when the last guard ends. User-interface thread only.
+class BusyGuard {
+public:
+    BusyGuard();
+    ~BusyGuard();
+    BusyGuard(const BusyGuard &) = delete;
+    BusyGuard &operator=(const BusyGuard &) = delete;
+};
+
+bool IsBusy();
+
+// When nothing is busy, runs close at once and returns false. Otherwise keeps close (replacing an
+// earlier request) and returns true: the caller refuses the close for now, and close runs, from
+// the event loop, once the last guard has ended.
+bool DeferCloseWhileBusy(std::function<void()> close);
+bool IsCloseDeferred();

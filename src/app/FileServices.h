@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QDirIterator;
+
+// File and folder services that every subsystem calls. Paths use "/"; a "\" is accepted as a
+// separator where a name is split. Nothing here keeps state between calls, so worker threads
+// call these as freely as the user-interface thread. Recursive scans and deletes never descend
+// through a symbolic link to a folder.
+
+// ---- Streams -------------------------------------------------------------------------------
+
+// Open modes: fmCreate creates (or empties) the file for reading and writing; any other value
+// opens an existing file, bits 0-1 choosing the access. The sharing bits are accepted and
+// ignored: files are not locked against other readers here.
+enum : quint16 {
+    fmCreate = 0xFFFF,
+    fmOpenRead = 0x0000,
+    fmOpenWrite = 0x0001,
+    fmOpenReadWrite = 0x0002,
+    fmShareCompat = 0x0000,
+    fmShareExclusive = 0x0010,
+    fmShareDenyWrite = 0x0020,
+    fmShareDenyRead = 0x0030,
+    fmShareDenyNone = 0x0040,
+};
+
+// A file opened at construction. When opening fails, IsValid() is false and ErrorText() holds
+// "Cannot create file "<full path>". <reason>" or "Cannot open file "<full path>". <reason>".
+class TWideFileStream : public QFile {
+public:
+    TWideFileStream(const QString &fileName, quint16 mode);
+    bool IsValid() const { return isOpen(); }
+    const QString &ErrorText() const { return errorText_; }
+
+private:
+    QString errorText_;
+};
+
+// A memory stream that loads a whole file.
+class TWideMemoryStream : public QBuffer {
+public:
+    TWideMemoryStream();
+    // Replaces the contents with the file's and rewinds; false (with the reason in ErrorText)
+    // when the file cannot be opened or read.
+    bool LoadFromFile(const QString &fileName);
+    const QString &ErrorText() const { return errorText_; }
+
+private:
+    QByteArray data_;
+    QString errorText_;
+};
+
+// The whole content of a file; std::nullopt (and the reason in *errorText) on an open or read
+// error, so a failed read is never taken for an empty file.
+std::optional<QByteArray> LoadStreamFromFileW(const QString &fileName, QString *errorText = nullptr);
+
+// The system's text for an error number; "Unspecified error (<code>) from system." when none.
+QString SysErrorMessageW(int code);
+
+// ---- Searching ------------------------------------------------------------------------------
+
+enum : int {
+    faReadOnly = 0x01,    // not writable by this user
+    faHidden = 0x02,      // a name beginning with "."
+    faSysFile = 0x04,     // devices, sockets, pipes
+    faVolumeID = 0x08,
+    faDirectory = 0x10,
+    faArchive = 0x20,     // a plain file
+    faAnyFile = 0x3F,
+    faSymLink = 0x400,    // the entry is a symbolic link (reported, never asked for)
+};
+
+enum : int { ERROR_FILE_NOT_FOUND = 2, ERROR_PATH_NOT_FOUND = 3, ERROR_NO_MORE_FILES = 18 };
+
+// One search over a folder with a mask ("*" and "?", without regard to case; "*.*" is every
+// entry). "." and ".." are never returned.
+struct TSearchRecW {
+    qint32 Time = -1;       // last write, local DOS date-time
+    qint64 Size = 0;
+    int Attr = 0;
+    QString Name;
+    QByteArray ShortName;   // always empty: no 8.3 names here
+    int ExcludeAttr = 0;
+    std::shared_ptr<QDirIterator> FindHandle;   // null when closed
+    QString FindMask;
+    QFileInfo FindData;
+};
+
+// 0 on success, else an error code (the search is then closed).
+int FindFirstW(const QString &pathOrMask, int attributes, TSearchRecW &rec);
+int FindNextW(TSearchRecW &rec);   // 0, or ERROR_NO_MORE_FILES at the end
+void FindCloseW(TSearchRecW &rec);
+// A mask of "*" and "?" against a name, without regard to case.
+bool MatchesFileMask(QStringView mask, QStringView name);
+
+// ---- Tests and file facts -------------------------------------------------------------------
+
+bool IsExistingFile(const QString &path);   // a folder is no file
+inline bool IsExistingFileW(const QString &path) { return IsExistingFile(path); }
+// An existing file or folder that this user may not write.
+bool IsReadOnlyFileW(const QString &path);
+bool FileExistsNotEmpty(const QString &path);
+// Size of a file; 0 for a folder; -1 when nothing is found. A path with wildcards gives the
+// first match's size.
+qint64 GetFileSizeW(const QString &path);
+inline qint64 GetFileSize64(const QString &path) { return GetFileSizeW(path); }
+// Local DOS date-time of the last write; -1 for a missing path or a folder.
+qint32 GetFileAgeW(const QString &path);
+// Creates the folder and every missing parent; false on failure or for an empty path.
+bool ForceFolders(const QString &folder);
+
+// ---- Moves and deletion ---------------------------------------------------------------------
+
+// Moves or renames a file, copying across file systems; replace allows an existing target to be
+// replaced. true on success.
+bool MoveFileToW(const QString &source, const QString &target, bool replace);
+inline bool RenameFileToW(const QString &s, const QString &t, bool replace) { return MoveFileToW(s, t, replace); }
+inline bool MoveFileTo(const QString &s, const QString &t, bool replace) { return MoveFileToW(s, t, replace); }
+inline bool RenameFileTo(const QString &s, const QString &t, bool replace) { return MoveFileToW(s, t, replace); }
+// Deletes every file in the folder (and, with recursive, in every folder below it); folders
+// stay; failures are ignored. A link is removed as a file and never followed.
+void DeleteFolderContentsW(const QString &folder, bool recursive);
+
+// ---- Path forms -----------------------------------------------------------------------------
+
+// There are no short names: the path itself when it exists, else empty.
+QString GetShortPathAnsi(const QString &path);
+// Names on disk are already long: the path as given.
+QString ExpandLongPathName(const QString &path);
+QString ChangeFileExtW(const QString &name, const QString &extension);
+QString ExtractFileExtW(const QString &name);    // with its dot, or empty
+QString ExtractFileNameW(const QString &path);   // after the last "/" or "\"
+QString ExtractFilePathW(const QString &path);   // up to and including the last "/" or "\"
+
+// ---- Folder scans (each adds to the caller's list; an empty folder does nothing) -------------
+
+// mode 0 names, 1 full paths. extension ".???" means any extension, files only. The result is
+// sorted and free of duplicates (both without regard to case).
+void ListFilesByExtension(const QString &folder, const QString &extension, const QString &mask,
+                          QStringList &list, bool recursive, bool clear, int mode);
+// The folder itself and, with recursive, every folder below it, as full paths without "/" at the end.
+void ListFolderTree(const QString &folder, QStringList &list, bool clear, bool recursive);
+void ListSubfolders(const QString &folder, QStringList &list, bool clear, bool fullPaths);
+// ".zip" and ".cfg" names without extension and, for each "default.ini", the name of its folder;
+// no duplicates; sorted.
+void ListControllerConfigNames(const QString &folder, QStringList &list, bool clear);
+// One line per file: "<system> <folder>/<name>"; extension with its dot, empty for all.
+void ListGameFilesForList(const QString &folder, const QString &extension, QStringList &list,
+                          int systemNumber, bool recursive);
+
+// ---- Version information of executables -----------------------------------------------------
+
+// From the version resource of a Windows executable; empty when the file has none (any ELF
+// program). short: "major.minor", else "major.minor.release.build".
+QString FileVersionText(const QString &path, bool shortForm);
+// The string of key ("FileVersion", "FileDescription" ...) in the file's first translation.
+QString GetFileVersionString(const QString &path, const QString &key);
+inline QString GetFileVersionStringW(const QString &path, const QString &key) { return GetFileVersionString(path, key); }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+// Small stand-ins for what the Windows program asked of its system.
+
+// The primary screen's size in device pixels; an empty size when there is no screen.
+QSize PrimaryScreenSize();
+
+// The program's own version from the build ("0.1.0") and as four numbers ("0.1.0.0"), the form a
+// file version resource would hold.
+QString ProgramVersion();
+QString ProgramFileVersion();
+
+// There is no registry: every read answers "not found".
+enum class RegistryRoot { LocalMachine, ClassesRoot, CurrentUser };
+std::optional<QString> RegistryReadString(RegistryRoot root, const QString &key, const QString &name);
+
+// Opens a web address or a document with the desktop's chosen application. Only http and https
+// addresses and existing local files are opened; anything else (other schemes, missing files) is
+// refused with false.
+bool OpenInDesktop(const QString &target);
+bool IsOpenableTarget(const QString &target);
+
+// The desktop file of the application that opens files of this kind (a file name or an
+// extension such as ".pdf"), as xdg-mime reports it; empty when there is none or no xdg-mime.
+QString AssociatedApplication(const QString &fileNameOrExtension);
+
+// A file this user may run (its run bit is set); folders are not.
+bool IsExecutable(const QString &path);

@@ -1,0 +1,79 @@
+#include "app/BusyGuard.h"
+#include "app/SafeName.h"
+#include "app/SimpleThread.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+TEST(SafeName, NamesThatStayInsideTheirFolder)
+{
+    struct Case { const char16_t *name; bool safe; };
+    const Case cases[] = {
+        {u"puckman", true},
+        {u"sf2ce.zip", true},
+        {u"", false},
+        {u"..", false},
+        {u"../etc", false},
+        {u"a/b", false},
+        {u"a\\b", false},
+        {u"bad..name", false},
+        {u"nul\0", false},
+    };
+    for (const Case &c : cases) {
+        const QStringView name = c.name[0] == u'n' && c.name[1] == u'u' ? QStringView(c.name, 4) : QStringView(c.name);
+        EXPECT_EQ(IsSafeName(name), c.safe) << name.toString().toStdString();
+    }
+}
+
+TEST(BusyGuard, CloseRequestWaitsForTheLastGuard)
+{
+    int closes = 0;
+    EXPECT_FALSE(IsBusy());
+    EXPECT_FALSE(DeferCloseWhileBusy([&] { ++closes; }));
+    EXPECT_EQ(closes, 1) << "not busy: closes at once";
+    {
+        BusyGuard outer;
+        {
+            BusyGuard inner;
+            EXPECT_TRUE(IsBusy());
+            EXPECT_TRUE(DeferCloseWhileBusy([&] { ++closes; }));
+        }
+        EXPECT_TRUE(IsBusy());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(closes, 1) << "the outer job still runs";
+    }
+    EXPECT_FALSE(IsBusy());
+    EXPECT_TRUE(IsCloseDeferred());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closes, 2);
+    EXPECT_FALSE(IsCloseDeferred());
+}
+
+TEST(SimpleThread, ResultsComeBackOnTheUserInterfaceThread)
+{
+    QObject receiver;
+    QThread *uiThread = QThread::currentThread();
+    QThread *workerThread = nullptr;
+    int result = 0;
+    bool onUiThread = false;
+    RunInWorker(&receiver, 21, [&](int arg) { workerThread = QThread::currentThread(); return arg * 2; },
+                [&](int r) { result = r; onUiThread = QThread::currentThread() == uiThread; });
+    QElapsedTimer timer;
+    timer.start();
+    while (result == 0 && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(result, 42);
+    EXPECT_TRUE(onUiThread);
+    EXPECT_NE(workerThread, uiThread);
+
+    // A receiver deleted before the result arrives gets nothing.
+    auto *gone = new QObject;
+    bool called = false;
+    RunInWorker(gone, 1, [](int arg) { QThread::msleep(20); return arg; }, [&](int) { called = true; });
+    delete gone;
+    ASSERT_TRUE(WaitForSimpleThreads(5000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+}

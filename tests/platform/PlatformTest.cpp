@@ -1,0 +1,209 @@
+#include "platform/PeVersion.h"
+#include "platform/PlatformServices.h"
+#include "platform/SingleInstanceLock.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+// Builds a small but well-formed Windows executable image holding one version resource.
+class PeBuilder {
+public:
+    static QByteArray Build(const QString &fileVersion, quint16 ma, quint16 mi, quint16 re, quint16 bu)
+    {
+        const QByteArray version = VersionBlock(fileVersion, ma, mi, re, bu);
+        constexpr quint32 sectionRva = 0x1000, rawOffset = 0x200;
+        QByteArray rsrc;
+        // Root directory: one id entry, type 16 (version), pointing at the name directory.
+        Dir(rsrc, 16, 0x80000000u | 0x18);
+        Dir(rsrc, 1, 0x80000000u | 0x30);   // name directory
+        Dir(rsrc, 0x409, 0x48);             // language directory -> data entry
+        U32(rsrc, sectionRva + 0x58);
+        U32(rsrc, quint32(version.size()));
+        U32(rsrc, 0);
+        U32(rsrc, 0);
+        rsrc.append(version);
+
+        QByteArray file(rawOffset, '\0');
+        file[0] = 'M';
+        file[1] = 'Z';
+        Put32(file, 0x3C, 0x40);
+        QByteArray pe("PE\0\0", 4);
+        U16(pe, 0x14C);   // machine
+        U16(pe, 1);       // one section
+        U32(pe, 0);
+        U32(pe, 0);
+        U32(pe, 0);
+        U16(pe, 224);     // optional header size
+        U16(pe, 0x0102);
+        QByteArray opt(224, '\0');
+        Put16(opt, 0, 0x10B);
+        Put32(opt, 92, 16);
+        Put32(opt, 96 + 2 * 8, sectionRva);
+        Put32(opt, 96 + 2 * 8 + 4, quint32(rsrc.size()));
+        pe.append(opt);
+        QByteArray section(".rsrc\0\0\0", 8);
+        U32(section, quint32(rsrc.size()));
+        U32(section, sectionRva);
+        U32(section, quint32(rsrc.size()));
+        U32(section, rawOffset);
+        section.append(QByteArray(16, '\0'));
+        pe.append(section);
+        file.replace(0x40, pe.size(), pe);
+        file.append(rsrc);
+        return file;
+    }
+
+private:
+    static void U16(QByteArray &b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); }
+    static void U32(QByteArray &b, quint32 v) { U16(b, quint16(v)); U16(b, quint16(v >> 16)); }
+    static void Put16(QByteArray &b, int at, quint16 v) { b[at] = char(v & 0xFF); b[at + 1] = char(v >> 8); }
+    static void Put32(QByteArray &b, int at, quint32 v) { Put16(b, at, quint16(v)); Put16(b, at + 2, quint16(v >> 16)); }
+    static void Pad(QByteArray &b) { while (b.size() % 4) b.append('\0'); }
+    static void Dir(QByteArray &b, quint32 id, quint32 target)
+    {
+        b.append(QByteArray(12, '\0'));
+        U16(b, 0);
+        U16(b, 1);
+        U32(b, id);
+        U32(b, target);
+    }
+    static QByteArray Wide(const QString &s)
+    {
+        QByteArray out;
+        for (QChar c : s)
+            U16(out, c.unicode());
+        U16(out, 0);
+        return out;
+    }
+    // One node of the version tree: header, key, value, children, each aligned to 4 bytes.
+    static QByteArray Node(const QString &key, const QByteArray &value, quint16 valueLength, quint16 type,
+                           const QList<QByteArray> &children = {})
+    {
+        QByteArray b;
+        U16(b, 0);
+        U16(b, valueLength);
+        U16(b, type);
+        b.append(Wide(key));
+        Pad(b);
+        b.append(value);
+        for (const QByteArray &child : children) {
+            Pad(b);
+            b.append(child);
+        }
+        Put16(b, 0, quint16(b.size()));
+        return b;
+    }
+    static QByteArray VersionBlock(const QString &fileVersion, quint16 ma, quint16 mi, quint16 re, quint16 bu)
+    {
+        QByteArray fixed;
+        U32(fixed, 0xFEEF04BD);
+        U32(fixed, 0x00010000);
+        U32(fixed, quint32(ma) << 16 | mi);
+        U32(fixed, quint32(re) << 16 | bu);
+        fixed.append(QByteArray(36, '\0'));
+        auto str = [](const QString &k, const QString &v) { return Node(k, Wide(v), quint16(v.size() + 1), 1); };
+        const QByteArray table = Node("040904b0", {}, 0, 1,
+                                      {str("FileDescription", "Test Emulator"), str("FileVersion", fileVersion)});
+        const QByteArray strings = Node("StringFileInfo", {}, 0, 1, {table});
+        QByteArray translation;
+        U16(translation, 0x0409);
+        U16(translation, 0x04B0);
+        const QByteArray vars = Node("VarFileInfo", {}, 0, 1, {Node("Translation", translation, 4, 0)});
+        QByteArray fixedPadded = fixed;
+        return Node("VS_VERSION_INFO", fixedPadded, 52, 0, {strings, vars});
+    }
+};
+
+void WriteFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+}
+
+TEST(PeVersion, ReadsFixedAndStringVersions)
+{
+    QTemporaryDir tmp;
+    const QString exe = tmp.path() + "/emulator.exe";
+    const QByteArray image = PeBuilder::Build("8.9.3.0", 8, 9, 3, 0);
+    WriteFile(exe, image);
+    const std::optional<PeVersionInfo> info = ReadPeVersionInfo(exe);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_TRUE(info->hasFixedInfo);
+    EXPECT_EQ(info->major, 8);
+    EXPECT_EQ(info->minor, 9);
+    EXPECT_EQ(info->release, 3);
+    EXPECT_EQ(info->build, 0);
+    EXPECT_EQ(info->FirstTranslationString("FileVersion"), "8.9.3.0");
+    EXPECT_EQ(info->FirstTranslationString("filedescription"), "Test Emulator");
+    EXPECT_EQ(info->FirstTranslationString("ProductName"), QString());
+
+    // Cut or damaged images answer "none" and never read out of bounds.
+    for (const qsizetype cut : {qsizetype(2), qsizetype(0x60), qsizetype(0x210), image.size() - 40}) {
+        WriteFile(exe, image.left(cut));
+        EXPECT_FALSE(ReadPeVersionInfo(exe).has_value()) << "cut at " << cut;
+    }
+    EXPECT_FALSE(ReadPeVersionInfo(QCoreApplication::applicationFilePath()).has_value()) << "an ELF program";
+    EXPECT_FALSE(ReadPeVersionInfo(tmp.path() + "/missing.exe").has_value());
+}
+
+TEST(PlatformServices, SingleInstanceLockRefusesASecondHolder)
+{
+    const QString name = "ZorvaneTest-" + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        SingleInstanceLock first(name);
+        ASSERT_TRUE(first.TryAcquire());
+        EXPECT_TRUE(first.TryAcquire()) << "asking again keeps it";
+        SingleInstanceLock second(name);
+        EXPECT_FALSE(second.TryAcquire());
+    }
+    SingleInstanceLock again(name);
+    EXPECT_TRUE(again.TryAcquire()) << "released when the holder ends";
+}
+
+TEST(PlatformServices, OnlyWebAddressesAndExistingFilesOpen)
+{
+    QTemporaryDir tmp;
+    const QString doc = tmp.path() + "/manual.pdf";
+    WriteFile(doc, "%PDF");
+    struct Case { QString target; bool openable; };
+    const Case cases[] = {
+        {"https://example.org/page?x=1", true},
+        {"http://example.org", true},
+        {doc, true},
+        {QUrl::fromLocalFile(doc).toString(), true},
+        {tmp.path() + "/missing.pdf", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.org/file", false},
+        {"file:///nonexistent/x.pdf", false},
+        {"smb://host/share", false},
+        {"http://", false},
+        {"", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsOpenableTarget(c.target), c.openable) << c.target.toStdString();
+}
+
+TEST(PlatformServices, SmallFacts)
+{
+    QTemporaryDir tmp;
+    const QString script = tmp.path() + "/run.sh";
+    WriteFile(script, "#!/bin/sh\n");
+    EXPECT_FALSE(IsExecutable(script));
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    EXPECT_TRUE(IsExecutable(script));
+    EXPECT_FALSE(IsExecutable(tmp.path())) << "a folder is not run";
+    EXPECT_TRUE(IsExecutable(QCoreApplication::applicationFilePath()));
+
+    EXPECT_EQ(ProgramVersion(), QStringLiteral(ZV_VERSION));
+    EXPECT_EQ(ProgramFileVersion().count('.'), 3);
+    EXPECT_TRUE(ProgramFileVersion().startsWith(ProgramVersion()));
+    EXPECT_FALSE(RegistryReadString(RegistryRoot::ClassesRoot, ".pdf", "").has_value());
+    EXPECT_EQ(AssociatedApplication(".no-such-kind-of-file"), QString());
+}
