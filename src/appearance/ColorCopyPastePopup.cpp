@@ -1,0 +1,110 @@
+#include "appearance/ColorCopyPastePopup.h"
+
+#include "app/Globals.h"
+#include "appearance/TShadowLabel.h"
+#include "appearance/ThemeState.h"
+#include "appearance/uNightModeRGBQuickEdit.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QPainter>
+
+QString PasteColorCaption(quint32 copiedColor)
+{
+    return QStringLiteral("Paste Color ") + ColorToRGBText(copiedColor, true) + QStringLiteral(" - ")
+           + ColorToHexText(copiedColor);
+}
+
+QString CopyColorCaption(quint32 color)
+{
+    return QStringLiteral("Copy Color  ") + ColorToRGBText(color, true) + QStringLiteral(" - ")
+           + ColorToHexText(color);
+}
+
+QPixmap ColorSwatch(quint32 color, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(ThemeColorToQColor(color));
+    QPainter p(&pixmap);
+    p.setPen(ThemeColorToQColor(0x808080));
+    p.drawRect(0, 0, size - 1, size - 1);
+    return pixmap;
+}
+
+TColorCopyPastePopup::TColorCopyPastePopup(QWidget *parent)
+    : QMenu(parent), copied_(ThemeNoColor), underPopup_(ThemeNoColor)
+{
+    setObjectName(QStringLiteral("PopupNightModeCopyPasteColor"));
+    title_ = addAction(QString());
+    title_->setObjectName(QStringLiteral("PopupNightModeTitle"));
+    title_->setEnabled(false);
+    titleSeparator_ = addSeparator();
+    titleSeparator_->setObjectName(QStringLiteral("PopupNightModeTitleSeparator"));
+    quickEdit_ = addAction(QStringLiteral("RGB Quick Edit"));
+    quickEdit_->setObjectName(QStringLiteral("PopupNightModeRGBQuickEdit"));
+    paste_ = addAction(QStringLiteral("Paste Color"));
+    paste_->setObjectName(QStringLiteral("PopupNightModePasteColor"));
+    copy_ = addAction(QStringLiteral("Copy Color"));
+    copy_->setObjectName(QStringLiteral("PopupNightModeCopyColor"));
+    connect(copy_, &QAction::triggered, this, &TColorCopyPastePopup::CopyColor);
+}
+
+void TColorCopyPastePopup::PrepareFor(quint32 boxColor, const QString &hint)
+{
+    const bool hasHint = !hint.isEmpty();
+    title_->setVisible(hasHint);
+    titleSeparator_->setVisible(hasHint);
+    title_->setText(QStringLiteral("  ") + hint);
+    const int swatchSize = UltraHD4KMode ? 32 : 16;
+    paste_->setVisible(copied_ != ThemeNoColor);
+    if (copied_ != ThemeNoColor) {
+        paste_->setText(PasteColorCaption(copied_));
+        paste_->setIcon(ColorSwatch(copied_, swatchSize));
+    }
+    underPopup_ = boxColor;
+    copy_->setText(CopyColorCaption(boxColor));
+    copy_->setIcon(ColorSwatch(boxColor, swatchSize));
+}
+
+TColorCopyPastePopup &ColorCopyPastePopup()
+{
+    static TColorCopyPastePopup *popup = new TColorCopyPastePopup;   // lives as long as the program
+    return *popup;
+}
+
+namespace {
+// The caption of the box's group title label: the box's parent's name + "Label" in its window.
+QString GroupTitle(QWidget *box)
+{
+    if (!box->parentWidget())
+        return QString();
+    const QString name = box->parentWidget()->objectName() + QStringLiteral("Label");
+    QWidget *w = box->window()->findChild<QWidget *>(name);
+    if (auto *label = qobject_cast<TShadowLabel *>(w))
+        return label->Caption();
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    return QString();
+}
+}  // namespace
+
+void AttachColorCopyPastePopup(QWidget *box, std::function<quint32()> getColor,
+                               std::function<void(quint32)> setColor)
+{
+    if (!box)
+        return;
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(box, &QWidget::customContextMenuRequested, box, [box, getColor, setColor](const QPoint &pos) {
+        TColorCopyPastePopup &popup = ColorCopyPastePopup();
+        popup.PrepareFor(getColor(), box->toolTip());
+        QAction *chosen = popup.exec(box->mapToGlobal(pos));
+        if (chosen == popup.PasteItem()) {
+            setColor(popup.CopiedColor());
+        } else if (chosen == popup.QuickEditItem()) {
+            QWidget *form = box->window();
+            if (const auto c = RunRGBQuickEdit(form, getColor(), box->toolTip(), GroupTitle(box),
+                                               form->objectName(), form->windowTitle()))
+                setColor(*c);
+        }
+    });
+}
