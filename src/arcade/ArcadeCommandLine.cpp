@@ -1,5 +1,6 @@
 #include "arcade/ArcadeCommandLine.h"
 
+#include "app/CommandLine.h"
 #include "app/TextCodec.h"
 #include "arcade/DaphneSettings.h"
 
@@ -106,64 +107,11 @@ QString ReadNameValue(const QString &file, const QString &name)
 
 } // namespace
 
-QString QuoteCommandArgument(const QString &argument)
-{
-    static const QString special = QStringLiteral(" \t\"'\\$;&|<>()*?`!#~");
-    bool needs = argument.isEmpty();
-    for (const QChar c : argument)
-        if (special.contains(c)) {
-            needs = true;
-            break;
-        }
-    if (!needs)
-        return argument;
-    QString quoted = argument;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString CommandDisplayText(const ArcadeCommand &command)
 {
-    QStringList parts{QLatin1Char('"') + command.program + QLatin1Char('"')};
-    for (const QString &a : command.arguments)
-        parts << QuoteCommandArgument(a);
-    return parts.join(QLatin1Char(' '));
-}
-
-QStringList SplitCommandArguments(const QString &text)
-{
-    QStringList args;
-    QString current;
-    bool inQuotes = false;
-    bool pending = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (inQuotes) {
-            if (c == QLatin1Char('\\') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                current += QLatin1Char('"');
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                inQuotes = false;
-            } else {
-                current += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            inQuotes = true;
-            pending = true;
-        } else if (c.isSpace()) {
-            if (pending)
-                args << current;
-            current.clear();
-            pending = false;
-        } else {
-            current += c;
-            pending = true;
-        }
-    }
-    if (pending)
-        args << current;
-    return args;
+    // The executable always in quotes, as the confirmation box has always shown it.
+    const QString program = QLatin1Char('"') + command.program + QLatin1Char('"');
+    return command.arguments.isEmpty() ? program : program + QLatin1Char(' ') + JoinArguments(command.arguments);
 }
 
 bool IsZipOr7zFile(const QString &path)
@@ -287,16 +235,16 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
             return stop(ArcadeCommandStop::Silent);
         if (withCustom) {
             if (!custom.machine.isEmpty()) {
-                args << SplitCommandArguments(custom.text);
+                args << SplitCommandLine(custom.text);
                 machine = custom.machine;
             } else {
-                args << machine << SplitCommandArguments(custom.text);
+                args << machine << SplitCommandLine(custom.text);
             }
         } else {
             args << machine;
         }
         build.machine = machine;
-        args << SplitCommandArguments(services.SoftwareListMediaSwitch(system, game.setName, game.softwareList));
+        args << SplitCommandLine(services.SoftwareListMediaSwitch(system, game.setName, game.softwareList));
         if (withCustom) {
             if (!HoldsGamePlaceholder(args) && !game.media.isEmpty()) {
                 QString stem = game.media;
@@ -322,7 +270,7 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
         const CustomParameters custom = system == SystemMame && game.itemKind == 0
             ? ReadCustomParameters(customParamsFolder, game, QString())
             : CustomParameters();
-        const QStringList customArgs = SplitCommandArguments(custom.text);
+        const QStringList customArgs = SplitCommandLine(custom.text);
         // Parameters that name "<game>" get the set name there, inside their argument; MAME never
         // receives the placeholder itself.
         if (HoldsGamePlaceholder(customArgs)) {
@@ -403,7 +351,7 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
             break;
         }
     }
-    args << SplitCommandArguments(extraText);
+    args << SplitCommandLine(extraText);
     if (game.IsSoftwareListGame())
         args << QStringLiteral("-statename") << build.machine + QLatin1Char('/') + game.softwareList + QLatin1Char('/') + game.setName
              << QStringLiteral("-snapname") << game.softwareList + QLatin1Char('/') + game.setName + QStringLiteral("/%i");

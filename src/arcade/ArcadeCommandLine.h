@@ -37,13 +37,9 @@ struct ArcadeCommand {
     QString workingFolder;
 };
 
-// The command as the confirmation box shows it: each part quoted when it needs to be.
-QString QuoteCommandArgument(const QString &argument);
+// The command as the confirmation box shows it: the quoted executable, then each argument,
+// quoted when it needs to be, in the form the splitter reads back.
 QString CommandDisplayText(const ArcadeCommand &command);
-
-// Splits a parameter text into arguments: blanks separate, double quotes group, and \" inside
-// quotes is a literal quote.
-QStringList SplitCommandArguments(const QString &text);
 
 bool IsZipOr7zFile(const QString &path);
 

@@ -1,5 +1,6 @@
 #include "arcade/ArcadeCommandLine.h"
 #include "arcade/ArcadeTestPrint.h"
+#include "app/CommandLine.h"
 
 #include <QDir>
 #include <QFile>
@@ -245,11 +246,9 @@ TEST_F(ArcadeCommandLineTest, ExtraParametersAndRaine)
     EXPECT_EQ(FinalizeCommandLine(c, Game(1, "pacman")).arguments, (QStringList{"pacman", "-window"}));
 }
 
-TEST(ArcadeCommandText, SplitAndQuote)
+TEST(ArcadeCommandText, ShownTextSplitsBack)
 {
-    EXPECT_EQ(SplitCommandArguments(R"(  -a "b c" "say \"hi\"" d""e "" )"),
-              (QStringList{"-a", "b c", "say \"hi\"", "de", ""}));
-    const ArcadeCommand c{"/emu/my mame/mame", {"pacman", "my file.inp", "a\"b", "$HOME"}, "/emu/my mame/"};
-    EXPECT_EQ(CommandDisplayText(c), R"("/emu/my mame/mame" pacman "my file.inp" "a\"b" "$HOME")");
-    EXPECT_EQ(SplitCommandArguments(CommandDisplayText(c)).mid(1), c.arguments) << "the shown text splits back";
+    const ArcadeCommand c{"/emu/my mame/mame", {"pacman", "my file.inp", "a\"b", "$HOME", ""}, "/emu/my mame/"};
+    EXPECT_EQ(CommandDisplayText(c), R"("/emu/my mame/mame" pacman "my file.inp" "a\"b" $HOME "")");
+    EXPECT_EQ(SplitCommandLine(CommandDisplayText(c)).mid(1), c.arguments);
 }
