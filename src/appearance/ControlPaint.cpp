@@ -1,5 +1,7 @@
 #include "appearance/ControlPaint.h"
 
+#include "app/ColorHelpers.h"
+
 #include <QApplication>
 #include <QPainter>
 
@@ -9,29 +11,6 @@
 namespace ControlPaint {
 
 namespace {
-
-QPalette::ColorRole SystemRole(int index, bool *known)
-{
-    *known = true;
-    switch (index) {
-    case 0x05: return QPalette::Base;            // window background
-    case 0x08: return QPalette::Text;            // window text
-    case 0x0D: return QPalette::Highlight;
-    case 0x0E: return QPalette::HighlightedText;
-    case 0x0F: return QPalette::Button;          // button face
-    case 0x10: return QPalette::Dark;            // button shadow
-    case 0x12: return QPalette::ButtonText;
-    case 0x14: return QPalette::Light;           // button highlight
-    case 0x15: return QPalette::Shadow;          // 3-D dark shadow
-    case 0x16: return QPalette::Midlight;        // 3-D light
-    case 0x17: return QPalette::ToolTipText;
-    case 0x18: return QPalette::ToolTipBase;
-    case 0x01: return QPalette::Window;          // background
-    case 0x04: return QPalette::Window;          // menu
-    case 0x07: return QPalette::WindowText;      // menu text
-    default: *known = false; return QPalette::Window;
-    }
-}
 
 int Channel(const QColor &c, int i) { return i == 0 ? c.red() : i == 1 ? c.green() : c.blue(); }
 
@@ -49,16 +28,7 @@ int FloorDiv(int a, int b)
 
 QColor ResolveColor(WinColor c, const QPalette &palette)
 {
-    if (c == clNone)
-        return QColor();
-    if (IsSystemColor(c)) {
-        bool known = false;
-        QPalette::ColorRole role = SystemRole(int(c & 0xFF), &known);
-        if (c == clGrayText)
-            return palette.color(QPalette::Disabled, QPalette::WindowText);
-        return palette.color(QPalette::Active, role);
-    }
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    return TColorToQColor(qint64(c), palette);
 }
 
 QColor ResolveColor(WinColor c) { return ResolveColor(c, QApplication::palette()); }

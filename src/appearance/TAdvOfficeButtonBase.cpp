@@ -1,0 +1,242 @@
+#include "appearance/TAdvOfficeButtonBase.h"
+
+#include "appearance/TImageList.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QShortcut>
+
+using namespace ControlPaint;
+using namespace OfficeIndicator;
+
+TAdvOfficeButtonBase::TAdvOfficeButtonBase(Kind kind, QWidget *parent) : QWidget(parent), kind_(kind)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void TAdvOfficeButtonBase::SetCaption(const QString &text)
+{
+    if (text == caption_)
+        return;
+    caption_ = text;
+    UpdateShortcut();
+    update();
+}
+
+void TAdvOfficeButtonBase::UpdateShortcut()
+{
+    const QKeySequence key = QKeySequence::mnemonic(caption_);
+    if (key.isEmpty()) {
+        delete shortcut_;
+        shortcut_ = nullptr;
+        return;
+    }
+    if (!shortcut_) {
+        shortcut_ = new QShortcut(this);
+        connect(shortcut_, &QShortcut::activated, this, [this] {
+            if (isEnabled() && isVisible())
+                AcceleratorPressed();
+        });
+    }
+    shortcut_->setKey(key);
+}
+
+#define ZV_SET(member, value) \
+    if ((member) == (value))  \
+        return;               \
+    (member) = (value);       \
+    update()
+
+void TAdvOfficeButtonBase::SetAlignment(TAlignment a) { ZV_SET(alignment_, a); }
+void TAdvOfficeButtonBase::SetButtonVertAlign(TTextLayout l) { ZV_SET(buttonVertAlign_, l); }
+void TAdvOfficeButtonBase::SetCaptionVertAlign(TTextLayout l) { ZV_SET(captionVertAlign_, l); }
+void TAdvOfficeButtonBase::SetCaptionIndent(int indent) { ZV_SET(captionIndent_, indent); }
+void TAdvOfficeButtonBase::SetShadowEnabled(bool on) { ZV_SET(shadowEnabled_, on); }
+void TAdvOfficeButtonBase::SetShadowColor(WinColor c) { ZV_SET(shadowColor_, c); }
+void TAdvOfficeButtonBase::SetDisabledFontColor(WinColor c) { ZV_SET(disabledFontColor_, c); }
+void TAdvOfficeButtonBase::SetDisabledFontShadowColor(WinColor c) { ZV_SET(disabledFontShadowColor_, c); }
+void TAdvOfficeButtonBase::SetFontColor(WinColor c) { ZV_SET(fontColor_, c); }
+void TAdvOfficeButtonBase::SetThemed(bool on) { ZV_SET(themed_, on); }
+
+#undef ZV_SET
+
+void TAdvOfficeButtonBase::SetCustomIconsEnabled(bool on)
+{
+    if (on == icons_.Enabled())
+        return;
+    icons_.SetEnabled(on);
+    if (on)
+        icons_.Load(kind_);
+    else
+        icons_.Unload();
+    update();
+}
+
+void TAdvOfficeButtonBase::SetCustomIconsDirectory(const QString &dir)
+{
+    if (dir == icons_.Directory())
+        return;
+    icons_.SetDirectory(dir);
+    if (icons_.Enabled()) {
+        icons_.Load(kind_);
+        update();
+    }
+}
+
+void TAdvOfficeButtonBase::SetCustomEnableIconHD(bool on)
+{
+    if (on == icons_.HD())
+        return;
+    icons_.SetHD(on);
+    if (icons_.Enabled())
+        icons_.Load(kind_);   // again at the new size
+    update();
+}
+
+void TAdvOfficeButtonBase::SetCustomIconsImages(TImageList *list)
+{
+    icons_.SetImages(list);
+    if (list)
+        connect(list, &TImageList::changed, this, qOverload<>(&QWidget::update), Qt::UniqueConnection);
+    update();
+}
+
+void TAdvOfficeButtonBase::SetCustomIconsImagesHD(TImageList *list)
+{
+    icons_.SetImagesHD(list);
+    if (list)
+        connect(list, &TImageList::changed, this, qOverload<>(&QWidget::update), Qt::UniqueConnection);
+    update();
+}
+
+int TAdvOfficeButtonBase::IndicatorSource() const
+{
+    const Look look = ChooseLook(isEnabled(), down_, hot_);
+    if (!icons_.Picture(kind_, IndicatorState(), look).isNull())
+        return 0;
+    return themed_ ? 1 : 2;
+}
+
+int TAdvOfficeButtonBase::IndicatorSize() const
+{
+    switch (IndicatorSource()) {
+    case 0: return icons_.IndicatorSize();
+    case 1: return ThemedSize(this, kind_);
+    default: return icons_.HD() ? 23 : 13;
+    }
+}
+
+QRect TAdvOfficeButtonBase::IndicatorRect() const
+{
+    const int s = IndicatorSize();
+    const int th = QFontMetrics(font()).height();
+    int top = 0;
+    switch (buttonVertAlign_) {
+    case tlTop: top = (th - s) / 2 + 2; break;
+    case tlCenter: top = height() / 2 - s / 2; break;
+    case tlBottom: top = height() - s - (kind_ == RadioButton ? 2 : 0); break;
+    }
+    const bool right = alignment_ == taRightJustify || layoutDirection() == Qt::RightToLeft;
+    const int left = right ? width() - s - (kind_ == RadioButton ? 0 : 1) : 0;
+    return QRect(left, top, s, s);
+}
+
+QRect TAdvOfficeButtonBase::CaptionRect() const
+{
+    const bool hd = icons_.HD();
+    const int indicator = kind_ == CheckBox ? (hd ? 22 : 12) : (hd ? 23 : 13);
+    const int gap = kind_ == CheckBox ? 4 : 3;
+    const int shift = indicator + gap + captionIndent_;
+    QRect r = rect();
+    const bool right = alignment_ == taRightJustify || layoutDirection() == Qt::RightToLeft;
+    if (right)
+        r.setRight(r.right() - shift);
+    else
+        r.setLeft(r.left() + shift);
+    const int th = QFontMetrics(font()).height();
+    int top = 0;
+    switch (captionVertAlign_) {
+    case tlTop: top = kind_ == RadioButton ? 4 : 2; break;
+    case tlCenter: top = height() / 2 - th / 2; break;
+    case tlBottom: top = height() - th; break;
+    }
+    if (kind_ == RadioButton && layoutDirection() != Qt::RightToLeft) {
+        switch (buttonVertAlign_) {
+        case tlTop: top -= 2; break;
+        case tlCenter: top = top + (r.bottom() + 1 - top - th) / 2 - 3; break;
+        case tlBottom: top = r.bottom() + 1 - th - 3; break;
+        }
+    }
+    r.setTop(top);
+    return r;
+}
+
+void TAdvOfficeButtonBase::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const Look look = ChooseLook(isEnabled(), down_, hot_);
+    const TCheckBoxState state = IndicatorState();
+    const QRect ind = IndicatorRect();
+    switch (IndicatorSource()) {
+    case 0: p.drawPixmap(ind.topLeft(), icons_.Picture(kind_, state, look)); break;
+    case 1: DrawThemed(p, this, ind, kind_, state, look); break;
+    default: {
+        const QImage pic = BuiltInPicture(kind_, state, look);
+        if (icons_.HD())
+            p.drawImage(QRect(ind.topLeft(), QSize(23, 23)), pic);
+        else
+            p.drawImage(ind.topLeft(), pic);
+        break;
+    }
+    }
+
+    const QRect cap = CaptionRect();
+    const int flags = Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::AlignTop |
+                      (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    p.setFont(font());
+    if (shadowEnabled_) {
+        p.setPen(ResolveColor(isEnabled() ? shadowColor_ : disabledFontShadowColor_, palette()));
+        p.drawText(cap.translated(1, 1), flags, caption_);
+    }
+    p.setPen(ResolveColor(isEnabled() ? fontColor_ : disabledFontColor_, palette()));
+    p.drawText(cap, flags, caption_);
+}
+
+void TAdvOfficeButtonBase::enterEvent(QEnterEvent *e)
+{
+    hot_ = true;
+    update();
+    QWidget::enterEvent(e);
+}
+
+void TAdvOfficeButtonBase::leaveEvent(QEvent *e)
+{
+    hot_ = false;
+    update();
+    QWidget::leaveEvent(e);
+}
+
+void TAdvOfficeButtonBase::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange ||
+        e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        update();
+    QWidget::changeEvent(e);
+}
+
+void TAdvOfficeButtonBase::keyPressEvent(QKeyEvent *e)
+{
+    if (returnIsTab_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        focusNextChild();
+        return;
+    }
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+        down_ = true;
+        update();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

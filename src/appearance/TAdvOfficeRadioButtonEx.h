@@ -1,0 +1,40 @@
+#pragma once
+
+#include "appearance/TAdvOfficeButtonBase.h"
+
+// The radio button of every window. Checking one unchecks the other radio buttons of the same
+// parent with the same GroupIndex. Only a checked button is a tab stop; arriving by keyboard
+// checks the button. toggled() follows every change; clicked() follows the user's actions (a
+// mouse click fires it once, at release). A new radio button is 135 by 20 pixels.
+class TAdvOfficeRadioButtonEx : public TAdvOfficeButtonBase {
+    Q_OBJECT
+public:
+    explicit TAdvOfficeRadioButtonEx(QWidget *parent = nullptr);
+    TAdvOfficeRadioButtonEx(const QString &caption, QWidget *parent = nullptr);
+
+    bool Checked() const { return checked_; }
+    void SetChecked(bool on);
+    int GroupIndex() const { return groupIndex_; }
+    void SetGroupIndex(int index) { groupIndex_ = index & 0xFF; }
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void toggled(bool checked);
+
+protected:
+    TCheckBoxState IndicatorState() const override { return checked_ ? cbChecked : cbUnchecked; }
+    void AcceleratorPressed() override;
+    void focusInEvent(QFocusEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+
+private:
+    // Checks the button as the user's action: clicked() when that changed it.
+    void UserCheck();
+
+    bool checked_ = false;
+    int groupIndex_ = 0;
+};

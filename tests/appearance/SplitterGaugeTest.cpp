@@ -1,0 +1,161 @@
+#include "appearance/TGaugeBar2.h"
+#include "appearance/TSplitterEx.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(SplitterEx, StylesAndSolidColour)
+{
+    TSplitterExArea area(Qt::Vertical);
+    area.addWidget(new QLabel("top"));
+    area.addWidget(new QLabel("bottom"));
+    area.resize(100, 300);
+    TSplitterEx *bar = area.Bar(1);
+    ASSERT_NE(bar, nullptr);
+    bar->SetStyle(TSplitterEx::tsOffice2007Luna);
+    EXPECT_EQ(bar->Appearance().Color(), 0xFAF1E9u);
+    EXPECT_EQ(bar->Appearance().ColorHotTo(), 0x76C1FFu);
+    bar->Appearance().SetColor(0x123456);
+    bar->SetStyle(TSplitterEx::tsOffice2007Luna);
+    EXPECT_EQ(bar->Appearance().Color(), 0x123456u) << "re-assigning the same style keeps edited colours";
+    bar->SetStyle(TSplitterEx::tsCustom);
+    EXPECT_EQ(bar->Appearance().Color(), 0x123456u) << "tsCustom changes no colour";
+
+    bar->SetStyle(TSplitterEx::tsSolidColor);
+    bar->SetGripStyle(TSplitterEx::sgNone);
+    bar->resize(100, 6);
+    bar->Appearance().SetSingleColor(0x0000FF);
+    EXPECT_EQ(bar->grab().toImage().pixelColor(50, 3), QColor(255, 0, 0)) << "a new single colour shows at once";
+    bar->SetHot(true);
+    EXPECT_EQ(bar->grab().toImage().pixelColor(50, 3), QColor(0x80, 0x80, 0x80));
+}
+
+TEST(SplitterEx, GradientDirectionAndBands)
+{
+    TSplitterExArea area(Qt::Horizontal);
+    area.setHandleWidth(65);   // 64 bands over 64 columns (the last column is left out)
+    area.addWidget(new QLabel("left"));
+    area.addWidget(new QLabel("right"));
+    TSplitterEx *bar = area.Bar(1);
+    bar->SetGripStyle(TSplitterEx::sgNone);
+    EXPECT_FALSE(bar->GradientAlongY()) << "a left bar changes colour across its thickness (x)";
+    bar->Appearance().SetDirectionType(TSplitterAppearance::dtAutoInvers);
+    EXPECT_TRUE(bar->GradientAlongY());
+    bar->Appearance().SetDirectionType(TSplitterAppearance::dtAuto);
+    area.resize(300, 20);
+    area.show();
+    bar->Appearance().SetColor(0x000000);
+    bar->Appearance().SetColorTo(0xFFFFFF);
+    const QImage img = bar->grab().toImage();
+    EXPECT_EQ(img.pixelColor(0, 5), QColor(0, 0, 0));
+    EXPECT_EQ(img.pixelColor(63, 5), QColor(251, 251, 251)) << "the last band stays short of the end colour";
+}
+
+TEST(SplitterEx, DoubleClickGivesBottomNeighbourDefaultSize)
+{
+    TSplitterExArea area(Qt::Vertical);
+    area.addWidget(new QLabel("top"));
+    area.addWidget(new QLabel("bottom"));
+    area.resize(100, 506);
+    area.setSizes({400, 100});
+    area.show();
+    TSplitterEx *bar = area.Bar(1);
+    bar->SetAlign(TSplitterEx::alBottom);
+    bar->SetDefaultSize(200);
+    const int bottomEdge = area.widget(1)->geometry().bottom();
+    QTest::mouseDClick(bar, Qt::LeftButton);
+    EXPECT_EQ(area.widget(1)->height(), 200);
+    EXPECT_EQ(area.widget(1)->geometry().bottom(), bottomEdge);
+}
+
+TEST(GaugeBar2, SettersClampAndNotify)
+{
+    TGaugeBar2 g;
+    QSignalSpy changes(&g, &TGaugeBar2::changed);
+    g.SetMin(1);
+    g.SetMax(0.5f);
+    EXPECT_FLOAT_EQ(g.Max(), 1.01f) << "Max below Min becomes Min + 0.01";
+    g.SetThreeDecimalDigits(true);
+    g.SetMax(1);
+    EXPECT_FLOAT_EQ(g.Max(), 1.001f);
+    g.SetMin(5);
+    EXPECT_FLOAT_EQ(g.Min(), 1.0f) << "Min above Max becomes Max - 0.001";
+    g.SetThreeDecimalDigits(false);
+    g.SetSmallChange(0);
+    EXPECT_FLOAT_EQ(g.SmallChange(), 0.01f);
+    changes.clear();
+    g.SetMin(0);
+    g.SetMax(2);
+    g.SetPosition(1.5f);
+    g.SetPosition(1.5f);
+    EXPECT_EQ(changes.count(), 1) << "the same position fires nothing";
+    g.SetPosition(7);
+    EXPECT_FLOAT_EQ(g.Position(), 2.0f);
+    g.SetHandleSize(-4);
+    EXPECT_EQ(g.HandleSize(), 0);
+}
+
+TEST(GaugeBar2, DragKeepsFractionsAndTinyBarsSurvive)
+{
+    TGaugeBar2 g;
+    g.resize(202, 16);
+    g.SetMin(0.1f);
+    g.SetMax(2);
+    g.SetPosition(0.1f);
+    g.show();
+    QSignalSpy user(&g, &TGaugeBar2::userChanged);
+    const QRect h = g.HandleRect();
+    const int free = g.TrackRect().width() - h.width();
+    ASSERT_EQ(free % 4, 0) << "pick a size whose free track divides by 4";
+    const QPoint start = h.center();
+    QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, start);
+    const QPoint to = start + QPoint(free / 4, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), g.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&g, &move);
+    QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_NEAR(g.Position(), 0.1 + 0.475, 1e-5);
+    EXPECT_EQ(user.count(), 1);
+
+    TGaugeBar2 tiny;
+    tiny.resize(3, 3);
+    tiny.SetPosition(50);
+    EXPECT_GE(tiny.HandleRect().width(), 0);
+    tiny.grab();
+}
+
+TEST(GaugeBar2, RepeatStopsAtTheEnd)
+{
+    TGaugeBar2 g;
+    g.resize(200, 16);
+    g.SetMax(1);
+    g.SetSmallChange(0.25f);
+    g.SetPosition(0.5f);
+    g.show();
+    QSignalSpy user(&g, &TGaugeBar2::userChanged);
+    QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, QPoint(195, 8));   // forward arrow
+    EXPECT_FLOAT_EQ(g.Position(), 0.75f);
+    EXPECT_TRUE(g.Repeating());
+    g.RepeatTick();
+    g.RepeatTick();
+    EXPECT_FLOAT_EQ(g.Position(), 1.0f);
+    EXPECT_FALSE(g.Repeating()) << "the repeat stops at Max";
+    EXPECT_EQ(user.count(), 2) << "only steps that changed the value are reported";
+    QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, QPoint(195, 8));
+}
+
+TEST(GaugeBar2, LabelFormat)
+{
+    struct Case { const char *format; double value; const char *want; };
+    const Case cases[] = {
+        {"Beam Width [%2.2f]", 1.0, "Beam Width [1.00]"},
+        {"Flicker Effect [%3.2f]", 0.5, "Flicker Effect [0.50]"},
+        {"Volume [%ddB]", -12.0, "Volume [-12dB]"},
+        {"Gamma %5.1f%%", 1.26, "Gamma   1.3%"},
+        {"No value", 3.0, "No value"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TGaugeBar2::FormatLabel(c.format, c.value).toStdString(), c.want);
+}
