@@ -1,0 +1,83 @@
+#include "arcade/uArcadeEmulatorsSetup.h"
+#include "arcade/ArcadeTestPrint.h"
+
+#include "app/IniFile.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+void Touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+} // namespace
+
+TEST(ArcadeEmulatorsSetupWindow, ClearAndSelect)
+{
+    QTemporaryDir dir;
+    const QString mame = dir.filePath("mame/mame"), alt = dir.filePath("alt/mame0200"), demul = dir.filePath("demul/demul");
+    for (const QString &f : {mame, alt, demul})
+        Touch(f);
+    ArcadeEmulatorRegistry reg;
+    reg.EmulatorFile[1] = mame;
+    reg.EmulatorVersion[1] = "MAME v0.251";
+    reg.AlterMameFile[1] = alt;
+    reg.AlterMameFile[2] = alt;
+    bool auto1 = true, auto2 = false;
+    TFormArcadeEmulatorsSetup::Environment env;
+    env.registry = &reg;
+    env.autoRunAlterMame1 = &auto1;
+    env.autoRunAlterMame2 = &auto2;
+    env.emulatorsIniFile = dir.filePath("arcade/emulators.ini");
+    env.extrasIniFile = dir.filePath("zv_extras.ini");
+    env.saveHooks.detect = [](int system, const QString &) {
+        return EmulatorVersionInfo{QStringLiteral("Version of %1").arg(system), system == 1 ? "0.251" : ""};
+    };
+    env.saveHooks.fileDate = [](const QString &) { return qint32(42); };
+    env.openOptionsEditor = [](int, const QString &, const QString &, const QString &) {};
+    TFormArcadeEmulatorsSetup w(env);
+    EXPECT_EQ(w.CurrentSystem(), 1);
+    EXPECT_EQ(w.Arcade_exec->text(), mame);
+    EXPECT_TRUE(w.PanelAlterMAME->isEnabled());
+    EXPECT_TRUE(w.AlterMAME1_Autorun->isChecked());
+    EXPECT_FALSE(w.AlterMAME2_Autorun->isChecked());
+    w.AlterMAME2_Autorun->setChecked(true);
+    EXPECT_TRUE(auto2) << "the box checks the pop-up item";
+
+    w.ButtonClearArcade_execClick();
+    EXPECT_TRUE(w.Copy().file[1].isEmpty());
+    EXPECT_EQ(w.Copy().alterFile[1], alt) << "Clear beside the executable keeps the AlterMAME builds";
+    w.ButtonClearSystemClick();
+    EXPECT_TRUE(w.Copy().alterFile[1].isEmpty() && w.Copy().alterFile[2].isEmpty()) << "Clear System clears them too";
+
+    w.SystemSelector->setCurrentRow(3);   // Demul
+    EXPECT_EQ(w.CurrentSystem(), 4);
+    EXPECT_FALSE(w.ButtonSetOptions->isEnabled());
+    EXPECT_FALSE(w.PanelAlterMAME->isEnabled());
+    w.SelectExecutable(demul);
+    EXPECT_EQ(w.Arcade_versioninfo->text(), "Version of 4");
+    EXPECT_EQ(w.Copy().date[4], 42);
+    w.SystemSelector->setCurrentRow(1);   // Supermodel
+    EXPECT_TRUE(w.ButtonSetOptions->isEnabled());
+
+    w.ButtonOkClick();
+    EXPECT_EQ(w.SetupResult(), 0);
+    EXPECT_TRUE(w.SaveResult().written);
+    EXPECT_EQ(reg.EmulatorFile[4], demul);
+    EXPECT_TRUE(reg.EmulatorFile[1].isEmpty());
+    EXPECT_TRUE(reg.AlterMameFile[1].isEmpty());
+    const IniFile ini(env.emulatorsIniFile);
+    EXPECT_EQ(ini.ReadString("Demul", "emu_FileName", ""), demul);
+    EXPECT_EQ(ini.ReadString("Demul", "emu_VersionInfo", ""), "Version of 4");
+    EXPECT_FALSE(ini.ValueExists("MAME", "emu_FileName"));
+}
