@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+class TShadowLabel;
+
+// Placement helpers of the large-screen mode: -1 keeps a value; font sizes are assigned only when
+// they differ. Qt layouts place most controls; these serve the few fixed arrangements.
+
+void SetControlBounds(QWidget *control, int left, int top, int width, int height);
+void SetControlFontSize(QWidget *control, int fontSize);
+// CaptionIndent is assigned only when greater than 0.
+void SetLabelLayout(TShadowLabel *label, int left, int top, int width, int height, int fontSize, int captionIndent);
+// An empty name means "Segoe UI Semibold" in bold.
+void SetLabelFontName(QWidget *label, const QString &fontName);
+
+// The bottom button pair (168 by 45 each) of the large-screen dialogs.
+struct DialogButtonsPlacement {
+    QRect left;
+    QRect right;
+};
+DialogButtonsPlacement DialogButtonsLayout(int panelWidth, int panelHeight, bool centered, int margin, int offset);
+void LayoutDialogButtons(QWidget *panel, QWidget *leftButton, QWidget *rightButton, bool centered, int margin,
+                         int offset);
+
+// A colour box's width: -1 takes 312 in the large-screen mode, else 185.
+int ColorBoxLayoutWidth(int width);
+// A combo or colour box's item height: 30 in the large-screen mode, else 16.
+int BoxItemHeight();
+
+// True for a screen of at least 3840 by 2160 device pixels.
+bool IsUltraHDScreen();
+// "Disable 4K Mode" was toggled to checked: the new large-screen flag (only ever on for an Ultra
+// HD screen).
+bool UltraHD4KModeAfterDisableClick(bool checked, bool ultraHDScreen);
+
+// The text of "4K Mode, Read Me".
+QString FourKModeReadMeText();
