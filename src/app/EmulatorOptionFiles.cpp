@@ -2,6 +2,7 @@
 
 #include "app/DataPaths.h"
 #include "app/EmulatorProbe.h"
+#include "app/FileLookup.h"
 #include "app/IniFile.h"
 #include "app/TextCodec.h"
 #include "mameopts/MameOptionFile.h"
@@ -168,7 +169,9 @@ bool RunCreateConfig(const QString &exePath)
     const QString folder = CreateConfigFolder(exePath);
     if (!QDir().mkpath(folder))
         return false;
-    return RunEmulatorAndWait(exePath, {QStringLiteral("-createconfig")}, folder);
+    const bool ran = RunEmulatorAndWait(exePath, {QStringLiteral("-createconfig")}, folder);
+    InvalidateFolderListing(folder);
+    return ran;
 }
 
 bool EnsureEmulatorIniExists(const ArcadeEmulatorRegistry &registry, const QString &exePath, int system)

@@ -1,5 +1,8 @@
 #include "app/EmulatorProbe.h"
 
+#include "app/DosDateTime.h"
+#include "app/FileLookup.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -51,16 +54,7 @@ bool RunEmulatorAndWait(const QString &program, const QStringList &args, const Q
 qint32 FileDosDateTime(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.exists())
-        return -1;
-    const QDateTime t = info.lastModified().toLocalTime();
-    const QDate d = t.date();
-    const QTime tm = t.time();
-    if (d.year() < 1980 || d.year() > 2107)
-        return -1;
-    const quint32 date = quint32(((d.year() - 1980) << 9) | (d.month() << 5) | d.day());
-    const quint32 time = quint32((tm.hour() << 11) | (tm.minute() << 5) | (tm.second() / 2));
-    return qint32((date << 16) | time);
+    return info.exists() ? DateTimeToFileDate(info.lastModified()) : kNoDosDateTime;
 }
 
 QString FolderOf(const QString &path)
@@ -73,16 +67,8 @@ QString FindFileIgnoringCase(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    if (QFileInfo(path).isFile())
-        return path;
-    const QString folder = FolderOf(path);
-    const QString name = path.mid(folder.size());
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + entry;
-    return {};
+    const QString found = FindFileCaseInsensitive(path);
+    return QFileInfo(found).isFile() ? found : QString();
 }
 
 bool IsBatchFile(const QString &path)

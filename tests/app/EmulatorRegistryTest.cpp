@@ -1,6 +1,7 @@
 #include "app/ArcadeEmulatorRegistry.h"
 #include "app/EmulatorOptionFiles.h"
 #include "app/EmulatorProbe.h"
+#include "app/FileLookup.h"
 #include "app/IniFile.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@ void WriteAll(const QString &path, const QByteArray &data, bool executable = fal
     f.close();
     if (executable)
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    ClearFolderListingCache();
 }
 
 QByteArray Fixture(const char *name)
