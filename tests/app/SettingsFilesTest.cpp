@@ -1,0 +1,227 @@
+#include "app/GamesFilterSettings.h"
+#include "app/IniFile.h"
+#include "app/MainIniSettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+TEST(MainIniSettings, DefaultsRoundTripAndExactKeys)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Zorvane.ini");
+
+    MainIniSettings missing;
+    LoadMainIni(missing, path, QSize(1920, 1080));
+    EXPECT_EQ(missing.ScreenWidth, 1130);
+    EXPECT_EQ(missing.ScreenLeft, 1920 / 2 - 1130 / 2 - 1);
+    EXPECT_EQ(missing.ScreenTop, 1080 / 2 - 570 / 2 - 1);
+    EXPECT_EQ(missing.ArcadeGames, "allgames");
+    EXPECT_EQ(missing.AllowOneInstance, 1);
+    EXPECT_EQ(MainIniSettings(true).ScreenWidth, 2300);
+    EXPECT_EQ(MainIniSettings(true).GameIconSize, 0);
+
+    // Every key written holds a value different from its default, so a key that is lost or
+    // read from the wrong section shows up.
+    MainIniSettings s;
+    s.ScreenWidth = 1500;
+    s.ScreenLeft = 11;
+    s.ScreenTop = 12;
+    s.ViewMode = 4;
+    s.GamesFilters_Buttons = "1101";
+    s.ArcadeGames = "mame_parents";
+    s.ArcadeGames_LastFilter = "allgames";
+    s.DriverStatusCategory = 2;
+    s.LastSelected = QString::fromUtf8("ぷよぷよ");
+    s.LastSelectedMachineType = 1;
+    s.SelectGameStartup.SystemID = 3;
+    s.SelectGameStartup.GameTitle = "Title";
+    s.FavoriteFile = "mine.txt";
+    s.NightModeProfile = "Dark Blue";
+    s.NightModeEnabled = 0;
+    s.RestoreInternetGameInfoStartup = 1;
+    s.InternetGameInfoStartup = 1;
+    s.EnableVexa_Icons = 1;
+    s.ForceGameDriverIcons = 1;
+    s.LastSelectedMachine = "nes";
+    s.MachineColumnWidths[2] = 300;
+    s.MachinesGameIconSize = 1;
+    s.ImageResampler = 0;
+    s.FixRetroArchImageFileNames = 1;
+    s.CustomizeMAMESoftwareList_LargeIcons = 1;
+    ASSERT_TRUE(SaveMainIni(s, path, true));
+
+    MainIniSettings back;
+    LoadMainIni(back, path);
+    EXPECT_EQ(back.ScreenWidth, 1500);
+    EXPECT_EQ(back.ScreenLeft, 11);
+    EXPECT_EQ(back.ViewMode, 4);
+    EXPECT_EQ(back.GamesFilters_Buttons, "1101");
+    EXPECT_FALSE(back.ToolBarButtonShown(2));
+    EXPECT_TRUE(back.ToolBarButtonShown(9)) << "a missing character shows the button";
+    EXPECT_TRUE(back.SearchPanelShown());
+    EXPECT_EQ(back.ArcadeGames, "mame_parents");
+    EXPECT_EQ(back.ArcadeGames_LastFilter, "allgames");
+    EXPECT_EQ(back.DriverStatusCategory, 2);
+    EXPECT_EQ(back.LastSelected, QString::fromUtf8("ぷよぷよ"));
+    EXPECT_EQ(back.SelectGameStartup.SystemID, 3);
+    EXPECT_EQ(back.SelectGameStartup.GameTitle, "Title");
+    EXPECT_EQ(back.FavoriteFile, "mine.txt");
+    EXPECT_EQ(back.NightModeProfile, "Dark Blue");
+    EXPECT_EQ(back.NightModeEnabled, 0);
+    EXPECT_EQ(back.InternetGameInfoStartup, 1);
+    EXPECT_EQ(back.EnableVexa_Icons, 1);
+    EXPECT_EQ(back.ForceGameDriverIcons, 1);
+    EXPECT_EQ(back.LastSelectedMachine, "nes");
+    EXPECT_EQ(back.MachineColumnWidths[2], 300);
+    EXPECT_EQ(back.MachinesGameIconSize, 1);
+    EXPECT_EQ(back.ImageResampler, 0);
+    EXPECT_EQ(back.FixRetroArchImageFileNames, 1);
+    EXPECT_EQ(back.CustomizeMAMESoftwareList_LargeIcons, 1);
+
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"Configuration", "Preferences", "Selected", "SelectGameStartup",
+                                               "ListFilter", "Appearance", "Vexa_", "MAMEMachinesFilterPanel",
+                                               "Images", "ToolBar"}));
+    EXPECT_EQ(ini.ReadSection("Configuration"),
+              (QStringList{"ViewMode", "WindowState", "ScreenTop", "ScreenLeft", "ScreenWidth", "ScreenHeight",
+                           "MainSplitterPos", "HideDOSBoxEmuVersionCreateGames", "HideDOSBoxRunGame"}));
+    EXPECT_EQ(ini.ReadSection("Preferences").size(), 47);
+    EXPECT_EQ(ini.ReadSection("ListFilter").size(), 13);
+    EXPECT_EQ(ini.ReadSection("Images").size(), 10);
+    EXPECT_EQ(ini.ReadSection("MAMEMachinesFilterPanel"),
+              (QStringList{"LastSelectedMachine", "PanelSize", "Filter_HaveMiss", "Filter_DriverStatus",
+                           "Filter_SaveState", "Filter_MachinesList", "Manufacturer", "GameIconSize"}))
+        << "only changed column widths are written";
+    EXPECT_EQ(ini.ReadInteger("Preferences", "4KModeDisable", -1), 0);
+}
+
+TEST(MainIniSettings, LoadCorrectionsAndSaveRules)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Zorvane.ini");
+    WriteAll(path, "[ListFilter]\r\nArcadeGames=\r\nSystemQuickFilterEnabled=1\r\n"
+                   "[Preferences]\r\nFavoriteFile=..\\..\\mylist.INI\r\nNightModeProfile=\r\n"
+                   "InternetGameInfoStartup=1\r\nObsoleteKey=5\r\n[OldSection]\r\nx=1\r\n"
+                   "[ToolBar]\r\nGamesFilters_Buttons=11x0\r\n");
+    GamesFilterSettings noQuick;
+    MainIniSettings s;
+    LoadMainIni(s, path, QSize(), &noQuick);
+    EXPECT_EQ(s.ArcadeGames, "allgames");
+    EXPECT_EQ(s.SystemQuickFilterEnabled, 0) << "no quick system chosen";
+    EXPECT_EQ(s.FavoriteFile, "mylist.txt") << "a folder part never leaves the favorites folder";
+    EXPECT_EQ(s.NightModeProfile, "Default");
+    EXPECT_EQ(s.InternetGameInfoStartup, 0) << "read only when the restore option is on";
+    EXPECT_TRUE(s.ToolBarButtonShown(2)) << "a non-digit shows the button";
+    EXPECT_FALSE(s.SearchPanelShown());
+
+    GamesFilterSettings quick;
+    quick.ConsoleQuick[48] = 1;
+    MainIniSettings kept;
+    LoadMainIni(kept, path, QSize(), &quick);
+    EXPECT_EQ(kept.SystemQuickFilterEnabled, 1);
+
+    s.WindowState = "Maximized";
+    ASSERT_TRUE(SaveMainIni(s, path, false));
+    const IniFile ini(path);
+    EXPECT_FALSE(ini.SectionExists("OldSection"));
+    EXPECT_FALSE(ini.ValueExists("Preferences", "ObsoleteKey"));
+    EXPECT_FALSE(ini.SectionExists("SelectGameStartup")) << "no start-up game set";
+    EXPECT_EQ(ini.ReadSection("Configuration"),
+              (QStringList{"ViewMode", "WindowState", "MainSplitterPos", "HideDOSBoxEmuVersionCreateGames",
+                           "HideDOSBoxRunGame"}))
+        << "a maximised window writes no position or size";
+    EXPECT_EQ(ini.ReadInteger("Preferences", "4KModeDisable", -1), 1);
+
+    const QByteArray before = ReadAll(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    if (IniFile::IsReadOnly(path)) {   // root ignores permission bits
+        EXPECT_FALSE(SaveMainIni(MainIniSettings(), path, false));
+        EXPECT_EQ(ReadAll(path), before);
+    }
+}
+
+TEST(GamesFilterSettings, ThumbnailCorrections)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("games_filters.ini");
+    struct Row {
+        const char *values;
+        int width, height, imageList;
+    };
+    const Row rows[] = {
+        {"ImageListSize=100", 144, 178, 128},
+        {"WidthSize=100\r\nImageListSize=128", 100, 178, 68},
+        {"WidthSize=0\r\nImageListSize=128", 144, 178, 68},
+        {"HeightSize=1", 144, 178, 68},
+        {"WidthSize=200\r\nHeightSize=300\r\nImageListSize=68", 200, 300, 68},
+    };
+    for (const Row &r : rows) {
+        WriteAll(path, QByteArray("[Thumbnails]\r\n") + r.values + "\r\n");
+        GamesFilterSettings s;
+        LoadThumbnailSettings(s, path, false);
+        EXPECT_EQ(s.Thumbnails.WidthSize, r.width) << r.values;
+        EXPECT_EQ(s.Thumbnails.HeightSize, r.height) << r.values;
+        EXPECT_EQ(s.Thumbnails.ImageListSize, r.imageList) << r.values;
+    }
+}
+
+TEST(GamesFilterSettings, WritersKeepOtherSectionsAndNamesWithSlashes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("games_filters.ini");
+    WriteAll(path, "[Thumbnails]\r\nWidthSize=200\r\n[Foreign]\r\nkeep=me\r\n");
+
+    GamesFilterSettings onlyThumbs;
+    onlyThumbs.ArcadeSystemShown[3] = 0;
+    LoadAllGamesFilterSettings(onlyThumbs, path, false);
+    EXPECT_EQ(onlyThumbs.Thumbnails.WidthSize, 200);
+    EXPECT_EQ(onlyThumbs.ArcadeSystemShown[3], 1) << "a file with only thumbnails shows every system";
+    EXPECT_FALSE(onlyThumbs.AnyQuickSystemSet());
+
+    GamesFilterSettings s;
+    s.ConsoleSystemShown[48] = 0;   // "Atari 400/800/XL"
+    s.ConsoleQuick[51] = 1;         // "Tiger game.com"
+    s.ArcadeQuick[8] = 1;
+    s.EnableMAMEMachinesFilterPanel = 1;
+    s.SetMiscellaneousValue("CategoryMature", 0);
+    s.SetMiscellaneousValue("Cocktail", 2);
+    ASSERT_TRUE(SaveSystemFilters(s, path));
+    ASSERT_TRUE(SaveQuickSystemFilters(s, path));
+    ASSERT_TRUE(SaveGamesFilters(s, path));
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Foreign", "keep", ""), "me");
+    EXPECT_EQ(ini.ReadInteger("Thumbnails", "WidthSize", 0), 200) << "the thumbnails are not rewritten";
+    EXPECT_EQ(ini.ReadInteger("ListFilter_ConsoleComputer", "Atari 400/800/XL", 1), 0);
+    EXPECT_EQ(ini.ReadSection("ListFilter_Arcade").first(), "All Systems");
+    EXPECT_EQ(ini.ReadSection("ListFilter_ArcadeQuick").first(), "MAME") << "the quick filter has no All Systems";
+    EXPECT_EQ(ini.ReadSection("Miscellaneous").size(), 40);
+
+    GamesFilterSettings back;
+    LoadAllGamesFilterSettings(back, path, false);
+    EXPECT_EQ(back.ConsoleSystemShown[48], 0);
+    EXPECT_EQ(back.ConsoleQuick[51], 1);
+    EXPECT_EQ(back.ArcadeQuick[8], 1);
+    EXPECT_EQ(back.EnableMAMEMachinesFilterPanel, 1);
+    EXPECT_EQ(back.MiscellaneousValue("CategoryMature"), 0);
+    EXPECT_EQ(back.MiscellaneousValue("CategoryCasino"), 1);
+    EXPECT_EQ(back.MiscellaneousValue("Cocktail"), 2);
+    EXPECT_TRUE(back.AnyQuickSystemSet());
+}
