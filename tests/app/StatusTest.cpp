@@ -1,0 +1,119 @@
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/SplashSettings.h"
+#include "app/uStatus.h"
+#include "appearance/TShadowLabel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(Status, ProgressCountRoundsAndNeverGoesBack)
+{
+    const struct {
+        int current;
+        qint64 done, total;
+        std::optional<int> expected;
+    } cases[] = {
+        {0, 5, 1, std::nullopt}, {0, 5, 0, std::nullopt}, {0, 1, 3, 33}, {33, 0, 3, 33}, {0, 2, 3, 67},
+        {0, 1, 200, 0},  // 0.5 % goes to the even 0
+        {0, 3, 200, 2},  // 1.5 % goes to the even 2
+        {0, 5, 200, 2},  // 2.5 % goes to the even 2
+        {0, 45000, 45000, 100}, {50, 1, 8, 50},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(StatusProgressForCount(c.current, c.done, c.total), c.expected)
+            << c.current << " " << c.done << "/" << c.total;
+
+    TFormStatus status;
+    status.SetStatusProgressCount(1, 3);
+    EXPECT_EQ(status.ProgressBar->Position(), 33);
+    EXPECT_FALSE(status.ProgressBarPanel->isHidden());
+    status.SetStatusProgressCount(0, 3);
+    EXPECT_EQ(status.ProgressBar->Position(), 33);
+}
+
+TEST(Status, SplashFileRoundTripAndReadOnly)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/splash.ini";
+    EXPECT_EQ(ReadSplashSettings(file), SplashSettings{}) << "a missing file gives the defaults";
+
+    SplashSettings s;
+    s.EnableAlternateLogoFile = true;
+    s.TitleTextColor = 255;
+    s.VersionInfoPositionX_4Kx2 = 123;
+    s.ProgressBarColorScheme = 0;
+    s.ProgressBarCustomBarDown = 0x123456;
+    ASSERT_TRUE(WriteSplashSettings(file, s));
+    EXPECT_EQ(ReadSplashSettings(file), s);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    f.close();
+    EXPECT_TRUE(text.startsWith("[Splash]\r\nEnableAlternateLogoFile=1\r\n"));
+    EXPECT_TRUE(text.contains("\r\nTitleTextColor=255\r\n"));
+    EXPECT_TRUE(text.contains("\r\nProgressBarColorScheme=0\r\n"));
+
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    if (IniFile::IsReadOnly(file)) {   // root ignores permission bits
+        SplashSettings other;
+        EXPECT_FALSE(WriteSplashSettings(file, other)) << "a read-only file is never rewritten";
+        EXPECT_EQ(ReadSplashSettings(file), s) << "but it is still read";
+    }
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    QFile bad(dir.path() + "/bad.ini");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("[Splash]\nProgressBarColorScheme=99\nTextShadowDistance=9\n");
+    bad.close();
+    const SplashSettings clamped = ReadSplashSettings(bad.fileName());
+    EXPECT_EQ(clamped.ProgressBarColorScheme, 1);
+    EXPECT_EQ(clamped.TextShadowDistance, 3);
+}
+
+TEST(Status, TimerRunsThroughStartUpAndShowsElapsedTime)
+{
+    TFormStatus status;
+    bool startingUp = true;
+    status.StartupInProgress = [&startingUp] { return startingUp; };
+    status.StartStatusTimer();
+    ASSERT_TRUE(status.TimerRunning());
+    status.StopStatusTimer(false);
+    EXPECT_TRUE(status.TimerRunning()) << "jobs leave the counter running while the program starts";
+    QTest::qWait(1100);
+    EXPECT_EQ(status.LabelTimer->Caption(), "00:00:01");
+    startingUp = false;
+    status.StopStatusTimer(false);
+    EXPECT_FALSE(status.TimerRunning());
+    EXPECT_EQ(status.LabelTimer->Caption(), "00:00:00");
+
+    status.SetStatusType("Loading", false);
+    status.SetStatusType("MAME", true);
+    EXPECT_EQ(status.LabelStatusType->Caption(), "Loading MAME");
+}
+
+TEST(Status, AlternateLogoFallsBackToTheStandardOne)
+{
+    QTemporaryDir dir;
+    const QString old = ProgramFolder;
+    ProgramFolder = dir.path() + "/";
+    QFile splash(dir.path() + "/ini_files/splash.ini");
+    QDir().mkpath(dir.path() + "/ini_files");
+    QDir().mkpath(dir.path() + "/resources/images");
+    ASSERT_TRUE(splash.open(QIODevice::WriteOnly));
+    splash.write("[Splash]\r\nEnableAlternateLogoFile=1\r\n");
+    splash.close();
+    {
+        TFormStatus status;
+        status.show();
+        EXPECT_TRUE(status.Settings().EnableAlternateLogoFile);
+        EXPECT_EQ(status.LogoFile(), dir.path() + "/resources/images/logo.png");
+        QFile(dir.path() + "/resources/images/logo2.png").open(QIODevice::WriteOnly);
+        EXPECT_EQ(status.LogoFile(), dir.path() + "/resources/images/logo2.png");
+    }
+    ProgramFolder = old;
+}
