@@ -1,23 +1,15 @@
 #include "catalogue/GamesListLines.h"
 
+#include "app/ArcadeSystems.h"
 #include "app/TextCodec.h"
 
 #include <array>
 
 namespace {
 
-constexpr quint8 kSupermodel = 2, kDaphne = 3, kDice = 6;
+constexpr quint8 kSupermodel = ArcadeSystemSupermodel, kDaphne = ArcadeSystemDaphne, kDice = ArcadeSystemDice;
 
-bool IsMameLike(quint8 system) { return system == 1 || system == 5; }
-
-// Short names used in the messages of the line parser.
-constexpr std::array<const char *, 9> kShortNames{
-    "All Systems", "MAME", "Supermodel", "Daphne", "Demul", "HBMAME", "DICE", "SEGA Model 2", "ZiNc"};
-
-QString ShortName(quint8 system)
-{
-    return system < kShortNames.size() ? QString::fromLatin1(kShortNames[system]) : QString();
-}
+bool IsMameLike(quint8 system) { return IsMameLikeArcadeSystem(system); }
 
 // One-digit fields of the line prefixes; a value that has no one-digit form is written as 0.
 QChar DigitChar(quint8 v) { return QLatin1Char(v <= 9 ? char('0' + v) : '0'); }
@@ -108,7 +100,7 @@ QString BiosNameBlankWarning(const GameRecord &r)
                           "    This is a BIOS set but \"BiosName\" field is blank! Zorvane requires this field "
                           "to have the same value as \"Name\" field, except for DICE.\n"
                           "Title: %1\nName: %2\nDriver: %3\nSystem: %4")
-        .arg(r.Title, r.SetName, r.DriverName, ShortName(r.ArcadeSystem));
+        .arg(r.Title, r.SetName, r.DriverName, GetArcadeSystemShortName(r.ArcadeSystem));
 }
 
 template <typename Row>

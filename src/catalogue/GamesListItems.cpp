@@ -1,0 +1,299 @@
+#include "catalogue/GamesListItems.h"
+
+#include "app/SharedTables.h"
+
+SharedLines::SharedLines(const QByteArray &buffer, qsizetype offset, qsizetype length)
+    : buffer_(buffer), offset_(quint32(offset)), length_(quint32(length))
+{
+    ForEach([this](QByteArrayView) { ++count_; });
+    if (count_ == 0)
+        *this = SharedLines();
+}
+
+SharedLines SharedLines::FromLines(const QList<QByteArray> &lines)
+{
+    QByteArray block;
+    for (const QByteArray &line : lines) {
+        block += line;
+        block += '\n';
+    }
+    return SharedLines(block, 0, block.size());
+}
+
+QByteArrayView SharedLines::Text() const
+{
+    return QByteArrayView(buffer_).sliced(offset_, length_);
+}
+
+QByteArrayView SharedLines::FirstLine() const
+{
+    QByteArrayView first;
+    bool found = false;
+    ForEach([&](QByteArrayView line) {
+        if (!found) {
+            first = line;
+            found = true;
+        }
+    });
+    return first;
+}
+
+QList<QByteArrayView> SharedLines::Lines() const
+{
+    QList<QByteArrayView> lines;
+    lines.reserve(count_);
+    ForEach([&](QByteArrayView line) { lines.append(line); });
+    return lines;
+}
+
+QStringList SharedLines::ToStringList() const
+{
+    QStringList lines;
+    lines.reserve(count_);
+    ForEach([&](QByteArrayView line) { lines.append(QString::fromUtf8(line)); });
+    return lines;
+}
+
+void CopyItemToGameRecord(const TEasyGameInfo &item, GameRecord &record)
+{
+    record = static_cast<const GameRecord &>(item);
+}
+
+void CopyFocusedItemToRecord(const TEasyGameInfo &item, GameRecord &record)
+{
+    record = static_cast<const GameRecord &>(item);
+}
+
+TEasyGameInfo MakeGameItem(const GameRecord &record, TitleExtraInfo extraInfo)
+{
+    TEasyGameInfo item;
+    static_cast<GameRecord &>(item) = record;
+    item.ShownIconType = record.IconType;
+    item.ShortTitle = ShortTitleFor(extraInfo, record.Title, record.CloneOf);
+    return item;
+}
+
+TGroupInfo MakeGroupInfo(const GameRecord &r)
+{
+    TGroupInfo g;
+    g.IconType = r.IconType;
+    g.ArcadeSystem = r.ArcadeSystem;
+    g.MachineFlag = r.MachineFlag;
+    g.GameKind = r.GameKind;
+    g.Title = r.Title;
+    g.Year = r.Year;
+    g.Manufacturer = r.Manufacturer;
+    g.SetName = r.SetName;
+    g.SoftwareList = r.SoftwareList;
+    return g;
+}
+
+TMachineGameInfo MakeMachineItem(const TEasyGameInfo &item)
+{
+    TMachineGameInfo m;
+    m.ShownIconType = item.ShownIconType;
+    m.IconType = item.IconType;
+    m.HasChd = item.HasChd;
+    m.ArcadeSystem = item.ArcadeSystem;
+    m.Title = item.Title;
+    m.Year = item.Year;
+    m.Manufacturer = item.Manufacturer;
+    m.DriverStatus = item.DriverStatus;
+    m.SetName = item.SetName;
+    m.CloneOf = item.CloneOf;
+    m.DriverName = item.DriverName;
+    m.SaveState = item.SaveState;
+    m.SoftwareLists = item.SoftwareLists;
+    m.Merged = item.Merged;
+    m.Availability = item.Availability;
+    return m;
+}
+
+int GetStatusIconIndex(int type, const QString &softwareList, int availability, bool showGrayscaleIcon)
+{
+    const bool software = !softwareList.isEmpty();
+    if (!showGrayscaleIcon && availability == 1) {
+        // Missing parts only: show the coloured icon of the same kind.
+        if (!software) {
+            if (type > 47)
+                return type;
+            if ((type >= 4 && type <= 7) || (type >= 26 && type <= 29))
+                return type - 4;
+            if (type == 10 || type == 11 || type == 14 || type == 15 || type == 32 || type == 33 || type == 36
+                || type == 37)
+                return type - 2;
+            if ((type >= 19 && type <= 21) || (type >= 41 && type <= 43))
+                return type - 3;
+            return type;
+        }
+        if (type == 0 || type == 4)
+            return GameIconTypes::SoftwareParent;
+        if (type == 1 || type == 5)
+            return GameIconTypes::SoftwareClone;
+        return type > 47 ? type : GameIconTypes::SoftwareParent;
+    }
+    if (!software)
+        return type;
+    switch (type) {
+    case 0: return GameIconTypes::SoftwareParent;
+    case 1: return GameIconTypes::SoftwareClone;
+    case 4: return GameIconTypes::SoftwareParentNA;
+    case 5: return GameIconTypes::SoftwareCloneNA;
+    default: return type > 47 ? type : GameIconTypes::SoftwareParent;
+    }
+}
+
+QString GetDriverStatusText(const QString &word, const GamesListDisplayOptions &options)
+{
+    if (word.isEmpty() || options.HideDriverStatusTexts)
+        return QString();
+    if (options.DriverStatusShowFirstLetterOnly)
+        return word.left(1);
+    return word;
+}
+
+namespace {
+
+template <size_t N>
+QString Word(const char *const (&table)[N], int value)
+{
+    const int index = value + 1;   // the tables start at the stored -1
+    return index >= 1 && index < int(N) ? QString::fromLatin1(table[index]) : QString();
+}
+
+// Status bytes are read as signed: 255 (not known) is -1.
+int Signed(quint8 b) { return qint8(b); }
+
+bool IsMameLike(quint8 system) { return system == 1 || system == 5; }
+
+bool DetailsOrGrouped(const GamesListDisplayOptions &o)
+{
+    return o.ViewMode == GamesViewMode::Details || o.ViewMode == GamesViewMode::Grouped;
+}
+
+}  // namespace
+
+QString DriverStatusWord(int status) { return Word(StatusNames, status == 255 ? -1 : status); }
+QString OrientationWord(int orientation) { return Word(OrientationNames, orientation); }
+QString SaveStateWord(int saveState) { return Word(SupportNames, saveState == 255 ? -1 : saveState); }
+
+QStringList DriverStatusColumnTitles(bool shortTitles)
+{
+    if (shortTitles)
+        return {QStringLiteral("Drv"), QStringLiteral("Emu"), QStringLiteral("Clr"), QStringLiteral("Snd"),
+                QStringLiteral("Grp")};
+    return {QStringLiteral("Driver"), QStringLiteral("Emulation"), QStringLiteral("Color"), QStringLiteral("Sound"),
+            QStringLiteral("Graphic")};
+}
+
+bool ApplyCloneIndent(const QString &cloneOf, const GamesListDisplayOptions &options)
+{
+    return options.ViewMode == GamesViewMode::Grouped && !options.DisableCloneIndent && !cloneOf.isEmpty();
+}
+
+QString GameItemCaption(const TEasyGameInfo &item, int column, const GamesListDisplayOptions &options)
+{
+    auto status = [&](quint8 s) { return GetDriverStatusText(DriverStatusWord(s), options); };
+    switch (column) {
+    case 0: return item.ShortTitle.isEmpty() ? item.Title : item.ShortTitle;
+    case 1: return item.Year;
+    case 2: return item.Manufacturer;
+    case 3: return OrientationWord(item.Orientation);
+    case 4: return item.Resolution;
+    case 5: return item.RefreshRate.isEmpty() ? QString() : item.RefreshRate + QStringLiteral(" Hz");
+    case 6: return item.Category;
+    case 7: return item.VersionAdded;
+    case 8: return item.SetName;
+    case 9: return item.CloneOf;
+    case 10: return item.DriverName;
+    case 11: return GetPlayersText(item.Players, item.PlayersIni, options.ShowPlayersInfoFromNplayersIniOnly);
+    case 12: return status(item.DriverStatus);
+    case 13: return status(item.EmulationStatus);
+    case 14: return status(item.ColorStatus);
+    case 15: return status(item.SoundStatus);
+    case 16: return status(item.GraphicStatus);
+    case 17: return item.PlayCount == 0 ? QString() : QString::number(quint32(item.PlayCount)) + QLatin1Char('x');
+    case 18: return item.Language;
+    case 19: return item.SizeText;
+    case 20: return item.LastPlayedText;
+    case 21: return item.PlayTimeText;
+    case 22: return item.SoftwareList;
+    case 23: return item.Special ? QStringLiteral("Yes") : QString();
+    case PlaySummaryColumn:
+        if (item.PlayCount == 0)
+            return QStringLiteral("Played: (none)");
+        if (item.LastPlayedText.isEmpty())
+            return QStringLiteral("Played %1x").arg(quint32(item.PlayCount));
+        return QStringLiteral("Played %1x %2").arg(quint32(item.PlayCount)).arg(item.LastPlayedText);
+    default: return QString();
+    }
+}
+
+int GameItemImageIndex(const TEasyGameInfo &item, int column, const GamesListDisplayOptions &options)
+{
+    if (column != 0)
+        return -1;
+    if (item.GameKind == 1)
+        return item.ConsoleSystem + 47;
+    return GetStatusIconIndex(item.ShownIconType, item.SoftwareList, item.Availability,
+                              options.ShowGrayscaleIconGamesMissROMsCHDs);
+}
+
+int GameItemStateImageIndex(const TEasyGameInfo &item, int column, const GamesListDisplayOptions &options)
+{
+    if (!DetailsOrGrouped(options))
+        return -1;
+    int index = -1;
+    if (column == 0 && options.ShowFavoriteIconInGamesList && !options.EnableFavorites)
+        index = item.Favorite ? 3 : 100;
+    // Hiding the status icons leaves the favourite mark of column 0 alone.
+    if (options.DisableDriverStatusIcons)
+        return index;
+    switch (column) {
+    case 12: return Signed(item.DriverStatus);
+    case 13: return IsMameLike(item.ArcadeSystem) ? Signed(item.EmulationStatus) : index;
+    case 14: return IsMameLike(item.ArcadeSystem) ? Signed(item.ColorStatus) : index;
+    case 15: return IsMameLike(item.ArcadeSystem) ? Signed(item.SoundStatus) : index;
+    case 16: return IsMameLike(item.ArcadeSystem) ? Signed(item.GraphicStatus) : index;
+    default: return index;
+    }
+}
+
+QString GroupCaption(const TGroupInfo &group, int column)
+{
+    switch (column) {
+    case 0: return group.Title;
+    case 1: return group.Year;
+    case 2: return group.Manufacturer;
+    case 7: return group.SetName;
+    default: return QString();
+    }
+}
+
+QString MachineItemCaption(const TMachineGameInfo &item, int column)
+{
+    switch (column) {
+    case 0: return item.Title;
+    case 1: return item.Year;
+    case 2: return item.Manufacturer;
+    case 3: return item.SetName;
+    case 4: return item.CloneOf;
+    case 5: return item.DriverName;
+    case 6: return SaveStateWord(item.SaveState);
+    default: return QString();
+    }
+}
+
+int MachineItemImageIndex(const TMachineGameInfo &item, int column, bool showGrayscaleIcon)
+{
+    return column == 0 ? GetStatusIconIndex(item.ShownIconType, QString(), item.Availability, showGrayscaleIcon) : -1;
+}
+
+int MachineItemStateImageIndex(const TMachineGameInfo &item, int column)
+{
+    if (column == 0)
+        return item.CloneOf.isEmpty() ? -1 : 15;
+    if (column == 5)
+        return Signed(item.DriverStatus);
+    return -1;
+}

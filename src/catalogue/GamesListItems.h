@@ -1,0 +1,159 @@
+#pragma once
+
+#include "catalogue/GameRecord.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// A run of text lines kept compactly: a slice of a file buffer shared by every game that was read
+// from it (the ROM list, device sets and software lists of 45,000 machines cost one buffer, not
+// hundreds of thousands of strings), or a small block of its own.
+class SharedLines {
+public:
+    SharedLines() = default;
+    SharedLines(const QByteArray &buffer, qsizetype offset, qsizetype length);
+    static SharedLines FromLines(const QList<QByteArray> &lines);
+
+    bool IsEmpty() const { return count_ == 0; }
+    int Count() const { return count_; }
+    // Calls f(QByteArrayView) for every line, without its line end.
+    template <typename F>
+    void ForEach(F f) const
+    {
+        QByteArrayView rest = Text();
+        while (!rest.isEmpty()) {
+            qsizetype end = rest.indexOf('\n');
+            QByteArrayView line = end < 0 ? rest : rest.first(end);
+            rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (!line.trimmed().isEmpty())
+                f(line);
+        }
+    }
+    QList<QByteArrayView> Lines() const;
+    QByteArrayView FirstLine() const;
+    QStringList ToStringList() const;
+    QByteArrayView Text() const;
+
+private:
+    QByteArray buffer_;
+    quint32 offset_ = 0;
+    quint32 length_ = 0;
+    int count_ = 0;
+};
+
+// What the list thumbnails keep per item; filled by the thumbnail view.
+struct ItemThumbnailState {
+    quint8 Flags = 0;
+    qint16 X = 0;
+    qint16 Y = 0;
+    QString FileName;
+};
+
+// One row of the games list: a copy of the game's record plus what the item owns.
+struct TEasyGameInfo : GameRecord {
+    QString ShortTitle;           // title without its parenthesised extra info; empty: full title
+    SharedLines DeviceSets;       // "_devicesets.ini" section of the set (MAME-like)
+    SharedLines RomList;          // the game's RomRecordLine rows
+    SharedLines SoftwareLists;    // ".zvsoftlist" section of a MAME machine
+    ItemThumbnailState Thumbnail;
+    quint8 ExtraFlag = 0;
+    int Group = -1;               // index of its group in the grouped form
+};
+
+// The heading of a parent game in the grouped view; its games are items [First, First + Count).
+struct TGroupInfo {
+    qint32 IconType = -1;
+    quint8 ArcadeSystem = 255;
+    quint8 MachineFlag = 0;
+    quint8 GameKind = 0;
+    QString Title;
+    QString Year;
+    QString Manufacturer;
+    QString SetName;
+    QString SoftwareList;
+    int First = 0;
+    int Count = 0;
+};
+
+// One row of the machines side panel.
+struct TMachineGameInfo {
+    qint32 ShownIconType = -1;
+    qint32 IconType = -1;
+    quint8 HasChd = 0;
+    quint8 ArcadeSystem = 255;
+    QString Title;
+    QString Year;
+    QString Manufacturer;
+    quint8 DriverStatus = 255;
+    QString SetName;
+    QString CloneOf;
+    QString DriverName;
+    quint8 SaveState = 255;
+    SharedLines SoftwareLists;
+    quint8 Merged = 0;
+    quint8 Availability = 2;
+    quint8 ExtraFlag = 0;
+};
+
+// The loaded games: items in list order, and the grouped form over them.
+struct GamesListData {
+    std::vector<TEasyGameInfo> Items;
+    std::vector<TGroupInfo> Groups;
+    void Clear()
+    {
+        Items.clear();
+        Groups.clear();
+    }
+};
+
+// View modes of the games list.
+enum class GamesViewMode { Icons = 0, SmallIcons = 1, List = 2, Details = 3, Grouped = 4, Thumbnails = 5 };
+
+// The preferences and menu choices the item captions and images follow.
+struct GamesListDisplayOptions {
+    GamesViewMode ViewMode = GamesViewMode::Details;
+    bool ShowGrayscaleIconGamesMissROMsCHDs = true;
+    bool HideDriverStatusTexts = false;
+    bool DriverStatusShowFirstLetterOnly = false;
+    bool ShortDriverColumnTitles = false;
+    bool DisableCloneIndent = false;
+    bool DisableDriverStatusIcons = false;
+    bool ShowFavoriteIconInGamesList = false;   // MenuShowFavoriteIconInGamesList
+    bool EnableFavorites = false;               // PopupEnableFavorites
+    bool ShowPlayersInfoFromNplayersIniOnly = false;
+};
+
+inline constexpr int GamesListColumnCount = 24;
+inline constexpr int PlaySummaryColumn = 50;
+
+// Record <-> item copies.
+void CopyItemToGameRecord(const TEasyGameInfo &item, GameRecord &record);       // clears first
+void CopyFocusedItemToRecord(const TEasyGameInfo &item, GameRecord &record);    // no clearing
+TEasyGameInfo MakeGameItem(const GameRecord &record, TitleExtraInfo extraInfo);
+TGroupInfo MakeGroupInfo(const GameRecord &record);
+TMachineGameInfo MakeMachineItem(const TEasyGameInfo &item);
+
+// Display rules.
+int GetStatusIconIndex(int iconType, const QString &softwareList, int availability, bool showGrayscaleIcon);
+QString GetDriverStatusText(const QString &word, const GamesListDisplayOptions &options);
+QString DriverStatusWord(int status);       // "Good", "Imperfect", "Preliminary"; 255/-1 empty
+QString OrientationWord(int orientation);   // "Horizontal", "Vertical"
+QString SaveStateWord(int saveState);       // "Unsupported", "Supported"
+// Titles of games-list columns 12..16.
+QStringList DriverStatusColumnTitles(bool shortTitles);
+bool ApplyCloneIndent(const QString &cloneOf, const GamesListDisplayOptions &options);
+
+QString GameItemCaption(const TEasyGameInfo &item, int column, const GamesListDisplayOptions &options);
+int GameItemImageIndex(const TEasyGameInfo &item, int column, const GamesListDisplayOptions &options);
+int GameItemStateImageIndex(const TEasyGameInfo &item, int column, const GamesListDisplayOptions &options);
+QString GroupCaption(const TGroupInfo &group, int column);
+QString MachineItemCaption(const TMachineGameInfo &item, int column);
+int MachineItemImageIndex(const TMachineGameInfo &item, int column, bool showGrayscaleIcon);
+int MachineItemStateImageIndex(const TMachineGameInfo &item, int column);

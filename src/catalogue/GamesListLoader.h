@@ -1,0 +1,90 @@
+#pragma once
+
+#include "catalogue/GamesListItems.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Reads every games list on disk (arcade lists 1..8, the MAME and HBMAME software lists, the 66
+// console lists) with their companion files into list items.
+
+// An INI-shaped file read whole, its sections indexed by name (any case) and served as slices of
+// the one buffer: ".zvrom", "_devicesets.ini" and ".zvsoftlist" files.
+class SectionFile {
+public:
+    bool Load(const QString &fileName);   // false (and empty) when missing
+    bool IsEmpty() const { return index_.isEmpty(); }
+    SharedLines Section(QStringView name) const;
+    SharedLines Section(QByteArrayView name) const;
+
+private:
+    QByteArray data_;
+    QHash<QByteArray, QPair<quint32, quint32>> index_;
+};
+
+struct GamesListLoadOptions {
+    bool GroupedView = false;
+    bool AlternateTitleFormat = false;        // "Alternate Title Format [Game, The]"
+    TitleExtraInfo ExtraInfo = TitleExtraInfo::ShowFullTitle;
+    bool AddLeadingZeroToVersion = false;     // "Add Leading Zero to Version Info (MAME)"
+    bool HideSecondsInLastPlayed = false;
+    bool HideSecondsInPlaytime = false;
+    QString FavoritesFile;                    // the active favorites profile; empty for none
+};
+
+// What went wrong while loading, for one message box at the end instead of one per line.
+struct GamesListLoadReport {
+    QStringList ParseErrors;     // the lines that could not be read
+    QStringList BiosWarnings;    // BIOS sets listed without their BIOS name
+    int ListedGames = 0;
+    bool HasProblems() const { return !ParseErrors.isEmpty() || !BiosWarnings.isEmpty(); }
+    // The text of the one error box: heading and the failing lines (at most `maxLines`).
+    QString ParseErrorText(int maxLines = 20) const;
+};
+
+struct GamesListLoadCallbacks {
+    std::function<void(const QString &)> Status;   // status window message
+    std::function<void()> KeepAlive;               // called often; the caller throttles
+};
+
+// Gathers the lines of every list into one list (arcade lines with their status spliced in,
+// software-list lines with "<softfile>"/"<softtitle>" appended, console lines as stored).
+QStringList GatherGamesListLines(const GamesListLoadCallbacks &callbacks = {});
+// Names (without extension, sorted, no duplicates, any case) of the ".zv" files in the
+// software-list games folder of a MAME-like system.
+QStringList GetSoftwareListNames(int arcadeSystem);
+
+// Walks the gathered lines once and builds the items (and groups) into `list`, which is cleared.
+GamesListLoadReport FillGamesList(GamesListData &list, const QStringList &lines, const GamesListLoadOptions &options,
+                                  const GamesListLoadCallbacks &callbacks = {});
+// Both steps.
+GamesListLoadReport LoadGamesList(GamesListData &list, const GamesListLoadOptions &options,
+                                  const GamesListLoadCallbacks &callbacks = {});
+
+// The ROM-derived fields of an item from its rows (HasRomFiles, OnlyUndumped, NoOwnRoms, ChdOnly,
+// DiskKind, DiskCount) and its RomList.
+void ApplyGameRomList(TEasyGameInfo &item, const SharedLines &rows);
+
+// Small text routines of list loading.
+QString Utf8ToWide(QByteArrayView text);
+QByteArray WideToUtf8(const QString &text);
+bool WideDiffersFromAnsi(QByteArrayView ansi, const QString &wide);
+QString FormatVersionLeadingZero(const QString &version, bool addZero);
+// " * Mature *" marks categories of mature sets.
+inline constexpr const char *MatureSuffix = " * Mature *";
+
+// In-place refreshes of loaded items.
+bool ApplyVersionLeadingZero(GamesListData &list, bool addZero);   // true when a text changed
+void UpdatePlayedTimeTexts(GamesListData &list, bool lastPlayed, bool playTime, bool hideSecondsLastPlayed,
+                           bool hideSecondsPlaytime);
+void RefreshConsoleMediaTypes(GamesListData &list);
+
+// Texts of the Last Played, Playtime and Game Size columns.
+QString FormatLastPlayed(qint32 dosDateTime, bool hideSeconds);
+QString FormatPlayTime(quint64 milliseconds, bool hideSeconds);
+QString FormatGameSize(qint64 size, bool bits);
+int GetSoftwareMediaKind(const QString &interfaceName, const QString &softwareList);

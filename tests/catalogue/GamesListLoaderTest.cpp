@@ -1,0 +1,230 @@
+#include "app/Globals.h"
+#include "catalogue/GamesListLines.h"
+#include "catalogue/GamesListLoader.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Loads the fixture program folder (a small MAME and HBMAME list with their companion files, a
+// software list and a console list).
+class GamesListFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = ProgramFolder;
+        ProgramFolder = QStringLiteral(ZV_TEST_DATA_DIR) + QStringLiteral("/lists/");
+    }
+    void TearDown() override { ProgramFolder = saved_; }
+
+    GamesListLoadReport Load(GamesListData &list, bool grouped = false)
+    {
+        GamesListLoadOptions options;
+        options.GroupedView = grouped;
+        options.FavoritesFile = ProgramFolder + QStringLiteral("favorites/favorites.txt");
+        return LoadGamesList(list, options);
+    }
+
+    static const TEasyGameInfo &Find(const GamesListData &list, int system, const QString &set)
+    {
+        for (const TEasyGameInfo &item : list.Items)
+            if (item.ArcadeSystem == system && item.SetName == set)
+                return item;
+        ADD_FAILURE() << "no item " << qPrintable(set) << " of system " << system;
+        static TEasyGameInfo none;
+        return none;
+    }
+
+private:
+    QString saved_;
+};
+
+}  // namespace
+
+TEST_F(GamesListFixture, LoadsEveryListWithCompanionFiles)
+{
+    GamesListData list;
+    const GamesListLoadReport report = Load(list);
+    ASSERT_EQ(list.Items.size(), 14u);
+    EXPECT_EQ(report.ListedGames, 14);
+    ASSERT_EQ(report.ParseErrors.size(), 1) << "the broken line is reported once, not per field";
+    EXPECT_TRUE(report.ParseErrors.first().startsWith("broken="));
+    EXPECT_TRUE(report.ParseErrorText().contains("Failed to parse game info."));
+
+    const TEasyGameInfo &puckman = Find(list, 1, "puckman");
+    EXPECT_EQ(puckman.IconType, 4);
+    EXPECT_EQ(puckman.ShownIconType, 4);
+    EXPECT_EQ(puckman.Category, "Maze / Collect (catver)") << "not in category.ini: catver.ini";
+    EXPECT_EQ(puckman.VersionAdded, ".30");
+    EXPECT_EQ(puckman.PlayersIni, "2P alt");
+    EXPECT_EQ(puckman.Language, "Japanese");
+    EXPECT_EQ(puckman.MainCpu, "Z80");
+    EXPECT_EQ(puckman.DeviceSets.ToStringList(), QStringList{"namco51"});
+    EXPECT_EQ(puckman.RomList.Count(), 2);
+    EXPECT_EQ(puckman.Favorite, 0);
+
+    const TEasyGameInfo &pacman = Find(list, 1, "pacman");
+    EXPECT_EQ(pacman.CloneOf, "puckman");
+    EXPECT_EQ(pacman.Category, "Maze / Collect * Mature *") << "category.ini wins over catver, mature marked";
+    EXPECT_EQ(pacman.VersionAdded, ".30") << "leading zero removed while the option is off";
+    EXPECT_EQ(pacman.Favorite, 1);
+    EXPECT_EQ(pacman.PlayCount, 3);
+    EXPECT_EQ(pacman.LastPlayed, 1483043786);
+    EXPECT_EQ(pacman.PlayTime, 3723000);
+    EXPECT_EQ(pacman.PlayTimeText, "01:02:03");
+    EXPECT_TRUE(pacman.LastPlayedText.contains("2024")) << qPrintable(pacman.LastPlayedText);
+    EXPECT_EQ(pacman.DriverStatus, 1);
+    EXPECT_EQ(pacman.SoundStatus, 2);
+    EXPECT_EQ(pacman.RomList.Count(), 3) << "device ROM rows stay with the game";
+
+    const TEasyGameInfo &kinst = Find(list, 1, "kinst");
+    EXPECT_EQ(kinst.Category, "Fighter / Versus");
+    EXPECT_EQ(kinst.VersionAdded, ".37b5");
+    EXPECT_EQ(kinst.Special, 1);
+    EXPECT_EQ(kinst.PlayCount, 2) << "a trailing title tag is ignored";
+    EXPECT_EQ(kinst.PlayersIni, "2P sim");
+
+    const TEasyGameInfo &kinst2 = Find(list, 1, "kinst2");
+    EXPECT_EQ(kinst2.MachineFlag, 1);
+    EXPECT_EQ(kinst2.SoftwareLists.ToStringList(), QStringList{"nes"});
+
+    const TEasyGameInfo &neogeo = Find(list, 1, "neogeo");
+    EXPECT_EQ(neogeo.Crc32Collision, 1);
+    EXPECT_EQ(neogeo.BiosName, "neogeo");
+
+    const TEasyGameInfo &hbParent = Find(list, 5, "puckmanx");
+    EXPECT_EQ(hbParent.Category, "Homebrew / Hack");
+    const TEasyGameInfo &hbPacman = Find(list, 5, "pacman");
+    EXPECT_EQ(hbPacman.Category, "Maze / Collect * Mature *") << "HBMAME falls back to MAME's category.ini";
+    EXPECT_TRUE(hbPacman.DeviceSets.IsEmpty()) << "an HBMAME game never gets MAME's device sets";
+    EXPECT_EQ(hbPacman.PlayCount, 0) << "MAME's played games are not HBMAME's";
+    EXPECT_EQ(hbPacman.Favorite, 0);
+    EXPECT_EQ(Find(list, 5, "kinst").Category, "Fighter / Versus") << "then catver.ini";
+
+    const TEasyGameInfo &smb = Find(list, 1, "smb");
+    EXPECT_EQ(smb.SoftwareList, "nes");
+    EXPECT_EQ(smb.Category, "Nintendo Entertainment System cartridges");
+    EXPECT_EQ(smb.ConsoleSystem, 3) << "the first system the list is assigned to";
+    EXPECT_EQ(smb.MediaKind, 1);
+    EXPECT_EQ(smb.PlayCount, 1);
+    EXPECT_EQ(smb.Special, 1);
+    EXPECT_TRUE(smb.SoftwareLists.IsEmpty()) << "software items never take a machine's lists";
+    EXPECT_EQ(smb.RomList.Count(), 2);
+    EXPECT_EQ(Find(list, 1, "amission").Title, "Alpha Mission");
+
+    const TEasyGameInfo *sonic = nullptr;
+    const TEasyGameInfo *cafe = nullptr;
+    for (const TEasyGameInfo &item : list.Items) {
+        if (item.GameKind == 1 && item.SetName.startsWith("Sonic"))
+            sonic = &item;
+        if (item.GameKind == 1 && item.SetName.startsWith("Caf"))
+            cafe = &item;
+    }
+    ASSERT_TRUE(sonic && cafe);
+    EXPECT_EQ(sonic->ConsoleSystem, 4);
+    EXPECT_EQ(sonic->Title, "Sonic") << "extra data laid over the list";
+    EXPECT_EQ(sonic->Year, "1991");
+    EXPECT_EQ(sonic->PlayCount, 2);
+    EXPECT_EQ(sonic->PlayTime, 60000);
+    EXPECT_EQ(sonic->Favorite, 1) << "console favorites compare without regard to case";
+    EXPECT_EQ(sonic->Category, "Genesis Cartridge");
+    EXPECT_EQ(sonic->Availability, 0);
+    EXPECT_EQ(sonic->SizeText, "4 Mbits");
+    EXPECT_EQ(cafe->SetName, QString::fromUtf8("Caf\xc3\xa9 Racer.md"));
+    EXPECT_EQ(cafe->Title, QString::fromUtf8("Caf\xc3\xa9 Racer"));
+    EXPECT_EQ(cafe->NeedsUtf8, 1);
+}
+
+TEST_F(GamesListFixture, GroupsParentsWithTheirClones)
+{
+    GamesListData list;
+    Load(list, true);
+    ASSERT_EQ(list.Items.size(), 15u) << "the grouped view keeps an item for the broken line";
+    EXPECT_EQ(list.Items[6].Title, "Game Info Parse Error!");
+    ASSERT_EQ(list.Groups.size(), 10u) << "the broken line heads a group of its own";
+    const TGroupInfo &puckman = list.Groups[2];
+    EXPECT_EQ(puckman.SetName, "puckman");
+    EXPECT_EQ(puckman.Count, 2);
+    EXPECT_EQ(list.Items[puckman.First + 1].SetName, "pacman");
+    int total = 0;
+    for (size_t g = 0; g < list.Groups.size(); ++g) {
+        total += list.Groups[g].Count;
+        for (int i = 0; i < list.Groups[g].Count; ++i)
+            EXPECT_EQ(list.Items[list.Groups[g].First + i].Group, int(g));
+    }
+    EXPECT_EQ(total, 15);
+}
+
+TEST_F(GamesListFixture, NoListsGiveAnEmptyListAndNoErrors)
+{
+    ProgramFolder = QDir::tempPath() + QStringLiteral("/zv-no-lists-here/");
+    GamesListData list;
+    const GamesListLoadReport report = Load(list);
+    EXPECT_TRUE(list.Items.empty());
+    EXPECT_FALSE(report.HasProblems());
+}
+
+TEST(GameRomList, DerivesAuditFlagsFromRows)
+{
+    struct Case {
+        const char *what;
+        int system;
+        int iconType;
+        const char *cloneOf;
+        QList<QByteArray> rows;
+        quint8 hasRomFiles, onlyUndumped, noOwnRoms, chdOnly, diskKind, diskCount;
+    };
+    const Case cases[] = {
+        {"own ROM without CRC is undumped", 1, 4, "", {"000000<name>a.bin/><size>1/>"}, 1, 1, 1, 0, 255, 0},
+        {"own ROM with CRC", 1, 4, "", {"000000<name>a.bin/><crc>12345678/>"}, 1, 0, 0, 0, 255, 0},
+        {"disks only", 1, 4, "", {"121000<name>a.chd/><sha1>x/>"}, 0, 0, 1, 0, 12, 1},
+        {"all own rows merged plus a disk", 1, 5, "p",
+         {"000001<name>a.bin/><crc>12345678/>", "151000<name>a.chd/>"}, 1, 0, 1, 1, 15, 1},
+        {"hard disk and optical disc fold to the base kind", 1, 4, "",
+         {"000000<name>a.bin/><crc>12345678/>", "121000<name>a.chd/>", "151000<name>b.chd/>"}, 1, 0, 0, 0, 12, 2},
+        {"device set", 1, 7, "", {"010000<name>d.bin/><crc>12345678/>"}, 1, 0, 0, 0, 255, 0},
+        {"BIOS set without dump", 1, 6, "", {"020000<name>b.bin/>"}, 1, 1, 1, 0, 255, 0},
+        {"no rows", 1, 4, "", {}, 0, 0, 0, 0, 255, 0},
+        {"older form rows", 4, 19, "", {"0a.bin=12345678"}, 1, 0, 0, 0, 255, 0},
+        {"Supermodel always has files", 2, 10, "", {"000000<name>a.bin/>"}, 1, 1, 0, 0, 255, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRecord r;
+        r.ArcadeSystem = quint8(c.system);
+        r.IconType = c.iconType;
+        r.CloneOf = c.cloneOf;
+        TEasyGameInfo item = MakeGameItem(r, TitleExtraInfo::ShowFullTitle);
+        ApplyGameRomList(item, SharedLines::FromLines(c.rows));
+        EXPECT_EQ(item.HasRomFiles, c.hasRomFiles);
+        EXPECT_EQ(item.OnlyUndumped, c.onlyUndumped);
+        EXPECT_EQ(item.NoOwnRoms, c.noOwnRoms);
+        EXPECT_EQ(item.ChdOnly, c.chdOnly);
+        EXPECT_EQ(item.DiskKind, c.diskKind);
+        EXPECT_EQ(item.DiskCount, c.diskCount);
+        EXPECT_EQ(item.RomList.Count(), c.rows.size());
+    }
+
+    GameRecord old;
+    old.ArcadeSystem = 4;
+    TEasyGameInfo item = MakeGameItem(old, TitleExtraInfo::ShowFullTitle);
+    ApplyGameRomList(item, SharedLines::FromLines({"0a.bin=12345678"}));
+    EXPECT_EQ(item.RomList.ToStringList(), QStringList{"12345678=0a.bin"}) << "older rows are kept as CRC=name";
+}
+
+TEST(GamesListText, VersionsUtf8AndSizes)
+{
+    EXPECT_EQ(FormatVersionLeadingZero("0.37b5", false), ".37b5");
+    EXPECT_EQ(FormatVersionLeadingZero("0.37b5", true), "0.37b5");
+    EXPECT_EQ(FormatVersionLeadingZero(".37b5", true), "0.37b5");
+    EXPECT_EQ(FormatVersionLeadingZero("", true), "");
+    EXPECT_EQ(Utf8ToWide("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(Utf8ToWide("caf\xe9"), QString::fromUtf8("caf\xc3\xa9")) << "bytes that are not UTF-8 read as Windows-1252";
+    EXPECT_FALSE(WideDiffersFromAnsi("plain.md", "plain.md"));
+    EXPECT_TRUE(WideDiffersFromAnsi("caf\xc3\xa9.md", QString::fromUtf8("caf\xc3\xa9.md")));
+    EXPECT_EQ(FormatGameSize(1536, false), "1.5 KBytes");
+    EXPECT_EQ(GetSoftwareMediaKind("cdrom1", "psx"), 2);
+    EXPECT_EQ(GetSoftwareMediaKind("xyz", "VGMPlay"), 6);
+    EXPECT_EQ(GetSoftwareMediaKind("xyz", "nes"), 1);
+}
