@@ -1,0 +1,68 @@
+#include "arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
+#include "arcade/ArcadeTestPrint.h"
+
+#include "app/EmulatorOptionFiles.h"
+#include "app/Globals.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+MachineChoice Machine(const QString &title, const QString &name, bool missing, int status)
+{
+    MachineChoice m;
+    m.title = title;
+    m.name = name;
+    m.missingFiles = missing;
+    m.driverStatus = status;
+    return m;
+}
+} // namespace
+
+TEST(MachineChooser, FilterKeepsTheCurrentMachine)
+{
+    QTemporaryDir dir;
+    TFormArcadeSoftwareListMachineToRunGame w(nullptr, dir.filePath("zv_extras.ini"));
+    w.CurrentMachine = "nespal";
+    for (const MachineChoice &m : {Machine("NES (PAL)", "nespal", true, 0), Machine("NES (USA)", "nes", false, 0),
+                                   Machine("Famicom", "famicom", true, 0), Machine("Dendy", "dendy", false, 2)})
+        w.AddMachine(m);
+    w.Prepare();
+    EXPECT_EQ(w.SelectedMachine(), "nespal");
+    EXPECT_EQ(w.LabelTotalMachines->text(), "Total 4");
+    w.ShowAvailableMachinesOnly->setChecked(true);
+    EXPECT_EQ(w.VisibleCount(), 3) << "the missing current machine stays listed, famicom goes";
+    EXPECT_EQ(w.LabelTotalMachines->text(), "Total 3");
+    w.HidePreliminaryMachines->setChecked(true);
+    EXPECT_EQ(w.VisibleCount(), 2);
+    EXPECT_EQ(w.SelectedMachine(), "nespal");
+    w.done(7);
+    EXPECT_FALSE(QFile::exists(dir.filePath("zv_extras.ini"))) << "options are kept only in an existing file";
+
+    TFormArcadeSoftwareListMachineToRunGame other(nullptr, dir.filePath("zv_extras.ini"));
+    other.CurrentMachine = "gone";
+    other.AddMachine(Machine("B machine 10", "b10", false, 0));
+    other.AddMachine(Machine("B machine 9", "b9", false, 0));
+    other.Prepare();
+    EXPECT_EQ(other.SelectedMachine(), "b9") << "a current machine not listed selects the first (natural order)";
+}
+
+TEST(MachineChooser, StoredChoiceIsReplaced)
+{
+    QTemporaryDir dir;
+    const QString saved = ProgramFolder;
+    ProgramFolder = dir.path() + "/";
+    EXPECT_TRUE(StoreSoftwareListMachine(1, "nes", "nespal"));
+    EXPECT_TRUE(StoreSoftwareListMachine(1, "snes", "snes"));
+    EXPECT_TRUE(StoreSoftwareListMachine(1, "NES", "famicom"));
+    EXPECT_EQ(ReadMachinesUserCustomValue("nes", 1), "famicom");
+    EXPECT_EQ(ReadMachinesUserCustomValue("snes", 1), "snes");
+    QFile f(dir.path() + "/arcade/mame_machines_usercustom.ini");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("NES=famicom\r\nsnes=snes\r\n"));
+    ProgramFolder = saved;
+}
