@@ -60,6 +60,10 @@ public:
     // Which of the three means draws the indicator now: 0 icon set, 1 style, 2 own picture.
     int IndicatorSource() const;
 
+    // Reports a click as the user's (for code that acts for the user, like a group box's
+    // "check all").
+    void NotifyClicked() { Q_EMIT clicked(); }
+
 Q_SIGNALS:
     void clicked();   // the user clicked, pressed Space or the accelerator
 

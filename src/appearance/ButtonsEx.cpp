@@ -1,0 +1,131 @@
+#include "appearance/ButtonsEx.h"
+
+#include "appearance/TImageList.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+
+using namespace ControlPaint;
+
+namespace ButtonsEx {
+
+void StateColors(const TButtonExColors &c, DrawState state, WinColor &top, WinColor &bottom, WinColor &frame)
+{
+    switch (state) {
+    case Disabled: top = c.GradientColorTop_Disabled; bottom = c.GradientColorBottom_Disabled; frame = c.FrameColor_Disabled; break;
+    case Down: top = c.GradientColorTop_Down; bottom = c.GradientColorBottom_Down; frame = c.FrameColor_Down; break;
+    case Hover: top = c.GradientColorTop_Hover; bottom = c.GradientColorBottom_Hover; frame = c.FrameColor_Hover; break;
+    case Normal: top = c.GradientColorTop; bottom = c.GradientColorBottom; frame = c.FrameColor; break;
+    }
+}
+
+Placement Place(const QSize &client, const QSize &image, const QSize &caption, TButtonLayout layout, int margin,
+                int spacing, bool rightToLeft)
+{
+    if (rightToLeft) {
+        if (layout == blGlyphLeft)
+            layout = blGlyphRight;
+        else if (layout == blGlyphRight)
+            layout = blGlyphLeft;
+    }
+    const bool horizontal = layout == blGlyphLeft || layout == blGlyphRight;
+    const int clientLen = horizontal ? client.width() : client.height();
+    const int imgLen = std::max(horizontal ? image.width() : image.height(), 0);
+    const int capLen = std::max(horizontal ? caption.width() : caption.height(), 0);
+    if (image.isEmpty() || caption.isEmpty())
+        spacing = 0;
+    if (margin == -1) {
+        if (spacing == -1) {
+            const int total = imgLen + capLen;
+            margin = (clientLen - total) / 3;
+            spacing = margin;
+        } else {
+            const int total = imgLen + spacing + capLen;
+            margin = (clientLen - total) / 2;
+        }
+    } else if (spacing == -1) {
+        const int total = clientLen - (margin + imgLen);
+        spacing = (total - capLen) / 2;
+    }
+    int imgPos = 0, capPos = 0;
+    switch (layout) {
+    case blGlyphLeft:
+    case blGlyphTop:
+        imgPos = margin;
+        capPos = margin + imgLen + spacing;
+        break;
+    case blGlyphRight:
+    case blGlyphBottom:
+        imgPos = clientLen - margin - imgLen;
+        capPos = imgPos - spacing - capLen;
+        break;
+    }
+    Placement out;
+    if (horizontal) {
+        out.image = QRect(imgPos, (client.height() - image.height()) / 2, image.width(), image.height());
+        out.caption = QRect(capPos, (client.height() - caption.height()) / 2, caption.width(), caption.height());
+    } else {
+        out.image = QRect((client.width() - image.width()) / 2, imgPos, image.width(), image.height());
+        out.caption = QRect((client.width() - caption.width()) / 2, capPos, caption.width(), caption.height());
+    }
+    return out;
+}
+
+void DrawImageAndCaption(QPainter &p, const QWidget *w, const QRect &client, const Face &face)
+{
+    const QFontMetrics fm(w->font());
+    const int flags = Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    const QSize capSize = face.caption.isEmpty() ? QSize() : fm.boundingRect(QRect(), flags, face.caption).size();
+    QSize imgSize;
+    if (face.images && face.imageIndex != -1)
+        imgSize = face.images->Size();
+    const Placement pl = Place(client.size(), imgSize, capSize, face.layout, face.margin, face.spacing,
+                               w->layoutDirection() == Qt::RightToLeft);
+    if (!imgSize.isEmpty())
+        face.images->Draw(p, client.left() + pl.image.left(), client.top() + pl.image.top(), face.imageIndex,
+                          face.enabled);
+    if (face.caption.isEmpty())
+        return;
+    QRect r = pl.caption.translated(client.topLeft()).translated(0, face.captionVertIndent);
+    p.setFont(w->font());
+    const QPalette &pal = w->palette();
+    if (!face.enabled) {
+        if (face.fontShadowShowDisabled || (!face.customDraw && !face.flat)) {
+            p.setPen(ResolveColor(face.colors.FontShadowColorDisabled, pal));
+            p.drawText(r.translated(1, 1), flags, face.caption);
+        }
+        p.setPen(ResolveColor(face.colors.FontColorDisabled, pal));
+    } else if (!face.customDraw && !face.flat && face.themeBlackText) {
+        p.setPen(pal.color(QPalette::ButtonText));
+    } else {
+        p.setPen(ResolveColor(face.fontColor, pal));
+    }
+    p.drawText(r, flags, face.caption);
+}
+
+void DrawCustom(QPainter &p, const QWidget *w, const Face &face, DrawState state, bool focusRing, bool onePixelBorder)
+{
+    const int inset = onePixelBorder ? 1 : 0;
+    const QSize size(w->width() - 2 * inset, w->height() - 2 * inset);
+    if (size.width() <= 0 || size.height() <= 0)
+        return;
+    QImage img(size, QImage::Format_RGB32);
+    // What lies under the button: the parent's background colour.
+    const QWidget *under = w->parentWidget() ? w->parentWidget() : w;
+    img.fill(under->palette().color(under->backgroundRole()));
+    WinColor top, bottom, frame;
+    StateColors(face.colors, state, top, bottom, frame);
+    const QPalette &pal = w->palette();
+    PaintGradientButton(img, ResolveColor(top, pal), ResolveColor(bottom, pal), ResolveColor(frame, pal), focusRing,
+                        ResolveColor(face.colors.FrameColor_Focused, pal));
+    {
+        QPainter ip(&img);
+        DrawImageAndCaption(ip, w, QRect(QPoint(0, 0), size), face);
+    }
+    p.drawImage(inset, inset, img);
+}
+
+} // namespace ButtonsEx

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "appearance/ControlPaint.h"
+
+#include <QComboBox>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+// What the colour box and the combo box share when their custom colours are on: the selection
+// bar (gradient or plain, optional frame), background and text colours, and a flat frame with a
+// flat drop-down button whose small arrow shows the state.
+struct TComboExColors {
+    WinColor SelectionBarCustomColor_Top = ControlPaint::clHighlight;
+    WinColor SelectionBarCustomColor_Bottom = ControlPaint::clHighlight;
+    WinColor SelectionFontCustomColor = ControlPaint::clHighlightText;
+    bool SelectionShowFrame = false;
+    WinColor SelectionShowFrameColor = ControlPaint::clNone;
+    bool ShowFocusRect = true;
+    WinColor CustomColorBk = ControlPaint::clWindow;
+    WinColor CustomColorFont = ControlPaint::clBlack;
+    WinColor CustomColorFontDisabled = 0x808080;
+    WinColor FrameColor = 0x808080;
+    WinColor FrameColorFocused = 0xC0C0C0;
+    WinColor FrameColorDisabled = 0x505050;
+    WinColor ButtonColorHover = ControlPaint::clNone;
+    WinColor ButtonArrowColor = 0xBFDFE0;
+    WinColor ButtonArrowColorHover = 0xF0FBFF;
+    WinColor ButtonArrowColorDisabled = 0x808080;
+    bool ButtonArrowNewStyle = true;
+    bool ButtonArrowShowHD = false;
+    int CaptionVertIndent = 0;
+    bool operator==(const TComboExColors &) const = default;
+};
+
+namespace ColorBoxEx {
+
+// The bar is a gradient when the custom colours are on and top and bottom differ.
+bool SelectionIsGradient(const TComboExColors &c, bool customColors);
+// A selected item gets a frame when asked for and the custom colours are on, and, on a plain
+// bar, the frame colour is neither clNone nor the bar's colour.
+bool DrawsSelectionFrame(const TComboExColors &c, bool customColors);
+// The frame and arrow colours of a state; disabled wins over hover and focus.
+void StateColors(const TComboExColors &c, bool enabled, bool active, WinColor &frame, WinColor &arrow);
+// "Custom RGB(255, 128, 0)" for an item whose text holds "Custom"; the text itself otherwise
+// (also for clNone).
+QString ItemDisplayText(const QString &text, WinColor color);
+
+// The drawing of the box itself (after the standard painting) when the custom colours are on.
+void PaintFrameAndButton(QPainter &p, const QComboBox *box, const TComboExColors &c, bool active, int buttonWidth,
+                         int arrowShift);
+// The selection look of an item rectangle: bar, then frame; returns whether a frame was drawn.
+bool PaintSelection(QPainter &p, const QRect &r, const TComboExColors &c, bool customColors, const QPalette &pal,
+                    int frameRightInset);
+
+} // namespace ColorBoxEx
+
+namespace ColorBoxEx {
+// Hands the drawing of the drop-down list's items to the box.
+class ItemDelegate : public QStyledItemDelegate {
+public:
+    using Painter = std::function<void(QPainter &, const QStyleOptionViewItem &, const QModelIndex &)>;
+    ItemDelegate(Painter painter, QObject *parent) : QStyledItemDelegate(parent), painter_(std::move(painter)) {}
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter_(*p, option, index);
+    }
+
+private:
+    Painter painter_;
+};
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "appearance/ColorBoxEx.h"
+
+#include <functional>
+#include <optional>
+
+// The colour picker: a drop-down list of named colours with a custom colour entry, a default
+// and a none entry, each shown with a swatch. With CustomColorsEnabled it paints its own
+// selection bar, colours, flat frame and drop-down button.
+class TColorBoxEx : public QComboBox {
+    Q_OBJECT
+public:
+    enum TColorBoxStyle { cbStandardColors = 1, cbExtendedColors = 2, cbSystemColors = 4, cbIncludeNone = 8,
+                          cbIncludeDefault = 16, cbCustomColor = 32, cbPrettyNames = 64 };
+
+    explicit TColorBoxEx(QWidget *parent = nullptr);
+
+    int Style() const { return style_; }
+    void SetStyle(int style);   // TColorBoxStyle bits; rebuilds the list
+    // The colour of the current entry (clDefault and clNone for those entries).
+    WinColor Selected() const;
+    // Selects the entry of a colour; a colour the list lacks goes into the custom entry.
+    void SetSelected(WinColor c);
+    WinColor DefaultColorColor() const { return defaultColor_; }
+    void SetDefaultColorColor(WinColor c) { defaultColor_ = c; update(); }
+    WinColor NoneColorColor() const { return noneColor_; }
+    void SetNoneColorColor(WinColor c) { noneColor_ = c; update(); }
+    WinColor ItemColor(int index) const;
+    QString ItemText(int index) const;   // with the custom entry's "Custom RGB(...)" form
+
+    bool CustomColorsEnabled() const { return customColors_; }
+    void SetCustomColorsEnabled(bool on);
+    const TComboExColors &Colors() const { return colors_; }
+    void SetColors(const TComboExColors &c);
+    int ButtonWidth() const { return buttonWidth_; }
+
+    // Asks the user for a custom colour (the platform's colour dialog unless replaced).
+    std::function<std::optional<WinColor>(WinColor current)> CustomColorChooser;
+
+Q_SIGNALS:
+    void colorSelected(WinColor color);   // the user chose a colour
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+    void showPopup() override;
+    void hidePopup() override;
+
+private:
+    void Rebuild();
+    void OnActivated(int index);
+    void PaintItem(QPainter &p, const QRect &r, int index, bool selected, bool focused);
+
+    int style_ = cbStandardColors | cbExtendedColors | cbIncludeDefault | cbCustomColor | cbPrettyNames;
+    WinColor defaultColor_ = ControlPaint::clBlack;
+    WinColor noneColor_ = ControlPaint::clBlack;
+    bool customColors_ = false;
+    TComboExColors colors_;
+    int buttonWidth_ = 16;
+    bool hover_ = false;
+    bool dropped_ = false;
+    int lastIndex_ = -1;
+};

@@ -1,0 +1,222 @@
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TColorBoxEx.h"
+#include "appearance/TComboBox2Ex.h"
+#include "appearance/TEditEx.h"
+#include "appearance/TSpeedButtonEx.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace ControlPaint;
+
+TEST(SpeedButtonEx, GroupsAndAllowAllUp)
+{
+    QWidget host, other;
+    TSpeedButtonEx plain(&host), a(&host), b(&host), c(&other);
+    QSignalSpy clicks(&plain, &TSpeedButtonEx::clicked);
+    plain.Click();
+    EXPECT_FALSE(plain.Down()) << "a button without a group is never down";
+    EXPECT_EQ(clicks.count(), 1);
+
+    for (TSpeedButtonEx *btn : {&a, &b, &c})
+        btn->SetGroupIndex(1);
+    a.SetDown(true);
+    c.SetDown(true);
+    b.Click();
+    EXPECT_TRUE(b.Down());
+    EXPECT_FALSE(a.Down()) << "pushing the second releases the first";
+    EXPECT_TRUE(c.Down()) << "the same group on another parent is untouched";
+    b.Click();
+    EXPECT_TRUE(b.Down()) << "without AllowAllUp the down button stays down";
+    b.SetAllowAllUp(true);
+    b.Click();
+    EXPECT_FALSE(b.Down());
+    EXPECT_FALSE(b.SetMargin(-2)) << "Margin -2 is refused";
+    EXPECT_EQ(b.Margin(), -1);
+}
+
+TEST(ButtonsEx, PlacementOfImageAndCaption)
+{
+    using ButtonsEx::Place;
+    // Both -1: the free space split in three.
+    auto p = Place(QSize(100, 20), QSize(16, 16), QSize(40, 12), blGlyphLeft, -1, -1, false);
+    EXPECT_EQ(p.image.left(), 14);
+    EXPECT_EQ(p.caption.left(), 14 + 16 + 14);
+    // Margin -1: image and caption centred as a block with the spacing.
+    p = Place(QSize(100, 20), QSize(16, 16), QSize(40, 12), blGlyphLeft, -1, 4, false);
+    EXPECT_EQ(p.image.left(), 20);
+    EXPECT_EQ(p.caption.left(), 40);
+    EXPECT_EQ(p.image.top(), 2);
+    // Without an image the spacing is 0 and the caption is centred.
+    p = Place(QSize(100, 20), QSize(), QSize(40, 12), blGlyphLeft, -1, 4, false);
+    EXPECT_EQ(p.caption.left(), 30);
+    // Image right, mirrored for right-to-left reading.
+    p = Place(QSize(100, 20), QSize(16, 16), QSize(40, 12), blGlyphLeft, 2, 4, true);
+    EXPECT_EQ(p.image.left(), 100 - 2 - 16);
+}
+
+TEST(ButtonsEx, CustomDrawColoursAndBorder)
+{
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette pal = host.palette();
+    pal.setColor(QPalette::Window, QColor(1, 2, 3));
+    host.setPalette(pal);
+    TBitBtnEx b(&host);
+    b.resize(40, 66);   // 64 rows inside the frame: one gradient step a row
+    b.SetUseCustomDraw(true);
+    TButtonExColors c;
+    c.GradientColorTop = 0x0000FF;
+    c.GradientColorBottom = 0xFF0000;
+    c.FrameColor = 0x00FF00;
+    b.SetColors(c);
+    QImage img = b.grab().toImage();
+    EXPECT_EQ(img.pixelColor(20, 1), QColor(255, 0, 0)) << "the first band is the top colour";
+    EXPECT_EQ(img.pixelColor(20, 64), QColor(0, 0, 255)) << "the last band is the bottom colour";
+    EXPECT_EQ(img.pixelColor(20, 0), QColor(0, 255, 0)) << "the frame";
+    EXPECT_EQ(img.pixelColor(1, 1), Lighten2(QColor(0, 255, 0))) << "corner arc lightened by 2 %";
+    EXPECT_EQ(img.pixelColor(0, 1), BlendPercent(QColor(1, 2, 3), QColor(0, 255, 0), 25)) << "25 % of what lies under";
+
+    b.SetCustomDraw1PixelBorder(true);
+    img = b.grab().toImage();
+    EXPECT_EQ(img.pixelColor(20, 0), QColor(1, 2, 3)) << "the outer ring stays the background";
+    EXPECT_EQ(img.pixelColor(20, 1), QColor(0, 255, 0));
+
+    b.setEnabled(false);
+    EXPECT_EQ(b.DrawState(), ButtonsEx::Disabled);
+}
+
+TEST(BitBtnEx, KindTable)
+{
+    TBitBtnEx b;
+    b.SetKind(TBitBtnEx::bkYes);
+    EXPECT_EQ(b.Caption(), "&Yes");
+    EXPECT_TRUE(b.Default());
+    EXPECT_EQ(b.ModalResult(), TBitBtnEx::mrYes);
+    EXPECT_EQ(b.Kind(), TBitBtnEx::bkYes);
+    b.SetDefault(false);
+    EXPECT_EQ(b.Kind(), TBitBtnEx::bkCustom) << "a changed Default makes the kind custom";
+
+    TBitBtnEx c;
+    c.SetCaption("Go");
+    c.SetKind(TBitBtnEx::bkOK, true);
+    EXPECT_EQ(c.Caption(), "Go") << "a caption already given is kept";
+    EXPECT_EQ(c.ModalResult(), TBitBtnEx::mrOk);
+    c.SetKind(TBitBtnEx::bkCancel);
+    EXPECT_EQ(c.Caption(), "Cancel");
+    EXPECT_TRUE(c.Cancel());
+}
+
+TEST(EditEx, FrameColourByState)
+{
+    QWidget host;
+    TEditEx e(&host);
+    e.resize(80, 22);
+    e.SetColor(0x000000);
+    e.SetColorFrame(0x0000FF);
+    e.SetColorFrameFocused(0x00FF00);
+    e.SetColorFrameDisabled(0xFF0000);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&e, &enter);
+    EXPECT_FALSE(e.Hovered()) << "without the custom frame hover is not tracked";
+
+    e.SetUseCustomBorder(true);
+    EXPECT_EQ(e.CurrentFrameColor(), QColor(255, 0, 0));
+    QApplication::sendEvent(&e, &enter);
+    EXPECT_EQ(e.CurrentFrameColor(), QColor(0, 255, 0));
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&e, &in);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&e, &leave);
+    EXPECT_EQ(e.CurrentFrameColor(), QColor(0, 255, 0)) << "leaving a focused edit keeps the focused colour";
+    QImage img = e.grab().toImage();
+    EXPECT_EQ(img.pixelColor(40, 0), QColor(0, 255, 0));
+    EXPECT_EQ(img.pixelColor(0, 0), DarkenPercent(QColor(0, 255, 0), 8)) << "corner darkened by 8 %";
+    e.setEnabled(false);
+    EXPECT_EQ(e.CurrentFrameColor(), QColor(0, 0, 255)) << "disabled wins over focus and hover";
+}
+
+TEST(ColorBoxEx, SelectionFrameRuleAndStates)
+{
+    TComboExColors c;
+    c.SelectionShowFrame = true;
+    c.SelectionBarCustomColor_Top = 0x111111;
+    c.SelectionBarCustomColor_Bottom = 0x222222;
+    EXPECT_TRUE(ColorBoxEx::DrawsSelectionFrame(c, true)) << "a gradient bar always gets its frame";
+    EXPECT_FALSE(ColorBoxEx::DrawsSelectionFrame(c, false));
+    c.SelectionBarCustomColor_Bottom = 0x111111;
+    c.SelectionShowFrameColor = clNone;
+    EXPECT_FALSE(ColorBoxEx::DrawsSelectionFrame(c, true)) << "plain bar, clNone frame";
+    c.SelectionShowFrameColor = 0x111111;
+    EXPECT_FALSE(ColorBoxEx::DrawsSelectionFrame(c, true)) << "plain bar, frame in the bar's colour";
+    c.SelectionShowFrameColor = 0x333333;
+    EXPECT_TRUE(ColorBoxEx::DrawsSelectionFrame(c, true));
+
+    WinColor frame, arrow;
+    ColorBoxEx::StateColors(c, false, true, frame, arrow);
+    EXPECT_EQ(frame, c.FrameColorDisabled) << "disabled even while hovered";
+    EXPECT_EQ(arrow, c.ButtonArrowColorDisabled);
+    ColorBoxEx::StateColors(c, true, true, frame, arrow);
+    EXPECT_EQ(frame, c.FrameColorFocused);
+
+    EXPECT_EQ(ColorBoxEx::ItemDisplayText("Custom...", 0x0080FF), "Custom RGB(255, 128, 0)");
+    EXPECT_EQ(ColorBoxEx::ItemDisplayText("Custom...", clNone), "Custom...");
+    EXPECT_EQ(ColorBoxEx::ItemDisplayText("Red", 0x0000FF), "Red");
+}
+
+TEST(ColorBoxEx, CustomColourEntry)
+{
+    TColorBoxEx box;
+    box.SetSelected(0x0000FF);
+    EXPECT_EQ(box.Selected(), 0x0000FFu);
+    EXPECT_EQ(box.itemText(box.currentIndex()), "Red");
+    box.SetSelected(0x0080FF);
+    EXPECT_EQ(box.currentIndex(), 0) << "a colour the list lacks goes into the custom entry";
+    EXPECT_EQ(box.ItemText(0), "Custom RGB(255, 128, 0)");
+
+    QSignalSpy chosen(&box, &TColorBoxEx::colorSelected);
+    box.CustomColorChooser = [](WinColor) -> std::optional<WinColor> { return 0x123456; };
+    box.SetSelected(0x00FF00);
+    box.setCurrentIndex(0);   // the user picks "Custom..."
+    box.activated(0);
+    EXPECT_EQ(box.Selected(), 0x123456u);
+    ASSERT_EQ(chosen.count(), 1);
+    const int before = box.findText("Lime");
+    box.setCurrentIndex(before);
+    box.activated(before);
+    box.CustomColorChooser = [](WinColor) -> std::optional<WinColor> { return std::nullopt; };
+    box.setCurrentIndex(0);
+    box.activated(0);
+    EXPECT_EQ(box.Selected(), 0x00FF00u) << "a cancelled dialog keeps the previous entry";
+}
+
+TEST(ComboBox2Ex, StyleRoundTrip)
+{
+    TComboBox2Ex box;
+    box.addItems({"One", "Two"});
+    box.SetStyle(TComboBox2Ex::csDropDown);
+    EXPECT_TRUE(box.isEditable());
+    box.SetCustomColorsEnabled(true);
+    EXPECT_EQ(box.Style(), TComboBox2Ex::csOwnerDrawFixed);
+    EXPECT_FALSE(box.isEditable());
+    box.SetCustomColorsEnabled(false);
+    EXPECT_EQ(box.Style(), TComboBox2Ex::csDropDown);
+    EXPECT_TRUE(box.isEditable());
+    box.SetStyle(TComboBox2Ex::csDropDownList);
+    box.SetCustomColorsEnabled(true);
+    box.SetCustomColorsEnabled(false);
+    EXPECT_EQ(box.Style(), TComboBox2Ex::csDropDownList);
+
+    // A disabled box frames itself in the disabled colour even under the pointer.
+    box.SetCustomColorsEnabled(true);
+    TComboExColors c;
+    c.FrameColorDisabled = 0x0000FF;
+    c.FrameColorFocused = 0x00FF00;
+    box.SetColors(c);
+    box.resize(120, 24);
+    box.setEnabled(false);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&box, &enter);
+    EXPECT_EQ(box.grab().toImage().pixelColor(60, 0), QColor(255, 0, 0));
+}
