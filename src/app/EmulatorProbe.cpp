@@ -2,53 +2,50 @@
 
 #include "app/DosDateTime.h"
 #include "app/FileLookup.h"
+#include "app/ProcessRunner.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
+#include <QFile>
+#include <QTemporaryFile>
 
-std::optional<QByteArray> CaptureEmulatorOutput(const QString &program, const QStringList &args,
-                                                const QString &workingFolder, int timeoutMs)
+namespace {
+
+// Probes answer "unknown" instead of showing a failure box of their own.
+ProcessRunner SilentRunner()
 {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(args);
-    if (!workingFolder.isEmpty() && QFileInfo(workingFolder).isDir())
-        process.setWorkingDirectory(workingFolder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start();
-    if (!process.waitForStarted(10000))
-        return std::nullopt;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(2000);
-        return std::nullopt;
-    }
-    return process.readAllStandardOutput();
+    ProcessRunner runner;
+    runner.ReportFailure = [](const QString &, const QString &, const QString &) {};
+    return runner;
 }
 
-bool RunEmulatorAndWait(const QString &program, const QStringList &args, const QString &workingFolder,
-                        int timeoutMs)
+} // namespace
+
+std::optional<QByteArray> CaptureEmulatorOutput(const QString &program, const QStringList &args,
+                                                const QString &workingFolder)
 {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(args);
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted(10000))
-        return false;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(2000);
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit;
+    // Standard output alone, as the probes read it (a warning on standard error must not
+    // become the first line).
+    QTemporaryFile output(QDir::tempPath() + QStringLiteral("/zv_probe_XXXXXX.tmp"));
+    if (!output.open())
+        return std::nullopt;
+    output.close();
+    ProcessRunner runner = SilentRunner();
+    ProcessCommand command{program, args, workingFolder, output.fileName(), false};
+    if (runner.RunProcess(command, true) == ProcessStartFailed)
+        return std::nullopt;
+    QFile file(output.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool RunEmulatorAndWait(const QString &program, const QStringList &args, const QString &workingFolder)
+{
+    ProcessRunner runner = SilentRunner();
+    const int result = runner.RunProcess(ProcessCommand{program, args, workingFolder, QString(), false}, true);
+    return result != ProcessStartFailed && result != ProcessCrashed;
 }
 
 qint32 FileDosDateTime(const QString &path)

@@ -9,13 +9,12 @@
 // Small services the registry and the option-file readers share: running an emulator to read
 // its output or to let it write its files, and the facts of an executable on disk.
 
-// Runs program with args in workingFolder (never through a shell) and returns its standard
-// output; nullopt when it cannot be started or does not end within timeoutMs.
+// Runs program with args in workingFolder through the process runner (never a shell) and
+// returns its standard output; nullopt when it cannot be started.
 std::optional<QByteArray> CaptureEmulatorOutput(const QString &program, const QStringList &args,
-                                                const QString &workingFolder, int timeoutMs = 60000);
-// Runs and waits; true when the program started and ended.
-bool RunEmulatorAndWait(const QString &program, const QStringList &args, const QString &workingFolder,
-                        int timeoutMs = 120000);
+                                                const QString &workingFolder);
+// Runs and waits; true when the program started and ended normally.
+bool RunEmulatorAndWait(const QString &program, const QStringList &args, const QString &workingFolder);
 
 // The file's modification time as a packed DOS date-time (local time, 2-second steps);
 // -1 when the file is missing or the date is outside 1980..2107.
