@@ -5,10 +5,7 @@
 
 #include <QFileInfo>
 
-#if __has_include("conscomp/uCommonCustom.h")
-#include "conscomp/uCommonCustom.h"
-#define ZV_HAVE_SYSTEM_TABLE 1
-#endif
+#include "app/ConsoleSystemKeys.h"
 
 namespace {
 
@@ -56,34 +53,12 @@ quint8 Flag(const IniFile &ini, const QString &section, const QString &key, quin
     return quint8(ini.ReadInteger(section, key, def));
 }
 
-#ifndef ZV_HAVE_SYSTEM_TABLE
-// The systems' display names until the systems table is part of the build.
-const char *const ConsoleSystemNames[GamesFilterConsoleCount] = {
-    "All Systems", "Super Nintendo", "Game Boy Advance", "Nintendo 8-bit", "Genesis", "Atari 2600",
-    "Intellivision", "Master System", "Odyssey2", "Game Gear", "ColecoVision", "GP32", "PC Engine",
-    "Atari Lynx", "Atari 5200 SuperSystem", "Atari Jaguar", "Sega 32X", "Neo-Geo Pocket", "Nintendo 64",
-    "Sega CD", "Game Boy", "PlayStation", "GameCube", "Atari 7800", "Dreamcast", "Watara Supervision",
-    "WonderSwan", "PlayStation 2", "Nintendo Wii", "Nintendo DS", "PC Engine CD", "Game Boy Color",
-    "Super Game Boy", "Sega Saturn", "3DO", "Amiga CD32", "Virtual Boy", "PC-FX", "Famicom Disk System",
-    "Commodore 64", "MSX", "MSX 2", "MSX 2+", "MSX Turbo-R", "Amiga", "Atari ST", "ZX Spectrum",
-    "Sega SC-3000", "Atari 400/800/XL", "Commodore VIC-20", "Arcadia 2001", "Tiger game.com", "Apple II",
-    "Apple IIGS", "WonderSwan Color", "Neo-Geo Pocket Color", "Commodore 128", "Neo-Geo CD",
-    "Atari Jaguar CD", "Amstrad CPC", "PSP", "Philips CD-i", "Sega SF-7000", "Nintendo Satellaview",
-    "Nintendo Wii U", "Nintendo 3DS", "Nintendo Switch",
-};
-#endif
 
 } // namespace
 
 QString GamesFilterConsoleKey(int system)
 {
-    if (system < 0 || system >= GamesFilterConsoleCount)
-        return {};
-#ifdef ZV_HAVE_SYSTEM_TABLE
-    return SystemDisplayName(system);
-#else
-    return QString::fromLatin1(ConsoleSystemNames[system]);
-#endif
+    return ConsoleSystemDisplayName(system);
 }
 
 int GamesFilterSettings::MiscellaneousValue(const char *key) const
