@@ -3,6 +3,7 @@
 #include "app/DataPaths.h"
 #include "app/EmulatorOptionFiles.h"
 #include "app/EmulatorProbe.h"
+#include "app/FileServices.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/TextCodec.h"
@@ -75,9 +76,8 @@ QString DecodeXmlEntities(const QString &text)
     return out;
 }
 
-// ELF executables carry no version resource; a reader of Windows ones is not part of this
-// build, so the four-part file version is always unknown here.
-QString FourPartFileVersion(const QString &) { return {}; }
+// Only Windows executables carry a version resource; an ELF program gives an empty text.
+QString FourPartFileVersion(const QString &exePath) { return FileVersionText(exePath, false); }
 
 bool IsModel2EmulatorV11(const QString &exePath)
 {

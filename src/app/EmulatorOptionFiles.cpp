@@ -3,6 +3,8 @@
 #include "app/DataPaths.h"
 #include "app/EmulatorProbe.h"
 #include "app/FileLookup.h"
+#include "app/FileServices.h"
+#include "platform/PeVersion.h"
 #include "app/IniFile.h"
 #include "app/TextCodec.h"
 #include "mameopts/MameOptionFile.h"
@@ -148,15 +150,20 @@ QString GetEmulatorOptionsFolder(int system, bool base)
 
 int GetEmulatorFileVersionNumber(const QString &exePath)
 {
-    // Only Windows executables carry a version resource; none is read in this build.
-    Q_UNUSED(exePath);
-    return -1;
+    if (!QFileInfo(exePath).isFile() || IsBatchFile(exePath))
+        return -1;
+    const std::optional<PeVersionInfo> info = ReadPeVersionInfo(exePath);
+    return info && info->hasFixedInfo ? int(info->minor) : -1;
 }
 
 QString ParseMameBuild(const QString &exePath)
 {
     if (!QFileInfo(exePath).isFile() || IsBatchFile(exePath))
         return {};
+    // A Windows build (run through the user's wrapper) names its build in its version resource.
+    const QString resource = FileVersionText(exePath, true);
+    if (!resource.isEmpty())
+        return resource;
     const std::optional<QByteArray> output =
         CaptureEmulatorOutput(exePath, {QStringLiteral("-help")}, FolderOf(exePath));
     if (!output || output->isEmpty())

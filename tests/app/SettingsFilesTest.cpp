@@ -1,6 +1,11 @@
 #include "app/GamesFilterSettings.h"
 #include "app/IniFile.h"
 #include "app/MainIniSettings.h"
+#include "app/MainSettings.h"
+#include "app/Globals.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -224,4 +229,30 @@ TEST(GamesFilterSettings, WritersKeepOtherSectionsAndNamesWithSlashes)
     EXPECT_EQ(back.MiscellaneousValue("CategoryCasino"), 1);
     EXPECT_EQ(back.MiscellaneousValue("Cocktail"), 2);
     EXPECT_TRUE(back.AnyQuickSystemSet());
+}
+
+TEST(MainSettings, SaveAtShutdownLeavesTheFilterSections)
+{
+    QTemporaryDir dir;
+    const QString savedFolder = ProgramFolder;
+    ProgramFolder = dir.path() + "/";
+    QDir().mkpath(dir.path() + "/ini_files");
+    const QString filters = dir.path() + "/ini_files/games_filters.ini";
+    WriteAll(filters, "[ListFilter_ArcadeQuick]\r\nZiNc=1\r\n[Miscellaneous]\r\nCocktail=2\r\n");
+    WriteAll(dir.path() + "/Zorvane.ini", "[ListFilter]\r\nSystemQuickFilterEnabled=1\r\n");
+
+    MainSettingsState state;
+    LoadMainSettings(state, QSize(1920, 1080), false, false);
+    EXPECT_EQ(state.Main.SystemQuickFilterEnabled, 1) << "ZiNc is chosen for the quick filter";
+    EXPECT_EQ(state.Filters.MiscellaneousValue("Cocktail"), 2);
+    state.Filters.SetMiscellaneousValue("Cocktail", 1);
+    state.Filters.Thumbnails.ShowBorder = 1;
+    EXPECT_TRUE(SaveMainSettings(state, false, false, false).Ok());
+    const IniFile ini(filters);
+    EXPECT_EQ(ini.ReadInteger("Miscellaneous", "Cocktail", 0), 2) << "shutdown saves the thumbnails only";
+    EXPECT_EQ(ini.ReadInteger("Thumbnails", "ShowBorder", 0), 1);
+    EXPECT_TRUE(SaveMainSettings(state, true, false, false).Ok());
+    EXPECT_EQ(IniFile(filters).ReadInteger("Miscellaneous", "Cocktail", 0), 1);
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/Zorvane.ini"));
+    ProgramFolder = savedFolder;
 }
