@@ -1,11 +1,9 @@
+#include "app/Startup.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zorvane"));
-    window.show();
-    return app.exec();
+    return RunProgram(app);
 }

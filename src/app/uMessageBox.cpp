@@ -124,9 +124,9 @@ int AppendRichText(QTextEdit *edit, const QString &text, int charset, int size, 
 
     // Every run starts from the view's own font, so no attribute of the previous run survives.
     const QFont base = edit->font();
+    // A run without a colour of its own follows the view's text colour, even after Night Mode changes.
     QTextCharFormat format;
     format.setFont(base);
-    format.setForeground(edit->palette().color(QPalette::Text));
     if (fontName != QLatin1String("default") && !fontName.isEmpty())
         format.setFontFamilies({ResolveFontFamily(fontName)});
     if (size > 0)
@@ -148,7 +148,6 @@ int AppendRichText(QTextEdit *edit, const QString &text, int charset, int size, 
     cursor.setBlockFormat(block);
     QTextCharFormat reset;
     reset.setFont(base);
-    reset.setForeground(edit->palette().color(QPalette::Text));
     cursor.setCharFormat(reset);
     edit->setTextCursor(cursor);
     return linesBefore;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QApplication;
+class SingleInstanceLock;
+
+// The application's title, shown by the window system and in front of the version text.
+inline constexpr const char *ApplicationTitle = "Zorvane: Multiple Systems Frontend";
+
+// "v" and the program's file version ("major.minor.release.build"), shortened: when ".0.0"
+// occurs anywhere the last four characters go, otherwise the last two (8.9.3.0 -> v8.9.3,
+// 9.0.0.0 -> v9.0). A text too short to cut stays as it is.
+QString BuildVersionText(const QString &fileVersion);
+// The version text the program shows (set once at start-up).
+extern QString VersionText;
+
+// True when another instance runs and single-instance mode is on; then the user has been told.
+// Single-instance mode is on only when mainIniFile exists and its [Preferences] AllowOneInstance
+// (default 1) has a non-zero low byte; the lock named lockName is then kept in lock until the
+// process ends.
+bool CheckAlreadyRunning(const QString &mainIniFile, const QString &lockName,
+                         std::unique_ptr<SingleInstanceLock> &lock, bool showMessage = true);
+
+// The start value of the large-screen mode for a screen of the given size: 0 below 3840x2160,
+// 1 without a main INI, else the opposite of [Preferences] 4KModeDisable.
+quint8 UltraHD4KStartValue(const QString &mainIniFile, QSize screenSize);
+// Sets ProgramFolder from the executable's folder and returns the large-screen start value for
+// the primary screen.
+quint8 ReadUltraHD4KMode();
+
+// The one-time moves of settings that older versions kept in other files. Each writes its new
+// file first, and changes the old one only once the new one is safely written.
+enum class MigrationResult { NothingToDo, Migrated, Failed };
+MigrationResult MigrateSplashSettings();
+MigrationResult MigrateGamesFilters();
+
+// The program's start: checks, process-wide values, migrations, status window, main window and
+// the event loop. Returns the exit code.
+int RunProgram(QApplication &app);

@@ -1,0 +1,42 @@
+#include "browser/uMain.h"
+
+#include "app/Globals.h"
+#include "app/Startup.h"
+#include "app/uStatus.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+
+TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QString::fromLatin1(ApplicationTitle) + QLatin1Char(' ') + VersionText);
+    if (UltraHD4KMode)
+        resize(2300, 1200);
+    else
+        resize(1130, 570);
+}
+
+void TFormMain::ShowMainWindow() { show(); }
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (StartupInProgress)
+        QTimer::singleShot(0, this, &TFormMain::FirstActivation);
+}
+
+void TFormMain::FirstActivation()
+{
+    if (!StartupInProgress)
+        return;
+    StartupInProgress = false;
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    if (FormStatus) {
+        FormStatus->StopStatusTimer(true);
+        FormStatus->CloseStatus();
+    }
+    raise();
+    activateWindow();
+}

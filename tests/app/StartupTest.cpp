@@ -1,0 +1,170 @@
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/Startup.h"
+#include "platform/SingleInstanceLock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(path.left(path.lastIndexOf('/')));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(data);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class ProgramFolderScope {
+public:
+    explicit ProgramFolderScope(const QString &folder) : old_(ProgramFolder) { ProgramFolder = folder; }
+    ~ProgramFolderScope() { ProgramFolder = old_; }
+
+private:
+    QString old_;
+};
+
+}   // namespace
+
+TEST(Startup, VersionTextCutRule)
+{
+    const struct {
+        const char *fileVersion, *expected;
+    } cases[] = {
+        {"8.9.3.0", "v8.9.3"}, {"9.0.0.0", "v9.0"}, {"10.0.0.5", "v10.0"}, {"0.1.0.0", "v0.1"},
+        {"1.2.3.4", "v1.2.3"}, {"", "v"}, {"1", "v1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(BuildVersionText(c.fileVersion), c.expected) << c.fileVersion;
+}
+
+TEST(Startup, SingleInstanceDecision)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.path() + "/Zorvane.ini";
+    const QString lockName = QStringLiteral("ZorvaneTest%1").arg(QCoreApplication::applicationPid());
+    std::unique_ptr<SingleInstanceLock> lock;
+
+    EXPECT_FALSE(CheckAlreadyRunning(ini, lockName, lock, false)) << "no main INI: any number may run";
+    EXPECT_EQ(lock, nullptr);
+
+    WriteFile(ini, "[Preferences]\r\nAllowOneInstance=0\r\n");
+    EXPECT_FALSE(CheckAlreadyRunning(ini, lockName, lock, false));
+    EXPECT_EQ(lock, nullptr) << "no lock is taken when several instances are allowed";
+
+    WriteFile(ini, "[Preferences]\r\nAllowOneInstance=256\r\n");
+    EXPECT_FALSE(CheckAlreadyRunning(ini, lockName, lock, false)) << "only the low byte counts";
+
+    WriteFile(ini, "[Preferences]\r\nAllowOneInstance=1\r\n");
+    SingleInstanceLock other(lockName);
+    ASSERT_TRUE(other.TryAcquire());
+    EXPECT_TRUE(CheckAlreadyRunning(ini, lockName, lock, false)) << "another instance holds the lock";
+    EXPECT_EQ(lock, nullptr);
+
+    WriteFile(ini, "[Preferences]\r\n");
+    EXPECT_FALSE(CheckAlreadyRunning(ini, lockName + "free", lock, false)) << "the default is one instance: the first runs";
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(lock->IsHeld()) << "and keeps the lock";
+}
+
+TEST(Startup, UltraHDStartValue)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.path() + "/none.ini";
+    const QString disabled = dir.path() + "/disabled.ini";
+    const QString enabled = dir.path() + "/enabled.ini";
+    WriteFile(disabled, "[Preferences]\r\n4KModeDisable=1\r\n");
+    WriteFile(enabled, "[Preferences]\r\n4KModeDisable=0\r\n");
+    const struct {
+        QString ini;
+        QSize screen;
+        int expected;
+    } cases[] = {
+        {missing, {3840, 2160}, 1}, {disabled, {3840, 2160}, 0}, {enabled, {5120, 2880}, 1},
+        {missing, {3839, 2160}, 0}, {enabled, {3840, 2159}, 0}, {missing, {}, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(UltraHD4KStartValue(c.ini, c.screen), c.expected)
+            << c.ini.toStdString() << " " << c.screen.width() << "x" << c.screen.height();
+}
+
+TEST(Startup, MigrateGamesFiltersWritesTheNewFileExactly)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QString mainIni = dir.path() + "/Zorvane.ini";
+    WriteFile(mainIni,
+              "[Preferences]\r\nAllowOneInstance=1\r\n"
+              "[Thumbnails]\r\nThumbSize=128\r\nraw thumbnail line\r\n"
+              "[ListFilter]\r\nKeepMe=5\r\nHideBiosSets=1\r\nMachineTypeConsoleSystems=0\r\n"
+              "SpecialList=fav\r\nEnableMAMEMachinesFilterPanel=1\r\nbiosnobios=2\r\n"
+              "[ListFilter_ArcadeQuick]\r\nA=1\r\n"
+              "[ListFilter_Arcade]\r\nB=2\r\n");
+    EXPECT_EQ(MigrateGamesFilters(), MigrationResult::Migrated);
+    EXPECT_EQ(ReadFile(dir.path() + "/ini_files/games_filters.ini"),
+              QByteArray("[Thumbnails]\r\nThumbSize=128\r\nraw thumbnail line\r\n"
+                         "\r\n[MachineType]\r\nConsoleSystems=0\r\nEnableMAMEMachinesFilterPanel=1\r\n"
+                         "\r\n[ListFilter_Arcade]\r\nB=2\r\n"
+                         "\r\n[ListFilter_ArcadeQuick]\r\nA=1\r\n"
+                         "\r\n[Miscellaneous]\r\nbiosnobios=2\r\nHideBiosSets=1\r\nSpecialList=fav\r\n"))
+        << "the ini_files folder is created when it is missing";
+
+    const IniFile main(mainIni);
+    EXPECT_EQ(main.ReadSections(), (QStringList{"Preferences", "ListFilter"}));
+    EXPECT_EQ(main.ReadSectionValues("ListFilter"), QStringList{"KeepMe=5"});
+
+    WriteFile(mainIni, "[ListFilter]\r\nHideBiosSets=1\r\n");
+    EXPECT_EQ(MigrateGamesFilters(), MigrationResult::NothingToDo) << "runs once per installation";
+    EXPECT_EQ(IniFile(mainIni).ReadString("ListFilter", "HideBiosSets", ""), "1");
+}
+
+TEST(Startup, MigrateGamesFiltersWithoutFilterKeys)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    EXPECT_EQ(MigrateGamesFilters(), MigrationResult::NothingToDo) << "no main INI";
+    WriteFile(dir.path() + "/Zorvane.ini", "[Preferences]\r\nAllowOneInstance=1\r\n");
+    EXPECT_EQ(MigrateGamesFilters(), MigrationResult::Migrated);
+    EXPECT_EQ(ReadFile(dir.path() + "/ini_files/games_filters.ini"), QByteArray("\r\n[MachineType]\r\n\r\n[Miscellaneous]\r\n"));
+}
+
+TEST(Startup, MigrateGamesFiltersKeepsTheMainIniWhenTheNewFileCannotBeWritten)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QByteArray original = "[ListFilter]\r\nHideBiosSets=1\r\n\r\n";
+    WriteFile(dir.path() + "/Zorvane.ini", original);
+    WriteFile(dir.path() + "/ini_files", "a file where the folder should be");
+    EXPECT_EQ(MigrateGamesFilters(), MigrationResult::Failed);
+    EXPECT_EQ(ReadFile(dir.path() + "/Zorvane.ini"), original);
+}
+
+TEST(Startup, MigrateSplashSettings)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QString light = dir.path() + "/ini_files/lightmode.ini";
+    const QString splash = dir.path() + "/ini_files/splash.ini";
+
+    WriteFile(light, "[Colors]\r\nA=1\r\n[Splash]\r\n");
+    EXPECT_EQ(MigrateSplashSettings(), MigrationResult::NothingToDo);
+    EXPECT_FALSE(QFile::exists(splash)) << "an empty [Splash] writes nothing";
+
+    WriteFile(light, "[Colors]\r\nA=1\r\n[Splash]\r\nTitleTextColor=255\r\nShowTextShadows=0\r\n");
+    EXPECT_EQ(MigrateSplashSettings(), MigrationResult::Migrated);
+    EXPECT_EQ(ReadFile(splash), QByteArray("[Splash]\r\nTitleTextColor=255\r\nShowTextShadows=0\r\n"));
+    EXPECT_EQ(IniFile(light).ReadSections(), QStringList{"Colors"});
+
+    WriteFile(light, "[Splash]\r\nTitleTextColor=1\r\n");
+    EXPECT_EQ(MigrateSplashSettings(), MigrationResult::NothingToDo) << "splash.ini exists";
+}
