@@ -131,6 +131,7 @@ class TSplitterExArea : public QSplitter {
     Q_OBJECT
 public:
     explicit TSplitterExArea(Qt::Orientation orientation, QWidget *parent = nullptr);
+    explicit TSplitterExArea(QWidget *parent = nullptr) : TSplitterExArea(Qt::Vertical, parent) {}
     TSplitterEx *Bar(int index) const { return qobject_cast<TSplitterEx *>(handle(index)); }
 
 protected:
