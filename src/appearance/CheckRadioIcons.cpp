@@ -1,6 +1,7 @@
 #include "appearance/CheckRadioIcons.h"
 
 #include "app/Globals.h"
+#include "appearance/TImageList.h"
 
 #include <QDir>
 #include <QImage>
@@ -106,17 +107,38 @@ const CheckRadioIconImages &SharedCheckRadioIcons()
     return SharedIcons();
 }
 
+TImageList *SharedCheckIconsList(bool hd)
+{
+    static TImageList *normal = new TImageList(QSize(CheckRadioIconSize, CheckRadioIconSize));
+    static TImageList *large = new TImageList(QSize(CheckRadioIconSizeHD, CheckRadioIconSizeHD));
+    return hd ? large : normal;
+}
+
 QStringList LoadCheckIconsForMode(bool night, const QString &setFolder)
 {
     CheckRadioIconImages &shared = SharedIcons();
     if (!night || setFolder.isEmpty()) {
         shared = CheckRadioIconImages();
+        SharedCheckIconsList(false)->Clear();
+        SharedCheckIconsList(true)->Clear();
         return {};
     }
     if (shared.folder == setFolder && shared.missingFiles.isEmpty())
         return {};
     shared = LoadCheckIcons(setFolder);
+    for (bool hd : {false, true}) {
+        TImageList *list = SharedCheckIconsList(hd);
+        list->Clear();
+        for (const QPixmap &p : hd ? shared.hd : shared.normal)
+            list->Add(p);   // an empty picture keeps its slot
+    }
     return shared.missingFiles;
+}
+
+QString ChosenCheckIconsFolder(const QString &setName)
+{
+    const QString folder = CheckIconSetFolder(setName);
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
 }
 
 bool SaveIconFile(const QString &fileName, const QList<QImage> &images)

@@ -48,6 +48,9 @@ inline bool IsCustomCheckIconsProfile(int selectedIndex) { return selectedIndex 
 // The folder of a named set, with a trailing "/"; empty for "Windows Theme" or a name that is not
 // a plain folder name.
 QString CheckIconSetFolder(const QString &setName);
+// The chosen set's folder when custom icons are in use (the set exists and is not "Windows
+// Theme"), else empty.
+QString ChosenCheckIconsFolder(const QString &setName);
 
 // The loaded set: every slot keeps its index; a file that cannot be read leaves its slot empty.
 struct CheckRadioIconImages {
@@ -59,8 +62,11 @@ struct CheckRadioIconImages {
 };
 CheckRadioIconImages LoadCheckIcons(const QString &setFolder);
 
-// The two shared lists every office-style check box and radio button draws from.
+// The loaded shared set, and the two shared image lists (13 and 23 pixels, 20 slots each, empty in
+// light mode) that every office-style check box and radio button names as its icon images.
 const CheckRadioIconImages &SharedCheckRadioIcons();
+class TImageList;
+TImageList *SharedCheckIconsList(bool hd);
 // Night Mode: the shared lists take the chosen set (when the folder changed); light mode empties
 // them. Returns the files that could not be read, for one "File not found." report.
 QStringList LoadCheckIconsForMode(bool night, const QString &setFolder);

@@ -1,7 +1,10 @@
 #include "appearance/ControlTheme.h"
 
 #include "app/Globals.h"
+#include "appearance/CheckRadioIcons.h"
+#include "appearance/TAdvOfficeButtonBase.h"
 #include "appearance/TBevelEx.h"
+#include "appearance/TGaugeBar2.h"
 #include "appearance/TPanelEx.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/ThemeHelpers.h"
@@ -224,6 +227,62 @@ void SetLabelThemeColor(TShadowLabel *label)
     Assign(label, false, &TShadowLabel::ShadowEnabled, &TShadowLabel::SetShadowEnabled);
 }
 
+void SetCheckBoxColors(TAdvOfficeButtonBase *box, quint32 fontColor, quint32 shadowColor,
+                       qint64 disabledFontColor, qint64 disabledFontShadowColor, bool shadowEnabled)
+{
+    if (!box)
+        return;
+    Assign(box, fontColor, &TAdvOfficeButtonBase::FontColor, &TAdvOfficeButtonBase::SetFontColor);
+    if (box->ShadowColor() != WinColor(-1))
+        Assign(box, shadowColor, &TAdvOfficeButtonBase::ShadowColor, &TAdvOfficeButtonBase::SetShadowColor);
+    Assign(box, shadowEnabled, &TAdvOfficeButtonBase::ShadowEnabled, &TAdvOfficeButtonBase::SetShadowEnabled);
+    if (disabledFontColor != -1)
+        Assign(box, quint32(disabledFontColor), &TAdvOfficeButtonBase::DisabledFontColor,
+               &TAdvOfficeButtonBase::SetDisabledFontColor);
+    if (disabledFontShadowColor != -1)
+        Assign(box, quint32(disabledFontShadowColor), &TAdvOfficeButtonBase::DisabledFontShadowColor,
+               &TAdvOfficeButtonBase::SetDisabledFontShadowColor);
+}
+
+void ApplyCheckIconsFolder(TAdvOfficeButtonBase *box, const QString &chosenFolder)
+{
+    if (!box)
+        return;
+    const bool custom = !chosenFolder.isEmpty();
+    if (box->CustomIconsImages() != SharedCheckIconsList(false))
+        box->SetCustomIconsImages(SharedCheckIconsList(false));
+    if (box->CustomIconsImagesHD() != SharedCheckIconsList(true))
+        box->SetCustomIconsImagesHD(SharedCheckIconsList(true));
+    if (custom && box->CustomIconsDirectory() != chosenFolder)
+        box->SetCustomIconsDirectory(chosenFolder);
+    Assign(box, custom, &TAdvOfficeButtonBase::CustomIconsEnabled, &TAdvOfficeButtonBase::SetCustomIconsEnabled);
+}
+
+void ApplyNightModeToGaugeBar(TGaugeBar2 *bar, bool forceDark)
+{
+    if (!bar)
+        return;
+    const bool dark = forceDark || NightModeEnabled;
+    if (dark) {
+        Assign(bar, TGaugeBar2::rbsMac, &TGaugeBar2::Style, &TGaugeBar2::SetStyle);
+        Assign(bar, TGaugeBar2::bgSolid, &TGaugeBar2::Backgnd, &TGaugeBar2::SetBackgnd);
+        Assign(bar, TGaugeBar2::bsNone, &TGaugeBar2::BorderStyle, &TGaugeBar2::SetBorderStyle);
+        bar->SetBorderColor(0x808080);
+        bar->SetArrowColor(DarkControlColors::Text);
+        bar->SetButtonColor(0x4C4C4C);
+        bar->SetColor(DarkControlColors::Background);
+        bar->SetHandleColor(0x808080);
+        bar->SetHighLightColor(DarkControlColors::Background);
+        bar->SetShadowColor(ThemeAlmostBlack);
+        bar->SetBkColorPushed(0x373737);
+        Assign(bar, true, &TGaugeBar2::ShowHandleGrip, &TGaugeBar2::SetShowHandleGrip);
+    } else {
+        Assign(bar, TGaugeBar2::rbsDefault, &TGaugeBar2::Style, &TGaugeBar2::SetStyle);
+        Assign(bar, TGaugeBar2::bgPattern, &TGaugeBar2::Backgnd, &TGaugeBar2::SetBackgnd);
+    }
+    Assign(bar, GaugeBarButtonSize(dark, bar->height()), &TGaugeBar2::ButtonSize, &TGaugeBar2::SetButtonSize);
+}
+
 void ApplyNightModeToForm(QWidget *form)
 {
     if (!form || !NightModeEnabled)
@@ -247,6 +306,11 @@ void ApplyNightModeToForm(QWidget *form)
                 if (!label->Transparent())
                     Assign(label, quint32(0x505050), &TShadowLabel::Color, &TShadowLabel::SetColor);
             }
+        } else if (auto *gauge = qobject_cast<TGaugeBar2 *>(w)) {
+            ApplyNightModeToGaugeBar(gauge, false);
+        } else if (auto *box = qobject_cast<TAdvOfficeButtonBase *>(w)) {
+            SetCheckBoxColors(box, ThemeTextColor[1], ThemeTextShadowColor[1], 0x808080, 0x505050, false);
+            ApplyCheckIconsFolder(box, SharedCheckRadioIcons().folder);
         } else if (auto *bevel = qobject_cast<TBevelEx *>(w)) {
             ApplyNightModeToBevel(bevel);
         } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class QWidget;
+class TAdvOfficeButtonBase;
 class TBevelEx;
+class TGaugeBar2;
 class TPanelEx;
 class TShadowLabel;
 
@@ -40,6 +43,17 @@ void SetCloseLabelHoverColors(TShadowLabel *label, bool dark);
 // Accent label colours of the main window's helpers.
 void SetLabelHighlightColor(TShadowLabel *label);   // 0x3EA2FF, no shadow
 void SetLabelThemeColor(TShadowLabel *label);       // 0xFF9933 in both modes, no shadow
+
+// Office-style check boxes and radio buttons: font colour; ShadowColor replaced unless the
+// control's present one is -1; the two disabled colours -1 keep.
+void SetCheckBoxColors(TAdvOfficeButtonBase *box, quint32 fontColor, quint32 shadowColor,
+                       qint64 disabledFontColor, qint64 disabledFontShadowColor, bool shadowEnabled);
+// The chosen icon set on a check box or radio button: its folder (when custom icons are in use
+// and the folder is given) and the switch; the controls draw from the shared image lists.
+void ApplyCheckIconsFolder(TAdvOfficeButtonBase *box, const QString &chosenFolder);
+
+// Night (or forced dark): the dark gauge look; light: the standard one.
+void ApplyNightModeToGaugeBar(TGaugeBar2 *bar, bool forceDark);
 
 // The night styling of a whole dialog in its show handler: form colour, then the program's own
 // labels, panels and bevels by class and name, and the standard input widgets with the dark set.

@@ -1,5 +1,6 @@
 #include "app/Globals.h"
 #include "appearance/CheckRadioIcons.h"
+#include "appearance/TImageList.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -73,6 +74,10 @@ TEST(CheckRadioIcons, MissingFilesKeepEveryOtherIconInItsSlot)
 
     EXPECT_EQ(LoadCheckIconsForMode(true, folder).size(), 1);
     EXPECT_EQ(SharedCheckRadioIcons().folder, folder);
+    EXPECT_EQ(SharedCheckIconsList(false)->Count(), CheckRadioIconCount) << "the missing file keeps its slot";
+    EXPECT_TRUE(SharedCheckIconsList(false)->Image(3).isNull());
+    EXPECT_EQ(QColor(SharedCheckIconsList(true)->Image(4).toImage().pixel(2, 2)), QColor(40, 23, 200));
     EXPECT_TRUE(LoadCheckIconsForMode(false, folder).isEmpty());
     EXPECT_TRUE(SharedCheckRadioIcons().IsEmpty()) << "light mode empties the shared lists";
+    EXPECT_EQ(SharedCheckIconsList(true)->Count(), 0);
 }
