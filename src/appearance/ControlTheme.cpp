@@ -2,7 +2,14 @@
 
 #include "app/Globals.h"
 #include "appearance/CheckRadioIcons.h"
+#include "appearance/TAdvGroupBoxEx.h"
 #include "appearance/TAdvOfficeButtonBase.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TColorBoxEx.h"
+#include "appearance/TComboBox2Ex.h"
+#include "appearance/TEditEx.h"
+#include "appearance/TSpeedButtonEx.h"
+#include "appearance/ThemeSettings.h"
 #include "appearance/TBevelEx.h"
 #include "appearance/TGaugeBar2.h"
 #include "appearance/TPanelEx.h"
@@ -283,7 +290,173 @@ void ApplyNightModeToGaugeBar(TGaugeBar2 *bar, bool forceDark)
     Assign(bar, GaugeBarButtonSize(dark, bar->height()), &TGaugeBar2::ButtonSize, &TGaugeBar2::SetButtonSize);
 }
 
-void ApplyNightModeToForm(QWidget *form)
+TButtonExColors NightButtonColors(const NightModeColors &n)
+{
+    TButtonExColors c;
+    c.GradientColorTop = n.NightModeButtonColorGradientTop;
+    c.GradientColorBottom = n.NightModeButtonColorGradientBottom;
+    c.FrameColor = n.NightModeButtonColorFrameColor;
+    c.FrameColor_Focused = n.NightModeButtonColorFrameColorFocused;
+    c.GradientColorTop_Hover = n.NightModeButtonColorGradientTopHover;
+    c.GradientColorBottom_Hover = n.NightModeButtonColorGradientBottomHover;
+    c.FrameColor_Hover = n.NightModeButtonColorFrameColorHover;
+    c.GradientColorTop_Down = n.NightModeButtonColorGradientTopSelected;
+    c.GradientColorBottom_Down = n.NightModeButtonColorGradientBottomSelected;
+    c.FrameColor_Down = n.NightModeButtonColorFrameColorSelected;
+    c.GradientColorTop_Disabled = n.NightModeButtonColorGradientTopDisabled;
+    c.GradientColorBottom_Disabled = n.NightModeButtonColorGradientBottomDisabled;
+    c.FrameColor_Disabled = n.NightModeButtonColorFrameColorDisabled;
+    c.FontColorDisabled = n.NightModeButtonColorFontColorDisabled;
+    c.FontShadowColorDisabled = n.NightModeButtonColorFontShadowColorDisabled;
+    return c;
+}
+
+namespace {
+template <class Button>
+void ApplyButtonColors(Button *button, const NightModeColors &n, bool repaint, bool forceCustomDraw)
+{
+    if (!button)
+        return;
+    const TButtonExColors c = NightButtonColors(n);
+    if (!(button->Colors() == c))
+        button->SetColors(c);
+    Assign(button, quint32(n.NightModeButtonColorFontColor), &Button::FontColor, &Button::SetFontColor);
+    Assign(button, n.NightModeLabelButtonColorFontShadowColorDisabled, &Button::FontShadowShow_Disabled,
+           &Button::SetFontShadowShow_Disabled);
+    Assign(button, forceCustomDraw || NightModeEnabled, &Button::UseCustomDraw, &Button::SetUseCustomDraw);
+    if (repaint)
+        button->update();
+}
+
+TComboExColors DarkBoxColors(TComboExColors c)
+{
+    c.SelectionBarCustomColor_Top = DarkControlColors::SelectionTop;
+    c.SelectionBarCustomColor_Bottom = DarkControlColors::SelectionBottom;
+    c.SelectionShowFrameColor = DarkControlColors::SelectionFrame;
+    c.SelectionShowFrame = true;
+    c.SelectionFontCustomColor = DarkControlColors::SelectionText;
+    c.CustomColorBk = DarkControlColors::Background;
+    c.CustomColorFont = DarkControlColors::Text;
+    c.FrameColor = DarkControlColors::Frame;
+    c.FrameColorFocused = DarkControlColors::FrameFocused;
+    c.FrameColorDisabled = DarkControlColors::FrameDisabled;
+    return c;
+}
+}  // namespace
+
+void ApplyButtonTheme(TBitBtnEx *button, const NightModeColors &night, bool repaint, bool forceCustomDraw)
+{
+    ApplyButtonColors(button, night, repaint, forceCustomDraw);
+}
+
+void ApplySpeedButtonTheme(TSpeedButtonEx *button, const NightModeColors &night, bool repaint, bool forceCustomDraw)
+{
+    ApplyButtonColors(button, night, repaint, forceCustomDraw);
+}
+
+void SetBitBtnCustomDraw(TBitBtnEx *button, bool force)
+{
+    if (button)
+        Assign(button, force || NightModeEnabled, &TBitBtnEx::UseCustomDraw, &TBitBtnEx::SetUseCustomDraw);
+}
+
+void ApplyNightModeToEdit(TEditEx *edit)
+{
+    if (!edit)
+        return;
+    Assign(edit, DarkControlColors::Background, &TEditEx::Color, &TEditEx::SetColor);
+    Assign(edit, DarkControlColors::Frame, &TEditEx::ColorFrame, &TEditEx::SetColorFrame);
+    Assign(edit, DarkControlColors::FrameFocused, &TEditEx::ColorFrameFocused, &TEditEx::SetColorFrameFocused);
+    Assign(edit, DarkControlColors::FrameDisabled, &TEditEx::ColorFrameDisabled, &TEditEx::SetColorFrameDisabled);
+    Assign(edit, DarkControlColors::DisabledBackground, &TEditEx::ColorDisabled, &TEditEx::SetColorDisabled);
+    Assign(edit, DarkControlColors::Text, &TEditEx::FontColor, &TEditEx::SetFontColor);
+    Assign(edit, true, &TEditEx::UseCustomBorder, &TEditEx::SetUseCustomBorder);
+}
+
+void ApplyNightModeToColorBox(TColorBoxEx *box, bool setDarkColors, bool forceEnable)
+{
+    if (!box)
+        return;
+    if (setDarkColors) {
+        const TComboExColors c = DarkBoxColors(box->Colors());
+        if (!(c == box->Colors()))
+            box->SetColors(c);
+    }
+    Assign(box, forceEnable || NightModeEnabled, &TColorBoxEx::CustomColorsEnabled, &TColorBoxEx::SetCustomColorsEnabled);
+}
+
+void ApplyNightModeToComboBox(TComboBox2Ex *box, bool setDarkColors, TEditEx *sourceEdit, bool forceEnable)
+{
+    if (!box)
+        return;
+    if (setDarkColors) {
+        TComboExColors c = DarkBoxColors(box->Colors());
+        if (sourceEdit) {
+            c.CustomColorBk = sourceEdit->Color();
+            c.CustomColorFont = sourceEdit->FontColor();
+            c.FrameColor = sourceEdit->ColorFrame();
+            c.FrameColorFocused = sourceEdit->ColorFrameFocused();
+            c.FrameColorDisabled = sourceEdit->ColorFrameDisabled();
+        }
+        if (!(c == box->Colors()))
+            box->SetColors(c);
+    }
+    Assign(box, forceEnable || NightModeEnabled, &TComboBox2Ex::CustomColorsEnabled,
+           &TComboBox2Ex::SetCustomColorsEnabled);
+}
+
+void SetComboBoxDrawStyle(TComboBox2Ex *box, bool force)
+{
+    if (!box)
+        return;
+    const auto style = UltraHD4KMode || NightModeEnabled || force ? TComboBox2Ex::csOwnerDrawFixed
+                                                                 : TComboBox2Ex::csDropDownList;
+    Assign(box, style, &TComboBox2Ex::Style, &TComboBox2Ex::SetStyle);
+}
+
+void SetGroupBoxColors(TAdvGroupBoxEx *box, quint32 borderColor, quint32 borderInnerColor, quint32 fontColor,
+                       quint32 shadowColor, qint64 disabledFontColor, qint64 disabledFontShadowColor,
+                       bool shadowEnabled)
+{
+    if (!box)
+        return;
+    Assign(box, borderColor, &TAdvGroupBoxEx::BorderColor, &TAdvGroupBoxEx::SetBorderColor);
+    Assign(box, borderInnerColor, &TAdvGroupBoxEx::BorderInnerColor, &TAdvGroupBoxEx::SetBorderInnerColor);
+    Assign(box, fontColor, &TAdvGroupBoxEx::FontColor, &TAdvGroupBoxEx::SetFontColor);
+    if (box->ShadowColor() != WinColor(-1))
+        Assign(box, shadowColor, &TAdvGroupBoxEx::ShadowColor, &TAdvGroupBoxEx::SetShadowColor);
+    Assign(box, shadowEnabled, &TAdvGroupBoxEx::ShadowEnabled, &TAdvGroupBoxEx::SetShadowEnabled);
+    if (disabledFontColor != -1)
+        Assign(box, quint32(disabledFontColor), &TAdvGroupBoxEx::DisabledFontColor, &TAdvGroupBoxEx::SetDisabledFontColor);
+    if (disabledFontShadowColor != -1)
+        Assign(box, quint32(disabledFontShadowColor), &TAdvGroupBoxEx::DisabledFontShadowColor,
+               &TAdvGroupBoxEx::SetDisabledFontShadowColor);
+}
+
+void ApplyNightModeToGroupBoxBorder(TAdvGroupBoxEx *box)
+{
+    if (!box || box->BorderStyle() == TAdvGroupBoxEx::bsAdvNone)
+        return;
+    Assign(box, !NightModeEnabled, &TAdvGroupBoxEx::RoundEdges, &TAdvGroupBoxEx::SetRoundEdges);
+    Assign(box, NightModeEnabled ? TAdvGroupBoxEx::bsAdvDualColors : TAdvGroupBoxEx::bsAdvSingle,
+           &TAdvGroupBoxEx::BorderStyle, &TAdvGroupBoxEx::SetBorderStyle);
+}
+
+void ApplyGroupBoxCheckIconsFolder(TAdvGroupBoxEx *box, const QString &chosenFolder)
+{
+    if (!box)
+        return;
+    TGroupBoxCheck &check = box->CheckBox();
+    const bool custom = check.Visible() && !chosenFolder.isEmpty();
+    check.SetCustomIconsImages(SharedCheckIconsList(false));
+    check.SetCustomIconsImagesHD(SharedCheckIconsList(true));
+    if (custom && check.CustomIconsDirectory() != chosenFolder)
+        check.SetCustomIconsDirectory(chosenFolder);
+    if (check.CustomIconsEnabled() != custom)
+        check.SetCustomIconsEnabled(custom);
+}
+
+void ApplyNightModeToForm(QWidget *form, const NightModeColors *night)
 {
     if (!form || !NightModeEnabled)
         return;
@@ -306,6 +479,22 @@ void ApplyNightModeToForm(QWidget *form)
                 if (!label->Transparent())
                     Assign(label, quint32(0x505050), &TShadowLabel::Color, &TShadowLabel::SetColor);
             }
+        } else if (auto *bitBtn = qobject_cast<TBitBtnEx *>(w)) {
+            if (night)
+                ApplyButtonTheme(bitBtn, *night, false, false);
+        } else if (auto *speed = qobject_cast<TSpeedButtonEx *>(w)) {
+            if (night)
+                ApplySpeedButtonTheme(speed, *night, false, false);
+        } else if (auto *edit = qobject_cast<TEditEx *>(w)) {
+            ApplyNightModeToEdit(edit);
+        } else if (auto *combo = qobject_cast<TComboBox2Ex *>(w)) {
+            ApplyNightModeToComboBox(combo, true, nullptr, false);
+        } else if (auto *colorBox = qobject_cast<TColorBoxEx *>(w)) {
+            ApplyNightModeToColorBox(colorBox, true, false);
+        } else if (auto *group = qobject_cast<TAdvGroupBoxEx *>(w)) {
+            ApplyNightModeToGroupBoxBorder(group);
+            SetGroupBoxColors(group, 0x585048, 0x35302B, ThemeTextColor[1], ThemeTextShadowColor[1], -1, 0x505050, false);
+            ApplyGroupBoxCheckIconsFolder(group, SharedCheckRadioIcons().folder);
         } else if (auto *gauge = qobject_cast<TGaugeBar2 *>(w)) {
             ApplyNightModeToGaugeBar(gauge, false);
         } else if (auto *box = qobject_cast<TAdvOfficeButtonBase *>(w)) {

@@ -4,7 +4,15 @@
 #include <QtGlobal>
 
 class QWidget;
+class TAdvGroupBoxEx;
 class TAdvOfficeButtonBase;
+class TBitBtnEx;
+class TColorBoxEx;
+class TComboBox2Ex;
+class TEditEx;
+class TSpeedButtonEx;
+struct NightModeColors;
+struct TButtonExColors;
 class TBevelEx;
 class TGaugeBar2;
 class TPanelEx;
@@ -55,6 +63,30 @@ void ApplyCheckIconsFolder(TAdvOfficeButtonBase *box, const QString &chosenFolde
 // Night (or forced dark): the dark gauge look; light: the standard one.
 void ApplyNightModeToGaugeBar(TGaugeBar2 *bar, bool forceDark);
 
-// The night styling of a whole dialog in its show handler: form colour, then the program's own
-// labels, panels and bevels by class and name, and the standard input widgets with the dark set.
-void ApplyNightModeToForm(QWidget *form);
+// Gradient buttons take the night button colours of the active profile (pressed = its "selected"
+// colours); custom drawing is on at night or when forced.
+TButtonExColors NightButtonColors(const NightModeColors &night);
+void ApplyButtonTheme(TBitBtnEx *button, const NightModeColors &night, bool repaint, bool forceCustomDraw);
+void ApplySpeedButtonTheme(TSpeedButtonEx *button, const NightModeColors &night, bool repaint, bool forceCustomDraw);
+void SetBitBtnCustomDraw(TBitBtnEx *button, bool force);
+
+// Edits: the dark control set with the custom frame.
+void ApplyNightModeToEdit(TEditEx *edit);
+// Colour and combo boxes: the dark colours when asked; custom colours on when forced, else at
+// night. A combo box may copy its colours from an edit; an owner-drawn one gets a normalised
+// item height.
+void ApplyNightModeToColorBox(TColorBoxEx *box, bool setDarkColors, bool forceEnable);
+void ApplyNightModeToComboBox(TComboBox2Ex *box, bool setDarkColors, TEditEx *sourceEdit, bool forceEnable);
+void SetComboBoxDrawStyle(TComboBox2Ex *box, bool force);
+
+// Group boxes.
+void SetGroupBoxColors(TAdvGroupBoxEx *box, quint32 borderColor, quint32 borderInnerColor, quint32 fontColor,
+                       quint32 shadowColor, qint64 disabledFontColor, qint64 disabledFontShadowColor,
+                       bool shadowEnabled);
+void ApplyNightModeToGroupBoxBorder(TAdvGroupBoxEx *box);
+void ApplyGroupBoxCheckIconsFolder(TAdvGroupBoxEx *box, const QString &chosenFolder);
+
+// The night styling of a whole dialog in its show handler: form colour, then every control by
+// class and name (labels, panels, bevels, buttons, edits, boxes, gauges, check boxes, group boxes)
+// and the standard input widgets with the dark set. Buttons take the given night colours.
+void ApplyNightModeToForm(QWidget *form, const NightModeColors *night = nullptr);

@@ -1,6 +1,10 @@
 #include "app/Globals.h"
 #include "appearance/ControlTheme.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TColorBoxEx.h"
+#include "appearance/TEditEx.h"
 #include "appearance/TPanelEx.h"
+#include "appearance/ThemeSettings.h"
 #include "appearance/TShadowLabel.h"
 
 #include <QWidget>
@@ -53,9 +57,21 @@ TEST(ControlTheme, NightStylingOfADialogByClassAndName)
     groupLabel->setObjectName("OptionsGroupBoxLabel");
     auto *label = new TShadowLabel("Text", &form);
     label->setObjectName("LabelText");
+    auto *button = new TBitBtnEx(&form);
+    auto *edit = new TEditEx(&form);
+    auto *colorBox = new TColorBoxEx(&form);
     const quint32 plainColor = plainPanel->Color1();
+    NightModeColors profile;
+    profile.NightModeButtonColorGradientTopSelected = 0x0A0B0C;
 
-    ApplyNightModeToForm(&form);
+    ApplyNightModeToForm(&form, &profile);
+    EXPECT_TRUE(button->UseCustomDraw());
+    EXPECT_EQ(button->Colors().GradientColorTop_Down, 0x0A0B0Cu) << "pressed buttons take the selected colours";
+    EXPECT_EQ(button->Colors().GradientColorTop, profile.NightModeButtonColorGradientTop);
+    EXPECT_EQ(edit->Color(), 0x323232u);
+    EXPECT_TRUE(edit->UseCustomBorder());
+    EXPECT_TRUE(colorBox->CustomColorsEnabled());
+    EXPECT_EQ(colorBox->Colors().CustomColorBk, 0x323232u);
     EXPECT_EQ(groupPanel->Style(), TPanelEx::vgSolid);
     EXPECT_EQ(groupPanel->Color1(), 0x505050u);
     EXPECT_EQ(groupPanel->ColorFrame(), 0x78695Bu);
