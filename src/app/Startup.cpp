@@ -3,7 +3,11 @@
 #include "app/DataPaths.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
+#include "app/uMessageBox.h"
 #include "app/uStatus.h"
+#include "appearance/NightModeSwitch.h"
+#include "appearance/ThemeState.h"
+#include "appearance/uApplyFilterMsgBox.h"
 #include "browser/uMain.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstanceLock.h"
@@ -243,8 +247,31 @@ int RunProgram(QApplication &app)
     status->StartupInProgress = [&main] { return main.StartupInProgress; };
     // The Night Mode editor and the preferences window are created here once they exist.
 
+    // The colour sets: the active Night Mode profile (written from the built-in values on the
+    // first start) and the light-mode colours; the program starts in the mode the main INI holds.
+    ThemeSettings theme;
+    {
+        const IniFile mainIniFile(GetMainIniFile());
+        theme.NightModeProfile = mainIniFile.ReadString(QStringLiteral("Preferences"),
+                                                        QStringLiteral("NightModeProfile"), QStringLiteral("Default"));
+        NightModeEnabled = mainIniFile.ReadInteger(QStringLiteral("Preferences"), QStringLiteral("NightModeEnabled"), 1) != 0;
+    }
+    const QStringList themeErrors = LoadThemeSettings(theme, GetLightModeIniFile());
+    UpdateThemePalette();
+    ApplyApplicationPalette(NightModeEnabled);
+    SetBusyBoxHooks({[&main] { return main.StartupInProgress; }, [] { return false; }});
+    ApplyThemeToBusyBox(theme);
+    for (const QString &error : themeErrors) {
+        PrepareMessageBox(false);
+        ShowMessageBox(QStringLiteral("Zorvane"), QStringLiteral("Night Mode"), -1, MessageIconError, 0, 2, error);
+    }
+
     main.ShowMainWindow();
     const int result = app.exec();
+    for (const QString &error : SaveThemeSettings(theme, GetLightModeIniFile())) {
+        PrepareMessageBox(false);
+        ShowMessageBox(QStringLiteral("Zorvane"), QStringLiteral("Night Mode"), -1, MessageIconError, 0, 2, error);
+    }
     FormStatus = nullptr;
     delete status;
     return result;
