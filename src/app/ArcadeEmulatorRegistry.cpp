@@ -361,6 +361,17 @@ int GetGameConsoleShowMode(int system, bool hideDosBoxRunGame)
     return hideDosBoxRunGame ? 0 : 1;
 }
 
+void ProbeMissingMameBuilds(ArcadeEmulatorRegistry &registry)
+{
+    if (registry.MameBuild.isEmpty() && !registry.EmulatorFile[ArcadeSystemMame].isEmpty())
+        registry.MameBuild = ParseMameBuild(registry.EmulatorFile[ArcadeSystemMame]);
+    if (registry.HbmameBuild.isEmpty() && !registry.EmulatorFile[ArcadeSystemHbmame].isEmpty())
+        registry.HbmameBuild = ParseMameBuild(registry.EmulatorFile[ArcadeSystemHbmame]);
+    for (size_t a = 1; a <= 2; ++a)
+        if (registry.AlterMameBuild[a].isEmpty() && !registry.AlterMameFile[a].isEmpty())
+            registry.AlterMameBuild[a] = ParseMameBuild(registry.AlterMameFile[a]);
+}
+
 QList<int> CheckEmulatorVersions(ArcadeEmulatorRegistry &registry, const VersionDetector &detect)
 {
     QList<int> changed;

@@ -88,6 +88,10 @@ int GetGameConsoleShowMode(int system, bool hideDosBoxRunGame);
 // The start-up check: when an executable's date is known and differs from the stored one, the
 // new date and the probed version (and build, for MAME-like ones) are stored. Entries are the
 // systems 1..8 and, as 9 and 10, AlterMAME 1 and 2. Returns the entries that changed.
+// The first activation's probe of builds still unknown (MAME, HBMAME, AlterMAME 1 and 2 with
+// an executable set); kept in memory only.
+void ProbeMissingMameBuilds(ArcadeEmulatorRegistry &registry);
+
 using VersionDetector = std::function<EmulatorVersionInfo(int system, const QString &exePath)>;
 QList<int> CheckEmulatorVersions(ArcadeEmulatorRegistry &registry,
                                  const VersionDetector &detect = DetectEmulatorVersion);

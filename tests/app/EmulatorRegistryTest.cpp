@@ -366,3 +366,28 @@ TEST(RealMame, DebianPackageIsFoundWithVersionAndFolders)
     EXPECT_EQ(folders.Cfg, home + "/.mame/cfg/");
     EXPECT_EQ(folders.Nvram, home + "/.mame/nvram/");
 }
+
+TEST(EmulatorOptionFiles, CreateConfigWhenTheOptionFileIsMissing)
+{
+    QTemporaryDir dir;
+    NoLinuxConfigFolders guard(dir.path());
+    const QString good = dir.path() + "/good/mame";
+    WriteAll(good, "#!/bin/sh\n[ \"$1\" = \"-createconfig\" ] && printf 'rompath roms\\n' > mame.ini\n"
+                   "[ \"$1\" = \"-help\" ] && echo 'MAME v0.260 (mame0260)'\n", true);
+    const QString broken = dir.path() + "/broken/mame";
+    WriteAll(broken, "#!/bin/sh\nexit 1\n", true);
+    ArcadeEmulatorRegistry reg;
+    reg.EmulatorFile[1] = good;
+    reg.EmulatorFile[5] = broken;
+    const QList<MameIniFailure> failures = CheckMameIniFiles(reg);
+    EXPECT_TRUE(QFileInfo(dir.path() + "/good/mame.ini").isFile()) << "-createconfig ran in MAME's folder";
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures[0].System, 5);
+    EXPECT_EQ(failures[0].Title, "HBMAME: HomeBrew MAME");
+    EXPECT_EQ(failures[0].ExePath, broken);
+    EXPECT_FALSE(EnsureEmulatorIniExists(reg, broken, 2)) << "no Supermodel executable set";
+
+    ProbeMissingMameBuilds(reg);
+    EXPECT_EQ(reg.MameBuild, "0.260");
+    EXPECT_EQ(reg.HbmameBuild, "");
+}

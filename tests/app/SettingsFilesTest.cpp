@@ -256,3 +256,30 @@ TEST(MainSettings, SaveAtShutdownLeavesTheFilterSections)
     EXPECT_TRUE(QFileInfo::exists(dir.path() + "/Zorvane.ini"));
     ProgramFolder = savedFolder;
 }
+
+TEST(SettingsFiles, DamagedFilesGiveTheDefaults)
+{
+    QTemporaryDir dir;
+    const QByteArray damaged[] = {
+        QByteArray(),
+        QByteArray("\x00\xff\xfe garbage \x01\x02[[[=]]\r\n", 21),
+        "[Preferences]\r\nAllowOneInstance=yes\r\nGameIconSize=\r\n[Thumbnails]\r\nWidthSize=wide\r\n"
+        "[ListFilter_Arcade]\r\nMAME=x\r\n[Miscellaneous]\r\nCocktail=\r\n",
+    };
+    for (const QByteArray &bytes : damaged) {
+        const QString main = dir.filePath("Zorvane.ini");
+        const QString filters = dir.filePath("games_filters.ini");
+        WriteAll(main, bytes);
+        WriteAll(filters, bytes);
+        MainIniSettings s;
+        LoadMainIni(s, main);
+        EXPECT_EQ(s.AllowOneInstance, 1);
+        EXPECT_EQ(s.GameIconSize, 3);
+        EXPECT_EQ(s.ArcadeGames, "allgames");
+        GamesFilterSettings f;
+        LoadAllGamesFilterSettings(f, filters, false);
+        EXPECT_EQ(f.Thumbnails.WidthSize, 144);
+        EXPECT_EQ(f.ArcadeSystemShown[1], 1);
+        EXPECT_EQ(f.MiscellaneousValue("Cocktail"), 0);
+    }
+}
