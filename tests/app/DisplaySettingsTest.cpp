@@ -162,6 +162,21 @@ TEST(ArcadeImageFolders, UiIniTakesPrecedenceForMame)
     EXPECT_EQ(ini.ReadString("MAME", "titles_directory", ""), "fromini");
     EXPECT_EQ(ini.ReadString("MAME", "icons_directory", ""), "iniicons");
     EXPECT_EQ(ini.ReadString("ZiNc", "flyers_directory", ""), "zflyers");
+
+    // MAME's own ui.ini as "-createconfig" writes it.
+    QFile uiFixture(QStringLiteral(ZV_TEST_DATA_DIR "/mame/createconfig_ui.ini"));
+    ASSERT_TRUE(uiFixture.open(QIODevice::ReadOnly));
+    const QByteArray realUi = uiFixture.readAll();
+    WriteAll(dir.path() + "/mame/ui.ini", realUi);
+    ArcadeImageFolders fromMame;
+    LoadArcadeImageFolders(fromMame, reg, iniPath, true, true, true);
+    EXPECT_EQ(fromMame.Table[1][8], "artpreview");
+    EXPECT_EQ(fromMame.Table[1][4], "cabinets;cabdevs");
+    EXPECT_EQ(fromMame.Lists[1][4], (QStringList{"cabinets", "cabdevs"}));
+    EXPECT_EQ(fromMame.Table[1][7], "pcb");
+    EXPECT_EQ(fromMame.IconsFolder, "icons");
+    ASSERT_TRUE(SaveArcadeImageFolders(fromMame, reg, iniPath, true, true));
+    EXPECT_EQ(ReadAll(dir.path() + "/mame/ui.ini"), realUi) << "unchanged folders leave MAME's file as it was";
     SetLinuxMameConfigFolders({});
 }
 

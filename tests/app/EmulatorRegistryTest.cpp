@@ -46,6 +46,7 @@ struct NoLinuxConfigFolders {
 TEST(EmulatorVersion, ParsersOnCapturedOutput)
 {
     EXPECT_EQ(ParseMameBuildFromHelp(Fixture("help.txt")), "0.251") << "Debian's MAME 0.251 -help";
+    EXPECT_EQ(ParseMameBuildFromHelp(Fixture("version.txt")), "") << "-version prints no \" v\"";
     struct Row {
         QByteArray help;
         const char *build;
