@@ -5,6 +5,7 @@
 #include "app/IniFile.h"
 #include "app/uMessageBox.h"
 #include "app/uStatus.h"
+#include "appearance/ColorCopyPastePopup.h"
 #include "appearance/NightModeSwitch.h"
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
@@ -261,6 +262,7 @@ int RunProgram(QApplication &app)
     ApplyApplicationPalette(NightModeEnabled);
     SetBusyBoxHooks({[&main] { return main.StartupInProgress; }, [] { return false; }});
     ApplyThemeToBusyBox(theme);
+    ApplyDarkStyleToStatusForm(status);
     for (const QString &error : themeErrors) {
         PrepareMessageBox(false);
         ShowMessageBox(QStringLiteral("Zorvane"), QStringLiteral("Night Mode"), -1, MessageIconError, 0, 2, error);

@@ -1,11 +1,17 @@
 #include "appearance/ColorCopyPastePopup.h"
 
 #include "app/Globals.h"
+#include "app/uStatus.h"
+#include "appearance/ThemeHelpers.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/ThemeState.h"
 #include "appearance/uNightModeRGBQuickEdit.h"
 
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPainter>
 
@@ -107,4 +113,20 @@ void AttachColorCopyPastePopup(QWidget *box, std::function<quint32()> getColor,
                 setColor(*c);
         }
     });
+}
+
+void ApplyDarkStyleToStatusForm(TFormStatus *status)
+{
+    if (!status)
+        return;
+    for (TSplashColorBox *box : status->findChildren<TSplashColorBox *>()) {
+        if (box->contextMenuPolicy() == Qt::CustomContextMenu)
+            continue;   // already has the pop-up
+        AttachColorCopyPastePopup(
+            box, [box] { return box->Selected(); }, [box](quint32 color) { box->SetSelected(color, true); });
+    }
+    for (QWidget *w : status->findChildren<QWidget *>())
+        if (qobject_cast<QComboBox *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QLineEdit *>(w)
+            || qobject_cast<QAbstractSpinBox *>(w))
+            ApplyNightModeToStandardControl(w, true);
 }

@@ -46,3 +46,8 @@ TColorCopyPastePopup &ColorCopyPastePopup();
 // (setting fires the box's own change handling, so a paste previews or applies the colour).
 void AttachColorCopyPastePopup(QWidget *box, std::function<quint32()> getColor,
                                std::function<void(quint32)> setColor);
+
+// The status window's settings controls are dark whatever the mode: its colour boxes get the
+// shared pop-up, its lists, check boxes and edits the dark control set. Called once at start-up.
+class TFormStatus;
+void ApplyDarkStyleToStatusForm(TFormStatus *status);

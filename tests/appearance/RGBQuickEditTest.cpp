@@ -1,3 +1,4 @@
+#include "app/uStatus.h"
 #include "appearance/ColorCopyPastePopup.h"
 #include "appearance/uNightModeRGBQuickEdit.h"
 
@@ -83,4 +84,14 @@ TEST(ColorCopyPastePopup, CaptionsAndItemsFollowTheCopiedColour)
     EXPECT_TRUE(popup.PasteItem()->isVisible());
     EXPECT_EQ(popup.PasteItem()->text(), PasteColorCaption(0x0080FF));
     EXPECT_EQ(popup.CopyItem()->text(), CopyColorCaption(0x123456));
+}
+
+TEST(ColorCopyPastePopup, StatusWindowColourBoxesGetThePopup)
+{
+    TFormStatus status;
+    ApplyDarkStyleToStatusForm(&status);
+    const auto boxes = status.findChildren<TSplashColorBox *>();
+    ASSERT_FALSE(boxes.isEmpty());
+    for (TSplashColorBox *box : boxes)
+        EXPECT_EQ(box->contextMenuPolicy(), Qt::CustomContextMenu) << box->objectName().toStdString();
 }
