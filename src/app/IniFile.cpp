@@ -6,50 +6,110 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-IniFile::IniFile(const QString &fileName) : fileName_(fileName)
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+// Sections with more entries than this get a hash index; shorter ones are scanned.
+constexpr size_t kIndexThreshold = 12;
+
+inline char16_t FoldAscii(char16_t c)
 {
-    Load();
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
 }
 
-QString IniFile::Fold(const QString &name)
+bool EqualsFolded(QStringView a, QStringView b)
 {
-    QString folded = name;
-    for (QChar &c : folded) {
-        const char16_t u = c.unicode();
-        if (u >= u'A' && u <= u'Z')
-            c = QChar(char16_t(u + 32));
+    if (a.size() != b.size())
+        return false;
+    const char16_t *pa = a.utf16(), *pb = b.utf16();
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (pa[i] != pb[i] && FoldAscii(pa[i]) != FoldAscii(pb[i]))
+            return false;
+    return true;
+}
+
+void AppendLine(QString &out, QStringView text)
+{
+    out += text;
+    out += QLatin1String("\r\n");
+}
+}
+
+bool IniFile::FoldedName::operator==(const FoldedName &other) const
+{
+    return EqualsFolded(text, other.text);
+}
+
+size_t qHash(const IniFile::FoldedName &name, size_t seed) noexcept
+{
+    // FNV-1a over the folded code units.
+    quint64 h = 0xcbf29ce484222325ull ^ seed;
+    for (const QChar c : name.text) {
+        h ^= FoldAscii(c.unicode());
+        h *= 0x100000001b3ull;
     }
-    return folded;
+    return size_t(h ^ (h >> 32));
+}
+
+const IniFile::Entry *IniFile::Section::FindEntry(const QString &key) const
+{
+    if (indexed) {
+        const auto it = index.constFind(FoldedName{key});
+        return it == index.cend() ? nullptr : &entries[size_t(*it)];
+    }
+    for (const Entry &e : entries)
+        if (!e.raw && EqualsFolded(e.key, key))
+            return &e;
+    return nullptr;
+}
+
+IniFile::Entry *IniFile::Section::FindEntry(const QString &key)
+{
+    return const_cast<Entry *>(std::as_const(*this).FindEntry(key));
+}
+
+void IniFile::Section::AddEntry(Entry entry)
+{
+    const bool raw = entry.raw;
+    entries.push_back(std::move(entry));
+    if (!indexed) {
+        if (entries.size() > kIndexThreshold)
+            Reindex();
+        return;
+    }
+    if (raw)
+        return;
+    const FoldedName name{entries.back().key};
+    if (!index.contains(name))   // an earlier twin keeps answering reads
+        index.insert(name, int(entries.size() - 1));
 }
 
 void IniFile::Section::Reindex()
 {
     index.clear();
-    for (int i = 0; i < int(entries.size()); ++i)
-        if (!entries[size_t(i)].raw) {
-            const QString folded = Fold(entries[size_t(i)].key);
-            if (!index.contains(folded))
-                index.insert(folded, i);
-        }
+    indexed = entries.size() > kIndexThreshold;
+    if (!indexed)
+        return;
+    index.reserve(qsizetype(entries.size()));
+    for (int i = int(entries.size()) - 1; i >= 0; --i)   // backwards, so the first of twins stays
+        if (!entries[size_t(i)].raw)
+            index.insert(FoldedName{entries[size_t(i)].key}, i);
 }
 
-void IniFile::ReindexSections()
+IniFile::IniFile(const QString &fileName) : fileName_(fileName)
 {
-    sectionIndex_.clear();
-    for (int i = 0; i < int(sections_.size()); ++i)
-        sectionIndex_.insert(Fold(sections_[size_t(i)]->name), i);
+    Load();
 }
 
 IniFile::Section *IniFile::Find(const QString &section)
 {
-    const auto it = sectionIndex_.constFind(Fold(section));
-    return it == sectionIndex_.cend() ? nullptr : sections_[size_t(*it)].get();
+    return sectionIndex_.value(FoldedName{section}, nullptr);
 }
 
 const IniFile::Section *IniFile::Find(const QString &section) const
 {
-    const auto it = sectionIndex_.constFind(Fold(section));
-    return it == sectionIndex_.cend() ? nullptr : sections_[size_t(*it)].get();
+    return sectionIndex_.value(FoldedName{section}, nullptr);
 }
 
 IniFile::Section &IniFile::FindOrAdd(const QString &section)
@@ -58,7 +118,8 @@ IniFile::Section &IniFile::FindOrAdd(const QString &section)
         return *s;
     auto s = std::make_unique<Section>();
     s->name = section;
-    sectionIndex_.insert(Fold(section), int(sections_.size()));
+    s->order = sections_.size();
+    sectionIndex_.insert(FoldedName{s->name}, s.get());
     sections_.push_back(std::move(s));
     return *sections_.back();
 }
@@ -66,10 +127,15 @@ IniFile::Section &IniFile::FindOrAdd(const QString &section)
 const IniFile::Entry *IniFile::FindEntry(const QString &section, const QString &key) const
 {
     const Section *s = Find(section);
-    if (!s)
-        return nullptr;
-    const auto it = s->index.constFind(Fold(key));
-    return it == s->index.cend() ? nullptr : &s->entries[size_t(*it)];
+    return s ? s->FindEntry(key) : nullptr;
+}
+
+void IniFile::Compact()
+{
+    std::erase(sections_, nullptr);
+    for (size_t i = 0; i < sections_.size(); ++i)
+        sections_[i]->order = i;
+    erasedSlots_ = 0;
 }
 
 bool IniFile::Load()
@@ -85,6 +151,19 @@ bool IniFile::Load()
 void IniFile::LoadFromText(const QByteArray &text)
 {
     Clear();
+    // Most files repeat a few key names in every section: share one string per name instead of
+    // allocating it again on every line (bounded, for files whose keys are all different).
+    std::unordered_map<std::string_view, QString> keyNames;
+    constexpr size_t kMaxSharedKeys = 4096;
+    auto keyName = [&](QByteArrayView bytes) {
+        const std::string_view view(bytes.data(), size_t(bytes.size()));
+        if (const auto it = keyNames.find(view); it != keyNames.end())
+            return it->second;
+        QString name = DecodeText(bytes);
+        if (keyNames.size() < kMaxSharedKeys)
+            keyNames.emplace(view, name);
+        return name;
+    };
     Section *current = nullptr;
     qsizetype pos = 0;
     const qsizetype size = text.size();
@@ -92,60 +171,53 @@ void IniFile::LoadFromText(const QByteArray &text)
         qsizetype end = text.indexOf('\n', pos);
         if (end < 0)
             end = size;
-        QByteArrayView lineBytes(text.constData() + pos, end - pos);
+        QByteArrayView line(text.constData() + pos, end - pos);
         pos = end + 1;
-        lineBytes = lineBytes.trimmed();
-        if (lineBytes.isEmpty() || lineBytes.front() == ';')
+        line = line.trimmed();
+        if (line.isEmpty() || line.front() == ';')
             continue;
-        const QString line = DecodeText(lineBytes);
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            current = &FindOrAdd(line.mid(1, line.size() - 2));
+        if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+            current = &FindOrAdd(DecodeText(line.sliced(1, line.size() - 2)));
             continue;
         }
         if (!current)
             continue;
-        const qsizetype eq = line.indexOf(u'=');
-        Entry e;
-        if (eq > 0) {
-            e.key = line.left(eq).trimmed();
-            e.value = line.mid(eq + 1).trimmed();
-            const QString folded = Fold(e.key);
-            const auto it = current->index.constFind(folded);
-            if (it != current->index.cend()) {
-                // A repeated key: the first one wins for reads, as lookups do; keep both lines.
-                current->entries.push_back(e);
-                continue;
-            }
-            current->index.insert(folded, int(current->entries.size()));
-        } else {
-            e.raw = true;
-            e.value = line;
-        }
-        current->entries.push_back(std::move(e));
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            current->AddEntry(Entry{keyName(line.first(eq).trimmed()), DecodeText(line.sliced(eq + 1).trimmed()), false});
+        else
+            current->AddEntry(Entry{QString(), DecodeText(line), true});
     }
 }
 
 QByteArray IniFile::ToText() const
 {
-    QByteArray out;
-    out.reserve(qsizetype(sections_.size()) * 64);
-    for (const auto &s : sections_) {
-        out += '[';
-        out += s->name.toUtf8();
-        out += "]\r\n";
-        for (const Entry &e : s->entries) {
-            if (e.raw) {
-                out += e.value.toUtf8();
-            } else {
-                out += e.key.toUtf8();
-                out += '=';
-                out += e.value.toUtf8();
-            }
-            out += "\r\n";
+    // One text, converted once: far fewer allocations than converting every line.
+    qsizetype estimate = 0;
+    for (const auto &s : sections_)
+        if (s) {
+            estimate += s->name.size() + 6;
+            for (const Entry &e : s->entries)
+                estimate += e.key.size() + e.value.size() + 3;
         }
-        out += "\r\n";
+    QString out;
+    out.reserve(estimate);
+    for (const auto &s : sections_) {
+        if (!s)
+            continue;
+        out += u'[';
+        out += s->name;
+        out += QLatin1String("]\r\n");
+        for (const Entry &e : s->entries) {
+            if (!e.raw) {
+                out += e.key;
+                out += u'=';
+            }
+            AppendLine(out, e.value);
+        }
+        out += QLatin1String("\r\n");
     }
-    return out;
+    return out.toUtf8();
 }
 
 bool IniFile::IsReadOnly(const QString &fileName)
@@ -189,9 +261,9 @@ int IniFile::ReadInteger(const QString &section, const QString &key, int def) co
     const QString &v = e->value;
     int result;
     if (v.startsWith(u'$'))
-        result = int(v.mid(1).toUInt(&ok, 16));
+        result = int(QStringView(v).mid(1).toUInt(&ok, 16));
     else if (v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        result = int(v.mid(2).toUInt(&ok, 16));
+        result = int(QStringView(v).mid(2).toUInt(&ok, 16));
     else
         result = v.toInt(&ok);
     return ok ? result : def;
@@ -225,14 +297,11 @@ double IniFile::ReadFloat(const QString &section, const QString &key, double def
 void IniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
     Section &s = FindOrAdd(section);
-    const QString folded = Fold(key);
-    const auto it = s.index.constFind(folded);
-    if (it != s.index.cend()) {
-        s.entries[size_t(*it)].value = value;
+    if (Entry *e = s.FindEntry(key)) {
+        e->value = value;
         return;
     }
-    s.index.insert(folded, int(s.entries.size()));
-    s.entries.push_back(Entry{key, value, false});
+    s.AddEntry(Entry{key, value, false});
 }
 
 void IniFile::WriteInteger(const QString &section, const QString &key, qint64 value)
@@ -265,34 +334,39 @@ void IniFile::DeleteKey(const QString &section, const QString &key)
     Section *s = Find(section);
     if (!s)
         return;
-    const QString folded = Fold(key);
     const auto before = s->entries.size();
-    std::erase_if(s->entries, [&](const Entry &e) { return !e.raw && Fold(e.key) == folded; });
+    std::erase_if(s->entries, [&](const Entry &e) { return !e.raw && EqualsFolded(e.key, key); });
     if (s->entries.size() != before)
         s->Reindex();
 }
 
 void IniFile::EraseSection(const QString &section)
 {
-    const auto it = sectionIndex_.constFind(Fold(section));
+    const auto it = sectionIndex_.constFind(FoldedName{section});
     if (it == sectionIndex_.cend())
         return;
-    sections_.erase(sections_.begin() + *it);
-    ReindexSections();
+    const size_t order = (*it)->order;
+    sectionIndex_.erase(it);
+    sections_[order].reset();
+    ++erasedSlots_;
+    if (erasedSlots_ > 64 && erasedSlots_ * 2 > sections_.size())
+        Compact();
 }
 
 void IniFile::Clear()
 {
     sections_.clear();
     sectionIndex_.clear();
+    erasedSlots_ = 0;
 }
 
 QStringList IniFile::ReadSections() const
 {
     QStringList names;
-    names.reserve(qsizetype(sections_.size()));
+    names.reserve(qsizetype(sections_.size() - erasedSlots_));
     for (const auto &s : sections_)
-        names << s->name;
+        if (s)
+            names << s->name;
     return names;
 }
 
@@ -329,6 +403,7 @@ void IniFile::WriteSectionLines(const QString &section, const QStringList &lines
 {
     Section &s = FindOrAdd(section);
     s.entries.clear();
+    s.entries.reserve(size_t(lines.size()));
     for (const QString &line : lines) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq > 0)
@@ -341,5 +416,5 @@ void IniFile::WriteSectionLines(const QString &section, const QStringList &lines
 
 void IniFile::AppendRawLine(const QString &section, const QString &line)
 {
-    FindOrAdd(section).entries.push_back(Entry{QString(), line, true});
+    FindOrAdd(section).AddEntry(Entry{QString(), line, true});
 }

@@ -62,12 +62,20 @@ public:
     // Adds a raw line (a line without "=") at the end of a section, creating it when missing.
     void AppendRawLine(const QString &section, const QString &line);
 
-    bool IsEmpty() const { return sections_.empty(); }
+    bool IsEmpty() const { return sections_.size() == erasedSlots_; }
 
     // True when the file exists and may not be written by this user.
     static bool IsReadOnly(const QString &fileName);
 
 private:
+    // A name compared without regard to ASCII case. Copies share the text, so hash lookups with
+    // a caller's QString allocate nothing.
+    struct FoldedName {
+        QString text;
+        bool operator==(const FoldedName &other) const;
+    };
+    friend size_t qHash(const FoldedName &name, size_t seed) noexcept;
+
     struct Entry {
         QString key;     // empty for a raw line
         QString value;   // the whole line for a raw line
@@ -76,18 +84,27 @@ private:
     struct Section {
         QString name;
         std::vector<Entry> entries;
-        QHash<QString, int> index;   // lower-case key -> entry position
+        // Key positions, only for sections long enough that a scan costs more than a hash;
+        // the first of repeated keys wins, as reads do.
+        QHash<FoldedName, int> index;
+        bool indexed = false;
+        size_t order = 0;   // position in sections_
+        const Entry *FindEntry(const QString &key) const;
+        Entry *FindEntry(const QString &key);
+        void AddEntry(Entry entry);
         void Reindex();
     };
 
-    static QString Fold(const QString &name);
     Section *Find(const QString &section);
     const Section *Find(const QString &section) const;
     Section &FindOrAdd(const QString &section);
     const Entry *FindEntry(const QString &section, const QString &key) const;
-    void ReindexSections();
+    void Compact();
 
     QString fileName_;
+    // Sections in file order; an erased section leaves an empty slot until the next compaction,
+    // so erasing many sections stays linear.
     std::vector<std::unique_ptr<Section>> sections_;
-    QHash<QString, int> sectionIndex_;   // lower-case name -> position in sections_
+    size_t erasedSlots_ = 0;
+    QHash<FoldedName, Section *> sectionIndex_;
 };

@@ -88,3 +88,41 @@ TEST(IniFile, LatinBytesInFileReadAsWindows1252)
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString("S", "Name", ""), QString::fromUtf16(u"Pok\u00e9mon"));
 }
+
+TEST(IniFile, ManyErasedSectionsKeepOrderAndLookups)
+{
+    IniFile ini;
+    QByteArray text;
+    for (int i = 0; i < 300; ++i)
+        text += "[S" + QByteArray::number(i) + "]\r\nk=" + QByteArray::number(i) + "\r\n";
+    ini.LoadFromText(text);
+    for (int i = 0; i < 300; i += 3)
+        ini.EraseSection(QStringLiteral("s%1").arg(i));   // enough to compact the store
+    ini.WriteString("S0", "k", "new");                      // a re-added section goes to the end
+    const QStringList sections = ini.ReadSections();
+    ASSERT_EQ(sections.size(), 201);
+    EXPECT_EQ(sections.first(), "S1");
+    EXPECT_EQ(sections.last(), "S0");
+    for (int i = 1; i < 300; ++i)
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("S%1").arg(i), "K", -1), i % 3 ? i : -1) << i;
+    EXPECT_EQ(ini.ReadString("s0", "K", ""), "new");
+}
+
+TEST(IniFile, LongSectionsReadTheFirstOfRepeatedKeys)
+{
+    QByteArray text = "[Long]\r\n";
+    for (int i = 0; i < 40; ++i)
+        text += "Key" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+    text += "KEY5=second\r\nraw line\r\n";
+    IniFile ini;
+    ini.LoadFromText(text);
+    EXPECT_EQ(ini.ReadString("long", "key5", ""), "5");
+    EXPECT_EQ(ini.ReadString("long", "key39", ""), "39");
+    ini.DeleteKey("LONG", "key5");   // removes both lines of the name
+    EXPECT_FALSE(ini.ValueExists("Long", "Key5"));
+    EXPECT_EQ(ini.ReadString("Long", "Key6", ""), "6");
+    ini.WriteString("Long", "Key5", "again");
+    EXPECT_EQ(ini.ReadSection("Long").last(), "Key5");
+    EXPECT_EQ(ini.ReadSectionLines("Long").count("raw line"), 1);
+    EXPECT_EQ(ini.ReadString("Long", "key5", ""), "again");
+}
