@@ -3,6 +3,7 @@
 #include "app/ArcadeSystems.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
+#include "app/SafeName.h"
 #include "app/TextCodec.h"
 
 #include <QFile>
@@ -225,8 +226,7 @@ QString AppendBackslash(const QString &folder)
 
 bool IsPlainFileName(const QString &name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+    return IsSafeName(name) && name != QLatin1String(".");
 }
 
 bool LoadMulticartList(MulticartLists &lists, int arcadeSystem, const QString &name, int slot)

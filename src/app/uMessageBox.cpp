@@ -3,10 +3,10 @@
 #include "app/Globals.h"
 #include "appearance/ThemeHelpers.h"
 #include "appearance/ThemeState.h"
+#include "platform/PlatformServices.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
@@ -95,17 +95,17 @@ QString ResolveFontFamily(const QString &fontName)
     return fontName;
 }
 
-bool IsOpenableLink(const QUrl &url)
+namespace {
+// What the desktop is asked to open: a web address as it stands, a local file by its path.
+QString LinkTarget(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return url.isValid() && !url.host().isEmpty();
-    if (url.isLocalFile() || scheme.isEmpty()) {
-        const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
-        return !path.isEmpty() && QFileInfo::exists(path);
-    }
-    return false;
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    return url.scheme().isEmpty() ? url.path() : url.toString();
 }
+}   // namespace
+
+bool IsOpenableLink(const QUrl &url) { return IsOpenableTarget(LinkTarget(url)); }
 
 int AppendRichText(QTextEdit *edit, const QString &text, int charset, int size, const QString &fontName,
                    int alignment, int style, qint64 color)
@@ -466,8 +466,7 @@ void TFormMessageBox::NightModeClick(bool checked)
 
 void TFormMessageBox::LinkClicked(const QUrl &url)
 {
-    if (IsOpenableLink(url))
-        QDesktopServices::openUrl(url.scheme().isEmpty() ? QUrl::fromLocalFile(url.path()) : url);
+    OpenInDesktop(LinkTarget(url));   // refuses anything but web addresses and existing local files
 }
 
 void PrepareMessageBox(bool offerDontShowAgain)

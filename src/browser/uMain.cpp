@@ -11,6 +11,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle) + QLatin1Char(' ') + VersionText);
+    Runner.Window = this;
     if (UltraHD4KMode)
         resize(2300, 1200);
     else
@@ -18,6 +19,17 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 }
 
 void TFormMain::ShowMainWindow() { show(); }
+
+void TFormMain::MinimizeWindow() { showMinimized(); }
+
+void TFormMain::RestoreWindow() { showNormal(); }
+
+void TFormMain::BringToFrontAndFocus()
+{
+    raise();
+    activateWindow();
+    setFocus();
+}
 
 void TFormMain::showEvent(QShowEvent *event)
 {

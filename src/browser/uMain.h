@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/ProcessRunner.h"
+
 #include <QMainWindow>
 
-// The main window. For now the frame: its title and the end of the start-up.
-class TFormMain : public QMainWindow {
+// The main window. For now the frame: its title, the end of the start-up, and the process
+// runner with the window's part in a game run (minimised while the game runs, then restored).
+class TFormMain : public QMainWindow, public ProcessWindowHooks {
     Q_OBJECT
 public:
     explicit TFormMain(QWidget *parent = nullptr);
@@ -12,8 +15,15 @@ public:
     // timer running meanwhile.
     bool StartupInProgress = true;
 
+    // Every external program runs through this runner; its RunningGame flag marks a game run.
+    ProcessRunner Runner;
+
     // Shows the window; its first activation closes the status window.
     void ShowMainWindow();
+
+    void MinimizeWindow() override;
+    void RestoreWindow() override;
+    void BringToFrontAndFocus() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
