@@ -4,6 +4,7 @@
 #include "appearance/CheckRadioIcons.h"
 #include "appearance/TAdvGroupBoxEx.h"
 #include "appearance/TAdvOfficeButtonBase.h"
+#include "appearance/TAdvOfficeRadioButtonEx.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TColorBoxEx.h"
 #include "appearance/TComboBox2Ex.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QVariant>
 
 namespace {
 
@@ -508,5 +510,52 @@ void ApplyNightModeToForm(QWidget *form, const NightModeColors *night)
             if (w->metaObject()->className()[0] == 'Q')   // the program's own edits colour themselves
                 ApplyNightModeToStandardControl(w, true);
         }
+    }
+}
+
+bool FilterWindowMatchesMode(const QWidget *form, bool night)
+{
+    // The mode the window was last styled for (a designed window has none yet).
+    const QVariant styled = form->property("zvStyledNight");
+    return styled.isValid() && styled.toBool() == night;
+}
+
+void ApplyThemeToFilterWindow(QWidget *form, const NightModeColors &night, const QString &checkIconsFolder,
+                              bool refresh)
+{
+    if (!form)
+        return;
+    const bool dark = NightModeEnabled;
+    const bool restyleAll = (refresh && dark) || !FilterWindowMatchesMode(form, dark);
+    for (TBitBtnEx *b : form->findChildren<TBitBtnEx *>())
+        ApplyButtonTheme(b, night, true, false);
+    for (TComboBox2Ex *c : form->findChildren<TComboBox2Ex *>())
+        ApplyNightModeToComboBox(c, false, nullptr, false);
+    if (!restyleAll)
+        return;
+    form->setProperty("zvStyledNight", dark);
+    const quint32 text = dark ? ThemeTextColor[1] : 0x000000;
+    const quint32 shadow = dark ? ThemeTextShadowColor[1] : 0xC0C0C0;
+    SetWidgetColors(form, dark ? ThemeFormColor[1] : 0xFFFFFF, text);
+    if (auto *bottom = form->findChild<TPanelEx *>(QStringLiteral("PanelBottom"))) {
+        if (dark)
+            ApplyNightModeToPanel(bottom);
+        else
+            SetPanelColors(bottom, 0xFFFFFF, 0xF1F1F1, false);
+    }
+    for (TShadowLabel *l : form->findChildren<TShadowLabel *>())
+        if (!l->font().bold() && !l->font().italic())
+            SetShadowLabelColors(l, text, shadow, false);
+    for (TAdvOfficeButtonBase *b : form->findChildren<TAdvOfficeButtonBase *>()) {
+        SetCheckBoxColors(b, text, shadow, -1, -1, false);
+        ApplyCheckIconsFolder(b, dark ? checkIconsFolder : QString());
+    }
+    for (TAdvGroupBoxEx *g : form->findChildren<TAdvGroupBoxEx *>()) {
+        ApplyNightModeToGroupBoxBorder(g);
+        if (dark)
+            SetGroupBoxColors(g, 0x585048, 0x35302B, text, shadow, -1, 0x505050, false);
+        else
+            SetGroupBoxColors(g, 0xC0C0C0, 0xC0C0C0, text, shadow, -1, 0x505050, false);
+        ApplyGroupBoxCheckIconsFolder(g, dark ? checkIconsFolder : QString());
     }
 }

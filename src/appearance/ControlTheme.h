@@ -90,3 +90,13 @@ void ApplyGroupBoxCheckIconsFolder(TAdvGroupBoxEx *box, const QString &chosenFol
 // class and name (labels, panels, bevels, buttons, edits, boxes, gauges, check boxes, group boxes)
 // and the standard input widgets with the dark set. Buttons take the given night colours.
 void ApplyNightModeToForm(QWidget *form, const NightModeColors *night = nullptr);
+
+// The two long-lived filter windows (driver status and extra filters) for the current mode: form
+// and bottom panel colours, labels (plain ones only), check boxes and radio buttons with the
+// chosen icon set at night, group boxes and buttons. Shadows stay off; only their colours are set.
+// A window whose colour already matches the mode only has its buttons restyled, unless this is a
+// Night Mode refresh (another profile).
+void ApplyThemeToFilterWindow(QWidget *form, const NightModeColors &night, const QString &checkIconsFolder,
+                              bool refresh);
+// The window was last styled for this mode.
+bool FilterWindowMatchesMode(const QWidget *form, bool night);

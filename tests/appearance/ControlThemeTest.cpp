@@ -7,6 +7,7 @@
 #include "appearance/ThemeSettings.h"
 #include "appearance/TShadowLabel.h"
 
+#include <QFont>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -81,4 +82,40 @@ TEST(ControlTheme, NightStylingOfADialogByClassAndName)
     EXPECT_EQ(label->FontColor(), 0xBFDFE0u);
     EXPECT_FALSE(label->ShadowEnabled());
     EXPECT_TRUE(label->UseCustomDisabledFontColor());
+}
+
+TEST(ControlTheme, FilterWindowFollowsTheModeOnce)
+{
+    const quint8 was = NightModeEnabled;
+    QWidget form;
+    auto *bottom = new TPanelEx(&form);
+    bottom->setObjectName("PanelBottom");
+    auto *plain = new TShadowLabel("Status", &form);
+    auto *bold = new TShadowLabel("Title", &form);
+    QFont f = bold->font();
+    f.setBold(true);
+    bold->setFont(f);
+    bold->SetFontColor(0x123456);
+    const NightModeColors profile;
+
+    NightModeEnabled = 1;
+    ApplyThemeToFilterWindow(&form, profile, QString(), false);
+    EXPECT_EQ(plain->FontColor(), 0xBFDFE0u);
+    EXPECT_EQ(plain->ShadowColor(), 0x404B4Cu);
+    EXPECT_FALSE(plain->ShadowEnabled());
+    EXPECT_EQ(bold->FontColor(), 0x123456u) << "bold or italic labels keep their colours";
+    EXPECT_EQ(bottom->Color1(), 0x272727u);
+
+    plain->SetFontColor(0x111111);
+    ApplyThemeToFilterWindow(&form, profile, QString(), false);
+    EXPECT_EQ(plain->FontColor(), 0x111111u) << "already dark: only the buttons are restyled";
+    ApplyThemeToFilterWindow(&form, profile, QString(), true);
+    EXPECT_EQ(plain->FontColor(), 0xBFDFE0u) << "a Night Mode refresh restyles everything";
+
+    NightModeEnabled = 0;
+    ApplyThemeToFilterWindow(&form, profile, QString(), false);
+    EXPECT_EQ(plain->FontColor(), 0u);
+    EXPECT_EQ(bottom->Color1(), 0xFFFFFFu);
+    EXPECT_EQ(bottom->Color2(), 0xF1F1F1u);
+    NightModeEnabled = was;
 }
