@@ -67,13 +67,6 @@ QPixmap IconPixmap(const QString &file, int size)
 
 QColor Color(quint32 themeColor) { return ThemeColorToQColor(themeColor); }
 
-void SetLabelColor(QLabel *label, const QColor &color)
-{
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-}
-
 }   // namespace
 
 MessageBoxEnvironment &MessageBoxHooks()
@@ -167,21 +160,29 @@ TFormMessageBox::TFormMessageBox(bool ultraHD, QWidget *parent) : QDialog(parent
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    PanelTop = new QFrame(this);
+    PanelTop = new TPanelEx(this);
     PanelTop->setObjectName(QStringLiteral("PanelTop"));
     PanelTop->setFixedHeight(m.headerHeight);
-    PanelTop->setAutoFillBackground(true);
+    PanelTop->SetStyle(TPanelEx::vgSimple);
     MessageIcon = new QLabel(PanelTop);
     MessageIcon->setFixedSize(m.iconSize, m.iconSize);
     MessageIcon->setAlignment(Qt::AlignCenter);
-    LabelGameTitle = new QLabel(PanelTop);
-    LabelGameTitle->setWordWrap(true);
+    auto makeLabel = [](QWidget *parent) {
+        auto *label = new TShadowLabel(parent);
+        label->SetAutoSize(false);
+        label->SetWordWrap(true);
+        label->SetTransparent(true);
+        label->SetShadowEnabled(false);
+        label->SetShowAccelChar(false);
+        label->SetLayout(tlCenter);
+        return label;
+    };
+    LabelGameTitle = makeLabel(PanelTop);
     QFont titleFont = formFont;
     titleFont.setPointSize(ultraHD ? 22 : 13);
     titleFont.setBold(true);
     LabelGameTitle->setFont(titleFont);
-    LabelGameName = new QLabel(PanelTop);
-    LabelGameName->setWordWrap(true);
+    LabelGameName = makeLabel(PanelTop);
     LabelGameName->hide();
     IconMediaType = new QLabel(PanelTop);
     IconMediaType->setFixedSize(m.mediaIconSize, m.mediaIconSize);
@@ -200,12 +201,13 @@ TFormMessageBox::TFormMessageBox(bool ultraHD, QWidget *parent) : QDialog(parent
     LabelMessageW->document()->setDocumentMargin(ultraHD ? 16 : 8);
     connect(LabelMessageW, &QTextBrowser::anchorClicked, this, &TFormMessageBox::LinkClicked);
 
-    PanelBottom = new QFrame(this);
+    PanelBottom = new TPanelEx(this);
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
     PanelBottom->setFixedHeight(m.bottomHeight);
-    PanelBottom->setAutoFillBackground(true);
+    PanelBottom->SetStyle(TPanelEx::vgSolid);
     auto makeButton = [&](const char *caption, int result, const char *hint) {
-        auto *button = new QPushButton(QString::fromLatin1(caption), PanelBottom);
+        auto *button = new TBitBtnEx(PanelBottom);
+        button->SetCaption(QString::fromLatin1(caption));
         button->setFixedSize(m.buttonWidth, m.buttonHeight);
         button->setAutoDefault(false);
         if (hint)
@@ -303,24 +305,26 @@ void TFormMessageBox::ApplyColors()
     SetWidgetColors(this, form, night ? 0xF1F1F1 : 0x000000);
     const quint32 top1 = TopBarStatusColor1(barKind, night).value_or(*TopBarStatusColor1(-1, night));
     const quint32 top2 = TopBarStatusColor2(false, night);
-    PanelTop->setStyleSheet(QStringLiteral("QFrame#PanelTop { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                           "stop:0 %1, stop:1 %2); }")
-                                .arg(Color(top1).name(), Color(top2).name()));
+    PanelTop->SetColor1(top1);
+    PanelTop->SetColor2(top2);
+    PanelBottom->SetColor1(night ? 0x323232 : 0xF0F0F0);
     SetWidgetColors(PanelBottom, night ? 0x323232 : 0xF0F0F0, night ? 0xF1F1F1 : 0x000000);
 
     QColor titleColor = Color(night ? 0xF1F1F1 : ThemeAccentTextColor[0]);
     if (night && (HeaderKind != -1 || IconKind == MessageIconError))
         if (const auto colors = DialogHeaderTitleColors(barKind))
             titleColor = Color(colors->font);
-    SetLabelColor(LabelGameTitle, titleColor);
-    SetLabelColor(LabelGameName, Color(night ? 0xC8C8C8 : 0x323232));
+    LabelGameTitle->SetFontColor(ThemeRGB(titleColor.red(), titleColor.green(), titleColor.blue()));
+    LabelGameName->SetFontColor(night ? 0xC8C8C8 : 0x323232);
 
     // The body keeps its runs' colours; only the page and the default text follow the mode.
     SetWidgetColors(LabelMessageW, night ? form : 0xFFFFFF, night ? 0xF1F1F1 : 0x000000);
-    ApplyNightModeToStandardControl(ButtonYes, night);
-    ApplyNightModeToStandardControl(ButtonNo, night);
-    ApplyNightModeToStandardControl(ButtonYestoAll, night);
-    ApplyNightModeToStandardControl(ButtonAbort, night);
+    // Night Mode draws the buttons as gradient buttons in their night colours.
+    for (TBitBtnEx *button : {ButtonYes, ButtonNo, ButtonYestoAll, ButtonAbort}) {
+        ApplyNightModeToStandardControl(button, night);
+        button->SetUseCustomDraw(night);
+        button->SetFontColor(night ? 0xF0FBFF : ControlPaint::clBtnText);
+    }
 }
 
 void TFormMessageBox::ApplyLook()
@@ -352,7 +356,7 @@ void TFormMessageBox::LayoutBottomRow()
     const int y = (m.bottomHeight - m.buttonHeight) / 2;
     const int gap = ultraHD_ ? 12 : 8;
     int x = w - gap;
-    for (QPushButton *button : {ButtonAbort, ButtonYestoAll, ButtonNo, ButtonYes}) {
+    for (TBitBtnEx *button : {ButtonAbort, ButtonYestoAll, ButtonNo, ButtonYes}) {
         if (button->isHidden())
             continue;
         x -= m.buttonWidth;

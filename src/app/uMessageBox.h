@@ -1,5 +1,9 @@
 #pragma once
 
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TPanelEx.h"
+#include "appearance/TShadowLabel.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
@@ -7,9 +11,7 @@
 #include <functional>
 
 class QCheckBox;
-class QFrame;
 class QLabel;
-class QPushButton;
 class QTextBrowser;
 class QTextEdit;
 class QUrl;
@@ -60,17 +62,17 @@ class TFormMessageBox : public QDialog {
 public:
     explicit TFormMessageBox(bool ultraHD, QWidget *parent = nullptr);
 
-    QFrame *PanelTop = nullptr;
+    TPanelEx *PanelTop = nullptr;
     QLabel *MessageIcon = nullptr;
-    QLabel *LabelGameTitle = nullptr;
-    QLabel *LabelGameName = nullptr;
+    TShadowLabel *LabelGameTitle = nullptr;
+    TShadowLabel *LabelGameName = nullptr;
     QLabel *IconMediaType = nullptr;
     QTextBrowser *LabelMessageW = nullptr;
-    QFrame *PanelBottom = nullptr;
-    QPushButton *ButtonYes = nullptr;
-    QPushButton *ButtonNo = nullptr;
-    QPushButton *ButtonYestoAll = nullptr;
-    QPushButton *ButtonAbort = nullptr;
+    TPanelEx *PanelBottom = nullptr;
+    TBitBtnEx *ButtonYes = nullptr;
+    TBitBtnEx *ButtonNo = nullptr;
+    TBitBtnEx *ButtonYestoAll = nullptr;
+    TBitBtnEx *ButtonAbort = nullptr;
     QCheckBox *NightMode = nullptr;
     QCheckBox *HideCommandLineRunConfirm = nullptr;
 

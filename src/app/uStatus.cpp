@@ -31,6 +31,14 @@ QPointer<TFormStatus> FormStatus;
 
 namespace {
 
+// The program's own dialog button with a caption.
+TBitBtnEx *MakeButton(const QString &caption, QWidget *parent = nullptr)
+{
+    auto *button = new TBitBtnEx(parent);
+    button->SetCaption(caption);
+    return button;
+}
+
 constexpr int Tick = 1000;   // the elapsed-time label changes once a second
 constexpr int ProcessInterval = 50;   // at most this often do status messages pump events
 
@@ -166,7 +174,7 @@ TFormStatus::TFormStatus(QWidget *parent) : QWidget(parent, Qt::FramelessWindowH
     ProgressBar = new TStatusProgressBar(ProgressBarPanel);
     ProgressBarPanel->hide();
 
-    StatusButtonClose = new QPushButton(QStringLiteral("Close"), this);
+    StatusButtonClose = MakeButton(QStringLiteral("Close"), this);
     StatusButtonClose->hide();
     connect(StatusButtonClose, &QPushButton::clicked, this, &TFormStatus::CloseSettingsMode);
 
@@ -291,11 +299,11 @@ void TFormStatus::BuildSettingsPanels()
         customRow->addLayout(cell);
     }
     grid->addLayout(customRow, row++, 0, 1, 3);
-    ProgressBarCopyCurrentColorsToCustomButton = new QPushButton(QStringLiteral("Copy Current Colors To Custom"));
+    ProgressBarCopyCurrentColorsToCustomButton = MakeButton(QStringLiteral("Copy Current Colors To Custom"));
     grid->addWidget(ProgressBarCopyCurrentColorsToCustomButton, row++, 0, 1, 3);
-    ColorsBoxButtonDefault = new QPushButton(QStringLiteral("Reset colors to default"));
-    VersionInfoPositionButtonDefault = new QPushButton(QStringLiteral("Reset version info position to default"));
-    ProgressBarSchemeButtonDefault = new QPushButton(QStringLiteral("Reset progress bar color scheme to default"));
+    ColorsBoxButtonDefault = MakeButton(QStringLiteral("Reset colors to default"));
+    VersionInfoPositionButtonDefault = MakeButton(QStringLiteral("Reset version info position to default"));
+    ProgressBarSchemeButtonDefault = MakeButton(QStringLiteral("Reset progress bar color scheme to default"));
     grid->addWidget(ColorsBoxButtonDefault, row++, 0, 1, 3);
     grid->addWidget(VersionInfoPositionButtonDefault, row++, 0, 1, 3);
     grid->addWidget(ProgressBarSchemeButtonDefault, row++, 0, 1, 3);

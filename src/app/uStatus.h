@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SplashSettings.h"
+#include "appearance/TBitBtnEx.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -76,7 +77,7 @@ public:
     TShadowLabel *LabelSoftwareScanCount = nullptr;
     QFrame *ProgressBarPanel = nullptr;
     TStatusProgressBar *ProgressBar = nullptr;
-    QPushButton *StatusButtonClose = nullptr;
+    TBitBtnEx *StatusButtonClose = nullptr;
 
     QGroupBox *SplashScreenSettingsBox = nullptr;
     QCheckBox *SplashScreenEnableAlternateLogoFile = nullptr;
@@ -105,10 +106,10 @@ public:
     TSplashColorBox *SplashScreenProgressBarColorBackBorder = nullptr;
     TSplashColorBox *SplashScreenProgressBarColorBarTop = nullptr;
     TSplashColorBox *SplashScreenProgressBarColorBarDown = nullptr;
-    QPushButton *ProgressBarCopyCurrentColorsToCustomButton = nullptr;
-    QPushButton *ColorsBoxButtonDefault = nullptr;
-    QPushButton *VersionInfoPositionButtonDefault = nullptr;
-    QPushButton *ProgressBarSchemeButtonDefault = nullptr;
+    TBitBtnEx *ProgressBarCopyCurrentColorsToCustomButton = nullptr;
+    TBitBtnEx *ColorsBoxButtonDefault = nullptr;
+    TBitBtnEx *VersionInfoPositionButtonDefault = nullptr;
+    TBitBtnEx *ProgressBarSchemeButtonDefault = nullptr;
 
     // The status operations.
     void StartStatusTimer();

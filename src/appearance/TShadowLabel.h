@@ -20,6 +20,9 @@ public:
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString &text);
+    // The names a plain label answers to, for code written against one.
+    QString text() const { return caption_; }
+    void setText(const QString &text) { SetCaption(text); }
     int CaptionIndent() const { return captionIndent_; }
     void SetCaptionIndent(int indent);
     WinColor ShadowColor() const { return shadowColor_; }
