@@ -1,0 +1,58 @@
+// Reads a full MAME -listxml output into every games-list file and data file, and reports the
+// time taken and the peak resident memory. Make the output with bench/make_full_listxml.sh.
+//
+//   bench_listxml [listxml-file] [version-number] [folder to keep the files in]
+//   (default: $TMPDIR/zv_bench/mame_listxml.xml, version 251)
+
+#include "app/Globals.h"
+#include "catalogue/MameListXmlReader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString tmp = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
+    const QString input = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp + QStringLiteral("/zv_bench/mame_listxml.xml");
+    const int version = argc > 2 ? atoi(argv[2]) : 251;
+    if (!QFileInfo::exists(input)) {
+        std::fprintf(stderr, "%s not found; run bench/make_full_listxml.sh first\n", qPrintable(input));
+        return 1;
+    }
+    QTemporaryDir dir;
+    ProgramFolder = dir.path() + QLatin1Char('/');
+    const QString out = argc > 3 ? QString::fromLocal8Bit(argv[3]) + QLatin1Char('/') : dir.path() + QStringLiteral("/arcade/games/");
+    QDir().mkpath(out);
+
+    MameListReaderSettings settings;
+    settings.ArcadeSystem = 1;
+    settings.Version = version;
+    settings.Title = QStringLiteral("MAME");
+    settings.EmulatorVersion = QStringLiteral("MAME v0.%1").arg(version);
+    settings.OutputFolder = settings.ListFolder = out;
+
+    QElapsedTimer total;
+    total.start();
+    const MameListReaderResult result = ParseListXml(input, settings);
+    const qint64 totalMs = total.elapsed();
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("input: %s (%lld bytes)\n", qPrintable(input), qlonglong(QFileInfo(input).size()));
+    std::printf("machines written: %d, ok: %s, software lists: %lld\n", result.MachineCount,
+                result.Ok ? "yes" : "no", qlonglong(result.SoftwareListNames.size()));
+    std::printf("read, parse and write all files: %lld ms\n", qlonglong(totalMs));
+    std::printf("peak RSS: %ld MB\n", usage.ru_maxrss / 1024);
+    const QFileInfoList files = QDir(out).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo &f : files)
+        std::printf("  %-28s %12lld bytes\n", qPrintable(f.fileName()), qlonglong(f.size()));
+    return result.Ok ? 0 : 1;
+}

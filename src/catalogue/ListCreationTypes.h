@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// How a games-list reader reports its progress: the status window's message line, and its
+// progress bar (which also gives the window a chance to stay alive between lines).
+struct ListCreationProgress {
+    std::function<void(const QString &message)> Message;
+    std::function<void(qint64 done, qint64 total)> Progress;
+
+    void ShowMessage(const QString &message) const
+    {
+        if (Message)
+            Message(message);
+    }
+    void ShowProgress(qint64 done, qint64 total) const
+    {
+        if (Progress)
+            Progress(done, total);
+    }
+};
+
+// A message for the program's message box, built by the logic and shown by the window.
+struct ListCreationMessage {
+    enum Kind { Error, Warning, Information };
+    Kind Icon = Error;
+    QString Caption;
+    QString Heading;
+    QString Text;
+    QString Highlight;   // the path or name shown highlighted inside Text ("%1" marks its place)
+
+    QString FullText() const { return Highlight.isEmpty() ? Text : Text.arg(Highlight); }
+};
+
+// What the MAME list readers need to know about the emulator they read.
+struct MameListReaderSettings {
+    int ArcadeSystem = 1;        // MAME or HBMAME
+    int Version = -1;            // the build number after "0.", -1 when unknown
+    QString Title;               // the emulator's long title
+    QString EmulatorVersion;     // the version text written into the list's [info_file]
+    bool AddDeviceSetsWithNoRoms = false;
+    QString OutputFolder;        // the list files are written here (ends with "/")
+    QString ListFolder;          // where they will be in use, for messages (ends with "/")
+};
+
+// What a MAME list reader hands back.
+struct MameListReaderResult {
+    bool Ok = false;                        // false: nothing usable was read, nothing written
+    QList<ListCreationMessage> Messages;    // to show in this order
+    QStringList SoftwareListNames;          // sorted, no duplicates (-listxml only)
+    int MachineCount = 0;                   // machines written to the games list
+    bool RomsListWritten = false;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QString>
+
+#include <functional>
+
+// A list file being built in memory: lines of 8-bit text, each ended with CR LF as the program
+// writes its own files.
+class ListFileText {
+public:
+    void Add(QByteArrayView line)
+    {
+        text_ += line;
+        text_ += "\r\n";
+        ++count_;
+    }
+    bool IsEmpty() const { return count_ == 0; }
+    qsizetype Count() const { return count_; }
+    const QByteArray &Text() const { return text_; }
+    void Reserve(qsizetype bytes) { text_.reserve(bytes); }
+
+private:
+    QByteArray text_;
+    qsizetype count_ = 0;
+};
+
+// A list file written as it is built, through one reused buffer, into a temporary file that
+// replaces the old one only when Commit() succeeds.
+class StreamedListFile {
+public:
+    explicit StreamedListFile(const QString &fileName);
+    ~StreamedListFile();
+    void AddLine(QByteArrayView line);
+    bool IsEmpty() const { return lines_ == 0; }
+    // False (and the old file left as it was) when anything failed.
+    bool Commit(QString *error = nullptr);
+    // Drops what was written; the old file stays.
+    void Cancel();
+
+private:
+    void Flush();
+
+    QSaveFile file_;
+    QByteArray buffer_;
+    qsizetype lines_ = 0;
+    bool failed_ = false;
+};
+
+// Writes a whole file through a temporary file that replaces the old one only when complete.
+bool WriteListFile(const QString &fileName, const QByteArray &data, QString *error = nullptr);
+
+// The text with `change` applied to each line (without its line end); lines end with CR LF.
+QByteArray TransformLines(const QByteArray &text, const std::function<void(QByteArray &line)> &change);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+// Walks an emulator's XML machine list one machine at a time: each block runs from a line that
+// begins (after leading blanks) with "<machine " or "<game " through its "</machine>" or
+// "</game>" line. The file is read in pieces into one reused buffer, so a list of hundreds of MB
+// is never held whole and no string is made per line; a block is a view into the buffer, valid
+// until the next call. A machine without its closing line (a cut-off output) ends the walk.
+class ListXmlBlockReader {
+public:
+    explicit ListXmlBlockReader(qsizetype bufferSize = 8 << 20);
+
+    bool Open(const QString &fileName, QString *error = nullptr);
+    qint64 FileSize() const { return fileSize_; }
+
+    struct Block {
+        QByteArrayView text;   // the machine's lines, line ends included
+        qint64 offset = 0;     // where the block starts in the file
+    };
+    bool Next(Block &block);
+    // Starts the walk again from the beginning of the file.
+    bool Rewind();
+    // The bytes of a block found earlier.
+    QByteArray ReadAt(qint64 offset, qsizetype size);
+
+private:
+    bool Refill(qsizetype keepFrom);
+
+    QFile file_;
+    qint64 fileSize_ = 0;
+    QByteArray buffer_;
+    qsizetype end_ = 0;        // bytes of buffer_ in use
+    qsizetype cursor_ = 0;     // start of the next line to look at
+    qint64 bufferOffset_ = 0;  // file offset of buffer_[0]
+    bool eof_ = false;
+};
+
+// Splits a block into its lines (without line ends); `lines` is reused between blocks.
+void SplitLines(QByteArrayView text, std::vector<QByteArrayView> &lines);

@@ -1,0 +1,1140 @@
+#include "catalogue/MameListXmlReader.h"
+
+#include "app/DataPaths.h"
+#include "app/IniFile.h"
+#include "catalogue/GameRecord.h"
+#include "catalogue/GamesListLines.h"
+#include "catalogue/LineBlock.h"
+#include "catalogue/ListXmlBlockReader.h"
+#include "catalogue/ListFileText.h"
+#include "catalogue/MameListInfoReader.h"
+#include "catalogue/XmlText.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+enum MachineFlags : quint8 { DeviceSet = 1, BiosSet = 2, Mechanical = 4, HasCloneOf = 8 };
+
+struct MachineSpan {
+    qint64 offset = 0;   // the block of the machine in the output file
+    qint64 size = 0;
+    QByteArray name;
+    QByteArray romOf;
+    quint8 flags = 0;
+};
+
+// The games list's sections in their order, each holding its key=value lines; a key written
+// again replaces its line where it stands, as the in-memory INI object of the list does.
+class ListSections {
+public:
+    ListSections()
+    {
+        index_.reserve(1 << 15);
+        keys_.reserve(1 << 16);
+    }
+    void Write(const QByteArray &section, const QByteArray &key, const QByteArray &value)
+    {
+        auto it = index_.constFind(section);
+        if (it == index_.cend()) {
+            it = index_.insert(section, int(sections_.size()));
+            sections_.push_back(Section{section, {}});
+        }
+        Section &s = sections_[size_t(*it)];
+        QByteArray line;
+        line.reserve(key.size() + value.size() + 1);
+        line += key;
+        line += '=';
+        line += value;
+        const QByteArray where = section + '\n' + key;
+        const auto k = keys_.constFind(where);
+        if (k != keys_.cend()) {
+            s.lines[size_t(*k)] = std::move(line);
+            return;
+        }
+        keys_.insert(where, int(s.lines.size()));
+        s.lines.push_back(std::move(line));
+    }
+    bool HasKey(const QByteArray &section, const QByteArray &key) const
+    {
+        return keys_.contains(section + '\n' + key);
+    }
+    QByteArray Text() const
+    {
+        qsizetype size = 0;
+        for (const Section &s : sections_)
+            for (const QByteArray &l : s.lines)
+                size += l.size() + 2;
+        QByteArray out;
+        out.reserve(size + qsizetype(sections_.size()) * 40);
+        for (const Section &s : sections_) {
+            out += '[' + s.name + "]\r\n";
+            for (const QByteArray &l : s.lines) {
+                out += l;
+                out += "\r\n";
+            }
+            out += "\r\n";
+        }
+        return out;
+    }
+
+private:
+    struct Section {
+        QByteArray name;
+        std::vector<QByteArray> lines;
+    };
+    std::vector<Section> sections_;
+    QHash<QByteArray, int> index_;   // section name -> place
+    QHash<QByteArray, int> keys_;    // section "\n" key -> line of its section
+};
+
+enum Pass { DevicePass = 1, BiosPass = 2, ParentPass = 3, GamePass = 4 };
+enum SetClass { GameClass = 0, DeviceClass = 1, BiosClass = 2 };
+
+bool StartsWith(QByteArrayView line, QByteArrayView prefix) { return line.startsWith(prefix); }
+
+QString Latin(QByteArrayView v) { return QString::fromLatin1(v); }
+QString Utf8(QByteArrayView v) { return QString::fromUtf8(v); }
+
+// "good" 0, "imperfect" 1, "preliminary" 2 (any case); anything else or nothing 255.
+quint8 StatusCode(QByteArrayView value)
+{
+    if (EqualsNoCase(value, "good"))
+        return 0;
+    if (EqualsNoCase(value, "imperfect"))
+        return 1;
+    if (EqualsNoCase(value, "preliminary"))
+        return 2;
+    return 255;
+}
+
+qint64 ToInt64(QByteArrayView v, qint64 fallback = 0)
+{
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    return ok ? n : fallback;
+}
+
+quint8 AddByte(quint8 a, qint64 b)
+{
+    const qint64 sum = qint64(a) + b;
+    return quint8(std::clamp<qint64>(sum, 0, 255));
+}
+
+bool EndsWithNoCase(QByteArrayView text, QByteArrayView suffix)
+{
+    return text.size() >= suffix.size() && EqualsNoCase(text.last(suffix.size()), suffix);
+}
+
+// The driver's file name without folders and extension: "sega/segas24.cpp" gives "segas24".
+QByteArray DriverStem(QByteArrayView sourceFile)
+{
+    QByteArrayView name = sourceFile;
+    const qsizetype slash = name.lastIndexOf('/');
+    if (slash >= 0)
+        name = name.sliced(slash + 1);
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot >= 0)
+        name = name.first(dot);
+    return name.toByteArray();
+}
+
+QByteArrayView AfterLastSlash(QByteArrayView v)
+{
+    const qsizetype slash = v.lastIndexOf('/');
+    return slash < 0 ? v : v.sliced(slash + 1);
+}
+
+QByteArray Utf8Tag(QStringView tag, QByteArrayView value)
+{
+    return FormatRecordTag(tag, Utf8(value)).toUtf8();
+}
+
+class ListXmlReader {
+public:
+    ListXmlReader(const QString &file, const MameListReaderSettings &settings, const ListCreationProgress &progress)
+        : file_(file), fileName_(QFileInfo(file).fileName()), s_(settings), progress_(progress)
+    {
+    }
+
+    MameListReaderResult Run();
+
+private:
+    static MachineSpan SpanOf(QByteArrayView openingLine, const ListXmlBlockReader::Block &block);
+    bool Fits(Pass pass, const MachineSpan &m) const;
+    void Machine(Pass pass, QByteArrayView block, quint8 flags);
+    void OpenMachine(Pass pass, QByteArrayView line, quint8 flags);
+    void HandleLine(Pass pass, qsizetype index);
+    void CloseMachine(Pass pass);
+    void ParentPassOver();
+
+    void Description(Pass pass, QByteArrayView line);
+    void BiosSetOption(QByteArrayView line);
+    void RomRow(QByteArrayView line, bool disk);
+    bool CollisionTest(QByteArrayView crc, QByteArrayView sha1);
+    void DeviceRef(QByteArrayView line);
+    void Display(QByteArrayView line);
+    void Video(QByteArrayView line);
+    void Input(QByteArrayView line);
+    void Control(QByteArrayView line);
+    void Driver(QByteArrayView line);
+    void Feature(QByteArrayView line);
+    void MemoryCard(qsizetype index);
+    void SoftwareList(QByteArrayView line);
+    void RamOption(QByteArrayView line);
+    void EndRamOptions();
+    void AddSample();
+    void ButtonsToControls();
+    void WriteRomSection();
+
+    bool WriteFile(const QString &name, const QByteArray &data);
+    bool CommitFile(StreamedListFile &file, const QString &name);
+    QString FileName(int kind) const { return GetEmulatorListFileName(s_.ArcadeSystem, kind); }
+    static QString BareName(const QString &path) { return QFileInfo(path).fileName(); }
+    bool IsHbmame() const { return s_.ArcadeSystem == 5; }
+    int SetClassOf(Pass pass) const { return pass == DevicePass ? DeviceClass : pass == BiosPass ? BiosClass : GameClass; }
+    void FileError(const QString &name, const QString &error);
+
+    const QString file_;
+    const QString fileName_;
+    const MameListReaderSettings &s_;
+    const ListCreationProgress &progress_;
+    MameListReaderResult result_;
+    Pass currentPass_ = DevicePass;
+
+    std::vector<MachineSpan> machines_;
+    std::vector<QByteArrayView> lines_;   // the open machine's lines, leading blanks removed
+
+    // The open machine.
+    GameRecord rec_;
+    QByteArray set_;
+    QByteArray sampleSet_;
+    QByteArray romOf_;
+    QByteArray driverStem_;
+    bool displaySeen_ = false, mainCpuSeen_ = false, discreteSeen_ = false;
+    bool memcardSeen_ = false, softlistHeader_ = false, descriptionWritten_ = false, hasRoms_ = false;
+    bool biossetSeen_ = false, collisionReported_ = false;
+    std::unordered_set<std::string> duplicateKeys_;
+    std::string keyBuffer_;
+    QHash<QByteArray, QByteArray> collisionCrcs_;   // crc -> the SHA-1 first seen with it
+    std::vector<QByteArray> ramLines_;
+    std::vector<QByteArray> sectionRows_;   // the machine's ROM rows
+
+    // Whole-parse lists.
+    std::unique_ptr<StreamedListFile> romRows_, statusLines_;
+    bool romSectionWritten_ = false;
+    ListFileText sampleList_, mainCpuList_, ramSizeList_, memcardList_, softList_, collisionList_;
+    QHash<QByteArray, std::vector<QByteArray>> deviceRows_;
+    QHash<QByteArray, qint64> deviceSizes_;
+    QSet<QByteArray> biosRomKeys_;
+    QSet<QByteArray> biosNames_;   // keys of "_biossets.ini" "Descriptions"
+    QHash<QByteArray, QByteArray> parentsWithBios_;
+    QSet<QByteArray> softwareListNames_;
+    QSet<QByteArray> screenTypesWarned_;
+    QStringList warnings_;
+    QByteArray neoGeoCardOwner_;
+    ListSections zv_;
+    IniFile biosSets_, deviceSets_, machinesIni_;
+    bool machinesIniOpen_ = false;
+    bool writeFailed_ = false;
+};
+
+MachineSpan ListXmlReader::SpanOf(QByteArrayView t, const ListXmlBlockReader::Block &block)
+{
+    MachineSpan span;
+    span.offset = block.offset;
+    span.size = block.text.size();
+    span.name = XmlAttribute(t, "name").toByteArray();
+    span.romOf = XmlAttribute(t, "romof").toByteArray();
+    const bool device = t.contains(R"(isdevice="yes")");
+    if (device)
+        span.flags |= DeviceSet;
+    if (t.contains(R"(isbios="yes")") || (!device && t.contains(R"(runnable="no")")))
+        span.flags |= BiosSet;
+    if (t.contains(R"(ismechanical="yes")"))
+        span.flags |= Mechanical;
+    if (HasXmlAttribute(t, "cloneof"))
+        span.flags |= HasCloneOf;
+    return span;
+}
+
+bool ListXmlReader::Fits(Pass pass, const MachineSpan &m) const
+{
+    switch (pass) {
+    case DevicePass:
+        return m.flags & DeviceSet;
+    case BiosPass:
+        return m.flags & BiosSet;
+    default:
+        return !(m.flags & (DeviceSet | BiosSet));
+    }
+}
+
+void ListXmlReader::Machine(Pass pass, QByteArrayView block, quint8 flags)
+{
+    SplitLines(block, lines_);
+    for (QByteArrayView &l : lines_)
+        l = TrimLeft(l);
+    OpenMachine(pass, lines_.front(), flags);
+    for (qsizetype i = 1; i + 1 < qsizetype(lines_.size()); ++i)
+        HandleLine(pass, i);
+    CloseMachine(pass);
+}
+
+void ListXmlReader::OpenMachine(Pass pass, QByteArrayView t, quint8 flags)
+{
+    ClearGameRecord(rec_);
+    rec_.ArcadeSystem = quint8(s_.ArcadeSystem);
+    set_ = XmlAttribute(t, "name").toByteArray();
+    rec_.SetName = Utf8(set_);
+    rec_.Mechanical = (flags & Mechanical) ? 1 : 0;
+    rec_.Availability = 2;
+    sampleSet_ = XmlAttribute(t, "sampleof").toByteArray();
+    const QByteArrayView source = XmlAttribute(t, "sourcefile");
+    const QByteArrayView cloneOf = XmlAttribute(t, "cloneof");
+    romOf_ = XmlAttribute(t, "romof").toByteArray();
+    switch (pass) {
+    case DevicePass:
+        rec_.DriverName = Utf8(AfterLastSlash(source));
+        rec_.CloneOf = Utf8(cloneOf.isEmpty() ? QByteArrayView(romOf_) : cloneOf);
+        if (AsciiLower(AfterLastSlash(source)).contains("discrete"))
+            rec_.AudioType = 1;
+        break;
+    case BiosPass:
+        rec_.BiosName = rec_.SetName;
+        rec_.DriverName = Utf8(source);
+        rec_.CloneOf = Utf8(cloneOf.isEmpty() ? QByteArrayView(romOf_) : cloneOf);
+        break;
+    default:
+        rec_.CloneOf = Utf8(cloneOf);
+        rec_.DriverName = Utf8(source);
+        if (AsciiLower(source).contains("discrete"))
+            rec_.AudioType = 1;
+        if (!cloneOf.isEmpty())
+            rec_.BiosName = Utf8(parentsWithBios_.value(cloneOf.toByteArray()));
+        else if (!romOf_.isEmpty() && biosNames_.contains(romOf_))
+            rec_.BiosName = Utf8(romOf_);
+        break;
+    }
+    driverStem_ = DriverStem(source);
+    ramLines_.assign(1, QByteArray("default="));
+    displaySeen_ = mainCpuSeen_ = discreteSeen_ = false;
+    sectionRows_.clear();
+    memcardSeen_ = softlistHeader_ = descriptionWritten_ = hasRoms_ = false;
+    biossetSeen_ = collisionReported_ = false;
+    collisionCrcs_.clear();
+}
+
+void ListXmlReader::HandleLine(Pass pass, qsizetype index)
+{
+    const QByteArrayView t = lines_[size_t(index)];
+    if (t.size() < 3 || t[0] != '<')
+        return;
+    switch (t[1]) {
+    case 'd':
+        if (StartsWith(t, "<description>"))
+            Description(pass, t);
+        else if (StartsWith(t, "<disk "))
+            RomRow(t, true);
+        else if (StartsWith(t, "<display "))
+            Display(t);
+        else if (StartsWith(t, "<driver "))
+            Driver(t);
+        else if (StartsWith(t, "<device_ref ")) {
+            if (pass != DevicePass)
+                DeviceRef(t);
+        } else if (pass == GamePass && StartsWith(t, R"(<device type="memcard" )"))
+            MemoryCard(index);
+        break;
+    case 'r':
+        if (StartsWith(t, "<rom "))
+            RomRow(t, false);
+        else if (StartsWith(t, "<ramoption "))
+            RamOption(t);
+        break;
+    case 'y':
+        if (StartsWith(t, "<year>"))
+            rec_.Year = Utf8(XmlElementText(t, "<year>", "</year>"));
+        break;
+    case 'm':
+        if (StartsWith(t, "<manufacturer>"))
+            rec_.Manufacturer = Utf8(DecodeXmlText(XmlElementText(t, "<manufacturer>", "</manufacturer>")));
+        break;
+    case 'b':
+        if (pass == BiosPass && StartsWith(t, "<biosset "))
+            BiosSetOption(t);
+        break;
+    case 's':
+        if (StartsWith(t, "<sample ")) {
+            if (sampleSet_.isEmpty())
+                sampleSet_ = set_;
+        } else if (pass == GamePass && StartsWith(t, "<softwarelist ")) {
+            SoftwareList(t);
+        }
+        break;
+    case 'c':
+        if (StartsWith(t, R"(<chip type="cpu" )")) {
+            if (!mainCpuSeen_) {
+                const QByteArrayView tag = XmlAttribute(t, "tag");
+                if (tag == "maincpu" || tag == ":maincpu") {
+                    mainCpuSeen_ = true;
+                    mainCpuList_.Add(set_ + '=' + XmlAttribute(t, "name").toByteArray());
+                }
+            }
+        } else if (StartsWith(t, R"(<chip type="audio" )")) {
+            if (!discreteSeen_ && EqualsNoCase(XmlAttribute(t, "name"), "discrete")) {
+                discreteSeen_ = true;
+                rec_.AudioType = 1;
+            }
+        } else if (StartsWith(t, "<control ")) {
+            Control(t);
+        }
+        break;
+    case 'v':
+        if (pass != DevicePass && StartsWith(t, "<video "))
+            Video(t);
+        break;
+    case 'i':
+        if (StartsWith(t, "<input "))
+            Input(t);
+        break;
+    case 'f':
+        if (StartsWith(t, "<feature "))
+            Feature(t);
+        break;
+    default:
+        break;
+    }
+}
+
+void ListXmlReader::Description(Pass pass, QByteArrayView line)
+{
+    const QByteArray text = DecodeXmlText(XmlElementText(line, "<description>", "</description>"));
+    rec_.Title = NormaliseListTitle(s_.ArcadeSystem, Utf8(text), rec_.Mechanical != 0);
+    if (pass == BiosPass) {
+        biosSets_.WriteString(u"Descriptions"_s, rec_.SetName, rec_.Title);
+        biosNames_.insert(set_);
+        descriptionWritten_ = true;
+    }
+}
+
+void ListXmlReader::BiosSetOption(QByteArrayView line)
+{
+    if (!descriptionWritten_) {
+        biosSets_.WriteString(u"Descriptions"_s, rec_.SetName, rec_.Title);
+        biosNames_.insert(set_);
+        descriptionWritten_ = true;
+    }
+    const QString option = Utf8(XmlAttribute(line, "name"));
+    const QString description = Utf8(DecodeXmlText(XmlAttribute(line, "description")));
+    if (!biossetSeen_) {
+        biossetSeen_ = true;
+        biosSets_.WriteString(rec_.SetName, u"default_bios"_s, QString());
+    }
+    if (line.contains(R"(default="yes")"))
+        biosSets_.WriteString(rec_.SetName, u"default_bios"_s, option);
+    biosSets_.WriteString(rec_.SetName, option, description);
+}
+
+// The machine's ROM rows become its section of the ROMs list, with the collision flags that the
+// check of the finished list gives them (each section is checked on its own).
+void ListXmlReader::WriteRomSection()
+{
+    if (sectionRows_.empty())
+        return;
+    if (s_.Version >= 177) {
+        std::vector<QByteArrayView> views(sectionRows_.begin(), sectionRows_.end());
+        const std::vector<qsizetype> flagged = Crc32CollisionRows(views);
+        for (qsizetype i : flagged)
+            SetRomRecordFlag(sectionRows_[size_t(i)], RomFlag::CrcShared, true);
+    }
+    if (romSectionWritten_)
+        romRows_->AddLine(QByteArrayView());
+    romSectionWritten_ = true;
+    romRows_->AddLine('[' + set_ + ']');
+    for (const QByteArray &row : sectionRows_)
+        romRows_->AddLine(row);
+    sectionRows_.clear();
+}
+
+bool ListXmlReader::CollisionTest(QByteArrayView crc, QByteArrayView sha1)
+{
+    if (s_.Version < 177 || collisionReported_ || crc.isEmpty())
+        return false;
+    const QByteArray key = crc.toByteArray();
+    const auto it = collisionCrcs_.constFind(key);
+    if (it == collisionCrcs_.cend()) {
+        collisionCrcs_.insert(key, sha1.toByteArray());
+        return false;
+    }
+    if (*it == sha1)
+        return false;
+    collisionReported_ = true;
+    return true;
+}
+
+void ListXmlReader::RomRow(QByteArrayView line, bool disk)
+{
+    const int setClass = SetClassOf(currentPass_);
+    QByteArray name = DecodeXmlText(XmlAttribute(line, "name"));
+    const QByteArrayView crc = XmlAttribute(line, "crc");
+    QByteArrayView hash = XmlAttribute(line, "sha1");
+    const bool optional = line.contains(R"(optional="yes")");
+    QByteArray merge = DecodeXmlText(XmlAttribute(line, "merge"));
+    QByteArrayView region;
+    int kind = setClass;
+
+    if (!disk) {
+        if (s_.Version >= 130
+            && (driverStem_ == "segas24" || driverStem_ == "decocass" || driverStem_ == "ksys573"))
+            region = XmlAttribute(line, "region");
+        keyBuffer_.assign(name.constData(), size_t(name.size()));
+        keyBuffer_ += " == ";
+        keyBuffer_.append(crc.data(), size_t(crc.size()));
+        keyBuffer_ += " == ";
+        keyBuffer_.append(hash.data(), size_t(hash.size()));
+        if (!duplicateKeys_.insert(keyBuffer_).second)
+            return;
+    } else {
+        region = XmlAttribute(line, "region");
+        kind = 12 + setClass;
+        rec_.HasChd = 1;
+        if (!EndsWithNoCase(name, ".chd"))
+            name += ".chd";
+        // A disk without a merge name stays without one.
+        if (!merge.isEmpty() && !EndsWithNoCase(merge, ".chd"))
+            merge += ".chd";
+        if (hash.isEmpty())
+            hash = XmlAttribute(line, "md5");
+    }
+
+    const bool crcShared = setClass == DeviceClass && set_ == "seganetw";
+    if (setClass != GameClass && !disk) {
+        const bool collision = CollisionTest(crc, hash);
+        if (collision)
+            collisionList_.Add(set_);
+        if (crcShared) {
+            if (!collision) {
+                if (!crc.isEmpty() && !collisionCrcs_.contains(crc.toByteArray()))
+                    collisionCrcs_.insert(crc.toByteArray(), hash.toByteArray());
+                collisionList_.Add(set_);
+            }
+        }
+    }
+
+    const QByteArrayView sizeText = XmlAttribute(line, "size");
+    if (!sizeText.isEmpty())
+        rec_.Size += ToInt64(sizeText);
+
+    bool merged = false;
+    QByteArray biosKey;
+    if (setClass == GameClass) {
+        const QByteArray bios = rec_.BiosName.toUtf8();
+        if (!bios.isEmpty() && bios != set_) {
+            QByteArray key = "<name>";
+            key += merge.isEmpty() ? name : merge;
+            key += "<crc>";
+            key += crc;
+            key += "<sha1>";
+            key += hash;
+            key += '=';
+            key += bios;
+            if (biosRomKeys_.contains(key))
+                kind = disk ? 14 : 2;
+            else
+                merged = !merge.isEmpty();
+        } else {
+            merged = !merge.isEmpty();
+        }
+    } else {
+        merged = !merge.isEmpty();
+        if (setClass == BiosClass) {
+            biosKey = "<name>";
+            biosKey += name;
+            biosKey += "<crc>";
+            biosKey += crc;
+            biosKey += "<sha1>";
+            biosKey += hash;
+            biosKey += '=';
+            biosKey += rec_.BiosName.toUtf8();
+        }
+    }
+
+    QByteArray mediaType;
+    if (!region.isEmpty())
+        kind = ClassifyRomEntry(kind, region, driverStem_, &mediaType);
+
+    if (EqualsNoCase(merge, name))
+        merge.clear();
+    QByteArray row = SerializeRomRecord(kind, crcShared, disk, Utf8(name), Latin(crc), Latin(sizeText), Latin(hash),
+                                        line.contains(R"(status="baddump")"), merged)
+                         .toUtf8();
+    if (!merge.isEmpty())
+        row += Utf8Tag(u"parentname", merge);
+    if (disk && optional)
+        row += "<optional>1/>";
+    if (!mediaType.isEmpty())
+        row += Utf8Tag(u"mediatype_tag", mediaType);
+
+    if (setClass == DeviceClass)
+        deviceRows_[set_].push_back(row);
+    else if (setClass == BiosClass)
+        biosRomKeys_.insert(biosKey);
+    sectionRows_.push_back(std::move(row));
+    hasRoms_ = true;
+}
+
+void ListXmlReader::DeviceRef(QByteArrayView line)
+{
+    const QByteArrayView name = XmlAttribute(line, "name");
+    if (name == "discrete") {
+        if (!discreteSeen_) {
+            discreteSeen_ = true;
+            rec_.AudioType = 1;
+        }
+        return;
+    }
+    if (name == "software_list")
+        return;
+    const QByteArray device = name.toByteArray();
+    const auto rows = deviceRows_.constFind(device);
+    if (rows == deviceRows_.cend())
+        return;
+    rec_.Size += deviceSizes_.value(device, 0);
+    deviceSets_.WriteString(rec_.SetName, Utf8(device), u"1"_s);
+    const QByteArray tag = Utf8Tag(u"devicename", device);
+    for (const QByteArray &row : *rows)
+        sectionRows_.push_back(row + tag);
+}
+
+void ListXmlReader::Display(QByteArrayView line)
+{
+    if (displaySeen_)
+        return;
+    displaySeen_ = true;
+    const QByteArrayView type = XmlAttribute(line, "type");
+    static const char *const types[] = {"raster", "vector", "lcd", "svg", "unknown"};
+    bool known = false;
+    for (int i = 0; i < 5; ++i)
+        if (EqualsNoCase(type, types[i])) {
+            rec_.ScreenType = quint8(i);
+            known = true;
+        }
+    if (!known && !type.isEmpty() && !screenTypesWarned_.contains(type.toByteArray())) {
+        screenTypesWarned_.insert(type.toByteArray());
+        if (!warnings_.isEmpty())
+            warnings_ += QString();
+        warnings_ += u"New screen type found: "_s + Utf8(type);
+    }
+    const QByteArrayView rotate = XmlAttribute(line, "rotate");
+    const qint64 angle = rotate.isEmpty() ? -1 : ToInt64(rotate, -2);
+    if (angle == 0 || angle == 180)
+        rec_.Orientation = 0;
+    else if (angle == 90 || angle == 270)
+        rec_.Orientation = 1;
+    const QByteArrayView width = XmlAttribute(line, "width");
+    const QByteArrayView height = XmlAttribute(line, "height");
+    if (rec_.Orientation == 1) {
+        if (!height.isEmpty())
+            rec_.Resolution = Latin(height) + u'x' + Latin(width);
+    } else if (!width.isEmpty()) {
+        rec_.Resolution = Latin(width) + u'x' + Latin(height);
+    }
+    if (HasXmlAttribute(line, "refresh"))
+        rec_.RefreshRate = Latin(XmlAttribute(line, "refresh"));
+}
+
+void ListXmlReader::Video(QByteArrayView line)
+{
+    if (displaySeen_)
+        return;
+    displaySeen_ = true;
+    if (HasXmlAttribute(line, "screen"))
+        rec_.ScreenType = XmlAttribute(line, "screen") == "vector" ? 1 : 0;
+    if (HasXmlAttribute(line, "orientation"))
+        rec_.Orientation = XmlAttribute(line, "orientation") == "vertical" ? 1 : 0;
+    if (HasXmlAttribute(line, "width"))
+        rec_.Resolution = Latin(XmlAttribute(line, "width")) + u'x' + Latin(XmlAttribute(line, "height"));
+    rec_.RefreshRate = Latin(XmlAttribute(line, "refresh"));
+}
+
+void ListXmlReader::Input(QByteArrayView line)
+{
+    rec_.Players = Utf8(XmlAttribute(line, "players"));
+    rec_.Controls = Utf8(XmlAttribute(line, "control"));
+    if (HasXmlAttribute(line, "buttons"))
+        rec_.Buttons = AddByte(0, ToInt64(XmlAttribute(line, "buttons")));
+}
+
+void ListXmlReader::Control(QByteArrayView line)
+{
+    const QByteArrayView type = XmlAttribute(line, "type");
+    QByteArray text;
+    if (type == "joy") {
+        text = JoystickWaysText(XmlAttribute(line, "ways"));
+    } else if (type == "doublejoy") {
+        text = "doublejoy," + JoystickWaysText(XmlAttribute(line, "ways")) + ','
+               + JoystickWaysText(XmlAttribute(line, "ways2"));
+    } else if (type == "triplejoy") {
+        text = "triplejoy," + JoystickWaysText(XmlAttribute(line, "ways")) + ','
+               + JoystickWaysText(XmlAttribute(line, "ways2")) + ',' + JoystickWaysText(XmlAttribute(line, "ways3"));
+    } else if (type == "only_buttons") {
+        text = "buttons";
+    } else {
+        text = type.toByteArray();
+    }
+    const QString control = Utf8(text);
+    bool taken = false;
+    if (rec_.Controls.isEmpty()) {
+        rec_.Controls = control;
+        taken = true;
+    } else if (!rec_.Controls.contains(control)) {
+        rec_.Controls += u',' + control;
+        taken = true;
+    }
+    if (taken)
+        rec_.Buttons = AddByte(rec_.Buttons, ToInt64(XmlAttribute(line, "buttons")));
+}
+
+void ListXmlReader::Driver(QByteArrayView line)
+{
+    rec_.DriverStatus = StatusCode(XmlAttribute(line, "status"));
+    rec_.EmulationStatus = StatusCode(XmlAttribute(line, "emulation"));
+    rec_.ColorStatus = StatusCode(XmlAttribute(line, "color"));
+    rec_.SoundStatus = StatusCode(XmlAttribute(line, "sound"));
+    rec_.GraphicStatus = StatusCode(XmlAttribute(line, "graphic"));
+    rec_.CocktailStatus = StatusCode(XmlAttribute(line, "cocktail"));
+    rec_.ProtectionStatus = StatusCode(XmlAttribute(line, "protection"));
+    if (rec_.CocktailStatus == 255) {
+        const QString title = rec_.Title.toLower();
+        if (title.contains(u"cocktail)"_s) || title.contains(u"(cocktail"_s) || title.contains(u"cocktail,"_s)
+            || title.contains(u", cocktail"_s))
+            rec_.CocktailStatus = rec_.DriverStatus;
+    }
+    if (HasXmlAttribute(line, "savestate"))
+        rec_.SaveState = EqualsNoCase(XmlAttribute(line, "savestate"), "supported") ? 1 : 0;
+    if (line.contains(R"(requiresartwork="yes")"))
+        rec_.RequiresArtwork = 1;
+}
+
+void ListXmlReader::Feature(QByteArrayView line)
+{
+    const QByteArrayView type = XmlAttribute(line, "type");
+    quint8 *field = nullptr;
+    if (EqualsNoCase(type, "sound"))
+        field = &rec_.SoundStatus;
+    else if (EqualsNoCase(type, "graphics"))
+        field = &rec_.GraphicStatus;
+    else if (EqualsNoCase(type, "palette"))
+        field = &rec_.ColorStatus;
+    else if (EqualsNoCase(type, "protection"))
+        field = &rec_.ProtectionStatus;
+    else if (EqualsNoCase(type, "lan"))
+        field = &rec_.LanStatus;
+    if (!field || *field != 255)
+        return;
+    QByteArrayView value = HasXmlAttribute(line, "status") ? XmlAttribute(line, "status") : XmlAttribute(line, "overall");
+    if (EqualsNoCase(value, "unemulated"))
+        value = "preliminary";
+    *field = StatusCode(value);
+}
+
+bool IsNeoGeoGame(int system, const QString &driverName, const QString &biosName)
+{
+    if (system != 1 && system != 5)
+        return false;
+    return biosName.compare(u"neogeo"_s, Qt::CaseInsensitive) == 0
+           || QString::fromUtf8(DriverStem(driverName.toUtf8())).compare(u"neopcb"_s, Qt::CaseInsensitive) == 0;
+}
+
+void ListXmlReader::MemoryCard(qsizetype index)
+{
+    const bool neoGeo = IsNeoGeoGame(s_.ArcadeSystem, rec_.DriverName, rec_.BiosName);
+    if (neoGeo && !neoGeoCardOwner_.isEmpty() && neoGeoCardOwner_ != set_)
+        return;
+    const qsizetype count = qsizetype(lines_.size());
+    if (index + 1 >= count)
+        return;
+    const QByteArray instance = XmlAttribute(lines_[size_t(index + 1)], "name").toByteArray();
+    if (instance.isEmpty())
+        return;
+    if (!memcardSeen_) {
+        memcardSeen_ = true;
+        QByteArray extensions;
+        if (neoGeo) {
+            if (index + 2 < count)
+                extensions = XmlAttribute(lines_[size_t(index + 2)], "name").toByteArray();
+        } else {
+            for (qsizetype i = index + 1; i < count; ++i) {
+                const QByteArrayView t = lines_[size_t(i)];
+                if (t == "</device>")
+                    break;
+                if (t.contains("<extension ")) {
+                    if (!extensions.isEmpty())
+                        extensions += ';';
+                    extensions += XmlAttribute(t, "name");
+                }
+            }
+        }
+        if (!memcardList_.IsEmpty())
+            memcardList_.Add(QByteArrayView());
+        if (neoGeo) {
+            neoGeoCardOwner_ = set_;
+            memcardList_.Add("[neogeo]");
+        } else {
+            memcardList_.Add('[' + set_ + ']');
+        }
+        memcardList_.Add(extensions);
+    }
+    memcardList_.Add(instance);
+}
+
+void ListXmlReader::SoftwareList(QByteArrayView line)
+{
+    const QByteArrayView name = XmlAttribute(line, "name");
+    const bool excluded = name == "neogeo" || name == "megatech" || name == "stv" || name == "vectrex";
+    if (excluded && set_ != "vectrex")
+        return;
+    // The name becomes part of the software list's own file names.
+    if (!IsUsableSoftwareListName(name)) {
+        if (!warnings_.isEmpty())
+            warnings_ += QString();
+        warnings_ += u"Software list name skipped (not a usable file name): "_s + Utf8(name) + u" ["_s
+                     + rec_.SetName + u']';
+        return;
+    }
+    if (!softlistHeader_) {
+        softlistHeader_ = true;
+        softList_.Add(" ");
+        softList_.Add('[' + set_ + ']');
+    }
+    softList_.Add(name);
+    softwareListNames_.insert(name.toByteArray());
+    machinesIni_.WriteString(Utf8(name), rec_.SetName, QString());
+    machinesIniOpen_ = true;
+}
+
+void ListXmlReader::RamOption(QByteArrayView line)
+{
+    const QByteArrayView name = XmlAttribute(line, "name");
+    if (line.contains(R"(default="yes")"))
+        ramLines_[0] = "default=" + name.toByteArray();
+    const qsizetype gt = line.indexOf('>');
+    if (gt < 0)
+        return;
+    const qsizetype lt = line.indexOf('<', gt + 1);
+    const QByteArrayView text = line.sliced(gt + 1, (lt < 0 ? line.size() : lt) - gt - 1);
+    if (!name.isEmpty() && !text.isEmpty())
+        ramLines_.push_back(name.toByteArray() + '=' + text.toByteArray());
+}
+
+void ListXmlReader::EndRamOptions()
+{
+    if (ramLines_.size() > 1) {
+        if (!ramSizeList_.IsEmpty())
+            ramSizeList_.Add(QByteArrayView());
+        ramSizeList_.Add('[' + set_ + ']');
+        for (const QByteArray &l : ramLines_)
+            ramSizeList_.Add(l);
+    }
+    ramLines_.assign(1, QByteArray("default="));
+}
+
+void ListXmlReader::AddSample()
+{
+    if (sampleSet_.isEmpty())
+        return;
+    rec_.AudioType = 2;
+    sampleList_.Add(set_ + '=' + sampleSet_);
+}
+
+void ListXmlReader::ButtonsToControls()
+{
+    if (rec_.Buttons > 0 && rec_.Controls.isEmpty())
+        rec_.Controls = u"buttons"_s;
+}
+
+void ListXmlReader::CloseMachine(Pass pass)
+{
+    switch (pass) {
+    case DevicePass:
+        rec_.IconType = IsHbmame() ? 29 : 7;
+        AddSample();
+        if (hasRoms_ || s_.AddDeviceSetsWithNoRoms) {
+            zv_.Write("devices", set_, SerializeGameRecord(rec_, RecordForm::Arcade).toUtf8());
+            statusLines_->AddLine(SerializeStatusRecord(rec_).toUtf8());
+            if (rec_.Size != 0)
+                deviceSizes_.insert(set_, rec_.Size);
+            ++result_.MachineCount;
+        }
+        break;
+    case BiosPass:
+        ButtonsToControls();
+        rec_.IconType = IsHbmame() ? 28 : 6;
+        AddSample();
+        zv_.Write("bios", set_, SerializeGameRecord(rec_, RecordForm::Arcade).toUtf8());
+        statusLines_->AddLine(SerializeStatusRecord(rec_).toUtf8());
+        ++result_.MachineCount;
+        break;
+    default: {
+        ButtonsToControls();
+        const bool clone = !rec_.CloneOf.isEmpty();
+        rec_.IconType = clone ? (IsHbmame() ? 27 : 5) : (IsHbmame() ? 26 : 4);
+        AddSample();
+        zv_.Write(clone ? rec_.CloneOf.toUtf8() : set_, set_, SerializeGameRecord(rec_, RecordForm::Arcade).toUtf8());
+        statusLines_->AddLine(SerializeStatusRecord(rec_).toUtf8());
+        ++result_.MachineCount;
+        break;
+    }
+    }
+    WriteRomSection();
+    duplicateKeys_.clear();
+    EndRamOptions();
+}
+
+void ListXmlReader::ParentPassOver()
+{
+    for (const MachineSpan &m : machines_) {
+        if (m.flags & (HasCloneOf | DeviceSet | BiosSet))
+            continue;
+        // The parent's own key first, so that its section lists it before its clones.
+        if (!zv_.HasKey(m.name, m.name))
+            zv_.Write(m.name, m.name, QByteArray());
+        if (!m.romOf.isEmpty())
+            parentsWithBios_.insert(m.name, m.romOf);
+    }
+}
+
+void ListXmlReader::FileError(const QString &name, const QString &error)
+{
+    if (writeFailed_)
+        return;
+    writeFailed_ = true;
+    result_.Messages += ListCreationMessage{ListCreationMessage::Error,
+                                            u"Error: Create Games List ["_s + s_.Title + u']', u"File error."_s,
+                                            u"File %1 could not be written: "_s + error, s_.ListFolder + name};
+}
+
+bool ListXmlReader::CommitFile(StreamedListFile &file, const QString &name)
+{
+    QString error;
+    if (file.Commit(&error))
+        return true;
+    FileError(name, error);
+    return false;
+}
+
+bool ListXmlReader::WriteFile(const QString &name, const QByteArray &data)
+{
+    QString error;
+    if (WriteListFile(s_.OutputFolder + name, data, &error))
+        return true;
+    FileError(name, error);
+    return false;
+}
+
+QString PassMessage(const QString &fileName, const char *pass)
+{
+    return u"Parsing \""_s + fileName + u"\" "_s + QLatin1String(pass);
+}
+
+MameListReaderResult ListXmlReader::Run()
+{
+    const QString caption = u"Error: Create Games List ["_s + s_.Title + u']';
+    progress_.ShowProgress(0, 1);
+    ListXmlBlockReader reader;
+    QString error;
+    if (!reader.Open(file_, &error)) {
+        result_.Messages += ListCreationMessage{ListCreationMessage::Error, caption, u"Invalid file."_s,
+                                                u"File %1 could not be read: "_s + error, file_};
+        return result_;
+    }
+    const QString romsFile = FileName(ListKindRoms);
+    const QString statusFile = FileName(ListKindStatus);
+    romRows_ = std::make_unique<StreamedListFile>(s_.OutputFolder + romsFile);
+    statusLines_ = std::make_unique<StreamedListFile>(s_.OutputFolder + statusFile);
+    zv_.Write("info_file", "description", QByteArray());
+
+    // Device sets are read while the machines are first found: they need nothing of the others.
+    progress_.ShowMessage(PassMessage(fileName_, "(1st pass). Creating device sets list."));
+    ListXmlBlockReader::Block block;
+    currentPass_ = DevicePass;
+    while (reader.Next(block)) {
+        const qsizetype lineEnd = block.text.indexOf('\n');
+        machines_.push_back(SpanOf(TrimLeft(block.text.first(lineEnd < 0 ? block.text.size() : lineEnd)), block));
+        if (machines_.back().flags & DeviceSet)
+            Machine(DevicePass, block.text, machines_.back().flags);
+        progress_.ShowProgress(0, 1);
+    }
+    if (machines_.empty()) {
+        result_.Messages += ListCreationMessage{ListCreationMessage::Error, caption, u"Invalid file."_s,
+                                                u"File %1 holds no machines! Aborting..."_s, file_};
+        return result_;
+    }
+
+    progress_.ShowMessage(PassMessage(fileName_, "(2nd pass). Creating BIOS sets list."));
+    currentPass_ = BiosPass;
+    for (const MachineSpan &m : machines_)
+        if (Fits(BiosPass, m)) {
+            const QByteArray text = reader.ReadAt(m.offset, m.size);
+            Machine(BiosPass, text, m.flags);
+            progress_.ShowProgress(0, 1);
+        }
+    WriteFile(BareName(GetBiosSetsIniFile(s_.ArcadeSystem)), biosSets_.ToText());
+    if (!collisionList_.IsEmpty())
+        WriteFile(FileName(ListKindCrc32Collision), collisionList_.Text());
+
+    progress_.ShowMessage(PassMessage(fileName_, "(3rd pass). Adding parent sections and listing parents with BIOS."));
+    ParentPassOver();
+
+    progress_.ShowMessage(PassMessage(fileName_, "(4th and final pass). Creating games list."));
+    progress_.ShowProgress(0, reader.FileSize());
+    currentPass_ = GamePass;
+    reader.Rewind();
+    size_t index = 0;
+    while (reader.Next(block) && index < machines_.size()) {
+        const MachineSpan &m = machines_[index++];
+        if (Fits(GamePass, m))
+            Machine(GamePass, block.text, m.flags);
+        progress_.ShowProgress(block.offset + block.text.size(), reader.FileSize());
+    }
+
+    if (!warnings_.isEmpty())
+        result_.Messages += ListCreationMessage{ListCreationMessage::Warning, u"Warning"_s, u"Warning messages."_s,
+                                                warnings_.join(u"\r\n"_s), QString()};
+
+    progress_.ShowMessage(u"Saving files and freeing memory."_s);
+    WriteFile(BareName(GetMainCpuIniFile(s_.ArcadeSystem)), mainCpuList_.Text());
+    WriteFile(FileName(ListKindSamples), sampleList_.Text());
+    zv_.Write("info_file", "description", (s_.Title + u" Games List"_s).toUtf8());
+    zv_.Write("info_file", "version", s_.EmulatorVersion.toUtf8());
+    WriteFile(FileName(ListKindGames), zv_.Text());
+    CommitFile(*statusLines_, statusFile);
+    if (!softList_.IsEmpty()) {
+        ListFileText withHeader;
+        withHeader.Add("; Machine names with software lists");
+        WriteFile(FileName(ListKindSoftlists), withHeader.Text() + softList_.Text());
+    }
+    // The machine lists of each software list are plain names: the "=" of each key goes.
+    if (machinesIniOpen_)
+        WriteFile(BareName(GetMachinesIniFile(0, s_.ArcadeSystem)),
+                  TransformLines(machinesIni_.ToText(), [](QByteArray &l) {
+                      if (!l.isEmpty() && !l.startsWith('['))
+                          l.chop(1);
+                  }));
+    if (!memcardList_.IsEmpty())
+        WriteFile(BareName(GetMemcardSupportIniFile(s_.ArcadeSystem)), memcardList_.Text());
+    if (!ramSizeList_.IsEmpty())
+        WriteFile(BareName(GetRamSizeIniFile(s_.ArcadeSystem)), ramSizeList_.Text());
+
+    if (!romRows_->IsEmpty()) {
+        result_.RomsListWritten = CommitFile(*romRows_, romsFile);
+    } else {
+        romRows_->Cancel();
+        result_.Messages += ListCreationMessage{
+            ListCreationMessage::Error, caption, u"File error."_s,
+            u"ROMs list file %1 was not created. You will not be able to scan and audit games. Please try again."_s,
+            s_.ListFolder + romsFile};
+    }
+
+    // The device sets of each machine are plain names: "=1" goes.
+    if (!deviceSets_.IsEmpty())
+        WriteFile(BareName(GetDeviceSetsIniFile(s_.ArcadeSystem)),
+                  TransformLines(deviceSets_.ToText(), [](QByteArray &l) {
+                      const qsizetype eq = l.indexOf('=');
+                      if (eq >= 0)
+                          l.remove(eq, 2);
+                  }));
+
+    QStringList names;
+    names.reserve(softwareListNames_.size());
+    for (const QByteArray &n : std::as_const(softwareListNames_))
+        names += Utf8(n);
+    names.sort(Qt::CaseInsensitive);
+    result_.SoftwareListNames = names;
+    result_.Ok = !writeFailed_;
+    return result_;
+}
+
+}   // namespace
+
+QByteArray JoystickWaysText(QByteArrayView ways)
+{
+    if (ways == "3 (half4)")
+        return "joy3way";
+    if (ways == "5 (half8)")
+        return "joy5way";
+    if (ways == "vertical2")
+        return "vjoy2way";
+    if (ways == "strange2")
+        return "joy2way";
+    return "joy" + ways.toByteArray() + "way";
+}
+
+int ClassifyRomEntry(int kind, QByteArrayView region, QByteArrayView driverStem, QByteArray *mediaType)
+{
+    if (region.isEmpty())
+        return kind;
+    auto is = [&](const char *name) { return EqualsNoCase(region, name); };
+    if (kind >= 0 && kind <= 2) {
+        if (is("floppy"))
+            return kind + 6;
+        if (region.contains("cassette"))
+            return driverStem == "ksys573" ? kind + 18 : kind + 9;
+        return kind;
+    }
+    if (kind >= 12 && kind <= 14) {
+        const bool cdrom = region.contains("cdrom");
+        const bool laserdisc = region.startsWith("ld_");
+        if (cdrom || is("gdrom") || region.contains("laserdisc") || is("dvd") || is("multisession") || is("cd")
+            || is("audiocd") || is("ced_videodisc") || is("drive_1") || is("drive_2") || is("drive_3")
+            || is("recovery") || laserdisc) {
+            if (mediaType) {
+                if (cdrom || is("multisession") || is("cd") || is("drive_1") || is("drive_2") || is("drive_3")
+                    || is("recovery"))
+                    *mediaType = "cdrom";
+                else if (laserdisc)
+                    *mediaType = "laserdisc";
+                else
+                    *mediaType = region.toByteArray();
+            }
+            return kind + 3;
+        }
+        if (is("cf") || is("cflash") || is("cfcard") || is("card") || region.contains("pccard"))
+            return kind + 6;
+        if (is("vhs"))
+            return kind + 9;
+        return kind;
+    }
+    return kind;
+}
+
+bool IsUsableSoftwareListName(QByteArrayView name)
+{
+    if (name.isEmpty() || name == "." || name == "..")
+        return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+                        || c == '-' || c == '.';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+MameListReaderResult ParseListXml(const QString &listXmlFile, const MameListReaderSettings &settings,
+                                  const ListCreationProgress &progress)
+{
+    ListXmlReader reader(listXmlFile, settings, progress);
+    return reader.Run();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "catalogue/ListCreationTypes.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// Reads MAME's (or HBMAME's) "-listxml" output into the games list of that system: the ".zv",
+// ".zvstatus" and ".zvrom" lists and the data files the option editors, filters and launchers
+// read ("_devicesets.ini", "_biossets.ini", ".zvsamples", "_maincpu.ini", "_ramsize.ini",
+// "_memcard_support.ini", ".zvsoftlist", "_machines.ini", "_crc32collision.txt"), all written
+// into settings.OutputFolder under their final names.
+//
+// The output is read as lines (the emulator writes one element per line), in four passes over
+// the machines: device sets, BIOS sets, the parents' sections, then the games. The CRC-32
+// collision check of the finished ROMs list runs from version 177 on. Running the emulator for
+// its slot and media lists and the software-list follow-up belong to list creation.
+MameListReaderResult ParseListXml(const QString &listXmlFile, const MameListReaderSettings &settings,
+                                  const ListCreationProgress &progress = {});
+
+// The kind of a ROM or disk row by its region (floppy, cassette, optical disc, memory card,
+// video tape); `mediaType` gets the optical disc's media type ("cdrom", "laserdisc" or the
+// region itself). Kinds outside 0-2 and 12-14 are kept.
+int ClassifyRomEntry(int kind, QByteArrayView region, QByteArrayView driverStem, QByteArray *mediaType);
+
+// The "<control " type text of a joystick's ways ("8" gives "joy8way").
+QByteArray JoystickWaysText(QByteArrayView ways);
+
+// True for a software-list name that may become part of a file name.
+bool IsUsableSoftwareListName(QByteArrayView name);
