@@ -1,6 +1,7 @@
 #include "catalogue/MameListXmlReader.h"
 
 #include "app/DataPaths.h"
+#include "app/SafeName.h"
 #include "app/IniFile.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListLines.h"
@@ -1121,15 +1122,7 @@ int ClassifyRomEntry(int kind, QByteArrayView region, QByteArrayView driverStem,
 
 bool IsUsableSoftwareListName(QByteArrayView name)
 {
-    if (name.isEmpty() || name == "." || name == "..")
-        return false;
-    for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
-                        || c == '-' || c == '.';
-        if (!ok)
-            return false;
-    }
-    return true;
+    return IsSafeName(QString::fromUtf8(name));
 }
 
 MameListReaderResult ParseListXml(const QString &listXmlFile, const MameListReaderSettings &settings,

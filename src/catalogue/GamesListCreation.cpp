@@ -1,0 +1,558 @@
+#include "catalogue/GamesListCreation.h"
+
+#include "app/ArcadeEmulatorRegistry.h"
+#include "app/ArcadeSystems.h"
+#include "app/BusyGuard.h"
+#include "app/DataPaths.h"
+#include "app/EmulatorOptionFiles.h"
+#include "app/EmulatorProbe.h"
+#include "app/ProcessRunner.h"
+#include "app/uMessageBox.h"
+#include "appearance/ThemeState.h"
+#include "catalogue/LineBlock.h"
+#include "catalogue/ListFileText.h"
+#include "catalogue/MameListInfoReader.h"
+#include "catalogue/MameListXmlReader.h"
+#include "catalogue/XmlText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int ListXmlThreshold = 70;
+constexpr int SlotsThreshold = 162;
+constexpr int CollisionThreshold = 177;
+
+QString ErrorCaption(int system)
+{
+    return u"Error: Create Games List ["_s + ArcadeSystemTitle(system) + u']';
+}
+
+void Show(const GamesListCreationContext &ctx, const ListCreationMessage &message)
+{
+    if (ctx.Hooks.ShowMessage)
+        ctx.Hooks.ShowMessage(message);
+    else
+        ShowListCreationMessage(message);
+}
+
+void Status(const GamesListCreationContext &ctx, const QString &message)
+{
+    if (ctx.Hooks.StatusMessage)
+        ctx.Hooks.StatusMessage(message);
+}
+
+void StatusType(const GamesListCreationContext &ctx, const QString &type)
+{
+    if (ctx.Hooks.StatusType)
+        ctx.Hooks.StatusType(type);
+}
+
+// Progress to the status window, and a chance for the window to repaint at most every 50 ms.
+ListCreationProgress ProgressFor(const GamesListCreationContext &ctx)
+{
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    ListCreationProgress progress;
+    progress.Message = [&ctx](const QString &message) { Status(ctx, message); };
+    progress.Progress = [&ctx, timer](qint64 done, qint64 total) {
+        if (timer->elapsed() < 50)
+            return;
+        timer->restart();
+        if (ctx.Hooks.StatusProgress)
+            ctx.Hooks.StatusProgress(done, total);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    return progress;
+}
+
+// The last line of the file that is not blank, leading blanks removed.
+QByteArray LastLine(QFile &file)
+{
+    const qint64 size = file.size();
+    const qint64 from = std::max<qint64>(0, size - 4096);
+    file.seek(from);
+    const QByteArray tail = file.read(size - from);
+    qsizetype end = tail.size();
+    while (end > 0) {
+        qsizetype start = tail.lastIndexOf('\n', end - 1);
+        const QByteArray line = tail.mid(start + 1, end - start - 1).trimmed();
+        if (!line.isEmpty())
+            return line;
+        if (start < 0)
+            break;
+        end = start;
+    }
+    return {};
+}
+
+// The name of the root element: the first element line after the XML declaration and the
+// document type (whose internal lines begin with "<!" or "]").
+QByteArray RootElement(QFile &file)
+{
+    file.seek(0);
+    for (int i = 0; i < 100000 && !file.atEnd(); ++i) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.size() < 2 || line[0] != '<' || line[1] == '?' || line[1] == '!' || line[1] == '/')
+            continue;
+        qsizetype end = 1;
+        while (end < line.size() && line[end] != ' ' && line[end] != '>' && line[end] != '\t')
+            ++end;
+        return line.mid(1, end - 1);
+    }
+    return {};
+}
+
+QString OutputFailureText(ListOutputState state)
+{
+    switch (state) {
+    case ListOutputState::Missing:
+        return u"File %1 was not found! Aborting..."_s;
+    case ListOutputState::Empty:
+        return u"File %1 is empty! Aborting..."_s;
+    case ListOutputState::Incomplete:
+        return u"File %1 is incomplete (the emulator's output ends before its last element is closed)! Aborting..."_s;
+    case ListOutputState::Good:
+        break;
+    }
+    return {};
+}
+
+// Runs the emulator with one list switch, its output written into `output` by the process. A run
+// is good only when the emulator started, ended with exit code 0 and wrote a complete output;
+// otherwise the reason is shown and the output removed.
+bool RunListCommand(GamesListCreationContext &ctx, int system, const QString &exe, const QString &listSwitch,
+                    const QString &output, ListOutputKind kind)
+{
+    Status(ctx, u"Creating \""_s + QFileInfo(output).fileName() + u"\" file."_s);
+    QFile::remove(output);   // an output of an earlier run must not pass for this one
+    ProcessCommand command;
+    command.Program = exe;
+    command.Arguments = QStringList{listSwitch};
+    command.WorkingFolder = FolderOf(exe);
+    command.OutputFile = output;
+    const int code = ctx.Runner.RunProcess(command, true);
+    if (code == ProcessStartFailed) {   // the runner has told the user
+        QFile::remove(output);
+        return false;
+    }
+    const ListOutputState state = CheckListOutput(output, kind);
+    if (code == 0 && state == ListOutputState::Good)
+        return true;
+    QString text;
+    if (code == ProcessCrashed)
+        text = u"The emulator ended abnormally while writing file %1. The games list was not changed."_s;
+    else if (code != 0)
+        text = u"The emulator ended with exit code "_s + QString::number(code)
+               + u" while writing file %1. The games list was not changed."_s;
+    else
+        text = OutputFailureText(state);
+    Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"Invalid file."_s, text, output});
+    QFile::remove(output);
+    return false;
+}
+
+// "-listslots" or "-listmedia" into `target`, through a temporary file that replaces it only after
+// a good run; lines holding " (none)" are dropped.
+bool MakeSlotsOrMediaFile(GamesListCreationContext &ctx, int system, int which, const QString &target)
+{
+    const QString exe = ctx.Registry.EmulatorFile[size_t(system)];
+    const QString fileName = QFileInfo(target).fileName();
+    const QString text = u"Generating \""_s + fileName + u"\" file."_s;
+    const bool statusShown = ctx.Hooks.StatusWindowVisible && ctx.Hooks.StatusWindowVisible();
+    if (statusShown)
+        Status(ctx, text);
+    else if (ctx.Hooks.ShowBusyBox)
+        ctx.Hooks.ShowBusyBox(u"MAME Machine Slots and Media"_s, text);
+
+    const QString temporary = target + u".new"_s;
+    ProcessCommand command;
+    command.Program = exe;
+    command.Arguments = QStringList{which == 1 ? u"-listslots"_s : u"-listmedia"_s};
+    command.WorkingFolder = FolderOf(exe);
+    command.OutputFile = temporary;
+    const int code = ctx.Runner.RunProcess(command, true);
+    bool made = false;
+    if (code == 0) {
+        LineBlock lines;
+        if (lines.LoadFile(temporary)) {
+            ListFileText kept;
+            for (qsizetype i = 0; i < lines.Count(); ++i) {
+                const QByteArrayView line = lines.Line(i);
+                if (!AsciiLowerContains(line, " (none)"))
+                    kept.Add(line);
+            }
+            made = WriteListFile(target, kept.Text());
+        }
+    }
+    QFile::remove(temporary);
+    if (!statusShown && ctx.Hooks.CloseBusyBox)
+        ctx.Hooks.CloseBusyBox();
+    return made;
+}
+
+// The files a new list of the system replaces; those the new list does not have are removed.
+QStringList ReplacedListFiles(int system, bool withMulticart)
+{
+    QStringList names;
+    for (const QString &path : {GetDeviceSetsIniFile(system), GetMachinesIniFile(0, system), GetBiosSetsIniFile(system),
+                                GetMemcardSupportIniFile(system), GetRamSizeIniFile(system)})
+        names += QFileInfo(path).fileName();
+    if (withMulticart)
+        for (const QString &list : {u"neogeo"_s, u"stv"_s})
+            names += GetMulticartIniFile(system, list, false);
+    names += GetListSlotsFile(system, false);
+    names += GetListMediaFile(system, false);
+    for (int kind = ListKindGames; kind <= ListKindSoftlists; ++kind)
+        names += GetEmulatorListFileName(system, kind);
+    return names;
+}
+
+// The new list's files replace the old ones, each by a rename, only now that all are complete.
+bool SwapInNewList(GamesListCreationContext &ctx, int system, const QString &staging, const QString &folder)
+{
+    Status(ctx, u"Deleting games list files."_s);
+    const bool multicart = bool(ctx.Hooks.CreateMultiCartridgeList);
+    for (const QString &name : ReplacedListFiles(system, multicart))
+        if (!QFile::exists(staging + name))
+            QFile::remove(folder + name);
+    bool ok = true;
+    const QStringList made = QDir(staging).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : made) {
+        const QByteArray from = QFile::encodeName(staging + name);
+        const QByteArray to = QFile::encodeName(folder + name);
+        if (std::rename(from.constData(), to.constData()) != 0 && ok) {
+            ok = false;
+            Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"File error."_s,
+                       u"File %1 could not be replaced."_s, folder + name});
+        }
+    }
+    QDir(staging).removeRecursively();
+    return ok;
+}
+
+}   // namespace
+
+MameListRoute MameListRouteFor(int version)
+{
+    MameListRoute route;
+    route.ListXml = version == -1 || version >= ListXmlThreshold;
+    route.SlotsAndMedia = version >= SlotsThreshold;
+    route.CollisionCheck = version >= CollisionThreshold;
+    return route;
+}
+
+ListOutputState CheckListOutput(const QString &fileName, ListOutputKind kind)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return ListOutputState::Missing;
+    if (file.size() == 0)
+        return ListOutputState::Empty;
+    if (kind == ListOutputKind::Plain)
+        return ListOutputState::Good;
+    if (!file.open(QIODevice::ReadOnly))
+        return ListOutputState::Missing;
+    const QByteArray last = LastLine(file);
+    if (kind == ListOutputKind::ListInfo)
+        return last == ")" ? ListOutputState::Good : ListOutputState::Incomplete;
+    const QByteArray root = RootElement(file);
+    return !root.isEmpty() && last == "</" + root + '>' ? ListOutputState::Good : ListOutputState::Incomplete;
+}
+
+void SetGamesListUpdating(GamesListCreationContext &ctx, int state)
+{
+    if (state == ctx.GamesListUpdating)
+        return;
+    ctx.GamesListUpdating = state;
+    if ((state == 0 || state == 1) && ctx.Hooks.SetGamesListUpdating)
+        ctx.Hooks.SetGamesListUpdating(state);
+}
+
+bool CreateSlotsAndMediaLists(GamesListCreationContext &ctx, int system, int which, bool skipIfPresent)
+{
+    if (GetMameVersionNumber(ctx.Registry, system) < SlotsThreshold)
+        return false;
+    const QString target = which == 1 ? GetListSlotsFile(system, true) : GetListMediaFile(system, true);
+    if (skipIfPresent && QFile::exists(target))
+        return false;
+    return MakeSlotsOrMediaFile(ctx, system, which, target);
+}
+
+bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList &softwareLists)
+{
+    const auto &hooks = ctx.Hooks;
+    const QString caption = ErrorCaption(system);
+    const QString exe = ctx.Registry.EmulatorFile[size_t(system)];
+    if (!QFileInfo(exe).isFile()) {
+        Show(ctx, {ListCreationMessage::Error, caption, u"Invalid file."_s,
+                   u"File %1 was not found. This task will be terminated."_s, exe});
+        return false;
+    }
+    if (hooks.StatusProgress)
+        hooks.StatusProgress(0, 1);
+    const QString folder = GamesListFolder(0, system);
+    QDir().mkpath(folder);
+    StatusType(ctx, u"Create Games List: "_s + ArcadeSystemTitle(system));
+    if (hooks.ShowStatusWindow)
+        hooks.ShowStatusWindow();
+    Status(ctx, u"Extracting emulator version."_s);
+
+    ctx.Registry.EmulatorDate[size_t(system)] = FileDosDateTime(exe);
+    QString build = DetectEmulatorVersion(system, exe).Build;
+    if (build.isEmpty())
+        build = ParseMameBuild(exe);
+    QString &stored = system == ArcadeSystemHbmame ? ctx.Registry.HbmameBuild : ctx.Registry.MameBuild;
+    if (stored != build)
+        stored = build;
+    const int version = GetMameVersionNumber(ctx.Registry, system);
+    const MameListRoute route = MameListRouteFor(version);
+
+    const QString key = ArcadeSystemKey(system, true);
+    const QString xmlOutput = folder + key + u"_listxml.xml"_s;
+    const QString infoOutput = folder + key + u"_listinfo.txt"_s;
+    const QString detailsOutput = folder + key + u"_listdetails.txt"_s;
+    if (route.ListXml) {
+        if (!RunListCommand(ctx, system, exe, u"-listxml"_s, xmlOutput, ListOutputKind::Xml))
+            return false;
+    } else {
+        if (!RunListCommand(ctx, system, exe, u"-listinfo"_s, infoOutput, ListOutputKind::ListInfo))
+            return false;
+        if (!RunListCommand(ctx, system, exe, u"-listdetails"_s, detailsOutput, ListOutputKind::Plain)) {
+            QFile::remove(infoOutput);
+            return false;
+        }
+    }
+
+    // The new files go to a folder of their own; the old list stays in use until they are done.
+    const QString staging = folder + u".creating_"_s + key + u'/';
+    QDir(staging).removeRecursively();
+    QDir().mkpath(staging);
+    StatusType(ctx, u"Create Games List: "_s + ctx.Registry.EmulatorVersion[size_t(system)]);
+
+    MameListReaderSettings settings;
+    settings.ArcadeSystem = system;
+    settings.Version = version;
+    settings.Title = ArcadeSystemTitle(system);
+    settings.EmulatorVersion = ctx.Registry.EmulatorVersion[size_t(system)];
+    settings.AddDeviceSetsWithNoRoms = hooks.AddDeviceSetsWithNoRoms && hooks.AddDeviceSetsWithNoRoms();
+    settings.OutputFolder = staging;
+    settings.ListFolder = folder;
+    const ListCreationProgress progress = ProgressFor(ctx);
+    const MameListReaderResult result = route.ListXml ? ParseListXml(xmlOutput, settings, progress)
+                                                      : ParseListInfo(infoOutput, detailsOutput, settings, progress);
+    QFile::remove(xmlOutput);
+    QFile::remove(infoOutput);
+    QFile::remove(detailsOutput);
+    for (const ListCreationMessage &m : result.Messages)
+        Show(ctx, m);
+    if (!result.Ok) {
+        QDir(staging).removeRecursively();
+        return false;
+    }
+
+    if (route.SlotsAndMedia) {
+        MakeSlotsOrMediaFile(ctx, system, 1, staging + GetListSlotsFile(system, false));
+        MakeSlotsOrMediaFile(ctx, system, 0, staging + GetListMediaFile(system, false));
+    }
+    if (!SwapInNewList(ctx, system, staging, folder))
+        return false;
+
+    if (!route.ListXml) {
+        if (hooks.DeleteSoftwareListFiles)
+            hooks.DeleteSoftwareListFiles(system);
+        return true;
+    }
+    if (hooks.CreateMultiCartridgeList) {
+        StatusType(ctx, u"Create Multi-Slot Software List: "_s + ArcadeSystemTitle(system));
+        hooks.CreateMultiCartridgeList(system, u"neogeo"_s);
+        hooks.CreateMultiCartridgeList(system, u"stv"_s);
+    }
+    softwareLists = result.SoftwareListNames;
+    const int mode = hooks.SoftwareListCreationMode ? hooks.SoftwareListCreationMode() : 0;
+    if (mode == 0) {
+        if (hooks.DeleteSoftwareListFiles)
+            hooks.DeleteSoftwareListFiles(system);
+    } else if (hooks.CreateSoftwareListGames) {
+        hooks.CreateSoftwareListGames(system, softwareLists, mode);
+    }
+    return true;
+}
+
+bool CreateGamesListForArcadeSystem(GamesListCreationContext &ctx, int system, QStringList &softwareLists)
+{
+    if (ctx.Hooks.StatusProgress)
+        ctx.Hooks.StatusProgress(0, 1);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (IsMameLikeArcadeSystem(system))
+        return CreateMAMEGamesList(ctx, system, softwareLists);
+    return ctx.Hooks.CreateOtherArcadeGamesList && ctx.Hooks.CreateOtherArcadeGamesList(system);
+}
+
+bool CreateArcadeGamesList(GamesListCreationContext &ctx, int system, const QString &digits)
+{
+    if (system == -1 || IsBusy())
+        return false;
+    const BusyGuard busy;
+    const auto &hooks = ctx.Hooks;
+    const bool several = system == SeveralArcadeSystems;
+    std::array<bool, ArcadeSystemCount> selected{};
+    std::array<QStringList, ArcadeSystemCount> softwareLists;
+    QStringList failures;
+
+    if (several) {
+        if (digits.isEmpty())
+            return false;
+        QStringList invalid;
+        for (const QChar c : digits) {
+            // Only the systems 1 to 8 can be chosen; any other character stands for none.
+            if (c < u'1' || c > u'8')
+                continue;
+            const int s = c.unicode() - u'0';
+            if (HasArcadeSystemEmulator(ctx.Registry, s))
+                selected[size_t(s)] = true;
+            else if (!invalid.contains(GetArcadeSystemShortName(s) + u": Emulator file invalid."_s))
+                invalid += GetArcadeSystemShortName(s) + u": Emulator file invalid."_s;
+        }
+        const bool any = std::find(selected.begin(), selected.end(), true) != selected.end();
+        if (!any) {
+            Show(ctx, {ListCreationMessage::Error, u"Error"_s, u"Create games list for multiple systems."_s,
+                       u"    Validation failed for all selected systems.\r\n\r\n"_s + invalid.join(u"\r\n"_s)
+                           + u"\r\n\r\nCannot continue, aborting..."_s,
+                       QString()});
+            return false;
+        }
+        if (!invalid.isEmpty())
+            Show(ctx, {ListCreationMessage::Error, u"Error"_s, u"Create games list for multiple systems."_s,
+                       u"    One or more emulator files failed to be valited. The games list will not be created for "
+                       u"the following systems:\r\n\r\n"_s
+                           + invalid.join(u"\r\n"_s) + u"\r\n\r\n"_s,
+                       QString()});
+    } else {
+        if (system < 1 || system > 8 || !HasArcadeSystemEmulator(ctx.Registry, system))
+            return false;
+        selected[size_t(system)] = true;
+    }
+
+    if (hooks.ShowStatusWindow)
+        hooks.ShowStatusWindow();
+    bool created = false;
+    for (int s = 1; s <= 8; ++s) {
+        if (!selected[size_t(s)])
+            continue;
+        if (CreateGamesListForArcadeSystem(ctx, s, softwareLists[size_t(s)])) {
+            created = true;
+        } else {
+            selected[size_t(s)] = false;
+            failures += GetArcadeSystemShortName(s) + u": Failed to create games list."_s;
+        }
+    }
+
+    const bool startup = hooks.StartupInProgress && hooks.StartupInProgress();
+    if (created) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!startup) {
+            const int mode = hooks.SoftwareListCreationMode ? hooks.SoftwareListCreationMode() : 0;
+            ctx.CreatingGamesLists = 1;
+            if (hooks.RefreshGamesList)
+                hooks.RefreshGamesList(true);
+            if (several)
+                SetGamesListUpdating(ctx, 1);
+            for (int s = 1; s <= 8; ++s)
+                if (selected[size_t(s)] && hooks.ScanGames)
+                    hooks.ScanGames(s);
+            if (several)
+                SetGamesListUpdating(ctx, 0);
+            if (mode > 0 && hooks.ScanSoftwareListGames)
+                for (int s : {ArcadeSystemMame, ArcadeSystemHbmame})
+                    if (selected[size_t(s)])
+                        hooks.ScanSoftwareListGames(s, softwareLists[size_t(s)]);
+            SetGamesListUpdating(ctx, 0);
+            ctx.CreatingGamesLists = 0;
+            if (hooks.RefreshGamesList)
+                hooks.RefreshGamesList(false);
+        }
+        if (hooks.FillCPUFilterList)
+            hooks.FillCPUFilterList();
+        if (hooks.ResetImagePanels)
+            hooks.ResetImagePanels();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    // Every system that failed is named, also when none succeeded.
+    if (several && !failures.isEmpty())
+        Show(ctx, {ListCreationMessage::Error, u"Error"_s, u"Create games list for multiple systems."_s,
+                   u"    Failed to create games list for the following systems:\r\n\r\n"_s + failures.join(u"\r\n"_s),
+                   QString()});
+    if (!startup) {
+        if (hooks.CloseStatusWindow)
+            hooks.CloseStatusWindow();
+        if (hooks.FocusGamesList)
+            hooks.FocusGamesList();
+    }
+    return created;
+}
+
+bool ArcadeGamesListExists(int system, const QString &softwareList)
+{
+    const QString folder = GamesListFolder(softwareList.isEmpty() ? 0 : 1, system);
+    auto filled = [&](int kind) {
+        const QFileInfo info(folder + GetEmulatorListFileName(system, kind, softwareList));
+        return info.isFile() && info.size() > 0;
+    };
+    return filled(ListKindGames) && (system == ArcadeSystemDaphne || filled(ListKindRoms)) && filled(ListKindStatus);
+}
+
+bool SoftwareListGamesListsExist(int system)
+{
+    const QDir dir(GamesListFolder(1, system));
+    for (const char *pattern : {"*.zv", "*.zvrom", "*.zvstatus"})
+        if (dir.entryList(QStringList{QLatin1String(pattern)}, QDir::Files).isEmpty())
+            return false;
+    return true;
+}
+
+QString LocateFileInFolder(const QString &name, const QString &subfolder, const QString &folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
+    if (QFileInfo(base + name).isFile())
+        return base + name;
+    const QString inSub = base + subfolder + u'/' + name;
+    return QFileInfo(inSub).isFile() ? inSub : QString();
+}
+
+std::array<bool, 3> CheckAlterMAMEExecutables(const ArcadeEmulatorRegistry &registry)
+{
+    std::array<bool, 3> isMame{};
+    for (int i = 1; i <= 2; ++i) {
+        const QString path = registry.AlterMameFile[size_t(i)].toLower();
+        isMame[size_t(i)] = !path.isEmpty() && (path.contains(u"mame"_s) || path.contains(u"ume"_s));
+    }
+    return isMame;
+}
+
+void ShowListCreationMessage(const ListCreationMessage &message)
+{
+    PrepareMessageBox(false);
+    const qsizetype at = message.Highlight.isEmpty() ? -1 : message.Text.indexOf(u"%1"_s);
+    if (at < 0) {
+        AddMessageBoxText(message.Text);
+    } else {
+        AddMessageBoxText(message.Text.left(at));
+        AddMessageBoxText(message.Highlight, ThemePalette[3], 1, u"default"_s, -1, 0, MessageStyleBold);
+        AddMessageBoxText(message.Text.mid(at + 2));
+    }
+    const int icon = message.Icon == ListCreationMessage::Error     ? MessageIconError
+                     : message.Icon == ListCreationMessage::Warning ? MessageIconWarning
+                                                                    : MessageIconInfo;
+    ShowMessageBox(message.Caption, message.Heading, -1, icon, 0, 2);
+}

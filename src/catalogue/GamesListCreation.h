@@ -1,0 +1,115 @@
+#pragma once
+
+#include "catalogue/ListCreationTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+struct ArcadeEmulatorRegistry;
+class ProcessRunner;
+
+// Creating the games list of an arcade emulator from its own output. For MAME and HBMAME the
+// emulator is run for its machine list ("-listxml" from 0.70 on or when the version is unknown,
+// "-listinfo" and "-listdetails" before) and for its slot and media lists (from 0.162 on); the
+// output is read into new list files under temporary names, which replace the old ones only
+// after a complete parse. A run counts only when the emulator started, ended with exit code 0
+// and wrote an output whose last element is closed; anything else is reported and leaves the
+// old list files as they were.
+
+// What creation asks of the main window and of the other subsystems. An unset hook does nothing
+// (answers "no" or 0).
+struct GamesListCreationHooks {
+    // The status window.
+    std::function<void()> ShowStatusWindow;   // shows it (when hidden) and starts its timer
+    std::function<void()> CloseStatusWindow;
+    std::function<bool()> StatusWindowVisible;
+    std::function<void(const QString &)> StatusType;
+    std::function<void(const QString &)> StatusMessage;
+    std::function<void(qint64 done, qint64 total)> StatusProgress;
+    // The busy box of the slot and media lists when the status window is hidden.
+    std::function<void(const QString &title, const QString &text)> ShowBusyBox;
+    std::function<void()> CloseBusyBox;
+    // The program's message box; by default ShowListCreationMessage.
+    std::function<void(const ListCreationMessage &)> ShowMessage;
+
+    // Main-window state and follow-up steps.
+    std::function<bool()> StartupInProgress;
+    std::function<int()> SoftwareListCreationMode;     // Tag of "Create MAME Software List Games"
+    std::function<bool()> AddDeviceSetsWithNoRoms;      // Tag 1 of the hidden device-sets item
+    std::function<void(bool reload)> RefreshGamesList;
+    std::function<void(int state)> SetGamesListUpdating;
+    std::function<void(int system)> ScanGames;
+    std::function<void(int system, const QStringList &softwareLists)> ScanSoftwareListGames;
+    std::function<void()> FillCPUFilterList;
+    std::function<void()> ResetImagePanels;
+    std::function<void()> FocusGamesList;
+    // The software-list side: the "neogeo" and "stv" multi-cartridge lists, the creation run
+    // over the collected list names (modes 1 and 2), and deleting a system's software-list
+    // files (mode 0, and on the -listinfo route).
+    std::function<void(int system, const QString &listName)> CreateMultiCartridgeList;
+    std::function<void(int system, const QStringList &listNames, int mode)> CreateSoftwareListGames;
+    std::function<void(int system)> DeleteSoftwareListFiles;
+    // The lists of the other arcade emulators (Supermodel, Daphne, datafiles).
+    std::function<bool(int system)> CreateOtherArcadeGamesList;
+};
+
+struct GamesListCreationContext {
+    ArcadeEmulatorRegistry &Registry;
+    ProcessRunner &Runner;
+    GamesListCreationHooks Hooks;
+    // 1 while the new lists are reloaded and audited; other commands skip their work meanwhile.
+    quint8 CreatingGamesLists = 0;
+    // The state last given to SetGamesListUpdating.
+    int GamesListUpdating = 0;
+};
+
+// The entry point a window calls: one system (1..8; -1 does nothing), or 500 with the digit text
+// of the chosen systems ("15" for MAME and HBMAME; only "1" to "8" count). Holds the busy guard
+// while it works and does nothing when another long job runs. True when a list was created.
+inline constexpr int SeveralArcadeSystems = 500;
+bool CreateArcadeGamesList(GamesListCreationContext &context, int system, const QString &digits = QString());
+
+// One system, dispatched to its reader; the software-list names MAME or HBMAME listed are handed
+// back for the software-list audit.
+bool CreateGamesListForArcadeSystem(GamesListCreationContext &context, int system, QStringList &softwareLists);
+bool CreateMAMEGamesList(GamesListCreationContext &context, int system, QStringList &softwareLists);
+
+// "-listslots" (which 1) or "-listmedia" (which 0) into the arcade games folder, from 0.162 on;
+// with skipIfPresent an existing file is kept. Lines holding " (none)" are dropped. True when the
+// file was made.
+bool CreateSlotsAndMediaLists(GamesListCreationContext &context, int system, int which, bool skipIfPresent);
+
+void SetGamesListUpdating(GamesListCreationContext &context, int state);
+
+// Which commands a MAME build gets.
+struct MameListRoute {
+    bool ListXml = true;          // else "-listinfo" and "-listdetails"
+    bool SlotsAndMedia = false;   // "-listslots" and "-listmedia"
+    bool CollisionCheck = false;  // CRC-32 collision check of the ROMs list
+};
+MameListRoute MameListRouteFor(int version);
+
+// The check of an emulator's list output before anything is replaced.
+enum class ListOutputState { Good, Missing, Empty, Incomplete };
+enum class ListOutputKind { Xml, ListInfo, Plain };
+// Missing or empty files, an XML output whose last line is not the closing line of its root
+// element, and a -listinfo output that does not end with ")" are not good.
+ListOutputState CheckListOutput(const QString &file, ListOutputKind kind);
+
+// The arcade system's games list exists: its ".zv" is there and not empty, and so are its
+// ".zvrom" (except for Daphne) and ".zvstatus"; with a software-list name, in the system's
+// software-list games folder.
+bool ArcadeGamesListExists(int system, const QString &softwareList = QString());
+// The system's software-list games folder holds "*.zv", "*.zvrom" and "*.zvstatus" files.
+bool SoftwareListGamesListsExist(int system);
+// folder + name when that file exists, else folder + subfolder + "/" + name when that does,
+// else empty; empty for an empty folder.
+QString LocateFileInFolder(const QString &name, const QString &subfolder, const QString &folder);
+// AlterMAME 1 and 2 are MAME builds when their executable path holds "mame" or "ume".
+std::array<bool, 3> CheckAlterMAMEExecutables(const ArcadeEmulatorRegistry &registry);
+
+// Shows a list-creation message in the program's message box, the path or name highlighted.
+void ShowListCreationMessage(const ListCreationMessage &message);

@@ -1,0 +1,237 @@
+#include "app/ArcadeEmulatorRegistry.h"
+#include "app/BusyGuard.h"
+#include "app/Globals.h"
+#include "app/ProcessRunner.h"
+#include "catalogue/GamesListCreation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Fixture(const char *name)
+{
+    return QStringLiteral(ZV_TEST_DATA_DIR "/listxml/") + QLatin1String(name);
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// A program folder with an old MAME list, and a stand-in emulator (a script whose path holds
+// blanks and quotes) that answers the list commands as ZV_FAKE_MODE says.
+class CreationFixture {
+public:
+    CreationFixture()
+    {
+        ProgramFolder = dir.path() + QLatin1Char('/');
+        games = ProgramFolder + QStringLiteral("arcade/games/");
+        exe = dir.path() + QStringLiteral("/emu dir \"quoted\"/fake mame");
+        WriteAll(exe, "#!/bin/sh\n"
+                      "echo \"$PWD\" > \"$0.cwd\"\n"
+                      "case \"$1\" in\n"
+                      "  -help) echo 'MAME v0.251 (fake)';;\n"
+                      "  -listxml)\n"
+                      "    case \"$ZV_FAKE_MODE\" in\n"
+                      "      good) cat \"$ZV_FAKE_XML\";;\n"
+                      "      exit2) cat \"$ZV_FAKE_XML\"; exit 2;;\n"
+                      "      empty) ;;\n"
+                      "      cut) head -c 100000 \"$ZV_FAKE_XML\";;\n"
+                      "    esac;;\n"
+                      "  -listslots) cat \"$ZV_FAKE_SLOTS\";;\n"
+                      "  -listmedia) cat \"$ZV_FAKE_MEDIA\";;\n"
+                      "esac\n"
+                      "exit 0\n");
+        QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("ZV_FAKE_XML", Fixture("mame0251_subset.xml").toLocal8Bit());
+        qputenv("ZV_FAKE_SLOTS", Fixture("mame0251_listslots.txt").toLocal8Bit());
+        qputenv("ZV_FAKE_MEDIA", Fixture("mame0251_listmedia.txt").toLocal8Bit());
+        registry.EmulatorFile[1] = exe;
+        registry.EmulatorVersion[1] = QStringLiteral("MAME v0.251 (fake)");
+        runner.ReportFailure = [this](const QString &, const QString &, const QString &) { ++startFailures; };
+        for (const char *name : oldFiles)
+            WriteAll(games + QLatin1String(name), QByteArray("old ") + name + "\r\n");
+        context.Hooks.ShowMessage = [this](const ListCreationMessage &m) { messages += m; };
+        context.Hooks.RefreshGamesList = [this](bool reload) { refreshes += reload ? "reload " : "refresh "; };
+        context.Hooks.ScanGames = [this](int system) { scanned += system; };
+    }
+    ~CreationFixture() { ProgramFolder.clear(); }
+
+    bool OldFilesUntouched() const
+    {
+        for (const char *name : oldFiles)
+            if (ReadAll(games + QLatin1String(name)) != QByteArray("old ") + name + "\r\n")
+                return false;
+        return true;
+    }
+
+    static constexpr const char *oldFiles[] = {"mame.zv", "mame.zvrom", "mame.zvstatus", "mame_ramsize.ini",
+                                               "mame_listslots.txt"};
+    QTemporaryDir dir;
+    QString games, exe;
+    ArcadeEmulatorRegistry registry;
+    ProcessRunner runner;
+    GamesListCreationContext context{registry, runner, {}};
+    QList<ListCreationMessage> messages;
+    QString refreshes;
+    QList<int> scanned;
+    int startFailures = 0;
+};
+
+}   // namespace
+
+TEST(GamesListCreation, VersionRoutes)
+{
+    const struct {
+        int version;
+        bool listXml, slots, collision;
+    } cases[] = {{-1, true, false, false},  {69, false, false, false}, {70, true, false, false},
+                 {161, true, false, false}, {162, true, true, false},  {177, true, true, true}};
+    for (const auto &c : cases) {
+        const MameListRoute r = MameListRouteFor(c.version);
+        EXPECT_EQ(r.ListXml, c.listXml) << c.version;
+        EXPECT_EQ(r.SlotsAndMedia, c.slots) << c.version;
+        EXPECT_EQ(r.CollisionCheck, c.collision) << c.version;
+    }
+}
+
+TEST(GamesListCreation, OutputCheck)
+{
+    QTemporaryDir dir;
+    const QByteArray xml = ReadAll(Fixture("mame0251_subset.xml"));
+    const struct {
+        const char *what;
+        QByteArray text;
+        ListOutputKind kind;
+        ListOutputState expected;
+    } cases[] = {
+        {"complete -listxml", xml, ListOutputKind::Xml, ListOutputState::Good},
+        {"trailing blank lines", xml + "\n\n", ListOutputKind::Xml, ListOutputState::Good},
+        {"cut off", xml.left(xml.size() / 2), ListOutputKind::Xml, ListOutputState::Incomplete},
+        {"cut after a machine", xml.left(xml.lastIndexOf("</machine>") + 11), ListOutputKind::Xml,
+         ListOutputState::Incomplete},
+        {"an error text", "Unknown system 'x'\n", ListOutputKind::Xml, ListOutputState::Incomplete},
+        {"empty", "", ListOutputKind::Xml, ListOutputState::Empty},
+        {"old root element", "<?xml version=\"1.0\"?>\n<game>\n</game>\n", ListOutputKind::Xml, ListOutputState::Good},
+        {"complete -listinfo", ReadAll(Fixture("mame069_listinfo.txt")), ListOutputKind::ListInfo, ListOutputState::Good},
+        {"cut -listinfo", "game (\n\tname x\n", ListOutputKind::ListInfo, ListOutputState::Incomplete},
+        {"details", "x\n", ListOutputKind::Plain, ListOutputState::Good},
+    };
+    int i = 0;
+    for (const auto &c : cases) {
+        const QString file = dir.path() + QStringLiteral("/out%1").arg(i++);
+        WriteAll(file, c.text);
+        EXPECT_EQ(CheckListOutput(file, c.kind), c.expected) << c.what;
+    }
+    EXPECT_EQ(CheckListOutput(dir.path() + QStringLiteral("/missing"), ListOutputKind::Xml), ListOutputState::Missing);
+}
+
+TEST(GamesListCreation, BadEmulatorRunsLeaveTheOldListAsItWas)
+{
+    const struct {
+        const char *mode;
+        const char *says;
+    } cases[] = {{"exit2", "exit code 2"}, {"empty", "is empty"}, {"cut", "is incomplete"}};
+    for (const auto &c : cases) {
+        CreationFixture f;
+        qputenv("ZV_FAKE_MODE", c.mode);
+        EXPECT_FALSE(CreateArcadeGamesList(f.context, 1)) << c.mode;
+        EXPECT_TRUE(f.OldFilesUntouched()) << c.mode;
+        ASSERT_EQ(f.messages.size(), 1) << c.mode;
+        EXPECT_EQ(f.messages[0].Caption, "Error: Create Games List [MAME]");
+        EXPECT_TRUE(f.messages[0].FullText().contains(QLatin1String(c.says))) << f.messages[0].FullText().toStdString();
+        EXPECT_FALSE(QFile::exists(f.games + "mame_listxml.xml")) << c.mode;
+        EXPECT_TRUE(f.refreshes.isEmpty()) << "a failed run reloads nothing";
+    }
+}
+
+TEST(GamesListCreation, GoodRunReplacesTheListAndReloads)
+{
+    CreationFixture f;
+    qputenv("ZV_FAKE_MODE", "good");
+    ASSERT_TRUE(CreateArcadeGamesList(f.context, 1)) << (f.messages.isEmpty() ? "" : f.messages[0].FullText().toStdString());
+    EXPECT_TRUE(f.messages.isEmpty());
+    EXPECT_EQ(f.startFailures, 0);
+    EXPECT_EQ(ReadAll(f.exe + ".cwd").trimmed(), QFileInfo(f.exe).absolutePath().toLocal8Bit())
+        << "the emulator runs in its own folder";
+    EXPECT_TRUE(ReadAll(f.games + "mame.zv").startsWith("[info_file]\r\ndescription=MAME Games List\r\nversion=MAME v0.251 (fake)\r\n"));
+    EXPECT_TRUE(ReadAll(f.games + "mame.zvstatus").contains("puckman=04200\r\n"));
+    EXPECT_EQ(ReadAll(f.games + "mame_listslots.txt"),
+              "SYSTEM           SLOT NAME        SLOT OPTIONS     SLOT DEVICE NAME\r\n"
+              "---------------- ---------------- ---------------- ----------------------------\r\n")
+        << "lines holding \" (none)\" are dropped";
+    EXPECT_TRUE(ReadAll(f.games + "mame_listmedia.txt").contains("zx81             cassette"));
+    EXPECT_TRUE(ReadAll(f.games + "mame_ramsize.ini").startsWith("[zx81]"));
+    EXPECT_FALSE(QFile::exists(f.games + "mame_listxml.xml"));
+    EXPECT_FALSE(QFileInfo::exists(f.games + ".creating_mame"));
+    EXPECT_EQ(f.registry.MameBuild, "0.251");
+    EXPECT_EQ(f.refreshes, "reload refresh ");
+    EXPECT_EQ(f.scanned, QList<int>{1});
+    EXPECT_EQ(f.context.CreatingGamesLists, 0);
+    EXPECT_TRUE(ArcadeGamesListExists(1));
+}
+
+TEST(GamesListCreation, SeveralSystemsAndTheBusyGuard)
+{
+    CreationFixture f;
+    qputenv("ZV_FAKE_MODE", "good");
+    {
+        const BusyGuard other;   // another long job runs: nothing starts
+        EXPECT_FALSE(CreateArcadeGamesList(f.context, 1));
+        EXPECT_TRUE(f.OldFilesUntouched());
+    }
+
+    EXPECT_FALSE(CreateArcadeGamesList(f.context, SeveralArcadeSystems, QStringLiteral("9x0")));
+    ASSERT_EQ(f.messages.size(), 1);
+    EXPECT_EQ(f.messages[0].Heading, "Create games list for multiple systems.");
+    EXPECT_TRUE(f.messages[0].Text.startsWith("    Validation failed for all selected systems."));
+    EXPECT_TRUE(f.OldFilesUntouched());
+
+    f.messages.clear();
+    EXPECT_TRUE(CreateArcadeGamesList(f.context, SeveralArcadeSystems, QStringLiteral("5x11")));
+    ASSERT_EQ(f.messages.size(), 1);
+    EXPECT_EQ(f.messages[0].Text,
+              "    One or more emulator files failed to be valited. The games list will not be created for the "
+              "following systems:\r\n\r\nHBMAME: Emulator file invalid.\r\n\r\n");
+    EXPECT_EQ(f.scanned, QList<int>{1}) << "MAME once, though named twice";
+    EXPECT_FALSE(IsBusy());
+}
+
+TEST(GamesListCreation, ListExistenceAndFileLocation)
+{
+    QTemporaryDir dir;
+    ProgramFolder = dir.path() + QLatin1Char('/');
+    const QString games = ProgramFolder + "arcade/games/";
+    WriteAll(games + "daphne.zv", "x");
+    WriteAll(games + "daphne.zvstatus", "x");
+    EXPECT_TRUE(ArcadeGamesListExists(3)) << "Daphne needs no ROMs list";
+    WriteAll(games + "mame.zv", "x");
+    WriteAll(games + "mame.zvstatus", "x");
+    WriteAll(games + "mame.zvrom", "");
+    EXPECT_FALSE(ArcadeGamesListExists(1)) << "an empty ROMs list";
+    const QString soft = ProgramFolder + "arcade/mame_softwarelist_games/";
+    WriteAll(soft + "nes.zv", "x");
+    WriteAll(soft + "nes.zvrom", "x");
+    EXPECT_FALSE(SoftwareListGamesListsExist(1));
+    WriteAll(soft + "nes.zvstatus", "x");
+    EXPECT_TRUE(SoftwareListGamesListsExist(1));
+    EXPECT_TRUE(ArcadeGamesListExists(1, QStringLiteral("nes")));
+
+    WriteAll(dir.path() + "/roms/sub/a.zip", "x");
+    EXPECT_EQ(LocateFileInFolder("a.zip", "sub", dir.path() + "/roms/"), dir.path() + "/roms/sub/a.zip");
+    EXPECT_EQ(LocateFileInFolder("b.zip", "sub", dir.path() + "/roms/"), "");
+    EXPECT_EQ(LocateFileInFolder("a.zip", "sub", ""), "");
+    ProgramFolder.clear();
+}
