@@ -1,0 +1,62 @@
+#include "arcade/uArcadeFileVersionsLarge.h"
+#include "arcade/uArcadeROMsFolders.h"
+#include "arcade/ArcadeTestPrint.h"
+
+#include "app/DataPaths.h"
+#include "app/Globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+void Write(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+} // namespace
+
+TEST(ArcadeViews, FileVersionsPanels)
+{
+    QTemporaryDir dir;
+    const QString saved = ProgramFolder;
+    ProgramFolder = dir.path() + "/";
+    EXPECT_EQ(VersionFromV("MAME v0.251 (Jan 01 2023)"), "v0.251 (Jan 01 2023)");
+    EXPECT_EQ(VersionFromV("Unknown"), "Unknown");
+
+    ArcadeEmulatorRegistry reg;
+    EXPECT_TRUE(FileVersionsPanels(reg).isEmpty());
+    const QString mame = dir.filePath("emu/mame"), dice = dir.filePath("emu/dice");
+    Write(mame, "x");
+    Write(dice, "x");
+    reg.EmulatorFile[1] = mame;
+    reg.EmulatorVersion[1] = "MAME v0.251";
+    reg.EmulatorFile[6] = dice;
+    EXPECT_TRUE(FileVersionsPanels(reg).isEmpty()) << "executables without games lists show nothing";
+    Write(GamesListFolder(0, 1) + GetEmulatorListFileName(1, 0), "[info_file]\r\nversion=MAME v0.250\r\n");
+    const QList<FileVersionsPanel> panels = FileVersionsPanels(reg);
+    ASSERT_EQ(panels.size(), 1);
+    EXPECT_EQ(panels[0].system, 1);
+    EXPECT_EQ(panels[0].versionLines, "Emulator   : v0.251\nGames List: v0.250");
+    ProgramFolder = saved;
+}
+
+TEST(ArcadeViews, RomFoldersWindow)
+{
+    QTemporaryDir dir;
+    ArcadeEmulatorRegistry reg;
+    reg.RomFolderList[2] = {"/roms/model3", "", "/more/model3"};
+    TFormArcadeROMsFolders w(reg, nullptr, dir.filePath("zv_extras.ini"));
+    EXPECT_EQ(w.LabelSystemTitle->text(), "MAME");
+    EXPECT_TRUE(w.FoldersList->toPlainText().isEmpty());
+    w.SystemSelector->setCurrentRow(1);
+    EXPECT_EQ(w.LabelSystemTitle->text(), "SUPERMODEL: A SEGA MODEL 3 ARCADE EMULATOR");
+    EXPECT_EQ(w.FoldersList->toPlainText(), "/roms/model3\n/more/model3") << "ghosted systems still list their folders";
+}
