@@ -1,0 +1,107 @@
+#include "arcade/GamesListPopupRules.h"
+#include "arcade/ArcadeTestPrint.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+GamesListPopupInput MameGame()
+{
+    GamesListPopupInput in;
+    in.hasSelection = true;
+    in.selectedCount = 1;
+    in.arcadeSystem = 1;
+    in.setName = "pacman";
+    in.driverStem = "pacdrv";
+    in.emulatorExists = in.mameExists = true;
+    in.mameBuild = "0.251";
+    in.gameMameVersion = 251;
+    in.alterMameVersion = 250;
+    in.alterMame1Configured = in.alterMame1Exists = true;
+    return in;
+}
+} // namespace
+
+TEST(GamesListPopup, RunEntries)
+{
+    GamesListPopupInput none;
+    EXPECT_FALSE(BuildGamesListPopup(none).showMenu) << "no selection, no menu";
+
+    GamesListPopupState p = BuildGamesListPopup(MameGame());
+    EXPECT_TRUE(p.PlayGameStandard.visible);
+    EXPECT_EQ(p.PlayGameStandard.caption, "Run Game");
+    EXPECT_FALSE(p.RunConsoleComputerGameWithMAME.visible);
+    EXPECT_TRUE(p.RunGameWithAlterMAME.visible && p.AutoRunGameAlterMAME.visible);
+    EXPECT_FALSE(p.RunGameWithAlterMAME2.visible) << "AlterMAME 2 not configured";
+    EXPECT_EQ(p.PlayGameExtraParametersMAME.caption, "Run Game (Extra)");
+    EXPECT_EQ(DoubleClickBuild(true, p), 1);
+    EXPECT_EQ(DoubleClickBuild(false, p), -1);
+
+    GamesListPopupInput missing = MameGame();
+    missing.emulatorExists = false;
+    p = BuildGamesListPopup(missing);
+    EXPECT_FALSE(p.PlayGameStandard.visible);
+    EXPECT_TRUE(p.RunConsoleComputerGameWithMAME.visible);
+    EXPECT_EQ(p.RunConsoleComputerGameWithMAME.caption, "Run Game With MAME v0.251");
+
+    GamesListPopupInput sl = MameGame();
+    sl.softwareList = "nes";
+    sl.alterMameVersion = 161;
+    p = BuildGamesListPopup(sl);
+    EXPECT_FALSE(p.RunGameWithAlterMAME.visible) << "software lists need AlterMAME 0.162";
+    EXPECT_TRUE(p.MachineToRunGame.visible);
+    EXPECT_FALSE(p.CustomSettings.visible);
+    EXPECT_FALSE(DoubleClickBuild(true, p) == 1);
+
+    GamesListPopupInput console = MameGame();
+    console.kind = 1;
+    console.arcadeSystem = 255;
+    console.consoleSystem = 5;
+    p = BuildGamesListPopup(console);
+    EXPECT_TRUE(p.EnableAutoRunCustomGamesWithMAME.visible);
+    EXPECT_FALSE(p.PlayGameStandard.visible) << "console games run with MAME only when auto-run is on";
+    EXPECT_EQ(p.PlayGameWithCustomSystem.caption, "Run Game");
+    console.autoRunConsoleWithMame = true;
+    p = BuildGamesListPopup(console);
+    EXPECT_TRUE(p.PlayGameStandard.visible);
+    EXPECT_EQ(p.PlayGameStandard.caption, "Run Game with MAME v0.251");
+    EXPECT_EQ(RunCommandTargetFor(1, false), RunCommandTarget::Console);
+    EXPECT_EQ(RunCommandTargetFor(1, true), RunCommandTarget::Arcade);
+    EXPECT_EQ(RunCommandTargetFor(0, false), RunCommandTarget::Arcade);
+}
+
+TEST(GamesListPopup, CountsAndOptionFiles)
+{
+    GamesListPopupInput three = MameGame();
+    three.selectedCount = 3;
+    GamesListPopupState p = BuildGamesListPopup(three);
+    EXPECT_TRUE(p.AddToFavorites.visible && p.DeleteFromFavorites.visible);
+    EXPECT_EQ(p.AddToFavorites.caption, "Add To Favorites [3]");
+    EXPECT_EQ(p.DeleteFromFavorites.caption, "Remove From Favorites [3]");
+    EXPECT_EQ(p.ScanAllSelectedGames.caption, "Selected Games [3]");
+    EXPECT_FALSE(p.GameDetails.enabled);
+
+    struct Case {
+        int version;
+        bool raster, svg;
+        const char *driverCaption;
+    } cases[] = {
+        {166, false, false, "Set [source/pacdrv.ini] Custom Driver Options"},
+        {167, true, false, "Set [source/pacdrv.ini] Custom Driver Options"},
+        {191, true, true, "Set [source/pacdrv.ini] Custom Driver Options"},
+        {118, false, false, "Set [pacdrv.ini] Custom Driver Options"},
+    };
+    for (const Case &c : cases) {
+        GamesListPopupInput in = MameGame();
+        in.gameMameVersion = c.version;
+        in.customOptionFileExists = [](const QString &f) { return f == "pacman.ini"; };
+        p = BuildGamesListPopup(in);
+        EXPECT_EQ(p.ExtraOptions[0].set.visible, c.raster) << c.version;
+        EXPECT_EQ(p.ExtraOptions[1].set.visible, c.raster) << c.version;
+        EXPECT_EQ(p.ExtraOptions[2].set.visible, c.svg) << c.version;
+        EXPECT_TRUE(p.ExtraOptions[3].set.visible) << "vector.ini is always offered";
+        EXPECT_EQ(p.DriverOptions.set.caption, c.driverCaption);
+        EXPECT_EQ(p.GameOptions.set.caption, "Set [pacman.ini] Custom Game Options");
+        EXPECT_TRUE(p.GameOptions.remove.visible) << "the game's file exists";
+        EXPECT_FALSE(p.DriverOptions.remove.visible);
+    }
+}
