@@ -9,6 +9,8 @@
 #include "app/ProcessRunner.h"
 #include "app/TextCodec.h"
 #include "app/uMessageBox.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TShadowLabel.h"
 #include "appearance/ThemeState.h"
 #include "arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 #include "conscomp/PlayedGames.h"

@@ -1,6 +1,7 @@
 #include "arcade/uArcadeEmulatorsSetup.h"
 
 #include "app/DataPaths.h"
+#include "app/EmulatorOptionFiles.h"
 #include "app/EmulatorProbe.h"
 #include "app/IniFile.h"
 #include "app/uMessageBox.h"
@@ -57,8 +58,14 @@ TFormArcadeEmulatorsSetup::TFormArcadeEmulatorsSetup(const Environment &environm
     : QDialog(parent), env_(environment)
 {
     setWindowTitle(QStringLiteral("Arcade Emulators Setup"));
-    if (env_.registry)
+    if (env_.registry) {
         copy_ = ArcadeEmulatorsCopy::From(*env_.registry);
+        // A newly chosen MAME-like emulator gets its option file made on Ok.
+        if (!env_.saveHooks.ensureIni)
+            env_.saveHooks.ensureIni = [registry = env_.registry](const QString &exe, int system) {
+                EnsureEmulatorIniExists(*registry, exe, system);
+            };
+    }
     original_ = copy_;
     Build();
     filling_ = true;
