@@ -2,9 +2,60 @@
 
 #include "app/SharedTables.h"
 
-SharedLines::SharedLines(const QByteArray &buffer, qsizetype offset, qsizetype length)
-    : buffer_(buffer), offset_(quint32(offset)), length_(quint32(length))
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::shared_ptr<const LineBuffer> LineBuffer::Map(const QString &fileName)
 {
+    const QByteArray path = QFile::encodeName(fileName);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::shared_ptr<LineBuffer> buffer(new LineBuffer);
+    // Populated at once: touching a large list page by page costs far more than one bulk fault-in.
+    void *map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map != MAP_FAILED) {
+        buffer->map_ = map;
+        buffer->data_ = static_cast<const char *>(map);
+        buffer->size_ = qsizetype(st.st_size);
+    } else {
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly))
+            buffer->owned_ = file.readAll();
+        buffer->data_ = buffer->owned_.constData();
+        buffer->size_ = buffer->owned_.size();
+    }
+    ::close(fd);
+    return buffer;
+}
+
+std::shared_ptr<const LineBuffer> LineBuffer::Own(QByteArray bytes)
+{
+    std::shared_ptr<LineBuffer> buffer(new LineBuffer);
+    buffer->owned_ = std::move(bytes);
+    buffer->data_ = buffer->owned_.constData();
+    buffer->size_ = buffer->owned_.size();
+    return buffer;
+}
+
+LineBuffer::~LineBuffer()
+{
+    if (map_)
+        ::munmap(map_, size_t(size_));
+}
+
+SharedLines::SharedLines(std::shared_ptr<const LineBuffer> buffer, qsizetype offset, qsizetype length)
+    : buffer_(std::move(buffer)), offset_(quint32(offset)), length_(quint32(length))
+{
+    if (!buffer_)
+        length_ = 0;
     ForEach([this](QByteArrayView) { ++count_; });
     if (count_ == 0)
         *this = SharedLines();
@@ -17,23 +68,21 @@ SharedLines SharedLines::FromLines(const QList<QByteArray> &lines)
         block += line;
         block += '\n';
     }
-    return SharedLines(block, 0, block.size());
+    const qsizetype size = block.size();
+    return SharedLines(LineBuffer::Own(std::move(block)), 0, size);
 }
 
 QByteArrayView SharedLines::Text() const
 {
-    return QByteArrayView(buffer_).sliced(offset_, length_);
+    return buffer_ ? buffer_->View().sliced(offset_, length_) : QByteArrayView();
 }
 
 QByteArrayView SharedLines::FirstLine() const
 {
     QByteArrayView first;
-    bool found = false;
     ForEach([&](QByteArrayView line) {
-        if (!found) {
-            first = line;
-            found = true;
-        }
+        first = line;
+        return false;
     });
     return first;
 }

@@ -3,37 +3,67 @@
 #include "catalogue/GameRecord.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <type_traits>
 #include <vector>
 
-// A run of text lines kept compactly: a slice of a file buffer shared by every game that was read
-// from it (the ROM list, device sets and software lists of 45,000 machines cost one buffer, not
-// hundreds of thousands of strings), or a small block of its own.
+// Immutable text bytes: a list file mapped into memory (read lazily by the system, shared by every
+// game read from it), or a block of its own. The program's writers replace list files by
+// deleting or renaming them, never by truncating a file in place, so a mapping stays valid.
+class LineBuffer {
+public:
+    // Null when the file is missing or empty.
+    static std::shared_ptr<const LineBuffer> Map(const QString &fileName);
+    static std::shared_ptr<const LineBuffer> Own(QByteArray bytes);
+    QByteArrayView View() const { return QByteArrayView(data_, size_); }
+    ~LineBuffer();
+    LineBuffer(const LineBuffer &) = delete;
+    LineBuffer &operator=(const LineBuffer &) = delete;
+
+private:
+    LineBuffer() = default;
+    void *map_ = nullptr;
+    QByteArray owned_;
+    const char *data_ = nullptr;
+    qsizetype size_ = 0;
+};
+
+// A run of text lines kept compactly as a slice of a LineBuffer: the ROM list, device sets and
+// software lists of 45,000 machines cost one mapped file each, not hundreds of thousands of strings.
 class SharedLines {
 public:
     SharedLines() = default;
-    SharedLines(const QByteArray &buffer, qsizetype offset, qsizetype length);
+    SharedLines(std::shared_ptr<const LineBuffer> buffer, qsizetype offset, qsizetype length);
     static SharedLines FromLines(const QList<QByteArray> &lines);
 
     bool IsEmpty() const { return count_ == 0; }
     int Count() const { return count_; }
-    // Calls f(QByteArrayView) for every line, without its line end.
+    // Calls f(QByteArrayView) for every non-blank line, without its line end; stops early when f
+    // returns false (f may also return void).
     template <typename F>
     void ForEach(F f) const
     {
         QByteArrayView rest = Text();
         while (!rest.isEmpty()) {
-            qsizetype end = rest.indexOf('\n');
+            const qsizetype end = rest.indexOf('\n');
             QByteArrayView line = end < 0 ? rest : rest.first(end);
             rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
             if (line.endsWith('\r'))
                 line.chop(1);
-            if (!line.trimmed().isEmpty())
+            if (line.trimmed().isEmpty())
+                continue;
+            if constexpr (std::is_same_v<decltype(f(line)), bool>) {
+                if (!f(line))
+                    return;
+            } else {
                 f(line);
+            }
         }
     }
     QList<QByteArrayView> Lines() const;
@@ -42,7 +72,7 @@ public:
     QByteArrayView Text() const;
 
 private:
-    QByteArray buffer_;
+    std::shared_ptr<const LineBuffer> buffer_;
     quint32 offset_ = 0;
     quint32 length_ = 0;
     int count_ = 0;

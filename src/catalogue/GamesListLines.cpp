@@ -4,6 +4,7 @@
 #include "app/TextCodec.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -51,15 +52,62 @@ quint8 ByteOr(QByteArrayView text, quint8 fallback)
     return ParseNumber(text, v) && v >= 0 && v <= 255 ? quint8(v) : fallback;
 }
 
-QString Text(QByteArrayView line, QByteArrayView tag)
+// Finds fields of one line: the places of "<" are collected once, so each of the twenty-odd
+// fields a line is asked for costs a few comparisons instead of a scan of the whole line.
+class FieldFinder {
+public:
+    explicit FieldFinder(QByteArrayView line) : line_(line)
+    {
+        const char *d = line.data();
+        for (qsizetype i = 0; i < line.size() && count_ < kMax; ++i)
+            if (d[i] == '<')
+                opens_[count_++] = i;
+        complete_ = count_ < kMax;
+    }
+    // The same answer as GetRecordTagValue(line, tag).
+    QByteArrayView Value(QByteArrayView tag) const
+    {
+        if (!complete_)
+            return GetRecordTagValue(line_, tag);
+        const char *d = line_.data();
+        const qsizetype size = line_.size();
+        for (int k = 0; k < count_; ++k) {
+            const qsizetype at = opens_[k] + 1;
+            if (at + tag.size() >= size || d[at + tag.size()] != '>' || memcmp(d + at, tag.data(), size_t(tag.size())) != 0)
+                continue;
+            const qsizetype from = at + tag.size() + 1;
+            for (qsizetype i = from; i + 1 < size; ++i)
+                if (d[i] == '/' && d[i + 1] == '>')
+                    return line_.sliced(from, i - from);
+            return {};
+        }
+        return {};
+    }
+    bool Has(QByteArrayView bareTag) const { return line_.indexOf(bareTag) >= 0; }
+
+private:
+    static constexpr int kMax = 64;
+    QByteArrayView line_;
+    qsizetype opens_[kMax];
+    int count_ = 0;
+    bool complete_ = true;
+};
+
+QString Text(const FieldFinder &line, QByteArrayView tag)
 {
-    return DecodeText(GetRecordTagValue(line, tag));
+    return DecodeText(line.Value(tag));
+}
+
+QString Shared(const FieldFinder &line, QByteArrayView tag, TextInterner *interner)
+{
+    const QByteArrayView value = line.Value(tag);
+    return interner ? interner->Get(value) : DecodeText(value);
 }
 
 // Byte fields read only "where present": an absent tag leaves the field as it was.
-void ReadByteIfPresent(QByteArrayView value, QByteArrayView tag, quint8 &field)
+void ReadByteIfPresent(const FieldFinder &value, QByteArrayView tag, quint8 &field)
 {
-    const QByteArrayView text = GetRecordTagValue(value, tag);
+    const QByteArrayView text = value.Value(tag);
     if (!text.isEmpty())
         field = ByteOr(text, field);
 }
@@ -259,7 +307,21 @@ bool HasRecordFlag(QByteArrayView line, QByteArrayView bareTag)
     return line.indexOf(bareTag) >= 0;
 }
 
-bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem, QString *biosWarning)
+QString TextInterner::Get(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    const auto it = texts_.constFind(NameKey(bytes));
+    if (it != texts_.constEnd())
+        return *it;
+    const QString text = DecodeText(bytes);
+    keys_.push_back(bytes.toByteArray());
+    texts_.insert(NameKey(keys_.back()), text);
+    return text;
+}
+
+bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem, QString *biosWarning,
+                     TextInterner *interner)
 {
     const qsizetype eq = line.indexOf('=');
     if (eq < 0)
@@ -279,6 +341,7 @@ bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem
         if (!IsDigit(value[i]))
             return false;
     auto digit = [&](qsizetype i) { return quint8(value[i] - '0'); };
+    const FieldFinder fields(value);
 
     r.IconType = digit(0) * 10 + digit(1);
     r.Availability = digit(2);
@@ -291,19 +354,19 @@ bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem
     if (software) {
         r.DriverStatus = digit(6);
         r.EmulationStatus = digit(7);
-        r.Title = Text(value, "title");
-        r.Year = Text(value, "year");
-        r.Manufacturer = Text(value, "publisher");
+        r.Title = Text(fields, "title");
+        r.Year = Shared(fields, "year", interner);
+        r.Manufacturer = Shared(fields, "publisher", interner);
         r.ScreenType = 0;
         r.Orientation = 0;
         r.AudioType = 0;
-        r.CloneOf = Text(value, "cloneof");
-        r.Size = NumberOr(GetRecordTagValue(value, "size"), 0);
-        r.SoftwareList = Text(value, "softfile");
-        r.SoftwareMedia = Text(value, "media");
-        r.Compatibility = Text(value, "compat");
-        r.Usage = Text(value, "usage");
-        r.Category = Text(value, "softtitle");
+        r.CloneOf = Shared(fields, "cloneof", interner);
+        r.Size = NumberOr(fields.Value("size"), 0);
+        r.SoftwareList = Shared(fields, "softfile", interner);
+        r.SoftwareMedia = Shared(fields, "media", interner);
+        r.Compatibility = Shared(fields, "compat", interner);
+        r.Usage = Text(fields, "usage");
+        r.Category = Shared(fields, "softtitle", interner);
         r.MachineFlag = 1;
         if (r.SoftwareList == QLatin1String("vectrex")) {
             r.ScreenType = 1;
@@ -312,42 +375,42 @@ bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem
         return true;
     }
 
-    r.Title = Text(value, "title");
-    r.Year = Text(value, "year");
-    r.Manufacturer = Text(value, "manuf");
-    r.Controls = Text(value, "ctrl");
-    ReadByteIfPresent(value, "btn", r.Buttons);
-    ReadByteIfPresent(value, "scrtype", r.ScreenType);
-    if (const QByteArrayView o = GetRecordTagValue(value, "scrorient"); !o.isEmpty())
+    r.Title = Text(fields, "title");
+    r.Year = Shared(fields, "year", interner);
+    r.Manufacturer = Shared(fields, "manuf", interner);
+    r.Controls = Shared(fields, "ctrl", interner);
+    ReadByteIfPresent(fields, "btn", r.Buttons);
+    ReadByteIfPresent(fields, "scrtype", r.ScreenType);
+    if (const QByteArrayView o = fields.Value("scrorient"); !o.isEmpty())
         r.Orientation = qint16(NumberOr(o, r.Orientation));
-    r.Resolution = Text(value, "scrres");
-    r.RefreshRate = Text(value, "scrrefresh");
-    ReadByteIfPresent(value, "audiotype", r.AudioType);
-    ReadByteIfPresent(value, "drvstat", r.DriverStatus);
-    r.BiosName = Text(value, "bios");
-    r.CloneOf = Text(value, "cloneof");
-    r.DriverName = Text(value, "drvname");
-    r.Players = Text(value, "nplayer");
+    r.Resolution = Shared(fields, "scrres", interner);
+    r.RefreshRate = Shared(fields, "scrrefresh", interner);
+    ReadByteIfPresent(fields, "audiotype", r.AudioType);
+    ReadByteIfPresent(fields, "drvstat", r.DriverStatus);
+    r.BiosName = Shared(fields, "bios", interner);
+    r.CloneOf = Shared(fields, "cloneof", interner);
+    r.DriverName = Shared(fields, "drvname", interner);
+    r.Players = Shared(fields, "nplayer", interner);
     if (HasRecordFlag(value, "<mech>"))
         r.Mechanical = 1;
-    r.Size = NumberOr(GetRecordTagValue(value, "size"), 0);
+    r.Size = NumberOr(fields.Value("size"), 0);
     if (r.ArcadeSystem == kDaphne) {
         r.OnlyUndumped = 0;
         r.HasRomFiles = 1;
     }
     if (IsMameLike(r.ArcadeSystem)) {
         if (r.DriverStatus != 0) {
-            ReadByteIfPresent(value, "emustat", r.EmulationStatus);
-            ReadByteIfPresent(value, "clrstat", r.ColorStatus);
-            ReadByteIfPresent(value, "sndstat", r.SoundStatus);
-            ReadByteIfPresent(value, "grpstat", r.GraphicStatus);
-            ReadByteIfPresent(value, "protectionstat", r.ProtectionStatus);
+            ReadByteIfPresent(fields, "emustat", r.EmulationStatus);
+            ReadByteIfPresent(fields, "clrstat", r.ColorStatus);
+            ReadByteIfPresent(fields, "sndstat", r.SoundStatus);
+            ReadByteIfPresent(fields, "grpstat", r.GraphicStatus);
+            ReadByteIfPresent(fields, "protectionstat", r.ProtectionStatus);
         } else {
             r.EmulationStatus = r.ColorStatus = r.SoundStatus = r.GraphicStatus = r.ProtectionStatus = 0;
         }
-        ReadByteIfPresent(value, "cocktailstat", r.CocktailStatus);
-        ReadByteIfPresent(value, "sta", r.SaveState);
-        ReadByteIfPresent(value, "lanstat", r.LanStatus);
+        ReadByteIfPresent(fields, "cocktailstat", r.CocktailStatus);
+        ReadByteIfPresent(fields, "sta", r.SaveState);
+        ReadByteIfPresent(fields, "lanstat", r.LanStatus);
         if (HasRecordFlag(value, "<reqartwork>"))
             r.RequiresArtwork = 1;
     }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "catalogue/GameRecord.h"
+#include "catalogue/NameKey.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
+
+#include <deque>
 
 // The three line formats that carry a game in the games-list files:
 //   GameRecordLine   set=<fields>               (".zv": value without the status part)
@@ -34,13 +38,24 @@ QString SerializeRomRecord(int kind, bool crcShared, bool disk, QStringView name
 QByteArrayView GetRecordTagValue(QByteArrayView line, QByteArrayView tag);
 bool HasRecordFlag(QByteArrayView line, QByteArrayView bareTag);   // "<mech>", "<reqartwork>" ...
 
+// Decodes repeated field texts (years, makers, drivers ...) once and hands out shared copies, so
+// 45,000 games do not hold 45,000 copies of "Capcom".
+class TextInterner {
+public:
+    QString Get(QByteArrayView bytes);
+
+private:
+    QHash<NameKey, QString> texts_;
+    std::deque<QByteArray> keys_;   // the bytes the keys point into
+};
+
 // Parses a loaded line "set=" + status value + fields into `record` (cleared by the caller).
 // With `deriveArcadeSystem` the ArcadeSystem comes from the icon type. False when the line has
 // nothing after "=", or its digit prefix is too short or not digits. A BIOS-typed arcade line
 // with an empty "bios" field is repaired (BiosName = set name) and, when `biosWarning` is given,
 // described there for the caller's one collected message.
 bool ParseGameRecord(QByteArrayView line, GameRecord &record, bool deriveArcadeSystem,
-                     QString *biosWarning = nullptr);
+                     QString *biosWarning = nullptr, TextInterner *interner = nullptr);
 
 // RomEntryKind: 3 x media class + set class (0 own set, 1 device set, 2 BIOS set).
 namespace RomEntryKinds {

@@ -6,6 +6,7 @@
 #include "app/TextHelpers.h"
 #include "app/TextCodec.h"
 #include "catalogue/GamesListLines.h"
+#include "catalogue/NameKey.h"
 #include "conscomp/GameExtraData.h"
 #include "conscomp/PlayedGames.h"
 #include "conscomp/uCommonCustom.h"
@@ -18,27 +19,50 @@
 #include <QSet>
 #include <QTime>
 
+#include <sys/mman.h>
+
+#include <array>
+#include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 
 namespace {
 
-QByteArray ReadFileBytes(const QString &path)
+// Set-name keys are compared without regard to case; names are almost always lower case already,
+// so the common lookup needs no copy.
+QByteArray LookupKey(QByteArrayView name)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    for (char c : name)
+        if (c >= 'A' && c <= 'Z')
+            return FastLowerCase(name);
+    return QByteArray::fromRawData(name.data(), name.size());
 }
 
-QString FindFileAnyCase(const QString &folder, const QString &name)
-{
-    return FindInFolder(folder, name);
-}
+// Keeps the files that table keys point into, and the lower-cased copies of the few keys that
+// are not lower case already: tables of 45,000 sets then cost no allocation per key.
+class KeyStore {
+public:
+    QByteArrayView Key(QByteArrayView raw)
+    {
+        for (char c : raw)
+            if (c >= 'A' && c <= 'Z') {
+                owned_.push_back(FastLowerCase(raw));
+                return owned_.back();
+            }
+        return raw;
+    }
+    void Keep(std::shared_ptr<const LineBuffer> buffer) { buffers_.push_back(std::move(buffer)); }
+
+private:
+    std::vector<std::shared_ptr<const LineBuffer>> buffers_;
+    std::deque<QByteArray> owned_;
+};
 
 QString FiltersFolder() { return GetArcadeFolder() + QStringLiteral("filters/"); }
-QString ConsolePlayedGamesFile(int system) { return GetSystemPlayedGamesFileName(system); }
 
 // Calls f(sectionName, line) for every non-empty line of an INI-shaped text; section lines
-// themselves are not passed. Lines without a section get an empty section name.
+// themselves are not passed.
 template <typename F>
 void ForEachIniLine(QByteArrayView data, F f)
 {
@@ -58,56 +82,69 @@ void ForEachIniLine(QByteArrayView data, F f)
     }
 }
 
-QString Fold(QByteArrayView text) { return DecodeText(text).toLower(); }
+template <typename F>
+void ForEachFileLine(const QString &path, KeyStore &keys, F f)
+{
+    if (path.isEmpty())
+        return;
+    if (auto buffer = LineBuffer::Map(path)) {
+        ForEachIniLine(buffer->View(), f);
+        keys.Keep(std::move(buffer));
+    }
+}
 
-// Set-name keyed text tables; keys are compared without regard to case.
-using TextTable = QHash<QString, QString>;
-using NameSet = QSet<QString>;
+using TextTable = QHash<NameKey, QString>;
+using NameSet = QSet<NameKey>;
 
 // name=value lines over the whole file; the first value of a name wins.
-TextTable LoadNameValueFile(const QString &path)
+TextTable LoadNameValueFile(const QString &path, KeyStore &keys, TextInterner &texts)
 {
     TextTable table;
-    if (path.isEmpty())
-        return table;
-    ForEachIniLine(ReadFileBytes(path), [&](QByteArrayView, QByteArrayView line) {
+    ForEachFileLine(path, keys, [&](QByteArrayView, QByteArrayView line) {
         const qsizetype eq = line.indexOf('=');
         if (eq <= 0)
             return;
-        const QString key = Fold(line.first(eq).trimmed());
+        const QByteArrayView key = keys.Key(line.first(eq).trimmed());
         if (!table.contains(key))
-            table.insert(key, DecodeText(line.sliced(eq + 1).trimmed()));
+            table.insert(key, texts.Get(line.sliced(eq + 1).trimmed()));
     });
     return table;
 }
 
 // Files whose sections name a value and whose lines are set names (category.ini, version.ini,
-// languages.ini): set name -> section name (+ suffix for sets in `marked`).
-TextTable LoadSectionNamesFile(const QString &path, const NameSet *marked = nullptr)
+// languages.ini): set name -> section name (+ the mature mark for sets in `marked`).
+TextTable LoadSectionNamesFile(const QString &path, KeyStore &keys, TextInterner &texts,
+                               const NameSet *marked = nullptr)
 {
     TextTable table;
-    if (path.isEmpty())
-        return table;
-    ForEachIniLine(ReadFileBytes(path), [&](QByteArrayView section, QByteArrayView line) {
+    QByteArrayView lastSection;
+    QString plain, markedText;
+    ForEachFileLine(path, keys, [&](QByteArrayView section, QByteArrayView line) {
         if (line.startsWith(';'))
             return;
-        const QString key = Fold(line);
+        const QByteArrayView key = keys.Key(line);
         if (table.contains(key))
             return;
-        QString value = DecodeText(section);
-        if (marked && marked->contains(key))
-            value += QLatin1String(MatureSuffix);
-        table.insert(key, value);
+        if (section.data() != lastSection.data() || section.size() != lastSection.size()) {
+            lastSection = section;
+            plain = texts.Get(section);
+            markedText.clear();
+        }
+        if (marked && marked->contains(key)) {
+            if (markedText.isEmpty())
+                markedText = texts.Get(section.toByteArray() + MatureSuffix);
+            table.insert(key, markedText);
+        } else {
+            table.insert(key, plain);
+        }
     });
     return table;
 }
 
-NameSet LoadLineSet(const QString &path)
+NameSet LoadLineSet(const QString &path, KeyStore &keys)
 {
     NameSet set;
-    if (path.isEmpty())
-        return set;
-    ForEachIniLine(ReadFileBytes(path), [&](QByteArrayView, QByteArrayView line) { set.insert(Fold(line)); });
+    ForEachFileLine(path, keys, [&](QByteArrayView, QByteArrayView line) { set.insert(keys.Key(line)); });
     return set;
 }
 
@@ -118,12 +155,10 @@ struct Catver {
     bool Present = false;
 };
 
-Catver LoadCatver(const QString &path)
+Catver LoadCatver(const QString &path, KeyStore &keys, TextInterner &texts)
 {
     Catver c;
-    if (path.isEmpty())
-        return c;
-    ForEachIniLine(ReadFileBytes(path), [&](QByteArrayView section, QByteArrayView line) {
+    ForEachFileLine(path, keys, [&](QByteArrayView section, QByteArrayView line) {
         const qsizetype eq = line.indexOf('=');
         if (eq <= 0)
             return;
@@ -132,9 +167,9 @@ Catver LoadCatver(const QString &path)
                                                                                    : nullptr;
         if (!table)
             return;
-        const QString key = Fold(line.first(eq).trimmed());
+        const QByteArrayView key = keys.Key(line.first(eq).trimmed());
         if (!table->contains(key))
-            table->insert(key, DecodeText(line.sliced(eq + 1).trimmed()));
+            table->insert(key, texts.Get(line.sliced(eq + 1).trimmed()));
     });
     c.Present = !c.Category.isEmpty() || !c.VerAdded.isEmpty();
     return c;
@@ -146,55 +181,30 @@ struct CategoryTables {
     TextTable Version;
 };
 
-CategoryTables LoadCategoryTables(const QString &suffix)
+CategoryTables LoadCategoryTables(const QString &suffix, KeyStore &keys, TextInterner &texts)
 {
     CategoryTables t;
     const QString folder = FiltersFolder();
-    const QString category = FindFileAnyCase(folder, QStringLiteral("category") + suffix + QStringLiteral(".ini"));
-    const QString version = FindFileAnyCase(folder, QStringLiteral("version") + suffix + QStringLiteral(".ini"));
+    const QString category = FindInFolder(folder, QStringLiteral("category") + suffix + QStringLiteral(".ini"));
+    const QString version = FindInFolder(folder, QStringLiteral("version") + suffix + QStringLiteral(".ini"));
     if (category.isEmpty() && version.isEmpty())
         return t;
-    const NameSet mature = LoadLineSet(FindFileAnyCase(folder, QStringLiteral("mature") + suffix + QStringLiteral(".ini")));
-    t.Category = LoadSectionNamesFile(category, &mature);
-    t.Version = LoadSectionNamesFile(version);
+    const NameSet mature =
+        LoadLineSet(FindInFolder(folder, QStringLiteral("mature") + suffix + QStringLiteral(".ini")), keys);
+    t.Category = LoadSectionNamesFile(category, keys, texts, &mature);
+    t.Version = LoadSectionNamesFile(version, keys, texts);
     return t;
 }
 
-QString Lookup(const TextTable &table, const QString &foldedKey)
+QString Lookup(const TextTable &table, QByteArrayView key)
 {
-    const auto it = table.constFind(foldedKey);
+    const auto it = table.constFind(key);
     return it == table.constEnd() ? QString() : *it;
-}
-
-// Repeated texts (years, makers, categories ...) share one string across items.
-class StringPool {
-public:
-    void Intern(QString &text)
-    {
-        if (text.isEmpty())
-            return;
-        const auto it = pool_.constFind(text);
-        if (it != pool_.constEnd())
-            text = *it;
-        else
-            pool_.insert(text);
-    }
-
-private:
-    QSet<QString> pool_;
-};
-
-void InternRecord(StringPool &pool, GameRecord &r)
-{
-    for (QString *s : {&r.Year, &r.Manufacturer, &r.Controls, &r.Resolution, &r.RefreshRate, &r.Category,
-                       &r.VersionAdded, &r.Language, &r.CloneOf, &r.DriverName, &r.BiosName, &r.Players,
-                       &r.PlayersIni, &r.MainCpu, &r.SoftwareList, &r.SoftwareMedia, &r.Compatibility})
-        pool.Intern(*s);
 }
 
 bool IsMameLike(int system) { return IsMameLikeArcadeSystem(system); }
 
-// Systems whose games have no ROM audit of their own ROM kinds.
+// Systems whose games count their whole set as files to audit.
 bool IsWholeSetSystem(int system)
 {
     return system == ArcadeSystemSupermodel || system == ArcadeSystemDice || system == ArcadeSystemModel2;
@@ -202,10 +212,11 @@ bool IsWholeSetSystem(int system)
 
 // Everything loaded once per pass.
 struct LoadTables {
+    KeyStore Keys;
     NameSet Favorites;
     bool HasFavorites = false;
     NameSet Special;
-    QHash<QString, int> SoftwareListSystem;   // software-list name (folded) -> first console system
+    QHash<QString, int> SoftwareListSystem;   // software-list name (lower case) -> first console system
     Catver CatverIni;
     TextTable NPlayers;
     TextTable MameMainCpu;
@@ -221,21 +232,17 @@ struct LoadTables {
 QHash<QString, int> LoadSoftwareListSystems()
 {
     QHash<QString, int> map;
-    const QString path = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return map;
-    const QByteArray data = file.readAll();
     QHash<QString, int> systemOfSection;
     for (int s = 1; s <= ConsoleSystemCount; ++s)
         systemOfSection.insert(SystemDisplayName(s).toLower(), s);
-    ForEachIniLine(data, [&](QByteArrayView section, QByteArrayView line) {
+    KeyStore keys;
+    ForEachFileLine(GetSystemsSoftwareListIniFile(ArcadeSystemMame), keys, [&](QByteArrayView section, QByteArrayView line) {
         if (line.startsWith(';'))
             return;
         const int system = systemOfSection.value(DecodeText(section).toLower(), 0);
         if (system == 0)
             return;
-        const QString name = Fold(line);
+        const QString name = DecodeText(line).toLower();
         const auto it = map.find(name);
         if (it == map.end() || *it > system)
             map.insert(name, system);
@@ -243,25 +250,26 @@ QHash<QString, int> LoadSoftwareListSystems()
     return map;
 }
 
-void LoadTablesFor(LoadTables &t, const GamesListLoadOptions &options)
+void LoadTablesFor(LoadTables &t, const GamesListLoadOptions &options, TextInterner &texts)
 {
+    KeyStore &keys = t.Keys;
     if (!options.FavoritesFile.isEmpty()) {
-        t.Favorites = LoadLineSet(options.FavoritesFile);
+        t.Favorites = LoadLineSet(options.FavoritesFile, keys);
         t.HasFavorites = !t.Favorites.isEmpty();
     }
-    t.Special = LoadLineSet(GetSpecialListFile());
+    t.Special = LoadLineSet(GetSpecialListFile(), keys);
     t.SoftwareListSystem = LoadSoftwareListSystems();
     const QString filters = FiltersFolder();
-    t.CatverIni = LoadCatver(FindFileAnyCase(filters, QStringLiteral("catver.ini")));
-    t.NPlayers = LoadNameValueFile(FindFileAnyCase(filters, QStringLiteral("nplayers.ini")));
-    t.MameMainCpu = LoadNameValueFile(GetMainCpuIniFile(ArcadeSystemMame));
-    t.HbmameMainCpu = LoadNameValueFile(GetMainCpuIniFile(ArcadeSystemHbmame));
-    t.Languages = LoadSectionNamesFile(FindFileAnyCase(filters, QStringLiteral("languages.ini")));
+    t.CatverIni = LoadCatver(FindInFolder(filters, QStringLiteral("catver.ini")), keys, texts);
+    t.NPlayers = LoadNameValueFile(FindInFolder(filters, QStringLiteral("nplayers.ini")), keys, texts);
+    t.MameMainCpu = LoadNameValueFile(GetMainCpuIniFile(ArcadeSystemMame), keys, texts);
+    t.HbmameMainCpu = LoadNameValueFile(GetMainCpuIniFile(ArcadeSystemHbmame), keys, texts);
+    t.Languages = LoadSectionNamesFile(FindInFolder(filters, QStringLiteral("languages.ini")), keys, texts);
     t.HasMachineSoftwareLists = t.MachineSoftwareLists.Load(
         GamesListFolder(0, ArcadeSystemMame) + GetEmulatorListFileName(ArcadeSystemMame, ListKindSoftlists));
-    t.MameCategories = LoadCategoryTables(QString());
-    t.HbmameCategories = LoadCategoryTables(QStringLiteral("_hb"));
-    t.MessMachines = LoadLineSet(FindFileAnyCase(filters, QStringLiteral("mess.ini")));
+    t.MameCategories = LoadCategoryTables(QString(), keys, texts);
+    t.HbmameCategories = LoadCategoryTables(QStringLiteral("_hb"), keys, texts);
+    t.MessMachines = LoadLineSet(FindInFolder(filters, QStringLiteral("mess.ini")), keys);
 }
 
 // Per-system files, each read once per pass.
@@ -271,7 +279,7 @@ public:
     {
         auto it = collisions_.find(system);
         if (it == collisions_.end())
-            it = collisions_.emplace(system, LoadLineSet(GetCrc32CollisionFile(system))).first;
+            it = collisions_.emplace(system, LoadLineSet(GetCrc32CollisionFile(system), keys_)).first;
         return it->second;
     }
     const PlayedGamesIndex &ArcadePlayed(int system)
@@ -288,7 +296,7 @@ public:
         auto it = consolePlayed_.find(system);
         if (it == consolePlayed_.end()) {
             it = consolePlayed_.emplace(system, PlayedGamesIndex()).first;
-            it->second.Load(ConsolePlayedGamesFile(system));
+            it->second.Load(GetSystemPlayedGamesFileName(system));
         }
         return it->second;
     }
@@ -303,6 +311,8 @@ public:
     }
     const SectionFile &RomList(int system, const QString &softwareList)
     {
+        if (system == lastRomSystem_ && softwareList == lastRomList_ && lastRom_)
+            return *lastRom_;
         const QString key = QString::number(system) + QLatin1Char('\\') + softwareList;
         auto it = romLists_.find(key);
         if (it == romLists_.end()) {
@@ -311,6 +321,9 @@ public:
             it->second.Load(GamesListFolder(folderKind, system)
                             + GetEmulatorListFileName(system, ListKindRoms, softwareList));
         }
+        lastRomSystem_ = system;
+        lastRomList_ = softwareList;
+        lastRom_ = &it->second;
         return it->second;
     }
     // Each system's own "_devicesets.ini" only: a system without one has no device sets (never
@@ -326,19 +339,25 @@ public:
     }
 
 private:
+    KeyStore keys_;
     std::map<int, NameSet> collisions_;
     std::map<int, PlayedGamesIndex> arcadePlayed_;
     std::map<int, PlayedGamesIndex> consolePlayed_;
     std::map<int, GameExtraDataIndex> extraData_;
     std::map<QString, SectionFile> romLists_;
     std::map<int, SectionFile> deviceSets_;
+    int lastRomSystem_ = -1;
+    QString lastRomList_;
+    const SectionFile *lastRom_ = nullptr;
 };
 
 struct FillState {
     LoadTables Tables;
     SystemCaches Caches;
-    StringPool Pool;
+    TextInterner Texts;
+    std::array<QByteArray, ArcadeSystemCount> SystemKeys;   // lower-case keys for favorites
     quint8 LastParentNoOwnRoms = 0;
+    QByteArray Scratch;
 };
 
 void SetPlayedTexts(GameRecord &r, const GamesListLoadOptions &o, bool sizeInBits)
@@ -357,24 +376,26 @@ void ApplyPlayed(GameRecord &r, const PlayedValues &v)
     r.PlayTime = qint64(v.PlayTime);
 }
 
-// Adds one item (and, for a parent, its group) from the record.
-TEasyGameInfo &AddGameItem(GamesListData &list, const GameRecord &record, const GamesListLoadOptions &options)
+// Finishes the newest item: its icon and short title, and its place in the grouped form (a
+// parent heads a new group; a clone joins the newest group).
+TEasyGameInfo &PlaceNewItem(GamesListData &list, const GamesListLoadOptions &options)
 {
-    if (record.CloneOf.isEmpty() || list.Groups.empty()) {
-        TGroupInfo group = record.CloneOf.isEmpty() ? MakeGroupInfo(record) : TGroupInfo();
-        group.First = int(list.Items.size());
+    TEasyGameInfo &item = list.Items.back();
+    item.ShownIconType = item.IconType;
+    item.ShortTitle = ShortTitleFor(options.ExtraInfo, item.Title, item.CloneOf);
+    if (item.CloneOf.isEmpty() || list.Groups.empty()) {
+        TGroupInfo group = item.CloneOf.isEmpty() ? MakeGroupInfo(item) : TGroupInfo();
+        group.First = int(list.Items.size()) - 1;
         list.Groups.push_back(group);
     }
-    list.Items.push_back(MakeGameItem(record, options.ExtraInfo));
-    TEasyGameInfo &item = list.Items.back();
     item.Group = int(list.Groups.size()) - 1;
     ++list.Groups.back().Count;
     return item;
 }
 
-void FillConsoleLine(GamesListData &list, QByteArrayView line, GameRecord &r, FillState &s,
-                     const GamesListLoadOptions &o)
+void FillConsoleLine(GamesListData &list, QByteArrayView line, FillState &s, const GamesListLoadOptions &o)
 {
+    GameRecord &r = list.Items.emplace_back();
     ParseConsoleGameRecord(line, r);
     r.Availability = 0;
     r.HasRomFiles = 0;
@@ -385,11 +406,12 @@ void FillConsoleLine(GamesListData &list, QByteArrayView line, GameRecord &r, Fi
     PlayedValues played;
     if (s.Caches.ConsolePlayed(system).FindConsole(r.SetName, r.MediaKind, played))
         ApplyPlayed(r, played);
-    const QString favoriteKey = QStringLiteral("%1 %2 <file>").arg(uint(system), 3, 10, QLatin1Char('0')).arg(r.MediaKind)
-                                + r.SetName;
-    const QString foldedKey = favoriteKey.toLower();
-    r.Favorite = s.Tables.HasFavorites && s.Tables.Favorites.contains(foldedKey) ? 1 : 0;
-    r.Special = s.Tables.Special.contains(foldedKey) ? 1 : 0;
+    const QByteArray favoriteKey =
+        (QStringLiteral("%1 %2 <file>").arg(uint(system), 3, 10, QLatin1Char('0')).arg(r.MediaKind) + r.SetName)
+            .toLower()
+            .toUtf8();
+    r.Favorite = s.Tables.HasFavorites && s.Tables.Favorites.contains(favoriteKey) ? 1 : 0;
+    r.Special = s.Tables.Special.contains(favoriteKey) ? 1 : 0;
     SetPlayedTexts(r, o, r.MediaKind == MediaCartridge);
     if (const QString *extra = s.Caches.ExtraData(system).Find(r.SetName, r.MediaKind))
         ApplyGameExtraData(*extra, r);
@@ -399,22 +421,23 @@ void FillConsoleLine(GamesListData &list, QByteArrayView line, GameRecord &r, Fi
         systemName = QStringLiteral("Atari 5200");
     else if (system == 48)
         systemName = QStringLiteral("Atari 800");
-    r.Category = systemName + QLatin1Char(' ') + MediaKindCaption(r.MediaKind);
-    InternRecord(s.Pool, r);
-    AddGameItem(list, r, o);
+    r.Category = s.Texts.Get((systemName + QLatin1Char(' ') + MediaKindCaption(r.MediaKind)).toUtf8());
+    PlaceNewItem(list, o);
 }
 
-void FillArcadeLine(GamesListData &list, const QString &lineText, GameRecord &r, FillState &s,
-                    const GamesListLoadOptions &o, GamesListLoadReport &report, bool &softwareSeen,
-                    const GamesListLoadCallbacks &cb)
+void FillArcadeLine(GamesListData &list, QByteArrayView line, FillState &s, const GamesListLoadOptions &o,
+                    GamesListLoadReport &report, bool &softwareSeen, const GamesListLoadCallbacks &cb)
 {
-    const QByteArray line = lineText.toUtf8();
+    TEasyGameInfo &item = list.Items.emplace_back();
+    GameRecord &r = item;
     QString biosWarning;
-    if (!ParseGameRecord(line, r, true, &biosWarning)) {
-        report.ParseErrors.append(lineText);
+    if (!ParseGameRecord(line, r, true, &biosWarning, &s.Texts)) {
+        report.ParseErrors.append(DecodeText(line));
         if (o.GroupedView) {
             r.Title = QStringLiteral("Game Info Parse Error!");
-            AddGameItem(list, r, o);
+            PlaceNewItem(list, o);
+        } else {
+            list.Items.pop_back();
         }
         return;
     }
@@ -437,13 +460,12 @@ void FillArcadeLine(GamesListData &list, const QString &lineText, GameRecord &r,
             r.ConsoleSystem = quint8(*it);
         r.MediaKind = quint8(GetSoftwareMediaKind(r.SoftwareMedia, r.SoftwareList));
     }
-    r.ShownIconType = r.IconType;
     if (o.AlternateTitleFormat)
         ConvertTitleArticle(1, r.Title);
 
-    const QString key = r.SetName.toLower();
+    const QByteArray key = LookupKey(line.first(line.indexOf('=')));
+    const LoadTables &t = s.Tables;
     if (!software) {
-        const LoadTables &t = s.Tables;
         if (IsMameLike(system)) {
             if (r.CloneOf.isEmpty())
                 s.LastParentNoOwnRoms = 0;
@@ -468,8 +490,11 @@ void FillArcadeLine(GamesListData &list, const QString &lineText, GameRecord &r,
             r.PlayersIni = Lookup(t.NPlayers, key);
             r.Language = Lookup(t.Languages, key);
         }
-        if (!r.VersionAdded.isEmpty())
-            r.VersionAdded = FormatVersionLeadingZero(r.VersionAdded, o.AddLeadingZeroToVersion);
+        if (!r.VersionAdded.isEmpty()) {
+            const QString version = FormatVersionLeadingZero(r.VersionAdded, o.AddLeadingZeroToVersion);
+            if (version.size() != r.VersionAdded.size())
+                r.VersionAdded = s.Texts.Get(version.toUtf8());
+        }
         if (system == ArcadeSystemMame)
             r.MainCpu = Lookup(t.MameMainCpu, key);
         else if (system == ArcadeSystemHbmame)
@@ -477,30 +502,31 @@ void FillArcadeLine(GamesListData &list, const QString &lineText, GameRecord &r,
         r.Crc32Collision = s.Caches.Collisions(system).contains(key) ? 1 : 0;
     }
 
-    const QString playedKey = ArcadePlayedKey(r.SetName, r.SoftwareList);
-    const QString favoriteKey = (playedKey + QLatin1Char('=') + ArcadeSystemKey(system, true)).toLower();
-    r.Favorite = s.Tables.HasFavorites && s.Tables.Favorites.contains(favoriteKey) ? 1 : 0;
-    r.Special = s.Tables.Special.contains(favoriteKey) ? 1 : 0;
+    QByteArray favoriteKey;
+    if (software)
+        favoriteKey = FastLowerCase(r.SoftwareList.toUtf8()) + '\\';
+    favoriteKey += key;
+    favoriteKey += '=';
+    if (system >= 0 && system < ArcadeSystemCount)
+        favoriteKey += s.SystemKeys[size_t(system)];
+    r.Favorite = t.HasFavorites && t.Favorites.contains(favoriteKey) ? 1 : 0;
+    r.Special = t.Special.contains(favoriteKey) ? 1 : 0;
+    const PlayedGamesIndex &playedIndex = s.Caches.ArcadePlayed(system);
     PlayedValues played;
-    if (s.Caches.ArcadePlayed(system).FindArcade(playedKey, played))
+    if (!playedIndex.IsEmpty() && playedIndex.FindArcade(ArcadePlayedKey(r.SetName, r.SoftwareList), played))
         ApplyPlayed(r, played);
     SetPlayedTexts(r, o, false);
 
-    SharedLines machineLists;
-    if (!software && s.Tables.HasMachineSoftwareLists)
-        machineLists = s.Tables.MachineSoftwareLists.Section(key);
-
-    InternRecord(s.Pool, r);
-    TEasyGameInfo &item = AddGameItem(list, r, o);
-    if (IsMameLike(system) && !software) {
-        const SharedLines devices = s.Caches.DeviceSets(system).Section(key);
-        if (!devices.IsEmpty())
-            item.DeviceSets = devices;
+    PlaceNewItem(list, o);
+    if (!software && t.HasMachineSoftwareLists) {
+        SharedLines machineLists = t.MachineSoftwareLists.Section(key);
+        if (!machineLists.IsEmpty()) {
+            item.MachineFlag = 1;
+            item.SoftwareLists = std::move(machineLists);
+        }
     }
-    if (!software && !machineLists.IsEmpty()) {
-        item.MachineFlag = 1;
-        item.SoftwareLists = machineLists;
-    }
+    if (IsMameLike(system) && !software)
+        item.DeviceSets = s.Caches.DeviceSets(system).Section(key);
     if (system == ArcadeSystemDaphne) {
         item.OnlyUndumped = 0;
         item.HasRomFiles = 1;
@@ -515,30 +541,40 @@ void FillArcadeLine(GamesListData &list, const QString &lineText, GameRecord &r,
     }
 }
 
+// The item array of a full list is tens of megabytes written once from front to back; backing it
+// with large pages spares tens of thousands of page faults.
+void AdviseHugePages(void *data, size_t bytes)
+{
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 bool SectionFile::Load(const QString &fileName)
 {
-    data_.clear();
     index_.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    lowered_.clear();
+    buffer_ = LineBuffer::Map(fileName);
+    if (!buffer_)
         return false;
-    data_ = file.readAll();
     // One pass: each "[name]" line opens a section that runs to the next one.
-    QByteArray current;
+    const QByteArrayView data = buffer_->View();
+    const char *d = data.data();
+    const qsizetype size = data.size();
+    QByteArrayView current;
     qsizetype bodyStart = -1;
     auto close = [&](qsizetype end) {
         if (bodyStart >= 0 && !index_.contains(current))
             index_.insert(current, qMakePair(quint32(bodyStart), quint32(end - bodyStart)));
     };
     qsizetype pos = 0;
-    const qsizetype size = data_.size();
-    const char *d = data_.constData();
     while (pos < size) {
-        qsizetype end = data_.indexOf('\n', pos);
-        if (end < 0)
-            end = size;
+        const char *nl = static_cast<const char *>(memchr(d + pos, '\n', size_t(size - pos)));
+        const qsizetype end = nl ? nl - d : size;
         qsizetype a = pos;
         while (a < end && (d[a] == ' ' || d[a] == '\t'))
             ++a;
@@ -548,8 +584,14 @@ bool SectionFile::Load(const QString &fileName)
                 --b;
             if (b > a + 1 && d[b - 1] == ']') {
                 close(pos);
-                current = QByteArray(d + a + 1, b - a - 2).toLower();
-                bodyStart = end + 1 <= size ? qMin(end + 1, size) : size;
+                current = QByteArrayView(d + a + 1, b - a - 2);
+                for (char c : current)
+                    if (c >= 'A' && c <= 'Z') {
+                        lowered_.push_back(FastLowerCase(current));
+                        current = lowered_.back();
+                        break;
+                    }
+                bodyStart = qMin(end + 1, size);
             }
         }
         pos = end + 1;
@@ -560,15 +602,27 @@ bool SectionFile::Load(const QString &fileName)
 
 SharedLines SectionFile::Section(QByteArrayView name) const
 {
-    const auto it = index_.constFind(name.toByteArray().toLower());
+    if (index_.isEmpty())
+        return SharedLines();
+    const auto it = index_.constFind(LookupKey(name));
     if (it == index_.constEnd())
         return SharedLines();
-    return SharedLines(data_, it->first, it->second);
+    return SharedLines(buffer_, it->first, it->second);
 }
 
-SharedLines SectionFile::Section(QStringView name) const
+void GatheredLists::Compose(const GatheredLine &line, QByteArray &out) const
 {
-    return Section(QByteArrayView(name.toUtf8()));
+    out.clear();
+    const qsizetype eq = line.Line.indexOf('=');
+    if (eq < 0) {
+        out.append(line.Line);
+    } else {
+        out.append(line.Line.first(eq + 1));
+        out.append(line.Status);
+        out.append(line.Line.sliced(eq + 1));
+    }
+    if (line.Source >= 0)
+        out.append(Suffixes[size_t(line.Source)]);
 }
 
 QString GamesListLoadReport::ParseErrorText(int maxLines) const
@@ -608,7 +662,95 @@ QStringList GetSoftwareListNames(int arcadeSystem)
     return names;
 }
 
-QStringList GatherGamesListLines(const GamesListLoadCallbacks &cb)
+bool GatherListPair(GatheredLists &lists, int arcadeSystem, const QString &softwareList)
+{
+    const QString folder = GamesListFolder(softwareList.isEmpty() ? 0 : 1, arcadeSystem);
+    const QString listPath = folder + GetEmulatorListFileName(arcadeSystem, ListKindGames, softwareList);
+    const QString statusPath = folder + GetEmulatorListFileName(arcadeSystem, ListKindStatus, softwareList);
+    if (!QFileInfo::exists(listPath) || !QFileInfo::exists(statusPath))
+        return false;
+    const auto list = LineBuffer::Map(listPath);
+    const auto status = LineBuffer::Map(statusPath);
+    if (!list)
+        return true;
+
+    QHash<NameKey, QByteArrayView> statusOf;
+    if (status) {
+        ForEachIniLine(status->View(), [&](QByteArrayView, QByteArrayView line) {
+            const qsizetype eq = line.indexOf('=');
+            if (eq >= 0 && !statusOf.contains(line.first(eq)))
+                statusOf.insert(line.first(eq), line.sliced(eq + 1));
+        });
+        lists.Buffers.push_back(status);
+    }
+    lists.Buffers.push_back(list);
+
+    // The header section: dropped, its description names a software list.
+    QByteArrayView rest = list->View();
+    QByteArrayView description;
+    auto nextLine = [&rest]() {
+        const qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return line;
+    };
+    {
+        QByteArrayView probe = rest;
+        const qsizetype end = probe.indexOf('\n');
+        QByteArrayView first = end < 0 ? probe : probe.first(end);
+        if (first.endsWith('\r'))
+            first.chop(1);
+        if (first == QByteArrayView("[info_file]")) {
+            nextLine();
+            const QByteArrayView second = nextLine();
+            const qsizetype eq = second.indexOf('=');
+            if (eq >= 0)
+                description = second.sliced(eq + 1);
+            nextLine();
+            nextLine();
+        }
+    }
+    int source = -1;
+    if (!softwareList.isEmpty()) {
+        lists.Suffixes.push_back(QByteArrayLiteral("<softfile>") + softwareList.toUtf8() + QByteArrayLiteral("/><softtitle>")
+                                 + description.toByteArray() + QByteArrayLiteral("/>"));
+        source = int(lists.Suffixes.size()) - 1;
+    }
+    while (!rest.isEmpty()) {
+        const QByteArrayView line = nextLine();
+        if (line.isEmpty() || line.startsWith('['))
+            continue;
+        const qsizetype eq = line.indexOf('=');
+        GatheredLine gathered;
+        gathered.Line = line;
+        gathered.Source = source;
+        if (eq >= 0)
+            gathered.Status = statusOf.value(line.first(eq));
+        lists.Lines.push_back(gathered);
+    }
+    return true;
+}
+
+bool GatherConsoleList(GatheredLists &lists, int system)
+{
+    const QString file = SystemGamesListFile(system);
+    if (file.isEmpty())
+        return false;
+    const auto buffer = LineBuffer::Map(GamesListFolder(2, 0) + file);
+    if (!buffer)
+        return false;
+    lists.Buffers.push_back(buffer);
+    ForEachIniLine(buffer->View(), [&](QByteArrayView, QByteArrayView line) {
+        GatheredLine gathered;
+        gathered.Line = line;
+        lists.Lines.push_back(gathered);
+    });
+    return true;
+}
+
+GatheredLists GatherGamesListLines(const GamesListLoadCallbacks &cb)
 {
     auto status = [&](const char *text) {
         if (cb.Status)
@@ -619,50 +761,52 @@ QStringList GatherGamesListLines(const GamesListLoadCallbacks &cb)
             cb.KeepAlive();
     };
     status("Loading games list.");
-    QStringList lines;
+    GatheredLists lists;
     for (int system = 1; system <= 8; ++system) {
-        MergeSoftwareListGames(lines, system, QString(), 0);
+        GatherListPair(lists, system, QString());
         keepAlive();
     }
     status("Loading MAME software list games.");
     for (const QString &name : GetSoftwareListNames(ArcadeSystemMame)) {
-        MergeSoftwareListGames(lines, ArcadeSystemMame, name, 1);
+        GatherListPair(lists, ArcadeSystemMame, name);
         keepAlive();
     }
     status("Loading HBMAME software list games.");
     for (const QString &name : GetSoftwareListNames(ArcadeSystemHbmame)) {
-        MergeSoftwareListGames(lines, ArcadeSystemHbmame, name, 1);
+        GatherListPair(lists, ArcadeSystemHbmame, name);
         keepAlive();
     }
     status("Loading Kestrin games.");
     for (int system = 1; system <= ConsoleSystemCount; ++system)
-        MergeConsoleGamesList(lines, SystemGamesListFile(system));
-    return lines;
+        GatherConsoleList(lists, system);
+    return lists;
 }
 
-GamesListLoadReport FillGamesList(GamesListData &list, const QStringList &lines, const GamesListLoadOptions &o,
+GamesListLoadReport FillGamesList(GamesListData &list, const GatheredLists &lines, const GamesListLoadOptions &o,
                                   const GamesListLoadCallbacks &cb)
 {
     GamesListLoadReport report;
     list.Clear();
-    list.Items.reserve(size_t(lines.size()));
+    list.Items.reserve(lines.Count());
+    AdviseHugePages(list.Items.data(), list.Items.capacity() * sizeof(TEasyGameInfo));
     auto state = std::make_unique<FillState>();
-    LoadTablesFor(state->Tables, o);
+    LoadTablesFor(state->Tables, o, state->Texts);
+    for (int system = 0; system < ArcadeSystemCount; ++system)
+        state->SystemKeys[size_t(system)] = ArcadeSystemKey(system, true).toUtf8();
 
     bool consoleSeen = false;
     bool softwareSeen = false;
-    GameRecord record;
-    for (const QString &line : lines) {
-        ClearGameRecord(record);
-        if (line.contains(QLatin1String("<file>"))) {
+    for (const GatheredLine &gathered : lines.Lines) {
+        if (gathered.Line.indexOf(QByteArrayView("<file>")) >= 0 && gathered.Status.isEmpty()) {
             if (!consoleSeen) {
                 consoleSeen = true;
                 if (cb.Status)
                     cb.Status(QStringLiteral("Adding Kestrin games to games list."));
             }
-            FillConsoleLine(list, line.toUtf8(), record, *state, o);
+            FillConsoleLine(list, gathered.Line, *state, o);
         } else {
-            FillArcadeLine(list, line, record, *state, o, report, softwareSeen, cb);
+            lines.Compose(gathered, state->Scratch);
+            FillArcadeLine(list, state->Scratch, *state, o, report, softwareSeen, cb);
         }
         if (cb.KeepAlive)
             cb.KeepAlive();
@@ -680,7 +824,7 @@ GamesListLoadReport FillGamesList(GamesListData &list, const QStringList &lines,
 GamesListLoadReport LoadGamesList(GamesListData &list, const GamesListLoadOptions &options,
                                   const GamesListLoadCallbacks &callbacks)
 {
-    const QStringList lines = GatherGamesListLines(callbacks);
+    const GatheredLists lines = GatherGamesListLines(callbacks);
     if (callbacks.Status)
         callbacks.Status(QStringLiteral("Adding games to games list."));
     return FillGamesList(list, lines, options, callbacks);

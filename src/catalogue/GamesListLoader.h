@@ -1,13 +1,17 @@
 #pragma once
 
 #include "catalogue/GamesListItems.h"
+#include "catalogue/NameKey.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
 // Reads every games list on disk (arcade lists 1..8, the MAME and HBMAME software lists, the 66
 // console lists) with their companion files into list items.
@@ -18,12 +22,29 @@ class SectionFile {
 public:
     bool Load(const QString &fileName);   // false (and empty) when missing
     bool IsEmpty() const { return index_.isEmpty(); }
-    SharedLines Section(QStringView name) const;
     SharedLines Section(QByteArrayView name) const;
 
 private:
-    QByteArray data_;
-    QHash<QByteArray, QPair<quint32, quint32>> index_;
+    std::shared_ptr<const LineBuffer> buffer_;
+    std::deque<QByteArray> lowered_;   // section names that were not lower case
+    QHash<NameKey, QPair<quint32, quint32>> index_;
+};
+
+// The lines of every games list, gathered before the items are built. A line stays in its
+// file's buffer: an arcade line is the ".zv" line with its ".zvstatus" value spliced in behind
+// the "=" when it is parsed; a software-list line also gets "<softfile>" and "<softtitle>".
+struct GatheredLine {
+    QByteArrayView Line;
+    QByteArrayView Status;
+    int Source = -1;   // index into Suffixes for software-list lines
+};
+struct GatheredLists {
+    std::vector<std::shared_ptr<const LineBuffer>> Buffers;
+    std::vector<QByteArray> Suffixes;
+    std::vector<GatheredLine> Lines;
+    size_t Count() const { return Lines.size(); }
+    // The line as it is parsed.
+    void Compose(const GatheredLine &line, QByteArray &out) const;
 };
 
 struct GamesListLoadOptions {
@@ -53,13 +74,18 @@ struct GamesListLoadCallbacks {
 
 // Gathers the lines of every list into one list (arcade lines with their status spliced in,
 // software-list lines with "<softfile>"/"<softtitle>" appended, console lines as stored).
-QStringList GatherGamesListLines(const GamesListLoadCallbacks &callbacks = {});
+GatheredLists GatherGamesListLines(const GamesListLoadCallbacks &callbacks = {});
+// Appends one arcade or software-list games list (".zv" with its ".zvstatus"); false when either
+// file is missing. Status values are found through a hash of the status file's names.
+bool GatherListPair(GatheredLists &lists, int arcadeSystem, const QString &softwareList);
+// Appends the non-empty lines of one console games list.
+bool GatherConsoleList(GatheredLists &lists, int system);
 // Names (without extension, sorted, no duplicates, any case) of the ".zv" files in the
 // software-list games folder of a MAME-like system.
 QStringList GetSoftwareListNames(int arcadeSystem);
 
 // Walks the gathered lines once and builds the items (and groups) into `list`, which is cleared.
-GamesListLoadReport FillGamesList(GamesListData &list, const QStringList &lines, const GamesListLoadOptions &options,
+GamesListLoadReport FillGamesList(GamesListData &list, const GatheredLists &lines, const GamesListLoadOptions &options,
                                   const GamesListLoadCallbacks &callbacks = {});
 // Both steps.
 GamesListLoadReport LoadGamesList(GamesListData &list, const GamesListLoadOptions &options,
