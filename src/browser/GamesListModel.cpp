@@ -1,0 +1,213 @@
+#include "browser/GamesListModel.h"
+
+#include "browser/ListViewHelpers.h"
+
+#include <QColor>
+#include <QFont>
+
+namespace {
+
+constexpr const char *kColumnTitles[GamesListColumnCount] = {
+    "Title",  "Year",         "Manufacturer", "Orientation", "Resolution",    "Refresh Rate",
+    "Category", "Version Added", "Game Name",  "Clone of",    "Driver Name",   "Players",
+    "Driver", "Emulation",    "Color",        "Sound",       "Graphic",       "Played",
+    "Language", "Game Size",  "Last Played",  "Playtime",    "Software Name", "Special",
+};
+
+}  // namespace
+
+GamesListModel::GamesListModel(QObject *parent) : QAbstractItemModel(parent) {}
+
+void GamesListModel::SetGames(std::shared_ptr<GamesListData> games)
+{
+    beginResetModel();
+    games_ = std::move(games);
+    endResetModel();
+}
+
+void GamesListModel::Clear() { SetGames(nullptr); }
+
+void GamesListModel::SetGrouped(bool grouped)
+{
+    if (grouped == grouped_)
+        return;
+    beginResetModel();
+    grouped_ = grouped;
+    endResetModel();
+}
+
+void GamesListModel::SetDisplayOptions(const GamesListDisplayOptions &options)
+{
+    const bool titlesChanged = options.ShortDriverColumnTitles != options_.ShortDriverColumnTitles;
+    options_ = options;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, GamesListColumnCount - 1));
+    if (titlesChanged)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 12, 16);
+}
+
+void GamesListModel::SetIconProvider(std::function<QIcon(int)> provider)
+{
+    iconProvider_ = std::move(provider);
+}
+
+const TEasyGameInfo *GamesListModel::ItemAt(const QModelIndex &index) const
+{
+    const int item = ItemIndexAt(index);
+    return item < 0 ? nullptr : &games_->Items[size_t(item)];
+}
+
+const TGroupInfo *GamesListModel::GroupAt(const QModelIndex &index) const
+{
+    if (!games_ || !grouped_ || !index.isValid() || index.internalId() != kTopLevel)
+        return nullptr;
+    return &games_->Groups[size_t(index.row())];
+}
+
+int GamesListModel::ItemIndexAt(const QModelIndex &index) const
+{
+    if (!games_ || !index.isValid() || index.model() != this)
+        return -1;
+    if (!grouped_)
+        return index.row();
+    if (index.internalId() == kTopLevel)
+        return -1;
+    const TGroupInfo &group = games_->Groups[size_t(index.internalId() - 1)];
+    return group.First + index.row();
+}
+
+QModelIndex GamesListModel::IndexOfItem(int itemIndex, int column) const
+{
+    if (!games_ || itemIndex < 0 || size_t(itemIndex) >= games_->Items.size())
+        return QModelIndex();
+    if (!grouped_)
+        return createIndex(itemIndex, column, kTopLevel);
+    const int group = games_->Items[size_t(itemIndex)].Group;
+    if (group < 0)
+        return QModelIndex();
+    return createIndex(itemIndex - games_->Groups[size_t(group)].First, column, quintptr(group) + 1);
+}
+
+void GamesListModel::ItemChanged(int itemIndex)
+{
+    const QModelIndex first = IndexOfItem(itemIndex, 0);
+    if (first.isValid())
+        Q_EMIT dataChanged(first, IndexOfItem(itemIndex, GamesListColumnCount - 1));
+}
+
+QString GamesListModel::ColumnTitle(int column, bool shortDriverTitles)
+{
+    if (column >= 12 && column <= 16)
+        return DriverStatusColumnTitles(shortDriverTitles).at(column - 12);
+    return column >= 0 && column < GamesListColumnCount ? QString::fromLatin1(kColumnTitles[column]) : QString();
+}
+
+QModelIndex GamesListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (!games_ || row < 0 || column < 0 || column >= GamesListColumnCount)
+        return QModelIndex();
+    if (!parent.isValid()) {
+        const size_t rows = grouped_ ? games_->Groups.size() : games_->Items.size();
+        return size_t(row) < rows ? createIndex(row, column, kTopLevel) : QModelIndex();
+    }
+    if (!grouped_ || parent.internalId() != kTopLevel)
+        return QModelIndex();
+    const TGroupInfo &group = games_->Groups[size_t(parent.row())];
+    return row < group.Count ? createIndex(row, column, quintptr(parent.row()) + 1) : QModelIndex();
+}
+
+QModelIndex GamesListModel::parent(const QModelIndex &child) const
+{
+    if (!games_ || !child.isValid() || child.internalId() == kTopLevel)
+        return QModelIndex();
+    return createIndex(int(child.internalId() - 1), 0, kTopLevel);
+}
+
+int GamesListModel::rowCount(const QModelIndex &parent) const
+{
+    if (!games_)
+        return 0;
+    if (!parent.isValid())
+        return int(grouped_ ? games_->Groups.size() : games_->Items.size());
+    if (!grouped_ || parent.internalId() != kTopLevel || parent.column() != 0)
+        return 0;
+    return games_->Groups[size_t(parent.row())].Count;
+}
+
+int GamesListModel::columnCount(const QModelIndex &) const { return GamesListColumnCount; }
+
+bool GamesListModel::hasChildren(const QModelIndex &parent) const { return rowCount(parent) > 0; }
+
+QVariant GamesListModel::data(const QModelIndex &index, int role) const
+{
+    if (!games_ || !index.isValid())
+        return QVariant();
+    const int column = index.column();
+    if (const TGroupInfo *group = GroupAt(index)) {
+        switch (role) {
+        case Qt::DisplayRole: return GroupCaption(*group, column);
+        case IsGroupRole: return true;
+        case ItemIndexRole: return -1;
+        case SetNameRole: return group->SetName;
+        case Qt::FontRole: {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        default: return QVariant();
+        }
+    }
+    const TEasyGameInfo *item = ItemAt(index);
+    if (!item)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole: return GameItemCaption(*item, column, options_);
+    case Qt::DecorationRole: {
+        const int image = GameItemImageIndex(*item, column, options_);
+        if (image < 0 || !iconProvider_)
+            return QVariant();
+        return iconProvider_(image);
+    }
+    case ImageIndexRole: return GameItemImageIndex(*item, column, options_);
+    case StateImageRole: return GameItemStateImageIndex(*item, column, options_);
+    case CloneIndentRole: return ApplyCloneIndent(item->CloneOf, options_);
+    case IsGroupRole: return false;
+    case ItemIndexRole: return ItemIndexAt(index);
+    case SetNameRole: return item->SetName;
+    case FontKindRole:
+        return GameItemFontKind(item->ConsoleSystem, item->CloneOf, item->DriverStatus, item->Availability,
+                                item->GameKind);
+    case Qt::ForegroundRole: {
+        const int kind = GameItemFontKind(item->ConsoleSystem, item->CloneOf, item->DriverStatus,
+                                          item->Availability, item->GameKind);
+        return kind >= 2 && kind <= 4 ? QVariant(DefaultGameFontColor(kind, false)) : QVariant();
+    }
+    case Qt::FontRole: {
+        const int kind = GameItemFontKind(item->ConsoleSystem, item->CloneOf, item->DriverStatus,
+                                          item->Availability, item->GameKind);
+        if (kind != 2 && kind != 4)
+            return QVariant();
+        QFont font;
+        font.setStrikeOut(true);
+        return font;
+    }
+    default: return QVariant();
+    }
+}
+
+QVariant GamesListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    return ColumnTitle(section, options_.ShortDriverColumnTitles);
+}
+
+Qt::ItemFlags GamesListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!GroupAt(index))
+        f |= Qt::ItemNeverHasChildren;
+    return f;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "catalogue/GamesListItems.h"
+
+#include <QAbstractItemModel>
+#include <QIcon>
+
+#include <functional>
+#include <memory>
+
+// The games list as a Qt model over the loaded items, without any per-item widget: a flat list of
+// games, or (grouped) one top-level row per parent game with the parent and its clones beneath.
+// Views, filters and delegates sit on top of it; data() only formats what the items hold.
+class GamesListModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum Role {
+        ImageIndexRole = Qt::UserRole + 1,   // int: the image of column 0 (icon type or system icon)
+        StateImageRole,                      // int: state image of the column, -1 for none
+        CloneIndentRole,                     // bool: a clone to indent in the grouped view
+        IsGroupRole,                         // bool: a parent game's heading
+        ItemIndexRole,                       // int: index into the loaded items, -1 for a heading
+        SetNameRole,                         // QString
+        FontKindRole,                        // int: 0 parent, 1 clone, 2 preliminary, 3 missing, 4 both
+    };
+
+    explicit GamesListModel(QObject *parent = nullptr);
+
+    // Takes the loaded games (a reset of the model).
+    void SetGames(std::shared_ptr<GamesListData> games);
+    const GamesListData *Games() const { return games_.get(); }
+    void Clear();
+
+    void SetGrouped(bool grouped);
+    bool IsGrouped() const { return grouped_; }
+    void SetDisplayOptions(const GamesListDisplayOptions &options);
+    const GamesListDisplayOptions &DisplayOptions() const { return options_; }
+    // Turns an image index (0..47 icon types, 48.. system icons) into an icon; none by default.
+    void SetIconProvider(std::function<QIcon(int)> provider);
+
+    const TEasyGameInfo *ItemAt(const QModelIndex &index) const;
+    const TGroupInfo *GroupAt(const QModelIndex &index) const;
+    int ItemIndexAt(const QModelIndex &index) const;
+    // The row of an item, in the current form.
+    QModelIndex IndexOfItem(int itemIndex, int column = 0) const;
+    // Tells the views that an item's texts changed (played counts, titles ...).
+    void ItemChanged(int itemIndex);
+
+    static QString ColumnTitle(int column, bool shortDriverTitles);
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    // internalId: 0 for a top-level row; group number + 1 for a game under a heading.
+    static constexpr quintptr kTopLevel = 0;
+
+    std::shared_ptr<GamesListData> games_;
+    bool grouped_ = false;
+    GamesListDisplayOptions options_;
+    std::function<QIcon(int)> iconProvider_;
+};

@@ -1,0 +1,207 @@
+#include "browser/GamesDetailsView.h"
+#include "browser/GamesListModel.h"
+#include "browser/ListViewHelpers.h"
+
+#include <QAbstractItemModelTester>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two parents, the first with two clones, the second with one; the last game is a console game.
+std::shared_ptr<GamesListData> SmallList()
+{
+    auto list = std::make_shared<GamesListData>();
+    struct Row { const char *set; const char *cloneOf; const char *title; int icon; quint8 driver; quint8 availability; };
+    const Row rows[] = {
+        {"puckman", "", "Puck Man (Japan set 1)", 4, 0, 2},
+        {"pacman", "puckman", "Pac-Man (Midway)", 5, 2, 1},
+        {"pacmanf", "puckman", "Pac-Man (speedup hack)", 5, 1, 0},
+        {"galaga", "", "Galaga (Namco rev. B)", 0, 0, 0},
+        {"galagao", "galaga", "Galaga (Namco)", 1, 0, 0},
+    };
+    for (const Row &row : rows) {
+        GameRecord r;
+        r.SetName = row.set;
+        r.CloneOf = row.cloneOf;
+        r.Title = row.title;
+        r.IconType = row.icon;
+        r.ArcadeSystem = 1;
+        r.DriverStatus = row.driver;
+        r.EmulationStatus = 255;
+        r.Availability = row.availability;
+        list->Items.push_back(MakeGameItem(r, TitleExtraInfo::ShowFullTitle));
+    }
+    GameRecord console;
+    console.GameKind = 1;
+    console.ConsoleSystem = 3;
+    console.SetName = "Mario.nes";
+    console.Title = "Mario";
+    console.Availability = 0;
+    list->Items.push_back(MakeGameItem(console, TitleExtraInfo::ShowFullTitle));
+    const int groups[][2] = {{0, 3}, {3, 2}, {5, 1}};
+    for (const auto &g : groups) {
+        TGroupInfo group = MakeGroupInfo(list->Items[size_t(g[0])]);
+        group.First = g[0];
+        group.Count = g[1];
+        list->Groups.push_back(group);
+        for (int i = 0; i < g[1]; ++i)
+            list->Items[size_t(g[0] + i)].Group = int(list->Groups.size()) - 1;
+    }
+    return list;
+}
+
+}  // namespace
+
+TEST(GamesListModel, FlatAndGroupedFormsPassTheModelTester)
+{
+    GamesListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 0);
+    model.SetGames(SmallList());
+    EXPECT_EQ(model.rowCount(), 6);
+    EXPECT_EQ(model.columnCount(), 24);
+    EXPECT_FALSE(model.hasChildren(model.index(0, 0)));
+
+    model.SetGrouped(true);
+    ASSERT_EQ(model.rowCount(), 3);
+    const QModelIndex puckman = model.index(0, 0);
+    EXPECT_TRUE(model.data(puckman, GamesListModel::IsGroupRole).toBool());
+    EXPECT_EQ(model.data(puckman).toString(), "Puck Man (Japan set 1)");
+    EXPECT_EQ(model.data(model.index(0, 7)).toString(), "puckman") << "a heading shows its set name in column 7";
+    ASSERT_EQ(model.rowCount(puckman), 3);
+    const QModelIndex clone = model.index(1, 8, puckman);
+    EXPECT_EQ(model.data(clone).toString(), "pacman");
+    EXPECT_EQ(model.parent(clone), puckman);
+    EXPECT_EQ(model.ItemIndexAt(clone), 1);
+    EXPECT_EQ(model.IndexOfItem(4), model.index(1, 0, model.index(1, 0)));
+    EXPECT_EQ(model.ItemIndexAt(puckman), -1);
+
+    model.SetGrouped(false);
+    EXPECT_EQ(model.rowCount(), 6);
+    EXPECT_EQ(model.IndexOfItem(4), model.index(4, 0));
+}
+
+TEST(GamesListModel, RolesFollowTheItemRules)
+{
+    GamesListModel model;
+    model.SetGames(SmallList());
+    GamesListDisplayOptions options;
+    options.ShowGrayscaleIconGamesMissROMsCHDs = false;
+    model.SetDisplayOptions(options);
+
+    struct Case { int row; int column; int role; QVariant expected; const char *what; };
+    const Case cases[] = {
+        {0, 0, GamesListModel::ImageIndexRole, 4, "a game not available keeps its grey icon"},
+        {1, 0, GamesListModel::ImageIndexRole, 1, "missing parts show the coloured icon while grayscale is off"},
+        {5, 0, GamesListModel::ImageIndexRole, 50, "console system 3 shows image 50"},
+        {1, 12, Qt::DisplayRole, "Preliminary", "driver status word"},
+        {1, 12, GamesListModel::StateImageRole, 2, "driver status as state image"},
+        {1, 13, GamesListModel::StateImageRole, -1, "an unknown status has no state image"},
+        {1, 0, GamesListModel::FontKindRole, 4, "missing and preliminary"},
+        {2, 0, GamesListModel::FontKindRole, 1, "clone"},
+        {5, 0, GamesListModel::FontKindRole, 103, "console game: its system's font"},
+        {1, 9, Qt::DisplayRole, "puckman", "clone of"},
+        {0, 17, Qt::DisplayRole, "", "never played"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(model.data(model.index(c.row, c.column), c.role), c.expected) << c.what;
+
+    options.HideDriverStatusTexts = true;
+    options.ShortDriverColumnTitles = true;
+    model.SetDisplayOptions(options);
+    EXPECT_EQ(model.data(model.index(1, 12)).toString(), "");
+    EXPECT_EQ(model.data(model.index(1, 12), GamesListModel::StateImageRole).toInt(), 2)
+        << "hidden texts keep their state images";
+    EXPECT_EQ(model.headerData(12, Qt::Horizontal).toString(), "Drv");
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Title");
+}
+
+TEST(GamesListItems, CaptionsIconsAndStateImages)
+{
+    GameRecord r;
+    r.SetName = "pacman";
+    r.Title = "Pac-Man (Midway)";
+    r.ArcadeSystem = 4;
+    r.Orientation = -1;
+    r.RefreshRate = "60.61";
+    r.PlayCount = 3;
+    r.LastPlayedText = "Mar/05/2024 14:30";
+    r.DriverStatus = 1;
+    r.EmulationStatus = 2;
+    TEasyGameInfo item = MakeGameItem(r, TitleExtraInfo::RemoveFromParents);
+    GamesListDisplayOptions o;
+    EXPECT_EQ(GameItemCaption(item, 0, o), "Pac-Man ");
+    EXPECT_EQ(GameItemCaption(item, 3, o), "");
+    EXPECT_EQ(GameItemCaption(item, 5, o), "60.61 Hz");
+    EXPECT_EQ(GameItemCaption(item, 17, o), "3x");
+    EXPECT_EQ(GameItemCaption(item, 50, o), "Played 3x Mar/05/2024 14:30");
+    item.LastPlayedText.clear();
+    EXPECT_EQ(GameItemCaption(item, 50, o), "Played 3x");
+    item.PlayCount = 0;
+    EXPECT_EQ(GameItemCaption(item, 50, o), "Played: (none)");
+    o.DriverStatusShowFirstLetterOnly = true;
+    EXPECT_EQ(GameItemCaption(item, 12, o), "I");
+    EXPECT_EQ(GameItemCaption(item, 13, o), "P") << "a Demul game shows the text";
+    EXPECT_EQ(GameItemStateImageIndex(item, 13, o), -1) << "but no state image";
+    item.ArcadeSystem = 1;
+    EXPECT_EQ(GameItemStateImageIndex(item, 13, o), 2);
+    o.ViewMode = GamesViewMode::Icons;
+    EXPECT_EQ(GameItemStateImageIndex(item, 12, o), -1) << "state images only in details and grouped views";
+    o.ViewMode = GamesViewMode::Details;
+    o.ShowFavoriteIconInGamesList = true;
+    item.Favorite = 1;
+    EXPECT_EQ(GameItemStateImageIndex(item, 0, o), 3);
+    o.DisableDriverStatusIcons = true;
+    EXPECT_EQ(GameItemStateImageIndex(item, 12, o), -1);
+    EXPECT_EQ(GameItemStateImageIndex(item, 0, o), 3);
+
+    struct IconCase { int type; const char *list; int availability; bool gray; int expected; };
+    const IconCase icons[] = {
+        {4, "", 1, false, 0},  {4, "", 1, true, 4},   {10, "", 1, false, 8}, {19, "", 1, false, 16},
+        {26, "", 1, false, 22}, {41, "", 1, false, 38}, {60, "", 1, false, 60}, {5, "nes", 2, false, 47},
+        {5, "nes", 1, false, 45}, {0, "nes", 0, true, 44}, {9, "nes", 0, true, 44}, {4, "nes", 2, true, 46},
+    };
+    for (const IconCase &c : icons)
+        EXPECT_EQ(GetStatusIconIndex(c.type, c.list, c.availability, c.gray), c.expected)
+            << c.type << " " << c.list << " " << c.availability;
+    o.ViewMode = GamesViewMode::Grouped;
+    EXPECT_TRUE(ApplyCloneIndent("puckman", o));
+    EXPECT_FALSE(ApplyCloneIndent("", o));
+    o.DisableCloneIndent = true;
+    EXPECT_FALSE(ApplyCloneIndent("puckman", o));
+}
+
+TEST(ListViewHelpers, SelectionFindAndFonts)
+{
+    GamesListModel model;
+    model.SetGames(SmallList());
+    GamesDetailsView view;
+    view.SetGamesModel(&model);
+    EXPECT_TRUE(ListHasItems(&view));
+    EXPECT_FALSE(ListHasSelection(&view));
+    EXPECT_TRUE(FindListItemByCaption(&view, 0, 0, "GALAGA (NAMCO)"));
+    EXPECT_EQ(view.CurrentItemIndex(), 4);
+    EXPECT_TRUE(ListHasSingleSelection(&view));
+    EXPECT_TRUE(FindListItemByCaption(&view, 0, 0, "no such game"));
+    EXPECT_EQ(view.CurrentItemIndex(), 0) << "nothing matches: the first row";
+    view.selectAll();
+    EXPECT_TRUE(ListHasMultiSelection(&view));
+    ClearListViewSelection(&view);
+    EXPECT_FALSE(ListHasSelection(&view));
+    for (int row = 0; row < model.rowCount(); ++row)
+        view.setRowHidden(row, QModelIndex(), true);
+    EXPECT_FALSE(FindListItemByCaption(&view, 0, 0, "Mario")) << "no visible rows";
+    EXPECT_FALSE(ListHasVisibleItems(&view));
+
+    model.SetGrouped(true);
+    view.setRowHidden(0, QModelIndex(), false);
+    EXPECT_TRUE(view.isExpanded(model.index(0, 0))) << "groups open with their clones";
+
+    EXPECT_EQ(GameItemFontKind(0, "", 2, 1, 0), 4) << "missing ROMs beat preliminary";
+    EXPECT_EQ(GameItemFontKind(0, "", 2, 0, 0), 2);
+    EXPECT_TRUE(DefaultGameFont(2, false).strikeOut());
+    EXPECT_EQ(DefaultGameFont(0, false).pointSize(), 9);
+    EXPECT_EQ(DefaultGameFontColor(3, false), QColor(255, 0, 0));
+    EXPECT_EQ(DefaultMachineFontKind(1, 2), 4);
+    EXPECT_EQ(DefaultMachineFontKind(0, 0), 0);
+}
