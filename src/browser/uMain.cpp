@@ -1,9 +1,15 @@
 #include "browser/uMain.h"
 
+#include "app/DataPaths.h"
 #include "app/Globals.h"
 #include "app/Startup.h"
+#include "app/uMessageBox.h"
 #include "app/uStatus.h"
+#include "browser/GamesDetailsView.h"
+#include "browser/GamesListModel.h"
+#include "catalogue/GamesListLoader.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -16,6 +22,40 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
         resize(2300, 1200);
     else
         resize(1130, 570);
+    GamesModel = new GamesListModel(this);
+    GamesListView = new GamesDetailsView(this);
+    GamesListView->SetGamesModel(GamesModel);
+    setCentralWidget(GamesListView);
+}
+
+void TFormMain::LoadGamesList()
+{
+    GamesListLoadCallbacks callbacks;
+    callbacks.Status = [](const QString &text) {
+        if (FormStatus && FormStatus->isVisible())
+            FormStatus->SetStatusMessage(text, true);
+    };
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    callbacks.KeepAlive = [&sinceEvents] {
+        if (sinceEvents.elapsed() >= 50) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceEvents.restart();
+        }
+    };
+    GamesModel->Clear();
+    auto games = std::make_shared<GamesListData>();
+    GamesListLoadOptions options;
+    options.GroupedView = GamesModel->IsGrouped();
+    options.FavoritesFile = GetFavoritesFile();
+    const GamesListLoadReport report = ::LoadGamesList(*games, options, callbacks);
+    Games = games;
+    GamesModel->SetGames(games);
+    if (report.HasProblems()) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(report.ParseErrorText());
+        ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Load games list."), -1, MessageIconError, 0, 2);
+    }
 }
 
 void TFormMain::ShowMainWindow() { show(); }
@@ -42,6 +82,7 @@ void TFormMain::FirstActivation()
 {
     if (!StartupInProgress)
         return;
+    LoadGamesList();
     StartupInProgress = false;
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();

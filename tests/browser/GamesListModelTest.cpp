@@ -205,3 +205,40 @@ TEST(ListViewHelpers, SelectionFindAndFonts)
     EXPECT_EQ(DefaultMachineFontKind(1, 2), 4);
     EXPECT_EQ(DefaultMachineFontKind(0, 0), 0);
 }
+
+#include "app/Globals.h"
+#include "browser/uMain.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST(MainWindowGamesList, LoadsTheProgramFolderListsIntoTheView)
+{
+    // The fixture folder without its broken line, so that no message box waits for a click.
+    QTemporaryDir dir;
+    const QString source = QStringLiteral(ZV_TEST_DATA_DIR) + QStringLiteral("/lists");
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = dir.path() + from.mid(source.size());
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile in(from);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray data = in.readAll();
+        data.replace("broken=x<title>Broken line/>\r\n", "");
+        QFile out(to);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(data);
+    }
+    const QString saved = ProgramFolder;
+    ProgramFolder = dir.path() + QStringLiteral("/");
+    TFormMain window;
+    window.LoadGamesList();
+    ProgramFolder = saved;
+    ASSERT_TRUE(window.GamesModel);
+    EXPECT_EQ(window.GamesModel->rowCount(), 14);
+    EXPECT_EQ(window.GamesListView->model(), window.GamesModel);
+    EXPECT_EQ(window.GamesModel->data(window.GamesModel->index(2, 8)).toString(), "puckman");
+}
