@@ -1,0 +1,159 @@
+#include "app/IniFile.h"
+#include "browser/GamesListColumns.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+TEasyGameInfo Game(const QString &title, const QString &cloneOf = QString(), quint8 driverStatus = 255)
+{
+    TEasyGameInfo item;
+    item.Title = title;
+    item.CloneOf = cloneOf;
+    item.DriverStatus = driverStatus;
+    return item;
+}
+
+QStringList Titles(const std::vector<int> &order, const std::vector<TEasyGameInfo> &items)
+{
+    QStringList titles;
+    for (int i : order)
+        titles << items[size_t(i)].Title;
+    return titles;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+TEST(CompareTitles, NaturalOrderTable)
+{
+    struct Case { const char16_t *a, *b; bool disableNatural; int expected; };
+    const Case cases[] = {
+        {u"X 2", u"X 10", false, -1},
+        {u"X 10", u"X 2", false, 1},
+        {u"X 2", u"X 10", true, 1},   // plain text order puts "1" before "2"
+        {u"", u"A", false, -1},
+        {u"", u"", false, 0},
+        {u"pac-man", u"Pac-Man", false, 1},   // equal but for case: fixed order, never 0 by accident
+        {u"abc", u"ABD", false, -1},
+        {u"Game 007", u"Game 7", false, 1},
+        {u"Game 8", u"Game 007", false, 1},
+        {u"abc", u"ABC", true, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CompareTitles(QStringView(c.a), QStringView(c.b), c.disableNatural), c.expected)
+            << QString::fromUtf16(c.a).toStdString() << " vs " << QString::fromUtf16(c.b).toStdString();
+}
+
+TEST(GamesListSorting, StableTitleSortAndDriverStatusOrder)
+{
+    std::vector<TEasyGameInfo> items = {Game("Zed 10", {}, 2), Game("Zed 2", {}, 0), Game("alpha", {}, 1),
+                                        Game("Zed 2", {}, 255), Game("Beta", {}, 0)};
+    items[1].SetName = "first";
+    items[3].SetName = "second";
+    std::vector<int> order = {0, 1, 2, 3, 4};
+    const GamesListDisplayOptions options;
+    SortGameItems(order, items, {0, SortDirection::Ascending}, nullptr, options);
+    EXPECT_EQ(Titles(order, items), (QStringList{"alpha", "Beta", "Zed 2", "Zed 2", "Zed 10"}));
+    EXPECT_EQ(items[size_t(order[2])].SetName, "first") << "equal titles keep their earlier order";
+
+    SortGameItems(order, items, {12, SortDirection::Ascending}, nullptr, options);
+    QStringList words;
+    for (int i : order)
+        words << DriverStatusWord(items[size_t(i)].DriverStatus);
+    EXPECT_EQ(words, (QStringList{"", "Good", "Good", "Imperfect", "Preliminary"}));
+    EXPECT_EQ(Titles(order, items).mid(1, 2), (QStringList{"Beta", "Zed 2"})) << "title order is the tie-break";
+
+    SortGameItems(order, items, {12, SortDirection::Descending}, nullptr, options);
+    EXPECT_EQ(DriverStatusWord(items[size_t(order[0])].DriverStatus), "Preliminary");
+}
+
+TEST(GamesListSorting, SecondaryKeyIsARealSecondKey)
+{
+    std::vector<TEasyGameInfo> items = {Game("b"), Game("a"), Game("c"), Game("d")};
+    items[0].Year = "1981";
+    items[1].Year = "1980";
+    items[2].Year = "1980";
+    items[3].Year = "1981";
+    std::vector<int> order = {0, 1, 2, 3};
+    const SortKey byTitleDescending{0, SortDirection::Descending};
+    SortGameItems(order, items, {1, SortDirection::Ascending}, &byTitleDescending, {});
+    EXPECT_EQ(Titles(order, items), (QStringList{"c", "a", "d", "b"}));
+}
+
+TEST(GamesListSorting, GroupParentFirstThenClonesByTitle)
+{
+    std::vector<TEasyGameInfo> items = {Game("Pac 2", "pac"), Game("Zzz parent"), Game("Pac 10", "pac"), Game("Abc", "pac")};
+    std::vector<int> members = {0, 2, 3, 1};
+    SortGroupMembers(members, items);
+    EXPECT_EQ(Titles(members, items), (QStringList{"Zzz parent", "Abc", "Pac 2", "Pac 10"}));
+}
+
+TEST(ColumnsProfile, RoundTripWritesOnlyWhatDiffers)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("columns_profile.ini");
+    ColumnsProfile profile = ColumnsProfile::Defaults();
+    ASSERT_TRUE(SaveGamesListColumnsProfile(path, profile));
+    EXPECT_FALSE(QFile::exists(path)) << "defaults need no file";
+
+    // Move Manufacturer (2) to position 1 and Year (1) to position 2.
+    std::swap(profile.Positions[1], profile.Positions[2]);
+    ASSERT_TRUE(SaveGamesListColumnsProfile(path, profile));
+    EXPECT_EQ(ReadAll(path), QByteArray("[Position]\r\nYear=2\r\nManufacturer=1\r\n\r\n"));
+
+    profile.Widths[8] = 150;
+    profile.Visible[5] = false;
+    profile.SortColumn = 19;
+    profile.Direction = SortDirection::Descending;
+    ASSERT_TRUE(SaveGamesListColumnsProfile(path, profile));
+    const ColumnsProfile loaded = LoadColumnsProfile(path);
+    EXPECT_EQ(loaded.Positions, profile.Positions);
+    EXPECT_EQ(loaded.Widths, profile.Widths);
+    EXPECT_EQ(loaded.Visible, profile.Visible);
+    EXPECT_EQ(loaded.SortColumn, 19);
+    EXPECT_EQ(loaded.Direction, SortDirection::Descending);
+}
+
+TEST(ColumnsProfile, BadPositionsFallBackToDefaults)
+{
+    const char *files[] = {
+        "[Position]\nYear=24\n",                  // beyond the last column
+        "[Position]\nYear=2\n",                   // Year and Manufacturer both at 2
+        "[Position]\nYear=0\n",                   // over the title
+        "[Position]\nYear=-5\n",
+    };
+    for (const char *text : files) {
+        IniFile ini;
+        ini.LoadFromText(text);
+        const auto positions = ReadColumnPositions(ini, 0);
+        for (int p = 0; p < GamesListColumnCount; ++p)
+            EXPECT_EQ(positions[size_t(p)], p) << text;
+    }
+    IniFile ini;
+    ini.LoadFromText("[Width]\nTitle=3\n[Sort]\nColumnIndex=99\n");
+    QTemporaryDir dir;
+    ASSERT_TRUE(ini.WriteTo(dir.filePath("p.ini")));
+    const ColumnsProfile loaded = LoadColumnsProfile(dir.filePath("p.ini"));
+    EXPECT_EQ(loaded.Widths[0], 10) << "no column is narrower than 10 pixels";
+    EXPECT_EQ(loaded.SortColumn, 0);
+}
+
+TEST(ColumnsProfile, SoftwareListPositions)
+{
+    IniFile ini;
+    ini.LoadFromText("[Position_SoftwareList]\nGameSize=1\nYear=11\n");
+    const auto positions = ReadColumnPositions(ini, 1);
+    EXPECT_EQ(positions[1], 19);
+    EXPECT_EQ(positions[11], 1);
+    IniFile bad;
+    bad.LoadFromText("[Position_SoftwareList]\nGameSize=1\n");   // Year would vanish
+    const auto fallback = ReadColumnPositions(bad, 1);
+    for (size_t p = 0; p < SoftwareListColumnOrder.size(); ++p)
+        EXPECT_EQ(fallback[p], SoftwareListColumnOrder[p]);
+}
