@@ -270,10 +270,12 @@ int RunProgram(QApplication &app)
 
     main.ShowMainWindow();
     const int result = app.exec();
-    for (const QString &error : SaveThemeSettings(theme, GetLightModeIniFile())) {
-        PrepareMessageBox(false);
-        ShowMessageBox(QStringLiteral("Zorvane"), QStringLiteral("Night Mode"), -1, MessageIconError, 0, 2, error);
-    }
+    // A cancelled first-run guide leaves every settings file as it was.
+    if (!main.QuitWithoutSaving)
+        for (const QString &error : SaveThemeSettings(theme, GetLightModeIniFile())) {
+            PrepareMessageBox(false);
+            ShowMessageBox(QStringLiteral("Zorvane"), QStringLiteral("Night Mode"), -1, MessageIconError, 0, 2, error);
+        }
     FormStatus = nullptr;
     delete status;
     return result;

@@ -56,6 +56,7 @@ void TFormMain::LoadGamesList()
         AddMessageBoxText(report.ParseErrorText());
         ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Load games list."), -1, MessageIconError, 0, 2);
     }
+    FormCreate();
 }
 
 void TFormMain::ShowMainWindow() { show(); }
@@ -80,16 +81,11 @@ void TFormMain::showEvent(QShowEvent *event)
 
 void TFormMain::FirstActivation()
 {
-    if (!StartupInProgress)
+    // The first showing loads everything (or runs the first-run guide), then the first
+    // activation finishes the start-up.
+    if (!StartupInProgress || firstShowStarted_)
         return;
-    LoadGamesList();
-    StartupInProgress = false;
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
-    if (FormStatus) {
-        FormStatus->StopStatusTimer(true);
-        FormStatus->CloseStatus();
-    }
-    raise();
-    activateWindow();
+    firstShowStarted_ = true;
+    FormShow();
+    FormActivate();
 }

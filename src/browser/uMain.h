@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProcessRunner.h"
+#include "browser/MainWindowState.h"
 
 #include <QMainWindow>
 
@@ -9,6 +10,12 @@
 class GamesDetailsView;
 class GamesListModel;
 struct GamesListData;
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
 
 // The main window. For now the frame: its title, the end of the start-up, the games list, and the
 // process runner with the window's part in a game run (minimised while the game runs, then restored).
@@ -40,9 +47,37 @@ public:
     GamesListModel *GamesModel = nullptr;
     GamesDetailsView *GamesListView = nullptr;
 
+    // Life cycle, first run and main menu (uMainLifecycle.cpp, uMainMenus.cpp).
+    MainWindowState State;
+    bool QuitWithoutSaving = false;   // the first-run guide was cancelled: nothing is saved
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormCloseQuery();
+    void QuitFromFirstRunGuide();
+    void InitializeEmulatorVariables();
+    void RunArcadeEmulatorsSetup();
+    bool CreateArcadeGamesListFirstRun(int system);   // true when the list was created
+    void CreateMainMenu();
+    void UpdateMainMenuState();
+    QMenuBar *MainMenu = nullptr;
+    QMenu *PopupMenuGamesList = nullptr;
+    QAction *MenuCreateArcadeGamesList = nullptr;
+    QAction *MenuEnableNightMode = nullptr;
+    void MenuArcadeEmulatorSetupClick();
+    void MenuRestoreMainScreenDefaultScreenSizePositionClick();
+    static void MenuHelpViewQuickSetupGuideClick(int tag);
+    void MenuAboutClick();
+    std::function<void()> CreateArcadeGamesListCommand();
+    QAction *AddCommand(QMenu *menu, const char *name, const QString &caption, std::function<void()> run,
+                        const QString &hint = QString());
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FirstActivation();
+    bool closed_ = false;
+    bool firstShowStarted_ = false;
 };

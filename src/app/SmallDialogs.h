@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QLineEdit;
+
+// The About box: a borderless picture ("resources/images/about.png"); Enter, Escape or a click
+// closes it.
+class TFormAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormAbout(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// The filter text ("description|pattern|...") and default extension of the numbered sets of the
+// open (0..22, 22 = ownFilter) and save (0..5) dialogs; empty for other kinds.
+QString OpenDialogFilter(int kind, const QString &ownFilter, QString *defaultExtension = nullptr);
+QString SaveDialogFilter(int kind, QString *defaultExtension = nullptr);
+// "a|b|c|d" as the desktop dialog's "a (b);;c (d)" form.
+QString ToQtFilter(const QString &filter);
+
+// Mode 0 replaces the edit's text with the path; mode 1 appends ";" and the path, or sets it
+// when the edit is empty.
+void PutPathIntoEdit(QLineEdit *edit, const QString &path, int mode);
+
+// The desktop's save dialog (no overwrite question) with the kind's filter; empty when cancelled.
+QString SaveFileDialog(int kind, const QString &title, const QString &folder, const QString &fileName);
+// The open dialog (file must exist) or, with open false, a save dialog without the overwrite
+// question; the chosen path goes into the edit (when given) by mode.
+QString OpenFileDialog(int kind, const QString &title, const QString &ownFilter, const QString &folder, bool open,
+                       int editMode = 0, QLineEdit *edit = nullptr);
+// The folder chooser, optionally with "Include Sub-Folders". True on OK with the folder (no
+// trailing "/") and the check's state.
+bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &path, const QString &rootFolder,
+                           bool &includeSubFolders);
+void SelectFolderIntoEdit(QLineEdit *edit, int mode, const QString &rootFolder, const QString &title);
+QString SelectFolderPath(const QString &title, bool showSubFolders);   // with a trailing "/", or empty
+
+// One row of the arcade-system chooser: the system number (0 is "all systems") and whether it
+// is greyed out as unavailable.
+struct SystemChoiceItem {
+    int System = 0;
+    bool Ghosted = false;
+    bool Selected = false;
+};
+// The chooser's answer: single choice, the selected number; multiple choice, the digits of the
+// chosen systems joined into one number (after "all systems": every available one). -1 when
+// nothing is chosen.
+int SystemChoiceResult(const QList<SystemChoiceItem> &items, bool multiple);

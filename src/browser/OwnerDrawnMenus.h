@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QMenu>
+#include <QProxyStyle>
+
+class QAction;
+class TImageList;
+
+// Colours of the program's menus, light then night.
+struct MenuColorPair {
+    quint32 Light;
+    quint32 Night;
+};
+enum MenuColorRole {
+    MenuBackground, MenuSeparatorLine, MenuSeparatorCaption, MenuText, MenuDisabledText, MenuShortcut,
+    MenuShortcutSelected, MenuSelectedText, MenuHintLine, MenuHintLineSelected, MenuCheckedFrame,
+    MenuCheckedFrameSelected, MenuHighlightOutline, MenuHighlightCorners, MenuHighlightFrame,
+    MenuHighlightUpper1, MenuHighlightUpper2, MenuHighlightLower1, MenuHighlightLower2, MenuColorRoleCount
+};
+QColor MenuColor(MenuColorRole role, bool night);
+
+// Gutter and text positions for a menu's image width (0: no images).
+struct MenuGutter {
+    int GutterRight;
+    int TextLeft;           // unselected
+    int SelectedIndent;     // from the item's left when selected
+};
+MenuGutter MenuGutterFor(int imageWidth, bool big);
+
+// The second line of an item (and the caption of a separator) is its hint, kept in the action's
+// status tip. A hint that equals the caption shows nothing.
+void SetMenuItemHint(QAction *action, const QString &hint);
+QString MenuItemHint(const QAction *action);
+
+// A pop-up menu painted by the program: every item through MenuPaintStyle.
+class TBcBarPopupMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit TBcBarPopupMenu(const QString &title = QString(), QWidget *parent = nullptr);
+    TImageList *Images = nullptr;   // the menu's image list, or none
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override;
+};
+
+// Draws and measures the items of TBcBarPopupMenu: gutter, gradient highlight with rounded
+// outline, two-line items with the hint below the caption, separators with a caption at the
+// right and "[shortcut]" at the right edge.
+class MenuPaintStyle : public QProxyStyle {
+public:
+    MenuPaintStyle();
+    static MenuPaintStyle *Instance();
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override;
+};
+
+// Adds an item to a menu: unless duplicates are allowed, nothing (null) when the menu already has
+// an item of that caption in any letter case. An item whose hint is "disabled" starts checked.
+QAction *AddMenuItem(QMenu *parent, const QString &caption, int imageIndex, bool radio, bool autoCheck,
+                     bool allowDuplicate, const QString &hint);
+
+// Paints a two-part gradient: frame, upper part (80 % of the upper half) and lower part.
+void DrawGradientRect(QPainter &painter, const QRect &rect, const QColor &frame, const QColor &lowerFrom,
+                      const QColor &lowerTo, const QColor &upperFrom, const QColor &upperTo, bool twoPart);

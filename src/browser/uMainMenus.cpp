@@ -1,0 +1,206 @@
+// The main menu and the games list's pop-up. Commands whose windows do not exist yet stay
+// disabled.
+#include "browser/uMain.h"
+
+#include "app/BusyGuard.h"
+#include "app/DataPaths.h"
+#include "app/EmulatorOptionFiles.h"
+#include "app/FileServices.h"
+#include "app/Globals.h"
+#include "app/SmallDialogs.h"
+#include "appearance/NightModeSwitch.h"
+#include "appearance/ThemeState.h"
+#include "browser/OwnerDrawnMenus.h"
+#include "browser/ShellHelpers.h"
+#include "platform/PlatformServices.h"
+
+#include <QMenuBar>
+
+namespace {
+
+struct WebLink {
+    const char *name;
+    const char *caption;
+    const char *address;
+};
+
+// The help menu's links; the address is the item's hint.
+constexpr WebLink WebLinks[] = {
+    {"MenuVisitZorvaneHomepage", "Visit Zorvane Homepage", "https://zorvane.example.org/"},
+    {"MenuVisitMAMEHomepage", "MAME Homepage", "https://www.mamedev.org/"},
+    {"MenuHelpMAMEDocsWiki", "MAME Documentation", "https://docs.mamedev.org/"},
+    {"MenuVisitSupermodelHomepage", "Supermodel Homepage", "https://www.supermodel3.com/"},
+    {"MenuVisitDaphneHomepage", "Daphne Homepage", "http://www.daphne-emu.com/"},
+    {"MenuVisitDemulHomepage", "Demul Homepage", "http://demul.emulation64.com/"},
+    {"MenuVisitHBMAMEHomepage", "HBMAME Homepage", "https://hbmame.1emulation.com/"},
+    {"MenuVisitDICEHomepage", "DICE Homepage", "https://adamulation.blogspot.com/"},
+    {"MenuVisitSEGAModel2Homepage", "SEGA Model 2 Emulator Homepage", "https://nebula.emulatronia.com/"},
+    {"MenuVisitZiNcHomepage", "ZiNc Homepage", "https://www.emulator-zone.com/doc.php/arcade/zinc.html"},
+};
+
+}   // namespace
+
+QAction *TFormMain::AddCommand(QMenu *menu, const char *name, const QString &caption, std::function<void()> run,
+                               const QString &hint)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    SetMenuItemHint(action, hint);
+    if (run)
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    else
+        action->setEnabled(false);   // its window comes with a later part of the program
+    return action;
+}
+
+void TFormMain::CreateMainMenu()
+{
+    MainMenu = menuBar();
+    auto newMenu = [this](const QString &title, const char *name) {
+        auto *menu = new TBcBarPopupMenu(title, this);
+        menu->setObjectName(QString::fromLatin1(name));
+        MainMenu->addMenu(menu);
+        return menu;
+    };
+
+    TBcBarPopupMenu *arcade = newMenu(QStringLiteral("&Arcade"), "MenuArcade");
+    AddCommand(arcade, "MenuArcadeEmulatorSetup", QStringLiteral("Emulators Setup"), [this] { MenuArcadeEmulatorSetupClick(); },
+               QStringLiteral("Select the arcade emulators"));
+    AddCommand(arcade, "MenuROMsFolders", QStringLiteral("Arcade ROMs Folders"), {});
+    AddCommand(arcade, "MenuEmulatorReloadROMsFolders", QStringLiteral("Reload Arcade ROMs Folders"),
+               [this] { ReadAllArcadeSystemPaths(State.Registry); });
+    arcade->addSeparator();
+    MenuCreateArcadeGamesList = AddCommand(arcade, "MenuCreateArcadeGamesList", QStringLiteral("Create Arcade Games List"),
+                                           CreateArcadeGamesListCommand());
+    AddCommand(arcade, "MenuCreateMAMESoftwareListGames", QStringLiteral("Create MAME Software Games List"), {});
+    AddCommand(arcade, "MenuCreateHBMAMESoftwareListGames", QStringLiteral("Create HBMAME Software Games List"), {});
+    arcade->addSeparator();
+    AddCommand(arcade, "MenuViewFilesVersions", QStringLiteral("Arcade Files Versions"), {});
+    AddCommand(arcade, "MenuExportGamesListTextFile", QStringLiteral("Export MAME and Arcade Games List"), {});
+    QAction *hidden = AddCommand(arcade, "MenuValidateMAMECHDTypes", QStringLiteral("Search New CHD and Control Types"), {});
+    hidden->setVisible(false);
+    hidden = AddCommand(arcade, "CreateSupermodelXMLdatFromSourceFile1", QStringLiteral("Create Supermodel XML dat From Source File"), {});
+    hidden->setVisible(false);
+
+    TBcBarPopupMenu *consoles = newMenu(QStringLiteral("&Console/Computer"), "MenuConsoleComputer");
+    AddCommand(consoles, "MenuCustomEmulatorsSetup", QStringLiteral("Emulators Setup"), {});
+    AddCommand(consoles, "MenuCustomSystemsFoldersSettings", QStringLiteral("Games Folders"), {});
+    AddCommand(consoles, "MenuCreateCustomGamesList", QStringLiteral("Create Games List"), {});
+
+    TBcBarPopupMenu *options = newMenu(QStringLiteral("&Options"), "MainMenuOptions");
+    AddCommand(options, "MenuPreferences", QStringLiteral("Preferences"), {});
+    options->addSeparator()->setStatusTip(QStringLiteral("Appearance"));
+    MenuEnableNightMode = AddCommand(options, "MenuEnableNightMode", QStringLiteral("Enable Night Mode"), [this] {
+        NightModeEnabled = MenuEnableNightMode->isChecked() ? 1 : 0;
+        UpdateThemePalette();
+        ApplyApplicationPalette(NightModeEnabled != 0);
+    });
+    MenuEnableNightMode->setCheckable(true);
+    MenuEnableNightMode->setChecked(NightModeEnabled != 0);
+    AddCommand(options, "MenuCustomizeNightModeColors", QStringLiteral("Customize Night Mode Colors"), {});
+    AddCommand(options, "MenuUseAlternateFrontendIcons", QStringLiteral("Use Alternate Frontend Icons"), {})->setCheckable(true);
+    AddCommand(options, "MenuCustomizeSplashScreen", QStringLiteral("Customize Splash Screen"), {});
+    AddCommand(options, "MenuCustomizeColumns", QStringLiteral("Customize Columns"), {});
+    AddCommand(options, "MenuCustomizeColumnsHeaderFont", QStringLiteral("Columns Header Font"), {});
+    TBcBarPopupMenu *iconSize = new TBcBarPopupMenu(QStringLiteral("Tool Bar Icon Size"), options);
+    iconSize->setObjectName(QStringLiteral("MenuToolBarIconSize"));
+    iconSize->setEnabled(false);
+    options->addMenu(iconSize);
+    AddCommand(options, "MenuBoundToGamesPanel", QStringLiteral("Bound Tool Bar To Games Panel"), {})->setCheckable(true);
+    options->addSeparator()->setStatusTip(QStringLiteral("Screen"));
+    AddCommand(options, "MenuRestoreMainScreenDefaultScreenSizePosition", QStringLiteral("Restore Default Screen Size/Position"),
+               [this] { MenuRestoreMainScreenDefaultScreenSizePositionClick(); });
+    QAction *disable4K = AddCommand(options, "Menu4KModeDisable", QStringLiteral("Disable 4K Mode"), {});
+    QAction *readMe4K = AddCommand(options, "Menu4KModeReadMe", QStringLiteral("4K Mode Read Me"), {});
+    const QSize screen = PrimaryScreenSize();
+    if (screen.width() >= 3840 && screen.height() >= 2160) {
+        disable4K->setCheckable(true);
+        disable4K->setChecked(!UltraHD4KMode);
+    } else {
+        disable4K->setVisible(false);
+        readMe4K->setVisible(false);
+    }
+
+    TBcBarPopupMenu *view = newMenu(QStringLiteral("&View"), "MenuView");
+    AddCommand(view, "MenuShowImages", QStringLiteral("Show Images"), {})->setCheckable(true);
+    AddCommand(view, "MenuImageUseSingleBackgroundColor", QStringLiteral("Use Single Background Color"), {})->setCheckable(true);
+
+    TBcBarPopupMenu *help = newMenu(QStringLiteral("&Help"), "MenuHelp");
+    const char *docs[] = {"View Quick Setup Guide", "View Readme", "View F.A.Q."};
+    for (int tag = 0; tag < 3; ++tag)
+        AddCommand(help, tag == 0 ? "MenuHelpViewQuickSetupGuide" : tag == 1 ? "MenuHelpViewReadme" : "MenuHelpViewFAQ",
+                   QString::fromLatin1(docs[tag]), [tag] { MenuHelpViewQuickSetupGuideClick(tag); });
+    help->addSeparator()->setStatusTip(QStringLiteral("Web"));
+    for (const WebLink &link : WebLinks) {
+        QAction *action = AddCommand(help, link.name, QString::fromLatin1(link.caption), {}, QString::fromLatin1(link.address));
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, [action] { OpenInShell(action); });
+    }
+    help->addSeparator();
+    AddCommand(help, "MenuAbout", QStringLiteral("About"), [this] { MenuAboutClick(); });
+
+    QAction *exit = AddCommand(arcade, "MenuExit", QStringLiteral("Exit"), [this] { close(); });
+    arcade->insertSeparator(exit);
+
+    PopupMenuGamesList = new TBcBarPopupMenu(QString(), this);
+    PopupMenuGamesList->setObjectName(QStringLiteral("PopupMenuGamesList"));
+    AddCommand(PopupMenuGamesList, "PopupPlayGame", QStringLiteral("Run Game"), {});
+    AddCommand(PopupMenuGamesList, "PopupPlayGameExtraParametersMAME", QStringLiteral("Run Game (Extra)"), {},
+               QStringLiteral("Input/SaveState/MemCard/RecVideo"));
+    PopupMenuGamesList->addSeparator()->setStatusTip(QStringLiteral("Game info"));
+    QAction *details = AddCommand(PopupMenuGamesList, "PopupGameDetails", QStringLiteral("Game Details"), {});
+    details->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_I));
+    AddCommand(PopupMenuGamesList, "PopupAutomaticGameInformation", QStringLiteral("Automatic Game Information"), {})
+        ->setCheckable(true);
+    PopupMenuGamesList->addSeparator()->setStatusTip(QStringLiteral("Games Files"));
+    AddCommand(PopupMenuGamesList, "PopupScanGames", QStringLiteral("Scan Games (Audit ROMs)"), {});
+    AddCommand(PopupMenuGamesList, "PopupSelectScanGamesMode", QStringLiteral("Select Scan Mode"), {});
+    AddCommand(PopupMenuGamesList, "PopupEnableFavorites", QStringLiteral("Favorites"), {}, State.FavoritesProfileTitle);
+}
+
+void TFormMain::UpdateMainMenuState()
+{
+    if (MenuEnableNightMode)
+        MenuEnableNightMode->setChecked(NightModeEnabled != 0);
+}
+
+void TFormMain::MenuArcadeEmulatorSetupClick()
+{
+    RunArcadeEmulatorsSetup();
+    ReadAllArcadeSystemPaths(State.Registry);
+    if (!StartupInProgress)
+        activateWindow();
+}
+
+void TFormMain::MenuRestoreMainScreenDefaultScreenSizePositionClick()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
+        return;
+    if (UltraHD4KMode)
+        resize(2300, 1200);
+    else
+        resize(1130, 570);
+    CenterFormOnScreen(this);
+}
+
+void TFormMain::MenuHelpViewQuickSetupGuideClick(int tag)
+{
+    static const char *const names[] = {"zv-quick-setup-quide.txt", "zv-readme.txt", "zv-faq.txt"};
+    if (tag < 0 || tag > 2)
+        return;
+    const QString file = ProgramFolder + QStringLiteral("docs/") + QString::fromLatin1(names[tag]);
+    if (IsExistingFile(file))
+        OpenInShell(file);
+}
+
+void TFormMain::MenuAboutClick()
+{
+    TFormAbout about(this);
+    CenterFormOnScreen(&about);
+    about.exec();
+}
+
+std::function<void()> TFormMain::CreateArcadeGamesListCommand()
+{
+    return {};   // the games-list creation plugs in here
+}

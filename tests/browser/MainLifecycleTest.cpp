@@ -1,0 +1,167 @@
+#include "app/DataPaths.h"
+#include "app/FirstRun.h"
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "browser/uMain.h"
+#include "conscomp/uCommonCustom.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgramFolderScope {
+public:
+    explicit ProgramFolderScope(const QString &folder) : old_(ProgramFolder) { ProgramFolder = folder; }
+    ~ProgramFolderScope() { ProgramFolder = old_; }
+
+private:
+    QString old_;
+};
+
+void WriteFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(path.left(path.lastIndexOf('/')));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(data);
+}
+
+// Every file under the folder with its bytes.
+QMap<QString, QByteArray> Snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        files.insert(path, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+QString ArcadeList(int system, int kind) { return GamesListFolder(0, system) + GetEmulatorListFileName(system, kind); }
+QString SoftwareList(int system, const char *name) { return GamesListFolder(1, system) + QString::fromLatin1(name); }
+
+}   // namespace
+
+TEST(MainLifecycle, FirstRunTest)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> prepare;
+        bool firstRun;
+    };
+    const QList<Case> cases = {
+        {"empty program folder", [] {}, true},
+        {"MAME list complete",
+         [] {
+             WriteFile(ArcadeList(1, ListKindGames), "x");
+             WriteFile(ArcadeList(1, ListKindRoms), "x");
+             WriteFile(ArcadeList(1, ListKindStatus), "x");
+         },
+         false},
+        {"MAME list with an empty status file",
+         [] {
+             WriteFile(ArcadeList(1, ListKindGames), "x");
+             WriteFile(ArcadeList(1, ListKindRoms), "x");
+             WriteFile(ArcadeList(1, ListKindStatus), "");
+         },
+         true},
+        {"Daphne list needs no ROM file",
+         [] {
+             WriteFile(ArcadeList(3, ListKindGames), "x");
+             WriteFile(ArcadeList(3, ListKindStatus), "x");
+         },
+         false},
+        {"Supermodel list without its ROM file",
+         [] {
+             WriteFile(ArcadeList(2, ListKindGames), "x");
+             WriteFile(ArcadeList(2, ListKindStatus), "x");
+         },
+         true},
+        {"software lists without a ROM file",
+         [] {
+             WriteFile(SoftwareList(1, "nes.zv"), "x");
+             WriteFile(SoftwareList(1, "nes.zvstatus"), "x");
+         },
+         true},
+        {"MAME software lists complete",
+         [] {
+             WriteFile(SoftwareList(1, "nes.zv"), "");
+             WriteFile(SoftwareList(1, "a2600.zvrom"), "");
+             WriteFile(SoftwareList(1, "nes.zvstatus"), "");
+         },
+         false},
+        {"HBMAME software lists complete",
+         [] {
+             WriteFile(SoftwareList(5, "a.zv"), "x");
+             WriteFile(SoftwareList(5, "a.zvrom"), "x");
+             WriteFile(SoftwareList(5, "a.zvstatus"), "x");
+         },
+         false},
+        {"one empty console list", [] { WriteFile(GamesListFolder(2, 0) + SystemGamesListFile(12), ""); }, false},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+        c.prepare();
+        EXPECT_EQ(IsFirstRun(), c.firstRun) << c.name;
+    }
+}
+
+TEST(MainLifecycle, CancelledGuideClosesWithoutWriting)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    TFormMain main;
+    const auto before = Snapshot(dir.path());
+    main.QuitWithoutSaving = true;
+    main.FormCloseQuery();
+    EXPECT_EQ(Snapshot(dir.path()), before);
+    EXPECT_FALSE(QFile::exists(GetMainIniFile()));
+}
+
+TEST(MainLifecycle, CloseSavesSettingsButNotReadOnlyFiles)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    const QByteArray mainIni = "[Configuration]\r\nWindowState=Normal\r\n; kept as it is\r\n";
+    const QByteArray extras = "[GameDocuments]\r\nLayoutIndex=7\r\n";
+    WriteFile(GetMainIniFile(), mainIni);
+    WriteFile(GetExtrasIniFile(), extras);
+    for (const QString &file : {GetMainIniFile(), GetExtrasIniFile()})
+        QFile::setPermissions(file, QFileDevice::ReadOwner);
+    if (!IniFile::IsReadOnly(GetMainIniFile()))
+        GTEST_SKIP() << "permission bits are ignored for this user";
+    {
+        TFormMain main;
+        main.FormCloseQuery();
+    }
+    QFile a(GetMainIniFile()), b(GetExtrasIniFile());
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), mainIni);
+    EXPECT_EQ(b.readAll(), extras);
+    EXPECT_TRUE(QFile::exists(GetGamesFiltersIniFile())) << "the writable files are saved";
+}
+
+TEST(MainLifecycle, CloseWritesTheMainIniAndDropsAnEmptyColumnsProfile)
+{
+    for (const QByteArray &profile : {QByteArray(), QByteArray("[Columns]\r\nTitle=300\r\n")}) {
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+        WriteFile(GetColumnsProfileFile(0), profile);
+        {
+            TFormMain main;
+            main.State.Settings.Main.ScreenWidth = 1234;
+            main.FormCloseQuery();
+        }
+        EXPECT_EQ(IniFile(GetMainIniFile()).ReadInteger(QStringLiteral("Configuration"), QStringLiteral("ScreenWidth"), 0), 1234);
+        EXPECT_EQ(QFile::exists(GetColumnsProfileFile(0)), !profile.isEmpty()) << profile.constData();
+        EXPECT_TRUE(QFile::exists(GetExtrasIniFile()));
+    }
+}

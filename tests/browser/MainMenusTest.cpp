@@ -1,0 +1,144 @@
+#include "app/Globals.h"
+#include "browser/OwnerDrawnMenus.h"
+#include "app/SmallDialogs.h"
+#include "app/uSelectFile.h"
+#include "browser/ShellHelpers.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+TEST(MainMenus, AddMenuItemDuplicateAndDisabledRules)
+{
+    QMenu menu;
+    ASSERT_NE(AddMenuItem(&menu, QStringLiteral("Joystick"), -1, false, true, false, QString()), nullptr);
+    EXPECT_EQ(AddMenuItem(&menu, QStringLiteral("JOYSTICK"), -1, false, true, false, QString()), nullptr)
+        << "a caption differing only in case is a duplicate";
+    QAction *again = AddMenuItem(&menu, QStringLiteral("joystick"), -1, false, true, true, QString());
+    ASSERT_NE(again, nullptr) << "duplicates allowed";
+    EXPECT_EQ(menu.actions().size(), 2);
+
+    struct Case {
+        const char *hint;
+        bool checked;
+    };
+    int n = 0;
+    for (const Case &c : {Case{"disabled", true}, Case{"DISABLED", true}, Case{"enabled", false}, Case{"", false}}) {
+        QAction *item = AddMenuItem(&menu, QStringLiteral("Item %1").arg(++n), 3, false, true, false,
+                                    QString::fromLatin1(c.hint));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->isChecked(), c.checked) << c.hint;
+        EXPECT_EQ(item->property("imageIndex").toInt(), 3);
+    }
+    QAction *radio1 = AddMenuItem(&menu, QStringLiteral("Radio 1"), -1, true, true, false, QString());
+    QAction *radio2 = AddMenuItem(&menu, QStringLiteral("Radio 2"), -1, true, true, false, QString());
+    radio1->trigger();
+    radio2->trigger();
+    EXPECT_FALSE(radio1->isChecked()) << "radio items exclude each other";
+    EXPECT_FALSE(radio1->property("imageIndex").isValid());
+}
+
+TEST(MainMenus, GutterTableAndCentring)
+{
+    EXPECT_EQ(MenuGutterFor(16, false).GutterRight, 26);
+    EXPECT_EQ(MenuGutterFor(68, false).TextLeft, 77);
+    EXPECT_EQ(MenuGutterFor(0, true).GutterRight, 44);
+    EXPECT_EQ(MenuGutterFor(0, false).SelectedIndent, 24);
+    // A window exactly as wide as the screen goes one pixel past its left edge.
+    EXPECT_EQ(CenteredPosition(QSize(1920, 500), QRect(0, 0, 1920, 1080)), QPoint(-1, 290));
+    EXPECT_EQ(CenteredPosition(QSize(1130, 570), QRect(0, 0, 1920, 1040)), QPoint(395, 235));
+}
+
+TEST(MainMenus, PaintsTwoLineItemsAndSeparators)
+{
+    TBcBarPopupMenu menu;
+    QAction *plain = menu.addAction(QStringLiteral("Plain"));
+    QAction *twoLines = menu.addAction(QStringLiteral("Run Game (Extra)"));
+    SetMenuItemHint(twoLines, QStringLiteral("Input/SaveState/MemCard/RecVideo"));
+    menu.addSeparator()->setStatusTip(QStringLiteral("Game info"));
+    menu.adjustSize();
+    EXPECT_GT(menu.actionGeometry(twoLines).height(), 22);
+    EXPECT_LT(menu.actionGeometry(plain).height(), menu.actionGeometry(twoLines).height());
+    EXPECT_GT(menu.actionGeometry(twoLines).width(),
+              menu.fontMetrics().horizontalAdvance(QStringLiteral("Input/SaveState/MemCard/RecVideo")));
+    QImage image(menu.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    const quint8 night = NightModeEnabled;
+    NightModeEnabled = 0;
+    menu.render(&image);
+    NightModeEnabled = night;
+    // The gutter carries the light background colour.
+    const QRect r = menu.actionGeometry(plain);
+    EXPECT_EQ(image.pixelColor(r.left() + 3, r.center().y()), MenuColor(MenuBackground, false));
+}
+
+TEST(MainMenus, FileChooserDeleteAsksFirst)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/game.inp");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    auto saved = TFormSelectFile::ConfirmDelete();
+    QStringList asked;
+    for (bool answer : {false, true}) {
+        TFormSelectFile chooser;
+        chooser.FilesFolder->setText(dir.path());
+        chooser.Paths = {path};
+        chooser.FillList();
+        chooser.SelectFile_FilesListView->setCurrentItem(chooser.SelectFile_FilesListView->topLevelItem(0));
+        TFormSelectFile::ConfirmDelete() = [&](const QString &p) {
+            asked << p;
+            return answer;
+        };
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(chooser.SelectFile_FilesListView, &key);
+        EXPECT_EQ(QFile::exists(path), !answer) << "answer " << answer;
+        EXPECT_EQ(chooser.SelectFile_FilesListView->topLevelItemCount(), answer ? 0 : 1);
+    }
+    EXPECT_EQ(asked, QStringList({path, path}));
+    TFormSelectFile::ConfirmDelete() = saved;
+}
+
+TEST(MainMenus, ChooserHelpers)
+{
+    QLineEdit edit;
+    PutPathIntoEdit(&edit, QStringLiteral("/roms"), 1);
+    EXPECT_EQ(edit.text(), QStringLiteral("/roms")) << "no leading ; in an empty edit";
+    PutPathIntoEdit(&edit, QStringLiteral("/more"), 1);
+    EXPECT_EQ(edit.text(), QStringLiteral("/roms;/more"));
+    PutPathIntoEdit(&edit, QStringLiteral("/only"), 0);
+    EXPECT_EQ(edit.text(), QStringLiteral("/only"));
+
+    QString ext;
+    EXPECT_EQ(OpenDialogFilter(15, QString(), &ext), QStringLiteral("Icon Files (zzz*.ico)|zzz*.ico"));
+    EXPECT_EQ(ext, QStringLiteral("ico"));
+    EXPECT_EQ(OpenDialogFilter(22, QStringLiteral("Mine|*.x"), &ext), QStringLiteral("Mine|*.x"));
+    EXPECT_TRUE(OpenDialogFilter(23, QString()).isEmpty());
+    EXPECT_EQ(ToQtFilter(QStringLiteral("Executable Files (*.exe)|*.exe|All Files (*.*)|*.*")),
+              QStringLiteral("Executable Files (*.exe) (*.exe);;All Files (*.*) (*.*)"));
+
+    auto items = [](std::initializer_list<int> selected, std::initializer_list<int> ghosted) {
+        QList<SystemChoiceItem> list;
+        for (int s = 0; s <= 8; ++s)
+            list.append({s, std::find(ghosted.begin(), ghosted.end(), s) != ghosted.end(),
+                         std::find(selected.begin(), selected.end(), s) != selected.end()});
+        return list;
+    };
+    EXPECT_EQ(SystemChoiceResult(items({1, 3, 7}, {}), true), 137);
+    EXPECT_EQ(SystemChoiceResult(items({0}, {6}), true), 1234578);
+    EXPECT_EQ(SystemChoiceResult(items({5}, {}), true), 5);
+    EXPECT_EQ(SystemChoiceResult(items({2, 6}, {6}), true), 2);
+    EXPECT_EQ(SystemChoiceResult(items({}, {}), true), -1);
+    EXPECT_EQ(SystemChoiceResult(items({4}, {}), false), 4);
+}
