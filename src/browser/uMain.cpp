@@ -26,6 +26,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     GamesListView = new GamesDetailsView(this);
     GamesListView->SetGamesModel(GamesModel);
     setCentralWidget(GamesListView);
+    FormCreate();
 }
 
 void TFormMain::LoadGamesList()
@@ -56,7 +57,6 @@ void TFormMain::LoadGamesList()
         AddMessageBoxText(report.ParseErrorText());
         ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Load games list."), -1, MessageIconError, 0, 2);
     }
-    FormCreate();
 }
 
 void TFormMain::ShowMainWindow() { show(); }

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -164,4 +165,17 @@ TEST(MainLifecycle, CloseWritesTheMainIniAndDropsAnEmptyColumnsProfile)
         EXPECT_EQ(QFile::exists(GetColumnsProfileFile(0)), !profile.isEmpty()) << profile.constData();
         EXPECT_TRUE(QFile::exists(GetExtrasIniFile()));
     }
+}
+
+TEST(MainLifecycle, CreationBuildsTheMainMenuOnce)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    TFormMain main;
+    ASSERT_NE(main.MainMenu, nullptr);
+    const auto menus = main.MainMenu->actions().size();
+    EXPECT_EQ(menus, 5);
+    main.LoadGamesList();
+    EXPECT_EQ(main.MainMenu->actions().size(), menus) << "loading the lists leaves the menu alone";
+    EXPECT_TRUE(main.StartupInProgress);
 }
