@@ -69,6 +69,7 @@ public:
     static void MenuHelpViewQuickSetupGuideClick(int tag);
     void MenuAboutClick();
     std::function<void()> CreateArcadeGamesListCommand();
+    bool CreateArcadeGamesListFor(int system, const QString &digits);
     QAction *AddCommand(QMenu *menu, const char *name, const QString &caption, std::function<void()> run,
                         const QString &hint = QString());
 

@@ -265,7 +265,8 @@ void TFormMain::RunArcadeEmulatorsSetup()
 
 bool TFormMain::CreateArcadeGamesListFirstRun(int system)
 {
-    // The list creation of each emulator plugs in here.
-    (void)system;
-    return false;
+    // Only the MAME-like lists can be created so far.
+    if (system != 1 && system != 5)
+        return false;
+    return CreateArcadeGamesListFor(system, QString());
 }

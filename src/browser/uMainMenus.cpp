@@ -8,6 +8,9 @@
 #include "app/FileServices.h"
 #include "app/Globals.h"
 #include "app/SmallDialogs.h"
+#include "app/ArcadeEmulatorRegistry.h"
+#include "app/uMessageBox.h"
+#include "catalogue/GamesListCreation.h"
 #include "appearance/NightModeSwitch.h"
 #include "appearance/ThemeState.h"
 #include "browser/OwnerDrawnMenus.h"
@@ -202,5 +205,27 @@ void TFormMain::MenuAboutClick()
 
 std::function<void()> TFormMain::CreateArcadeGamesListCommand()
 {
-    return {};   // the games-list creation plugs in here
+    // MAME and HBMAME lists come from the emulators' own output; the other emulators' readers
+    // are not there yet, so only the MAME-like systems that are set up are created.
+    return [this] {
+        QString digits;
+        for (int system : {1, 5})
+            if (HasArcadeSystemEmulator(State.Registry, system))
+                digits += QString::number(system);
+        if (digits.isEmpty()) {
+            PrepareMessageBox(false);
+            AddMessageBoxText(QStringLiteral("No MAME or HBMAME emulator is set up. Use \"Emulators Setup\" first."));
+            ShowMessageBox(QStringLiteral("Create Arcade Games List"), QStringLiteral("Create Arcade Games List"), -1, MessageIconWarning, 0, 2);
+            return;
+        }
+        CreateArcadeGamesListFor(digits.size() == 1 ? digits.toInt() : SeveralArcadeSystems, digits);
+    };
+}
+
+bool TFormMain::CreateArcadeGamesListFor(int system, const QString &digits)
+{
+    GamesListCreationContext context{State.Registry, Runner, {}, 0, 0};
+    context.Hooks.StartupInProgress = [this] { return StartupInProgress; };
+    context.Hooks.RefreshGamesList = [this](bool) { LoadGamesList(); };
+    return CreateArcadeGamesList(context, system, digits);
 }
