@@ -2,6 +2,7 @@
 
 #include "app/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -235,6 +236,8 @@ bool IniFile::WriteTo(const QString &fileName) const
 {
     if (fileName.isEmpty() || IsReadOnly(fileName))
         return false;
+    // A fresh program folder has none of the settings folders yet.
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -126,3 +126,13 @@ TEST(IniFile, LongSectionsReadTheFirstOfRepeatedKeys)
     EXPECT_EQ(ini.ReadSectionLines("Long").count("raw line"), 1);
     EXPECT_EQ(ini.ReadString("Long", "key5", ""), "again");
 }
+
+TEST(IniFile, WritesIntoAFolderThatDoesNotExistYet)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ini_files/games_filters.ini");
+    IniFile ini(path);
+    ini.WriteInteger("Thumbnails", "WidthSize", 160);
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadAll(path), QByteArray("[Thumbnails]\r\nWidthSize=160\r\n\r\n"));
+}
