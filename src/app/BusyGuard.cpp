@@ -7,6 +7,13 @@ namespace {
 int busyDepth = 0;
 bool closePending = false;
 std::function<void()> deferredClose;
+std::function<void()> busyEndedHook;
+
+void RunBusyEndedHook()
+{
+    if (busyDepth == 0 && busyEndedHook)
+        busyEndedHook();
+}
 
 void RunDeferredClose()
 {
@@ -27,9 +34,18 @@ BusyGuard::BusyGuard()
 
 BusyGuard::~BusyGuard()
 {
-    if (--busyDepth == 0 && closePending)
-        // From the event loop, after the work's own stack has unwound.
+    if (--busyDepth > 0)
+        return;
+    // From the event loop, after the work's own stack has unwound.
+    if (closePending)
         QTimer::singleShot(0, QCoreApplication::instance(), &RunDeferredClose);
+    else if (busyEndedHook)
+        QTimer::singleShot(0, QCoreApplication::instance(), &RunBusyEndedHook);
+}
+
+void SetBusyEndedHook(std::function<void()> hook)
+{
+    busyEndedHook = std::move(hook);
 }
 
 bool IsBusy()

@@ -21,3 +21,7 @@ bool IsBusy();
 // the event loop, once the last guard has ended.
 bool DeferCloseWhileBusy(std::function<void()> close);
 bool IsCloseDeferred();
+
+// Runs from the event loop each time the last guard has ended (work held back while busy, such as
+// a filter pass, runs then). One hook; a later call replaces it.
+void SetBusyEndedHook(std::function<void()> hook);

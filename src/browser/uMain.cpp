@@ -1,5 +1,6 @@
 #include "browser/uMain.h"
 
+#include "app/BusyGuard.h"
 #include "app/DataPaths.h"
 #include "app/Globals.h"
 #include "app/Startup.h"
@@ -9,9 +10,14 @@
 #include "browser/GamesListModel.h"
 #include "catalogue/GamesListLoader.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 {
@@ -22,11 +28,78 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
         resize(2300, 1200);
     else
         resize(1130, 570);
+    BuildFrame();
     GamesModel = new GamesListModel(this);
-    GamesListView = new GamesDetailsView(this);
+    GamesListView = new GamesDetailsView(GamesListStack);
     GamesListView->SetGamesModel(GamesModel);
-    setCentralWidget(GamesListView);
+    GamesListStack->addWidget(GamesListView);
+    Refresher.Reload = [this] { LoadGamesList(); };
+    Refresher.ApplyFilters = [this] { ShowVisibleGames(FilterGames()); };
+    Refresher.IsBusy = [] { return IsBusy(); };
+    SetBusyEndedHook([this] { Refresher.BusyEnded(); });
     FormCreate();
+    SetupGamesListViews();
+    SetupGameFilters();
+    SetupRunGameCommands();
+    SetupMainWindowTheme();
+}
+
+void TFormMain::BuildFrame()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PanelMain"));
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    PanelToolBar = new QWidget(central);
+    PanelToolBar->setObjectName(QStringLiteral("PanelToolBar"));
+    PanelToolBar->setLayout(new QHBoxLayout);
+    PanelToolBar->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(PanelToolBar);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->setObjectName(QStringLiteral("SplitterMain"));
+    splitter->setChildrenCollapsible(false);
+    PanelSide = new QWidget(splitter);
+    PanelSide->setObjectName(QStringLiteral("PanelSide"));
+    PanelSide->setLayout(new QVBoxLayout);
+    PanelSide->layout()->setContentsMargins(0, 0, 0, 0);
+    PanelSide->hide();
+    PanelGamesArea = new QWidget(splitter);
+    PanelGamesArea->setObjectName(QStringLiteral("PanelGamesArea"));
+    auto *games = new QVBoxLayout(PanelGamesArea);
+    games->setContentsMargins(0, 0, 0, 0);
+    games->setSpacing(0);
+    GamesListStack = new QStackedWidget(PanelGamesArea);
+    GamesListStack->setObjectName(QStringLiteral("GamesListStack"));
+    games->addWidget(GamesListStack, 1);
+    StatusBarPanel = new QWidget(PanelGamesArea);
+    StatusBarPanel->setObjectName(QStringLiteral("StatusBarPanel"));
+    StatusBarPanel->setLayout(new QHBoxLayout);
+    StatusBarPanel->layout()->setContentsMargins(0, 0, 0, 0);
+    games->addWidget(StatusBarPanel);
+    PanelImages = new QWidget(splitter);
+    PanelImages->setObjectName(QStringLiteral("PanelImages"));
+    PanelImages->setLayout(new QVBoxLayout);
+    PanelImages->layout()->setContentsMargins(0, 0, 0, 0);
+    PanelImages->hide();
+    splitter->addWidget(PanelSide);
+    splitter->addWidget(PanelGamesArea);
+    splitter->addWidget(PanelImages);
+    splitter->setStretchFactor(1, 1);
+    column->addWidget(splitter, 1);
+    setCentralWidget(central);
+}
+
+QAction *TFormMain::ActionByName(const char *name) const
+{
+    return findChild<QAction *>(QString::fromLatin1(name));
+}
+
+void TFormMain::RefreshGamesList(bool reloadList)
+{
+    Refresher.StartupInProgress = StartupInProgress;
+    Refresher.RefreshGamesList(reloadList);
 }
 
 void TFormMain::LoadGamesList()

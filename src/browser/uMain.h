@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProcessRunner.h"
+#include "browser/GamesListSelection.h"
 #include "browser/MainWindowState.h"
 
 #include <QMainWindow>
@@ -9,9 +10,12 @@
 
 class GamesDetailsView;
 class GamesListModel;
+class QStackedWidget;
 struct GamesListData;
+struct TEasyGameInfo;
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -47,6 +51,40 @@ public:
     GamesListModel *GamesModel = nullptr;
     GamesDetailsView *GamesListView = nullptr;
 
+    // The frame (uMain.cpp): tool bar on top; beneath it the side panel (filters tree, systems),
+    // the games area (the stacked list views over the games status bar) and the images panel.
+    QWidget *PanelToolBar = nullptr;
+    QWidget *PanelSide = nullptr;
+    QWidget *PanelGamesArea = nullptr;
+    QStackedWidget *GamesListStack = nullptr;
+    QWidget *StatusBarPanel = nullptr;
+    QWidget *PanelImages = nullptr;
+    // The menu or pop-up command of that object name (nullptr when there is none).
+    QAction *ActionByName(const char *name) const;
+
+    // Reloading and filtering (uMain.cpp): the one way the list is loaded again and/or filtered
+    // again; a request during a pass runs once it ends.
+    GamesListRefresher Refresher;
+    void RefreshGamesList(bool reloadList);
+
+    // Games list views, sorting and selection (uMainGamesList*.cpp).
+    void SetupGamesListViews();                  // at creation
+    void ShowVisibleGames(std::vector<int> visible);   // sorts and shows these items, finds the game again
+    int SelectedItemIndex() const;               // index into Games->Items, -1 for none
+    const TEasyGameInfo *SelectedGameItem() const;
+    void SelectedGameChanged();                  // refreshes everything that shows the current game
+
+    // Game filters, tool bar and search bar (uMainFilters*.cpp).
+    void SetupGameFilters();                     // at creation
+    std::vector<int> FilterGames();              // the items that pass every filter, in list order
+
+    // Running games (uMainRunGame*.cpp).
+    void SetupRunGameCommands();                 // at creation
+    void RunSelectedGame(int alternativeBuild = -1, bool askExtraParameters = false);
+
+    // Night Mode and light mode of the main window (uMainTheme*.cpp).
+    void SetupMainWindowTheme();                 // at creation
+
     // Life cycle, first run and main menu (uMainLifecycle.cpp, uMainMenus.cpp).
     MainWindowState State;
     bool QuitWithoutSaving = false;   // the first-run guide was cancelled: nothing is saved
@@ -78,6 +116,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void BuildFrame();
     void FirstActivation();
     bool closed_ = false;
     bool firstShowStarted_ = false;

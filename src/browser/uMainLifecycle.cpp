@@ -190,7 +190,7 @@ void TFormMain::FormShow()
         LoadEmulatorsIni(State.Registry);
     {
         BusyGuard busy;   // a close meanwhile waits for the loading to end
-        LoadGamesList();
+        RefreshGamesList(true);
     }
 
     // The night fonts start as a copy of the day fonts; the copy is checked, not waited for.
@@ -208,6 +208,7 @@ void TFormMain::FormActivate()
     if (State.Settings.Main.IsMaximized())
         showMaximized();
     StartupInProgress = false;
+    RefreshGamesList(false);
     ProbeMissingMameBuilds(State.Registry);
     UpdateMainMenuState();
     while (QGuiApplication::overrideCursor())

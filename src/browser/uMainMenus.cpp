@@ -226,6 +226,6 @@ bool TFormMain::CreateArcadeGamesListFor(int system, const QString &digits)
 {
     GamesListCreationContext context{State.Registry, Runner, {}, 0, 0};
     context.Hooks.StartupInProgress = [this] { return StartupInProgress; };
-    context.Hooks.RefreshGamesList = [this](bool) { LoadGamesList(); };
+    context.Hooks.RefreshGamesList = [this](bool reload) { RefreshGamesList(reload); };
     return CreateArcadeGamesList(context, system, digits);
 }
