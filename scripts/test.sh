@@ -6,4 +6,4 @@ bash "$root/scripts/build.sh"
 build=${ZV_BUILD_DIR:-$root/build}
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+ctest --output-on-failure --parallel "${ZV_JOBS:-$(nproc)}" "$@"
