@@ -267,23 +267,42 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
     } else if (system == SystemDice && game.setName == QLatin1String("attack2")) {
         args << QStringLiteral("attack");
     } else if (system != SystemSupermodel && system != SystemDemul && system != SystemZinc) {
-        const CustomParameters custom = system == SystemMame && game.itemKind == 0
-            ? ReadCustomParameters(customParamsFolder, game, QString())
-            : CustomParameters();
-        const QStringList customArgs = SplitCommandLine(custom.text);
-        // Parameters that name "<game>" get the set name there, inside their argument; MAME never
-        // receives the placeholder itself.
-        if (HoldsGamePlaceholder(customArgs)) {
-            args << customArgs;
-            InsertGameName(args, true, game.setName);
-        } else {
-            args << game.setName << customArgs;
+        // Several selected games of a multi-slot machine run together in its slots.
+        if (IsMameLike(system)) {
+            QString machine = BaseNameOf(game.driver);
+            if (game.bios.compare(QLatin1String("neogeo"), Qt::CaseInsensitive) == 0
+                || machine.compare(QLatin1String("neopcb"), Qt::CaseInsensitive) == 0)
+                machine = QStringLiteral("neogeo");
+            const MultiSlotChoice slots = services.SelectMultiSlotGames(system, machine);
+            if (slots.aborted)
+                return stop(ArcadeCommandStop::Silent);
+            if (slots.used) {
+                args << slots.arguments;
+                build.machine = slots.machine;
+                build.multiSlot = true;
+                build.multiSlotMachine = machine;
+                build.multiSlotTitles = slots.slotTitles;
+            }
+        }
+        if (!build.multiSlot) {
+            const CustomParameters custom = system == SystemMame && game.itemKind == 0
+                ? ReadCustomParameters(customParamsFolder, game, QString())
+                : CustomParameters();
+            const QStringList customArgs = SplitCommandLine(custom.text);
+            // Parameters that name "<game>" get the set name there, inside their argument; MAME
+            // never receives the placeholder itself.
+            if (HoldsGamePlaceholder(customArgs)) {
+                args << customArgs;
+                InsertGameName(args, true, game.setName);
+            } else {
+                args << game.setName << customArgs;
+            }
         }
     }
 
     // Extra MAME parameters, asked before the run.
     QString extraText;
-    if (IsMameLike(system) && input.askExtraParameters && !input.alternativeBuild) {
+    if (IsMameLike(system) && input.askExtraParameters && !input.alternativeBuild && !build.multiSlot) {
         const std::optional<QString> extra = services.AskExtraRunParameters(system, input.executable, build.machine);
         if (!extra)
             return stop(ArcadeCommandStop::Silent);

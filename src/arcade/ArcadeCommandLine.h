@@ -62,6 +62,15 @@ CustomParameters ReadCustomParameters(const QString &customParamsFolder, const A
 bool IsRaineExecutable(const QString &executable);
 ArcadeCommand FinalizeCommandLine(const ArcadeCommand &command, const ArcadeGameInfo &game);
 
+// The games put into the slots of a multi-slot machine for one run.
+struct MultiSlotChoice {
+    bool used = false;          // the command takes the machine and its slots
+    bool aborted = false;       // the user aborted the slots window: the run ends
+    QString machine;            // the machine named in the run (the chosen Neo-Geo machine)
+    QStringList arguments;      // the machine word, then "-cart1" and a set, "-cart2" ...
+    QStringList slotTitles;     // the games' titles in slot order
+};
+
 // What the command steps ask of the rest of the program. The defaults answer "none".
 class ArcadeCommandServices {
 public:
@@ -85,6 +94,8 @@ public:
     virtual std::optional<QString> AskExtraRunParameters(int /*arcadeSystem*/, const QString & /*exe*/, const QString & /*machine*/) { return QString(); }
     // The display as Supermodel's resolution checks need it.
     virtual SupermodelDisplay Display() { return {}; }
+    // Several selected games of a multi-slot machine ("neogeo" ...) into its slots.
+    virtual MultiSlotChoice SelectMultiSlotGames(int /*arcadeSystem*/, const QString & /*machine*/) { return {}; }
 };
 
 struct ArcadeCommandInput {
@@ -112,6 +123,9 @@ struct ArcadeCommandBuild {
     bool customSettingsTitle = false;    // Supermodel, or ZiNc with its own argument file
     bool demulSystemNameBlank = false;
     bool zincRomMissing = false;
+    bool multiSlot = false;           // the machine runs several selected games
+    QString multiSlotMachine;         // "neogeo", "megatech", "playch10", "stv"
+    QStringList multiSlotTitles;
 };
 
 ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCommandServices &services);

@@ -12,7 +12,10 @@
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/ThemeState.h"
+#include "arcade/ConsoleGameFileSearch.h"
+#include "arcade/uArcadeRunExtraParameters.h"
 #include "arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
+#include "conscomp/uCommonCustom.h"
 #include "conscomp/PlayedGames.h"
 
 #include <QDir>
@@ -56,6 +59,9 @@ ArcadeGameInfo ArcadeGameInfoFromRecord(const GameRecord &r)
     g.driver = r.DriverName;
     g.bios = r.BiosName;
     g.softwareList = r.SoftwareList;
+    // A software-list item keeps its list's title in the category field.
+    if (!r.SoftwareList.isEmpty())
+        g.softwareListTitle = r.Category;
     g.media = r.SoftwareMedia;
     g.usage = r.Usage;
     g.iconType = r.IconType;
@@ -208,6 +214,35 @@ QString ArcadeGameLauncher::ConsoleSystemName(int consoleSystem)
     return env_.consoleSystemName ? env_.consoleSystemName(consoleSystem) : QString();
 }
 
+QString ArcadeGameLauncher::ConsoleKindName(int consoleSystem)
+{
+    QString kind = QStringLiteral("Console");
+    GetSystemKindName(consoleSystem, false, kind);
+    return kind;
+}
+
+bool ArcadeGameLauncher::HasGameFoldersForMedia(int consoleSystem, int mediaKind)
+{
+    return ::HasGameFoldersForMedia(consoleSystem, mediaKind);
+}
+
+QString ArcadeGameLauncher::StoredConsoleMachine(int consoleSystem, int mediaKind)
+{
+    if (!IsConsoleSystemNumber(consoleSystem) || !IsMediaKind(mediaKind))
+        return QString();
+    return ReadMachinesCustomGamesValue(SystemDisplayName(consoleSystem), MediaKindShortId(mediaKind));
+}
+
+QString ArcadeGameLauncher::ChooseConsoleMachine(const ArcadeGameInfo &game)
+{
+    return env_.chooseConsoleMachine ? env_.chooseConsoleMachine(game) : QString();
+}
+
+MultiSlotChoice ArcadeGameLauncher::SelectMultiSlotGames(int arcadeSystem, const QString &machine)
+{
+    return env_.selectMultiSlotGames ? env_.selectMultiSlotGames(arcadeSystem, machine) : MultiSlotChoice();
+}
+
 void ArcadeGameLauncher::BeforeGameRun()
 {
     if (env_.beforeRun)
@@ -269,7 +304,10 @@ QString ArcadeGameLauncher::ChooseSoftwareListMachine(const ArcadeGameInfo &game
 
 QString ArcadeGameLauncher::FindConsoleGameFile(const ArcadeGameInfo &game)
 {
-    return env_.findConsoleGameFile ? env_.findConsoleGameFile(game) : QString();
+    if (env_.findConsoleGameFile)
+        return env_.findConsoleGameFile(game);
+    QString path;
+    return FindGameFileInFolders(game.setName, game.consoleSystem, path, true, false, game.mediaKind) ? path : QString();
 }
 
 QString ArcadeGameLauncher::SoftwareListMediaSwitch(int arcadeSystem, const QString &set, const QString &list)
@@ -305,7 +343,9 @@ QString ArcadeGameLauncher::FindRomFile(const QString &set, int arcadeSystem)
 
 std::optional<QString> ArcadeGameLauncher::AskExtraRunParameters(int arcadeSystem, const QString &exe, const QString &machine)
 {
-    return env_.askExtraParameters ? env_.askExtraParameters(arcadeSystem, exe, machine) : std::optional<QString>(QString());
+    if (env_.askExtraParameters)
+        return env_.askExtraParameters(arcadeSystem, exe, machine);
+    return AskExtraRunParametersWindow(env_.window, arcadeSystem, exe, machine);
 }
 
 SupermodelDisplay ArcadeGameLauncher::Display()

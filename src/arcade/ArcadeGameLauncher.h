@@ -48,10 +48,16 @@ public:
         std::function<QString(int system, const QString &machine, int *availability)> machineTitle;
         // The machines of the games list that run a software list (for the chooser).
         std::function<QList<MachineChoice>(int system, const QString &softwareList)> compatibleMachines;
-        // The full path of a console game's file in its system's game folders.
+        // The full path of a console game's file in its system's game folders. Unset: the
+        // folders of "sysgamefolders.ini" are searched.
         std::function<QString(const ArcadeGameInfo &)> findConsoleGameFile;
+        // Lets the user choose (and stores) the MAME machine of a console system and media.
+        std::function<QString(const ArcadeGameInfo &)> chooseConsoleMachine;
+        // The selected games of a multi-slot machine into its slots (the slots window).
+        std::function<MultiSlotChoice(int system, const QString &machine)> selectMultiSlotGames;
         std::function<QString(int consoleSystem)> consoleSystemName;
-        // Asks for the extra MAME parameters; nullopt when aborted. Unset: none asked.
+        // Asks for the extra MAME parameters; nullopt when aborted. Unset: the extra-parameters
+        // window.
         std::function<std::optional<QString>(int system, const QString &exe, const QString &machine)> askExtraParameters;
         // After the play was written: the item takes the new values and is repainted.
         std::function<void(const ArcadeGameInfo &, quint32 playCount, qint32 lastPlayed, quint64 playTime)> playRecorded;
@@ -78,6 +84,8 @@ public:
     QString GameNameLine(const ArcadeGameInfo &game) override;
     QString MachineTitle(int arcadeSystem, const QString &machine, int *availability) override;
     QString ConsoleSystemName(int consoleSystem) override;
+    QString ConsoleKindName(int consoleSystem) override;
+    bool HasGameFoldersForMedia(int consoleSystem, int mediaKind) override;
     void BeforeGameRun() override;
     void RecordPlay(const ArcadeGameInfo &game, quint64 elapsedMs) override;
     void RefreshGameImages() override;
@@ -87,6 +95,9 @@ public:
     QString SidePanelMachine() override;
     QString StoredSoftwareListMachine(int arcadeSystem, const QString &list) override;
     QString ChooseSoftwareListMachine(const ArcadeGameInfo &game) override;
+    QString StoredConsoleMachine(int consoleSystem, int mediaKind) override;
+    QString ChooseConsoleMachine(const ArcadeGameInfo &game) override;
+    MultiSlotChoice SelectMultiSlotGames(int arcadeSystem, const QString &machine) override;
     QString FindConsoleGameFile(const ArcadeGameInfo &game) override;
     QString SoftwareListMediaSwitch(int arcadeSystem, const QString &set, const QString &list) override;
     QString FindRomFile(const QString &set, int arcadeSystem) override;

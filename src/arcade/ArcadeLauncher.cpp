@@ -1,5 +1,7 @@
 #include "arcade/ArcadeLauncher.h"
 
+#include "arcade/ArcadeMultiSlot.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 
@@ -18,11 +20,6 @@ const char *const SystemTitles[] = {
 QString SystemTitle(int system)
 {
     return system >= 0 && system <= 8 ? QLatin1String(SystemTitles[system]) : QString();
-}
-
-bool IsBiosIconType(int type)
-{
-    return type == 2 || type == 6 || type == 18 || type == 21 || type == 24 || type == 28 || type == 40 || type == 43;
 }
 
 bool IsExistingFile(const QString &path)
@@ -81,15 +78,6 @@ bool IsMameFamilyExecutable(const QString &executable)
 {
     const QString name = QFileInfo(executable).fileName().toLower();
     return name.contains(QLatin1String("mame")) || name.contains(QLatin1String("ume"));
-}
-
-int MameBuildNumber(const QString &buildText)
-{
-    if (buildText.size() < 3)
-        return -1;
-    bool ok = false;
-    const int n = buildText.mid(2).toInt(&ok);
-    return ok ? n : -1;
 }
 
 QString GetGameAvailabilityName(int availability)
@@ -326,6 +314,11 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
         ArcadeMessage m;
         m.offerDontShowAgain = true;
         fillHeader(m);
+        if (build.multiSlot) {
+            m.gameHeaderText = build.multiSlotMachine;
+            if (!versionText.isEmpty())
+                m.gameHeaderText += QStringLiteral("\r\n") + versionText;
+        }
         m.executeAbort = true;
         MessageBuilder b(m, settings);
         gamesListLine(b);
@@ -335,6 +328,16 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
             alterLine(b, 2, false);
         else
             b.InfoLine(QStringLiteral("Emulator   "), emulators.version[size_t(system)]);
+        if (build.multiSlot) {
+            if (!machineTitle.isEmpty()) {
+                b.Text(QStringLiteral("\r\n"));
+                b.InfoLine(QStringLiteral("Multi-slot Machine   "), machineTitle + QStringLiteral("\r\n"));
+            }
+            for (int i = 0; i < build.multiSlotTitles.size(); ++i) {
+                b.Text(QStringLiteral("%1 ").arg(i + 1, 2, 10, QLatin1Char('0')), 5);
+                b.Text(build.multiSlotTitles.at(i) + QStringLiteral("\r\n"), 2);
+            }
+        }
         if (console) {
             b.InfoLine(QStringLiteral("MAME Machine   "), machineText);
         } else if (game.IsSoftwareListGame()) {
@@ -358,12 +361,14 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
             b.Text(QStringLiteral("Will be used if it fails to load with AlterMAME\r\n"));
             b.CommandLine(CommandDisplayText(withProgram(emulators.alterFile[2])), false);
         }
-        if (!console && game.availability > 0)
+        if (build.multiSlot) {
+            // each slot's game carries its own state in the slots window
+        } else if (!console && game.availability > 0)
             b.MissingRomsWarning(game.setName, true);
         else if (system == SystemZinc && build.zincRomMissing)
             b.Warning(QStringLiteral("\r\nWARNING: Zip file was not found. \"") + game.setName
                       + QStringLiteral("\" cannot be run!\r\nZiNc might return \"Error 1: Incorrect Function\" message.\r\n"));
-        if (!machineTitle.isEmpty() && machineAvailability > 0)
+        if (!build.multiSlot && !machineTitle.isEmpty() && machineAvailability > 0)
             b.MissingRomsWarning(build.machine, console || game.availability == 0);
         if (build.demulSystemNameBlank) {
             m.caption = errorCaption;
@@ -375,9 +380,9 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
             return finish();
         }
         m.caption = title;
-        m.title = game.title;
+        m.title = build.multiSlot ? MultiSlotRunTitle(build.multiSlotMachine) : game.title;
         m.headerKind = game.availability;
-        m.iconKind = -1;
+        m.iconKind = build.multiSlot ? 5 : -1;
         m.defaultButton = 0;
         m.yesNo = true;
         if (host.ShowMessage(m) == 7)

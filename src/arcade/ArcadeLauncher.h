@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arcade/ArcadeCommandLine.h"
+#include "mameopts/CustomIniChain.h"   // MameBuildNumber
 
 #include <QList>
 #include <QString>
@@ -130,8 +131,6 @@ AlterMameState PrepareAlterMAME(int n, const ArcadeGameInfo &game, int alternati
 // An AlterMAME executable is a MAME build when its own file name (not its folders) holds "mame"
 // or "ume".
 bool IsMameFamilyExecutable(const QString &executable);
-// "0.226" gives 226; -1 when empty or not a number.
-int MameBuildNumber(const QString &buildText);
 
 QString GetGameAvailabilityName(int availability);
 // The meaning of an emulator's exit code as the error report words it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProcessRunner.h"
+#include "arcade/GamesListPopupRules.h"
 #include "browser/GamesListSelection.h"
 #include "browser/MainWindowState.h"
 
@@ -81,6 +82,13 @@ public:
     // Running games (uMainRunGame*.cpp).
     void SetupRunGameCommands();                 // at creation
     void RunSelectedGame(int alternativeBuild = -1, bool askExtraParameters = false);
+    // forceMame: a console game runs with MAME whatever "Enable AutoRun ... With MAME" says.
+    void RunSelectedGameWith(int alternativeBuild, bool askExtraParameters, bool forceMame);
+    std::vector<int> SelectedItemIndexes() const;   // the selected items, the current one first
+    GamesListPopupState BuildRunGamePopupState() const;
+    void UpdateGamesListPopup();                 // the pop-up's entries for the selected game
+    GamesListPopupState LastGamesListPopup;      // as the last rebuild left them (Shift + double click)
+    bool LastGamesListPopupBuilt = false;
 
     // Night Mode and light mode of the main window (uMainTheme*.cpp).
     void SetupMainWindowTheme();                 // at creation

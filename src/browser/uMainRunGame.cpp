@@ -1,10 +1,472 @@
-// Running the selected game from the main window.
+// Running the selected game from the main window: the run commands, the games list's pop-up
+// entries that depend on the game, and the arcade emulators' views.
 #include "browser/uMain.h"
 
-void TFormMain::SetupRunGameCommands() {}
+#include "app/BusyGuard.h"
+#include "app/DataPaths.h"
+#include "app/EmulatorOptionFiles.h"
+#include "app/FileServices.h"
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/uMessageBox.h"
+#include "arcade/ArcadeGameLauncher.h"
+#include "arcade/ArcadeMultiSlot.h"
+#include "arcade/uArcadeFileVersionsLarge.h"
+#include "arcade/uArcadeMultiSlotGames.h"
+#include "arcade/uArcadeROMsFolders.h"
+#include "arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
+#include "browser/GamesDetailsView.h"
+#include "browser/GamesListModel.h"
+#include "catalogue/GamesListLoader.h"
+#include "conscomp/uCommonCustom.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+ArcadeRunSettings RunSettingsFrom(const MainIniSettings &s)
+{
+    ArcadeRunSettings r;
+    r.confirmRun = s.ShowEmulatorFullCommandLine != 0;
+    r.autoRunAlterMame1 = s.AutoRunArcadeMAMEWithAlterMAME != 0;
+    r.autoRunAlterMame2 = s.AutoRunArcadeMAMEWithAlterMAME2 != 0;
+    r.ignoreExitCode1 = s.IgnoreExitCode1InvalidFunction != 0;
+    r.leftAlignInfo = s.LeftAlignEmulatorGameTextMessageBox != 0;
+    r.ultraHD = UltraHD4KMode;
+    return r;
+}
+
+bool IsListedMachine(const TEasyGameInfo &item, int system)
+{
+    return item.ArcadeSystem == system && item.GameKind == 0 && item.SoftwareList.isEmpty();
+}
+
+// The games-list item of a machine: its title (empty when it is not listed) and availability.
+QString MachineTitleIn(const GamesListData *games, int system, const QString &machine, int *availability)
+{
+    if (availability)
+        *availability = 0;
+    if (!games || machine.isEmpty())
+        return QString();
+    for (const TEasyGameInfo &item : games->Items) {
+        if (IsListedMachine(item, system) && item.SetName == machine) {
+            if (availability)
+                *availability = item.Availability;
+            return item.Title;
+        }
+    }
+    return QString();
+}
+
+bool RunsSoftwareList(const TEasyGameInfo &item, const QStringList &lists)
+{
+    bool found = false;
+    item.SoftwareLists.ForEach([&](QByteArrayView line) {
+        const QString name = QString::fromUtf8(line.trimmed());
+        found = lists.contains(name, Qt::CaseInsensitive);
+        return !found;
+    });
+    return found;
+}
+
+// The listed machines that run any of the software lists, each once.
+QList<MachineChoice> MachinesFor(const GamesListData *games, int system, const QStringList &lists)
+{
+    QList<MachineChoice> machines;
+    if (!games || lists.isEmpty())
+        return machines;
+    for (const TEasyGameInfo &item : games->Items) {
+        if (!IsListedMachine(item, system) || item.SoftwareLists.IsEmpty() || !RunsSoftwareList(item, lists))
+            continue;
+        MachineChoice m;
+        m.title = item.Title;
+        m.name = item.SetName;
+        m.manufacturer = item.Manufacturer;
+        m.refresh = item.RefreshRate.isEmpty() ? QString() : item.RefreshRate + QStringLiteral(" Hz");
+        m.cloneOf = item.CloneOf;
+        m.saveState = item.SaveState == 1 ? QStringLiteral("Supported") : item.SaveState == 0 ? QStringLiteral("Unsupported") : QString();
+        m.availability = item.Availability;
+        m.driverStatus = item.DriverStatus;
+        m.missingFiles = item.Availability != 0;
+        machines.append(m);
+    }
+    return machines;
+}
+
+// The software lists MAME offers for a console system (its section of the systems file).
+QStringList ConsoleSoftwareLists(int consoleSystem)
+{
+    const QString file = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
+    if (!IsConsoleSystemNumber(consoleSystem) || !IsExistingFile(file))
+        return {};
+    QStringList lists;
+    for (const QString &line : IniFile(file).ReadSectionLines(SystemDisplayName(consoleSystem))) {
+        const QString name = line.section(QLatin1Char('='), 0, 0).trimmed();
+        if (!name.isEmpty())
+            lists << name;
+    }
+    return lists;
+}
+
+// The choice of a MAME machine for a console system and media, kept for the next run.
+QString ChooseConsoleMachineFrom(QWidget *parent, const GamesListData *games, const ArcadeGameInfo &game)
+{
+    const QList<MachineChoice> machines = MachinesFor(games, ArcadeSystemMame, ConsoleSoftwareLists(game.consoleSystem));
+    if (machines.isEmpty())
+        return QString();
+    QString machine;
+    if (machines.size() == 1) {
+        machine = machines.first().name;
+    } else {
+        TFormArcadeSoftwareListMachineToRunGame window(parent);
+        QString kind = QStringLiteral("Console");
+        GetSystemKindName(game.consoleSystem, false, kind);
+        window.setWindowTitle(QStringLiteral("Select a MAME Machine to Run the ") + kind + QStringLiteral(" Game With"));
+        window.SetGame(game, QString(), SystemDisplayName(game.consoleSystem) + QStringLiteral(" - ") + MediaKindCaption(game.mediaKind));
+        for (const MachineChoice &m : machines)
+            window.AddMachine(m);
+        window.Prepare();
+        if (window.exec() != 6)
+            return QString();
+        machine = window.SelectedMachine();
+    }
+    const QString file = GetMachinesCustomGamesIniFile(ArcadeSystemMame);
+    if (!machine.isEmpty() && !IniFile::IsReadOnly(file)) {
+        IniFile ini(file);
+        ini.WriteString(SystemDisplayName(game.consoleSystem), MediaKindShortId(game.mediaKind), machine);
+        ini.UpdateFile();
+    }
+    return machine;
+}
+
+// A pop-up entry as the rebuild decided it. A command that has no handler yet stays disabled.
+void ApplyEntry(QAction *action, const PopupEntry &entry)
+{
+    if (!action)
+        return;
+    QVariant base = action->property("zvBaseEnabled");
+    if (!base.isValid()) {
+        base = action->isEnabled();
+        action->setProperty("zvBaseEnabled", base);
+    }
+    action->setVisible(entry.visible);
+    action->setEnabled(base.toBool() && entry.enabled);
+    if (!entry.caption.isEmpty())
+        action->setText(entry.caption);
+}
+
+} // namespace
+
+std::vector<int> TFormMain::SelectedItemIndexes() const
+{
+    std::vector<int> indexes;
+    auto *view = qobject_cast<QAbstractItemView *>(GamesListStack ? GamesListStack->currentWidget() : nullptr);
+    if (!view)
+        view = GamesListView;
+    if (view && view->selectionModel()) {
+        for (const QModelIndex &row : view->selectionModel()->selectedRows()) {
+            const QVariant index = row.data(GamesListModel::ItemIndexRole);
+            if (index.isValid() && index.toInt() >= 0)
+                indexes.push_back(index.toInt());
+        }
+    }
+    // The current game always counts, even when the view keeps no selection of its own.
+    const int current = SelectedItemIndex();
+    if (current >= 0 && std::find(indexes.begin(), indexes.end(), current) == indexes.end())
+        indexes.insert(indexes.begin(), current);
+    return indexes;
+}
+
+void TFormMain::SetupRunGameCommands()
+{
+    auto wire = [this](const char *name, std::function<void()> run) {
+        QAction *action = ActionByName(name);
+        if (!action)
+            return static_cast<QAction *>(nullptr);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+        return action;
+    };
+    // The run entries of the pop-up; those the menu does not have yet are added beside "Run Game".
+    QAction *runGame = ActionByName("PopupPlayGameStandard");
+    if (!runGame)
+        runGame = ActionByName("PopupPlayGame");
+    QAction *extra = ActionByName("PopupPlayGameExtraParametersMAME");
+    if (PopupMenuGamesList) {
+        QAction *before = nullptr;
+        const QList<QAction *> actions = PopupMenuGamesList->actions();
+        const qsizetype at = actions.indexOf(extra ? extra : runGame);
+        if (at >= 0 && at + 1 < actions.size())
+            before = actions.at(at + 1);
+        auto add = [&](const char *name, const QString &caption, const QString &hint) {
+            if (QAction *existing = ActionByName(name))
+                return existing;
+            auto *action = new QAction(caption, PopupMenuGamesList);
+            action->setObjectName(QString::fromLatin1(name));
+            action->setStatusTip(hint);
+            action->setToolTip(hint);
+            PopupMenuGamesList->insertAction(before, action);
+            return action;
+        };
+        add("PopupRunGameWithAlterMAME", QStringLiteral("Run Game With AlterMAME"), QString())->setVisible(false);
+        add("PopupRunGameWithAlterMAME2", QStringLiteral("Run Game With AlterMAME 2"), QString())->setVisible(false);
+        QAction *auto1 = add("PopupAutoRunGameAlterMAME", QStringLiteral("AutoRun Game With AlterMAME"),
+                             QStringLiteral("Try again with AlterMAME 1 if fails with MAME"));
+        QAction *auto2 = add("PopupAutoRunGameAlterMAME2", QStringLiteral("Autorun Game With AlterMAME 2"),
+                             QStringLiteral("Try again with AlterMAME 2 if fails with AlterMAME"));
+        auto1->setVisible(false);
+        auto2->setVisible(false);
+        for (auto [action, value] : {std::pair{auto1, &State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME},
+                                     std::pair{auto2, &State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME2}}) {
+            action->setCheckable(true);
+            action->setChecked(*value != 0);
+            connect(action, &QAction::toggled, this, [value](bool on) { *value = on ? 1 : 0; });
+        }
+        connect(PopupMenuGamesList, &QMenu::aboutToShow, this, [this] { UpdateGamesListPopup(); });
+    }
+    if (runGame) {
+        runGame->setEnabled(true);
+        connect(runGame, &QAction::triggered, this, [this] { RunSelectedGame(-1, false); });
+    }
+    wire("PopupPlayGameExtraParametersMAME", [this] { RunSelectedGame(-1, true); });
+    wire("PopupRunGameWithAlterMAME", [this] { RunSelectedGame(1, false); });
+    wire("PopupRunGameWithAlterMAME2", [this] { RunSelectedGame(2, false); });
+    wire("PopupRunConsoleComputerGameWithMAME", [this] { RunSelectedGameWith(-1, false, true); });
+    wire("PopupRunConsoleComputerGameWithAlterMAME1", [this] { RunSelectedGameWith(1, false, true); });
+    wire("PopupRunConsoleComputerGameWithAlterMAME2", [this] { RunSelectedGameWith(2, false, true); });
+
+    // "Run Game Confirmation Dialog", and the message box's "Don't Show This Again".
+    QAction *confirm = ActionByName("MenuViewEmulatorFullCommandLine");
+    if (!confirm) {
+        if (auto *view = findChild<QMenu *>(QStringLiteral("MenuView"))) {
+            confirm = view->addAction(QStringLiteral("Run Game Confirmation Dialog"));
+            confirm->setObjectName(QStringLiteral("MenuViewEmulatorFullCommandLine"));
+        }
+    }
+    if (confirm) {
+        confirm->setEnabled(true);
+        confirm->setCheckable(true);
+        confirm->setChecked(State.Settings.Main.ShowEmulatorFullCommandLine != 0);
+        connect(confirm, &QAction::toggled, this, [this](bool on) { State.Settings.Main.ShowEmulatorFullCommandLine = on ? 1 : 0; });
+    }
+    MessageBoxHooks().RunConfirmationEnabled = [this] { return State.Settings.Main.ShowEmulatorFullCommandLine != 0; };
+    MessageBoxHooks().DisableRunConfirmation = [this] {
+        State.Settings.Main.ShowEmulatorFullCommandLine = 0;
+        if (QAction *a = ActionByName("MenuViewEmulatorFullCommandLine"))
+            a->setChecked(false);
+    };
+
+    // The arcade emulators' views.
+    wire("MenuROMsFolders", [this] {
+        TFormArcadeROMsFolders window(State.Registry, this);
+        window.exec();
+    });
+    wire("MenuViewFilesVersions", [this] { MenuViewFilesVersionsClick(State.Registry, this); });
+
+    // A right click on the games list opens the pop-up for the selected game.
+    if (GamesListStack) {
+        GamesListStack->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(GamesListStack, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+            if (PopupMenuGamesList && SelectedGameItem())
+                PopupMenuGamesList->popup(GamesListStack->mapToGlobal(pos));
+        });
+    }
+}
+
+GamesListPopupState TFormMain::BuildRunGamePopupState() const
+{
+    GamesListPopupInput in;
+    const TEasyGameInfo *item = SelectedGameItem();
+    in.hasSelection = item != nullptr;
+    if (!item)
+        return BuildGamesListPopup(in);
+    const ArcadeEmulatorRegistry &reg = State.Registry;
+    const MainIniSettings &s = State.Settings.Main;
+    in.selectedCount = int(SelectedItemIndexes().size());
+    in.kind = item->GameKind;
+    in.arcadeSystem = item->ArcadeSystem;
+    in.consoleSystem = item->ConsoleSystem == 255 ? -1 : item->ConsoleSystem;
+    in.softwareList = item->SoftwareList;
+    in.iconType = item->IconType;
+    in.availability = item->Availability;
+    in.favorite = item->Favorite != 0;
+    in.special = item->Special != 0;
+    in.hasRomFiles = GameHasRomFiles(item->HasRomFiles);
+    in.hasRomList = !item->RomList.IsEmpty();
+    in.setName = item->SetName;
+    in.driverStem = DriverFileStem(item->DriverName);
+    in.emulatorExists = item->GameKind == 0 && HasArcadeSystemEmulator(reg, item->ArcadeSystem);
+    in.mameExists = HasArcadeSystemEmulator(reg, ArcadeSystemMame);
+    in.mameBuild = reg.MameBuild;
+    if (IsMameLikeArcadeSystem(item->ArcadeSystem) && item->GameKind == 0)
+        in.gameMameVersion = MameBuildNumber(item->ArcadeSystem == ArcadeSystemMame ? reg.MameBuild : reg.HbmameBuild);
+    if (item->GameKind == 1 || item->ArcadeSystem == ArcadeSystemMame)
+        in.alterMameVersion = MameBuildNumber(reg.AlterMameBuild[1]);
+    in.alterMame1Configured = !reg.AlterMameFile[1].isEmpty();
+    in.alterMame1Exists = IsExistingFile(reg.AlterMameFile[1]);
+    in.alterMame2Configured = !reg.AlterMameFile[2].isEmpty();
+    in.alterMame2Exists = IsExistingFile(reg.AlterMameFile[2]);
+    in.alterMame1Build = reg.AlterMameBuild[1];
+    in.alterMame2Build = reg.AlterMameBuild[2];
+    in.autoRunConsoleWithMame = s.EnableAutoRunConsoleComputerGamesWithMAME != 0;
+    in.deleteEnabled = s.DisableDeleteSelectedGames == 0;
+    in.vexaIconsChecked = s.EnableVexa_Icons != 0;
+    const int system = item->ArcadeSystem;
+    const QString softwareList = item->SoftwareList;
+    in.customOptionFileExists = [system, softwareList](const QString &fileName) {
+        const QString folder = system == ArcadeSystemSupermodel || system == ArcadeSystemZinc
+            ? GetEmulatorOptionsFolder(system, false)
+            : QString();
+        if (folder.isEmpty())
+            return false;
+        return IsExistingFile(folder + (softwareList.isEmpty() ? QString() : softwareList + QLatin1Char('/')) + fileName);
+    };
+    in.mameIniExists = [](const QString &) { return false; };
+    return BuildGamesListPopup(in);
+}
+
+void TFormMain::UpdateGamesListPopup()
+{
+    const GamesListPopupState p = BuildRunGamePopupState();
+    LastGamesListPopup = p;
+    LastGamesListPopupBuilt = true;
+    if (!p.showMenu) {
+        // Nothing selected: the menu closes again at once.
+        if (PopupMenuGamesList)
+            QTimer::singleShot(0, PopupMenuGamesList, &QMenu::close);
+        return;
+    }
+    QAction *runGame = ActionByName("PopupPlayGameStandard");
+    if (!runGame)
+        runGame = ActionByName("PopupPlayGame");
+    ApplyEntry(runGame, p.PlayGameStandard);
+    const std::pair<const char *, const PopupEntry *> entries[] = {
+        {"PopupEnableAutoRunCustomGamesWithMAME", &p.EnableAutoRunCustomGamesWithMAME},
+        {"PopupPlayGameWithCustomSystem", &p.PlayGameWithCustomSystem},
+        {"PopupMachineToRunGame", &p.MachineToRunGame},
+        {"PopupRunConsoleComputerGameWithMAME", &p.RunConsoleComputerGameWithMAME},
+        {"PopupAutoRunGameAlterMAME", &p.AutoRunGameAlterMAME},
+        {"PopupRunGameWithAlterMAME", &p.RunGameWithAlterMAME},
+        {"PopupAutoRunGameAlterMAME2", &p.AutoRunGameAlterMAME2},
+        {"PopupRunGameWithAlterMAME2", &p.RunGameWithAlterMAME2},
+        {"PopupRunConsoleComputerGameWithAlterMAME1", &p.RunConsoleComputerGameWithAlterMAME1},
+        {"PopupRunConsoleComputerGameWithAlterMAME2", &p.RunConsoleComputerGameWithAlterMAME2},
+        {"PopupPlayGameExtraParametersMAME", &p.PlayGameExtraParametersMAME},
+        {"PopupCustomSettings", &p.CustomSettings},
+        {"PopupCustomParameters", &p.CustomParameters},
+        {"PopupCustomMAME", &p.CustomMAME},
+        {"PopupDeleteSelectedGames", &p.DeleteSelectedGames},
+        {"PopupExtraCopyMoveSelectedGames", &p.ExtraCopyMoveSelectedGames},
+        {"PopupDeleteSelectedGamesFromGamesList", &p.DeleteSelectedGamesFromGamesList},
+        {"PopupScanGames", &p.ScanGames},
+        {"PopupAddToFavorites", &p.AddToFavorites},
+        {"PopupDeleteFromFavorites", &p.DeleteFromFavorites},
+        {"PopupAddToSpecialList", &p.AddToSpecialList},
+        {"PopupRemoveFromSpecialList", &p.RemoveFromSpecialList},
+        {"PopupSetCustomOptions", &p.GameOptions.set},
+        {"PopupDeleteCustomOptions", &p.GameOptions.remove},
+        {"PopupSetGameDriverCustomOptions", &p.DriverOptions.set},
+        {"PopupDeleteGameDriverCustomOptions", &p.DriverOptions.remove},
+        {"PopupSetDebugCustomOptions", &p.DebugOptions.set},
+        {"PopupDeleteDebugCustomOptions", &p.DebugOptions.remove},
+        {"PopupScanResultsSelectedGame", &p.ScanResultsSelectedGame},
+        {"PopupThumbDeleteSelectedGameSnapshot", &p.ThumbDeleteSelectedGameSnapshot},
+        {"PopupScanAllSelectedGames", &p.ScanAllSelectedGames},
+        {"PopupScanForceSelectedGamesAvailable", &p.ScanForceSelectedGamesAvailable},
+    };
+    for (const auto &[name, entry] : entries)
+        ApplyEntry(ActionByName(name), *entry);
+    // Entries that stay in the menu whatever the game: only their state follows it.
+    for (const auto &[name, entry] : {std::pair{"PopupGameDetails", &p.GameDetails}, std::pair{"PopupEnableVexa_Icons", &p.EnableVexaIcons}}) {
+        if (QAction *action = ActionByName(name)) {
+            PopupEntry kept = *entry;
+            kept.visible = action->isVisible();
+            ApplyEntry(action, kept);
+        }
+    }
+}
 
 void TFormMain::RunSelectedGame(int alternativeBuild, bool askExtraParameters)
 {
-    (void)alternativeBuild;
-    (void)askExtraParameters;
+    RunSelectedGameWith(alternativeBuild, askExtraParameters, false);
+}
+
+void TFormMain::RunSelectedGameWith(int alternativeBuild, bool askExtraParameters, bool forceMame)
+{
+    // One run at a time; nothing while the lists are created, loaded or filtered.
+    if (IsBusy())
+        return;
+    const TEasyGameInfo *item = SelectedGameItem();
+    if (!item)
+        return;
+    // Shift with a double click or Enter: the first alternative build, when its entry shows.
+    if (alternativeBuild == -1 && !askExtraParameters && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)) {
+        if (!LastGamesListPopupBuilt) {
+            LastGamesListPopup = BuildRunGamePopupState();
+            LastGamesListPopupBuilt = true;
+        }
+        alternativeBuild = DoubleClickBuild(true, LastGamesListPopup);
+    }
+    const GameRecord record = *item;
+    // Console and computer games run with MAME only when the user asked for that; their own
+    // emulators are started by the console launcher.
+    if (!forceMame && RunCommandTargetFor(record.GameKind, State.Settings.Main.EnableAutoRunConsoleComputerGamesWithMAME != 0)
+                          != RunCommandTarget::Arcade)
+        return;
+
+    const int index = SelectedItemIndex();
+    const std::vector<int> selected = SelectedItemIndexes();
+    const std::shared_ptr<GamesListData> games = Games;
+    ArcadeGameLauncher::Environment env;
+    env.registry = &State.Registry;
+    env.runner = &Runner;
+    env.window = this;
+    env.currentSettings = [this] { return RunSettingsFrom(State.Settings.Main); };
+    env.machineTitle = [games](int system, const QString &machine, int *availability) {
+        return MachineTitleIn(games.get(), system, machine, availability);
+    };
+    env.compatibleMachines = [games](int system, const QString &list) { return MachinesFor(games.get(), system, {list}); };
+    env.consoleSystemName = [](int system) { return SystemDisplayName(system); };
+    env.chooseConsoleMachine = [this, games](const ArcadeGameInfo &game) { return ChooseConsoleMachineFrom(this, games.get(), game); };
+    env.selectMultiSlotGames = [this, games, selected](int system, const QString &machine) {
+        MultiSlotRequest request;
+        request.arcadeSystem = system;
+        request.machine = machine;
+        request.buildText = system == ArcadeSystemHbmame ? State.Registry.HbmameBuild : State.Registry.MameBuild;
+        for (int i : selected)
+            if (games && i >= 0 && i < int(games->Items.size()))
+                request.selected.append(games->Items[size_t(i)]);
+        return SelectMultiSlotGames(this, request);
+    };
+    env.playRecorded = [this, games, index](const ArcadeGameInfo &, quint32 count, qint32 lastPlayed, quint64 playTime) {
+        // The list may not have been reloaded meanwhile (the busy guard keeps it), but the item
+        // is only touched when it is still the one that ran.
+        if (Games != games || !games || index < 0 || index >= int(games->Items.size()))
+            return;
+        TEasyGameInfo &played = games->Items[size_t(index)];
+        played.PlayCount = qint32(count);
+        played.LastPlayed = lastPlayed;
+        played.PlayTime = qint64(playTime);
+        played.LastPlayedText = FormatLastPlayed(lastPlayed, State.Settings.Main.HideSecondsLastPlayed != 0);
+        played.PlayTimeText = FormatPlayTime(playTime, State.Settings.Main.HideSecondsTotalPlaytime != 0);
+        if (GamesModel)
+            GamesModel->ItemChanged(index);
+    };
+    env.showGameDetails = [this] {
+        if (QAction *details = ActionByName("PopupGameDetails"); details && details->isEnabled())
+            details->trigger();
+    };
+    env.focusGamesList = [this] {
+        if (StartupInProgress || !GamesListStack)
+            return;
+        if (QWidget *view = GamesListStack->currentWidget())
+            view->setFocus();
+    };
+    ArcadeGameLauncher launcher(env);
+    launcher.RunArcadeGame(record, alternativeBuild, askExtraParameters);
 }

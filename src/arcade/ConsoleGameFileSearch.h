@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Finding a console or computer game's file in the game folders the user set for its system and
+// media kind ("sysgamefolders.ini" in the console folder).
+
+// The folders stored for a system (its display name is the section) and media kind (the key is
+// the media type name: "ROM", "ISO", "FLOPPY", "CASSETTE", "HARDDISK"), in list order. Each
+// folder in the value ends with ";"; text after the last ";" is no entry.
+QStringList ReadSystemGameFolders(const QString &iniFile, int system, int mediaKind);
+QString GetSystemGameFoldersIniFile();
+
+// Looks for the file in the folder, then in every folder beneath it (sorted by name, links to
+// folders not followed); the first hit sets path. With preferSheet a disc index sheet of the same
+// name beside the hit (".m3u", ".cue", ...) is taken instead.
+bool FindFileInFolderTree(const QString &folder, const QString &fileName, QString &path, bool preferSheet);
+
+// The game file of a console item in its system's game folders, in list order. The sheet is
+// preferred only for disc images and only when asked. With showBusyBox the busy box tells the
+// user while the folders are searched.
+bool FindGameFileInFolders(const QString &fileName, int system, QString &path, bool showBusyBox, bool useSheet,
+                           int mediaKind, const QString &iniFile = QString());
+// The system has at least one folder for the media kind.
+bool HasGameFoldersForMedia(int system, int mediaKind, const QString &iniFile = QString());

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "arcade/ArcadeCommandLine.h"
+#include "arcade/ArcadeMultiSlot.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+// Orders the selected games of a multi-slot machine into its cartridge slots and, for the
+// Neo-Geo, chooses the Neo-Geo machine. "Confirm" closes with 1, "Abort" with 2.
+class TFormArcadeMultiSlotGames : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormArcadeMultiSlotGames(QWidget *parent = nullptr);
+
+    QLabel *LabelHelpText = nullptr;
+    QTreeWidget *GamesList = nullptr;
+    QWidget *PanelNeoGeoMVS = nullptr;
+    QLabel *LabelMultiSlotMachines = nullptr;
+    QPushButton *ButtonChangePanelNeoGeoMVS = nullptr;
+    QWidget *PanelMultiSlotMachines = nullptr;
+    QTreeWidget *MultiSlotMachines = nullptr;
+    QPushButton *ButtonOkMultiSlotMachines = nullptr;
+    QPushButton *ButtonCancelMultiSlotMachines = nullptr;
+    QPushButton *ButtonUp = nullptr;
+    QPushButton *ButtonDown = nullptr;
+    QPushButton *ButtonRemoveFromList = nullptr;
+    QPushButton *ButtonOk = nullptr;
+    QPushButton *ButtonNo = nullptr;
+
+    // The machine ("neogeo" ...) and its slots; the Neo-Geo machines offered by "Change".
+    void SetMachine(const QString &machine, int slotCount);
+    void SetNeoGeoMachines(const QList<MultiSlotMachineInfo> &machines, const QString &lastUsed);
+    void AddGame(const GameRecord &game);
+    int GameCount() const;
+
+    // Slots in use (the chosen Neo-Geo machine's), and the machine that runs them.
+    int SlotCount() const { return slotCount_; }
+    QString ChosenMachine() const { return chosenMachine_; }
+    // Set names and titles of the games that take a slot, in slot order.
+    QStringList SlotSets() const;
+    QStringList SlotTitles() const;
+
+    // "Move Up" (-1) and "Move Down" (1) with exactly one selected game; "Remove".
+    void MoveSelected(int delta);
+    void RemoveSelected();
+    // "Change", "Ok" and "Cancel" of the Neo-Geo machine panel.
+    void ShowMachinePanel();
+    void AcceptMachine();
+    void CancelMachine();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void ApplyMachine(const MultiSlotMachineInfo &machine);
+    void Renumber();
+    QString machine_;
+    int slotCount_ = 0;
+    QString chosenMachine_;
+    QList<MultiSlotMachineInfo> neoGeoMachines_;
+};
+
+// What a run needs to offer the window.
+struct MultiSlotRequest {
+    int arcadeSystem = 1;
+    QString machine;                 // "neogeo", "megatech", "playch10", "stv"
+    QString buildText;               // the stored build of the emulator ("0.251")
+    QList<GameRecord> selected;      // the games list's selected games, in selection order
+    QString machinesFile;            // empty: the emulator's "_multislot_machines.txt"
+};
+
+// Offers the window when the machine takes several cartridges, at least two selected games
+// qualify and the build takes the switches; "Confirm" gives the machine word and the slots,
+// "Abort" ends the run. `exec` stands in for showing the window (tests).
+MultiSlotChoice SelectMultiSlotGames(QWidget *parent, const MultiSlotRequest &request,
+                                     const std::function<int(TFormArcadeMultiSlotGames &)> &exec = {});

@@ -1,0 +1,230 @@
+#include "arcade/ArcadeLauncher.h"
+#include "arcade/ArcadeMultiSlot.h"
+#include "arcade/uArcadeMultiSlotGames.h"
+
+#include "app/DataPaths.h"
+#include "app/Globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Write(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+GameRecord NeoGeoGame(const QString &set)
+{
+    GameRecord g;
+    g.ArcadeSystem = 1;
+    g.GameKind = 0;
+    g.IconType = 0;   // an available parent
+    g.SetName = set;
+    g.Title = set + " title";
+    g.DriverName = "neogeo/neogeo.cpp";
+    g.BiosName = "neogeo";
+    return g;
+}
+
+class MultiSlotTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString savedFolder;
+
+    void SetUp() override
+    {
+        savedFolder = ProgramFolder;
+        ProgramFolder = dir.path() + "/";
+        QByteArray list;
+        for (int i = 1; i <= 8; ++i)
+            list += "ng" + QByteArray::number(i) + "=1\r\n";
+        Write(GetMulticartIniFile(1, "neogeo", true), list);
+        Write(GetMulticartIniFile(1, "stv", true), "shienryu=1\r\nsokyugrt=1\r\n");
+        Write(GetMultiSlotMachinesFile(1),
+              "[neogeo]\r\nneogeo=<title>Neo-Geo MV-6F/><year>1990/><slots>6/>\r\n"
+              "ng_mv4f=<title>Neo-Geo MV-4F/><year>1990/><slots>4/>\r\nblank=\r\n[lastused]\r\nneogeo=neogeo\r\n");
+    }
+    void TearDown() override { ProgramFolder = savedFolder; }
+
+    MultiSlotRequest NeoGeoRequest(int games, const QString &build = "0.251")
+    {
+        MultiSlotRequest r;
+        r.machine = "neogeo";
+        r.buildText = build;
+        for (int i = 1; i <= games; ++i)
+            r.selected.append(NeoGeoGame("ng" + QString::number(i)));
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(MultiSlotTest, WhichSelectedGamesTakeASlot)
+{
+    const QHash<QString, QString> list{{"mslug", "1"}, {"shienryu", "1"}};
+    GameRecord neo = NeoGeoGame("mslug");
+    GameRecord pcb = neo;
+    pcb.BiosName.clear();
+    pcb.DriverName = "neogeo/neopcb.cpp";
+    GameRecord notListed = NeoGeoGame("kof98");
+    GameRecord bios = NeoGeoGame("neogeo");
+    bios.SetName = "neogeo";
+    GameRecord missing = neo;
+    missing.IconType = 4;   // not available
+    GameRecord softList = neo;
+    softList.SoftwareList = "neocd";
+    GameRecord hbmame = neo;
+    hbmame.ArcadeSystem = 5;
+    GameRecord stv;
+    stv.ArcadeSystem = 1;
+    stv.IconType = 1;
+    stv.SetName = "shienryu";
+    stv.DriverName = "sega/stv.cpp";
+    GameRecord stvBios = stv;
+    stvBios.SetName = "stvbios";
+    GameRecord pc10;
+    pc10.ArcadeSystem = 1;
+    pc10.IconType = 0;
+    pc10.SetName = "pc_smb";
+    pc10.DriverName = "nintendo/playch10.cpp";
+    GameRecord pc10Bios = pc10;
+    pc10Bios.SetName = "playch10";
+    struct Case {
+        const char *machine;
+        const GameRecord &game;
+        bool takes;
+    } cases[] = {
+        {"neogeo", neo, true},      {"neogeo", pcb, true},          {"neogeo", notListed, false},
+        {"neogeo", bios, false},    {"neogeo", missing, false},     {"neogeo", softList, false},
+        {"neogeo", hbmame, false},  {"stv", stv, true},             {"stv", stvBios, false},
+        {"playch10", pc10, true},   {"playch10", pc10Bios, false},  {"megatech", pc10, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QualifiesForMultiSlot(c.machine, 1, c.game, list), c.takes) << c.machine << " " << c.game.SetName.toStdString();
+}
+
+TEST_F(MultiSlotTest, SlotsFollowTheChosenMachine)
+{
+    int shown = 0;
+    // Eight games offered, six taken (the default machine's slots); a 4-slot machine greys two.
+    const MultiSlotChoice choice = SelectMultiSlotGames(nullptr, NeoGeoRequest(8), [&](TFormArcadeMultiSlotGames &w) {
+        ++shown;
+        EXPECT_EQ(w.GameCount(), 6);
+        EXPECT_EQ(w.SlotCount(), 6);
+        EXPECT_TRUE(w.ButtonChangePanelNeoGeoMVS->isVisibleTo(&w));
+        EXPECT_EQ(w.MultiSlotMachines->topLevelItemCount(), 2) << "a machine without a record is skipped";
+        w.ShowMachinePanel();
+        EXPECT_FALSE(w.ButtonOk->isEnabled());
+        w.MultiSlotMachines->setCurrentItem(w.MultiSlotMachines->topLevelItem(1));
+        w.AcceptMachine();
+        EXPECT_TRUE(w.ButtonOk->isEnabled());
+        EXPECT_EQ(w.SlotCount(), 4);
+        EXPECT_EQ(w.GamesList->topLevelItem(4)->foreground(1).color(), QColor(0x80, 0x80, 0x80));
+        // The last game moved down and the first moved up stay where they are.
+        w.GamesList->topLevelItem(5)->setSelected(true);
+        w.MoveSelected(1);
+        EXPECT_EQ(w.GamesList->topLevelItem(5)->text(2), "ng6");
+        w.GamesList->clearSelection();
+        w.GamesList->topLevelItem(0)->setSelected(true);
+        w.MoveSelected(-1);
+        w.MoveSelected(1);   // ng1 into slot 2
+        w.GamesList->clearSelection();
+        w.GamesList->topLevelItem(2)->setSelected(true);
+        w.RemoveSelected();   // ng3 leaves; slots renumbered
+        EXPECT_EQ(w.GamesList->topLevelItem(2)->text(0), "3");
+        return 1;
+    });
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(choice.used);
+    EXPECT_EQ(choice.machine, "ng_mv4f");
+    EXPECT_EQ(choice.arguments, (QStringList{"ng_mv4f", "-cart1", "ng2", "-cart2", "ng1", "-cart3", "ng4", "-cart4", "ng5"}));
+    EXPECT_EQ(choice.slotTitles.size(), 4);
+    EXPECT_TRUE(Read(GetMultiSlotMachinesFile(1)).contains("[lastused]\r\nneogeo=ng_mv4f")) << Read(GetMultiSlotMachinesFile(1)).constData();
+
+    // Abort ends the run; build 0.153, one qualifying game or a file without the section.
+    EXPECT_TRUE(SelectMultiSlotGames(nullptr, NeoGeoRequest(2), [](TFormArcadeMultiSlotGames &) { return 2; }).aborted);
+    shown = 0;
+    const auto count = [&](TFormArcadeMultiSlotGames &) { return ++shown, 1; };
+    EXPECT_FALSE(SelectMultiSlotGames(nullptr, NeoGeoRequest(3, "0.153"), count).used);
+    EXPECT_FALSE(SelectMultiSlotGames(nullptr, NeoGeoRequest(1), count).used);
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(SelectMultiSlotGames(nullptr, NeoGeoRequest(2, "0.154"), count).used);
+    EXPECT_EQ(shown, 1);
+
+    Write(GetMultiSlotMachinesFile(1), "[neogeo]\r\nng_mv2f=<title>Neo-Geo MV-2F/><year>1990/><slots>2/>\r\n");
+    SelectMultiSlotGames(nullptr, NeoGeoRequest(2), [](TFormArcadeMultiSlotGames &w) {
+        w.MultiSlotMachines->setCurrentItem(w.MultiSlotMachines->topLevelItem(0));
+        w.AcceptMachine();
+        return 1;
+    });
+    EXPECT_EQ(ReadLastUsedMultiSlotMachine(GetMultiSlotMachinesFile(1)), "ng_mv2f") << "the section is added when missing";
+}
+
+TEST_F(MultiSlotTest, StvRunsWithItsBiosAndTheBoxListsTheSlots)
+{
+    MultiSlotRequest r;
+    r.machine = "stv";
+    r.buildText = "0.251";
+    for (const char *set : {"shienryu", "sokyugrt"}) {
+        GameRecord g;
+        g.ArcadeSystem = 1;
+        g.IconType = 0;
+        g.SetName = set;
+        g.Title = QString(set) + " title";
+        g.DriverName = "sega/stv.cpp";
+        r.selected.append(g);
+    }
+    const MultiSlotChoice choice = SelectMultiSlotGames(nullptr, r, [](TFormArcadeMultiSlotGames &) { return 1; });
+    EXPECT_EQ(choice.machine, "stv");
+    EXPECT_EQ(choice.arguments, (QStringList{"stvbios", "-cart1", "shienryu", "-cart2", "sokyugrt"}));
+
+    // The run takes the slots instead of the game, and the confirmation box lists them.
+    struct Host : ArcadeLaunchHost {
+        MultiSlotChoice choice;
+        QList<ArcadeMessage> messages;
+        QList<ArcadeCommand> runs;
+        int ShowMessage(const ArcadeMessage &m) override { return messages.append(m), 6; }
+        int RunGameProcess(const ArcadeCommand &c, int) override { return runs.append(c), 0; }
+        MultiSlotChoice SelectMultiSlotGames(int, const QString &machine) override
+        {
+            return machine == "stv" ? choice : MultiSlotChoice();
+        }
+    } host;
+    host.choice = choice;
+    const QString mame = dir.filePath("mame/mame");
+    Write(mame, "#!/bin/sh\n");
+    ArcadeRunEmulators emus;
+    emus.file[1] = mame;
+    emus.version[1] = "MAME v0.251";
+    ArcadeRunSettings settings;
+    ArcadeRunRequest request;
+    request.game.arcadeSystem = 1;
+    request.game.setName = "shienryu";
+    request.game.driver = "sega/stv.cpp";
+    request.game.availability = 1;
+    request.arcadeFolder = dir.path() + "/arcade/";
+    RunArcadeGame(request, emus, settings, host);
+    ASSERT_EQ(host.runs.size(), 1);
+    EXPECT_EQ(host.runs[0].arguments, choice.arguments);
+    ASSERT_FALSE(host.messages.isEmpty());
+    const ArcadeMessage &box = host.messages[0];
+    EXPECT_EQ(box.title, "Sega Titan Video Game System");
+    EXPECT_EQ(box.iconKind, 5);
+    EXPECT_TRUE(box.PlainText().contains("01 shienryu title\r\n02 sokyugrt title\r\n")) << box.PlainText().toStdString();
+    EXPECT_FALSE(box.PlainText().contains("WARNING")) << "each slot's game has its own state";
+}

@@ -1,0 +1,217 @@
+#include "app/BusyGuard.h"
+#include "app/DataPaths.h"
+#include "app/Globals.h"
+#include "app/uMessageBox.h"
+#include "browser/GamesDetailsView.h"
+#include "browser/GamesListModel.h"
+#include "browser/uMain.h"
+#include "catalogue/GamesListLoader.h"
+#include "conscomp/PlayedGames.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgramFolderScope {
+public:
+    explicit ProgramFolderScope(const QString &folder) : old_(ProgramFolder) { ProgramFolder = folder; }
+    ~ProgramFolderScope() { ProgramFolder = old_; }
+
+private:
+    QString old_;
+};
+
+void Write(const QString &path, const QByteArray &text, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    if (executable)
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Answers every message box that opens with No and keeps its text.
+class MessageBoxAnswers {
+public:
+    MessageBoxAnswers()
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->LabelMessageW->toPlainText();
+                box->done(MessageResultNo);
+            }
+        });
+        timer_.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+TEasyGameInfo Item(const QString &set, const QString &title)
+{
+    TEasyGameInfo item;
+    item.ArcadeSystem = 1;
+    item.GameKind = 0;
+    item.IconType = 0;
+    item.Availability = 0;
+    item.SetName = set;
+    item.Title = title;
+    return item;
+}
+
+class MainRunGameTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ProgramFolderScope scope{dir.path() + "/"};
+    std::unique_ptr<TFormMain> main;
+    QString emulator;
+
+    void SetUp() override
+    {
+        main = std::make_unique<TFormMain>();
+        // The window is never shown here: no minimising around the run, no first activation.
+        main->StartupInProgress = false;
+        main->Runner.DisableMinimize = [] { return true; };
+        // The fake emulator writes its working folder and arguments, one per line, and exits
+        // with the code kept beside it.
+        emulator = dir.filePath("emu dir/mame");
+        Write(emulator,
+              "#!/bin/sh\nd=\"$(dirname \"$0\")\"\npwd > \"$d/args.txt\"\n"
+              "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$d/args.txt\"; done\n"
+              "exit $(cat \"$d/code\" 2>/dev/null || echo 0)\n",
+              true);
+        ArcadeEmulatorRegistry &reg = main->State.Registry;
+        reg.EmulatorFile[1] = emulator;
+        reg.EmulatorVersion[1] = "MAME v0.251";
+        reg.MameBuild = "0.251";
+        main->State.Settings.Main.ShowEmulatorFullCommandLine = 0;
+        for (int kind : {0, 1, 2}) {
+            Write(GamesListFolder(0, 1) + GetEmulatorListFileName(1, kind), "[info_file]\r\nversion=0.251\r\n");
+            Write(GamesListFolder(1, 1) + GetEmulatorListFileName(1, kind, "nes"), "[info_file]\r\nversion=0.251\r\n");
+        }
+        auto games = std::make_shared<GamesListData>();
+        games->Items.push_back(Item("pacman", "Pac-Man (Midway)"));
+        TEasyGameInfo nes = Item("nes", "Nintendo Entertainment System");
+        nes.SoftwareLists = SharedLines::FromLines({"nes"});
+        games->Items.push_back(nes);
+        TEasyGameInfo smb = Item("smb", "Super Mario Bros.");
+        smb.SoftwareList = "nes";
+        smb.SoftwareMedia = "cart";
+        smb.Category = "Nintendo NES cartridges";
+        smb.IconType = 44;
+        games->Items.push_back(smb);
+        main->Games = games;
+        main->GamesModel->SetGames(games);
+    }
+    void TearDown() override { main.reset(); }
+
+    void Select(int item) { main->GamesListView->setCurrentIndex(main->GamesModel->IndexOfItem(item)); }
+    QStringList Recorded() const
+    {
+        QStringList lines = QString::fromUtf8(Read(QFileInfo(emulator).path() + "/args.txt")).split('\n');
+        lines.removeLast();
+        return lines;
+    }
+};
+
+} // namespace
+
+TEST_F(MainRunGameTest, RunsTheSelectedGameAndRecordsThePlay)
+{
+    const QString folder = QFileInfo(emulator).path();
+    struct Case {
+        int item;
+        int exitCode;
+        QStringList arguments;
+        QString playedKey;
+        QString report;   // part of the error report; empty: none
+    } cases[] = {
+        {0, 0, {"pacman"}, "pacman=1;", ""},
+        {2, 0, {"nes", "-cart", "smb", "-statename", "nes/nes/smb", "-snapname", "nes/smb/%i"}, "nes\\smb=1;", ""},
+        {0, 2, {"pacman"}, "pacman=2;", "Required files are missing, \"pacman\" cannot be run."},
+    };
+    for (const Case &c : cases) {
+        Write(folder + "/code", QByteArray::number(c.exitCode));
+        MessageBoxAnswers answers;
+        Select(c.item);
+        main->RunSelectedGame();
+        EXPECT_EQ(Recorded(), QStringList{folder} + c.arguments) << c.item;
+        EXPECT_TRUE(QString::fromUtf8(Read(GetArcadePlayedGamesFile(1))).contains(c.playedKey))
+            << Read(GetArcadePlayedGamesFile(1)).constData();
+        EXPECT_GE(main->Games->Items[size_t(c.item)].PlayCount, 1);
+        if (c.report.isEmpty()) {
+            EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("|").toStdString();
+        } else {
+            ASSERT_EQ(answers.texts.size(), 1);
+            EXPECT_TRUE(answers.texts[0].contains(c.report)) << answers.texts[0].toStdString();
+            EXPECT_TRUE(answers.texts[0].contains("Error 2: Missing files."));
+        }
+        EXPECT_FALSE(main->Runner.RunningGame);
+        EXPECT_FALSE(IsBusy());
+    }
+    // The software-list game's machine was kept for the next run.
+    EXPECT_TRUE(Read(GetMachinesIniFile(1, 1)).contains("nes=nes"));
+
+    // While a long job runs, Enter or a double click starts nothing.
+    QFile::remove(folder + "/args.txt");
+    {
+        BusyGuard busy;
+        Select(0);
+        main->RunSelectedGame();
+    }
+    EXPECT_FALSE(QFile::exists(folder + "/args.txt"));
+}
+
+TEST_F(MainRunGameTest, PopupAndCommandsFollowTheSelectedGame)
+{
+    QAction *alter = main->ActionByName("PopupRunGameWithAlterMAME");
+    QAction *extra = main->ActionByName("PopupPlayGameExtraParametersMAME");
+    ASSERT_NE(alter, nullptr);
+    ASSERT_NE(extra, nullptr);
+    const QString alterMame = dir.filePath("alt/mame0250");
+    Write(alterMame, "#!/bin/sh\n", true);
+    main->State.Registry.AlterMameFile[1] = alterMame;
+    main->State.Registry.AlterMameBuild[1] = "0.250";
+    Select(0);
+    main->UpdateGamesListPopup();
+    EXPECT_TRUE(alter->isVisible());
+    EXPECT_TRUE(extra->isVisible());
+    EXPECT_EQ(extra->text(), "Run Game (Extra)");
+
+    // Without the emulator the entry offers MAME by version instead.
+    main->State.Registry.EmulatorFile[1].clear();
+    main->UpdateGamesListPopup();
+    QAction *run = main->ActionByName("PopupPlayGame");
+    ASSERT_NE(run, nullptr);
+    EXPECT_FALSE(run->isVisible());
+
+    // The "Run Game" command runs the selected game.
+    main->State.Registry.EmulatorFile[1] = emulator;
+    run->setVisible(true);
+    run->trigger();
+    EXPECT_EQ(Recorded(), (QStringList{QFileInfo(emulator).path(), "pacman"}));
+    for (const char *name : {"MenuROMsFolders", "MenuViewFilesVersions", "MenuViewEmulatorFullCommandLine"}) {
+        QAction *action = main->ActionByName(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_TRUE(action->isEnabled()) << name;
+    }
+}
