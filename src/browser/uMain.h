@@ -84,7 +84,7 @@ public:
     void RunSelectedGame(int alternativeBuild = -1, bool askExtraParameters = false);
     // forceMame: a console game runs with MAME whatever "Enable AutoRun ... With MAME" says.
     void RunSelectedGameWith(int alternativeBuild, bool askExtraParameters, bool forceMame);
-    std::vector<int> SelectedItemIndexes() const;   // the selected items, the current one first
+    std::vector<int> SelectedItemIndexes() const;   // the selected items in selection order
     GamesListPopupState BuildRunGamePopupState() const;
     void UpdateGamesListPopup();                 // the pop-up's entries for the selected game
     GamesListPopupState LastGamesListPopup;      // as the last rebuild left them (Shift + double click)

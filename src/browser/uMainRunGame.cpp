@@ -144,6 +144,22 @@ QString ChooseConsoleMachineFrom(QWidget *parent, const GamesListData *games, co
     return machine;
 }
 
+// The game line of the status bar: the set name with its clone, BIOS, software list and merged
+// marks.
+QString GameNameLineOf(const GameRecord &g)
+{
+    QString line = g.SetName;
+    if (!g.CloneOf.isEmpty())
+        line += QStringLiteral(" [clone of ") + g.CloneOf + QLatin1Char(']');
+    if (!g.BiosName.isEmpty() && g.BiosName != g.SetName)
+        line += QStringLiteral(" [bios ") + g.BiosName + QLatin1Char(']');
+    if (!g.SoftwareList.isEmpty())
+        line += QStringLiteral(" [software ") + g.SoftwareList + QLatin1Char(']');
+    if (g.Merged)
+        line += QStringLiteral(" [merged]");
+    return line;
+}
+
 // A pop-up entry as the rebuild decided it. A command that has no handler yet stays disabled.
 void ApplyEntry(QAction *action, const PopupEntry &entry)
 {
@@ -178,7 +194,7 @@ std::vector<int> TFormMain::SelectedItemIndexes() const
     // The current game always counts, even when the view keeps no selection of its own.
     const int current = SelectedItemIndex();
     if (current >= 0 && std::find(indexes.begin(), indexes.end(), current) == indexes.end())
-        indexes.insert(indexes.begin(), current);
+        indexes.push_back(current);
     return indexes;
 }
 
@@ -432,6 +448,7 @@ void TFormMain::RunSelectedGameWith(int alternativeBuild, bool askExtraParameter
     };
     env.compatibleMachines = [games](int system, const QString &list) { return MachinesFor(games.get(), system, {list}); };
     env.consoleSystemName = [](int system) { return SystemDisplayName(system); };
+    env.gameNameLine = [record](const ArcadeGameInfo &) { return GameNameLineOf(record); };
     env.chooseConsoleMachine = [this, games](const ArcadeGameInfo &game) { return ChooseConsoleMachineFrom(this, games.get(), game); };
     env.selectMultiSlotGames = [this, games, selected](int system, const QString &machine) {
         MultiSlotRequest request;

@@ -154,6 +154,16 @@ TEST_F(ArcadeLauncherTest, ExitCodes)
         EXPECT_EQ(host.refreshes, 0);
     }
     {
+        FakeHost host;   // exit 1 ignored when asked: a run that ended well
+        settings.ignoreExitCode1 = true;
+        host.exitCodes = {1};
+        const ArcadeRunResult r = Run(host, Game(1, "pacman"));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(host.messages.isEmpty());
+        EXPECT_EQ(host.plays, 1);
+        EXPECT_EQ(host.refreshes, 1);
+    }
+    {
         FakeHost host;   // exit 2: the details sheet is offered; No closes the box only
         host.exitCodes = {2};
         host.answers = {7};

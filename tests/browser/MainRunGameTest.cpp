@@ -215,3 +215,53 @@ TEST_F(MainRunGameTest, PopupAndCommandsFollowTheSelectedGame)
         EXPECT_TRUE(action->isEnabled()) << name;
     }
 }
+
+TEST_F(MainRunGameTest, ConsoleGameRunsWithMameFromItsGamesFolder)
+{
+    // A Nintendo 8-bit cartridge whose file lies in a sub-folder of the system's games folder,
+    // with the MAME machine kept for the system.
+    const QString roms = dir.filePath("nes roms");
+    Write(roms + "/usa/Super Mario Bros (W).nes", "x");
+    Write(GetConsoleComputerFolder() + "sysgamefolders.ini", ("[Nintendo 8-bit]\r\nROM=" + roms + ";\r\n").toUtf8());
+    Write(GetMachinesCustomGamesIniFile(1), "[Nintendo 8-bit]\r\ncart=nes\r\n");
+    TEasyGameInfo game;
+    game.GameKind = 1;
+    game.ArcadeSystem = 255;
+    game.ConsoleSystem = 3;
+    game.MediaKind = 1;
+    game.SetName = "Super Mario Bros (W).nes";
+    game.Title = "Super Mario Bros.";
+    main->Games->Items.push_back(game);
+    main->GamesModel->SetGames(main->Games);
+    Select(3);
+
+    main->RunSelectedGame();
+    EXPECT_FALSE(QFile::exists(QFileInfo(emulator).path() + "/args.txt")) << "the console launcher runs it unless MAME is asked";
+
+    main->State.Settings.Main.EnableAutoRunConsoleComputerGamesWithMAME = 1;
+    main->RunSelectedGame();
+    EXPECT_EQ(Recorded(), (QStringList{QFileInfo(emulator).path(), "nes", "-cart1", roms + "/usa/Super Mario Bros (W).nes"}));
+    EXPECT_EQ(main->Games->Items[3].PlayCount, 1);
+    EXPECT_EQ(main->Games->Items[3].ArcadeSystem, 255) << "the item stays a console item";
+}
+
+TEST_F(MainRunGameTest, DebianMameReportsMissingFilesFromTheList)
+{
+    const QString mame = "/usr/games/mame";
+    if (!QFileInfo(mame).isExecutable())
+        GTEST_SKIP() << "MAME is not installed";
+    main->State.Registry.EmulatorFile[1] = mame;
+    QDir().mkpath(dir.filePath("empty roms"));
+    QDir().mkpath(dir.filePath("home"));
+    Write(GetCustomParamsFolder(1) + "pacman.txt",
+          "custom_params=-rompath \"" + dir.filePath("empty roms").toUtf8() + "\" -video none -sound none -nomouse\n");
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", dir.filePath("home").toUtf8());
+    MessageBoxAnswers answers;
+    Select(0);
+    main->RunSelectedGame();
+    qputenv("HOME", home);
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("Error 2: Missing files.")) << answers.texts[0].toStdString();
+    EXPECT_TRUE(answers.texts[0].contains("Required files are missing, \"pacman\" cannot be run."));
+}
