@@ -1,6 +1,7 @@
 #include "arcade/ArcadeLauncher.h"
 
 #include "arcade/ArcadeMultiSlot.h"
+#include "conscomp/uCommonCustom.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -226,7 +227,9 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
     const auto fillHeader = [&](ArcadeMessage &m) {
         m.gameHeader = true;
         if (console) {
-            m.gameHeaderText = game.setName;
+            // The media header: the medium's caption over the game's file.
+            const QString media = MediaKindCaption(game.mediaKind);
+            m.gameHeaderText = media.isEmpty() ? game.setName : media + QStringLiteral("\r\n") + game.setName;
             return;
         }
         m.gameHeaderText = host.GameNameLine(game);

@@ -256,6 +256,9 @@ void TFormMain::SetupRunGameCommands()
     wire("PopupRunConsoleComputerGameWithAlterMAME1", [this] { RunSelectedGameWith(1, false, true); });
     wire("PopupRunConsoleComputerGameWithAlterMAME2", [this] { RunSelectedGameWith(2, false, true); });
 
+    // "Don't Minimize Frontend When Running Games".
+    Runner.DisableMinimize = [this] { return State.Settings.Main.DisableMinimize != 0; };
+
     // "Run Game Confirmation Dialog", and the message box's "Don't Show This Again".
     QAction *confirm = ActionByName("MenuViewEmulatorFullCommandLine");
     if (!confirm) {
