@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -273,10 +274,15 @@ void TFormMain::SetupRunGameCommands()
         confirm->setChecked(State.Settings.Main.ShowEmulatorFullCommandLine != 0);
         connect(confirm, &QAction::toggled, this, [this](bool on) { State.Settings.Main.ShowEmulatorFullCommandLine = on ? 1 : 0; });
     }
-    MessageBoxHooks().RunConfirmationEnabled = [this] { return State.Settings.Main.ShowEmulatorFullCommandLine != 0; };
-    MessageBoxHooks().DisableRunConfirmation = [this] {
-        State.Settings.Main.ShowEmulatorFullCommandLine = 0;
-        if (QAction *a = ActionByName("MenuViewEmulatorFullCommandLine"))
+    // The message box outlives any one main window (tests make several): the hooks hold a
+    // guarded pointer.
+    const QPointer<TFormMain> self(this);
+    MessageBoxHooks().RunConfirmationEnabled = [self] { return self && self->State.Settings.Main.ShowEmulatorFullCommandLine != 0; };
+    MessageBoxHooks().DisableRunConfirmation = [self] {
+        if (!self)
+            return;
+        self->State.Settings.Main.ShowEmulatorFullCommandLine = 0;
+        if (QAction *a = self->ActionByName("MenuViewEmulatorFullCommandLine"))
             a->setChecked(false);
     };
 

@@ -214,6 +214,19 @@ TEST_F(MainRunGameTest, PopupAndCommandsFollowTheSelectedGame)
         ASSERT_NE(action, nullptr) << name;
         EXPECT_TRUE(action->isEnabled()) << name;
     }
+
+    // "Run Game Confirmation Dialog" and the message box's "Don't Show This Again".
+    QAction *confirm = main->ActionByName("MenuViewEmulatorFullCommandLine");
+    confirm->setChecked(true);
+    EXPECT_EQ(main->State.Settings.Main.ShowEmulatorFullCommandLine, 1);
+    ASSERT_TRUE(MessageBoxHooks().RunConfirmationEnabled);
+    EXPECT_TRUE(MessageBoxHooks().RunConfirmationEnabled());
+    MessageBoxHooks().DisableRunConfirmation();
+    EXPECT_FALSE(confirm->isChecked());
+    EXPECT_EQ(main->State.Settings.Main.ShowEmulatorFullCommandLine, 0);
+    main.reset();
+    EXPECT_FALSE(MessageBoxHooks().RunConfirmationEnabled()) << "a closed window answers no";
+    MessageBoxHooks().DisableRunConfirmation();
 }
 
 TEST_F(MainRunGameTest, ConsoleGameRunsWithMameFromItsGamesFolder)
