@@ -1,7 +1,11 @@
 #include "app/SmallDialogs.h"
 
+#include "app/FileLookup.h"
+#include "app/FileServices.h"
 #include "app/Globals.h"
+#include "app/SafeName.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -12,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -252,4 +257,54 @@ int SystemChoiceResult(const QList<SystemChoiceItem> &items, bool multiple)
     bool ok = false;
     const int value = digits.toInt(&ok);
     return ok ? value : -1;
+}
+
+QString LocateGameManual(const QString &manualsFolder, const QString &setName, const QString &cloneOf,
+                         const QString &softwareList)
+{
+    if (manualsFolder.isEmpty() || !IsSafeName(setName))
+        return QString();
+    QString folder = manualsFolder;
+    if (!softwareList.isEmpty()) {
+        if (!IsSafeName(softwareList))
+            return QString();
+        folder += softwareList + QLatin1Char('/');
+    }
+    QStringList names{setName};
+    if (!cloneOf.isEmpty() && IsSafeName(cloneOf))
+        names << cloneOf;
+    for (const QString &name : names)
+        for (const QString &place : {folder, folder + QStringLiteral("manuals/")}) {
+            const QString found = FindFileCaseInsensitive(place + name + QStringLiteral(".pdf"));
+            if (!found.isEmpty() && QFileInfo(found).isFile())
+                return found;
+        }
+    return QString();
+}
+
+bool AddFolderToListView(QTreeWidget *list, bool active)
+{
+    if (!list)
+        return false;
+    // An open item editor has the focus inside the list.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != list && list->isAncestorOf(focus))
+        return false;
+    list->setFocus();
+    QString path;
+    bool subFolders = false;
+    if (!SelectDirectoryDialog(list->toolTip(), true, path, QString(), subFolders))
+        return false;
+    QStringList folders;
+    ListFolderTree(path, folders, true, subFolders);
+    if (folders.isEmpty())
+        folders << path;
+    folders.sort(Qt::CaseInsensitive);
+    for (const QString &folder : folders) {
+        auto *item = new QTreeWidgetItem(list);
+        item->setText(0, folder);
+        if (list->columnCount() > 1)
+            item->setText(1, active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
+    }
+    return true;
 }

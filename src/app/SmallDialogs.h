@@ -53,3 +53,17 @@ struct SystemChoiceItem {
 // chosen systems joined into one number (after "all systems": every available one). -1 when
 // nothing is chosen.
 int SystemChoiceResult(const QList<SystemChoiceItem> &items, bool multiple);
+
+// The PDF manual of a game in the manuals folder (ending with "/"), inside the software list's
+// sub-folder for a software-list game: "<set>.pdf", then "manuals/<set>.pdf", then the same for
+// the parent of a clone. Names are matched without regard to case; unsafe names find nothing.
+// Empty when there is none.
+QString LocateGameManual(const QString &manualsFolder, const QString &setName, const QString &cloneOf,
+                         const QString &softwareList);
+
+// The "Add" of a folder list: asks for a folder (with "Include Sub-Folders") titled by the
+// list's tooltip, then adds it, or it and every folder below it in sorted order, each with
+// "Active" or "Inactive" in column 1 when the list has that column. Nothing while an item is being
+// edited. True when the user confirmed.
+class QTreeWidget;
+bool AddFolderToListView(QTreeWidget *list, bool active);

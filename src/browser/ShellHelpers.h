@@ -3,7 +3,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QMenu;
 class QObject;
@@ -25,3 +27,40 @@ void PopupMenuBelowControl(QWidget *control, QMenu *menu);
 // files open; anything else is refused with false.
 bool OpenInShell(QObject *source, const QString &text = QString());
 inline bool OpenInShell(const QString &text) { return OpenInShell(nullptr, text); }
+
+// One display mode: pixels, colour depth and refresh rate.
+struct DisplayMode {
+    int Width = 0;
+    int Height = 0;
+    int BitsPerPixel = 32;
+    int RefreshRate = 60;
+};
+// The modes the desktop can show: each screen's own mode, then the common modes that fit the
+// largest screen, at 60 Hz (the desktop reports no list of its own).
+QList<DisplayMode> SystemDisplayModes();
+// Appends "WxH" (only32: 32-bit modes only) or "WxH@Hz" for each mode not yet in the list.
+void AddDisplayModeTexts(QStringList &list, const QList<DisplayMode> &modes, bool only32);
+void ListDisplayModes(QStringList &list, bool only32);
+// Appends "Auto" when asked, then the 32-bit modes in natural order, and selects item 0.
+class QComboBox;
+void FillDisplayModesCombo(QComboBox *combo, bool withAuto);
+
+// Icons. Programs carry an icon only as Windows executables (read from their resources); other
+// files get the icon the desktop's theme shows for their kind.
+class QLabel;
+class TImageList;
+class QPixmap;
+// The executable's first icon at width x height; false when it has none.
+bool ExtractExeIcon(const QString &path, QPixmap &icon, int width, int height);
+// Shows the icon scaled to width x height in the picture label.
+void AssignIconToImage(const QPixmap &icon, QLabel *image, int width, int height);
+// Adds (index -1) or replaces the executable's icon in the list, at the list's size or else at
+// fallback size, and shows it in the label when given. The index used, or -1 (nothing changed).
+int AddExeIconToImageList(const QString &path, TImageList *list, int fallbackSize, QLabel *image = nullptr,
+                          int index = -1);
+// The desktop's icon for a file of that name (judged by the name; the file need not exist),
+// added to the list; -1 when the theme has none.
+int AddShellIconToImageList(const QString &fileName, TImageList *list);
+// The application that opens files of the extension (".pdf"), as its desktop file; empty when
+// none is set.
+QString GetAssociatedCommand(const QString &extension);

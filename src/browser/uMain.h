@@ -4,6 +4,7 @@
 #include "arcade/GamesListPopupRules.h"
 #include "browser/GamesListSelection.h"
 #include "browser/MainWindowState.h"
+#include "gamefiles/uArcadeSelectSystem.h"
 
 #include <QMainWindow>
 
@@ -118,6 +119,20 @@ public:
     bool CreateArcadeGamesListFor(int system, const QString &digits);
     QAction *AddCommand(QMenu *menu, const char *name, const QString &caption, std::function<void()> run,
                         const QString &hint = QString());
+    // The arcade-system chooser for a task (SelectSystemPurpose); its choices go into the
+    // settings, scan settings chosen "For This Task Only" into ScanParking until the task ends.
+    ScanTaskParking ScanParking;
+    int RunSelectSystemDialog(int purpose, int opener = -1);
+    void SetScanModeHint();   // "Select Scan Mode" shows the current scan mode
+    void MenuCreateArcadeGamesListClick();
+    // Opens the selected MAME or HBMAME game's PDF manual with the desktop's PDF viewer.
+    void ViewGameManualPdf();
+    QString ManualsFolderPath() const;
+    void FocusGamesList();    // not while starting up
+    // The window's saved place and size are applied once the settings are read, and kept in the
+    // settings when it closes.
+    void ApplySavedWindowGeometry();
+    void StoreWindowGeometry();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLocale>
+#include <QScreen>
 
 namespace {
 
@@ -188,6 +189,7 @@ void TFormMain::FormShow()
     }
     if (!FileExistsNotEmpty(GetEmulatorsIniFile()) || firstRun)
         LoadEmulatorsIni(State.Registry);
+    ApplySavedWindowGeometry();
     {
         BusyGuard busy;   // a close meanwhile waits for the loading to end
         RefreshGamesList(true);
@@ -211,6 +213,7 @@ void TFormMain::FormActivate()
     RefreshGamesList(false);
     ProbeMissingMameBuilds(State.Registry);
     UpdateMainMenuState();
+    SetScanModeHint();
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
     if (FormStatus) {
@@ -241,6 +244,7 @@ void TFormMain::FormCloseQuery()
     if (!QuitWithoutSaving)
         ShowBusyBox(QStringLiteral("Exit Frontend"), QStringLiteral("Updating config files and freeing resources."), false);
     if (!QuitWithoutSaving) {
+        StoreWindowGeometry();
         QStringList failed;
         if (!IsReadOnlyFileW(GetExtrasIniFile()) && !SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile()))
             failed << GetExtrasIniFile();
@@ -270,4 +274,34 @@ bool TFormMain::CreateArcadeGamesListFirstRun(int system)
     if (system != 1 && system != 5)
         return false;
     return CreateArcadeGamesListFor(system, QString());
+}
+
+void TFormMain::ApplySavedWindowGeometry()
+{
+    const MainIniSettings &s = State.Settings.Main;
+    if (s.ScreenWidth > 0 && s.ScreenHeight > 0)
+        resize(s.ScreenWidth, s.ScreenHeight);
+    // A place that no screen shows any more (a screen was removed) is given up for the centre.
+    const QRect wanted(s.ScreenLeft, s.ScreenTop, width(), height());
+    bool visible = false;
+    for (const QScreen *screen : QGuiApplication::screens())
+        visible = visible || screen->availableGeometry().intersects(wanted);
+    if ((s.ScreenLeft == -1 && s.ScreenTop == -1) || !visible)
+        CenterFormOnScreen(this);
+    else
+        move(s.ScreenLeft, s.ScreenTop);
+}
+
+void TFormMain::StoreWindowGeometry()
+{
+    if (!isVisible())
+        return;   // never shown: the place read at start stays
+    MainIniSettings &s = State.Settings.Main;
+    s.WindowState = isMaximized() ? QStringLiteral("Maximized") : QStringLiteral("Normal");
+    if (isMaximized() || isMinimized())
+        return;   // the normal place is kept as it was read
+    s.ScreenLeft = pos().x();
+    s.ScreenTop = pos().y();
+    s.ScreenWidth = width();
+    s.ScreenHeight = height();
 }

@@ -8,6 +8,10 @@
 #include "app/FileServices.h"
 #include "app/Globals.h"
 #include "app/SmallDialogs.h"
+#include "app/IniFile.h"
+#include "app/uStatus.h"
+#include "appearance/uApplyFilterMsgBox.h"
+#include "catalogue/GamesListItems.h"
 #include "app/ArcadeEmulatorRegistry.h"
 #include "app/uMessageBox.h"
 #include "catalogue/GamesListCreation.h"
@@ -18,6 +22,7 @@
 #include "platform/PlatformServices.h"
 
 #include <QMenuBar>
+#include <QStackedWidget>
 
 namespace {
 
@@ -205,27 +210,112 @@ void TFormMain::MenuAboutClick()
 
 std::function<void()> TFormMain::CreateArcadeGamesListCommand()
 {
-    // MAME and HBMAME lists come from the emulators' own output; the other emulators' readers
-    // are not there yet, so only the MAME-like systems that are set up are created.
-    return [this] {
-        QString digits;
-        for (int system : {1, 5})
-            if (HasArcadeSystemEmulator(State.Registry, system))
-                digits += QString::number(system);
-        if (digits.isEmpty()) {
-            PrepareMessageBox(false);
-            AddMessageBoxText(QStringLiteral("No MAME or HBMAME emulator is set up. Use \"Emulators Setup\" first."));
-            ShowMessageBox(QStringLiteral("Create Arcade Games List"), QStringLiteral("Create Arcade Games List"), -1, MessageIconWarning, 0, 2);
-            return;
-        }
-        CreateArcadeGamesListFor(digits.size() == 1 ? digits.toInt() : SeveralArcadeSystems, digits);
-    };
+    return [this] { MenuCreateArcadeGamesListClick(); };
+}
+
+int TFormMain::RunSelectSystemDialog(int purpose, int opener)
+{
+    const SelectSystemFacts facts = CollectSelectSystemFacts(State.Registry);
+    return ::RunSelectSystemDialog(purpose, opener, facts, State.Settings.Main, ScanParking, this);
+}
+
+void TFormMain::SetScanModeHint()
+{
+    if (QAction *action = ActionByName("PopupSelectScanGamesMode"))
+        SetMenuItemHint(action, ScanModeHint(State.Settings.Main.ScanGamesMode));
+}
+
+void TFormMain::MenuCreateArcadeGamesListClick()
+{
+    if (IsBusy())
+        return;   // a list is being created or scanned
+    const int chosen = RunSelectSystemDialog(SelectSystemCreateGamesLists);
+    if (chosen == -1)
+        return;
+    if (chosen < ArcadeSystemCount)
+        CreateArcadeGamesListFor(chosen, QString());
+    else
+        CreateArcadeGamesListFor(SeveralArcadeSystems, QString::number(chosen));
+    RestoreParkedScanSettings(State.Settings.Main, ScanParking);
+    SetScanModeHint();
 }
 
 bool TFormMain::CreateArcadeGamesListFor(int system, const QString &digits)
 {
     GamesListCreationContext context{State.Registry, Runner, {}, 0, 0};
-    context.Hooks.StartupInProgress = [this] { return StartupInProgress; };
-    context.Hooks.RefreshGamesList = [this](bool reload) { RefreshGamesList(reload); };
+    GamesListCreationHooks &hooks = context.Hooks;
+    hooks.ShowStatusWindow = [] {
+        if (!FormStatus)
+            return;
+        if (!FormStatus->isVisible())
+            FormStatus->show();
+        if (!FormStatus->TimerRunning())
+            FormStatus->StartStatusTimer();
+    };
+    hooks.CloseStatusWindow = [this] {
+        if (FormStatus && !StartupInProgress) {
+            FormStatus->StopStatusTimer(true);
+            FormStatus->CloseStatus();
+        }
+    };
+    hooks.StatusWindowVisible = [] { return FormStatus && FormStatus->isVisible(); };
+    hooks.StatusType = [](const QString &text) {
+        if (FormStatus)
+            FormStatus->SetStatusType(text, false);
+    };
+    hooks.StatusMessage = [](const QString &text) {
+        if (FormStatus)
+            FormStatus->SetStatusMessage(text, true);
+    };
+    hooks.StatusProgress = [](qint64 done, qint64 total) {
+        if (FormStatus)
+            FormStatus->SetStatusProgressCount(done, total);
+    };
+    hooks.ShowBusyBox = [](const QString &title, const QString &text) { ShowBusyBox(title, text, false); };
+    hooks.CloseBusyBox = [] { CloseBusyBox(); };
+    hooks.StartupInProgress = [this] { return StartupInProgress; };
+    hooks.SoftwareListCreationMode = [this] { return State.Settings.Main.CreateMAMESoftwareListGames; };
+    hooks.AddDeviceSetsWithNoRoms = [this] { return State.Settings.Main.AddMAMEDeviceSetsWithNoROMs != 0; };
+    hooks.RefreshGamesList = [this](bool reload) { RefreshGamesList(reload); };
+    hooks.FocusGamesList = [this] { FocusGamesList(); };
     return CreateArcadeGamesList(context, system, digits);
+}
+
+void TFormMain::FocusGamesList()
+{
+    if (!StartupInProgress && GamesListStack && GamesListStack->currentWidget())
+        GamesListStack->currentWidget()->setFocus();
+}
+
+QString TFormMain::ManualsFolderPath() const
+{
+    // The manuals folder is kept with MAME's image folders; a relative name is taken from MAME's
+    // own folder.
+    const QString name = IniFile(GetArcadeImageFoldersIniFile())
+                             .ReadString(QStringLiteral("MAME"), QStringLiteral("manuals_directory"), QStringLiteral("manuals"));
+    if (name.isEmpty())
+        return QString();
+    return ResolveEmulatorPath(State.Registry, name, ArcadeSystemMame, -1, 0);
+}
+
+void TFormMain::ViewGameManualPdf()
+{
+    const TEasyGameInfo *game = SelectedGameItem();
+    if (!game || game->GameKind != 0 || !IsMameLikeArcadeSystem(game->ArcadeSystem))
+        return;
+    if (AssociatedApplication(QStringLiteral(".pdf")).isEmpty()) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("Associated Application   "), ThemePalette[1], 1, QStringLiteral("Trebuchet MS"));
+        AddMessageBoxText(QStringLiteral("error\r\n"), ThemePalette[2], 1, QStringLiteral("Trebuchet MS"));
+        AddMessageBoxText(QStringLiteral("\r\nFile extension"));
+        AddMessageBoxText(QStringLiteral(".pdf"), ThemePalette[3]);
+        AddMessageBoxText(QStringLiteral(" is not associated with any application!\r\n\r\n    Please associate PDF files "
+                                         "in Windows with the application of your choice."));
+        ShowMessageBox(QStringLiteral("Error: View Game Manual in PDF"), game->Title, -1, MessageIconError, 0, 2);
+    } else {
+        const QString manual = LocateGameManual(ManualsFolderPath(), game->SetName, game->CloneOf, game->SoftwareList);
+        if (!manual.isEmpty())
+            OpenInShell(manual);
+    }
+    FocusGamesList();
 }

@@ -179,3 +179,34 @@ TEST(MainLifecycle, CreationBuildsTheMainMenuOnce)
     EXPECT_EQ(main.MainMenu->actions().size(), menus) << "loading the lists leaves the menu alone";
     EXPECT_TRUE(main.StartupInProgress);
 }
+
+TEST(MainLifecycle, WindowPlaceIsKeptAcrossStarts)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    {
+        TFormMain main;
+        main.StartupInProgress = false;   // shown without the start-up work
+        main.show();
+        main.move(30, 40);
+        main.resize(700, 450);
+        main.FormCloseQuery();
+        main.hide();
+    }
+    const IniFile ini(GetMainIniFile());
+    const QString section = QStringLiteral("Configuration");
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("WindowState"), QString()), QStringLiteral("Normal"));
+    EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("ScreenLeft"), 0), 30);
+    EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("ScreenTop"), 0), 40);
+    EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("ScreenWidth"), 0), 700);
+    EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("ScreenHeight"), 0), 450);
+
+    TFormMain again;
+    LoadMainSettings(again.State.Settings, QSize(800, 600), false, false);
+    again.ApplySavedWindowGeometry();
+    EXPECT_EQ(again.pos(), QPoint(30, 40));
+    EXPECT_EQ(again.size(), QSize(700, 450));
+    again.State.Settings.Main.ScreenLeft = 9000;   // that screen is gone
+    again.ApplySavedWindowGeometry();
+    EXPECT_LT(again.x(), 800) << "a place off every screen is centred";
+}

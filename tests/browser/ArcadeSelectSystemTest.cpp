@@ -1,0 +1,192 @@
+#include "app/MainIniSettings.h"
+#include "app/SmallDialogs.h"
+#include "gamefiles/uArcadeSelectSystem.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// MAME: emulator, list and missing-files record; Supermodel: emulator only; Daphne: emulator,
+// list and record; Demul and DICE: emulator and list; HBMAME: list but no emulator.
+SelectSystemFacts SampleFacts()
+{
+    SelectSystemFacts facts;
+    for (int s : {1, 2, 3, 4, 6})
+        facts.HasEmulator[size_t(s)] = true;
+    for (int s : {1, 3, 4, 5, 6})
+        facts.HasGamesList[size_t(s)] = true;
+    for (int s : {1, 3})
+        facts.HasMissFile[size_t(s)] = true;
+    facts.CanCreateList[1] = facts.CanCreateList[5] = true;
+    return facts;
+}
+
+QString Offered(int purpose, int opener = -1)
+{
+    const SelectSystemFacts facts = SampleFacts();
+    QString digits;
+    for (int s = 1; s <= 8; ++s)
+        if (SelectSystemOffers(purpose, s, opener, facts))
+            digits += QString::number(s);
+    return digits;
+}
+
+void Select(QListWidget *list, std::initializer_list<int> rows)
+{
+    list->clearSelection();
+    for (int row : rows)
+        list->item(row)->setSelected(true);
+}
+
+}   // namespace
+
+TEST(ArcadeSelectSystem, EachPurposeOffersItsEmulators)
+{
+    EXPECT_EQ(Offered(SelectSystemImageTools), QStringLiteral("1346")) << "set up and with a games list";
+    EXPECT_EQ(Offered(SelectSystemCreateGamesLists), QStringLiteral("1")) << "set up, and its list can be made here";
+    EXPECT_EQ(Offered(SelectSystemDefaultSettings), QStringLiteral("123")) << "no Demul, no DICE";
+    EXPECT_EQ(Offered(SelectSystemRomsPaths), QStringLiteral("124")) << "no Daphne, no DICE";
+    EXPECT_EQ(Offered(SelectSystemScanGames), QStringLiteral("1346"));
+    EXPECT_EQ(Offered(SelectSystemScanMissing), QStringLiteral("1")) << "a missing-files record, never Daphne";
+    EXPECT_EQ(Offered(SelectSystemSoftwareLists, 5), QStringLiteral("5")) << "only the opener's emulator";
+    EXPECT_EQ(SelectSystemPurposeText(5), QStringLiteral("Scan MAME/Arcade Games With Missing ROMs/CHDs"));
+    EXPECT_TRUE(SelectSystemPurposeText(7).isEmpty());
+}
+
+TEST(ArcadeSelectSystem, ChoicesGoIntoSettingsAndTaskOnlyValuesComeBack)
+{
+    struct Case {
+        int purpose;
+        bool taskOnly;
+        int scanMode, setsMode, listMode, devices;        // settings after OK
+        int parkedScan, parkedSets;                       // parked for the task
+        int restoredScan, restoredSets;                   // after the task
+    };
+    // Start: scan mode 0, sets mode 1, software lists 1, device sets 0. Chosen: scan 2, sets 2,
+    // software lists 0, device sets on.
+    const Case cases[] = {
+        {SelectSystemCreateGamesLists, false, 2, 2, 0, 1, -1, -1, 2, 2},
+        {SelectSystemCreateGamesLists, true, 2, 2, 0, 1, 0, 1, 0, 1},
+        {SelectSystemScanGames, true, 2, 2, 1, 0, 0, 1, 0, 1},
+        {SelectSystemSoftwareLists, true, 2, 1, 0, 0, 0, 1, 0, 1},
+        {SelectSystemDefaultSettings, true, 0, 1, 1, 0, -1, -1, 0, 1},
+        {SelectSystemImageTools, false, 0, 1, 1, 0, -1, -1, 0, 1},
+    };
+    for (const Case &c : cases) {
+        MainIniSettings settings(false);
+        settings.ScanGamesMode = 0;
+        settings.ScanSetsModeMAME = 1;
+        settings.CreateMAMESoftwareListGames = 1;
+        settings.AddMAMEDeviceSetsWithNoROMs = 0;
+        ScanTaskParking parking;
+        SelectSystemChoices chosen{2, c.taskOnly, 2, 0, true};
+        TakeSelectSystemChoices(c.purpose, chosen, settings, parking);
+        const std::string what = "purpose " + std::to_string(c.purpose) + (c.taskOnly ? " task only" : "");
+        EXPECT_EQ(settings.ScanGamesMode, c.scanMode) << what;
+        EXPECT_EQ(settings.ScanSetsModeMAME, c.setsMode) << what;
+        EXPECT_EQ(settings.CreateMAMESoftwareListGames, c.listMode) << what;
+        EXPECT_EQ(settings.AddMAMEDeviceSetsWithNoROMs, c.devices) << what;
+        EXPECT_EQ(parking.ScanMode, c.parkedScan) << what;
+        EXPECT_EQ(parking.ScanSetsModeMAME, c.parkedSets) << what;
+        RestoreParkedScanSettings(settings, parking);
+        EXPECT_EQ(settings.ScanGamesMode, c.restoredScan) << what;
+        EXPECT_EQ(settings.ScanSetsModeMAME, c.restoredSets) << what;
+        EXPECT_EQ(parking.ScanMode, -1) << what;
+        EXPECT_EQ(parking.ScanSetsModeMAME, -1) << what;
+    }
+    EXPECT_EQ(ScanModeHint(1), QStringLiteral("Quick Scan (Search Files Only)"));
+}
+
+TEST(ArcadeSelectSystem, ListCreationChooserRowsOkAndAnswer)
+{
+    SelectSystemFacts facts = SampleFacts();
+    facts.HasEmulator[5] = true;   // MAME and HBMAME can both be created
+    TFormArcadeSelectSystem form(SelectSystemCreateGamesLists, -1, facts, SelectSystemChoices{});
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Select One or More Systems [Create MAME/Arcade Games List]"));
+    QListWidget *list = form.SystemsListView;
+    ASSERT_EQ(list->count(), 9) << "All Systems, then the eight emulators";
+    EXPECT_TRUE(form.MAMESoftwareListBox->isVisibleTo(&form));
+    EXPECT_TRUE(form.AddMAMEDeviceSetWithNoROMs->isVisibleTo(&form));
+    EXPECT_TRUE(form.ScanMAMESetsBox->isVisibleTo(&form));
+
+    EXPECT_FALSE(form.ButtonOk->isEnabled()) << "nothing chosen";
+    Select(list, {2});
+    EXPECT_FALSE(form.ButtonOk->isEnabled()) << "Supermodel's list cannot be made: greyed";
+    Select(list, {1});
+    EXPECT_TRUE(form.ButtonOk->isEnabled());
+    EXPECT_EQ(form.Result(), 1);
+    Select(list, {1, 2, 5});
+    EXPECT_TRUE(form.ButtonOk->isEnabled()) << "several rows";
+    EXPECT_EQ(form.Result(), 15) << "greyed rows are left out of the digits";
+    Select(list, {0});
+    EXPECT_EQ(form.Result(), 15) << "All Systems: every offered emulator";
+}
+
+TEST(ArcadeSelectSystem, SingleChoicePurposes)
+{
+    SelectSystemFacts facts = SampleFacts();
+    facts.Titles[1] = QStringLiteral("Mame");
+    SelectSystemChoices start;
+    start.SoftwareListMode = 0;
+    TFormArcadeSelectSystem lists(SelectSystemSoftwareLists, 1, facts, start);
+    EXPECT_EQ(lists.windowTitle(),
+              QStringLiteral("Select a Scan Mode and a Software List Mode [Create Software Games List]"));
+    ASSERT_EQ(lists.SystemsListView->count(), 8) << "no All Systems row for one choice";
+    EXPECT_TRUE(lists.SystemsListView->item(0)->isSelected()) << "the opener's emulator";
+    EXPECT_EQ(lists.LabelSystemTitle->text(), QStringLiteral("MAME"));
+    EXPECT_FALSE(lists.ButtonOk->isEnabled()) << "software lists disabled";
+    lists.MAMESoftwareListBox->findChildren<QRadioButton *>().at(1)->click();
+    EXPECT_TRUE(lists.ButtonOk->isEnabled());
+    EXPECT_FALSE(lists.SystemsListView->item(1)->flags() & Qt::ItemIsEnabled) << "others cannot be chosen";
+    EXPECT_EQ(lists.Result(), 1);
+    EXPECT_EQ(lists.Choices().SoftwareListMode, 1);
+
+    TFormArcadeSelectSystem settings(SelectSystemDefaultSettings, -1, facts, SelectSystemChoices{});
+    EXPECT_EQ(settings.windowTitle(), QStringLiteral("Select a System [Emulator Default Settings]"));
+    EXPECT_FALSE(settings.ScanModeBox->isVisibleTo(&settings));
+    EXPECT_FALSE(settings.LabelMultiSelect->isVisibleTo(&settings));
+}
+
+TEST(ArcadeSelectSystem, GameManualLookupOrder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/");
+    auto touch = [&](const QString &name) {
+        QDir().mkpath(QFileInfo(folder + name).path());
+        QFile f(folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF");
+    };
+    touch(QStringLiteral("sf2.pdf"));
+    touch(QStringLiteral("manuals/SF2CE.PDF"));
+    touch(QStringLiteral("nes/manuals/smb.pdf"));
+    touch(QStringLiteral("mslug.pdf"));
+    struct Case {
+        const char *set, *parent, *list, *expected;
+    };
+    const Case cases[] = {
+        {"sf2", "", "", "sf2.pdf"},
+        {"sf2ce", "sf2", "", "manuals/SF2CE.PDF"},     // own manual before the parent's, any case
+        {"sf2ua", "sf2", "", "sf2.pdf"},               // a clone falls back to its parent
+        {"smb", "", "nes", "nes/manuals/smb.pdf"},     // inside the software list's folder
+        {"mslug", "", "nes", ""},                      // not the arcade manual of that name
+        {"../mslug", "", "", ""},                      // never outside the folder
+        {"zzz", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        const QString found = LocateGameManual(folder, QString::fromLatin1(c.set), QString::fromLatin1(c.parent),
+                                               QString::fromLatin1(c.list));
+        EXPECT_EQ(found, *c.expected ? folder + QString::fromLatin1(c.expected) : QString()) << c.set;
+    }
+    EXPECT_TRUE(LocateGameManual(QString(), QStringLiteral("sf2"), QString(), QString()).isEmpty());
+}
