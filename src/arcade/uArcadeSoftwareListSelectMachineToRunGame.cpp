@@ -4,6 +4,7 @@
 #include "app/EmulatorOptionFiles.h"
 #include "app/IniFile.h"
 #include "app/uMessageBox.h"
+#include "conscomp/uCommonCustom.h"
 #include "platform/NaturalCompare.h"
 
 #include "app/TextCodec.h"
@@ -307,5 +308,64 @@ QString SelectMachineForSoftwareListGame(QWidget *parent, const ArcadeGameInfo &
     if (chosen.isEmpty())
         return stored;
     StoreSoftwareListMachine(system, game.softwareList, chosen);
+    return chosen;
+}
+
+namespace {
+
+void StoreConsoleMachine(int consoleSystem, int mediaKind, const QString &machine)
+{
+    const QString file = GetMachinesCustomGamesIniFile(ArcadeSystemMame);
+    if (IniFile::IsReadOnly(file))
+        return;
+    IniFile ini(file);
+    ini.WriteString(SystemDisplayName(consoleSystem), MediaKindShortId(mediaKind), machine);
+    ini.UpdateFile();
+}
+
+} // namespace
+
+QString SelectMAMEMachineForGame(QWidget *parent, const ArcadeGameInfo &game, const QList<MachineChoice> &machines,
+                                 bool informSingle)
+{
+    const QString systemName = SystemDisplayName(game.consoleSystem);
+    if (systemName.isEmpty() || !IsMediaKind(game.mediaKind))
+        return QString();
+    QString kind = QStringLiteral("Console");
+    GetSystemKindName(game.consoleSystem, false, kind);
+    const QString heading = QStringLiteral("Select Machine to Run ") + kind + QStringLiteral(" Game");
+    const QString stored = ReadMachinesCustomGamesValue(systemName, MediaKindShortId(game.mediaKind));
+    if (machines.isEmpty()) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    No MAME machine sets were found. Make sure you have a MAME games list.\r\nSystem: ") + systemName);
+        ShowMessageBox(QStringLiteral("Info"), heading, -1, MessageIconInfo, 0, 2);
+        return stored;
+    }
+    if (machines.size() == 1) {
+        const MachineChoice &only = machines.first();
+        if (stored.isEmpty())
+            StoreConsoleMachine(game.consoleSystem, game.mediaKind, only.name);
+        if (informSingle) {
+            PrepareMessageBox(false);
+            AddMessageBoxText(QStringLiteral("    There is only one machine compatible with this system and it's already selected.\r\n\r\nSystem: ")
+                              + systemName + QStringLiteral("\r\nMachine: ") + only.title + QStringLiteral(" [") + only.name
+                              + QLatin1Char(']'));
+            ShowMessageBox(QStringLiteral("Info"), heading, -1, MessageIconInfo, 0, 2);
+        }
+        return only.name;
+    }
+    TFormArcadeSoftwareListMachineToRunGame w(parent);
+    w.setWindowTitle(QStringLiteral("Select a MAME Machine to Run the ") + kind + QStringLiteral(" Game With"));
+    w.CurrentMachine = stored;
+    w.SetGame(game, QString(), systemName + QStringLiteral(" - ") + MediaKindCaption(game.mediaKind));
+    for (const MachineChoice &m : machines)
+        w.AddMachine(m);
+    w.Prepare();
+    if (w.exec() != 6)
+        return stored;
+    const QString chosen = w.SelectedMachine();
+    if (chosen.isEmpty())
+        return stored;
+    StoreConsoleMachine(game.consoleSystem, game.mediaKind, chosen);
     return chosen;
 }

@@ -56,3 +56,8 @@ private:
 // none was chosen). With one compatible machine it is taken at once; with none the user is told.
 QString SelectMachineForSoftwareListGame(QWidget *parent, const ArcadeGameInfo &game, const QList<MachineChoice> &machines,
                                          const QString &gameNameLine, bool informSingle);
+
+// The same for a console or computer system run with MAME: the machine is kept per system and
+// media kind ("_machines_customgames.ini"); the previous choice when the user aborts.
+QString SelectMAMEMachineForGame(QWidget *parent, const ArcadeGameInfo &game, const QList<MachineChoice> &machines,
+                                 bool informSingle);

@@ -64,6 +64,18 @@ QString MachineTitleIn(const GamesListData *games, int system, const QString &ma
     return QString();
 }
 
+// The refresh rate of a machine as the chooser shows it: whole hertz, the full value in 4K mode.
+QString RefreshText(const QString &rate)
+{
+    if (rate.isEmpty())
+        return QString();
+    bool ok = false;
+    const double hz = rate.toDouble(&ok);
+    if (!ok || UltraHD4KMode)
+        return rate + QStringLiteral(" Hz");
+    return QString::number(qRound(hz)) + QStringLiteral(" Hz");
+}
+
 bool RunsSoftwareList(const TEasyGameInfo &item, const QStringList &lists)
 {
     bool found = false;
@@ -88,7 +100,7 @@ QList<MachineChoice> MachinesFor(const GamesListData *games, int system, const Q
         m.title = item.Title;
         m.name = item.SetName;
         m.manufacturer = item.Manufacturer;
-        m.refresh = item.RefreshRate.isEmpty() ? QString() : item.RefreshRate + QStringLiteral(" Hz");
+        m.refresh = RefreshText(item.RefreshRate);
         m.cloneOf = item.CloneOf;
         m.saveState = item.SaveState == 1 ? QStringLiteral("Supported") : item.SaveState == 0 ? QStringLiteral("Unsupported") : QString();
         m.availability = item.Availability;
@@ -112,37 +124,6 @@ QStringList ConsoleSoftwareLists(int consoleSystem)
             lists << name;
     }
     return lists;
-}
-
-// The choice of a MAME machine for a console system and media, kept for the next run.
-QString ChooseConsoleMachineFrom(QWidget *parent, const GamesListData *games, const ArcadeGameInfo &game)
-{
-    const QList<MachineChoice> machines = MachinesFor(games, ArcadeSystemMame, ConsoleSoftwareLists(game.consoleSystem));
-    if (machines.isEmpty())
-        return QString();
-    QString machine;
-    if (machines.size() == 1) {
-        machine = machines.first().name;
-    } else {
-        TFormArcadeSoftwareListMachineToRunGame window(parent);
-        QString kind = QStringLiteral("Console");
-        GetSystemKindName(game.consoleSystem, false, kind);
-        window.setWindowTitle(QStringLiteral("Select a MAME Machine to Run the ") + kind + QStringLiteral(" Game With"));
-        window.SetGame(game, QString(), SystemDisplayName(game.consoleSystem) + QStringLiteral(" - ") + MediaKindCaption(game.mediaKind));
-        for (const MachineChoice &m : machines)
-            window.AddMachine(m);
-        window.Prepare();
-        if (window.exec() != 6)
-            return QString();
-        machine = window.SelectedMachine();
-    }
-    const QString file = GetMachinesCustomGamesIniFile(ArcadeSystemMame);
-    if (!machine.isEmpty() && !IniFile::IsReadOnly(file)) {
-        IniFile ini(file);
-        ini.WriteString(SystemDisplayName(game.consoleSystem), MediaKindShortId(game.mediaKind), machine);
-        ini.UpdateFile();
-    }
-    return machine;
 }
 
 // The game line of the status bar: the set name with its clone, BIOS, software list and merged
@@ -256,6 +237,19 @@ void TFormMain::SetupRunGameCommands()
     wire("PopupRunConsoleComputerGameWithMAME", [this] { RunSelectedGameWith(-1, false, true); });
     wire("PopupRunConsoleComputerGameWithAlterMAME1", [this] { RunSelectedGameWith(1, false, true); });
     wire("PopupRunConsoleComputerGameWithAlterMAME2", [this] { RunSelectedGameWith(2, false, true); });
+
+    // "Select Machine to Run Game": the machine a software-list or console game runs on.
+    wire("PopupMachineToRunGame", [this] {
+        const TEasyGameInfo *item = SelectedGameItem();
+        if (!item || IsBusy())
+            return;
+        const ArcadeGameInfo game = ArcadeGameInfoFromRecord(*item);
+        if (item->GameKind == 1)
+            SelectMAMEMachineForGame(this, game, MachinesFor(Games.get(), ArcadeSystemMame, ConsoleSoftwareLists(game.consoleSystem)), true);
+        else if (!item->SoftwareList.isEmpty())
+            SelectMachineForSoftwareListGame(this, game, MachinesFor(Games.get(), item->ArcadeSystem, {item->SoftwareList}),
+                                             GameNameLineOf(*item), true);
+    });
 
     // "Don't Minimize Frontend When Running Games".
     Runner.DisableMinimize = [this] { return State.Settings.Main.DisableMinimize != 0; };
@@ -458,7 +452,9 @@ void TFormMain::RunSelectedGameWith(int alternativeBuild, bool askExtraParameter
     env.compatibleMachines = [games](int system, const QString &list) { return MachinesFor(games.get(), system, {list}); };
     env.consoleSystemName = [](int system) { return SystemDisplayName(system); };
     env.gameNameLine = [record](const ArcadeGameInfo &) { return GameNameLineOf(record); };
-    env.chooseConsoleMachine = [this, games](const ArcadeGameInfo &game) { return ChooseConsoleMachineFrom(this, games.get(), game); };
+    env.chooseConsoleMachine = [this, games](const ArcadeGameInfo &game) {
+        return SelectMAMEMachineForGame(this, game, MachinesFor(games.get(), ArcadeSystemMame, ConsoleSoftwareLists(game.consoleSystem)), false);
+    };
     env.selectMultiSlotGames = [this, games, selected](int system, const QString &machine) {
         MultiSlotRequest request;
         request.arcadeSystem = system;

@@ -231,12 +231,12 @@ TEST_F(MainRunGameTest, PopupAndCommandsFollowTheSelectedGame)
 
 TEST_F(MainRunGameTest, ConsoleGameRunsWithMameFromItsGamesFolder)
 {
-    // A Nintendo 8-bit cartridge whose file lies in a sub-folder of the system's games folder,
-    // with the MAME machine kept for the system.
+    // A Nintendo 8-bit cartridge whose file lies in a sub-folder of the system's games folder;
+    // the system's software list has one machine in the list, which is taken and kept.
     const QString roms = dir.filePath("nes roms");
     Write(roms + "/usa/Super Mario Bros (W).nes", "x");
     Write(GetConsoleComputerFolder() + "sysgamefolders.ini", ("[Nintendo 8-bit]\r\nROM=" + roms + ";\r\n").toUtf8());
-    Write(GetMachinesCustomGamesIniFile(1), "[Nintendo 8-bit]\r\ncart=nes\r\n");
+    Write(GetSystemsSoftwareListIniFile(1), "[Nintendo 8-bit]\r\nnes\r\n");
     TEasyGameInfo game;
     game.GameKind = 1;
     game.ArcadeSystem = 255;
@@ -256,6 +256,7 @@ TEST_F(MainRunGameTest, ConsoleGameRunsWithMameFromItsGamesFolder)
     EXPECT_EQ(Recorded(), (QStringList{QFileInfo(emulator).path(), "nes", "-cart1", roms + "/usa/Super Mario Bros (W).nes"}));
     EXPECT_EQ(main->Games->Items[3].PlayCount, 1);
     EXPECT_EQ(main->Games->Items[3].ArcadeSystem, 255) << "the item stays a console item";
+    EXPECT_TRUE(Read(GetMachinesCustomGamesIniFile(1)).contains("[Nintendo 8-bit]\r\ncart=nes")) << Read(GetMachinesCustomGamesIniFile(1)).constData();
 }
 
 TEST_F(MainRunGameTest, DebianMameReportsMissingFilesFromTheList)
