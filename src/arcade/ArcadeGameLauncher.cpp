@@ -13,6 +13,7 @@
 #include "appearance/TShadowLabel.h"
 #include "appearance/ThemeState.h"
 #include "arcade/ConsoleGameFileSearch.h"
+#include "browser/ShellHelpers.h"
 #include "arcade/uArcadeRunExtraParameters.h"
 #include "arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 #include "conscomp/uCommonCustom.h"
@@ -93,26 +94,6 @@ QString GetGamesListVersion(int arcadeSystem)
         return QStringLiteral("-");
     const QString version = IniFile(file).ReadString(QStringLiteral("info_file"), QStringLiteral("version"), QString());
     return version.isEmpty() ? QStringLiteral("-") : version;
-}
-
-QStringList ListDisplayModes()
-{
-    QStringList modes;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return modes;
-    const QSize current = screen->size() * screen->devicePixelRatio();
-    static const QSize common[] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},  {1280, 800},
-                                   {1280, 960},  {1280, 1024}, {1360, 768},  {1366, 768},  {1440, 900},  {1600, 900},
-                                   {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}, {2560, 1600},
-                                   {3840, 2160}};
-    for (const QSize &s : common)
-        if (s.width() <= current.width() && s.height() <= current.height())
-            modes << QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
-    const QString now = QStringLiteral("%1x%2").arg(current.width()).arg(current.height());
-    if (!modes.contains(now))
-        modes << now;
-    return modes;
 }
 
 ArcadeGameLauncher::ArcadeGameLauncher(const Environment &environment) : env_(environment) {}
@@ -351,7 +332,7 @@ std::optional<QString> ArcadeGameLauncher::AskExtraRunParameters(int arcadeSyste
 SupermodelDisplay ArcadeGameLauncher::Display()
 {
     SupermodelDisplay d;
-    d.displayModes = ListDisplayModes();
+    ListDisplayModes(d.displayModes, true);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         d.screenSize = screen->size() * screen->devicePixelRatio();
     const QString caption = QStringLiteral("Error: Run Game, Custom Settings - ") + ArcadeSystemTitle(ArcadeSystemSupermodel);

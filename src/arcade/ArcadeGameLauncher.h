@@ -115,5 +115,3 @@ QString GetGamesListVersion(int arcadeSystem);
 // Stores the machine chosen for a software list in the emulator's user-custom file, replacing an
 // older choice for that list.
 bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QString &machine);
-// The display's modes as "WxH" (the current one and the common ones up to it).
-QStringList ListDisplayModes();
