@@ -257,6 +257,30 @@ TEST_F(MainRunGameTest, ConsoleGameRunsWithMameFromItsGamesFolder)
     EXPECT_EQ(main->Games->Items[3].PlayCount, 1);
     EXPECT_EQ(main->Games->Items[3].ArcadeSystem, 255) << "the item stays a console item";
     EXPECT_TRUE(Read(GetMachinesCustomGamesIniFile(1)).contains("[Nintendo 8-bit]\r\ncart=nes")) << Read(GetMachinesCustomGamesIniFile(1)).constData();
+
+    // A file that is not in the folders, or a system without folders: told, nothing runs.
+    struct Missing {
+        int system;
+        const char *file;
+        const char *told;
+    } missing[] = {
+        {3, "Zelda (U).nes", "Game file Zelda (U).nes was not found! Aborting..."},
+        {4, "Sonic (W).md", "Game file Sonic (W).md was not found! Games folders are empty or not selected. Aborting..."},
+    };
+    for (const Missing &m : missing) {
+        TEasyGameInfo other = game;
+        other.ConsoleSystem = quint8(m.system);
+        other.SetName = m.file;
+        main->Games->Items.push_back(other);
+        main->GamesModel->SetGames(main->Games);
+        Select(int(main->Games->Items.size()) - 1);
+        QFile::remove(QFileInfo(emulator).path() + "/args.txt");
+        MessageBoxAnswers answers;
+        main->RunSelectedGame();
+        EXPECT_FALSE(QFile::exists(QFileInfo(emulator).path() + "/args.txt"));
+        ASSERT_EQ(answers.texts.size(), 1) << m.file;
+        EXPECT_TRUE(answers.texts[0].contains(m.told)) << answers.texts[0].toStdString();
+    }
 }
 
 TEST_F(MainRunGameTest, DebianMameReportsMissingFilesFromTheList)
