@@ -5,13 +5,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-bool OpensMachine(QByteArrayView t) { return t.startsWith("<machine ") || t.startsWith("<game "); }
-bool ClosesMachine(QByteArrayView t) { return t.startsWith("</machine>") || t.startsWith("</game>"); }
-
-}   // namespace
-
 ListXmlBlockReader::ListXmlBlockReader(qsizetype bufferSize) : buffer_(std::max<qsizetype>(bufferSize, 16), '\0') {}
 
 bool ListXmlBlockReader::Open(const QString &fileName, QString *error)
@@ -37,14 +30,16 @@ bool ListXmlBlockReader::Rewind()
 
 bool ListXmlBlockReader::Refill(qsizetype keepFrom)
 {
-    if (eof_)
-        return false;
+    // The bytes before keepFrom go; every position the caller holds moves down by keepFrom,
+    // whether or not more bytes come.
     const qsizetype keep = end_ - keepFrom;
     if (keepFrom > 0) {
         std::memmove(buffer_.data(), buffer_.constData() + keepFrom, size_t(keep));
         bufferOffset_ += keepFrom;
     }
     end_ = keep;
+    if (eof_)
+        return false;
     if (end_ == buffer_.size())
         buffer_.resize(buffer_.size() * 2);   // one machine larger than the buffer
     const qint64 n = file_.read(buffer_.data() + end_, buffer_.size() - end_);
@@ -58,39 +53,76 @@ bool ListXmlBlockReader::Refill(qsizetype keepFrom)
 
 bool ListXmlBlockReader::Next(Block &block)
 {
-    // Find the opening line.
-    qsizetype start = -1;
-    qsizetype scan = cursor_;
+    // The opening line, line by line: between two machines there is rarely more than one line.
+    qsizetype start = cursor_;
+    QByteArrayView closer;
     for (;;) {
-        const char *nl = static_cast<const char *>(std::memchr(buffer_.constData() + scan, '\n', size_t(end_ - scan)));
+        const char *nl = static_cast<const char *>(std::memchr(buffer_.constData() + start, '\n', size_t(end_ - start)));
         if (!nl) {
-            const qsizetype from = start >= 0 ? start : scan;
-            if (!Refill(from)) {
-                if (start < 0 || end_ == scan)
-                    return false;
-                nl = buffer_.constData() + end_;   // the last line has no line end
-            } else {
-                scan -= from;
-                if (start >= 0)
-                    start = 0;
+            const qsizetype from = start;
+            const bool more = Refill(from);
+            start = 0;
+            if (more)
                 continue;
-            }
+            if (end_ == 0)
+                return false;
+            nl = buffer_.constData() + end_;   // the last line has no line end
         }
         const qsizetype lineEnd = nl - buffer_.constData();
-        const QByteArrayView t = TrimLeft(QByteArrayView(buffer_.constData() + scan, lineEnd - scan));
-        const qsizetype next = std::min(lineEnd + 1, end_);
-        if (start < 0) {
-            if (OpensMachine(t))
-                start = scan;
-        } else if (ClosesMachine(t)) {
-            block.text = QByteArrayView(buffer_.constData() + start, next - start);
-            block.offset = bufferOffset_ + start;
-            cursor_ = next;
-            return true;
+        const QByteArrayView t = TrimLeft(QByteArrayView(buffer_.constData() + start, lineEnd - start));
+        if (t.startsWith("<machine ")) {
+            closer = "</machine>";
+            break;
         }
-        scan = next;
-        if (scan >= end_ && eof_)
+        if (t.startsWith("<game ")) {
+            closer = "</game>";
+            break;
+        }
+        if (lineEnd >= end_) {
+            cursor_ = end_;
             return false;
+        }
+        start = lineEnd + 1;
+    }
+
+    // The closing line: its tag is looked for directly instead of line by line, and counts only
+    // where it begins a line (after blanks).
+    qsizetype from = start;
+    for (;;) {
+        const char *data = buffer_.constData();
+        const void *hit = memmem(data + from, size_t(end_ - from), closer.data(), size_t(closer.size()));
+        if (!hit) {
+            from = std::max(start, end_ - closer.size() + 1);
+            const qsizetype keepFrom = start;
+            const bool more = Refill(keepFrom);
+            start = 0;
+            from -= keepFrom;
+            if (!more)
+                return false;   // a cut-off machine ends the walk
+            continue;
+        }
+        const qsizetype at = static_cast<const char *>(hit) - data;
+        qsizetype lineStart = at;
+        while (lineStart > start && uchar(data[lineStart - 1]) <= ' ' && data[lineStart - 1] != '\n')
+            --lineStart;
+        if (lineStart > start && data[lineStart - 1] != '\n') {
+            from = at + 1;
+            continue;
+        }
+        const char *nl = static_cast<const char *>(std::memchr(data + at, '\n', size_t(end_ - at)));
+        if (!nl && !eof_) {
+            // The rest of the closing line is still in the file.
+            const qsizetype keepFrom = start;
+            Refill(keepFrom);
+            start = 0;
+            from = at - keepFrom;
+            continue;
+        }
+        const qsizetype next = nl ? nl - data + 1 : end_;
+        block.text = QByteArrayView(data + start, next - start);
+        block.offset = bufferOffset_ + start;
+        cursor_ = next;
+        return true;
     }
 }
 

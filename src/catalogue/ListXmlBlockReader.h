@@ -6,8 +6,9 @@
 #include <QString>
 
 // Walks an emulator's XML machine list one machine at a time: each block runs from a line that
-// begins (after leading blanks) with "<machine " or "<game " through its "</machine>" or
-// "</game>" line. The file is read in pieces into one reused buffer, so a list of hundreds of MB
+// begins (after leading blanks) with "<machine " or "<game " through the line that begins with
+// its closing tag ("</machine>" or "</game>"). The closing tag is searched for directly, not line
+// by line: the walk costs little more than reading the file. The file is read in pieces into one reused buffer, so a list of hundreds of MB
 // is never held whole and no string is made per line; a block is a view into the buffer, valid
 // until the next call. A machine without its closing line (a cut-off output) ends the walk.
 class ListXmlBlockReader {

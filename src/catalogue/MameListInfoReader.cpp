@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -398,26 +399,26 @@ MameListReaderResult ParseListInfo(const QString &listInfoFile, const QString &l
 
 std::vector<qsizetype> Crc32CollisionRows(const std::vector<QByteArrayView> &rows)
 {
-    // Per CRC-32 of the section: the first row that had it and the SHA-1 values seen with it.
-    // Every row counts, rows without a CRC-32 too, as the rows of the section are numbered.
-    struct Seen {
-        std::string_view crc;
-        qsizetype firstRow;
-        std::vector<std::string_view> sha1s;
+    // The distinct (CRC-32, SHA-1) pairs of the section, each with the first row that had its
+    // CRC-32. Every row counts, rows without a CRC-32 too, as the rows of the section are
+    // numbered. Sections are small: a flat list, reused from call to call, is searched; only a
+    // large section gets hashes.
+    struct Pair {
+        std::string_view crc, sha1;
+        qsizetype firstRow;   // the first row of the section with this CRC-32
     };
-    std::vector<Seen> seen;
-    std::unordered_map<std::string_view, size_t> index;   // only for large sections
-    const bool large = rows.size() > 32;
-    auto find = [&](std::string_view crc) -> Seen * {
-        if (large) {
-            const auto it = index.find(crc);
-            return it == index.end() ? nullptr : &seen[it->second];
+    struct PairHash {
+        size_t operator()(const std::pair<std::string_view, std::string_view> &p) const
+        {
+            const std::hash<std::string_view> h;
+            return h(p.first) * 31 + h(p.second);
         }
-        for (Seen &e : seen)
-            if (e.crc == crc)
-                return &e;
-        return nullptr;
     };
+    thread_local std::vector<Pair> pairs;
+    pairs.clear();
+    const bool large = rows.size() > 32;
+    std::unordered_map<std::string_view, qsizetype> firstRowOfCrc;   // large sections only
+    std::unordered_set<std::pair<std::string_view, std::string_view>, PairHash> seenPairs;
     auto view = [](QByteArrayView v) { return std::string_view(v.data(), size_t(v.size())); };
 
     std::vector<qsizetype> flagged;
@@ -425,22 +426,40 @@ std::vector<qsizetype> Crc32CollisionRows(const std::vector<QByteArrayView> &row
         const QByteArrayView row = rows[size_t(i)];
         const std::string_view crc = view(GetRecordTagValue(row, "crc"));
         const std::string_view sha1 = view(GetRecordTagValue(row, "sha1"));
-        Seen *entry = find(crc);
-        const bool pairSeen =
-            entry && std::find(entry->sha1s.begin(), entry->sha1s.end(), sha1) != entry->sha1s.end();
+        qsizetype firstRow = -1;
+        bool pairSeen = false;
+        if (large) {
+            const auto it = firstRowOfCrc.find(crc);
+            if (it != firstRowOfCrc.end()) {
+                firstRow = it->second;
+                pairSeen = seenPairs.count({crc, sha1}) != 0;
+            }
+        } else {
+            for (const Pair &p : pairs) {
+                if (p.crc != crc)
+                    continue;
+                firstRow = p.firstRow;
+                if (p.sha1 == sha1) {
+                    pairSeen = true;
+                    break;
+                }
+            }
+        }
         const int kind = RomRecordKind(row);
-        if (kind >= 0 && kind < 12 && !crc.empty() && entry && !pairSeen) {
-            flagged.push_back(entry->firstRow);
+        if (kind >= 0 && kind < 12 && !crc.empty() && firstRow >= 0 && !pairSeen) {
+            flagged.push_back(firstRow);
             flagged.push_back(i);
         }
-        if (!entry) {
-            seen.push_back(Seen{crc, i, {}});
-            entry = &seen.back();
-            if (large)
-                index.emplace(crc, seen.size() - 1);
+        if (pairSeen)
+            continue;
+        if (firstRow < 0)
+            firstRow = i;
+        if (large) {
+            firstRowOfCrc.emplace(crc, firstRow);
+            seenPairs.insert({crc, sha1});
+        } else {
+            pairs.push_back(Pair{crc, sha1, firstRow});
         }
-        if (!pairSeen)
-            entry->sha1s.push_back(sha1);
     }
     std::sort(flagged.begin(), flagged.end());
     flagged.erase(std::unique(flagged.begin(), flagged.end()), flagged.end());

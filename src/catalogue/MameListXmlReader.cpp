@@ -3,6 +3,7 @@
 #include "app/DataPaths.h"
 #include "app/SafeName.h"
 #include "app/IniFile.h"
+#include "browser/GameFilters.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/LineBlock.h"
@@ -16,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -102,7 +104,19 @@ private:
 enum Pass { DevicePass = 1, BiosPass = 2, ParentPass = 3, GamePass = 4 };
 enum SetClass { GameClass = 0, DeviceClass = 1, BiosClass = 2 };
 
-bool StartsWith(QByteArrayView line, QByteArrayView prefix) { return line.startsWith(prefix); }
+// Millions of lines are tested against a few literal prefixes: a fixed-size comparison the
+// compiler can inline.
+template <size_t N>
+inline bool StartsWith(QByteArrayView line, const char (&prefix)[N])
+{
+    return line.size() >= qsizetype(N - 1) && std::memcmp(line.data(), prefix, N - 1) == 0;
+}
+
+template <size_t N>
+inline bool Contains(QByteArrayView line, const char (&text)[N])
+{
+    return memmem(line.data(), size_t(line.size()), text, N - 1) != nullptr;
+}
 
 QString Latin(QByteArrayView v) { return QString::fromLatin1(v); }
 QString Utf8(QByteArrayView v) { return QString::fromUtf8(v); }
@@ -154,11 +168,6 @@ QByteArrayView AfterLastSlash(QByteArrayView v)
 {
     const qsizetype slash = v.lastIndexOf('/');
     return slash < 0 ? v : v.sliced(slash + 1);
-}
-
-QByteArray Utf8Tag(QStringView tag, QByteArrayView value)
-{
-    return FormatRecordTag(tag, Utf8(value)).toUtf8();
 }
 
 class ListXmlReader {
@@ -257,12 +266,12 @@ MachineSpan ListXmlReader::SpanOf(QByteArrayView t, const ListXmlBlockReader::Bl
     span.size = block.text.size();
     span.name = XmlAttribute(t, "name").toByteArray();
     span.romOf = XmlAttribute(t, "romof").toByteArray();
-    const bool device = t.contains(R"(isdevice="yes")");
+    const bool device = Contains(t, R"(isdevice="yes")");
     if (device)
         span.flags |= DeviceSet;
-    if (t.contains(R"(isbios="yes")") || (!device && t.contains(R"(runnable="no")")))
+    if (Contains(t, R"(isbios="yes")") || (!device && Contains(t, R"(runnable="no")")))
         span.flags |= BiosSet;
-    if (t.contains(R"(ismechanical="yes")"))
+    if (Contains(t, R"(ismechanical="yes")"))
         span.flags |= Mechanical;
     if (HasXmlAttribute(t, "cloneof"))
         span.flags |= HasCloneOf;
@@ -442,7 +451,7 @@ void ListXmlReader::BiosSetOption(QByteArrayView line)
         biossetSeen_ = true;
         biosSets_.WriteString(rec_.SetName, u"default_bios"_s, QString());
     }
-    if (line.contains(R"(default="yes")"))
+    if (Contains(line, R"(default="yes")"))
         biosSets_.WriteString(rec_.SetName, u"default_bios"_s, option);
     biosSets_.WriteString(rec_.SetName, option, description);
 }
@@ -490,7 +499,7 @@ void ListXmlReader::RomRow(QByteArrayView line, bool disk)
     QByteArray name = DecodeXmlText(XmlAttribute(line, "name"));
     const QByteArrayView crc = XmlAttribute(line, "crc");
     QByteArrayView hash = XmlAttribute(line, "sha1");
-    const bool optional = line.contains(R"(optional="yes")");
+    const bool optional = Contains(line, R"(optional="yes")");
     QByteArray merge = DecodeXmlText(XmlAttribute(line, "merge"));
     QByteArrayView region;
     int kind = setClass;
@@ -577,15 +586,14 @@ void ListXmlReader::RomRow(QByteArrayView line, bool disk)
 
     if (EqualsNoCase(merge, name))
         merge.clear();
-    QByteArray row = SerializeRomRecord(kind, crcShared, disk, Utf8(name), Latin(crc), Latin(sizeText), Latin(hash),
-                                        line.contains(R"(status="baddump")"), merged)
-                         .toUtf8();
-    if (!merge.isEmpty())
-        row += Utf8Tag(u"parentname", merge);
+    QByteArray row;
+    row.reserve(160);
+    AppendRomRecordLine(row, kind, crcShared, disk, name, crc, sizeText, hash, Contains(line, R"(status="baddump")"),
+                        merged);
+    AppendRecordTag(row, "parentname", merge);
     if (disk && optional)
         row += "<optional>1/>";
-    if (!mediaType.isEmpty())
-        row += Utf8Tag(u"mediatype_tag", mediaType);
+    AppendRecordTag(row, "mediatype_tag", mediaType);
 
     if (setClass == DeviceClass)
         deviceRows_[set_].push_back(row);
@@ -613,7 +621,8 @@ void ListXmlReader::DeviceRef(QByteArrayView line)
         return;
     rec_.Size += deviceSizes_.value(device, 0);
     deviceSets_.WriteString(rec_.SetName, Utf8(device), u"1"_s);
-    const QByteArray tag = Utf8Tag(u"devicename", device);
+    QByteArray tag;
+    AppendRecordTag(tag, "devicename", device);
     for (const QByteArray &row : *rows)
         sectionRows_.push_back(row + tag);
 }
@@ -724,7 +733,7 @@ void ListXmlReader::Driver(QByteArrayView line)
     }
     if (HasXmlAttribute(line, "savestate"))
         rec_.SaveState = EqualsNoCase(XmlAttribute(line, "savestate"), "supported") ? 1 : 0;
-    if (line.contains(R"(requiresartwork="yes")"))
+    if (Contains(line, R"(requiresartwork="yes")"))
         rec_.RequiresArtwork = 1;
 }
 
@@ -750,17 +759,10 @@ void ListXmlReader::Feature(QByteArrayView line)
     *field = StatusCode(value);
 }
 
-bool IsNeoGeoGame(int system, const QString &driverName, const QString &biosName)
-{
-    if (system != 1 && system != 5)
-        return false;
-    return biosName.compare(u"neogeo"_s, Qt::CaseInsensitive) == 0
-           || QString::fromUtf8(DriverStem(driverName.toUtf8())).compare(u"neopcb"_s, Qt::CaseInsensitive) == 0;
-}
-
 void ListXmlReader::MemoryCard(qsizetype index)
 {
-    const bool neoGeo = IsNeoGeoGame(s_.ArcadeSystem, rec_.DriverName, rec_.BiosName);
+    // The driver is named with its folder ("neogeo/neopcb.cpp"); the test wants the file's stem.
+    const bool neoGeo = IsNeoGeoGame(s_.ArcadeSystem, Utf8(AfterLastSlash(rec_.DriverName.toUtf8())), rec_.BiosName);
     if (neoGeo && !neoGeoCardOwner_.isEmpty() && neoGeoCardOwner_ != set_)
         return;
     const qsizetype count = qsizetype(lines_.size());
@@ -828,7 +830,7 @@ void ListXmlReader::SoftwareList(QByteArrayView line)
 void ListXmlReader::RamOption(QByteArrayView line)
 {
     const QByteArrayView name = XmlAttribute(line, "name");
-    if (line.contains(R"(default="yes")"))
+    if (Contains(line, R"(default="yes")"))
         ramLines_[0] = "default=" + name.toByteArray();
     const qsizetype gt = line.indexOf('>');
     if (gt < 0)
@@ -1118,6 +1120,61 @@ int ClassifyRomEntry(int kind, QByteArrayView region, QByteArrayView driverStem,
         return kind;
     }
     return kind;
+}
+
+void AppendRecordTag(QByteArray &out, QByteArrayView tag, QByteArrayView value)
+{
+    if (value.isEmpty())
+        return;
+    out += '<';
+    out += tag;
+    out += '>';
+    // Almost every value is plain: copy it whole, and only walk it when it needs the guard.
+    bool plain = true;
+    const char *d = value.data();
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar c = uchar(d[i]);
+        if (c < 0x20 || c == 0x7f || (c == '/' && i + 1 < n && d[i + 1] == '>')) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        out += value;
+    } else {
+        for (qsizetype i = 0; i < n; ++i) {
+            const uchar c = uchar(d[i]);
+            if (c < 0x20 || c == 0x7f) {
+                out += ' ';
+            } else {
+                out += char(c);
+                // A control character turned blank cannot form "/>", so only a real ">" counts.
+                if (c == '/' && i + 1 < n && d[i + 1] == '>')
+                    out += ' ';
+            }
+        }
+    }
+    out += "/>";
+}
+
+void AppendRomRecordLine(QByteArray &out, int kind, bool crcShared, bool disk, QByteArrayView name,
+                         QByteArrayView crc, QByteArrayView size, QByteArrayView hash, bool badDump, bool merged)
+{
+    if (kind >= 0 && kind < 100) {
+        out += char('0' + kind / 10);
+        out += char('0' + kind % 10);
+    } else {
+        out += QByteArray::number(kind);
+    }
+    out += disk ? '1' : '0';
+    out += crcShared ? '1' : '0';
+    out += badDump ? '1' : '0';
+    out += merged ? '1' : '0';
+    AppendRecordTag(out, "name", name);
+    AppendRecordTag(out, "crc", crc);
+    AppendRecordTag(out, hash.size() <= 32 ? "md5" : "sha1", hash);
+    AppendRecordTag(out, "size", size);
 }
 
 bool IsUsableSoftwareListName(QByteArrayView name)

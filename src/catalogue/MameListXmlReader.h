@@ -27,5 +27,14 @@ int ClassifyRomEntry(int kind, QByteArrayView region, QByteArrayView driverStem,
 // The "<control " type text of a joystick's ways ("8" gives "joy8way").
 QByteArray JoystickWaysText(QByteArrayView ways);
 
+// One ROMs-list row written straight from the output's UTF-8 bytes: the same line that
+// SerializeRomRecord gives for the same texts (no region, no offset), without the round trip
+// through UTF-16 that would cost more than reading the row.
+void AppendRomRecordLine(QByteArray &out, int kind, bool crcShared, bool disk, QByteArrayView name,
+                         QByteArrayView crc, QByteArrayView size, QByteArrayView hash, bool badDump, bool merged);
+// One "<tag>value/>" field as bytes, guarded as FormatRecordTag guards it (control characters
+// become a blank, "/>" inside the value becomes "/ >"); an empty value writes nothing.
+void AppendRecordTag(QByteArray &out, QByteArrayView tag, QByteArrayView value);
+
 // True for a software-list name that may become part of a file name.
 bool IsUsableSoftwareListName(QByteArrayView name);

@@ -141,39 +141,49 @@ QString ExtractLastUrlSegment(const QString &text)
     return slash < 0 ? text : text.mid(slash + 1);
 }
 
+namespace {
+
+// Where name=" first occurs in the line (the first place where the name is followed by =" is
+// the first place of the name with =" joined to it), or -1. One search of the joined needle: the
+// readers ask this several million times per output.
+qsizetype FindAttribute(QByteArrayView line, QByteArrayView name)
+{
+    char needle[64];
+    const qsizetype n = name.size();
+    if (n + 2 > qsizetype(sizeof needle)) {
+        for (qsizetype from = 0;;) {
+            const qsizetype at = line.indexOf(name, from);
+            if (at < 0)
+                return -1;
+            if (at + n + 1 < line.size() && line[at + n] == '=' && line[at + n + 1] == '"')
+                return at;
+            from = at + 1;
+        }
+    }
+    std::memcpy(needle, name.data(), size_t(n));
+    needle[n] = '=';
+    needle[n + 1] = '"';
+    const void *hit = memmem(line.data(), size_t(line.size()), needle, size_t(n + 2));
+    return hit ? static_cast<const char *>(hit) - line.data() : -1;
+}
+
+}   // namespace
+
 QByteArrayView XmlAttribute(QByteArrayView line, QByteArrayView name)
 {
-    const qsizetype n = name.size();
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = line.indexOf(name, from);
-        if (at < 0)
-            return {};
-        const qsizetype eq = at + n;
-        if (eq + 1 < line.size() && line[eq] == '=' && line[eq + 1] == '"') {
-            const qsizetype start = eq + 2;
-            const qsizetype close = line.indexOf('"', start);
-            if (close < 0)
-                return {};
-            return line.sliced(start, close - start);
-        }
-        from = at + 1;
-    }
+    const qsizetype at = FindAttribute(line, name);
+    if (at < 0)
+        return {};
+    const qsizetype start = at + name.size() + 2;
+    const void *close = std::memchr(line.data() + start, '"', size_t(line.size() - start));
+    if (!close)
+        return {};
+    return line.sliced(start, static_cast<const char *>(close) - (line.data() + start));
 }
 
 bool HasXmlAttribute(QByteArrayView line, QByteArrayView name)
 {
-    const qsizetype n = name.size();
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = line.indexOf(name, from);
-        if (at < 0)
-            return false;
-        const qsizetype eq = at + n;
-        if (eq + 1 < line.size() && line[eq] == '=' && line[eq + 1] == '"')
-            return true;
-        from = at + 1;
-    }
+    return FindAttribute(line, name) >= 0;
 }
 
 QByteArrayView XmlElementText(QByteArrayView line, QByteArrayView openTag, QByteArrayView closeTag)

@@ -3,11 +3,15 @@
 #include "app/Globals.h"
 #include "app/ProcessRunner.h"
 #include "catalogue/GamesListCreation.h"
+#include "catalogue/GamesListLoader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -233,5 +237,45 @@ TEST(GamesListCreation, ListExistenceAndFileLocation)
     EXPECT_EQ(LocateFileInFolder("a.zip", "sub", dir.path() + "/roms/"), dir.path() + "/roms/sub/a.zip");
     EXPECT_EQ(LocateFileInFolder("b.zip", "sub", dir.path() + "/roms/"), "");
     EXPECT_EQ(LocateFileInFolder("a.zip", "sub", ""), "");
+    ProgramFolder.clear();
+}
+
+// The whole path on Debian's MAME when it is installed: the emulator's full output becomes the
+// list, which then loads. Slow (the emulator lists every machine it knows), hence skipped where
+// there is no MAME.
+TEST(GamesListCreation, RealMameMakesTheFullListThatLoads)
+{
+    const QString mame = QStringLiteral("/usr/games/mame");
+    if (!QFileInfo(mame).isExecutable())
+        GTEST_SKIP() << "no " << mame.toStdString();
+    QTemporaryDir dir;
+    ProgramFolder = dir.path() + QLatin1Char('/');
+    ArcadeEmulatorRegistry registry;
+    registry.EmulatorFile[1] = mame;
+    registry.EmulatorVersion[1] = QStringLiteral("MAME");
+    ProcessRunner runner;
+    GamesListCreationContext context{registry, runner, {}};
+    QList<ListCreationMessage> messages;
+    context.Hooks.ShowMessage = [&](const ListCreationMessage &m) { messages += m; };
+    int reloads = 0;
+    context.Hooks.RefreshGamesList = [&](bool reload) { reloads += reload; };
+
+    ASSERT_TRUE(CreateArcadeGamesList(context, 1)) << (messages.isEmpty() ? "" : messages[0].FullText().toStdString());
+    EXPECT_TRUE(messages.isEmpty()) << messages.value(0).FullText().toStdString();
+    EXPECT_EQ(reloads, 1);
+    const QString games = ProgramFolder + QStringLiteral("arcade/games/");
+    for (const char *name : {"mame.zv", "mame.zvrom", "mame.zvstatus", "mame_biossets.ini", "mame_devicesets.ini",
+                             "mame_maincpu.ini", "mame.zvsamples", "mame_ramsize.ini", "mame_memcard_support.ini",
+                             "mame.zvsoftlist", "mame_machines.ini", "mame_listslots.txt", "mame_listmedia.txt"})
+        EXPECT_GT(QFileInfo(games + QLatin1String(name)).size(), 0) << name;
+    EXPECT_FALSE(QFile::exists(games + "mame_listxml.xml"));
+
+    GamesListData list;
+    const GamesListLoadReport report = LoadGamesList(list, {});
+    EXPECT_TRUE(report.ParseErrors.isEmpty()) << report.ParseErrorText().toStdString();
+    // 45,294 machines in 0.251, less the device sets without ROMs that the list leaves out.
+    std::printf("real MAME list: %d machines loaded\n", report.ListedGames);
+    EXPECT_GT(report.ListedGames, 35000);
+    EXPECT_EQ(qsizetype(list.Items.size()), qsizetype(report.ListedGames));
     ProgramFolder.clear();
 }

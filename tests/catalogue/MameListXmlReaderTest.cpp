@@ -1,6 +1,8 @@
 #include "app/Globals.h"
+#include "catalogue/GamesListLines.h"
 #include "catalogue/ListXmlBlockReader.h"
 #include "catalogue/MameListXmlReader.h"
+#include "catalogue/XmlText.h"
 
 #include <QDir>
 #include <QFile>
@@ -246,6 +248,57 @@ TEST(MameListXmlReader, JoystickWaysAndSoftwareListNames)
         EXPECT_TRUE(IsUsableSoftwareListName(good)) << good;
     for (const char *bad : {"", "..", "../x", "a/b", "a\\b"})
         EXPECT_FALSE(IsUsableSoftwareListName(bad)) << bad;
+}
+
+// The reader writes ROM rows as bytes; they must stay the rows the games-list writer makes, or
+// the loader and the audit would read another list than the one written.
+TEST(MameListXmlReader, RomRowsAsBytesMatchTheListWriter)
+{
+    auto same = [](int kind, bool shared, bool disk, QByteArrayView name, QByteArrayView crc, QByteArrayView size,
+                   QByteArrayView hash, bool bad, bool merged) {
+        QByteArray bytes;
+        AppendRomRecordLine(bytes, kind, shared, disk, name, crc, size, hash, bad, merged);
+        AppendRecordTag(bytes, "parentname", name);
+        const QString text = SerializeRomRecord(kind, shared, disk, QString::fromUtf8(name), QString::fromLatin1(crc),
+                                                QString::fromLatin1(size), QString::fromLatin1(hash), bad, merged)
+                             + FormatRecordTag(u"parentname", QString::fromUtf8(name));
+        EXPECT_EQ(bytes, text.toUtf8()) << name.toByteArray().toStdString();
+    };
+
+    // Every ROM and disk of the real output, with the flags each way.
+    int rows = 0;
+    for (const char *fixture : {"mame0251_subset.xml", "edge_cases.xml"}) {
+        for (const QByteArray &raw : ReadAll(Fixture(fixture)).split('\n')) {
+            const QByteArray line = raw.trimmed();
+            const bool disk = line.startsWith("<disk ");
+            if (!disk && !line.startsWith("<rom "))
+                continue;
+            ++rows;
+            QByteArrayView hash = XmlAttribute(line, "sha1");
+            if (hash.isEmpty())
+                hash = XmlAttribute(line, "md5");
+            const QByteArray name = DecodeXmlText(XmlAttribute(line, "name"));
+            same(rows % 24, rows % 2, disk, name, XmlAttribute(line, "crc"), XmlAttribute(line, "size"), hash,
+                 rows % 3 == 0, rows % 5 == 0);
+        }
+    }
+    EXPECT_GT(rows, 500);
+
+    // Texts the output could hold: control characters, a field end inside a name, other scripts,
+    // an MD5 beside a SHA-1, missing fields.
+    const struct {
+        const char *name, *crc, *size, *hash;
+    } odd[] = {
+        {"a\tb\x01c\x7f.bin", "0badf00d", "16", "0123456789abcdef0123456789abcdef"},
+        {"evil/>name", "", "", ""},
+        {"/>/>//>", "12345678", "0", "0123456789abcdef0123456789abcdef01234567"},
+        {"\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88 \xc3\xa9.rom", "deadbeef", "9999999999", ""},
+        {"", "", "", ""},
+        {"x/\n>y", "", "", ""},
+    };
+    for (const auto &o : odd)
+        for (int kind : {0, 2, 9, 12, 17, 23})
+            same(kind, kind % 2, kind >= 12, o.name, o.crc, o.size, o.hash, true, false);
 }
 
 TEST(ListXmlBlockReader, SameMachinesWhateverTheBufferSize)
