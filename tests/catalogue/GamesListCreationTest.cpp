@@ -240,12 +240,14 @@ TEST(GamesListCreation, ListExistenceAndFileLocation)
     ProgramFolder.clear();
 }
 
-// The whole path on Debian's MAME when it is installed: the emulator's full output becomes the
-// list, which then loads. Slow (the emulator lists every machine it knows), hence skipped where
-// there is no MAME.
+// The whole path on Debian's MAME: the emulator's full output becomes the list, which then
+// loads. It takes a minute or more (the emulator lists every machine it knows, three times), so
+// it runs only when asked for with ZV_REAL_MAME_LIST=1 and MAME is installed.
 TEST(GamesListCreation, RealMameMakesTheFullListThatLoads)
 {
     const QString mame = QStringLiteral("/usr/games/mame");
+    if (qEnvironmentVariable("ZV_REAL_MAME_LIST") != QLatin1String("1"))
+        GTEST_SKIP() << "set ZV_REAL_MAME_LIST=1 to run the real emulator";
     if (!QFileInfo(mame).isExecutable())
         GTEST_SKIP() << "no " << mame.toStdString();
     QTemporaryDir dir;
