@@ -746,3 +746,25 @@ std::vector<int> ApplyCPUFilter(const GamesListData &data, const QString &typedT
         return !chosenCpu.isEmpty() && game.MainCpu.compare(chosenCpu, Qt::CaseInsensitive) == 0;
     });
 }
+
+bool FiltersNeedMulticartLists(const GamesFilterSettings &filters)
+{
+    return filters.Miscellaneous[MiscIndex("OnlyNeoGeoMVS")] != 0
+        || filters.Miscellaneous[MiscIndex("OnlySTVMultiSlot")] != 0;
+}
+
+std::vector<int> FilterGamesList(const GamesListData &data, const GamesFilterSettings &filters,
+                                 const GameFilterState &state, bool grouped, const MachinesPanelFilter &machinesPanel)
+{
+    if (data.Items.empty())
+        return {};
+    GameFilterContext context(filters, state);
+    if (machinesPanel.Shown) {
+        context.FocusedMachineSoftwareLists = machinesPanel.SoftwareLists;
+        return ApplyMachinesPanelFilters(data, context, grouped);
+    }
+    MulticartLists multicart;
+    if (FiltersNeedMulticartLists(filters))
+        LoadFilterMulticartLists(multicart, context);
+    return ApplyGamesFilters(data, context, grouped);
+}

@@ -109,3 +109,22 @@ std::vector<int> ApplySearchFilter(const GamesListData &data, const SearchBarQue
 // empty, equals chosenCpu without case. Nothing passes when both are empty.
 std::vector<int> ApplyCPUFilter(const GamesListData &data, const QString &typedText, const QString &chosenCpu,
                                 bool grouped);
+
+// ---- The main window's pass ------------------------------------------------------------------
+
+// True when a miscellaneous choice reads the multi-slot lists (Neo-Geo MVS, ST-V multi-slot), so
+// a pass loads them only then.
+bool FiltersNeedMulticartLists(const GamesFilterSettings &filters);
+
+// What the main window's filter pass reads besides the settings: the machines side panel, when
+// shown, filters by the software lists of its chosen machine (null: none chosen, nothing shows).
+struct MachinesPanelFilter {
+    bool Shown = false;
+    const SharedLines *SoftwareLists = nullptr;
+};
+
+// The visible items of the main games list in list order: the machines-panel pass while that
+// panel shows, else every filter; the multi-slot lists are loaded for the pass when needed.
+std::vector<int> FilterGamesList(const GamesListData &data, const GamesFilterSettings &filters,
+                                 const GameFilterState &state, bool grouped,
+                                 const MachinesPanelFilter &machinesPanel = {});

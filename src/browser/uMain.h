@@ -13,6 +13,7 @@
 class GamesDetailsView;
 class GamesListModel;
 class QStackedWidget;
+class TMainFilters;
 struct GamesListData;
 struct TEasyGameInfo;
 
@@ -79,6 +80,7 @@ public:
     // Game filters, tool bar and search bar (uMainFilters*.cpp).
     void SetupGameFilters();                     // at creation
     std::vector<int> FilterGames();              // the items that pass every filter, in list order
+    TMainFilters *GameFiltersUi = nullptr;       // tool bar filter buttons, search bar, filter windows
 
     // Running games (uMainRunGame*.cpp).
     void SetupRunGameCommands();                 // at creation

@@ -1,17 +1,23 @@
 // The game filters of the main window: which loaded items the list shows.
 #include "browser/uMain.h"
 
+#include "browser/GameFilters.h"
+#include "browser/GamesListModel.h"
+#include "browser/MainFilters.h"
 #include "catalogue/GamesListItems.h"
 
-void TFormMain::SetupGameFilters() {}
+void TFormMain::SetupGameFilters()
+{
+    GameFiltersUi = new TMainFilters(this);
+}
 
 std::vector<int> TFormMain::FilterGames()
 {
-    std::vector<int> visible;
     if (!Games)
-        return visible;
-    visible.reserve(Games->Items.size());
-    for (int i = 0; i < static_cast<int>(Games->Items.size()); ++i)
-        visible.push_back(i);
-    return visible;
+        return {};
+    const bool grouped = GamesModel && GamesModel->IsGrouped();
+    if (GameFiltersUi)
+        return GameFiltersUi->FilterGames(*Games, grouped);
+    const GameFilterState state = GameFilterStateFromMainIni(State.Settings.Main);
+    return FilterGamesList(*Games, State.Settings.Filters, state, grouped);
 }

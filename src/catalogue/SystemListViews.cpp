@@ -1,0 +1,230 @@
+#include "catalogue/SystemListViews.h"
+
+#include "app/ArcadeSystems.h"
+#include "app/DataPaths.h"
+#include "app/Globals.h"
+#include "catalogue/GamesListItems.h"
+#include "conscomp/uCommonCustom.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+QString KindName(int consoleSystem)
+{
+    QString kind;
+    GetSystemKindName(consoleSystem, false, kind);
+    return kind;
+}
+
+bool NonEmptyFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() && info.size() > 0;
+}
+
+QListWidgetItem *NewItem(const QString &caption, int image, int stateImage)
+{
+    auto *item = new QListWidgetItem(caption);
+    item->setData(SystemItemRoles::Image, image);
+    item->setData(SystemItemRoles::StateImage, stateImage);
+    item->setData(SystemItemRoles::Tag, 0);
+    item->setData(SystemItemRoles::Ghosted, false);
+    return item;
+}
+
+void MarkAvailability(QListWidget *list, QListWidgetItem *item, bool available, const FillSystemsListOptions &o)
+{
+    if (o.CheckBoxes) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    if (available)
+        return;
+    if (o.CheckBoxes)
+        item->setData(SystemItemRoles::Tag, -1);
+    if (o.GhostInsteadOfHide)
+        item->setData(SystemItemRoles::Ghosted, true);
+    else
+        list->setRowHidden(list->row(item), true);
+}
+
+}   // namespace
+
+QString SystemsListArcadeCaption(int arcadeSystem, bool uhd4k)
+{
+    if (arcadeSystem == ArcadeSystemHbmame)
+        return QStringLiteral("HomeBrew MAME");
+    QString caption = GetArcadeSystemShortName(arcadeSystem);
+    switch (arcadeSystem) {
+    case ArcadeSystemSupermodel: caption += uhd4k ? QStringLiteral(" SEGA Model 3") : QStringLiteral(" SEGA Mod3l"); break;
+    case ArcadeSystemDaphne: caption += QStringLiteral(" Laserdisc"); break;
+    case ArcadeSystemDemul: caption += QStringLiteral(" Sega Emulator"); break;
+    default: break;
+    }
+    return caption;
+}
+
+bool SystemItemAvailable(int test, bool arcade, int system)
+{
+    if (test == SystemHasGamesList) {
+        const QString file = arcade ? GamesListFolder(0, system) + GetEmulatorListFileName(system, ListKindGames)
+                                    : GamesListFolder(2, 0) + SystemGamesListFile(system);
+        return QFileInfo(file).isFile();
+    }
+    if (test == SystemHasPlayedGames)
+        return NonEmptyFile(arcade ? GetArcadePlayedGamesFile(system)
+                                   : GetConsoleComputerFolder() + QStringLiteral("played_games/") + SystemGamesListFile(system));
+    return true;
+}
+
+void FillSystemsList(QListWidget *list, const FillSystemsListOptions &options)
+{
+    list->setUpdatesEnabled(false);
+    list->clear();
+    auto add = [&](QListWidgetItem *item, bool available, const QString &kind) {
+        list->addItem(item);
+        if (options.ShowKind)
+            item->setData(SystemItemRoles::KindText, kind);
+        MarkAvailability(list, item, available, options);
+    };
+    if (!options.NoAllItems) {
+        add(NewItem(QStringLiteral("All Arcade Systems"), 0, -1), true, QString());
+        add(NewItem(QStringLiteral("All Computer / Console Systems"), 9, 0), true, QString());
+    }
+    for (int s = ArcadeSystemMame; s < ArcadeSystemCount; ++s)
+        add(NewItem(SystemsListArcadeCaption(s, options.UltraHD4K), s, -1),
+            SystemItemAvailable(options.Availability, true, s), QStringLiteral("      arcade"));
+    int count = 0;
+    const auto order = ConsoleSystemsListOrder(1, count);
+    for (int i = 0; i < count; ++i) {
+        const int s = order[size_t(i)];
+        add(NewItem(SystemDisplayName(s), s + 9, s), SystemItemAvailable(options.Availability, false, s),
+            QStringLiteral("      ") + KindName(s).toLower());
+    }
+    list->setUpdatesEnabled(true);
+}
+
+void FillArcadeSystemsList(QListWidget *list, int first, int last)
+{
+    list->setUpdatesEnabled(false);
+    list->clear();
+    for (int s = std::max(first, 0); s <= std::min(last, ArcadeSystemCount - 1); ++s)
+        list->addItem(NewItem(GetArcadeSystemShortName(s), s, -1));
+    list->setUpdatesEnabled(true);
+}
+
+void FormatSystemsListCaptions(QListWidget *list)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *item = list->item(i);
+        item->setText(item->text().leftJustified(38, QLatin1Char(' ')));
+    }
+}
+
+bool IsArcadeSystemItem(const QListWidgetItem *item)
+{
+    return item && item->data(SystemItemRoles::StateImage).toInt() == -1;
+}
+
+bool IsArcadeSystemSelected(const QListWidget *list)
+{
+    const auto selected = list->selectedItems();
+    return !selected.isEmpty() && IsArcadeSystemItem(selected.first());
+}
+
+int GetSelectedSystemNumber(const QListWidget *list)
+{
+    const auto selected = list->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    const QListWidgetItem *item = selected.first();
+    return IsArcadeSystemItem(item) ? item->data(SystemItemRoles::Image).toInt()
+                                    : item->data(SystemItemRoles::StateImage).toInt();
+}
+
+int GetFocusedGameSystemNumber(const TEasyGameInfo *focused)
+{
+    return focused && focused->GameKind == 1 ? int(focused->ConsoleSystem) : -1;
+}
+
+QListWidgetItem *FindSystemItem(QListWidget *list, int number, bool allItems, bool matchConsole)
+{
+    const int role = matchConsole ? SystemItemRoles::StateImage : SystemItemRoles::Image;
+    bool anySearched = false;
+    for (int i = 0; i < list->count(); ++i) {
+        if (!allItems && list->isRowHidden(i))
+            continue;
+        anySearched = true;
+        if (list->item(i)->data(role).toInt() == number)
+            return list->item(i);
+    }
+    return anySearched ? list->item(0) : nullptr;
+}
+
+bool SelectGameSystemItem(QListWidget *list, const TEasyGameInfo *game, bool allItems)
+{
+    if (!game)
+        return false;
+    const bool console = game->GameKind == 1;
+    QListWidgetItem *item = FindSystemItem(list, console ? game->ConsoleSystem : game->ArcadeSystem, allItems, console);
+    if (!item)
+        return false;
+    list->setCurrentItem(item);
+    item->setSelected(true);
+    return true;
+}
+
+QString DescribeSystemItem(const QListWidgetItem *item, int listTag, QLabel *kindLabel, QLabel *nameLabel)
+{
+    if (!item)
+        return {};
+    QString name;
+    QString kind;
+    if (IsArcadeSystemItem(item)) {
+        kind = QStringLiteral("ARCADE");
+        name = ArcadeSystemTitle(listTag);
+    } else {
+        kind = KindName(listTag).toUpper();
+        name = SystemDisplayName(item->data(SystemItemRoles::StateImage).toInt());
+    }
+    if (kindLabel)
+        kindLabel->setText(kind);
+    if (nameLabel)
+        nameLabel->setText(name.toUpper());
+    return name;
+}
+
+void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem o(option);
+    initStyleOption(&o, index);
+    const bool ghosted = index.data(SystemItemRoles::Ghosted).toBool() || index.data(SystemItemRoles::Tag).toInt() == -1;
+    if (ghosted) {
+        // 0xA4A0A0 light, 0x323232 night (stored blue first)
+        const QColor ghost = NightModeEnabled ? QColor(0x32, 0x32, 0x32) : QColor(0xA0, 0xA0, 0xA4);
+        o.palette.setColor(QPalette::Text, ghost);
+        o.palette.setColor(QPalette::HighlightedText, ghost);
+        if (!o.icon.isNull()) {
+            const QPixmap pixmap = o.icon.pixmap(o.decorationSize);
+            QPixmap faded(pixmap.size());
+            faded.fill(Qt::transparent);
+            QPainter p(&faded);
+            p.setOpacity(0.25);
+            p.drawPixmap(0, 0, pixmap);
+            p.end();
+            o.icon = QIcon(faded);
+        }
+    }
+    const QString kind = index.data(SystemItemRoles::KindText).toString();
+    if (!kind.trimmed().isEmpty())
+        o.text += QLatin1Char('\n') + kind.trimmed();
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : nullptr;
+    if (style)
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
+    else
+        QStyledItemDelegate::paint(painter, option, index);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QListWidget>
+#include <QStyledItemDelegate>
+
+class QLabel;
+struct TEasyGameInfo;
+
+// Lists of systems shown by several windows (systems filters, played games, console settings):
+// filled the same way everywhere, drawn with the system's kind under its icon, and translated
+// between items and system numbers. An item carries its system in two roles: the arcade role
+// (0 "All Arcade Systems", 1..8 an arcade system, 9 + n a console system n, 9 "All Computer /
+// Console Systems") and the console role (-1 for arcade items, 0 for the console "All" item,
+// else the console system number).
+namespace SystemItemRoles {
+inline constexpr int Image = Qt::UserRole + 40;        // the arcade role above
+inline constexpr int StateImage = Qt::UserRole + 41;   // the console role above
+inline constexpr int Tag = Qt::UserRole + 42;          // -1: not available in a list with check boxes
+inline constexpr int Ghosted = Qt::UserRole + 43;      // drawn faded
+inline constexpr int KindText = Qt::UserRole + 44;     // "      arcade", "      console" ... (show-kind lists)
+}
+
+enum SystemAvailabilityTest {
+    SystemHasGamesList = 1,     // the system's games list exists
+    SystemHasPlayedGames = 2,   // its played-games file exists and is not empty
+};
+
+struct FillSystemsListOptions {
+    int Availability = SystemHasGamesList;
+    bool ShowKind = false;
+    bool GhostInsteadOfHide = true;
+    bool NoAllItems = false;
+    bool CheckBoxes = false;   // items get check boxes; unavailable ones the tag -1
+    bool UltraHD4K = false;
+};
+
+// The caption of an arcade system in a systems list ("HomeBrew MAME" for HBMAME ...).
+QString SystemsListArcadeCaption(int arcadeSystem, bool uhd4k);
+bool SystemItemAvailable(int test, bool arcade, int system);
+
+void FillSystemsList(QListWidget *list, const FillSystemsListOptions &options);
+// One item per arcade system first..last, captioned with its short name ("All Systems" for 0).
+void FillArcadeSystemsList(QListWidget *list, int first, int last);
+// Pads every caption with blanks to 38 characters.
+void FormatSystemsListCaptions(QListWidget *list);
+bool IsArcadeSystemItem(const QListWidgetItem *item);
+bool IsArcadeSystemSelected(const QListWidget *list);
+// -1 without a selection; the arcade system of an arcade item, the console system of another.
+int GetSelectedSystemNumber(const QListWidget *list);
+// The console system of a console or computer game, else -1 (also without a game).
+int GetFocusedGameSystemNumber(const TEasyGameInfo *focused);
+// The first item (in list order) whose console role (matchConsole) or arcade role equals number,
+// among all items or only the visible ones; the first item of the list when none matches;
+// nullptr when there is nothing to search.
+QListWidgetItem *FindSystemItem(QListWidget *list, int number, bool allItems, bool matchConsole);
+// Selects the item of the game's system; false without a game or when no item is found.
+bool SelectGameSystemItem(QListWidget *list, const TEasyGameInfo *game, bool allItems);
+// The system name of the item; kindLabel shows "ARCADE" or the system kind, nameLabel the name,
+// both in upper case. listTag is the system the caller keeps for the list (the selected one).
+QString DescribeSystemItem(const QListWidgetItem *item, int listTag, QLabel *kindLabel, QLabel *nameLabel);
+// Faded items at a quarter strength with grey text; the kind line under the icon for show-kind
+// lists.
+class SystemItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
