@@ -16,8 +16,12 @@ std::vector<int> TFormMain::FilterGames()
     if (!Games)
         return {};
     const bool grouped = GamesModel && GamesModel->IsGrouped();
-    if (GameFiltersUi)
+    if (GameFiltersUi) {
+        // The first pass after start-up comes after the settings are loaded.
+        if (!GameFiltersUi->Synced && !StartupInProgress)
+            GameFiltersUi->SyncFromSettings();
         return GameFiltersUi->FilterGames(*Games, grouped);
+    }
     const GameFilterState state = GameFilterStateFromMainIni(State.Settings.Main);
     return FilterGamesList(*Games, State.Settings.Filters, state, grouped);
 }

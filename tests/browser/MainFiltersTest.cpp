@@ -153,6 +153,6 @@ TEST(MainFilters, WindowPassReadsTheMainSettings)
     main.State.Settings.Main.HaveMiss = 1;
     EXPECT_EQ(Names(*main.Games, main.FilterGames()), QStringList({"galaxian", "pacman", "smb", "console"}));
     ASSERT_NE(main.GameFiltersUi, nullptr);
-    main.GameFiltersUi->ControlTypeKey = QStringLiteral("joy");
+    main.GameFiltersUi->FormArcadeFiltersExtra->ControlTypeKey = QStringLiteral("joy");
     EXPECT_EQ(Names(*main.Games, main.FilterGames()), QStringList({"console"})) << "no arcade game has joystick controls";
 }

@@ -1,0 +1,510 @@
+#include "app/ArcadeSystems.h"
+#include "app/DataPaths.h"
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TAdvOfficeRadioButtonEx.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TComboBox2Ex.h"
+#include "appearance/TEditEx.h"
+#include "appearance/TSpeedButtonEx.h"
+#include "browser/MainFilters.h"
+#include "browser/uArcadeFiltersExtra.h"
+#include "browser/uArcadeGamesFilter.h"
+#include "browser/uMain.h"
+#include "browser/uSelectFilterSystem.h"
+#include "catalogue/SystemListViews.h"
+#include "conscomp/uCommonCustom.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class ProgramFolderScope {
+public:
+    explicit ProgramFolderScope(const QString &folder) : old_(ProgramFolder) { ProgramFolder = folder; }
+    ~ProgramFolderScope() { ProgramFolder = old_; }
+
+private:
+    QString old_;
+};
+
+void WriteFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(path.left(path.lastIndexOf('/')));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(data);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The lines of one section as the file has them.
+QStringList Section(const QString &path, const char *name) { return IniFile(path).ReadSectionValues(QString::fromLatin1(name)); }
+
+// A main window in a fresh program folder, its filter windows driven by `drive`.
+struct Window {
+    QTemporaryDir dir;
+    ProgramFolderScope scope{dir.path() + QLatin1Char('/')};
+    TFormMain main;
+    int refreshes = 0;
+    Window()
+    {
+        main.StartupInProgress = false;
+        main.Refresher.ApplyFilters = [this] { ++refreshes; };
+    }
+    void Drive(std::function<void(QDialog *)> drive) { main.GameFiltersUi->BeforeModal = std::move(drive); }
+    TMainFilters &F() { return *main.GameFiltersUi; }
+};
+
+// Clicks a dialog button once the dialog runs.
+void ClickLater(QPushButton *button)
+{
+    QTimer::singleShot(0, button, [button] { button->click(); });
+}
+
+}   // namespace
+
+TEST(FilterWindows, GamesFiltersIniRoundTripOfEverySection)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("games_filters.ini");
+    GamesFilterSettings s;
+    auto flags = MachineTypeFlags(s);
+    for (size_t i = 0; i < flags.size(); ++i)
+        flags[i] = quint8(i % 2);
+    SetMachineTypeFlags(s, flags);
+    for (size_t i = 0; i < s.ArcadeSystemShown.size(); ++i)
+        s.ArcadeSystemShown[i] = quint8(i % 3 == 0);
+    for (size_t i = 0; i < s.ConsoleSystemShown.size(); ++i)
+        s.ConsoleSystemShown[i] = quint8(i % 2);
+    for (size_t i = 1; i < s.ArcadeQuick.size(); ++i)
+        s.ArcadeQuick[i] = quint8(i % 2);
+    for (size_t i = 1; i < s.ConsoleQuick.size(); ++i)
+        s.ConsoleQuick[i] = quint8(i % 5 == 0);
+    for (size_t i = 0; i < s.Miscellaneous.size(); ++i)
+        s.Miscellaneous[i] = MiscellaneousFilterKeys[i].defaultValue ? 0 : 1 + int(i % 3);
+    s.Thumbnails.ShowBorder = 1;
+    ASSERT_TRUE(SaveAllGamesFilterSettings(s, path));
+
+    GamesFilterSettings back;
+    LoadAllGamesFilterSettings(back, path, false);
+    EXPECT_EQ(MachineTypeFlags(back), MachineTypeFlags(s));
+    EXPECT_EQ(back.ArcadeSystemShown, s.ArcadeSystemShown);
+    EXPECT_EQ(back.ConsoleSystemShown, s.ConsoleSystemShown);
+    EXPECT_EQ(back.ArcadeQuick, s.ArcadeQuick);
+    EXPECT_EQ(back.ConsoleQuick, s.ConsoleQuick);
+    EXPECT_EQ(back.Miscellaneous, s.Miscellaneous);
+    EXPECT_EQ(back.Thumbnails.ShowBorder, 1);
+}
+
+TEST(FilterWindows, MiscellaneousApplyAndCancel)
+{
+    Window w;
+    GamesFilterSettings &f = w.main.State.Settings.Filters;
+    WriteFile(GetGamesFiltersIniFile(), "[ListFilter_Arcade]\r\nMAME=0\r\n[Keep]\r\na=b\r\n");
+    TFormArcadeFiltersExtra *dialog = w.F().FormArcadeFiltersExtra;
+    dialog->ControlTypeList = {{"joy", "Joystick"}, {"paddle", "Paddle"}};
+    dialog->SetControlTypeItems();
+    const size_t cocktail = MiscIndex("Cocktail");
+    const size_t mature = MiscIndex("CategoryMature");
+    const size_t cpu = MiscIndex("FilterMAMEGamesMainCPU");
+    struct Case {
+        const char *name;
+        std::function<void(TFormArcadeFiltersExtra *)> edit;
+        bool apply;
+        bool changed;
+    };
+    const QList<Case> cases = {
+        {"apply without a change", {}, true, false},
+        {"a list value", [&](auto *d) { d->ListOf(cocktail)->setCurrentIndex(2); }, true, true},
+        {"a category box", [&](auto *d) { d->BoxOf(mature)->SetChecked(false); }, true, true},
+        {"the control type", [](auto *d) { d->ControlType_New->setCurrentIndex(2); }, true, true},
+        {"only the main CPU switch", [&](auto *d) { d->BoxOf(cpu)->SetChecked(true); }, true, false},
+        {"default then cancel", [](auto *d) { d->ButtonDefaultOptionsClick(); }, false, false},
+    };
+    for (const Case &c : cases) {
+        const auto before = f.Miscellaneous;
+        const QString keyBefore = dialog->ControlTypeKey;
+        const QByteArray fileBefore = ReadFile(GetGamesFiltersIniFile());
+        const int refreshes = w.refreshes;
+        w.Drive([&](QDialog *) {
+            if (c.edit)
+                c.edit(dialog);
+            ClickLater(c.apply ? dialog->ButtonOk : dialog->ButtonCancel);
+        });
+        w.F().ButtonExtraFiltersClick();
+        EXPECT_EQ(dialog->ExtraFiltersChanged, c.changed) << c.name;
+        EXPECT_EQ(w.refreshes - refreshes, c.changed ? 1 : 0) << c.name;
+        if (c.apply) {
+            EXPECT_EQ(Section(GetGamesFiltersIniFile(), "Miscellaneous").size(), 40) << c.name << ": the section is written";
+            EXPECT_EQ(Section(GetGamesFiltersIniFile(), "ListFilter_Arcade"), QStringList{"MAME=0"}) << c.name;
+            EXPECT_EQ(Section(GetGamesFiltersIniFile(), "Keep"), QStringList{"a=b"}) << c.name;
+        } else {
+            EXPECT_EQ(f.Miscellaneous, before) << c.name;
+            EXPECT_EQ(dialog->ControlTypeKey, keyBefore) << c.name;
+            EXPECT_EQ(ReadFile(GetGamesFiltersIniFile()), fileBefore) << c.name << ": cancel writes nothing";
+            EXPECT_EQ(dialog->ControlValues(), before) << c.name << ": the controls are put back";
+            EXPECT_EQ(dialog->ControlType_New->currentIndex(), 2) << c.name;
+        }
+    }
+    EXPECT_EQ(f.MiscellaneousValue("Cocktail"), 2);
+    EXPECT_EQ(f.MiscellaneousValue("CategoryMature"), 0);
+    EXPECT_EQ(dialog->ControlTypeKey, "paddle");
+    EXPECT_EQ(w.F().CurrentFilterState().ControlTypeKey, "paddle");
+    EXPECT_FALSE(w.F().PanelFilterCPU->isHidden()) << "the CPU panel follows its switch";
+
+    // A key no longer in the controls file shows "List All" and stays until the next Apply.
+    dialog->ControlTypeList = {{"joy", "Joystick"}};
+    dialog->SetControlTypeItems();
+    EXPECT_EQ(dialog->ControlType_New->currentIndex(), 0);
+    EXPECT_EQ(dialog->ControlTypeKey, "paddle");
+}
+
+TEST(FilterWindows, DriverStatusApplyAndCancel)
+{
+    Window w;
+    MainIniSettings &m = w.main.State.Settings.Main;
+    TFormArcadeFiltersDriverStatus *dialog = w.F().FormArcadeFiltersDriverStatus;
+    w.Drive([&](QDialog *) {
+        dialog->StatusButtons[2]->SetChecked(true);
+        dialog->DriverStatusCategory->setCurrentIndex(3);
+        ClickLater(dialog->ButtonOk);
+    });
+    w.F().ButtonGameFilterDriverStatusClick();
+    EXPECT_EQ(m.DriverStatus, 2);
+    EXPECT_EQ(m.DriverStatusCategory, 3);
+    EXPECT_EQ(w.refreshes, 1);
+    EXPECT_EQ(w.F().CurrentFilterState().DriverStatusFilter, 2);
+
+    w.Drive([&](QDialog *) {
+        dialog->StatusButtons[4]->SetChecked(true);
+        dialog->DriverStatusCategory->setCurrentIndex(0);
+        ClickLater(dialog->ButtonCancel);
+    });
+    w.F().ButtonGameFilterDriverStatusClick();
+    EXPECT_EQ(m.DriverStatus, 2);
+    EXPECT_EQ(m.DriverStatusCategory, 3);
+    EXPECT_EQ(w.refreshes, 1);
+    EXPECT_TRUE(dialog->StatusButtons[2]->Checked()) << "cancel puts the applied status back";
+    EXPECT_EQ(dialog->DriverStatusCategory->currentIndex(), 3);
+
+    w.Drive([&](QDialog *) { ClickLater(dialog->ButtonOk); });
+    w.F().ButtonGameFilterDriverStatusClick();
+    EXPECT_EQ(w.refreshes, 1) << "apply without a change runs no pass";
+}
+
+TEST(FilterWindows, MachineTypeAndSystemsApplyAndCancel)
+{
+    Window w;
+    GamesFilterSettings &f = w.main.State.Settings.Filters;
+    MainIniSettings &m = w.main.State.Settings.Main;
+    WriteFile(GetGamesFiltersIniFile(), "[Miscellaneous]\r\nCocktail=2\r\n[ListFilter_ArcadeQuick]\r\nZiNc=1\r\n");
+    auto uncheckDaphne = [](QDialog *d) {
+        auto *dialog = static_cast<TFormSelectFilterSystemMega *>(d);
+        QListWidgetItem *daphne = FindSystemItem(dialog->SystemsListView, ArcadeSystemDaphne, true, false);
+        daphne->setCheckState(Qt::Unchecked);
+    };
+
+    const GamesFilterSettings before = f;
+    const QByteArray fileBefore = ReadFile(GetGamesFiltersIniFile());
+    w.Drive([&](QDialog *d) {
+        uncheckDaphne(d);
+        ClickLater(static_cast<TFormSelectFilterSystemMega *>(d)->ButtonCancel);
+    });
+    w.F().ButtonGameFilterMachineTypeSystemsMultiClick();
+    EXPECT_EQ(f.ArcadeSystemShown, before.ArcadeSystemShown) << "cancel leaves the settings";
+    EXPECT_EQ(ReadFile(GetGamesFiltersIniFile()), fileBefore);
+    EXPECT_EQ(w.refreshes, 0);
+
+    m.SystemQuickFilterEnabled = 1;
+    w.Drive([&](QDialog *d) {
+        uncheckDaphne(d);
+        ClickLater(static_cast<TFormSelectFilterSystemMega *>(d)->ButtonOk);
+    });
+    w.F().ButtonGameFilterMachineTypeSystemsMultiClick();
+    EXPECT_EQ(f.ArcadeSystemShown[ArcadeSystemDaphne], 0);
+    EXPECT_EQ(m.SystemQuickFilterEnabled, 0) << "the full selection replaces the quick one";
+    EXPECT_EQ(w.refreshes, 1);
+    const QString path = GetGamesFiltersIniFile();
+    EXPECT_EQ(IniFile(path).ReadInteger("ListFilter_Arcade", "Daphne", 1), 0);
+    EXPECT_EQ(Section(path, "Miscellaneous"), QStringList{"Cocktail=2"}) << "confirm writes only its sections";
+    EXPECT_EQ(Section(path, "ListFilter_ArcadeQuick"), QStringList{"ZiNc=1"});
+    EXPECT_EQ(IniFile(path).ReadSection("MachineType").size(), 8);
+
+    w.Drive([&](QDialog *d) { ClickLater(static_cast<TFormSelectFilterSystemMega *>(d)->ButtonOk); });
+    w.F().ButtonGameFilterMachineTypeSystemsMultiClick();
+    EXPECT_EQ(w.refreshes, 1) << "apply without a change runs no pass";
+}
+
+TEST(FilterWindows, SystemsSelectionResultsAndGroups)
+{
+    GamesFilterSettings s;
+    struct Case {
+        const char *name;
+        std::function<void(SystemsSelection &)> edit;
+        bool selection, panel;
+    };
+    const QList<Case> cases = {
+        {"nothing", {}, false, false},
+        {"an arcade and a console system", [](auto &w) { w.Arcade[2] = 0; w.Console[5] = 0; }, true, false},
+        {"a machine type", [](auto &w) { w.MachineTypes[6] = 0; }, true, false},
+        {"only the machines panel", [](auto &w) { w.MachineTypes[7] = 1; }, false, true},
+    };
+    for (const Case &c : cases) {
+        GamesFilterSettings settings = s;
+        SystemsSelection working = CurrentSystemsSelection(settings);
+        if (c.edit)
+            c.edit(working);
+        const SystemsApplyResult r = ApplySystemsSelection(working, settings);
+        EXPECT_EQ(r.SelectionChanged, c.selection) << c.name;
+        EXPECT_EQ(r.PanelChanged, c.panel) << c.name;
+        EXPECT_EQ(CurrentSystemsSelection(settings).Console, working.Console) << c.name;
+        EXPECT_EQ(MachineTypeFlags(settings), working.MachineTypes) << c.name;
+    }
+
+    // Groups: 0 arcade, 1 every kind, 2 console, 3 computer, 4 handheld; never an "All" entry.
+    for (int system = 1; system <= ConsoleSystemCount; ++system) {
+        const int kind = IsConsoleSystem(system) ? 2 : IsComputerSystem(system) ? 3 : IsHandheldSystem(system) ? 4 : -1;
+        for (int group = 0; group < 5; ++group)
+            EXPECT_EQ(SystemInGroup(group, false, system), group == kind || (group == 1 && kind > 0))
+                << system << " in " << group;
+    }
+    EXPECT_TRUE(SystemInGroup(0, true, ArcadeSystemZinc));
+    EXPECT_FALSE(SystemInGroup(0, true, 0));
+    EXPECT_FALSE(SystemInGroup(1, false, 0));
+
+    TFormSelectFilterSystemMega dialog(s);
+    dialog.CheckGroup(0, false);
+    EXPECT_EQ(dialog.Working.Arcade[0], 1) << "\"All Arcade Systems\" keeps its check";
+    for (int a = 1; a < ArcadeSystemCount; ++a)
+        EXPECT_EQ(dialog.Working.Arcade[size_t(a)], 0);
+    const int consoleAll = dialog.SystemsListView->row(FindSystemItem(dialog.SystemsListView, 0, true, true));
+    for (int type = 1; type <= 3; ++type) {
+        EXPECT_FALSE(dialog.SystemsListView->isRowHidden(consoleAll));
+        dialog.MachinesTypeList->item(type)->setCheckState(Qt::Unchecked);
+    }
+    EXPECT_TRUE(dialog.SystemsListView->isRowHidden(consoleAll)) << "hidden once no console kind is shown";
+    EXPECT_EQ(dialog.Working.MachineTypes[3], 0);
+    dialog.ButtonResetClick();
+    EXPECT_EQ(dialog.Working.Arcade, s.ArcadeSystemShown);
+}
+
+TEST(FilterWindows, QuickFilterApplyDisableAndRefuseEmpty)
+{
+    Window w;
+    GamesFilterSettings &f = w.main.State.Settings.Filters;
+    MainIniSettings &m = w.main.State.Settings.Main;
+    f.EnableMAMEMachinesFilterPanel = 1;
+    auto select = [](QDialog *d, int system, bool console) {
+        auto *dialog = static_cast<TFormSelectFilterSystemSimple *>(d);
+        FindSystemItem(dialog->ConsCompSystemsListView, system, true, console)->setSelected(true);
+    };
+    w.Drive([&](QDialog *d) {
+        select(d, ArcadeSystemMame, false);
+        select(d, 3, true);
+        ClickLater(static_cast<TFormSelectFilterSystemSimple *>(d)->ButtonOk);
+    });
+    w.F().ButtonSystemsQuickFilterClick();
+    EXPECT_EQ(m.SystemQuickFilterEnabled, 1);
+    EXPECT_EQ(f.ArcadeQuick[ArcadeSystemMame], 1);
+    EXPECT_EQ(f.ConsoleQuick[3], 1);
+    EXPECT_EQ(f.EnableMAMEMachinesFilterPanel, 0) << "the quick filter turns the machines panel off";
+    EXPECT_EQ(IniFile(GetGamesFiltersIniFile()).ReadInteger("ListFilter_ArcadeQuick", "MAME", 0), 1);
+    EXPECT_FALSE(IniFile(GetGamesFiltersIniFile()).SectionExists("Miscellaneous"));
+    EXPECT_EQ(w.refreshes, 1);
+
+    w.Drive([&](QDialog *d) {
+        auto *dialog = static_cast<TFormSelectFilterSystemSimple *>(d);
+        EXPECT_EQ(dialog->LabelSysTotalSelected->text(), "2 Systems Selected");
+        dialog->ConsCompSystemsListView->clearSelection();
+        EXPECT_EQ(dialog->LabelSysTotalSelected->text(), "0 Systems Selected") << "the count follows unselecting";
+        EXPECT_FALSE(dialog->ButtonOk->isEnabled());
+        ClickLater(dialog->ResetToMachineTypeSystemsMegaFilter);
+    });
+    w.F().ButtonSystemsQuickFilterClick();
+    EXPECT_EQ(m.SystemQuickFilterEnabled, 0);
+    EXPECT_EQ(f.ArcadeQuick[ArcadeSystemMame], 1) << "disabling keeps the quick selection";
+    EXPECT_EQ(w.refreshes, 2);
+
+    // Applying an empty selection is refused with a message; the window stays open.
+    GamesFilterSettings settings;
+    TFormSelectFilterSystemSimple dialog(settings, false);
+    dialog.ConsCompSystemsListView->clearSelection();
+    QTimer::singleShot(0, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    dialog.done(QDialog::Accepted);
+    EXPECT_EQ(dialog.result(), 0) << "not closed";
+    EXPECT_FALSE(settings.AnyQuickSystemSet());
+}
+
+TEST(FilterWindows, MameFiltersFileKeepsItsLineOrder)
+{
+    const QByteArray text =
+        "; filters\r\n[main]\r\nallgames=All Games\r\nsega=SEGA\r\nbiossets=BIOS Sets\r\ncapcom=Capcom\r\n"
+        "neogeo=Neo-Geo\r\nempty=Empty Family\r\n"
+        "[sega]\r\nmodel3=SEGA Model 3\r\nsystem16=System 16\r\nmodel1=SEGA Model 1\r\n"
+        "[capcom]\r\ncps2=CPS-2\r\ncps1=CPS-1\r\nsega=SEGA again\r\n[empty]\r\n";
+    MameFiltersTree tree;
+    ASSERT_EQ(ParseMameFiltersTree(text, tree), MameFiltersLoadResult::Ok);
+    QStringList shape;
+    for (const MameFilterGroup &group : tree.Groups) {
+        QStringList keys;
+        for (const MameFilterEntry &e : group.Entries)
+            keys << e.Key;
+        shape << group.Caption + ": " + keys.join(',');
+    }
+    EXPECT_EQ(shape, QStringList({"General: allgames,biossets,neogeo", "SEGA: sega,model3,system16,model1",
+                                  "Capcom: capcom,cps2,cps1,sega", "Empty Family: empty"}));
+    EXPECT_EQ(tree.Groups[1].Entries[0].Caption, "List All");
+    EXPECT_EQ(tree.EmptyFamilies, QStringList{"empty=Empty Family"});
+    EXPECT_EQ(MameFilterCaption(text, "cps1"), "CPS-1");
+    EXPECT_EQ(MameFilterCaption(text, "sega"), "SEGA") << "the first line of the key wins";
+
+    for (const QByteArray &bad : {QByteArray("[main]\r\n[sega]\r\nx=y\r\n"), QByteArray("[other]\r\na=b\r\n"), QByteArray()})
+        EXPECT_EQ(ParseMameFiltersTree(bad, tree), MameFiltersLoadResult::EmptyMain) << bad.constData();
+
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(LoadMameFiltersTree(MameFiltersFile(), tree), MameFiltersLoadResult::MissingFile);
+    EXPECT_TRUE(ArcadeFiltersButtonHint(MameFiltersFile(), "cps1").isEmpty()) << "no file: the hint stays";
+    QByteArray noEmptyFamily = text;
+    noEmptyFamily.replace("empty=Empty Family\r\n", "").replace("[empty]\r\n", "");
+    WriteFile(MameFiltersFile(), noEmptyFamily);
+    EXPECT_EQ(ArcadeFiltersButtonHint(MameFiltersFile(), "cps1"), "Selected MAME and arcade games filter\n -> CPS-1");
+    EXPECT_EQ(ArcadeFiltersButtonHint(MameFiltersFile(), "nokey"), "Selected MAME and arcade games filter");
+    EXPECT_TRUE(ArcadeFiltersButtonHint(MameFiltersFile(), "favorites").isEmpty());
+
+    // The window: both entries of a repeated key, and Apply without a selection cancels.
+    TFormArcadeGamesFilter window("sega", 2);
+    ASSERT_TRUE(window.LoadArcadeFiltersTree(MameFiltersFile()));
+    EXPECT_EQ(window.EntriesOfKey("sega").size(), 2);
+    EXPECT_EQ(window.FiltersListView->currentItem(), window.EntriesOfKey("sega").first());
+    window.FiltersListView->setCurrentItem(window.EntriesOfKey("cps2").first());
+    EXPECT_EQ(window.ChosenKey, "cps2");
+    EXPECT_TRUE(window.ButtonGoToCurrentFilter->isEnabled());
+    window.done(QDialog::Accepted);
+    EXPECT_EQ(window.ChosenKey, "cps2");
+    window.FiltersListView->clearSelection();
+    window.done(QDialog::Accepted);
+    EXPECT_EQ(window.ChosenKey, "cancel");
+}
+
+TEST(FilterWindows, ArcadeGamesFilterButtonSetsTheListKey)
+{
+    Window w;
+    MainIniSettings &m = w.main.State.Settings.Main;
+    WriteFile(MameFiltersFile(), "[main]\r\nallgames=All Games\r\ncps1=CPS-1\r\nchd=CHD Games\r\n");
+    auto choose = [&](const char *key, bool apply) {
+        w.Drive([&, key, apply](QDialog *d) {
+            auto *dialog = static_cast<TFormArcadeGamesFilter *>(d);
+            dialog->FiltersListView->setCurrentItem(dialog->EntriesOfKey(QString::fromLatin1(key)).first());
+            ClickLater(apply ? dialog->ButtonOk : dialog->ButtonCancel);
+        });
+        w.F().ButtonArcadeGamesFiltersClick();
+    };
+    choose("cps1", false);
+    EXPECT_EQ(m.ArcadeGames, "allgames");
+    EXPECT_EQ(w.refreshes, 0);
+    choose("cps1", true);
+    EXPECT_EQ(m.ArcadeGames, "cps1");
+    EXPECT_EQ(w.refreshes, 1);
+    EXPECT_EQ(w.F().ButtonArcadeGamesFilters->toolTip(), "Selected MAME and arcade games filter\n -> CPS-1");
+    choose("cps1", true);
+    EXPECT_EQ(w.refreshes, 1) << "the current key again changes nothing";
+
+    // The favourites filter remembers the key and gives it back; the key button waits meanwhile.
+    w.F().ToggleFavoritesFilter();
+    EXPECT_EQ(m.ArcadeGames, "favorites");
+    EXPECT_FALSE(w.F().ButtonArcadeGamesFilters->isEnabled());
+    w.F().ToggleFavoritesFilter();
+    EXPECT_EQ(m.ArcadeGames, "cps1");
+    EXPECT_TRUE(w.F().ButtonArcadeGamesFilters->isEnabled());
+    m.ArcadeGames_LastFilter = "chd";   // left over from an earlier run
+    w.F().ToggleFavoritesFilter();
+    EXPECT_EQ(m.ArcadeGames, "favorites") << "a stale memory never locks the favourites out";
+    EXPECT_EQ(w.refreshes, 4);
+}
+
+TEST(FilterWindows, ToolBarPopupsAndSearchField)
+{
+    Window w;
+    MainIniSettings &m = w.main.State.Settings.Main;
+    w.F().PopupGameFilterHaveMiss->actions()[2]->trigger();
+    EXPECT_EQ(m.HaveMiss, 2);
+    EXPECT_EQ(w.refreshes, 1);
+    w.F().PopupGameFilterHaveMiss->actions()[2]->trigger();
+    EXPECT_TRUE(w.F().PopupGameFilterHaveMiss->actions()[2]->isChecked());
+    EXPECT_EQ(w.refreshes, 1) << "the current item again changes nothing";
+    w.F().PopupGameFilterParentClone->actions()[1]->trigger();
+    EXPECT_EQ(m.ParentClone, 1);
+    EXPECT_EQ(w.refreshes, 2);
+
+    w.F().SearchFieldItems[9]->trigger();
+    EXPECT_EQ(m.SearchBarFilterIndex, 9);
+    EXPECT_EQ(w.F().LabelSearchGamesBy_ToolBar->text(), "Game Name");
+    // Typing waits for the keys to rest; Escape only clears the edit.
+    QTest::keyClicks(w.F().FilterGameTitle_ToolBar, "pac");
+    EXPECT_TRUE(w.F().SearchDelay->isActive());
+    QTest::keyClick(w.F().FilterGameTitle_ToolBar, Qt::Key_Escape);
+    EXPECT_TRUE(w.F().FilterGameTitle_ToolBar->text().isEmpty());
+    EXPECT_EQ(w.refreshes, 2);
+}
+
+TEST(FilterWindows, SystemsListFillAndLookUps)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    QListWidget list;
+    FillSystemsListOptions options;
+    options.CheckBoxes = true;
+    FillSystemsList(&list, options);
+    ASSERT_EQ(list.count(), 2 + 8 + ConsoleSystemCount);
+    EXPECT_EQ(list.item(0)->text(), "All Arcade Systems");
+    EXPECT_EQ(list.item(1)->text(), "All Computer / Console Systems");
+    EXPECT_EQ(list.item(1)->data(SystemItemRoles::StateImage).toInt(), 0);
+    for (int a = 1; a < ArcadeSystemCount; ++a) {
+        EXPECT_EQ(list.item(1 + a)->data(SystemItemRoles::Image).toInt(), a);
+        EXPECT_EQ(list.item(1 + a)->data(SystemItemRoles::Tag).toInt(), -1) << "no games list: unavailable";
+    }
+    EXPECT_EQ(list.item(2 + ArcadeSystemHbmame - 1)->text(), "HomeBrew MAME");
+    EXPECT_EQ(SystemsListArcadeCaption(ArcadeSystemSupermodel, false), "Supermodel SEGA Mod3l");
+    EXPECT_EQ(SystemsListArcadeCaption(ArcadeSystemSupermodel, true), "Supermodel SEGA Model 3");
+    QStringList consoles;
+    for (int i = 10; i < list.count(); ++i)
+        consoles << list.item(i)->text();
+    EXPECT_LT(consoles.indexOf("Commodore 64"), consoles.indexOf("Commodore 128"));
+
+    list.setCurrentItem(FindSystemItem(&list, 3, true, true));
+    EXPECT_EQ(GetSelectedSystemNumber(&list), 3);
+    EXPECT_FALSE(IsArcadeSystemSelected(&list));
+    list.setCurrentItem(FindSystemItem(&list, ArcadeSystemZinc, true, false));
+    EXPECT_EQ(GetSelectedSystemNumber(&list), ArcadeSystemZinc);
+    EXPECT_TRUE(IsArcadeSystemSelected(&list));
+    EXPECT_EQ(FindSystemItem(&list, 999, true, true), list.item(0)) << "an unknown number gives the first item";
+    for (int i = 0; i < list.count(); ++i)
+        list.setRowHidden(i, true);
+    EXPECT_EQ(FindSystemItem(&list, 3, false, true), nullptr) << "no visible item to search";
+    QListWidget empty;
+    EXPECT_EQ(FindSystemItem(&empty, 3, true, true), nullptr);
+    FormatSystemsListCaptions(&list);
+    EXPECT_EQ(list.item(0)->text().size(), 38);
+}
