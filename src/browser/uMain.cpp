@@ -136,7 +136,13 @@ void TFormMain::ShowMainWindow() { show(); }
 
 void TFormMain::MinimizeWindow() { showMinimized(); }
 
-void TFormMain::RestoreWindow() { showNormal(); }
+void TFormMain::RestoreWindow()
+{
+    // Brings back a window the run minimised, keeping it maximised when it was; a window that
+    // was never shown stays hidden.
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+}
 
 void TFormMain::BringToFrontAndFocus()
 {
