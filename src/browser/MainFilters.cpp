@@ -236,11 +236,14 @@ void TMainFilters::SaveFiltersSection(bool (*save)(const GamesFilterSettings &, 
 void TMainFilters::RunModal(QDialog *dialog, QWidget *button)
 {
     // Under the button, kept on the screen.
-    dialog->adjustSize();
+    if (!dialog->testAttribute(Qt::WA_Resized))
+        dialog->adjustSize();
     QPoint at = button && button->isVisible() ? button->mapToGlobal(QPoint(10, button->height() + 4))
                                               : w_->mapToGlobal(QPoint(40, 60));
     if (const QScreen *screen = w_->screen()) {
         const QRect area = screen->availableGeometry();
+        if (dialog->width() > area.width() || dialog->height() > area.height())
+            dialog->resize(std::min(dialog->width(), area.width()), std::min(dialog->height(), area.height() - 40));
         at.setX(std::max(area.left(), std::min(at.x(), area.right() - dialog->width())));
         at.setY(std::max(area.top(), std::min(at.y(), area.bottom() - dialog->height())));
     }
@@ -692,6 +695,7 @@ void TMainFilters::BuildSearchBar(QHBoxLayout *row)
             [this] { PopupMenuBelowControl(ButtonFilterControls_ToolBar, PopupSearchBarControlsFilter); });
     connect(ButtonFilterTitleSettings_ToolBar, &TSpeedButtonEx::clicked, this,
             [this] { PopupMenuBelowControl(ButtonFilterTitleSettings_ToolBar, PopupFilterGameTitle); });
+    LayoutToolBarSearchPanel();
 }
 
 void TMainFilters::LayoutToolBarSearchPanel()

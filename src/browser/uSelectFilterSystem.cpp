@@ -162,23 +162,23 @@ TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &se
 
     MachinesTypeList = new QListWidget(this);
     MachinesTypeList->setObjectName(QStringLiteral("MachinesTypeList"));
-    MachinesTypeList->setViewMode(QListView::IconMode);
+    MachinesTypeList->setViewMode(QListView::ListMode);
     MachinesTypeList->setFlow(QListView::LeftToRight);
     MachinesTypeList->setWrapping(true);
     MachinesTypeList->setResizeMode(QListView::Adjust);
-    MachinesTypeList->setGridSize(QSize(260, 44));
+    MachinesTypeList->setGridSize(QSize(UltraHD4KMode ? 720 : 300, UltraHD4KMode ? 88 : 40));
     MachinesTypeList->setIconSize(QSize(32, 32));
     MachinesTypeList->setItemDelegate(new SystemItemDelegate(MachinesTypeList));
-    MachinesTypeList->setFixedHeight(2 * 44 + 8);
+    MachinesTypeList->setFixedHeight(2 * (UltraHD4KMode ? 88 : 40) + 8);
     main->addWidget(MachinesTypeList);
 
     SystemsListView = new QListWidget(this);
     SystemsListView->setObjectName(QStringLiteral("SystemsListView"));
-    SystemsListView->setViewMode(QListView::IconMode);
+    SystemsListView->setViewMode(QListView::ListMode);
     SystemsListView->setFlow(QListView::LeftToRight);
     SystemsListView->setWrapping(true);
     SystemsListView->setResizeMode(QListView::Adjust);
-    SystemsListView->setGridSize(QSize(200, 40));
+    SystemsListView->setGridSize(QSize(UltraHD4KMode ? 380 : 240, UltraHD4KMode ? 68 : 36));
     SystemsListView->setIconSize(QSize(32, 32));
     SystemsListView->setItemDelegate(new SystemItemDelegate(SystemsListView));
     SystemsListView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -243,7 +243,7 @@ TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &se
     FillSystemsList(SystemsListView, options);
     filling_ = false;
     ButtonResetClick();
-    resize(UltraHD4KMode ? 2000 : 1100, UltraHD4KMode ? 1400 : 640);
+    resize(UltraHD4KMode ? 2000 : 1300, UltraHD4KMode ? 1400 : 740);
 }
 
 void TFormSelectFilterSystemMega::ButtonResetClick()

@@ -2,7 +2,9 @@
 
 #include "app/ArcadeSystems.h"
 #include "app/DataPaths.h"
+#include "app/DisplaySettings.h"
 #include "app/Globals.h"
+#include "app/SharedTables.h"
 #include "catalogue/GamesListItems.h"
 #include "conscomp/uCommonCustom.h"
 
@@ -116,6 +118,43 @@ void FillArcadeSystemsList(QListWidget *list, int first, int last)
     list->setUpdatesEnabled(true);
 }
 
+void FillImageCategoriesList(QListWidget *list, const ImageAppearance &appearance, bool hide, bool checkBoxes)
+{
+    list->setUpdatesEnabled(false);
+    list->clear();
+    for (int c = 0; c < ImageCategoryCount; ++c) {
+        auto *item = NewItem(QString(), c, -1);
+        item->setToolTip(QString::fromLatin1(ImageCategoryTable[c].DisplayName));
+        item->setData(SystemItemRoles::Tag, appearance.BackgroundColor[size_t(c)]);
+        list->addItem(item);
+        const bool enabled = appearance.Enabled[size_t(c)] != 0;
+        if (checkBoxes) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(enabled ? Qt::Checked : Qt::Unchecked);
+        }
+        if (!enabled) {
+            item->setData(SystemItemRoles::Ghosted, true);
+            if (hide && !checkBoxes)
+                list->setRowHidden(c, true);
+        }
+    }
+    list->setUpdatesEnabled(true);
+}
+
+void FillScreenshotLayoutsList(QListWidget *list, const ImageAppearance &appearance)
+{
+    list->setUpdatesEnabled(false);
+    list->clear();
+    for (int layout = 0; layout < ScreenshotLayoutCount; ++layout) {
+        if (layout > 0 && !appearance.LayoutVisible[size_t(layout)])
+            continue;
+        auto *item = NewItem(QString(), layout, -1);
+        item->setToolTip(QString::fromLatin1(ScreenshotLayoutTable[layout].Name));
+        list->addItem(item);
+    }
+    list->setUpdatesEnabled(true);
+}
+
 void FormatSystemsListCaptions(QListWidget *list)
 {
     for (int i = 0; i < list->count(); ++i) {
@@ -203,8 +242,8 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     initStyleOption(&o, index);
     const bool ghosted = index.data(SystemItemRoles::Ghosted).toBool() || index.data(SystemItemRoles::Tag).toInt() == -1;
     if (ghosted) {
-        // 0xA4A0A0 light, 0x323232 night (stored blue first)
-        const QColor ghost = NightModeEnabled ? QColor(0x32, 0x32, 0x32) : QColor(0xA0, 0xA0, 0xA4);
+        // Dimmed, yet readable on the list's own background in both modes.
+        const QColor ghost = NightModeEnabled ? QColor(0x70, 0x70, 0x70) : QColor(0xA0, 0xA0, 0xA4);
         o.palette.setColor(QPalette::Text, ghost);
         o.palette.setColor(QPalette::HighlightedText, ghost);
         if (!o.icon.isNull()) {

@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 
 class QLabel;
+struct ImageAppearance;
 struct TEasyGameInfo;
 
 // Lists of systems shown by several windows (systems filters, played games, console settings):
@@ -41,6 +42,12 @@ bool SystemItemAvailable(int test, bool arcade, int system);
 void FillSystemsList(QListWidget *list, const FillSystemsListOptions &options);
 // One item per arcade system first..last, captioned with its short name ("All Systems" for 0).
 void FillArcadeSystemsList(QListWidget *list, int first, int last);
+// One item per image category 0..16 without captions: the arcade role is the category, the tag
+// its background colour. A disabled category is faded, and hidden too with hide in a list without
+// check boxes; with check boxes every enabled category is checked.
+void FillImageCategoriesList(QListWidget *list, const ImageAppearance &appearance, bool hide, bool checkBoxes);
+// Layout 0 and every enabled layout of 1..26, the arcade role being the layout number.
+void FillScreenshotLayoutsList(QListWidget *list, const ImageAppearance &appearance);
 // Pads every caption with blanks to 38 characters.
 void FormatSystemsListCaptions(QListWidget *list);
 bool IsArcadeSystemItem(const QListWidgetItem *item);

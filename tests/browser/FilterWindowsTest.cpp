@@ -2,6 +2,8 @@
 #include "app/DataPaths.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
+#include "app/DisplaySettings.h"
+#include "app/SharedTables.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TAdvOfficeRadioButtonEx.h"
 #include "appearance/TBitBtnEx.h"
@@ -507,4 +509,25 @@ TEST(FilterWindows, SystemsListFillAndLookUps)
     EXPECT_EQ(FindSystemItem(&empty, 3, true, true), nullptr);
     FormatSystemsListCaptions(&list);
     EXPECT_EQ(list.item(0)->text().size(), 38);
+}
+
+TEST(FilterWindows, ImageCategoryAndLayoutLists)
+{
+    ImageAppearance appearance;
+    appearance.Enabled[3] = 0;
+    appearance.BackgroundColor[5] = 0x123456;
+    appearance.LayoutVisible[4] = 0;
+    QListWidget list;
+    FillImageCategoriesList(&list, appearance, true, false);
+    ASSERT_EQ(list.count(), ImageCategoryCount);
+    EXPECT_TRUE(list.isRowHidden(3)) << "a disabled category is hidden";
+    EXPECT_EQ(list.item(5)->data(SystemItemRoles::Tag).toInt(), 0x123456);
+    FillImageCategoriesList(&list, appearance, true, true);
+    EXPECT_FALSE(list.isRowHidden(3)) << "with check boxes it stays, unchecked and faded";
+    EXPECT_EQ(list.item(3)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(list.item(3)->data(SystemItemRoles::Ghosted).toBool());
+    EXPECT_EQ(list.item(4)->checkState(), Qt::Checked);
+    FillScreenshotLayoutsList(&list, appearance);
+    EXPECT_EQ(list.count(), ScreenshotLayoutCount - 1);
+    EXPECT_EQ(list.item(4)->data(SystemItemRoles::Image).toInt(), 5);
 }
