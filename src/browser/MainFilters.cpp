@@ -276,6 +276,8 @@ void TMainFilters::BuildToolBar()
     IL_ToolBarButtons = new TImageList(QSize(size.icon, size.iconHeight), this);
     auto *column = new QWidget(w_->PanelToolBar);
     column->setObjectName(QStringLiteral("ToolBarArea"));
+    // The buttons never hold the window wider than the user makes it; the last ones are cut off.
+    column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(1);
