@@ -17,9 +17,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -59,7 +61,8 @@ public:
         line += key;
         line += '=';
         line += value;
-        const QByteArray where = section + '\n' + key;
+        // The two names are shared, not copied, into the key.
+        const Key where{section, key};
         const auto k = keys_.constFind(where);
         if (k != keys_.cend()) {
             s.lines[size_t(*k)] = std::move(line);
@@ -68,10 +71,7 @@ public:
         keys_.insert(where, int(s.lines.size()));
         s.lines.push_back(std::move(line));
     }
-    bool HasKey(const QByteArray &section, const QByteArray &key) const
-    {
-        return keys_.contains(section + '\n' + key);
-    }
+    bool HasKey(const QByteArray &section, const QByteArray &key) const { return keys_.contains(Key{section, key}); }
     QByteArray Text() const
     {
         qsizetype size = 0;
@@ -98,7 +98,12 @@ private:
     };
     std::vector<Section> sections_;
     QHash<QByteArray, int> index_;   // section name -> place
-    QHash<QByteArray, int> keys_;    // section "\n" key -> line of its section
+    struct Key {
+        QByteArray section, key;
+        bool operator==(const Key &o) const { return section == o.section && key == o.key; }
+        friend size_t qHash(const Key &k, size_t seed = 0) { return qHashMulti(seed, k.section, k.key); }
+    };
+    QHash<Key, int> keys_;   // section and key -> line of its section
 };
 
 enum Pass { DevicePass = 1, BiosPass = 2, ParentPass = 3, GamePass = 4 };
@@ -112,10 +117,38 @@ inline bool StartsWith(QByteArrayView line, const char (&prefix)[N])
     return line.size() >= qsizetype(N - 1) && std::memcmp(line.data(), prefix, N - 1) == 0;
 }
 
+// On lines this short a search by first character beats a general substring search.
 template <size_t N>
 inline bool Contains(QByteArrayView line, const char (&text)[N])
 {
-    return memmem(line.data(), size_t(line.size()), text, N - 1) != nullptr;
+    return std::string_view(line.data(), size_t(line.size())).find(std::string_view(text, N - 1))
+           != std::string_view::npos;
+}
+
+std::string_view View(QByteArrayView v) { return std::string_view(v.data(), size_t(v.size())); }
+
+// The decoded text as a view: the text itself when it needs no decoding (almost always),
+// otherwise `store`, which then holds the decoded text (and is no longer null).
+QByteArrayView DecodedXmlText(QByteArrayView text, QByteArray &store)
+{
+    const bool trimmed = text.isEmpty() || (uchar(text.front()) > ' ' && uchar(text.back()) > ' ');
+    if (trimmed && !text.contains('&'))
+        return text;
+    store = DecodeXmlText(text);
+    if (store.isNull())
+        store = QByteArray("", 0);
+    return store;
+}
+
+// The name with ".chd" after it, kept in `store`.
+QByteArrayView WithChd(QByteArrayView name, QByteArray &store)
+{
+    QByteArray out;
+    out.reserve(name.size() + 4);
+    out += name;
+    out += ".chd";
+    store = std::move(out);
+    return store;
 }
 
 QString Latin(QByteArrayView v) { return QString::fromLatin1(v); }
@@ -234,17 +267,37 @@ private:
     bool displaySeen_ = false, mainCpuSeen_ = false, discreteSeen_ = false;
     bool memcardSeen_ = false, softlistHeader_ = false, descriptionWritten_ = false, hasRoms_ = false;
     bool biossetSeen_ = false, collisionReported_ = false;
-    std::unordered_set<std::string> duplicateKeys_;
-    std::string keyBuffer_;
+    // The machine's ROMs so far by name, CRC-32 and SHA-1: views into the machine's lines, or
+    // into decodedNames_ for a name that needed decoding. Searched in place while there are few.
+    struct RomKey {
+        std::string_view name, crc, sha1;
+        bool operator==(const RomKey &o) const { return name == o.name && crc == o.crc && sha1 == o.sha1; }
+    };
+    struct RomKeyHash {
+        size_t operator()(const RomKey &k) const
+        {
+            const std::hash<std::string_view> h;
+            return (h(k.name) * 31 + h(k.crc)) * 31 + h(k.sha1);
+        }
+    };
+    bool RepeatedRom(const RomKey &key);
+    void ClearRomKeys();
+    std::vector<RomKey> romKeys_;
+    std::unordered_set<RomKey, RomKeyHash> romKeySet_;
+    std::deque<QByteArray> decodedNames_;
     QHash<QByteArray, QByteArray> collisionCrcs_;   // crc -> the SHA-1 first seen with it
     std::vector<QByteArray> ramLines_;
-    std::vector<QByteArray> sectionRows_;   // the machine's ROM rows
+    // The machine's ROM rows, one after the other in one buffer (no allocation per row), and
+    // where each row is in it.
+    QByteArray sectionText_;
+    std::vector<std::pair<qsizetype, qsizetype>> sectionRows_;
+    std::vector<QByteArrayView> sectionViews_;
 
     // Whole-parse lists.
     std::unique_ptr<StreamedListFile> romRows_, statusLines_;
     bool romSectionWritten_ = false;
     ListFileText sampleList_, mainCpuList_, ramSizeList_, memcardList_, softList_, collisionList_;
-    QHash<QByteArray, std::vector<QByteArray>> deviceRows_;
+    QHash<QByteArray, QByteArray> deviceRows_;   // each device's rows, each ended by "\n"
     QHash<QByteArray, qint64> deviceSizes_;
     QSet<QByteArray> biosRomKeys_;
     QSet<QByteArray> biosNames_;   // keys of "_biossets.ini" "Descriptions"
@@ -340,6 +393,7 @@ void ListXmlReader::OpenMachine(Pass pass, QByteArrayView t, quint8 flags)
     ramLines_.assign(1, QByteArray("default="));
     displaySeen_ = mainCpuSeen_ = discreteSeen_ = false;
     sectionRows_.clear();
+    sectionText_.resize(0);   // keeps the buffer
     memcardSeen_ = softlistHeader_ = descriptionWritten_ = hasRoms_ = false;
     biossetSeen_ = collisionReported_ = false;
     collisionCrcs_.clear();
@@ -463,18 +517,26 @@ void ListXmlReader::WriteRomSection()
     if (sectionRows_.empty())
         return;
     if (s_.Version >= 177) {
-        std::vector<QByteArrayView> views(sectionRows_.begin(), sectionRows_.end());
-        const std::vector<qsizetype> flagged = Crc32CollisionRows(views);
-        for (qsizetype i : flagged)
-            SetRomRecordFlag(sectionRows_[size_t(i)], RomFlag::CrcShared, true);
+        sectionViews_.clear();
+        for (const auto &[at, size] : sectionRows_)
+            sectionViews_.emplace_back(sectionText_.constData() + at, size);
+        const std::vector<qsizetype> flagged = Crc32CollisionRows(sectionViews_);
+        char *text = sectionText_.data();
+        for (qsizetype i : flagged) {
+            // The CRC-shared flag digit; rows are never shorter than their digits.
+            const auto &[at, size] = sectionRows_[size_t(i)];
+            if (size > 1 + RomFlag::CrcShared)
+                text[at + 1 + RomFlag::CrcShared] = '1';
+        }
     }
     if (romSectionWritten_)
         romRows_->AddLine(QByteArrayView());
     romSectionWritten_ = true;
     romRows_->AddLine('[' + set_ + ']');
-    for (const QByteArray &row : sectionRows_)
-        romRows_->AddLine(row);
+    for (const auto &[at, size] : sectionRows_)
+        romRows_->AddLine(QByteArrayView(sectionText_.constData() + at, size));
     sectionRows_.clear();
+    sectionText_.resize(0);
 }
 
 bool ListXmlReader::CollisionTest(QByteArrayView crc, QByteArrayView sha1)
@@ -493,14 +555,35 @@ bool ListXmlReader::CollisionTest(QByteArrayView crc, QByteArrayView sha1)
     return true;
 }
 
+bool ListXmlReader::RepeatedRom(const RomKey &key)
+{
+    if (romKeySet_.empty()) {
+        if (std::find(romKeys_.begin(), romKeys_.end(), key) != romKeys_.end())
+            return true;
+        romKeys_.push_back(key);
+        if (romKeys_.size() > 32)
+            romKeySet_.insert(romKeys_.begin(), romKeys_.end());
+        return false;
+    }
+    return !romKeySet_.insert(key).second;
+}
+
+void ListXmlReader::ClearRomKeys()
+{
+    romKeys_.clear();
+    romKeySet_.clear();
+    decodedNames_.clear();
+}
+
 void ListXmlReader::RomRow(QByteArrayView line, bool disk)
 {
     const int setClass = SetClassOf(currentPass_);
-    QByteArray name = DecodeXmlText(XmlAttribute(line, "name"));
+    QByteArray nameStore, mergeStore;
+    QByteArrayView name = DecodedXmlText(XmlAttribute(line, "name"), nameStore);
     const QByteArrayView crc = XmlAttribute(line, "crc");
     QByteArrayView hash = XmlAttribute(line, "sha1");
     const bool optional = Contains(line, R"(optional="yes")");
-    QByteArray merge = DecodeXmlText(XmlAttribute(line, "merge"));
+    QByteArrayView merge = DecodedXmlText(XmlAttribute(line, "merge"), mergeStore);
     QByteArrayView region;
     int kind = setClass;
 
@@ -508,22 +591,22 @@ void ListXmlReader::RomRow(QByteArrayView line, bool disk)
         if (s_.Version >= 130
             && (driverStem_ == "segas24" || driverStem_ == "decocass" || driverStem_ == "ksys573"))
             region = XmlAttribute(line, "region");
-        keyBuffer_.assign(name.constData(), size_t(name.size()));
-        keyBuffer_ += " == ";
-        keyBuffer_.append(crc.data(), size_t(crc.size()));
-        keyBuffer_ += " == ";
-        keyBuffer_.append(hash.data(), size_t(hash.size()));
-        if (!duplicateKeys_.insert(keyBuffer_).second)
+        if (!nameStore.isNull()) {
+            // The key must outlive this line.
+            decodedNames_.push_back(nameStore);
+            name = decodedNames_.back();
+        }
+        if (RepeatedRom(RomKey{View(name), View(crc), View(hash)}))
             return;
     } else {
         region = XmlAttribute(line, "region");
         kind = 12 + setClass;
         rec_.HasChd = 1;
         if (!EndsWithNoCase(name, ".chd"))
-            name += ".chd";
+            name = WithChd(name, nameStore);
         // A disk without a merge name stays without one.
         if (!merge.isEmpty() && !EndsWithNoCase(merge, ".chd"))
-            merge += ".chd";
+            merge = WithChd(merge, mergeStore);
         if (hash.isEmpty())
             hash = XmlAttribute(line, "md5");
     }
@@ -585,21 +668,24 @@ void ListXmlReader::RomRow(QByteArrayView line, bool disk)
         kind = ClassifyRomEntry(kind, region, driverStem_, &mediaType);
 
     if (EqualsNoCase(merge, name))
-        merge.clear();
-    QByteArray row;
-    row.reserve(160);
+        merge = {};
+    QByteArray &row = sectionText_;
+    const qsizetype rowStart = row.size();
     AppendRomRecordLine(row, kind, crcShared, disk, name, crc, sizeText, hash, Contains(line, R"(status="baddump")"),
                         merged);
     AppendRecordTag(row, "parentname", merge);
     if (disk && optional)
         row += "<optional>1/>";
     AppendRecordTag(row, "mediatype_tag", mediaType);
+    sectionRows_.emplace_back(rowStart, row.size() - rowStart);
 
-    if (setClass == DeviceClass)
-        deviceRows_[set_].push_back(row);
-    else if (setClass == BiosClass)
+    if (setClass == DeviceClass) {
+        QByteArray &rows = deviceRows_[set_];
+        rows += QByteArrayView(row.constData() + rowStart, row.size() - rowStart);
+        rows += '\n';
+    } else if (setClass == BiosClass) {
         biosRomKeys_.insert(biosKey);
-    sectionRows_.push_back(std::move(row));
+    }
     hasRoms_ = true;
 }
 
@@ -623,8 +709,16 @@ void ListXmlReader::DeviceRef(QByteArrayView line)
     deviceSets_.WriteString(rec_.SetName, Utf8(device), u"1"_s);
     QByteArray tag;
     AppendRecordTag(tag, "devicename", device);
-    for (const QByteArray &row : *rows)
-        sectionRows_.push_back(row + tag);
+    const char *p = rows->constData();
+    const char *const end = p + rows->size();
+    while (p < end) {
+        const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        const qsizetype rowStart = sectionText_.size();
+        sectionText_ += QByteArrayView(p, nl - p);
+        sectionText_ += tag;
+        sectionRows_.emplace_back(rowStart, sectionText_.size() - rowStart);
+        p = nl + 1;
+    }
 }
 
 void ListXmlReader::Display(QByteArrayView line)
@@ -901,7 +995,7 @@ void ListXmlReader::CloseMachine(Pass pass)
     }
     }
     WriteRomSection();
-    duplicateKeys_.clear();
+    ClearRomKeys();
     EndRamOptions();
 }
 

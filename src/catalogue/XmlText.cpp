@@ -143,28 +143,25 @@ QString ExtractLastUrlSegment(const QString &text)
 
 namespace {
 
-// Where name=" first occurs in the line (the first place where the name is followed by =" is
-// the first place of the name with =" joined to it), or -1. One search of the joined needle: the
-// readers ask this several million times per output.
+// Where name=" first occurs in the line, or -1. The first place where the name is followed by
+// =" is the first place where an =" is preceded by the name, and a line holds only a few "=":
+// they are found with memchr and checked, which costs less than a substring search on lines as
+// short as these. The readers ask this several million times per output.
 qsizetype FindAttribute(QByteArrayView line, QByteArrayView name)
 {
-    char needle[64];
+    const char *const data = line.data();
+    const qsizetype size = line.size();
     const qsizetype n = name.size();
-    if (n + 2 > qsizetype(sizeof needle)) {
-        for (qsizetype from = 0;;) {
-            const qsizetype at = line.indexOf(name, from);
-            if (at < 0)
-                return -1;
-            if (at + n + 1 < line.size() && line[at + n] == '=' && line[at + n + 1] == '"')
-                return at;
-            from = at + 1;
-        }
+    for (qsizetype from = n; from < size;) {
+        const void *hit = std::memchr(data + from, '=', size_t(size - from));
+        if (!hit)
+            return -1;
+        const qsizetype eq = static_cast<const char *>(hit) - data;
+        if (eq + 1 < size && data[eq + 1] == '"' && std::memcmp(data + eq - n, name.data(), size_t(n)) == 0)
+            return eq - n;
+        from = eq + 1;
     }
-    std::memcpy(needle, name.data(), size_t(n));
-    needle[n] = '=';
-    needle[n + 1] = '"';
-    const void *hit = memmem(line.data(), size_t(line.size()), needle, size_t(n + 2));
-    return hit ? static_cast<const char *>(hit) - line.data() : -1;
+    return -1;
 }
 
 }   // namespace

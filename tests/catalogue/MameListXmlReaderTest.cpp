@@ -172,10 +172,12 @@ TEST(MameListXmlReader, OlderBuildsAndUnusualLines)
     EXPECT_TRUE(oldVideo.contains("<ctrl>doublejoy/><btn>3/><scrtype>1/><scrorient>1/><scrres>240x320/><scrrefresh>60.000000/>"))
         << "the first of <video> and <display> counts: " << oldVideo.toStdString();
     EXPECT_TRUE(oldVideo.contains("<drvstat>2/>") && oldVideo.contains("<clrstat>1/>") && oldVideo.contains("<cocktailstat>2/><sta>0/>"));
-    EXPECT_TRUE(oldVideo.contains("<size>2048/>")) << "a repeated ROM row is dropped and not counted";
+    EXPECT_TRUE(oldVideo.contains("<size>2064/>")) << "a repeated ROM row is dropped and not counted";
     EXPECT_EQ(Section(p->File("mame.zvrom"), "oldvideo"),
               (QList<QByteArray>{"000000<name>a.bin/><crc>11111111/><sha1>1111111111111111111111111111111111111111/><size>1024/>",
-                                 "000010<name>b.bin/><crc>22222222/><sha1>2222222222222222222222222222222222222222/><size>1024/>"}));
+                                 "000010<name>b.bin/><crc>22222222/><sha1>2222222222222222222222222222222222222222/><size>1024/>",
+                                 // repeated by its decoded name, however it was written
+                                 "000000<name>c&d.bin/><crc>33333333/><sha1>3333333333333333333333333333333333333333/><size>16/>"}));
 
     const QByteArray newScreen = ValueOf(Section(zv, "newscreen"), "newscreen");
     EXPECT_TRUE(newScreen.contains("<ctrl>doublejoy,joy8way,vjoy2way,buttons,dial/><btn>7/><scrorient>1/><scrres>288x224/><scrrefresh>60/>"))
