@@ -2,15 +2,31 @@
 
 #include "browser/GamesListModel.h"
 
+#include "browser/GamesListColumns.h"
+
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
 
-namespace {
-
-// Default widths of the games-list columns.
-constexpr int kColumnWidths[GamesListColumnCount] = {280, 45, 160, 75, 75, 80, 160, 90, 90, 75, 100, 75,
-                                                     60, 70, 50, 55, 60, 50, 80, 80, 130, 80, 100, 50};
-
-}  // namespace
+// Every row has the height of the icon size choice; the title may wrap onto a second line.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int RowHeight = 28;
+    int CaptionLines = 1;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(RowHeight, CaptionLines * option.fontMetrics.height() + 4));
+        return size;
+    }
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (CaptionLines > 1 && index.column() == 0)
+            option->features |= QStyleOptionViewItem::WrapText;
+    }
+};
 
 GamesDetailsView::GamesDetailsView(QWidget *parent) : QTreeView(parent)
 {
@@ -23,7 +39,34 @@ GamesDetailsView::GamesDetailsView(QWidget *parent) : QTreeView(parent)
     setRootIsDecorated(false);
     setItemsExpandable(true);
     header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(10);   // a column dragged narrower stops at 10 pixels
+    // The keys held come from the click itself, not from a later query of the keyboard.
+    header()->viewport()->installEventFilter(this);
+    connect(header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { Q_EMIT ColumnClicked(column, headerModifiers_); });
+    delegate_ = new RowDelegate(this);
+    setItemDelegate(delegate_);
+    SetRowLayout(28, 24, 1);
 }
+
+void GamesDetailsView::SetRowLayout(int rowHeight, int iconSize, int captionLines)
+{
+    delegate_->RowHeight = rowHeight;
+    delegate_->CaptionLines = std::max(1, captionLines);
+    setIconSize(QSize(iconSize, iconSize));
+    // Uniform rows take their height from the first row: lay everything out again.
+    scheduleDelayedItemsLayout();
+}
+
+bool GamesDetailsView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == header()->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
+        headerModifiers_ = static_cast<QMouseEvent *>(event)->modifiers();
+    return QTreeView::eventFilter(watched, event);
+}
+
+int GamesDetailsView::RowHeight() const { return delegate_->RowHeight; }
 
 void GamesDetailsView::SetGamesModel(GamesListModel *model)
 {
@@ -32,7 +75,7 @@ void GamesDetailsView::SetGamesModel(GamesListModel *model)
     model_ = model;
     setModel(model);
     for (int c = 0; c < GamesListColumnCount; ++c)
-        setColumnWidth(c, kColumnWidths[c]);
+        setColumnWidth(c, GamesListColumnTable[size_t(c)].Width);
     if (model_)
         connect(model_, &QAbstractItemModel::modelReset, this, &GamesDetailsView::ApplyGroupedForm);
     ApplyGroupedForm();

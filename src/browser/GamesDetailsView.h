@@ -20,6 +20,19 @@ public:
     // The loaded item behind the current row; -1 for none or a group heading.
     int CurrentItemIndex() const;
 
+    // Row height, icon size and caption lines of the "Game Icon Size" choice.
+    void SetRowLayout(int rowHeight, int iconSize, int captionLines);
+    int RowHeight() const;
+
+Q_SIGNALS:
+    // A left click on a column header, with the keys held at the click.
+    void ColumnClicked(int column, Qt::KeyboardModifiers modifiers);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    Qt::KeyboardModifiers headerModifiers_;
     GamesListModel *model_ = nullptr;
+    class RowDelegate *delegate_ = nullptr;
 };

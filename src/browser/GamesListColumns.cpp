@@ -49,6 +49,33 @@ int CompareTitles(QStringView a, QStringView b, bool disableNaturalSorting)
     return (r > 0) - (r < 0);
 }
 
+QString NaturalSortKey(QStringView text)
+{
+    QString key;
+    key.reserve(text.size() + 8);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            qsizetype start = i;
+            while (start < n && text[start] == u'0')
+                ++start;
+            qsizetype end = start;
+            while (end < n && text[end] >= u'0' && text[end] <= u'9')
+                ++end;
+            // Any digit compares with a letter as '0' does; then the shorter number is the smaller.
+            key += u'0';
+            key += QChar(char16_t(std::min<qsizetype>(end - start, 0xFFFF)));
+            key += text.sliced(start, end - start);
+            i = end;
+            continue;
+        }
+        key += c.toCaseFolded();
+        ++i;
+    }
+    return key;
+}
+
 namespace {
 enum class KeyKind { Natural, Word, Number };
 
@@ -108,16 +135,18 @@ int CompareWords(QStringView a, QStringView b)
     return (r > 0) - (r < 0);
 }
 
-// One column's keys for every item of a sort, taken once.
+// One column's keys for every item of a sort, taken once: texts become keys whose plain order
+// is the column's order, so the sort compares code units; only equal keys compare the texts.
 struct ColumnKeys {
     int Column = 0;
     KeyKind Kind = KeyKind::Natural;
     bool Descending = false;
     std::vector<QString> Texts;
+    std::vector<QString> Keys;
     std::vector<qint64> Numbers;
 
     void Take(const std::vector<int> &order, const std::vector<TEasyGameInfo> &items,
-              const GamesListDisplayOptions &options)
+              const GamesListDisplayOptions &options, bool disableNatural)
     {
         Kind = ColumnKeyKind(Column);
         const size_t n = items.size();
@@ -125,10 +154,15 @@ struct ColumnKeys {
             Numbers.assign(n, 0);
             for (int i : order)
                 Numbers[size_t(i)] = ColumnNumber(Column, items[size_t(i)]);
-        } else {
-            Texts.assign(n, QString());
-            for (int i : order)
-                Texts[size_t(i)] = ColumnText(Column, items[size_t(i)], options);
+            return;
+        }
+        Texts.assign(n, QString());
+        Keys.assign(n, QString());
+        const bool natural = Kind == KeyKind::Natural && !disableNatural;
+        for (int i : order) {
+            QString text = ColumnText(Column, items[size_t(i)], options);
+            Keys[size_t(i)] = natural ? NaturalSortKey(text) : text.toCaseFolded();
+            Texts[size_t(i)] = std::move(text);
         }
     }
     int Compare(int a, int b, bool disableNatural) const
@@ -137,10 +171,13 @@ struct ColumnKeys {
         if (Kind == KeyKind::Number) {
             const qint64 x = Numbers[size_t(a)], y = Numbers[size_t(b)];
             r = (x > y) - (x < y);
-        } else if (Kind == KeyKind::Word) {
-            r = CompareWords(Texts[size_t(a)], Texts[size_t(b)]);
         } else {
-            r = CompareTitles(Texts[size_t(a)], Texts[size_t(b)], disableNatural);
+            r = QStringView(Keys[size_t(a)]).compare(QStringView(Keys[size_t(b)]), Qt::CaseSensitive);
+            r = (r > 0) - (r < 0);
+            // Equal keys: only texts that differ in case or leading zeros need the full compare.
+            if (r == 0 && Texts[size_t(a)] != Texts[size_t(b)])
+                r = Kind == KeyKind::Word ? CompareWords(Texts[size_t(a)], Texts[size_t(b)])
+                                          : CompareTitles(Texts[size_t(a)], Texts[size_t(b)], disableNatural);
         }
         return Descending ? -r : r;
     }
@@ -298,7 +335,7 @@ void SortGameItems(std::vector<int> &order, const std::vector<TEasyGameInfo> &it
     ColumnKeys first;
     first.Column = primary.Column;
     first.Descending = primary.Direction == SortDirection::Descending;
-    first.Take(order, items, options);
+    first.Take(order, items, options, disableNaturalSorting);
     ColumnKeys second;
     const bool twoKeys = secondary && secondary->Column != primary.Column
         && secondary->Column >= 0 && secondary->Column < GamesListColumnCount
@@ -306,7 +343,7 @@ void SortGameItems(std::vector<int> &order, const std::vector<TEasyGameInfo> &it
     if (twoKeys) {
         second.Column = secondary->Column;
         second.Descending = secondary->Direction == SortDirection::Descending;
-        second.Take(order, items, options);
+        second.Take(order, items, options, disableNaturalSorting);
     }
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const int r = first.Compare(a, b, disableNaturalSorting);

@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 constexpr const char *kColumnTitles[GamesListColumnCount] = {
@@ -22,10 +25,23 @@ void GamesListModel::SetGames(std::shared_ptr<GamesListData> games)
 {
     beginResetModel();
     games_ = std::move(games);
+    std::vector<int> all;
+    if (games_) {
+        all.resize(games_->Items.size());
+        std::iota(all.begin(), all.end(), 0);
+    }
+    Arrange(std::move(all));
     endResetModel();
 }
 
 void GamesListModel::Clear() { SetGames(nullptr); }
+
+void GamesListModel::SetVisibleOrder(std::vector<int> order)
+{
+    beginResetModel();
+    Arrange(std::move(order));
+    endResetModel();
+}
 
 void GamesListModel::SetGrouped(bool grouped)
 {
@@ -33,7 +49,70 @@ void GamesListModel::SetGrouped(bool grouped)
         return;
     beginResetModel();
     grouped_ = grouped;
+    Arrange(std::move(order_));
     endResetModel();
+}
+
+void GamesListModel::Arrange(std::vector<int> order)
+{
+    order_.clear();
+    shownGroups_.clear();
+    groupMembers_.clear();
+    itemRow_.clear();
+    groupRow_.clear();
+    if (!games_)
+        return;
+    const int itemCount = int(games_->Items.size());
+    itemRow_.assign(size_t(itemCount), -1);
+    // Indexes out of range and repeats would break the row mapping; they are left out.
+    std::vector<int> valid;
+    valid.reserve(order.size());
+    for (int item : order)
+        if (item >= 0 && item < itemCount && itemRow_[size_t(item)] < 0) {
+            itemRow_[size_t(item)] = 0;
+            valid.push_back(item);
+        }
+    if (!grouped_) {
+        for (size_t row = 0; row < valid.size(); ++row)
+            itemRow_[size_t(valid[row])] = int(row);
+        order_ = std::move(valid);
+        return;
+    }
+    groupRow_.assign(games_->Groups.size(), -1);
+    for (int item : valid) {
+        const int group = games_->Items[size_t(item)].Group;
+        if (group < 0 || size_t(group) >= games_->Groups.size()) {
+            itemRow_[size_t(item)] = -1;   // a game outside every group has no row in this form
+            continue;
+        }
+        int &row = groupRow_[size_t(group)];
+        if (row < 0) {
+            row = int(shownGroups_.size());
+            shownGroups_.push_back(group);
+            groupMembers_.emplace_back();
+        }
+        groupMembers_[size_t(row)].push_back(item);
+    }
+    order_.reserve(valid.size());
+    for (size_t row = 0; row < shownGroups_.size(); ++row) {
+        std::vector<int> &members = groupMembers_[row];
+        // The parent heads its group whatever the order of the others.
+        const TGroupInfo &group = games_->Groups[size_t(shownGroups_[row])];
+        const auto parent = std::find_if(members.begin(), members.end(), [&](int item) {
+            return item == group.First && games_->Items[size_t(item)].CloneOf.isEmpty();
+        });
+        if (parent != members.end())
+            std::rotate(members.begin(), parent, parent + 1);
+        for (size_t i = 0; i < members.size(); ++i) {
+            itemRow_[size_t(members[i])] = int(i);
+            order_.push_back(members[i]);
+        }
+    }
+}
+
+bool GamesListModel::IsItemShown(int itemIndex) const
+{
+    return itemIndex >= 0 && size_t(itemIndex) < itemRow_.size() && itemRow_[size_t(itemIndex)] >= 0;
 }
 
 void GamesListModel::SetDisplayOptions(const GamesListDisplayOptions &options)
@@ -61,7 +140,7 @@ const TGroupInfo *GamesListModel::GroupAt(const QModelIndex &index) const
 {
     if (!games_ || !grouped_ || !index.isValid() || index.internalId() != kTopLevel)
         return nullptr;
-    return &games_->Groups[size_t(index.row())];
+    return &games_->Groups[size_t(shownGroups_[size_t(index.row())])];
 }
 
 int GamesListModel::ItemIndexAt(const QModelIndex &index) const
@@ -69,23 +148,21 @@ int GamesListModel::ItemIndexAt(const QModelIndex &index) const
     if (!games_ || !index.isValid() || index.model() != this)
         return -1;
     if (!grouped_)
-        return index.row();
+        return order_[size_t(index.row())];
     if (index.internalId() == kTopLevel)
         return -1;
-    const TGroupInfo &group = games_->Groups[size_t(index.internalId() - 1)];
-    return group.First + index.row();
+    return groupMembers_[size_t(index.internalId() - 1)][size_t(index.row())];
 }
 
 QModelIndex GamesListModel::IndexOfItem(int itemIndex, int column) const
 {
-    if (!games_ || itemIndex < 0 || size_t(itemIndex) >= games_->Items.size())
+    if (!games_ || !IsItemShown(itemIndex) || column < 0 || column >= GamesListColumnCount)
         return QModelIndex();
+    const int row = itemRow_[size_t(itemIndex)];
     if (!grouped_)
-        return createIndex(itemIndex, column, kTopLevel);
+        return createIndex(row, column, kTopLevel);
     const int group = games_->Items[size_t(itemIndex)].Group;
-    if (group < 0)
-        return QModelIndex();
-    return createIndex(itemIndex - games_->Groups[size_t(group)].First, column, quintptr(group) + 1);
+    return createIndex(row, column, quintptr(groupRow_[size_t(group)]) + 1);
 }
 
 void GamesListModel::ItemChanged(int itemIndex)
@@ -107,13 +184,13 @@ QModelIndex GamesListModel::index(int row, int column, const QModelIndex &parent
     if (!games_ || row < 0 || column < 0 || column >= GamesListColumnCount)
         return QModelIndex();
     if (!parent.isValid()) {
-        const size_t rows = grouped_ ? games_->Groups.size() : games_->Items.size();
+        const size_t rows = grouped_ ? shownGroups_.size() : order_.size();
         return size_t(row) < rows ? createIndex(row, column, kTopLevel) : QModelIndex();
     }
-    if (!grouped_ || parent.internalId() != kTopLevel)
+    if (!grouped_ || parent.internalId() != kTopLevel || parent.model() != this)
         return QModelIndex();
-    const TGroupInfo &group = games_->Groups[size_t(parent.row())];
-    return row < group.Count ? createIndex(row, column, quintptr(parent.row()) + 1) : QModelIndex();
+    const auto &members = groupMembers_[size_t(parent.row())];
+    return size_t(row) < members.size() ? createIndex(row, column, quintptr(parent.row()) + 1) : QModelIndex();
 }
 
 QModelIndex GamesListModel::parent(const QModelIndex &child) const
@@ -128,10 +205,10 @@ int GamesListModel::rowCount(const QModelIndex &parent) const
     if (!games_)
         return 0;
     if (!parent.isValid())
-        return int(grouped_ ? games_->Groups.size() : games_->Items.size());
+        return int(grouped_ ? shownGroups_.size() : order_.size());
     if (!grouped_ || parent.internalId() != kTopLevel || parent.column() != 0)
         return 0;
-    return games_->Groups[size_t(parent.row())].Count;
+    return int(groupMembers_[size_t(parent.row())].size());
 }
 
 int GamesListModel::columnCount(const QModelIndex &) const { return GamesListColumnCount; }
@@ -174,6 +251,7 @@ QVariant GamesListModel::data(const QModelIndex &index, int role) const
     case IsGroupRole: return false;
     case ItemIndexRole: return ItemIndexAt(index);
     case SetNameRole: return item->SetName;
+    case TileDetailRole: return GameItemCaption(*item, PlaySummaryColumn, options_);
     case FontKindRole:
         return GameItemFontKind(item->ConsoleSystem, item->CloneOf, item->DriverStatus, item->Availability,
                                 item->GameKind);
@@ -206,8 +284,8 @@ Qt::ItemFlags GamesListModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!GroupAt(index))
-        f |= Qt::ItemNeverHasChildren;
-    return f;
+    // A group heading is only a caption: the games beneath it are what the user selects.
+    if (GroupAt(index))
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The games list as a Qt model over the loaded items, without any per-item widget: a flat list of
 // games, or (grouped) one top-level row per parent game with the parent and its clones beneath.
@@ -22,12 +23,21 @@ public:
         ItemIndexRole,                       // int: index into the loaded items, -1 for a heading
         SetNameRole,                         // QString
         FontKindRole,                        // int: 0 parent, 1 clone, 2 preliminary, 3 missing, 4 both
+        TileDetailRole,                      // QString: the second caption line of a tile
     };
 
     explicit GamesListModel(QObject *parent = nullptr);
 
-    // Takes the loaded games (a reset of the model).
+    // Takes the loaded games (a reset of the model); every game shows, in list order, until a
+    // visible order is given.
     void SetGames(std::shared_ptr<GamesListData> games);
+    // Shows exactly these items (indexes into the loaded items) in this order. In the grouped
+    // form a group shows where its first shown game comes, its parent game first and the others
+    // in the given order; a group none of whose games is shown disappears.
+    void SetVisibleOrder(std::vector<int> order);
+    // The shown items in display order (grouped: group by group).
+    const std::vector<int> &VisibleOrder() const { return order_; }
+    bool IsItemShown(int itemIndex) const;
     const GamesListData *Games() const { return games_.get(); }
     void Clear();
 
@@ -58,10 +68,17 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    // internalId: 0 for a top-level row; group number + 1 for a game under a heading.
+    // internalId: 0 for a top-level row; shown group row + 1 for a game under a heading.
     static constexpr quintptr kTopLevel = 0;
 
+    void Arrange(std::vector<int> order);   // fills the rows below from a display order
+
     std::shared_ptr<GamesListData> games_;
+    std::vector<int> order_;                       // display order of the shown items
+    std::vector<int> shownGroups_;                 // grouped: group index of each top-level row
+    std::vector<std::vector<int>> groupMembers_;   // grouped: the shown items of each top-level row
+    std::vector<int> itemRow_;                     // item -> its row under its parent, -1 hidden
+    std::vector<int> groupRow_;                    // group -> its top-level row, -1 hidden
     bool grouped_ = false;
     GamesListDisplayOptions options_;
     std::function<QIcon(int)> iconProvider_;

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "catalogue/GamesListItems.h"
+
 #include <array>
 
-// The six view modes of the games list, as the main INI stores them.
+// The six view modes of the games list, as the main INI stores them (one numbering with
+// GamesViewMode).
 namespace ViewModes {
-inline constexpr int Details = 0, Grouped = 1, SmallIcons = 2, LargeIcons = 3, Tiles = 4, Thumbnails = 5;
+inline constexpr int Details = int(GamesViewMode::Details), Grouped = int(GamesViewMode::Grouped),
+                     SmallIcons = int(GamesViewMode::SmallIcons), LargeIcons = int(GamesViewMode::LargeIcons),
+                     Tiles = int(GamesViewMode::Tiles), Thumbnails = int(GamesViewMode::Thumbnails);
 inline constexpr int Count = 6;
 }
 

@@ -2,7 +2,9 @@
 
 #include "app/ProcessRunner.h"
 #include "arcade/GamesListPopupRules.h"
+#include "browser/GamesListColumns.h"
 #include "browser/GamesListSelection.h"
+#include "browser/GamesListSorting.h"
 #include "browser/MainWindowState.h"
 #include "gamefiles/uArcadeSelectSystem.h"
 
@@ -11,7 +13,10 @@
 #include <memory>
 
 class GamesDetailsView;
+class GamesIconsView;
 class GamesListModel;
+class QAbstractItemView;
+class QLabel;
 class QStackedWidget;
 class TMainFilters;
 struct GamesListData;
@@ -75,7 +80,31 @@ public:
     void ShowVisibleGames(std::vector<int> visible);   // sorts and shows these items, finds the game again
     int SelectedItemIndex() const;               // index into Games->Items, -1 for none
     const TEasyGameInfo *SelectedGameItem() const;
-    void SelectedGameChanged();                  // refreshes everything that shows the current game
+    void SelectedGameChanged(bool scroll = false);   // refreshes everything that shows the current game
+    GamesIconsView *GamesIconsListView = nullptr;    // Small Icons, Large Icons, Tiles, Thumbnails
+    GamesListSortState GamesSort;
+    ColumnsProfile GamesColumns;                 // positions, widths and visibility of the columns
+    int FocusedGameItem = -1;                    // the game the panels show, -1 for none
+    QLabel *StatusBar_GamesGameName = nullptr;
+    int ViewMode() const { return State.Settings.Main.ViewMode; }
+    QAbstractItemView *CurrentGamesView() const;
+    void ButtonViewModeDetailsClick(int mode);   // a view mode chosen from its menu
+    void SetViewMode();                          // applies the current mode to the views
+    void SetListCellSizes();
+    void PopupIconSizeStandardClick(int tag);
+    void PopupTilesViewCellSizeStandardClick(int tag);
+    void GamesListViewColumnClick(int column, bool ctrlHeld);
+    void SortGamesList();                        // sorts the shown games again, keeps the current one
+    void LoadColumnsProfile();                   // columns_profile.ini onto the details view
+    void ReadColumnsFromHeader();                // the header's layout into GamesColumns
+    bool SaveGamesListColumnsProfile();          // at closing; true when nothing failed
+    void SelectGameItem(int itemIndex);          // -1 or a hidden game: the first shown game
+    bool RestoreGameSelection(bool find);
+    void UpdateGamesStatusBar(bool force = false);
+    void SelectRandomGame();
+    void StoreStartupGameFromSelection();
+    void ClearStartupGame();
+    void SelectStartupGame();
 
     // Game filters, tool bar and search bar (uMainFilters*.cpp).
     void SetupGameFilters();                     // at creation
@@ -143,6 +172,14 @@ protected:
 private:
     void BuildFrame();
     void FirstActivation();
+    void GamesSelectionChanged();
+    void ApplySavedListSettings();
+    void SetupViewModeMenus();
+    void SetupGamesListColumns();
+    void ApplyColumnsToHeader();
+    void KeepTitleColumnFirst();
+    bool listSettingsApplied_ = false;
+    bool startupGameTried_ = false;
     bool closed_ = false;
     bool firstShowStarted_ = false;
 };

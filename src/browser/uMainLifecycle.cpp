@@ -251,6 +251,8 @@ void TFormMain::FormCloseQuery()
         for (const QString &file : SaveMainSettings(State.Settings, true, UltraHD4KMode, NightModeEnabled).FailedFiles)
             if (!IsReadOnlyFileW(file))
                 failed << file;
+        if (!SaveGamesListColumnsProfile())
+            failed << GetColumnsProfileFile(0);
         CloseBusyBox();
         ShowSaveFailures(failed);
     }

@@ -143,8 +143,8 @@ struct GamesListData {
     }
 };
 
-// View modes of the games list.
-enum class GamesViewMode { Icons = 0, SmallIcons = 1, List = 2, Details = 3, Grouped = 4, Thumbnails = 5 };
+// View modes of the games list, numbered as the main INI stores them (`ViewMode`).
+enum class GamesViewMode { Details = 0, Grouped = 1, SmallIcons = 2, LargeIcons = 3, Tiles = 4, Thumbnails = 5 };
 
 // The preferences and menu choices the item captions and images follow.
 struct GamesListDisplayOptions {

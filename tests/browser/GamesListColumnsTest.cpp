@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <random>
+
 namespace {
 TEasyGameInfo Game(const QString &title, const QString &cloneOf = QString(), quint8 driverStatus = 255)
 {
@@ -156,4 +159,30 @@ TEST(ColumnsProfile, SoftwareListPositions)
     const auto fallback = ReadColumnPositions(bad, 1);
     for (size_t p = 0; p < SoftwareListColumnOrder.size(); ++p)
         EXPECT_EQ(fallback[p], SoftwareListColumnOrder[p]);
+}
+
+TEST(GamesListSorting, SortKeysAgreeWithTheTitleCompare)
+{
+    // Random titles over letters of both cases, blanks, punctuation and digit runs with leading
+    // zeros: the key-based sort must give exactly the order of CompareTitles.
+    const char16_t alphabet[] = u"aAbB 0019-.zZ\u00e9\u00c9";
+    std::mt19937 random(11);
+    std::vector<TEasyGameInfo> items;
+    for (int i = 0; i < 3000; ++i) {
+        QString title;
+        const int length = int(random() % 9);
+        for (int k = 0; k < length; ++k)
+            title += QChar(alphabet[random() % (std::size(alphabet) - 1)]);
+        items.push_back(Game(title, {}, 0));
+    }
+    for (bool disableNatural : {false, true}) {
+        std::vector<int> expected(items.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::vector<int> sorted = expected;
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return CompareTitles(items[size_t(a)].Title, items[size_t(b)].Title, disableNatural) < 0;
+        });
+        SortGameItems(sorted, items, SortKey{0, SortDirection::Ascending}, nullptr, {}, disableNatural);
+        ASSERT_EQ(sorted, expected) << "natural sorting disabled: " << disableNatural;
+    }
 }

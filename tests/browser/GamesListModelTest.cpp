@@ -145,7 +145,7 @@ TEST(GamesListItems, CaptionsIconsAndStateImages)
     EXPECT_EQ(GameItemStateImageIndex(item, 13, o), -1) << "but no state image";
     item.ArcadeSystem = 1;
     EXPECT_EQ(GameItemStateImageIndex(item, 13, o), 2);
-    o.ViewMode = GamesViewMode::Icons;
+    o.ViewMode = GamesViewMode::LargeIcons;
     EXPECT_EQ(GameItemStateImageIndex(item, 12, o), -1) << "state images only in details and grouped views";
     o.ViewMode = GamesViewMode::Details;
     o.ShowFavoriteIconInGamesList = true;

@@ -149,3 +149,176 @@ TEST(GamesListRefresher, OnePassAtATime)
     held.BusyEnded();
     EXPECT_EQ(heldFilters, 1);
 }
+
+#include "browser/GamesListModel.h"
+#include "browser/GamesListSorting.h"
+
+#include <QAbstractItemModelTester>
+#include <QRandomGenerator>
+
+#include <set>
+
+namespace {
+
+struct Game { const char *set; const char *cloneOf; const char *title; const char *year; };
+
+// Items in list order with their groups (a parent heads its group, its clones follow).
+std::shared_ptr<GamesListData> ListOf(std::initializer_list<Game> games)
+{
+    auto list = std::make_shared<GamesListData>();
+    for (const Game &g : games) {
+        TEasyGameInfo item;
+        item.SetName = g.set;
+        item.CloneOf = g.cloneOf;
+        item.Title = g.title;
+        item.Year = g.year;
+        item.ArcadeSystem = 1;
+        if (item.CloneOf.isEmpty()) {
+            TGroupInfo group;
+            group.SetName = item.SetName;
+            group.Title = item.Title;
+            group.First = int(list->Items.size());
+            list->Groups.push_back(group);
+        }
+        item.Group = int(list->Groups.size()) - 1;
+        ++list->Groups.back().Count;
+        list->Items.push_back(item);
+    }
+    return list;
+}
+
+std::vector<QString> SetNames(const GamesListData &list, const std::vector<int> &order)
+{
+    std::vector<QString> names;
+    for (int i : order)
+        names.push_back(list.Items[size_t(i)].SetName);
+    return names;
+}
+
+std::vector<QString> Names(std::initializer_list<const char *> names)
+{
+    return std::vector<QString>(names.begin(), names.end());
+}
+
+std::shared_ptr<GamesListData> Arcade1984()
+{
+    return ListOf({{"galaga", "", "Galaga", "1981"},
+                   {"galagao", "galaga", "Galaga (Namco)", "1981"},
+                   {"gallag", "galaga", "Gallag", "1982"},
+                   {"pacman", "", "Pac-Man", "1980"},
+                   {"pacmanf", "pacman", "Pac-Man (speedup)", "1980"},
+                   {"xevious", "", "Xevious", "1982"}});
+}
+
+}  // namespace
+
+TEST(GamesListModel, ShowsExactlyTheVisibleOrder)
+{
+    auto list = Arcade1984();
+    GamesListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.SetGames(list);
+    model.SetVisibleOrder({5, 2, 0, 3, 9, 2, -1});   // out of range and repeats are left out
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.VisibleOrder(), (std::vector<int>{5, 2, 0, 3}));
+    EXPECT_EQ(model.data(model.index(1, 8)).toString(), "gallag");
+    EXPECT_FALSE(model.IsItemShown(1));
+    EXPECT_FALSE(model.IndexOfItem(1).isValid()) << "a hidden game has no row";
+    for (int item : model.VisibleOrder())
+        EXPECT_EQ(model.ItemIndexAt(model.IndexOfItem(item, 3)), item);
+
+    // Grouped: a group comes where its first shown game comes, with its parent first; the
+    // pacman group with no shown game is gone.
+    model.SetGrouped(true);
+    model.SetVisibleOrder({2, 5, 0, 1});
+    ASSERT_EQ(model.rowCount(), 2);
+    const QModelIndex galaga = model.index(0, 0);
+    EXPECT_EQ(model.data(galaga, GamesListModel::SetNameRole).toString(), "galaga");
+    ASSERT_EQ(model.rowCount(galaga), 3);
+    EXPECT_EQ(model.ItemIndexAt(model.index(0, 0, galaga)), 0) << "parent first";
+    EXPECT_EQ(model.ItemIndexAt(model.index(1, 0, galaga)), 2);
+    EXPECT_EQ(model.ItemIndexAt(model.index(2, 0, galaga)), 1);
+    EXPECT_EQ(model.data(model.index(1, 0), GamesListModel::SetNameRole).toString(), "xevious");
+    EXPECT_EQ(model.VisibleOrder(), (std::vector<int>{0, 2, 1, 5})) << "display order, group by group";
+    EXPECT_EQ(model.IndexOfItem(5), model.index(0, 0, model.index(1, 0)));
+    EXPECT_FALSE(model.flags(galaga) & Qt::ItemIsSelectable) << "a heading is not a game";
+
+    // Switching form keeps the shown games.
+    model.SetGrouped(false);
+    EXPECT_EQ(model.VisibleOrder(), (std::vector<int>{0, 2, 1, 5}));
+    model.SetVisibleOrder({});
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(GamesListSorting, ArrangesTheVisibleGames)
+{
+    auto list = Arcade1984();
+    const GamesListDisplayOptions options;
+    const std::vector<int> all = {0, 1, 2, 3, 4, 5};
+    struct Case {
+        const char *what;
+        GamesListSortState sort;
+        bool grouped;
+        std::vector<int> visible;
+        std::vector<QString> expected;
+    };
+    GamesListSortState byTitle;
+    GamesListSortState byYear;
+    byYear.Primary = {1, SortDirection::Ascending};
+    GamesListSortState byYearDown;
+    byYearDown.Primary = {1, SortDirection::Descending};
+    GamesListSortState byYearThenName = byYear;
+    byYearThenName.Secondary = SortKey{8, SortDirection::Descending};
+    const Case cases[] = {
+        {"title", byTitle, false, all, Names({"galaga", "galagao", "gallag", "pacman", "pacmanf", "xevious"})},
+        {"year, ties by title", byYear, false, {5, 4, 3, 2, 1, 0},
+         Names({"pacman", "pacmanf", "galaga", "galagao", "gallag", "xevious"})},
+        {"year descending, ties by title ascending", byYearDown, false, all,
+         Names({"gallag", "xevious", "galaga", "galagao", "pacman", "pacmanf"})},
+        {"Ctrl-click: year, then set name descending", byYearThenName, false, all,
+         Names({"pacmanf", "pacman", "galagao", "galaga", "xevious", "gallag"})},
+        {"grouped by year: groups at their parent's place, parent first, clones by title", byYearDown, true, all,
+         Names({"xevious", "galaga", "galagao", "gallag", "pacman", "pacmanf"})},
+        {"grouped without the parent: the group at its first shown game", byYearDown, true, {1, 2, 4, 5},
+         Names({"galagao", "gallag", "xevious", "pacmanf"})},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SetNames(*list, ArrangeVisibleGames(c.visible, *list, c.sort, c.grouped, options, false)),
+                  c.expected)
+            << c.what;
+}
+
+TEST(GamesListSorting, HeaderClicks)
+{
+    struct Step { int column; bool ctrl; int primary; SortDirection direction; int secondary; };
+    const Step steps[] = {
+        {0, false, 0, SortDirection::Descending, -1},   // the sorted column turns round
+        {1, false, 1, SortDirection::Ascending, -1},    // another column starts ascending
+        {8, true, 8, SortDirection::Ascending, 1},      // Ctrl: the column before becomes the second key
+        {8, true, 8, SortDirection::Descending, 1},
+        {2, false, 2, SortDirection::Ascending, -1},    // a plain click drops the second key
+        {99, false, 2, SortDirection::Ascending, -1},
+    };
+    GamesListSortState sort;
+    for (const Step &s : steps) {
+        sort.ColumnClicked(s.column, s.ctrl);
+        EXPECT_EQ(sort.Primary.Column, s.primary) << s.column;
+        EXPECT_EQ(sort.Primary.Direction, s.direction) << s.column;
+        EXPECT_EQ(sort.Secondary ? sort.Secondary->Column : -1, s.secondary) << s.column;
+    }
+}
+
+TEST(GamesListSelection, RandomGameReachesEveryOtherGame)
+{
+    QRandomGenerator random(7);
+    const std::vector<int> order = {40, 3, 17, 8};
+    std::set<int> drawn;
+    for (int i = 0; i < 400; ++i) {
+        const int pick = PickRandomGame(order, 17, random);
+        ASSERT_NE(pick, 17) << "never the current game";
+        drawn.insert(pick);
+    }
+    EXPECT_EQ(drawn, (std::set<int>{40, 3, 8}));
+    EXPECT_EQ(PickRandomGame({17}, 17, random), 17) << "a one-game list returns at once";
+    EXPECT_EQ(PickRandomGame({}, -1, random), -1);
+}
