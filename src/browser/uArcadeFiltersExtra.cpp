@@ -191,6 +191,7 @@ TFormArcadeFiltersExtra::TFormArcadeFiltersExtra(QWidget *parent) : QDialog(pare
     ButtonCategoriesToHideInfo->setMinimumWidth(30);
     ButtonCategoriesToHideInfo->setToolTip(QStringLiteral("Categories to hide info"));
     ButtonOk = DialogButton(this, "ButtonOk", QStringLiteral("Apply"), TBitBtnEx::mrOk);
+    ButtonOk->setDefault(true);   // Enter applies
     ButtonCancel = DialogButton(this, "ButtonCancel", QStringLiteral("Cancel"), TBitBtnEx::mrCancel);
     buttons->addWidget(ButtonDefaultOptions);
     buttons->addWidget(ButtonCategoriesToHideInfo);
@@ -366,6 +367,7 @@ TFormArcadeFiltersDriverStatus::TFormArcadeFiltersDriverStatus(QWidget *parent) 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     ButtonOk = DialogButton(this, "ButtonOk", QStringLiteral("Apply"), TBitBtnEx::mrOk);
+    ButtonOk->setDefault(true);   // Enter applies
     ButtonCancel = DialogButton(this, "ButtonCancel", QStringLiteral("Cancel"), TBitBtnEx::mrCancel);
     buttons->addWidget(ButtonOk);
     buttons->addWidget(ButtonCancel);

@@ -212,6 +212,7 @@ TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &se
     labels->addWidget(LabelCategoryIniForMESS, 0, Qt::AlignHCenter);
     labels->addWidget(folderLabel, 0, Qt::AlignHCenter);
     ButtonOk = Button(this, "ButtonOk", QStringLiteral("Apply"));
+    ButtonOk->setDefault(true);   // Enter applies
     ButtonCancel = Button(this, "ButtonCancel", QStringLiteral("Cancel"));
     bottom->addWidget(ButtonHelp);
     bottom->addWidget(ButtonReset);
@@ -410,6 +411,7 @@ TFormSelectFilterSystemSimple::TFormSelectFilterSystemSimple(GamesFilterSettings
     LabelSysTotalSelected->setObjectName(QStringLiteral("LabelSysTotalSelected"));
     ButtonHelp = Button(this, "ButtonHelp", QStringLiteral("Help"), QStringLiteral("Why another systems filter ?"));
     ButtonOk = Button(this, "ButtonOk", QStringLiteral("Apply"), QStringLiteral("Close and enable the quick filter"));
+    ButtonOk->setDefault(true);   // Enter applies
     ButtonCancel = Button(this, "ButtonCancel", QStringLiteral("Cancel"));
     bottom->addWidget(ButtonReload);
     bottom->addWidget(ResetToMachineTypeSystemsMegaFilter);

@@ -18,6 +18,7 @@
 #include "catalogue/SystemListViews.h"
 #include "conscomp/uCommonCustom.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -530,4 +531,39 @@ TEST(FilterWindows, ImageCategoryAndLayoutLists)
     FillScreenshotLayoutsList(&list, appearance);
     EXPECT_EQ(list.count(), ScreenshotLayoutCount - 1);
     EXPECT_EQ(list.item(4)->data(SystemItemRoles::Image).toInt(), 5);
+}
+
+TEST(FilterWindows, ControlsMenuAndCpuListFromTheirFiles)
+{
+    Window w;
+    TMainFilters &f = w.F();
+    f.FillCPUFilterList();
+    EXPECT_EQ(f.FilterCPUList->count(), 0) << "no main-CPU file: the list stays as it is";
+    WriteFile(GetMainCpuIniFile(ArcadeSystemMame), "pacman=Zilog Z80\r\nsf2=Motorola MC68000\r\ngalaga=Zilog Z80\r\n");
+    WriteFile(GetMainCpuIniFile(ArcadeSystemHbmame), "kof=Motorola MC68000\r\nx=Hitachi SH-2\r\n\r\n");
+    f.FillCPUFilterList();
+    QStringList items;
+    for (int i = 0; i < f.FilterCPUList->count(); ++i)
+        items << f.FilterCPUList->itemText(i);
+    EXPECT_EQ(items, QStringList({"[None]", "Hitachi SH-2", "Motorola MC68000", "Zilog Z80"}));
+
+    WriteFile(GetControlTypeIniFile(ArcadeSystemMame), "joy=Joystick\r\ndial=Dial\r\njoy8=JOYSTICK\r\nnone=No Controls\r\n");
+    f.BuildControlsFilterMenu();
+    EXPECT_EQ(f.ControlTypeList.size(), 3) << "a caption repeated in another case is left out";
+    const QList<QAction *> actions = f.PopupSearchBarControlsFilter->actions();
+    ASSERT_EQ(actions.size(), 2 + 3);
+    EXPECT_EQ(actions[0]->text(), "Include Tool Bar Filters");
+    EXPECT_TRUE(actions[0]->isChecked());
+    EXPECT_EQ(actions[4]->text(), "No Controls");
+    TFormArcadeFiltersExtra *extra = f.FormArcadeFiltersExtra;
+    ASSERT_EQ(extra->ControlType_New->count(), 4);
+    EXPECT_EQ(extra->ControlType_New->itemText(0), "List All");
+    w.Drive([&](QDialog *) {
+        QTimer::singleShot(0, extra, [extra] {   // once shown: the first showing loads the applied values
+            extra->ControlType_New->setCurrentIndex(2);
+            extra->ButtonOk->click();
+        });
+    });
+    f.ButtonExtraFiltersClick();
+    EXPECT_EQ(f.CurrentFilterState().ControlTypeKey, "dial") << "the list index less one is the controls file line";
 }
