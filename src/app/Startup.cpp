@@ -250,7 +250,7 @@ int RunProgram(QApplication &app)
 
     // The colour sets: the active Night Mode profile (written from the built-in values on the
     // first start) and the light-mode colours; the program starts in the mode the main INI holds.
-    ThemeSettings theme;
+    ThemeSettings &theme = main.Theme;
     {
         const IniFile mainIniFile(GetMainIniFile());
         theme.NightModeProfile = mainIniFile.ReadString(QStringLiteral("Preferences"),
@@ -259,9 +259,7 @@ int RunProgram(QApplication &app)
     }
     const QStringList themeErrors = LoadThemeSettings(theme, GetLightModeIniFile());
     UpdateThemePalette();
-    ApplyApplicationPalette(NightModeEnabled);
-    SetBusyBoxHooks({[&main] { return main.StartupInProgress; }, [] { return false; }});
-    ApplyThemeToBusyBox(theme);
+    main.ApplyNightMode(false);   // the window, the busy box and the standard controls in the saved mode
     ApplyDarkStyleToStatusForm(status);
     for (const QString &error : themeErrors) {
         PrepareMessageBox(false);

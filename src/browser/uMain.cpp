@@ -6,6 +6,10 @@
 #include "app/Startup.h"
 #include "app/uMessageBox.h"
 #include "app/uStatus.h"
+#include "appearance/TPanelEx.h"
+#include "appearance/TSplitterEx.h"
+#include "appearance/ThemeState.h"
+#include "appearance/uApplyFilterMsgBox.h"
 #include "browser/GamesDetailsView.h"
 #include "browser/GamesListModel.h"
 #include "catalogue/GamesListLoader.h"
@@ -46,47 +50,51 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 
 void TFormMain::BuildFrame()
 {
+    // The frame is made of the program's own panels and splitter bars, so the two colour sets
+    // reach every part of it; the members stay plain widgets for the code that fills them.
+    auto panel = [](QWidget *parent, const char *name, QLayout *layout) {
+        auto *p = new TPanelEx(parent);
+        p->setObjectName(QString::fromLatin1(name));
+        p->SetStyle(TPanelEx::vgSolid);
+        p->SetColor1(ThemeFormColor[NightModeEnabled ? 1 : 0]);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        p->setLayout(layout);
+        return p;
+    };
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("PanelMain"));
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    PanelToolBar = new QWidget(central);
-    PanelToolBar->setObjectName(QStringLiteral("PanelToolBar"));
-    PanelToolBar->setLayout(new QHBoxLayout);
-    PanelToolBar->layout()->setContentsMargins(0, 0, 0, 0);
+    PanelToolBar = panel(central, "PanelToolBar", new QHBoxLayout);
     column->addWidget(PanelToolBar);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, central);
+    auto *splitter = new TSplitterExArea(Qt::Horizontal, central);
+    SplitterMain = splitter;
     splitter->setObjectName(QStringLiteral("SplitterMain"));
     splitter->setChildrenCollapsible(false);
-    PanelSide = new QWidget(splitter);
-    PanelSide->setObjectName(QStringLiteral("PanelSide"));
-    PanelSide->setLayout(new QVBoxLayout);
-    PanelSide->layout()->setContentsMargins(0, 0, 0, 0);
+    splitter->setHandleWidth(6);
+    PanelSide = panel(splitter, "PanelSide", new QVBoxLayout);
     PanelSide->hide();
-    PanelGamesArea = new QWidget(splitter);
-    PanelGamesArea->setObjectName(QStringLiteral("PanelGamesArea"));
-    auto *games = new QVBoxLayout(PanelGamesArea);
-    games->setContentsMargins(0, 0, 0, 0);
-    games->setSpacing(0);
+    auto *games = new QVBoxLayout;
+    PanelGamesArea = panel(splitter, "PanelGamesArea", games);
     GamesListStack = new QStackedWidget(PanelGamesArea);
     GamesListStack->setObjectName(QStringLiteral("GamesListStack"));
     games->addWidget(GamesListStack, 1);
-    StatusBarPanel = new QWidget(PanelGamesArea);
-    StatusBarPanel->setObjectName(QStringLiteral("StatusBarPanel"));
-    StatusBarPanel->setLayout(new QHBoxLayout);
-    StatusBarPanel->layout()->setContentsMargins(0, 0, 0, 0);
+    StatusBarPanel = panel(PanelGamesArea, "StatusBarPanel", new QHBoxLayout);
     games->addWidget(StatusBarPanel);
-    PanelImages = new QWidget(splitter);
-    PanelImages->setObjectName(QStringLiteral("PanelImages"));
-    PanelImages->setLayout(new QVBoxLayout);
-    PanelImages->layout()->setContentsMargins(0, 0, 0, 0);
+    PanelImages = panel(splitter, "PanelImages", new QVBoxLayout);
     PanelImages->hide();
     splitter->addWidget(PanelSide);
     splitter->addWidget(PanelGamesArea);
     splitter->addWidget(PanelImages);
     splitter->setStretchFactor(1, 1);
+    // The bar left of the games sizes the side panel, the one right of them the images panel.
+    if (TSplitterEx *bar = splitter->Bar(1))
+        bar->SetAlign(TSplitterEx::alLeft);
+    if (TSplitterEx *bar = splitter->Bar(2))
+        bar->SetAlign(TSplitterEx::alRight);
     column->addWidget(splitter, 1);
     setCentralWidget(central);
 }
@@ -98,8 +106,34 @@ QAction *TFormMain::ActionByName(const char *name) const
 
 void TFormMain::RefreshGamesList(bool reloadList)
 {
+    // A reload shows the status window, a filter pass the busy box (in the grouped view), unless
+    // the program is starting, busy, or a job already shows the status window.
+    bool openedStatus = false;
+    bool openedBusyBox = false;
+    if (!Refresher.IsRefreshing() && !IsBusy() && !StartupInProgress && !(FormStatus && FormStatus->isVisible())) {
+        if (reloadList) {
+            if (FormStatus) {
+                FormStatus->StartStatusTimer();
+                FormStatus->show();
+                openedStatus = true;
+            }
+        } else {
+            ShowBusyBox(QStringLiteral("Games Filters"), QStringLiteral("Applying filters, please wait..."),
+                        GamesModel && GamesModel->IsGrouped());
+            openedBusyBox = true;
+        }
+    }
     Refresher.StartupInProgress = StartupInProgress;
     Refresher.RefreshGamesList(reloadList);
+    if (openedBusyBox)
+        CloseBusyBox();
+    // The callers that show the status window themselves close it; one opened here closes here.
+    if (openedStatus && FormStatus) {
+        FormStatus->StopStatusTimer(true);
+        FormStatus->CloseStatus();
+    }
+    if (!StartupInProgress && GamesListView && isVisible())
+        GamesListView->setFocus();
 }
 
 void TFormMain::LoadGamesList()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProcessRunner.h"
+#include "appearance/NightModeSwitch.h"
 #include "arcade/GamesListPopupRules.h"
 #include "browser/GamesListColumns.h"
 #include "browser/GamesListSelection.h"
@@ -17,6 +18,7 @@ class GamesIconsView;
 class GamesListModel;
 class QAbstractItemView;
 class QLabel;
+class QSplitter;
 class QStackedWidget;
 class TMainFilters;
 struct GamesListData;
@@ -67,6 +69,7 @@ public:
     QStackedWidget *GamesListStack = nullptr;
     QWidget *StatusBarPanel = nullptr;
     QWidget *PanelImages = nullptr;
+    QSplitter *SplitterMain = nullptr;           // its bars are the program's own splitter bars
     // The menu or pop-up command of that object name (nullptr when there is none).
     QAction *ActionByName(const char *name) const;
 
@@ -124,6 +127,15 @@ public:
 
     // Night Mode and light mode of the main window (uMainTheme*.cpp).
     void SetupMainWindowTheme();                 // at creation
+    ThemeSettings Theme;                         // the night and light colour sets (read at start, saved at the end)
+    MainWindowColors ThemeColors;                // the colours the window shows now; views draw their bars from them
+    void ApplyNightMode(bool refresh);           // restyles the window and its companions for NightModeEnabled
+    void MenuEnableNightModeClick();             // "Enable Night Mode" was toggled
+    void ApplyMainWindowColors(const MainWindowColors &colors, bool full);
+    void ApplyThemeToFilterForms(bool refresh);
+    void UpdateMenuFontSizes();                  // the menus take the base font size
+    void Menu4KModeDisableClick();
+    void Menu4KModeReadMeClick();
 
     // Life cycle, first run and main menu (uMainLifecycle.cpp, uMainMenus.cpp).
     MainWindowState State;
@@ -170,6 +182,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    std::unique_ptr<MainWindowTheme> themeWindow_;   // the switch's view of this window
     void BuildFrame();
     void FirstActivation();
     void GamesSelectionChanged();
