@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -397,6 +398,35 @@ MameListReaderResult ParseListInfo(const QString &listInfoFile, const QString &l
     return reader.Run(listInfoFile, listDetailsFile);
 }
 
+namespace {
+
+// GetRecordTagValue for a row's short fields: the text between the first "<tag>" and the next
+// "/>". Rows hold few "<", so going from one to the next is cheaper than a substring search,
+// and the check asks twice per row of a list of a million rows.
+template <size_t N>
+std::string_view RowTagValue(QByteArrayView row, const char (&tag)[N])
+{
+    constexpr size_t n = N - 1;
+    const char *p = row.data();
+    const char *const end = p + row.size();
+    while (p < end) {
+        p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+        if (!p)
+            return {};
+        if (size_t(end - p) > n + 1 && std::memcmp(p + 1, tag, n) == 0 && p[n + 1] == '>') {
+            const char *from = p + n + 2;
+            for (const char *q = from; q + 1 < end; ++q)
+                if (q[0] == '/' && q[1] == '>')
+                    return std::string_view(from, size_t(q - from));
+            return {};
+        }
+        ++p;
+    }
+    return {};
+}
+
+}   // namespace
+
 std::vector<qsizetype> Crc32CollisionRows(const std::vector<QByteArrayView> &rows)
 {
     // The distinct (CRC-32, SHA-1) pairs of the section, each with the first row that had its
@@ -416,16 +446,14 @@ std::vector<qsizetype> Crc32CollisionRows(const std::vector<QByteArrayView> &row
     };
     thread_local std::vector<Pair> pairs;
     pairs.clear();
-    const bool large = rows.size() > 32;
+    const bool large = rows.size() > 128;
     std::unordered_map<std::string_view, qsizetype> firstRowOfCrc;   // large sections only
     std::unordered_set<std::pair<std::string_view, std::string_view>, PairHash> seenPairs;
-    auto view = [](QByteArrayView v) { return std::string_view(v.data(), size_t(v.size())); };
-
     std::vector<qsizetype> flagged;
     for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
         const QByteArrayView row = rows[size_t(i)];
-        const std::string_view crc = view(GetRecordTagValue(row, "crc"));
-        const std::string_view sha1 = view(GetRecordTagValue(row, "sha1"));
+        const std::string_view crc = RowTagValue(row, "crc");
+        const std::string_view sha1 = RowTagValue(row, "sha1");
         qsizetype firstRow = -1;
         bool pairSeen = false;
         if (large) {

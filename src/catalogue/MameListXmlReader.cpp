@@ -47,43 +47,60 @@ public:
     {
         index_.reserve(1 << 15);
         keys_.reserve(1 << 16);
+        lines_.reserve(1 << 16);
+        text_.reserve(16 << 20);
     }
     void Write(const QByteArray &section, const QByteArray &key, const QByteArray &value)
     {
         auto it = index_.constFind(section);
         if (it == index_.cend()) {
             it = index_.insert(section, int(sections_.size()));
-            sections_.push_back(Section{section, {}});
+            sections_.push_back(section);
         }
-        Section &s = sections_[size_t(*it)];
-        QByteArray line;
-        line.reserve(key.size() + value.size() + 1);
-        line += key;
-        line += '=';
-        line += value;
+        // Every line's text goes into one buffer; a line written again points at its new text.
+        const qsizetype at = text_.size();
+        text_ += key;
+        text_ += '=';
+        text_ += value;
+        const Line line{*it, at, text_.size() - at};
         // The two names are shared, not copied, into the key.
         const Key where{section, key};
         const auto k = keys_.constFind(where);
         if (k != keys_.cend()) {
-            s.lines[size_t(*k)] = std::move(line);
+            lines_[*k] = line;
             return;
         }
-        keys_.insert(where, int(s.lines.size()));
-        s.lines.push_back(std::move(line));
+        keys_.insert(where, lines_.size());
+        lines_.push_back(line);
     }
     bool HasKey(const QByteArray &section, const QByteArray &key) const { return keys_.contains(Key{section, key}); }
     QByteArray Text() const
     {
+        // The lines by section, each section's in the order they were first written.
+        std::vector<size_t> first(sections_.size() + 1, 0);
         qsizetype size = 0;
-        for (const Section &s : sections_)
-            for (const QByteArray &l : s.lines)
-                size += l.size() + 2;
+        for (const Line &l : lines_) {
+            ++first[size_t(l.section) + 1];
+            size += l.size + 2;
+        }
+        for (size_t i = 1; i < first.size(); ++i)
+            first[i] += first[i - 1];
+        std::vector<const Line *> order(lines_.size());
+        std::vector<size_t> next(first.begin(), first.end() - 1);
+        for (const Line &l : lines_)
+            order[next[size_t(l.section)]++] = &l;
+
         QByteArray out;
-        out.reserve(size + qsizetype(sections_.size()) * 40);
-        for (const Section &s : sections_) {
-            out += '[' + s.name + "]\r\n";
-            for (const QByteArray &l : s.lines) {
-                out += l;
+        qsizetype names = 0;
+        for (const QByteArray &name : sections_)
+            names += name.size() + 6;
+        out.reserve(size + names);
+        for (size_t s = 0; s < sections_.size(); ++s) {
+            out += '[';
+            out += sections_[s];
+            out += "]\r\n";
+            for (size_t i = first[s]; i < first[s + 1]; ++i) {
+                out += QByteArrayView(text_.constData() + order[i]->at, order[i]->size);
                 out += "\r\n";
             }
             out += "\r\n";
@@ -92,18 +109,20 @@ public:
     }
 
 private:
-    struct Section {
-        QByteArray name;
-        std::vector<QByteArray> lines;
+    struct Line {
+        int section;
+        qsizetype at, size;   // the text in text_
     };
-    std::vector<Section> sections_;
-    QHash<QByteArray, int> index_;   // section name -> place
+    std::vector<QByteArray> sections_;   // names in the order of their first line
+    QHash<QByteArray, int> index_;       // section name -> place
+    std::vector<Line> lines_;            // in the order first written
+    QByteArray text_;
     struct Key {
         QByteArray section, key;
         bool operator==(const Key &o) const { return section == o.section && key == o.key; }
         friend size_t qHash(const Key &k, size_t seed = 0) { return qHashMulti(seed, k.section, k.key); }
     };
-    QHash<Key, int> keys_;   // section and key -> line of its section
+    QHash<Key, size_t> keys_;   // section and key -> line
 };
 
 enum Pass { DevicePass = 1, BiosPass = 2, ParentPass = 3, GamePass = 4 };
@@ -561,7 +580,7 @@ bool ListXmlReader::RepeatedRom(const RomKey &key)
         if (std::find(romKeys_.begin(), romKeys_.end(), key) != romKeys_.end())
             return true;
         romKeys_.push_back(key);
-        if (romKeys_.size() > 32)
+        if (romKeys_.size() > 96)
             romKeySet_.insert(romKeys_.begin(), romKeys_.end());
         return false;
     }
@@ -1066,6 +1085,7 @@ MameListReaderResult ListXmlReader::Run()
     progress_.ShowMessage(PassMessage(fileName_, "(1st pass). Creating device sets list."));
     ListXmlBlockReader::Block block;
     currentPass_ = DevicePass;
+    machines_.reserve(size_t(std::min<qint64>(reader.FileSize() / 4096 + 16, 1 << 20)));
     while (reader.Next(block)) {
         const qsizetype lineEnd = block.text.indexOf('\n');
         machines_.push_back(SpanOf(TrimLeft(block.text.first(lineEnd < 0 ? block.text.size() : lineEnd)), block));
@@ -1220,13 +1240,11 @@ void AppendRecordTag(QByteArray &out, QByteArrayView tag, QByteArrayView value)
 {
     if (value.isEmpty())
         return;
-    out += '<';
-    out += tag;
-    out += '>';
-    // Almost every value is plain: copy it whole, and only walk it when it needs the guard.
-    bool plain = true;
+    // Almost every value is plain: it is copied whole into room made once, and only walked
+    // when it needs the guard.
     const char *d = value.data();
     const qsizetype n = value.size();
+    bool plain = true;
     for (qsizetype i = 0; i < n; ++i) {
         const uchar c = uchar(d[i]);
         if (c < 0x20 || c == 0x7f || (c == '/' && i + 1 < n && d[i + 1] == '>')) {
@@ -1235,18 +1253,31 @@ void AppendRecordTag(QByteArray &out, QByteArrayView tag, QByteArrayView value)
         }
     }
     if (plain) {
-        out += value;
-    } else {
-        for (qsizetype i = 0; i < n; ++i) {
-            const uchar c = uchar(d[i]);
-            if (c < 0x20 || c == 0x7f) {
+        const qsizetype at = out.size();
+        out.resize(at + tag.size() + n + 4);
+        char *w = out.data() + at;
+        *w++ = '<';
+        std::memcpy(w, tag.data(), size_t(tag.size()));
+        w += tag.size();
+        *w++ = '>';
+        std::memcpy(w, d, size_t(n));
+        w += n;
+        *w++ = '/';
+        *w = '>';
+        return;
+    }
+    out += '<';
+    out += tag;
+    out += '>';
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar c = uchar(d[i]);
+        if (c < 0x20 || c == 0x7f) {
+            out += ' ';
+        } else {
+            out += char(c);
+            // A control character turned blank cannot form "/>", so only a real ">" counts.
+            if (c == '/' && i + 1 < n && d[i + 1] == '>')
                 out += ' ';
-            } else {
-                out += char(c);
-                // A control character turned blank cannot form "/>", so only a real ">" counts.
-                if (c == '/' && i + 1 < n && d[i + 1] == '>')
-                    out += ' ';
-            }
         }
     }
     out += "/>";
@@ -1256,15 +1287,22 @@ void AppendRomRecordLine(QByteArray &out, int kind, bool crcShared, bool disk, Q
                          QByteArrayView crc, QByteArrayView size, QByteArrayView hash, bool badDump, bool merged)
 {
     if (kind >= 0 && kind < 100) {
-        out += char('0' + kind / 10);
-        out += char('0' + kind % 10);
+        const qsizetype at = out.size();
+        out.resize(at + 6);
+        char *w = out.data() + at;
+        w[0] = char('0' + kind / 10);
+        w[1] = char('0' + kind % 10);
+        w[2] = disk ? '1' : '0';
+        w[3] = crcShared ? '1' : '0';
+        w[4] = badDump ? '1' : '0';
+        w[5] = merged ? '1' : '0';
     } else {
         out += QByteArray::number(kind);
+        out += disk ? '1' : '0';
+        out += crcShared ? '1' : '0';
+        out += badDump ? '1' : '0';
+        out += merged ? '1' : '0';
     }
-    out += disk ? '1' : '0';
-    out += crcShared ? '1' : '0';
-    out += badDump ? '1' : '0';
-    out += merged ? '1' : '0';
     AppendRecordTag(out, "name", name);
     AppendRecordTag(out, "crc", crc);
     AppendRecordTag(out, hash.size() <= 32 ? "md5" : "sha1", hash);
