@@ -17,6 +17,7 @@
 #include "catalogue/GamesListCreation.h"
 #include "appearance/NightModeSwitch.h"
 #include "appearance/ThemeState.h"
+#include "browser/MainFilters.h"
 #include "browser/OwnerDrawnMenus.h"
 #include "browser/ShellHelpers.h"
 #include "platform/PlatformServices.h"
@@ -278,6 +279,10 @@ bool TFormMain::CreateArcadeGamesListFor(int system, const QString &digits)
     hooks.AddDeviceSetsWithNoRoms = [this] { return State.Settings.Main.AddMAMEDeviceSetsWithNoROMs != 0; };
     hooks.RefreshGamesList = [this](bool reload) { RefreshGamesList(reload); };
     hooks.FocusGamesList = [this] { FocusGamesList(); };
+    hooks.FillCPUFilterList = [this] {
+        if (GameFiltersUi)
+            GameFiltersUi->FillCPUFilterList();
+    };
     return CreateArcadeGamesList(context, system, digits);
 }
 

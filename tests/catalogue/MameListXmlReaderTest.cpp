@@ -324,6 +324,40 @@ TEST(ListXmlBlockReader, SameMachinesWhateverTheBufferSize)
     EXPECT_EQ(blocks(4096), whole);
 }
 
+// The closing tag is searched for directly; it counts only where it begins a line, and each
+// element closes with its own tag.
+TEST(ListXmlBlockReader, MachineEndsOnlyAtALineBeginningWithItsClosingTag)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/tags.xml");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<mame>\n"
+            "\t<machine name=\"a\">\n"
+            "\t\t<description>x</machine></description>\n"
+            "\t\t<rom name=\"r\"/></machine>\n"
+            "\t</machine>\n"
+            "<game name=\"b\">\r\n"
+            "</game>\r\n"
+            "\t<machine name=\"c\"></machine>\n"
+            " \t </machine>");
+    f.close();
+    for (qsizetype bufferSize : {16, 4096}) {
+        ListXmlBlockReader reader(bufferSize);
+        ASSERT_TRUE(reader.Open(file));
+        QList<QByteArray> blocks;
+        ListXmlBlockReader::Block b;
+        while (reader.Next(b))
+            blocks += b.text.toByteArray();
+        EXPECT_EQ(blocks, (QList<QByteArray>{
+                              "\t<machine name=\"a\">\n\t\t<description>x</machine></description>\n"
+                              "\t\t<rom name=\"r\"/></machine>\n\t</machine>\n",
+                              "<game name=\"b\">\r\n</game>\r\n",
+                              "\t<machine name=\"c\"></machine>\n \t </machine>"}))
+            << "buffer " << bufferSize;
+    }
+}
+
 TEST(ListXmlBlockReader, CutOffMachineEndsTheWalk)
 {
     QTemporaryDir dir;
