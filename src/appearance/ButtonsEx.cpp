@@ -129,3 +129,89 @@ void DrawCustom(QPainter &p, const QWidget *w, const Face &face, DrawState state
 }
 
 } // namespace ButtonsEx
+
+// ---- TButtonExSettings ----
+
+void TButtonExSettings::Repaint()
+{
+    button_->update();
+}
+
+void TButtonExSettings::SetColors(const TButtonExColors &c)
+{
+    if (c == colors_)
+        return;
+    colors_ = c;
+    if (useCustomDraw_)
+        Repaint();
+}
+
+#define ZV_SET(member, value) \
+    if ((member) == (value))  \
+        return;               \
+    (member) = (value);       \
+    Repaint()
+
+void TButtonExSettings::SetUseCustomDraw(bool on) { ZV_SET(useCustomDraw_, on); }
+void TButtonExSettings::SetCustomDraw1PixelBorder(bool on) { ZV_SET(onePixelBorder_, on); }
+void TButtonExSettings::SetFontShadowShow_Disabled(bool on) { ZV_SET(fontShadowShowDisabled_, on); }
+void TButtonExSettings::SetLayout(TButtonLayout l) { ZV_SET(layout_, l); }
+void TButtonExSettings::SetSpacing(int s) { ZV_SET(spacing_, s); }
+void TButtonExSettings::SetCaptionVertIndent(int v) { ZV_SET(captionVertIndent_, v); }
+
+#undef ZV_SET
+
+void TButtonExSettings::SetFontColor(WinColor c)
+{
+    fontColor_ = c;
+    Repaint();
+}
+
+bool TButtonExSettings::SetMargin(int margin)
+{
+    if (margin < -1)
+        return false;
+    if (margin != margin_) {
+        margin_ = margin;
+        Repaint();
+    }
+    return true;
+}
+
+void TButtonExSettings::SetImages(TImageList *list)
+{
+    if (images_)
+        QObject::disconnect(images_, nullptr, button_, nullptr);
+    images_ = list;
+    if (list)
+        QObject::connect(list, &TImageList::changed, button_, qOverload<>(&QWidget::update));
+    Repaint();
+}
+
+void TButtonExSettings::SetImageIndex(int index)
+{
+    if (index == imageIndex_)
+        return;
+    imageIndex_ = index;
+    if (images_)
+        Repaint();
+}
+
+ButtonsEx::Face TButtonExSettings::MakeFace(const QString &caption, bool enabled, bool flat) const
+{
+    ButtonsEx::Face f;
+    f.caption = caption;
+    f.images = images_;
+    f.imageIndex = imageIndex_;
+    f.layout = layout_;
+    f.margin = margin_;
+    f.spacing = spacing_;
+    f.captionVertIndent = captionVertIndent_;
+    f.enabled = enabled;
+    f.customDraw = useCustomDraw_;
+    f.flat = flat;
+    f.fontShadowShowDisabled = fontShadowShowDisabled_;
+    f.fontColor = fontColor_;
+    f.colors = colors_;
+    return f;
+}

@@ -6,9 +6,10 @@
 #include <QRect>
 #include <QString>
 
+#include "appearance/TImageList.h"
+
 class QPainter;
 class QWidget;
-#include "appearance/TImageList.h"
 
 // What the speed button and the bitmap button share: their colours by state, the placement of
 // image and caption, and the rounded gradient look.
@@ -75,3 +76,57 @@ void DrawCustom(QPainter &p, const QWidget *w, const Face &face, DrawState state
                 bool onePixelBorder);
 
 } // namespace ButtonsEx
+
+// The settings the speed button and the bitmap button share, with their repaint rules: colours
+// repaint only while custom drawn, the look switches always, the image index only with a list.
+class TButtonExSettings {
+public:
+    TButtonExSettings(const TButtonExSettings &) = delete;
+    TButtonExSettings &operator=(const TButtonExSettings &) = delete;
+
+    const TButtonExColors &Colors() const { return colors_; }
+    void SetColors(const TButtonExColors &c);
+    bool UseCustomDraw() const { return useCustomDraw_; }
+    void SetUseCustomDraw(bool on);
+    bool CustomDraw1PixelBorder() const { return onePixelBorder_; }
+    void SetCustomDraw1PixelBorder(bool on);
+    bool FontShadowShow_Disabled() const { return fontShadowShowDisabled_; }
+    void SetFontShadowShow_Disabled(bool on);
+    WinColor FontColor() const { return fontColor_; }
+    void SetFontColor(WinColor c);
+    TImageList *Images() const { return images_; }
+    void SetImages(TImageList *list);   // a change of the list repaints the button
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int index);
+    TButtonLayout Layout() const { return layout_; }
+    void SetLayout(TButtonLayout l);
+    int Margin() const { return margin_; }
+    bool SetMargin(int margin);   // below -1 is refused (false)
+    int Spacing() const { return spacing_; }
+    void SetSpacing(int spacing);
+    int CaptionVertIndent() const { return captionVertIndent_; }
+    void SetCaptionVertIndent(int v);
+
+protected:
+    explicit TButtonExSettings(QWidget *button) : button_(button) {}
+    ~TButtonExSettings() = default;
+
+    // The face to draw with these settings.
+    ButtonsEx::Face MakeFace(const QString &caption, bool enabled, bool flat) const;
+
+private:
+    void Repaint();
+
+    QWidget *button_;
+    TButtonExColors colors_;
+    bool useCustomDraw_ = false;
+    bool onePixelBorder_ = false;
+    bool fontShadowShowDisabled_ = true;
+    WinColor fontColor_ = ControlPaint::clBtnText;
+    QPointer<TImageList> images_;
+    int imageIndex_ = -1;
+    TButtonLayout layout_ = blGlyphLeft;
+    int margin_ = -1;
+    int spacing_ = 4;
+    int captionVertIndent_ = 0;
+};

@@ -1,6 +1,8 @@
 #include "appearance/ColorBoxEx.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 using namespace ControlPaint;
 
@@ -84,3 +86,113 @@ bool PaintSelection(QPainter &p, const QRect &r, const TComboExColors &c, bool c
 }
 
 } // namespace ColorBoxEx
+
+// ---- TComboBoxExBase ----
+
+TComboBoxExBase::TComboBoxExBase(QWidget *parent, int buttonExtra, int arrowShift)
+    : QComboBox(parent), arrowShift_(arrowShift)
+{
+    setAttribute(Qt::WA_Hover);
+    buttonWidth_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + buttonExtra;
+    setItemDelegate(new ColorBoxEx::ItemDelegate(
+        [this](QPainter &p, const QStyleOptionViewItem &opt, const QModelIndex &index) {
+            PaintItem(p, opt.rect, index.row(), opt.state & QStyle::State_Selected, opt.state & QStyle::State_HasFocus,
+                      true);
+        },
+        this));
+}
+
+void TComboBoxExBase::SetCustomColorsEnabled(bool on)
+{
+    if (on == customColors_)
+        return;
+    customColors_ = on;
+    CustomColorsSwitched(on);
+    update();
+}
+
+void TComboBoxExBase::SetColors(const TComboExColors &c)
+{
+    if (c == colors_)
+        return;
+    colors_ = c;
+    update();
+}
+
+QColor TComboBoxExBase::ItemTextColor(bool selected) const
+{
+    const QPalette &pal = palette();
+    if (!isEnabled())
+        return customColors_ ? ResolveColor(colors_.CustomColorFontDisabled, pal) : pal.color(QPalette::Disabled, QPalette::Text);
+    if (selected)
+        return customColors_ ? ResolveColor(colors_.SelectionFontCustomColor, pal) : pal.color(QPalette::HighlightedText);
+    return customColors_ ? ResolveColor(colors_.CustomColorFont, pal) : pal.color(QPalette::Text);
+}
+
+QColor TComboBoxExBase::ItemBackground() const
+{
+    return customColors_ ? ResolveColor(colors_.CustomColorBk, palette()) : palette().color(QPalette::Base);
+}
+
+void TComboBoxExBase::PaintFocusRect(QPainter &p, const QRect &r) const
+{
+    QStyleOptionFocusRect fr;
+    fr.rect = r;
+    fr.palette = palette();
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, &p, this);
+}
+
+void TComboBoxExBase::PaintStandardFrameWithItem()
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText.clear();
+    opt.currentIcon = QIcon();
+    QPainter p(this);
+    style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
+    const QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    PaintItem(p, edit, currentIndex(), hasFocus(), false, false);
+}
+
+void TComboBoxExBase::paintEvent(QPaintEvent *e)
+{
+    if (!customColors_) {
+        PaintStandard(e);
+        return;
+    }
+    QPainter p(this);
+    p.fillRect(rect(), ResolveColor(colors_.CustomColorBk, palette()));
+    PaintItem(p, rect().adjusted(3, 3, -buttonWidth_ - 3, -3), currentIndex(), hasFocus(), hasFocus(), false);
+    ColorBoxEx::PaintFrameAndButton(p, this, colors_, hover_ || hasFocus() || dropped_, buttonWidth_, arrowShift_);
+}
+
+void TComboBoxExBase::enterEvent(QEnterEvent *e)
+{
+    QComboBox::enterEvent(e);
+    if (customColors_) {
+        hover_ = true;
+        update();
+    }
+}
+
+void TComboBoxExBase::leaveEvent(QEvent *e)
+{
+    QComboBox::leaveEvent(e);
+    if (customColors_) {
+        hover_ = false;
+        update();
+    }
+}
+
+void TComboBoxExBase::showPopup()
+{
+    dropped_ = true;
+    QComboBox::showPopup();
+}
+
+void TComboBoxExBase::hidePopup()
+{
+    dropped_ = false;
+    QComboBox::hidePopup();
+    update();
+}

@@ -55,6 +55,54 @@ bool PaintSelection(QPainter &p, const QRect &r, const TComboExColors &c, bool c
 
 } // namespace ColorBoxEx
 
+// What the colour box and the combo box do alike as controls: the custom colours switch, the
+// hover, focus and dropped-down tracking, and the drawing of the closed box (frame, flat button,
+// current item) when the custom colours are on.
+class TComboBoxExBase : public QComboBox {
+    Q_OBJECT
+public:
+    bool CustomColorsEnabled() const { return customColors_; }
+    void SetCustomColorsEnabled(bool on);
+    const TComboExColors &Colors() const { return colors_; }
+    void SetColors(const TComboExColors &c);
+    int ButtonWidth() const { return buttonWidth_; }
+
+protected:
+    // buttonExtra widens the drop-down button beyond the scroll bar's width; arrowShift moves
+    // the arrow right within it.
+    TComboBoxExBase(QWidget *parent, int buttonExtra, int arrowShift);
+
+    // Draws one item: in the drop-down list (inList) or as the closed box's face.
+    virtual void PaintItem(QPainter &p, const QRect &r, int index, bool selected, bool focused, bool inList) = 0;
+    // Called after the custom colours were switched, before the repaint.
+    virtual void CustomColorsSwitched(bool /*on*/) {}
+    // The closed box without the custom colours.
+    virtual void PaintStandard(QPaintEvent *e) { QComboBox::paintEvent(e); }
+    // The style's box with the current item drawn by PaintItem into its edit field.
+    void PaintStandardFrameWithItem();
+
+    // The text colour of an item by state and colour set.
+    QColor ItemTextColor(bool selected) const;
+    // Background of an item that is not selected (or of no item).
+    QColor ItemBackground() const;
+    // The dotted focus rectangle of the style.
+    void PaintFocusRect(QPainter &p, const QRect &r) const;
+
+    void paintEvent(QPaintEvent *e) override;
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+    void showPopup() override;
+    void hidePopup() override;
+
+private:
+    bool customColors_ = false;
+    TComboExColors colors_;
+    int buttonWidth_ = 16;
+    int arrowShift_ = 0;
+    bool hover_ = false;
+    bool dropped_ = false;
+};
+
 namespace ColorBoxEx {
 // Hands the drawing of the drop-down list's items to the box.
 class ItemDelegate : public QStyledItemDelegate {

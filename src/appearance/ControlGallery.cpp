@@ -120,6 +120,13 @@ void Press(QWidget *w, QPoint at = QPoint(4, 4))
     QApplication::sendEvent(w, &e);
 }
 
+void MoveTo(QWidget *w, QPoint at)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
 void Focus(QWidget *w)
 {
     QFocusEvent e(QEvent::FocusIn, Qt::OtherFocusReason);
@@ -291,7 +298,7 @@ QImage RadioButtons(const Options &o)
 
 QImage GroupBoxes(const Options &o)
 {
-    Row row(o, 170, 90);
+    Row row(o, 170, 96);
     using G = TAdvGroupBoxEx;
     auto base = [&](G *g, const QString &caption) {
         g->SetCaption(caption);
@@ -317,6 +324,40 @@ QImage GroupBoxes(const Options &o)
         base(g, "Options");
         g->CheckBox().SetVisible(true);
     });
+    G *hot = row.Add<G>("check box hot", [&](G *g) {
+        base(g, "Options");
+        g->CheckBox().SetVisible(true);
+        g->CheckBox().SetChecked(true);
+    });
+    G *pressed = row.Add<G>("check box pressed", [&](G *g) {
+        base(g, "Options");
+        g->CheckBox().SetVisible(true);
+    });
+    // The radio button form: a choice of modes, enabled by the box's check box.
+    auto radios = [&](G *g, bool on) {
+        g->SetCaption("Scan Mode");
+        if (o.night) {
+            g->SetBorderStyle(G::bsAdvDualColors);
+            g->SetBorderColor(0x808080);
+            g->SetBorderInnerColor(0x404040);
+            g->SetFontColor(kNightText);
+        } else {
+            g->SetRoundEdges(true);
+        }
+        const QRect inside = g->contentsRect();
+        int y = inside.top() + 2;
+        for (const char *caption : {"Full Scan", "Quick Scan", "Force"}) {
+            auto *r = new TAdvOfficeRadioButtonEx(g);
+            StyleOffice(r, o, caption);
+            r->setGeometry(inside.left() + 4, y, 130, 20);
+            y += 20;
+        }
+        g->findChildren<TAdvOfficeRadioButtonEx *>().value(1)->SetChecked(true);
+        g->CheckBox().SetVisible(true);
+        g->CheckBox().SetChecked(on);
+    };
+    row.Add<G>("radio buttons", [&](G *g) { radios(g, true); });
+    row.Add<G>("radio buttons off", [&](G *g) { radios(g, false); });
     row.Add<G>("double 3-D", [&](G *g) {
         base(g, "Layout");
         g->SetBorderStyle(G::bsAdvDouble);
@@ -329,6 +370,10 @@ QImage GroupBoxes(const Options &o)
     row.Add<G>("disabled", [&](G *g) {
         base(g, "Disabled");
         g->setEnabled(false);
+    });
+    row.AfterShow([=] {
+        MoveTo(hot, hot->CheckSquare().center());
+        Press(pressed, pressed->CheckSquare().center());
     });
     return row.Render();
 }
@@ -394,9 +439,43 @@ QImage GaugeBars(const Options &o)
     row.Add<TGaugeBar2>("normal", base);
     row.Add<TGaugeBar2>("at the end", [&](TGaugeBar2 *g) { base(g); g->SetPosition(2); });
     TGaugeBar2 *pressed = row.Add<TGaugeBar2>("arrow pressed", base);
+    TGaugeBar2 *dragged = row.Add<TGaugeBar2>("handle pressed", base);
     row.Add<TGaugeBar2>("disabled", [&](TGaugeBar2 *g) { base(g); g->setEnabled(false); });
-    row.AfterShow([=] { Press(pressed, QPoint(2, 8)); });
+    row.AfterShow([=] {
+        Press(pressed, QPoint(2, 8));
+        Press(dragged, dragged->HandleRect().center());
+    });
     return row.Render();
+}
+
+// The drop-down list of a box: each entry drawn as the list draws it, the current one selected.
+QImage DropDownList(const QComboBox &box)
+{
+    const int rowH = 18, rows = std::min(8, box.count()), first = std::max(0, box.currentIndex() - 3);
+    QImage drop(160, rows * rowH + 2, QImage::Format_RGB32);
+    drop.fill(QColor(0x80, 0x80, 0x80));
+    QPainter dp(&drop);
+    for (int i = 0; i < rows && first + i < box.count(); ++i) {
+        QStyleOptionViewItem opt;
+        opt.rect = QRect(1, 1 + i * rowH, drop.width() - 2, rowH);
+        opt.state = QStyle::State_Enabled;
+        if (first + i == box.currentIndex())
+            opt.state |= QStyle::State_Selected | QStyle::State_HasFocus;
+        box.itemDelegate()->paint(&dp, opt, box.model()->index(first + i, 0));
+    }
+    return drop;
+}
+
+// A row with the box's drop-down list beside it.
+QImage BesideList(const Options &o, const QImage &row, const QComboBox &box)
+{
+    const QImage drop = DropDownList(box);
+    QImage both(row.width() + drop.width() + 12, std::max(row.height(), drop.height()), QImage::Format_RGB32);
+    both.fill(ControlPaint::ResolveColor(o.night ? kNightForm : kLightForm));
+    QPainter p(&both);
+    p.drawImage(0, 0, row);
+    p.drawImage(row.width() + 6, 0, drop);
+    return both;
 }
 
 template <typename B> void StyleButton(B *b, const Options &o, bool custom)
@@ -424,8 +503,9 @@ QImage SpeedButtons(const Options &o)
     row.Add<S>("down", [&](S *s) { base(s); s->SetGroupIndex(1); s->SetDown(true); });
     row.Add<S>("disabled", [&](S *s) { base(s); s->setEnabled(false); });
     row.Add<S>("flat", [&](S *s) { base(s); s->SetFlat(true); });
+    S *flatHot = row.Add<S>("flat hot", [&](S *s) { base(s); s->SetFlat(true); });
     row.Add<S>("1-pixel border", [&](S *s) { base(s); s->SetUseCustomDraw(true); s->SetCustomDraw1PixelBorder(true); });
-    row.AfterShow([=] { Hover(hot); Press(pressed); });
+    row.AfterShow([=] { Hover(hot); Press(pressed); Hover(flatHot); });
     return row.Render();
 }
 
@@ -482,40 +562,29 @@ QImage ColorBoxes(const Options &o)
     row.Add<TColorBoxEx>("custom colour", base);
     row.Add<TColorBoxEx>("named", [&](TColorBoxEx *c) { base(c); c->SetSelected(0x808000); });
     TColorBoxEx *hot = row.Add<TColorBoxEx>("hot", base);
+    TColorBoxEx *focused = row.Add<TColorBoxEx>("focused", base);
     row.Add<TColorBoxEx>("disabled", [&](TColorBoxEx *c) { base(c); c->setEnabled(false); });
-    row.AfterShow([=] { Hover(hot); });
+    row.AfterShow([=] { Hover(hot); focused->setFocus(); Focus(focused); });
     QImage img = row.Render();
 
     // The drop-down list with its selection bar.
     TColorBoxEx list;
     list.setPalette(FormPalette(o.night));
-    list.setAttribute(Qt::WA_DontShowOnScreen);
     if (o.night) {
         list.SetColors(NightComboColors());
         list.SetCustomColorsEnabled(true);
     }
     list.SetSelected(0x0000FF);
-    // The drop-down list: each entry drawn as the list draws it, the current one selected.
-    const int rowH = 18, rows = 8, first = std::max(0, list.currentIndex() - 3);
-    QImage drop(160, rows * rowH + 2, QImage::Format_RGB32);
-    drop.fill(QColor(0x80, 0x80, 0x80));
-    {
-        QPainter dp(&drop);
-        for (int i = 0; i < rows && first + i < list.count(); ++i) {
-            QStyleOptionViewItem opt;
-            opt.rect = QRect(1, 1 + i * rowH, drop.width() - 2, rowH);
-            opt.state = QStyle::State_Enabled;
-            if (first + i == list.currentIndex())
-                opt.state |= QStyle::State_Selected | QStyle::State_HasFocus;
-            list.itemDelegate()->paint(&dp, opt, list.model()->index(first + i, 0));
-        }
-    }
-    QImage both(img.width() + drop.width() + 12, std::max(img.height(), drop.height()), QImage::Format_RGB32);
-    both.fill(ControlPaint::ResolveColor(o.night ? kNightForm : kLightForm));
-    QPainter p(&both);
-    p.drawImage(0, 0, img);
-    p.drawImage(img.width() + 6, 0, drop);
-    return both;
+    return BesideList(o, img, list);
+}
+
+// A window's own item drawing: a small coloured mark before the text.
+void OwnerDrawnItem(TComboBox2Ex *box, int index, const QRect &r, QPainter &canvas, const TOwnerDrawState &)
+{
+    canvas.fillRect(r, canvas.brush());
+    canvas.fillRect(QRect(r.left() + 3, r.top() + (r.height() - 8) / 2, 8, 8), index % 2 ? QColor(0x33, 0x99, 0xFF)
+                                                                                          : QColor(0xFF, 0x99, 0x33));
+    canvas.drawText(r.adjusted(15, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, box->itemText(index));
 }
 
 QImage ComboBoxes(const Options &o)
@@ -541,8 +610,20 @@ QImage ComboBoxes(const Options &o)
         c->SetColors(colors);
         c->SetCustomColorsEnabled(true);
     });
+    row.Add<TComboBox2Ex>("owner-drawn", [&](TComboBox2Ex *c) {
+        base(c);
+        c->SetStyle(TComboBox2Ex::csOwnerDrawFixed);
+        c->OnDrawItem = OwnerDrawnItem;
+    });
     row.AfterShow([=] { Hover(hot); focused->setFocus(); Focus(focused); });
-    return row.Render();
+    const QImage img = row.Render();
+
+    TComboBox2Ex list;
+    list.setPalette(FormPalette(o.night));
+    base(&list);
+    list.addItems({"Left", "Right", "Top", "Bottom"});
+    list.setCurrentIndex(2);
+    return BesideList(o, img, list);
 }
 
 } // namespace

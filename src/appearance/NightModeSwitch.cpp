@@ -31,6 +31,18 @@ SelectionBarColors SelectionBar(quint32 top, quint32 bottom, quint32 frame, quin
     return c;
 }
 
+// The bar of a game with missing ROMs: the normal bar in its own colours.
+SelectionBarColors MissingROMsBar(const SelectionBarColors &bar, quint32 top, quint32 bottom, quint32 frame,
+                                  quint32 font)
+{
+    SelectionBarColors c = bar;
+    c.color = c.gradientTop = top;
+    c.gradientBottom = bottom;
+    c.border = frame;
+    c.text = font;
+    return c;
+}
+
 constexpr int SolidColorSplitterStyle = 1;   // "Single Color (Customizable)"
 
 }  // namespace
@@ -61,11 +73,10 @@ MainWindowColors ComposeMainWindowColors(const ThemeSettings &settings, bool nig
                                    n.NightModeGamesSelectionInactiveFrameColor,
                                    n.NightModeGamesSelectionInactiveFontColor, n.NightModeGameSelectionGradientBar,
                                    n.NightModeGameSelectionAlphaBlend, n.NightModeGameSelectionRoundCorners);
-        c.selectionMissing = c.selection;
-        c.selectionMissing.color = c.selectionMissing.gradientTop = n.NightModeGamesSelectionMissROMsTopColor;
-        c.selectionMissing.gradientBottom = n.NightModeGamesSelectionMissROMsBottomColor;
-        c.selectionMissing.border = n.NightModeGamesSelectionMissROMsFrameColor;
-        c.selectionMissing.text = n.NightModeGamesSelectionMissROMsFontColor;
+        c.selectionMissing = MissingROMsBar(c.selection, n.NightModeGamesSelectionMissROMsTopColor,
+                                            n.NightModeGamesSelectionMissROMsBottomColor,
+                                            n.NightModeGamesSelectionMissROMsFrameColor,
+                                            n.NightModeGamesSelectionMissROMsFontColor);
         c.selectionFontColor = n.NightModeGamesSelectionFontColor;
         c.selectionMissingFontColor = n.NightModeGamesSelectionMissROMsFontColor;
         c.headerFont = n.NightModeGamesListHeaderFont;
@@ -106,11 +117,9 @@ MainWindowColors ComposeMainWindowColors(const ThemeSettings &settings, bool nig
                                    l.GamesSelectionInactiveBottomColor, l.GamesSelectionInactiveFrameColor,
                                    l.GamesSelectionInactiveFontColor, l.GameSelectionGradientBar,
                                    l.GameSelectionAlphaBlend, l.GameSelectionRoundCorners);
-        c.selectionMissing = c.selection;
-        c.selectionMissing.color = c.selectionMissing.gradientTop = l.GamesSelectionMissROMsTopColor;
-        c.selectionMissing.gradientBottom = l.GamesSelectionMissROMsBottomColor;
-        c.selectionMissing.border = l.GamesSelectionMissROMsFrameColor;
-        c.selectionMissing.text = l.GamesSelectionMissROMsFontColor;
+        c.selectionMissing = MissingROMsBar(c.selection, l.GamesSelectionMissROMsTopColor,
+                                            l.GamesSelectionMissROMsBottomColor, l.GamesSelectionMissROMsFrameColor,
+                                            l.GamesSelectionMissROMsFontColor);
         c.selectionFontColor = l.GamesSelectionFontColor;
         c.selectionMissingFontColor = l.GamesSelectionMissROMsFontColor;
         c.headerFont = l.GameListHeaderFont_Setting;

@@ -1,6 +1,7 @@
 #include "appearance/TAdvGroupBoxEx.h"
 
 #include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TAdvOfficeRadioButtonEx.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -256,6 +257,14 @@ void TAdvGroupBoxEx::ApplyCheckBoxAction()
             plain->setChecked(on);
         }
     }
+}
+
+TAdvOfficeRadioButtonEx *TAdvGroupBoxEx::CheckedRadioButton(int groupIndex) const
+{
+    for (TAdvOfficeRadioButtonEx *b : findChildren<TAdvOfficeRadioButtonEx *>(Qt::FindDirectChildrenOnly))
+        if (b->GroupIndex() == groupIndex && b->Checked())
+            return b;
+    return nullptr;
 }
 
 void TAdvGroupBoxEx::showEvent(QShowEvent *e)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class TAdvGroupBoxEx;
+class TAdvOfficeRadioButtonEx;
 
 // The check box in a group box's caption. Changing its state applies its action to the box's
 // children and fires the box's checkBoxClicked().
@@ -118,6 +119,8 @@ public:
     // (caCheckAll, each child notified once); a grayed state, a hidden check box, caNone or a
     // disabled box change nothing.
     void ApplyCheckBoxAction();
+    // The checked radio button among the box's own children of that GroupIndex (null: none).
+    TAdvOfficeRadioButtonEx *CheckedRadioButton(int groupIndex = 0) const;
 
 Q_SIGNALS:
     void checkBoxClicked();   // after every change of the check box's state

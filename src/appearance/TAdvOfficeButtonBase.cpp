@@ -5,8 +5,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QShortcut>
 
 using namespace ControlPaint;
 using namespace OfficeIndicator;
@@ -22,26 +22,8 @@ void TAdvOfficeButtonBase::SetCaption(const QString &text)
     if (text == caption_)
         return;
     caption_ = text;
-    UpdateShortcut();
+    accelerator_.SetCaption(text);
     update();
-}
-
-void TAdvOfficeButtonBase::UpdateShortcut()
-{
-    const QKeySequence key = QKeySequence::mnemonic(caption_);
-    if (key.isEmpty()) {
-        delete shortcut_;
-        shortcut_ = nullptr;
-        return;
-    }
-    if (!shortcut_) {
-        shortcut_ = new QShortcut(this);
-        connect(shortcut_, &QShortcut::activated, this, [this] {
-            if (isEnabled() && isVisible())
-                AcceleratorPressed();
-        });
-    }
-    shortcut_->setKey(key);
 }
 
 #define ZV_SET(member, value) \
@@ -144,12 +126,24 @@ QRect TAdvOfficeButtonBase::IndicatorRect() const
     return QRect(left, top, s, s);
 }
 
-QRect TAdvOfficeButtonBase::CaptionRect() const
+int TAdvOfficeButtonBase::CaptionShift() const
 {
     const bool hd = icons_.HD();
     const int indicator = kind_ == CheckBox ? (hd ? 22 : 12) : (hd ? 23 : 13);
     const int gap = kind_ == CheckBox ? 4 : 3;
-    const int shift = indicator + gap + captionIndent_;
+    return indicator + gap + captionIndent_;
+}
+
+QSize TAdvOfficeButtonBase::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return QSize(CaptionShift() + fm.horizontalAdvance(QString(caption_).remove('&')) + 4,
+                 std::max(20, fm.height() + (kind_ == RadioButton ? 6 : 4)));
+}
+
+QRect TAdvOfficeButtonBase::CaptionRect() const
+{
+    const int shift = CaptionShift();
     QRect r = rect();
     const bool right = alignment_ == taRightJustify || layoutDirection() == Qt::RightToLeft;
     if (right)
@@ -239,4 +233,43 @@ void TAdvOfficeButtonBase::keyPressEvent(QKeyEvent *e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void TAdvOfficeButtonBase::keyReleaseEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+        down_ = false;
+        update();
+        SpaceReleased();
+        return;
+    }
+    QWidget::keyReleaseEvent(e);
+}
+
+void TAdvOfficeButtonBase::BeginPress()
+{
+    mouseWentDown_ = true;
+    down_ = true;
+    update();
+}
+
+bool TAdvOfficeButtonBase::EndPress()
+{
+    const bool wentDown = mouseWentDown_;
+    mouseWentDown_ = false;
+    down_ = false;
+    update();
+    return wentDown;
+}
+
+void TAdvOfficeButtonBase::mouseMoveEvent(QMouseEvent *e)
+{
+    if (mouseWentDown_) {
+        const bool inside = rect().contains(e->position().toPoint());
+        if (inside != down_) {
+            down_ = inside;
+            update();
+        }
+    }
+    QWidget::mouseMoveEvent(e);
 }

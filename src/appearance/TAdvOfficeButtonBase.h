@@ -1,11 +1,10 @@
 #pragma once
 
+#include "appearance/CaptionAccelerator.h"
 #include "appearance/OfficeIndicator.h"
 
 #include <QPointer>
 #include <QWidget>
-
-class QShortcut;
 
 // What the office-style check box and radio button share: the caption beside an indicator drawn
 // from an icon set, the style or our own pictures, hot and pressed looks, an optional caption
@@ -72,19 +71,33 @@ protected:
 
     virtual TCheckBoxState IndicatorState() const = 0;
     virtual void AcceleratorPressed() = 0;
+    // What Space does when it is let go (the pressed look is already off).
+    virtual void SpaceReleased() = 0;
     void Click() { Q_EMIT clicked(); }
 
+    // A left press on the control: remembered, with the pressed look.
+    void BeginPress();
+    // The left button let go: the pressed look ends; true when the press began on this control.
+    bool EndPress();
+
+public:
+    // Indicator, gap, caption indent and caption.
+    QSize sizeHint() const override;
+
+protected:
     void paintEvent(QPaintEvent *) override;
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void changeEvent(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;   // the pressed look follows the held pointer
 
     bool mouseWentDown_ = false;
 
 private:
-    void UpdateShortcut();
     int IndicatorSize() const;
+    int CaptionShift() const;   // indicator width, gap and caption indent
 
     OfficeIndicator::Kind kind_;
     QString caption_;
@@ -102,7 +115,7 @@ private:
     bool returnIsTab_ = false;
     bool hot_ = false;
     OfficeIndicator::IconSet icons_;
-    QShortcut *shortcut_ = nullptr;
+    CaptionAccelerator accelerator_{this, [this] { AcceleratorPressed(); }};
 
     friend class TAdvOfficeCheckBoxEx;
     friend class TAdvOfficeRadioButtonEx;

@@ -1,7 +1,5 @@
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 
-#include <QFontMetrics>
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 TAdvOfficeCheckBoxEx::TAdvOfficeCheckBoxEx(QWidget *parent) : TAdvOfficeButtonBase(OfficeIndicator::CheckBox, parent)
@@ -52,24 +50,9 @@ void TAdvOfficeCheckBoxEx::mousePressEvent(QMouseEvent *e)
         QWidget::mousePressEvent(e);
         return;
     }
-    mouseWentDown_ = true;
     if (focusPolicy() & Qt::ClickFocus)
         setFocus(Qt::MouseFocusReason);
-    down_ = true;
-    update();
-}
-
-void TAdvOfficeCheckBoxEx::mouseMoveEvent(QMouseEvent *e)
-{
-    if (mouseWentDown_) {
-        // The pressed look follows the pointer in and out while the button is held.
-        const bool inside = rect().contains(e->position().toPoint());
-        if (inside != down_) {
-            down_ = inside;
-            update();
-        }
-    }
-    QWidget::mouseMoveEvent(e);
+    BeginPress();
 }
 
 void TAdvOfficeCheckBoxEx::mouseReleaseEvent(QMouseEvent *e)
@@ -78,28 +61,6 @@ void TAdvOfficeCheckBoxEx::mouseReleaseEvent(QMouseEvent *e)
         QWidget::mouseReleaseEvent(e);
         return;
     }
-    const bool wentDown = mouseWentDown_;
-    mouseWentDown_ = false;
-    down_ = false;
-    update();
-    if (wentDown && rect().contains(e->position().toPoint()) && hasFocus())
+    if (EndPress() && rect().contains(e->position().toPoint()) && hasFocus())
         UserClick();
-}
-
-void TAdvOfficeCheckBoxEx::keyReleaseEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
-        down_ = false;
-        UserClick();
-        return;
-    }
-    QWidget::keyReleaseEvent(e);
-}
-
-QSize TAdvOfficeCheckBoxEx::sizeHint() const
-{
-    const QFontMetrics fm(font());
-    const int indicator = CustomEnableIconHD() ? 22 : 12;
-    return QSize(indicator + 4 + CaptionIndent() + fm.horizontalAdvance(QString(Caption()).remove('&')) + 4,
-                 std::max(20, fm.height() + 4));
 }

@@ -26,18 +26,15 @@ public:
     void Toggle();
     void UserClick();
 
-    QSize sizeHint() const override;
-
 Q_SIGNALS:
     void stateChanged(int state);
 
 protected:
     TCheckBoxState IndicatorState() const override { return state_; }
     void AcceleratorPressed() override;
+    void SpaceReleased() override { UserClick(); }
     void mousePressEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
-    void keyReleaseEvent(QKeyEvent *e) override;
 
 private:
     TCheckBoxState state_ = cbUnchecked;

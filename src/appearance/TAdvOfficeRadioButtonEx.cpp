@@ -1,7 +1,6 @@
 #include "appearance/TAdvOfficeRadioButtonEx.h"
 
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -64,23 +63,9 @@ void TAdvOfficeRadioButtonEx::mousePressEvent(QMouseEvent *e)
         QWidget::mousePressEvent(e);
         return;
     }
-    mouseWentDown_ = true;
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
-    down_ = true;
-    update();
-}
-
-void TAdvOfficeRadioButtonEx::mouseMoveEvent(QMouseEvent *e)
-{
-    if (mouseWentDown_) {
-        const bool inside = rect().contains(e->position().toPoint());
-        if (inside != down_) {
-            down_ = inside;
-            update();
-        }
-    }
-    QWidget::mouseMoveEvent(e);
+    BeginPress();
 }
 
 void TAdvOfficeRadioButtonEx::mouseReleaseEvent(QMouseEvent *e)
@@ -89,31 +74,38 @@ void TAdvOfficeRadioButtonEx::mouseReleaseEvent(QMouseEvent *e)
         QWidget::mouseReleaseEvent(e);
         return;
     }
-    const bool wentDown = mouseWentDown_;
-    mouseWentDown_ = false;
-    down_ = false;
-    update();
+    const bool wentDown = EndPress();
     if (rect().contains(e->position().toPoint()) && !checked_)
         SetChecked(true);
     if (wentDown)
         Click();
 }
 
-void TAdvOfficeRadioButtonEx::keyReleaseEvent(QKeyEvent *e)
+TAdvOfficeRadioButtonEx *TAdvOfficeRadioButtonEx::GroupNeighbour(bool forward) const
 {
-    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
-        down_ = false;
-        update();
-        UserCheck();
-        return;
-    }
-    QWidget::keyReleaseEvent(e);
+    if (!parentWidget())
+        return nullptr;
+    QList<TAdvOfficeRadioButtonEx *> group;
+    for (TAdvOfficeRadioButtonEx *b : parentWidget()->findChildren<TAdvOfficeRadioButtonEx *>(Qt::FindDirectChildrenOnly))
+        if (b->groupIndex_ == groupIndex_ && (b == this || (b->isEnabled() && !b->isHidden())))
+            group << b;
+    const qsizetype n = group.size();
+    const qsizetype at = group.indexOf(const_cast<TAdvOfficeRadioButtonEx *>(this));
+    if (n < 2 || at < 0)
+        return nullptr;
+    return group[(at + (forward ? 1 : n - 1)) % n];
 }
 
-QSize TAdvOfficeRadioButtonEx::sizeHint() const
+void TAdvOfficeRadioButtonEx::keyPressEvent(QKeyEvent *e)
 {
-    const QFontMetrics fm(font());
-    const int indicator = CustomEnableIconHD() ? 23 : 13;
-    return QSize(indicator + 3 + CaptionIndent() + fm.horizontalAdvance(QString(Caption()).remove('&')) + 4,
-                 std::max(20, fm.height() + 6));
+    // As in a dialog: an arrow key moves to the neighbouring button of the group and checks it.
+    const int key = e->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Left || key == Qt::Key_Down || key == Qt::Key_Right) {
+        if (TAdvOfficeRadioButtonEx *next = GroupNeighbour(key == Qt::Key_Down || key == Qt::Key_Right)) {
+            next->setFocus(Qt::OtherFocusReason);
+            next->UserCheck();
+        }
+        return;
+    }
+    TAdvOfficeButtonBase::keyPressEvent(e);
 }

@@ -16,8 +16,9 @@ public:
     void SetChecked(bool on);
     int GroupIndex() const { return groupIndex_; }
     void SetGroupIndex(int index) { groupIndex_ = index & 0xFF; }
-
-    QSize sizeHint() const override;
+    // The next (or previous) enabled, visible radio button of the same parent and GroupIndex, in
+    // the parent's order and round the end; null when there is no other.
+    TAdvOfficeRadioButtonEx *GroupNeighbour(bool forward) const;
 
 Q_SIGNALS:
     void toggled(bool checked);
@@ -25,11 +26,11 @@ Q_SIGNALS:
 protected:
     TCheckBoxState IndicatorState() const override { return checked_ ? cbChecked : cbUnchecked; }
     void AcceleratorPressed() override;
+    void SpaceReleased() override { UserCheck(); }
     void focusInEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;   // the arrow keys move through the group
     void mousePressEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
-    void keyReleaseEvent(QKeyEvent *e) override;
 
 private:
     // Checks the button as the user's action: clicked() when that changed it.

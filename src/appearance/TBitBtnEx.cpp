@@ -34,7 +34,7 @@ constexpr std::array<KindRow, 11> kKinds = {{
 }};
 }
 
-TBitBtnEx::TBitBtnEx(QWidget *parent) : QPushButton(parent)
+TBitBtnEx::TBitBtnEx(QWidget *parent) : QPushButton(parent), TButtonExSettings(this)
 {
     setAttribute(Qt::WA_Hover);
     setAutoDefault(false);
@@ -69,6 +69,24 @@ TBitBtnEx::TBitBtnKind TBitBtnEx::Kind() const
     return kind_;
 }
 
+int TBitBtnEx::HelpContextOf(const QWidget *w)
+{
+    return w ? w->property("HelpContext").toInt() : 0;
+}
+
+void TBitBtnEx::SetHelpContextOf(QWidget *w, int context)
+{
+    w->setProperty("HelpContext", context);
+}
+
+int TBitBtnEx::NearestHelpContext(const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (const int context = HelpContextOf(w))
+            return context;
+    return 0;
+}
+
 void TBitBtnEx::Clicked()
 {
     QWidget *w = window();
@@ -76,56 +94,14 @@ void TBitBtnEx::Clicked()
         w->close();
         return;
     }
+    if (kind_ == bkHelp && Kind() == bkHelp) {
+        if (const int context = NearestHelpContext(this))
+            Q_EMIT helpRequested(context);
+        return;
+    }
     if (modalResult_ != mrNone)
         if (auto *dlg = qobject_cast<QDialog *>(w))
             dlg->done(modalResult_);
-}
-
-void TBitBtnEx::SetColors(const TButtonExColors &c)
-{
-    if (c == colors_)
-        return;
-    colors_ = c;
-    if (useCustomDraw_)
-        update();
-}
-
-void TBitBtnEx::SetUseCustomDraw(bool on) { if (on != useCustomDraw_) { useCustomDraw_ = on; update(); } }
-void TBitBtnEx::SetCustomDraw1PixelBorder(bool on) { if (on != onePixelBorder_) { onePixelBorder_ = on; update(); } }
-void TBitBtnEx::SetFontShadowShow_Disabled(bool on) { if (on != fontShadowShowDisabled_) { fontShadowShowDisabled_ = on; update(); } }
-void TBitBtnEx::SetFontColor(WinColor c) { fontColor_ = c; update(); }
-void TBitBtnEx::SetLayout(TButtonLayout l) { if (l != layout_) { layout_ = l; update(); } }
-void TBitBtnEx::SetSpacing(int s) { if (s != spacing_) { spacing_ = s; update(); } }
-void TBitBtnEx::SetCaptionVertIndent(int v) { if (v != captionVertIndent_) { captionVertIndent_ = v; update(); } }
-
-bool TBitBtnEx::SetMargin(int margin)
-{
-    if (margin < -1)
-        return false;
-    if (margin != margin_) {
-        margin_ = margin;
-        update();
-    }
-    return true;
-}
-
-void TBitBtnEx::SetImages(TImageList *list)
-{
-    if (images_)
-        disconnect(images_, nullptr, this, nullptr);
-    images_ = list;
-    if (list)
-        connect(list, &TImageList::changed, this, qOverload<>(&QWidget::update));
-    update();
-}
-
-void TBitBtnEx::SetImageIndex(int index)
-{
-    if (index == imageIndex_)
-        return;
-    imageIndex_ = index;
-    if (images_)
-        update();
 }
 
 ButtonsEx::DrawState TBitBtnEx::DrawState() const
@@ -145,21 +121,9 @@ bool TBitBtnEx::ShowsFocusRing() const
 void TBitBtnEx::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    ButtonsEx::Face f;
-    f.caption = text();
-    f.images = images_;
-    f.imageIndex = imageIndex_;
-    f.layout = layout_;
-    f.margin = margin_;
-    f.spacing = spacing_;
-    f.captionVertIndent = captionVertIndent_;
-    f.enabled = isEnabled();
-    f.customDraw = useCustomDraw_;
-    f.fontShadowShowDisabled = fontShadowShowDisabled_;
-    f.fontColor = fontColor_;
-    f.colors = colors_;
-    if (useCustomDraw_) {
-        ButtonsEx::DrawCustom(p, this, f, DrawState(), ShowsFocusRing(), onePixelBorder_);
+    const ButtonsEx::Face f = MakeFace(text(), isEnabled(), false);
+    if (UseCustomDraw()) {
+        ButtonsEx::DrawCustom(p, this, f, DrawState(), ShowsFocusRing(), CustomDraw1PixelBorder());
         return;
     }
     QStyleOptionButton opt;

@@ -8,8 +8,9 @@
 // The dialog button: a kind (OK, Cancel, Yes ...) that sets caption, Default, Cancel and
 // ModalResult; an image from an image list; with UseCustomDraw a rounded gradient look by state
 // with a focus ring. A click on a button with a ModalResult ends its dialog with that result; a
-// Close button closes its window.
-class TBitBtnEx : public QPushButton {
+// Close button closes its window; a Help button asks for the help topic of the nearest widget
+// (itself, then its parents) that has a help context.
+class TBitBtnEx : public QPushButton, public TButtonExSettings {
     Q_OBJECT
 public:
     enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
@@ -33,31 +34,20 @@ public:
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
 
-    const TButtonExColors &Colors() const { return colors_; }
-    void SetColors(const TButtonExColors &c);
-    bool UseCustomDraw() const { return useCustomDraw_; }
-    void SetUseCustomDraw(bool on);
-    bool CustomDraw1PixelBorder() const { return onePixelBorder_; }
-    void SetCustomDraw1PixelBorder(bool on);
-    bool FontShadowShow_Disabled() const { return fontShadowShowDisabled_; }
-    void SetFontShadowShow_Disabled(bool on);
-    WinColor FontColor() const { return fontColor_; }
-    void SetFontColor(WinColor c);
-    TImageList *Images() const { return images_; }
-    void SetImages(TImageList *list);
-    int ImageIndex() const { return imageIndex_; }
-    void SetImageIndex(int index);
-    TButtonLayout Layout() const { return layout_; }
-    void SetLayout(TButtonLayout l);
-    int Margin() const { return margin_; }
-    bool SetMargin(int margin);   // below -1 is refused (false)
-    int Spacing() const { return spacing_; }
-    void SetSpacing(int spacing);
-    int CaptionVertIndent() const { return captionVertIndent_; }
-    void SetCaptionVertIndent(int v);
-
     ButtonsEx::DrawState DrawState() const;
     bool ShowsFocusRing() const;
+
+    // A widget's help context (0: none), kept as its "HelpContext" property so that windows and
+    // panels can carry one too.
+    static int HelpContextOf(const QWidget *w);
+    static void SetHelpContextOf(QWidget *w, int context);
+    // The help context a Help button asks for: the first non-zero one from the widget up
+    // through its parents (0: none).
+    static int NearestHelpContext(const QWidget *w);
+
+Q_SIGNALS:
+    // A Help button was clicked with a help context found: the window shows that topic.
+    void helpRequested(int helpContext);
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -71,16 +61,5 @@ private:
     TBitBtnKind kind_ = bkCustom;
     bool cancel_ = false;
     int modalResult_ = mrNone;
-    TButtonExColors colors_;
-    bool useCustomDraw_ = false;
-    bool onePixelBorder_ = false;
-    bool fontShadowShowDisabled_ = true;
-    WinColor fontColor_ = ControlPaint::clBtnText;
-    QPointer<TImageList> images_;
-    int imageIndex_ = -1;
-    TButtonLayout layout_ = blGlyphLeft;
-    int margin_ = -1;
-    int spacing_ = 4;
-    int captionVertIndent_ = 0;
     bool mouseInside_ = false;
 };

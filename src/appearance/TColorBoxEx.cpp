@@ -39,15 +39,8 @@ constexpr std::array<NamedColor, 12> kSystem = {{
 constexpr int kColorRole = Qt::UserRole + 1;
 }
 
-TColorBoxEx::TColorBoxEx(QWidget *parent) : QComboBox(parent)
+TColorBoxEx::TColorBoxEx(QWidget *parent) : TComboBoxExBase(parent, 0, 0)
 {
-    setAttribute(Qt::WA_Hover);
-    buttonWidth_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    setItemDelegate(new ColorBoxEx::ItemDelegate(
-        [this](QPainter &p, const QStyleOptionViewItem &opt, const QModelIndex &index) {
-            PaintItem(p, opt.rect, index.row(), opt.state & QStyle::State_Selected, opt.state & QStyle::State_HasFocus);
-        },
-        this));
     CustomColorChooser = [this](WinColor current) -> std::optional<WinColor> {
         const QColor c = QColorDialog::getColor(ResolveColor(current, palette()), this);
         if (!c.isValid())
@@ -141,31 +134,14 @@ void TColorBoxEx::OnActivated(int index)
     Q_EMIT colorSelected(Selected());
 }
 
-void TColorBoxEx::SetCustomColorsEnabled(bool on)
-{
-    if (on == customColors_)
-        return;
-    customColors_ = on;
-    update();
-}
-
-void TColorBoxEx::SetColors(const TComboExColors &c)
-{
-    if (c == colors_)
-        return;
-    colors_ = c;
-    update();
-}
-
-void TColorBoxEx::PaintItem(QPainter &p, const QRect &r, int index, bool selected, bool focused)
+void TColorBoxEx::PaintItem(QPainter &p, const QRect &r, int index, bool selected, bool focused, bool)
 {
     const QPalette &pal = palette();
     bool framed = false;
-    if (selected && index >= 0) {
-        framed = ColorBoxEx::PaintSelection(p, r, colors_, customColors_, pal, 0);
-    } else {
-        p.fillRect(r, customColors_ ? ResolveColor(colors_.CustomColorBk, pal) : pal.color(QPalette::Base));
-    }
+    if (selected && index >= 0)
+        framed = ColorBoxEx::PaintSelection(p, r, Colors(), CustomColorsEnabled(), pal, 0);
+    else
+        p.fillRect(r, ItemBackground());
     if (index < 0)
         return;
     // The swatch: a square as high as the item, one pixel in.
@@ -179,75 +155,12 @@ void TColorBoxEx::PaintItem(QPainter &p, const QRect &r, int index, bool selecte
     p.setPen(selected ? QColor(Qt::white) : QColor(0x80, 0x80, 0x80));
     p.setBrush(Qt::NoBrush);
     p.drawRect(swatch.adjusted(0, 0, -1, -1));
-    QColor text;
-    if (!isEnabled())
-        text = customColors_ ? ResolveColor(colors_.CustomColorFontDisabled, pal) : pal.color(QPalette::Disabled, QPalette::Text);
-    else if (selected)
-        text = customColors_ ? ResolveColor(colors_.SelectionFontCustomColor, pal) : pal.color(QPalette::HighlightedText);
-    else
-        text = customColors_ ? ResolveColor(colors_.CustomColorFont, pal) : pal.color(QPalette::Text);
-    p.setPen(text);
+    p.setPen(ItemTextColor(selected));
     p.setFont(font());
     const QString s = ItemText(index);
     const int th = QFontMetrics(font()).height();
-    const int top = r.top() + (r.height() - th) / 2 + (customColors_ ? colors_.CaptionVertIndent : 0);
+    const int top = r.top() + (r.height() - th) / 2 + (CustomColorsEnabled() ? Colors().CaptionVertIndent : 0);
     p.drawText(QRect(swatch.right() + 1 + 5, top, r.width(), th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
-    if (colors_.ShowFocusRect && focused && selected && !framed) {
-        QStyleOptionFocusRect fr;
-        fr.rect = r;
-        fr.palette = pal;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, &p, this);
-    }
-}
-
-void TColorBoxEx::paintEvent(QPaintEvent *e)
-{
-    if (!customColors_) {
-        QStyleOptionComboBox opt;
-        initStyleOption(&opt);
-        opt.currentText.clear();
-        opt.currentIcon = QIcon();
-        QPainter p(this);
-        style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
-        const QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        PaintItem(p, edit, currentIndex(), hasFocus(), false);
-        return;
-    }
-    Q_UNUSED(e);
-    QPainter p(this);
-    const QPalette &pal = palette();
-    p.fillRect(rect(), ResolveColor(colors_.CustomColorBk, pal));
-    PaintItem(p, rect().adjusted(3, 3, -buttonWidth_ - 3, -3), currentIndex(), hasFocus(), hasFocus());
-    ColorBoxEx::PaintFrameAndButton(p, this, colors_, hover_ || hasFocus() || dropped_, buttonWidth_, 0);
-}
-
-void TColorBoxEx::enterEvent(QEnterEvent *e)
-{
-    QComboBox::enterEvent(e);
-    if (customColors_) {
-        hover_ = true;
-        update();
-    }
-}
-
-void TColorBoxEx::leaveEvent(QEvent *e)
-{
-    QComboBox::leaveEvent(e);
-    if (customColors_) {
-        hover_ = false;
-        update();
-    }
-}
-
-void TColorBoxEx::showPopup()
-{
-    dropped_ = true;
-    QComboBox::showPopup();
-}
-
-void TColorBoxEx::hidePopup()
-{
-    dropped_ = false;
-    QComboBox::hidePopup();
-    update();
+    if (Colors().ShowFocusRect && focused && selected && !framed)
+        PaintFocusRect(p, r);
 }

@@ -8,7 +8,7 @@
 // The colour picker: a drop-down list of named colours with a custom colour entry, a default
 // and a none entry, each shown with a swatch. With CustomColorsEnabled it paints its own
 // selection bar, colours, flat frame and drop-down button.
-class TColorBoxEx : public QComboBox {
+class TColorBoxEx : public TComboBoxExBase {
     Q_OBJECT
 public:
     enum TColorBoxStyle { cbStandardColors = 1, cbExtendedColors = 2, cbSystemColors = 4, cbIncludeNone = 8,
@@ -29,12 +29,6 @@ public:
     WinColor ItemColor(int index) const;
     QString ItemText(int index) const;   // with the custom entry's "Custom RGB(...)" form
 
-    bool CustomColorsEnabled() const { return customColors_; }
-    void SetCustomColorsEnabled(bool on);
-    const TComboExColors &Colors() const { return colors_; }
-    void SetColors(const TComboExColors &c);
-    int ButtonWidth() const { return buttonWidth_; }
-
     // Asks the user for a custom colour (the platform's colour dialog unless replaced).
     std::function<std::optional<WinColor>(WinColor current)> CustomColorChooser;
 
@@ -42,24 +36,15 @@ Q_SIGNALS:
     void colorSelected(WinColor color);   // the user chose a colour
 
 protected:
-    void paintEvent(QPaintEvent *e) override;
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
-    void showPopup() override;
-    void hidePopup() override;
+    void PaintItem(QPainter &p, const QRect &r, int index, bool selected, bool focused, bool inList) override;
+    void PaintStandard(QPaintEvent *) override { PaintStandardFrameWithItem(); }
 
 private:
     void Rebuild();
     void OnActivated(int index);
-    void PaintItem(QPainter &p, const QRect &r, int index, bool selected, bool focused);
 
     int style_ = cbStandardColors | cbExtendedColors | cbIncludeDefault | cbCustomColor | cbPrettyNames;
     WinColor defaultColor_ = ControlPaint::clBlack;
     WinColor noneColor_ = ControlPaint::clBlack;
-    bool customColors_ = false;
-    TComboExColors colors_;
-    int buttonWidth_ = 16;
-    bool hover_ = false;
-    bool dropped_ = false;
     int lastIndex_ = -1;
 };

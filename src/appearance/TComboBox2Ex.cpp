@@ -2,21 +2,11 @@
 
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
 using namespace ControlPaint;
 
-TComboBox2Ex::TComboBox2Ex(QWidget *parent) : QComboBox(parent)
+TComboBox2Ex::TComboBox2Ex(QWidget *parent) : TComboBoxExBase(parent, 2, 1)
 {
-    setAttribute(Qt::WA_Hover);
-    buttonWidth_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2;
-    setItemDelegate(new ColorBoxEx::ItemDelegate(
-        [this](QPainter &p, const QStyleOptionViewItem &opt, const QModelIndex &index) {
-            PaintItem(p, opt.rect, index.row(), opt.state & QStyle::State_Selected, opt.state & QStyle::State_HasFocus,
-                      true);
-        },
-        this));
     ApplyStyle(style_);
 }
 
@@ -29,17 +19,14 @@ void TComboBox2Ex::SetStyle(TComboBoxStyle s)
 {
     // While the custom colours are on the list stays owner-drawn; the style comes back later.
     styleBeforeCustom_ = s;
-    if (customColors_)
+    if (CustomColorsEnabled())
         return;
     style_ = s;
     ApplyStyle(s);
 }
 
-void TComboBox2Ex::SetCustomColorsEnabled(bool on)
+void TComboBox2Ex::CustomColorsSwitched(bool on)
 {
-    if (on == customColors_)
-        return;
-    customColors_ = on;
     if (on) {
         styleBeforeCustom_ = style_;
         style_ = csOwnerDrawFixed;
@@ -47,86 +34,57 @@ void TComboBox2Ex::SetCustomColorsEnabled(bool on)
         style_ = styleBeforeCustom_;
     }
     ApplyStyle(style_);
-    update();
 }
 
-void TComboBox2Ex::SetColors(const TComboExColors &c)
+void TComboBox2Ex::PaintStandard(QPaintEvent *e)
 {
-    if (c == colors_)
-        return;
-    colors_ = c;
-    update();
+    // An owner-drawn list shows its current item the owner's way on the closed box too.
+    if (OwnerDrawn() && OnDrawItem)
+        PaintStandardFrameWithItem();
+    else
+        TComboBoxExBase::PaintStandard(e);
 }
 
 void TComboBox2Ex::PaintItem(QPainter &p, const QRect &r, int index, bool selected, bool focused, bool inList)
 {
     const QPalette &pal = palette();
+    const bool custom = CustomColorsEnabled();
+    const TComboExColors &colors = Colors();
+    if (OwnerDrawn() && OnDrawItem) {
+        const bool bar = selected && index >= 0;
+        const QColor brush = !bar ? ItemBackground()
+                             : custom ? ResolveColor(colors.SelectionBarCustomColor_Top, pal)
+                                      : pal.color(QPalette::Highlight);
+        p.setFont(font());
+        p.setPen(ItemTextColor(bar));
+        p.setBrush(brush);
+        if (index < 0) {
+            p.fillRect(r, brush);
+            return;
+        }
+        TOwnerDrawState state;
+        state.selected = selected;
+        state.focused = focused;
+        state.comboBoxEdit = !inList;
+        state.disabled = !isEnabled();
+        p.save();
+        OnDrawItem(this, index, r, p, state);
+        p.restore();
+        if (colors.ShowFocusRect && focused && selected)
+            PaintFocusRect(p, r);
+        return;
+    }
     bool framed = false;
     if (selected && index >= 0)
-        framed = ColorBoxEx::PaintSelection(p, r, colors_, customColors_, pal, inList ? 0 : 2);
+        framed = ColorBoxEx::PaintSelection(p, r, colors, custom, pal, inList ? 0 : 2);
     else
-        p.fillRect(r, customColors_ ? ResolveColor(colors_.CustomColorBk, pal) : pal.color(QPalette::Base));
+        p.fillRect(r, ItemBackground());
     if (index < 0)
         return;
-    QColor text;
-    if (!isEnabled())
-        text = customColors_ ? ResolveColor(colors_.CustomColorFontDisabled, pal) : pal.color(QPalette::Disabled, QPalette::Text);
-    else if (selected)
-        text = customColors_ ? ResolveColor(colors_.SelectionFontCustomColor, pal) : pal.color(QPalette::HighlightedText);
-    else
-        text = customColors_ ? ResolveColor(colors_.CustomColorFont, pal) : pal.color(QPalette::Text);
-    p.setPen(text);
+    p.setPen(ItemTextColor(selected));
     p.setFont(font());
-    const QRect tr = r.translated(0, customColors_ ? colors_.CaptionVertIndent : 0).adjusted(2, 0, 0, 0);
+    const QRect tr = r.translated(0, custom ? colors.CaptionVertIndent : 0).adjusted(2, 0, 0, 0);
     p.drawText(tr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, itemText(index));
-    if (colors_.ShowFocusRect && focused && selected && !framed) {
-        QStyleOptionFocusRect fr;
-        fr.rect = r;
-        fr.palette = pal;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, &p, this);
-    }
-}
-
-void TComboBox2Ex::paintEvent(QPaintEvent *e)
-{
-    if (!customColors_) {
-        QComboBox::paintEvent(e);
-        return;
-    }
-    QPainter p(this);
-    const QPalette &pal = palette();
-    p.fillRect(rect(), ResolveColor(colors_.CustomColorBk, pal));
-    PaintItem(p, rect().adjusted(3, 3, -buttonWidth_ - 3, -3), currentIndex(), hasFocus(), hasFocus(), false);
-    ColorBoxEx::PaintFrameAndButton(p, this, colors_, hover_ || hasFocus() || dropped_, buttonWidth_, 1);
-}
-
-void TComboBox2Ex::enterEvent(QEnterEvent *e)
-{
-    QComboBox::enterEvent(e);
-    if (customColors_) {
-        hover_ = true;
-        update();
-    }
-}
-
-void TComboBox2Ex::leaveEvent(QEvent *e)
-{
-    QComboBox::leaveEvent(e);
-    if (customColors_) {
-        hover_ = false;
-        update();
-    }
-}
-
-void TComboBox2Ex::showPopup()
-{
-    dropped_ = true;
-    QComboBox::showPopup();
-}
-
-void TComboBox2Ex::hidePopup()
-{
-    dropped_ = false;
-    QComboBox::hidePopup();
-    update();
+    if (colors.ShowFocusRect && focused && selected && !framed)
+        PaintFocusRect(p, r);
 }

@@ -17,7 +17,7 @@ int Ch(const QColor &c, int i) { return i == 0 ? c.red() : i == 1 ? c.green() : 
 QColor Make(const int ch[3]) { return QColor(ch[0] & 0xFF, ch[1] & 0xFF, ch[2] & 0xFF); }
 }
 
-TPanelEx::TPanelEx(QWidget *parent) : QWidget(parent)
+TPanelEx::TPanelEx(QWidget *parent) : TMouseNotifyingWidget(parent)
 {
     UpdateMargins();
 }
@@ -335,29 +335,4 @@ void TPanelEx::changeEvent(QEvent *e)
     if (e->type() == QEvent::PaletteChange || e->type() == QEvent::EnabledChange)
         update();
     QWidget::changeEvent(e);
-}
-
-void TPanelEx::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        Q_EMIT clicked();
-    QWidget::mouseReleaseEvent(e);
-}
-
-void TPanelEx::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    Q_EMIT doubleClicked();
-    QWidget::mouseDoubleClickEvent(e);
-}
-
-void TPanelEx::enterEvent(QEnterEvent *e)
-{
-    Q_EMIT mouseEntered();
-    QWidget::enterEvent(e);
-}
-
-void TPanelEx::leaveEvent(QEvent *e)
-{
-    Q_EMIT mouseLeft();
-    QWidget::leaveEvent(e);
 }

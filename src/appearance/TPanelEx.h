@@ -2,12 +2,12 @@
 
 #include "appearance/ControlPaint.h"
 
-#include <QWidget>
+#include "appearance/TMouseNotifyingWidget.h"
 
 // The panel of the program: a container that paints its whole client area in one of eight
 // styles, can blend that painting over its parent by an opacity, draws up to four frame lines and
 // can carry a flat one- or two-colour border around the client area.
-class TPanelEx : public QWidget {
+class TPanelEx : public TMouseNotifyingWidget {
     Q_OBJECT
 public:
     enum TvgStyle { vgVista, vgGlass, vgSimple, vgMulti, vgAlpha, vgDual, vgSolid, vgWindowsTheme };
@@ -64,20 +64,12 @@ public:
     static QImage MultiImage(int w, int h, const QColor stops[4]);
 
 Q_SIGNALS:
-    void clicked();
-    void doubleClicked();
-    void mouseEntered();
-    void mouseLeft();
     void resized();
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
 
 private:
     void UpdateMargins();

@@ -7,7 +7,7 @@
 
 using namespace ControlPaint;
 
-TShadowLabel::TShadowLabel(QWidget *parent) : QWidget(parent)
+TShadowLabel::TShadowLabel(QWidget *parent) : TMouseNotifyingWidget(parent)
 {
     resize(65, 17);
 }
@@ -256,29 +256,4 @@ void TShadowLabel::changeEvent(QEvent *e)
     if (e->type() == QEvent::EnabledChange || e->type() == QEvent::PaletteChange)
         update();
     QWidget::changeEvent(e);
-}
-
-void TShadowLabel::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        Q_EMIT clicked();
-    QWidget::mouseReleaseEvent(e);
-}
-
-void TShadowLabel::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    Q_EMIT doubleClicked();
-    QWidget::mouseDoubleClickEvent(e);
-}
-
-void TShadowLabel::enterEvent(QEnterEvent *e)
-{
-    Q_EMIT mouseEntered();
-    QWidget::enterEvent(e);
-}
-
-void TShadowLabel::leaveEvent(QEvent *e)
-{
-    Q_EMIT mouseLeft();
-    QWidget::leaveEvent(e);
 }

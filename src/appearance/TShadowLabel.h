@@ -2,13 +2,13 @@
 
 #include "appearance/ControlPaint.h"
 
-#include <QWidget>
+#include "appearance/TMouseNotifyingWidget.h"
 
 // The text label of every window: the caption drawn a second time as a drop shadow, up to four
 // frame lines with optional inner lines, its own disabled colours, ellipsis modes, an indent and
 // word wrapping that may break inside words. A new label is 65 by 17 pixels and sizes itself to
 // its text while AutoSize is on.
-class TShadowLabel : public QWidget {
+class TShadowLabel : public TMouseNotifyingWidget {
     Q_OBJECT
 public:
     enum TEllipsType { etNone, etEndEllips, etPathEllips };
@@ -76,19 +76,9 @@ public:
 
     QSize sizeHint() const override;
 
-Q_SIGNALS:
-    void clicked();
-    void doubleClicked();
-    void mouseEntered();
-    void mouseLeft();
-
 protected:
     void paintEvent(QPaintEvent *) override;
     void changeEvent(QEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
 
 private:
     void AdjustBounds();

@@ -2,16 +2,16 @@
 
 #include "appearance/TImageList.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
 
 using namespace ControlPaint;
 
-TSpeedButtonEx::TSpeedButtonEx(QWidget *parent) : QWidget(parent)
+TSpeedButtonEx::TSpeedButtonEx(QWidget *parent) : QWidget(parent), TButtonExSettings(this)
 {
     resize(22, 23);
     setAttribute(Qt::WA_Hover);
@@ -22,77 +22,13 @@ void TSpeedButtonEx::SetCaption(const QString &text)
     if (text == caption_)
         return;
     caption_ = text;
-    UpdateShortcut();
+    accelerator_.SetCaption(text);
     update();
 }
 
-void TSpeedButtonEx::UpdateShortcut()
-{
-    const QKeySequence key = QKeySequence::mnemonic(caption_);
-    if (key.isEmpty()) {
-        delete shortcut_;
-        shortcut_ = nullptr;
-        return;
-    }
-    if (!shortcut_) {
-        shortcut_ = new QShortcut(this);
-        connect(shortcut_, &QShortcut::activated, this, [this] {
-            if (isEnabled() && isVisible())
-                Click();
-        });
-    }
-    shortcut_->setKey(key);
-}
-
-void TSpeedButtonEx::SetColors(const TButtonExColors &c)
-{
-    if (c == colors_)
-        return;
-    colors_ = c;
-    if (useCustomDraw_)
-        update();
-}
-
-void TSpeedButtonEx::SetUseCustomDraw(bool on) { if (on != useCustomDraw_) { useCustomDraw_ = on; update(); } }
-void TSpeedButtonEx::SetCustomDraw1PixelBorder(bool on) { if (on != onePixelBorder_) { onePixelBorder_ = on; update(); } }
-void TSpeedButtonEx::SetFontShadowShow_Disabled(bool on) { if (on != fontShadowShowDisabled_) { fontShadowShowDisabled_ = on; update(); } }
-void TSpeedButtonEx::SetFontColor(WinColor c) { fontColor_ = c; update(); }
-void TSpeedButtonEx::SetLayout(TButtonLayout l) { if (l != layout_) { layout_ = l; update(); } }
-void TSpeedButtonEx::SetSpacing(int s) { if (s != spacing_) { spacing_ = s; update(); } }
-void TSpeedButtonEx::SetCaptionVertIndent(int v) { if (v != captionVertIndent_) { captionVertIndent_ = v; update(); } }
 void TSpeedButtonEx::SetFlat(bool on) { flat_ = on; update(); }
 void TSpeedButtonEx::SetTransparent(bool on) { transparent_ = on; update(); }
 void TSpeedButtonEx::SetColor(WinColor c) { color_ = c; update(); }
-
-bool TSpeedButtonEx::SetMargin(int margin)
-{
-    if (margin < -1)
-        return false;
-    if (margin != margin_) {
-        margin_ = margin;
-        update();
-    }
-    return true;
-}
-
-void TSpeedButtonEx::SetImages(TImageList *list)
-{
-    if (images_)
-        disconnect(images_, nullptr, this, nullptr);
-    images_ = list;
-    if (list)
-        connect(list, &TImageList::changed, this, qOverload<>(&QWidget::update));
-    update();
-}
-
-void TSpeedButtonEx::SetImageIndex(int index)
-{
-    if (index == imageIndex_)
-        return;
-    imageIndex_ = index;
-    if (images_)
-        update();
-}
 
 void TSpeedButtonEx::SetGroupIndex(int index)
 {
@@ -127,11 +63,57 @@ void TSpeedButtonEx::SetDown(bool down)
             b->allowAllUp_ = allowAllUp_;
             if (b->down_) {
                 b->down_ = false;
+                b->DownChanged();   // a released button unchecks its action
                 b->update();
             }
         }
     }
+    DownChanged();
     update();
+}
+
+void TSpeedButtonEx::DownChanged()
+{
+    if (!action_ || !action_->isCheckable() || syncingAction_ || action_->isChecked() == down_)
+        return;
+    syncingAction_ = true;
+    action_->setChecked(down_);
+    syncingAction_ = false;
+}
+
+void TSpeedButtonEx::SetAction(QAction *action)
+{
+    if (action == action_)
+        return;
+    if (action_)
+        disconnect(action_, nullptr, this, nullptr);
+    action_ = action;
+    if (!action)
+        return;
+    connect(action, &QAction::changed, this, &TSpeedButtonEx::ActionChange);
+    connect(action, &QAction::toggled, this, [this](bool on) {
+        if (!syncingAction_)
+            SetDown(on);
+    });
+    ActionChange();
+    if (action->isCheckable())
+        SetDown(action->isChecked());
+}
+
+void TSpeedButtonEx::ActionChange()
+{
+    if (!action_)
+        return;
+    SetCaption(action_->text());
+    setEnabled(action_->isEnabled());
+    setToolTip(action_->toolTip());
+    if (parentWidget())
+        setVisible(action_->isVisible());
+    if (groupIndex_ == 0)
+        SetGroupIndex(action_->property("GroupIndex").toInt());
+    const QVariant image = action_->property("ImageIndex");
+    if (image.isValid())
+        SetImageIndex(image.toInt());
 }
 
 TSpeedButtonEx::TButtonState TSpeedButtonEx::State() const
@@ -155,36 +137,26 @@ ButtonsEx::DrawState TSpeedButtonEx::DrawState() const
 
 void TSpeedButtonEx::Click()
 {
-    if (groupIndex_ != 0)
-        SetDown(!down_);
+    if (action_ && action_->isCheckable() && groupIndex_ != 0) {
+        // The action toggles its checked state and Down follows it; a button that may not go
+        // up puts the action back.
+        action_->trigger();
+        DownChanged();
+    } else {
+        if (groupIndex_ != 0)
+            SetDown(!down_);
+        if (action_)
+            action_->trigger();
+    }
     Q_EMIT clicked();
-}
-
-ButtonsEx::Face TSpeedButtonEx::MakeFace() const
-{
-    ButtonsEx::Face f;
-    f.caption = caption_;
-    f.images = images_;
-    f.imageIndex = imageIndex_;
-    f.layout = layout_;
-    f.margin = margin_;
-    f.spacing = spacing_;
-    f.captionVertIndent = captionVertIndent_;
-    f.enabled = isEnabled();
-    f.customDraw = useCustomDraw_;
-    f.flat = flat_;
-    f.fontShadowShowDisabled = fontShadowShowDisabled_;
-    f.fontColor = fontColor_;
-    f.colors = colors_;
-    return f;
 }
 
 void TSpeedButtonEx::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const ButtonsEx::Face face = MakeFace();
-    if (useCustomDraw_ && !flat_) {
-        ButtonsEx::DrawCustom(p, this, face, DrawState(), false, onePixelBorder_);
+    const ButtonsEx::Face face = MakeFace(caption_, isEnabled(), flat_);
+    if (UseCustomDraw() && !flat_) {
+        ButtonsEx::DrawCustom(p, this, face, DrawState(), false, CustomDraw1PixelBorder());
         return;
     }
     const TButtonState state = State();

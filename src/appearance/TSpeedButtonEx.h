@@ -1,16 +1,20 @@
 #pragma once
 
 #include "appearance/ButtonsEx.h"
+#include "appearance/CaptionAccelerator.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class QShortcut;
+class QAction;
 
 // The speed button of tool bars and panels. Buttons of the same parent with the same non-zero
 // GroupIndex behave as one group: pushing one down releases the others; with AllowAllUp false the
 // down button stays down. With UseCustomDraw it draws a rounded gradient button by state.
-class TSpeedButtonEx : public QWidget {
+// Linked to an action, it takes the action's text, enabled state, hint, group index (when it has
+// none) and image index, its Down follows the action's checked state and the other way round,
+// and a click triggers the action.
+class TSpeedButtonEx : public QWidget, public TButtonExSettings {
     Q_OBJECT
 public:
     enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
@@ -19,30 +23,6 @@ public:
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString &text);
-    const TButtonExColors &Colors() const { return colors_; }
-    void SetColors(const TButtonExColors &c);
-    bool UseCustomDraw() const { return useCustomDraw_; }
-    void SetUseCustomDraw(bool on);
-    bool CustomDraw1PixelBorder() const { return onePixelBorder_; }
-    void SetCustomDraw1PixelBorder(bool on);
-    bool FontShadowShow_Disabled() const { return fontShadowShowDisabled_; }
-    void SetFontShadowShow_Disabled(bool on);
-    WinColor FontColor() const { return fontColor_; }
-    void SetFontColor(WinColor c);
-
-    TImageList *Images() const { return images_; }
-    void SetImages(TImageList *list);
-    int ImageIndex() const { return imageIndex_; }
-    void SetImageIndex(int index);
-    TButtonLayout Layout() const { return layout_; }
-    void SetLayout(TButtonLayout l);
-    int Margin() const { return margin_; }
-    bool SetMargin(int margin);   // below -1 is refused (false)
-    int Spacing() const { return spacing_; }
-    void SetSpacing(int spacing);
-    int CaptionVertIndent() const { return captionVertIndent_; }
-    void SetCaptionVertIndent(int v);
-
     int GroupIndex() const { return groupIndex_; }
     void SetGroupIndex(int index);
     bool Down() const { return down_; }
@@ -61,8 +41,14 @@ public:
     // The state whose colours the custom look uses.
     ButtonsEx::DrawState DrawState() const;
 
-    // What a user's click does: toggles Down of a grouped button, then clicked().
+    // What a user's click does: toggles Down of a grouped button, triggers the linked action,
+    // then clicked().
     void Click();
+
+    // The linked action (null: none). Its "GroupIndex" and "ImageIndex" properties, when set,
+    // stand for the group index and image index an action carries.
+    QAction *Action() const { return action_; }
+    void SetAction(QAction *action);
 
 Q_SIGNALS:
     void clicked();
@@ -79,21 +65,13 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
-    ButtonsEx::Face MakeFace() const;
-    void UpdateShortcut();
+    // Takes the action's text, enabled state, visibility, hint, image index and, when the
+    // button has none, its group index.
+    void ActionChange();
+    // Down is now down_: the linked action's checked state follows.
+    void DownChanged();
 
     QString caption_;
-    TButtonExColors colors_;
-    bool useCustomDraw_ = false;
-    bool onePixelBorder_ = false;
-    bool fontShadowShowDisabled_ = true;
-    WinColor fontColor_ = ControlPaint::clBtnText;
-    QPointer<TImageList> images_;
-    int imageIndex_ = -1;
-    TButtonLayout layout_ = blGlyphLeft;
-    int margin_ = -1;
-    int spacing_ = 4;
-    int captionVertIndent_ = 0;
     int groupIndex_ = 0;
     bool down_ = false;
     bool allowAllUp_ = false;
@@ -103,5 +81,7 @@ private:
     bool pressed_ = false;    // a press is being dragged
     bool showDown_ = false;   // the pointer is inside while dragging
     bool mouseInside_ = false;
-    QShortcut *shortcut_ = nullptr;
+    CaptionAccelerator accelerator_{this, [this] { Click(); }};
+    QPointer<QAction> action_;
+    bool syncingAction_ = false;   // Down and the action's checked state are being matched
 };

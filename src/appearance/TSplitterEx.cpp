@@ -199,20 +199,74 @@ void TSplitterEx::leaveEvent(QEvent *e)
     SetHot(false);
 }
 
+bool TSplitterEx::Neighbours(int &target, int &other) const
+{
+    const QSplitter *s = splitter();
+    if (!s)
+        return false;
+    const int index = s->indexOf(const_cast<TSplitterEx *>(this));   // the bar sits before widget(index)
+    if (index <= 0 || index >= s->count())
+        return false;
+    const bool before = align_ == alTop || align_ == alLeft;
+    target = before ? index - 1 : index;
+    other = before ? index : index - 1;
+    return true;
+}
+
+int TSplitterEx::NeighbourSize() const
+{
+    int target, other;
+    if (!Neighbours(target, other))
+        return -1;
+    return splitter()->sizes().value(target, -1);
+}
+
+bool TSplitterEx::CanResize(int &newSize)
+{
+    bool accept = true;
+    if (OnCanResize)
+        OnCanResize(this, newSize, accept);
+    return accept;
+}
+
+bool TSplitterEx::ResizeTo(int wanted)
+{
+    int target, other;
+    if (!Neighbours(target, other))
+        return false;
+    QSplitter *s = splitter();
+    QList<int> sizes = s->sizes();
+    const int total = sizes[target] + sizes[other];
+    // The other side keeps at least MinSize too.
+    int size = wanted;
+    if (size < minSize_)
+        size = minSize_;
+    else if (size > total - minSize_)
+        size = total - minSize_;
+    if (!CanResize(size))
+        return false;
+    if (autoSnap_ && size <= minSize_)
+        size = 0;
+    size = std::clamp(size, 0, std::max(total, 0));
+    if (size == sizes[target])
+        return true;
+    sizes[target] = size;
+    sizes[other] = total - size;
+    s->setSizes(sizes);
+    Q_EMIT moved();
+    return true;
+}
+
 void TSplitterEx::ApplyDefaultSize()
 {
+    int target, other;
+    if (defaultSize_ < 1 || !Neighbours(target, other))
+        return;
+    int asked = defaultSize_;
+    if (!CanResize(asked))
+        return;
     QSplitter *s = splitter();
-    if (defaultSize_ < 1 || !s)
-        return;
-    const int index = s->indexOf(this);   // the bar sits before widget(index)
-    if (index <= 0)
-        return;
-    const bool before = align_ == alTop || align_ == alLeft;
     QList<int> sizes = s->sizes();
-    const int target = before ? index - 1 : index;
-    const int other = before ? index : index - 1;
-    if (target < 0 || other < 0 || target >= sizes.size() || other >= sizes.size())
-        return;
     // The other neighbour takes up the difference, so the sized panel's far edge stays put.
     const int total = sizes[target] + sizes[other];
     const int wanted = std::min(defaultSize_, total);
@@ -228,8 +282,42 @@ void TSplitterEx::mouseDoubleClickEvent(QMouseEvent *e)
     Q_EMIT doubleClicked();
 }
 
+int TSplitterEx::AlongBar(const QMouseEvent *e) const
+{
+    const QPoint at = splitter()->mapFromGlobal(e->globalPosition().toPoint());
+    return orientation() == Qt::Horizontal ? at.x() : at.y();
+}
+
+// The bar sizes its neighbour itself rather than through QSplitter, so that MinSize, AutoSnap
+// and the resize veto apply to every drag.
+void TSplitterEx::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton || !splitter()) {
+        QSplitterHandle::mousePressEvent(e);
+        return;
+    }
+    dragging_ = NeighbourSize() >= 0;
+    dragStart_ = AlongBar(e);
+    dragStartSize_ = NeighbourSize();
+}
+
+void TSplitterEx::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!dragging_ || !(e->buttons() & Qt::LeftButton)) {
+        QSplitterHandle::mouseMoveEvent(e);
+        return;
+    }
+    const int delta = AlongBar(e) - dragStart_;
+    const bool before = align_ == alTop || align_ == alLeft;
+    ResizeTo(before ? dragStartSize_ + delta : dragStartSize_ - delta);
+}
+
 void TSplitterEx::mouseReleaseEvent(QMouseEvent *e)
 {
+    if (e->button() == Qt::LeftButton && dragging_) {
+        dragging_ = false;
+        return;
+    }
     if (e->button() == Qt::RightButton && popup_) {
         popup_->popup(e->globalPosition().toPoint());
         return;

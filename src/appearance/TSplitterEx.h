@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 
+#include <algorithm>
 #include <functional>
 
 
@@ -95,6 +96,23 @@ public:
     QMenu *PopupMenu() const { return popup_; }
     bool Hot() const { return hot_; }
     void SetHot(bool hot);
+    // The smallest size a drag leaves the neighbour (30); with AutoSnap (on) a drag below it
+    // collapses the neighbour instead, and a later drag brings it back.
+    int MinSize() const { return minSize_; }
+    void SetMinSize(int size) { minSize_ = std::max(size, 0); }
+    bool AutoSnap() const { return autoSnap_; }
+    void SetAutoSnap(bool on) { autoSnap_ = on; }
+    // Asked before every resize with the neighbour's new size: may change it, or refuse the
+    // resize by clearing accept.
+    std::function<void(TSplitterEx *bar, int &newSize, bool &accept)> OnCanResize;
+    // OnCanResize's answer (true without a handler).
+    bool CanResize(int &newSize);
+    // The neighbour's size for a drag that would make it `wanted` long: kept within MinSize and
+    // what the other side must keep, asked of OnCanResize, then snapped to 0 at MinSize or below
+    // with AutoSnap. False when refused.
+    bool ResizeTo(int wanted);
+    // The size of the neighbour this bar sizes (-1 without one).
+    int NeighbourSize() const;
 
     // True when the colour runs along y (across a top or bottom bar under dtAuto).
     bool GradientAlongY() const;
@@ -105,16 +123,22 @@ Q_SIGNALS:
     void entered();   // the pointer came over the bar
     void exited();
     void doubleClicked();
+    void moved();   // a drag changed the neighbour's size
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     void PaintGrip(QPainter &p);
+    // The splitter's indexes of the neighbour this bar sizes and of the one on its other side.
+    bool Neighbours(int &target, int &other) const;
+    int AlongBar(const QMouseEvent *e) const;   // the pointer's place across the bar, in the splitter
 
     TSplitterAppearance appearance_;
     TTMSStyle style_ = tsSilver;
@@ -124,6 +148,11 @@ private:
     TSplitterAlign align_;
     QPointer<QMenu> popup_;
     bool hot_ = false;
+    int minSize_ = 30;
+    bool autoSnap_ = true;
+    bool dragging_ = false;
+    int dragStart_ = 0;        // pointer place at the press
+    int dragStartSize_ = 0;    // the neighbour's size at the press
 };
 
 // A QSplitter whose bars are TSplitterEx.

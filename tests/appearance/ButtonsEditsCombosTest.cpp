@@ -4,7 +4,10 @@
 #include "appearance/TEditEx.h"
 #include "appearance/TSpeedButtonEx.h"
 
+#include <QAction>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -34,6 +37,52 @@ TEST(SpeedButtonEx, GroupsAndAllowAllUp)
     EXPECT_FALSE(b.Down());
     EXPECT_FALSE(b.SetMargin(-2)) << "Margin -2 is refused";
     EXPECT_EQ(b.Margin(), -1);
+}
+
+TEST(SpeedButtonEx, ActionLink)
+{
+    QWidget host;
+    TSpeedButtonEx a(&host), b(&host);
+    QAction grid("&Grid"), list("List");
+    for (QAction *act : {&grid, &list}) {
+        act->setCheckable(true);
+        act->setProperty("GroupIndex", 1);
+    }
+    grid.setProperty("ImageIndex", 5);
+    b.SetGroupIndex(2);
+    a.SetAction(&grid);
+    b.SetAction(&list);
+    EXPECT_EQ(a.Caption(), "&Grid");
+    EXPECT_EQ(a.GroupIndex(), 1) << "a button without a group takes the action's";
+    EXPECT_EQ(a.ImageIndex(), 5);
+    EXPECT_EQ(b.GroupIndex(), 2) << "a button's own group index stays";
+    b.SetGroupIndex(1);
+
+    grid.setChecked(true);
+    EXPECT_TRUE(a.Down()) << "Down follows the action";
+    QSignalSpy triggered(&list, &QAction::triggered);
+    b.Click();
+    EXPECT_TRUE(b.Down());
+    EXPECT_TRUE(list.isChecked());
+    EXPECT_FALSE(a.Down());
+    EXPECT_FALSE(grid.isChecked()) << "a released button unchecks its action";
+    EXPECT_EQ(triggered.count(), 1);
+    b.Click();
+    EXPECT_TRUE(b.Down()) << "without AllowAllUp the down button stays down";
+    EXPECT_TRUE(list.isChecked()) << "and its action stays checked";
+
+    grid.setEnabled(false);
+    grid.setText("Grid view");
+    EXPECT_FALSE(a.isEnabled());
+    EXPECT_EQ(a.Caption(), "Grid view");
+
+    TSpeedButtonEx plain(&host);
+    QAction run("Run");
+    QSignalSpy runs(&run, &QAction::triggered);
+    plain.SetAction(&run);
+    plain.Click();
+    EXPECT_EQ(runs.count(), 1) << "a click triggers the action once";
+    EXPECT_FALSE(plain.Down());
 }
 
 TEST(ButtonsEx, PlacementOfImageAndCaption)
@@ -106,6 +155,29 @@ TEST(BitBtnEx, KindTable)
     c.SetKind(TBitBtnEx::bkCancel);
     EXPECT_EQ(c.Caption(), "Cancel");
     EXPECT_TRUE(c.Cancel());
+}
+
+TEST(BitBtnEx, HelpAsksForTheNearestHelpContext)
+{
+    QWidget window;
+    QWidget panel(&window);
+    TBitBtnEx help(TBitBtnEx::bkHelp, &panel);
+    QSignalSpy asked(&help, &TBitBtnEx::helpRequested);
+    help.click();
+    EXPECT_EQ(asked.count(), 0) << "no help context anywhere: nothing to show";
+    TBitBtnEx::SetHelpContextOf(&window, 7);
+    help.click();
+    TBitBtnEx::SetHelpContextOf(&panel, 12);
+    help.click();
+    TBitBtnEx::SetHelpContextOf(&help, 3);
+    help.click();
+    ASSERT_EQ(asked.count(), 3);
+    EXPECT_EQ(asked[0][0].toInt(), 7);
+    EXPECT_EQ(asked[1][0].toInt(), 12) << "the nearest parent wins";
+    EXPECT_EQ(asked[2][0].toInt(), 3) << "the button's own context first";
+    help.SetDefault(true);   // no longer a Help button
+    help.click();
+    EXPECT_EQ(asked.count(), 3);
 }
 
 TEST(EditEx, FrameColourByState)
@@ -219,4 +291,56 @@ TEST(ComboBox2Ex, StyleRoundTrip)
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(&box, &enter);
     EXPECT_EQ(box.grab().toImage().pixelColor(60, 0), QColor(255, 0, 0));
+}
+
+TEST(ComboBox2Ex, OwnerDrawEventDrawsTheItems)
+{
+    TComboBox2Ex box;
+    box.addItems({"One", "Two", "Three"});
+    box.SetStyle(TComboBox2Ex::csDropDownList);
+    box.resize(120, 24);
+    struct Call {
+        int index;
+        TOwnerDrawState state;
+        QColor brush, pen;
+    };
+    std::vector<Call> calls;
+    box.OnDrawItem = [&](TComboBox2Ex *, int index, const QRect &r, QPainter &canvas, const TOwnerDrawState &st) {
+        calls.push_back({index, st, canvas.brush().color(), canvas.pen().color()});
+        canvas.fillRect(r, Qt::green);
+    };
+    box.grab();
+    EXPECT_TRUE(calls.empty()) << "a list that is not owner-drawn draws its items itself";
+
+    box.SetStyle(TComboBox2Ex::csOwnerDrawFixed);
+    box.setCurrentIndex(1);
+    box.grab();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].index, 1);
+    EXPECT_TRUE(calls[0].state.comboBoxEdit) << "the closed box's face";
+
+    // A selected line of the drop-down list with the custom colours on.
+    TComboExColors c;
+    c.SelectionBarCustomColor_Top = 0x0000FF;
+    c.SelectionBarCustomColor_Bottom = 0x0000FF;
+    c.SelectionFontCustomColor = 0x00FFFF;
+    box.SetColors(c);
+    box.SetCustomColorsEnabled(true);
+    calls.clear();
+    QImage line(100, 18, QImage::Format_RGB32);
+    line.fill(Qt::black);
+    {
+        QPainter p(&line);
+        QStyleOptionViewItem opt;
+        opt.rect = line.rect();
+        opt.state = QStyle::State_Enabled | QStyle::State_Selected;
+        box.itemDelegate()->paint(&p, opt, box.model()->index(2, 0));
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].index, 2);
+    EXPECT_TRUE(calls[0].state.selected);
+    EXPECT_FALSE(calls[0].state.comboBoxEdit);
+    EXPECT_EQ(calls[0].brush, QColor(255, 0, 0)) << "the canvas brush is the selection bar";
+    EXPECT_EQ(calls[0].pen, QColor(255, 255, 0)) << "the canvas pen is the selected text colour";
+    EXPECT_EQ(line.pixelColor(50, 9), QColor(0, 255, 0)) << "the owner's drawing is what shows";
 }

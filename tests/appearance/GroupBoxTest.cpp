@@ -1,5 +1,6 @@
 #include "appearance/TAdvGroupBoxEx.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TAdvOfficeRadioButtonEx.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -117,4 +118,46 @@ TEST(AdvGroupBox, CheckBoxActions)
     QTest::mouseRelease(&box, Qt::LeftButton, Qt::NoModifier, sq);
     EXPECT_FALSE(box.CheckBox().Checked());
     EXPECT_FALSE(a->isEnabled());
+}
+
+TEST(AdvGroupBox, RadioButtonChildren)
+{
+    TAdvGroupBoxEx box("  Choose Scan Mode");
+    box.resize(220, 140);
+    auto *full = new TAdvOfficeRadioButtonEx("Full Scan", &box);
+    auto *quick = new TAdvOfficeRadioButtonEx("Quick Scan", &box);
+    auto *force = new TAdvOfficeRadioButtonEx("Force Games Available", &box);
+    auto *other = new TAdvOfficeRadioButtonEx("Other group", &box);
+    other->SetGroupIndex(1);
+    other->SetChecked(true);
+    quick->SetChecked(true);
+    EXPECT_EQ(box.CheckedRadioButton(), quick);
+    EXPECT_EQ(box.CheckedRadioButton(1), other);
+    EXPECT_EQ(box.CheckedRadioButton(2), nullptr);
+
+    // The arrow keys move through the group round its end, past disabled buttons and other groups.
+    force->setEnabled(false);
+    QSignalSpy fullClicks(full, &TAdvOfficeButtonBase::clicked);
+    QTest::keyClick(quick, Qt::Key_Down);
+    EXPECT_TRUE(full->Checked());
+    EXPECT_FALSE(quick->Checked());
+    EXPECT_TRUE(other->Checked()) << "another group is left alone";
+    EXPECT_EQ(fullClicks.count(), 1);
+    QTest::keyClick(full, Qt::Key_Left);
+    EXPECT_TRUE(quick->Checked());
+    EXPECT_EQ(box.CheckedRadioButton(), quick);
+
+    // The box's check box disables and enables them; "check all" leaves radio buttons alone.
+    box.CheckBox().SetVisible(true);
+    box.show();
+    EXPECT_FALSE(full->isEnabled());
+    EXPECT_FALSE(quick->isEnabled());
+    box.CheckBox().SetChecked(true);
+    EXPECT_TRUE(full->isEnabled());
+    EXPECT_TRUE(force->isEnabled());
+    box.CheckBox().SetAction(TGroupBoxCheck::caCheckAll);
+    box.CheckBox().SetChecked(false);
+    EXPECT_TRUE(quick->Checked());
+    EXPECT_FALSE(full->Checked());
+    EXPECT_TRUE(full->isEnabled());
 }

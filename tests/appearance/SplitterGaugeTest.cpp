@@ -1,7 +1,9 @@
 #include "appearance/TGaugeBar2.h"
 #include "appearance/TSplitterEx.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -68,6 +70,98 @@ TEST(SplitterEx, DoubleClickGivesBottomNeighbourDefaultSize)
     QTest::mouseDClick(bar, Qt::LeftButton);
     EXPECT_EQ(area.widget(1)->height(), 200);
     EXPECT_EQ(area.widget(1)->geometry().bottom(), bottomEdge);
+}
+
+namespace {
+// Drags a bar by `delta` pixels across itself with the left button, as the user would.
+void DragBar(TSplitterEx *bar, int delta)
+{
+    const QPoint start(bar->width() / 2, bar->height() / 2);
+    const QPoint startGlobal = bar->mapToGlobal(start);
+    auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        const QPointF local = bar->mapFromGlobal(QPointF(global));
+        QMouseEvent e(type, local, QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(bar, &e);
+    };
+    send(QEvent::MouseButtonPress, startGlobal, Qt::LeftButton);
+    const QPoint step = bar->orientation() == Qt::Horizontal ? QPoint(1, 0) : QPoint(0, 1);
+    // Two moves: the bar follows the first, the second is measured from the press all the same.
+    send(QEvent::MouseMove, startGlobal + step * (delta / 2), Qt::LeftButton);
+    send(QEvent::MouseMove, startGlobal + step * delta, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, startGlobal + step * delta, Qt::NoButton);
+}
+}
+
+TEST(SplitterEx, DragKeepsMinSizeSnapsAndAsksFirst)
+{
+    // A bottom bar sizes the panel below it: dragging down makes it smaller.
+    struct Case {
+        const char *what;
+        bool autoSnap;
+        int drag;
+        bool veto;
+        int roundTo;   // OnCanResize rounds the size down to a multiple of this (0: leaves it)
+        int wantBottom;
+    };
+    const Case cases[] = {
+        {"plain drag", true, 40, false, 0, 160},
+        {"below MinSize snaps shut", true, 180, false, 0, 0},
+        {"exactly MinSize snaps too", true, 170, false, 0, 0},
+        {"without AutoSnap stops at MinSize", false, 180, false, 0, 30},
+        {"the other side keeps MinSize", true, -400, false, 0, 370},
+        {"a refused resize changes nothing", true, 40, true, 0, 200},
+        {"the handler may change the size", true, 43, false, 10, 150},
+    };
+    for (const Case &c : cases) {
+        TSplitterExArea area(Qt::Vertical);
+        area.setHandleWidth(6);
+        area.addWidget(new QLabel("top"));
+        area.addWidget(new QLabel("bottom"));
+        area.resize(100, 406);
+        area.show();
+        area.setSizes({200, 200});
+        TSplitterEx *bar = area.Bar(1);
+        bar->SetAlign(TSplitterEx::alBottom);
+        bar->SetAutoSnap(c.autoSnap);
+        int asked = 0;
+        bar->OnCanResize = [&](TSplitterEx *, int &size, bool &accept) {
+            ++asked;
+            accept = !c.veto;
+            if (c.roundTo)
+                size -= size % c.roundTo;
+        };
+        QSignalSpy moved(bar, &TSplitterEx::moved);
+        DragBar(bar, c.drag);
+        EXPECT_EQ(area.sizes().value(1), c.wantBottom) << c.what;
+        EXPECT_EQ(area.sizes().value(0) + area.sizes().value(1), 400) << c.what;
+        EXPECT_GT(asked, 0) << c.what;
+        EXPECT_EQ(moved.count() > 0, c.wantBottom != 200) << c.what;
+    }
+}
+
+TEST(SplitterEx, CollapsedNeighbourComesBackAndDoubleClickAsks)
+{
+    TSplitterExArea area(Qt::Horizontal);
+    area.addWidget(new QLabel("left"));
+    area.addWidget(new QLabel("right"));
+    area.resize(406, 100);
+    area.show();
+    area.setSizes({200, 200});
+    TSplitterEx *bar = area.Bar(1);   // a left bar sizes the panel left of it
+    DragBar(bar, -190);
+    EXPECT_EQ(area.sizes().value(0), 0) << "dragged shut";
+    DragBar(bar, 20);
+    EXPECT_EQ(area.sizes().value(0), 0) << "still within MinSize: stays shut";
+    DragBar(bar, 80);
+    EXPECT_EQ(area.sizes().value(0), 80) << "dragged out again";
+
+    bar->SetDefaultSize(150);
+    bar->OnCanResize = [](TSplitterEx *, int &, bool &accept) { accept = false; };
+    QTest::mouseDClick(bar, Qt::LeftButton);
+    EXPECT_EQ(area.sizes().value(0), 80) << "a refused default size changes nothing";
+    bar->OnCanResize = nullptr;
+    QTest::mouseDClick(bar, Qt::LeftButton);
+    EXPECT_EQ(area.sizes().value(0), 150);
 }
 
 TEST(GaugeBar2, SettersClampAndNotify)
