@@ -3,6 +3,11 @@
 // the process's resident memory. The list is written with the program's own line writers.
 //
 //   bench_load_games_lists [machines] [rows-per-machine]
+//
+// ZV_BENCH_DIR=<folder> keeps the program folder between runs; a folder whose arcade/games/ holds
+// lists made from MAME's own output (bench_listxml <listxml> 251 <folder>/arcade/games) is loaded
+// as it is, and gets catver.ini, nplayers.ini, languages.ini and the category files for its set
+// names when it has none, so that the load does the same table work as a set-up program folder.
 
 #include "app/Globals.h"
 #include "catalogue/GamesListLines.h"
@@ -14,7 +19,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -149,6 +156,70 @@ void Generate(const QString &root, int machines, int rowsPerMachine)
         catver.Line(line);
 }
 
+// Companion files for a list made elsewhere: every set gets a category, a version, players and
+// (every seventh) a language; every twentieth is mature.
+void WriteCompanions(const QString &root)
+{
+    const QString filters = root + QStringLiteral("arcade/filters/");
+    if (QFile::exists(filters + QStringLiteral("catver.ini")))
+        return;
+    QFile zv(root + QStringLiteral("arcade/games/mame.zv"));
+    if (!zv.open(QIODevice::ReadOnly))
+        return;
+    QStringList sets;
+    for (const QByteArray &line : zv.readAll().split('\n')) {
+        const int eq = int(line.indexOf('='));
+        if (eq > 0 && !line.startsWith('[') && !line.startsWith("description") && !line.startsWith("version"))
+            sets.append(QString::fromLatin1(line.left(eq)));
+    }
+    QDir().mkpath(filters);
+    Writer catver(filters + QStringLiteral("catver.ini"));
+    Writer nplayers(filters + QStringLiteral("nplayers.ini"));
+    Writer languages(filters + QStringLiteral("languages.ini"));
+    Writer category(filters + QStringLiteral("category.ini"));
+    Writer version(filters + QStringLiteral("version.ini"));
+    Writer mature(filters + QStringLiteral("mature.ini"));
+    const char *categories[] = {"Maze / Collect", "Fighter / Versus", "Shooter / Flying Vertical", "Platform / Run Jump",
+                                "Sports / Soccer", "Driving / Race", "Puzzle / Drop", "Casino / Cards"};
+    catver.Line(QStringLiteral("[Category]"));
+    for (int i = 0; i < sets.size(); ++i)
+        catver.Line(sets[i] + QLatin1Char('=') + QString::fromLatin1(categories[i % 8]));
+    catver.Line(QStringLiteral("[VerAdded]"));
+    for (int i = 0; i < sets.size(); ++i)
+        catver.Line(sets[i] + QStringLiteral("=0.%1").arg(37 + i % 200));
+    nplayers.Line(QStringLiteral("[NPlayers]"));
+    for (const QString &set : sets)
+        nplayers.Line(set + QStringLiteral("=2P alt"));
+    for (int c = 0; c < 8; ++c) {
+        category.Line(QLatin1Char('[') + QString::fromLatin1(categories[c]) + QLatin1Char(']'));
+        for (int i = c; i < sets.size(); i += 8)
+            category.Line(sets[i]);
+        category.Line(QString());
+    }
+    for (int v = 0; v < 200; ++v) {
+        version.Line(QStringLiteral("[0.%1]").arg(37 + v));
+        for (int i = v; i < sets.size(); i += 200)
+            version.Line(sets[i]);
+        version.Line(QString());
+    }
+    const char *names[] = {"English", "Japanese", "Spanish", "German", "French", "Italian", "Korean"};
+    for (int l = 0; l < 7; ++l) {
+        languages.Line(QLatin1Char('[') + QString::fromLatin1(names[l]) + QLatin1Char(']'));
+        for (int i = l; i < sets.size(); i += 49)
+            languages.Line(sets[i]);
+        languages.Line(QString());
+    }
+    mature.Line(QStringLiteral("[ROOT_FOLDER]"));
+    for (int i = 0; i < sets.size(); i += 20)
+        mature.Line(sets[i]);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -163,46 +234,60 @@ int main(int argc, char **argv)
     ProgramFolder = (kept.isEmpty() ? dir.path() : kept) + QStringLiteral("/");
     QElapsedTimer timer;
     timer.start();
-    if (kept.isEmpty() || !QFile::exists(ProgramFolder + QStringLiteral("arcade/games/mame.zv")))
+    if (kept.isEmpty() || !QFile::exists(ProgramFolder + QStringLiteral("arcade/games/mame.zv"))) {
         Generate(ProgramFolder, machines, rowsPerMachine);
-    std::printf("generated %d machines, %d ROM rows each (+ a disk every 10th) in %lld ms\n", machines,
-                rowsPerMachine, static_cast<long long>(timer.elapsed()));
+        std::printf("generated %d machines, %d ROM rows each (+ a disk every 10th) in %lld ms\n", machines,
+                    rowsPerMachine, static_cast<long long>(timer.elapsed()));
+    } else {
+        WriteCompanions(ProgramFolder);
+        std::printf("loading the lists of %s\n", qPrintable(ProgramFolder));
+    }
 
     const long before = ResidentKiB();
-    GamesListData list;
     GamesListLoadOptions options;
-    const double cpuBefore = CpuMs();
-    const long faultsBefore = MinorFaults();
-    timer.restart();
-    const GamesListLoadReport report = LoadGamesList(list, options);
-    const qint64 loadMs = timer.elapsed();
-    const double cpuMs = CpuMs() - cpuBefore;
-    const long faults = MinorFaults() - faultsBefore;
-    const long after = ResidentKiB();
-    std::printf("loaded %zu items in %zu groups in %lld ms (parse errors: %lld)\n", list.Items.size(),
-                list.Groups.size(), static_cast<long long>(loadMs),
-                static_cast<long long>(report.ParseErrors.size()));
-    std::printf("processor time of the load: %.0f ms, page faults: %ld\n", cpuMs, faults);
-    std::printf("resident memory: %.1f MB before loading, %.1f MB after\n", before / 1024.0, after / 1024.0);
+    {
+        GamesListData list;
+        const double cpuBefore = CpuMs();
+        const long faultsBefore = MinorFaults();
+        timer.restart();
+        const GamesListLoadReport report = LoadGamesList(list, options);
+        const qint64 loadMs = timer.elapsed();
+        const double cpuMs = CpuMs() - cpuBefore;
+        const long faults = MinorFaults() - faultsBefore;
+        const long after = ResidentKiB();
+        std::printf("first load: %zu items in %zu groups in %lld ms, processor time %.0f ms, page faults %ld "
+                    "(parse errors: %lld)\n",
+                    list.Items.size(), list.Groups.size(), static_cast<long long>(loadMs), cpuMs, faults,
+                    static_cast<long long>(report.ParseErrors.size()));
+        std::printf("resident memory: %.1f MB before loading, %.1f MB with the items loaded\n", before / 1024.0,
+                    after / 1024.0);
+    }
 
     // The two steps apart: gathering the lines, and filling the items.
-    timer.restart();
-    const GatheredLists lines = GatherGamesListLines();
-    const qint64 gatherMs = timer.elapsed();
-    GamesListData filled;
-    timer.restart();
-    FillGamesList(filled, lines, options);
-    std::printf("gathering lines: %lld ms, filling items: %lld ms\n", static_cast<long long>(gatherMs),
-                static_cast<long long>(timer.elapsed()));
-    timer.restart();
-    SectionFile roms;
-    roms.Load(ProgramFolder + QStringLiteral("arcade/games/mame.zvrom"));
-    std::printf("indexing the ROM list alone: %lld ms\n", static_cast<long long>(timer.elapsed()));
+    {
+        timer.restart();
+        const GatheredLists lines = GatherGamesListLines();
+        const qint64 gatherMs = timer.elapsed();
+        GamesListData filled;
+        timer.restart();
+        FillGamesList(filled, lines, options);
+        std::printf("gathering lines: %lld ms, filling items: %lld ms\n", static_cast<long long>(gatherMs),
+                    static_cast<long long>(timer.elapsed()));
+    }
 
-    // A second load into fresh data shows the steady-state time (file cache warm).
-    GamesListData again;
-    timer.restart();
-    LoadGamesList(again, options);
-    std::printf("second load: %lld ms\n", static_cast<long long>(timer.elapsed()));
+    // Repeated loads (file cache warm): on a busy machine the shortest run is the one to compare.
+    const int runs = qEnvironmentVariableIsSet("ZV_BENCH_RUNS") ? qMax(1, qEnvironmentVariableIntValue("ZV_BENCH_RUNS")) : 7;
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < runs; ++i) {
+        GamesListData again;
+        const double cpuBefore = CpuMs();
+        timer.restart();
+        LoadGamesList(again, options);
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(CpuMs() - cpuBefore);
+    }
+    std::printf("%d more loads: wall min %.0f ms, median %.0f ms; processor min %.0f ms, median %.0f ms\n", runs,
+                *std::min_element(wall.begin(), wall.end()), Median(wall), *std::min_element(cpu.begin(), cpu.end()),
+                Median(cpu));
     return 0;
 }

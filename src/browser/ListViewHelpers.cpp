@@ -1,6 +1,9 @@
 #include "browser/ListViewHelpers.h"
 
 #include "app/Globals.h"
+#include "appearance/ControlPaint.h"
+#include "appearance/ThemeSettings.h"
+#include "browser/GamesListModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -53,6 +56,20 @@ bool ForEachVisibleRow(QAbstractItemView *view, F f)
     return false;
 }
 
+// The view's own state is the one sure sign of an open caption editor; it is protected, so it is
+// read through a member pointer taken in a derived class.
+struct ViewStateAccess : QAbstractItemView {
+    using QAbstractItemView::state;
+    static bool Editing(const QAbstractItemView *view)
+    {
+        constexpr auto state = &ViewStateAccess::state;
+        return (view->*state)() == EditingState;
+    }
+};
+
+// Windows colour values (blue-green-red) as the program's colour tables keep them.
+QColor Win(quint32 bgr) { return ControlPaint::ResolveColor(WinColor(bgr)); }
+
 void Pause(int ms)
 {
     QElapsedTimer timer;
@@ -79,11 +96,117 @@ bool ListHasVisibleItems(const QAbstractItemView *view) { return HasVisibleRows(
 
 bool IsListViewEditing(const QAbstractItemView *view)
 {
-    // Caption editors live on the viewport while they are open.
-    if (!view)
+    return view && ViewStateAccess::Editing(view);
+}
+
+bool ListHasCheckedItems(const QAbstractItemView *view)
+{
+    const QAbstractItemModel *model = view ? view->model() : nullptr;
+    if (!model)
         return false;
-    const QWidget *focus = QApplication::focusWidget();
-    return focus && focus != view && view->viewport()->isAncestorOf(focus);
+    auto checked = [&](const QModelIndex &index) {
+        return index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    };
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex top = model->index(row, 0);
+        if (checked(top))
+            return true;
+        for (int child = 0; child < model->rowCount(top); ++child)
+            if (checked(model->index(child, 0, top)))
+                return true;
+    }
+    return false;
+}
+
+void ClearListView(QAbstractItemView *view)
+{
+    if (!view || !view->model() || IsListViewEditing(view))
+        return;
+    if (view->selectionModel())
+        view->selectionModel()->clear();
+    if (auto *games = qobject_cast<GamesListModel *>(view->model()))
+        games->Clear();
+    else
+        view->model()->removeRows(0, view->model()->rowCount());
+}
+
+QModelIndexList SelectedListItems(const QAbstractItemView *view)
+{
+    QModelIndexList rows;
+    if (!view || !view->selectionModel())
+        return rows;
+    rows = view->selectionModel()->selectedRows();
+    // Display order: parents before their children, rows in order under one parent.
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) {
+        auto path = [](QModelIndex i) {
+            QList<int> p;
+            for (; i.isValid(); i = i.parent())
+                p.prepend(i.row());
+            return p;
+        };
+        return path(a) < path(b);
+    });
+    return rows;
+}
+
+void SetListViewEditEnabled(QAbstractItemView *view, bool enabled)
+{
+    if (view)
+        view->setEditTriggers(enabled ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                            | QAbstractItemView::SelectedClicked
+                                      : QAbstractItemView::NoEditTriggers);
+}
+
+bool CanStartListItemEdit(const QAbstractItemView *view)
+{
+    return view && !IsListViewEditing(view) && ListHasSelection(view);
+}
+
+bool StartListItemEdit(QAbstractItemView *view, int column)
+{
+    if (!CanStartListItemEdit(view))
+        return false;
+    const QModelIndexList selected = SelectedListItems(view);
+    if (selected.isEmpty())
+        return false;
+    SetListViewEditEnabled(view, true);
+    const QModelIndex cell = selected.first().siblingAtColumn(column);
+    view->setFocus();
+    if (!cell.isValid() || !(cell.flags() & Qt::ItemIsEditable))
+        return false;
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    return IsListViewEditing(view);
+}
+
+bool MoveSelectedListItem(QAbstractItemView *view, int direction)
+{
+    if (!view || !view->model() || !ListHasSelection(view))
+        return false;
+    view->setFocus();
+    QAbstractItemModel *model = view->model();
+    const QModelIndex item = SelectedListItems(view).first();
+    const QModelIndex parent = item.parent();
+    const int row = item.row();
+    const int other = direction == 0 ? row + 1 : row - 1;
+    if (other < 0 || other >= model->rowCount(parent))
+        return false;
+    // Models that can move rows keep each row's identity; others get their cells exchanged.
+    const bool moved = direction == 0 ? model->moveRow(parent, row, parent, row + 2)
+                                      : model->moveRow(parent, row, parent, other);
+    if (!moved) {
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex a = model->index(row, column, parent);
+            const QModelIndex b = model->index(other, column, parent);
+            const auto dataA = model->itemData(a);
+            const auto dataB = model->itemData(b);
+            if (!model->setItemData(a, dataB) || !model->setItemData(b, dataA))
+                return false;
+        }
+    }
+    const QModelIndex now = model->index(other, 0, parent);
+    view->selectionModel()->setCurrentIndex(now, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
 }
 
 void ClearListViewSelection(QAbstractItemView *view)
@@ -189,4 +312,81 @@ int DefaultMachineFontKind(int availability, int driverStatus)
     if (driverStatus == 2)
         return availability == 1 ? 4 : 2;
     return availability == 1 ? 3 : 0;
+}
+
+std::optional<QColor> ListEditFontColor(bool night, bool editing, bool selected)
+{
+    if (night && editing && selected)
+        return Win(0x808080);
+    return std::nullopt;
+}
+
+std::optional<QColor> SelectedItemFontColor(const ThemeSettings &settings, const ListItemPaintState &state,
+                                            bool night)
+{
+    if (!state.Selected)
+        return std::nullopt;
+    static const LightModeColors dayDefaults;
+    static const NightModeColors nightDefaults;
+    if (state.Ghosted)
+        return Win(dayDefaults.GamesSelectionInactiveFontColor);
+    // Lists that are not game lists carry their status in the help context and show the boxes'
+    // default colours.
+    const bool useDefault = !state.GamesStyleList;
+    const int status = state.GamesStyleList ? state.Availability : state.HelpContext;
+    quint32 normal, missing, inactive;
+    if (night) {
+        const NightModeColors &c = useDefault ? nightDefaults : settings.night;
+        normal = c.NightModeGamesSelectionFontColor;
+        missing = c.NightModeGamesSelectionMissROMsFontColor;
+        inactive = c.NightModeGamesSelectionInactiveFontColor;
+    } else {
+        const LightModeColors &c = useDefault ? dayDefaults : settings.light;
+        normal = c.GamesSelectionFontColor;
+        missing = c.GamesSelectionMissROMsFontColor;
+        inactive = c.GamesSelectionInactiveFontColor;
+    }
+    if (!state.ListFocused)
+        return Win(inactive);
+    return Win(status == 1 ? missing : normal);
+}
+
+std::optional<QColor> GhostedItemFontColor(const ListItemPaintState &state, bool night)
+{
+    const QColor grey = Win(night ? 0x323232 : 0xA4A0A0);
+    if (state.ListHasCheckBoxes) {
+        if (state.Tag == -1)
+            return grey;
+        if (state.Ghosted && state.Tag == 0 && (!night || state.Selected))
+            return grey;
+        return std::nullopt;
+    }
+    if (state.Ghosted)
+        return grey;
+    return std::nullopt;
+}
+
+bool ItemGhostedByTag(int tag, bool checked, bool ghosted)
+{
+    if (tag == -1)
+        return true;
+    if (tag == 0)
+        return !checked;
+    return ghosted;
+}
+
+QFont ItemDetailTextFont(bool allow4K)
+{
+    QFont font;
+    font.setPointSize(allow4K && UltraHD4KMode ? 16 : 9);
+    font.setBold(false);
+    font.setItalic(false);
+    return font;
+}
+
+QColor ItemDetailTextColor(bool night, bool selected, bool listFocused)
+{
+    if (!night)
+        return Win(0x808080);
+    return Win(selected && listFocused ? 0x323232 : 0xA4A0A0);
 }

@@ -2,8 +2,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QModelIndex>
+#include <QModelIndexList>
 #include <QString>
 
+#include <optional>
+
+struct ThemeSettings;
 class QAbstractItemView;
 class QTreeView;
 class QWidget;
@@ -16,9 +21,28 @@ bool ListHasSingleSelection(const QAbstractItemView *view);
 bool ListHasMultiSelection(const QAbstractItemView *view);
 bool ListHasItems(const QAbstractItemView *view);
 bool ListHasVisibleItems(const QAbstractItemView *view);
+// True when a row of the list is checked (Qt::CheckStateRole of column 0, top-level rows and their
+// children).
+bool ListHasCheckedItems(const QAbstractItemView *view);
 // Clears the selection (unless a caption edit is active) and focuses the list.
 void ClearListViewSelection(QAbstractItemView *view);
+// Unless a caption edit is active: clears the selection and every row of the list.
+void ClearListView(QAbstractItemView *view);
+// The selected rows (column 0) in display order, read once; the list-wide form of walking the
+// selection item by item.
+QModelIndexList SelectedListItems(const QAbstractItemView *view);
 bool IsListViewEditing(const QAbstractItemView *view);
+// Caption editing of a list: on (double click, F2, selected click) or off.
+void SetListViewEditEnabled(QAbstractItemView *view, bool enabled);
+// No caption edit active and a selection present.
+bool CanStartListItemEdit(const QAbstractItemView *view);
+// Starts editing the caption of the first selected row in `column` (turning caption editing on)
+// and focuses the list. False when an edit is already open, nothing is selected or the cell
+// cannot be edited.
+bool StartListItemEdit(QAbstractItemView *view, int column);
+// Exchanges the first selected row with the next (direction 0) or previous (1) row under the same
+// parent, keeping it selected; nothing at either end. Returns whether the rows moved.
+bool MoveSelectedListItem(QAbstractItemView *view, int direction);
 // Selects, focuses and centres the first visible row whose caption in `column` equals `text`
 // (any case); with an empty text the row number `row`; the first visible row when nothing
 // matches. False when the list has no visible row.
@@ -37,3 +61,33 @@ QFont DefaultGameFont(int stateKind, bool allow4K);
 QColor DefaultGameFontColor(int stateKind, bool night);
 // The default font kind of a machines-panel row.
 int DefaultMachineFontKind(int availability, int driverStatus);
+
+// The colour the caption editor writes in: grey at night while an edit of a selected row is open.
+std::optional<QColor> ListEditFontColor(bool night, bool editing, bool selected);
+
+// What the text colours of a painted row depend on.
+struct ListItemPaintState {
+    bool Selected = false;
+    bool Ghosted = false;
+    bool ListFocused = false;
+    bool GamesStyleList = true;   // the games list and the lists styled like it
+    int Availability = 0;         // the game's availability (games-style lists)
+    int HelpContext = 0;          // the status other lists keep in their help context
+    int Tag = 0;                  // -1 always ghosted, 0 ghosted while unchecked
+    bool ListHasCheckBoxes = false;
+};
+
+// Text colour of a selected row from the selection font colours of the preferences (by day) or of
+// the Night Mode editor (`night`: Night Mode on or forced). Unselected rows: no colour (leave it).
+// Games-style lists take the row's availability and the chosen colours; other lists take their
+// help context and the boxes' default colours.
+std::optional<QColor> SelectedItemFontColor(const ThemeSettings &settings, const ListItemPaintState &state,
+                                            bool night);
+// Grey text of ghosted rows (and of Tag -1 rows of a list with check boxes); no colour otherwise.
+std::optional<QColor> GhostedItemFontColor(const ListItemPaintState &state, bool night);
+// Tag -1: ghosted; Tag 0: ghosted while unchecked; other Tags keep `ghosted`.
+bool ItemGhostedByTag(int tag, bool checked, bool ghosted);
+// The detail line of a tile: regular standard font, 9 pt (16 in the large-screen mode when
+// allowed); grey by day, at night darker on a selected row of a focused list.
+QFont ItemDetailTextFont(bool allow4K);
+QColor ItemDetailTextColor(bool night, bool selected, bool listFocused);

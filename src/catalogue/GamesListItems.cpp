@@ -56,9 +56,16 @@ SharedLines::SharedLines(std::shared_ptr<const LineBuffer> buffer, qsizetype off
 {
     if (!buffer_)
         length_ = 0;
-    ForEach([this](QByteArrayView) { ++count_; });
-    if (count_ == 0)
+    // A slice of blank lines is no slice: IsEmpty() must not need a walk.
+    if (IsBlank(Text()))
         *this = SharedLines();
+}
+
+int SharedLines::Count() const
+{
+    int count = 0;
+    ForEach([&count](QByteArrayView) { ++count; });
+    return count;
 }
 
 SharedLines SharedLines::FromLines(const QList<QByteArray> &lines)
@@ -90,7 +97,6 @@ QByteArrayView SharedLines::FirstLine() const
 QList<QByteArrayView> SharedLines::Lines() const
 {
     QList<QByteArrayView> lines;
-    lines.reserve(count_);
     ForEach([&](QByteArrayView line) { lines.append(line); });
     return lines;
 }
@@ -98,7 +104,6 @@ QList<QByteArrayView> SharedLines::Lines() const
 QStringList SharedLines::ToStringList() const
 {
     QStringList lines;
-    lines.reserve(count_);
     ForEach([&](QByteArrayView line) { lines.append(QString::fromUtf8(line)); });
     return lines;
 }
@@ -238,6 +243,48 @@ QStringList DriverStatusColumnTitles(bool shortTitles)
 bool ApplyCloneIndent(const QString &cloneOf, const GamesListDisplayOptions &options)
 {
     return options.ViewMode == GamesViewMode::Grouped && !options.DisableCloneIndent && !cloneOf.isEmpty();
+}
+
+QString CloneIndentBusyTitle(bool disable)
+{
+    return QStringLiteral("Grouped Mode: ") + (disable ? QStringLiteral("Disable") : QStringLiteral("Enable"))
+           + QStringLiteral(" Clone Indent");
+}
+
+bool ApplyAlternateTitleFormat(GamesListData &list, bool checked, TitleExtraInfo extraInfo)
+{
+    bool changed = false;
+    for (TEasyGameInfo &item : list.Items) {
+        QString title = item.Title;
+        if (!ConvertTitleArticle(checked ? 1 : 0, title) || title.compare(item.Title, Qt::CaseInsensitive) == 0)
+            continue;
+        item.Title = title;
+        item.ShortTitle = ShortTitleFor(extraInfo, item.Title, item.CloneOf);
+        changed = true;
+    }
+    if (!changed)
+        return false;
+    // A heading shows its parent's title.
+    for (TGroupInfo &group : list.Groups)
+        if (group.First >= 0 && size_t(group.First) < list.Items.size() && group.Count > 0) {
+            const TEasyGameInfo &parent = list.Items[size_t(group.First)];
+            if (parent.CloneOf.isEmpty())
+                group.Title = parent.Title;
+        }
+    return true;
+}
+
+bool ApplyTitleExtraInfo(GamesListData &list, TitleExtraInfo extraInfo)
+{
+    bool changed = false;
+    for (TEasyGameInfo &item : list.Items) {
+        QString shortTitle = ShortTitleFor(extraInfo, item.Title, item.CloneOf);
+        if (shortTitle != item.ShortTitle) {
+            item.ShortTitle = std::move(shortTitle);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 QString GameItemCaption(const TEasyGameInfo &item, int column, const GamesListDisplayOptions &options)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -42,21 +43,23 @@ public:
     SharedLines(std::shared_ptr<const LineBuffer> buffer, qsizetype offset, qsizetype length);
     static SharedLines FromLines(const QList<QByteArray> &lines);
 
-    bool IsEmpty() const { return count_ == 0; }
-    int Count() const { return count_; }
+    bool IsEmpty() const { return length_ == 0; }
+    int Count() const;
     // Calls f(QByteArrayView) for every non-blank line, without its line end; stops early when f
     // returns false (f may also return void).
     template <typename F>
     void ForEach(F f) const
     {
-        QByteArrayView rest = Text();
-        while (!rest.isEmpty()) {
-            const qsizetype end = rest.indexOf('\n');
-            QByteArrayView line = end < 0 ? rest : rest.first(end);
-            rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        const QByteArrayView text = Text();
+        const char *p = text.data();
+        const char *const end = p + text.size();
+        while (p < end) {
+            const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+            QByteArrayView line(p, (nl ? nl : end) - p);
+            p = nl ? nl + 1 : end;
             if (line.endsWith('\r'))
                 line.chop(1);
-            if (line.trimmed().isEmpty())
+            if (line.isEmpty() || IsBlank(line))
                 continue;
             if constexpr (std::is_same_v<decltype(f(line)), bool>) {
                 if (!f(line))
@@ -72,10 +75,17 @@ public:
     QByteArrayView Text() const;
 
 private:
+    static bool IsBlank(QByteArrayView line)
+    {
+        for (char c : line)
+            if (uchar(c) > ' ')
+                return false;
+        return true;
+    }
+
     std::shared_ptr<const LineBuffer> buffer_;
     quint32 offset_ = 0;
-    quint32 length_ = 0;
-    int count_ = 0;
+    quint32 length_ = 0;   // 0 when the slice holds no line with text
 };
 
 // What the list thumbnails keep per item; filled by the thumbnail view.
@@ -179,6 +189,18 @@ QString SaveStateWord(int saveState);       // "Unsupported", "Supported"
 // Titles of games-list columns 12..16.
 QStringList DriverStatusColumnTitles(bool shortTitles);
 bool ApplyCloneIndent(const QString &cloneOf, const GamesListDisplayOptions &options);
+// Title of the busy box of the list-wide clone-indent pass: "Grouped Mode: Enable Clone Indent" or
+// "... Disable ...". The indent itself follows the options at paint time, so the pass has no item
+// to change: clones already listed lose or gain their indent at once.
+QString CloneIndentBusyTitle(bool disable);
+
+// List-wide passes of the menu items, over every loaded game (both forms share the items). Each
+// returns true when a text changed, for the caller to re-sort and repaint.
+// "Alternate Title Format [Game, The]": checked moves a leading "The "/"Le " to the end, unchecked
+// moves it back; short titles and group headings follow their titles.
+bool ApplyAlternateTitleFormat(GamesListData &list, bool checked, TitleExtraInfo extraInfo);
+// "Game Title Extra Info": every short title under the chosen form.
+bool ApplyTitleExtraInfo(GamesListData &list, TitleExtraInfo extraInfo);
 
 QString GameItemCaption(const TEasyGameInfo &item, int column, const GamesListDisplayOptions &options);
 int GameItemImageIndex(const TEasyGameInfo &item, int column, const GamesListDisplayOptions &options);

@@ -83,7 +83,18 @@ public:
         }
         return {};
     }
-    bool Has(QByteArrayView bareTag) const { return line_.indexOf(bareTag) >= 0; }
+    // A bare flag ("<mech>"): looked for only where a field may start.
+    bool Has(QByteArrayView bareTag) const
+    {
+        if (!complete_ || bareTag.isEmpty() || bareTag[0] != '<')
+            return line_.indexOf(bareTag) >= 0;
+        const char *d = line_.data();
+        const qsizetype size = line_.size();
+        for (int k = 0; k < count_; ++k)
+            if (opens_[k] + bareTag.size() <= size && memcmp(d + opens_[k], bareTag.data(), size_t(bareTag.size())) == 0)
+                return true;
+        return false;
+    }
 
 private:
     static constexpr int kMax = 64;
@@ -391,7 +402,7 @@ bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem
     r.CloneOf = Shared(fields, "cloneof", interner);
     r.DriverName = Shared(fields, "drvname", interner);
     r.Players = Shared(fields, "nplayer", interner);
-    if (HasRecordFlag(value, "<mech>"))
+    if (fields.Has("<mech>"))
         r.Mechanical = 1;
     r.Size = NumberOr(fields.Value("size"), 0);
     if (r.ArcadeSystem == kDaphne) {
@@ -411,7 +422,7 @@ bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem
         ReadByteIfPresent(fields, "cocktailstat", r.CocktailStatus);
         ReadByteIfPresent(fields, "sta", r.SaveState);
         ReadByteIfPresent(fields, "lanstat", r.LanStatus);
-        if (HasRecordFlag(value, "<reqartwork>"))
+        if (fields.Has("<reqartwork>"))
             r.RequiresArtwork = 1;
     }
 

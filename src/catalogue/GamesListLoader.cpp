@@ -22,6 +22,7 @@
 #include <sys/mman.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -97,9 +98,16 @@ using TextTable = QHash<NameKey, QString>;
 using NameSet = QSet<NameKey>;
 
 // name=value lines over the whole file; the first value of a name wins.
+// A guess at the entries of a table file, to size its table once: its lines run 16 bytes or more.
+qsizetype EntriesGuess(const QString &path)
+{
+    return path.isEmpty() ? 0 : qsizetype(QFileInfo(path).size() / 16);
+}
+
 TextTable LoadNameValueFile(const QString &path, KeyStore &keys, TextInterner &texts)
 {
     TextTable table;
+    table.reserve(EntriesGuess(path));
     ForEachFileLine(path, keys, [&](QByteArrayView, QByteArrayView line) {
         const qsizetype eq = line.indexOf('=');
         if (eq <= 0)
@@ -117,6 +125,7 @@ TextTable LoadSectionNamesFile(const QString &path, KeyStore &keys, TextInterner
                                const NameSet *marked = nullptr)
 {
     TextTable table;
+    table.reserve(EntriesGuess(path));
     QByteArrayView lastSection;
     QString plain, markedText;
     ForEachFileLine(path, keys, [&](QByteArrayView section, QByteArrayView line) {
@@ -144,6 +153,7 @@ TextTable LoadSectionNamesFile(const QString &path, KeyStore &keys, TextInterner
 NameSet LoadLineSet(const QString &path, KeyStore &keys)
 {
     NameSet set;
+    set.reserve(EntriesGuess(path));
     ForEachFileLine(path, keys, [&](QByteArrayView, QByteArrayView line) { set.insert(keys.Key(line)); });
     return set;
 }
@@ -158,6 +168,8 @@ struct Catver {
 Catver LoadCatver(const QString &path, KeyStore &keys, TextInterner &texts)
 {
     Catver c;
+    c.Category.reserve(EntriesGuess(path) / 2);
+    c.VerAdded.reserve(EntriesGuess(path) / 2);
     ForEachFileLine(path, keys, [&](QByteArrayView section, QByteArrayView line) {
         const qsizetype eq = line.indexOf('=');
         if (eq <= 0)
@@ -357,7 +369,8 @@ struct FillState {
     TextInterner Texts;
     std::array<QByteArray, ArcadeSystemCount> SystemKeys;   // lower-case keys for favorites
     quint8 LastParentNoOwnRoms = 0;
-    QByteArray Scratch;
+    QByteArray Scratch;         // the line being read
+    QByteArray FavoriteKey;
 };
 
 void SetPlayedTexts(GameRecord &r, const GamesListLoadOptions &o, bool sizeInBits)
@@ -502,15 +515,18 @@ void FillArcadeLine(GamesListData &list, QByteArrayView line, FillState &s, cons
         r.Crc32Collision = s.Caches.Collisions(system).contains(key) ? 1 : 0;
     }
 
-    QByteArray favoriteKey;
-    if (software)
-        favoriteKey = FastLowerCase(r.SoftwareList.toUtf8()) + '\\';
-    favoriteKey += key;
-    favoriteKey += '=';
-    if (system >= 0 && system < ArcadeSystemCount)
-        favoriteKey += s.SystemKeys[size_t(system)];
-    r.Favorite = t.HasFavorites && t.Favorites.contains(favoriteKey) ? 1 : 0;
-    r.Special = t.Special.contains(favoriteKey) ? 1 : 0;
+    if (t.HasFavorites || !t.Special.isEmpty()) {
+        QByteArray &favoriteKey = s.FavoriteKey;
+        favoriteKey.clear();
+        if (software)
+            favoriteKey = FastLowerCase(r.SoftwareList.toUtf8()) + '\\';
+        favoriteKey += key;
+        favoriteKey += '=';
+        if (system >= 0 && system < ArcadeSystemCount)
+            favoriteKey += s.SystemKeys[size_t(system)];
+        r.Favorite = t.HasFavorites && t.Favorites.contains(favoriteKey) ? 1 : 0;
+        r.Special = t.Special.contains(favoriteKey) ? 1 : 0;
+    }
     const PlayedGamesIndex &playedIndex = s.Caches.ArcadePlayed(system);
     PlayedValues played;
     if (!playedIndex.IsEmpty() && playedIndex.FindArcade(ArcadePlayedKey(r.SetName, r.SoftwareList), played))
@@ -561,10 +577,12 @@ bool SectionFile::Load(const QString &fileName)
     buffer_ = LineBuffer::Map(fileName);
     if (!buffer_)
         return false;
-    // One pass: each "[name]" line opens a section that runs to the next one.
+    // One pass: each "[name]" line opens a section that runs to the next one. Only section lines
+    // matter, so the walk jumps from one "[" to the next instead of visiting every row.
     const QByteArrayView data = buffer_->View();
     const char *d = data.data();
     const qsizetype size = data.size();
+    index_.reserve(qsizetype(size / 512) + 16);
     QByteArrayView current;
     qsizetype bodyStart = -1;
     auto close = [&](qsizetype end) {
@@ -573,28 +591,33 @@ bool SectionFile::Load(const QString &fileName)
     };
     qsizetype pos = 0;
     while (pos < size) {
-        const char *nl = static_cast<const char *>(memchr(d + pos, '\n', size_t(size - pos)));
+        const char *bracket = static_cast<const char *>(memchr(d + pos, '[', size_t(size - pos)));
+        if (!bracket)
+            break;
+        const qsizetype a = bracket - d;
+        // The "[" must open its line (after blanks at most).
+        qsizetype lineStart = a;
+        while (lineStart > 0 && (d[lineStart - 1] == ' ' || d[lineStart - 1] == '\t'))
+            --lineStart;
+        const char *nl = static_cast<const char *>(memchr(bracket, '\n', size_t(size - a)));
         const qsizetype end = nl ? nl - d : size;
-        qsizetype a = pos;
-        while (a < end && (d[a] == ' ' || d[a] == '\t'))
-            ++a;
-        if (a < end && d[a] == '[') {
-            qsizetype b = end;
-            while (b > a && (d[b - 1] == '\r' || d[b - 1] == ' ' || d[b - 1] == '\t'))
-                --b;
-            if (b > a + 1 && d[b - 1] == ']') {
-                close(pos);
-                current = QByteArrayView(d + a + 1, b - a - 2);
-                for (char c : current)
-                    if (c >= 'A' && c <= 'Z') {
-                        lowered_.push_back(FastLowerCase(current));
-                        current = lowered_.back();
-                        break;
-                    }
-                bodyStart = qMin(end + 1, size);
-            }
-        }
         pos = end + 1;
+        if (lineStart > 0 && d[lineStart - 1] != '\n')
+            continue;
+        qsizetype b = end;
+        while (b > a && (d[b - 1] == '\r' || d[b - 1] == ' ' || d[b - 1] == '\t'))
+            --b;
+        if (b <= a + 1 || d[b - 1] != ']')
+            continue;
+        close(lineStart);
+        current = QByteArrayView(d + a + 1, b - a - 2);
+        for (char c : current)
+            if (c >= 'A' && c <= 'Z') {
+                lowered_.push_back(FastLowerCase(current));
+                current = lowered_.back();
+                break;
+            }
+        bodyStart = qMin(end + 1, size);
     }
     close(size);
     return true;
@@ -612,7 +635,7 @@ SharedLines SectionFile::Section(QByteArrayView name) const
 
 void GatheredLists::Compose(const GatheredLine &line, QByteArray &out) const
 {
-    out.clear();
+    out.resize(0);   // keeps the buffer for the next line
     const qsizetype eq = line.Line.indexOf('=');
     if (eq < 0) {
         out.append(line.Line);
@@ -676,6 +699,7 @@ bool GatherListPair(GatheredLists &lists, int arcadeSystem, const QString &softw
 
     QHash<NameKey, QByteArrayView> statusOf;
     if (status) {
+        statusOf.reserve(status->View().size() / 12 + 16);   // about 16 bytes a line
         ForEachIniLine(status->View(), [&](QByteArrayView, QByteArrayView line) {
             const qsizetype eq = line.indexOf('=');
             if (eq >= 0 && !statusOf.contains(line.first(eq)))
@@ -712,6 +736,10 @@ bool GatherListPair(GatheredLists &lists, int arcadeSystem, const QString &softw
             nextLine();
         }
     }
+    // A games-list line is a few hundred bytes; reserving spares the regrowing copies.
+    const size_t needed = lists.Lines.size() + size_t(list->View().size() / 160) + 16;
+    if (needed > lists.Lines.capacity())
+        lists.Lines.reserve(std::max(needed, lists.Lines.capacity() * 2));
     int source = -1;
     if (!softwareList.isEmpty()) {
         lists.Suffixes.push_back(QByteArrayLiteral("<softfile>") + softwareList.toUtf8() + QByteArrayLiteral("/><softtitle>")
@@ -788,6 +816,7 @@ GamesListLoadReport FillGamesList(GamesListData &list, const GatheredLists &line
     GamesListLoadReport report;
     list.Clear();
     list.Items.reserve(lines.Count());
+    list.Groups.reserve(lines.Count() / 2 + 1);
     AdviseHugePages(list.Items.data(), list.Items.capacity() * sizeof(TEasyGameInfo));
     auto state = std::make_unique<FillState>();
     LoadTablesFor(state->Tables, o, state->Texts);
@@ -1003,8 +1032,50 @@ QString FormatPlayTime(quint64 milliseconds, bool hideSeconds)
 
 QString FormatGameSize(qint64 size, bool bits)
 {
-    // Cartridges are quoted in bits, as their makers do.
-    return FormatByteSize(bits ? 1 : 0, false, bits ? double(size) * 8.0 : double(size));
+    // Cartridges are quoted in bits, as their makers do. This is the size text of every listed
+    // game, so it is built in one go with integer arithmetic; it reads exactly as FormatByteSize
+    // (two decimals for bytes, none for bits, halves rounded up, trailing zeros dropped).
+    const char *unit = bits ? "bits" : "Bytes";
+    if (size <= 0 || size > (Q_INT64_C(1) << 52))
+        return FormatByteSize(bits ? 1 : 0, false, bits ? double(size) * 8.0 : double(size));
+    const quint64 amount = quint64(size) * (bits ? 8 : 1);
+    int shift = 0;
+    char letter = 0;
+    if (amount >= (quint64(1) << 30)) {
+        shift = 30;
+        letter = 'G';
+    } else if (amount >= (quint64(1) << 20)) {
+        shift = 20;
+        letter = 'M';
+    } else if (amount >= (quint64(1) << 10)) {
+        shift = 10;
+        letter = 'K';
+    }
+    const int decimals = bits ? 0 : 2;
+    const quint64 scale = bits ? 1 : 100;
+    // round(amount * scale / 2^shift), halves up
+    const unsigned __int128 scaled = (static_cast<unsigned __int128>(amount) * scale * 2 + (quint64(1) << shift))
+                                     >> (shift + 1);
+    const quint64 whole = quint64(scaled / scale);
+    quint64 fraction = quint64(scaled % scale);
+    char buffer[48];
+    int n = 0;
+    if (whole > 0)
+        n = std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(whole));
+    if (decimals > 0 && fraction > 0) {
+        buffer[n++] = '.';
+        buffer[n++] = char('0' + fraction / 10);
+        if (fraction % 10)
+            buffer[n++] = char('0' + fraction % 10);
+    }
+    if (n == 0)
+        buffer[n++] = '0';
+    buffer[n++] = ' ';
+    if (letter)
+        buffer[n++] = letter;
+    for (const char *u = unit; *u; ++u)
+        buffer[n++] = *u;
+    return QString::fromLatin1(buffer, n);
 }
 
 int GetSoftwareMediaKind(const QString &interfaceName, const QString &softwareList)

@@ -1,4 +1,5 @@
 #include "app/Globals.h"
+#include "app/TextHelpers.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/GamesListLoader.h"
 
@@ -224,7 +225,56 @@ TEST(GamesListText, VersionsUtf8AndSizes)
     EXPECT_FALSE(WideDiffersFromAnsi("plain.md", "plain.md"));
     EXPECT_TRUE(WideDiffersFromAnsi("caf\xc3\xa9.md", QString::fromUtf8("caf\xc3\xa9.md")));
     EXPECT_EQ(FormatGameSize(1536, false), "1.5 KBytes");
+    // The quick size text reads exactly as the general one, halves and unit edges included.
+    const qint64 sizes[] = {1, 999, 1023, 1024, 1152, 1408, 1535, 10240, 1048575, 1048576, 5767168, 1073741823,
+                            1073741824, 1610612736, 123456789012, Q_INT64_C(1) << 40, Q_INT64_C(1) << 53};
+    for (qint64 size : sizes)
+        for (bool bits : {false, true}) {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(FormatGameSize(size, bits), FormatByteSize(bits ? 1 : 0, false, double(size) * (bits ? 8 : 1)));
+        }
     EXPECT_EQ(GetSoftwareMediaKind("cdrom1", "psx"), 2);
     EXPECT_EQ(GetSoftwareMediaKind("xyz", "VGMPlay"), 6);
     EXPECT_EQ(GetSoftwareMediaKind("xyz", "nes"), 1);
+}
+
+TEST(GamesListPasses, AlternateTitleFormatAndExtraInfoOverLoadedItems)
+{
+    // A parent with a clone, and a game whose title has no article.
+    GamesListData list;
+    const char *rows[][3] = {
+        {"bard", "", "The Bard's Tale (set 1)"}, {"bard2", "bard", "The Bard's Tale (set 2)"}, {"lemans", "", "Le Mans"}};
+    for (const auto &row : rows) {
+        GameRecord r;
+        r.SetName = row[0];
+        r.CloneOf = row[1];
+        r.Title = row[2];
+        list.Items.push_back(MakeGameItem(r, TitleExtraInfo::RemoveFromParents));
+        if (r.CloneOf.isEmpty()) {
+            TGroupInfo group = MakeGroupInfo(r);
+            group.First = int(list.Items.size()) - 1;
+            list.Groups.push_back(group);
+        }
+        ++list.Groups.back().Count;
+    }
+    EXPECT_EQ(list.Items[0].ShortTitle, "The Bard's Tale ");
+
+    ASSERT_TRUE(ApplyAlternateTitleFormat(list, true, TitleExtraInfo::RemoveFromParents));
+    EXPECT_EQ(list.Items[0].Title, "Bard's Tale (set 1), The");
+    EXPECT_EQ(list.Items[0].ShortTitle, "Bard's Tale ") << "the short title follows";
+    EXPECT_EQ(list.Items[1].Title, "Bard's Tale (set 2), The");
+    EXPECT_EQ(list.Items[1].ShortTitle, "") << "clones keep the full title under this form";
+    EXPECT_EQ(list.Items[2].Title, "Mans, Le");
+    EXPECT_EQ(list.Groups[0].Title, "Bard's Tale (set 1), The") << "the heading shows its parent's title";
+    EXPECT_FALSE(ApplyAlternateTitleFormat(list, true, TitleExtraInfo::RemoveFromParents)) << "nothing left to move";
+
+    ASSERT_TRUE(ApplyAlternateTitleFormat(list, false, TitleExtraInfo::RemoveFromParents));
+    EXPECT_EQ(list.Items[0].Title, "The Bard's Tale (set 1)");
+    EXPECT_EQ(list.Groups[1].Title, "Le Mans");
+
+    ASSERT_TRUE(ApplyTitleExtraInfo(list, TitleExtraInfo::RemoveFromClones));
+    EXPECT_EQ(list.Items[0].ShortTitle, "");
+    EXPECT_EQ(list.Items[1].ShortTitle, "The Bard's Tale ");
+    EXPECT_FALSE(ApplyTitleExtraInfo(list, TitleExtraInfo::RemoveFromClones));
+    EXPECT_EQ(CloneIndentBusyTitle(false), "Grouped Mode: Enable Clone Indent");
 }
