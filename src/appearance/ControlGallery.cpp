@@ -300,7 +300,7 @@ QImage GroupBoxes(const Options &o)
 {
     Row row(o, 170, 96);
     using G = TAdvGroupBoxEx;
-    auto base = [&](G *g, const QString &caption) {
+    auto frame = [&](G *g, const QString &caption) {
         g->SetCaption(caption);
         if (o.night) {
             g->SetBorderStyle(G::bsAdvDualColors);
@@ -310,6 +310,9 @@ QImage GroupBoxes(const Options &o)
         } else {
             g->SetRoundEdges(true);
         }
+    };
+    auto base = [&](G *g, const QString &caption) {
+        frame(g, caption);
         auto *child = new TAdvOfficeCheckBoxEx(g);
         StyleOffice(child, o, "Child");
         child->setGeometry(g->contentsRect().left() + 4, g->contentsRect().top() + 4, 100, 20);
@@ -335,15 +338,7 @@ QImage GroupBoxes(const Options &o)
     });
     // The radio button form: a choice of modes, enabled by the box's check box.
     auto radios = [&](G *g, bool on) {
-        g->SetCaption("Scan Mode");
-        if (o.night) {
-            g->SetBorderStyle(G::bsAdvDualColors);
-            g->SetBorderColor(0x808080);
-            g->SetBorderInnerColor(0x404040);
-            g->SetFontColor(kNightText);
-        } else {
-            g->SetRoundEdges(true);
-        }
+        frame(g, "Scan Mode");
         const QRect inside = g->contentsRect();
         int y = inside.top() + 2;
         for (const char *caption : {"Full Scan", "Quick Scan", "Force"}) {
