@@ -167,6 +167,8 @@ public:
     ScanTaskParking ScanParking;
     int RunSelectSystemDialog(int purpose, int opener = -1);
     void SetScanModeHint();   // "Select Scan Mode" shows the current scan mode
+    void PopupSelectScanGamesModeClick();
+    bool ScanModeChosenThisStart = false;   // the first-run list creation asks once
     void MenuCreateArcadeGamesListClick();
     // Opens the selected MAME or HBMAME game's PDF manual with the desktop's PDF viewer.
     void ViewGameManualPdf();

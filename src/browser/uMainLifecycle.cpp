@@ -275,6 +275,13 @@ bool TFormMain::CreateArcadeGamesListFirstRun(int system)
     // Only the MAME-like lists can be created so far.
     if (system != 1 && system != 5)
         return false;
+    if (!HasArcadeSystemEmulator(State.Registry, system))
+        return false;
+    if (!ScanModeChosenThisStart) {
+        // The first list made at a first start asks once how its games are to be scanned.
+        ScanModeChosenThisStart = true;
+        PopupSelectScanGamesModeClick();
+    }
     return CreateArcadeGamesListFor(system, QString());
 }
 

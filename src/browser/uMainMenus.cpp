@@ -12,6 +12,7 @@
 #include "app/uStatus.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "catalogue/GamesListItems.h"
+#include "gamefiles/uArcadeScanGamesMode.h"
 #include "app/ArcadeEmulatorRegistry.h"
 #include "app/uMessageBox.h"
 #include "catalogue/GamesListCreation.h"
@@ -163,7 +164,8 @@ void TFormMain::CreateMainMenu()
         ->setCheckable(true);
     PopupMenuGamesList->addSeparator()->setStatusTip(QStringLiteral("Games Files"));
     AddCommand(PopupMenuGamesList, "PopupScanGames", QStringLiteral("Scan Games (Audit ROMs)"), {});
-    AddCommand(PopupMenuGamesList, "PopupSelectScanGamesMode", QStringLiteral("Select Scan Mode"), {});
+    AddCommand(PopupMenuGamesList, "PopupSelectScanGamesMode", QStringLiteral("Select Scan Mode"),
+               [this] { PopupSelectScanGamesModeClick(); });
     AddCommand(PopupMenuGamesList, "PopupEnableFavorites", QStringLiteral("Favorites"), {}, State.FavoritesProfileTitle);
 }
 
@@ -224,6 +226,12 @@ void TFormMain::SetScanModeHint()
 {
     if (QAction *action = ActionByName("PopupSelectScanGamesMode"))
         SetMenuItemHint(action, ScanModeHint(State.Settings.Main.ScanGamesMode));
+}
+
+void TFormMain::PopupSelectScanGamesModeClick()
+{
+    if (RunScanGamesModeDialog(State.Settings.Main, this))
+        SetScanModeHint();
 }
 
 void TFormMain::MenuCreateArcadeGamesListClick()

@@ -8,6 +8,7 @@
 #include "catalogue/GamesListCreation.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,13 +61,16 @@ QPixmap SystemTile(int system, int size, bool ghosted)
     p.setBrush(color);
     p.setPen(color.darker(130));
     p.drawRoundedRect(QRectF(1.5, 1.5, size - 3, size - 3), size / 6.0, size / 6.0);
+    const QString text = system == 0 ? QStringLiteral("ALL") : GetArcadeSystemShortName(system).section(QLatin1Char(' '), 0, 0);
     QFont font = p.font();
     font.setBold(true);
-    font.setPixelSize(std::max(8, size / 4));
+    int pixels = std::max(8, size / 4);
+    font.setPixelSize(pixels);
+    while (pixels > 7 && QFontMetrics(font).horizontalAdvance(text) > size - 8)
+        font.setPixelSize(--pixels);
     p.setFont(font);
     p.setPen(Qt::white);
-    const QString text = system == 0 ? QStringLiteral("ALL") : GetArcadeSystemShortName(system).left(5);
-    p.drawText(tile.rect(), Qt::AlignCenter | Qt::TextWordWrap, text);
+    p.drawText(tile.rect(), Qt::AlignCenter, text);
     return tile;
 }
 
@@ -170,6 +174,96 @@ QString ScanModeHint(int scanMode)
     }
 }
 
+namespace {
+
+QGroupBox *AddChoiceBox(const QString &title, const char *name, const QStringList &captions,
+                        const QStringList &notes, int checked, QButtonGroup *&group);
+
+}   // namespace
+
+ScanChoiceBoxes MakeScanChoiceBoxes(const SelectSystemChoices &start, bool withTaskOnly)
+{
+    ScanChoiceBoxes b;
+    b.ScanModeBox = AddChoiceBox(QStringLiteral("Choose Scan Mode"), "ScanModeBox",
+                                 {QStringLiteral("Full Scan"), QStringLiteral("Quick Scan"), QStringLiteral("Force Games Available")},
+                                 {QStringLiteral("(validate all ROMs/CHDs, CRC32/SHA-1 checksum)"),
+                                  QStringLiteral("(search .zip; .7z; .chd game/bios/device files only)"),
+                                  QStringLiteral("(no validation or file search is done)")},
+                                 start.ScanMode, b.ScanModes);
+    if (withTaskOnly) {
+        b.ScanModeCurrentTaskOnly = new QCheckBox(QStringLiteral("For This Task Only"));
+        b.ScanModeCurrentTaskOnly->setObjectName(QStringLiteral("ScanModeCurrentTaskOnly"));
+        b.ScanModeCurrentTaskOnly->setToolTip(QStringLiteral("The selected mode will be used only for the current task\n"
+                                                             "Uncheck this option to change scan mode permanently"));
+        b.ScanModeCurrentTaskOnly->setChecked(start.ForThisTaskOnly);
+        b.ScanModeBox->layout()->addWidget(b.ScanModeCurrentTaskOnly);
+    }
+    b.ScanMAMESetsBox = AddChoiceBox(QStringLiteral("Scan MAME Sets (v0.162 or newer)"), "ScanMAMESetsBox",
+                                     {QStringLiteral("All Sets"), QStringLiteral("Arcade/Machines"), QStringLiteral("Software List Games")},
+                                     {}, start.ScanSetsModeMAME, b.SetModes);
+    b.ScanModeBox->layout()->addWidget(b.ScanMAMESetsBox);
+    b.MAMESoftwareListBox = AddChoiceBox(
+        QStringLiteral("MAME Software List Games ") + (UltraHD4KMode ? QStringLiteral("(console/computer/handheld)")
+                                                                      : QStringLiteral("(console/computer)")),
+        "MAMESoftwareListBox",
+        {QStringLiteral("Disable"), QStringLiteral("Enable: Update Mode"), QStringLiteral("Enable: Overwrite Mode")},
+        {QStringLiteral("(do not create lists and delete files)"), QStringLiteral("(create new lists and update old lists)"),
+         QStringLiteral("(delete all files and create new lists)")},
+        start.SoftwareListMode, b.ListModes);
+    b.AddMAMEDeviceSetWithNoROMs = new QCheckBox(QStringLiteral("Add MAME Device Sets With No ROMs"));
+    b.AddMAMEDeviceSetWithNoROMs->setObjectName(QStringLiteral("AddMAMEDeviceSetWithNoROMs"));
+    b.AddMAMEDeviceSetWithNoROMs->setChecked(start.AddDeviceSets);
+    return b;
+}
+
+SelectSystemChoices ScanChoiceBoxes::Choices() const
+{
+    SelectSystemChoices choices;
+    choices.ScanMode = ScanModes->checkedId();
+    choices.ForThisTaskOnly = ScanModeCurrentTaskOnly && ScanModeCurrentTaskOnly->isChecked();
+    choices.ScanSetsModeMAME = SetModes->checkedId();
+    choices.SoftwareListMode = ListModes->checkedId();
+    choices.AddDeviceSets = AddMAMEDeviceSetWithNoROMs->isChecked();
+    return choices;
+}
+
+namespace {
+
+QGroupBox *AddChoiceBox(const QString &title, const char *name, const QStringList &captions,
+                                                 const QStringList &notes, int checked, QButtonGroup *&group)
+{
+    auto *box = new QGroupBox(title);
+    box->setObjectName(QString::fromLatin1(name));
+    auto *layout = new QVBoxLayout(box);
+    group = new QButtonGroup(box);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *radio = new QRadioButton(captions[i]);
+        group->addButton(radio, i);
+        layout->addWidget(radio);
+        if (i < notes.size()) {
+            auto *note = new QLabel(notes[i]);
+            note->setIndent(22);
+            layout->addWidget(note);
+        }
+    }
+    // The chosen mode is shown bold.
+    auto embolden = [group] {
+        for (QAbstractButton *button : group->buttons()) {
+            QFont font = button->font();
+            font.setBold(button->isChecked());
+            button->setFont(font);
+        }
+    };
+    QObject::connect(group, &QButtonGroup::idToggled, box, embolden);
+    if (QAbstractButton *button = group->button(checked >= 0 && checked < captions.size() ? checked : 0))
+        button->setChecked(true);
+    embolden();
+    return box;
+}
+
+}   // namespace
+
+
 TFormArcadeSelectSystem::TFormArcadeSelectSystem(int purpose, int opener, const SelectSystemFacts &facts,
                                                  const SelectSystemChoices &start, QWidget *parent)
     : QDialog(parent), purpose_(purpose), facts_(facts)
@@ -246,35 +340,15 @@ TFormArcadeSelectSystem::TFormArcadeSelectSystem(int purpose, int opener, const 
 
     auto *right = new QVBoxLayout;
     columns->addLayout(right);
-    ScanModeBox = AddChoiceBox(QStringLiteral("Choose Scan Mode"), "ScanModeBox",
-                               {QStringLiteral("Full Scan"), QStringLiteral("Quick Scan"), QStringLiteral("Force Games Available")},
-                               {QStringLiteral("(validate all ROMs/CHDs, CRC32/SHA-1 checksum)"),
-                                QStringLiteral("(search .zip; .7z; .chd game/bios/device files only)"),
-                                QStringLiteral("(no validation or file search is done)")},
-                               start.ScanMode, scanModes_);
-    ScanModeCurrentTaskOnly = new QCheckBox(QStringLiteral("For This Task Only"));
-    ScanModeCurrentTaskOnly->setObjectName(QStringLiteral("ScanModeCurrentTaskOnly"));
-    ScanModeCurrentTaskOnly->setToolTip(QStringLiteral("The selected mode will be used only for the current task\n"
-                                                       "Uncheck this option to change scan mode permanently"));
-    ScanModeCurrentTaskOnly->setChecked(start.ForThisTaskOnly);
-    ScanModeBox->layout()->addWidget(ScanModeCurrentTaskOnly);
-    ScanMAMESetsBox = AddChoiceBox(QStringLiteral("Scan MAME Sets (v0.162 or newer)"), "ScanMAMESetsBox",
-                                   {QStringLiteral("All Sets"), QStringLiteral("Arcade/Machines"), QStringLiteral("Software List Games")},
-                                   {}, start.ScanSetsModeMAME, setModes_);
-    ScanModeBox->layout()->addWidget(ScanMAMESetsBox);
+    ScanChoiceBoxes boxes = MakeScanChoiceBoxes(start, true);
+    ScanModeBox = boxes.ScanModeBox;
+    ScanModeCurrentTaskOnly = boxes.ScanModeCurrentTaskOnly;
+    ScanMAMESetsBox = boxes.ScanMAMESetsBox;
+    MAMESoftwareListBox = boxes.MAMESoftwareListBox;
+    AddMAMEDeviceSetWithNoROMs = boxes.AddMAMEDeviceSetWithNoROMs;
+    boxes_ = boxes;
     right->addWidget(ScanModeBox);
-    MAMESoftwareListBox = AddChoiceBox(
-        QStringLiteral("MAME Software List Games ") + (UltraHD4KMode ? QStringLiteral("(console/computer/handheld)")
-                                                                      : QStringLiteral("(console/computer)")),
-        "MAMESoftwareListBox",
-        {QStringLiteral("Disable"), QStringLiteral("Enable: Update Mode"), QStringLiteral("Enable: Overwrite Mode")},
-        {QStringLiteral("(do not create lists and delete files)"), QStringLiteral("(create new lists and update old lists)"),
-         QStringLiteral("(delete all files and create new lists)")},
-        start.SoftwareListMode, listModes_);
     right->addWidget(MAMESoftwareListBox);
-    AddMAMEDeviceSetWithNoROMs = new QCheckBox(QStringLiteral("Add MAME Device Sets With No ROMs"));
-    AddMAMEDeviceSetWithNoROMs->setObjectName(QStringLiteral("AddMAMEDeviceSetWithNoROMs"));
-    AddMAMEDeviceSetWithNoROMs->setChecked(start.AddDeviceSets);
     right->addWidget(AddMAMEDeviceSetWithNoROMs);
     right->addStretch(1);
 
@@ -302,45 +376,13 @@ TFormArcadeSelectSystem::TFormArcadeSelectSystem(int purpose, int opener, const 
         if (ButtonOk->isEnabled())
             PressOk();
     });
-    connect(listModes_, &QButtonGroup::idClicked, this, &TFormArcadeSelectSystem::SelectionChanged);
+    connect(boxes_.ListModes, &QButtonGroup::idClicked, this, &TFormArcadeSelectSystem::SelectionChanged);
 
     if (preselected && (preselected->flags() & Qt::ItemIsSelectable))
         preselected->setSelected(true);
     SystemsListView->setCurrentItem(preselected ? preselected : SystemsListView->item(0),
                                     QItemSelectionModel::NoUpdate);
     SelectionChanged();
-}
-
-QGroupBox *TFormArcadeSelectSystem::AddChoiceBox(const QString &title, const char *name, const QStringList &captions,
-                                                 const QStringList &notes, int checked, QButtonGroup *&group)
-{
-    auto *box = new QGroupBox(title);
-    box->setObjectName(QString::fromLatin1(name));
-    auto *layout = new QVBoxLayout(box);
-    group = new QButtonGroup(box);
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *radio = new QRadioButton(captions[i]);
-        group->addButton(radio, i);
-        layout->addWidget(radio);
-        if (i < notes.size()) {
-            auto *note = new QLabel(notes[i]);
-            note->setIndent(22);
-            layout->addWidget(note);
-        }
-    }
-    // The chosen mode is shown bold.
-    auto embolden = [group] {
-        for (QAbstractButton *button : group->buttons()) {
-            QFont font = button->font();
-            font.setBold(button->isChecked());
-            button->setFont(font);
-        }
-    };
-    connect(group, &QButtonGroup::idToggled, box, embolden);
-    if (QAbstractButton *button = group->button(checked >= 0 && checked < captions.size() ? checked : 0))
-        button->setChecked(true);
-    embolden();
-    return box;
 }
 
 QList<SystemChoiceItem> TFormArcadeSelectSystem::Items() const
@@ -353,16 +395,7 @@ QList<SystemChoiceItem> TFormArcadeSelectSystem::Items() const
     return items;
 }
 
-SelectSystemChoices TFormArcadeSelectSystem::Choices() const
-{
-    SelectSystemChoices choices;
-    choices.ScanMode = scanModes_->checkedId();
-    choices.ForThisTaskOnly = ScanModeCurrentTaskOnly->isChecked();
-    choices.ScanSetsModeMAME = setModes_->checkedId();
-    choices.SoftwareListMode = listModes_->checkedId();
-    choices.AddDeviceSets = AddMAMEDeviceSetWithNoROMs->isChecked();
-    return choices;
-}
+SelectSystemChoices TFormArcadeSelectSystem::Choices() const { return boxes_.Choices(); }
 
 int TFormArcadeSelectSystem::Result() const
 {
@@ -373,7 +406,7 @@ bool TFormArcadeSelectSystem::OkAllowed() const
 {
     const QList<QListWidgetItem *> selected = SystemsListView->selectedItems();
     if (purpose_ == SelectSystemSoftwareLists)
-        return selected.size() == 1 && listModes_->checkedId() != 0;
+        return selected.size() == 1 && boxes_.ListModes->checkedId() != 0;
     if (selected.size() > 1)
         return true;
     return selected.size() == 1 && !selected.first()->data(GhostedRole).toBool();

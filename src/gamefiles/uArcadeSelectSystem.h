@@ -66,6 +66,22 @@ struct ScanTaskParking {
 // to be put back when the task ends.
 void TakeSelectSystemChoices(int purpose, const SelectSystemChoices &choices, MainIniSettings &settings,
                              ScanTaskParking &parking);
+// The option boxes the chooser and the scan mode window share: the scan modes (holding the MAME
+// sets box and, in the chooser, "For This Task Only"), the software-list modes and the device
+// sets check box. The chosen radio button of each box is shown bold.
+struct ScanChoiceBoxes {
+    QGroupBox *ScanModeBox = nullptr;
+    QCheckBox *ScanModeCurrentTaskOnly = nullptr;
+    QGroupBox *ScanMAMESetsBox = nullptr;
+    QGroupBox *MAMESoftwareListBox = nullptr;
+    QCheckBox *AddMAMEDeviceSetWithNoROMs = nullptr;
+    QButtonGroup *ScanModes = nullptr;   // ids are the modes
+    QButtonGroup *SetModes = nullptr;
+    QButtonGroup *ListModes = nullptr;
+    SelectSystemChoices Choices() const;
+};
+ScanChoiceBoxes MakeScanChoiceBoxes(const SelectSystemChoices &start, bool withTaskOnly);
+
 // When the task ends: parked values go back into the settings and are cleared.
 void RestoreParkedScanSettings(MainIniSettings &settings, ScanTaskParking &parking);
 // The hint of "Select Scan Mode" for a scan mode.
@@ -102,15 +118,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QGroupBox *AddChoiceBox(const QString &title, const char *name, const QStringList &captions,
-                            const QStringList &notes, int checked, QButtonGroup *&group);
     void SelectionChanged();
     void PressOk();
 
     int purpose_;
-    QButtonGroup *scanModes_ = nullptr;
-    QButtonGroup *setModes_ = nullptr;
-    QButtonGroup *listModes_ = nullptr;
+    ScanChoiceBoxes boxes_;
     SelectSystemFacts facts_;
 };
 

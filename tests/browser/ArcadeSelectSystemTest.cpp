@@ -1,5 +1,6 @@
 #include "app/MainIniSettings.h"
 #include "app/SmallDialogs.h"
+#include "gamefiles/uArcadeScanGamesMode.h"
 #include "gamefiles/uArcadeSelectSystem.h"
 
 #include <QButtonGroup>
@@ -189,4 +190,27 @@ TEST(ArcadeSelectSystem, GameManualLookupOrder)
         EXPECT_EQ(found, *c.expected ? folder + QString::fromLatin1(c.expected) : QString()) << c.set;
     }
     EXPECT_TRUE(LocateGameManual(QString(), QStringLiteral("sf2"), QString(), QString()).isEmpty());
+}
+
+TEST(ArcadeSelectSystem, ScanModeWindowStartsFromTheSettingsAndShowsTheChoiceBold)
+{
+    SelectSystemChoices start;
+    start.ScanMode = 2;
+    start.ScanSetsModeMAME = 1;
+    start.SoftwareListMode = 0;
+    start.AddDeviceSets = true;
+    TFormArcadeScanGamesMode form(start);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Scan Games Mode (MAME and Arcade only)"));
+    EXPECT_EQ(form.Boxes.ScanModeCurrentTaskOnly, nullptr) << "no For This Task Only here";
+    SelectSystemChoices read = form.Boxes.Choices();
+    EXPECT_EQ(read.ScanMode, 2);
+    EXPECT_EQ(read.ScanSetsModeMAME, 1);
+    EXPECT_EQ(read.SoftwareListMode, 0);
+    EXPECT_TRUE(read.AddDeviceSets);
+    EXPECT_FALSE(read.ForThisTaskOnly);
+    QAbstractButton *quick = form.Boxes.ScanModes->button(1);
+    quick->click();
+    EXPECT_EQ(form.Boxes.Choices().ScanMode, 1);
+    EXPECT_TRUE(quick->font().bold());
+    EXPECT_FALSE(form.Boxes.ScanModes->button(2)->font().bold()) << "only the chosen mode is bold";
 }
