@@ -109,10 +109,14 @@ QString Text(const FieldFinder &line, QByteArrayView tag)
     return DecodeText(line.Value(tag));
 }
 
-QString Shared(const FieldFinder &line, QByteArrayView tag, TextInterner *interner)
+// Field texts that many games share; each field keeps its own recent-text slot.
+enum SharedField { kYear, kManufacturer, kCloneOf, kSoftwareList, kMedia, kCompat, kSoftTitle, kControls,
+                   kResolution, kRefresh, kBios, kDriver, kPlayers };
+
+QString Shared(const FieldFinder &line, QByteArrayView tag, TextInterner *interner, SharedField slot)
 {
     const QByteArrayView value = line.Value(tag);
-    return interner ? interner->Get(value) : DecodeText(value);
+    return interner ? interner->Get(value, slot) : DecodeText(value);
 }
 
 // Byte fields read only "where present": an absent tag leaves the field as it was.
@@ -295,22 +299,32 @@ QString SerializeRomRecord(int kind, bool crcShared, bool disk, QStringView name
 
 QByteArrayView GetRecordTagValue(QByteArrayView line, QByteArrayView tag)
 {
-    // Tags are short: build "<tag>" on the stack.
-    char open[64];
-    if (tag.size() + 2 > qsizetype(sizeof open))
-        return {};
-    open[0] = '<';
-    memcpy(open + 1, tag.data(), size_t(tag.size()));
-    open[tag.size() + 1] = '>';
-    const QByteArrayView needle(open, tag.size() + 2);
-    const qsizetype start = line.indexOf(needle);
-    if (start < 0)
-        return {};
-    const qsizetype from = start + needle.size();
-    const qsizetype end = line.indexOf(QByteArrayView("/>"), from);
-    if (end < 0)
-        return {};
-    return line.sliced(from, end - from);
+    // Called for every ROM row of every game: a walk over the "<" of the line beats a general
+    // substring search for these short lines.
+    const char *d = line.data();
+    const qsizetype size = line.size();
+    const qsizetype tagSize = tag.size();
+    qsizetype at = 0;
+    while (at < size) {
+        const char *open = static_cast<const char *>(memchr(d + at, '<', size_t(size - at)));
+        if (!open)
+            return {};
+        const qsizetype start = open - d + 1;
+        if (start + tagSize < size && d[start + tagSize] == '>' && memcmp(d + start, tag.data(), size_t(tagSize)) == 0) {
+            const qsizetype from = start + tagSize + 1;
+            for (qsizetype i = from; i + 1 < size; ++i) {
+                const char *slash = static_cast<const char *>(memchr(d + i, '/', size_t(size - 1 - i)));
+                if (!slash)
+                    return {};
+                i = slash - d;
+                if (d[i + 1] == '>')
+                    return line.sliced(from, i - from);
+            }
+            return {};
+        }
+        at = start;
+    }
+    return {};
 }
 
 bool HasRecordFlag(QByteArrayView line, QByteArrayView bareTag)
@@ -329,6 +343,23 @@ QString TextInterner::Get(QByteArrayView bytes)
     keys_.push_back(bytes.toByteArray());
     texts_.insert(NameKey(keys_.back()), text);
     return text;
+}
+
+QString TextInterner::Get(QByteArrayView bytes, int slot)
+{
+    if (bytes.isEmpty())
+        return QString();
+    Recent &recent = recent_[slot];
+    if (recent.Bytes.size() == bytes.size() && memcmp(recent.Bytes.data(), bytes.data(), size_t(bytes.size())) == 0)
+        return recent.Text;
+    auto it = texts_.constFind(NameKey(bytes));
+    if (it == texts_.constEnd()) {
+        keys_.push_back(bytes.toByteArray());
+        it = texts_.insert(NameKey(keys_.back()), DecodeText(bytes));
+    }
+    recent.Bytes = it.key().View;
+    recent.Text = *it;
+    return recent.Text;
 }
 
 bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem, QString *biosWarning,
@@ -366,18 +397,18 @@ bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem
         r.DriverStatus = digit(6);
         r.EmulationStatus = digit(7);
         r.Title = Text(fields, "title");
-        r.Year = Shared(fields, "year", interner);
-        r.Manufacturer = Shared(fields, "publisher", interner);
+        r.Year = Shared(fields, "year", interner, kYear);
+        r.Manufacturer = Shared(fields, "publisher", interner, kManufacturer);
         r.ScreenType = 0;
         r.Orientation = 0;
         r.AudioType = 0;
-        r.CloneOf = Shared(fields, "cloneof", interner);
+        r.CloneOf = Shared(fields, "cloneof", interner, kCloneOf);
         r.Size = NumberOr(fields.Value("size"), 0);
-        r.SoftwareList = Shared(fields, "softfile", interner);
-        r.SoftwareMedia = Shared(fields, "media", interner);
-        r.Compatibility = Shared(fields, "compat", interner);
+        r.SoftwareList = Shared(fields, "softfile", interner, kSoftwareList);
+        r.SoftwareMedia = Shared(fields, "media", interner, kMedia);
+        r.Compatibility = Shared(fields, "compat", interner, kCompat);
         r.Usage = Text(fields, "usage");
-        r.Category = Shared(fields, "softtitle", interner);
+        r.Category = Shared(fields, "softtitle", interner, kSoftTitle);
         r.MachineFlag = 1;
         if (r.SoftwareList == QLatin1String("vectrex")) {
             r.ScreenType = 1;
@@ -387,21 +418,21 @@ bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem
     }
 
     r.Title = Text(fields, "title");
-    r.Year = Shared(fields, "year", interner);
-    r.Manufacturer = Shared(fields, "manuf", interner);
-    r.Controls = Shared(fields, "ctrl", interner);
+    r.Year = Shared(fields, "year", interner, kYear);
+    r.Manufacturer = Shared(fields, "manuf", interner, kManufacturer);
+    r.Controls = Shared(fields, "ctrl", interner, kControls);
     ReadByteIfPresent(fields, "btn", r.Buttons);
     ReadByteIfPresent(fields, "scrtype", r.ScreenType);
     if (const QByteArrayView o = fields.Value("scrorient"); !o.isEmpty())
         r.Orientation = qint16(NumberOr(o, r.Orientation));
-    r.Resolution = Shared(fields, "scrres", interner);
-    r.RefreshRate = Shared(fields, "scrrefresh", interner);
+    r.Resolution = Shared(fields, "scrres", interner, kResolution);
+    r.RefreshRate = Shared(fields, "scrrefresh", interner, kRefresh);
     ReadByteIfPresent(fields, "audiotype", r.AudioType);
     ReadByteIfPresent(fields, "drvstat", r.DriverStatus);
-    r.BiosName = Shared(fields, "bios", interner);
-    r.CloneOf = Shared(fields, "cloneof", interner);
-    r.DriverName = Shared(fields, "drvname", interner);
-    r.Players = Shared(fields, "nplayer", interner);
+    r.BiosName = Shared(fields, "bios", interner, kBios);
+    r.CloneOf = Shared(fields, "cloneof", interner, kCloneOf);
+    r.DriverName = Shared(fields, "drvname", interner, kDriver);
+    r.Players = Shared(fields, "nplayer", interner, kPlayers);
     if (fields.Has("<mech>"))
         r.Mechanical = 1;
     r.Size = NumberOr(fields.Value("size"), 0);

@@ -43,10 +43,20 @@ bool HasRecordFlag(QByteArrayView line, QByteArrayView bareTag);   // "<mech>", 
 class TextInterner {
 public:
     QString Get(QByteArrayView bytes);
+    // The same, remembering the last text of one field (`slot` 0..SlotCount-1): neighbouring games
+    // mostly repeat a field (clones after their parent, one driver's games together), and the
+    // repeat costs one comparison instead of a hash lookup.
+    static constexpr int SlotCount = 16;
+    QString Get(QByteArrayView bytes, int slot);
 
 private:
+    struct Recent {
+        QByteArrayView Bytes;   // into keys_
+        QString Text;
+    };
     QHash<NameKey, QString> texts_;
     std::deque<QByteArray> keys_;   // the bytes the keys point into
+    Recent recent_[SlotCount];
 };
 
 // Parses a loaded line "set=" + status value + fields into `record` (cleared by the caller).

@@ -241,6 +241,16 @@ TEST(RomRecordLine, FlagsHashesAndKinds)
     EXPECT_TRUE(row.startsWith("020111"));
     EXPECT_EQ(GetRecordTagValue(row, "crc"), QByteArrayView("f36e88ab"));
     EXPECT_TRUE(GetRecordTagValue(row, "region").isEmpty());
+    const struct { const char *line, *tag, *value; } fields[] = {
+        {"<crcx>1/><crc>2/>", "crc", "2"},              // a longer tag with the same start is another tag
+        {"<name>a/b.bin/><crc>3/>", "name", "a/b.bin"},  // a lone "/" does not end the value
+        {"<crc>4", "crc", ""},                           // no field end
+        {"<crc>/>", "crc", ""},
+        {"<cr", "crc", ""},
+        {"x<size>10/><size>20/>", "size", "10"},         // the first field wins
+    };
+    for (const auto &f : fields)
+        EXPECT_EQ(GetRecordTagValue(f.line, f.tag), QByteArrayView(f.value)) << f.line;
     EXPECT_EQ(RomRecordKind("x1"), -1);
 
     struct KindCase { int kind; bool gameRom, deviceRom, biosRom, gameDisk, deviceDisk, biosDisk; };
