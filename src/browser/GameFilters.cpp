@@ -349,8 +349,14 @@ void LoadFilterMulticartLists(MulticartLists &lists, GameFilterContext &context)
 
 QStringView DriverStem(const QString &driverName)
 {
-    const qsizetype dot = driverName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QStringView(driverName) : QStringView(driverName).left(dot);
+    // Newer emulators name the driver with its folder ("neogeo/neopcb.cpp"): the folder is no
+    // part of the name the filters compare.
+    QStringView name(driverName);
+    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    if (slash >= 0)
+        name = name.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
 }
 
 bool MatchDriverStatus(quint8 status, int driverStatusFilter)

@@ -67,7 +67,7 @@ bool IsNeoGeoGame(int arcadeSystem, const QString &driverName, const QString &bi
 bool MatchControlType(int arcadeSystem, const QString &controls, int buttons, const QString &softwareList,
                       const QString &controlKey);
 bool MachinesPanelGameMatchesFilters(const TEasyGameInfo &game, const GameFilterContext &context);
-// The driver file name without its extension ("model3.cpp" -> "model3").
+// The driver file name without its folder and extension ("sega/model3.cpp" -> "model3").
 QStringView DriverStem(const QString &driverName);
 
 // ---- Search bar ------------------------------------------------------------------------------

@@ -350,6 +350,10 @@ TEST(GameFiltersTest, ControlTypeAndNeoGeo)
     EXPECT_TRUE(IsNeoGeoGame(5, QStringLiteral("NEOPCB.cpp"), QString()));
     EXPECT_FALSE(IsNeoGeoGame(2, QStringLiteral("neogeo.cpp"), QStringLiteral("neogeo")));
     EXPECT_FALSE(IsNeoGeoGame(1, QStringLiteral("neopcb2.cpp"), QString()));
+    // Driver names with their folder, as current MAME writes them.
+    EXPECT_TRUE(IsNeoGeoGame(1, QStringLiteral("neogeo/neopcb.cpp"), QString()));
+    EXPECT_TRUE(IsNeoGeoGame(1, QStringLiteral("snk\\neopcb.cpp"), QString()));
+    EXPECT_EQ(DriverStem(QStringLiteral("sega/model3.cpp")), QStringLiteral("model3"));
 }
 
 TEST(GameFiltersTest, SearchFields)
