@@ -93,6 +93,9 @@ MainWindowColors ComposeMainWindowColors(const ThemeSettings &settings, bool nig
         c.searchEditFocusedFrameColor = n.NightModeSearchGamesPanelEditBoxCustomFocusedFrameColor;
         c.searchFieldFontColor = n.NightModeSearchGamesPanelFieldFontColor;
         c.searchFilterFontColor = n.NightModeSearchGamesPanelFilterFontColor;
+        c.panelsGradient = n.NightModeSearchGamesPanelGradientBar;
+        c.panelsTopColor = n.NightModeSearchGamesPanelTopColor;
+        c.panelsBottomColor = n.NightModeSearchGamesPanelBottomColor;
         c.statusBarGradient = n.NightModeGamesListStatusBarGradientBar;
         c.statusBarTopColor = n.NightModeGamesListStatusBarTopColor;
         c.statusBarBottomColor = n.NightModeGamesListStatusBarBottomColor;
@@ -137,6 +140,8 @@ MainWindowColors ComposeMainWindowColors(const ThemeSettings &settings, bool nig
         c.searchEditFocusedFrameColor = DarkControlColors::FrameFocused;
         c.searchFieldFontColor = l.SearchGamesPanelFieldFontColor;
         c.searchFilterFontColor = l.SearchGamesPanelFilterFontColor;
+        c.panelsTopColor = 0xFFFFFF;   // the light default panel colours
+        c.panelsBottomColor = 0x808080;
         c.statusBarGradient = l.GamesListStatusBarGradientBar;
         c.statusBarTopColor = l.GamesListStatusBarTopColor;
         c.statusBarBottomColor = l.GamesListStatusBarBottomColor;

@@ -40,6 +40,10 @@ struct MainWindowColors {
     bool searchEditCustomBorder = false;
     quint32 searchFieldFontColor = 0;
     quint32 searchFilterFontColor = 0;
+    // Panels of the message kind (the busy box, the CPU filter panel at night).
+    bool panelsGradient = true;
+    quint32 panelsTopColor = 0;
+    quint32 panelsBottomColor = 0;
     // Status bars.
     bool statusBarGradient = true;
     quint32 statusBarTopColor = 0;

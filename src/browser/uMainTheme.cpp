@@ -10,6 +10,8 @@
 #include "appearance/LayoutHelpers.h"
 #include "appearance/ListTheme.h"
 #include "appearance/TBitBtnEx.h"
+#include "appearance/TComboBox2Ex.h"
+#include "appearance/TEditEx.h"
 #include "appearance/TPanelEx.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/TSplitterEx.h"
@@ -170,6 +172,60 @@ void SetPopupMenuFontSize(QMenu *menu)
     if (f.pointSize() != GetDefaultFontSize()) {
         f.setPointSize(GetDefaultFontSize());
         menu->setFont(f);
+    }
+}
+
+void ApplyThemeToSearchPanels(QWidget *window, const MainWindowColors &c)
+{
+    if (!window)
+        return;
+    const bool night = c.night;
+    auto *title = window->findChild<TEditEx *>(QStringLiteral("FilterGameTitle_ToolBar"));
+    auto *cpu = window->findChild<TEditEx *>(QStringLiteral("FilterCPU"));
+    // The two filter edits: the set's colours; the custom frame only at night.
+    if (title) {
+        title->SetColor(c.searchEditBackgroundColor);
+        title->SetFontColor(c.searchEditFontColor);
+        title->SetColorFrame(c.searchEditFrameColor);
+        title->SetColorFrameFocused(c.searchEditFocusedFrameColor);
+        title->SetUseCustomBorder(c.searchEditCustomBorder);
+    }
+    if (cpu) {
+        cpu->SetColor(night ? c.searchEditBackgroundColor : 0xFFFFFF);
+        cpu->SetFontColor(night ? c.searchEditFontColor : 0x000000);
+        cpu->SetColorFrame(c.searchEditFrameColor);
+        cpu->SetColorFrameFocused(c.searchEditFocusedFrameColor);
+        cpu->SetUseCustomBorder(c.searchEditCustomBorder);
+    }
+    if (auto *list = window->findChild<TComboBox2Ex *>(QStringLiteral("FilterCPUList"))) {
+        SetComboBoxDrawStyle(list, false);
+        ApplyNightModeToComboBox(list, night, night ? cpu : nullptr, false);
+    }
+    auto setTextColor = [](QWidget *w, quint32 color) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::WindowText, ThemeColorToQColor(color));
+        w->setPalette(pal);
+    };
+    if (auto *field = window->findChild<QLabel *>(QStringLiteral("LabelSearchGamesBy_ToolBar")))
+        setTextColor(field, c.searchFieldFontColor);
+    // The CPU filter panel: the panels' colours at night, solid 0xF1F1F1 in light mode.
+    if (auto *panel = window->findChild<QWidget *>(QStringLiteral("PanelFilterCPU"))) {
+        if (auto *own = qobject_cast<TPanelEx *>(panel)) {
+            if (night) {
+                SetPanelGradient(own, c.panelsGradient);
+                SetPanelThemeColors(own, c.panelsTopColor, c.panelsBottomColor, -1, -1, false);
+            } else {
+                SetPanelColors(own, 0xF1F1F1, -1, true);
+                SetPanelThemeColors(own, 0xF1F1F1, ThemeNoColor, -1, -1, false);
+            }
+        } else {
+            SetWidgetColors(panel, night ? c.panelsTopColor : 0xF1F1F1, night ? c.searchFilterFontColor : 0x000000);
+        }
+        for (QLabel *label : panel->findChildren<QLabel *>())
+            if (label->objectName() != QLatin1String("FilterCPU_ButtonClose"))
+                setTextColor(label, night ? c.searchFilterFontColor : 0x000000);
+        for (TShadowLabel *label : panel->findChildren<TShadowLabel *>())
+            SetShadowLabelColors(label, night ? c.searchFilterFontColor : 0x000000, night ? -1 : 0xFFFFFF, false);
     }
 }
 
@@ -334,6 +390,8 @@ void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)
         for (int i = 1; i < area->count(); ++i)
             ApplyGamesListSplitterTheme(area->Bar(i), c.gamesListSplitterStyle, c.gamesListSplitterSingleColor,
                                         c.gamesListSplitterSingleColorHot, c.gamesListSplitterShowGrip);
+    // The search bar and the CPU filter panel of the tool bar.
+    ApplyThemeToSearchPanels(this, c);
     // The lists (and, in full, their headers).
     if (GamesListStack)
         for (QAbstractItemView *view : GamesListStack->findChildren<QAbstractItemView *>())
@@ -355,9 +413,14 @@ void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)
 
 void TFormMain::ApplyThemeToFilterForms(bool refresh)
 {
-    for (const char *name : {"FormArcadeFiltersDriverStatus", "FormArcadeFiltersExtra"})
-        if (QWidget *form = TopLevelByName(QString::fromLatin1(name)))
+    for (const char *name : {"FormArcadeFiltersDriverStatus", "FormArcadeFiltersExtra"}) {
+        const QString objectName = QString::fromLatin1(name);
+        QWidget *form = findChild<QWidget *>(objectName);
+        if (!form)
+            form = TopLevelByName(objectName);
+        if (form)
             ApplyThemeToFilterWindow(form, Theme.night, ThemeColors.checkIconsFolder, refresh);
+    }
 }
 
 void TFormMain::UpdateMenuFontSizes()

@@ -32,6 +32,10 @@ void ApplyGamesListViewTheme(QAbstractItemView *view, const MainWindowColors &co
 // The header font of the games lists (large-screen mode: at least 16 points).
 QFont GamesListHeaderFont(const ThemeFont &font);
 
+// The tool bar's search bar (title filter edit, field label) and the CPU filter panel (edit,
+// list, labels), found by name in the window: the set's colours, the custom edit frames at night.
+void ApplyThemeToSearchPanels(QWidget *window, const MainWindowColors &colors);
+
 // Pop-up menus: Flat (the night look) follows the mode; the border colours are kept on the menu
 // for its painter.
 void ApplyNightModeToPopupMenu(QMenu *menu, const MainWindowColors &colors);

@@ -3,6 +3,8 @@
 #include "app/IniFile.h"
 #include "app/uMessageBox.h"
 #include "app/uStatus.h"
+#include "appearance/ControlTheme.h"
+#include "appearance/TEditEx.h"
 #include "appearance/TPanelEx.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/TSplitterEx.h"
@@ -62,6 +64,7 @@ ThemeSettings DistinctSets()
     s.night.NightModeGamesSelectionTopColor = 0x0000C0;
     s.night.NightModeImageBorderColor = 0x050607;
     s.night.NightModeCheckBoxRadioButtonProfile = QStringLiteral("Windows Theme");
+    s.night.NightModeSearchGamesPanelEditBoxBackgroundColor = 0x0F1F2F;
     s.light.ToolBarWindowsTheme = false;
     s.light.ToolBarBkTopColor = 0xA0B0C0;
     s.light.GamesListStatusBarGradientBar = false;
@@ -72,12 +75,14 @@ ThemeSettings DistinctSets()
     s.light.GamesListSplitterSingleColor = 0x708090;
     s.light.GamesSelectionTopColor = 0xC0C000;
     s.light.ImageBorderColor = 0x0D0E0F;
+    s.light.SearchGamesPanelEditBoxBackgroundColor = 0xE0E1E2;
     return s;
 }
 
 // What the window shows of a mode, read back from its parts.
 struct Shown {
-    quint32 toolBarTop, statusBarPixel, statusLabel, splitterSingle, listBase, listHighlight, imagesPanel;
+    quint32 toolBarTop, statusBarPixel, statusLabel, splitterSingle, listBase, listHighlight, imagesPanel, searchEdit;
+    bool searchEditFrame, filterWindowsMatch;
     bool operator==(const Shown &) const = default;
 };
 
@@ -92,13 +97,20 @@ Shown ReadBack(TFormMain &main)
     const QImage painted = statusBar->grab().toImage();
     const QPoint clear(painted.width() - 3, painted.height() / 2);
     const QPalette list = main.GamesListView->palette();
+    auto *title = main.findChild<TEditEx *>(QStringLiteral("FilterGameTitle_ToolBar"));
+    const QWidget *driverStatus = main.findChild<QWidget *>(QStringLiteral("FormArcadeFiltersDriverStatus"));
+    const QWidget *extra = main.findChild<QWidget *>(QStringLiteral("FormArcadeFiltersExtra"));
+    EXPECT_TRUE(title && driverStatus && extra) << "the tool bar and the filter windows are made with the window";
     return {toolBar->Color1(),
             QColorToThemeColor(painted.pixelColor(clear)),
             label->FontColor(),
             splitter->Bar(1)->Appearance().SingleColor(),
             QColorToThemeColor(list.color(QPalette::Active, QPalette::Base)),
             QColorToThemeColor(list.color(QPalette::Active, QPalette::Highlight)),
-            qobject_cast<TPanelEx *>(main.PanelImages)->Color1()};
+            qobject_cast<TPanelEx *>(main.PanelImages)->Color1(),
+            title->Color(),
+            title->UseCustomBorder(),
+            FilterWindowMatchesMode(driverStatus, NightModeEnabled) && FilterWindowMatchesMode(extra, NightModeEnabled)};
 }
 
 }   // namespace
@@ -136,8 +148,8 @@ TEST(MainTheme, MenuSwitchesTheWholeWindowAndBack)
     main.show();
     main.ApplyNightMode(false);
 
-    const Shown night{0x102030, 0x112233, 0x445566, 0x203040, 0x0A0B0C, 0x0000C0, 0x050607};
-    const Shown light{0xA0B0C0, 0xCCDDEE, 0x332211, 0x708090, 0xF0F1F2, 0xC0C000, 0x0D0E0F};
+    const Shown night{0x102030, 0x112233, 0x445566, 0x203040, 0x0A0B0C, 0x0000C0, 0x050607, 0x0F1F2F, true, true};
+    const Shown light{0xA0B0C0, 0xCCDDEE, 0x332211, 0x708090, 0xF0F1F2, 0xC0C000, 0x0D0E0F, 0xE0E1E2, false, true};
     EXPECT_EQ(ReadBack(main), night);
     ASSERT_TRUE(main.MenuEnableNightMode->isChecked());
 
