@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QStyledItemDelegate>
 
 // Every row has the height of the icon size choice; the title may wrap onto a second line.
@@ -64,6 +65,28 @@ bool GamesDetailsView::eventFilter(QObject *watched, QEvent *event)
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
         headerModifiers_ = static_cast<QMouseEvent *>(event)->modifiers();
     return QTreeView::eventFilter(watched, event);
+}
+
+void GamesDetailsView::ScrollToCentre(const QModelIndex &index)
+{
+    pendingScroll_ = index;
+    ScrollWhenShown();
+}
+
+void GamesDetailsView::ScrollWhenShown()
+{
+    if (!pendingScroll_.isValid() || !isVisible())
+        return;
+    const QModelIndex index = pendingScroll_;
+    pendingScroll_ = QPersistentModelIndex();
+    scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void GamesDetailsView::showEvent(QShowEvent *event)
+{
+    QTreeView::showEvent(event);
+    // After the first layout of the shown window, when the view has its real height.
+    QTimer::singleShot(0, this, [this] { ScrollWhenShown(); });
 }
 
 int GamesDetailsView::RowHeight() const { return delegate_->RowHeight; }

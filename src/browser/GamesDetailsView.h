@@ -23,6 +23,8 @@ public:
     // Row height, icon size and caption lines of the "Game Icon Size" choice.
     void SetRowLayout(int rowHeight, int iconSize, int captionLines);
     int RowHeight() const;
+    // Brings the row to the middle of the view; a hidden view does it when it is shown.
+    void ScrollToCentre(const QModelIndex &index);
 
 Q_SIGNALS:
     // A left click on a column header, with the keys held at the click.
@@ -30,8 +32,11 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void ScrollWhenShown();
+    QPersistentModelIndex pendingScroll_;
     Qt::KeyboardModifiers headerModifiers_;
     GamesListModel *model_ = nullptr;
     class RowDelegate *delegate_ = nullptr;

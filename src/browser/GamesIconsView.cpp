@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -200,6 +201,55 @@ void GamesIconsView::ApplyLayout(const GamesIconsLayout &layout)
     setSpacing(layout.ViewMode == ViewModes::Tiles ? 1 : 2);
     setGridSize(GamesIconsCellSize(layout, lineHeight) + QSize(2 * spacing(), 2 * spacing()));
     scheduleDelayedItemsLayout();
+}
+
+void GamesIconsView::ScrollToCentre(const QModelIndex &index)
+{
+    pendingScroll_ = index;
+    scrollAttempts_ = 0;
+    ScrollWhenLaidOut();
+}
+
+void GamesIconsView::ScrollWhenLaidOut()
+{
+    if (!pendingScroll_.isValid() || !isVisible())
+        return;
+    // Rows beyond the batches laid out so far have no place yet, and the scroll range follows
+    // the layout a moment later: try again until the game is really in sight.
+    if (!visualRect(pendingScroll_).isValid())
+        return;
+    scrollTo(pendingScroll_, QAbstractItemView::PositionAtCenter);
+    if (viewport()->rect().intersects(visualRect(pendingScroll_)) || ++scrollAttempts_ > 100)
+        pendingScroll_ = QPersistentModelIndex();
+}
+
+void GamesIconsView::timerEvent(QTimerEvent *event)
+{
+    QListView::timerEvent(event);   // lays out the next batch
+    ScrollWhenLaidOut();
+}
+
+void GamesIconsView::updateGeometries()
+{
+    QListView::updateGeometries();
+    ScrollWhenLaidOut();
+}
+
+void GamesIconsView::showEvent(QShowEvent *event)
+{
+    QListView::showEvent(event);
+    QTimer::singleShot(0, this, [this] { ScrollWhenLaidOut(); });
+}
+
+void GamesIconsView::resizeEvent(QResizeEvent *event)
+{
+    // A new width flows the cells again: the current game stays in sight when it was.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !pendingScroll_.isValid() && viewport()->rect().intersects(visualRect(current))) {
+        pendingScroll_ = current;
+        scrollAttempts_ = 0;
+    }
+    QListView::resizeEvent(event);
 }
 
 int GamesIconsView::CurrentItemIndex() const

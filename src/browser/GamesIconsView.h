@@ -55,9 +55,20 @@ public:
     void ApplyLayout(const GamesIconsLayout &layout);
     const GamesIconsLayout &Layout() const { return layout_; }
     int CurrentItemIndex() const;
+    // Brings the game to the middle of the view, once the batched layout has reached it.
+    void ScrollToCentre(const QModelIndex &index);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
 
 private:
+    void ScrollWhenLaidOut();
     GamesListModel *model_ = nullptr;
+    QPersistentModelIndex pendingScroll_;
+    int scrollAttempts_ = 0;
     GamesIconsDelegate *delegate_ = nullptr;
     GamesIconsLayout layout_;
 };

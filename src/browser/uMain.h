@@ -102,6 +102,7 @@ public:
     void ReadColumnsFromHeader();                // the header's layout into GamesColumns
     bool SaveGamesListColumnsProfile();          // at closing; true when nothing failed
     void SelectGameItem(int itemIndex);          // -1 or a hidden game: the first shown game
+    void ScrollItemIntoView(int itemIndex);      // to the middle of the current view
     bool RestoreGameSelection(bool find);
     void UpdateGamesStatusBar(bool force = false);
     void SelectRandomGame();

@@ -11,6 +11,9 @@
 #include "conscomp/uCommonCustom.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -149,6 +152,11 @@ void TFormMain::ApplySavedListSettings()
         item->setChecked(true);
     if (QAction *item = ActionByName("MenuShowGamesStatusBar"))
         item->setChecked(main.ShowGamesStatusBar != 0);
+    const MainIniSettings::StartupGame &startup = main.SelectGameStartup;
+    if (QAction *selected = ActionByName("PopupStartupGameSelectionGameSelected"); selected && startup.SystemID != -1) {
+        selected->setText(startup.GameTitle);
+        selected->setStatusTip(startup.GameNameDetails);
+    }
     StatusBarPanel->setVisible(main.ShowGamesStatusBar != 0);
 }
 
@@ -173,7 +181,11 @@ void TFormMain::ShowVisibleGames(std::vector<int> visible)
                                                  State.Settings.Main.DisableNaturalSorting != 0);
     GamesModel->SetVisibleOrder(std::move(order));
     RestoreGameSelection(true);
-    if (!GamesModel->VisibleOrder().empty() && !StartupInProgress)
+    // The list takes the focus after a pass, but never from a text the user is typing (the
+    // search bar filters as it is typed).
+    const QWidget *focus = QApplication::focusWidget();
+    const bool typing = qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QComboBox *>(focus);
+    if (!GamesModel->VisibleOrder().empty() && !StartupInProgress && !typing)
         CurrentGamesView()->setFocus();
 }
 
@@ -254,7 +266,7 @@ void TFormMain::SelectedGameChanged(bool scroll)
     if (StartupInProgress || IsBusy())
         return;
     if (scroll)
-        CurrentGamesView()->scrollTo(GamesModel->IndexOfItem(FocusedGameItem), QAbstractItemView::PositionAtCenter);
+        ScrollItemIntoView(FocusedGameItem);
     UpdateGamesStatusBar(false);
 }
 
@@ -282,7 +294,21 @@ void TFormMain::SelectGameItem(int itemIndex)
         FocusedGameItem = itemIndex;
         SelectedGameChanged(false);
     }
-    CurrentGamesView()->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    ScrollItemIntoView(itemIndex);
+}
+
+void TFormMain::ScrollItemIntoView(int itemIndex)
+{
+    // A running game keeps the list where it is.
+    if (Runner.RunningGame)
+        return;
+    const QModelIndex index = GamesModel->IndexOfItem(itemIndex, 0);
+    if (!index.isValid())
+        return;
+    if (IsColumnsView(ViewMode()))
+        GamesListView->ScrollToCentre(index);
+    else
+        GamesIconsListView->ScrollToCentre(index);
 }
 
 bool TFormMain::RestoreGameSelection(bool find)

@@ -158,7 +158,7 @@ void TFormMain::ButtonViewModeDetailsClick(int mode)
     if (plan.RefreshSelection)
         SelectedGameChanged(true);
     else
-        CurrentGamesView()->scrollTo(GamesModel->IndexOfItem(FocusedGameItem), QAbstractItemView::PositionAtCenter);
+        ScrollItemIntoView(FocusedGameItem);
 }
 
 void TFormMain::SetViewMode()
@@ -219,7 +219,7 @@ void TFormMain::PopupIconSizeStandardClick(int tag)
     main.GameIconSize = tag;
     SetListCellSizes();
     if (!StartupInProgress && IsColumnsView(ViewMode()) && SelectedItemIndex() >= 0)
-        GamesListView->scrollTo(GamesModel->IndexOfItem(FocusedGameItem), QAbstractItemView::PositionAtCenter);
+        ScrollItemIntoView(FocusedGameItem);
 }
 
 void TFormMain::PopupTilesViewCellSizeStandardClick(int tag)
@@ -233,7 +233,7 @@ void TFormMain::PopupTilesViewCellSizeStandardClick(int tag)
     main.TilesViewCellSize = tag;
     SetListCellSizes();
     if (!StartupInProgress && IsViewTiles(ViewMode()) && SelectedItemIndex() >= 0)
-        GamesIconsListView->scrollTo(GamesModel->IndexOfItem(FocusedGameItem), QAbstractItemView::PositionAtCenter);
+        ScrollItemIntoView(FocusedGameItem);
 }
 
 // Columns and sorting.

@@ -249,3 +249,40 @@ TEST(MainGamesList, RefreshMatrix)
         EXPECT_EQ(filters, c.busy ? 1 : c.filters) << c.what << ": a held-back filter runs when the work ends";
     }
 }
+
+TEST(MainGamesList, TheCurrentGameIsInSightInEveryView)
+{
+    Window w;
+    TFormMain &f = *w.form;
+    f.resize(900, 600);
+    f.show();
+    auto list = std::make_shared<GamesListData>();
+    for (int i = 0; i < 3000; ++i) {
+        TEasyGameInfo item;
+        item.SetName = QStringLiteral("set%1").arg(i, 4, 10, QLatin1Char('0'));
+        item.Title = QStringLiteral("Game %1").arg(i);
+        item.ArcadeSystem = 1;
+        TGroupInfo group;
+        group.SetName = item.SetName;
+        group.First = i;
+        group.Count = 1;
+        item.Group = i;
+        list->Groups.push_back(group);
+        list->Items.push_back(item);
+    }
+    f.State.Settings.Main.LastSelected = QStringLiteral("set2500");
+    f.State.Settings.Main.LastSelectedSysID = 1;
+    f.Refresher.Reload = [] {};
+    f.Refresher.ApplyFilters = [&] { f.ShowVisibleGames(AllOf(*f.Games)); };
+    for (int mode : {ViewModes::Details, ViewModes::Tiles, ViewModes::SmallIcons, ViewModes::Thumbnails}) {
+        f.ButtonViewModeDetailsClick(mode);
+        w.Show(list);   // a reload in this view
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QAbstractItemView *view = f.CurrentGamesView();
+        const QModelIndex current = f.GamesModel->IndexOfItem(f.SelectedItemIndex());
+        EXPECT_EQ(w.Selected(), "set2500/1");
+        EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(current).center()))
+            << "mode " << mode << ": " << view->visualRect(current).y() << " in " << view->viewport()->height();
+    }
+}
