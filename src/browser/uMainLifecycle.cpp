@@ -266,8 +266,15 @@ void TFormMain::RunArcadeEmulatorsSetup()
         return;
     TFormArcadeEmulatorsSetup::Environment environment;
     environment.registry = &State.Registry;
+    // The window's two AutoRun checks edit the main settings through these.
+    bool autoRun1 = State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME != 0;
+    bool autoRun2 = State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME2 != 0;
+    environment.autoRunAlterMame1 = &autoRun1;
+    environment.autoRunAlterMame2 = &autoRun2;
     TFormArcadeEmulatorsSetup setup(environment, this);
     setup.exec();
+    State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME = autoRun1 ? 1 : 0;
+    State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME2 = autoRun2 ? 1 : 0;
 }
 
 bool TFormMain::CreateArcadeGamesListFirstRun(int system)
