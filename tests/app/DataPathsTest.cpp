@@ -7,27 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "../common/TestFiles.h"
+
 #include <functional>
 
 namespace {
-
-// Sets ProgramFolder for one test and puts the old value back.
-class ProgramFolderScope {
-public:
-    explicit ProgramFolderScope(const QString &folder) : old_(ProgramFolder) { ProgramFolder = folder; }
-    ~ProgramFolderScope() { ProgramFolder = old_; }
-
-private:
-    QString old_;
-};
-
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(path.left(path.lastIndexOf('/')));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-}
 
 }   // namespace
 

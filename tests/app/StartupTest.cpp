@@ -9,30 +9,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "../common/TestFiles.h"
+
 namespace {
 
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(path.left(path.lastIndexOf('/')));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-}
-
-QByteArray ReadFile(const QString &path)
+QByteArray ReadFileOrMissing(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
-
-class ProgramFolderScope {
-public:
-    explicit ProgramFolderScope(const QString &folder) : old_(ProgramFolder) { ProgramFolder = folder; }
-    ~ProgramFolderScope() { ProgramFolder = old_; }
-
-private:
-    QString old_;
-};
 
 }   // namespace
 
@@ -111,7 +96,7 @@ TEST(Startup, MigrateGamesFiltersWritesTheNewFileExactly)
               "[ListFilter_ArcadeQuick]\r\nA=1\r\n"
               "[ListFilter_Arcade]\r\nB=2\r\n");
     EXPECT_EQ(MigrateGamesFilters(), MigrationResult::Migrated);
-    EXPECT_EQ(ReadFile(dir.path() + "/ini_files/games_filters.ini"),
+    EXPECT_EQ(ReadFileOrMissing(dir.path() + "/ini_files/games_filters.ini"),
               QByteArray("[Thumbnails]\r\nThumbSize=128\r\nraw thumbnail line\r\n"
                          "\r\n[MachineType]\r\nConsoleSystems=0\r\nEnableMAMEMachinesFilterPanel=1\r\n"
                          "\r\n[ListFilter_Arcade]\r\nB=2\r\n"
@@ -135,7 +120,7 @@ TEST(Startup, MigrateGamesFiltersWithoutFilterKeys)
     EXPECT_EQ(MigrateGamesFilters(), MigrationResult::NothingToDo) << "no main INI";
     WriteFile(dir.path() + "/Zorvane.ini", "[Preferences]\r\nAllowOneInstance=1\r\n");
     EXPECT_EQ(MigrateGamesFilters(), MigrationResult::Migrated);
-    EXPECT_EQ(ReadFile(dir.path() + "/ini_files/games_filters.ini"), QByteArray("\r\n[MachineType]\r\n\r\n[Miscellaneous]\r\n"));
+    EXPECT_EQ(ReadFileOrMissing(dir.path() + "/ini_files/games_filters.ini"), QByteArray("\r\n[MachineType]\r\n\r\n[Miscellaneous]\r\n"));
 }
 
 TEST(Startup, MigrateGamesFiltersKeepsTheMainIniWhenTheNewFileCannotBeWritten)
@@ -146,7 +131,7 @@ TEST(Startup, MigrateGamesFiltersKeepsTheMainIniWhenTheNewFileCannotBeWritten)
     WriteFile(dir.path() + "/Zorvane.ini", original);
     WriteFile(dir.path() + "/ini_files", "a file where the folder should be");
     EXPECT_EQ(MigrateGamesFilters(), MigrationResult::Failed);
-    EXPECT_EQ(ReadFile(dir.path() + "/Zorvane.ini"), original);
+    EXPECT_EQ(ReadFileOrMissing(dir.path() + "/Zorvane.ini"), original);
 }
 
 TEST(Startup, MigrateSplashSettings)
@@ -162,7 +147,7 @@ TEST(Startup, MigrateSplashSettings)
 
     WriteFile(light, "[Colors]\r\nA=1\r\n[Splash]\r\nTitleTextColor=255\r\nShowTextShadows=0\r\n");
     EXPECT_EQ(MigrateSplashSettings(), MigrationResult::Migrated);
-    EXPECT_EQ(ReadFile(splash), QByteArray("[Splash]\r\nTitleTextColor=255\r\nShowTextShadows=0\r\n"));
+    EXPECT_EQ(ReadFileOrMissing(splash), QByteArray("[Splash]\r\nTitleTextColor=255\r\nShowTextShadows=0\r\n"));
     EXPECT_EQ(IniFile(light).ReadSections(), QStringList{"Colors"});
 
     WriteFile(light, "[Splash]\r\nTitleTextColor=1\r\n");

@@ -31,32 +31,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "../common/TestFiles.h"
+
 #include <functional>
 
 namespace {
-
-class ProgramFolderScope {
-public:
-    explicit ProgramFolderScope(const QString &folder) : old_(ProgramFolder) { ProgramFolder = folder; }
-    ~ProgramFolderScope() { ProgramFolder = old_; }
-
-private:
-    QString old_;
-};
-
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(path.left(path.lastIndexOf('/')));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The lines of one section as the file has them.
 QStringList Section(const QString &path, const char *name) { return IniFile(path).ReadSectionValues(QString::fromLatin1(name)); }

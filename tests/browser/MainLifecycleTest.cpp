@@ -13,24 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "../common/TestFiles.h"
+
 namespace {
-
-class ProgramFolderScope {
-public:
-    explicit ProgramFolderScope(const QString &folder) : old_(ProgramFolder) { ProgramFolder = folder; }
-    ~ProgramFolderScope() { ProgramFolder = old_; }
-
-private:
-    QString old_;
-};
-
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(path.left(path.lastIndexOf('/')));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-}
 
 // Every file under the folder with its bytes.
 QMap<QString, QByteArray> Snapshot(const QString &folder)

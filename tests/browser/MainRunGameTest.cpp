@@ -18,16 +18,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "../common/TestFiles.h"
+
 namespace {
-
-class ProgramFolderScope {
-public:
-    explicit ProgramFolderScope(const QString &folder) : old_(ProgramFolder) { ProgramFolder = folder; }
-    ~ProgramFolderScope() { ProgramFolder = old_; }
-
-private:
-    QString old_;
-};
 
 void Write(const QString &path, const QByteArray &text, bool executable = false)
 {

@@ -25,16 +25,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "../common/TestFiles.h"
+
 namespace {
-
-class ProgramFolderScope {
-public:
-    explicit ProgramFolderScope(const QString &folder) : old_(ProgramFolder) { ProgramFolder = folder; }
-    ~ProgramFolderScope() { ProgramFolder = old_; }
-
-private:
-    QString old_;
-};
 
 // The process-wide mode flags and palette come back after each test.
 struct ModeGuard {

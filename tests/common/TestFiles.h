@@ -1,0 +1,39 @@
+#pragma once
+
+// Small helpers the tests share for working in a temporary program folder.
+
+#include "app/Globals.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+
+// Sets ProgramFolder for one test and puts the old value back.
+class ProgramFolderScope {
+public:
+    explicit ProgramFolderScope(const QString &folder) : old_(ProgramFolder) { ProgramFolder = folder; }
+    ~ProgramFolderScope() { ProgramFolder = old_; }
+    ProgramFolderScope(const ProgramFolderScope &) = delete;
+    ProgramFolderScope &operator=(const ProgramFolderScope &) = delete;
+
+private:
+    QString old_;
+};
+
+// Writes a file, making its folder first.
+inline void WriteFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(path.left(path.lastIndexOf('/')));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(data);
+}
+
+// The file's bytes; empty when it cannot be read.
+inline QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
