@@ -13,10 +13,8 @@ bool WriteListFile(const QString &fileName, const QByteArray &data, QString *err
     return true;
 }
 
-QByteArray TransformLines(const QByteArray &text, const std::function<void(QByteArray &line)> &change)
+void ForEachLineSpan(const QByteArray &text, const std::function<void(qsizetype start, qsizetype size)> &line)
 {
-    QByteArray out;
-    out.reserve(text.size());
     qsizetype pos = 0;
     while (pos < text.size()) {
         qsizetype end = text.indexOf('\n', pos);
@@ -26,12 +24,21 @@ QByteArray TransformLines(const QByteArray &text, const std::function<void(QByte
         qsizetype stop = end;
         if (stop > pos && text[stop - 1] == '\r')
             --stop;
-        QByteArray line = text.sliced(pos, stop - pos);
+        line(pos, stop - pos);
+        pos = next;
+    }
+}
+
+QByteArray TransformLines(const QByteArray &text, const std::function<void(QByteArray &line)> &change)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    ForEachLineSpan(text, [&](qsizetype start, qsizetype size) {
+        QByteArray line = text.sliced(start, size);
         change(line);
         out += line;
         out += "\r\n";
-        pos = next;
-    }
+    });
     return out;
 }
 

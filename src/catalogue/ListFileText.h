@@ -52,5 +52,8 @@ private:
 // Writes a whole file through a temporary file that replaces the old one only when complete.
 bool WriteListFile(const QString &fileName, const QByteArray &data, QString *error = nullptr);
 
+// Calls `line` with the offset and the length (without its CR LF or LF) of each line of the text.
+void ForEachLineSpan(const QByteArray &text, const std::function<void(qsizetype start, qsizetype size)> &line);
+
 // The text with `change` applied to each line (without its line end); lines end with CR LF.
 QByteArray TransformLines(const QByteArray &text, const std::function<void(QByteArray &line)> &change);

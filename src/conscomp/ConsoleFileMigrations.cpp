@@ -1,5 +1,7 @@
 #include "conscomp/ConsoleFileMigrations.h"
 
+#include "catalogue/ListFileText.h"
+
 #include "app/DataPaths.h"
 #include "conscomp/GameExtraData.h"
 #include "conscomp/PlayedGames.h"
@@ -48,19 +50,8 @@ bool MigrateText(QByteArray &text, const std::function<LineStep(const char *, qs
         qsizetype Start, Size;
     };
     std::vector<Line> lines;
+    ForEachLineSpan(text, [&lines](qsizetype start, qsizetype size) { lines.push_back({start, size}); });
     const char *d = text.constData();
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        qsizetype end = text.indexOf('\n', pos);
-        const qsizetype next = end < 0 ? text.size() : end + 1;
-        if (end < 0)
-            end = text.size();
-        qsizetype stop = end;
-        if (stop > pos && d[stop - 1] == '\r')
-            --stop;
-        lines.push_back({pos, stop - pos});
-        pos = next;
-    }
     std::vector<std::pair<qsizetype, qsizetype>> cuts;   // absolute offset, length; last line first
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         if (QByteArrayView(d + it->Start, it->Size).trimmed().isEmpty())
