@@ -58,6 +58,11 @@ app_pid=$!
 guide=$(wait_window "Setup Guide|Guide" 60) || { echo "the setup guide did not show" >&2; cat "$work/run.log" >&2; exit 1; }
 xdotool windowfocus --sync "$guide"
 press Return   # "Continue": the MAME list is created from the emulator's output
+# A first start asks for the scan mode once, before its first MAME list: the defaults are taken.
+if scan=$(wait_window "Scan Games Mode" 90); then
+    xdotool windowfocus --sync "$scan"
+    press Return
+fi
 
 # The list is complete when its status file is there and the main window shows.
 deadline=$((SECONDS + 1800))
