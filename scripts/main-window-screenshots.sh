@@ -5,11 +5,14 @@
 # The program folder is a copy of build/Zorvane set up with Debian's MAME; the first start runs
 # the setup guide, which creates the MAME list (this takes minutes); the light shot comes from
 # ticking "Enable Night Mode" off in the Options menu.
-# Needs Xvfb, xdotool and ImageMagick (import, convert). MAME=/path/to/mame overrides the emulator.
+# Installs Xvfb, xdotool, ImageMagick and Debian's mame when missing. MAME=/path/to/mame overrides the emulator.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZV_BUILD_DIR:-$root/build}
 mame=${MAME:-/usr/games/mame}
+extra=(xdotool imagemagick)
+[ -n "${MAME:-}" ] || extra+=(mame)
+bash "$root/scripts/install-deps.sh" "${extra[@]}"
 [ -x "$build/Zorvane/Zorvane" ] || { echo "build the program first (scripts/build.sh)" >&2; exit 1; }
 [ -x "$mame" ] || { echo "no MAME at $mame" >&2; exit 1; }
 
