@@ -93,26 +93,17 @@ KeyKind ColumnKeyKind(int column)
 
 QString ColumnText(int column, const TEasyGameInfo &item, const GamesListDisplayOptions &options)
 {
+    // Sorting takes the full title and the plain status words, whatever the list shows; the
+    // number columns sort by ColumnNumber; the other text columns sort by the text they show.
     switch (column) {
     case 0: return item.Title;
-    case 1: return item.Year;
-    case 2: return item.Manufacturer;
-    case 3: return OrientationWord(item.Orientation);
-    case 4: return item.Resolution;
-    case 5: return item.RefreshRate.isEmpty() ? QString() : item.RefreshRate + QStringLiteral(" Hz");
-    case 6: return item.Category;
-    case 7: return item.VersionAdded;
-    case 8: return item.SetName;
-    case 9: return item.CloneOf;
-    case 10: return item.DriverName;
-    case 11: return GetPlayersText(item.Players, item.PlayersIni, options.ShowPlayersInfoFromNplayersIniOnly);
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 18: case 22:
+        return GameItemCaption(item, column, options);
     case 12: return DriverStatusWord(item.DriverStatus);
     case 13: return DriverStatusWord(item.EmulationStatus);
     case 14: return DriverStatusWord(item.ColorStatus);
     case 15: return DriverStatusWord(item.SoundStatus);
     case 16: return DriverStatusWord(item.GraphicStatus);
-    case 18: return item.Language;
-    case 22: return item.SoftwareList;
     default: return QString();
     }
 }
