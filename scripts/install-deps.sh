@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libzip-dev libarchive-dev nettle-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  mame mame-data
   "$@"
 )
 missing=()
