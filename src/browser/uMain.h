@@ -23,6 +23,7 @@ class QStackedWidget;
 class TMainFilters;
 struct GamesListData;
 struct TEasyGameInfo;
+struct ScanGamesResult;
 
 #include <functional>
 #include <vector>
@@ -171,6 +172,17 @@ public:
     void PopupSelectScanGamesModeClick();
     bool ScanModeChosenThisStart = false;   // the first-run list creation asks once
     void MenuCreateArcadeGamesListClick();
+    // The ROM audit: scans, scan results, samples and the details sheet (uMainAudit.cpp).
+    void SetupAuditCommands();
+    ScanGamesResult ScanGames(int kind, int system, const QString &softwareList = QString(), bool byListGenerator = false);
+    void ScanGamesAfterListCreation(int system, const QString &softwareList);
+    void ScanGamesAfterFirstRun();
+    void PopupScanAllGamesClick(int tag);
+    void PopupScanResultsAllGamesClick();
+    void PopupScanResultsSelectedGameClick();
+    void MenuScanMAMEAudioSamplesClick();
+    void ShowGameDetailsSheet();
+    std::vector<int> FirstRunCreatedSystems;   // lists made by the first start, audited once loaded
     // Opens the selected MAME or HBMAME game's PDF manual with the desktop's PDF viewer.
     void ViewGameManualPdf();
     QString ManualsFolderPath() const;

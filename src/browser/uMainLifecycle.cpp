@@ -194,6 +194,7 @@ void TFormMain::FormShow()
         BusyGuard busy;   // a close meanwhile waits for the loading to end
         RefreshGamesList(true);
     }
+    ScanGamesAfterFirstRun();
 
     // The night fonts start as a copy of the day fonts; the copy is checked, not waited for.
     const QString nightFonts = GetCustomFontIniFile(true);
@@ -289,7 +290,10 @@ bool TFormMain::CreateArcadeGamesListFirstRun(int system)
         ScanModeChosenThisStart = true;
         PopupSelectScanGamesModeClick();
     }
-    return CreateArcadeGamesListFor(system, QString());
+    const bool created = CreateArcadeGamesListFor(system, QString());
+    if (created)
+        FirstRunCreatedSystems.push_back(system);
+    return created;
 }
 
 void TFormMain::ApplySavedWindowGeometry()

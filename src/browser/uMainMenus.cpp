@@ -167,6 +167,7 @@ void TFormMain::CreateMainMenu()
     AddCommand(PopupMenuGamesList, "PopupSelectScanGamesMode", QStringLiteral("Select Scan Mode"),
                [this] { PopupSelectScanGamesModeClick(); });
     AddCommand(PopupMenuGamesList, "PopupEnableFavorites", QStringLiteral("Favorites"), {}, State.FavoritesProfileTitle);
+    SetupAuditCommands();
 }
 
 void TFormMain::UpdateMainMenuState()
@@ -287,6 +288,11 @@ bool TFormMain::CreateArcadeGamesListFor(int system, const QString &digits)
     hooks.AddDeviceSetsWithNoRoms = [this] { return State.Settings.Main.AddMAMEDeviceSetsWithNoROMs != 0; };
     hooks.RefreshGamesList = [this](bool reload) { RefreshGamesList(reload); };
     hooks.FocusGamesList = [this] { FocusGamesList(); };
+    hooks.ScanGames = [this](int s) { ScanGamesAfterListCreation(s, QString()); };
+    hooks.ScanSoftwareListGames = [this](int s, const QStringList &lists) {
+        for (const QString &list : lists)
+            ScanGamesAfterListCreation(s, list);
+    };
     hooks.FillCPUFilterList = [this] {
         if (GameFiltersUi)
             GameFiltersUi->FillCPUFilterList();

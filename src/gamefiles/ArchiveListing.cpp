@@ -1,0 +1,384 @@
+#include "gamefiles/ArchiveListing.h"
+
+#include "app/ArcadeEmulatorRegistry.h"
+#include "app/DataPaths.h"
+#include "app/EmulatorOptionFiles.h"
+#include "app/MessageDigests.h"
+#include "app/TextCodec.h"
+#include "app/uMessageBox.h"
+#include "appearance/ThemeState.h"
+#include "catalogue/GamesListLines.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <memory>
+
+namespace {
+
+struct ZipCloser {
+    void operator()(zip_t *z) const { zip_discard(z); }
+};
+struct ZipFileCloser {
+    void operator()(zip_file_t *f) const { zip_fclose(f); }
+};
+struct ArchiveCloser {
+    void operator()(archive *a) const { archive_read_free(a); }
+};
+
+std::unique_ptr<zip_t, ZipCloser> OpenZip(const QString &path)
+{
+    int error = 0;
+    return std::unique_ptr<zip_t, ZipCloser>(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
+}
+
+std::unique_ptr<archive, ArchiveCloser> Open7z(const QString &path)
+{
+    std::unique_ptr<archive, ArchiveCloser> a(archive_read_new());
+    if (!a)
+        return a;
+    archive_read_support_format_7zip(a.get());
+    archive_read_support_filter_all(a.get());
+    if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 1 << 16) != ARCHIVE_OK)
+        a.reset();
+    return a;
+}
+
+QString EntryName(archive_entry *entry)
+{
+    if (const wchar_t *w = archive_entry_pathname_w(entry))
+        return QString::fromWCharArray(w);
+    if (const char *p = archive_entry_pathname(entry))
+        return DecodeText(QByteArrayView(p));
+    return {};
+}
+
+// Reads the current 7z member to its end, feeding the CRC and, when given, the SHA-1. False on
+// a read error or when the member holds more than it declared or more than the cap.
+bool Read7zMember(archive *a, qint64 declared, quint32 &crc, TSHA1 *sha1)
+{
+    uLong value = crc32(0L, Z_NULL, 0);
+    qint64 total = 0;
+    const qint64 limit = declared >= 0 ? qMin(declared, MaxArchiveMemberRead) : MaxArchiveMemberRead;
+    for (;;) {
+        const void *buffer = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int r = archive_read_data_block(a, &buffer, &size, &offset);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN)
+            return false;
+        total += qint64(size);
+        if (total > limit)
+            return false;
+        value = crc32(value, static_cast<const Bytef *>(buffer), uInt(size));
+        if (sha1)
+            sha1->Transform(buffer, qsizetype(size));
+    }
+    crc = quint32(value);
+    return true;
+}
+
+bool List7z(const QString &path, std::vector<ArchiveMember> &members, QStringList *sha1s)
+{
+    auto a = Open7z(path);
+    if (!a)
+        return false;
+    bool any = false;
+    for (;;) {
+        archive_entry *entry = nullptr;
+        const int r = archive_read_next_header(a.get(), &entry);
+        if (r == ARCHIVE_EOF)
+            return any;
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN)
+            return false;
+        any = true;
+        ArchiveMember m;
+        m.Name = EntryName(entry);
+        m.Folder = archive_entry_filetype(entry) == AE_IFDIR;
+        m.Size = archive_entry_size_is_set(entry) ? qint64(archive_entry_size(entry)) : -1;
+        if (m.Folder) {
+            members.push_back(m);
+            continue;
+        }
+        std::unique_ptr<TSHA1> sha1(sha1s ? new TSHA1 : nullptr);
+        if (!Read7zMember(a.get(), m.Size, m.Crc, sha1.get()))
+            return false;
+        members.push_back(m);
+        if (sha1) {
+            sha1->Complete();
+            sha1s->append(sha1->DigestAsHex());
+        }
+    }
+}
+
+bool ListZip(const QString &path, std::vector<ArchiveMember> &members, QStringList *sha1s)
+{
+    auto z = OpenZip(path);
+    if (!z)
+        return false;
+    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    if (count <= 0)
+        return false;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0)
+            return false;
+        ArchiveMember m;
+        m.Name = st.name ? DecodeText(QByteArrayView(st.name)) : QString();
+        m.Folder = m.Name.endsWith(QLatin1Char('/'));
+        m.Crc = (st.valid & ZIP_STAT_CRC) ? quint32(st.crc) : 0;
+        m.Size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
+        members.push_back(m);
+        if (!sha1s || m.Folder)
+            continue;
+        if (m.Size < 0 || m.Size > MaxArchiveMemberRead)
+            return false;
+        std::unique_ptr<zip_file_t, ZipFileCloser> f(zip_fopen_index(z.get(), zip_uint64_t(i), 0));
+        if (!f)
+            return false;
+        TSHA1 sha1;
+        char buffer[1 << 16];
+        qint64 total = 0;
+        for (;;) {
+            const zip_int64_t n = zip_fread(f.get(), buffer, sizeof buffer);
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            total += n;
+            if (total > m.Size)
+                return false;
+            sha1.Transform(buffer, qsizetype(n));
+        }
+        if (total != m.Size)
+            return false;
+        sha1.Complete();
+        sha1s->append(sha1.DigestAsHex());
+    }
+    return true;
+}
+
+bool ListMembers(const QString &path, std::vector<ArchiveMember> &members, QStringList *sha1s)
+{
+    if (path.isEmpty())
+        return false;
+    return Is7zArchivePath(path) ? List7z(path, members, sha1s) : ListZip(path, members, sha1s);
+}
+
+QString Hex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex()); }
+
+quint32 BigEndian32(const uchar *p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]; }
+
+}  // namespace
+
+bool Is7zArchivePath(const QString &path) { return path.endsWith(QLatin1String(".7z"), Qt::CaseInsensitive); }
+
+bool ListArchiveMembers(const QString &path, std::vector<ArchiveMember> &members)
+{
+    members.clear();
+    return ListMembers(path, members, nullptr);
+}
+
+bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs)
+{
+    crcs.clear();
+    std::vector<ArchiveMember> members;
+    const bool ok = ListMembers(path, members, nullptr);
+    crcs.reserve(qsizetype(members.size()));
+    for (const ArchiveMember &m : members)
+        if (!m.Folder)
+            crcs.insert(m.Crc);
+    return ok;
+}
+
+bool ListArchiveSha1s(const QString &path, QStringList &sha1s)
+{
+    sha1s.clear();
+    std::vector<ArchiveMember> members;
+    return ListMembers(path, members, &sha1s);
+}
+
+QString CrcText(quint32 crc) { return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')); }
+
+bool ParseCrcText(QByteArrayView text, quint32 &crc)
+{
+    if (text.size() != 8)
+        return false;
+    bool ok = false;
+    crc = quint32(text.toULong(&ok, 16));
+    return ok;
+}
+
+bool Is7zDllUsable() { return true; }
+
+void Update7zSupport(ArcadeEmulatorRegistry &registry, int arcadeSystem)
+{
+    registry.SevenZipUsable = arcadeSystem == -1 ? Is7zDllUsable() : ArcadeSystemAllows7z(arcadeSystem) && Is7zDllUsable();
+}
+
+RomRecordFields ParseRomRecordLine(QByteArrayView line, bool withParentName)
+{
+    RomRecordFields f;
+    if (line.isEmpty())
+        return f;
+    f.Kind = RomRecordKind(line);
+    if (line.size() >= 6) {
+        auto flag = [&](int i) { return line[i] == '1'; };
+        f.Disk = flag(2);
+        f.Collision = flag(3);
+        f.BadDump = flag(4);
+        f.Merged = flag(5);
+    }
+    auto tag = [&](const char *name) { return DecodeText(GetRecordTagValue(line, QByteArrayView(name))); };
+    f.Name = tag("name");
+    f.Crc = tag("crc").toLower();
+    f.Hash = tag("sha1").toLower();
+    if (f.Hash.isEmpty())
+        f.Hash = tag("md5").toLower();
+    if (withParentName)
+        f.ParentName = tag("parentname");
+    f.DeviceName = tag("devicename");
+    bool ok = false;
+    const qint64 size = GetRecordTagValue(line, "size").toLongLong(&ok);
+    f.Size = ok ? size : -1;
+    return f;
+}
+
+QString BuildMissEntryKey(const QString &first, const QString &second)
+{
+    if (first.isEmpty())
+        return second;
+    if (second.isEmpty())
+        return first;
+    return first + QLatin1Char(';') + second;
+}
+
+ChdHeaderResult ReadChdHeader(const QString &path, const QString &expectedHash, int &version, QString &hash)
+{
+    version = 0;
+    hash.clear();
+    QFile file(path);
+    const qint64 fileSize = QFileInfo(path).size();
+    if (path.isEmpty() || !QFileInfo(path).isFile() || fileSize <= 0)
+        return ChdHeaderResult::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return ChdHeaderResult::ReadError;
+    const QByteArray head = file.read(16);
+    if (head.size() < 16)
+        return head.size() >= 8 && head.left(8).compare("MComprHD", Qt::CaseInsensitive) == 0 ? ChdHeaderResult::ReadError
+                                                                                           : ChdHeaderResult::BadTag;
+    if (head.left(8).compare("MComprHD", Qt::CaseInsensitive) != 0)
+        return ChdHeaderResult::BadTag;
+    version = uchar(head[15]);
+    struct Layout {
+        int Bytes, Offset, Width;
+    };
+    static const Layout layouts[] = {{76, 44, 16}, {76, 44, 16}, {120, 80, 20}, {108, 48, 20}, {124, 84, 20}};
+    if (version < 1 || version > 5)
+        return ChdHeaderResult::BadVersion;
+    const Layout &l = layouts[version - 1];
+    if (!file.seek(0))
+        return ChdHeaderResult::ReadError;
+    const QByteArray header = file.read(l.Bytes);
+    if (header.size() != l.Bytes)
+        return ChdHeaderResult::ReadError;
+    // The header's own length must cover the checksum it is said to hold.
+    const quint32 length = BigEndian32(reinterpret_cast<const uchar *>(header.constData()) + 8);
+    if (length < quint32(l.Offset + l.Width))
+        return ChdHeaderResult::ReadError;
+    hash = Hex(header.mid(l.Offset, l.Width));
+    return hash == expectedHash.toLower() ? ChdHeaderResult::Match : ChdHeaderResult::Mismatch;
+}
+
+void ShowChdHeaderError(ChdHeaderResult result, const QString &path, int version)
+{
+    if (result != ChdHeaderResult::BadTag && result != ChdHeaderResult::BadVersion
+        && result != ChdHeaderResult::ReadError)
+        return;
+    PrepareMessageBox(false);
+    const qint64 highlight = ThemePalette[3];
+    switch (result) {
+    case ChdHeaderResult::BadTag:
+        AddMessageBoxText(QStringLiteral("    Invalid header. The "));
+        AddMessageBoxText(QStringLiteral("MComprHD"), highlight, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        AddMessageBoxText(QStringLiteral(" tag of "));
+        AddMessageBoxText(path, highlight, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        AddMessageBoxText(QStringLiteral(" file was not found! Header version and checksum cannot be read."));
+        break;
+    case ChdHeaderResult::BadVersion:
+        AddMessageBoxText(QStringLiteral("File: "));
+        AddMessageBoxText(path, highlight, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        AddMessageBoxText(QStringLiteral("Header version found: "));
+        AddMessageBoxText(QString::number(version), highlight, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        AddMessageBoxText(QStringLiteral("\r\n    This version is not supported by the frontend. Only versions 1, 2, 3, 4 "
+                                         "and 5 are valid. File checksum cannot be validated."));
+        break;
+    default:
+        AddMessageBoxText(QStringLiteral("    An error occurred while reading the chd file. Header version and file "
+                                         "checksum cannot be validated.\r\nFile: "));
+        AddMessageBoxText(path, highlight, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        break;
+    }
+    ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Parse CHD file header."), -1, MessageIconError);
+}
+
+void BuildSetChecksumLists(const QStringList &setNames, const std::function<QString(const QString &)> &findArchive,
+                           const QSet<QString> &collisions, SetChecksumLists &lists)
+{
+    lists.Crcs.clear();
+    lists.Sha1s.clear();
+    if (setNames.isEmpty())
+        return;
+    struct Lines {
+        QStringList Crcs, Sha1s;
+    };
+    const std::function<Lines(const QString &)> listOne = [&](const QString &set) {
+        Lines out;
+        const QString path = findArchive(set);
+        if (path.isEmpty())
+            return out;
+        const QString prefix = set.toLower() + QLatin1Char('=');
+        std::vector<ArchiveMember> members;
+        ListArchiveMembers(path, members);
+        for (const ArchiveMember &m : members)
+            if (!m.Folder)
+                out.Crcs.append(prefix + CrcText(m.Crc));
+        if (collisions.contains(set.toLower())) {
+            QStringList sha1s;
+            ListArchiveSha1s(path, sha1s);
+            for (const QString &s : std::as_const(sha1s))
+                out.Sha1s.append(prefix + s);
+        }
+        return out;
+    };
+    const QList<Lines> all = QtConcurrent::blockingMapped(setNames, listOne);
+    for (const Lines &l : all) {
+        for (const QString &s : l.Crcs)
+            lists.Crcs.insert(s);
+        for (const QString &s : l.Sha1s)
+            lists.Sha1s.insert(s);
+    }
+}
+
+QSet<QString> LoadCollisionSets(int arcadeSystem)
+{
+    QSet<QString> out;
+    QFile file(GetCrc32CollisionFile(arcadeSystem));
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QByteArray name = line.trimmed().toLower();
+        if (!name.isEmpty())
+            out.insert(QString::fromUtf8(name));
+    }
+    return out;
+}

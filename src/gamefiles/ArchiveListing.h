@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+struct ArcadeEmulatorRegistry;
+
+// Reading ROM archives and CHD headers for the audit, the results viewer and the details sheet.
+// ZIP archives are read through libzip: names, sizes and CRC-32 come from the central directory
+// and nothing is extracted for a CRC check. 7z archives are read through libarchive, which keeps
+// no CRC of its own: the CRC-32 of each member is computed while its data is read. Nothing here
+// ever writes an archive, and no archive stays open after a call.
+
+struct ArchiveMember {
+    QString Name;
+    quint32 Crc = 0;
+    qint64 Size = 0;
+    bool Folder = false;
+};
+
+// The largest member whose content is read (SHA-1 of collision sets, 7z CRCs); a bigger or
+// damaged member ends the listing as a failure instead of being read without end.
+inline constexpr qint64 MaxArchiveMemberRead = qint64(1) << 30;
+
+// Every member of a ".zip" (or, with sevenZip, a ".7z") archive. True when the file opened, was
+// read to its end and holds at least one member; a failure keeps the members read before it.
+bool ListArchiveMembers(const QString &path, std::vector<ArchiveMember> &members);
+bool Is7zArchivePath(const QString &path);
+
+// The CRC-32 of every non-folder member; cleared first. Same result as ListArchiveMembers.
+bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs);
+// The SHA-1 (40 lower-case hex digits) of every non-folder member's content, read a block at a
+// time; cleared first. False when the archive cannot be read to its end.
+bool ListArchiveSha1s(const QString &path, QStringList &sha1s);
+
+// "%08x" of a CRC-32.
+QString CrcText(quint32 crc);
+bool ParseCrcText(QByteArrayView text, quint32 &crc);
+
+// 7z archives are read through libarchive, which is always linked in.
+bool Is7zDllUsable();
+// The registry's "7z usable" flag for a system (-1: the backend alone decides).
+void Update7zSupport(ArcadeEmulatorRegistry &registry, int arcadeSystem);
+
+// One line of a game's ROM list (".zvrom"), read with its positions checked: a short or
+// damaged line gives kind -1 and empty fields instead of a read past its end.
+struct RomRecordFields {
+    int Kind = -1;
+    bool Disk = false;
+    bool Collision = false;
+    bool BadDump = false;
+    bool Merged = false;
+    QString Name;
+    QString Crc;
+    QString Hash;         // SHA-1, else MD5
+    QString ParentName;   // only when asked for
+    QString DeviceName;
+    qint64 Size = -1;
+};
+RomRecordFields ParseRomRecordLine(QByteArrayView line, bool withParentName);
+
+// The key of a file's entry in the missing-files record: CRC, hash or "crc;hash".
+QString BuildMissEntryKey(const QString &first, const QString &second);
+
+// The header of a CHD file, versions 1 to 5 (MD5 for 1 and 2, SHA-1 for 3 to 5).
+enum class ChdHeaderResult {
+    Match,        // the header's checksum equals the expected one
+    Mismatch,     // read fine, another checksum
+    Missing,      // no such file, or an empty one (no message)
+    BadTag,       // no "MComprHD" tag
+    BadVersion,   // a version other than 1..5 (the version is still given)
+    ReadError,    // the file ends inside the header or cannot be read
+};
+ChdHeaderResult ReadChdHeader(const QString &path, const QString &expectedHash, int &version, QString &hash);
+// Shows the message box of a failed header (nothing for Match, Mismatch and Missing).
+void ShowChdHeaderError(ChdHeaderResult result, const QString &path, int version);
+
+// Checksum lists of device or BIOS sets: "set=crc" lines, and "set=sha1" lines for the sets the
+// collision list names. Keys are lower case.
+struct SetChecksumLists {
+    QSet<QString> Crcs;
+    QSet<QString> Sha1s;
+    bool HasCrcs() const { return !Crcs.isEmpty(); }
+    bool HasSha1s() const { return !Sha1s.isEmpty(); }
+};
+// findArchive gives the archive of a set (empty: skipped); collisions names the sets (lower case)
+// whose members are hashed too. The archives are read in parallel, the lines merged in set order.
+void BuildSetChecksumLists(const QStringList &setNames, const std::function<QString(const QString &)> &findArchive,
+                           const QSet<QString> &collisions, SetChecksumLists &lists);
+// The lower-cased non-empty lines of the collision file of a system.
+QSet<QString> LoadCollisionSets(int arcadeSystem);

@@ -1,0 +1,239 @@
+#include "gamefiles/RomAuditScan.h"
+
+#include "app/ArcadeEmulatorRegistry.h"
+#include "app/ArcadeSystems.h"
+#include "app/EmulatorOptionFiles.h"
+#include "app/IniFile.h"
+#include "catalogue/GamesListItems.h"
+#include "gamefiles/ScanResults.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace {
+
+void Status(const ScanGamesHooks &h, const QString &text)
+{
+    if (h.StatusMessage)
+        h.StatusMessage(text);
+}
+
+bool UsesSetLists(int system)
+{
+    return system == ArcadeSystemMame || system == ArcadeSystemHbmame || system == ArcadeSystemDemul
+           || system == ArcadeSystemModel2 || system == ArcadeSystemZinc;
+}
+
+// Adds a name once (case-insensitively).
+void AddOnce(QStringList &names, QSet<QString> &seen, const QString &name)
+{
+    if (!name.isEmpty() && !seen.contains(name.toLower())) {
+        seen.insert(name.toLower());
+        names.append(name);
+    }
+}
+
+}  // namespace
+
+bool GameTakesPart(const TEasyGameInfo &item, int kind, int arcadeSystem, const QString &softwareList)
+{
+    if (item.GameKind != 0 || item.ArcadeSystem != arcadeSystem
+        || item.SoftwareList.compare(softwareList, Qt::CaseInsensitive) != 0)
+        return false;
+    switch (kind) {
+    case ScanKindAvailable: return IsAvailableIconType(item.IconType);
+    case ScanKindMissing: return IsUnavailableIconType(item.IconType);
+    case ScanKindIncomplete: return IsUnavailableIconType(item.IconType) && item.Availability == 1;
+    default: return true;
+    }
+}
+
+ScanGamesResult ScanGames(GamesListData &list, ArcadeEmulatorRegistry &registry, const ScanGamesRequest &request,
+                          const ScanGamesHooks &hooks)
+{
+    ScanGamesResult result;
+    const int system = request.ArcadeSystem;
+    const int kind = request.Kind;
+    const int count = int(list.Items.size());
+    if (system < 1 || system >= ArcadeSystemCount || list.Items.empty() || registry.EmulatorFile[size_t(system)].isEmpty())
+        return result;
+    if (kind == ScanKindSingle && (request.FocusedItem < 0 || request.FocusedItem >= count))
+        return result;
+    if (kind == ScanKindSelected && request.SelectedItems.size() < 2)
+        return result;
+    if (hooks.StatusProgress)
+        hooks.StatusProgress(0, 1);
+    const bool ownList = request.SoftwareList.isEmpty();
+    if (IsMameLikeArcadeSystem(system) && !request.ByListGenerator && kind != ScanKindSingle && kind != ScanKindSelected
+        && ((ownList && request.ScanSetsModeMAME == 2) || (!ownList && request.ScanSetsModeMAME == 1)))
+        return result;
+
+    StatusLines status;
+    if (!status.Load(StatusFilePath(system, request.SoftwareList)))
+        return result;
+    result.Ran = true;
+
+    // The status title.
+    const QString name = ScanKindName(kind);
+    QString title = request.ScanMode == 0   ? QStringLiteral("Full Scan ") + name
+                    : request.ScanMode == 1 ? QStringLiteral("Quick Scan ") + name
+                                            : QStringLiteral("Force ") + name + QStringLiteral(" Available");
+    if (!ownList && request.SoftwareListCreationMode == 1)
+        title += QStringLiteral(" (Update Mode)");
+    else if (!ownList && request.SoftwareListCreationMode == 2)
+        title += QStringLiteral(" (Overwrite Mode)");
+    Update7zSupport(registry, system);
+    if (hooks.StatusType)
+        hooks.StatusType(title, false);
+
+    IniFile miss;
+    const bool withMiss = system != ArcadeSystemDaphne;
+    if (withMiss) {
+        const QString missPath = MissFilePath(system, request.SoftwareList);
+        if (kind == ScanKindAll && QFile::exists(missPath) && !IniFile::IsReadOnly(missPath))
+            QFile::remove(missPath);
+        if (hooks.StatusType) {
+            const QString what = ownList ? ArcadeSystemTitle(system)
+                                 : hooks.SoftwareListDescription ? hooks.SoftwareListDescription(request.SoftwareList)
+                                                                 : request.SoftwareList;
+            hooks.StatusType(QStringLiteral(": ") + what, true);
+        }
+        miss.SetFileName(missPath);
+        miss.Load();
+    }
+    if (hooks.ShowStatusWindow)
+        hooks.ShowStatusWindow();
+
+    // The games that take part, in list order.
+    std::vector<int> games;
+    if (kind == ScanKindSingle) {
+        games.push_back(request.FocusedItem);
+    } else if (kind == ScanKindSelected) {
+        for (int i : request.SelectedItems)
+            if (i >= 0 && i < count && GameTakesPart(list.Items[size_t(i)], ScanKindAll, system, request.SoftwareList))
+                games.push_back(i);
+    } else {
+        // The walk ends once every line of the status file has had its game; only games of this
+        // list count towards that.
+        int counted = 0;
+        for (int i = 0; i < count && counted < status.Count(); ++i) {
+            const TEasyGameInfo &item = list.Items[size_t(i)];
+            if (!GameTakesPart(item, ScanKindAll, system, request.SoftwareList))
+                continue;
+            ++counted;
+            if (GameTakesPart(item, kind, system, request.SoftwareList))
+                games.push_back(i);
+        }
+    }
+
+    RomFolderFiles files(registry, system);
+    SetChecksumLists devices, bios;
+    const bool full = request.ScanMode == 0;
+    if (request.ScanMode != 2) {
+        // Every archive the decisions will ask for, looked up (and, in a full scan, listed) in
+        // parallel; the decisions below then find them in memory.
+        QStringList own, plain;
+        QSet<QString> ownSeen, plainSeen;
+        for (int i : games) {
+            const TEasyGameInfo &item = list.Items[size_t(i)];
+            AddOnce(own, ownSeen, item.SetName);
+            AddOnce(own, ownSeen, item.CloneOf);
+            if (system != ArcadeSystemModel2)
+                AddOnce(own, ownSeen, item.BiosName);
+            for (const QString &d : item.DeviceSets.ToStringList())
+                AddOnce(plain, plainSeen, d.trimmed());
+        }
+        if (system == ArcadeSystemModel2)
+            AddOnce(plain, plainSeen, QStringLiteral("model2"));
+        files.Prefetch(own, request.SoftwareList, full && system != ArcadeSystemDaphne);
+        files.Prefetch(plain, QString(), false);
+    }
+    if (full && ownList && UsesSetLists(system)) {
+        Status(hooks, QStringLiteral("Generating device/bios lists to be scanned."));
+        QStringList deviceSets, biosSets;
+        QSet<QString> deviceSeen, biosSeen;
+        if (system == ArcadeSystemModel2)
+            AddOnce(biosSets, biosSeen, QStringLiteral("model2"));
+        for (int i : games) {
+            const TEasyGameInfo &item = list.Items[size_t(i)];
+            if (IsDeviceIconType(item.IconType)) {
+                AddOnce(deviceSets, deviceSeen, item.SetName);
+                AddOnce(deviceSets, deviceSeen, item.CloneOf);
+            } else if (IsBiosIconType(item.IconType)) {
+                AddOnce(biosSets, biosSeen, item.SetName);
+                AddOnce(biosSets, biosSeen, item.CloneOf);
+            } else if (system != ArcadeSystemModel2) {
+                AddOnce(biosSets, biosSeen, item.BiosName);
+            }
+            for (const QString &d : item.DeviceSets.ToStringList())
+                AddOnce(deviceSets, deviceSeen, d.trimmed());
+        }
+        const QSet<QString> collisions = LoadCollisionSets(system);
+        const auto find = [&](const QString &set) { return files.FindRomFile(set, QString()); };
+        if (!deviceSets.isEmpty()) {
+            Status(hooks, QStringLiteral("Scanning devices to build CRC32 / SHA-1 checksums list."));
+            BuildSetChecksumLists(deviceSets, find, collisions, devices);
+        }
+        if (!biosSets.isEmpty()) {
+            Status(hooks, QStringLiteral("Scanning bios to build CRC32 / SHA-1 checksums list."));
+            BuildSetChecksumLists(biosSets, find, collisions, bios);
+        }
+    }
+
+    if (kind == ScanKindSingle)
+        Status(hooks, QStringLiteral("Searching for game files."));
+    else if (ownList)
+        Status(hooks, request.ScanMode == 0   ? QStringLiteral("Searching games files to validate ROMs/CHDs (CRC32 / SHA-1 / MD5).")
+                      : request.ScanMode == 1 ? QStringLiteral("Searching games files (game/bios/device sets, CHDs).")
+                                              : QStringLiteral("Setting games available no matter what. No validation or "
+                                                               "file search is being done."));
+
+    AuditContext context;
+    context.ScanMode = request.ScanMode;
+    context.Kind = kind;
+    context.Devices = devices.HasCrcs() || devices.HasSha1s() ? &devices : nullptr;
+    context.Bios = bios.HasCrcs() || bios.HasSha1s() ? &bios : nullptr;
+    context.MissFile = withMiss ? &miss : nullptr;
+    context.ChdError = hooks.ChdError;
+
+    const qint64 total = qint64(games.size());
+    qint64 done = 0;
+    for (int i : games) {
+        TEasyGameInfo &item = list.Items[size_t(i)];
+        GameRecord record;
+        CopyItemToGameRecord(item, record);
+        const bool changed = ScanGame(item, record, context, files);
+        item.Merged = record.Merged;
+        if (changed || record.Availability != item.Availability) {
+            status.Update(record);
+            StoreScanResultInItem(record, item);
+            result.AnyChanged = true;
+            result.ChangedItems.push_back(i);
+            if (kind != ScanKindSingle)
+                ++result.Changed;
+        }
+        ++done;
+        if (hooks.KeepAlive)
+            hooks.KeepAlive();
+        if (hooks.StatusProgress && ownList && (done % 256 == 0 || done == total))
+            hooks.StatusProgress(done, total);
+    }
+
+    if (hooks.StatusProgress)
+        hooks.StatusProgress(0, 1);
+    if (status.Changed()) {
+        if (ownList)
+            Status(hooks, QStringLiteral("Updating files."));
+        if (!status.Save() && hooks.WriteFailed)
+            hooks.WriteFailed(StatusFilePath(system, request.SoftwareList));
+    }
+    if (withMiss) {
+        if (miss.IsEmpty()) {
+            if (QFile::exists(miss.FileName()) && !IniFile::IsReadOnly(miss.FileName()))
+                QFile::remove(miss.FileName());
+        } else if (!miss.UpdateFile() && hooks.WriteFailed) {
+            hooks.WriteFailed(miss.FileName());
+        }
+    }
+    return result;
+}

@@ -1,0 +1,534 @@
+#include "gamefiles/uGameDetails.h"
+
+#include "app/ArcadeEmulatorRegistry.h"
+#include "app/ArcadeSystems.h"
+#include "app/DataPaths.h"
+#include "app/EmulatorOptionFiles.h"
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/MessageDigests.h"
+#include "app/SharedTables.h"
+#include "app/TextHelpers.h"
+#include "appearance/ThemeState.h"
+#include "arcade/ConsoleGameFileSearch.h"
+#include "catalogue/GamesListItems.h"
+#include "catalogue/GamesListLines.h"
+#include "gamefiles/ArchiveListing.h"
+#include "gamefiles/ScanResults.h"
+#include "gamefiles/uArcadeScanAudioSamples.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Console files are hashed only below these sizes: CRC-32 under 50 MiB, SHA-1 under 32 MiB + 3.
+constexpr qint64 kCrcLimit = 52428800;
+constexpr qint64 kSha1Limit = 33554435;
+
+QString ScreenWord(int type)
+{
+    static const char *const words[] = {"Raster", "Vector", "LCD", "SVG", "Unknown"};
+    return type >= 0 && type <= 4 ? QString::fromLatin1(words[type]) : QString();
+}
+
+QString StatusWord(int status) { return status == 255 ? QString() : StatusName(status); }
+
+quint32 StateColor(int state)
+{
+    const bool n = NightModeEnabled != 0;
+    switch (state) {
+    case 0: return n ? 0x5050FA : 0x0000FF;
+    case 1: return n ? 0x99FF33 : 0x008000;
+    case 2: return n ? 0x3EA2FF : 0x008080;
+    case 3: return n ? 0x468200 : 0xC0DCC0;
+    default: return n ? 0x373737 : 0xC0C0C0;
+    }
+}
+
+}  // namespace
+
+int DriverStatusState(int status)
+{
+    switch (status) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 0;
+    default: return 21;
+    }
+}
+
+QString DetailsRowStatus(const TEasyGameInfo &item, int kind, bool disk, bool merged, bool badDump, bool hasChecksum,
+                         int state, int chdVersion, bool chdFound, const QString &hash)
+{
+    QString s;
+    if (disk && (IsDeviceDiskEntry(kind) || IsBiosDiskEntry(kind)))
+        s = IsDeviceDiskEntry(kind) ? QStringLiteral("Dev") : QStringLiteral("Bios");
+    QStringList labels;
+    if (!disk) {
+        if (IsDeviceRomEntry(kind) && !IsDeviceIconType(item.IconType))
+            labels << QStringLiteral("Device");
+        else if (IsBiosRomEntry(kind) && !IsBiosIconType(item.IconType))
+            labels << (item.ArcadeSystem == ArcadeSystemModel2
+                               && item.SetName.compare(QLatin1String("model2"), Qt::CaseInsensitive) != 0
+                           ? QStringLiteral("Board ROM")
+                           : QStringLiteral("Bios"));
+    }
+    if (merged)
+        labels.prepend(QStringLiteral("Parent"));
+    if (!labels.isEmpty())
+        s += (s.isEmpty() ? QString() : QStringLiteral(" ")) + labels.join(QStringLiteral(", "));
+    if (!(item.ScanMode != ScanModeValue::Full && !disk)) {
+        if (disk && chdFound && hasChecksum)
+            s += chdVersion == 0 ? QStringLiteral(" v ?") : QStringLiteral(" v%1").arg(chdVersion);
+        int shown = state;
+        if (shown == 1 && !hasChecksum && item.Availability != 0)
+            shown = 0;
+        if (shown == 1 && hasChecksum)
+            s += QStringLiteral(", Missing");
+        else if (shown == 2)
+            s += hash.size() <= 32 ? QStringLiteral(" Bad MD5") : QStringLiteral(" Bad SHA-1");
+        else if (shown == 0 && hasChecksum)
+            s += QStringLiteral(", Ok");
+    }
+    if (!hasChecksum)
+        s += QStringLiteral(", No Dump");
+    else if (badDump)
+        s += QStringLiteral(", Bad Dump");
+    while (s.startsWith(QLatin1Char(',')) || s.startsWith(QLatin1Char(' ')))
+        s.remove(0, 1);
+    return s;
+}
+
+GameDetailsData BuildGameDetails(const TEasyGameInfo &item, const ArcadeEmulatorRegistry &constRegistry)
+{
+    ArcadeEmulatorRegistry registry = constRegistry;
+    GameDetailsData d;
+    const bool arcade = item.GameKind == 0;
+    const int system = item.ArcadeSystem;
+    const bool software = !item.SoftwareList.isEmpty();
+    d.Title = item.Title;
+    QString name = item.SetName;
+    if (!item.CloneOf.isEmpty())
+        name += QStringLiteral(" [clone of ") + item.CloneOf + QLatin1Char(']');
+    if (!item.BiosName.isEmpty() && item.BiosName != item.SetName)
+        name += QStringLiteral(" [bios ") + item.BiosName + QLatin1Char(']');
+    if (item.Merged)
+        name += QStringLiteral(" [merged]");
+    d.NameLine = QStringLiteral("name: ") + name;
+    d.ScanModeText = arcade ? ScanModeName(item.ScanMode) : QString();
+    if (arcade)
+        Update7zSupport(registry, system);
+
+    auto fact = [&](const QString &label, const QString &value, int state = -1, const QString &hint = QString()) {
+        if (!value.isEmpty())
+            d.Facts.append({label, value, state, hint});
+    };
+    fact(QStringLiteral("Year"), item.Year);
+    fact(QStringLiteral("Manufacturer"), item.Manufacturer);
+    if (arcade) {
+        if (item.AudioType == 0)
+            fact(QStringLiteral("Audio"), QStringLiteral("Standard Audio (chip)"));
+        else if (item.AudioType == 1)
+            fact(QStringLiteral("Audio"), QStringLiteral("Discrete Audio"));
+        else if (item.AudioType == 2) {
+            std::vector<SampleSource> sources = LoadSampleSources(registry);
+            const SampleSource *source = nullptr;
+            for (const SampleSource &s : sources)
+                if (s.ArcadeSystem == system)
+                    source = &s;
+            const QString set = source ? source->SampleSets.value(item.SetName.toLower()) : QString();
+            if (!set.isEmpty()) {
+                QString found;
+                for (const QString &folder : source->Folders)
+                    for (const QString &ext : {QStringLiteral(".zip"), QStringLiteral(".7z")})
+                        if (found.isEmpty() && QFileInfo(folder + QLatin1Char('/') + set + ext).isFile())
+                            found = folder + QLatin1Char('/') + set + ext;
+                if (!found.isEmpty())
+                    fact(QStringLiteral("Audio Samples"),
+                         QFileInfo(found).fileName() + QStringLiteral(" (")
+                             + FormatByteSize(0, false, double(QFileInfo(found).size())) + QLatin1Char(')'),
+                         1, found);
+                else
+                    fact(QStringLiteral("Audio Samples"), set + QStringLiteral(" (.zip; .7z)"), 0);
+            } else {
+                fact(QStringLiteral("Audio"), QStringLiteral("Samples"));
+            }
+        }
+    }
+    QString video = system == ArcadeSystemZinc && arcade ? QStringLiteral("Raster") : ScreenWord(item.ScreenType);
+    const QString orientation = OrientationWord(item.Orientation);
+    if (!orientation.isEmpty())
+        video = video.isEmpty() ? orientation : video + QStringLiteral(" (") + orientation + QLatin1Char(')');
+    fact(QStringLiteral("Video"), video);
+    if (!item.Resolution.isEmpty())
+        fact(QStringLiteral("   Resolution"), item.Resolution + (item.RefreshRate.isEmpty() ? QString() : QStringLiteral(" @ ") + item.RefreshRate + QStringLiteral(" Hz")));
+    else if (!item.RefreshRate.isEmpty())
+        fact(QStringLiteral("   Refresh Rate"), item.RefreshRate + QStringLiteral(" Hz"));
+    if (item.RequiresArtwork)
+        fact(QStringLiteral("Artwork"), QStringLiteral("External Artwork Required"));
+    const QString bios = system == ArcadeSystemModel2 && arcade ? QStringLiteral("model2") : item.BiosName;
+    if (!bios.isEmpty() && bios.compare(item.SetName, Qt::CaseInsensitive) != 0)
+        fact(QStringLiteral("Bios Name"), bios);
+    fact(QStringLiteral("Driver Name"), item.DriverName);
+    fact(QStringLiteral("Driver Status"), StatusWord(item.DriverStatus), DriverStatusState(item.DriverStatus));
+    if (arcade && !software && item.DriverStatus != 0 && item.DriverStatus != 255) {
+        fact(QStringLiteral("Emulation"), StatusWord(item.EmulationStatus), DriverStatusState(item.EmulationStatus));
+        fact(QStringLiteral("Protection"), StatusWord(item.ProtectionStatus), DriverStatusState(item.ProtectionStatus));
+        fact(QStringLiteral("Graphic"), StatusWord(item.GraphicStatus), DriverStatusState(item.GraphicStatus));
+        fact(QStringLiteral("Color"), StatusWord(item.ColorStatus), DriverStatusState(item.ColorStatus));
+        fact(QStringLiteral("Sound"), StatusWord(item.SoundStatus), DriverStatusState(item.SoundStatus));
+    }
+    fact(QStringLiteral("Cocktail"), StatusWord(item.CocktailStatus), DriverStatusState(item.CocktailStatus));
+    fact(QStringLiteral("Local Network"), StatusWord(item.LanStatus), DriverStatusState(item.LanStatus));
+    if (arcade && IsMameLikeArcadeSystem(system) && !software)
+        fact(QStringLiteral("Save State"), SaveStateWord(item.SaveState));
+    fact(software ? QStringLiteral("Software List") : QStringLiteral("Category"), software ? item.SoftwareList : item.Category);
+    if (arcade) {
+        fact(QStringLiteral("Version Added"), item.VersionAdded);
+        fact(QStringLiteral("Compatibility"), item.Compatibility);
+        fact(QStringLiteral("Usage"), item.Usage);
+        fact(QStringLiteral("Main CPU Chip"), item.MainCpu);
+        fact(QStringLiteral("Language"), item.Language);
+        fact(QStringLiteral("# of Players"), GetPlayersText(item.Players, item.PlayersIni, false));
+        if (!item.Controls.isEmpty() && item.Controls != QLatin1String("buttons"))
+            fact(QStringLiteral("Controls"), item.Controls);
+        if (item.Buttons > 0)
+            fact(QString(), QString::number(item.Buttons) + (item.Buttons == 1 ? QStringLiteral(" Button") : QStringLiteral(" Buttons")));
+        if (item.Mechanical)
+            fact(QStringLiteral("Mechanical"), QStringLiteral("Yes"));
+    }
+    fact(QStringLiteral("Last Played"), item.LastPlayedText);
+    if (item.PlayCount > 0)
+        fact(QStringLiteral("Playtime"), QString::number(item.PlayCount) + QStringLiteral("x  ") + item.PlayTimeText);
+    fact(QStringLiteral("Game Size"), item.SizeText);
+
+    // ---- Game files ----
+    auto file = [&](const QString &label, const QString &value, int state, const QString &hint = QString()) {
+        d.Files.append({label, value, state, hint});
+    };
+    if (!arcade) {
+        d.Files.append({QStringLiteral("Game Files"), QStringLiteral("Console Game"), -1, QString()});
+        QString path;
+        FindGameFileInFolders(item.SetName, item.ConsoleSystem, path, false, false, item.MediaKind);
+        if (!path.isEmpty())
+            file(QStringLiteral("   Game Set"), QFileInfo(path).fileName(), 1, path);
+        else
+            file(QStringLiteral("   Game Set"), item.SetName, 0);
+        if (!path.isEmpty()) {
+            auto addRow = [&](const QString &name, qint64 size, const QString &crc, const QString &sha1) {
+                DetailsRomRow r;
+                r.Name = name;
+                r.Crc = crc;
+                r.Sha1 = sha1;
+                r.Size = FormatByteSize(0, false, double(size));
+                r.Status = QStringLiteral("Ok");
+                d.Rows.push_back(r);
+            };
+            std::vector<ArchiveMember> members;
+            if ((path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) || Is7zArchivePath(path))
+                && ListArchiveMembers(path, members)) {
+                QStringList sha1s;
+                const qint64 total = [&] {
+                    qint64 t = 0;
+                    for (const ArchiveMember &m : members)
+                        t += m.Size;
+                    return t;
+                }();
+                if (total < kSha1Limit)
+                    ListArchiveSha1s(path, sha1s);
+                int n = 0;
+                for (const ArchiveMember &m : members)
+                    if (!m.Folder) {
+                        addRow(m.Name, m.Size, CrcText(m.Crc), n < sha1s.size() && m.Size < kSha1Limit ? sha1s[n] : QString());
+                        ++n;
+                    }
+            } else {
+                const qint64 size = QFileInfo(path).size();
+                addRow(QFileInfo(path).fileName(), size, size < kCrcLimit ? FileCRC32(path).value_or(QString()) : QString(),
+                       size < kSha1Limit ? FileSHA1(path).value_or(QString()) : QString());
+            }
+        }
+        return d;
+    }
+
+    const bool isBiosSet = IsBiosIconType(item.IconType);
+    const bool isDeviceSet = IsDeviceIconType(item.IconType);
+    d.Files.append({QStringLiteral("Game Files"),
+                    isBiosSet || (system == ArcadeSystemModel2 && item.SetName == QLatin1String("model2")) ? QStringLiteral("Bios")
+                    : isDeviceSet                                                                          ? QStringLiteral("Device")
+                    : software                                                                             ? QStringLiteral("Softwarelist game")
+                    : item.MachineFlag                                                                     ? QStringLiteral("Machine")
+                                                                                                           : QStringLiteral("Game"),
+                    -1, QString()});
+    const QString ext = ArcadeSystemAllows7z(system) ? QStringLiteral(" (.zip; .7z)") : QStringLiteral(".zip");
+    const QString gameArchive = FindRomFile(registry, item.SetName, system, item.SoftwareList);
+    auto sibling = [&](const QString &n) {
+        if (gameArchive.isEmpty())
+            return QString();
+        const QString p = QFileInfo(gameArchive).path() + QLatin1Char('/') + n + QStringLiteral(".zip");
+        return QFileInfo(p).isFile() ? p : QString();
+    };
+    const bool noGameRoms = system != ArcadeSystemDaphne && (item.RomList.IsEmpty() || item.HasRomFiles != 1);
+    QString parentArchive, biosArchive;
+    QStringList deviceArchives;
+    if (noGameRoms)
+        file(QStringLiteral("   Game Set"), QStringLiteral("Set with no Game ROMs"), -1);
+    else if (item.NoOwnRoms)
+        file(QStringLiteral("   Game Set"), item.SetName + QStringLiteral(" (No Game ROMs)"), 1);
+    else if (!gameArchive.isEmpty())
+        file(QStringLiteral("   Game Set"), QFileInfo(gameArchive).fileName(), 1, gameArchive);
+    else if (item.Merged)
+        file(QStringLiteral("   Game Set"), item.SetName + QStringLiteral(" (Merged)"), 3);
+    else
+        file(QStringLiteral("   Game Set"), item.SetName + ext, 0);
+    if (!item.CloneOf.isEmpty() && !noGameRoms) {
+        parentArchive = system == ArcadeSystemZinc ? sibling(item.CloneOf) : FindRomFile(registry, item.CloneOf, system, item.SoftwareList);
+        if (item.ParentNoOwnRoms)
+            file(QStringLiteral("   Parent Set"), item.CloneOf + QStringLiteral(" (No Game ROMs)"), 1);
+        else if (!parentArchive.isEmpty())
+            file(QStringLiteral("   Parent Set"), QFileInfo(parentArchive).fileName(), 1, parentArchive);
+        else
+            file(QStringLiteral("   Parent Set"), item.CloneOf + ext, 0);
+    }
+    if (!bios.isEmpty() && bios.compare(item.SetName, Qt::CaseInsensitive) != 0) {
+        biosArchive = system == ArcadeSystemZinc    ? sibling(bios)
+                      : system == ArcadeSystemModel2 ? FindRomFile(registry, bios, system)
+                                                     : FindRomFile(registry, bios, system, item.SoftwareList);
+        const QString label = system == ArcadeSystemModel2 ? QStringLiteral("   Board ROMs") : QStringLiteral("   Bios Set");
+        if (!biosArchive.isEmpty())
+            file(label, QFileInfo(biosArchive).fileName(), 1, biosArchive);
+        else
+            file(label, bios + ext, 0);
+    }
+    int n = 0;
+    for (const QString &dev : item.DeviceSets.ToStringList()) {
+        const QString device = dev.trimmed();
+        if (device.isEmpty())
+            continue;
+        const QString path = FindRomFile(registry, device, ArcadeSystemMame);
+        deviceArchives << path;
+        ++n;
+        if (!path.isEmpty())
+            file(QStringLiteral("   Device Set %1").arg(n), QFileInfo(path).fileName(), 1, path);
+        else
+            file(QStringLiteral("   Device Set %1").arg(n), device + ext, 0);
+    }
+
+    // ---- ROM rows ----
+    const bool live = system != ArcadeSystemDaphne && !software && !item.RomList.IsEmpty()
+                      && IsUnavailableIconType(item.IconType) && item.Availability != 1 && !item.OnlyUndumped;
+    QSet<QString> liveList;
+    if (live) {
+        const QSet<QString> collisions = LoadCollisionSets(system);
+        for (const QString &path : QStringList{gameArchive, parentArchive, biosArchive} + deviceArchives) {
+            if (path.isEmpty())
+                continue;
+            const QString stem = QFileInfo(path).completeBaseName().toLower() + QLatin1Char('=');
+            std::vector<ArchiveMember> members;
+            ListArchiveMembers(path, members);
+            for (const ArchiveMember &m : members)
+                if (!m.Folder)
+                    liveList.insert(stem + CrcText(m.Crc));
+            if (collisions.contains(QFileInfo(path).completeBaseName().toLower())) {
+                QStringList sha1s;
+                ListArchiveSha1s(path, sha1s);
+                for (const QString &s : std::as_const(sha1s))
+                    liveList.insert(stem + s);
+            }
+        }
+    }
+    const QString missPath = MissFilePath(system, item.SoftwareList);
+    const bool useMiss = !live && !missPath.isEmpty() && QFileInfo(missPath).isFile();
+    const IniFile miss = useMiss ? IniFile(missPath) : IniFile();
+    const bool clone = !item.CloneOf.isEmpty();
+    item.RomList.ForEach([&](QByteArrayView line) {
+        const RomRecordFields f = ParseRomRecordLine(line, clone);
+        DetailsRomRow r;
+        r.Kind = f.Kind;
+        r.Disk = f.Disk;
+        r.Name = !f.Disk && !f.ParentName.isEmpty() ? f.ParentName : f.Name;
+        r.Crc = f.Crc;
+        r.Sha1 = f.Hash;
+        r.Device = f.DeviceName;
+        const bool hasChecksum = !f.Crc.isEmpty() || !f.Hash.isEmpty();
+        int state = -1;
+        int version = 0;
+        bool chdFound = false;
+        if (f.Disk) {
+            QString path = FindFileInRomPaths(registry, f.Name, item.SetName, item.SoftwareList, system, item.BiosName, item.CloneOf);
+            if (path.isEmpty() && !f.ParentName.isEmpty() && f.ParentName != f.Name) {
+                path = FindFileInRomPaths(registry, f.ParentName, item.CloneOf, item.SoftwareList, system, QString(), QString());
+                if (!path.isEmpty())
+                    r.Name = f.ParentName;
+            }
+            chdFound = !path.isEmpty();
+            if (chdFound) {
+                r.Size = FormatByteSize(0, false, double(QFileInfo(path).size()));
+                if (!f.Hash.isEmpty()) {
+                    QString hash;
+                    const ChdHeaderResult result = ReadChdHeader(path, f.Hash, version, hash);
+                    ShowChdHeaderError(result, path, version);
+                    state = result == ChdHeaderResult::Match ? 0 : 2;
+                } else {
+                    state = 0;
+                }
+            } else {
+                state = !f.Hash.isEmpty() || item.Availability == 2 ? 1 : 0;
+            }
+            const QString label = IsDeviceDiskEntry(f.Kind) ? QStringLiteral("   Device CHD")
+                                  : IsBiosDiskEntry(f.Kind) ? QStringLiteral("   Bios CHD")
+                                                            : QStringLiteral("   CHD");
+            if (chdFound)
+                file(label, r.Name, 1);
+            else
+                file(label, f.Name + (f.ParentName.isEmpty() ? QString() : QStringLiteral(" (Parent: ") + f.ParentName + QLatin1Char(')')), 0);
+        } else {
+            if (f.Size >= 0)
+                r.Size = FormatByteSize(f.Kind >= 3 && f.Kind <= 5 ? 1 : 0, false, double(f.Size));
+            if (live) {
+                if (!f.Crc.isEmpty() || !f.Hash.isEmpty() || f.Collision) {
+                    const QString own = (IsBiosRomEntry(f.Kind) && !isBiosSet && !bios.isEmpty() ? bios : item.SetName).toLower();
+                    auto has = [&](const QString &set) {
+                        return !set.isEmpty()
+                               && ((!f.Hash.isEmpty() && liveList.contains(set.toLower() + QLatin1Char('=') + f.Hash))
+                                   || (!f.Crc.isEmpty() && liveList.contains(set.toLower() + QLatin1Char('=') + f.Crc)));
+                    };
+                    state = has(own) || has(item.CloneOf) || has(f.DeviceName) ? 0 : 1;
+                } else {
+                    state = 0;
+                }
+            } else if (useMiss) {
+                const QString value = miss.ReadString(item.SetName, BuildMissEntryKey(f.Crc, f.Hash), QString());
+                if (value == QLatin1String("0"))
+                    state = 1;
+                else if (value == QLatin1String("1"))
+                    state = 2;
+            }
+        }
+        if (state < 0) {
+            if (item.ScanMode != ScanModeValue::Full)
+                state = item.Availability == 0 ? 0 : 1;
+            else
+                state = item.Availability == 2 ? 1 : 0;
+        }
+        r.State = state;
+        r.Status = DetailsRowStatus(item, f.Kind, f.Disk, f.Merged, f.BadDump, hasChecksum, state, version, chdFound, f.Hash);
+        d.Rows.push_back(r);
+    });
+    return d;
+}
+
+TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, const ArcadeEmulatorRegistry &registry,
+                                   QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormGameDetails"));
+    setWindowTitle(QStringLiteral("Game Details"));
+    resize(UltraHD4KMode ? QSize(2230, 659) : QSize(1085, 585));
+    const TEasyGameInfo &item = games.Items[size_t(itemIndex)];
+    data_ = BuildGameDetails(item, registry);
+
+    LabelGameTitle = new QLabel(data_.Title, this);
+    QFont titleFont = LabelGameTitle->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    LabelGameTitle->setFont(titleFont);
+    QString version = item.GameKind == 0 && item.ArcadeSystem < ArcadeSystemCount ? registry.EmulatorVersion[item.ArcadeSystem] : QString();
+    LabelEmulatorVersion = new QLabel(data_.NameLine + (version.isEmpty() ? QString() : QStringLiteral("\n") + version), this);
+    LabelScanMode = new QLabel(data_.ScanModeText, this);
+    LabelScanMode->setToolTip(QStringLiteral("Scan Mode\n") + data_.ScanModeText);
+    LabelScanMode->setVisible(item.GameKind == 0);
+
+    auto *factsWidget = new QWidget;
+    auto *grid = new QGridLayout(factsWidget);
+    int row = 0;
+    const int valueWidth = UltraHD4KMode ? 400 : 198;
+    auto addLine = [&](const DetailsLine &line, bool heading) {
+        auto *label = new QLabel(line.Label, factsWidget);
+        auto *value = new QLabel(line.Value, factsWidget);
+        value->setWordWrap(true);
+        value->setMaximumWidth(valueWidth);
+        value->setToolTip(line.Hint.isEmpty() ? line.Value : line.Hint);
+        if (line.State >= 0)
+            value->setStyleSheet(QStringLiteral("color: %1").arg(ThemeColorToQColor(StateColor(line.State)).name()));
+        if (heading) {
+            QFont f = label->font();
+            f.setBold(true);
+            label->setFont(f);
+            value->setFont(f);
+        }
+        grid->addWidget(label, row, 0, Qt::AlignTop);
+        grid->addWidget(value, row, 1, Qt::AlignTop);
+        ++row;
+    };
+    for (const DetailsLine &l : std::as_const(data_.Facts))
+        addLine(l, false);
+    for (int i = 0; i < data_.Files.size(); ++i)
+        addLine(data_.Files[i], i == 0);
+    grid->setRowStretch(row, 1);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(factsWidget);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumWidth(valueWidth + 160);
+
+    ListView = new QTreeWidget(this);
+    ListView->setObjectName(QStringLiteral("ListView"));
+    ListView->setRootIsDecorated(false);
+    ListView->setSortingEnabled(true);
+    ListView->setHeaderLabels({QStringLiteral("%1").arg(QStringLiteral("Name %1 files").arg(data_.Rows.size()), 25),
+                               QStringLiteral("CRC32"), QStringLiteral("SHA-1"), QStringLiteral("Size"),
+                               QStringLiteral("Device"), QStringLiteral("Status")});
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QColor red = ThemeColorToQColor(NightModeEnabled ? 0x5050FA : 0x0000FF);
+    const QColor grey = ThemeColorToQColor(NightModeEnabled ? 0xC0C0C0 : 0x505050);
+    int devices = 0;
+    for (const DetailsRomRow &r : data_.Rows) {
+        auto *it = new QTreeWidgetItem(ListView, {r.Name, r.Crc, r.Sha1, r.Size, r.Device, r.Status});
+        it->setFont(1, fixed);
+        it->setFont(2, fixed);
+        devices += r.Device.isEmpty() ? 0 : 1;
+        if (r.State == 2)
+            for (int c = 0; c < 6; ++c)
+                it->setForeground(c, red);
+        else if (r.State == 1) {
+            for (int c = 0; c < 5; ++c)
+                it->setForeground(c, grey);
+            it->setForeground(5, red);
+        }
+    }
+    ListView->setColumnHidden(4, item.DeviceSets.Count() <= 1 && devices == 0);
+    for (int c = 0; c < 6; ++c)
+        ListView->resizeColumnToContents(c);
+
+    auto *header = new QVBoxLayout;
+    header->addWidget(LabelGameTitle);
+    auto *sub = new QHBoxLayout;
+    sub->addWidget(LabelEmulatorVersion, 1);
+    sub->addWidget(LabelScanMode);
+    header->addLayout(sub);
+    auto *body = new QHBoxLayout;
+    body->addWidget(scroll);
+    body->addWidget(ListView, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addLayout(body, 1);
+}
+
+void TFormGameDetails::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,149 @@
+#include "ArchiveTestHelpers.h"
+
+#include "app/MessageDigests.h"
+#include "gamefiles/ArchiveListing.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kSha1 = QByteArray::fromHex("81d833236e994528d1482979261401b198d1ca53");
+const QByteArray kMd5 = QByteArray::fromHex("0123456789abcdef0123456789abcdef");
+
+void Write(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+TEST(ChdHeader, EveryVersionReadsItsChecksumAtItsOwnOffset)
+{
+    QTemporaryDir dir;
+    struct Case {
+        int Version;
+        QByteArray Hash;
+    };
+    for (const Case &c : {Case{1, kMd5}, Case{2, kMd5}, Case{3, kSha1}, Case{4, kSha1}, Case{5, kSha1}}) {
+        SCOPED_TRACE(c.Version);
+        const QString path = dir.filePath(QStringLiteral("v%1.chd").arg(c.Version));
+        Write(path, MakeChdHeader(c.Version, c.Hash) + QByteArray(64, 'x'));
+        int version = -1;
+        QString hash;
+        EXPECT_EQ(ReadChdHeader(path, QString::fromLatin1(c.Hash.toHex()), version, hash), ChdHeaderResult::Match);
+        EXPECT_EQ(version, c.Version);
+        EXPECT_EQ(hash, QString::fromLatin1(c.Hash.toHex()));
+        EXPECT_EQ(ReadChdHeader(path, QStringLiteral("00"), version, hash), ChdHeaderResult::Mismatch);
+    }
+}
+
+TEST(ChdHeader, DamagedHeadersFailWithoutReadingPastTheirEnd)
+{
+    QTemporaryDir dir;
+    int version = -1;
+    QString hash;
+    auto check = [&](const QString &name, const QByteArray &data, ChdHeaderResult expected, int expectedVersion) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.filePath(name);
+        if (!data.isNull())
+            Write(path, data);
+        EXPECT_EQ(ReadChdHeader(path, QString::fromLatin1(kSha1.toHex()), version, hash), expected);
+        EXPECT_EQ(version, expectedVersion);
+    };
+    check(QStringLiteral("missing.chd"), QByteArray(), ChdHeaderResult::Missing, 0);
+    check(QStringLiteral("empty.chd"), QByteArray(""), ChdHeaderResult::Missing, 0);
+    check(QStringLiteral("v0.chd"), MakeChdHeader(0, {}), ChdHeaderResult::BadVersion, 0);
+    check(QStringLiteral("v6.chd"), MakeChdHeader(6, {}), ChdHeaderResult::BadVersion, 6);
+    QByteArray badTag = MakeChdHeader(5, kSha1);
+    badTag[0] = 'X';
+    check(QStringLiteral("tag.chd"), badTag, ChdHeaderResult::BadTag, 0);
+    // Cut inside the header: the tag and version are there, the checksum is not.
+    check(QStringLiteral("cut.chd"), MakeChdHeader(5, kSha1).left(90), ChdHeaderResult::ReadError, 5);
+    check(QStringLiteral("tiny.chd"), QByteArray("MComprHD\0\0", 10), ChdHeaderResult::ReadError, 0);
+    // A header length smaller than the checksum's place is not believed.
+    QByteArray shortLength = MakeChdHeader(3, kSha1);
+    shortLength[11] = char(40);
+    check(QStringLiteral("length.chd"), shortLength, ChdHeaderResult::ReadError, 3);
+}
+
+TEST(ArchiveListing, ZipAnd7zOfOneSetListTheSameMembers)
+{
+    QTemporaryDir dir;
+    const Members members{{QStringLiteral("pacman.6e"), QByteArray(4096, '\x11')},
+                          {QStringLiteral("pacman.6f"), QByteArray("\x00\x01\x02", 3)},
+                          {QStringLiteral("82s123.7f"), QByteArray(32, '\0')}};
+    ASSERT_TRUE(MakeZip(dir.filePath("pacman.zip"), members));
+    ASSERT_TRUE(Make7z(dir.filePath("pacman.7z"), members));
+    std::vector<ArchiveMember> zip, sevenZip;
+    ASSERT_TRUE(ListArchiveMembers(dir.filePath("pacman.zip"), zip));
+    ASSERT_TRUE(ListArchiveMembers(dir.filePath("pacman.7z"), sevenZip));
+    ASSERT_EQ(zip.size(), members.size());
+    ASSERT_EQ(sevenZip.size(), members.size());
+    for (size_t i = 0; i < members.size(); ++i) {
+        EXPECT_EQ(zip[i].Name, members[i].first);
+        EXPECT_EQ(sevenZip[i].Name, members[i].first);
+        EXPECT_EQ(zip[i].Crc, Crc32Of(members[i].second));
+        EXPECT_EQ(sevenZip[i].Crc, zip[i].Crc);
+        EXPECT_EQ(sevenZip[i].Size, zip[i].Size);
+    }
+    QStringList zipSha, sevenSha;
+    ASSERT_TRUE(ListArchiveSha1s(dir.filePath("pacman.zip"), zipSha));
+    ASSERT_TRUE(ListArchiveSha1s(dir.filePath("pacman.7z"), sevenSha));
+    EXPECT_EQ(zipSha, sevenSha);
+    EXPECT_EQ(CrcText(0x0000abcd), QStringLiteral("0000abcd"));
+}
+
+TEST(ArchiveListing, DamagedArchivesFailQuietly)
+{
+    QTemporaryDir dir;
+    const Members members{{QStringLiteral("a.bin"), QByteArray(100000, 'a')}, {QStringLiteral("b.bin"), QByteArray(5000, 'b')}};
+    ASSERT_TRUE(MakeZip(dir.filePath("good.zip"), members));
+    ASSERT_TRUE(Make7z(dir.filePath("good.7z"), members));
+    QSet<quint32> crcs;
+    for (const char *name : {"good.zip", "good.7z"}) {
+        const QByteArray whole = [&] {
+            QFile f(dir.filePath(name));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        const QString ext = QString::fromLatin1(name).section('.', 1);
+        const QString cut = dir.filePath(QStringLiteral("cut.") + ext);
+        Write(cut, whole.left(whole.size() / 2));
+        EXPECT_FALSE(ListArchiveCrcs(cut, crcs)) << name;
+        QStringList sha1s;
+        EXPECT_FALSE(ListArchiveSha1s(cut, sha1s)) << name;
+        const QString junk = dir.filePath(QStringLiteral("junk.") + ext);
+        Write(junk, QByteArray(3000, 'z'));
+        EXPECT_FALSE(ListArchiveCrcs(junk, crcs)) << name;
+    }
+    ASSERT_TRUE(MakeZip(dir.filePath("empty.zip"), {}));
+    EXPECT_FALSE(ListArchiveCrcs(dir.filePath("empty.zip"), crcs));
+    EXPECT_TRUE(crcs.isEmpty());
+    EXPECT_FALSE(ListArchiveCrcs(dir.filePath("none.zip"), crcs));
+}
+
+TEST(RomRecordLine, FieldsAndShortLines)
+{
+    const RomRecordFields f = ParseRomRecordLine(
+        "010101<name>51xx.bin/><crc>C2F57EF8/><size>1024/><parentname>old.bin/><devicename>namco51/>", true);
+    EXPECT_EQ(f.Kind, 1);
+    EXPECT_FALSE(f.Disk);
+    EXPECT_TRUE(f.Collision);
+    EXPECT_FALSE(f.BadDump);
+    EXPECT_TRUE(f.Merged);
+    EXPECT_EQ(f.Crc, QStringLiteral("c2f57ef8"));
+    EXPECT_EQ(f.Size, 1024);
+    EXPECT_EQ(f.ParentName, QStringLiteral("old.bin"));
+    EXPECT_EQ(f.DeviceName, QStringLiteral("namco51"));
+    EXPECT_TRUE(ParseRomRecordLine("010101<name>x/><parentname>p/>", false).ParentName.isEmpty());
+    EXPECT_EQ(ParseRomRecordLine("121000<name>k.chd/><md5>0123/>", false).Hash, QStringLiteral("0123"));
+    const RomRecordFields cut = ParseRomRecordLine("0", false);
+    EXPECT_EQ(cut.Kind, -1);
+    EXPECT_FALSE(cut.Merged);
+    EXPECT_EQ(BuildMissEntryKey(QStringLiteral("c2f57ef8"), QString()), QStringLiteral("c2f57ef8"));
+    EXPECT_EQ(BuildMissEntryKey(QString(), QStringLiteral("81d8")), QStringLiteral("81d8"));
+    EXPECT_EQ(BuildMissEntryKey(QStringLiteral("c2"), QStringLiteral("81")), QStringLiteral("c2;81"));
+}
+
+}  // namespace
