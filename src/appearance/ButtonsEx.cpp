@@ -113,9 +113,15 @@ void DrawCustom(QPainter &p, const QWidget *w, const Face &face, DrawState state
     if (size.width() <= 0 || size.height() <= 0)
         return;
     QImage img(size, QImage::Format_RGB32);
-    // What lies under the button: the parent's background colour.
-    const QWidget *under = w->parentWidget() ? w->parentWidget() : w;
-    img.fill(under->palette().color(under->backgroundRole()));
+    // What lies under the button shows in the rounded corners: the parent paints that part of
+    // itself (without its children) into the picture first.
+    QWidget *under = w->parentWidget();
+    img.fill((under ? under : w)->palette().color((under ? under : w)->backgroundRole()));
+    if (under && !w->isWindow()) {
+        QPainter bp(&img);
+        const QRect area(w->pos() + QPoint(inset, inset), size);
+        under->render(&bp, QPoint(), QRegion(area), QWidget::DrawWindowBackground);
+    }
     WinColor top, bottom, frame;
     StateColors(face.colors, state, top, bottom, frame);
     const QPalette &pal = w->palette();

@@ -141,7 +141,19 @@ TAdvGroupBoxEx::TAdvGroupBoxEx(const QString &caption, QWidget *parent) : TAdvGr
 void TAdvGroupBoxEx::SetCaption(const QString &text) { ZV_SET_RELAYOUT(caption_, text); }
 void TAdvGroupBoxEx::SetBorderStyle(TAdvBorderStyle s) { ZV_SET_RELAYOUT(borderStyle_, s); }
 void TAdvGroupBoxEx::SetCaptionPosition(TCaptionPosition p) { ZV_SET_RELAYOUT(captionPosition_, p); }
-void TAdvGroupBoxEx::SetImages(TImageList *list) { ZV_SET_RELAYOUT(images_, list); }
+void TAdvGroupBoxEx::SetImages(TImageList *list)
+{
+    if (images_)
+        disconnect(images_, nullptr, this, nullptr);
+    images_ = list;
+    if (list) {
+        // The caption's place depends on the picture's size: lay out again when the list
+        // changes or goes away.
+        connect(list, &TImageList::changed, this, [this] { Relayout(); });
+        connect(list, &QObject::destroyed, this, [this] { Relayout(); });
+    }
+    Relayout();
+}
 void TAdvGroupBoxEx::SetImageIndex(int index) { ZV_SET_RELAYOUT(imageIndex_, index); }
 void TAdvGroupBoxEx::SetCtl3D(bool on) { ZV_SET_RELAYOUT(ctl3D_, on); }
 void TAdvGroupBoxEx::SetBorderColor(WinColor c) { ZV_SET_REPAINT(borderColor_, c); }

@@ -2,6 +2,7 @@
 
 #include "appearance/OfficeIndicator.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class TAdvGroupBoxEx;
@@ -151,7 +152,7 @@ private:
     bool roundEdges_ = false;
     TCaptionPosition captionPosition_ = cpTopLeft;
     TGroupBoxCheck check_{this};
-    TImageList *images_ = nullptr;
+    QPointer<TImageList> images_;   // a freed list reads as none
     int imageIndex_ = -1;
     bool transparent_ = true;
     bool shadowEnabled_ = false;

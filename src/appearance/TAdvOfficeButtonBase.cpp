@@ -23,6 +23,7 @@ void TAdvOfficeButtonBase::SetCaption(const QString &text)
         return;
     caption_ = text;
     accelerator_.SetCaption(text);
+    updateGeometry();   // a layout holding the button makes room for the new text
     update();
 }
 
@@ -35,7 +36,11 @@ void TAdvOfficeButtonBase::SetCaption(const QString &text)
 void TAdvOfficeButtonBase::SetAlignment(TAlignment a) { ZV_SET(alignment_, a); }
 void TAdvOfficeButtonBase::SetButtonVertAlign(TTextLayout l) { ZV_SET(buttonVertAlign_, l); }
 void TAdvOfficeButtonBase::SetCaptionVertAlign(TTextLayout l) { ZV_SET(captionVertAlign_, l); }
-void TAdvOfficeButtonBase::SetCaptionIndent(int indent) { ZV_SET(captionIndent_, indent); }
+void TAdvOfficeButtonBase::SetCaptionIndent(int indent)
+{
+    ZV_SET(captionIndent_, indent);
+    updateGeometry();
+}
 void TAdvOfficeButtonBase::SetShadowEnabled(bool on) { ZV_SET(shadowEnabled_, on); }
 void TAdvOfficeButtonBase::SetShadowColor(WinColor c) { ZV_SET(shadowColor_, c); }
 void TAdvOfficeButtonBase::SetDisabledFontColor(WinColor c) { ZV_SET(disabledFontColor_, c); }

@@ -2,10 +2,12 @@
 
 #include "appearance/TImageList.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOptionButton>
 
 #include <array>
@@ -39,6 +41,24 @@ TBitBtnEx::TBitBtnEx(QWidget *parent) : QPushButton(parent), TButtonExSettings(t
     setAttribute(Qt::WA_Hover);
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, &TBitBtnEx::Clicked);
+    // A default button's ring depends on where the focus is in its window.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (isDefault())
+            update();
+    });
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape_->setContext(Qt::WindowShortcut);
+    escape_->setEnabled(false);
+    connect(escape_, &QShortcut::activated, this, [this] {
+        if (isEnabled())
+            click();
+    });
+}
+
+void TBitBtnEx::SetCancel(bool on)
+{
+    cancel_ = on;
+    escape_->setEnabled(on);
 }
 
 TBitBtnEx::TBitBtnEx(TBitBtnKind kind, QWidget *parent) : TBitBtnEx(parent)
@@ -55,7 +75,7 @@ void TBitBtnEx::SetKind(TBitBtnKind kind, bool keepCaption)
     if (!(keepCaption && !text().isEmpty()))
         setText(QString::fromLatin1(row.caption));
     setDefault(row.isDefault);
-    cancel_ = row.cancel;
+    SetCancel(row.cancel);
     modalResult_ = row.result;
 }
 
@@ -115,7 +135,16 @@ ButtonsEx::DrawState TBitBtnEx::DrawState() const
 
 bool TBitBtnEx::ShowsFocusRing() const
 {
-    return (hasFocus() || isDefault()) && !isDown() && !mouseInside_ && isEnabled();
+    if (isDown() || mouseInside_ || !isEnabled())
+        return false;
+    if (hasFocus())
+        return true;
+    // The default button shows the ring only while no other button of its window has the
+    // focus: one ring at a time.
+    if (!isDefault())
+        return false;
+    const QWidget *focus = window()->focusWidget();
+    return !(focus && focus != this && qobject_cast<const QAbstractButton *>(focus) && focus->hasFocus());
 }
 
 void TBitBtnEx::paintEvent(QPaintEvent *)

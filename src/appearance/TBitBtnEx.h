@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+class QShortcut;
+
 // The dialog button: a kind (OK, Cancel, Yes ...) that sets caption, Default, Cancel and
 // ModalResult; an image from an image list; with UseCustomDraw a rounded gradient look by state
 // with a focus ring. A click on a button with a ModalResult ends its dialog with that result; a
@@ -30,7 +32,7 @@ public:
     bool Default() const { return isDefault(); }
     void SetDefault(bool on) { setDefault(on); }
     bool Cancel() const { return cancel_; }
-    void SetCancel(bool on) { cancel_ = on; }
+    void SetCancel(bool on);
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
 
@@ -62,4 +64,5 @@ private:
     bool cancel_ = false;
     int modalResult_ = mrNone;
     bool mouseInside_ = false;
+    QShortcut *escape_ = nullptr;   // Esc in the button's window clicks a Cancel button
 };

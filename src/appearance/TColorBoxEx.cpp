@@ -160,7 +160,10 @@ void TColorBoxEx::PaintItem(QPainter &p, const QRect &r, int index, bool selecte
     const QString s = ItemText(index);
     const int th = QFontMetrics(font()).height();
     const int top = r.top() + (r.height() - th) / 2 + (CustomColorsEnabled() ? Colors().CaptionVertIndent : 0);
-    p.drawText(QRect(swatch.right() + 1 + 5, top, r.width(), th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+    // The text ends where the item ends: a long name is cut off there, never drawn over the
+    // drop-down button beside it.
+    const int textLeft = swatch.right() + 1 + 5;
+    p.drawText(QRect(textLeft, top, std::max(0, r.right() + 1 - textLeft), th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
     if (Colors().ShowFocusRect && focused && selected && !framed)
         PaintFocusRect(p, r);
 }

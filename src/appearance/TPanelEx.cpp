@@ -271,9 +271,21 @@ QImage TPanelEx::ParentBackground() const
     img.fill(ResolveColor(clBtnFace, palette()));
     if (!parent || client.isEmpty())
         return img;
-    // The parent paints itself (without its children, so never this panel) into the picture.
+    // The parent paints itself (without its children, so never this panel) into the picture,
+    // then every visible sibling stacked below the panel that reaches under it (a picture under
+    // a hint box shows through it).
     QPainter p(&img);
     parent->render(&p, QPoint(), QRegion(client), QWidget::DrawWindowBackground);
+    for (QObject *o : parent->children()) {
+        if (o == this)
+            break;   // the siblings after this one lie on top of it
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow() || !w->isVisible() || !w->geometry().intersects(client))
+            continue;
+        const QRect part = w->geometry().intersected(client);
+        w->render(&p, part.topLeft() - client.topLeft(), QRegion(part.translated(-w->pos())),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
     return img;
 }
 

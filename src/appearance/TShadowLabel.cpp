@@ -23,6 +23,7 @@ void TShadowLabel::SetCaption(const QString &text)
         return;
     caption_ = text;
     AdjustBounds();
+    updateGeometry();   // a layout holding the label makes room for the new text
     update();
 }
 
@@ -33,6 +34,7 @@ void TShadowLabel::SetCaptionIndent(int indent)
     captionIndent_ = indent;
     if (alignment_ == taLeftJustify)
         AdjustBounds();
+    updateGeometry();
     update();
 }
 
@@ -43,6 +45,7 @@ void TShadowLabel::SetShadowOffset(unsigned offset)
         return;
     shadowOffset_ = v;
     AdjustBounds();
+    updateGeometry();
     update();
 }
 

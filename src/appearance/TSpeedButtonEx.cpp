@@ -33,8 +33,11 @@ void TSpeedButtonEx::SetColor(WinColor c) { color_ = c; update(); }
 void TSpeedButtonEx::SetGroupIndex(int index)
 {
     groupIndex_ = index;
-    if (groupIndex_ == 0)
-        SetDown(false);
+    // Out of every group a button cannot stay down, whatever AllowAllUp says.
+    if (groupIndex_ == 0 && down_) {
+        down_ = false;
+        update();
+    }
 }
 
 void TSpeedButtonEx::SetAllowAllUp(bool on)

@@ -5,8 +5,12 @@
 #include "appearance/TSpeedButtonEx.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -35,6 +39,11 @@ TEST(SpeedButtonEx, GroupsAndAllowAllUp)
     b.SetAllowAllUp(true);
     b.Click();
     EXPECT_FALSE(b.Down());
+    b.SetAllowAllUp(false);
+    b.Click();
+    ASSERT_TRUE(b.Down());
+    b.SetGroupIndex(0);
+    EXPECT_FALSE(b.Down()) << "leaving the group releases a down button even without AllowAllUp";
     EXPECT_FALSE(b.SetMargin(-2)) << "Margin -2 is refused";
     EXPECT_EQ(b.Margin(), -1);
 }
@@ -134,6 +143,20 @@ TEST(ButtonsEx, CustomDrawColoursAndBorder)
 
     b.setEnabled(false);
     EXPECT_EQ(b.DrawState(), ButtonsEx::Disabled);
+
+    // The corners show what the parent paints there, not its palette colour.
+    struct Painted : QWidget {
+        void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(200, 100, 0)); }
+    } picture;
+    picture.setPalette(pal);
+    picture.resize(80, 80);
+    TBitBtnEx onPicture(&picture);
+    onPicture.setGeometry(10, 10, 40, 30);
+    onPicture.SetUseCustomDraw(true);
+    onPicture.SetColors(c);
+    img = onPicture.grab().toImage();
+    EXPECT_EQ(img.pixelColor(0, 0), QColor(200, 100, 0));
+    EXPECT_EQ(img.pixelColor(0, 1), BlendPercent(QColor(200, 100, 0), QColor(0, 255, 0), 25));
 }
 
 TEST(BitBtnEx, KindTable)
@@ -155,6 +178,40 @@ TEST(BitBtnEx, KindTable)
     c.SetKind(TBitBtnEx::bkCancel);
     EXPECT_EQ(c.Caption(), "Cancel");
     EXPECT_TRUE(c.Cancel());
+}
+
+TEST(BitBtnEx, EscapeClicksCancelAndOneFocusRing)
+{
+    QDialog dlg;
+    TBitBtnEx ok(TBitBtnEx::bkOK, &dlg), cancel(TBitBtnEx::bkCancel, &dlg);
+    QLineEdit edit(&dlg);
+    ok.SetUseCustomDraw(true);
+    cancel.SetUseCustomDraw(true);
+    cancel.move(0, 40);
+    edit.move(0, 80);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+
+    edit.setFocus();
+    EXPECT_TRUE(ok.ShowsFocusRing()) << "the default button shows the ring while the focus is off the buttons";
+    EXPECT_FALSE(cancel.ShowsFocusRing());
+    cancel.setFocus();
+    EXPECT_TRUE(cancel.ShowsFocusRing());
+    EXPECT_FALSE(ok.ShowsFocusRing()) << "only one ring at a time";
+
+    QSignalSpy clicked(&cancel, &QPushButton::clicked);
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_EQ(clicked.count(), 1) << "Esc clicks the Cancel button";
+    EXPECT_EQ(dlg.result(), TBitBtnEx::mrCancel);
+
+    TBitBtnEx plain(&dlg);
+    plain.SetCancel(false);
+    cancel.SetCancel(false);
+    dlg.show();
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_EQ(clicked.count(), 1) << "no Cancel button: Esc does not click it";
 }
 
 TEST(BitBtnEx, HelpAsksForTheNearestHelpContext)
@@ -261,6 +318,24 @@ TEST(ColorBoxEx, CustomColourEntry)
     box.setCurrentIndex(0);
     box.activated(0);
     EXPECT_EQ(box.Selected(), 0x00FF00u) << "a cancelled dialog keeps the previous entry";
+}
+
+TEST(ColorBoxEx, LongTextStaysOffTheArrow)
+{
+    // Standard look: the drop-down button's pixels are the same whatever the item's text.
+    TColorBoxEx box;
+    box.resize(110, 24);
+    box.SetSelected(0x0000FF);
+    const QImage shortText = box.grab().toImage();
+    box.SetSelected(0x0080FF);   // "Custom RGB(255, 128, 0)" is far wider than the box
+    const QImage longText = box.grab().toImage();
+    QStyleOptionComboBox opt;
+    opt.initFrom(&box);
+    const QRect arrow = box.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, &box);
+    ASSERT_FALSE(arrow.isEmpty());
+    for (int y = arrow.top(); y <= arrow.bottom(); ++y)
+        for (int x = arrow.left(); x <= arrow.right(); ++x)
+            ASSERT_EQ(shortText.pixel(x, y), longText.pixel(x, y)) << x << "," << y;
 }
 
 TEST(ComboBox2Ex, StyleRoundTrip)

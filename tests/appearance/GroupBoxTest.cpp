@@ -161,3 +161,24 @@ TEST(AdvGroupBox, RadioButtonChildren)
     EXPECT_FALSE(full->Checked());
     EXPECT_TRUE(full->isEnabled());
 }
+
+TEST(AdvGroupBox, FreedImageListReadsAsNone)
+{
+    // The caption picture's list belongs to someone else; freeing it must leave the box with
+    // no picture (the caption moves back) instead of a dangling list.
+    TAdvGroupBoxEx box;
+    box.resize(200, 100);
+    box.SetCaption("Scan Mode");
+    const int plainWidth = box.CaptionArea().width();
+    auto *list = new TImageList(QSize(16, 16));
+    QPixmap pic(16, 16);
+    pic.fill(Qt::red);
+    list->Add(pic);
+    box.SetImages(list);
+    box.SetImageIndex(0);
+    EXPECT_GT(box.CaptionArea().width(), plainWidth);
+    delete list;
+    EXPECT_EQ(box.Images(), nullptr);
+    EXPECT_EQ(box.CaptionArea().width(), plainWidth);
+    box.grab();   // paints without touching the freed list
+}

@@ -160,6 +160,38 @@ TEST(PanelEx, OpacityBlendsOverParent)
     EXPECT_EQ(img.pixelColor(2, 2), QColor(0, 0, 255));
 }
 
+TEST(PanelEx, OpacityBlendsOverSiblingsBelow)
+{
+    struct Fill : QWidget {
+        QColor c;
+        void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), c); }
+    };
+    Fill host, *below = new Fill, *above = new Fill;
+    host.c = QColor(0, 0, 255);
+    host.resize(60, 40);
+    below->setParent(&host);
+    below->c = QColor(0, 255, 0);
+    below->setGeometry(0, 0, 30, 40);   // a picture under the left half of the panel
+    TPanelEx p(&host);
+    p.setGeometry(10, 10, 40, 20);
+    p.SetStyle(TPanelEx::vgSolid);
+    p.SetColor1(0x0000FF);   // red
+    p.SetOpacity(128);
+    above->setParent(&host);
+    above->c = QColor(255, 255, 255);
+    above->setGeometry(45, 10, 15, 20);   // stacked on top of the panel: never blended in
+    host.show();
+    const QImage img = Grab(host);
+    EXPECT_EQ(Px(img, 15, 15), QColor(OpacityChannel(0, 255, 128), OpacityChannel(255, 0, 128), 0))
+        << "the sibling picture below shows through";
+    EXPECT_EQ(Px(img, 35, 15), QColor(OpacityChannel(0, 255, 128), 0, OpacityChannel(255, 0, 128)))
+        << "the parent shows where no sibling lies";
+    EXPECT_EQ(Px(img, 47, 15), QColor(255, 255, 255));
+    const QImage panelOnly = Grab(p);
+    EXPECT_EQ(Px(panelOnly, 34, 5), QColor(OpacityChannel(0, 255, 128), 0, OpacityChannel(255, 0, 128)))
+        << "the widget on top is not painted into the panel";
+}
+
 TEST(BevelEx, Shapes)
 {
     TBevelEx b;

@@ -1,0 +1,56 @@
+// Every file the program loads from its own folder is laid out in the program folder by the
+// build: a missing picture or document shows as an empty window or a Help item that does nothing.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ProgramDir() { return QString::fromUtf8(ZV_PROGRAM_DIR) + QLatin1Char('/'); }
+QString SourceDir() { return QFileInfo(QString::fromUtf8(ZV_TEST_DATA_DIR) + QStringLiteral("/../../src")).canonicalFilePath(); }
+
+// Whole relative paths written as one literal in the sources ("resources/images/about.png").
+QSet<QString> LiteralPathsInSources()
+{
+    static const QRegularExpression literal(
+        QStringLiteral("\"((?:resources|docs|nightmode|ini_files)/[^\"\\\\]*\\.(?:ico|png|svg|txt|ini|jpg))\""));
+    QSet<QString> found;
+    QDirIterator it(SourceDir(), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = literal.globalMatch(text); m.hasNext();)
+            found.insert(m.next().captured(1));
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(ShippedFiles, EveryFileLoadedFromTheProgramFolderIsThere)
+{
+    ASSERT_TRUE(QFileInfo(SourceDir()).isDir());
+    const QSet<QString> literal = LiteralPathsInSources();
+    EXPECT_TRUE(literal.contains(QStringLiteral("resources/images/about.png"))) << "the scan finds the sources' paths";
+    QStringList wanted(literal.begin(), literal.end());
+    // Names the code puts together from a folder and a table of names.
+    wanted << QStringLiteral("docs/zv-quick-setup-quide.txt") << QStringLiteral("docs/zv-readme.txt")
+           << QStringLiteral("docs/zv-faq.txt");
+    for (const char *icon : {"info", "error", "question", "cmdline", "warning"})
+        wanted << QStringLiteral("resources/main_icons/msgbox_icons/%1.ico").arg(QLatin1String(icon));
+    for (const char *logo : {"logo", "logo2"})
+        for (const char *size : {"", "-4K", "-4K_extra"})
+            wanted << QStringLiteral("resources/images/%1%2.png").arg(QLatin1String(logo), QLatin1String(size));
+    wanted << QStringLiteral("resources/images/clean_install.png") << QStringLiteral("resources/images/clean_install-4K.png");
+
+    for (const QString &name : wanted) {
+        const QFileInfo file(ProgramDir() + name);
+        EXPECT_TRUE(file.isFile() && file.size() > 0) << name.toStdString() << " is not shipped";
+    }
+}
