@@ -133,7 +133,8 @@ ScanGamesResult TFormMain::ScanGames(int kind, int system, const QString &softwa
     };
     hooks.SoftwareListDescription = [system](const QString &list) { return GetSoftwareListDescription(list, system); };
     ScanGamesResult result = ::ScanGames(*Games, State.Registry, request, hooks);
-    if (GamesModel)
+    // Many changes are shown by the filter pass that follows every scan task; a few are repainted here.
+    if (GamesModel && result.ChangedItems.size() <= 2000)
         for (int i : result.ChangedItems)
             GamesModel->ItemChanged(i);
     return result;

@@ -136,6 +136,7 @@ struct GameAudit {
     QList<QPair<QString, bool>> DeviceFound;
     bool SectionStarted = false;
     bool GameListMade = false, ParentListMade = false;
+    bool GameListBroken = false;   // the game's own archive is there but cannot be read
     QSet<quint32> GameCrcs, ParentCrcs;
     bool GameShaTried = false, ParentShaTried = false;
     bool GameShaOk = false, ParentShaOk = false;
@@ -489,6 +490,10 @@ struct GameAudit {
                 Record.Availability = GameAvailabilityValue::NotAvailable;
             }
         }
+        // A damaged or cut archive of the game's own is a bad set, not a missing one: the user is
+        // shown its files as missing instead of the set vanishing from the results.
+        if (!allFound && GameListBroken && SectionStarted)
+            Record.Availability = GameAvailabilityValue::MissingFiles;
         if (Record.Availability == GameAvailabilityValue::NotAvailable)
             EraseSection();
         return allFound;
@@ -505,7 +510,7 @@ struct GameAudit {
         if (GameFound && System != ArcadeSystemDaphne) {
             GameListMade = true;
             if (!IsDeviceSet && !IsBiosSet && !GameArchive.isEmpty())
-                Files.ArchiveCrcs(GameArchive, GameCrcs);
+                GameListBroken = !Files.ArchiveCrcs(GameArchive, GameCrcs);
         }
         if (IsClone) {
             if (System == ArcadeSystemDaphne) {

@@ -101,22 +101,30 @@ QHash<QString, Machine> ReadListXml(const QString &path, QStringList &order)
     if (!file.open(QIODevice::ReadOnly))
         return machines;
     QXmlStreamReader xml(&file);
-    Machine *current = nullptr;
+    Machine current;
+    bool inMachine = false;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
+        const QXmlStreamReader::TokenType token = xml.readNext();
         const auto name = xml.name();
+        const bool machineTag = name == QLatin1String("machine") || name == QLatin1String("game");
+        if (token == QXmlStreamReader::EndElement && machineTag && inMachine) {
+            order.append(current.Name);
+            machines.insert(current.Name, current);
+            inMachine = false;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
         const QXmlStreamAttributes a = xml.attributes();
-        if (name == QLatin1String("machine") || name == QLatin1String("game")) {
-            Machine m;
-            m.Name = a.value(QLatin1String("name")).toString();
-            m.CloneOf = a.value(QLatin1String("cloneof")).toString();
-            m.RomOf = a.value(QLatin1String("romof")).toString();
-            m.IsBios = a.value(QLatin1String("isbios")) == QLatin1String("yes");
-            m.IsDevice = a.value(QLatin1String("isdevice")) == QLatin1String("yes");
-            order.append(m.Name);
-            current = &machines.insert(m.Name, m).value();
-        } else if (current && name == QLatin1String("rom")) {
+        if (machineTag) {
+            current = Machine();
+            current.Name = a.value(QLatin1String("name")).toString();
+            current.CloneOf = a.value(QLatin1String("cloneof")).toString();
+            current.RomOf = a.value(QLatin1String("romof")).toString();
+            current.IsBios = a.value(QLatin1String("isbios")) == QLatin1String("yes");
+            current.IsDevice = a.value(QLatin1String("isdevice")) == QLatin1String("yes");
+            inMachine = true;
+        } else if (inMachine && name == QLatin1String("rom")) {
             if (a.value(QLatin1String("status")) == QLatin1String("nodump") || !a.hasAttribute(QLatin1String("crc")))
                 continue;
             Rom r;
@@ -124,9 +132,9 @@ QHash<QString, Machine> ReadListXml(const QString &path, QStringList &order)
             r.Size = a.value(QLatin1String("size")).toLongLong();
             r.Crc = a.value(QLatin1String("crc")).toUInt(nullptr, 16);
             r.Merged = a.hasAttribute(QLatin1String("merge"));
-            current->Roms.push_back(r);
-        } else if (current && name == QLatin1String("device_ref")) {
-            current->Devices.append(a.value(QLatin1String("name")).toString());
+            current.Roms.push_back(r);
+        } else if (inMachine && name == QLatin1String("device_ref")) {
+            current.Devices.append(a.value(QLatin1String("name")).toString());
         }
     }
     return machines;

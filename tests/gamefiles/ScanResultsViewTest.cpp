@@ -1,0 +1,166 @@
+// What the scan results viewer and the details sheet show for a game's ".miss" section.
+
+#include "common/TestFiles.h"
+
+#include "app/ArcadeEmulatorRegistry.h"
+#include "app/DataPaths.h"
+#include "app/IniFile.h"
+#include "catalogue/GamesListItems.h"
+#include "catalogue/GamesListLoader.h"
+#include "gamefiles/ScanResultRows.h"
+#include "gamefiles/ScanResults.h"
+#include "gamefiles/uArcadeScanGamesResults.h"
+#include "gamefiles/uGameDetails.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kSha = "81d833236e994528d1482979261401b198d1ca53";
+
+TEasyGameInfo Game(const QString &set, int iconType, const QList<QByteArray> &rows, const QString &cloneOf = {},
+                   const QString &bios = {}, const QStringList &devices = {})
+{
+    TEasyGameInfo item;
+    item.ArcadeSystem = 1;
+    item.SetName = item.Title = set;
+    item.IconType = item.ShownIconType = iconType;
+    item.CloneOf = cloneOf;
+    item.BiosName = bios;
+    item.Availability = 1;
+    QList<QByteArray> devs;
+    for (const QString &d : devices)
+        devs << d.toUtf8();
+    item.DeviceSets = SharedLines::FromLines(devs);
+    ApplyGameRomList(item, SharedLines::FromLines(rows));
+    return item;
+}
+
+IniFile Miss(const QByteArray &text)
+{
+    IniFile ini;
+    ini.LoadFromText(text);
+    return ini;
+}
+
+QStringList Statuses(const ScanResultGroup &g)
+{
+    QStringList out;
+    for (const ScanResultRow &r : g.Rows)
+        out << (r.Type == ScanRowRom ? r.Status : r.Label.simplified() + QStringLiteral(" | ") + r.StateText);
+    return out;
+}
+
+TEST(ScanResultRows, HeaderRowsAndRowStatesFromTheRecord)
+{
+    const TEasyGameInfo game = Game("mslug", 5,
+                                    {"000000<name>a/><crc>00000001/><size>16/>", "000000<name>b/><crc>00000002/><size>16/>",
+                                     "020001<name>bios.rom/><crc>00000003/><size>16/>",
+                                     "010000<name>51xx/><crc>00000004/><size>16/><devicename>namco51/>",
+                                     "000000<name>undumped/>", "121000<name>disc.chd/><sha1>" + kSha + "/>",
+                                     "121000<name>old.chd/><md5>0123456789abcdef0123456789abcdef/>"},
+                                    "mslugo", "neogeo", {"namco51"});
+    const IniFile miss = Miss("[mslug]\r\nzip_game=1\r\nzip_parentgame=0\r\nzip_bios=1\r\ndevice1=namco51\r\nzip_device1=0\r\n"
+                              "00000002=0\r\n00000003=1\r\n" + kSha + "=0\r\n0123456789abcdef0123456789abcdef=1\r\n");
+    const ScanResultGroup g = BuildScanResultGroup(game, 0, miss, {});
+    EXPECT_EQ(Statuses(g), QStringList({"name : mslug | mslug.zip found", "parent : mslugo | mslugo.zip not found",
+                                        "bios : neogeo | neogeo.zip found", "device 01: namco51 | namco51.zip not found",
+                                        "Ok", "Missing", "Parent, Bios, Bad CRC-32", "Device, Ok", "No Dump", "Missing",
+                                        "Bad MD5"}));
+    EXPECT_EQ(g.Rows[5].State, 1);
+    EXPECT_EQ(g.Rows[6].State, 2);
+    EXPECT_EQ(g.Rows[7].Device, QStringLiteral("namco51"));
+    EXPECT_EQ(g.Rows[8].State, 0);
+
+    // A set with only undumped ROMs shows no header rows; a merged clone says so.
+    TEasyGameInfo merged = Game("pac", 1, {"000000<name>c1/><crc>00000021/>"}, "puck");
+    merged.Merged = 1;
+    EXPECT_EQ(BuildScanResultGroup(merged, 0, Miss("[pac]\r\n00000021=0\r\n"), {}).Rows.front().StateText,
+              QStringLiteral("pac (merged)"));
+    const TEasyGameInfo undumped = Game("proto", 0, {"000000<name>x/>"});
+    EXPECT_EQ(BuildScanResultGroup(undumped, 0, Miss("[proto]\r\n"), {}).Rows.size(), 1u);
+}
+
+TEST(ScanResultsViewer, ShowsTheRecordedGamesOfEachEmulatorWithFilters)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    WriteFile(MissFilePath(1), "[galaga]\r\nzip_game=1\r\n00000051=0\r\n[gone]\r\nzip_game=1\r\n");
+    WriteFile(GamesListFolder(0, 1) + "mame.zvrom", "[galaga]\r\n000000<name>g1/><crc>00000051/>\r\n");
+    GamesListData games;
+    games.Items.push_back(Game("galaga", 4, {"000000<name>g1/><crc>00000051/>", "000000<name>g2/><crc>00000052/>"}));
+    games.Items.push_back(Game("bosco", 4, {"000000<name>b1/><crc>00000061/>"}, {}, {}, {"namco51"}));
+    ArcadeEmulatorRegistry registry;
+    TFormArcadeScanGamesResults viewer(games, registry, ScanResultsAllGames, 1, 0);
+    // "gone" has no game in the list and "bosco" no section: one group.
+    ASSERT_EQ(viewer.Groups().size(), 1u);
+    EXPECT_EQ(viewer.ShownSystem(), 1);
+    ASSERT_EQ(viewer.ListView->topLevelItemCount(), 1);
+    const QTreeWidgetItem *group = viewer.ListView->topLevelItem(0);
+    EXPECT_EQ(group->childCount(), 3);
+    EXPECT_EQ(group->child(1)->text(5), QStringLiteral("Missing"));
+    EXPECT_EQ(group->child(2)->text(5), QStringLiteral("Ok"));
+    viewer.CheckBoxCHDsOnly->setChecked(true);
+    EXPECT_TRUE(group->isHidden());
+    viewer.CheckBoxCHDsOnly->setChecked(false);
+    EXPECT_TRUE(viewer.Search(QStringLiteral("GAL")));
+    EXPECT_FALSE(viewer.Search(QStringLiteral("xyz")));
+}
+
+TEST(GameDetails, RowStatusTexts)
+{
+    TEasyGameInfo game = Game("mslug", 0, {"000000<name>a/><crc>00000001/>"}, {}, "neogeo");
+    game.ScanMode = 0;
+    struct Case {
+        int Kind;
+        bool Disk, Merged, BadDump, Checksum;
+        int State, Version;
+        bool ChdFound;
+        const char *Hash;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {2, false, true, false, true, 0, 0, false, "", "Parent, Bios, Ok"},
+        {13, true, false, false, true, 0, 5, true, "", "Dev v5, Ok"},
+        {12, true, false, false, true, 2, 0, true, "81d833236e994528d1482979261401b198d1ca53", "v ? Bad SHA-1"},
+        {0, false, false, false, false, 0, 0, false, "", "No Dump"},
+        {0, false, false, true, true, 1, 0, false, "", "Missing, Bad Dump"},
+        {1, false, false, false, true, 0, 0, false, "", "Device, Ok"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DetailsRowStatus(game, c.Kind, c.Disk, c.Merged, c.BadDump, c.Checksum, c.State, c.Version, c.ChdFound,
+                                   QString::fromLatin1(c.Hash)),
+                  QString::fromLatin1(c.Expected))
+            << c.Expected;
+}
+
+TEST(GameDetails, GameSetLinesAndRowStatesOfAnIncompleteGame)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    WriteFile(MissFilePath(1), "[pac]\r\nzip_game=0\r\n00000021=0\r\n");
+    TEasyGameInfo clone = Game("pac", 5, {"000000<name>c1/><crc>00000021/>", "000001<name>p2/><crc>00000012/>"}, "puck");
+    clone.Merged = 1;
+    ArcadeEmulatorRegistry registry;
+    registry.EmulatorFile[1] = QStringLiteral("/bin/sh");
+    registry.RomFolderList[1] = {dir.path() + QStringLiteral("/roms")};
+    const GameDetailsData d = BuildGameDetails(clone, registry);
+    ASSERT_GE(d.Files.size(), 3);
+    EXPECT_EQ(d.Files[1].Label, QStringLiteral("   Game Set"));
+    EXPECT_EQ(d.Files[1].Value, QStringLiteral("pac (Merged)"));
+    EXPECT_EQ(d.Files[1].State, 3);
+    EXPECT_EQ(d.Files[2].Value, QStringLiteral("puck (.zip; .7z)"));
+    EXPECT_EQ(d.Files[2].State, 0);
+    ASSERT_EQ(d.Rows.size(), 2u);
+    EXPECT_EQ(d.Rows[0].Status, QStringLiteral("Missing"));
+    EXPECT_EQ(d.Rows[1].Status, QStringLiteral("Parent, Ok"));
+
+    // Own ROMs all merged: "(No Game ROMs)" whatever is on disk.
+    TEasyGameInfo noOwn = Game("pac2", 1, {"000001<name>p2/><crc>00000012/>"}, "puck");
+    EXPECT_EQ(BuildGameDetails(noOwn, registry).Files[1].Value, QStringLiteral("pac2 (No Game ROMs)"));
+}
+
+}  // namespace
