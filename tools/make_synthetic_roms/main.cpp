@@ -256,8 +256,8 @@ int main(int argc, char **argv)
             wanted.append(d);
         }
     }
-    const QSet<QString> omitted(p.value(omitSets).split(QLatin1Char(','), Qt::SkipEmptyParts).begin(),
-                                p.value(omitSets).split(QLatin1Char(','), Qt::SkipEmptyParts).end());
+    const QStringList omittedList = p.value(omitSets).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QSet<QString> omitted(omittedList.begin(), omittedList.end());
     QSet<QString> omittedMembers;
     for (const QString &m : p.value(omitMembers).split(QLatin1Char(','), Qt::SkipEmptyParts))
         omittedMembers.insert(m);
