@@ -79,6 +79,15 @@ QString DecodeXmlEntities(const QString &text)
 // Only Windows executables carry a version resource; an ELF program gives an empty text.
 QString FourPartFileVersion(const QString &exePath) { return FileVersionText(exePath, false); }
 
+
+QString Model2DateText(bool v11)
+{
+    return v11 ? QStringLiteral("SEGA Model 2 Emulator v1.1a (Jan 02 2014)")
+               : QStringLiteral("SEGA Model 2 Emulator v1.0 (Dec 31 2010)");
+}
+
+} // namespace
+
 bool IsModel2EmulatorV11(const QString &exePath)
 {
     const QString ini = FindFileIgnoringCase(FolderOf(exePath) + QStringLiteral("emulator.ini"));
@@ -94,14 +103,6 @@ bool IsModel2EmulatorV11(const QString &exePath)
     }
     return false;
 }
-
-QString Model2DateText(bool v11)
-{
-    return v11 ? QStringLiteral("SEGA Model 2 Emulator v1.1a (Jan 02 2014)")
-               : QStringLiteral("SEGA Model 2 Emulator v1.0 (Dec 31 2010)");
-}
-
-} // namespace
 
 bool IsAbsoluteConfiguredPath(const QString &path)
 {
@@ -324,7 +325,7 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath)
         return info;
     case ArcadeSystemDice:
     case ArcadeSystemZinc:
-        info.VersionText = ReadDatDescription(GetArcadeFolder() + QStringLiteral("db_xml/") + ArcadeSystemKey(system)
+        info.VersionText = ReadDatDescription(GetDatafileFolder() + ArcadeSystemKey(system)
                                               + QStringLiteral("_xml.dat"));
         break;
     case ArcadeSystemModel2:

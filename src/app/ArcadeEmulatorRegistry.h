@@ -72,6 +72,8 @@ struct EmulatorVersionInfo {
 // Asks the emulator (or its files) for its version. Never fails: an emulator that cannot be
 // run or prints nothing gives "Unknown".
 EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath);
+// The SEGA Model 2 emulator 1.1 and later: its "emulator.ini" is missing or has an "FSAA" line.
+bool IsModel2EmulatorV11(const QString &exePath);
 
 // The pure parsers behind the probes, on the emulators' captured output.
 QString ParseMameBuildFromHelp(const QByteArray &helpOutput);   // empty without " v"

@@ -43,6 +43,7 @@ QString GetArcadeFolder() { return ProgramFolder + QStringLiteral("arcade/"); }
 QString GetConsoleComputerFolder() { return ProgramFolder + QStringLiteral("console_computer/"); }
 QString GetIniFilesFolder() { return ProgramFolder + QStringLiteral("ini_files/"); }
 QString GetFavoritesFolder() { return ProgramFolder + QStringLiteral("favorites/"); }
+QString GetDatafileFolder() { return GetArcadeFolder() + QStringLiteral("db_xml/"); }
 QString GetCmdlineFolder() { return ProgramFolder + QStringLiteral("cmdline/"); }
 
 QString GetCustomParamsFolder(int arcadeSystem)

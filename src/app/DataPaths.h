@@ -29,6 +29,8 @@ QString GetConsoleComputerFolder();
 QString GetIniFilesFolder();
 QString GetFavoritesFolder();
 QString GetCmdlineFolder();
+// The datafiles (XML databases) the lists of the other arcade emulators are made from.
+QString GetDatafileFolder();
 QString GetCustomParamsFolder(int arcadeSystem);
 // 0 arcade games, 1 software-list games of a MAME-like system, 2 console/computer games,
 // 3 console/computer games extra data; any other kind gives an empty path.

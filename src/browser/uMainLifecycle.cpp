@@ -280,12 +280,9 @@ void TFormMain::RunArcadeEmulatorsSetup()
 
 bool TFormMain::CreateArcadeGamesListFirstRun(int system)
 {
-    // Only the MAME-like lists can be created so far.
-    if (system != 1 && system != 5)
+    if (system < 1 || system > 8 || !HasArcadeSystemEmulator(State.Registry, system))
         return false;
-    if (!HasArcadeSystemEmulator(State.Registry, system))
-        return false;
-    if (!ScanModeChosenThisStart) {
+    if (IsMameLikeArcadeSystem(system) && !ScanModeChosenThisStart) {
         // The first list made at a first start asks once how its games are to be scanned.
         ScanModeChosenThisStart = true;
         PopupSelectScanGamesModeClick();

@@ -16,6 +16,7 @@
 #include "app/ArcadeEmulatorRegistry.h"
 #include "app/uMessageBox.h"
 #include "catalogue/GamesListCreation.h"
+#include "catalogue/OtherArcadeLists.h"
 #include "appearance/NightModeSwitch.h"
 #include "appearance/ThemeState.h"
 #include "browser/MainFilters.h"
@@ -23,6 +24,8 @@
 #include "browser/ShellHelpers.h"
 #include "platform/PlatformServices.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QStackedWidget>
 
@@ -89,7 +92,16 @@ void TFormMain::CreateMainMenu()
     AddCommand(arcade, "MenuExportGamesListTextFile", QStringLiteral("Export MAME and Arcade Games List"), {});
     QAction *hidden = AddCommand(arcade, "MenuValidateMAMECHDTypes", QStringLiteral("Search New CHD and Control Types"), {});
     hidden->setVisible(false);
-    hidden = AddCommand(arcade, "CreateSupermodelXMLdatFromSourceFile1", QStringLiteral("Create Supermodel XML dat From Source File"), {});
+    hidden = AddCommand(arcade, "CreateSupermodelXMLdatFromSourceFile1", QStringLiteral("Create Supermodel XML dat From Source File"),
+                        [] {
+                            ConvertSupermodelSource(
+                                [] {
+                                    return OpenFileDialog(20, QStringLiteral("Select a \"Games.cpp\" file to parse Supermodel "
+                                                                             "games list and generate the XML dat file"),
+                                                          QString(), QString(), true);
+                                },
+                                ShowListCreationMessage);
+                        });
     hidden->setVisible(false);
 
     TBcBarPopupMenu *consoles = newMenu(QStringLiteral("&Console/Computer"), "MenuConsoleComputer");
@@ -296,6 +308,19 @@ bool TFormMain::CreateArcadeGamesListFor(int system, const QString &digits)
     hooks.FillCPUFilterList = [this] {
         if (GameFiltersUi)
             GameFiltersUi->FillCPUFilterList();
+    };
+    hooks.CreateOtherArcadeGamesList = [this, &hooks](int other) {
+        OtherArcadeListContext lists{State.Registry, &Runner, {}, hooks.ShowStatusWindow, hooks.StatusType, {},
+                                     AskListCreationQuestion};
+        lists.Progress.Message = hooks.StatusMessage;
+        lists.Progress.Progress = [&hooks, timer = QElapsedTimer()](qint64 done, qint64 total) mutable {
+            if (timer.isValid() && timer.elapsed() < 50)
+                return;
+            timer.start();
+            hooks.StatusProgress(done, total);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        return CreateOtherArcadeGamesList(lists, other);
     };
     return CreateArcadeGamesList(context, system, digits);
 }

@@ -540,7 +540,9 @@ std::array<bool, 3> CheckAlterMAMEExecutables(const ArcadeEmulatorRegistry &regi
     return isMame;
 }
 
-void ShowListCreationMessage(const ListCreationMessage &message)
+namespace {
+
+void FillListCreationMessage(const ListCreationMessage &message)
 {
     PrepareMessageBox(false);
     const qsizetype at = message.Highlight.isEmpty() ? -1 : message.Text.indexOf(u"%1"_s);
@@ -551,8 +553,21 @@ void ShowListCreationMessage(const ListCreationMessage &message)
         AddMessageBoxText(message.Highlight, ThemePalette[3], 1, u"default"_s, -1, 0, MessageStyleBold);
         AddMessageBoxText(message.Text.mid(at + 2));
     }
+}
+
+}   // namespace
+
+void ShowListCreationMessage(const ListCreationMessage &message)
+{
+    FillListCreationMessage(message);
     const int icon = message.Icon == ListCreationMessage::Error     ? MessageIconError
                      : message.Icon == ListCreationMessage::Warning ? MessageIconWarning
                                                                     : MessageIconInfo;
     ShowMessageBox(message.Caption, message.Heading, -1, icon, 0, 2);
+}
+
+bool AskListCreationQuestion(const ListCreationMessage &message)
+{
+    FillListCreationMessage(message);
+    return ShowMessageBox(message.Caption, message.Heading, -1, MessageIconQuestion, 0, 0) == 6;
 }

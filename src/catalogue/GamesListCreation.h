@@ -113,3 +113,5 @@ std::array<bool, 3> CheckAlterMAMEExecutables(const ArcadeEmulatorRegistry &regi
 
 // Shows a list-creation message in the program's message box, the path or name highlighted.
 void ShowListCreationMessage(const ListCreationMessage &message);
+// The same text in the question box with Yes and No; true for Yes.
+bool AskListCreationQuestion(const ListCreationMessage &message);

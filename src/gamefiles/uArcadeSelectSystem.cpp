@@ -84,7 +84,7 @@ SelectSystemFacts CollectSelectSystemFacts(const ArcadeEmulatorRegistry &registr
         facts.HasEmulator[s] = HasArcadeSystemEmulator(registry, system);
         facts.HasGamesList[s] = ArcadeGamesListExists(system);
         facts.HasMissFile[s] = FileExistsNotEmpty(GamesListFolder(0, system) + GetEmulatorListFileName(system, 3));
-        facts.CanCreateList[s] = IsMameLikeArcadeSystem(system);
+        facts.CanCreateList[s] = true;   // every arcade emulator has a list reader
         facts.Titles[s] = ArcadeSystemTitle(system, true, registry.EmulatorFile[s]);
     }
     facts.Titles[0] = ArcadeSystemTitle(0);

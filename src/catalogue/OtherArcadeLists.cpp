@@ -1,0 +1,1128 @@
+#include "catalogue/OtherArcadeLists.h"
+
+#include "app/ArcadeEmulatorRegistry.h"
+#include "app/ArcadeSystems.h"
+#include "app/DataPaths.h"
+#include "app/EmulatorProbe.h"
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/ProcessRunner.h"
+#include "catalogue/GameRecord.h"
+#include "catalogue/GamesListCreation.h"
+#include "catalogue/GamesListLines.h"
+#include "catalogue/LineBlock.h"
+#include "catalogue/MameListInfoReader.h"
+#include "catalogue/ListFileText.h"
+#include "catalogue/XmlText.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+
+#include <limits>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString Utf8(QByteArrayView v) { return QString::fromUtf8(v); }
+
+template <size_t N>
+bool StartsWith(QByteArrayView line, const char (&prefix)[N])
+{
+    return line.startsWith(QByteArrayView(prefix, N - 1));
+}
+
+QString ElementText(QByteArrayView line, QByteArrayView open, QByteArrayView close)
+{
+    return Utf8(DecodeXmlText(XmlElementText(line, open, close)));
+}
+
+QString Attribute(QByteArrayView line, QByteArrayView name) { return Utf8(XmlAttribute(line, name)); }
+
+qint64 SaturatingAdd(qint64 a, qint64 b)
+{
+    if (b > 0 && a > std::numeric_limits<qint64>::max() - b)
+        return std::numeric_limits<qint64>::max();
+    return a + b;
+}
+
+// A size from a source file: a plain non-negative number, anything else counts as 0.
+qint64 SizeValue(const QString &text, int base = 10)
+{
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok, base);
+    return ok && n > 0 ? n : 0;
+}
+
+// A set name that can be a key of the list files and later part of a file name.
+bool UsableSetName(const QString &name)
+{
+    return IsPlainFileName(name) && !name.contains(u'=') && !name.contains(u'[') && !name.contains(u']')
+           && !name.contains(u'<');
+}
+
+void Show(const OtherArcadeListContext &ctx, const ListCreationMessage &message)
+{
+    if (ctx.ShowMessage)
+        ctx.ShowMessage(message);
+    else
+        ShowListCreationMessage(message);
+}
+
+void Message(const OtherArcadeListContext &ctx, const QString &text) { ctx.Progress.ShowMessage(text); }
+
+QString ListFile(int system, int kind) { return GamesListFolder(0, 0) + GetEmulatorListFileName(system, kind); }
+
+// Where the source files of the other emulators are checked: present, not empty, and read to the
+// closing line of their root element. Anything else keeps the old list.
+ListCreationMessage SourceProblem(ListOutputState state, const QString &caption, const QString &path)
+{
+    QString text;
+    switch (state) {
+    case ListOutputState::Missing: text = u"File %1 was not found! Aborting..."_s; break;
+    case ListOutputState::Empty: text = u"File %1 is empty! Aborting..."_s; break;
+    default: text = u"File %1 is incomplete: its last element is not closed. The games list was not changed."_s; break;
+    }
+    return {ListCreationMessage::Error, caption, u"Invalid file."_s, text, path};
+}
+
+// The list files of one system, built in memory and written together.
+struct NewListFiles {
+    IniFile Zv;
+    ListFileText Status;
+    ListFileText Roms;
+    QString RomSection;   // the set whose section header was written last
+
+    void RomRow(const QString &set, const QString &row)
+    {
+        if (RomSection != set || Roms.IsEmpty()) {
+            if (!Roms.IsEmpty())
+                Roms.Add(" ");
+            Roms.Add(('[' + set + ']').toUtf8());
+            RomSection = set;
+        }
+        Roms.Add(row.toUtf8());
+    }
+};
+
+// Writes the files and drops the old missing-files record. False (and a message) when a file
+// could not be written; the files written before it stay new, the others old.
+bool WriteNewList(const OtherArcadeListContext &ctx, int system, NewListFiles &files, const QString &version,
+                  bool withRoms, const QString &caption)
+{
+    Message(ctx, u"Saving files and freeing memory."_s);
+    files.Zv.WriteString(u"info_file"_s, u"description"_s, ArcadeSystemTitle(system) + u" Games List"_s);
+    files.Zv.WriteString(u"info_file"_s, u"version"_s, version);
+    QDir().mkpath(GamesListFolder(0, 0));
+    QString error;
+    auto write = [&](int kind, const QByteArray &data) {
+        if (WriteListFile(ListFile(system, kind), data, &error))
+            return true;
+        Show(ctx, {ListCreationMessage::Error, caption, u"File error."_s,
+                   u"File %1 could not be written: "_s + error, ListFile(system, kind)});
+        return false;
+    };
+    if (!write(ListKindGames, files.Zv.ToText()) || !write(ListKindStatus, files.Status.Text()))
+        return false;
+    QFile::remove(ListFile(system, ListKindMissing));
+    if (!withRoms)
+        return true;
+    if (files.Roms.IsEmpty()) {
+        QFile::remove(ListFile(system, ListKindRoms));
+        Show(ctx, {ListCreationMessage::Error, caption, u"File error."_s,
+                   u"ROMs list file %1 was not created. You will not be able to scan and audit games. Please try again."_s,
+                   ListFile(system, ListKindRoms)});
+        return true;
+    }
+    return write(ListKindRoms, files.Roms.Text());
+}
+
+// Stores the executable's date and version in the registry and in "emulators.ini".
+QString RefreshEmulatorVersion(OtherArcadeListContext &ctx, int system, QString version)
+{
+    const QString exe = ctx.Registry.EmulatorFile[size_t(system)];
+    if (version.isEmpty() || version == u"Unknown"_s) {
+        Message(ctx, u"Extracting emulator version."_s);
+        version = DetectEmulatorVersion(system, exe).VersionText;
+    }
+    ctx.Registry.EmulatorDate[size_t(system)] = FileDosDateTime(exe);
+    ctx.Registry.EmulatorVersion[size_t(system)] = version;
+    if (QFile::exists(GetEmulatorsIniFile()))
+        SaveEmulatorVersions(ctx.Registry, {system}, GetEmulatorsIniFile());
+    return version;
+}
+
+void StartStatus(OtherArcadeListContext &ctx, int system)
+{
+    ctx.Progress.ShowProgress(0, 1);
+    if (ctx.StatusType)
+        ctx.StatusType(u"Create Games List: "_s + ArcadeSystemTitle(system));
+    Message(ctx, QString());
+    if (ctx.ShowStatusWindow)
+        ctx.ShowStatusWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Supermodel's Games.xml
+
+class SupermodelReader {
+public:
+    explicit SupermodelReader(const LineBlock &lines) : lines_(lines) {}
+
+    void Run(NewListFiles &files)
+    {
+        const qsizetype count = lines_.Count();
+        // Parents first, then the clones with their parents' rows.
+        for (int pass = 0; pass < 2; ++pass) {
+            bool inGame = false;
+            for (qsizetype i = 0; i < count; ++i) {
+                const QByteArrayView line = lines_.TrimmedLine(i);
+                if (StartsWith(line, "<game ")) {
+                    const bool clone = line.indexOf("parent=\"") >= 0;
+                    inGame = (pass == 1) == clone;
+                    if (inGame)
+                        Open(line);
+                    continue;
+                }
+                if (!inGame)
+                    continue;
+                if (StartsWith(line, "</game>")) {
+                    Close(pass == 1, files);
+                    inGame = false;
+                } else {
+                    Field(line, pass == 1, files);
+                }
+                if ((i & 255) == 0)
+                    progress_(i, count);
+            }
+        }
+    }
+
+    std::function<void(qint64, qint64)> progress_ = [](qint64, qint64) {};
+    int Skipped = 0;
+
+private:
+    void Open(QByteArrayView line)
+    {
+        ClearGameRecord(rec_);
+        rec_.SetName = Attribute(line, "name");
+        rec_.CloneOf = Attribute(line, "parent");
+        rec_.ArcadeSystem = ArcadeSystemSupermodel;
+        rec_.Availability = 2;
+        rec_.Size = 0;
+        region_.clear();
+        ownRows_.clear();
+    }
+
+    void Field(QByteArrayView line, bool clone, NewListFiles &files)
+    {
+        if (StartsWith(line, "<title>")) {
+            rec_.Title = NormaliseListTitle(ArcadeSystemSupermodel, ElementText(line, "<title>", "</title>"), false);
+        } else if (StartsWith(line, "<version>")) {
+            const QString version = ElementText(line, "<version>", "</version>");
+            if (!version.isEmpty())
+                rec_.Title += u" ("_s + version + u')';
+        } else if (StartsWith(line, "<manufacturer>")) {
+            rec_.Manufacturer = ElementText(line, "<manufacturer>", "</manufacturer>");
+        } else if (StartsWith(line, "<year>")) {
+            rec_.Year = Utf8(XmlElementText(line, "<year>", "</year>"));
+        } else if (StartsWith(line, "<netboard>")) {
+            rec_.Mechanical = 1;
+        } else if (StartsWith(line, "<input ")) {
+            const QString type = Attribute(line, "type");
+            rec_.Controls += (rec_.Controls.isEmpty() ? QString() : u","_s) + type;
+        } else if (StartsWith(line, "<region ")) {
+            region_ = Attribute(line, "name");
+        } else if (StartsWith(line, "<file ")) {
+            const QString crc = Attribute(line, "crc32").toLower().mid(2);
+            const QString size = Attribute(line, "size");
+            rec_.Size = SaturatingAdd(rec_.Size, SizeValue(size));
+            const bool bad = line.toByteArray().toUpper().contains("BAD_DUMP");
+            const QString row = SerializeRomRecord(0, false, false, Utf8(DecodeXmlText(XmlAttribute(line, "name"))), crc,
+                                                   size, {}, bad, false, region_, Attribute(line, "offset"));
+            if (!UsableSetName(rec_.SetName))
+                return;
+            if (clone)
+                ownRows_ += row;
+            else {
+                files.RomRow(rec_.SetName, row);
+                parentRows_[rec_.SetName] += row;
+            }
+        }
+    }
+
+    // The text from "<region>" to the end of a row: a clone's row with the same region and offset
+    // stands for the parent's.
+    static QString RegionPart(const QString &row)
+    {
+        const qsizetype at = row.indexOf(u"<region>"_s);
+        return at < 0 ? QString() : row.mid(at);
+    }
+
+    void Close(bool clone, NewListFiles &files)
+    {
+        if (!UsableSetName(rec_.SetName) || (clone && !UsableSetName(rec_.CloneOf))) {
+            ++Skipped;
+            return;
+        }
+        rec_.IconType = clone ? 11 : 10;
+        if (rec_.Orientation == -1)
+            rec_.Orientation = 0;
+        if (rec_.Resolution.isEmpty())
+            rec_.Resolution = u"496x384"_s;
+        if (rec_.RefreshRate.isEmpty())
+            rec_.RefreshRate = u"60.000000"_s;
+        if (rec_.DriverName.isEmpty())
+            rec_.DriverName = u"model3.cpp"_s;
+        rec_.DriverStatus = 0;
+        files.Zv.WriteString(clone ? rec_.CloneOf : rec_.SetName, rec_.SetName, SerializeGameRecord(rec_, RecordForm::Arcade));
+        files.Status.Add(SerializeStatusRecord(rec_).toUtf8());
+        if (!clone)
+            return;
+        const QStringList parent = parentRows_.value(rec_.CloneOf);
+        for (QString row : parent) {
+            const QString region = RegionPart(row);
+            bool replaced = false;
+            if (!region.isEmpty()) {
+                for (const QString &own : std::as_const(ownRows_)) {
+                    if (RegionPart(own) == region) {
+                        row = own;
+                        replaced = true;
+                        break;
+                    }
+                }
+            }
+            if (!replaced)
+                SetRomRecordFlag(row, RomFlag::Merged, true);
+            files.RomRow(rec_.SetName, row);
+        }
+    }
+
+    const LineBlock &lines_;
+    GameRecord rec_;
+    QString region_;
+    QStringList ownRows_;
+    QHash<QString, QStringList> parentRows_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Datafiles
+
+QString DemulBiosTitle(const QString &set, const QString &description)
+{
+    static const QHash<QString, QString> titles{
+        {u"crp"_s, u"CRP Bios"_s},
+        {u"dc"_s, u"Dreamcast BIOS"_s},
+        {u"awbios"_s, u"Atomiswave BIOS"_s},
+        {u"naomi2"_s, u"Naomi 2 BIOS"_s},
+        {u"naomi"_s, u"Naomi BIOS"_s},
+        {u"aurora"_s, u"Aurora BIOS"_s},
+        {u"mie"_s, u"Sega 315-6146 MIE"_s},
+        {u"hikaru"_s, u"Hikaru BIOS"_s},
+        {u"segasp"_s, u"Sega System SP (Spider) BIOS"_s},
+        {u"dimm"_s, u"Sega DIMM BIOS"_s},
+        {u"segadimm"_s, u"Sega DIMM BIOS"_s},
+    };
+    return titles.value(set, description);
+}
+
+QString MapDemulRomOf(const QString &romOf)
+{
+    if (romOf == u"awave"_s)
+        return u"awbios"_s;
+    if (romOf == u"naomigd"_s)
+        return u"naomi"_s;
+    if (romOf == u"naomi2gd"_s)
+        return u"naomi2"_s;
+    return romOf;
+}
+
+QString DemulCrc(QString crc)
+{
+    for (int i = 0; i < 8 && i < crc.size() && crc[i] == u' '; ++i)
+        crc[i] = u'0';
+    return crc;
+}
+
+struct IconTypes {
+    int Parent, Clone, Bios;   // Bios -1: the pre-filled type stays
+};
+
+IconTypes IconTypesOf(int system)
+{
+    switch (system) {
+    case ArcadeSystemSupermodel: return {10, 11, -1};
+    case ArcadeSystemDemul: return {19, 20, 21};
+    case ArcadeSystemDice: return {32, 33, -1};
+    case ArcadeSystemModel2: return {36, 37, -1};
+    case ArcadeSystemZinc: return {41, 42, 43};
+    default: return {-1, -1, -1};
+    }
+}
+
+class DatafileReader {
+public:
+    DatafileReader(const LineBlock &lines, int system, const QHash<QString, QByteArray> &mameLines)
+        : lines_(lines), system_(system), mame_(mameLines)
+    {
+    }
+
+    std::function<void(const QString &)> message_ = [](const QString &) {};
+    std::function<void(qint64, qint64)> progress_ = [](qint64, qint64) {};
+    QString fileName_;
+    int Skipped = 0;
+    QStringList Collisions;   // Demul BIOS sets with two ROMs of one CRC-32 and other SHA-1s
+
+    void Run(NewListFiles &files)
+    {
+        message_(u"Parsing \""_s + fileName_ + u"\" (1st pass). Creating BIOS sets list."_s);
+        BiosPass(files);
+        message_(u"Parsing \""_s + fileName_ + u"\" (2nd pass). Adding parent sections and listing parents sets."_s);
+        ParentPass(files);
+        message_(u"Parsing \""_s + fileName_ + u"\" (3rd and final pass). Creating games list."_s);
+        GamePass(files);
+    }
+
+private:
+    bool Demul() const { return system_ == ArcadeSystemDemul; }
+    bool Supermodel() const { return system_ == ArcadeSystemSupermodel; }
+
+    static bool IsBiosLine(QByteArrayView line) { return line.indexOf("isbios=\"yes\"") >= 0; }
+
+    void Prefill(const QString &set)
+    {
+        ClearGameRecord(rec_);
+        rec_.ArcadeSystem = quint8(system_);
+        if (system_ != ArcadeSystemDice) {
+            const auto it = mame_.constFind(set);
+            if (it != mame_.constEnd()) {
+                // The MAME line carries no status; a neutral one stands in so that it parses.
+                const QByteArray line = set.toUtf8() + "=04200" + it.value();
+                ParseGameRecord(line, rec_, false);
+                rec_.ArcadeSystem = quint8(system_);
+            }
+        }
+        rec_.SetName = set;
+        switch (system_) {
+        case ArcadeSystemDice:
+            rec_.DriverStatus = 0;
+            rec_.ScreenType = 0;
+            rec_.Size = 0;
+            return;
+        case ArcadeSystemSupermodel:
+        case ArcadeSystemModel2:
+            rec_.CloneOf.clear();
+            if (rec_.Orientation == -1)
+                rec_.Orientation = 0;
+            rec_.Resolution = u"496x384"_s;
+            rec_.RefreshRate = system_ == ArcadeSystemSupermodel ? u"60.000000"_s : u"57.524160"_s;
+            if (rec_.DriverName.isEmpty())
+                rec_.DriverName = system_ == ArcadeSystemSupermodel ? u"model3.cpp"_s : u"model2.cpp"_s;
+            break;
+        case ArcadeSystemDemul:
+            rec_.CloneOf.clear();
+            rec_.BiosName.clear();
+            rec_.DriverName.clear();
+            break;
+        case ArcadeSystemZinc:
+            rec_.BiosName.clear();
+            rec_.ScreenType = 255;
+            if (rec_.Resolution.isEmpty())
+                rec_.Resolution = u"640x480"_s;
+            if (rec_.RefreshRate.isEmpty())
+                rec_.RefreshRate = u"60.000000"_s;
+            break;
+        default: break;
+        }
+        rec_.DriverStatus = 0;
+        rec_.Availability = 2;
+        rec_.Size = 0;
+    }
+
+    // Description, year, maker, display, inputs and controls: what every pass reads alike.
+    bool CommonField(QByteArrayView line)
+    {
+        if (StartsWith(line, "<description>")) {
+            rec_.Title = ElementText(line, "<description>", "</description>");
+        } else if (StartsWith(line, "<year>")) {
+            rec_.Year = Utf8(XmlElementText(line, "<year>", "</year>"));
+        } else if (StartsWith(line, "<manufacturer>")) {
+            rec_.Manufacturer = ElementText(line, "<manufacturer>", "</manufacturer>");
+        } else if (StartsWith(line, "<display ")) {
+            rec_.Orientation = XmlAttribute(line, "orientation") == QByteArrayView("vertical") ? 1 : 0;
+        } else if (StartsWith(line, "<input ")) {
+            if (HasXmlAttribute(line, "players"))
+                rec_.Players = Attribute(line, "players");
+            if (HasXmlAttribute(line, "buttons"))
+                rec_.Buttons = quint8(std::clamp<qint64>(SizeValue(Attribute(line, "buttons")), 0, 255));
+        } else if (StartsWith(line, "<control ")) {
+            rec_.Controls += (rec_.Controls.isEmpty() ? QString() : u","_s) + Attribute(line, "type");
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void EndGame()
+    {
+        if (rec_.Buttons != 0 && rec_.Controls.isEmpty())
+            rec_.Controls = u"buttons"_s;
+    }
+
+    struct RomFields {
+        QString Name, Merge, Crc, Sha1, Size;
+        bool Disk = false, Bad = false;
+    };
+    RomFields ReadRom(QByteArrayView line) const
+    {
+        RomFields f;
+        f.Disk = line.indexOf("<disk ") >= 0;
+        f.Name = Utf8(DecodeXmlText(XmlAttribute(line, "name")));
+        f.Merge = Utf8(DecodeXmlText(XmlAttribute(line, "merge")));
+        f.Crc = Attribute(line, "crc");
+        if (Demul())
+            f.Crc = DemulCrc(f.Crc);
+        f.Sha1 = Attribute(line, "sha1");
+        f.Size = Attribute(line, "size");
+        f.Bad = line.indexOf("status=\"baddump\"") >= 0;
+        return f;
+    }
+    static QString RomKey(const RomFields &f)
+    {
+        return u"<name>"_s + f.Name + u"<crc>"_s + f.Crc + u"<sha1>"_s + f.Sha1;
+    }
+
+    void WriteLine(NewListFiles &files, const QString &section)
+    {
+        files.Zv.WriteString(section, rec_.SetName, SerializeGameRecord(rec_, RecordForm::Arcade));
+        files.Status.Add(SerializeStatusRecord(rec_).toUtf8());
+    }
+
+    void BiosPass(NewListFiles &files)
+    {
+        const qsizetype count = lines_.Count();
+        bool inGame = false;
+        QSet<QString> romsOfSet;
+        QHash<QString, QString> shaOfCrc;
+        bool collision = false;
+        for (qsizetype i = 0; i < count; ++i) {
+            const QByteArrayView line = lines_.TrimmedLine(i);
+            if ((i & 255) == 0)
+                progress_(i, count);
+            if (StartsWith(line, "<game ")) {
+                inGame = IsBiosLine(line);
+                if (!inGame)
+                    continue;
+                const QString set = Attribute(line, "name");
+                if (!UsableSetName(set)) {
+                    ++Skipped;
+                    inGame = false;
+                    continue;
+                }
+                Prefill(set);
+                if (!Supermodel())
+                    rec_.DriverName = ExtractLastUrlSegment(Attribute(line, "sourcefile"));
+                rec_.BiosName = set;
+                biosSets_.insert(set);
+                romsOfSet.clear();
+                shaOfCrc.clear();
+                collision = false;
+                continue;
+            }
+            if (!inGame)
+                continue;
+            if (StartsWith(line, "</game>")) {
+                EndGame();
+                // A BIOS set of a system without BIOS types gets its own system's parent type: the
+                // type MAME's line brought along would make it a MAME game when the list loads.
+                const IconTypes icons = IconTypesOf(system_);
+                rec_.IconType = icons.Bios >= 0 ? icons.Bios : icons.Parent;
+                WriteLine(files, u"bios"_s);
+                if (collision)
+                    Collisions += rec_.SetName;
+                inGame = false;
+            } else if (StartsWith(line, "<description>")) {
+                CommonField(line);
+                if (Demul())
+                    rec_.Title = DemulBiosTitle(rec_.SetName, rec_.Title);
+            } else if (StartsWith(line, "<rom ") || StartsWith(line, "<disk ")) {
+                const RomFields f = ReadRom(line);
+                const QString key = RomKey(f);
+                if (Demul()) {
+                    if (romsOfSet.contains(key))
+                        continue;
+                    romsOfSet.insert(key);
+                    if (!f.Crc.isEmpty()) {
+                        const auto seen = shaOfCrc.constFind(f.Crc);
+                        if (seen != shaOfCrc.constEnd() && seen.value() != f.Sha1)
+                            collision = true;
+                        shaOfCrc.insert(f.Crc, f.Sha1);
+                    }
+                }
+                if (!Supermodel())
+                    biosRows_.insert(key + u'=' + rec_.SetName);
+                files.RomRow(rec_.SetName, SerializeRomRecord(Supermodel() ? 0 : 2, false, f.Disk, f.Name, f.Crc, f.Size,
+                                                              f.Sha1, f.Bad, false));
+            } else {
+                CommonField(line);
+            }
+        }
+    }
+
+    void ParentPass(NewListFiles &files)
+    {
+        const qsizetype count = lines_.Count();
+        for (qsizetype i = 0; i < count; ++i) {
+            const QByteArrayView line = lines_.TrimmedLine(i);
+            if (!StartsWith(line, "<game ") || HasXmlAttribute(line, "cloneof") || IsBiosLine(line))
+                continue;
+            const QString set = Attribute(line, "name");
+            if (!UsableSetName(set))
+                continue;
+            if (!files.Zv.ValueExists(set, set))
+                files.Zv.WriteString(set, set, QString());
+            if (!HasXmlAttribute(line, "romof"))
+                continue;
+            const QString romOf = Attribute(line, "romof");
+            if (Demul())
+                keptDriver_.insert(set, romOf + u".c"_s);
+            const QString mapped = Demul() ? MapDemulRomOf(romOf) : romOf;
+            if (biosSets_.contains(mapped))
+                keptBios_.insert(set, mapped);
+        }
+    }
+
+    void OpenGame(QByteArrayView line, const QString &set)
+    {
+        Prefill(set);
+        if (!Supermodel())
+            rec_.DriverName = ExtractLastUrlSegment(Attribute(line, "sourcefile"));
+        if (system_ == ArcadeSystemZinc)
+            rec_.ScreenType = HasXmlAttribute(line, "gameindex")
+                                  ? quint8(std::clamp<qint64>(SizeValue(Attribute(line, "gameindex")), 0, 255))
+                                  : 255;
+        rec_.CloneOf = Attribute(line, "cloneof");
+        const bool clone = !rec_.CloneOf.isEmpty();
+        if (Demul()) {
+            rec_.DriverName = keptDriver_.value(clone ? rec_.CloneOf : set);
+            if (Attribute(line, "romof") == u"spider"_s)
+                rec_.BiosName = u"segasp"_s;
+        }
+        if (clone) {
+            if (keptBios_.contains(rec_.CloneOf))
+                rec_.BiosName = keptBios_.value(rec_.CloneOf);
+        } else if (rec_.BiosName.isEmpty() && keptBios_.contains(set)) {
+            rec_.BiosName = keptBios_.value(set);
+        }
+        if (system_ == ArcadeSystemDice)
+            rec_.BiosName = Attribute(line, "versionadded");
+    }
+
+    void GameRom(QByteArrayView line, NewListFiles &files)
+    {
+        RomFields f = ReadRom(line);
+        rec_.Size = SaturatingAdd(rec_.Size, SizeValue(f.Size));
+        int kind = 0;
+        QString media;
+        if (f.Disk) {
+            rec_.HasChd = 1;
+            kind = 12;
+            if (system_ == ArcadeSystemZinc) {
+                kind = 15;
+                media = u"cdrom"_s;
+            } else if (Demul()) {
+                kind = rec_.DriverName == u"spider.c"_s ? 18 : 15;
+                if (rec_.DriverName == u"naomigd.c"_s || rec_.DriverName == u"naomi2gd.c"_s)
+                    media = u"gdrom"_s;
+            }
+            for (QString *name : {&f.Name, &f.Merge})
+                if (!name->isEmpty() && !name->endsWith(u".chd"_s, Qt::CaseInsensitive))
+                    *name += u".chd"_s;
+        } else if (system_ == ArcadeSystemModel2) {
+            const QString key = RomKey(f) + u"=model2"_s;
+            if (rec_.SetName == u"model2"_s) {
+                model2Rows_.insert(key);
+                kind = 2;
+            } else {
+                // "model2" may also stand in the datafile as a BIOS set, whose rows the first pass kept.
+                kind = model2Rows_.contains(key) || biosRows_.contains(key) ? 2 : 0;
+            }
+        } else if (!Supermodel() && !rec_.BiosName.isEmpty() && rec_.BiosName != rec_.SetName) {
+            kind = biosRows_.contains(RomKey(f) + u'=' + rec_.BiosName) ? 2 : 0;
+        }
+        if (Supermodel())
+            kind = 0;
+        QString row = SerializeRomRecord(kind, false, f.Disk, f.Name, f.Crc, f.Size, f.Sha1, f.Bad,
+                                         kind == 0 && !f.Merge.isEmpty());
+        if (!f.Merge.isEmpty() && f.Merge != f.Name)
+            row += FormatRecordTag(u"parentname", f.Merge);
+        if (!media.isEmpty())
+            row += FormatRecordTag(u"mediatype_tag", media);
+        files.RomRow(rec_.SetName, row);
+    }
+
+    void GamePass(NewListFiles &files)
+    {
+        const qsizetype count = lines_.Count();
+        const IconTypes icons = IconTypesOf(system_);
+        bool inGame = false;
+        for (qsizetype i = 0; i < count; ++i) {
+            const QByteArrayView line = lines_.TrimmedLine(i);
+            if ((i & 255) == 0)
+                progress_(i, count);
+            if (line.indexOf("<game ") >= 0) {
+                inGame = !IsBiosLine(line);
+                if (!inGame)
+                    continue;
+                const QString set = Attribute(line, "name");
+                const QString cloneOf = Attribute(line, "cloneof");
+                if (!UsableSetName(set) || (!cloneOf.isEmpty() && !UsableSetName(cloneOf))) {
+                    ++Skipped;
+                    inGame = false;
+                    continue;
+                }
+                OpenGame(line, set);
+                continue;
+            }
+            if (!inGame)
+                continue;
+            if (StartsWith(line, "</game>")) {
+                EndGame();
+                const bool clone = !rec_.CloneOf.isEmpty();
+                rec_.IconType = clone ? icons.Clone : icons.Parent;
+                WriteLine(files, clone ? rec_.CloneOf : rec_.SetName);
+                inGame = false;
+            } else if (StartsWith(line, "<rom ") || StartsWith(line, "<disk ")) {
+                GameRom(line, files);
+            } else if (CommonField(line) && Demul() && StartsWith(line, "<description>")) {
+                rec_.Title = NormaliseListTitle(system_, rec_.Title, rec_.Mechanical != 0);
+            }
+        }
+    }
+
+    const LineBlock &lines_;
+    const int system_;
+    const QHash<QString, QByteArray> &mame_;
+    GameRecord rec_;
+    QSet<QString> biosSets_;
+    QSet<QString> biosRows_;
+    QSet<QString> model2Rows_;
+    QHash<QString, QString> keptDriver_;
+    QHash<QString, QString> keptBios_;
+};
+
+// MAME's game lines by set name (value without status), for the pre-fill of the datafile lists.
+QHash<QString, QByteArray> LoadMameGameLines()
+{
+    QHash<QString, QByteArray> lines;
+    LineBlock zv;
+    if (!zv.LoadFile(ListFile(ArcadeSystemMame, ListKindGames)))
+        return lines;
+    for (qsizetype i = 0; i < zv.Count(); ++i) {
+        const QByteArrayView line = zv.Line(i);
+        const qsizetype eq = line.indexOf('=');
+        if (line.startsWith('[') || eq <= 0 || eq + 1 >= line.size())
+            continue;
+        lines.insert(Utf8(line.first(eq)), line.sliced(eq + 1).toByteArray());
+    }
+    return lines;
+}
+
+bool Load(const OtherArcadeListContext &ctx, const QString &path, const QString &caption, LineBlock &lines,
+          bool deleteEmpty)
+{
+    const ListOutputState state = CheckListOutput(path, ListOutputKind::Xml);
+    if (state != ListOutputState::Good) {
+        if (state == ListOutputState::Empty && deleteEmpty)
+            QFile::remove(path);
+        Show(ctx, SourceProblem(state, caption, path));
+        return false;
+    }
+    QString error;
+    if (!lines.LoadFile(path, &error)) {
+        Show(ctx, {ListCreationMessage::Error, caption, u"File access error."_s,
+                   u"File %1 could not be read: "_s + error, path});
+        return false;
+    }
+    return true;
+}
+
+void ReportSkipped(const OtherArcadeListContext &ctx, const QString &caption, int skipped)
+{
+    if (skipped > 0)
+        Show(ctx, {ListCreationMessage::Warning, caption, u"Invalid set names."_s,
+                   QString::number(skipped)
+                       + u" games whose set names cannot be used as file names were left out of the list."_s,
+                   QString()});
+}
+
+}   // namespace
+
+QString DatafileForArcadeSystem(const ArcadeEmulatorRegistry &registry, int system)
+{
+    QString name = ArcadeSystemKey(system) + u"_xml.dat"_s;
+    if (system == ArcadeSystemModel2 && !IsModel2EmulatorV11(registry.EmulatorFile[size_t(system)]))
+        name = ArcadeSystemKey(system) + u"-v1.0_xml.dat"_s;
+    const QString found = FindFileIgnoringCase(GetDatafileFolder() + name);
+    return found.isEmpty() ? GetDatafileFolder() + name : found;
+}
+
+bool CreateSupermodelGamesList(OtherArcadeListContext &ctx)
+{
+    const int system = ArcadeSystemSupermodel;
+    const QString caption = u"Error: Create Games List ["_s + ArcadeSystemTitle(system) + u']';
+    ctx.Progress.ShowProgress(0, 1);
+    const QString exe = ctx.Registry.EmulatorFile[size_t(system)];
+    const QString source = FindFileIgnoringCase(FolderOf(exe) + u"Config/Games.xml"_s);
+    if (exe.isEmpty() || source.isEmpty())
+        return false;
+    if (ctx.StatusType)
+        ctx.StatusType(u"Create Games List: "_s + GetArcadeSystemShortName(system));
+    Message(ctx, QString());
+    if (ctx.ShowStatusWindow)
+        ctx.ShowStatusWindow();
+    QString version = DetectEmulatorVersion(system, exe).VersionText;
+
+    LineBlock lines;
+    const ListOutputState state = CheckListOutput(source, ListOutputKind::Xml);
+    if (state == ListOutputState::Empty)
+        return true;   // an empty Games.xml writes nothing
+    if (state != ListOutputState::Good || !lines.LoadFile(source)) {
+        Show(ctx, SourceProblem(state == ListOutputState::Good ? ListOutputState::Missing : state, caption, source));
+        return true;
+    }
+    if (lines.IsEmpty())
+        return true;
+    Message(ctx, u"Parsing \""_s + source + u"\" (1st pass).\r\nCreating parent sets list."_s);
+    NewListFiles files;
+    files.Zv.WriteString(u"info_file"_s, u"description"_s, QString());
+    files.Zv.WriteString(u"info_file"_s, u"version"_s, QString());
+    SupermodelReader reader(lines);
+    reader.progress_ = [&ctx](qint64 done, qint64 total) { ctx.Progress.ShowProgress(done, total); };
+    reader.Run(files);
+    version = RefreshEmulatorVersion(ctx, system, version);
+    WriteNewList(ctx, system, files, version, true, caption);
+    ReportSkipped(ctx, caption, reader.Skipped);
+    return true;
+}
+
+bool CreateDaphneGamesList(OtherArcadeListContext &ctx)
+{
+    const int system = ArcadeSystemDaphne;
+    const QString exe = ctx.Registry.EmulatorFile[size_t(system)];
+    if (exe.isEmpty() || !QFileInfo(exe).isFile())
+        return false;
+    const QString source = FolderOf(exe) + u"config.xml"_s;
+    const QString found = FindFileIgnoringCase(source);
+    const QString path = found.isEmpty() ? source : found;
+    if (QFileInfo(path).size() <= 0) {
+        Show(ctx, {ListCreationMessage::Error, u"Error"_s, ArcadeSystemTitle(system) + u"\r\nFile access error."_s,
+                   u"File %1 was not found or is blank. Aborting..."_s, path});
+        return false;
+    }
+    StartStatus(ctx, system);
+    Message(ctx, u"Parsing \"config.xml\" (1st pass). Adding parent sections in .ini file."_s);
+    LineBlock lines;
+    const QString caption = u"Error: Create Games List ["_s + ArcadeSystemTitle(system) + u']';
+    if (!Load(ctx, path, caption, lines, false))
+        return false;
+
+    NewListFiles files;
+    files.Zv.WriteString(u"info_file"_s, u"description"_s, QString());
+    const qsizetype count = lines.Count();
+    int skipped = 0;
+    // First pass: each game's first version names its family, which gets a section.
+    bool started = false;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView line = lines.TrimmedLine(i);
+        if (StartsWith(line, "<gamelist>"))
+            started = true;
+        else if (StartsWith(line, "</gamelist>"))
+            break;
+        else if (started && StartsWith(line, "<game ") && i + 1 < count) {
+            const QString family = QFileInfo(Attribute(lines.TrimmedLine(i + 1), "driver")).completeBaseName();
+            if (UsableSetName(family) && !files.Zv.ValueExists(family, family))
+                files.Zv.WriteString(family, family, QString());
+        }
+    }
+    Message(ctx, u"Parsing \"config.xml\" (2nd and final pass). Creating games list."_s);
+    started = false;
+    bool inGame = false;
+    QString gameName, family;
+    GameRecord rec;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView line = lines.TrimmedLine(i);
+        if ((i & 255) == 0)
+            ctx.Progress.ShowProgress(i, count);
+        if (StartsWith(line, "<gamelist>")) {
+            started = true;
+        } else if (!started) {
+            continue;
+        } else if (StartsWith(line, "</gamelist>") && !inGame) {
+            break;
+        } else if (StartsWith(line, "<game ")) {
+            inGame = true;
+            gameName = Utf8(DecodeXmlText(XmlAttribute(line, "name")));
+            family.clear();
+        } else if (StartsWith(line, "</game>")) {
+            inGame = false;
+        } else if (inGame && StartsWith(line, "<version ")) {
+            const QString driver = Attribute(line, "driver");
+            const QString versionName = Utf8(DecodeXmlText(XmlAttribute(line, "name")));
+            if (family.isEmpty())
+                family = QFileInfo(driver).completeBaseName();
+            if (!UsableSetName(driver) || !UsableSetName(family)) {
+                ++skipped;
+                continue;
+            }
+            ClearGameRecord(rec);
+            rec.ArcadeSystem = quint8(system);
+            rec.SetName = driver;
+            const bool clone = driver != family;
+            rec.CloneOf = clone ? family : QString();
+            rec.Title = family == u"astron"_s ? versionName : gameName + u'(' + versionName + u')';
+            rec.DriverName = family + u".c"_s;
+            rec.HasChd = 1;
+            rec.ScreenType = 0;
+            rec.Orientation = 0;
+            rec.DriverStatus = 0;
+            rec.Availability = 2;
+            rec.IconType = clone ? 15 : 14;
+            if (!clone)
+                files.Zv.WriteString(driver, driver, SerializeGameRecord(rec, RecordForm::Arcade));
+            else if (!files.Zv.ValueExists(family, driver))
+                files.Zv.WriteString(family, driver, SerializeGameRecord(rec, RecordForm::Arcade));
+            files.Status.Add(SerializeStatusRecord(rec).toUtf8());
+        }
+    }
+    const QString version = RefreshEmulatorVersion(ctx, system, QString());
+    const bool written = WriteNewList(ctx, system, files, version, false, caption);
+    ReportSkipped(ctx, caption, skipped);
+    return written;
+}
+
+bool CreateGamesListFromDatafile(OtherArcadeListContext &ctx, int system)
+{
+    const QString title = ArcadeSystemTitle(system);
+    const QString caption = u"Error: Create Games List ["_s + title + u']';
+    const QString exe = ctx.Registry.EmulatorFile[size_t(system)];
+    if (exe.isEmpty() || !QFileInfo(exe).isFile()) {
+        Show(ctx, {ListCreationMessage::Error, caption, u"Invalid file."_s,
+                   u"File %1 was not found. This task will be terminated."_s, exe});
+        return false;
+    }
+    ctx.Progress.ShowProgress(0, 1);
+    QString source = DatafileForArcadeSystem(ctx.Registry, system);
+    const bool fromOutput = system == ArcadeSystemDemul && !QFileInfo::exists(source);
+    if (fromOutput) {
+        source = ProgramFolder + u"temp/demul-listxml.xml"_s;
+        QDir().mkpath(ProgramFolder + u"temp"_s);
+        QFile::remove(source);
+        Message(ctx, u"Creating \""_s + QFileInfo(source).fileName() + u"\" file."_s);
+        bool ran = false;
+        if (ctx.Runner) {
+            ProcessCommand command{exe, {u"-listxml"_s}, FolderOf(exe), source, false};
+            ran = ctx.Runner->RunProcess(command, true) == 0;
+        }
+        if (!ran || !QFileInfo::exists(source)) {
+            Show(ctx, {ListCreationMessage::Error, caption, u"Could not create the games list."_s,
+                       u"    Failed to create a list of ROMs for Demul (-listxml output). This task will be terminated."_s,
+                       QString()});
+            QFile::remove(source);
+            return false;
+        }
+    } else if (!QFileInfo::exists(source)) {
+        const ListCreationMessage question{
+            ListCreationMessage::Warning, caption, u"Invalid file."_s,
+            u"ClrMAME XML database file %1 was not found. Make sure the file exists and click Yes to try again or No to "
+            u"abort.\r\n\r\nContinue ?"_s,
+            source};
+        if (!ctx.AskYesNo || !ctx.AskYesNo(question))
+            return false;
+        if (!QFileInfo::exists(source)) {
+            Show(ctx, {ListCreationMessage::Error, caption, u"Invalid file."_s,
+                       u"ClrMAME XML database file %1 still was not found. This task will be terminated..."_s, source});
+            return false;
+        }
+    }
+
+    LineBlock lines;
+    if (!Load(ctx, source, caption, lines, true)) {
+        if (fromOutput)
+            QFile::remove(source);
+        return false;
+    }
+    StartStatus(ctx, system);
+    const QHash<QString, QByteArray> mame = LoadMameGameLines();
+    NewListFiles files;
+    files.Zv.WriteString(u"info_file"_s, u"description"_s, QString());
+    QString version = DetectEmulatorVersion(system, exe).VersionText;
+    DatafileReader reader(lines, system, mame);
+    reader.fileName_ = QFileInfo(source).fileName();
+    reader.message_ = [&ctx](const QString &text) { Message(ctx, text); };
+    reader.progress_ = [&ctx](qint64 done, qint64 total) { ctx.Progress.ShowProgress(done, total); };
+    reader.Run(files);
+    if (fromOutput)
+        QFile::remove(source);
+    version = RefreshEmulatorVersion(ctx, system, version);
+    const bool written = WriteNewList(ctx, system, files, version, true, caption);
+    if (system == ArcadeSystemDemul) {
+        const QString collisions = GetCrc32CollisionFile(system);
+        if (!reader.Collisions.isEmpty())
+            WriteListFile(collisions, reader.Collisions.join(u"\r\n"_s).toUtf8() + "\r\n");
+        else
+            QFile::remove(collisions);
+        CheckCrc32Collisions(ListFile(system, ListKindRoms), ctx.Progress);
+    }
+    ReportSkipped(ctx, caption, reader.Skipped);
+    return written;
+}
+
+bool CreateOtherArcadeGamesList(OtherArcadeListContext &ctx, int system)
+{
+    switch (system) {
+    case ArcadeSystemDaphne: return CreateDaphneGamesList(ctx);
+    case ArcadeSystemSupermodel:
+        if (CreateSupermodelGamesList(ctx))
+            return true;
+        return CreateGamesListFromDatafile(ctx, system);
+    case ArcadeSystemDemul:
+    case ArcadeSystemDice:
+    case ArcadeSystemModel2:
+    case ArcadeSystemZinc: return CreateGamesListFromDatafile(ctx, system);
+    default: return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Supermodel's Games.cpp
+
+SupermodelSourceResult ConvertSupermodelSourceText(const QByteArray &gamesCpp, const QString &today)
+{
+    SupermodelSourceResult result;
+    LineBlock lines;
+    lines.SetText(gamesCpp);
+    const qsizetype count = lines.Count();
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (lines.TrimmedLine(i).indexOf("const struct GameInfo g_Model3GameList[]") >= 0) {
+            start = i + 2;
+            break;
+        }
+    }
+    if (start < 0) {
+        result.Error = {ListCreationMessage::Error, u"Error"_s, u"Game structure not found."_s,
+                        u"    Could not locate the game structure to begin games parsing. Aborting..."_s, QString()};
+        return result;
+    }
+    auto at = [&](qsizetype i) { return i < count ? Utf8(lines.TrimmedLine(i)) : QString(); };
+    auto chopEnds = [](const QString &s, int front, int back) {
+        return s.size() >= front + back ? s.mid(front, s.size() - front - back) : QString();
+    };
+    QByteArray out;
+    auto add = [&out](const QString &line) { out += line.toUtf8() + "\r\n"; };
+    add(u"<?xml version=\"1.0\"?>"_s);
+    add(u"<!DOCTYPE datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" "
+        u"\"http://www.logiqx.com/Dats/datafile.dtd\">"_s);
+    add(u"<datafile>"_s);
+    add(u"    <header>"_s);
+    add(u"        <name>Supermodel</name>"_s);
+    add(u"        <description>Supermodel 0.3a</description>"_s);
+    add(u"        <category>A Sega Model 3 arcade emulator</category>"_s);
+    add(u"        <version>0.3a</version>"_s);
+    add(u"        <date>"_s + today + u"</date>"_s);
+    add(u"        <author>Zorvane</author>"_s);
+    add(u"        <comment>Apr 05, 2016 - file created based on Games.cpp revision 335</comment>"_s);
+    add(u"        <comment>Apr 16, 2016 - file created based on Games.cpp revision 351</comment>"_s);
+    add(u"    </header>"_s);
+    static const QHash<QString, QString> steppings{
+        {u"0x10"_s, u"1.0"_s}, {u"0x15"_s, u"1.5"_s}, {u"0x20"_s, u"2.0"_s}, {u"0x21"_s, u"2.1"_s}};
+    for (qsizetype i = start; i < count; ++i) {
+        const QString comment = at(i);
+        if (!comment.startsWith(u'/') || comment.contains(u"// Terminate list"_s))
+            continue;
+        QString altTitle = comment.mid(2).trimmed().toHtmlEscaped();
+        const QString name = chopEnds(at(i + 2), 0, 1);
+        const QString parentLine = at(i + 3);
+        const QString parent = parentLine == u"NULL,"_s ? QString() : chopEnds(parentLine, 0, 1);
+        const QString gameTitle = chopEnds(at(i + 4), 1, 2).toHtmlEscaped();
+        const QString maker = chopEnds(at(i + 5), 1, 2).toHtmlEscaped();
+        const QString year = chopEnds(at(i + 6), 0, 1);
+        QString stepping = chopEnds(at(i + 7), 0, 1);
+        stepping = steppings.value(stepping, stepping);
+        QString controls = at(i + 12).replace(u'|', u',');
+        controls.chop(1);
+        if (altTitle.compare(gameTitle, Qt::CaseInsensitive) == 0)
+            altTitle.clear();
+        QString head = u"    <game name="_s + name;
+        if (!parent.isEmpty())
+            head += u" cloneof="_s + parent + u" romof="_s + parent;
+        add(head + u'>');
+        add(u"        <description>"_s + gameTitle + u"</description>"_s);
+        if (!altTitle.isEmpty())
+            add(u"        <alt_title>"_s + altTitle + u"</alt_title>"_s);
+        add(u"        <year>"_s + year + u"</year>"_s);
+        add(u"        <manufacturer>"_s + maker + u"</manufacturer>"_s);
+        if (!stepping.isEmpty())
+            add(u"        <hardware_stepping>"_s + stepping + u"</hardware_stepping>"_s);
+        if (!controls.isEmpty())
+            add(u"        <controls>"_s + controls + u"</controls>"_s);
+        qsizetype r = i + 18;
+        for (; r < count; ++r) {
+            const QString row = at(r);
+            if (row.startsWith(u'}'))
+                break;
+            if (!row.startsWith(u'{') || row.contains(u"NULL"_s))
+                continue;
+            const QStringList fields = row.split(u',');
+            if (fields.size() < 5)
+                continue;
+            const QString romName = chopEnds(fields[2].trimmed(), 1, 1).toHtmlEscaped();
+            const QString crc = fields[3].trimmed().toLower().mid(2);
+            bool ok = false;
+            const qulonglong size = fields[4].trimmed().mid(2).toULongLong(&ok, 16);
+            add(u"        <rom name=\""_s + romName + u"\" size=\""_s + QString::number(ok ? size : 0) + u"\" crc=\""_s
+                + crc + u"\"/>"_s);
+        }
+        add(u"    </game>"_s);
+        i = std::max(i, r);
+    }
+    add(u"</datafile>"_s);
+    result.Ok = true;
+    result.Datafile = out;
+    return result;
+}
+
+void ConvertSupermodelSource(const std::function<QString()> &askForFile,
+                             const std::function<void(const ListCreationMessage &)> &showMessage)
+{
+    const QString file = askForFile ? askForFile() : QString();
+    if (file.isEmpty())
+        return;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        showMessage({ListCreationMessage::Error, u"Error"_s, u"File access error."_s,
+                     u"File %1 could not be read."_s, file});
+        return;
+    }
+    const QString today = QLocale::c().toString(QDate::currentDate(), u"MMMM dd, yyyy"_s);
+    const SupermodelSourceResult result = ConvertSupermodelSourceText(in.readAll(), today);
+    if (!result.Ok) {
+        showMessage(result.Error);
+        return;
+    }
+    const QString target = GetDatafileFolder() + u"SupermodelSEGAModel3_xml_NewFileFromSource.dat"_s;
+    QDir().mkpath(GetDatafileFolder());
+    QString error;
+    if (!WriteListFile(target, result.Datafile, &error)) {
+        showMessage({ListCreationMessage::Error, u"Error"_s, u"File error."_s,
+                     u"File %1 could not be written: "_s + error, target});
+        return;
+    }
+    showMessage({ListCreationMessage::Information, u"Zorvane"_s, QString(), u"Parse completed!"_s, QString()});
+}
