@@ -247,8 +247,10 @@ void TFormMain::PopupScanAllGamesClick(int tag)
             SetScanModeHint();
         });
         if (tag == 0 || tag == 1 || tag == 2 || tag == 4) {
+            const TEasyGameInfo *game = SelectedGameItem();
+            const int opener = game && game->GameKind == 0 ? game->ArcadeSystem : -1;
             const std::vector<int> systems =
-                ChosenSystems(RunSelectSystemDialog(tag == 4 ? SelectSystemScanMissing : SelectSystemScanGames));
+                ChosenSystems(RunSelectSystemDialog(tag == 4 ? SelectSystemScanMissing : SelectSystemScanGames, opener));
             if (systems.empty())
                 return;
             const int setsMode = State.Settings.Main.ScanSetsModeMAME;

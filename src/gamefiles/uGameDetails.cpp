@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -484,6 +485,8 @@ TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, co
     ListView = new QTreeWidget(this);
     ListView->setObjectName(QStringLiteral("ListView"));
     ListView->setRootIsDecorated(false);
+    // Rows keep the ROM list's order until a column header is clicked.
+    ListView->header()->setSortIndicator(-1, Qt::AscendingOrder);
     ListView->setSortingEnabled(true);
     ListView->setHeaderLabels({QStringLiteral("%1").arg(QStringLiteral("Name %1 files").arg(data_.Rows.size()), 25),
                                QStringLiteral("CRC32"), QStringLiteral("SHA-1"), QStringLiteral("Size"),
@@ -507,8 +510,15 @@ TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, co
         }
     }
     ListView->setColumnHidden(4, item.DeviceSets.Count() <= 1 && devices == 0);
-    for (int c = 0; c < 6; ++c)
+    int columns = 0;
+    for (int c = 0; c < 6; ++c) {
         ListView->resizeColumnToContents(c);
+        columns += ListView->isColumnHidden(c) ? 0 : ListView->columnWidth(c);
+    }
+    // The window grows with the columns, within the screen.
+    const int wanted = valueWidth + 200 + columns + 40;
+    if (wanted > width())
+        resize(qMin(wanted, screen() ? screen()->availableGeometry().width() - 40 : wanted), height());
 
     auto *header = new QVBoxLayout;
     header->addWidget(LabelGameTitle);
