@@ -31,7 +31,18 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
+
+// Processor time of this process (all threads, user + system), in milliseconds.
+double CpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
 
 double Median(std::vector<double> v)
 {
@@ -110,6 +121,7 @@ int main(int argc, char **argv)
 
     ArcadeEmulatorRegistry registry;
     registry.EmulatorFile[1] = mame;
+    double lastCpu = 0;
     auto audit = [&](const QString &folder, int mode, int kind, const std::vector<int> &selected) {
         registry.RomFolderList[1] = {folder};
         ClearFolderListingCache();
@@ -119,8 +131,10 @@ int main(int argc, char **argv)
         r.ScanMode = mode;
         r.SelectedItems = selected;
         QElapsedTimer t;
+        const double cpu = CpuMs();
         t.start();
         ScanGames(list, registry, r);
+        lastCpu = CpuMs() - cpu;
         return double(t.nsecsElapsed()) / 1e6;
     };
     auto availableCount = [&] {
@@ -132,12 +146,16 @@ int main(int argc, char **argv)
 
     std::printf("load average before: %s, cores: %d\n", qPrintable(LoadAverage()), QThread::idealThreadCount());
     std::printf("games list: %d machines\n", games);
-    std::vector<double> quick, fullScan, ours;
-    for (int i = 0; i < runs; ++i)
+    std::vector<double> quick, fullScan, ours, quickCpu, fullCpu;
+    for (int i = 0; i < runs; ++i) {
         quick.push_back(audit(full, 1, ScanKindAll, {}));
+        quickCpu.push_back(lastCpu);
+    }
     const int quickAvailable = availableCount();
-    for (int i = 0; i < runs; ++i)
+    for (int i = 0; i < runs; ++i) {
         fullScan.push_back(audit(full, 0, ScanKindAll, {}));
+        fullCpu.push_back(lastCpu);
+    }
     const int fullAvailable = availableCount();
     for (int i = 0; i < runs; ++i)
         ours.push_back(audit(subset, 0, ScanKindSelected, subsetItems));
@@ -156,8 +174,10 @@ int main(int argc, char **argv)
         mameSets = int(out.count(QRegularExpression(QStringLiteral("^romset "), QRegularExpression::MultilineOption)));
     }
 
-    std::printf("Quick audit, full list:       median %8.0f ms  (%d available)\n", Median(quick), quickAvailable);
-    std::printf("Full audit, full list:        median %8.0f ms  (%d available)\n", Median(fullScan), fullAvailable);
+    std::printf("Quick audit, full list:       median %8.0f ms wall, %8.0f ms processor (%d available)\n", Median(quick),
+                Median(quickCpu), quickAvailable);
+    std::printf("Full audit, full list:        median %8.0f ms wall, %8.0f ms processor (%d available)\n", Median(fullScan),
+                Median(fullCpu), fullAvailable);
     std::printf("subset \"%s\": Zorvane full audit of %lld sets: median %8.0f ms = %.3f ms/set\n", qPrintable(pattern),
                 qlonglong(subsetItems.size()), Median(ours), Median(ours) / qMax<qsizetype>(1, subsetItems.size()));
     std::printf("subset \"%s\": mame -verifyroms, %d sets:      median %8.0f ms = %.3f ms/set\n", qPrintable(pattern),
