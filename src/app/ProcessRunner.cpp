@@ -4,6 +4,7 @@
 #include "app/uMessageBox.h"
 #include "appearance/ThemeState.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -165,6 +166,98 @@ int ProcessRunner::RunProcessCaptureOutput(const ProcessCommand &command, QByteA
     if (appendText && !output.isEmpty())
         appendText(DecodeText(output));
     return ExitValue(process);
+}
+
+struct ProcessBatch::Run {
+    QProcess Process;
+    QElapsedTimer Timer;
+    qint64 EndedAt = -1;
+    bool HandedOut = false;
+};
+
+ProcessBatch::ProcessBatch(ProcessRunner &runner) : runner_(runner) {}
+
+ProcessBatch::~ProcessBatch() { KillAll(); }
+
+int ProcessBatch::Start(const ProcessCommand &command)
+{
+    auto run = std::make_unique<Run>();
+    Configure(run->Process, command);
+    run->Timer.start();
+    run->Process.start();
+    if (!run->Process.waitForStarted(-1)) {
+        if (runner_.ReportFailure)
+            runner_.ReportFailure(QStringLiteral("Run Process"), FormatCommandLine(command),
+                                  StartErrorText(run->Process, command.Program));
+        return ProcessStartFailed;
+    }
+    Run *raw = run.get();
+    auto ended = [raw] {
+        if (raw->EndedAt < 0 && raw->Process.state() == QProcess::NotRunning)
+            raw->EndedAt = raw->Timer.elapsed();
+    };
+    QObject::connect(&raw->Process, &QProcess::finished, &raw->Process, ended);
+    QObject::connect(&raw->Process, &QProcess::errorOccurred, &raw->Process, ended);
+    runs_.push_back(std::move(run));
+    return int(runs_.size()) - 1;
+}
+
+int ProcessBatch::WaitForNext()
+{
+    auto ready = [this]() -> int {
+        for (size_t i = 0; i < runs_.size(); ++i) {
+            Run &run = *runs_[i];
+            if (!run.HandedOut && run.Process.state() == QProcess::NotRunning) {
+                if (run.EndedAt < 0)
+                    run.EndedAt = run.Timer.elapsed();
+                run.HandedOut = true;
+                return int(i);
+            }
+        }
+        return -1;
+    };
+    auto pending = [this] {
+        for (const auto &run : runs_)
+            if (!run->HandedOut)
+                return true;
+        return false;
+    };
+    int next = ready();
+    if (next >= 0 || !pending())
+        return next;
+    QEventLoop loop;
+    for (const auto &run : runs_) {
+        if (run->HandedOut)
+            continue;
+        QObject::connect(&run->Process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&run->Process, &QProcess::errorOccurred, &loop, [&loop, p = &run->Process](QProcess::ProcessError) {
+            if (p->state() == QProcess::NotRunning)
+                loop.quit();
+        });
+    }
+    ++runner_.waiting_;
+    while ((next = ready()) < 0)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    --runner_.waiting_;
+    return next;
+}
+
+int ProcessBatch::ExitValue(int index) const { return ::ExitValue(runs_[size_t(index)]->Process); }
+
+qint64 ProcessBatch::ElapsedMs(int index) const
+{
+    const Run &run = *runs_[size_t(index)];
+    return run.EndedAt >= 0 ? run.EndedAt : run.Timer.elapsed();
+}
+
+void ProcessBatch::KillAll()
+{
+    for (const auto &run : runs_) {
+        if (run->Process.state() == QProcess::NotRunning)
+            continue;
+        run->Process.kill();
+        run->Process.waitForFinished(-1);
+    }
 }
 
 void ShowProcessFailure(const QString &title, const QString &commandLine, const QString &errorText)

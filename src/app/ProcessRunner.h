@@ -5,6 +5,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+class QProcess;
 
 // One external program to start: never through a shell, so every argument reaches the program
 // exactly as given (blanks, quotes, "$", ";" included).
@@ -66,10 +70,41 @@ public:
     bool IsWaiting() const { return waiting_ > 0; }
 
 private:
+    friend class ProcessBatch;
     bool MinimizeAllowed() const;
     void BeforeGame();
     void AfterGame();
     int waiting_ = 0;
+};
+
+// Several programs run side by side, each started hidden with its standard output written to its
+// own file. The caller takes them as they end, one at a time; while it waits the event loop runs
+// without user input, as for a single program. Programs still running when the batch goes away
+// are killed.
+class ProcessBatch {
+public:
+    explicit ProcessBatch(ProcessRunner &runner);
+    ~ProcessBatch();
+    ProcessBatch(const ProcessBatch &) = delete;
+    ProcessBatch &operator=(const ProcessBatch &) = delete;
+
+    // Starts the program: its index in the batch, or ProcessStartFailed after the runner
+    // reported the failure.
+    int Start(const ProcessCommand &command);
+    // Waits until a started program not yet handed out has ended and gives its index; -1 when
+    // every started program was handed out.
+    int WaitForNext();
+    // The ended program's exit code, or ProcessCrashed.
+    int ExitValue(int index) const;
+    // Milliseconds from the program's start to its end (to now while it runs).
+    qint64 ElapsedMs(int index) const;
+    // Ends every program still running and waits for it.
+    void KillAll();
+
+private:
+    struct Run;
+    ProcessRunner &runner_;
+    std::vector<std::unique_ptr<Run>> runs_;
 };
 
 // The message shown when a program cannot be started (error icon, single Close button).

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -126,38 +127,70 @@ QString OutputFailureText(ListOutputState state)
     return {};
 }
 
-// Runs the emulator with one list switch, its output written into `output` by the process. A run
-// is good only when the emulator started, ended with exit code 0 and wrote a complete output;
-// otherwise the reason is shown and the output removed.
-bool RunListCommand(GamesListCreationContext &ctx, int system, const QString &exe, const QString &listSwitch,
-                    const QString &output, ListOutputKind kind)
+// The reason a list run gave no usable output, for the message box; empty for a good run.
+QString RunFailureText(int code, ListOutputState state)
 {
-    Status(ctx, u"Creating \""_s + QFileInfo(output).fileName() + u"\" file."_s);
-    QFile::remove(output);   // an output of an earlier run must not pass for this one
+    if (code == ProcessCrashed)
+        return u"The emulator ended abnormally while writing file %1. The games list was not changed."_s;
+    if (code != 0)
+        return u"The emulator ended with exit code "_s + QString::number(code)
+               + u" while writing file %1. The games list was not changed."_s;
+    return OutputFailureText(state);
+}
+
+// A run is good only when the emulator ended with exit code 0 and wrote a complete output;
+// otherwise the reason is shown and the output removed.
+bool CheckListRun(GamesListCreationContext &ctx, int system, int code, const QString &output, ListOutputKind kind,
+                  const QString &shownName)
+{
+    const ListOutputState state = CheckListOutput(output, kind);
+    if (code == 0 && state == ListOutputState::Good)
+        return true;
+    Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"Invalid file."_s, RunFailureText(code, state),
+               shownName});
+    QFile::remove(output);
+    return false;
+}
+
+ProcessCommand ListCommand(const QString &exe, const QString &listSwitch, const QString &output)
+{
     ProcessCommand command;
     command.Program = exe;
     command.Arguments = QStringList{listSwitch};
     command.WorkingFolder = FolderOf(exe);
     command.OutputFile = output;
-    const int code = ctx.Runner.RunProcess(command, true);
+    return command;
+}
+
+// Runs the emulator with one list switch, its output written into `output` by the process. A run
+// is good only when the emulator started, ended with exit code 0 and wrote a complete output.
+bool RunListCommand(GamesListCreationContext &ctx, int system, const QString &exe, const QString &listSwitch,
+                    const QString &output, ListOutputKind kind)
+{
+    Status(ctx, u"Creating \""_s + QFileInfo(output).fileName() + u"\" file."_s);
+    QFile::remove(output);   // an output of an earlier run must not pass for this one
+    const int code = ctx.Runner.RunProcess(ListCommand(exe, listSwitch, output), true);
     if (code == ProcessStartFailed) {   // the runner has told the user
         QFile::remove(output);
         return false;
     }
-    const ListOutputState state = CheckListOutput(output, kind);
-    if (code == 0 && state == ListOutputState::Good)
-        return true;
-    QString text;
-    if (code == ProcessCrashed)
-        text = u"The emulator ended abnormally while writing file %1. The games list was not changed."_s;
-    else if (code != 0)
-        text = u"The emulator ended with exit code "_s + QString::number(code)
-               + u" while writing file %1. The games list was not changed."_s;
-    else
-        text = OutputFailureText(state);
-    Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"Invalid file."_s, text, output});
-    QFile::remove(output);
-    return false;
+    return CheckListRun(ctx, system, code, output, kind, output);
+}
+
+// The slot or media list as the program keeps it: the emulator's lines without those holding
+// " (none)".
+bool WriteSlotsOrMediaFile(const QString &output, const QString &target)
+{
+    LineBlock lines;
+    if (!lines.LoadFile(output))
+        return false;
+    ListFileText kept;
+    for (qsizetype i = 0; i < lines.Count(); ++i) {
+        const QByteArrayView line = lines.Line(i);
+        if (!AsciiLowerContains(line, " (none)"))
+            kept.Add(line);
+    }
+    return WriteListFile(target, kept.Text());
 }
 
 // "-listslots" or "-listmedia" into `target`, through a temporary file that replaces it only after
@@ -174,29 +207,105 @@ bool MakeSlotsOrMediaFile(GamesListCreationContext &ctx, int system, int which, 
         ctx.Hooks.ShowBusyBox(u"MAME Machine Slots and Media"_s, text);
 
     const QString temporary = target + u".new"_s;
-    ProcessCommand command;
-    command.Program = exe;
-    command.Arguments = QStringList{which == 1 ? u"-listslots"_s : u"-listmedia"_s};
-    command.WorkingFolder = FolderOf(exe);
-    command.OutputFile = temporary;
-    const int code = ctx.Runner.RunProcess(command, true);
-    bool made = false;
-    if (code == 0) {
-        LineBlock lines;
-        if (lines.LoadFile(temporary)) {
-            ListFileText kept;
-            for (qsizetype i = 0; i < lines.Count(); ++i) {
-                const QByteArrayView line = lines.Line(i);
-                if (!AsciiLowerContains(line, " (none)"))
-                    kept.Add(line);
-            }
-            made = WriteListFile(target, kept.Text());
-        }
-    }
+    const int code =
+        ctx.Runner.RunProcess(ListCommand(exe, which == 1 ? u"-listslots"_s : u"-listmedia"_s, temporary), true);
+    const bool made = code == 0 && WriteSlotsOrMediaFile(temporary, target);
     QFile::remove(temporary);
     if (!statusShown && ctx.Hooks.CloseBusyBox)
         ctx.Hooks.CloseBusyBox();
     return made;
+}
+
+QString SecondsText(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 1) + u" s"_s; }
+
+// MAME's machine list and, from 0.162 on, its slot and media lists, run side by side, each into
+// its own output file. The machine list is read into `staging` as soon as it is complete, while
+// the others still run; the slot and media lists are kept there once they are complete. Any run
+// that fails stops the others and is reported; nothing outside `staging` changes.
+bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString &exe, bool slotsAndMedia,
+                       const QString &xmlOutput, const QString &staging, const MameListReaderSettings &settings,
+                       MameListReaderResult &result)
+{
+    struct Output {
+        QString Switch;
+        QString File;     // where the emulator writes
+        QString Target;   // the kept list (slots and media); empty for the machine list
+        ListOutputKind Kind;
+        int Index = -1;
+    };
+    std::vector<Output> outputs{{u"-listxml"_s, xmlOutput, QString(), ListOutputKind::Xml}};
+    if (slotsAndMedia)
+        for (const QString &name : {GetListSlotsFile(system, false), GetListMediaFile(system, false)})
+            outputs.push_back({name == GetListSlotsFile(system, false) ? u"-listslots"_s : u"-listmedia"_s,
+                               staging + name + u".out"_s, staging + name, ListOutputKind::Plain});
+    QStringList names;
+    for (const Output &o : outputs)
+        names += u'"' + QFileInfo(o.Target.isEmpty() ? o.File : o.Target).fileName() + u'"';
+    Status(ctx, u"Creating "_s + (names.size() == 1 ? names[0] + u" file."_s
+                                                     : names.mid(0, names.size() - 1).join(u", "_s) + u" and "_s
+                                                           + names.last() + u" files."_s));
+
+    ProcessBatch batch(ctx.Runner);
+    auto removeOutputs = [&] {
+        batch.KillAll();
+        for (const Output &o : outputs)
+            QFile::remove(o.File);
+    };
+    for (Output &o : outputs) {
+        QFile::remove(o.File);   // an output of an earlier run must not pass for this one
+        o.Index = batch.Start(ListCommand(exe, o.Switch, o.File));
+        if (o.Index == ProcessStartFailed) {   // the runner has told the user
+            removeOutputs();
+            return false;
+        }
+    }
+    auto stillRunning = [&] {
+        QStringList running;
+        for (const Output &o : outputs)
+            if (o.Index >= 0)
+                running += o.Switch;
+        return running;
+    };
+    for (int index; (index = batch.WaitForNext()) >= 0;) {
+        Output &o = *std::find_if(outputs.begin(), outputs.end(), [index](const Output &x) { return x.Index == index; });
+        o.Index = -1;
+        const qint64 ms = batch.ElapsedMs(index);
+        ctx.StepTimes.push_back({u"mame "_s + o.Switch, ms});
+        const QString shown = o.Target.isEmpty() ? o.File : settings.ListFolder + QFileInfo(o.Target).fileName();
+        if (!CheckListRun(ctx, system, batch.ExitValue(index), o.File, o.Kind, shown)) {
+            removeOutputs();
+            return false;
+        }
+        Status(ctx, u"MAME "_s + o.Switch + u" done in "_s + SecondsText(ms) + u'.');
+        if (o.Target.isEmpty()) {
+            QElapsedTimer reading;
+            reading.start();
+            StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
+            result = ParseListXml(xmlOutput, settings, ProgressFor(ctx));
+            QFile::remove(xmlOutput);
+            ctx.StepTimes.push_back({u"read -listxml"_s, reading.elapsed()});
+            for (const ListCreationMessage &m : result.Messages)
+                Show(ctx, m);
+            result.Messages.clear();
+            if (!result.Ok) {
+                removeOutputs();
+                return false;
+            }
+        } else {
+            const bool written = WriteSlotsOrMediaFile(o.File, o.Target);
+            QFile::remove(o.File);
+            if (!written) {
+                Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"File error."_s,
+                           u"File %1 could not be written."_s, shown});
+                removeOutputs();
+                return false;
+            }
+        }
+        const QStringList running = stillRunning();
+        if (!running.isEmpty())
+            Status(ctx, u"Waiting for MAME "_s + running.join(u", "_s) + u" (the games list is read)."_s);
+    }
+    return true;
 }
 
 // The files a new list of the system replaces; those the new list does not have are removed.
@@ -320,23 +429,10 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     const QString xmlOutput = folder + key + u"_listxml.xml"_s;
     const QString infoOutput = folder + key + u"_listinfo.txt"_s;
     const QString detailsOutput = folder + key + u"_listdetails.txt"_s;
-    if (route.ListXml) {
-        if (!RunListCommand(ctx, system, exe, u"-listxml"_s, xmlOutput, ListOutputKind::Xml))
-            return false;
-    } else {
-        if (!RunListCommand(ctx, system, exe, u"-listinfo"_s, infoOutput, ListOutputKind::ListInfo))
-            return false;
-        if (!RunListCommand(ctx, system, exe, u"-listdetails"_s, detailsOutput, ListOutputKind::Plain)) {
-            QFile::remove(infoOutput);
-            return false;
-        }
-    }
-
     // The new files go to a folder of their own; the old list stays in use until they are done.
     const QString staging = folder + u".creating_"_s + key + u'/';
     QDir(staging).removeRecursively();
     QDir().mkpath(staging);
-    StatusType(ctx, u"Create Games List: "_s + ctx.Registry.EmulatorVersion[size_t(system)]);
 
     MameListReaderSettings settings;
     settings.ArcadeSystem = system;
@@ -346,23 +442,29 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     settings.AddDeviceSetsWithNoRoms = hooks.AddDeviceSetsWithNoRoms && hooks.AddDeviceSetsWithNoRoms();
     settings.OutputFolder = staging;
     settings.ListFolder = folder;
-    const ListCreationProgress progress = ProgressFor(ctx);
-    const MameListReaderResult result = route.ListXml ? ParseListXml(xmlOutput, settings, progress)
-                                                      : ParseListInfo(infoOutput, detailsOutput, settings, progress);
-    QFile::remove(xmlOutput);
-    QFile::remove(infoOutput);
-    QFile::remove(detailsOutput);
-    for (const ListCreationMessage &m : result.Messages)
-        Show(ctx, m);
-    if (!result.Ok) {
-        QDir(staging).removeRecursively();
-        return false;
+    MameListReaderResult result;
+    if (route.ListXml) {
+        if (!RunAndReadListXml(ctx, system, exe, route.SlotsAndMedia, xmlOutput, staging, settings, result)) {
+            QDir(staging).removeRecursively();
+            return false;
+        }
+    } else {
+        const bool ran = RunListCommand(ctx, system, exe, u"-listinfo"_s, infoOutput, ListOutputKind::ListInfo)
+                         && RunListCommand(ctx, system, exe, u"-listdetails"_s, detailsOutput, ListOutputKind::Plain);
+        if (ran) {
+            StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
+            result = ParseListInfo(infoOutput, detailsOutput, settings, ProgressFor(ctx));
+        }
+        QFile::remove(infoOutput);
+        QFile::remove(detailsOutput);
+        for (const ListCreationMessage &m : result.Messages)
+            Show(ctx, m);
+        if (!ran || !result.Ok) {
+            QDir(staging).removeRecursively();
+            return false;
+        }
     }
 
-    if (route.SlotsAndMedia) {
-        MakeSlotsOrMediaFile(ctx, system, 1, staging + GetListSlotsFile(system, false));
-        MakeSlotsOrMediaFile(ctx, system, 0, staging + GetListMediaFile(system, false));
-    }
     if (!SwapInNewList(ctx, system, staging, folder))
         return false;
 

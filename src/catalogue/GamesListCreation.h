@@ -7,6 +7,8 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 struct ArcadeEmulatorRegistry;
 class ProcessRunner;
@@ -64,6 +66,9 @@ struct GamesListCreationContext {
     quint8 CreatingGamesLists = 0;
     // The state last given to SetGamesListUpdating.
     int GamesListUpdating = 0;
+    // How long each step of the last creation took (the emulator's runs, reading its output),
+    // in milliseconds, in the order they ended.
+    std::vector<std::pair<QString, qint64>> StepTimes = {};
 };
 
 // The entry point a window calls: one system (1..8; -1 does nothing), or 500 with the digit text

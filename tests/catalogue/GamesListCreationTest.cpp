@@ -43,25 +43,39 @@ public:
         ProgramFolder = dir.path() + QLatin1Char('/');
         games = ProgramFolder + QStringLiteral("arcade/games/");
         exe = dir.path() + QStringLiteral("/emu dir \"quoted\"/fake mame");
+        // Each output may wait until others have ended (ZV_FAKE_AFTER_<OUTPUT> names them), so
+        // the order the three end in is set by the test, not by the machine's load.
         WriteAll(exe, "#!/bin/sh\n"
                       "echo \"$PWD\" > \"$0.cwd\"\n"
+                      "after() { for o in $1; do while [ ! -e \"$0.done$o\" ]; do sleep 0.02; done; sleep 0.1; done; }\n"
+                      "plain() { case \"$1\" in\n"
+                      "    exit3) cat \"$2\"; exit 3;;\n"
+                      "    empty) ;;\n"
+                      "    crash) cat \"$2\"; kill -KILL $$;;\n"
+                      "    *) cat \"$2\";;\n"
+                      "  esac; }\n"
                       "case \"$1\" in\n"
                       "  -help) echo 'MAME v0.251 (fake)';;\n"
                       "  -listxml)\n"
+                      "    after \"$ZV_FAKE_AFTER_XML\"\n"
                       "    case \"$ZV_FAKE_MODE\" in\n"
                       "      good) cat \"$ZV_FAKE_XML\";;\n"
                       "      exit2) cat \"$ZV_FAKE_XML\"; exit 2;;\n"
                       "      empty) ;;\n"
                       "      cut) head -c 100000 \"$ZV_FAKE_XML\";;\n"
                       "    esac;;\n"
-                      "  -listslots) cat \"$ZV_FAKE_SLOTS\";;\n"
-                      "  -listmedia) cat \"$ZV_FAKE_MEDIA\";;\n"
+                      "  -listslots) after \"$ZV_FAKE_AFTER_SLOTS\"; plain \"$ZV_FAKE_SLOTS_MODE\" \"$ZV_FAKE_SLOTS\";;\n"
+                      "  -listmedia) after \"$ZV_FAKE_AFTER_MEDIA\"; plain \"$ZV_FAKE_MEDIA_MODE\" \"$ZV_FAKE_MEDIA\";;\n"
                       "esac\n"
+                      "touch \"$0.done$1\"\n"
                       "exit 0\n");
         QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("ZV_FAKE_XML", Fixture("mame0251_subset.xml").toLocal8Bit());
         qputenv("ZV_FAKE_SLOTS", Fixture("mame0251_listslots.txt").toLocal8Bit());
         qputenv("ZV_FAKE_MEDIA", Fixture("mame0251_listmedia.txt").toLocal8Bit());
+        for (const char *name : {"ZV_FAKE_AFTER_XML", "ZV_FAKE_AFTER_SLOTS", "ZV_FAKE_AFTER_MEDIA",
+                                 "ZV_FAKE_SLOTS_MODE", "ZV_FAKE_MEDIA_MODE"})
+            qunsetenv(name);
         registry.EmulatorFile[1] = exe;
         registry.EmulatorVersion[1] = QStringLiteral("MAME v0.251 (fake)");
         runner.ReportFailure = [this](const QString &, const QString &, const QString &) { ++startFailures; };
@@ -185,6 +199,90 @@ TEST(GamesListCreation, GoodRunReplacesTheListAndReloads)
     EXPECT_EQ(f.scanned, QList<int>{1});
     EXPECT_EQ(f.context.CreatingGamesLists, 0);
     EXPECT_TRUE(ArcadeGamesListExists(1));
+}
+
+// The three outputs run side by side and may end in any order; the machine list is read as soon
+// as it is complete, whether the others still run or not.
+TEST(GamesListCreation, OutputsEndingInEveryOrderMakeTheSameList)
+{
+    QByteArray first;
+    const char *orders[][3] = {{"-listxml", "-listslots", "-listmedia"}, {"-listxml", "-listmedia", "-listslots"},
+                               {"-listslots", "-listxml", "-listmedia"}, {"-listslots", "-listmedia", "-listxml"},
+                               {"-listmedia", "-listxml", "-listslots"}, {"-listmedia", "-listslots", "-listxml"}};
+    for (const auto &order : orders) {
+        CreationFixture f;
+        qputenv("ZV_FAKE_MODE", "good");
+        const char *variable[] = {"ZV_FAKE_AFTER_XML", "ZV_FAKE_AFTER_SLOTS", "ZV_FAKE_AFTER_MEDIA"};
+        const QByteArray switches[] = {"-listxml", "-listslots", "-listmedia"};
+        for (int i = 0; i < 3; ++i) {
+            QByteArray before;
+            for (const char *o : order) {
+                if (switches[i] == o)
+                    break;
+                before += QByteArray(o) + ' ';
+            }
+            qputenv(variable[i], before.trimmed());
+        }
+        const QString what = QStringLiteral("%1 %2 %3").arg(order[0], order[1], order[2]);
+        ASSERT_TRUE(CreateArcadeGamesList(f.context, 1)) << what.toStdString();
+        EXPECT_TRUE(f.messages.isEmpty()) << what.toStdString();
+        QStringList steps;
+        for (const auto &step : f.context.StepTimes)
+            steps += step.first;
+        QStringList expected;
+        for (const char *o : order) {
+            expected += QStringLiteral("mame ") + QLatin1String(o);
+            if (QLatin1String(o) == QLatin1String("-listxml"))
+                expected += QStringLiteral("read -listxml");
+        }
+        EXPECT_EQ(steps, expected) << what.toStdString();
+        const QByteArray list = ReadAll(f.games + "mame.zv") + ReadAll(f.games + "mame.zvrom")
+                                + ReadAll(f.games + "mame_listslots.txt") + ReadAll(f.games + "mame_listmedia.txt");
+        if (first.isEmpty())
+            first = list;
+        EXPECT_EQ(list, first) << what.toStdString();
+        EXPECT_TRUE(ReadAll(f.games + "mame_listmedia.txt").contains("zx81             cassette"));
+        EXPECT_EQ(QDir(f.games).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot).filter(
+                      QStringLiteral("creating")),
+                  QStringList());
+        EXPECT_EQ(f.refreshes, "reload refresh ");
+    }
+}
+
+// Any of the three outputs failing, early or late, stops the others and leaves the old list whole.
+TEST(GamesListCreation, AnyFailedOutputKeepsTheOldListWhole)
+{
+    const struct {
+        const char *variable, *mode;     // the failing output and how it fails
+        const char *afterXml, *afterSlots, *afterMedia;
+        const char *says, *names;
+    } cases[] = {
+        {"ZV_FAKE_SLOTS_MODE", "exit3", "", "-listxml", "", "exit code 3", "mame_listslots.txt"},
+        {"ZV_FAKE_SLOTS_MODE", "exit3", "-listslots", "", "", "exit code 3", "mame_listslots.txt"},
+        {"ZV_FAKE_MEDIA_MODE", "empty", "", "", "-listxml", "is empty", "mame_listmedia.txt"},
+        {"ZV_FAKE_MEDIA_MODE", "crash", "-listmedia", "", "", "ended abnormally", "mame_listmedia.txt"},
+        {"ZV_FAKE_MODE", "cut", "-listslots -listmedia", "", "", "is incomplete", "mame_listxml.xml"},
+        {"ZV_FAKE_MODE", "exit2", "", "-listxml", "-listxml", "exit code 2", "mame_listxml.xml"},
+    };
+    for (const auto &c : cases) {
+        CreationFixture f;
+        qputenv("ZV_FAKE_MODE", "good");
+        qputenv(c.variable, c.mode);
+        qputenv("ZV_FAKE_AFTER_XML", c.afterXml);
+        qputenv("ZV_FAKE_AFTER_SLOTS", c.afterSlots);
+        qputenv("ZV_FAKE_AFTER_MEDIA", c.afterMedia);
+        const std::string what = std::string(c.variable) + "=" + c.mode + " after xml: " + c.afterXml;
+        EXPECT_FALSE(CreateArcadeGamesList(f.context, 1)) << what;
+        EXPECT_TRUE(f.OldFilesUntouched()) << what;
+        ASSERT_EQ(f.messages.size(), 1) << what;
+        const QString text = f.messages[0].FullText();
+        EXPECT_TRUE(text.contains(QLatin1String(c.says)) && text.contains(QLatin1String(c.names))) << text.toStdString();
+        EXPECT_EQ(QDir(f.games).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot),
+                  QStringList({"mame.zv", "mame.zvrom", "mame.zvstatus", "mame_listslots.txt", "mame_ramsize.ini"}))
+            << what << ": no output or half-made list is left behind";
+        EXPECT_TRUE(f.refreshes.isEmpty()) << what;
+        EXPECT_FALSE(IsBusy());
+    }
 }
 
 TEST(GamesListCreation, SeveralSystemsAndTheBusyGuard)
