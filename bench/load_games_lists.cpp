@@ -13,7 +13,10 @@
 #include "catalogue/GamesListLines.h"
 #include "catalogue/GamesListLoader.h"
 
+#include "../tests/common/GamesListDump.h"
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -261,6 +264,13 @@ int main(int argc, char **argv)
                     static_cast<long long>(report.ParseErrors.size()));
         std::printf("resident memory: %.1f MB before loading, %.1f MB with the items loaded\n", before / 1024.0,
                     after / 1024.0);
+        // Every field of every item: equal digests mean two loaders filled the same list.
+        const QByteArray dump = DumpGamesList(list);
+        std::printf("items digest: %s\n", QCryptographicHash::hash(dump, QCryptographicHash::Sha1).toHex().constData());
+        const QString dumpFile = qEnvironmentVariable("ZV_BENCH_DUMP");
+        QFile out(dumpFile);
+        if (!dumpFile.isEmpty() && out.open(QIODevice::WriteOnly))
+            out.write(dump);
     }
 
     // The two steps apart: gathering the lines, and filling the items.

@@ -2,53 +2,46 @@
 
 #include "app/SharedTables.h"
 
+#include <cerrno>
+#include <cstdint>
+
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::shared_ptr<const LineBuffer> LineBuffer::Map(const QString &fileName)
+std::shared_ptr<const LineBuffer> LineBuffer::Read(const QString &fileName)
 {
     const QByteArray path = QFile::encodeName(fileName);
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size >= qint64(UINT32_MAX)) {
         ::close(fd);
         return nullptr;
     }
-    std::shared_ptr<LineBuffer> buffer(new LineBuffer);
-    // Populated at once: touching a large list page by page costs far more than one bulk fault-in.
-    void *map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (map != MAP_FAILED) {
-        buffer->map_ = map;
-        buffer->data_ = static_cast<const char *>(map);
-        buffer->size_ = qsizetype(st.st_size);
-    } else {
-        QFile file(fileName);
-        if (file.open(QIODevice::ReadOnly))
-            buffer->owned_ = file.readAll();
-        buffer->data_ = buffer->owned_.constData();
-        buffer->size_ = buffer->owned_.size();
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
     }
     ::close(fd);
-    return buffer;
+    if (done == 0)
+        return nullptr;
+    bytes.truncate(done);
+    return Own(std::move(bytes));
 }
 
 std::shared_ptr<const LineBuffer> LineBuffer::Own(QByteArray bytes)
 {
     std::shared_ptr<LineBuffer> buffer(new LineBuffer);
-    buffer->owned_ = std::move(bytes);
-    buffer->data_ = buffer->owned_.constData();
-    buffer->size_ = buffer->owned_.size();
+    buffer->bytes_ = std::move(bytes);
     return buffer;
-}
-
-LineBuffer::~LineBuffer()
-{
-    if (map_)
-        ::munmap(map_, size_t(size_));
 }
 
 SharedLines::SharedLines(std::shared_ptr<const LineBuffer> buffer, qsizetype offset, qsizetype length)

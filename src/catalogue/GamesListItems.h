@@ -14,29 +14,25 @@
 #include <type_traits>
 #include <vector>
 
-// Immutable text bytes: a list file mapped into memory (read lazily by the system, shared by every
-// game read from it), or a block of its own. The program's writers replace list files by
-// deleting or renaming them, never by truncating a file in place, so a mapping stays valid.
+// Immutable text bytes: a list file read whole into memory (shared by every game read from it),
+// or a block of its own. The bytes are the program's own, never a mapping of the file: another
+// program may rewrite or cut a list file while its games are shown.
 class LineBuffer {
 public:
-    // Null when the file is missing or empty.
-    static std::shared_ptr<const LineBuffer> Map(const QString &fileName);
+    // Null when the file is missing or empty. A file cut while it is read gives what was read.
+    static std::shared_ptr<const LineBuffer> Read(const QString &fileName);
     static std::shared_ptr<const LineBuffer> Own(QByteArray bytes);
-    QByteArrayView View() const { return QByteArrayView(data_, size_); }
-    ~LineBuffer();
+    QByteArrayView View() const { return QByteArrayView(bytes_.constData(), bytes_.size()); }
     LineBuffer(const LineBuffer &) = delete;
     LineBuffer &operator=(const LineBuffer &) = delete;
 
 private:
     LineBuffer() = default;
-    void *map_ = nullptr;
-    QByteArray owned_;
-    const char *data_ = nullptr;
-    qsizetype size_ = 0;
+    QByteArray bytes_;
 };
 
 // A run of text lines kept compactly as a slice of a LineBuffer: the ROM list, device sets and
-// software lists of 45,000 machines cost one mapped file each, not hundreds of thousands of strings.
+// software lists of 45,000 machines cost one file buffer each, not hundreds of thousands of strings.
 class SharedLines {
 public:
     SharedLines() = default;

@@ -21,12 +21,17 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -88,7 +93,7 @@ void ForEachFileLine(const QString &path, KeyStore &keys, F f)
 {
     if (path.isEmpty())
         return;
-    if (auto buffer = LineBuffer::Map(path)) {
+    if (auto buffer = LineBuffer::Read(path)) {
         ForEachIniLine(buffer->View(), f);
         keys.Keep(std::move(buffer));
     }
@@ -222,9 +227,45 @@ bool IsWholeSetSystem(int system)
     return system == ArcadeSystemSupermodel || system == ArcadeSystemDice || system == ArcadeSystemModel2;
 }
 
-// Everything loaded once per pass.
+// Runs the jobs side by side, the first on the calling thread, each other on a thread of its
+// own, and returns when all have ended. While it waits for the others the calling thread calls
+// keepAlive about every 20 ms.
+void RunSideBySide(const std::vector<std::function<void()>> &jobs, const std::function<void()> &keepAlive)
+{
+    if (jobs.empty())
+        return;
+    std::mutex mutex;
+    std::condition_variable ended;
+    size_t done = 0;
+    std::vector<std::thread> threads;
+    threads.reserve(jobs.size() - 1);
+    for (size_t i = 1; i < jobs.size(); ++i)
+        threads.emplace_back([&, i] {
+            jobs[i]();
+            const std::lock_guard lock(mutex);
+            ++done;
+            ended.notify_one();
+        });
+    jobs[0]();
+    {
+        std::unique_lock lock(mutex);
+        while (done < threads.size()) {
+            if (keepAlive) {
+                lock.unlock();
+                keepAlive();
+                lock.lock();
+            }
+            ended.wait_for(lock, std::chrono::milliseconds(20), [&] { return done == threads.size(); });
+        }
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
+// Everything loaded once per pass. Each job that fills it keeps its own key store (the keys
+// point into the files it read).
 struct LoadTables {
-    KeyStore Keys;
+    std::deque<KeyStore> Keys;
     NameSet Favorites;
     bool HasFavorites = false;
     NameSet Special;
@@ -262,116 +303,189 @@ QHash<QString, int> LoadSoftwareListSystems()
     return map;
 }
 
-void LoadTablesFor(LoadTables &t, const GamesListLoadOptions &options, TextInterner &texts)
+// The jobs that fill the tables, each touching its own members only.
+void AddTableJobs(LoadTables &t, const GamesListLoadOptions &options, std::vector<std::function<void()>> &jobs)
 {
-    KeyStore &keys = t.Keys;
-    if (!options.FavoritesFile.isEmpty()) {
-        t.Favorites = LoadLineSet(options.FavoritesFile, keys);
-        t.HasFavorites = !t.Favorites.isEmpty();
-    }
-    t.Special = LoadLineSet(GetSpecialListFile(), keys);
-    t.SoftwareListSystem = LoadSoftwareListSystems();
     const QString filters = FiltersFolder();
-    t.CatverIni = LoadCatver(FindInFolder(filters, QStringLiteral("catver.ini")), keys, texts);
-    t.NPlayers = LoadNameValueFile(FindInFolder(filters, QStringLiteral("nplayers.ini")), keys, texts);
-    t.MameMainCpu = LoadNameValueFile(GetMainCpuIniFile(ArcadeSystemMame), keys, texts);
-    t.HbmameMainCpu = LoadNameValueFile(GetMainCpuIniFile(ArcadeSystemHbmame), keys, texts);
-    t.Languages = LoadSectionNamesFile(FindInFolder(filters, QStringLiteral("languages.ini")), keys, texts);
-    t.HasMachineSoftwareLists = t.MachineSoftwareLists.Load(
-        GamesListFolder(0, ArcadeSystemMame) + GetEmulatorListFileName(ArcadeSystemMame, ListKindSoftlists));
-    t.MameCategories = LoadCategoryTables(QString(), keys, texts);
-    t.HbmameCategories = LoadCategoryTables(QStringLiteral("_hb"), keys, texts);
-    t.MessMachines = LoadLineSet(FindInFolder(filters, QStringLiteral("mess.ini")), keys);
+    auto newKeys = [&t]() -> KeyStore & { return t.Keys.emplace_back(); };
+    jobs.push_back([&t, &options, &keys = newKeys()] {
+        TextInterner texts;
+        if (!options.FavoritesFile.isEmpty()) {
+            t.Favorites = LoadLineSet(options.FavoritesFile, keys);
+            t.HasFavorites = !t.Favorites.isEmpty();
+        }
+        t.Special = LoadLineSet(GetSpecialListFile(), keys);
+        t.SoftwareListSystem = LoadSoftwareListSystems();
+        t.HbmameMainCpu = LoadNameValueFile(GetMainCpuIniFile(ArcadeSystemHbmame), keys, texts);
+        t.HbmameCategories = LoadCategoryTables(QStringLiteral("_hb"), keys, texts);
+        t.MessMachines = LoadLineSet(FindInFolder(FiltersFolder(), QStringLiteral("mess.ini")), keys);
+    });
+    jobs.push_back([&t, filters, &keys = newKeys()] {
+        TextInterner texts;
+        t.CatverIni = LoadCatver(FindInFolder(filters, QStringLiteral("catver.ini")), keys, texts);
+    });
+    jobs.push_back([&t, filters, &keys = newKeys()] {
+        TextInterner texts;
+        t.NPlayers = LoadNameValueFile(FindInFolder(filters, QStringLiteral("nplayers.ini")), keys, texts);
+        t.Languages = LoadSectionNamesFile(FindInFolder(filters, QStringLiteral("languages.ini")), keys, texts);
+    });
+    jobs.push_back([&t, &keys = newKeys()] {
+        TextInterner texts;
+        t.MameCategories = LoadCategoryTables(QString(), keys, texts);
+    });
+    jobs.push_back([&t, &keys = newKeys()] {
+        TextInterner texts;
+        t.MameMainCpu = LoadNameValueFile(GetMainCpuIniFile(ArcadeSystemMame), keys, texts);
+        t.HasMachineSoftwareLists = t.MachineSoftwareLists.Load(
+            GamesListFolder(0, ArcadeSystemMame) + GetEmulatorListFileName(ArcadeSystemMame, ListKindSoftlists));
+    });
 }
 
-// Per-system files, each read once per pass.
+// A set of names with the store its keys point into.
+struct KeyedNameSet {
+    KeyStore Keys;
+    NameSet Names;
+};
+
+// Per-system files, each read once per pass. Threads may ask at once: a file is read outside the
+// lock, and the first copy stored wins.
 class SystemCaches {
 public:
     const NameSet &Collisions(int system)
     {
-        auto it = collisions_.find(system);
-        if (it == collisions_.end())
-            it = collisions_.emplace(system, LoadLineSet(GetCrc32CollisionFile(system), keys_)).first;
-        return it->second;
+        return Get(collisions_, system, [system] {
+                   KeyedNameSet set;
+                   set.Names = LoadLineSet(GetCrc32CollisionFile(system), set.Keys);
+                   return set;
+               }).Names;
     }
     const PlayedGamesIndex &ArcadePlayed(int system)
     {
-        auto it = arcadePlayed_.find(system);
-        if (it == arcadePlayed_.end()) {
-            it = arcadePlayed_.emplace(system, PlayedGamesIndex()).first;
-            it->second.Load(GetArcadePlayedGamesFile(system));
-        }
-        return it->second;
+        return Get(arcadePlayed_, system, [system] {
+            PlayedGamesIndex index;
+            index.Load(GetArcadePlayedGamesFile(system));
+            return index;
+        });
     }
     const PlayedGamesIndex &ConsolePlayed(int system)
     {
-        auto it = consolePlayed_.find(system);
-        if (it == consolePlayed_.end()) {
-            it = consolePlayed_.emplace(system, PlayedGamesIndex()).first;
-            it->second.Load(GetSystemPlayedGamesFileName(system));
-        }
-        return it->second;
+        return Get(consolePlayed_, system, [system] {
+            PlayedGamesIndex index;
+            index.Load(GetSystemPlayedGamesFileName(system));
+            return index;
+        });
     }
     const GameExtraDataIndex &ExtraData(int system)
     {
-        auto it = extraData_.find(system);
-        if (it == extraData_.end()) {
-            it = extraData_.emplace(system, GameExtraDataIndex()).first;
-            it->second.Load(GetGamesExtraDataFileName(system));
-        }
-        return it->second;
+        return Get(extraData_, system, [system] {
+            GameExtraDataIndex index;
+            index.Load(GetGamesExtraDataFileName(system));
+            return index;
+        });
     }
     const SectionFile &RomList(int system, const QString &softwareList)
     {
-        if (system == lastRomSystem_ && softwareList == lastRomList_ && lastRom_)
-            return *lastRom_;
-        const QString key = QString::number(system) + QLatin1Char('\\') + softwareList;
-        auto it = romLists_.find(key);
-        if (it == romLists_.end()) {
-            it = romLists_.emplace(key, SectionFile()).first;
+        return Get(romLists_, QString::number(system) + QLatin1Char('\\') + softwareList, [&] {
+            SectionFile file;
             const int folderKind = softwareList.isEmpty() ? 0 : 1;
-            it->second.Load(GamesListFolder(folderKind, system)
-                            + GetEmulatorListFileName(system, ListKindRoms, softwareList));
-        }
-        lastRomSystem_ = system;
-        lastRomList_ = softwareList;
-        lastRom_ = &it->second;
-        return it->second;
+            file.Load(GamesListFolder(folderKind, system) + GetEmulatorListFileName(system, ListKindRoms, softwareList));
+            return file;
+        });
     }
     // Each system's own "_devicesets.ini" only: a system without one has no device sets (never
     // another emulator's).
     const SectionFile &DeviceSets(int system)
     {
-        auto it = deviceSets_.find(system);
-        if (it == deviceSets_.end()) {
-            it = deviceSets_.emplace(system, SectionFile()).first;
-            it->second.Load(GetDeviceSetsIniFile(system));
-        }
-        return it->second;
+        return Get(deviceSets_, system, [system] {
+            SectionFile file;
+            file.Load(GetDeviceSetsIniFile(system));
+            return file;
+        });
     }
 
 private:
-    KeyStore keys_;
-    std::map<int, NameSet> collisions_;
+    template <typename Map, typename Key, typename Make>
+    const typename Map::mapped_type &Get(Map &map, const Key &key, Make make)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            const auto it = map.find(key);
+            if (it != map.end())
+                return it->second;
+        }
+        typename Map::mapped_type made = make();
+        const std::lock_guard lock(mutex_);
+        return map.emplace(key, std::move(made)).first->second;   // a copy stored meanwhile wins
+    }
+
+    std::mutex mutex_;
+    std::map<int, KeyedNameSet> collisions_;
     std::map<int, PlayedGamesIndex> arcadePlayed_;
     std::map<int, PlayedGamesIndex> consolePlayed_;
     std::map<int, GameExtraDataIndex> extraData_;
     std::map<QString, SectionFile> romLists_;
     std::map<int, SectionFile> deviceSets_;
-    int lastRomSystem_ = -1;
-    QString lastRomList_;
-    const SectionFile *lastRom_ = nullptr;
 };
 
-struct FillState {
-    LoadTables Tables;
-    SystemCaches Caches;
-    TextInterner Texts;
+// The jobs that read the per-system files of every list on disk before the items are filled.
+void AddCacheJobs(SystemCaches &caches, std::vector<std::function<void()>> &jobs)
+{
+    std::vector<int> arcade;
+    for (int system = 1; system <= 8; ++system)
+        if (QFileInfo::exists(GamesListFolder(0, system) + GetEmulatorListFileName(system, ListKindGames)))
+            arcade.push_back(system);
+    for (int system : arcade)
+        if (system != ArcadeSystemDaphne)
+            jobs.push_back([&caches, system] { caches.RomList(system, QString()); });
+    jobs.push_back([&caches, arcade] {
+        for (int system : arcade) {
+            if (IsMameLike(system))
+                caches.DeviceSets(system);
+            caches.Collisions(system);
+            caches.ArcadePlayed(system);
+        }
+    });
+    jobs.push_back([&caches] {
+        for (int system : {ArcadeSystemMame, ArcadeSystemHbmame})
+            for (const QString &name : GetSoftwareListNames(system)) {
+                caches.RomList(system, name);
+                caches.ArcadePlayed(system);
+            }
+        for (int system = 1; system <= ConsoleSystemCount; ++system) {
+            const QString file = SystemGamesListFile(system);
+            if (file.isEmpty() || !QFileInfo::exists(GamesListFolder(2, 0) + file))
+                continue;
+            caches.ConsolePlayed(system);
+            caches.ExtraData(system);
+        }
+    });
+}
+
+// What every filling thread reads and none changes.
+struct SharedFill {
+    const LoadTables &Tables;
+    SystemCaches &Caches;
+    const GamesListLoadOptions &Options;
     std::array<QByteArray, ArcadeSystemCount> SystemKeys;   // lower-case keys for favorites
-    quint8 LastParentNoOwnRoms = 0;
+};
+
+// What one filling thread keeps for itself.
+struct FillState {
+    TextInterner Texts;
     QByteArray Scratch;         // the line being read
     QByteArray FavoriteKey;
+    GamesListLoadReport Report;
+    // The caches last asked for, to spare the lock.
+    int RomSystem = -1;
+    QString RomSoftwareList;
+    const SectionFile *Rom = nullptr;
+    std::array<const SectionFile *, ArcadeSystemCount> DeviceSets{};
+    std::array<const NameSet *, ArcadeSystemCount> Collisions{};
+    std::array<const PlayedGamesIndex *, ArcadeSystemCount> Played{};
 };
+
+// How a line turned out, for the passes that follow the filling.
+enum LineOutcome : quint8 { LineFilled = 0, LineDropped = 1, LineParseError = 2, LineConsole = 3 };
 
 void SetPlayedTexts(GameRecord &r, const GamesListLoadOptions &o, bool sizeInBits)
 {
@@ -389,26 +503,20 @@ void ApplyPlayed(GameRecord &r, const PlayedValues &v)
     r.PlayTime = qint64(v.PlayTime);
 }
 
-// Finishes the newest item: its icon and short title, and its place in the grouped form (a
-// parent heads a new group; a clone joins the newest group).
-TEasyGameInfo &PlaceNewItem(GamesListData &list, const GamesListLoadOptions &options)
+// Finishes an item: its icon and short title. The group's machine flag is the item's at this
+// point (the machine-list flag comes later).
+void FinishItem(TEasyGameInfo &item, const GamesListLoadOptions &options, quint8 &groupMachineFlag)
 {
-    TEasyGameInfo &item = list.Items.back();
     item.ShownIconType = item.IconType;
     item.ShortTitle = ShortTitleFor(options.ExtraInfo, item.Title, item.CloneOf);
-    if (item.CloneOf.isEmpty() || list.Groups.empty()) {
-        TGroupInfo group = item.CloneOf.isEmpty() ? MakeGroupInfo(item) : TGroupInfo();
-        group.First = int(list.Items.size()) - 1;
-        list.Groups.push_back(group);
-    }
-    item.Group = int(list.Groups.size()) - 1;
-    ++list.Groups.back().Count;
-    return item;
+    groupMachineFlag = item.MachineFlag;
 }
 
-void FillConsoleLine(GamesListData &list, QByteArrayView line, FillState &s, const GamesListLoadOptions &o)
+void FillConsoleLine(TEasyGameInfo &item, QByteArrayView line, FillState &s, const SharedFill &shared,
+                     quint8 &groupMachineFlag)
 {
-    GameRecord &r = list.Items.emplace_back();
+    GameRecord &r = item;
+    const GamesListLoadOptions &o = shared.Options;
     ParseConsoleGameRecord(line, r);
     r.Availability = 0;
     r.HasRomFiles = 0;
@@ -417,16 +525,16 @@ void FillConsoleLine(GamesListData &list, QByteArrayView line, FillState &s, con
     const int system = r.ConsoleSystem;
 
     PlayedValues played;
-    if (s.Caches.ConsolePlayed(system).FindConsole(r.SetName, r.MediaKind, played))
+    if (shared.Caches.ConsolePlayed(system).FindConsole(r.SetName, r.MediaKind, played))
         ApplyPlayed(r, played);
     const QByteArray favoriteKey =
         (QStringLiteral("%1 %2 <file>").arg(uint(system), 3, 10, QLatin1Char('0')).arg(r.MediaKind) + r.SetName)
             .toLower()
             .toUtf8();
-    r.Favorite = s.Tables.HasFavorites && s.Tables.Favorites.contains(favoriteKey) ? 1 : 0;
-    r.Special = s.Tables.Special.contains(favoriteKey) ? 1 : 0;
+    r.Favorite = shared.Tables.HasFavorites && shared.Tables.Favorites.contains(favoriteKey) ? 1 : 0;
+    r.Special = shared.Tables.Special.contains(favoriteKey) ? 1 : 0;
     SetPlayedTexts(r, o, r.MediaKind == MediaCartridge);
-    if (const QString *extra = s.Caches.ExtraData(system).Find(r.SetName, r.MediaKind))
+    if (const QString *extra = shared.Caches.ExtraData(system).Find(r.SetName, r.MediaKind))
         ApplyGameExtraData(*extra, r);
 
     QString systemName = SystemDisplayName(system);
@@ -435,41 +543,45 @@ void FillConsoleLine(GamesListData &list, QByteArrayView line, FillState &s, con
     else if (system == 48)
         systemName = QStringLiteral("Atari 800");
     r.Category = s.Texts.Get((systemName + QLatin1Char(' ') + MediaKindCaption(r.MediaKind)).toUtf8());
-    PlaceNewItem(list, o);
+    FinishItem(item, o, groupMachineFlag);
 }
 
-void FillArcadeLine(GamesListData &list, QByteArrayView line, FillState &s, const GamesListLoadOptions &o,
-                    GamesListLoadReport &report, bool &softwareSeen, const GamesListLoadCallbacks &cb)
+template <typename T, typename Load>
+const T &Remembered(std::array<const T *, ArcadeSystemCount> &memo, int system, Load load)
 {
-    TEasyGameInfo &item = list.Items.emplace_back();
+    if (system < 0 || system >= ArcadeSystemCount)
+        return load();
+    if (!memo[size_t(system)])
+        memo[size_t(system)] = &load();
+    return *memo[size_t(system)];
+}
+
+LineOutcome FillArcadeLine(TEasyGameInfo &item, QByteArrayView line, FillState &s, const SharedFill &shared,
+                           quint8 &groupMachineFlag)
+{
     GameRecord &r = item;
+    const GamesListLoadOptions &o = shared.Options;
     QString biosWarning;
     if (!ParseGameRecord(line, r, true, &biosWarning, &s.Texts)) {
-        report.ParseErrors.append(DecodeText(line));
-        if (o.GroupedView) {
-            r.Title = QStringLiteral("Game Info Parse Error!");
-            PlaceNewItem(list, o);
-        } else {
-            list.Items.pop_back();
-        }
-        return;
+        s.Report.ParseErrors.append(DecodeText(line));
+        if (!o.GroupedView)
+            return LineDropped;
+        r.Title = QStringLiteral("Game Info Parse Error!");
+        FinishItem(item, o, groupMachineFlag);
+        return LineParseError;
     }
     if (!biosWarning.isEmpty())
-        report.BiosWarnings.append(biosWarning);
+        s.Report.BiosWarnings.append(biosWarning);
     const int system = r.ArcadeSystem;
     if (system == ArcadeSystemDaphne)
         r.DiskKind = 15;
     const bool software = !r.SoftwareList.isEmpty();
-    if (software && !softwareSeen) {
-        softwareSeen = true;
-        if (cb.Status)
-            cb.Status(QStringLiteral("Adding software games to games list."));
-    }
+    const LoadTables &t = shared.Tables;
     if (software) {
         if (r.Title.startsWith(QChar(0x03B1)))
             r.Title = QStringLiteral("Alpha ") + r.Title.mid(1);
-        const auto it = s.Tables.SoftwareListSystem.constFind(r.SoftwareList.toLower());
-        if (it != s.Tables.SoftwareListSystem.constEnd())
+        const auto it = t.SoftwareListSystem.constFind(r.SoftwareList.toLower());
+        if (it != t.SoftwareListSystem.constEnd())
             r.ConsoleSystem = quint8(*it);
         r.MediaKind = quint8(GetSoftwareMediaKind(r.SoftwareMedia, r.SoftwareList));
     }
@@ -477,11 +589,8 @@ void FillArcadeLine(GamesListData &list, QByteArrayView line, FillState &s, cons
         ConvertTitleArticle(1, r.Title);
 
     const QByteArray key = LookupKey(line.first(line.indexOf('=')));
-    const LoadTables &t = s.Tables;
     if (!software) {
         if (IsMameLike(system)) {
-            if (r.CloneOf.isEmpty())
-                s.LastParentNoOwnRoms = 0;
             if (system == ArcadeSystemHbmame) {
                 r.Category = Lookup(t.HbmameCategories.Category, key);
                 r.VersionAdded = Lookup(t.HbmameCategories.Version, key);
@@ -512,7 +621,9 @@ void FillArcadeLine(GamesListData &list, QByteArrayView line, FillState &s, cons
             r.MainCpu = Lookup(t.MameMainCpu, key);
         else if (system == ArcadeSystemHbmame)
             r.MainCpu = Lookup(t.HbmameMainCpu, key);
-        r.Crc32Collision = s.Caches.Collisions(system).contains(key) ? 1 : 0;
+        const NameSet &collisions =
+            Remembered(s.Collisions, system, [&]() -> const NameSet & { return shared.Caches.Collisions(system); });
+        r.Crc32Collision = collisions.contains(key) ? 1 : 0;
     }
 
     if (t.HasFavorites || !t.Special.isEmpty()) {
@@ -523,17 +634,18 @@ void FillArcadeLine(GamesListData &list, QByteArrayView line, FillState &s, cons
         favoriteKey += key;
         favoriteKey += '=';
         if (system >= 0 && system < ArcadeSystemCount)
-            favoriteKey += s.SystemKeys[size_t(system)];
+            favoriteKey += shared.SystemKeys[size_t(system)];
         r.Favorite = t.HasFavorites && t.Favorites.contains(favoriteKey) ? 1 : 0;
         r.Special = t.Special.contains(favoriteKey) ? 1 : 0;
     }
-    const PlayedGamesIndex &playedIndex = s.Caches.ArcadePlayed(system);
+    const PlayedGamesIndex &playedIndex =
+        Remembered(s.Played, system, [&]() -> const PlayedGamesIndex & { return shared.Caches.ArcadePlayed(system); });
     PlayedValues played;
     if (!playedIndex.IsEmpty() && playedIndex.FindArcade(ArcadePlayedKey(r.SetName, r.SoftwareList), played))
         ApplyPlayed(r, played);
     SetPlayedTexts(r, o, false);
 
-    PlaceNewItem(list, o);
+    FinishItem(item, o, groupMachineFlag);
     if (!software && t.HasMachineSoftwareLists) {
         SharedLines machineLists = t.MachineSoftwareLists.Section(key);
         if (!machineLists.IsEmpty()) {
@@ -542,18 +654,67 @@ void FillArcadeLine(GamesListData &list, QByteArrayView line, FillState &s, cons
         }
     }
     if (IsMameLike(system) && !software)
-        item.DeviceSets = s.Caches.DeviceSets(system).Section(key);
+        item.DeviceSets =
+            Remembered(s.DeviceSets, system, [&]() -> const SectionFile & { return shared.Caches.DeviceSets(system); })
+                .Section(key);
     if (system == ArcadeSystemDaphne) {
         item.OnlyUndumped = 0;
         item.HasRomFiles = 1;
     } else {
-        ApplyGameRomList(item, s.Caches.RomList(system, r.SoftwareList).Section(key));
+        if (!s.Rom || s.RomSystem != system || s.RomSoftwareList != r.SoftwareList) {
+            s.Rom = &shared.Caches.RomList(system, r.SoftwareList);
+            s.RomSystem = system;
+            s.RomSoftwareList = r.SoftwareList;
+        }
+        ApplyGameRomList(item, s.Rom->Section(key));
     }
-    if (IsMameLike(system) && !software) {
-        if (!item.CloneOf.isEmpty())
-            item.ParentNoOwnRoms = s.LastParentNoOwnRoms;
-        else
-            s.LastParentNoOwnRoms = item.NoOwnRoms;
+    return LineFilled;
+}
+
+bool IsConsoleLine(const GatheredLine &line)
+{
+    return line.Status.isEmpty() && line.Line.indexOf(QByteArrayView("<file>")) >= 0;
+}
+
+// Fills the items of lines [first, last) in place.
+void FillLines(GamesListData &list, const GatheredLists &lines, size_t first, size_t last, FillState &s,
+               const SharedFill &shared, std::vector<quint8> &outcome, std::vector<quint8> &groupMachineFlag)
+{
+    for (size_t i = first; i < last; ++i) {
+        const GatheredLine &gathered = lines.Lines[i];
+        TEasyGameInfo &item = list.Items[i];
+        if (IsConsoleLine(gathered)) {
+            FillConsoleLine(item, gathered.Line, s, shared, groupMachineFlag[i]);
+            outcome[i] = LineConsole;
+        } else {
+            lines.Compose(gathered, s.Scratch);
+            outcome[i] = FillArcadeLine(item, s.Scratch, s, shared, groupMachineFlag[i]);
+        }
+    }
+}
+
+// The passes that need the list in order: the grouped form (a parent heads a new group, a clone
+// joins the newest group) and each clone's view of its parent's own ROMs.
+void PlaceItems(GamesListData &list, const std::vector<quint8> &outcome, const std::vector<quint8> &groupMachineFlag)
+{
+    quint8 lastParentNoOwnRoms = 0;
+    for (size_t i = 0; i < list.Items.size(); ++i) {
+        TEasyGameInfo &item = list.Items[i];
+        if (item.CloneOf.isEmpty() || list.Groups.empty()) {
+            TGroupInfo group = item.CloneOf.isEmpty() ? MakeGroupInfo(item) : TGroupInfo();
+            if (item.CloneOf.isEmpty())
+                group.MachineFlag = groupMachineFlag[i];
+            group.First = int(i);
+            list.Groups.push_back(group);
+        }
+        item.Group = int(list.Groups.size()) - 1;
+        ++list.Groups.back().Count;
+        if (outcome[i] == LineFilled && IsMameLike(item.ArcadeSystem) && item.SoftwareList.isEmpty()) {
+            if (item.CloneOf.isEmpty())
+                lastParentNoOwnRoms = item.NoOwnRoms;
+            else
+                item.ParentNoOwnRoms = lastParentNoOwnRoms;
+        }
     }
 }
 
@@ -574,7 +735,7 @@ bool SectionFile::Load(const QString &fileName)
 {
     index_.clear();
     lowered_.clear();
-    buffer_ = LineBuffer::Map(fileName);
+    buffer_ = LineBuffer::Read(fileName);
     if (!buffer_)
         return false;
     // One pass: each "[name]" line opens a section that runs to the next one. Only section lines
@@ -692,8 +853,8 @@ bool GatherListPair(GatheredLists &lists, int arcadeSystem, const QString &softw
     const QString statusPath = folder + GetEmulatorListFileName(arcadeSystem, ListKindStatus, softwareList);
     if (!QFileInfo::exists(listPath) || !QFileInfo::exists(statusPath))
         return false;
-    const auto list = LineBuffer::Map(listPath);
-    const auto status = LineBuffer::Map(statusPath);
+    const auto list = LineBuffer::Read(listPath);
+    const auto status = LineBuffer::Read(statusPath);
     if (!list)
         return true;
 
@@ -766,7 +927,7 @@ bool GatherConsoleList(GatheredLists &lists, int system)
     const QString file = SystemGamesListFile(system);
     if (file.isEmpty())
         return false;
-    const auto buffer = LineBuffer::Map(GamesListFolder(2, 0) + file);
+    const auto buffer = LineBuffer::Read(GamesListFolder(2, 0) + file);
     if (!buffer)
         return false;
     lists.Buffers.push_back(buffer);
@@ -810,36 +971,68 @@ GatheredLists GatherGamesListLines(const GamesListLoadCallbacks &cb)
     return lists;
 }
 
-GamesListLoadReport FillGamesList(GamesListData &list, const GatheredLists &lines, const GamesListLoadOptions &o,
-                                  const GamesListLoadCallbacks &cb)
-{
-    GamesListLoadReport report;
-    list.Clear();
-    list.Items.reserve(lines.Count());
-    list.Groups.reserve(lines.Count() / 2 + 1);
-    AdviseHugePages(list.Items.data(), list.Items.capacity() * sizeof(TEasyGameInfo));
-    auto state = std::make_unique<FillState>();
-    LoadTablesFor(state->Tables, o, state->Texts);
-    for (int system = 0; system < ArcadeSystemCount; ++system)
-        state->SystemKeys[size_t(system)] = ArcadeSystemKey(system, true).toUtf8();
+namespace {
 
-    bool consoleSeen = false;
-    bool softwareSeen = false;
-    for (const GatheredLine &gathered : lines.Lines) {
-        if (gathered.Line.indexOf(QByteArrayView("<file>")) >= 0 && gathered.Status.isEmpty()) {
-            if (!consoleSeen) {
-                consoleSeen = true;
-                if (cb.Status)
-                    cb.Status(QStringLiteral("Adding Kestrin games to games list."));
-            }
-            FillConsoleLine(list, gathered.Line, *state, o);
-        } else {
-            lines.Compose(gathered, state->Scratch);
-            FillArcadeLine(list, state->Scratch, *state, o, report, softwareSeen, cb);
+// Fills the items from the gathered lines, on several threads, once the tables and caches are
+// loaded.
+GamesListLoadReport FillFromLines(GamesListData &list, const GatheredLists &lines, const LoadTables &tables,
+                                  SystemCaches &caches, const GamesListLoadOptions &o, const GamesListLoadCallbacks &cb)
+{
+    list.Clear();
+    SharedFill shared{tables, caches, o, {}};
+    for (int system = 0; system < ArcadeSystemCount; ++system)
+        shared.SystemKeys[size_t(system)] = ArcadeSystemKey(system, true).toUtf8();
+    if (cb.Status) {
+        bool software = false, console = false;
+        for (const GatheredLine &line : lines.Lines) {
+            software = software || line.Source >= 0;
+            console = console || IsConsoleLine(line);
         }
-        if (cb.KeepAlive)
-            cb.KeepAlive();
+        if (software)
+            cb.Status(QStringLiteral("Adding software games to games list."));
+        if (console)
+            cb.Status(QStringLiteral("Adding Kestrin games to games list."));
     }
+
+    const size_t count = lines.Count();
+    list.Items.reserve(count);
+    AdviseHugePages(list.Items.data(), list.Items.capacity() * sizeof(TEasyGameInfo));
+    list.Items.resize(count);
+    std::vector<quint8> outcome(count, LineFilled);
+    std::vector<quint8> groupMachineFlag(count, 0);
+    const size_t threads = o.Threads > 0 ? std::clamp<size_t>(size_t(o.Threads), 1, std::max<size_t>(count, 1))
+                                         : std::clamp<size_t>(count / 2000, 1, std::max(1u, std::thread::hardware_concurrency()));
+    std::deque<FillState> states(threads);
+    std::vector<std::function<void()>> jobs;
+    for (size_t t = 0; t < threads; ++t)
+        jobs.push_back([&, t] {
+            FillLines(list, lines, count * t / threads, count * (t + 1) / threads, states[t], shared, outcome,
+                      groupMachineFlag);
+        });
+    RunSideBySide(jobs, cb.KeepAlive);
+
+    GamesListLoadReport report;
+    for (FillState &state : states) {
+        report.ParseErrors += state.Report.ParseErrors;
+        report.BiosWarnings += state.Report.BiosWarnings;
+    }
+    // Lines that could not be read leave no item (in the grouped view they show as such).
+    if (!report.ParseErrors.isEmpty() && !o.GroupedView) {
+        size_t kept = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (outcome[i] == LineDropped)
+                continue;
+            if (kept != i) {
+                list.Items[kept] = std::move(list.Items[i]);
+                outcome[kept] = outcome[i];
+                groupMachineFlag[kept] = groupMachineFlag[i];
+            }
+            ++kept;
+        }
+        list.Items.resize(kept);
+    }
+    list.Groups.reserve(list.Items.size() / 2 + 1);
+    PlaceItems(list, outcome, groupMachineFlag);
     // Clones listed before any parent sit in a heading-less first group; drop it when empty.
     if (!list.Groups.empty() && list.Groups.front().Count == 0) {
         list.Groups.erase(list.Groups.begin());
@@ -850,13 +1043,38 @@ GamesListLoadReport FillGamesList(GamesListData &list, const GatheredLists &line
     return report;
 }
 
+}  // namespace
+
+GamesListLoadReport FillGamesList(GamesListData &list, const GatheredLists &lines, const GamesListLoadOptions &o,
+                                  const GamesListLoadCallbacks &cb)
+{
+    LoadTables tables;
+    SystemCaches caches;
+    std::vector<std::function<void()>> jobs;
+    AddTableJobs(tables, o, jobs);
+    AddCacheJobs(caches, jobs);
+    RunSideBySide(jobs, cb.KeepAlive);
+    return FillFromLines(list, lines, tables, caches, o, cb);
+}
+
 GamesListLoadReport LoadGamesList(GamesListData &list, const GamesListLoadOptions &options,
                                   const GamesListLoadCallbacks &callbacks)
 {
-    const GatheredLists lines = GatherGamesListLines(callbacks);
+    // Every file is read and indexed side by side: the lists, the companion tables and the
+    // per-system files; then the items are filled.
+    if (callbacks.Status)
+        callbacks.Status(QStringLiteral("Loading games list."));
+    GatheredLists lines;
+    LoadTables tables;
+    SystemCaches caches;
+    std::vector<std::function<void()>> jobs;
+    jobs.push_back([&lines] { lines = GatherGamesListLines(); });
+    AddTableJobs(tables, options, jobs);
+    AddCacheJobs(caches, jobs);
+    RunSideBySide(jobs, callbacks.KeepAlive);
     if (callbacks.Status)
         callbacks.Status(QStringLiteral("Adding games to games list."));
-    return FillGamesList(list, lines, options, callbacks);
+    return FillFromLines(list, lines, tables, caches, options, callbacks);
 }
 
 void ApplyGameRomList(TEasyGameInfo &item, const SharedLines &rows)

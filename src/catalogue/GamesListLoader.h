@@ -55,6 +55,7 @@ struct GamesListLoadOptions {
     bool HideSecondsInLastPlayed = false;
     bool HideSecondsInPlaytime = false;
     QString FavoritesFile;                    // the active favorites profile; empty for none
+    int Threads = 0;                          // threads filling the items; 0 picks by machine and list size
 };
 
 // What went wrong while loading, for one message box at the end instead of one per line.

@@ -3,8 +3,18 @@
 #include "catalogue/GamesListLines.h"
 #include "catalogue/GamesListLoader.h"
 
+#include "common/GamesListDump.h"
+#include "common/RealListFixture.h"
+#include "common/TestFiles.h"
+
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -164,6 +174,88 @@ TEST_F(GamesListFixture, NoListsGiveAnEmptyListAndNoErrors)
     const GamesListLoadReport report = Load(list);
     EXPECT_TRUE(list.Items.empty());
     EXPECT_FALSE(report.HasProblems());
+}
+
+// The items are filled on several threads from files read side by side; they must be exactly the
+// items the one-thread loader filled before, field by field (the digests were taken from it), on
+// the small fixture (a broken line, HBMAME, a software list, a console list) and on a list made
+// from MAME 0.251's own output with every companion file.
+TEST(GamesListLoading, ItemsAreThoseOfTheEarlierLoader)
+{
+    QTemporaryDir dir;
+    const QString real = dir.path() + QStringLiteral("/");
+    ASSERT_TRUE(MakeRealListFolder(real, QStringLiteral(ZV_TEST_DATA_DIR "/listxml/mame0251_subset.xml")));
+    const QString fixture = QStringLiteral(ZV_TEST_DATA_DIR "/lists/");
+    const struct {
+        QString folder;
+        bool grouped;
+        size_t items;
+        const char *digest;
+    } cases[] = {
+        {fixture, false, 14, "46dced53b8e08727fb85ba3b313a5bd3190ef28e"},
+        {fixture, true, 15, "4c257a6bfdd4a488e9533ae3548e7bd709678f9a"},
+        {real, false, 30, "41aa5d52c6066cedd12893a62368ec0a28ef7f93"},
+        {real, true, 30, "41aa5d52c6066cedd12893a62368ec0a28ef7f93"},
+    };
+    for (const auto &c : cases)
+        for (const int threads : {1, 3, 8}) {
+            const ProgramFolderScope scope(c.folder);
+            GamesListLoadOptions options;
+            options.GroupedView = c.grouped;
+            options.FavoritesFile = c.folder + QStringLiteral("favorites/favorites.txt");
+            options.Threads = threads;
+            GamesListData list;
+            LoadGamesList(list, options);
+            const QByteArray dump = DumpGamesList(list);
+            const std::string what = c.folder.toStdString() + (c.grouped ? " grouped, " : " ") + std::to_string(threads)
+                                     + " threads";
+            EXPECT_EQ(list.Items.size(), c.items) << what;
+            EXPECT_EQ(QCryptographicHash::hash(dump, QCryptographicHash::Sha1).toHex(), c.digest) << what << "\n"
+                                                                                                   << dump.toStdString();
+        }
+}
+
+// Another program may rewrite or cut a list file in place while its games are shown: the items
+// keep what was read, and walking their ROM, device and software lists must not touch the file.
+TEST(GamesListLoading, ListFilesCutOrRewrittenWhileShownChangeNothing)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/");
+    const QString from = QStringLiteral(ZV_TEST_DATA_DIR "/lists/");
+    for (QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        QFile source(file);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        WriteFile(root + file.mid(from.size()), source.readAll());
+    }
+    const ProgramFolderScope scope(root);
+    GamesListData list;
+    LoadGamesList(list, {});
+    const QByteArray before = DumpGamesList(list);
+    ASSERT_TRUE(before.contains("<name>")) << "the fixture's items carry ROM rows";
+
+    const struct {
+        const char *file;
+        QByteArray replacement;   // written over the file in place, the file cut to its length
+    } changes[] = {
+        {"arcade/games/mame.zvrom", ""},
+        {"arcade/games/mame_devicesets.ini", "[x]\n"},
+        {"arcade/games/mame.zvsoftlist", ""},
+        {"arcade/mame_softwarelist_games/nes.zvrom", "[smb]\r\n"},
+        {"arcade/games/mame.zv", ""},
+        {"arcade/games/hbmame.zvrom", QByteArray(100000, 'z')},
+    };
+    for (const auto &c : changes) {
+        const QByteArray path = QFile::encodeName(root + QLatin1String(c.file));
+        const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(fd, 0) << c.file;
+        ASSERT_EQ(::write(fd, c.replacement.constData(), size_t(c.replacement.size())), c.replacement.size());
+        ::close(fd);
+    }
+    EXPECT_EQ(DumpGamesList(list), before);
+    GamesListData again;
+    LoadGamesList(again, {});
+    EXPECT_LT(again.Items.size(), list.Items.size()) << "a new load reads the files as they are now";
 }
 
 TEST(GameRomList, DerivesAuditFlagsFromRows)
