@@ -265,7 +265,7 @@ int main(int argc, char **argv)
         std::printf("resident memory: %.1f MB before loading, %.1f MB with the items loaded\n", before / 1024.0,
                     after / 1024.0);
         // Every field of every item: equal digests mean two loaders filled the same list.
-        const QByteArray dump = DumpGamesList(list);
+        const QByteArray dump = qEnvironmentVariableIsSet("ZV_BENCH_NO_DIGEST") ? QByteArray() : DumpGamesList(list);
         std::printf("items digest: %s\n", QCryptographicHash::hash(dump, QCryptographicHash::Sha1).toHex().constData());
         const QString dumpFile = qEnvironmentVariable("ZV_BENCH_DUMP");
         QFile out(dumpFile);

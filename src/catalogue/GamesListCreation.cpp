@@ -303,7 +303,7 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
         }
         const QStringList running = stillRunning();
         if (!running.isEmpty())
-            Status(ctx, u"Waiting for MAME "_s + running.join(u", "_s) + u" (the games list is read)."_s);
+            Status(ctx, u"Waiting for MAME "_s + running.join(u" and "_s) + u'.');
     }
     return true;
 }
