@@ -2,12 +2,95 @@
 
 #include "app/SharedTables.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <mutex>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// The mapped list files, for the bus-error handler: a cut file raises SIGBUS when a page past its
+// new end is touched. The handler puts zero pages in place of the rest of that mapping and lets
+// the access run again; a fault anywhere else goes on to the handler that was there before (or
+// ends the program as it would have).
+constexpr int GuardSlotCount = 1024;
+struct GuardSlot {
+    std::atomic<uintptr_t> Begin{0};   // 0 free, 1 being filled
+    std::atomic<uintptr_t> End{0};
+};
+GuardSlot guardSlots[GuardSlotCount];
+struct sigaction previousBusAction {};
+uintptr_t pageSize = 4096;
+
+void OnBusError(int signal, siginfo_t *info, void *context)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
+    for (GuardSlot &slot : guardSlots) {
+        const uintptr_t begin = slot.Begin.load(std::memory_order_acquire);
+        const uintptr_t end = slot.End.load(std::memory_order_acquire);
+        if (begin <= 1 || address < begin || address >= end)
+            continue;
+        const uintptr_t page = address & ~(pageSize - 1);
+        if (::mmap(reinterpret_cast<void *>(page), end - page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0)
+            != MAP_FAILED)
+            return;
+    }
+    if ((previousBusAction.sa_flags & SA_SIGINFO) && previousBusAction.sa_sigaction) {
+        previousBusAction.sa_sigaction(signal, info, context);
+        return;
+    }
+    if (!(previousBusAction.sa_flags & SA_SIGINFO) && previousBusAction.sa_handler != SIG_DFL
+        && previousBusAction.sa_handler != SIG_IGN) {
+        previousBusAction.sa_handler(signal);
+        return;
+    }
+    ::signal(SIGBUS, SIG_DFL);   // the access runs again and ends the program
+}
+
+void InstallBusErrorGuard()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        pageSize = uintptr_t(::sysconf(_SC_PAGESIZE));
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &previousBusAction);
+    });
+}
+
+// A slot for the mapping [begin, begin + size), -1 when all are taken.
+int GuardMapping(const void *begin, size_t size)
+{
+    InstallBusErrorGuard();
+    const uintptr_t first = reinterpret_cast<uintptr_t>(begin);
+    const uintptr_t end = (first + size + pageSize - 1) & ~(pageSize - 1);
+    for (int i = 0; i < GuardSlotCount; ++i) {
+        uintptr_t expected = 0;
+        if (!guardSlots[i].Begin.compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
+            continue;
+        guardSlots[i].End.store(end, std::memory_order_release);
+        guardSlots[i].Begin.store(first, std::memory_order_release);
+        return i;
+    }
+    return -1;
+}
+
+void ReleaseGuard(int slot)
+{
+    guardSlots[slot].Begin.store(1, std::memory_order_release);
+    guardSlots[slot].End.store(0, std::memory_order_release);
+    guardSlots[slot].Begin.store(0, std::memory_order_release);
+}
+
+}  // namespace
 
 std::shared_ptr<const LineBuffer> LineBuffer::Read(const QString &fileName)
 {
@@ -20,6 +103,20 @@ std::shared_ptr<const LineBuffer> LineBuffer::Read(const QString &fileName)
         ::close(fd);
         return nullptr;
     }
+    std::shared_ptr<LineBuffer> buffer(new LineBuffer);
+    // Populated at once: touching a large list page by page costs far more than one bulk fault-in.
+    void *map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    const int slot = map == MAP_FAILED ? -1 : GuardMapping(map, size_t(st.st_size));
+    if (slot >= 0) {
+        buffer->map_ = map;
+        buffer->guardSlot_ = slot;
+        buffer->data_ = static_cast<const char *>(map);
+        buffer->size_ = qsizetype(st.st_size);
+        ::close(fd);
+        return buffer;
+    }
+    if (map != MAP_FAILED)
+        ::munmap(map, size_t(st.st_size));
     QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -40,8 +137,18 @@ std::shared_ptr<const LineBuffer> LineBuffer::Read(const QString &fileName)
 std::shared_ptr<const LineBuffer> LineBuffer::Own(QByteArray bytes)
 {
     std::shared_ptr<LineBuffer> buffer(new LineBuffer);
-    buffer->bytes_ = std::move(bytes);
+    buffer->owned_ = std::move(bytes);
+    buffer->data_ = buffer->owned_.constData();
+    buffer->size_ = buffer->owned_.size();
     return buffer;
+}
+
+LineBuffer::~LineBuffer()
+{
+    if (!map_)
+        return;
+    ReleaseGuard(guardSlot_);
+    ::munmap(map_, size_t(size_));
 }
 
 SharedLines::SharedLines(std::shared_ptr<const LineBuffer> buffer, qsizetype offset, qsizetype length)

@@ -14,25 +14,33 @@
 #include <type_traits>
 #include <vector>
 
-// Immutable text bytes: a list file read whole into memory (shared by every game read from it),
-// or a block of its own. The bytes are the program's own, never a mapping of the file: another
-// program may rewrite or cut a list file while its games are shown.
+// Immutable text bytes: a list file mapped into memory (shared by every game read from it), or a
+// block of its own. Mapping spares reading tens of megabytes into fresh memory, and another
+// program may still cut or rewrite the file while its games are shown: touching a mapped page
+// past the file's new end then finds zero bytes (blank lines) in place of the cut text instead of
+// ending the program, and the rest reads as the file now holds it. A file that cannot be mapped
+// is read.
 class LineBuffer {
 public:
-    // Null when the file is missing or empty. A file cut while it is read gives what was read.
+    // Null when the file is missing or empty.
     static std::shared_ptr<const LineBuffer> Read(const QString &fileName);
     static std::shared_ptr<const LineBuffer> Own(QByteArray bytes);
-    QByteArrayView View() const { return QByteArrayView(bytes_.constData(), bytes_.size()); }
+    QByteArrayView View() const { return QByteArrayView(data_, size_); }
+    ~LineBuffer();
     LineBuffer(const LineBuffer &) = delete;
     LineBuffer &operator=(const LineBuffer &) = delete;
 
 private:
     LineBuffer() = default;
-    QByteArray bytes_;
+    void *map_ = nullptr;
+    int guardSlot_ = -1;
+    QByteArray owned_;
+    const char *data_ = nullptr;
+    qsizetype size_ = 0;
 };
 
 // A run of text lines kept compactly as a slice of a LineBuffer: the ROM list, device sets and
-// software lists of 45,000 machines cost one file buffer each, not hundreds of thousands of strings.
+// software lists of 45,000 machines cost one mapped file each, not hundreds of thousands of strings.
 class SharedLines {
 public:
     SharedLines() = default;

@@ -215,9 +215,10 @@ TEST(GamesListLoading, ItemsAreThoseOfTheEarlierLoader)
         }
 }
 
-// Another program may rewrite or cut a list file in place while its games are shown: the items
-// keep what was read, and walking their ROM, device and software lists must not touch the file.
-TEST(GamesListLoading, ListFilesCutOrRewrittenWhileShownChangeNothing)
+// Another program may rewrite or cut a list file in place while its games are shown: walking the
+// items' ROM, device and software lists must not end the program. A cut file reads as cut, and
+// what the items hold of their own (titles, set names ...) stays.
+TEST(GamesListLoading, ListFilesCutOrRewrittenWhileShownDoNotCrash)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QStringLiteral("/");
@@ -231,8 +232,14 @@ TEST(GamesListLoading, ListFilesCutOrRewrittenWhileShownChangeNothing)
     const ProgramFolderScope scope(root);
     GamesListData list;
     LoadGamesList(list, {});
-    const QByteArray before = DumpGamesList(list);
-    ASSERT_TRUE(before.contains("<name>")) << "the fixture's items carry ROM rows";
+    QStringList titles;
+    int mameRows = 0;
+    for (const TEasyGameInfo &item : list.Items) {
+        titles += item.SetName + u'=' + item.Title;
+        if (item.ArcadeSystem == 1 && item.SoftwareList.isEmpty())
+            mameRows += item.RomList.Count();
+    }
+    ASSERT_GT(mameRows, 0) << "the fixture's MAME games carry ROM rows";
 
     const struct {
         const char *file;
@@ -252,7 +259,15 @@ TEST(GamesListLoading, ListFilesCutOrRewrittenWhileShownChangeNothing)
         ASSERT_EQ(::write(fd, c.replacement.constData(), size_t(c.replacement.size())), c.replacement.size());
         ::close(fd);
     }
-    EXPECT_EQ(DumpGamesList(list), before);
+    DumpGamesList(list);   // every line of every list of every item
+    QStringList after;
+    for (const TEasyGameInfo &item : list.Items) {
+        after += item.SetName + u'=' + item.Title;
+        if (item.ArcadeSystem == 1 && item.SoftwareList.isEmpty()) {
+            EXPECT_EQ(item.RomList.Count(), 0) << item.SetName.toStdString() << ": its ROMs list was cut";
+        }
+    }
+    EXPECT_EQ(after, titles);
     GamesListData again;
     LoadGamesList(again, {});
     EXPECT_LT(again.Items.size(), list.Items.size()) << "a new load reads the files as they are now";
