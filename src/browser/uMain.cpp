@@ -45,6 +45,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     SetupGamesListViews();
     SetupGameFilters();
     SetupRunGameCommands();
+    SetupImagePanels();
     SetupMainWindowTheme();
 }
 

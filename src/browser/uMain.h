@@ -21,6 +21,7 @@ class QLabel;
 class QSplitter;
 class QStackedWidget;
 class TMainFilters;
+class TMainImages;
 struct GamesListData;
 struct TEasyGameInfo;
 struct ScanGamesResult;
@@ -126,6 +127,15 @@ public:
     void UpdateGamesListPopup();                 // the pop-up's entries for the selected game
     GamesListPopupState LastGamesListPopup;      // as the last rebuild left them (Shift + double click)
     bool LastGamesListPopupBuilt = false;
+
+    // Game pictures (uMainImages.cpp): the images panel, its tool bar and menus.
+    TMainImages *Images = nullptr;
+    void SetupImagePanels();                     // at creation
+    void ShowGameImages();                       // loads the selected game's pictures
+    void SelectedGameImages();                   // the image step of a selection change
+    void RefreshGameImages(bool keepLayout = true);
+    void ResetImagePanels();                     // the next load reads every picture again
+    void StopVideoPreview(bool force);           // nothing plays until the video preview exists
 
     // Night Mode and light mode of the main window (uMainTheme*.cpp).
     void SetupMainWindowTheme();                 // at creation

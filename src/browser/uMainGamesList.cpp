@@ -268,6 +268,7 @@ void TFormMain::SelectedGameChanged(bool scroll)
     if (scroll)
         ScrollItemIntoView(FocusedGameItem);
     UpdateGamesStatusBar(false);
+    SelectedGameImages();
 }
 
 void TFormMain::UpdateGamesStatusBar(bool force)

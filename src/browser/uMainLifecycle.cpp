@@ -16,6 +16,7 @@
 #include "arcade/uArcadeEmulatorsSetup.h"
 #include "browser/ShellHelpers.h"
 #include "browser/uCleanInstallGuide.h"
+#include "browser/uMainImages.h"
 #include "platform/PlatformServices.h"
 
 #include <QApplication>
@@ -210,8 +211,11 @@ void TFormMain::FormActivate()
         return;
     if (State.Settings.Main.IsMaximized())
         showMaximized();
+    if (Images)
+        Images->StartUp();
     StartupInProgress = false;
     RefreshGamesList(false);
+    RefreshGameImages(true);
     ProbeMissingMameBuilds(State.Registry);
     UpdateMainMenuState();
     SetScanModeHint();
@@ -246,6 +250,8 @@ void TFormMain::FormCloseQuery()
         ShowBusyBox(QStringLiteral("Exit Frontend"), QStringLiteral("Updating config files and freeing resources."), false);
     if (!QuitWithoutSaving) {
         StoreWindowGeometry();
+        if (Images)
+            Images->Close();
         QStringList failed;
         if (!IsReadOnlyFileW(GetExtrasIniFile()) && !SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile()))
             failed << GetExtrasIniFile();

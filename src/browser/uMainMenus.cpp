@@ -305,6 +305,7 @@ bool TFormMain::CreateArcadeGamesListFor(int system, const QString &digits)
         for (const QString &list : lists)
             ScanGamesAfterListCreation(s, list);
     };
+    hooks.ResetImagePanels = [this] { ResetImagePanels(); };
     hooks.FillCPUFilterList = [this] {
         if (GameFiltersUi)
             GameFiltersUi->FillCPUFilterList();

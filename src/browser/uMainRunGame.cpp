@@ -479,6 +479,8 @@ void TFormMain::RunSelectedGameWith(int alternativeBuild, bool askExtraParameter
         if (GamesModel)
             GamesModel->ItemChanged(index);
     };
+    env.beforeRun = [this] { StopVideoPreview(true); };
+    env.refreshImages = [this] { RefreshGameImages(true); };
     env.showGameDetails = [this] {
         if (QAction *details = ActionByName("PopupGameDetails"); details && details->isEnabled())
             details->trigger();

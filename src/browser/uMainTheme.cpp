@@ -2,6 +2,7 @@
 // status bar take the active colour set; the filter windows, the status window and the busy box
 // follow.
 #include "browser/uMainTheme.h"
+#include "browser/uMainImages.h"
 
 #include "app/Globals.h"
 #include "app/uMessageBox.h"
@@ -408,6 +409,8 @@ void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)
     if (FormStatus)
         for (TBitBtnEx *button : FormStatus->findChildren<TBitBtnEx *>())
             ApplyButtonTheme(button, Theme.night, true, false);
+    if (Images)
+        Images->ApplyLooks();
     update();
 }
 

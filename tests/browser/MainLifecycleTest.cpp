@@ -159,7 +159,7 @@ TEST(MainLifecycle, CreationBuildsTheMainMenuOnce)
     TFormMain main;
     ASSERT_NE(main.MainMenu, nullptr);
     const auto menus = main.MainMenu->actions().size();
-    EXPECT_EQ(menus, 5);
+    EXPECT_EQ(menus, 6);   // Arcade, Console/Computer, Options, View, Images, Help
     main.LoadGamesList();
     EXPECT_EQ(main.MainMenu->actions().size(), menus) << "loading the lists leaves the menu alone";
     EXPECT_TRUE(main.StartupInProgress);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// The picture type told by a file's first bytes, never by its extension.
+enum ImageFileType { ImageTypeUnknown = 0, ImageTypeJpeg = 1, ImageTypeGif = 2, ImageTypeBmp = 3, ImageTypePng = 4,
+                     ImageTypeTiff = 5 };
+
+// Nothing for data shorter than 5 bytes (a read error to the caller).
+std::optional<ImageFileType> DetectImageType(const QByteArray &data);
+// "JPG", "GIF", "BMP", "PNG"; empty for the types that are not shown.
+QString ImageTypeText(ImageFileType type);
+
+struct DecodedPicture {
+    ImageFileType Type = ImageTypeUnknown;
+    QImage Image;          // null when nothing was decoded
+    bool Failed = false;   // a shown type whose data did not decode (corrupt or truncated)
+};
+// Decodes JPEG, GIF, BMP and PNG data with Qt's readers; TIFF and unknown data decode to nothing.
+DecodedPicture DecodePicture(const QByteArray &data);
+
+// Reads and decodes a picture file for the image tools. The sniffed type (TIFF and unknown
+// included, for which nothing is loaded); unknown when the file is missing or shorter than
+// 5 bytes. The image is emptied when decoding fails.
+ImageFileType LoadPictureFile(const QString &path, QImage &image);

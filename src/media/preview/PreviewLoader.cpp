@@ -1,0 +1,195 @@
+#include "media/preview/PreviewLoader.h"
+
+#include "media/preview/PictureDecode.h"
+
+#include <QFile>
+
+QRect FitPictureRect(QSize picture, QSize area, const PictureFit &fit)
+{
+    if (picture.isEmpty() || area.isEmpty())
+        return {};
+    QSize size = picture;
+    if (fit.Stretch && fit.DisableAspectRatio)
+        size = area;
+    else if (fit.Stretch && (!fit.LargerOnly || picture.width() > area.width() || picture.height() > area.height()))
+        size = picture.scaled(area, Qt::KeepAspectRatio);
+    return QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size);
+}
+
+std::optional<QImage> PictureCache::Find(const QString &key) const
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    if (const QImage *image = cache_.object(key))
+        return *image;
+    return std::nullopt;
+}
+
+void PictureCache::Insert(const QString &key, const QImage &image)
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    cache_.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+}
+
+qsizetype PictureCache::UsedKiB() const
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    return cache_.totalCost();
+}
+
+namespace {
+
+// The picture of a key, decoded once and then taken from the cache; nothing when it cannot be read.
+std::optional<DecodedPicture> ReadPicture(const QString &key, PictureCache &cache, const std::function<std::optional<QByteArray>()> &read)
+{
+    if (std::optional<QImage> cached = cache.Find(key)) {
+        DecodedPicture picture;
+        picture.Image = *cached;
+        picture.Type = ImageFileType(cached->text(QStringLiteral("zv-type")).toInt());
+        return picture;
+    }
+    const std::optional<QByteArray> data = read();
+    if (!data || data->size() < 5)
+        return std::nullopt;
+    DecodedPicture picture = DecodePicture(*data);
+    if (!picture.Image.isNull()) {
+        picture.Image.setText(QStringLiteral("zv-type"), QString::number(int(picture.Type)));
+        cache.Insert(key, picture.Image);
+    }
+    return picture;
+}
+
+std::optional<QByteArray> ReadWholeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > ImageZipIndex::DefaultMaxEntryBytes)
+        return std::nullopt;
+    return file.readAll();
+}
+
+void SetPlaceholder(PreviewResult &result, const PreviewTask &task, PictureCache &cache)
+{
+    if (task.PlaceholderFile.isEmpty())
+        return;
+    const auto picture = ReadPicture(task.PlaceholderFile, cache, [&] { return ReadWholeFile(task.PlaceholderFile); });
+    if (picture && !picture->Image.isNull()) {
+        result.Image = picture->Image;
+        result.Placeholder = true;
+    }
+}
+
+}   // namespace
+
+PreviewResult RunPreviewTask(const PreviewTask &task, PictureCache &cache)
+{
+    PreviewResult result;
+    result.Panel = task.Panel;
+    result.Generation = task.Generation;
+    result.ImageNumber = task.Query.ImageNumber;
+    if (!task.Tables)
+        return result;
+    result.Location = FindPreviewImage(task.Query, *task.Tables);
+    const PreviewLocation &where = result.Location;
+    if (where.Found && where.Key() == task.ShownKey) {
+        result.Unchanged = true;
+        return result;
+    }
+    if (where.Found) {
+        const auto picture = ReadPicture(where.Key(), cache, [&]() -> std::optional<QByteArray> {
+            return where.Archive ? where.Archive->ReadEntry(where.FileName) : ReadWholeFile(where.FileName);
+        });
+        if (!picture) {
+            // Unreadable (vanished file, damaged archive entry): counts as not found.
+            result.Location = PreviewLocation();
+            result.DecodeFailed = where.Archive != nullptr;
+            result.FailedName = where.Archive ? where.Archive->ArchivePath() + QStringLiteral(" -> ") + where.FileName : QString();
+        } else if (picture->Image.isNull() && picture->Type >= ImageTypeJpeg && picture->Type <= ImageTypePng) {
+            result.DecodeFailed = true;
+            result.FailedName = where.Archive ? where.Archive->ArchivePath() + QStringLiteral(" -> ") + where.FileName : where.FileName;
+        } else {
+            result.Image = picture->Image;
+            result.TypeText = ImageTypeText(picture->Type);
+        }
+    }
+    if ((!result.Location.Found && task.Query.ImageNumber == 1) || result.DecodeFailed)
+        SetPlaceholder(result, task, cache);
+    if (!result.Image.isNull() && task.TargetSize.isValid()) {
+        const QRect rect = FitPictureRect(result.Image.size(), task.TargetSize, task.Fit);
+        if (!rect.isEmpty() && rect.size() != result.Image.size())
+            result.Scaled = result.Image.scaled(rect.size(), Qt::IgnoreAspectRatio,
+                                                task.Fit.Smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    }
+    return result;
+}
+
+PreviewLoader::PreviewLoader(QObject *parent, Work work) : QObject(parent), work_(std::move(work))
+{
+    if (!work_)
+        work_ = [this](const PreviewTask &task) { return RunPreviewTask(task, cache_); };
+    pool_.setMaxThreadCount(4);
+}
+
+PreviewLoader::~PreviewLoader()
+{
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+bool PreviewLoader::AnyLoading() const
+{
+    for (int p = 1; p <= 4; ++p)
+        if (running_[size_t(p)])
+            return true;
+    return false;
+}
+
+void PreviewLoader::Request(PreviewTask task, bool threaded)
+{
+    if (task.Panel < 1 || task.Panel > 4)
+        return;
+    const size_t p = size_t(task.Panel);
+    task.Generation = ++generation_[p];
+    if (!threaded) {
+        waiting_[p].reset();
+        const PreviewResult result = work_(task);
+        if (!running_[p])
+            Q_EMIT ResultReady(result);
+        return;
+    }
+    if (running_[p]) {
+        waiting_[p] = std::move(task);
+        return;
+    }
+    Start(task);
+}
+
+void PreviewLoader::Cancel(int panel)
+{
+    if (panel < 1 || panel > 4)
+        return;
+    ++generation_[size_t(panel)];
+    waiting_[size_t(panel)].reset();
+}
+
+void PreviewLoader::Start(const PreviewTask &task)
+{
+    running_[size_t(task.Panel)] = true;
+    pool_.start([this, task] {
+        PreviewResult result = work_(task);
+        QMetaObject::invokeMethod(this, [this, result = std::move(result)] { Finished(result); }, Qt::QueuedConnection);
+    });
+}
+
+void PreviewLoader::Finished(const PreviewResult &result)
+{
+    const size_t p = size_t(result.Panel);
+    running_[p] = false;
+    if (waiting_[p]) {
+        // A newer request came meanwhile: this result is stale, the newer one starts now.
+        PreviewTask next = std::move(*waiting_[p]);
+        waiting_[p].reset();
+        Start(next);
+        return;
+    }
+    if (result.Generation == generation_[p])
+        Q_EMIT ResultReady(result);
+}

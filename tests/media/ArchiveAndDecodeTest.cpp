@@ -1,0 +1,143 @@
+// Picture archives listed into indexes and read one entry at a time, and pictures told by their
+// first bytes.
+#include "media/MediaFixtures.h"
+#include "media/preview/ImageZipIndex.h"
+#include "media/preview/PictureDecode.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace {
+
+TEST(ImageZipIndex, FindsEntriesInOtherCaseAndSubFoldersAndReadsTheirBytes)
+{
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.path() + "/snap.zip";
+    const QByteArray mario = MakePicture(4, 4, Qt::green);
+    MakeZip(zipPath, {{"Pacman.PNG", "pac-bytes"}, {"NES/Mario.png", mario}, {"nes/", {}}, {"deep/a/b.png", "b"}});
+
+    const auto withFolders = BuildImageZipIndex(zipPath, true);
+    ASSERT_TRUE(withFolders);
+    EXPECT_EQ(withFolders->Count(), 3) << "the directory entry is no picture";
+    struct Case { const char *name; bool found; };
+    for (const Case &c : {Case{"pacman.png", true}, Case{"PACMAN.png", true}, Case{"nes\\mario.png", true},
+                          Case{"nes/MARIO.PNG", true}, Case{"mario.png", false}, Case{"deep\\a\\b.png", true}})
+        EXPECT_EQ(withFolders->Contains(c.name), c.found) << c.name;
+    EXPECT_EQ(withFolders->StoredName("nes\\mario.png"), "NES/Mario.png");
+    EXPECT_EQ(withFolders->ReadEntry("nes\\mario.png").value_or(QByteArray()), mario);
+    EXPECT_EQ(withFolders->ReadEntry("PACMAN.PNG").value_or(QByteArray()), "pac-bytes");
+    EXPECT_FALSE(withFolders->ReadEntry("missing.png"));
+
+    // The software-list family keeps file names only.
+    const auto namesOnly = BuildImageZipIndex(zipPath, false);
+    ASSERT_TRUE(namesOnly);
+    EXPECT_TRUE(namesOnly->Contains("mario.png"));
+    EXPECT_FALSE(namesOnly->Contains("nes\\mario.png"));
+    EXPECT_EQ(namesOnly->ReadEntry("Mario.png").value_or(QByteArray()), mario);
+}
+
+TEST(ImageZipIndex, TruncatedOrDamagedArchivesGiveNoIndexAndNoBytes)
+{
+    QTemporaryDir tmp;
+    const QString good = tmp.path() + "/good.zip";
+    const QByteArray picture = MakePicture(32, 32);
+    MakeZip(good, {{"a.png", picture}});
+    const QByteArray bytes = ReadFile(good);
+
+    WriteFile(tmp.path() + "/truncated.zip", bytes.left(bytes.size() - 30));
+    EXPECT_FALSE(BuildImageZipIndex(tmp.path() + "/truncated.zip", true)) << "no central directory";
+    WriteFile(tmp.path() + "/text.zip", "this is not an archive at all");
+    EXPECT_FALSE(BuildImageZipIndex(tmp.path() + "/text.zip", true));
+    EXPECT_FALSE(BuildImageZipIndex(tmp.path() + "/absent.zip", true));
+
+    // A damaged entry (its stored data changed) is listed but cannot be read: the CRC fails.
+    QByteArray damaged = bytes;
+    const qsizetype at = damaged.indexOf("IHDR");
+    ASSERT_GT(at, 0);
+    damaged[at + 6] = char(damaged[at + 6] ^ 0x5A);
+    WriteFile(tmp.path() + "/damaged.zip", damaged);
+    const auto index = BuildImageZipIndex(tmp.path() + "/damaged.zip", true);
+    ASSERT_TRUE(index);
+    EXPECT_FALSE(index->ReadEntry("a.png"));
+    // An entry larger than the cap is refused before it is read.
+    EXPECT_FALSE(BuildImageZipIndex(good, true)->ReadEntry("a.png", 10));
+}
+
+TEST(ImageZipIndex, SevenZipArchivesAreListedAndReadToo)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/snap.7z";
+    const QByteArray picture = MakePicture(8, 8, Qt::blue);
+    archive *a = archive_write_new();
+    archive_write_set_format_7zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK);
+    archive_entry *entry = archive_entry_new();
+    archive_entry_set_pathname(entry, "Snap/Galaga.png");
+    archive_entry_set_size(entry, picture.size());
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_write_header(a, entry);
+    archive_write_data(a, picture.constData(), size_t(picture.size()));
+    archive_entry_free(entry);
+    archive_write_close(a);
+    archive_write_free(a);
+
+    const auto index = BuildImageZipIndex(path, true);
+    ASSERT_TRUE(index);
+    EXPECT_TRUE(index->Contains("snap\\galaga.png"));
+    EXPECT_EQ(index->ReadEntry("snap\\galaga.png").value_or(QByteArray()), picture);
+}
+
+TEST(PictureDecode, TheTypeComesFromTheFirstBytesNotTheName)
+{
+    struct Case {
+        QByteArray data;
+        std::optional<ImageFileType> type;
+        const char *text;
+    };
+    const QByteArray jpeg = MakePicture(4, 4, Qt::red, "JPG");
+    const Case cases[] = {
+        {MakePicture(4, 4), ImageTypePng, "PNG"},
+        {jpeg, ImageTypeJpeg, "JPG"},
+        {MakePicture(4, 4, Qt::red, "BMP"), ImageTypeBmp, "BMP"},
+        {QByteArray("GIF89a...."), ImageTypeGif, "GIF"},
+        {QByteArray("II*\0rest", 8), ImageTypeTiff, ""},
+        {QByteArray("MM\0*rest", 8), ImageTypeTiff, ""},
+        {QByteArray("hello world"), ImageTypeUnknown, ""},
+        {QByteArray("\x89PN"), std::nullopt, ""},   // shorter than 5 bytes: a read error
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(DetectImageType(c.data), c.type) << c.data.left(8).toHex().toStdString();
+        if (c.type) {
+            EXPECT_EQ(ImageTypeText(*c.type), QString::fromLatin1(c.text));
+        }
+    }
+    const DecodedPicture picture = DecodePicture(jpeg);
+    EXPECT_EQ(picture.Type, ImageTypeJpeg);
+    EXPECT_EQ(picture.Image.size(), QSize(4, 4));
+}
+
+TEST(PictureDecode, CorruptAndTruncatedPicturesFailWithoutAnImage)
+{
+    QByteArray png = MakePicture(64, 64);
+    const DecodedPicture truncated = DecodePicture(png.left(png.size() / 2));
+    EXPECT_TRUE(truncated.Failed);
+    EXPECT_TRUE(truncated.Image.isNull());
+    QByteArray garbled = png.left(16) + QByteArray(png.size() - 16, '\x07');
+    const DecodedPicture corrupt = DecodePicture(garbled);
+    EXPECT_EQ(corrupt.Type, ImageTypePng);
+    EXPECT_TRUE(corrupt.Failed);
+    // TIFF and unknown data are not shown, and that is no failure.
+    EXPECT_FALSE(DecodePicture(QByteArray("II*\0rest", 8)).Failed);
+
+    QTemporaryDir tmp;
+    QImage image(3, 3, QImage::Format_RGB32);
+    WriteFile(tmp.path() + "/tiny.png", "\x89PN");
+    EXPECT_EQ(LoadPictureFile(tmp.path() + "/tiny.png", image), ImageTypeUnknown);
+    EXPECT_FALSE(image.isNull()) << "a file too short to sniff loads nothing";
+    WriteFile(tmp.path() + "/bad.png", garbled);
+    EXPECT_EQ(LoadPictureFile(tmp.path() + "/bad.png", image), ImageTypePng);
+    EXPECT_TRUE(image.isNull()) << "a picture that fails to decode empties the image";
+}
+
+}   // namespace
