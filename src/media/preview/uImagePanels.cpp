@@ -266,7 +266,9 @@ void TImagePanelsArea::BuildLayout(int layout, const ScreenshotLayoutSettings &s
         Panels[size_t(p)]->Hint->hide();
         Panels[size_t(p)]->setParent(this);
     }
-    delete root_;
+    // A layout of one panel has the panel itself as its root, which lives on.
+    if (root_ && !qobject_cast<TImagePanel *>(root_))
+        delete root_;
     root_ = nullptr;
     splitters_.clear();
     layout_ = std::clamp(layout, 0, ScreenshotLayoutCount - 1);

@@ -1,0 +1,97 @@
+// The images panel as the main window drives it: layouts rebuilt one after another, pictures
+// loaded into the panels of the current layout, image numbers and the missing picture.
+#include "media/MediaFixtures.h"
+#include "media/preview/uImagePanels.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+class ImagePanelsAreaFixture : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString root;
+    TImagePanelsArea area;
+
+    void SetUp() override
+    {
+        root = tmp.path() + "/";
+        auto tables = std::make_shared<PreviewSearchTables>();
+        for (int c = 0; c < ImageCategoryCount; ++c)
+            tables->ArcadeFolders[1][size_t(c)] = {root + ImageCategoryTable[c].DefaultFolder + "/"};
+        area.Tables = tables;
+        area.Threaded = false;
+        area.resize(600, 400);
+        area.show();
+    }
+    void Build(int layout)
+    {
+        ScreenshotLayoutSettings settings;
+        for (int p = 1; p <= 4; ++p) {
+            settings.Category[size_t(p)] = GetLayoutDefaultCategory(layout, p);
+            area.States[size_t(p)].LayoutCategory = settings.Category[size_t(p)];
+        }
+        area.BuildLayout(layout, settings);
+        if (layout == 0)
+            area.SetPanelCategory(1, 1);   // the Single layout shows the category chosen for it
+        QCoreApplication::processEvents();
+    }
+    void Show(const QString &name)
+    {
+        PreviewGame game;
+        game.SetName = name;
+        game.ArcadeSystem = 1;
+        area.ShowGameImages(game);
+    }
+};
+
+TEST_F(ImagePanelsAreaFixture, LayoutsCanBeRebuiltInAnyOrderAndShowTheirPanels)
+{
+    WriteFile(root + "snap/pacman.png", MakePicture(64, 48, Qt::green));
+    WriteFile(root + "titles/pacman.png", MakePicture(48, 64, Qt::blue));
+    for (int layout : {0, 25, 0, 1, 9, 5, 0, 26}) {
+        Build(layout);
+        area.ResetImagePanels();
+        Show("pacman");
+        const std::vector<int> panels = area.ShownPanels();
+        for (int p : panels) {
+            const bool own = area.States[size_t(p)].Category <= 1;
+            EXPECT_EQ(area.Panels[size_t(p)]->HasPicture(), own) << "layout " << layout << " panel " << p;
+            EXPECT_TRUE(area.Panels[size_t(p)]->isVisible()) << "layout " << layout << " panel " << p;
+        }
+        for (int p = 1; p <= 4; ++p) {
+            if (std::find(panels.begin(), panels.end(), p) == panels.end()) {
+                EXPECT_FALSE(area.Panels[size_t(p)]->isVisible()) << "layout " << layout << " panel " << p;
+            }
+        }
+    }
+    // Centring all splitters of Dual [Layout 1] gives panel 1 half the inner height.
+    Build(1);
+    area.CenterAllSplitters();
+    EXPECT_EQ(area.CurrentSizes().at("height1"), (400 - 14 - 7) / 2);
+}
+
+TEST_F(ImagePanelsAreaFixture, ImageNumbersFallBackAndTheMissingPictureStays)
+{
+    for (const char *file : {"snap/galaga.png", "snap/galaga0000.png", "snap/galaga0001.png"})
+        WriteFile(root + file, MakePicture(32, 32));
+    Build(0);
+    area.SetPanelCategory(1, 1);
+    TImagePanel *panel = area.Panels[1];
+    Show("galaga");
+    panel->ImageNumber = 3;
+    Show("galaga");
+    EXPECT_TRUE(area.States[1].FileName.endsWith("galaga0001.png"));
+    panel->ImageNumber = 4;   // one past the last picture: the panel stays on image 3
+    Show("galaga");
+    EXPECT_EQ(panel->ImageNumber, 3);
+    EXPECT_TRUE(panel->HasPicture());
+
+    area.ResetImageNumbers();
+    Show("nothing");
+    EXPECT_FALSE(panel->HasPicture()) << "no missing picture in this program folder";
+    EXPECT_TRUE(area.States[1].NoImage);
+    EXPECT_FALSE(area.States[1].Found);
+}
+
+}   // namespace
