@@ -36,6 +36,12 @@ qsizetype PictureCache::UsedKiB() const
     return cache_.totalCost();
 }
 
+void PictureCache::Clear()
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    cache_.clear();
+}
+
 namespace {
 
 // The picture of a key, decoded once and then taken from the cache; nothing when it cannot be read.

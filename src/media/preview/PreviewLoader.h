@@ -34,6 +34,7 @@ public:
     std::optional<QImage> Find(const QString &key) const;
     void Insert(const QString &key, const QImage &image);
     qsizetype UsedKiB() const;
+    void Clear();
 
 private:
     mutable std::mutex lock_;

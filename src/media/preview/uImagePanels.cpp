@@ -204,6 +204,11 @@ TImagePanelsArea::TImagePanelsArea(QWidget *parent) : QWidget(parent)
             panel->Hint->raise();
         };
     }
+    // A dragged or centred bar: the layout's sizes follow, to be saved when the layout is left.
+    connect(this, &TImagePanelsArea::SplittersMoved, this, [this] {
+        if (SizesApplied())
+            settings_.Sizes = CurrentSizes();
+    });
     Loader = new PreviewLoader(this);
     connect(Loader, &PreviewLoader::ResultReady, this, &TImagePanelsArea::ApplyResult);
     BuildLayout(0, ScreenshotLayoutSettings());
@@ -276,6 +281,7 @@ void TImagePanelsArea::BuildLayout(int layout, const ScreenshotLayoutSettings &s
     tree_ = BuildLayoutTree(layout_, settings.Image2Enabled, settings.Image3Enabled);
     root_ = BuildNode(*tree_, this);
     this->layout()->addWidget(root_);
+    root_->show();
     for (int p = 2; p <= 4; ++p)
         if (!HasPanel(p))
             Loader->Cancel(p);
@@ -310,8 +316,9 @@ std::map<QString, int> TImagePanelsArea::CurrentSizes() const
         const TSplitterExArea *widget = SplitterOf(split->Splitter);
         if (!widget)
             continue;
+        // Only a splitter the window system has laid out tells its parts.
         const QList<int> parts = widget->sizes();
-        if (parts.size() == 2)
+        if (parts.size() == 2 && widget->isVisible() && parts[0] > 0 && parts[1] > 0)
             sizes[split->Key] = parts[split->SizedFirst ? 0 : 1];
     }
     return sizes;
@@ -333,19 +340,27 @@ void TImagePanelsArea::ApplyPendingSizes()
             pendingSizes_.emplace(key, value);
         sizesAt_ = nullptr;
     }
-    layout()->activate();
-    // Outer splits first: their parts give the inner splits their sizes.
-    for (const LayoutNode *split : LayoutSplits(*tree_)) {
-        const auto it = pendingSizes_.find(split->Key);
-        TSplitterExArea *widget = SplitterOf(split->Splitter);
-        if (it == pendingSizes_.end() || !widget)
-            continue;
-        const int total = (split->Vertical ? widget->height() : widget->width()) - BarWidth;
-        const int sized = std::clamp(it->second, 16, std::max(16, total - 16));
-        widget->setSizes(split->SizedFirst ? QList<int>{sized, total - sized} : QList<int>{total - sized, sized});
-        settings_.Sizes[split->Key] = sized;
-    }
+    for (const auto &[key, value] : pendingSizes_)
+        settings_.Sizes[key] = value;
     pendingSizes_.clear();
+    // The parts of every split follow from the inner size and the tree, outer splits first, so
+    // the sizes hold even before the window system has laid the splitters out.
+    std::function<void(const LayoutNode &, QSize)> place = [&](const LayoutNode &node, QSize region) {
+        if (node.IsPanel())
+            return;
+        const int total = std::max(0, (node.Vertical ? region.height() : region.width()) - BarWidth);
+        const auto it = settings_.Sizes.find(node.Key);
+        const int wanted = it == settings_.Sizes.end() ? total / 2 : it->second;
+        const int sized = std::clamp(wanted, std::min(16, total), std::max(std::min(16, total), total - 16));
+        settings_.Sizes[node.Key] = sized;
+        if (TSplitterExArea *widget = SplitterOf(node.Splitter))
+            widget->setSizes(node.SizedFirst ? QList<int>{sized, total - sized} : QList<int>{total - sized, sized});
+        const QSize sizedRegion = node.Vertical ? QSize(region.width(), sized) : QSize(sized, region.height());
+        const QSize restRegion = node.Vertical ? QSize(region.width(), total - sized) : QSize(total - sized, region.height());
+        place(*node.Sized, sizedRegion);
+        place(*node.Rest, restRegion);
+    };
+    place(*tree_, InnerSize());
 }
 
 void TImagePanelsArea::resizeEvent(QResizeEvent *event)
