@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <zip.h>
 
 namespace {
@@ -102,7 +103,8 @@ long RssKiB()
 }
 
 // Selection to painted panel, in milliseconds, for the first `count` machines.
-std::vector<double> SelectionTimes(TImagePanelsArea &area, const QStringList &names, int count, bool &allPainted)
+std::vector<double> SelectionTimes(TImagePanelsArea &area, const QStringList &names, int count, bool &allPainted,
+                                   std::vector<double> *cpuTimes = nullptr)
 {
     std::vector<double> times;
     allPainted = true;
@@ -117,11 +119,14 @@ std::vector<double> SelectionTimes(TImagePanelsArea &area, const QStringList &na
             area.Panels[1]->repaint();   // the result is applied first (connected earlier)
             done = true;
         });
+        const std::clock_t cpu = std::clock();
         timer.start();
         area.ShowGameImages(game);
         while (!done)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         times.push_back(timer.nsecsElapsed() / 1e6);
+        if (cpuTimes)
+            cpuTimes->push_back(double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC);
         QObject::disconnect(connection);
         allPainted = allPainted && area.Panels[1]->HasPicture() && area.Panels[1]->PictureSize() == QSize(640, 480);
     }
@@ -146,20 +151,26 @@ int main(int argc, char **argv)
     const QString folder = args.size() == 2 ? args[1] : tmp.path();
     QElapsedTimer made;
     made.start();
-    MakeData(folder, names);
+    if (!QFile::exists(folder + QStringLiteral("/zip/snap.zip")))   // a folder made before is used again
+        MakeData(folder, names);
     std::printf("data: %lld machines (%d with 640x480 pictures), written in %.1f s\n", qlonglong(names.size()), LargeCount,
                 made.elapsed() / 1000.0);
 
-    std::vector<double> indexTimes;
+    // Wall time, and the processor time the work took (the same on an idle machine; on a busy
+    // one the wall time also counts the waits for a processor).
+    std::vector<double> indexTimes, indexCpu;
     qsizetype members = 0;
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer t;
+        const std::clock_t cpu = std::clock();
         t.start();
         const auto index = BuildImageZipIndex(folder + QStringLiteral("/zip/snap.zip"), true);
         indexTimes.push_back(t.nsecsElapsed() / 1e6);
+        indexCpu.push_back(double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC);
         members = index ? index->Count() : 0;
     }
-    std::printf("ZIP index of %lld members: median %.1f ms (target 300 ms)\n", qlonglong(members), Median(indexTimes));
+    std::printf("ZIP index of %lld members: median %.1f ms wall, %.1f ms processor (target 300 ms)\n", qlonglong(members),
+                Median(indexTimes), Median(indexCpu));
 
     TImagePanelsArea area;
     area.resize(660, 520);
@@ -178,10 +189,11 @@ int main(int argc, char **argv)
         area.Loader->Cache().Clear();   // no picture comes from the cache
         bool painted = false;
         SelectionTimes(area, names, 5, painted);   // warms the folder listing and the open archive
-        const std::vector<double> times = SelectionTimes(area, names.mid(5), LargeCount - 5, painted);
-        std::printf("selection -> first panel painted (640x480 PNG, %s): median %.2f ms, max %.2f ms over %zu selections%s (target 30 ms)\n",
+        std::vector<double> cpu;
+        const std::vector<double> times = SelectionTimes(area, names.mid(5), LargeCount - 5, painted, &cpu);
+        std::printf("selection -> first panel painted (640x480 PNG, %s): median %.2f ms wall (max %.2f), %.2f ms processor, over %zu selections%s (target 30 ms)\n",
                     fromArchive ? "snap.zip" : "folder", Median(times), *std::max_element(times.begin(), times.end()),
-                    times.size(), painted ? "" : " [SOME NOT PAINTED]");
+                    Median(cpu), times.size(), painted ? "" : " [SOME NOT PAINTED]");
     }
 
     // Holding an arrow key through the whole list: every selection asks, most results go stale.

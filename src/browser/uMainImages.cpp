@@ -454,6 +454,16 @@ void TMainImages::ApplyLooks()
     }
     looks.AreaColor = WinColour(form_->ThemeColors.imageBorderColor);
     Area->SetLooks(looks);
+    // The image tool bar takes the window's colours of the mode, like the main tool bar's texts.
+    QPalette bar = ToolBar->palette();
+    bar.setColor(QPalette::Window, WinColour(form_->ThemeColors.formColor));
+    bar.setColor(QPalette::Button, WinColour(form_->ThemeColors.formColor));
+    bar.setColor(QPalette::WindowText, WinColour(form_->ThemeColors.textColor));
+    bar.setColor(QPalette::ButtonText, WinColour(form_->ThemeColors.textColor));
+    ToolBar->setAutoFillBackground(true);
+    ToolBar->setPalette(bar);
+    for (QWidget *button : ToolBar->findChildren<QToolButton *>())
+        button->setPalette(bar);
     for (int p : Area->ShownPanels())
         Area->SetPanelCategory(p, Area->States[size_t(p)].Category);
 }

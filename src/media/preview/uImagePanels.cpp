@@ -297,16 +297,6 @@ TSplitterExArea *TImagePanelsArea::SplitterOf(int splitter) const
     return it == splitters_.end() ? nullptr : it->second;
 }
 
-const LayoutNode *TImagePanelsArea::SplitOf(int splitter) const
-{
-    if (!tree_)
-        return nullptr;
-    for (const LayoutNode *split : LayoutSplits(*tree_))
-        if (split->Splitter == splitter)
-            return split;
-    return nullptr;
-}
-
 std::map<QString, int> TImagePanelsArea::CurrentSizes() const
 {
     std::map<QString, int> sizes = settings_.Sizes;   // keys of panels switched off keep theirs

@@ -167,7 +167,6 @@ private:
     void UpdateHint(int panel);
     void ApplyPendingSizes();
     TSplitterExArea *SplitterOf(int splitter) const;
-    const LayoutNode *SplitOf(int splitter) const;
 
     int layout_ = 0;
     ScreenshotLayoutSettings settings_;
