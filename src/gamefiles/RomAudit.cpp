@@ -96,15 +96,28 @@ ChdHeaderResult RomFolderFiles::ReadChdHeader(const QString &path, const QString
 
 void RomFolderFiles::Prefetch(const QStringList &sets, const QString &subFolder, bool list)
 {
-    const std::function<int(const QString &)> one = [&](const QString &set) {
-        const QString path = FindRomFile(set, subFolder);
-        if (list && !path.isEmpty()) {
-            QSet<quint32> crcs;
-            ArchiveCrcs(path, crcs);
-        }
-        return 0;
+    // Each worker finds and lists on its own; the results go into the tables afterwards, in one
+    // go, so the workers never wait for each other.
+    struct Found {
+        QString Path;
+        Listing Members;
     };
-    QtConcurrent::blockingMapped<QList<int>>(sets, one);
+    const std::function<Found(const QString &)> one = [&](const QString &set) {
+        Found f;
+        f.Path = ::FindRomFile(registry_, set, system_, subFolder);
+        if (list && !f.Path.isEmpty())
+            f.Members.Ok = ListArchiveCrcs(f.Path, f.Members.Crcs);
+        return f;
+    };
+    const QList<Found> results = QtConcurrent::blockingMapped<QList<Found>>(sets, one);
+    const QString prefix = subFolder.toLower() + QLatin1Char('/');
+    QMutexLocker lock(&mutex_);
+    found_.reserve(found_.size() + results.size());
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        found_.insert(prefix + sets[i].toLower(), results[i].Path);
+        if (list && !results[i].Path.isEmpty())
+            listed_.insert(results[i].Path, results[i].Members);
+    }
 }
 
 // ---- The decision ----
