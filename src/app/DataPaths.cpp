@@ -1,5 +1,6 @@
 #include "app/DataPaths.h"
 
+#include "app/TextLines.h"
 #include "app/ArcadeSystems.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
@@ -27,13 +28,7 @@ bool ReadLines(const QString &path, QStringList &lines)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString text = DecodeText(file.readAll());
-    lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();   // the final line end
+    lines = SplitTextLines(DecodeText(file.readAll()));
     return true;
 }
 

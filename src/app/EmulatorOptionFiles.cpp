@@ -1,5 +1,6 @@
 #include "app/EmulatorOptionFiles.h"
 
+#include "app/TextLines.h"
 #include "app/DataPaths.h"
 #include "app/EmulatorProbe.h"
 #include "app/FileLookup.h"
@@ -550,13 +551,12 @@ QString GetSoftwareListDescription(const QString &listName, int system)
     QFile file(GamesListFolder(1, system) + listName + QStringLiteral(".zv"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
+    const QByteArray data = file.readAll();
+    LineSplitter lines(data);
+    QByteArrayView line;
+    while (lines.Next(line))
         if (line.startsWith("description="))
-            return DecodeText(line.mid(12));
-    }
+            return DecodeText(line.sliced(12));
     return {};
 }
 
@@ -565,13 +565,13 @@ QString ReadMachinesUserCustomValue(const QString &key, int system)
     QFile file(GetMachinesIniFile(1, system));
     if (key.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
+    const QByteArray data = file.readAll();
+    LineSplitter lines(data);
+    QByteArrayView line;
+    while (lines.Next(line)) {
         const qsizetype eq = line.indexOf('=');
         if (eq >= 0 && DecodeText(line.first(eq)).compare(key, Qt::CaseInsensitive) == 0)
-            return DecodeText(line.mid(eq + 1));
+            return DecodeText(line.sliced(eq + 1));
     }
     return {};
 }

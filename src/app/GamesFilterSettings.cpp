@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "app/ConsoleSystemKeys.h"
 
 namespace {
@@ -121,19 +123,23 @@ void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile
     // The small-cell test looks at the sizes as read, before 0 and 1 become the defaults.
     if (t.WidthSize < defaultWidth || t.HeightSize < defaultHeight)
         t.ImageListSize = 68;
-    if (t.WidthSize == 0 || t.WidthSize == 1)
+    if (t.WidthSize < 2)
         t.WidthSize = defaultWidth;
-    if (t.HeightSize == 0 || t.HeightSize == 1)
+    if (t.HeightSize < 2)
         t.HeightSize = defaultHeight;
+    // A size from the file never leaves the range the settings window offers: a damaged value
+    // would otherwise overflow the cell arithmetic of the view.
+    t.WidthSize = std::clamp(t.WidthSize, ThumbnailSettings::MinCellSize, ThumbnailSettings::MaxCellSize);
+    t.HeightSize = std::clamp(t.HeightSize, ThumbnailSettings::MinCellSize, ThumbnailSettings::MaxCellSize);
     t.BorderColor = ini.ReadInteger(Thumbnails, QStringLiteral("BorderColor"), 10902593);
     t.ShowBorder = Flag(ini, Thumbnails, QStringLiteral("ShowBorder"), 0);
     t.ShowParent = Flag(ini, Thumbnails, QStringLiteral("ShowParent"), 1);
     t.ShowTitle = Flag(ini, Thumbnails, QStringLiteral("ShowTitle"), 1);
     t.MaintainAspectRatio = Flag(ini, Thumbnails, QStringLiteral("MaintainAspectRatio"), 1);
     t.SystemIconVisible = Flag(ini, Thumbnails, QStringLiteral("SystemIconVisible"), 1);
-    t.SystemIconSize = ini.ReadInteger(Thumbnails, QStringLiteral("SystemIconSize"), 1);
+    t.SystemIconSize = std::clamp(ini.ReadInteger(Thumbnails, QStringLiteral("SystemIconSize"), 1), 0, 3);
     t.MediaTypeIconVisible = Flag(ini, Thumbnails, QStringLiteral("MediaTypeIconVisible"), 1);
-    t.MediaTypeIconSize = ini.ReadInteger(Thumbnails, QStringLiteral("MediaTypeIconSize"), 0);
+    t.MediaTypeIconSize = std::clamp(ini.ReadInteger(Thumbnails, QStringLiteral("MediaTypeIconSize"), 0), 0, 2);
     t.GameIconVisible = Flag(ini, Thumbnails, QStringLiteral("GameIconVisible"), 1);
     t.FavoriteIconVisible = Flag(ini, Thumbnails, QStringLiteral("FavoriteIconVisible"), 1);
     t.SpecialIconVisible = Flag(ini, Thumbnails, QStringLiteral("SpecialIconVisible"), 1);

@@ -6,6 +6,8 @@
 
 // The thumbnail view's cell and paint settings ([Thumbnails] of games_filters.ini).
 struct ThumbnailSettings {
+    // The cell sizes the settings window offers; sizes read from the file are kept inside.
+    static constexpr int MinCellSize = 120, MaxCellSize = 400;
     // The ThumbnailCell record
     int WidthSize = 144;
     int HeightSize = 178;

@@ -1,6 +1,7 @@
 #include "app/IniFile.h"
 
 #include "app/TextCodec.h"
+#include "app/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,14 +167,14 @@ void IniFile::LoadFromText(const QByteArray &text)
         return name;
     };
     Section *current = nullptr;
-    qsizetype pos = 0;
-    const qsizetype size = text.size();
-    while (pos < size) {
-        qsizetype end = text.indexOf('\n', pos);
-        if (end < 0)
-            end = size;
-        QByteArrayView line(text.constData() + pos, end - pos);
-        pos = end + 1;
+    // A byte-order mark is no part of the first line; it is written back when the file had one.
+    QByteArrayView rest(text);
+    hadByteOrderMark_ = rest.startsWith(kUtf8ByteOrderMark);
+    if (hadByteOrderMark_)
+        rest = rest.sliced(kUtf8ByteOrderMark.size());
+    LineSplitter lines(rest);
+    QByteArrayView line;
+    while (lines.Next(line)) {
         line = line.trimmed();
         if (line.isEmpty() || line.front() == ';')
             continue;
@@ -202,7 +203,9 @@ QByteArray IniFile::ToText() const
                 estimate += e.key.size() + e.value.size() + 3;
         }
     QString out;
-    out.reserve(estimate);
+    out.reserve(estimate + 1);
+    if (hadByteOrderMark_)
+        out += QChar(0xFEFF);
     for (const auto &s : sections_) {
         if (!s)
             continue;

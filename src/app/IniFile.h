@@ -16,6 +16,8 @@
 // Reading: every line is trimmed; empty lines and lines starting with ";" are dropped; a line
 // "[name]" opens a section; "name = value" becomes name=value with both sides trimmed; lines
 // before the first section are dropped. Bytes that are not valid UTF-8 are read as Windows-1252.
+// LF, CR LF and a lone CR all end a line; a UTF-8 byte-order mark at the start of the text is
+// skipped (and written back when saving); one anywhere else is text and stays.
 // Writing: "[section]", its lines, then an empty line, with CR LF line ends.
 class IniFile {
 public:
@@ -107,4 +109,5 @@ private:
     std::vector<std::unique_ptr<Section>> sections_;
     size_t erasedSlots_ = 0;
     QHash<FoldedName, Section *> sectionIndex_;
+    bool hadByteOrderMark_ = false;
 };

@@ -11,3 +11,14 @@ bool IsSafeName(QStringView name)
             return false;
     return true;
 }
+
+bool IsUsableSetName(QStringView name)
+{
+    if (!IsSafeName(name) || name.front() == u'[' || name.front() == u';' || name.front().isSpace()
+        || name.back().isSpace())
+        return false;
+    for (const QChar c : name)
+        if (c == u'=' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}

@@ -6,3 +6,7 @@
 // names) become parts of paths; they must name one entry inside a folder: not empty, no "/" or
 // "\", no "..", no NUL.
 bool IsSafeName(QStringView name);
+// A set name that the games-list lines can hold as it stands: a safe name that cannot end the
+// key of a "name=value" line ("="), start a section or comment line ("[", ";"), break a line
+// (control characters) or lose blanks to the readers' trimming.
+bool IsUsableSetName(QStringView name);

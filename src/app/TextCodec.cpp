@@ -1,5 +1,7 @@
 #include "app/TextCodec.h"
 
+#include <QStringDecoder>
+
 namespace {
 // Windows-1252 code points of the bytes 0x80..0x9F; the five undefined ones map to themselves.
 constexpr char16_t kCp1252High[32] = {
@@ -62,7 +64,12 @@ QString DecodeText(QByteArrayView bytes)
         if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
     if (ascii)
         return QString::fromLatin1(bytes.data(), bytes.size());
-    if (IsValidUtf8(bytes))
-        return QString::fromUtf8(bytes.data(), bytes.size());
-    return DecodeWindows1252(bytes);
+    if (!IsValidUtf8(bytes))
+        return DecodeWindows1252(bytes);
+    if (bytes.startsWith(kUtf8ByteOrderMark)) {
+        // fromUtf8 would drop a leading mark: a line holding only one would become empty.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder.decode(bytes);
+    }
+    return QString::fromUtf8(bytes.data(), bytes.size());
 }

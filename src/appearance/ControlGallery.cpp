@@ -234,13 +234,15 @@ QImage Bevels(const Options &o)
         {TBevelEx::bsBox, "bsBox"}, {TBevelEx::bsFrame, "bsFrame"}, {TBevelEx::bsTopLine, "bsTopLine"},
         {TBevelEx::bsBottomLine, "bsBottomLine"}, {TBevelEx::bsLeftLine, "bsLeftLine"},
         {TBevelEx::bsRightLine, "bsRightLine"}, {TBevelEx::bsDualFrame, "bsDualFrame"}};
-    for (const auto &[shape, name] : shapes)
-        row.Add<TBevelEx>(name, [&, shape](TBevelEx *b) {
+    for (const auto &entry : shapes) {
+        const TBevelEx::TBevelShapeEx shape = entry.first;
+        row.Add<TBevelEx>(entry.second, [&, shape](TBevelEx *b) {
             b->SetShape(shape);
             if (o.night) {
                 b->SetStyle(TBevelEx::bsCustomColors);
             }
         });
+    }
     row.Add<TBevelEx>("bsRaised", [](TBevelEx *b) { b->SetStyle(TBevelEx::bsRaised); });
     return row.Render();
 }

@@ -1,5 +1,6 @@
 #include "arcade/ArcadeCommandLine.h"
 
+#include "app/TextLines.h"
 #include "app/CommandLine.h"
 #include "app/TextCodec.h"
 #include "arcade/DaphneSettings.h"
@@ -95,9 +96,7 @@ QString ReadNameValue(const QString &file, const QString &name)
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     const QString text = DecodeText(f.readAll());
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    for (const QString &line : SplitTextLines(text)) {
         const int eq = int(line.indexOf(QLatin1Char('=')));
         if (eq > 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0)
             return line.mid(eq + 1);

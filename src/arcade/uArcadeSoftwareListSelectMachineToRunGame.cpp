@@ -1,5 +1,6 @@
 #include "arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 
+#include "app/TextLines.h"
 #include "app/DataPaths.h"
 #include "app/EmulatorOptionFiles.h"
 #include "app/IniFile.h"
@@ -241,11 +242,8 @@ bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QStri
     QStringList lines;
     QFile in(path);
     if (in.open(QIODevice::ReadOnly))
-        lines = DecodeText(in.readAll()).split(QLatin1Char('\n'));
+        lines = SplitTextLines(DecodeText(in.readAll()));
     in.close();
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     // An older choice for the list is replaced, so the name=value lookup finds the new one.

@@ -1,5 +1,6 @@
 #include "browser/MainFilters.h"
 
+#include "app/TextLines.h"
 #include "app/ArcadeSystems.h"
 #include "app/BusyGuard.h"
 #include "app/DataPaths.h"
@@ -84,8 +85,8 @@ QList<QPair<QString, QString>> ReadKeyValueLines(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return lines;
     const QString text = DecodeText(file.readAll());
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        line = line.trimmed();
+    for (const QString &full : SplitTextLines(text)) {
+        const QStringView line = QStringView(full).trimmed();
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (line.isEmpty() || line.startsWith(QLatin1Char('[')) || eq <= 0)
             continue;

@@ -1,5 +1,6 @@
 #include "browser/uArcadeGamesFilter.h"
 
+#include "app/TextLines.h"
 #include "app/DataPaths.h"
 #include "app/Globals.h"
 #include "app/TextCodec.h"
@@ -30,8 +31,8 @@ std::vector<Section> ReadSections(const QByteArray &data)
 {
     std::vector<Section> sections;
     const QString text = DecodeText(data);
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        line = line.trimmed();
+    for (const QString &full : SplitTextLines(text)) {
+        const QStringView line = QStringView(full).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {

@@ -223,7 +223,7 @@ void TFormMain::SetupRunGameCommands()
                                      std::pair{auto2, &State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME2}}) {
             action->setCheckable(true);
             action->setChecked(*value != 0);
-            connect(action, &QAction::toggled, this, [value](bool on) { *value = on ? 1 : 0; });
+            connect(action, &QAction::toggled, this, [setting = value](bool on) { *setting = on ? 1 : 0; });
         }
         connect(PopupMenuGamesList, &QMenu::aboutToShow, this, [this] { UpdateGamesListPopup(); });
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TextLines.h"
 #include "catalogue/GameRecord.h"
 
 #include <QByteArray>
@@ -54,15 +55,9 @@ public:
     template <typename F>
     void ForEach(F f) const
     {
-        const QByteArrayView text = Text();
-        const char *p = text.data();
-        const char *const end = p + text.size();
-        while (p < end) {
-            const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
-            QByteArrayView line(p, (nl ? nl : end) - p);
-            p = nl ? nl + 1 : end;
-            if (line.endsWith('\r'))
-                line.chop(1);
+        LineSplitter lines(Text());
+        QByteArrayView line;
+        while (lines.Next(line)) {
             if (line.isEmpty() || IsBlank(line))
                 continue;
             if constexpr (std::is_same_v<decltype(f(line)), bool>) {

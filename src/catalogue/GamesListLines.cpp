@@ -52,54 +52,107 @@ quint8 ByteOr(QByteArrayView text, quint8 fallback)
     return ParseNumber(text, v) && v >= 0 && v <= 255 ? quint8(v) : fallback;
 }
 
-// Finds fields of one line: the places of "<" are collected once, so each of the twenty-odd
-// fields a line is asked for costs a few comparisons instead of a scan of the whole line.
+// The flags written as a bare "<tag>" without value or "/>".
+bool IsBareFlag(QByteArrayView tag)
+{
+    return tag == QByteArrayView("mech") || tag == QByteArrayView("netboard") || tag == QByteArrayView("reqartwork");
+}
+
+// Walks the fields of a record line in order, calling f(tag, value, complete) until it returns
+// false. The first field starts at the first "<"; a field runs from "<tag>" to the next "/>" (a
+// bare flag is "<tag>" alone), and the next field starts right behind it. Text inside a value is
+// therefore never taken for a field, whatever it holds. `complete` is false for a last field
+// without its "/>" (a cut line); its value counts as empty.
+template <typename F>
+void WalkFields(QByteArrayView line, F f)
+{
+    const char *d = line.data();
+    const qsizetype size = line.size();
+    qsizetype at = 0;
+    while (at < size) {
+        if (d[at] != '<') {
+            // Only a damaged line has text between fields: go on at the next field start.
+            const void *open = std::memchr(d + at, '<', size_t(size - at));
+            if (!open)
+                return;
+            at = static_cast<const char *>(open) - d;
+        }
+        const void *close = std::memchr(d + at + 1, '>', size_t(size - at - 1));
+        if (!close)
+            return;
+        const qsizetype tagEnd = static_cast<const char *>(close) - d;
+        const QByteArrayView tag(d + at + 1, tagEnd - at - 1);
+        const qsizetype from = tagEnd + 1;
+        if (IsBareFlag(tag)) {
+            if (!f(tag, QByteArrayView(), true))
+                return;
+            at = from;
+            continue;
+        }
+        qsizetype stop = -1;
+        for (qsizetype i = from; i + 1 < size; ++i) {
+            const void *slash = std::memchr(d + i, '/', size_t(size - 1 - i));
+            if (!slash)
+                break;
+            i = static_cast<const char *>(slash) - d;
+            if (d[i + 1] == '>') {
+                stop = i;
+                break;
+            }
+        }
+        if (stop < 0) {
+            f(tag, QByteArrayView(), false);
+            return;
+        }
+        if (!f(tag, QByteArrayView(d + from, stop - from), true))
+            return;
+        at = stop + 2;
+    }
+}
+
+// The fields of one line, walked once: each of the twenty-odd fields a line is asked for then
+// costs a few comparisons instead of a walk over the line.
 class FieldFinder {
 public:
     explicit FieldFinder(QByteArrayView line) : line_(line)
     {
-        const char *d = line.data();
-        for (qsizetype i = 0; i < line.size() && count_ < kMax; ++i)
-            if (d[i] == '<')
-                opens_[count_++] = i;
-        complete_ = count_ < kMax;
+        WalkFields(line, [this](QByteArrayView tag, QByteArrayView value, bool) {
+            if (count_ == kMax) {
+                complete_ = false;
+                return false;
+            }
+            fields_[count_++] = Field{tag, value};
+            return true;
+        });
     }
     // The same answer as GetRecordTagValue(line, tag).
     QByteArrayView Value(QByteArrayView tag) const
     {
         if (!complete_)
             return GetRecordTagValue(line_, tag);
-        const char *d = line_.data();
-        const qsizetype size = line_.size();
-        for (int k = 0; k < count_; ++k) {
-            const qsizetype at = opens_[k] + 1;
-            if (at + tag.size() >= size || d[at + tag.size()] != '>' || memcmp(d + at, tag.data(), size_t(tag.size())) != 0)
-                continue;
-            const qsizetype from = at + tag.size() + 1;
-            for (qsizetype i = from; i + 1 < size; ++i)
-                if (d[i] == '/' && d[i + 1] == '>')
-                    return line_.sliced(from, i - from);
-            return {};
-        }
+        for (int k = 0; k < count_; ++k)
+            if (fields_[k].tag == tag)
+                return fields_[k].value;
         return {};
     }
-    // A bare flag ("<mech>"): looked for only where a field may start.
-    bool Has(QByteArrayView bareTag) const
+    // A field (or bare flag) with this tag is present.
+    bool Has(QByteArrayView tag) const
     {
-        if (!complete_ || bareTag.isEmpty() || bareTag[0] != '<')
-            return line_.indexOf(bareTag) >= 0;
-        const char *d = line_.data();
-        const qsizetype size = line_.size();
+        if (!complete_)
+            return HasRecordField(line_, tag);
         for (int k = 0; k < count_; ++k)
-            if (opens_[k] + bareTag.size() <= size && memcmp(d + opens_[k], bareTag.data(), size_t(bareTag.size())) == 0)
+            if (fields_[k].tag == tag)
                 return true;
         return false;
     }
 
 private:
+    struct Field {
+        QByteArrayView tag, value;
+    };
     static constexpr int kMax = 64;
     QByteArrayView line_;
-    qsizetype opens_[kMax];
+    Field fields_[kMax];
     int count_ = 0;
     bool complete_ = true;
 };
@@ -299,37 +352,24 @@ QString SerializeRomRecord(int kind, bool crcShared, bool disk, QStringView name
 
 QByteArrayView GetRecordTagValue(QByteArrayView line, QByteArrayView tag)
 {
-    // Called for every ROM row of every game: a walk over the "<" of the line beats a general
-    // substring search for these short lines.
-    const char *d = line.data();
-    const qsizetype size = line.size();
-    const qsizetype tagSize = tag.size();
-    qsizetype at = 0;
-    while (at < size) {
-        const char *open = static_cast<const char *>(memchr(d + at, '<', size_t(size - at)));
-        if (!open)
-            return {};
-        const qsizetype start = open - d + 1;
-        if (start + tagSize < size && d[start + tagSize] == '>' && memcmp(d + start, tag.data(), size_t(tagSize)) == 0) {
-            const qsizetype from = start + tagSize + 1;
-            for (qsizetype i = from; i + 1 < size; ++i) {
-                const char *slash = static_cast<const char *>(memchr(d + i, '/', size_t(size - 1 - i)));
-                if (!slash)
-                    return {};
-                i = slash - d;
-                if (d[i + 1] == '>')
-                    return line.sliced(from, i - from);
-            }
-            return {};
-        }
-        at = start;
-    }
-    return {};
+    QByteArrayView found;
+    WalkFields(line, [&](QByteArrayView t, QByteArrayView value, bool) {
+        if (t != tag)
+            return true;
+        found = value;
+        return false;
+    });
+    return found;
 }
 
-bool HasRecordFlag(QByteArrayView line, QByteArrayView bareTag)
+bool HasRecordField(QByteArrayView line, QByteArrayView tag)
 {
-    return line.indexOf(bareTag) >= 0;
+    bool found = false;
+    WalkFields(line, [&](QByteArrayView t, QByteArrayView, bool) {
+        found = t == tag;
+        return !found;
+    });
+    return found;
 }
 
 QString TextInterner::Get(QByteArrayView bytes)
@@ -375,7 +415,8 @@ bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem
     if (value.isEmpty())
         return false;
 
-    const bool software = value.indexOf(QByteArrayView("<softfile>")) >= 0;
+    const FieldFinder fields(value);
+    const bool software = fields.Has("softfile");
     const qsizetype prefix = software ? 8 : 6;
     if (value.size() < prefix)
         return false;
@@ -383,7 +424,6 @@ bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem
         if (!IsDigit(value[i]))
             return false;
     auto digit = [&](qsizetype i) { return quint8(value[i] - '0'); };
-    const FieldFinder fields(value);
 
     r.IconType = digit(0) * 10 + digit(1);
     r.Availability = digit(2);
@@ -433,7 +473,8 @@ bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem
     r.CloneOf = Shared(fields, "cloneof", interner, kCloneOf);
     r.DriverName = Shared(fields, "drvname", interner, kDriver);
     r.Players = Shared(fields, "nplayer", interner, kPlayers);
-    if (fields.Has("<mech>"))
+    // Supermodel lists write the flag as "<netboard>" (the game has a network board).
+    if (fields.Has("mech") || fields.Has("netboard"))
         r.Mechanical = 1;
     r.Size = NumberOr(fields.Value("size"), 0);
     if (r.ArcadeSystem == kDaphne) {
@@ -453,7 +494,7 @@ bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem
         ReadByteIfPresent(fields, "cocktailstat", r.CocktailStatus);
         ReadByteIfPresent(fields, "sta", r.SaveState);
         ReadByteIfPresent(fields, "lanstat", r.LanStatus);
-        if (fields.Has("<reqartwork>"))
+        if (fields.Has("reqartwork"))
             r.RequiresArtwork = 1;
     }
 

@@ -34,9 +34,12 @@ QString SerializeRomRecord(int kind, bool crcShared, bool disk, QStringView name
                            QStringView size, QStringView hash, bool badDump, bool merged,
                            QStringView region = {}, QStringView offset = {});
 
-// The text between the first "<tag>" and the next "/>"; empty when the tag is absent.
+// The value of the first field "<tag>"; empty when the line has none. Fields are walked in
+// order from the first "<" (a field ends at its "/>", the bare flags "<mech>", "<netboard>" and
+// "<reqartwork>" right behind their tag), so text inside a value is never read as a field.
 QByteArrayView GetRecordTagValue(QByteArrayView line, QByteArrayView tag);
-bool HasRecordFlag(QByteArrayView line, QByteArrayView bareTag);   // "<mech>", "<reqartwork>" ...
+// A field or bare flag named `tag` ("mech", "softfile" ...) is present.
+bool HasRecordField(QByteArrayView line, QByteArrayView tag);
 
 // Decodes repeated field texts (years, makers, drivers ...) once and hands out shared copies, so
 // 45,000 games do not hold 45,000 copies of "Capcom".

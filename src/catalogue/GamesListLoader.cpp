@@ -5,6 +5,7 @@
 #include "app/FileLookup.h"
 #include "app/TextHelpers.h"
 #include "app/TextCodec.h"
+#include "app/TextLines.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/NameKey.h"
 #include "conscomp/GameExtraData.h"
@@ -73,10 +74,11 @@ template <typename F>
 void ForEachIniLine(QByteArrayView data, F f)
 {
     QByteArrayView section;
-    while (!data.isEmpty()) {
-        const qsizetype end = data.indexOf('\n');
-        QByteArrayView line = end < 0 ? data : data.first(end);
-        data = end < 0 ? QByteArrayView() : data.sliced(end + 1);
+    if (data.startsWith(kUtf8ByteOrderMark))
+        data = data.sliced(kUtf8ByteOrderMark.size());
+    LineSplitter lines(data);
+    QByteArrayView line;
+    while (lines.Next(line)) {
         line = line.trimmed();
         if (line.isEmpty())
             continue;
@@ -760,13 +762,16 @@ bool SectionFile::Load(const QString &fileName)
         qsizetype lineStart = a;
         while (lineStart > 0 && (d[lineStart - 1] == ' ' || d[lineStart - 1] == '\t'))
             --lineStart;
-        const char *nl = static_cast<const char *>(memchr(bracket, '\n', size_t(size - a)));
-        const qsizetype end = nl ? nl - d : size;
+        qsizetype end = a;   // the line ends at LF, CR or the end of the text
+        while (end < size && d[end] != '\n' && d[end] != '\r')
+            ++end;
         pos = end + 1;
-        if (lineStart > 0 && d[lineStart - 1] != '\n')
+        const bool opensLine = lineStart == 0 || d[lineStart - 1] == '\n' || d[lineStart - 1] == '\r'
+                               || (lineStart == kUtf8ByteOrderMark.size() && data.startsWith(kUtf8ByteOrderMark));
+        if (!opensLine)
             continue;
         qsizetype b = end;
-        while (b > a && (d[b - 1] == '\r' || d[b - 1] == ' ' || d[b - 1] == '\t'))
+        while (b > a && (d[b - 1] == ' ' || d[b - 1] == '\t'))
             --b;
         if (b <= a + 1 || d[b - 1] != ']')
             continue;
@@ -873,20 +878,18 @@ bool GatherListPair(GatheredLists &lists, int arcadeSystem, const QString &softw
     // The header section: dropped, its description names a software list.
     QByteArrayView rest = list->View();
     QByteArrayView description;
-    auto nextLine = [&rest]() {
-        const qsizetype end = rest.indexOf('\n');
-        QByteArrayView line = end < 0 ? rest : rest.first(end);
-        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
+    if (rest.startsWith(kUtf8ByteOrderMark))
+        rest = rest.sliced(kUtf8ByteOrderMark.size());
+    LineSplitter lines(rest);
+    auto nextLine = [&lines]() {
+        QByteArrayView line;
+        lines.Next(line);
         return line;
     };
     {
-        QByteArrayView probe = rest;
-        const qsizetype end = probe.indexOf('\n');
-        QByteArrayView first = end < 0 ? probe : probe.first(end);
-        if (first.endsWith('\r'))
-            first.chop(1);
+        LineSplitter probe = lines;
+        QByteArrayView first;
+        probe.Next(first);
         if (first == QByteArrayView("[info_file]")) {
             nextLine();
             const QByteArrayView second = nextLine();
@@ -907,8 +910,8 @@ bool GatherListPair(GatheredLists &lists, int arcadeSystem, const QString &softw
                                  + description.toByteArray() + QByteArrayLiteral("/>"));
         source = int(lists.Suffixes.size()) - 1;
     }
-    while (!rest.isEmpty()) {
-        const QByteArrayView line = nextLine();
+    QByteArrayView line;
+    while (lines.Next(line)) {
         if (line.isEmpty() || line.startsWith('['))
             continue;
         const qsizetype eq = line.indexOf('=');

@@ -1,5 +1,7 @@
 #include "catalogue/LineBlock.h"
 
+#include "app/TextLines.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -58,15 +60,12 @@ void LineBlock::Index()
     const qsizetype size = text_.size();
     // About 45 bytes per line in emulator output; a close guess saves regrowing the index.
     starts_.reserve(size_t(size / 40 + 2));
-    qsizetype pos = 0;
-    while (pos < size) {
-        starts_.push_back(quint32(pos));
-        const void *nl = std::memchr(begin + pos, '\n', size_t(size - pos));
-        if (!nl) {
-            pos = size;
-            break;
-        }
-        pos = static_cast<const char *>(nl) - begin + 1;
+    LineSplitter lines(QByteArrayView(begin, size));
+    QByteArrayView line;
+    qsizetype start = 0;
+    while (lines.Next(line)) {
+        starts_.push_back(quint32(start));
+        start = lines.Position();
     }
     starts_.push_back(quint32(size));
 }

@@ -8,7 +8,7 @@
 
 // A text file held as one block of bytes with the start offset of every line, so that readers of
 // large emulator outputs walk the lines as views without making a string per line. Lines end
-// with LF or CR LF; the last line needs no line end. Files of 4 GB or more are refused.
+// with LF, CR LF or CR; the last line needs no line end. Files of 4 GB or more are refused.
 class LineBlock {
 public:
     // Reads the whole file; false (and an error text) when it cannot be read.

@@ -4,6 +4,17 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
+
+// A game's size is the sum of its ROM sizes from the emulator's output: a size that is negative
+// counts as nothing, and the sum stops at the largest number instead of wrapping into a negative.
+inline qint64 AddRomSize(qint64 total, qint64 size)
+{
+    if (size <= 0)
+        return total;
+    qint64 sum;
+    return __builtin_add_overflow(total, size, &sum) ? std::numeric_limits<qint64>::max() : sum;
+}
 
 // How a games-list reader reports its progress: the status window's message line, and its
 // progress bar (which also gives the window a chance to stay alive between lines).

@@ -1,5 +1,7 @@
 #include "catalogue/ListFileText.h"
 
+#include "app/TextLines.h"
+
 #include <QSaveFile>
 
 bool WriteListFile(const QString &fileName, const QByteArray &data, QString *error)
@@ -15,18 +17,10 @@ bool WriteListFile(const QString &fileName, const QByteArray &data, QString *err
 
 void ForEachLineSpan(const QByteArray &text, const std::function<void(qsizetype start, qsizetype size)> &line)
 {
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        qsizetype end = text.indexOf('\n', pos);
-        const qsizetype next = end < 0 ? text.size() : end + 1;
-        if (end < 0)
-            end = text.size();
-        qsizetype stop = end;
-        if (stop > pos && text[stop - 1] == '\r')
-            --stop;
-        line(pos, stop - pos);
-        pos = next;
-    }
+    LineSplitter lines(text);
+    QByteArrayView view;
+    while (lines.Next(view))
+        line(view.data() - text.constData(), view.size());
 }
 
 QByteArray TransformLines(const QByteArray &text, const std::function<void(QByteArray &line)> &change)

@@ -52,7 +52,7 @@ private:
 // Writes a whole file through a temporary file that replaces the old one only when complete.
 bool WriteListFile(const QString &fileName, const QByteArray &data, QString *error = nullptr);
 
-// Calls `line` with the offset and the length (without its CR LF or LF) of each line of the text.
+// Calls `line` with the offset and the length (without its CR LF, LF or CR) of each line of the text.
 void ForEachLineSpan(const QByteArray &text, const std::function<void(qsizetype start, qsizetype size)> &line);
 
 // The text with `change` applied to each line (without its line end); lines end with CR LF.

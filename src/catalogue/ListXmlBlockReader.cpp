@@ -1,5 +1,6 @@
 #include "catalogue/ListXmlBlockReader.h"
 
+#include "app/TextLines.h"
 #include "catalogue/LineBlock.h"
 
 #include <cstring>
@@ -25,6 +26,9 @@ bool ListXmlBlockReader::Rewind()
     end_ = cursor_ = 0;
     bufferOffset_ = 0;
     eof_ = false;
+    finished_ = false;
+    eolKnown_ = false;
+    eol_ = '\n';
     return file_.isOpen() && file_.seek(0);
 }
 
@@ -48,16 +52,37 @@ bool ListXmlBlockReader::Refill(qsizetype keepFrom)
         return false;
     }
     end_ += qsizetype(n);
+    if (!eolKnown_) {
+        // The first line end tells the file's kind: a CR followed by anything but LF is a lone CR.
+        for (qsizetype i = 0; i < end_; ++i) {
+            if (buffer_[i] == '\n' || (buffer_[i] == '\r' && i + 1 < end_)) {
+                eol_ = buffer_[i] == '\r' && buffer_[i + 1] != '\n' ? '\r' : '\n';
+                eolKnown_ = true;
+                break;
+            }
+        }
+    }
     return true;
 }
 
 bool ListXmlBlockReader::Next(Block &block)
 {
+    if (finished_)
+        return false;
+    if (FindNext(block))
+        return true;
+    finished_ = true;
+    cursor_ = end_;
+    return false;
+}
+
+bool ListXmlBlockReader::FindNext(Block &block)
+{
     // The opening line, line by line: between two machines there is rarely more than one line.
     qsizetype start = cursor_;
     QByteArrayView closer;
     for (;;) {
-        const char *nl = static_cast<const char *>(std::memchr(buffer_.constData() + start, '\n', size_t(end_ - start)));
+        const char *nl = static_cast<const char *>(std::memchr(buffer_.constData() + start, eol_, size_t(end_ - start)));
         if (!nl) {
             const qsizetype from = start;
             const bool more = Refill(from);
@@ -103,13 +128,13 @@ bool ListXmlBlockReader::Next(Block &block)
         }
         const qsizetype at = static_cast<const char *>(hit) - data;
         qsizetype lineStart = at;
-        while (lineStart > start && uchar(data[lineStart - 1]) <= ' ' && data[lineStart - 1] != '\n')
+        while (lineStart > start && uchar(data[lineStart - 1]) <= ' ' && data[lineStart - 1] != eol_)
             --lineStart;
-        if (lineStart > start && data[lineStart - 1] != '\n') {
+        if (lineStart > start && data[lineStart - 1] != eol_) {
             from = at + 1;
             continue;
         }
-        const char *nl = static_cast<const char *>(std::memchr(data + at, '\n', size_t(end_ - at)));
+        const char *nl = static_cast<const char *>(std::memchr(data + at, eol_, size_t(end_ - at)));
         if (!nl && !eof_) {
             // The rest of the closing line is still in the file.
             const qsizetype keepFrom = start;
@@ -137,15 +162,8 @@ QByteArray ListXmlBlockReader::ReadAt(qint64 offset, qsizetype size)
 void SplitLines(QByteArrayView text, std::vector<QByteArrayView> &lines)
 {
     lines.clear();
-    const char *p = text.data();
-    const char *const end = p + text.size();
-    while (p < end) {
-        const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
-        const char *stop = nl ? nl : end;
-        const char *lineEnd = stop;
-        if (lineEnd > p && lineEnd[-1] == '\r')
-            --lineEnd;
-        lines.emplace_back(p, lineEnd - p);
-        p = nl ? nl + 1 : end;
-    }
+    LineSplitter splitter(text);
+    QByteArrayView line;
+    while (splitter.Next(line))
+        lines.push_back(line);
 }

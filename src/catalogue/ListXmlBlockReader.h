@@ -11,6 +11,7 @@
 // by line: the walk costs little more than reading the file. The file is read in pieces into one reused buffer, so a list of hundreds of MB
 // is never held whole and no string is made per line; a block is a view into the buffer, valid
 // until the next call. A machine without its closing line (a cut-off output) ends the walk.
+// Lines end with LF or CR LF, or with a lone CR when the file's first line end is one.
 class ListXmlBlockReader {
 public:
     explicit ListXmlBlockReader(qsizetype bufferSize = 8 << 20);
@@ -22,6 +23,7 @@ public:
         QByteArrayView text;   // the machine's lines, line ends included
         qint64 offset = 0;     // where the block starts in the file
     };
+    // False at the end of the walk, and again on every later call until Rewind().
     bool Next(Block &block);
     // Starts the walk again from the beginning of the file.
     bool Rewind();
@@ -30,6 +32,7 @@ public:
 
 private:
     bool Refill(qsizetype keepFrom);
+    bool FindNext(Block &block);
 
     QFile file_;
     qint64 fileSize_ = 0;
@@ -38,6 +41,9 @@ private:
     qsizetype cursor_ = 0;     // start of the next line to look at
     qint64 bufferOffset_ = 0;  // file offset of buffer_[0]
     bool eof_ = false;
+    bool finished_ = false;   // Next() answered false
+    char eol_ = '\n';         // CR for a file whose lines end with a lone CR
+    bool eolKnown_ = false;
 };
 
 // Splits a block into its lines (without line ends); `lines` is reused between blocks.

@@ -2,6 +2,7 @@
 
 #include "app/DataPaths.h"
 #include "app/IniFile.h"
+#include "app/SafeName.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/LineBlock.h"
@@ -131,7 +132,7 @@ void ListInfoReader::RomRow(QByteArrayView line, int setClass, bool disk)
     }
     const QByteArrayView size = Field(line, "size");
     if (!size.isEmpty())
-        rec_.Size += size.toLongLong();
+        rec_.Size = AddRomSize(rec_.Size, size.toLongLong());
 
     QByteArray key = "<name>" + name + "<crc>" + crc.toByteArray() + "<sha1>" + hash.toByteArray() + '='
                      + rec_.BiosName.toUtf8();
@@ -171,6 +172,10 @@ void ListInfoReader::BiosPass()
             continue;
         if (t.startsWith("name ")) {
             set_ = Rest(t, "name ").toByteArray();
+            if (!IsUsableSetName(Utf8(set_))) {
+                open = false;   // a name the list lines cannot hold: the set is left out
+                continue;
+            }
             rec_.SetName = rec_.BiosName = Utf8(set_);
             rec_.DriverName = rec_.SetName + u".c"_s;
         } else if (t.startsWith("description ")) {
@@ -210,6 +215,7 @@ void ListInfoReader::ParentPass()
             continue;
         } else if (t.startsWith("name ")) {
             name = Rest(t, "name ").toByteArray();
+            open = IsUsableSetName(Utf8(name));
         } else if (t.startsWith("cloneof ")) {
             cloneOf = Rest(t, "cloneof ").toByteArray();
         } else if (t.startsWith("romof ")) {
@@ -254,6 +260,7 @@ void ListInfoReader::GamePass()
         } else if (!open) {
         } else if (t.startsWith("name ")) {
             set_ = Rest(t, "name ").toByteArray();
+            open = IsUsableSetName(Utf8(set_));   // a name the list lines cannot hold: left out
             rec_.SetName = Utf8(set_);
             rec_.DriverName = Utf8(drivers_.value(set_));
         } else if (t.startsWith("description ")) {
@@ -400,29 +407,13 @@ MameListReaderResult ParseListInfo(const QString &listInfoFile, const QString &l
 
 namespace {
 
-// GetRecordTagValue for a row's short fields: the text between the first "<tag>" and the next
-// "/>". Rows hold few "<", so going from one to the next is cheaper than a substring search,
-// and the check asks twice per row of a list of a million rows.
+// A row's field as the record-line readers see it (fields walked in order, so a ROM name can
+// never pose as a CRC-32 or SHA-1 field).
 template <size_t N>
 std::string_view RowTagValue(QByteArrayView row, const char (&tag)[N])
 {
-    constexpr size_t n = N - 1;
-    const char *p = row.data();
-    const char *const end = p + row.size();
-    while (p < end) {
-        p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
-        if (!p)
-            return {};
-        if (size_t(end - p) > n + 1 && std::memcmp(p + 1, tag, n) == 0 && p[n + 1] == '>') {
-            const char *from = p + n + 2;
-            for (const char *q = from; q + 1 < end; ++q)
-                if (q[0] == '/' && q[1] == '>')
-                    return std::string_view(from, size_t(q - from));
-            return {};
-        }
-        ++p;
-    }
-    return {};
+    const QByteArrayView value = GetRecordTagValue(row, QByteArrayView(tag, qsizetype(N - 1)));
+    return std::string_view(value.data(), size_t(value.size()));
 }
 
 }   // namespace

@@ -1,7 +1,10 @@
 #include "catalogue/MameListXmlReader.h"
 
+#include "app/TextLines.h"
+
 #include "app/DataPaths.h"
 #include "app/SafeName.h"
+#include "app/TextCodec.h"
 #include "app/IniFile.h"
 #include "browser/GameFilters.h"
 #include "catalogue/GameRecord.h"
@@ -29,7 +32,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-enum MachineFlags : quint8 { DeviceSet = 1, BiosSet = 2, Mechanical = 4, HasCloneOf = 8 };
+// Unusable: a set name the list lines cannot hold ("=", control characters ...): the machine is
+// left out of every list.
+enum MachineFlags : quint8 { DeviceSet = 1, BiosSet = 2, Mechanical = 4, HasCloneOf = 8, Unusable = 16 };
 
 struct MachineSpan {
     qint64 offset = 0;   // the block of the machine in the output file
@@ -347,11 +352,15 @@ MachineSpan ListXmlReader::SpanOf(QByteArrayView t, const ListXmlBlockReader::Bl
         span.flags |= Mechanical;
     if (HasXmlAttribute(t, "cloneof"))
         span.flags |= HasCloneOf;
+    if (!IsUsableSetName(QString::fromUtf8(span.name)))
+        span.flags |= Unusable;
     return span;
 }
 
 bool ListXmlReader::Fits(Pass pass, const MachineSpan &m) const
 {
+    if (m.flags & Unusable)
+        return false;
     switch (pass) {
     case DevicePass:
         return m.flags & DeviceSet;
@@ -646,7 +655,7 @@ void ListXmlReader::RomRow(QByteArrayView line, bool disk)
 
     const QByteArrayView sizeText = XmlAttribute(line, "size");
     if (!sizeText.isEmpty())
-        rec_.Size += ToInt64(sizeText);
+        rec_.Size = AddRomSize(rec_.Size, ToInt64(sizeText));
 
     bool merged = false;
     QByteArray biosKey;
@@ -724,7 +733,7 @@ void ListXmlReader::DeviceRef(QByteArrayView line)
     const auto rows = deviceRows_.constFind(device);
     if (rows == deviceRows_.cend())
         return;
-    rec_.Size += deviceSizes_.value(device, 0);
+    rec_.Size = AddRomSize(rec_.Size, deviceSizes_.value(device, 0));
     deviceSets_.WriteString(rec_.SetName, Utf8(device), u"1"_s);
     QByteArray tag;
     AppendRecordTag(tag, "devicename", device);
@@ -1021,7 +1030,7 @@ void ListXmlReader::CloseMachine(Pass pass)
 void ListXmlReader::ParentPassOver()
 {
     for (const MachineSpan &m : machines_) {
-        if (m.flags & (HasCloneOf | DeviceSet | BiosSet))
+        if (m.flags & (HasCloneOf | DeviceSet | BiosSet | Unusable))
             continue;
         // The parent's own key first, so that its section lists it before its clones.
         if (!zv_.HasKey(m.name, m.name))
@@ -1087,10 +1096,16 @@ MameListReaderResult ListXmlReader::Run()
     currentPass_ = DevicePass;
     machines_.reserve(size_t(std::min<qint64>(reader.FileSize() / 4096 + 16, 1 << 20)));
     while (reader.Next(block)) {
-        const qsizetype lineEnd = block.text.indexOf('\n');
-        machines_.push_back(SpanOf(TrimLeft(block.text.first(lineEnd < 0 ? block.text.size() : lineEnd)), block));
-        if (machines_.back().flags & DeviceSet)
+        QByteArrayView opening;
+        LineSplitter(block.text).Next(opening);
+        machines_.push_back(SpanOf(TrimLeft(opening), block));
+        if (machines_.back().flags & Unusable) {
+            if (!warnings_.isEmpty())
+                warnings_ += QString();
+            warnings_ += u"Machine left out, its name cannot be listed: "_s + DecodeText(machines_.back().name);
+        } else if (machines_.back().flags & DeviceSet) {
             Machine(DevicePass, block.text, machines_.back().flags);
+        }
         progress_.ShowProgress(0, 1);
     }
     if (machines_.empty()) {

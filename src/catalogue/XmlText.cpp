@@ -121,8 +121,9 @@ QByteArray DecodeXmlText(QByteArrayView text)
         const QByteArrayView body = s.sliced(i + 1, end - i - 1);
         const qsizetype next = end < n ? end + 1 : end;   // the ";" or blank goes with it
         if (body.startsWith('#')) {
+            // A number beyond 32 bits must not wrap into a character: it does not convert.
             const qint64 cp = NumericReference(body);
-            AppendCodePoint(out, cp < 0 ? 0 : quint32(cp));
+            AppendCodePoint(out, cp < 0 || cp > 0xffffffffll ? 0 : quint32(cp));
             i = next;
         } else if (const char *decoded = NamedReference(body)) {
             out += decoded;

@@ -1,5 +1,6 @@
 #include "conscomp/PlayedGames.h"
 
+#include "app/TextLines.h"
 #include "app/DataPaths.h"
 #include "app/TextCodec.h"
 #include "conscomp/uCommonCustom.h"
@@ -249,17 +250,11 @@ bool ReadTextLines(const QString &path, QStringList &lines)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray data = file.readAll();
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype end = data.indexOf('\n', start);
-        if (end < 0)
-            end = data.size();
-        qsizetype stop = end;
-        if (stop > start && data.at(stop - 1) == '\r')
-            --stop;
-        lines.append(DecodeText(QByteArrayView(data).sliced(start, stop - start)));
-        start = end + 1;
-    }
+    // A byte-order mark from an editor is no part of the first line.
+    LineSplitter splitter(QByteArrayView(data).sliced(data.startsWith(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0));
+    QByteArrayView line;
+    while (splitter.Next(line))
+        lines.append(DecodeText(line));
     return true;
 }
 

@@ -136,3 +136,42 @@ TEST(IniFile, WritesIntoAFolderThatDoesNotExistYet)
     ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(ReadAll(path), QByteArray("[Thumbnails]\r\nWidthSize=160\r\n\r\n"));
 }
+
+// Line ends of every kind and byte-order marks: the same store, and a save loses nothing.
+TEST(IniFile, EveryLineEndAndByteOrderMarks)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    const struct {
+        const char *what;
+        QByteArray text;
+    } cases[] = {
+        {"CR LF", "[Category]\r\npuckman=Maze\r\nraw line\r\n[Other]\r\nk=v\r\n"},
+        {"LF", "[Category]\npuckman=Maze\nraw line\n[Other]\nk=v"},
+        {"lone CR", "[Category]\rpuckman=Maze\rraw line\r[Other]\rk=v\r"},
+        {"mixed", "[Category]\r\npuckman=Maze\rraw line\n[Other]\r\rk=v"},
+        {"byte-order mark", bom + "[Category]\r\npuckman=Maze\r\nraw line\r\n[Other]\r\nk=v\r\n"},
+        {"mark and lone CR", bom + "[Category]\rpuckman=Maze\rraw line\r[Other]\rk=v"},
+    };
+    for (const auto &c : cases) {
+        IniFile ini;
+        ini.LoadFromText(c.text);
+        EXPECT_EQ(ini.ReadSections(), (QStringList{"Category", "Other"})) << c.what;
+        EXPECT_EQ(ini.ReadString("Category", "puckman", ""), "Maze") << c.what;
+        EXPECT_EQ(ini.ReadSectionLines("Category"), (QStringList{"puckman=Maze", "raw line"})) << c.what;
+        EXPECT_EQ(ini.ReadString("Other", "k", ""), "v") << c.what;
+        const QByteArray saved = ini.ToText();
+        EXPECT_EQ(saved.startsWith(bom), c.text.startsWith(bom)) << c.what << ": the mark is kept, never added";
+        IniFile again;
+        again.LoadFromText(saved);
+        EXPECT_EQ(again.ToText(), saved) << c.what;
+    }
+
+    // A mark inside the file is text: a line holding only one stays a line through a save.
+    IniFile marks;
+    marks.LoadFromText(bom + "[s]\r\n" + bom + "\r\nk=" + bom + "v\r\n");
+    EXPECT_EQ(marks.ReadSectionLines("s"), (QStringList{QString(QChar(0xFEFF)), "k=" + QString(QChar(0xFEFF)) + "v"}));
+    IniFile reread;
+    reread.LoadFromText(marks.ToText());
+    EXPECT_EQ(reread.ReadSectionLines("s"), marks.ReadSectionLines("s"));
+    EXPECT_EQ(reread.ToText(), marks.ToText());
+}

@@ -173,7 +173,12 @@ TEST(GamesFilterSettings, ThumbnailCorrections)
     };
     const Row rows[] = {
         {"ImageListSize=100", 144, 178, 128},
-        {"WidthSize=100\r\nImageListSize=128", 100, 178, 68},
+        {"WidthSize=100\r\nImageListSize=128", 120, 178, 68},   // small-cell test first, then the range
+        {"WidthSize=-5\r\nHeightSize=-1", 144, 178, 68},
+        // Damaged sizes stay inside the cell range instead of overflowing the view's arithmetic.
+        {"WidthSize=2147483647\r\nHeightSize=401", 400, 400, 128},
+        {"WidthSize=$FFFFFFFF\r\nHeightSize=119", 144, 120, 68},
+        {"SystemIconSize=2147483647\r\nMediaTypeIconSize=-3", 144, 178, 128},
         {"WidthSize=0\r\nImageListSize=128", 144, 178, 68},
         {"HeightSize=1", 144, 178, 68},
         {"WidthSize=200\r\nHeightSize=300\r\nImageListSize=68", 200, 300, 68},
@@ -185,6 +190,10 @@ TEST(GamesFilterSettings, ThumbnailCorrections)
         EXPECT_EQ(s.Thumbnails.WidthSize, r.width) << r.values;
         EXPECT_EQ(s.Thumbnails.HeightSize, r.height) << r.values;
         EXPECT_EQ(s.Thumbnails.ImageListSize, r.imageList) << r.values;
+        EXPECT_GE(s.Thumbnails.SystemIconSize, 0) << r.values;
+        EXPECT_LE(s.Thumbnails.SystemIconSize, 3) << r.values;
+        EXPECT_GE(s.Thumbnails.MediaTypeIconSize, 0) << r.values;
+        EXPECT_LE(s.Thumbnails.MediaTypeIconSize, 2) << r.values;
     }
 }
 

@@ -100,10 +100,10 @@ TEST(GameRecordLine, ArcadeWritingRules)
          [](const GameRecord &r) {
              EXPECT_EQ(r.EmulationStatus, 0); EXPECT_EQ(r.ColorStatus, 0); EXPECT_EQ(r.SoundStatus, 0);
              EXPECT_EQ(r.GraphicStatus, 0); EXPECT_EQ(r.ProtectionStatus, 0); }},
-        {"Supermodel network board is written as netboard and not read back",
+        {"Supermodel network board is written as netboard and read back",
          [](GameRecord &r) { r.ArcadeSystem = 2; r.IconType = 8; },
          "<netboard>", "<mech>",
-         [](const GameRecord &r) { EXPECT_EQ(r.Mechanical, 0); EXPECT_EQ(r.ArcadeSystem, 2); }},
+         [](const GameRecord &r) { EXPECT_EQ(r.Mechanical, 1); EXPECT_EQ(r.ArcadeSystem, 2); }},
         {"size 0 writes no size field",
          [](GameRecord &r) { r.Size = 0; }, "<audiotype>", "<size>",
          [](const GameRecord &r) { EXPECT_EQ(r.Size, 0); }},

@@ -26,6 +26,9 @@ TEST(XmlText, DecodeXmlTextCases)
         {"&#x2019;s", "\xe2\x80\x99s"},
         {"&#x1F600;", "\xf0\x9f\x98\x80"},
         {"&#xD800;", " "},
+        {"&#x100000041;B", " B"},                  // beyond 32 bits: does not convert, never wraps
+        {"&#4294967361;B", " B"},
+        {"&#xFFFFFFFF;", " "},
         {"Pok\xc3\xa9mon &amp; \xe3\x83\x9d", "Pok\xc3\xa9mon & \xe3\x83\x9d"},   // UTF-8 passes whole
         {"&unknown; &", "&unknown; &"},
         {"", ""},

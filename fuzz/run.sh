@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, -DZV_FUZZ=ON, into build-fuzz/) and runs each for the given
+# number of seconds, a few at a time, starting from the seed corpora under fuzz/corpus/<target>.
+# Findings go to build-fuzz/fuzz/findings/<target>/; the exit status is non-zero when any target
+# found a crash.
+#   fuzz/run.sh [SECONDS] [TARGET...]      (default 60 seconds, every target)
+# ZV_FUZZ_PARALLEL sets how many run at once (default 3), ZV_JOBS the build jobs.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+shift || true
+build=${ZV_FUZZ_BUILD_DIR:-$root/build-fuzz}
+parallel=${ZV_FUZZ_PARALLEL:-3}
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for src in "$root"/fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+fi
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null || exit 1
+build_targets=()
+for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
+CCACHE_BASEDIR=$root cmake --build "$build" --parallel "${ZV_JOBS:-$(nproc)}" --target "${build_targets[@]}" || exit 1
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+findings=$build/fuzz/findings
+mkdir -p "$findings"
+
+run_one() {
+  local t=$1 work=$build/fuzz/corpus/$1
+  mkdir -p "$work" "$findings/$t"
+  nice -n 10 "$build/fuzz/fuzz_$t" "$work" "$root/fuzz/corpus/$t" \
+    -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+    -artifact_prefix="$findings/$t/" -print_final_stats=1 >"$findings/$t.log" 2>&1
+  local rc=$?
+  local execs
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$findings/$t.log" | grep -o '[0-9]*$')
+  if [ $rc -eq 0 ]; then
+    echo "$t: clean, ${execs:-?} executions in ${seconds}s"
+  else
+    echo "$t: FAILED (exit $rc), ${execs:-?} executions; see $findings/$t.log and $findings/$t/"
+  fi
+  return $rc
+}
+
+status=0
+pids=()
+names=()
+for t in "${targets[@]}"; do
+  run_one "$t" &
+  pids+=($!)
+  names+=("$t")
+  if [ ${#pids[@]} -ge "$parallel" ]; then
+    wait "${pids[0]}" || status=1
+    pids=("${pids[@]:1}")
+    names=("${names[@]:1}")
+  fi
+done
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+exit $status
