@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     GameRecord record;
     if (!ParseGameRecord(line, record, true, &warning, &interner))
         return 0;
-    if (record.SetName.contains(u'=') || !record.SoftwareList.isEmpty())
-        return 0;   // not an arcade line that can be written back as one
+    if (record.SetName.contains(u'=') || HasRecordField(line, "softfile"))
+        return 0;   // a software-list line (even one whose list field is cut) is not written back here
     const QByteArray first = WriteArcade(record);
     GameRecord again;
     fuzz::Check(ParseGameRecord(first, again, true, nullptr, &interner), "a written line reads back");

@@ -115,6 +115,12 @@ TEST(BadListInput, LinesOfTheFormatStayReadable)
     EXPECT_EQ(cut.Title, "T");
     EXPECT_TRUE(cut.Year.isEmpty()) << "a field without its end reads as empty";
 
+    // Found by fuzzing: a software-list line whose list field is cut keeps the software form.
+    GameRecord cutSoft;
+    ASSERT_TRUE(ParseGameRecord("s=24603755<\x89tle>S\xc7p/><softfile>netle>2etle>230s/->", cutSoft, true));
+    EXPECT_TRUE(cutSoft.SoftwareList.isEmpty());
+    EXPECT_EQ(cutSoft.EmulationStatus, 5);
+
     GameRecord soft;
     ASSERT_TRUE(ParseGameRecord("smb=00200000<title>Mario/><publisher>Nintendo/><softfile>nes/><softtitle>NES/>", soft, true));
     EXPECT_EQ(soft.SoftwareList, "nes");
