@@ -4,7 +4,7 @@
 #   build/main_window_night.png, build/main_window_light.png
 # The program folder is a copy of build/Zorvane set up with Debian's MAME; the first start runs
 # the setup guide, which creates the MAME list (this takes minutes); the light shot comes from
-# ticking "Enable Night Mode" off in the Options menu.
+# ticking "Night Mode" off in the Options menu.
 # Installs Xvfb, xdotool, ImageMagick and Debian's mame when missing. MAME=/path/to/mame overrides the emulator.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -81,7 +81,7 @@ xdotool windowfocus --sync "$main"
 sleep 3
 import -window "$main" "$build/main_window_night.png"
 
-# Options > Enable Night Mode, by keyboard: the item's place among the enabled commands depends
+# Options > Night Mode, by keyboard: the item's place among the enabled commands depends
 # on which commands are built, so each try moves one further and the window's brightness tells
 # when the mode changed.
 brightness() { convert "$1" -colorspace gray -format '%[fx:int(100*mean)]' info:; }

@@ -95,8 +95,3 @@ struct MulticartLists {
 bool LoadMulticartList(MulticartLists &lists, int arcadeSystem, const QString &name, int slot);
 bool LoadMulticartLists(MulticartLists &lists, int arcadeSystem);
 
-// Appends the game lines of one list file, each with its status inserted after the first "=",
-// to target. False (and target untouched) when the list or its status file is missing.
-bool MergeSoftwareListGames(QStringList &target, int arcadeSystem, const QString &softwareList, int folderKind);
-// Appends the non-empty lines of console_computer/games/<gamesListFileName> to target.
-bool MergeConsoleGamesList(QStringList &target, const QString &gamesListFileName);

@@ -475,7 +475,8 @@ void TFormMessageBox::LinkClicked(const QUrl &url)
 
 void PrepareMessageBox(bool offerDontShowAgain)
 {
-    DiscardMessageBox();
+    if (CurrentBox)
+        return;   // a box is being filled: it keeps the text added so far
     auto *box = new TFormMessageBox(UltraHD4KMode != 0, QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     CurrentBox = box;

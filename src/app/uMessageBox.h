@@ -112,8 +112,8 @@ private:
     int mode_ = 0;
 };
 
-// A new message: the box of the current size is made ready (an earlier box that was prepared but
-// never shown is dropped, so its text cannot reach this message). "Don't Show This Again" is
+// A new message: the box of the current size is made ready. When a box is already prepared and
+// not yet shown nothing happens: the text added to it since stays. "Don't Show This Again" is
 // offered only when asked and run confirmations are switched on.
 void PrepareMessageBox(bool offerDontShowAgain);
 // Appends a run of text to the prepared box (nothing when none is prepared). color -1: the body's

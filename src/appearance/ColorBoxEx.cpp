@@ -99,7 +99,7 @@ TComboBoxExBase::TComboBoxExBase(QWidget *parent, int buttonExtra, int arrowShif
             PaintItem(p, opt.rect, index.row(), opt.state & QStyle::State_Selected, opt.state & QStyle::State_HasFocus,
                       true);
         },
-        this));
+        this, [this] { return itemHeight_; }));
 }
 
 void TComboBoxExBase::SetCustomColorsEnabled(bool on)

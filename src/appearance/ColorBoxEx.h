@@ -66,6 +66,9 @@ public:
     const TComboExColors &Colors() const { return colors_; }
     void SetColors(const TComboExColors &c);
     int ButtonWidth() const { return buttonWidth_; }
+    // The height of the drop-down list's rows; 0 leaves it to the style.
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height) { itemHeight_ = height; }
 
 protected:
     // buttonExtra widens the drop-down button beyond the scroll bar's width; arrowShift moves
@@ -101,6 +104,7 @@ private:
     int arrowShift_ = 0;
     bool hover_ = false;
     bool dropped_ = false;
+    int itemHeight_ = 0;
 };
 
 namespace ColorBoxEx {
@@ -108,13 +112,24 @@ namespace ColorBoxEx {
 class ItemDelegate : public QStyledItemDelegate {
 public:
     using Painter = std::function<void(QPainter &, const QStyleOptionViewItem &, const QModelIndex &)>;
-    ItemDelegate(Painter painter, QObject *parent) : QStyledItemDelegate(parent), painter_(std::move(painter)) {}
+    ItemDelegate(Painter painter, QObject *parent, std::function<int()> rowHeight = {})
+        : QStyledItemDelegate(parent), painter_(std::move(painter)), rowHeight_(std::move(rowHeight))
+    {
+    }
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         painter_(*p, option, index);
     }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (const int h = rowHeight_ ? rowHeight_() : 0; h > 0)
+            size.setHeight(h);
+        return size;
+    }
 
 private:
     Painter painter_;
+    std::function<int()> rowHeight_;
 };
 }

@@ -103,6 +103,14 @@ void AttachColorCopyPastePopup(QWidget *box, std::function<quint32()> getColor,
     QObject::connect(box, &QWidget::customContextMenuRequested, box, [box, getColor, setColor](const QPoint &pos) {
         TColorCopyPastePopup &popup = ColorCopyPastePopup();
         popup.PrepareFor(getColor(), box->toolTip());
+        // The pop-up wears the mode of the window it opens in (the Night Mode editor and the
+        // status window are dark in both modes) and the program's base font size.
+        const QString form = box->window()->objectName();
+        ApplyNightModeToStandardControl(&popup, NightModeEnabled || form == QLatin1String("FormNightMode")
+                                                    || form == QLatin1String("FormStatus"));
+        QFont font = popup.font();
+        font.setPointSize(GetDefaultFontSize());
+        popup.setFont(font);
         QAction *chosen = popup.exec(box->mapToGlobal(pos));
         if (chosen == popup.PasteItem()) {
             setColor(popup.CopiedColor());

@@ -1,5 +1,7 @@
 #include "appearance/ControlGallery.h"
 
+#include "app/Globals.h"
+#include "appearance/ControlTheme.h"
 #include "appearance/TAdvGroupBoxEx.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TAdvOfficeRadioButtonEx.h"
@@ -13,6 +15,7 @@
 #include "appearance/TShadowLabel.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "appearance/TSplitterEx.h"
+#include "appearance/ThemeSettings.h"
 
 #include <QStyleOptionViewItem>
 #include <QApplication>
@@ -76,11 +79,12 @@ public:
         c->setGeometry(x_ + 6, 6, w_ - 12, h_);
         if (setup)
             setup(c);
+        // The state's name, as wide as its cell so that a long name is read in full.
         auto *name = new TShadowLabel(state, &host_);
         name->SetTransparent(true);
         name->SetShadowEnabled(false);
         name->SetFontColor(o_.night ? kNightText : ControlPaint::clBlack);
-        name->move(x_ + 6, h_ + 10);
+        name->setGeometry(x_ + 6, h_ + 10, w_ - 8, 18);
         cells_.push_back(c);
         x_ += w_;
         return c;
@@ -88,7 +92,23 @@ public:
     QImage Render()
     {
         host_.resize(x_, h_ + 32);
+        if (o_.night) {
+            // The night set wears what the program gives its windows in Night Mode: the
+            // built-in Night Mode profile's colours.
+            const quint8 was = NightModeEnabled;
+            NightModeEnabled = 1;
+            const NightModeColors profile;
+            ApplyNightModeToForm(&host_, &profile);
+            NightModeEnabled = was;
+            if (!o_.iconSetFolder.isEmpty())
+                for (auto *box : host_.findChildren<TAdvOfficeButtonBase *>()) {
+                    box->SetCustomIconsDirectory(o_.iconSetFolder);
+                    box->SetCustomIconsEnabled(true);
+                }
+        }
         host_.show();   // never on screen; lets the controls lay themselves out and take events
+        // Active, so that a "focused" cell holds the real keyboard focus.
+        QApplication::setActiveWindow(&host_);
         for (auto &after : afterShow_)
             after();
         QImage img(host_.size(), QImage::Format_RGB32);
@@ -129,11 +149,8 @@ void MoveTo(QWidget *w, QPoint at)
 
 void Focus(QWidget *w)
 {
-    QFocusEvent e(QEvent::FocusIn, Qt::OtherFocusReason);
-    QApplication::sendEvent(w, &e);
+    w->setFocus(Qt::OtherFocusReason);
 }
-
-TButtonExColors NightButtonColors() { return TButtonExColors(); }
 
 TComboExColors NightComboColors()
 {
@@ -477,11 +494,8 @@ QImage BesideList(const Options &o, const QImage &row, const QComboBox &box)
 
 template <typename B> void StyleButton(B *b, const Options &o, bool custom)
 {
+    // Night buttons take their colours from the profile when the row is themed.
     b->SetUseCustomDraw(custom);
-    if (custom) {
-        b->SetColors(NightButtonColors());
-        b->SetFontColor(kNightControlText);
-    }
     (void)o;
 }
 
@@ -561,16 +575,14 @@ QImage ColorBoxes(const Options &o)
     TColorBoxEx *hot = row.Add<TColorBoxEx>("hot", base);
     TColorBoxEx *focused = row.Add<TColorBoxEx>("focused", base);
     row.Add<TColorBoxEx>("disabled", [&](TColorBoxEx *c) { base(c); c->setEnabled(false); });
-    row.AfterShow([=] { Hover(hot); focused->setFocus(); Focus(focused); });
+    row.AfterShow([=] { Hover(hot); Focus(focused); });
     QImage img = row.Render();
 
     // The drop-down list with its selection bar.
     TColorBoxEx list;
     list.setPalette(FormPalette(o.night));
-    if (o.night) {
-        list.SetColors(NightComboColors());
-        list.SetCustomColorsEnabled(true);
-    }
+    if (o.night)
+        ApplyNightModeToColorBox(&list, true, true);
     list.SetSelected(0x0000FF);
     return BesideList(o, img, list);
 }
@@ -612,12 +624,14 @@ QImage ComboBoxes(const Options &o)
         c->SetStyle(TComboBox2Ex::csOwnerDrawFixed);
         c->OnDrawItem = OwnerDrawnItem;
     });
-    row.AfterShow([=] { Hover(hot); focused->setFocus(); Focus(focused); });
+    row.AfterShow([=] { Hover(hot); Focus(focused); });
     const QImage img = row.Render();
 
     TComboBox2Ex list;
     list.setPalette(FormPalette(o.night));
     base(&list);
+    if (o.night)
+        ApplyNightModeToComboBox(&list, true, nullptr, true);
     list.addItems({"Left", "Right", "Top", "Bottom"});
     list.setCurrentIndex(2);
     return BesideList(o, img, list);

@@ -405,6 +405,9 @@ void ApplyNightModeToComboBox(TComboBox2Ex *box, bool setDarkColors, TEditEx *so
     }
     Assign(box, forceEnable || NightModeEnabled, &TComboBox2Ex::CustomColorsEnabled,
            &TComboBox2Ex::SetCustomColorsEnabled);
+    // An owner-drawn list keeps one of the two designed row heights.
+    if (box->Style() == TComboBox2Ex::csOwnerDrawFixed)
+        Assign(box, NormalizedComboItemHeight(box->ItemHeight()), &TComboBox2Ex::ItemHeight, &TComboBox2Ex::SetItemHeight);
 }
 
 void SetComboBoxDrawStyle(TComboBox2Ex *box, bool force)

@@ -3,8 +3,13 @@
 #include "app/TextLines.h"
 #include "app/DataPaths.h"
 #include "app/EmulatorOptionFiles.h"
+#include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/uMessageBox.h"
+#include "appearance/ListTheme.h"
+#include "appearance/ThemeSettings.h"
+#include "appearance/ThemeState.h"
+#include "browser/ListViewHelpers.h"
 #include "conscomp/uCommonCustom.h"
 #include "platform/NaturalCompare.h"
 
@@ -66,6 +71,7 @@ TFormArcadeSoftwareListMachineToRunGame::TFormArcadeSoftwareListMachineToRunGame
                                        QStringLiteral("Hz"), QStringLiteral("Clone of"), QStringLiteral("Save State"), QString()});
     MachinesListView->setSortingEnabled(true);
     MachinesListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    MachinesListView->setObjectName(QStringLiteral("MachinesListView"));
     root->addWidget(MachinesListView, 1);
     auto *bottom = new QHBoxLayout;
     LabelTotalMachines = new QLabel(QStringLiteral("Total 000"), this);
@@ -90,6 +96,7 @@ TFormArcadeSoftwareListMachineToRunGame::TFormArcadeSoftwareListMachineToRunGame
     connect(ButtonYes, &QPushButton::clicked, this, [this]() { done(6); });
     connect(ButtonNo, &QPushButton::clicked, this, [this]() { done(7); });
     connect(MachinesListView, &QTreeWidget::itemDoubleClicked, this, [this]() { done(6); });
+    connect(MachinesListView, &QTreeWidget::currentItemChanged, this, [this] { UpdateSelectionColors(false); });
 }
 
 void TFormArcadeSoftwareListMachineToRunGame::SetGame(const ArcadeGameInfo &game, const QString &gameNameLine,
@@ -127,12 +134,20 @@ void TFormArcadeSoftwareListMachineToRunGame::Prepare()
         HidePreliminaryMachines->blockSignals(false);
     }
     MachinesListView->sortItems(0, Qt::AscendingOrder);
+    // Each machine in the font of its availability (missing files red, preliminary struck out);
+    // the current machine bold, and in Night Mode in its own colour.
+    const bool night = NightModeEnabled != 0;
     for (int i = 0; i < MachinesListView->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = MachinesListView->topLevelItem(i);
-        QFont font = item->font(0);
-        font.setBold(item->text(NameColumn) == CurrentMachine);
-        for (int c = 0; c < MachinesListView->columnCount(); ++c)
+        const int kind = DefaultMachineFontKind(item->data(0, MissingRole).toBool() ? 1 : 0, item->data(0, StatusRole).toInt());
+        const bool current = item->text(NameColumn) == CurrentMachine;
+        QFont font = DefaultGameFont(kind, true);
+        font.setBold(current);
+        const QColor color = current && night ? ThemeColorToQColor(0x0053E6) : DefaultGameFontColor(kind, night);
+        for (int c = 0; c < MachinesListView->columnCount(); ++c) {
             item->setFont(c, font);
+            item->setForeground(c, color);
+        }
     }
     for (int c = 0; c < MachinesListView->columnCount(); ++c)
         MachinesListView->resizeColumnToContents(c);
@@ -188,6 +203,22 @@ void TFormArcadeSoftwareListMachineToRunGame::SelectMachine(const QString &name)
     target->setSelected(true);
     MachinesListView->scrollToItem(target);
     MachinesListView->setFocus();
+}
+
+void TFormArcadeSoftwareListMachineToRunGame::UpdateSelectionColors(bool force)
+{
+    // The selection bar tells whether the chosen machine has its files.
+    const QTreeWidgetItem *item = MachinesListView->currentItem();
+    const int status = item && item->data(0, MissingRole).toBool() ? 1 : 0;
+    if (!SelectionStatusChanged(MachinesListView, status, force))
+        return;
+    const SelectionBarColors bar = ListViewSelectionColors(ThemeSettings(), status, MachinesListView->objectName(), false);
+    QPalette pal = MachinesListView->palette();
+    pal.setColor(QPalette::Active, QPalette::Highlight, ThemeColorToQColor(bar.gradientTop));
+    pal.setColor(QPalette::Active, QPalette::HighlightedText, ThemeColorToQColor(bar.text));
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, ThemeColorToQColor(bar.inactiveGradientTop));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, ThemeColorToQColor(bar.inactiveText));
+    MachinesListView->setPalette(pal);
 }
 
 QString TFormArcadeSoftwareListMachineToRunGame::SelectedMachine() const

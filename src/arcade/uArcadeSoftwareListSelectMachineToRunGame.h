@@ -39,6 +39,8 @@ public:
     void ApplyFilter();
     void SelectMachine(const QString &name);
     QString SelectedMachine() const;
+    // The selection bar's colours follow the current machine's availability.
+    void UpdateSelectionColors(bool force);
     int VisibleCount() const;
 
     // Closing in any way keeps the two options (in an existing "zv_extras.ini").

@@ -47,6 +47,7 @@ public:
     const GamesListDisplayOptions &DisplayOptions() const { return options_; }
     // Turns an image index (0..47 icon types, 48.. system icons) into an icon; none by default.
     void SetIconProvider(std::function<QIcon(int)> provider);
+    QIcon ImageIcon(int imageIndex) const { return iconProvider_ && imageIndex >= 0 ? iconProvider_(imageIndex) : QIcon(); }
 
     const TEasyGameInfo *ItemAt(const QModelIndex &index) const;
     const TGroupInfo *GroupAt(const QModelIndex &index) const;

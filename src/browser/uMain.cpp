@@ -47,6 +47,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     SetupRunGameCommands();
     SetupImagePanels();
     SetupMainWindowTheme();
+    SetupReachablePieces();
 }
 
 void TFormMain::BuildFrame()

@@ -23,6 +23,7 @@ class QStackedWidget;
 class TMainFilters;
 class TMainImages;
 struct GamesListData;
+enum class PlayedResetMode;
 struct TEasyGameInfo;
 struct ScanGamesResult;
 
@@ -139,6 +140,22 @@ public:
 
     // Night Mode and light mode of the main window (uMainTheme*.cpp).
     void SetupMainWindowTheme();                 // at creation
+
+    // Smaller pieces (uMainReachable.cpp): the message box's hooks, the games total, resetting
+    // the selected games' play records.
+    void SetupReachablePieces();                 // at creation
+    QLabel *StatusBar_GamesTotal = nullptr;
+    void ShowGamesTotal();                       // "N Games" for the shown games
+    void ResetPlayedGamesInfo(PlayedResetMode mode);
+    void AddColumnsPopupItems(QMenu *menu);      // the header pop-up's editor and font entries
+    void PopupCustomizeColumnsClick();           // "Customize Columns"
+    void CustomizeColumnsHeaderFont(bool forNightProfile);
+    void SetDefaultHeaderFont(bool forNightProfile);
+    void ApplyHeaderFontChange(bool forNightProfile);
+    QMenu *PopupSelectSet = nullptr;             // "Select Set", rebuilt as the pop-up opens
+    void UpdateSelectSetMenu();
+    void SelectSetItemClick(const QString &setName, int imageIndex);
+    void MenuBoundToGamesPanelClick(bool bound);   // the tool bar inside the games area or above it
     ThemeSettings Theme;                         // the night and light colour sets (read at start, saved at the end)
     MainWindowColors ThemeColors;                // the colours the window shows now; views draw their bars from them
     void ApplyNightMode(bool refresh);           // restyles the window and its companions for NightModeEnabled

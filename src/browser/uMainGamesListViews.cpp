@@ -255,7 +255,7 @@ void TFormMain::SetupGamesListColumns()
     connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint &at) {
         if (!IsColumnsView(ViewMode()))
             return;
-        QMenu menu(this);
+        TBcBarPopupMenu menu(QString(), this);   // owner-drawn like the other menus
         menu.setObjectName(QStringLiteral("PopupGamesColumns"));
         for (int c = 1; c < GamesListColumnCount; ++c) {
             QAction *item = menu.addAction(GamesModel->headerData(c, Qt::Horizontal).toString());
@@ -276,6 +276,8 @@ void TFormMain::SetupGamesListColumns()
             GamesColumns.Visible = defaults.Visible;
             ApplyColumnsToHeader();
         });
+        menu.addSeparator();
+        AddColumnsPopupItems(&menu);
         menu.exec(header->mapToGlobal(at));
     });
     GamesColumns = ColumnsProfile::Defaults();

@@ -112,12 +112,13 @@ void TFormMain::CreateMainMenu()
     TBcBarPopupMenu *options = newMenu(QStringLiteral("&Options"), "MainMenuOptions");
     AddCommand(options, "MenuPreferences", QStringLiteral("Preferences"), {});
     options->addSeparator()->setStatusTip(QStringLiteral("Appearance"));
-    MenuEnableNightMode = AddCommand(options, "MenuEnableNightMode", QStringLiteral("Enable Night Mode"), [this] {
+    MenuEnableNightMode = AddCommand(options, "MenuEnableNightMode", QStringLiteral("Night Mode"), [this] {
         NightModeEnabled = MenuEnableNightMode->isChecked() ? 1 : 0;
         UpdateThemePalette();
         ApplyApplicationPalette(NightModeEnabled != 0);
     });
     MenuEnableNightMode->setCheckable(true);
+    SetMenuItemHint(MenuEnableNightMode, QStringLiteral("Check to use a dark theme"));
     MenuEnableNightMode->setChecked(NightModeEnabled != 0);
     AddCommand(options, "MenuCustomizeNightModeColors", QStringLiteral("Customize Night Mode Colors"), {});
     AddCommand(options, "MenuUseAlternateFrontendIcons", QStringLiteral("Use Alternate Frontend Icons"), {})->setCheckable(true);
@@ -128,12 +129,12 @@ void TFormMain::CreateMainMenu()
     iconSize->setObjectName(QStringLiteral("MenuToolBarIconSize"));
     iconSize->setEnabled(false);
     options->addMenu(iconSize);
-    AddCommand(options, "MenuBoundToGamesPanel", QStringLiteral("Bound Tool Bar To Games Panel"), {})->setCheckable(true);
+    AddCommand(options, "MenuBoundToGamesPanel", QStringLiteral("Bound to Games Panel"), {})->setCheckable(true);
     options->addSeparator()->setStatusTip(QStringLiteral("Screen"));
     AddCommand(options, "MenuRestoreMainScreenDefaultScreenSizePosition", QStringLiteral("Restore Default Screen Size/Position"),
                [this] { MenuRestoreMainScreenDefaultScreenSizePositionClick(); });
     QAction *disable4K = AddCommand(options, "Menu4KModeDisable", QStringLiteral("Disable 4K Mode"), {});
-    QAction *readMe4K = AddCommand(options, "Menu4KModeReadMe", QStringLiteral("4K Mode Read Me"), {});
+    QAction *readMe4K = AddCommand(options, "Menu4KModeReadMe", QStringLiteral("4K Mode, Read Me"), {});
     const QSize screen = PrimaryScreenSize();
     if (screen.width() >= 3840 && screen.height() >= 2160) {
         disable4K->setCheckable(true);

@@ -17,6 +17,7 @@
 #include "arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 #include "browser/GamesDetailsView.h"
 #include "browser/GamesListModel.h"
+#include "browser/MainFilters.h"
 #include "catalogue/GamesListLoader.h"
 #include "conscomp/uCommonCustom.h"
 
@@ -187,6 +188,8 @@ void TFormMain::SetupRunGameCommands()
         if (!action)
             return static_cast<QAction *>(nullptr);
         action->setEnabled(true);
+        // A hidden action reads as disabled: the rebuild must know that this one has a handler.
+        action->setProperty("zvBaseEnabled", true);
         connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
         return action;
     };
@@ -219,6 +222,22 @@ void TFormMain::SetupRunGameCommands()
                              QStringLiteral("Try again with AlterMAME 2 if fails with AlterMAME"));
         auto1->setVisible(false);
         auto2->setVisible(false);
+        // The machine and console entries; the rebuild shows those that apply to the game.
+        add("PopupMachineToRunGame", QStringLiteral("Select Machine to Run Game"), QString())->setVisible(false);
+        add("PopupRunConsoleComputerGameWithMAME", QStringLiteral("Run Game With MAME"), QString())->setVisible(false);
+        add("PopupRunConsoleComputerGameWithAlterMAME1", QStringLiteral("Run Game With AlterMAME"), QString())->setVisible(false);
+        add("PopupRunConsoleComputerGameWithAlterMAME2", QStringLiteral("Run Game With AlterMAME 2"), QString())->setVisible(false);
+        // Console games through their own emulators come with the console systems' emulators.
+        QAction *custom = add("PopupPlayGameWithCustomSystem", QStringLiteral("Run Game (Custom Emulators)"), QString());
+        custom->setVisible(false);
+        custom->setEnabled(false);
+        QAction *autoConsole = add("PopupEnableAutoRunCustomGamesWithMAME",
+                                   QStringLiteral("Enable AutoRun Console/Computer Game With MAME"), QString());
+        autoConsole->setVisible(false);
+        autoConsole->setCheckable(true);
+        autoConsole->setChecked(State.Settings.Main.EnableAutoRunConsoleComputerGamesWithMAME != 0);
+        connect(autoConsole, &QAction::toggled, this,
+                [this](bool on) { State.Settings.Main.EnableAutoRunConsoleComputerGamesWithMAME = on ? 1 : 0; });
         for (auto [action, value] : {std::pair{auto1, &State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME},
                                      std::pair{auto2, &State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME2}}) {
             action->setCheckable(true);
@@ -337,15 +356,22 @@ GamesListPopupState TFormMain::BuildRunGamePopupState() const
     in.vexaIconsChecked = s.EnableVexa_Icons != 0;
     const int system = item->ArcadeSystem;
     const QString softwareList = item->SoftwareList;
-    in.customOptionFileExists = [system, softwareList](const QString &fileName) {
-        const QString folder = system == ArcadeSystemSupermodel || system == ArcadeSystemZinc
-            ? GetEmulatorOptionsFolder(system, false)
-            : QString();
-        if (folder.isEmpty())
+    // Option files: a MAME-like emulator's in its "inipath" folder (a software-list game's in the
+    // list's sub-folder), Supermodel's and ZiNc's in the program's copies.
+    const QString optionFolder = system == ArcadeSystemSupermodel || system == ArcadeSystemZinc
+        ? GetEmulatorOptionsFolder(system, false)
+        : IsMameLikeArcadeSystem(system) ? reg.IniFolder[size_t(system)] : QString();
+    in.customOptionFileExists = [optionFolder, softwareList](const QString &fileName) {
+        if (optionFolder.isEmpty() || !IsPlainFileName(fileName))
             return false;
-        return IsExistingFile(folder + (softwareList.isEmpty() ? QString() : softwareList + QLatin1Char('/')) + fileName);
+        return IsExistingFile(optionFolder + (softwareList.isEmpty() ? QString() : softwareList + QLatin1Char('/')) + fileName);
     };
-    in.mameIniExists = [](const QString &) { return false; };
+    const QString mameIniFolder = reg.IniFolder[size_t(ArcadeSystemMame)];
+    in.mameIniExists = [mameIniFolder](const QString &fileName) {
+        return !mameIniFolder.isEmpty() && IsExistingFile(mameIniFolder + fileName);
+    };
+    if (GameFiltersUi)
+        in.listFilter = GameFiltersUi->CurrentFilterState().ListFilterKey;
     return BuildGamesListPopup(in);
 }
 

@@ -104,34 +104,3 @@ TEST(DataPaths, MulticartListsLoadWhatExists)
     EXPECT_EQ(lists.Slots[2].value("mslug"), "b") << "the present file still loads into HBMAME's neogeo slot";
     EXPECT_TRUE(lists.Slots[0].isEmpty());
 }
-
-TEST(DataPaths, MergeSoftwareListGames)
-{
-    QTemporaryDir dir;
-    ProgramFolderScope scope(dir.path() + "/");
-    const QString folder = dir.path() + "/arcade/mame_softwarelist_games/";
-    WriteFile(folder + "nes.zv", "[info_file]\r\ntitle=Nintendo Entertainment System cartridges\r\nx=1\r\ny=2\r\n"
-                                 "smb=<title>Super Mario Bros./>\r\n\r\n[section]\r\nzelda=<title>Zelda/>\r\n");
-    WriteFile(folder + "nes.zvstatus", "smb=S1;\r\nsmb=ignored\r\n");
-
-    QStringList target{"kept"};
-    ASSERT_TRUE(MergeSoftwareListGames(target, 1, "nes", 1));
-    const QString soft = "<softfile>nes/><softtitle>Nintendo Entertainment System cartridges/>";
-    EXPECT_EQ(target, (QStringList{"kept", "smb=S1;<title>Super Mario Bros./>" + soft, "zelda=<title>Zelda/>" + soft}));
-
-    QFile::remove(folder + "nes.zvstatus");
-    QStringList untouched{"kept"};
-    EXPECT_FALSE(MergeSoftwareListGames(untouched, 1, "nes", 1)) << "a missing status file merges nothing";
-    EXPECT_EQ(untouched, QStringList{"kept"});
-}
-
-TEST(DataPaths, MergeConsoleGamesListDropsEmptyLines)
-{
-    QTemporaryDir dir;
-    ProgramFolderScope scope(dir.path() + "/");
-    WriteFile(dir.path() + "/console_computer/games/snes.zv", "a\n\nb\r\n");
-    QStringList target;
-    EXPECT_TRUE(MergeConsoleGamesList(target, "snes.zv"));
-    EXPECT_EQ(target, (QStringList{"a", "b"}));
-    EXPECT_FALSE(MergeConsoleGamesList(target, "missing.zv"));
-}

@@ -110,21 +110,28 @@ TEST(MessageBox, DontShowAgainSwitchesConfirmationsOffOnlyOnYes)
     DiscardMessageBox();
 }
 
-TEST(MessageBox, AbandonedMessageDoesNotLeakIntoTheNext)
+TEST(MessageBox, PreparedTextWaitsForTheNextShow)
 {
     AddMessageBoxText("lost: no box is prepared");
     EXPECT_EQ(PreparedMessageBox(), nullptr);
 
+    // A message is often put together by several callers: preparing again keeps the box and the
+    // text added since, and a run confirmation's offer stays as the first preparation set it.
+    MessageBoxHooks().RunConfirmationEnabled = [] { return true; };
+    PrepareMessageBox(true);
+    TFormMessageBox *first = PreparedMessageBox();
+    AddMessageBoxText("first part, ");
     PrepareMessageBox(false);
-    AddMessageBoxText("stale text of a message that was never shown");
-    PrepareMessageBox(false);   // the next message starts
-    AddMessageBoxText("fresh");
+    EXPECT_EQ(PreparedMessageBox(), first);
+    EXPECT_FALSE(first->HideCommandLineRunConfirm->isHidden());
+    AddMessageBoxText("second part");
     QString body;
     ShowAndAct(2, 0, [&body](TFormMessageBox *b) {
         body = b->LabelMessageW->toPlainText();
         b->ButtonYes->click();
     });
-    EXPECT_EQ(body, "fresh");
+    EXPECT_EQ(body, "first part, second part");
+    MessageBoxHooks().RunConfirmationEnabled = nullptr;
 
     QString extra;
     ShowAndAct(2, 0, [&extra](TFormMessageBox *b) {

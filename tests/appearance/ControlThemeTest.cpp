@@ -2,12 +2,15 @@
 #include "appearance/ControlTheme.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TColorBoxEx.h"
+#include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
 #include "appearance/TPanelEx.h"
 #include "appearance/ThemeSettings.h"
 #include "appearance/TShadowLabel.h"
 
+#include <QAbstractItemView>
 #include <QFont>
+#include <QStyleOptionViewItem>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -118,4 +121,31 @@ TEST(ControlTheme, FilterWindowFollowsTheModeOnce)
     EXPECT_EQ(bottom->Color1(), 0xFFFFFFu);
     EXPECT_EQ(bottom->Color2(), 0xF1F1F1u);
     NightModeEnabled = was;
+}
+
+TEST(ControlTheme, OwnerDrawnComboKeepsADesignedRowHeight)
+{
+    // Themed owner-drawn lists take 16 or 30 pixel rows (the dark colours draw every box
+    // owner-drawn); the drop-down list uses that height. A light box keeps its own style.
+    struct Case { TComboBox2Ex::TComboBoxStyle style; bool dark; int before; int after; };
+    const Case cases[] = {
+        {TComboBox2Ex::csOwnerDrawFixed, true, 25, 16},
+        {TComboBox2Ex::csOwnerDrawFixed, true, 26, 30},
+        {TComboBox2Ex::csDropDownList, true, 0, 16},
+        {TComboBox2Ex::csDropDownList, false, 25, 25},
+    };
+    for (const Case &c : cases) {
+        NightGuard night(c.dark ? 1 : 0);
+        TComboBox2Ex box;
+        box.addItems({"Left", "Right"});
+        box.SetStyle(c.style);
+        box.SetItemHeight(c.before);
+        ApplyNightModeToComboBox(&box, c.dark, nullptr, false);
+        EXPECT_EQ(box.ItemHeight(), c.after) << c.before;
+        if (c.after > 0) {
+            QStyleOptionViewItem opt;
+            opt.initFrom(box.view());
+            EXPECT_EQ(box.itemDelegate()->sizeHint(opt, box.model()->index(0, 0)).height(), c.after);
+        }
+    }
 }

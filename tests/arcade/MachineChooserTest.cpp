@@ -34,6 +34,20 @@ TEST(MachineChooser, FilterKeepsTheCurrentMachine)
     w.Prepare();
     EXPECT_EQ(w.SelectedMachine(), "nespal");
     EXPECT_EQ(w.LabelTotalMachines->text(), "Total 4");
+    // Fonts by availability; the selection bar follows the machine's.
+    auto row = [&w](const char *name) {
+        return w.MachinesListView->findItems(QString::fromLatin1(name), Qt::MatchExactly, 1).value(0);
+    };
+    ASSERT_TRUE(row("nes") && row("dendy") && row("famicom") && row("nespal"));
+    EXPECT_TRUE(row("nespal")->font(0).bold()) << "the current machine";
+    EXPECT_FALSE(row("nes")->font(0).bold());
+    EXPECT_TRUE(row("dendy")->font(0).strikeOut()) << "preliminary";
+    EXPECT_NE(row("famicom")->foreground(0).color(), row("nes")->foreground(0).color()) << "missing files";
+    const QColor missingBar = w.MachinesListView->palette().color(QPalette::Active, QPalette::Highlight);
+    w.MachinesListView->setCurrentItem(row("nes"));
+    EXPECT_NE(w.MachinesListView->palette().color(QPalette::Active, QPalette::Highlight), missingBar)
+        << "an available machine's bar differs from a missing one's";
+    w.MachinesListView->setCurrentItem(row("nespal"));
     w.ShowAvailableMachinesOnly->setChecked(true);
     EXPECT_EQ(w.VisibleCount(), 3) << "the missing current machine stays listed, famicom goes";
     EXPECT_EQ(w.LabelTotalMachines->text(), "Total 3");

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -187,6 +189,7 @@ TEST_F(MainRunGameTest, PopupAndCommandsFollowTheSelectedGame)
     Select(0);
     main->UpdateGamesListPopup();
     EXPECT_TRUE(alter->isVisible());
+    EXPECT_TRUE(alter->isEnabled()) << "an entry hidden at creation can still be clicked once shown";
     EXPECT_TRUE(extra->isVisible());
     EXPECT_EQ(extra->text(), "Run Game (Extra)");
 
@@ -295,4 +298,88 @@ TEST_F(MainRunGameTest, DebianMameReportsMissingFilesFromTheList)
     ASSERT_EQ(answers.texts.size(), 1);
     EXPECT_TRUE(answers.texts[0].contains("Error 2: Missing files.")) << answers.texts[0].toStdString();
     EXPECT_TRUE(answers.texts[0].contains("Required files are missing, \"pacman\" cannot be run."));
+}
+
+TEST_F(MainRunGameTest, ResetSelectedGamesInfoRewritesThePlayedFileOnce)
+{
+    // pacman and the software-list game have play records; the played file is written once.
+    Write(GetArcadePlayedGamesFile(1), "nes\\smb=4;1000;90000\r\npacman=3;2000;60000\r\ngalaga=1;5;6\r\n");
+    for (auto [index, count, last, time] : {std::tuple{0, 3, 2000, 60000}, std::tuple{2, 4, 1000, 90000}}) {
+        TEasyGameInfo &item = main->Games->Items[size_t(index)];
+        item.PlayCount = count;
+        item.LastPlayed = last;
+        item.PlayTime = time;
+    }
+    main->Games->Items[2].PlayTimeText = "00:01:30";
+    main->GamesListView->selectionModel()->select(main->GamesModel->IndexOfItem(0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Select(2);
+    main->GamesListView->selectionModel()->select(main->GamesModel->IndexOfItem(0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QAction *times = main->ActionByName("PopupResetSelectedGamesInfo_TimesPlayed");
+    QAction *playtime = main->ActionByName("PopupResetSelectedGamesInfo_Playtime");
+    QAction *all = main->ActionByName("PopupResetSelectedGamesInfo_All");
+    ASSERT_TRUE(times && playtime && all && main->ActionByName("PopupResetSelectedGamesInfo_LastPlayed"));
+    times->trigger();
+    EXPECT_EQ(Read(GetArcadePlayedGamesFile(1)), "nes\\smb=0;1000;90000\r\npacman=0;2000;60000\r\ngalaga=1;5;6\r\n")
+        << "times played goes, last played and total time stay, the order is kept";
+    EXPECT_EQ(main->Games->Items[0].PlayCount, 0);
+    EXPECT_EQ(main->Games->Items[2].LastPlayed, 1000);
+    playtime->trigger();
+    EXPECT_EQ(main->Games->Items[2].PlayTime, 0);
+    EXPECT_TRUE(main->Games->Items[2].PlayTimeText.isEmpty()) << "the column shows no time any more";
+    all->trigger();
+    EXPECT_EQ(Read(GetArcadePlayedGamesFile(1)), "galaga=1;5;6\r\n") << "Reset All removes the games' lines";
+    EXPECT_EQ(main->Games->Items[0].LastPlayed, 0);
+
+    // A game without a line keeps its values; no file is created for a system without one.
+    QFile::remove(GetArcadePlayedGamesFile(1));
+    main->Games->Items[0].PlayCount = 7;
+    all->trigger();
+    EXPECT_FALSE(QFile::exists(GetArcadePlayedGamesFile(1)));
+    EXPECT_EQ(main->Games->Items[0].PlayCount, 7);
+}
+
+TEST_F(MainRunGameTest, GamesTotalSelectSetAndMessageBoxHooks)
+{
+    ASSERT_NE(main->StatusBar_GamesTotal, nullptr);
+    EXPECT_EQ(main->StatusBar_GamesTotal->text(), "3 Games");
+    main->GamesModel->SetVisibleOrder({0, 2});
+    EXPECT_EQ(main->StatusBar_GamesTotal->text(), "2 Games");
+    main->GamesModel->SetVisibleOrder({0, 1, 2});
+
+    // "Select Set" offers the parent of a clone and goes there.
+    TEasyGameInfo clone = Item("pacmanf", "Pac-Man (speedup hack)");
+    clone.CloneOf = "pacman";
+    clone.BiosName = "pacbios";
+    main->Games->Items.push_back(clone);
+    main->GamesModel->SetGames(main->Games);
+    Select(3);
+    main->UpdateSelectSetMenu();
+    QStringList captions;
+    for (QAction *a : main->PopupSelectSet->actions())
+        if (!a->isSeparator())
+            captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"Select Parent Game [pacman]", "Select BIOS [pacbios]"}));
+    EXPECT_TRUE(main->PopupSelectSet->menuAction()->isVisible());
+    main->PopupSelectSet->actions().first()->trigger();
+    EXPECT_EQ(main->SelectedItemIndex(), 0);
+    main->UpdateSelectSetMenu();
+    EXPECT_FALSE(main->PopupSelectSet->menuAction()->isVisible()) << "a parent without BIOS has nothing to select";
+
+    // The software-list game offers its machine choice; the message box asks the window.
+    Select(2);
+    QAction *machine = main->ActionByName("PopupMachineToRunGame");
+    ASSERT_NE(machine, nullptr);
+    main->UpdateGamesListPopup();
+    EXPECT_TRUE(machine->isVisible());
+    EXPECT_TRUE(machine->isEnabled());
+    main->State.Settings.Main.BrowseGameWithArcadeControl = 1;
+    ASSERT_TRUE(MessageBoxHooks().ArcadeControlBrowsing);
+    EXPECT_TRUE(MessageBoxHooks().ArcadeControlBrowsing());
+    main->ActionByName("MenuUseAlternateFrontendIcons")->setChecked(true);
+    EXPECT_TRUE(MessageBoxHooks().UseAlternateIcons());
+    EXPECT_EQ(main->State.Settings.Main.UseAlternateFrontendIcons, 1);
+    EXPECT_FALSE(MessageBoxHooks().FirstRunGuideOpen());
+    main->State.Settings.Main.BrowseGameWithArcadeControl = 0;
 }
