@@ -255,8 +255,9 @@ bool IsExistingFile(const QString &path)
 
 bool IsReadOnlyFileW(const QString &path)
 {
+    // The owner's write bit, not the caller's rights: root counts a read-only file as one too.
     const QFileInfo info(path);
-    return info.exists() && !info.isWritable();
+    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
 }
 
 bool FileExistsNotEmpty(const QString &path)

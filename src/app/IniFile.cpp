@@ -1,5 +1,6 @@
 #include "app/IniFile.h"
 
+#include "app/FileServices.h"
 #include "app/TextCodec.h"
 #include "app/TextLines.h"
 
@@ -226,8 +227,7 @@ QByteArray IniFile::ToText() const
 
 bool IniFile::IsReadOnly(const QString &fileName)
 {
-    const QFileInfo info(fileName);
-    return info.exists() && !info.isWritable();
+    return IsReadOnlyFileW(fileName);
 }
 
 bool IniFile::UpdateFile() const

@@ -1,5 +1,6 @@
 #include "mameopts/MameOptionFile.h"
 
+#include "app/FileServices.h"
 #include "app/TextCodec.h"
 
 #include <QDir>
@@ -153,8 +154,7 @@ bool MameOptionFile::Save() const
 
 bool MameOptionFile::SaveTo(const QString &fileName) const
 {
-    const QFileInfo info(fileName);
-    if (fileName.isEmpty() || (info.exists() && !info.isWritable()))
+    if (fileName.isEmpty() || IsReadOnlyFileW(fileName))
         return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))

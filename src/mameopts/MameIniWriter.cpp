@@ -1,0 +1,333 @@
+#include "mameopts/MameOptionsState.h"
+
+#include "app/FileServices.h"
+#include "app/TextCodec.h"
+#include "mameopts/MameOptionFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using K = OptionKind;
+
+bool IsAuto(const QString &text)
+{
+    return text.isEmpty() || text.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0;
+}
+
+QString MainName(const MameOptionEntry &entry)
+{
+    const char *space = std::strchr(entry.names, ' ');
+    return space ? QString::fromLatin1(entry.names, int(space - entry.names)) : QString::fromLatin1(entry.names);
+}
+
+bool IsReadOnlyExisting(const QString &file)
+{
+    return IsReadOnlyFileW(file);
+}
+
+// name (lower case) -> value of one lower level's file.
+using ParentValues = QHash<QString, QString>;
+
+ParentValues LoadParentIniValues(const QString &file)
+{
+    ParentValues values;
+    MameOptionFile lines;
+    if (!lines.Load(file))
+        return values;
+    for (int i = 0; i < lines.LineCount(); ++i) {
+        QByteArrayView line = lines.Line(i);
+        while (!line.isEmpty() && line.front() == ' ')
+            line = line.sliced(1);
+        if (line.isEmpty() || line.front() == '#')
+            continue;
+        const QByteArray name = MameIniLineName(line);
+        if (name.isEmpty())
+            continue;
+        const QString key = QString::fromLatin1(name).toLower();
+        if (!values.contains(key))
+            values.insert(key, DecodeText(MameIniLineValue(line)));
+    }
+    return values;
+}
+
+std::vector<ParentValues> LoadParentInisForValidation(const MameOptionsState &state)
+{
+    std::vector<ParentValues> levels;   // nearest lower level first
+    if (!state.ValidateAllCustomFiles || state.Level <= 1 || state.Level > CustomIniGame)
+        return levels;
+    for (int level = state.Level - 1; level >= 1; --level) {
+        const QString file = CustomIniLevelFile(level, state.Game, state.IniFolder, state.Build,
+                                                DriverFilePolicy::CompareOnSave);
+        if (!file.isEmpty() && QFileInfo(file).isFile())
+            levels.push_back(LoadParentIniValues(file));
+    }
+    return levels;
+}
+
+void SaveSkipWarnings(MameOptionsState &state)
+{
+    if (!state.IsEnabled(QStringLiteral("SkipWarnings")) || state.Tag != 0)
+        return;
+    const QString ui = QFileInfo(state.MainOptionFile).absolutePath() + QStringLiteral("/ui.ini");
+    if (!QFileInfo(ui).isFile() || IsReadOnlyExisting(ui))
+        return;
+    MameOptionFile file;
+    if (!file.Load(ui))
+        return;
+    const int line = file.FindOption("skip_warnings");
+    if (line < 0)
+        return;
+    const QByteArray value = state.Checked.value(QStringLiteral("SkipWarnings")) ? "1" : "0";
+    if (MameIniLineValue(file.Line(line)) == value)
+        return;
+    file.ReplaceLine(line, FormatMameIniLine("skip_warnings", value));
+    file.Save();
+}
+
+} // namespace
+
+bool MameValuesDiffer(const QString &inherited, const QString &value, int mode)
+{
+    if (mode != 1)
+        return inherited != value;
+    bool ok1 = false, ok2 = false;
+    const double a = inherited.trimmed().toDouble(&ok1);
+    const double b = value.trimmed().toDouble(&ok2);
+    if (!ok1 || !ok2)
+        return inherited.trimmed() != value.trimmed();
+    return std::fabs(a - b) > 1e-9;
+}
+
+std::optional<QString> MameOptionValue(MameOptionsState &s, const MameOptionEntry &entry, int *compareMode)
+{
+    if (compareMode)
+        *compareMode = entry.kind == K::Float ? 1 : 0;
+    const QString control = QString::fromLatin1(entry.control);
+    const QString name = MainName(entry);
+    // A value the reader could not take is written back as the file had it, until it is changed.
+    const auto kept = s.Kept.constFind(control);
+    if (kept != s.Kept.constEnd() && s.Snapshot(control) == kept->shown && entry.kind != K::Screen)
+        return kept->raw;
+    const int index = s.ItemIndex(control);
+    switch (entry.kind) {
+    case K::Folder:
+    case K::ControllerPath:
+        return s.Text.value(control);
+    case K::FolderList:
+        return s.Folders.value(control).join(QLatin1Char(';'));
+    case K::Bool:
+        return s.Checked.value(control) ? QStringLiteral("1") : QStringLiteral("0");
+    case K::Int:
+        return QString::number(qRound(s.Position.value(control)));
+    case K::Float:
+        return QString::asprintf(entry.param, s.Position.value(control));
+    case K::Text: {
+        QString text = s.Text.value(control);
+        if (text.isEmpty() && *entry.param) {
+            text = QString::fromLatin1(entry.param);
+            s.Text.insert(control, text);
+        }
+        if (name == QLatin1String("statename"))
+            text = text.toLower();
+        return text;
+    }
+    case K::TextDefault:
+        return s.Text.value(control);
+    case K::TextNone: {
+        const QString text = s.Text.value(control);
+        return text.isEmpty() || text.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0 ? QStringLiteral("none") : text;
+    }
+    case K::AutoCustom: {
+        const QString edit = s.Text.value(control + QStringLiteral("Custom"));
+        return index == 1 && !edit.isEmpty() ? edit : QStringLiteral("auto");
+    }
+    case K::ListNumber:
+        return QString::number(qMax(index, 0) - entry.offset);
+    case K::NumProcessors:
+        return index <= 0 ? QStringLiteral("auto") : QString::number(index);
+    case K::ListText: {
+        const QString text = s.ItemText(control);
+        if (name == QLatin1String("snapview"))
+            return text.isEmpty() ? QStringLiteral("internal") : text.toLower();
+        if (name == QLatin1String("ctrlr") || name == QLatin1String("ramsize"))
+            return index <= 0 ? QString() : text;
+        return text.toLower();
+    }
+    case K::Keyword: {
+        const auto table = MameKeywordTable(entry);
+        if (name == QLatin1String("debug_internal"))
+            return index == 1 || index == 2 ? QStringLiteral("1") : QStringLiteral("0");
+        if (name == QLatin1String("sound") && s.SoundBooleanTag == 1)
+            return index == int(s.Items.value(control).size()) - 1 ? QStringLiteral("0") : QStringLiteral("1");
+        if (name == QLatin1String("debugger") && index == 2)
+            return s.SdlBuild ? QStringLiteral("qt") : QStringLiteral("windows");
+        if (index < 0 || index >= int(table.size())) {
+            if (name == QLatin1String("scalemode"))
+                return QStringLiteral("none");
+            if (name == QLatin1String("samplerate"))
+                return QStringLiteral("48000");
+            if (name == QLatin1String("ui"))
+                return QStringLiteral("cabinet");
+            return QStringLiteral("auto");
+        }
+        return table[size_t(index)].first();
+    }
+    case K::Video: {
+        static const char *const windows[] = {"auto", "gdi", "ddraw", "d3d", "opengl", "bgfx", "none"};
+        static const char *const sdl[] = {"auto", "soft", "opengl", "accel", "bgfx", "none"};
+        if (index < 0 || index >= (s.SdlBuild ? 6 : 7))
+            return QStringLiteral("auto");
+        return QString::fromLatin1(s.SdlBuild ? sdl[index] : windows[index]);
+    }
+    case K::SnapSize: {
+        const QString w = s.Text.value(QStringLiteral("SnapSizeWidth")), h = s.Text.value(QStringLiteral("SnapSizeHeight"));
+        if (s.Checked.value(QStringLiteral("SnapSizeAuto")) || w.isEmpty() || h.isEmpty())
+            return QStringLiteral("auto");
+        return w + QLatin1Char('x') + h;
+    }
+    case K::DebuggerFont:
+        return s.DebuggerFontName == QLatin1String("Lucida Console") || s.DebuggerFontName.isEmpty() ? QStringLiteral("auto")
+                                                                                                    : s.DebuggerFontName;
+    case K::Bios:
+        if (s.BiosSelected < 0 || s.BiosSelected >= int(s.BiosSets.size()))
+            return QString();
+        return s.BiosSets[size_t(s.BiosSelected)].SetName;
+    case K::Language: {
+        if (s.Languages.empty())
+            return std::nullopt;   // no language folder to choose from: the line stays as it is
+        if (s.LanguageSelected < 0 || s.LanguageSelected >= int(s.Languages.size()))
+            return QStringLiteral("English");
+        const QString caption = s.Languages[size_t(s.LanguageSelected)].Caption;
+        if (caption.isEmpty())
+            return QStringLiteral("English");
+        return caption.contains(QLatin1Char(' ')) ? QLatin1Char('"') + caption + QLatin1Char('"') : caption;
+    }
+    case K::Plugin: {
+        if (s.Tag != 1)
+            return std::nullopt;
+        QStringList names;
+        for (const MamePluginRow &row : s.Plugins)
+            if (row.Checked)
+                names << row.Name;
+        return names.join(QLatin1Char(','));
+    }
+    case K::Screen: {
+        const int rowIndex = entry.offset / 8;
+        const MameScreenRow &row = s.ScreenSettings[size_t(rowIndex)];
+        const int field = entry.offset % 8;
+        QString value;
+        if (field == ScreenFieldResolution)
+            value = FormatResolutionValue(row.Field[ScreenFieldResolution], row.Field[ScreenFieldRefresh]);
+        else if (field == ScreenFieldView && rowIndex == 0)
+            value = ExpandScreenView(row.Field[ScreenFieldView]);
+        else if (field == ScreenFieldView) {
+            // The reader shortened "Screen N Cropped" of the per-screen views too: give it back.
+            value = row.Field[ScreenFieldView];
+            if (value == QLatin1String("Cropped") || value == QLatin1String("Stretched"))
+                value = QStringLiteral("Screen %1 %2").arg(rowIndex - 1).arg(value);
+        } else
+            value = row.Field[size_t(field)];
+        // MAME's keyword is "auto": the boxes show it as "Auto".
+        return IsAuto(value) ? QStringLiteral("auto") : value;
+    }
+    case K::SkipWarnings:
+    case K::Ignored:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+MameSaveResult WriteMameIni(MameOptionsState &state)
+{
+    if (state.MainOptionFile.isEmpty())
+        return MameSaveResult::EmptyMainPath;
+    if (state.Tag == 0) {
+        SaveSkipWarnings(state);
+        if (IsReadOnlyExisting(state.MainOptionFile))
+            return MameSaveResult::ReadOnly;
+        MameOptionFile file;
+        if (!file.Load(state.MainOptionFile))
+            return MameSaveResult::MainMissing;
+        for (int i = 0; i < file.LineCount(); ++i) {
+            const QByteArray name = MameIniLineName(file.Line(i));
+            const MameOptionEntry *entry = name.isEmpty() ? nullptr : FindMameOption(name);
+            if (!entry)
+                continue;
+            const std::optional<QString> value = MameOptionValue(state, *entry);
+            if (!value)
+                continue;
+            // A line that already holds the value keeps its own spacing.
+            if (DecodeText(MameIniLineValue(file.Line(i))) == *value)
+                continue;
+            file.ReplaceLine(i, FormatMameIniLine(name, value->toUtf8()));
+        }
+        return file.Save() ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
+    }
+
+    if (state.CustomOptionFile.isEmpty())
+        return MameSaveResult::EmptyCustomPath;
+    if (IsReadOnlyExisting(state.CustomOptionFile))
+        return MameSaveResult::ReadOnly;
+    MameOptionFile main;
+    if (!main.Load(state.MainOptionFile))
+        return MameSaveResult::MainMissing;   // the custom file stays as it was
+    const std::vector<ParentValues> parents = LoadParentInisForValidation(state);
+    MameOptionFile out;
+    out.LoadFromBytes(QByteArray());
+    for (int i = 0; i < main.LineCount(); ++i) {
+        const QByteArray name = MameIniLineName(main.Line(i));
+        const MameOptionEntry *entry = name.isEmpty() ? nullptr : FindMameOption(name);
+        if (!entry || entry->kind == K::Folder || entry->kind == K::FolderList || entry->kind == K::ControllerPath)
+            continue;
+        int mode = 0;
+        const std::optional<QString> value = MameOptionValue(state, *entry, &mode);
+        if (!value)
+            continue;
+        QString inherited = DecodeText(MameIniLineValue(main.Line(i)));
+        const QString key = QString::fromLatin1(name).toLower();
+        for (const ParentValues &level : parents) {
+            const auto it = level.constFind(key);
+            if (it != level.constEnd()) {
+                inherited = *it;
+                break;
+            }
+        }
+        if (MameValuesDiffer(inherited, *value, mode))
+            out.AppendLine(FormatMameIniLine(name, value->toUtf8()));
+    }
+    if (out.LineCount() == 0) {
+        if (QFileInfo::exists(state.CustomOptionFile) && !QFile::remove(state.CustomOptionFile))
+            return MameSaveResult::WriteFailed;
+        return MameSaveResult::Removed;
+    }
+    ForceFolders(QFileInfo(state.CustomOptionFile).absolutePath());
+    return out.SaveTo(state.CustomOptionFile) ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
+}
+
+QString MameSaveErrorText(MameSaveResult result, bool simpleEditor)
+{
+    switch (result) {
+    case MameSaveResult::EmptyMainPath:
+        return simpleEditor ? QStringLiteral("    Emulator .ini filename is blank. Please try selecting an emulator again in "
+                                             "Emulators Setup screen. Aborting...")
+                            : QStringLiteral("    Emulator .ini filename is blank. Please try selecting an emulator again in "
+                                             "Arcade Emulators Setup screen. Aborting...");
+    case MameSaveResult::EmptyCustomPath:
+        return QStringLiteral("    Custom .ini filename is blank. Please make sure that a game or a system is selected in the "
+                              "main screen. Aborting...");
+    case MameSaveResult::ReadOnly:
+        return QStringLiteral("    The file is read-only and was left as it was.");
+    case MameSaveResult::MainMissing:
+        return QStringLiteral("    The emulator's .ini file cannot be read. Nothing was saved.");
+    case MameSaveResult::WriteFailed:
+        return QStringLiteral("    The file could not be written. Nothing was changed.");
+    default:
+        return QString();
+    }
+}

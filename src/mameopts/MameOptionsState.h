@@ -1,0 +1,144 @@
+#pragma once
+
+#include "mameopts/CustomIniChain.h"
+#include "mameopts/MameOptionVocabulary.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// One row of the per-screen settings: screen name, aspect, resolution, refresh and view.
+struct MameScreenRow {
+    std::array<QString, 5> Field;
+};
+
+struct MamePluginRow {
+    QString Description, Name, Version, Author;
+    bool Checked = false;
+};
+struct MameChainRow {
+    QString Title, Name, Author;
+};
+struct MameBiosRow {
+    QString Description, SetName;
+    bool Bold = false;
+};
+struct MameLanguageRow {
+    QString Caption;
+    bool Bold = false;
+};
+
+// The full option editor without its window: one value per control, the value lists of the
+// sources, the per-screen rows and the editor's fields. The reader fills it from option files,
+// the writer saves it, and the window's pages show and change it.
+class MameOptionsState {
+public:
+    MameOptionsState();
+
+    // Fields the opener sets.
+    int Tag = 0;                       // 0 main option file, 1 a custom option file
+    int Level = CustomIniMain;
+    int Build = -1;
+    int ArcadeSystem = 1;
+    bool SdlBuild = false;
+    bool ValidateAllCustomFiles = false;
+    QString MainOptionFile;
+    QString CustomOptionFile;
+    QString ExePath;
+    QString VersionText;
+    QString IniFolder;                 // the system's ini folder (custom chain)
+    CustomIniGameInfo Game;            // the selected game (custom chain)
+    bool GameIsBiosSet = false;
+
+    // Control values, by the control's object name.
+    QHash<QString, bool> Checked;
+    QHash<QString, int> Index;             // list selection, -1 for none
+    QHash<QString, QStringList> Items;     // list items
+    QHash<QString, double> Position;       // gauges and the screens track bar
+    QHash<QString, QString> Text;          // edits
+    QHash<QString, QStringList> Folders;   // FolderROMs, FolderArtworks, FolderIniFiles
+    QSet<QString> Disabled;                // controls of options the installed build lacks
+    QHash<QString, QString> Hint;          // hints and captions the value sources set
+
+    int SoundBooleanTag = 0;               // SoundOutputMethod holds the old boolean form
+    std::array<MameScreenRow, 5> ScreenSettings;   // all screens, then screens 0..3
+    QString SnapSizeRaw;
+    QString BiosRaw;
+    QString DebuggerFontName = QStringLiteral("Lucida Console");
+    int EffectsSubPage = 2;                // 1 BGFX, 2 Direct3D, 3 OpenGL
+
+    std::vector<MamePluginRow> Plugins;
+    std::vector<MameChainRow> Chains;
+    std::vector<MameBiosRow> BiosSets;
+    int BiosSelected = -1;
+    std::vector<MameLanguageRow> Languages;
+    int LanguageSelected = -1;
+
+    // Messages of the last read ("The auto-boot delay is higher ..."), shown by the window.
+    QStringList ReaderMessages;
+
+    // A value the reader could not take (not a number, out of range) keeps the file's text:
+    // written back as long as the control still shows what it showed after the read.
+    struct KeptValue {
+        QString raw;
+        QString shown;
+    };
+    QHash<QString, KeptValue> Kept;
+
+    // Every control back to its value before any file is read.
+    void ResetToDesign();
+    // The control's value as one text (for comparisons and the kept values).
+    QString Snapshot(const QString &control) const;
+
+    bool IsEnabled(const QString &control) const { return !Disabled.contains(control); }
+    int ItemIndex(const QString &control) const { return Index.value(control, -1); }
+    QString ItemText(const QString &control) const;
+    // Selects the item whose text matches (case-insensitive); -1 when none does.
+    int FindItem(const QString &control, const QString &text) const;
+};
+
+// Reads one option file into the state: every known option of the file in order, later lines
+// overriding earlier ones; folder options only with `folders`. A missing file reads nothing.
+// With SkipWarnings enabled (main option editor), "skip_warnings" comes first from the "ui.ini"
+// beside the file.
+void ReadMameIni(MameOptionsState &state, const QString &fileName, bool folders);
+// The custom chain after the main option file: levels 1..Level, then the edited file.
+void ReadCustomIniChain(MameOptionsState &state);
+// "Reload Settings": the main option file with folders, then the chain of a custom file.
+void ReloadMameOptions(MameOptionsState &state);
+
+// Option values shared by reader, writer and the screen page.
+struct ResolutionValue {
+    QString resolution, refresh;
+};
+ResolutionValue ParseResolutionValue(const QString &value);
+QString FormatResolutionValue(const QString &resolution, const QString &refresh);
+QString NormalizeScreenView(const QString &view);
+QString ExpandScreenView(const QString &view);
+
+// What a save did.
+enum class MameSaveResult {
+    Saved,             // the file was written
+    Removed,           // a custom file without differences: no file afterwards
+    ReadOnly,          // the file is read-only and stays as it was
+    EmptyMainPath,
+    EmptyCustomPath,
+    MainMissing,       // the main option file cannot be read: nothing changed
+    WriteFailed,
+};
+// The value the writer stores for an option of the vocabulary (compare mode 1 for numbers).
+// Nothing for the options a mode leaves alone (folders in custom files, "plugin" in the main file).
+std::optional<QString> MameOptionValue(MameOptionsState &state, const MameOptionEntry &entry, int *compareMode = nullptr);
+// Saves the state: mode 0 rewrites the main option file in place (and "skip_warnings" of its
+// "ui.ini"), mode 1 writes the custom file with the options that differ from the inherited ones.
+MameSaveResult WriteMameIni(MameOptionsState &state);
+// Whether two option values differ: mode 0 as texts, mode 1 as numbers (a text that is no number
+// differs from everything but itself).
+bool MameValuesDiffer(const QString &inherited, const QString &value, int mode);
+// The message box texts of the failed saves; empty for the others.
+QString MameSaveErrorText(MameSaveResult result, bool simpleEditor = false);

@@ -1,0 +1,328 @@
+#include "common/TestFiles.h"
+#include "mameopts/MameOptionFile.h"
+#include "mameopts/MameOptionsState.h"
+#include "mameopts/MameValueSources.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+QString Fixture(const char *name) { return QStringLiteral(ZV_TEST_DATA_DIR "/mame/") + QLatin1String(name); }
+
+// A state read from the given main option file text (SDL build, as on Linux).
+struct Editor {
+    QTemporaryDir dir;
+    MameOptionsState state;
+    QString main;
+    explicit Editor(const QByteArray &mainText)
+    {
+        main = dir.path() + QStringLiteral("/mame.ini");
+        WriteFile(main, mainText);
+        state.MainOptionFile = main;
+        state.ExePath = dir.path() + QStringLiteral("/mame");
+        FillMameValueSources(state);
+        ReloadMameOptions(state);
+    }
+};
+
+QByteArray Lines(std::initializer_list<const char *> lines)
+{
+    QByteArray out;
+    for (const char *l : lines)
+        out += QByteArray(l) + "\r\n";
+    return out;
+}
+
+} // namespace
+
+// Each kind of value: the text a file holds, the state it gives, and the text written back.
+TEST(MameOptionVocabulary, EachKindReadsAndWritesBack)
+{
+    struct Row {
+        const char *line;
+        const char *control;
+        const char *shown;     // Snapshot of the control after reading
+        const char *written;   // what the writer stores for the line's option
+    };
+    const Row rows[] = {
+        {"keepaspect 0", "KeepAspectRatio", "0", "0"},
+        {"ka 1", "KeepAspectRatio", "1", "1"},
+        {"ios 1", "IntegerScaleOverscan", "1", "1"},
+        {"volume -12", "Volume", "-12", "-12"},
+        {"rewind_capacity 2048", "SaveStateRewindBufferSize", "2048", "2048"},
+        {"speed 1.256", "Speed", "1.26", "1.26"},
+        {"brightness 0.8", "Brightness", "0.8", "0.80"},
+        {"vector_length_ratio 0.1234", "VectorMinimumLengthAttenuation", "0.123", "0.123"},
+        {"vecsmooth 0.5", "VectorBeamSmooth", "0.5", "0.50"},
+        {"snapname %g/%i-x", "SnapName", "%g/%i-x", "%g/%i-x"},
+        {"statename MyState", "SaveStateName", "MyState", "mystate"},
+        {"http_port ", "HTTPPort", "8080", "8080"},
+        {"effect NONE", "EffectOverlay", "", "none"},
+        {"effect scanlines", "EffectOverlay", "scanlines", "scanlines"},
+        {"joy_idx2 Pad7", "SDLJoystickMapping2", "1", "Pad7"},
+        {"gl_lib AUTO", "SDLAlternativeLibGLToUse", "1", "AUTO"},
+        {"frameskip 4", "Frameskip", "4", "4"},
+        {"coin_impulse -1", "CoinImpulse", "0", "-1"},
+        {"audio_latency 3", "AudioLatency", "2", "3"},
+        {"priority -15", "ThreadPriority", "0", "-15"},
+        {"snapview NATIVE", "SnapView", "2", "native"},
+        {"paddle_device mouse", "Analog_Paddle", "2", "mouse"},
+        {"samplerate 32000", "SampleRate", "3", "48000"},
+        {"samplerate 22050", "SampleRate", "1", "22050"},
+        {"monitorprovider dxgi", "MonitorProvider", "2", "dxgi"},
+        {"keyboardprovider sdl", "OSDInputKeyboardProvider", "5", "sdl"},
+        {"lightgunprovider rawinput", "OSDInputLightgunProvider", "2", "rawinput"},
+        {"debugger QT", "Debugger", "2", "qt"},
+        {"video soft", "VideoOutputMode", "1", "soft"},
+        {"bgfx_backend Vulkan", "BGFXBackend", "7", "vulkan"},
+        {"ui simple", "TypeUserInterface", "0", "simple"},
+        {"scalemode hwblit", "SDLScaleMode", "6", "hwblit"},
+        {"numprocessors auto", "NumberProcessors", "0", "auto"},
+        {"numprocessors 1", "NumberProcessors", "1", "1"},
+        {"snapsize 640X480", "SnapSizeAuto", "0", "640x480"},
+        {"snapsize 640", "SnapSizeAuto", "1", "auto"},
+    };
+    for (const Row &r : rows) {
+        Editor e(Lines({r.line}));
+        const QString control = QString::fromLatin1(r.control);
+        EXPECT_EQ(e.state.Snapshot(control), QString::fromLatin1(r.shown)) << r.line;
+        const MameOptionEntry *entry = FindMameOption(MameIniLineName(r.line));
+        ASSERT_NE(entry, nullptr) << r.line;
+        EXPECT_EQ(MameOptionValue(e.state, *entry).value_or(QStringLiteral("<none>")), QString::fromLatin1(r.written)) << r.line;
+    }
+}
+
+TEST(MameOptionVocabulary, ScreensFoldersAndTheOldSoundForm)
+{
+    Editor e(Lines({"resolution 1024x768@60", "r0 0x0@0", "resolution1 @75", "view0 Screen 0 Cropped", "view Screen 0 Stretched",
+                    "rompath \"C:/roms dir/\";second", "rp later;one", "artpath art", "sound 0"}));
+    const auto &rows = e.state.ScreenSettings;
+    EXPECT_EQ(rows[0].Field[ScreenFieldResolution], "1024x768");
+    EXPECT_EQ(rows[0].Field[ScreenFieldRefresh], "60");
+    EXPECT_EQ(rows[1].Field[ScreenFieldResolution], "auto");
+    EXPECT_EQ(rows[1].Field[ScreenFieldRefresh], "auto");
+    EXPECT_EQ(rows[2].Field[ScreenFieldResolution], "auto");
+    EXPECT_EQ(rows[2].Field[ScreenFieldRefresh], "75");
+    EXPECT_EQ(rows[1].Field[ScreenFieldView], "Cropped");
+    EXPECT_EQ(e.state.Folders.value("FolderROMs"), QStringList({"later", "one"})) << "the later rp line wins";
+    EXPECT_EQ(e.state.ItemText("SoundOutputMethod"), "None");
+    EXPECT_EQ(e.state.SoundBooleanTag, 1);
+
+    auto written = [&e](const char *name) { return MameOptionValue(e.state, *FindMameOption(name)).value_or("<none>"); };
+    EXPECT_EQ(written("resolution"), "1024x768@60");
+    EXPECT_EQ(written("resolution1"), "0x0@75");
+    EXPECT_EQ(written("view"), "Screen 0 Stretched");
+    EXPECT_EQ(written("view0"), "Screen 0 Cropped") << "a per-screen view is written as the file had it";
+    EXPECT_EQ(written("sound"), "0") << "the old boolean form keeps its kind";
+
+    Editor quoted(Lines({"rompath \"/roms dir/\";/second"}));
+    EXPECT_EQ(quoted.state.Folders.value("FolderROMs"), QStringList({"/roms dir", "/second"}));
+
+    // A custom file's folders are not read.
+    MameOptionsState &s = e.state;
+    WriteFile(e.dir.path() + "/ini/pacman.ini", Lines({"rompath /elsewhere", "sound auto"}));
+    ReadMameIni(s, e.dir.path() + "/ini/pacman.ini", false);
+    EXPECT_EQ(s.Folders.value("FolderROMs"), QStringList({"later", "one"}));
+    EXPECT_EQ(s.ItemText("SoundOutputMethod"), "Auto");
+    EXPECT_EQ(s.SoundBooleanTag, 0);
+}
+
+// A value that is no number or out of range: the editor opens with the default shown, and
+// the file's text is written back unless the user changes the control.
+TEST(MameOptionVocabulary, BadNumbersKeepTheFileText)
+{
+    const QByteArray text = Lines({"brightness abc", "volume 99", "keepaspect yes", "autoboot_delay 200", "priority", "gamma 1.5"});
+    Editor e(text);
+    EXPECT_DOUBLE_EQ(e.state.Position.value("Brightness"), 1.0);
+    EXPECT_DOUBLE_EQ(e.state.Position.value("Volume"), 0);
+    EXPECT_DOUBLE_EQ(e.state.Position.value("Gamma"), 1.5) << "lines after a bad one are read";
+    EXPECT_EQ(e.state.ReaderMessages.size(), 1) << "the auto-boot delay above 180 is told";
+    ASSERT_EQ(WriteMameIni(e.state), MameSaveResult::Saved);
+    EXPECT_EQ(ReadFile(e.main), Lines({"brightness abc", "volume 99", "keepaspect yes", "autoboot_delay 200", "priority",
+                                       "gamma                     1.50"}));
+
+    e.state.Position.insert("Brightness", 0.5);
+    ASSERT_EQ(WriteMameIni(e.state), MameSaveResult::Saved);
+    EXPECT_TRUE(ReadFile(e.main).startsWith("brightness                0.50\r\n"));
+}
+
+TEST(MameOptionWriter, NumbersUseThePointWhateverTheLocale)
+{
+    const QLocale old;
+    QLocale::setDefault(QLocale(QLocale::German));
+    const char *previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string keep = previous ? previous : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    Editor e(Lines({"brightness 1,5", "contrast 0.75"}));
+    EXPECT_EQ(MameOptionValue(e.state, *FindMameOption("contrast")).value_or(""), "0.75");
+    EXPECT_EQ(MameOptionValue(e.state, *FindMameOption("brightness")).value_or(""), "1,5") << "\",\" is not a number here";
+    std::setlocale(LC_NUMERIC, keep.c_str());
+    QLocale::setDefault(old);
+}
+
+// An unchanged save of the file MAME writes: comments and every line keep their bytes but the
+// numbers the gauges round through their formats.
+TEST(MameOptionWriter, UnchangedSaveKeepsUntouchedLines)
+{
+    const QByteArray original = ReadFile(Fixture("createconfig_mame.ini"));
+    ASSERT_FALSE(original.isEmpty());
+    Editor e(original + "rp                        extra\r\n  rompath indented\r\nRompath capital\r\nunknown_option 7\r\n");
+    e.state.Folders.insert("FolderROMs", {"/new/roms", "/more"});
+    ASSERT_EQ(WriteMameIni(e.state), MameSaveResult::Saved);
+    MameOptionFile before, after;
+    before.LoadFromBytes(original + "rp                        extra\r\n  rompath indented\r\nRompath capital\r\nunknown_option 7\r\n");
+    after.Load(e.main);
+    ASSERT_EQ(before.LineCount(), after.LineCount());
+    for (int i = 0; i < before.LineCount(); ++i) {
+        const QByteArray name = MameIniLineName(before.Line(i));
+        const MameOptionEntry *entry = name.isEmpty() ? nullptr : FindMameOption(name);
+        if (name == "rompath" || name == "rp") {
+            EXPECT_EQ(after.Line(i), FormatMameIniLine(name, "/new/roms;/more")) << "the alias stays";
+        } else if (entry && entry->kind == OptionKind::Float) {
+            EXPECT_DOUBLE_EQ(MameIniLineValue(after.Line(i)).toDouble(), MameIniLineValue(before.Line(i)).toDouble()) << name.data();
+        } else {
+            EXPECT_EQ(after.Line(i), before.Line(i)) << "line " << i;
+        }
+    }
+}
+
+TEST(MameOptionWriter, CustomFilesHoldOnlyWhatDiffers)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.path() + "/ini/";
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, Lines({"# main", "rompath roms", "brightness 1.0", "contrast 1.0", "video opengl", "screen auto", "keepaspect 1"}));
+    WriteFile(ini + "pacman.ini", Lines({"brightness 0.80"}));   // the parent
+    auto editor = [&](bool validate) {
+        MameOptionsState s;
+        s.MainOptionFile = main;
+        s.ExePath = dir.path() + "/mame";
+        s.Tag = 1;
+        s.IniFolder = ini;
+        s.Game.name = "pacmanf";
+        s.Game.parent = "pacman";
+        s.Game.orientation = 1;
+        s.Level = CustomIniGame;
+        s.CustomOptionFile = ini + "pacmanf.ini";
+        s.ValidateAllCustomFiles = validate;
+        FillMameValueSources(s);
+        ReloadMameOptions(s);
+        return s;
+    };
+    MameOptionsState s = editor(false);
+    EXPECT_DOUBLE_EQ(s.Position.value("Brightness"), 0.8) << "the parent's value shows";
+    // Validation off: the main option file is what the file inherits.
+    ASSERT_EQ(WriteMameIni(s), MameSaveResult::Saved);
+    EXPECT_EQ(ReadFile(ini + "pacmanf.ini"), Lines({"brightness                0.80"}));
+    s.Position.insert("Brightness", 1.0);
+    EXPECT_EQ(WriteMameIni(s), MameSaveResult::Removed);
+    EXPECT_FALSE(QFileInfo::exists(ini + "pacmanf.ini")) << "nothing differs: no file";
+
+    // Validation on: the nearest lower level is inherited.
+    s = editor(true);
+    s.Position.insert("Brightness", 1.0);
+    s.ScreenSettings[1].Field[ScreenFieldName] = "Auto";
+    s.Checked.insert("KeepAspectRatio", false);
+    ASSERT_EQ(WriteMameIni(s), MameSaveResult::Saved);
+    EXPECT_EQ(ReadFile(ini + "pacmanf.ini"), Lines({"brightness                1.00", "keepaspect                0"}))
+        << "folders are never written to custom files, \"Auto\" is MAME's \"auto\"";
+
+    // A read-only custom file, or a main option file that cannot be read, leave it as it is.
+    QFile(ini + "pacmanf.ini").setPermissions(QFileDevice::ReadOwner);
+    EXPECT_EQ(WriteMameIni(s), MameSaveResult::ReadOnly);
+    QFile(ini + "pacmanf.ini").setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    s.MainOptionFile = dir.path() + "/missing.ini";
+    EXPECT_EQ(WriteMameIni(s), MameSaveResult::MainMissing);
+    EXPECT_EQ(ReadFile(ini + "pacmanf.ini"), Lines({"brightness                1.00", "keepaspect                0"}));
+    s.CustomOptionFile.clear();
+    EXPECT_EQ(WriteMameIni(s), MameSaveResult::EmptyCustomPath);
+}
+
+TEST(MameOptionWriter, ReadOnlyMainFileStaysButUiIniIsSaved)
+{
+    Editor e(Lines({"brightness 1.0"}));
+    WriteFile(e.dir.path() + "/ui.ini", Lines({"# ui", "skip_warnings 0", "other 1"}));
+    ReloadMameOptions(e.state);
+    e.state.Checked.insert("SkipWarnings", true);
+    e.state.Position.insert("Brightness", 0.5);
+    QFile(e.main).setPermissions(QFileDevice::ReadOwner);
+    EXPECT_EQ(WriteMameIni(e.state), MameSaveResult::ReadOnly);
+    EXPECT_EQ(ReadFile(e.main), Lines({"brightness 1.0"}));
+    EXPECT_EQ(ReadFile(e.dir.path() + "/ui.ini"), Lines({"# ui", "skip_warnings             1", "other 1"}));
+}
+
+TEST(MameValueSources, ListsFromTheEmulatorsFolders)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    WriteFile(d + "/plugins/hiscore/plugin.json",
+              "{\n  \"plugin\": {\n\t\"name\": \"hiscore\",\n\t\"description\": \"Hiscore support\",\n\t\"version\": \"1.0\",\n"
+              "\t\"author\": \"someone\",\n\t\"type\": \"plugin\"\n  }\n}\n");
+    WriteFile(d + "/plugins/json/plugin.json", "{\n \"plugin\": {\n  \"name\": \"json\",\n  \"type\": \"library\"\n }\n}\n");
+    WriteFile(d + "/plugins/cheat/plugin.json",
+              "{\n \"plugin\": {\n  \"name\": \"cheat\",\n  \"description\": \"Cheat \xC3\xA9\",\n  \"type\": \"plugin\"\n }\n}\n");
+    WriteFile(d + "/plugins/timer/plugin.json",
+              "{\n \"plugin\": {\n  \"name\": \"timer\",\n  \"description\": \"Timer\",\n  \"type\": \"plugin\"\n }\n}\n");
+    WriteFile(d + "/bgfx/chains/Default.JSON", "{\n  \"name\": \"Default\",\n  \"author\": \"a\",\n}\n");
+    WriteFile(d + "/bgfx/chains/crt.json", "{\n  \"author\": \"b\",\n  \"name\": \"CRT Geom\",\n}\n");
+    QDir().mkpath(d + "/language/Chinese_Simplified");
+    QDir().mkpath(d + "/language/English");
+    WriteFile(d + "/plugin.ini", Lines({"#", "# PLUGINS OPTIONS", "#", "timer 1", "hiscore yes", "cheat 0"}));
+    WriteFile(d + "/mame.ini", Lines({"pluginspath plugins", "languagepath language", "bgfx_path bgfx", "plugins 1",
+                                      "language \"Chinese (Simplified)\"", "plugin cheat,hiscore"}));
+    MameOptionsState s;
+    s.MainOptionFile = d + "/mame.ini";
+    s.ExePath = d + "/mame";
+    FillMameValueSources(s);
+    ReloadMameOptions(s);
+    ASSERT_EQ(s.Plugins.size(), 3u) << "a library is no plug-in";
+    EXPECT_EQ(s.Plugins[0].Description, QString::fromUtf8("Cheat \xC3\xA9"));
+    EXPECT_EQ(s.Plugins[1].Name, "hiscore");
+    EXPECT_EQ(s.Plugins[2].Author, "");
+    EXPECT_FALSE(s.Plugins[0].Checked);
+    EXPECT_FALSE(s.Plugins[1].Checked) << "\"yes\" is passed over";
+    EXPECT_TRUE(s.Plugins[2].Checked);
+    ASSERT_EQ(s.Chains.size(), 2u);
+    EXPECT_EQ(s.Chains[0].Title, "CRT Geom");
+    EXPECT_EQ(s.Chains[1].Name, "Default");
+    ASSERT_EQ(s.Languages.size(), 2u);
+    EXPECT_EQ(s.Languages[0].Caption, "English");
+    EXPECT_TRUE(s.Languages[0].Bold);
+    EXPECT_EQ(s.LanguageSelected, 1) << "the language line selects its row";
+    EXPECT_EQ(MameOptionValue(s, *FindMameOption("language")).value_or(""), "\"Chinese (Simplified)\"");
+    EXPECT_EQ(s.BiosSets.size(), 1u) << "the main option file offers only [Use Default]";
+
+    // The main option editor saves the ticks in plugin.ini; a custom one writes the "plugin" list.
+    s.Plugins[1].Checked = true;
+    ASSERT_TRUE(SavePluginIni(s));
+    EXPECT_EQ(ReadFile(d + "/plugin.ini"), Lines({"#", "# PLUGINS OPTIONS", "#", "cheat                     0",
+                                                  "hiscore                   1", "timer                     1"}));
+    EXPECT_FALSE(MameOptionValue(s, *FindMameOption("plugin")).has_value());
+    s.Tag = 1;
+    const QString names = "cheat,hiscore,timer";
+    CheckPlugins(s, &names);
+    EXPECT_EQ(MameOptionValue(s, *FindMameOption("plugin")).value_or(""), names);
+    QFile(d + "/plugin.ini").setPermissions(QFileDevice::ReadOwner);
+    s.Tag = 0;
+    EXPECT_FALSE(SavePluginIni(s)) << "a read-only plugin.ini is not rewritten";
+}
+
+TEST(MameValueSources, SmallConversions)
+{
+    EXPECT_EQ(LanguageCaption("Chinese_Simplified"), "Chinese (Simplified)");
+    EXPECT_EQ(LanguageCaption("French_Belgium_x"), "French (Belgium_x)");
+    EXPECT_EQ(LanguageCaption("German"), "German");
+    MameOptionsState s;
+    FillProcessorList(s, 3);
+    EXPECT_EQ(s.Items.value("NumberProcessors"), QStringList({"Auto", "1 CPU", "2 CPUs", "3 CPUs"}));
+    EXPECT_EQ(FormatResolutionValue("auto", "60"), "0x0@60");
+    EXPECT_EQ(FormatResolutionValue("Auto", "Auto"), "auto");
+    EXPECT_TRUE(MameValuesDiffer("Auto", "auto", 0));
+    EXPECT_FALSE(MameValuesDiffer("1.0", "1.00", 1));
+    EXPECT_TRUE(MameValuesDiffer("abc", "1.00", 1));
+}
