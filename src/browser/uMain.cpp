@@ -46,6 +46,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     SetupGameFilters();
     SetupRunGameCommands();
     SetupImagePanels();
+    SetupOptionEditorCommands();
     SetupMainWindowTheme();
     SetupReachablePieces();
 }

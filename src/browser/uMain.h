@@ -8,6 +8,7 @@
 #include "browser/GamesListSorting.h"
 #include "browser/MainWindowState.h"
 #include "gamefiles/uArcadeSelectSystem.h"
+#include "mameopts/MameOptionEditors.h"
 
 #include <QMainWindow>
 
@@ -137,6 +138,11 @@ public:
     void RefreshGameImages(bool keepLayout = true);
     void ResetImagePanels();                     // the next load reads every picture again
     void StopVideoPreview(bool force);           // nothing plays until the video preview exists
+
+    // MAME's option editors (uMainOptionEditors.cpp).
+    void SetupOptionEditorCommands();            // at creation, after the run commands
+    MameEditorContext OptionEditorContext();     // the registry, the settings and the selected game
+    void OpenCustomOptions(const QString &stem, bool driver, bool remove);
 
     // Night Mode and light mode of the main window (uMainTheme*.cpp).
     void SetupMainWindowTheme();                 // at creation

@@ -500,3 +500,57 @@ QString ExpandScreenView(const QString &view)
         return QStringLiteral("Screen 0 Stretched");
     return view;
 }
+
+QString MameDurationText(int seconds)
+{
+    const int s = qMax(0, seconds);
+    return QString::asprintf("%.2d:%.2d", (s / 60) % 60, s % 60) + (s > 59 ? QStringLiteral(" min") : QStringLiteral(" sec"));
+}
+
+QString MameGaugeLabel(const QString &control, double position, const QString &format)
+{
+    const int whole = qRound(position);
+    if (control == QLatin1String("Benchmark"))
+        return QStringLiteral("Benchmark [") + MameDurationText(whole) + QLatin1Char(']');
+    if (control == QLatin1String("SecondsToRun"))
+        return QStringLiteral("Time to Run Before Automatically Exiting [") + MameDurationText(whole) + QLatin1Char(']');
+    if (control == QLatin1String("AutobootDelay"))
+        return QStringLiteral("Delay Timer [") + MameDurationText(whole) + QLatin1Char(']');
+    if (control == QLatin1String("SaveStateRewindBufferSize"))
+        return QStringLiteral("Rewind Buffer Size [%1 MegaBytes]").arg(whole);
+    if (control == QLatin1String("DebuggerFontSize"))
+        return whole < 1 ? QStringLiteral("Font Size [Auto]") : QStringLiteral("Font Size %1").arg(whole);
+    if (control == QLatin1String("NumberScreens"))
+        return QStringLiteral("Number of Screens [%1]").arg(whole);
+    QString f = format;
+    if (f.isEmpty())
+        if (const MameGaugeSpec *gauge = FindMameGauge(control))
+            f = QString::fromLatin1(gauge->labelFormat);
+    const QByteArray fmt = f.toLatin1();
+    if (fmt.contains("%u") || fmt.contains("%d"))
+        return QString::asprintf(QByteArray(fmt).replace("%u", "%d").constData(), whole);
+    return QString::asprintf(fmt.constData(), position);
+}
+
+QString PutFolderIntoText(const QString &text, const QString &folder, int mode)
+{
+    QString f = folder;
+    while (f.size() > 1 && (f.endsWith(QLatin1Char('/')) || f.endsWith(QLatin1Char('\\'))))
+        f.chop(1);
+    if (mode == 0 || text.isEmpty())
+        return f;
+    return text + QLatin1Char(';') + f;
+}
+
+QString AddShaderChain(const QString &text, const QString &name)
+{
+    return text.isEmpty() ? name : text + QLatin1Char(',') + name;
+}
+
+QString MameChosenFileText(const QString &name, bool font)
+{
+    QString text = name;
+    if (font && text.compare(QLatin1String("ui"), Qt::CaseInsensitive) == 0)
+        text = QStringLiteral("default");
+    return text.contains(QLatin1Char(' ')) ? QLatin1Char('"') + text + QLatin1Char('"') : text;
+}

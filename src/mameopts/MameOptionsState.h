@@ -142,3 +142,17 @@ MameSaveResult WriteMameIni(MameOptionsState &state);
 bool MameValuesDiffer(const QString &inherited, const QString &value, int mode);
 // The message box texts of the failed saves; empty for the others.
 QString MameSaveErrorText(MameSaveResult result, bool simpleEditor = false);
+
+// Value labels of the gauges: the label's format with the gauge's position, the time labels
+// ("Benchmark [01:15 min]"), the rewind buffer and the debugger font size.
+QString MameGaugeLabel(const QString &control, double position, const QString &format = QString());
+// The unit of a time label: "min" above 59 seconds, else "sec", after "%.2d:%.2d".
+QString MameDurationText(int seconds);
+// A folder chosen for a folder edit: replaces the text (mode 0) or is appended after ";" (mode 1,
+// or replaces an empty text); the trailing separator is dropped.
+QString PutFolderIntoText(const QString &text, const QString &folder, int mode);
+// "Add" of the shader chain list: the name alone, or appended after ",".
+QString AddShaderChain(const QString &text, const QString &name);
+// A file chosen from MAME's files for the edits of the effect overlay, the shadow masks and the
+// user interface font: "ui" becomes "default" for fonts; a name with a blank is quoted.
+QString MameChosenFileText(const QString &name, bool font);

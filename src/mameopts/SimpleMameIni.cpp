@@ -1,0 +1,343 @@
+#include "mameopts/SimpleMameIni.h"
+
+#include "app/DataPaths.h"
+#include "app/EmulatorOptionFiles.h"
+#include "app/FileServices.h"
+#include "app/TextCodec.h"
+#include "mameopts/MameOptionFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+enum class SimpleKind { Bool, Folder, FolderList, Int, Float, SampleRate, Resolution, Refresh };
+
+struct SimpleOption {
+    const char *names;
+    const char *control;
+    SimpleKind kind;
+    const char *format;
+};
+
+const SimpleOption Options[] = {
+    {"readconfig rc", "ReadConfigFiles", SimpleKind::Bool, ""},
+    {"rompath rp", "FolderROMs", SimpleKind::FolderList, ""},
+    {"samplepath sp", "FolderSamples", SimpleKind::Folder, ""},
+    {"artpath artwork_directory", "FolderArtworks", SimpleKind::FolderList, ""},
+    {"inipath", "FolderIniFiles", SimpleKind::FolderList, ""},
+    {"nvram_directory", "FolderNVRAM", SimpleKind::Folder, ""},
+    {"input_directory", "FolderInputDeviceLogs", SimpleKind::Folder, ""},
+    {"snapshot_directory", "FolderGameSnapshots", SimpleKind::Folder, ""},
+    {"autoframeskip afs", "AutoFrameskip", SimpleKind::Bool, ""},
+    {"frameskip fs", "Frameskip", SimpleKind::Int, ""},
+    {"throttle", "Throttle", SimpleKind::Bool, ""},
+    {"ror", "RotateRight", SimpleKind::Bool, ""},
+    {"rol", "RotateLeft", SimpleKind::Bool, ""},
+    {"flipx", "FlipX", SimpleKind::Bool, ""},
+    {"flipy", "FlipY", SimpleKind::Bool, ""},
+    {"antialias aa", "Antialias", SimpleKind::Bool, ""},
+    {"beam", "VectorBeamWidth", SimpleKind::Float, "%2.2f"},
+    {"flicker", "VectorFlickerEffect", SimpleKind::Float, "%3.2f"},
+    {"sound", "Sound", SimpleKind::Bool, ""},
+    {"samplerate sr", "SampleRate", SimpleKind::SampleRate, ""},
+    {"samples", "Samples", SimpleKind::Bool, ""},
+    {"volume vol", "Volume", SimpleKind::Int, ""},
+    {"mouse", "Mouse", SimpleKind::Bool, ""},
+    {"joystick joy", "Joystick", SimpleKind::Bool, ""},
+    {"cheat c", "Cheat", SimpleKind::Bool, ""},
+    {"skip_gameinfo", "SkipGameInfo", SimpleKind::Bool, ""},
+    {"window w", "WindowMode", SimpleKind::Bool, ""},
+    {"maximize max", "MaximizeWindow", SimpleKind::Bool, ""},
+    {"keepaspect ka", "KeepAspectRatio", SimpleKind::Bool, ""},
+    {"waitvsync vs", "WaitVerticalSync", SimpleKind::Bool, ""},
+    {"syncrefresh srf", "SyncronizeRefreshRate", SimpleKind::Bool, ""},
+    {"hwstretch hws", "HardwareStretch", SimpleKind::Bool, ""},
+    {"resolution r", "Resolution", SimpleKind::Resolution, ""},
+    {"refresh", "RefreshRate", SimpleKind::Refresh, ""},
+    {"triplebuffer tb", "TripleBuffer", SimpleKind::Bool, ""},
+    {"switchres", "SwitchResolution", SimpleKind::Bool, ""},
+};
+
+const SimpleOption *FindSimple(QByteArrayView name)
+{
+    for (const SimpleOption &o : Options)
+        if (QByteArray(o.names).split(' ').contains(name.toByteArray()))
+            return &o;
+    return nullptr;
+}
+
+const int SampleRates[] = {11025, 22050, 44100, 48000, 96000, 192000};
+
+bool IsAuto(const QString &text) { return text.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0; }
+
+void SelectText(MameOptionsState &s, const QString &control, const QString &text)
+{
+    const int index = s.FindItem(control, text);
+    s.Index.insert(control, index < 0 ? 0 : index);
+}
+
+void Apply(MameOptionsState &s, const SimpleOption &o, const QString &value, bool folders, const SimpleMameOptions &opt)
+{
+    const QString control = QString::fromLatin1(o.control);
+    switch (o.kind) {
+    case SimpleKind::Folder:
+        if (folders)
+            s.Text.insert(control, value);
+        return;
+    case SimpleKind::FolderList:
+        if (folders)
+            s.Folders.insert(control, SplitRomPathText(value));
+        return;
+    case SimpleKind::Bool: {
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (ok)   // a value that is no number is passed over
+            s.Checked.insert(control, (n & 0xFF) != 0);
+        return;
+    }
+    case SimpleKind::Int: {
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (ok)
+            s.Position.insert(control, n);
+        return;
+    }
+    case SimpleKind::Float: {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (ok && std::isfinite(d))
+            s.Position.insert(control, QString::asprintf(o.format, d).toDouble());
+        return;
+    }
+    case SimpleKind::SampleRate: {
+        int index = 3;
+        for (int i = 0; i < 6; ++i)
+            if (value == QString::number(SampleRates[i]))
+                index = i;
+        s.Index.insert(control, index);
+        return;
+    }
+    case SimpleKind::Resolution: {
+        QString resolution = value, refresh;
+        if (IsAuto(value)) {
+            resolution = QStringLiteral("auto");
+            refresh = QStringLiteral("auto");
+        } else if (!opt.SeparateRefreshOption) {
+            const int at = value.indexOf(QLatin1Char('@'));
+            resolution = at < 0 ? value : value.left(at);
+            refresh = at < 0 ? QString() : value.mid(at + 1);
+        }
+        if (resolution.isEmpty() || resolution == QLatin1String("0x0"))
+            resolution = QStringLiteral("auto");
+        SelectText(s, control, resolution);
+        if (!opt.SeparateRefreshOption)
+            SelectText(s, QStringLiteral("RefreshRate"), refresh.isEmpty() || refresh == QLatin1String("0") ? QStringLiteral("auto") : refresh);
+        return;
+    }
+    case SimpleKind::Refresh:
+        SelectText(s, control, value.isEmpty() || value == QLatin1String("0") ? QStringLiteral("auto") : value);
+        return;
+    }
+}
+
+} // namespace
+
+QStringList SimpleResolutionItems()
+{
+    return QStringLiteral("auto|0x0|320x200|320x240|400x300|480x360|512x384|640x400|640x480|720x480|720x576|800x600|848x480|"
+                          "960x600|1024x768|1088x612|1152x864|1280x720|1280x768|1280x800|1280x960|1280x1024|1360x768|1440x900|"
+                          "1600x900|1600x1024|1600x1200|1680x1050|1920x1080|1920x1200|1920x1440|2048x1536")
+        .split(QLatin1Char('|'));
+}
+
+QStringList SimpleRefreshItems()
+{
+    return QStringLiteral("auto|50|59|60|70|72|75|85|100|120|140|144|150|170|200|240").split(QLatin1Char('|'));
+}
+
+void ResetSimpleState(MameOptionsState &s)
+{
+    s.Items.insert(QStringLiteral("Resolution"), SimpleResolutionItems());
+    s.Items.insert(QStringLiteral("RefreshRate"), SimpleRefreshItems());
+    s.Items.insert(QStringLiteral("SampleRate"), MameControlItems(QStringLiteral("SampleRate")));
+    s.Index.insert(QStringLiteral("Resolution"), 0);
+    s.Index.insert(QStringLiteral("RefreshRate"), 0);
+    s.Index.insert(QStringLiteral("SampleRate"), 3);
+    s.Position.insert(QStringLiteral("VectorBeamWidth"), 1.0);
+    s.Position.insert(QStringLiteral("VectorFlickerEffect"), 0);
+    s.Position.insert(QStringLiteral("Volume"), 0);
+    s.Position.insert(QStringLiteral("Frameskip"), 0);
+    s.Index.remove(QStringLiteral("Frameskip"));
+    s.Checked.insert(QStringLiteral("Sound"), true);
+    s.Checked.insert(QStringLiteral("HardwareStretch"), true);
+}
+
+SimpleMameOptions DetectSimpleIniOptions(const QString &mainOptionFile)
+{
+    SimpleMameOptions options;
+    MameOptionFile file;
+    if (!file.Load(mainOptionFile))
+        return options;
+    for (int i = 0; i < file.LineCount() && !(options.HasIniPath && options.SeparateRefreshOption); ++i) {
+        const QByteArray name = MameIniLineName(file.Line(i));
+        if (name == "inipath" || file.Line(i).startsWith("# inipath "))
+            options.HasIniPath = true;
+        if (name == "refresh")
+            options.SeparateRefreshOption = true;
+    }
+    return options;
+}
+
+void ReadSimpleMameIni(MameOptionsState &state, const QString &fileName, bool folders, const SimpleMameOptions &options)
+{
+    MameOptionFile file;
+    if (!file.Load(fileName))
+        return;
+    for (int i = 0; i < file.LineCount(); ++i) {
+        const QByteArray name = MameIniLineName(file.Line(i));
+        if (const SimpleOption *o = name.isEmpty() ? nullptr : FindSimple(name))
+            Apply(state, *o, DecodeText(MameIniLineValue(file.Line(i))), folders, options);
+    }
+}
+
+QString SimpleCustomIniLevelName(int level, const CustomIniGameInfo &game)
+{
+    switch (level) {
+    case CustomIniArcade: return QStringLiteral("arcade");
+    case CustomIniConsole: return QStringLiteral("console");
+    case CustomIniComputer: return QStringLiteral("computer");
+    case CustomIniOtherSystem: return QStringLiteral("othersys");
+    case CustomIniScreen: return game.screenType == 1 ? QStringLiteral("vector") : QString();
+    default: return CustomIniLevelName(level, game);
+    }
+}
+
+namespace {
+
+QString SimpleLevelFile(const MameOptionsState &s, int level)
+{
+    const QString stem = SimpleCustomIniLevelName(level, s.Game);
+    if (stem.isEmpty() || s.IniFolder.isEmpty())
+        return QString();
+    const QString plain = AppendBackslash(s.IniFolder) + stem + QStringLiteral(".ini");
+    if (level != CustomIniDriver)
+        return plain;
+    if (s.Build >= 0 && s.Build < 119)
+        return plain;
+    const QString source = AppendBackslash(s.IniFolder) + QStringLiteral("source/") + stem + QStringLiteral(".ini");
+    return QFileInfo(source).isFile() ? source : plain;
+}
+
+} // namespace
+
+void ReadSimpleCustomIniChain(MameOptionsState &state, const SimpleMameOptions &options)
+{
+    if (state.Tag != 1 || state.Level == CustomIniMain)
+        return;
+    for (int level = 1; level < state.Level && level <= CustomIniGame; ++level) {
+        const QString file = SimpleLevelFile(state, level);
+        if (!file.isEmpty())
+            ReadSimpleMameIni(state, file, false, options);
+    }
+    ReadSimpleMameIni(state, state.CustomOptionFile, false, options);
+}
+
+QByteArray FormatSimpleIniLine(QByteArrayView name, QByteArrayView value, int build)
+{
+    return FormatMameIniLine(name, value, build >= 0 && build < 107 ? 23 : 25);
+}
+
+MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &options)
+{
+    if (s.MainOptionFile.isEmpty())
+        return MameSaveResult::EmptyMainPath;
+    if (s.Tag == 1 && s.CustomOptionFile.isEmpty())
+        return MameSaveResult::EmptyCustomPath;
+    const QString target = s.Tag == 0 ? s.MainOptionFile : s.CustomOptionFile;
+    if (IsReadOnlyFileW(target))
+        return MameSaveResult::ReadOnly;
+    MameOptionFile main;
+    if (!main.Load(s.MainOptionFile))
+        return MameSaveResult::MainMissing;
+    // Lower levels, nearest first, for the comparison with validation.
+    std::vector<QHash<QString, QString>> parents;
+    if (s.Tag == 1 && s.ValidateAllCustomFiles && s.Level >= 2)
+        for (int level = s.Level - 1; level >= 1; --level) {
+            const QString file = SimpleLevelFile(s, level);
+            MameOptionFile lines;
+            if (file.isEmpty() || !lines.Load(file))
+                continue;
+            QHash<QString, QString> values;
+            for (int i = 0; i < lines.LineCount(); ++i) {
+                const QByteArray n = MameIniLineName(lines.Line(i).trimmed());
+                if (!n.isEmpty() && !values.contains(QString::fromLatin1(n).toLower()))
+                    values.insert(QString::fromLatin1(n).toLower(), DecodeText(MameIniLineValue(lines.Line(i).trimmed())));
+            }
+            parents.push_back(values);
+        }
+    auto itemText = [&s](const char *control) {
+        const QString text = s.ItemText(QString::fromLatin1(control));
+        return text.isEmpty() ? QStringLiteral("auto") : text;
+    };
+    const QString resolution = itemText("Resolution"), refresh = itemText("RefreshRate");
+    MameOptionFile out;
+    out.LoadFromBytes(QByteArray());
+    for (int i = 0; i < main.LineCount(); ++i) {
+        const QByteArray name = MameIniLineName(main.Line(i));
+        const SimpleOption *o = name.isEmpty() ? nullptr : FindSimple(name);
+        if (!o)
+            continue;
+        const bool folder = o->kind == SimpleKind::Folder || o->kind == SimpleKind::FolderList;
+        if (folder && s.Tag != 0)
+            continue;
+        const QString control = QString::fromLatin1(o->control);
+        QString value;
+        switch (o->kind) {
+        case SimpleKind::Bool: value = s.Checked.value(control) ? QStringLiteral("1") : QStringLiteral("0"); break;
+        case SimpleKind::Folder: value = s.Text.value(control); break;
+        case SimpleKind::FolderList: value = s.Folders.value(control).join(QLatin1Char(';')); break;
+        case SimpleKind::Int: value = QString::number(qRound(s.Position.value(control))); break;
+        case SimpleKind::Float: value = QString::asprintf(o->format, s.Position.value(control)); break;
+        case SimpleKind::SampleRate: {
+            const int index = s.ItemIndex(control);
+            value = QString::number(index >= 0 && index < 6 ? SampleRates[index] : 48000);
+            break;
+        }
+        case SimpleKind::Resolution:
+            if (options.SeparateRefreshOption || (IsAuto(refresh)))
+                value = resolution;
+            else
+                value = (IsAuto(resolution) ? QStringLiteral("0x0") : resolution) + QLatin1Char('@') + refresh;
+            break;
+        case SimpleKind::Refresh: value = IsAuto(refresh) ? QStringLiteral("0") : refresh; break;
+        }
+        const int mode = o->kind == SimpleKind::Float ? 1 : 0;
+        if (s.Tag == 0) {
+            if (DecodeText(MameIniLineValue(main.Line(i))) != value)
+                main.ReplaceLine(i, FormatSimpleIniLine(name, value.toUtf8(), s.Build));
+            continue;
+        }
+        QString inherited = DecodeText(MameIniLineValue(main.Line(i)));
+        for (const auto &level : parents) {
+            const auto it = level.constFind(QString::fromLatin1(name).toLower());
+            if (it != level.constEnd()) {
+                inherited = *it;
+                break;
+            }
+        }
+        if (MameValuesDiffer(inherited, value, mode))
+            out.AppendLine(FormatSimpleIniLine(name, value.toUtf8(), s.Build));
+    }
+    if (s.Tag == 0)
+        return main.Save() ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
+    if (out.LineCount() == 0) {
+        if (QFileInfo::exists(s.CustomOptionFile) && !QFile::remove(s.CustomOptionFile))
+            return MameSaveResult::WriteFailed;
+        return MameSaveResult::Removed;
+    }
+    ForceFolders(QFileInfo(s.CustomOptionFile).absolutePath());
+    return out.SaveTo(s.CustomOptionFile) ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
+}

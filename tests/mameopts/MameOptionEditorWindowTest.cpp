@@ -1,0 +1,292 @@
+#include "app/EmulatorOptionFiles.h"
+#include "common/TestFiles.h"
+#include "mameopts/MameOptionEditors.h"
+#include "mameopts/MameOptionFile.h"
+#include "mameopts/MameValueSources.h"
+#include "mameopts/SimpleMameIni.h"
+#include "mameopts/uMAMESettings.h"
+#include "mameopts/uMAMESettings_SimpleMode.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Mame = QStringLiteral("/usr/games/mame");
+
+QByteArray Lines(std::initializer_list<const char *> lines)
+{
+    QByteArray out;
+    for (const char *l : lines)
+        out += QByteArray(l) + "\r\n";
+    return out;
+}
+
+QString Fixture(const char *name) { return QStringLiteral(ZV_TEST_DATA_DIR "/mame/") + QLatin1String(name); }
+
+// MAME's own reading of an ini folder: the values it shows and what it complained about.
+struct ShowConfig {
+    QHash<QString, QString> values;
+    QString complaints;
+};
+ShowConfig RunShowConfig(const QString &iniFolder)
+{
+    QProcess mame;
+    mame.setWorkingDirectory(iniFolder);
+    mame.start(Mame, {QStringLiteral("-inipath"), iniFolder, QStringLiteral("-showconfig")});
+    mame.waitForFinished(60000);
+    ShowConfig out;
+    for (const QByteArray &line : mame.readAllStandardOutput().split('\n')) {
+        const QByteArray name = MameIniLineName(line.trimmed());
+        QString value = QString::fromUtf8(MameIniLineValue(line.trimmed()));
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);   // MAME quotes values with blanks
+        if (!name.isEmpty())
+            out.values.insert(QString::fromLatin1(name), value);
+    }
+    out.complaints = QString::fromUtf8(mame.readAllStandardError());
+    return out;
+}
+
+} // namespace
+
+// Every control the option files feed has its widget, under the control's name.
+TEST(MameOptionEditorWindow, EveryOptionHasItsControl)
+{
+    TFormMAMESettings editor;
+    QStringList missing;
+    for (const MameOptionEntry &entry : MameOptionVocabulary()) {
+        const QString control = QString::fromLatin1(entry.control);
+        if (control.isEmpty() || control == QLatin1String("ScreenSettings"))
+            continue;
+        if (!editor.Control(control))
+            missing << control;
+        if (entry.kind == OptionKind::AutoCustom && !editor.Control(control + QStringLiteral("Custom")))
+            missing << control + QStringLiteral("Custom");
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+    for (const char *name : {"Panel1_Folders", "Panel2_Video1", "Panel3_Video2", "Panel4_Video3a", "Panel4_Video3b",
+                             "Panel4_Video3c", "Panel5_LUA", "Panel6_Input", "Panel7_Miscellaneous", "Panel8_SDL"})
+        EXPECT_NE(editor.Control(QString::fromLatin1(name)), nullptr) << name;
+}
+
+TEST(MameOptionEditorWindow, CustomFileOpensOnVideoAndSavesWhatChanged)
+{
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, ReadFile(Fixture("createconfig_mame.ini")));
+    TFormMAMESettings editor;
+    QStringList errors;
+    editor.ShowError = [&errors](const QString &, const QString &text) { errors << text; };
+    MameOptionsState &s = editor.State;
+    s.MainOptionFile = main;
+    s.ExePath = dir.path() + "/mame";
+    s.Tag = 1;
+    s.Level = CustomIniGame;
+    s.IniFolder = dir.path() + "/ini/";
+    s.Game.name = "pacman";
+    s.CustomOptionFile = s.IniFolder + "pacman.ini";
+    WriteFile(s.CustomOptionFile, Lines({"keepaspect 0", "resolution0 800x600@60"}));
+    editor.show();
+    EXPECT_EQ(editor.CurrentPage(), 2) << "a custom file opens on the Video page";
+    EXPECT_FALSE(editor.Control("ButtonPageFolders")->isEnabled());
+    EXPECT_FALSE(editor.Control("SkipWarnings")->isEnabled());
+    EXPECT_TRUE(editor.Control("SaveValidateAllCustomFiles")->isVisible());
+    EXPECT_TRUE(editor.Control("ButtonResetToDefault")->isVisible());
+
+    // The screen boxes follow the selector.
+    auto *selector = static_cast<QComboBox *>(editor.Control("ScreensSelector"));
+    selector->setCurrentIndex(1);
+    EXPECT_EQ(static_cast<QComboBox *>(editor.Control("ScreenResolution"))->currentText(), "800x600");
+    EXPECT_EQ(static_cast<QComboBox *>(editor.Control("ScreenRefreshRate"))->currentText(), "60");
+    static_cast<QComboBox *>(editor.Control("ScreenRefreshRate"))->setCurrentText("75");
+
+    editor.ShowPage(3);
+    EXPECT_EQ(editor.CurrentPage(), 3);
+    editor.done(QDialog::Accepted);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(ReadFile(s.CustomOptionFile), Lines({"keepaspect                0", "resolution0               800x600@75"}));
+}
+
+TEST(MameOptionEditorWindow, MainFileEditorAndCancel)
+{
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    const QByteArray original = Lines({"rompath roms", "keepaspect 1", "speed 1.0"});
+    WriteFile(main, original);
+    {
+        TFormMAMESettings editor;
+        editor.State.MainOptionFile = main;
+        editor.State.ExePath = dir.path() + "/mame";
+        editor.show();
+        EXPECT_EQ(editor.CurrentPage(), 1);
+        EXPECT_FALSE(editor.Control("ButtonResetToDefault")->isVisible());
+        EXPECT_FALSE(editor.Control("SaveValidateAllCustomFiles")->isVisible());
+        editor.done(QDialog::Rejected);
+    }
+    EXPECT_EQ(ReadFile(main), original) << "Cancel writes nothing";
+}
+
+TEST(MameOptionEditorWindow, LabelsAndSmallHelpers)
+{
+    const std::pair<double, const char *> bench[] = {{59, "Benchmark [00:59 sec]"}, {60, "Benchmark [01:00 min]"},
+                                                     {900, "Benchmark [15:00 min]"}};
+    for (const auto &[position, text] : bench)
+        EXPECT_EQ(MameGaugeLabel("Benchmark", position), text);
+    EXPECT_EQ(MameGaugeLabel("AutobootDelay", 75), "Delay Timer [01:15 min]");
+    EXPECT_EQ(MameGaugeLabel("SaveStateRewindBufferSize", 2048), "Rewind Buffer Size [2048 MegaBytes]");
+    EXPECT_EQ(MameGaugeLabel("DebuggerFontSize", -1), "Font Size [Auto]");
+    EXPECT_EQ(MameGaugeLabel("DebuggerFontSize", 12), "Font Size 12");
+    EXPECT_EQ(MameGaugeLabel("Prescale_ScaleScreen", 3), "Resolution Prescale [3x]");
+    EXPECT_EQ(MameGaugeLabel("Volume", -12), "Volume Attenuation [-12dB]");
+    EXPECT_EQ(MameGaugeLabel("VectorMinimumLengthAttenuation", 0.5), "Minimum Attenuation Length [0.500]");
+    EXPECT_EQ(PutFolderIntoText("", "/a/", 1), "/a");
+    EXPECT_EQ(PutFolderIntoText("x", "/a/", 1), "x;/a");
+    EXPECT_EQ(PutFolderIntoText("x", "/a", 0), "/a");
+    EXPECT_EQ(AddShaderChain("", "crt"), "crt");
+    EXPECT_EQ(AddShaderChain("default", "crt"), "default,crt");
+    EXPECT_EQ(MameChosenFileText("UI", true), "default");
+    EXPECT_EQ(MameChosenFileText("my overlay", false), "\"my overlay\"");
+}
+
+// Builds of 124 and older get the simple editor, with its own rules.
+TEST(SimpleOptionEditor, ResolutionsWidthsAndChain)
+{
+    EXPECT_EQ(MameEditorFor(124), MameEditorKind::Simple);
+    EXPECT_EQ(MameEditorFor(125), MameEditorKind::Full);
+    EXPECT_EQ(MameEditorFor(-1), MameEditorKind::Full);
+    EXPECT_EQ(FormatSimpleIniLine("beam", "1.00", 106), QByteArray("beam").leftJustified(23, ' ') + " 1.00");
+    EXPECT_EQ(FormatSimpleIniLine("beam", "1.00", 107), QByteArray("beam").leftJustified(25, ' ') + " 1.00");
+
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, Lines({"# old", "rp roms", "resolution 640x480@60", "samplerate 32000", "beam 1.0", "window 257"}));
+    MameOptionsState s;
+    ResetSimpleState(s);
+    s.MainOptionFile = main;
+    s.Build = 106;
+    SimpleMameOptions options = DetectSimpleIniOptions(main);
+    EXPECT_FALSE(options.SeparateRefreshOption);
+    ReadSimpleMameIni(s, main, true, options);
+    EXPECT_EQ(s.ItemText("Resolution"), "640x480");
+    EXPECT_EQ(s.ItemText("RefreshRate"), "60");
+    EXPECT_EQ(s.ItemText("SampleRate"), "48000 Hz");
+    EXPECT_TRUE(s.Checked.value("WindowMode")) << "only the low byte counts";
+    s.Index.insert("Resolution", 0);
+    ASSERT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::Saved);
+    EXPECT_EQ(ReadFile(main), Lines({"# old", "rp roms", "resolution              0x0@60", "samplerate              48000",
+                                     "beam                    1.00", "window                  1"}));
+
+    // With its own "refresh" option the resolution is taken whole.
+    WriteFile(main, Lines({"resolution 640x480@60", "refresh 0"}));
+    options = DetectSimpleIniOptions(main);
+    EXPECT_TRUE(options.SeparateRefreshOption);
+    ReadSimpleMameIni(s, main, true, options);
+    EXPECT_EQ(s.ItemText("Resolution"), "auto");
+    EXPECT_EQ(s.ItemText("RefreshRate"), "auto");
+
+    // Custom level 8 of a vector game with validation: a value equal to debug.ini's is not written.
+    WriteFile(main, Lines({"beam 1.0", "flicker 0"}));
+    WriteFile(dir.path() + "/ini/debug.ini", Lines({"beam 2.0"}));
+    s.Tag = 1;
+    s.Level = CustomIniScreen;
+    s.IniFolder = dir.path() + "/ini/";
+    s.Game.screenType = 1;
+    s.ValidateAllCustomFiles = true;
+    s.CustomOptionFile = dir.path() + "/ini/vector.ini";
+    options = DetectSimpleIniOptions(main);
+    ReadSimpleCustomIniChain(s, options);
+    EXPECT_DOUBLE_EQ(s.Position.value("VectorBeamWidth"), 2.0);
+    EXPECT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::Removed);
+    s.Position.insert("VectorFlickerEffect", 5);
+    ASSERT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::Saved);
+    EXPECT_EQ(ReadFile(s.CustomOptionFile), Lines({"flicker                 5.00"}));
+}
+
+// A missing main option file is made by "-createconfig", run in the executable's folder.
+TEST(MameOptionEditorOpen, CreatesTheMainFileWhenMissing)
+{
+    QTemporaryDir dir;
+    const QString exe = dir.path() + "/mame";
+    WriteFile(exe, "#!/bin/sh\n[ \"$1\" = \"-createconfig\" ] && printf 'rompath roms\\n' > mame.ini\n");
+    QFile(exe).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    SetLinuxMameConfigFolders({dir.path() + "/none/"});
+    ArcadeEmulatorRegistry registry;
+    registry.EmulatorFile[ArcadeSystemMame] = exe;
+    EXPECT_EQ(FindOrCreateMainOptionFile(registry, ArcadeSystemMame, exe), dir.path() + "/mame.ini");
+    EXPECT_EQ(ReadFile(dir.path() + "/mame.ini"), "rompath roms\n");
+    SetLinuxMameConfigFolders({});
+}
+
+// Files saved by the editor, the main one and a custom level, are read by MAME without complaint
+// and show the changed values.
+TEST(MameOptionEditorPeer, MameAcceptsSavedFiles)
+{
+    if (!QFileInfo(Mame).isExecutable())
+        GTEST_SKIP() << "no MAME";
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    QProcess create;
+    create.setWorkingDirectory(d);
+    create.start(Mame, {QStringLiteral("-createconfig")});
+    ASSERT_TRUE(create.waitForFinished(60000));
+    ASSERT_TRUE(QFileInfo(d + "/mame.ini").isFile());
+
+    MameOptionsState s;
+    s.MainOptionFile = d + "/mame.ini";
+    s.ExePath = Mame;
+    s.IniFolder = d + "/";
+    FillMameValueSources(s);
+    ReloadMameOptions(s);
+    EXPECT_GT(s.Plugins.size(), 5u) << "plug-ins from MAME's plugin folder";
+    EXPECT_GT(s.Languages.size(), 20u) << "languages from MAME's language folder";
+    EXPECT_EQ(s.Languages[0].Caption, "English");
+    EXPECT_GT(s.Chains.size(), 3u) << "bgfx chains";
+    s.Folders.insert("FolderROMs", {d + "/roms", d + "/more roms"});
+    s.ScreenSettings[0].Field[ScreenFieldResolution] = "1024x768";
+    s.ScreenSettings[0].Field[ScreenFieldRefresh] = "60";
+    s.Position.insert("Brightness", 0.75);
+    s.Checked.insert("KeepAspectRatio", false);
+    s.Index.insert("VideoOutputMode", 4);   // BGFX
+    for (MamePluginRow &row : s.Plugins)
+        row.Checked = row.Name == QLatin1String("hiscore");
+    ASSERT_EQ(WriteMameIni(s), MameSaveResult::Saved);
+    ASSERT_TRUE(SavePluginIni(s));
+    ShowConfig shown = RunShowConfig(d);
+    EXPECT_FALSE(shown.complaints.contains("While parsing")) << shown.complaints.toStdString();
+    EXPECT_EQ(shown.values.value("rompath"), d + "/roms;" + d + "/more roms");
+    EXPECT_EQ(shown.values.value("resolution"), "1024x768@60");
+    EXPECT_EQ(shown.values.value("brightness"), "0.75");
+    EXPECT_EQ(shown.values.value("keepaspect"), "0");
+    EXPECT_EQ(shown.values.value("video"), "bgfx");
+    MameOptionFile plugins(d + "/plugin.ini");
+    EXPECT_EQ(plugins.Value("hiscore").value_or(""), "1");
+
+    // A custom level: read by MAME as an option file of its own.
+    MameOptionsState c;
+    c.MainOptionFile = d + "/mame.ini";
+    c.ExePath = Mame;
+    c.Tag = 1;
+    c.Level = CustomIniGame;
+    c.IniFolder = d + "/";
+    c.Game.name = "pacman";
+    c.CustomOptionFile = d + "/custom/pacman.ini";
+    FillMameValueSources(c);
+    ReloadMameOptions(c);
+    c.Position.insert("Gamma", 1.5);
+    c.ScreenSettings[1].Field[ScreenFieldView] = "Cropped";
+    for (MamePluginRow &row : c.Plugins)
+        row.Checked = row.Name == QLatin1String("hiscore") || row.Name == QLatin1String("cheat");
+    ASSERT_EQ(WriteMameIni(c), MameSaveResult::Saved);
+    QDir().mkpath(d + "/check");
+    QFile::copy(c.CustomOptionFile, d + "/check/mame.ini");
+    shown = RunShowConfig(d + "/check");
+    EXPECT_FALSE(shown.complaints.contains("While parsing")) << shown.complaints.toStdString();
+    EXPECT_EQ(shown.values.value("gamma"), "1.50");
+    EXPECT_EQ(shown.values.value("view0"), "Screen 0 Cropped");
+    EXPECT_TRUE(shown.values.value("plugin") == "cheat,hiscore" || shown.values.value("plugin") == "hiscore,cheat");
+    EXPECT_FALSE(ReadFile(c.CustomOptionFile).contains("rompath")) << "no folders in custom files";
+}
