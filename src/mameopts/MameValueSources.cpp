@@ -193,16 +193,19 @@ void ScanLuaPlugins(MameOptionsState &state)
 
 QString PluginIniFileOf(const MameOptionsState &state)
 {
-    // Beside the executable, else the one in the ini folder; MAME on Linux reads it from its ini
-    // path, so a new file goes there when the executable's folder may not be written.
+    // Beside the executable, else the one in the ini folder or beside the main option file;
+    // MAME on Linux reads it from its ini path, so a new file goes beside the main option file
+    // (where "-createconfig" puts it), never into the executable's folder of its own accord.
     const QString exeFolder = QFileInfo(state.ExePath).absolutePath() + QLatin1Char('/');
-    const QString beside = exeFolder + QStringLiteral("plugin.ini");
-    if (QFileInfo(beside).isFile() || state.IniFolder.isEmpty())
-        return beside;
-    const QString inIni = AppendBackslash(state.IniFolder) + QStringLiteral("plugin.ini");
-    if (QFileInfo(inIni).isFile() || !QFileInfo(exeFolder).isWritable())
-        return inIni;
-    return beside;
+    const QString mainFolder = QFileInfo(state.MainOptionFile).absolutePath() + QLatin1Char('/');
+    QStringList candidates{exeFolder + QStringLiteral("plugin.ini")};
+    if (!state.IniFolder.isEmpty())
+        candidates << AppendBackslash(state.IniFolder) + QStringLiteral("plugin.ini");
+    candidates << mainFolder + QStringLiteral("plugin.ini");
+    for (const QString &candidate : candidates)
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    return mainFolder + QStringLiteral("plugin.ini");
 }
 
 void CheckPlugins(MameOptionsState &state, const QString *names)

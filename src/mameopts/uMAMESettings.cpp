@@ -513,7 +513,7 @@ QWidget *TFormMAMESettings::BuildVideoPage()
     Edit(g, QStringLiteral("FallbackArtwork"), QStringLiteral("Fallback Artwork"));
     Edit(g, QStringLiteral("OverrideArtwork"), QStringLiteral("Override Artwork"));
 
-    auto *vectorColumn = Column(grid, 0, 1);
+    auto *vectorColumn = new QVBoxLayout;
     grid->addLayout(vectorColumn, 1, 0, 1, 4);
     g = Group(vectorColumn, QStringLiteral("VectorGroupBox"), QStringLiteral("Vector"));
     for (const char *gauge : {"VectorFlickerEffect", "VectorBeamWidthMin", "VectorBeamWidthMax", "VectorBeamIntensityWeight",
