@@ -21,6 +21,7 @@ struct ArcadeImageFolders {
             for (int c = 0; c < ImageCategoryCount; ++c)
                 row[size_t(c)] = QString::fromLatin1(ImageCategoryTable[c].DefaultFolder);
     }
+    bool operator==(const ArcadeImageFolders &) const = default;
     // The set of lists of a MAME-like system: 1 for MAME, 2 for HBMAME, 0 for others.
     static int ListSet(int system)
     {

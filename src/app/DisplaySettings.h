@@ -21,6 +21,7 @@ struct VideoPreviewSettings {
     bool VideoAutoPlay = false;
     bool VideoParentGame = false;
     bool PlayDummyVideo = false;
+    bool operator==(const VideoPreviewSettings &) const = default;
 };
 
 // "" gives "%1"; a template without "%1" gets "%1 " in front; the first "%1" in double quotes
@@ -67,6 +68,7 @@ struct GamesListFontSet {
     std::array<std::optional<FontSpec>, 67> SystemFonts;   // 1..66, none where equal to ListFont
     // The font of a console system: its own or the list's.
     const FontSpec &SystemFont(int system) const;
+    bool operator==(const GamesListFontSet &) const = default;
 };
 
 void LoadCustomFonts(GamesListFontSet &fonts, const QString &iniFile, bool night, bool uhd4k);

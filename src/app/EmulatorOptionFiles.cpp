@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 QStringList g_linuxConfigFolders;
@@ -306,7 +308,9 @@ void ReadOtherEmulatorRomPaths(ArcadeEmulatorRegistry &registry, int system, con
         if (!iniFile.isEmpty()) {
             const IniFile ini(iniFile);
             const QString files = QStringLiteral("files");
-            const int count = ini.ReadInteger(files, QStringLiteral("romsPathsCount"), 1);
+            // The count comes from the emulator's file: a damaged value must not drive the loop.
+            constexpr int MaxDemulRomPaths = 64;
+            const int count = std::clamp(ini.ReadInteger(files, QStringLiteral("romsPathsCount"), 1), 1, MaxDemulRomPaths);
             text = ini.ReadString(files, QStringLiteral("roms0"), QStringLiteral("roms"));
             for (int i = 1; i < count; ++i)
                 text += QLatin1Char(';')
@@ -519,9 +523,12 @@ QString FindFileInRomPaths(const ArcadeEmulatorRegistry &registry, const QString
         if (IsMameLikeArcadeSystem(system) && subFolder.isEmpty() && !parentFolder.isEmpty()
             && parentFolder != gameFolder && SafeComponent(parentFolder))
             candidates << folder + parentFolder + QLatin1Char('/') + fileName;
-        for (const QString &candidate : candidates)
-            if (QFileInfo(candidate).isFile())
-                return candidate;
+        // Names owned by the ROM sets: the exact name first, then without regard to case.
+        for (const QString &candidate : candidates) {
+            const QString found = ResolvePathCaseInsensitive(candidate);
+            if (!found.isEmpty() && QFileInfo(found).isFile())
+                return found;
+        }
     }
     return {};
 }

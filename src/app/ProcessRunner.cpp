@@ -7,8 +7,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -25,12 +28,21 @@ bool NeedsQuotes(const QString &argument)
     return false;
 }
 
+// The processes the runners wait for, so a close can end them.
+QList<QPointer<QProcess>> &Waited()
+{
+    static QList<QPointer<QProcess>> processes;
+    return processes;
+}
+
 // Waits for the process to finish (or to fail) while the event loop keeps running without
 // user input: the window repaints and timers fire, but no command can be started meanwhile.
 void WaitForEnd(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)
         return;
+    Waited().append(&process);
+    const auto forget = qScopeGuard([&process] { Waited().removeAll(&process); });
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError) {
@@ -258,6 +270,27 @@ void ProcessBatch::KillAll()
         run->Process.kill();
         run->Process.waitForFinished(-1);
     }
+}
+
+void EndChildProcesses()
+{
+    for (const QPointer<QProcess> &process : std::as_const(Waited())) {
+        if (!process || process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();   // SIGTERM to its process id
+        QTimer::singleShot(2000, process.data(), [process] {
+            if (process && process->state() != QProcess::NotRunning)
+                process->kill();
+        });
+    }
+}
+
+int RunningChildProcessCount()
+{
+    int count = 0;
+    for (const QPointer<QProcess> &process : std::as_const(Waited()))
+        count += process && process->state() != QProcess::NotRunning ? 1 : 0;
+    return count;
 }
 
 void ShowProcessFailure(const QString &title, const QString &commandLine, const QString &errorText)

@@ -106,6 +106,11 @@ private:
     ProcessRunner &runner_;
     std::vector<std::unique_ptr<Run>> runs_;
 };
+// Ends, by their process ids, the programs a runner is waiting for (a close of the program or
+// a termination signal): each gets SIGTERM, and SIGKILL when it is still running two seconds
+// later. The waiting calls then return as for any other end.
+void EndChildProcesses();
+int RunningChildProcessCount();
 
 // The message shown when a program cannot be started (error icon, single Close button).
 void ShowProcessFailure(const QString &title, const QString &commandLine, const QString &errorText);

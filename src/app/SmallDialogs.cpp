@@ -32,13 +32,13 @@ constexpr FilterSet SaveFilters[] = {
     {"Data Files (*.dat; *.zv)|*.dat; *.zv", ""},
     {"Initialization Files (*.ini)|*.ini", "ini"},
     {"Text Files (*.txt)|*.txt", "txt"},
-    {"All Files (*.*)|*.*", ""},
+    {"All Files (*)|*", ""},
 };
 
 constexpr FilterSet OpenFilters[] = {
-    {"Executable Files (*.exe)|*.exe|All Files (*.*)|*.*", "exe"},
+    {"Executable Files (*.exe)|*.exe|All Files (*)|*", "exe"},
     {"MAME Input Files (*.inp)|*.inp", "inp"},
-    {"Executable Files/Batch Files (*.exe; *.bat; *.cmd)|*.exe;*.bat;*.cmd", ""},
+    {"Executable Files/Batch Files (*.exe; *.bat; *.cmd; *.sh)|*.exe;*.bat;*.cmd;*.sh|All Files (*)|*", ""},
     {"Data Files (*.dat; *.zv)|*.dat; *.zv", ""},
     {"JPEG Image File (*.jpg; *.jpeg)|*.jpg; *.jpeg", "jpg"},
     {"PNG Image File (*.png)|*.png", "png"},
@@ -48,7 +48,7 @@ constexpr FilterSet OpenFilters[] = {
     {"ZiNc Files (*.znc)|*.znc", "znc"},
     {"Config Files (*.cfg)|*.cfg", "cfg"},
     {"Text Files (*.txt)|*.txt", "txt"},
-    {"All Files (*.*)|*.*", ""},
+    {"All Files (*)|*", ""},
     {"MAME Save State Files (*.sta)|*.sta", "sta"},
     {"Icon Files (*.ico)|*.ico", "ico"},
     {"Icon Files (zzz*.ico)|zzz*.ico", "ico"},
@@ -135,6 +135,12 @@ QString ToQtFilter(const QString &filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // "*.*" would hide the files without an extension (most programs here).
+        QStringList list = patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString &pattern : list)
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        patterns = list.join(QLatin1Char(' '));
         out << parts[i] + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
@@ -186,10 +192,19 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     for (int column = 1; column < model->columnCount(); ++column)
         tree->hideColumn(column);
     tree->setHeaderHidden(true);
-    tree->setRootIndex(model->index(rootFolder.isEmpty() ? QDir::rootPath() : rootFolder));
+    const QString root = QDir::cleanPath(rootFolder.isEmpty() ? QDir::rootPath() : rootFolder);
+    const auto inside = [&root](const QString &folder) {
+        const QString clean = QDir::cleanPath(folder);
+        return root == QLatin1String("/") || clean == root || clean.startsWith(root + QLatin1Char('/'));
+    };
+    tree->setRootIndex(model->index(root));
+    // The chooser starts in the home folder when the root holds it, else at the root itself: OK
+    // pressed at once never answers a folder outside the root.
     const QModelIndex home = model->index(QDir::homePath());
-    if (home.isValid())
+    if (home.isValid() && inside(QDir::homePath()))
         tree->setCurrentIndex(home);
+    else if (!rootFolder.isEmpty())
+        tree->setCurrentIndex(model->index(root));
     layout->addWidget(tree);
     auto *selected = new QLabel(QStringLiteral("Full path of the selected item is shown here..."));
     selected->setObjectName(QStringLiteral("LabelSelectedPath"));
@@ -211,6 +226,10 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     path = model->filePath(tree->currentIndex());
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
+    if (!inside(path)) {
+        path.clear();
+        return false;
+    }
     includeSubFolders = sub->isChecked();
     return true;
 }

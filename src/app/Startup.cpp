@@ -3,6 +3,7 @@
 #include "app/DataPaths.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
+#include "app/ProcessRunner.h"
 #include "app/uMessageBox.h"
 #include "app/uStatus.h"
 #include "appearance/ColorCopyPastePopup.h"
@@ -12,6 +13,7 @@
 #include "browser/uMain.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstanceLock.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -109,6 +111,9 @@ bool CheckAlreadyRunning(const QString &mainIniFile, const QString &lockName,
 
     auto candidate = std::make_unique<SingleInstanceLock>(lockName);
     if (!candidate->TryAcquire()) {
+        // The box comes before any window: in Night Mode it takes the dark colours already.
+        if (showMessage && ini.ReadInteger(Preferences, QStringLiteral("NightModeEnabled"), 1) != 0)
+            ApplyApplicationPalette(true);
         if (showMessage)
             QMessageBox::warning(nullptr, QString(),
                                  QStringLiteral("   Zorvane is already running!\r\n\r\nTo run multiple instances of the "
@@ -246,6 +251,11 @@ int RunProgram(QApplication &app)
     status->SetStatusMessage(QStringLiteral("Initializing main screen."), true);
     TFormMain main;
     status->StartupInProgress = [&main] { return main.StartupInProgress; };
+    // A termination signal is a close request: the running child ends, then the usual close saves.
+    InstallTerminationSignals([&main] {
+        EndChildProcesses();
+        main.close();
+    });
     // The Night Mode editor and the preferences window are created here once they exist.
 
     // The colour sets: the active Night Mode profile (written from the built-in values on the

@@ -532,8 +532,10 @@ void ApplyThemeToFilterWindow(QWidget *form, const NightModeColors &night, const
     const bool restyleAll = (refresh && dark) || !FilterWindowMatchesMode(form, dark);
     for (TBitBtnEx *b : form->findChildren<TBitBtnEx *>())
         ApplyButtonTheme(b, night, true, false);
+    // The drop-downs take the dark box colours too: custom colours on the light defaults would
+    // draw dark text on the dark window.
     for (TComboBox2Ex *c : form->findChildren<TComboBox2Ex *>())
-        ApplyNightModeToComboBox(c, false, nullptr, false);
+        ApplyNightModeToComboBox(c, dark, nullptr, false);
     if (!restyleAll)
         return;
     form->setProperty("zvStyledNight", dark);

@@ -1,5 +1,6 @@
 #include "appearance/ThemeSettings.h"
 
+#include "app/SafeName.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "appearance/ThemeState.h"
@@ -375,7 +376,9 @@ QString GetNightModeFolder()
 
 QString GetNightModeProfileFile(const QString &profileName)
 {
-    const QString name = profileName.trimmed().isEmpty() ? QStringLiteral("Default") : profileName.trimmed();
+    // The name comes from the main INI: one that would leave the profile folder is not used.
+    const QString trimmed = profileName.trimmed();
+    const QString name = IsSafeName(trimmed) && trimmed != QLatin1String(".") ? trimmed : QStringLiteral("Default");
     return GetNightModeFolder() + name + QStringLiteral(".ini");
 }
 

@@ -393,8 +393,9 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
     }
 
     // The run, retried with the alternative builds when they are armed. A program that could not
-    // be started counts as a failure, never as a play.
-    const auto failed = [&](int code) { return code != 0 && !(code == 1 && settings.ignoreExitCode1); };
+    // be started counts as a failure, never as a play; any exit code but 0 is a failure (MAME's 1
+    // included: ignoring it is the console launchers' preference).
+    const auto failed = [](int code) { return code != 0; };
     host.BeforeGameRun();
     QElapsedTimer clock;
     clock.start();
@@ -423,7 +424,11 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
         }
     }
     host.AfterGameRun();
-    if (result.ran) {
+    // Only a run that one of the builds finished well is a play; a run that ends in the error
+    // report below is not.
+    const bool playedWell = !failed(mainCode) || (retried[1] && !failed(retryCode[1]))
+                            || (retried[2] && !failed(retryCode[2]));
+    if (result.ran && playedWell) {
         host.RecordPlay(game, quint64(clock.elapsed()));
         result.playRecorded = true;
     }

@@ -60,7 +60,6 @@ struct ArcadeRunSettings {
     bool confirmRun = true;             // "Run Game Confirmation Dialog"
     bool autoRunAlterMame1 = true;      // "AutoRun Game With AlterMAME"
     bool autoRunAlterMame2 = true;      // "Autorun Game With AlterMAME 2"
-    bool ignoreExitCode1 = true;        // 'Ignore "Exit Code 1: Invalid Function"'
     bool leftAlignInfo = false;         // "Left Align Emulators Info and Games Info"
     bool ultraHD = false;
 };

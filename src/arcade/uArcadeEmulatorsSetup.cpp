@@ -5,12 +5,15 @@
 #include "app/EmulatorProbe.h"
 #include "app/IniFile.h"
 #include "app/uMessageBox.h"
+#include "appearance/ThemeState.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -292,14 +295,40 @@ void TFormArcadeEmulatorsSetup::DetectSystemEmulatorVersion(int system, bool sho
         Arcade_versioninfo->setText(copy_.version[size_t(system)]);
 }
 
+QString TFormArcadeEmulatorsSetup::StartFolder(const QString &current)
+{
+    if (!current.isEmpty() && QFileInfo(current).absoluteDir().exists())
+        return QFileInfo(current).absolutePath();
+    // Where Linux keeps emulators: Debian's games folder, else the folder of a "mame" on the PATH.
+    if (QFileInfo(QStringLiteral("/usr/games")).isDir())
+        return QStringLiteral("/usr/games");
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("mame"));
+    return onPath.isEmpty() ? QString() : QFileInfo(onPath).absolutePath();
+}
+
 QString TFormArcadeEmulatorsSetup::BrowseExecutable(const QString &title)
 {
-    return QFileDialog::getOpenFileName(this, title, QString(), QStringLiteral("All Files (*)"));
+    return QFileDialog::getOpenFileName(this, title, StartFolder(Arcade_exec->text()), QStringLiteral("All Files (*)"));
+}
+
+bool TFormArcadeEmulatorsSetup::AcceptExecutable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isExecutable())
+        return true;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("The file "));
+    AddMessageBoxText(path, ThemePalette[2]);
+    AddMessageBoxText(QStringLiteral(" cannot be run: it is not marked as a program (no run permission).\r\n"
+                                     "Choose the emulator's program file, or give this file its run permission "
+                                     "(chmod +x) first."));
+    ShowMessageBox(QStringLiteral("Arcade Emulators Setup"), QStringLiteral("Not a program file."), -1, MessageIconError, 0, 2);
+    return false;
 }
 
 void TFormArcadeEmulatorsSetup::SelectExecutable(const QString &path)
 {
-    if (current_ <= 0)
+    if (current_ <= 0 || !AcceptExecutable(path))
         return;
     copy_.file[size_t(current_)] = path;
     Arcade_exec->setText(path);
@@ -314,6 +343,8 @@ void TFormArcadeEmulatorsSetup::SelectExecutable(const QString &path)
 
 void TFormArcadeEmulatorsSetup::SelectAlterMame(int n, const QString &path)
 {
+    if (!AcceptExecutable(path))
+        return;
     const size_t i = size_t(n);
     copy_.alterFile[i] = path;
     (n == 1 ? AlterMAME1_exec : AlterMAME2_exec)->setText(path);

@@ -71,6 +71,8 @@ public:
     void ShowSystemEmulatorDetails(int system);
     void DetectSystemEmulatorVersion(int system, bool show);
     void SelectExecutable(const QString &path);              // what "Select" does with a chosen file
+    // The chooser's first folder: the current file's, else /usr/games, else a "mame" on the PATH.
+    static QString StartFolder(const QString &current);
     void SelectAlterMame(int n, const QString &path);
     void ButtonClearArcade_execClick();
     void ButtonClearSystemClick();
@@ -93,6 +95,7 @@ private:
     void SaveLargeIconsOption();
     QString ExtrasIniFile() const;
     QString BrowseExecutable(const QString &title);
+    bool AcceptExecutable(const QString &path);   // a file without the run bit is refused with a message
 
     Environment env_;
     ArcadeEmulatorsCopy copy_;

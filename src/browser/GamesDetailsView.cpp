@@ -116,3 +116,12 @@ int GamesDetailsView::CurrentItemIndex() const
 {
     return model_ ? model_->ItemIndexAt(currentIndex()) : -1;
 }
+
+void GamesDetailsView::keyboardSearch(const QString &search)
+{
+    const QModelIndex found = search_.Find(model(), currentIndex(), search);
+    if (!found.isValid())
+        return;
+    setCurrentIndex(found);
+    scrollTo(found);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/GamesListPreferences.h"
+
 #include <QTreeView>
 
 class GamesListModel;
@@ -25,6 +27,8 @@ public:
     int RowHeight() const;
     // Brings the row to the middle of the view; a hidden view does it when it is shown.
     void ScrollToCentre(const QModelIndex &index);
+    // Typing in the list finds a game by its title or set name (the model's choice).
+    void keyboardSearch(const QString &search) override;
 
 Q_SIGNALS:
     // A left click on a column header, with the keys held at the click.
@@ -40,4 +44,5 @@ private:
     Qt::KeyboardModifiers headerModifiers_;
     GamesListModel *model_ = nullptr;
     class RowDelegate *delegate_ = nullptr;
+    IncrementalSearch search_;
 };

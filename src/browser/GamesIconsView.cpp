@@ -256,3 +256,12 @@ int GamesIconsView::CurrentItemIndex() const
 {
     return model_ ? model_->ItemIndexAt(currentIndex()) : -1;
 }
+
+void GamesIconsView::keyboardSearch(const QString &search)
+{
+    const QModelIndex found = search_.Find(model(), currentIndex(), search);
+    if (!found.isValid())
+        return;
+    setCurrentIndex(found);
+    scrollTo(found);
+}

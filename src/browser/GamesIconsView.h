@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/GamesListPreferences.h"
+
 #include <QListView>
 #include <QStyledItemDelegate>
 
@@ -58,6 +60,9 @@ public:
     // Brings the game to the middle of the view, once the batched layout has reached it.
     void ScrollToCentre(const QModelIndex &index);
 
+    // Typing in the list finds a game by its title or set name (the model's choice).
+    void keyboardSearch(const QString &search) override;
+
 protected:
     void timerEvent(QTimerEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -71,4 +76,5 @@ private:
     int scrollAttempts_ = 0;
     GamesIconsDelegate *delegate_ = nullptr;
     GamesIconsLayout layout_;
+    IncrementalSearch search_;
 };

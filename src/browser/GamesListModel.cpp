@@ -1,5 +1,6 @@
 #include "browser/GamesListModel.h"
 
+#include "app/Globals.h"
 #include "browser/ListViewHelpers.h"
 
 #include <QColor>
@@ -226,6 +227,8 @@ QVariant GamesListModel::data(const QModelIndex &index, int role) const
         case IsGroupRole: return true;
         case ItemIndexRole: return -1;
         case SetNameRole: return group->SetName;
+        case IncrementalSearchRole:
+            return options_.IncrementalSearchBySetName ? group->SetName : GroupCaption(*group, 0);
         case Qt::FontRole: {
             QFont font;
             font.setBold(true);
@@ -251,6 +254,8 @@ QVariant GamesListModel::data(const QModelIndex &index, int role) const
     case IsGroupRole: return false;
     case ItemIndexRole: return ItemIndexAt(index);
     case SetNameRole: return item->SetName;
+    case IncrementalSearchRole:
+        return options_.IncrementalSearchBySetName ? item->SetName : GameItemCaption(*item, 0, options_);
     case TileDetailRole: return GameItemCaption(*item, PlaySummaryColumn, options_);
     case FontKindRole:
         return GameItemFontKind(item->ConsoleSystem, item->CloneOf, item->DriverStatus, item->Availability,
@@ -258,7 +263,7 @@ QVariant GamesListModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole: {
         const int kind = GameItemFontKind(item->ConsoleSystem, item->CloneOf, item->DriverStatus,
                                           item->Availability, item->GameKind);
-        return kind >= 2 && kind <= 4 ? QVariant(DefaultGameFontColor(kind, false)) : QVariant();
+        return kind >= 2 && kind <= 4 ? QVariant(DefaultGameFontColor(kind, NightModeEnabled != 0)) : QVariant();
     }
     case Qt::FontRole: {
         const int kind = GameItemFontKind(item->ConsoleSystem, item->CloneOf, item->DriverStatus,

@@ -24,6 +24,7 @@ public:
         SetNameRole,                         // QString
         FontKindRole,                        // int: 0 parent, 1 clone, 2 preliminary, 3 missing, 4 both
         TileDetailRole,                      // QString: the second caption line of a tile
+        IncrementalSearchRole,               // QString: what typing in the list looks for (title or set name)
     };
 
     explicit GamesListModel(QObject *parent = nullptr);

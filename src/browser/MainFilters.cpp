@@ -172,7 +172,27 @@ GameFilterState TMainFilters::CurrentFilterState() const
 
 std::vector<int> TMainFilters::FilterGames(const GamesListData &data, bool grouped) const
 {
+    // A search text in the box stays applied: a filter change (the systems window, Favorites, a
+    // tool-bar button) filters together with it, never shows every game under the text.
+    if (!FilterGameTitle_ToolBar->text().isEmpty() && !MachinesPanel.Shown)
+        return SearchGames(data, grouped, true);
     return FilterGamesList(data, w_->State.Settings.Filters, CurrentFilterState(), grouped, MachinesPanel);
+}
+
+std::vector<int> TMainFilters::SearchGames(const GamesListData &data, bool grouped, bool withToolBarFilters) const
+{
+    SearchBarQuery query;
+    query.Text = FilterGameTitle_ToolBar->text();
+    query.Field = FilterGameTitle_ToolBar->property("Tag").toInt();
+    query.IncludeToolBarFilters = withToolBarFilters || FilterTextBarIncludeToolBarFilters->isChecked();
+    const GameFilterState state = CurrentFilterState();
+    GameFilterContext context(w_->State.Settings.Filters, state);
+    MulticartLists multicart;
+    if (FiltersNeedMulticartLists(w_->State.Settings.Filters))
+        LoadFilterMulticartLists(multicart, context);
+    if (w_->State.Settings.Filters.EnableMAMEMachinesFilterPanel && MachinesPanel.Shown)
+        context.FocusedMachineSoftwareLists = MachinesPanel.SoftwareLists;
+    return ::ApplySearchFilter(data, query, context, grouped);
 }
 
 void TMainFilters::SyncFromSettings()
@@ -219,7 +239,8 @@ void TMainFilters::FocusGamesList()
 void TMainFilters::ShowPass(std::vector<int> visible)
 {
     w_->ShowVisibleGames(std::move(visible));
-    FocusGamesList();
+    if (!searchWhileTyping_)
+        FocusGamesList();
 }
 
 void TMainFilters::SaveFiltersSection(bool (*save)(const GamesFilterSettings &, const QString &))
@@ -681,8 +702,12 @@ void TMainFilters::BuildSearchBar(QHBoxLayout *row)
     SearchDelay->setSingleShot(true);
     SearchDelay->setInterval(SearchDelayMs);
     connect(SearchDelay, &QTimer::timeout, this, [this] {
-        if (!FilterGameTitle_ToolBar->text().isEmpty())
+        // The pass that follows typing leaves the focus in the box: the user may go on typing.
+        if (!FilterGameTitle_ToolBar->text().isEmpty()) {
+            searchWhileTyping_ = true;
             ApplySearchFilter();
+            searchWhileTyping_ = false;
+        }
     });
     connect(FilterGameTitle_ToolBar, &QLineEdit::textEdited, this, [this] { SearchDelay->start(); });
     FilterGameTitle_ToolBar->installEventFilter(new EditKeys(this, [this] {
@@ -731,25 +756,14 @@ void TMainFilters::ApplySearchFilter()
 {
     if (IsBusy() || !w_->Games)
         return;
-    SearchBarQuery query;
-    query.Text = FilterGameTitle_ToolBar->text();
-    query.Field = FilterGameTitle_ToolBar->property("Tag").toInt();
-    query.IncludeToolBarFilters = FilterTextBarIncludeToolBarFilters->isChecked();
-    if (query.Text.isEmpty()) {
+    if (FilterGameTitle_ToolBar->text().isEmpty()) {
         if (PanelSearchGames_ToolBar->isVisible())
             BlinkControl(FilterGameTitle_ToolBar, NightModeEnabled != 0);
         return;
     }
-    const GameFilterState state = CurrentFilterState();
-    GameFilterContext context(w_->State.Settings.Filters, state);
-    MulticartLists multicart;
-    if (FiltersNeedMulticartLists(w_->State.Settings.Filters))
-        LoadFilterMulticartLists(multicart, context);
-    if (w_->State.Settings.Filters.EnableMAMEMachinesFilterPanel && MachinesPanel.Shown)
-        context.FocusedMachineSoftwareLists = MachinesPanel.SoftwareLists;
     if (Grouped())
         ShowBusyBox(QStringLiteral("Search Games Filter"), QStringLiteral("Applying filters, please wait..."), false);
-    std::vector<int> visible = ::ApplySearchFilter(*w_->Games, query, context, Grouped());
+    std::vector<int> visible = SearchGames(*w_->Games, Grouped(), false);
     CloseBusyBox();
     ShowPass(std::move(visible));
 }

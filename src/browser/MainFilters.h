@@ -120,6 +120,9 @@ private:
     void FilterChanged();                      // a filter pass without reloading
     void RunModal(QDialog *dialog, QWidget *button);
     void ShowPass(std::vector<int> visible);  // a search or CPU pass's result
+    // The search box's pass over the games; with the tool-bar filters always, or as the search
+    // bar's "Include Tool Bar Filters" says.
+    std::vector<int> SearchGames(const GamesListData &data, bool grouped, bool withToolBarFilters) const;
     void FocusGamesList();
     bool Grouped() const;
     void SaveFiltersSection(bool (*save)(const GamesFilterSettings &, const QString &));
@@ -127,4 +130,5 @@ private:
     TSpeedButtonEx *NewButton(const char *name, const QString &hint);
 
     TFormMain *w_;
+    bool searchWhileTyping_ = false;   // the delayed search pass runs: the box keeps the focus
 };

@@ -4,12 +4,17 @@
 #include "app/ExtrasSettings.h"
 #include "app/MainSettings.h"
 
+#include <array>
+
 // The program state the main window owns for the whole run; logic takes the parts it needs by
 // reference.
 struct MainWindowState {
     MainSettingsState Settings;
     ArcadeEmulatorRegistry Registry;
     GameDocumentsSettings GameDocs;
+    DisplaySettingsFiles Display;         // as the windows edit them
+    DisplaySettingsFiles DisplayLoaded;   // as read at the first showing: the close writes what differs
+    std::array<bool, 3> AlterMameIsMame{};   // 1 and 2: the alternative builds are MAME builds
     QString FavoritesProfileTitle = QStringLiteral("Default");
     QString FavoritesProfileFile = QStringLiteral("favorites.txt");
 };

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/TextHelpers.h"
 #include "appearance/TImageList.h"
+#include "appearance/TShadowLabel.h"
 #include "platform/PeIcons.h"
 #include "platform/PlatformServices.h"
 
@@ -69,12 +70,13 @@ bool OpenInShell(QObject *source, const QString &text)
 {
     QString target = text;
     if (target.isEmpty() && source) {
+        // Only labels and menu items keep an address in their hint; any other control opens nothing.
         if (auto *label = qobject_cast<QLabel *>(source))
             target = label->toolTip();
+        else if (auto *shadow = qobject_cast<TShadowLabel *>(source))
+            target = shadow->toolTip();
         else if (auto *action = qobject_cast<QAction *>(source))
             target = action->statusTip();   // menu items keep their address as the hint
-        else if (auto *widget = qobject_cast<QWidget *>(source))
-            target = widget->toolTip();
     }
     if (target.isEmpty())
         return false;

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -113,7 +114,11 @@ TFormCleanInstallGuide::TFormCleanInstallGuide(QWidget *parent) : QDialog(parent
 
 void TFormCleanInstallGuide::MarkFileNotFound(QLabel *label)
 {
-    label->setText(label->text() + QStringLiteral(" not found"));
+    // "config file found" becomes "config file not found".
+    QString text = label->text();
+    if (text.endsWith(QLatin1String(" found")))
+        text.chop(6);
+    label->setText(text + QStringLiteral(" not found"));
     label->setStyleSheet(QStringLiteral("color: #FFFF00;"));   // 0x00FFFF in the stored colour order
 }
 
@@ -126,6 +131,16 @@ void TFormCleanInstallGuide::showEvent(QShowEvent *event)
     NightMode->setChecked(NightModeEnabled != 0);
     programChange_ = false;
     CenterFormOnScreen(this);
+}
+
+bool TFormCleanInstallGuide::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LabelQuickSetupGuide && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        LabelQuickSetupGuideClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormCleanInstallGuide::NightModeClick()

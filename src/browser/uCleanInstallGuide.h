@@ -41,13 +41,15 @@ public:
     int Run();
     static std::function<int(TFormCleanInstallGuide &)> &Runner();
 
+    void LabelQuickSetupGuideClick();
+
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void NightModeClick();
     void ButtonCancelClick();
-    void LabelQuickSetupGuideClick();
     quint8 keptNightMode_ = 0;
     quint8 keptUltraHD4K_ = 0;
     bool programChange_ = false;

@@ -1,5 +1,7 @@
 #include "browser/uMain.h"
 
+#include "browser/GamesListPreferences.h"
+
 #include "app/BusyGuard.h"
 #include "app/DataPaths.h"
 #include "app/Globals.h"
@@ -156,7 +158,7 @@ void TFormMain::LoadGamesList()
     };
     GamesModel->Clear();
     auto games = std::make_shared<GamesListData>();
-    GamesListLoadOptions options;
+    GamesListLoadOptions options = GamesListLoadOptionsFrom(State.Settings.Main);
     options.GroupedView = GamesModel->IsGrouped();
     options.FavoritesFile = GetFavoritesFile();
     const GamesListLoadReport report = ::LoadGamesList(*games, options, callbacks);
@@ -171,14 +173,24 @@ void TFormMain::LoadGamesList()
 
 void TFormMain::ShowMainWindow() { show(); }
 
-void TFormMain::MinimizeWindow() { showMinimized(); }
+void TFormMain::MinimizeWindow()
+{
+    // The desktop may forget "maximised" while the window is minimised: it is remembered here.
+    maximizedBeforeRun_ = isMaximized();
+    showMinimized();
+}
 
 void TFormMain::RestoreWindow()
 {
-    // Brings back a window the run minimised, keeping it maximised when it was; a window that
-    // was never shown stays hidden.
-    if (isMinimized())
+    // Brings back a window the run minimised, maximised again when it was; a window that was
+    // never shown stays hidden.
+    if (!isMinimized())
+        return;
+    if (maximizedBeforeRun_)
+        setWindowState(Qt::WindowMaximized | Qt::WindowActive);
+    else
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    maximizedBeforeRun_ = false;
 }
 
 void TFormMain::BringToFrontAndFocus()

@@ -95,6 +95,7 @@ public:
     QLabel *StatusBar_GamesGameName = nullptr;
     int ViewMode() const { return State.Settings.Main.ViewMode; }
     QAbstractItemView *CurrentGamesView() const;
+    bool UserIsTyping() const;                   // the focus is in a text box (the search bar)
     void ButtonViewModeDetailsClick(int mode);   // a view mode chosen from its menu
     void SetViewMode();                          // applies the current mode to the views
     void SetListCellSizes();
@@ -102,6 +103,7 @@ public:
     void PopupTilesViewCellSizeStandardClick(int tag);
     void GamesListViewColumnClick(int column, bool ctrlHeld);
     void SortGamesList();                        // sorts the shown games again, keeps the current one
+    void ApplyListPreferences();                 // the main INI's list preferences onto the model and menus
     void LoadColumnsProfile();                   // columns_profile.ini onto the details view
     void ReadColumnsFromHeader();                // the header's layout into GamesColumns
     bool SaveGamesListColumnsProfile();          // at closing; true when nothing failed
@@ -182,6 +184,7 @@ public:
     void QuitFromFirstRunGuide();
     void InitializeEmulatorVariables();
     void RunArcadeEmulatorsSetup();
+    void UpdateAlterMameFlags();                 // whether AlterMAME 1 and 2 are MAME builds
     bool CreateArcadeGamesListFirstRun(int system);   // true when the list was created
     void CreateMainMenu();
     void UpdateMainMenuState();
@@ -189,6 +192,7 @@ public:
     QMenu *PopupMenuGamesList = nullptr;
     QAction *MenuCreateArcadeGamesList = nullptr;
     QAction *MenuEnableNightMode = nullptr;
+    QAction *MenuUseAlternateFrontendIcons = nullptr;
     void MenuArcadeEmulatorSetupClick();
     void MenuRestoreMainScreenDefaultScreenSizePositionClick();
     static void MenuHelpViewQuickSetupGuideClick(int tag);
@@ -236,11 +240,14 @@ private:
     void GamesSelectionChanged();
     void ApplySavedListSettings();
     void SetupViewModeMenus();
+    void SetupListPreferenceMenus();             // the games-list preference items (uMainListPreferences.cpp)
+    void SyncListPreferenceMenus();
     void SetupGamesListColumns();
     void ApplyColumnsToHeader();
     void KeepTitleColumnFirst();
     bool listSettingsApplied_ = false;
     bool startupGameTried_ = false;
     bool closed_ = false;
+    bool maximizedBeforeRun_ = false;   // the window was maximised when a run minimised it
     bool firstShowStarted_ = false;
 };

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 namespace {
@@ -128,6 +129,7 @@ void TFormMain::SetupGamesListViews()
             reload();
     };
     SetupViewModeMenus();
+    SetupListPreferenceMenus();
 }
 
 void TFormMain::ApplySavedListSettings()
@@ -143,6 +145,7 @@ void TFormMain::ApplySavedListSettings()
     if (main.TilesViewCellSize < 0 || main.TilesViewCellSize >= int(TileCellSizeTable.size()))
         main.TilesViewCellSize = DefaultTileCellSize;
     LoadColumnsProfile();
+    ApplyListPreferences();
     SetViewMode();
     if (QAction *item = ActionByName(ViewModeTable[size_t(main.ViewMode)].MenuItem))
         item->setChecked(true);
@@ -158,6 +161,14 @@ void TFormMain::ApplySavedListSettings()
         selected->setStatusTip(startup.GameNameDetails);
     }
     StatusBarPanel->setVisible(main.ShowGamesStatusBar != 0);
+}
+
+bool TFormMain::UserIsTyping() const
+{
+    // The list takes the focus after a pass, but never from a text the user is typing (the
+    // search bar filters as it is typed).
+    const QWidget *focus = QApplication::focusWidget();
+    return qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QComboBox *>(focus);
 }
 
 QAbstractItemView *TFormMain::CurrentGamesView() const
@@ -179,13 +190,12 @@ void TFormMain::ShowVisibleGames(std::vector<int> visible)
     std::vector<int> order = ArrangeVisibleGames(std::move(visible), *Games, GamesSort, grouped,
                                                  GamesModel->DisplayOptions(),
                                                  State.Settings.Main.DisableNaturalSorting != 0);
+    // A filter pass keeps the columns where the user scrolled them.
+    const int horizontal = GamesListView->horizontalScrollBar()->value();
     GamesModel->SetVisibleOrder(std::move(order));
     RestoreGameSelection(true);
-    // The list takes the focus after a pass, but never from a text the user is typing (the
-    // search bar filters as it is typed).
-    const QWidget *focus = QApplication::focusWidget();
-    const bool typing = qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QComboBox *>(focus);
-    if (!GamesModel->VisibleOrder().empty() && !StartupInProgress && !typing)
+    GamesListView->horizontalScrollBar()->setValue(horizontal);
+    if (!GamesModel->VisibleOrder().empty() && !StartupInProgress && !UserIsTyping())
         CurrentGamesView()->setFocus();
 }
 

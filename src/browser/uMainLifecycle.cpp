@@ -8,6 +8,7 @@
 #include "app/EmulatorOptionFiles.h"
 #include "app/FileServices.h"
 #include "app/FirstRun.h"
+#include "app/ProcessRunner.h"
 #include "app/Globals.h"
 #include "app/uMessageBox.h"
 #include "app/uStatus.h"
@@ -17,6 +18,8 @@
 #include "browser/ShellHelpers.h"
 #include "browser/uCleanInstallGuide.h"
 #include "browser/uMainImages.h"
+#include "catalogue/GamesListCreation.h"
+#include "conscomp/ConsoleFileMigrations.h"
 #include "platform/PlatformServices.h"
 
 #include <QApplication>
@@ -69,6 +72,29 @@ void ShowSaveFailures(const QStringList &files)
     ShowMessageBox(QStringLiteral("Exit Frontend"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
 }
 
+void ShowDamagedSettingsFiles(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("These settings files are damaged (they hold binary data) and are read as "
+                                     "defaults. A copy of each is kept beside it as \".bad\":\r\n"));
+    for (const QString &file : files)
+        AddMessageBoxText(file + QStringLiteral(".bad\r\n"), ThemePalette[2]);
+    ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Damaged settings files."), -1, MessageIconWarning, 0, 2);
+}
+
+void ShowMigrationFailures(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("These files are kept in their older form (they could not be rewritten):\r\n"));
+    for (const QString &file : files)
+        AddMessageBoxText(file + QStringLiteral("\r\n"), ThemePalette[2]);
+    ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Files not converted."), -1, MessageIconError, 0, 2);
+}
+
 }   // namespace
 
 void TFormMain::InitializeEmulatorVariables()
@@ -90,6 +116,9 @@ void TFormMain::FormCreate()
     RestoreDefaultTwin(ConsoleComputerFile("emulator_parameters.ini"),
                        ConsoleComputerFile("emulator_parameters[default].ini"));
     ForceFolders(GetConsoleComputerFolder() + QStringLiteral("game_cfg/"));
+    // Console lists, played games and extra data written in an older form are converted once.
+    ShowMigrationFailures(MigrateConsoleFiles().FailedFiles);
+    RemoveStaleStagingFolders();
 
     Status(QStringLiteral("Initializing variables in RAM."));
     InitializeEmulatorVariables();
@@ -118,6 +147,7 @@ void TFormMain::FormShow()
     if (!StartupInProgress)
         return;
 
+    ShowDamagedSettingsFiles(KeepDamagedSettingsFiles(ProgramSettingsFiles()));
     if (!IsExistingFile(GetExtrasIniFile()))
         SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile());
     LoadGameDocumentsSettings(State.GameDocs, GetExtrasIniFile());
@@ -137,6 +167,9 @@ void TFormMain::FormShow()
         if (!changed.isEmpty())
             SaveEmulatorVersions(State.Registry, changed, GetEmulatorsIniFile());
     } else {
+        // The lists are gone but the settings may be kept: they are read, not replaced by defaults.
+        if (FileExistsNotEmpty(GetMainIniFile()))
+            LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
         TFormCleanInstallGuide guide(this);
         CleanInstallOptions options;
         LoadCleanInstallOptions(options, GetExtrasIniFile());
@@ -149,6 +182,7 @@ void TFormMain::FormShow()
             TFormCleanInstallGuide::MarkFileNotFound(guide.LabelOption_SelectArcadeEmulators_FileStatus);
         if (!FileExistsNotEmpty(ConsoleComputerFile("sysgamefolders.ini")))
             TFormCleanInstallGuide::MarkFileNotFound(guide.LabelOption_SelectConsoleComputerGamesFolders_FileStatus);
+        guide.UseAlternateFrontendIcons->setChecked(State.Settings.Main.UseAlternateFrontendIcons != 0);
         if (FormStatus)
             FormStatus->hide();
         const int result = guide.Run();
@@ -156,7 +190,11 @@ void TFormMain::FormShow()
             QuitFromFirstRunGuide();
             return;
         }
+        // The guide's Night Mode and icon choices take effect now and are saved at close.
         UpdateThemePalette();
+        ApplyNightMode(false);
+        State.Settings.Main.UseAlternateFrontendIcons = guide.UseAlternateFrontendIcons->isChecked() ? 1 : 0;
+        UpdateMainMenuState();
         if (result == GuideResultContinue) {
             if (guide.Option_SelectArcadeEmulators->isChecked())
                 RunArcadeEmulatorsSetup();
@@ -190,19 +228,14 @@ void TFormMain::FormShow()
     }
     if (!FileExistsNotEmpty(GetEmulatorsIniFile()) || firstRun)
         LoadEmulatorsIni(State.Registry);
+    LoadDisplaySettingsFiles(State.Display, State.Registry, NightModeEnabled, UltraHD4KMode);
+    State.DisplayLoaded = State.Display;
     ApplySavedWindowGeometry();
     {
         BusyGuard busy;   // a close meanwhile waits for the loading to end
         RefreshGamesList(true);
     }
     ScanGamesAfterFirstRun();
-
-    // The night fonts start as a copy of the day fonts; the copy is checked, not waited for.
-    const QString nightFonts = GetCustomFontIniFile(true);
-    if (!FileExistsNotEmpty(nightFonts) && FileExistsNotEmpty(GetCustomFontIniFile(false))) {
-        QFile::remove(nightFonts);
-        QFile::copy(GetCustomFontIniFile(false), nightFonts);
-    }
 }
 
 void TFormMain::FormActivate()
@@ -214,9 +247,10 @@ void TFormMain::FormActivate()
     if (Images)
         Images->StartUp();
     StartupInProgress = false;
+    ProbeMissingMameBuilds(State.Registry);
+    UpdateAlterMameFlags();
     RefreshGamesList(false);
     RefreshGameImages(true);
-    ProbeMissingMameBuilds(State.Registry);
     UpdateMainMenuState();
     SetScanModeHint();
     while (QGuiApplication::overrideCursor())
@@ -246,6 +280,7 @@ void TFormMain::FormCloseQuery()
     if (closed_)
         return;
     closed_ = true;
+    EndChildProcesses();
     if (!QuitWithoutSaving)
         ShowBusyBox(QStringLiteral("Exit Frontend"), QStringLiteral("Updating config files and freeing resources."), false);
     if (!QuitWithoutSaving) {
@@ -255,9 +290,10 @@ void TFormMain::FormCloseQuery()
         QStringList failed;
         if (!IsReadOnlyFileW(GetExtrasIniFile()) && !SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile()))
             failed << GetExtrasIniFile();
-        for (const QString &file : SaveMainSettings(State.Settings, true, UltraHD4KMode, NightModeEnabled).FailedFiles)
+        for (const QString &file : SaveMainSettings(State.Settings, false, UltraHD4KMode, NightModeEnabled).FailedFiles)
             if (!IsReadOnlyFileW(file))
                 failed << file;
+        failed << SaveDisplaySettingsFiles(State.Display, State.DisplayLoaded, State.Registry).FailedFiles;
         if (!SaveGamesListColumnsProfile())
             failed << GetColumnsProfileFile(0);
         CloseBusyBox();
@@ -265,6 +301,11 @@ void TFormMain::FormCloseQuery()
     }
     DeleteEmptyColumnsProfile();
     CloseBusyBox();
+}
+
+void TFormMain::UpdateAlterMameFlags()
+{
+    State.AlterMameIsMame = CheckAlterMAMEExecutables(State.Registry);
 }
 
 void TFormMain::RunArcadeEmulatorsSetup()
@@ -291,7 +332,13 @@ bool TFormMain::CreateArcadeGamesListFirstRun(int system)
     if (IsMameLikeArcadeSystem(system) && !ScanModeChosenThisStart) {
         // The first list made at a first start asks once how its games are to be scanned.
         ScanModeChosenThisStart = true;
+        // The status window stays on top of everything: it steps aside while the user chooses.
+        const bool statusShown = FormStatus && FormStatus->isVisible();
+        if (statusShown)
+            FormStatus->hide();
         PopupSelectScanGamesModeClick();
+        if (statusShown)
+            FormStatus->show();
     }
     const bool created = CreateArcadeGamesListFor(system, QString());
     if (created)
@@ -301,30 +348,45 @@ bool TFormMain::CreateArcadeGamesListFirstRun(int system)
 
 void TFormMain::ApplySavedWindowGeometry()
 {
+    // The saved place is the client area's (what geometry() gives), so a start and a close never
+    // move the window by its frame.
     const MainIniSettings &s = State.Settings.Main;
-    if (s.ScreenWidth > 0 && s.ScreenHeight > 0)
-        resize(s.ScreenWidth, s.ScreenHeight);
-    // A place that no screen shows any more (a screen was removed) is given up for the centre.
-    const QRect wanted(s.ScreenLeft, s.ScreenTop, width(), height());
+    QSize size(s.ScreenWidth > 0 ? s.ScreenWidth : width(), s.ScreenHeight > 0 ? s.ScreenHeight : height());
+    const QRect wanted(s.ScreenLeft, s.ScreenTop, size.width(), size.height());
     bool visible = false;
     for (const QScreen *screen : QGuiApplication::screens())
         visible = visible || screen->availableGeometry().intersects(wanted);
-    if ((s.ScreenLeft == -1 && s.ScreenTop == -1) || !visible)
-        CenterFormOnScreen(this);
-    else
-        move(s.ScreenLeft, s.ScreenTop);
+    if ((s.ScreenLeft == -1 && s.ScreenTop == -1) || !visible) {
+        // A first start (or a place that no screen shows any more): the size, kept inside the
+        // available screen, centred there.
+        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            const QSize frame = frameGeometry().size() - geometry().size();   // none known before the first show
+            size = size.boundedTo(area.size() - frame);
+            const QSize outer = size + frame;
+            const QPoint clientOffset = geometry().topLeft() - frameGeometry().topLeft();
+            setGeometry(QRect(QPoint(area.left() + (area.width() - outer.width()) / 2,
+                                     area.top() + (area.height() - outer.height()) / 2) + clientOffset,
+                              size));
+            return;
+        }
+    }
+    setGeometry(QRect(QPoint(s.ScreenLeft, s.ScreenTop), size));
 }
 
 void TFormMain::StoreWindowGeometry()
 {
-    if (!isVisible())
+    if (!isVisible() && !isMinimized())
         return;   // never shown: the place read at start stays
     MainIniSettings &s = State.Settings.Main;
-    s.WindowState = isMaximized() ? QStringLiteral("Maximized") : QStringLiteral("Normal");
-    if (isMaximized() || isMinimized())
+    const bool maximized = isMaximized() || (isMinimized() && maximizedBeforeRun_);
+    s.WindowState = maximized ? QStringLiteral("Maximized") : QStringLiteral("Normal");
+    if (maximized || isMinimized())
         return;   // the normal place is kept as it was read
-    s.ScreenLeft = pos().x();
-    s.ScreenTop = pos().y();
-    s.ScreenWidth = width();
-    s.ScreenHeight = height();
+    const QRect client = geometry();
+    s.ScreenLeft = client.x();
+    s.ScreenTop = client.y();
+    s.ScreenWidth = client.width();
+    s.ScreenHeight = client.height();
 }

@@ -121,7 +121,10 @@ void TFormMain::CreateMainMenu()
     SetMenuItemHint(MenuEnableNightMode, QStringLiteral("Check to use a dark theme"));
     MenuEnableNightMode->setChecked(NightModeEnabled != 0);
     AddCommand(options, "MenuCustomizeNightModeColors", QStringLiteral("Customize Night Mode Colors"), {});
-    AddCommand(options, "MenuUseAlternateFrontendIcons", QStringLiteral("Use Alternate Frontend Icons"), {})->setCheckable(true);
+    MenuUseAlternateFrontendIcons = AddCommand(options, "MenuUseAlternateFrontendIcons", QStringLiteral("Use Alternate Frontend Icons"), [this] {
+        State.Settings.Main.UseAlternateFrontendIcons = MenuUseAlternateFrontendIcons->isChecked() ? 1 : 0;
+    });
+    MenuUseAlternateFrontendIcons->setCheckable(true);
     AddCommand(options, "MenuCustomizeSplashScreen", QStringLiteral("Customize Splash Screen"), {});
     AddCommand(options, "MenuCustomizeColumns", QStringLiteral("Customize Columns"), {});
     AddCommand(options, "MenuCustomizeColumnsHeaderFont", QStringLiteral("Columns Header Font"), {});
@@ -187,11 +190,14 @@ void TFormMain::UpdateMainMenuState()
 {
     if (MenuEnableNightMode)
         MenuEnableNightMode->setChecked(NightModeEnabled != 0);
+    if (MenuUseAlternateFrontendIcons)
+        MenuUseAlternateFrontendIcons->setChecked(State.Settings.Main.UseAlternateFrontendIcons != 0);
 }
 
 void TFormMain::MenuArcadeEmulatorSetupClick()
 {
     RunArcadeEmulatorsSetup();
+    UpdateAlterMameFlags();
     ReadAllArcadeSystemPaths(State.Registry);
     if (!StartupInProgress)
         activateWindow();

@@ -37,8 +37,7 @@ ArcadeRunSettings RunSettingsFrom(const MainIniSettings &s)
     r.confirmRun = s.ShowEmulatorFullCommandLine != 0;
     r.autoRunAlterMame1 = s.AutoRunArcadeMAMEWithAlterMAME != 0;
     r.autoRunAlterMame2 = s.AutoRunArcadeMAMEWithAlterMAME2 != 0;
-    r.ignoreExitCode1 = s.IgnoreExitCode1InvalidFunction != 0;
-    r.leftAlignInfo = s.LeftAlignEmulatorGameTextMessageBox != 0;
+    r.leftAlignInfo = s.GetInfoTextAlignment() == 0;
     r.ultraHD = UltraHD4KMode;
     return r;
 }

@@ -126,10 +126,14 @@ void ApplyGamesListViewTheme(QAbstractItemView *view, const MainWindowColors &co
         if (group != QPalette::Disabled)
             pal.setColor(group, QPalette::Text, ThemeColorToQColor(text));
     }
+    // The selected row's text takes the contrast colour of its bar, so it stays readable whatever
+    // colours the profile gives the bar.
     pal.setColor(QPalette::Active, QPalette::Highlight, ThemeColorToQColor(colors.selection.gradientTop));
-    pal.setColor(QPalette::Active, QPalette::HighlightedText, ThemeColorToQColor(colors.selection.text));
+    pal.setColor(QPalette::Active, QPalette::HighlightedText,
+                 ThemeColorToQColor(GetContrastTextColor(colors.selection.gradientTop)));
     pal.setColor(QPalette::Inactive, QPalette::Highlight, ThemeColorToQColor(colors.selection.inactiveGradientTop));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, ThemeColorToQColor(colors.selection.inactiveText));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 ThemeColorToQColor(GetContrastTextColor(colors.selection.inactiveGradientTop)));
     view->setPalette(pal);
     view->viewport()->setAutoFillBackground(true);
 

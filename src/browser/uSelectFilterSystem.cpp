@@ -5,6 +5,7 @@
 #include "app/uMessageBox.h"
 #include "appearance/CheckRadioIcons.h"
 #include "appearance/TBitBtnEx.h"
+#include "appearance/ThemeState.h"
 #include "browser/OwnerDrawnMenus.h"
 #include "browser/ShellHelpers.h"
 #include "catalogue/SystemListViews.h"
@@ -203,7 +204,10 @@ TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &se
     LabelCategoryIniForMESS->setObjectName(QStringLiteral("LabelCategoryIniForMESS"));
     LabelCategoryIniForMESS->setCursor(Qt::PointingHandCursor);
     LabelCategoryIniForMESS->setToolTip(QStringLiteral("https://www.progettosnaps.net/"));
-    LabelCategoryIniForMESS->setText(QStringLiteral("<a href=\"open\" style=\"color:#000080\">click here to download version.ini pack</a>"));
+    // Navy on the light window; the light accent of the dark set in Night Mode, so it stays readable.
+    const QString linkColour = NightModeEnabled ? ThemeColorToQColor(ThemeAccentTextColor[1]).name() : QStringLiteral("#000080");
+    LabelCategoryIniForMESS->setText(QStringLiteral("<a href=\"open\" style=\"color:%1\">click here to download version.ini pack</a>")
+                                         .arg(linkColour));
     connect(LabelCategoryIniForMESS, &QLabel::linkActivated, this,
             [this] { OpenInShell(LabelCategoryIniForMESS->toolTip()); });
     auto *folderLabel = new QLabel(QStringLiteral("place \"mess.ini\" in ") + GetArcadeFolder() + QStringLiteral("filters/"), this);

@@ -430,7 +430,7 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     const QString infoOutput = folder + key + u"_listinfo.txt"_s;
     const QString detailsOutput = folder + key + u"_listdetails.txt"_s;
     // The new files go to a folder of their own; the old list stays in use until they are done.
-    const QString staging = folder + u".creating_"_s + key + u'/';
+    const QString staging = folder + QLatin1String(StagingFolderPrefix) + key + u'/';
     QDir(staging).removeRecursively();
     QDir().mkpath(staging);
 
@@ -630,6 +630,20 @@ QString LocateFileInFolder(const QString &name, const QString &subfolder, const 
         return base + name;
     const QString inSub = base + subfolder + u'/' + name;
     return QFileInfo(inSub).isFile() ? inSub : QString();
+}
+
+int RemoveStaleStagingFolders()
+{
+    // Left by a run that was killed while it created a list: never in use at start-up.
+    int removed = 0;
+    for (int system = 1; system < ArcadeSystemCount; ++system) {
+        const QDir folder(GamesListFolder(0, system));
+        const QStringList stale = folder.entryList({QString::fromLatin1(StagingFolderPrefix) + QLatin1Char('*')},
+                                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        for (const QString &name : stale)
+            removed += QDir(folder.filePath(name)).removeRecursively() ? 1 : 0;
+    }
+    return removed;
 }
 
 std::array<bool, 3> CheckAlterMAMEExecutables(const ArcadeEmulatorRegistry &registry)

@@ -113,6 +113,10 @@ bool SoftwareListGamesListsExist(int system);
 // folder + name when that file exists, else folder + subfolder + "/" + name when that does,
 // else empty; empty for an empty folder.
 QString LocateFileInFolder(const QString &name, const QString &subfolder, const QString &folder);
+// New list files are written into folder + this prefix + the system's key, then swapped in.
+inline constexpr const char *StagingFolderPrefix = ".creating_";
+// Removes the staging folders a killed run left in the arcade list folders; the number removed.
+int RemoveStaleStagingFolders();
 // AlterMAME 1 and 2 are MAME builds when their executable path holds "mame" or "ume".
 std::array<bool, 3> CheckAlterMAMEExecutables(const ArcadeEmulatorRegistry &registry);
 

@@ -158,7 +158,7 @@ enum class GamesViewMode { Details = 0, Grouped = 1, SmallIcons = 2, LargeIcons 
 // The preferences and menu choices the item captions and images follow.
 struct GamesListDisplayOptions {
     GamesViewMode ViewMode = GamesViewMode::Details;
-    bool ShowGrayscaleIconGamesMissROMsCHDs = true;
+    bool ShowGrayscaleIconGamesMissROMsCHDs = false;
     bool HideDriverStatusTexts = false;
     bool DriverStatusShowFirstLetterOnly = false;
     bool ShortDriverColumnTitles = false;
@@ -167,6 +167,7 @@ struct GamesListDisplayOptions {
     bool ShowFavoriteIconInGamesList = false;   // MenuShowFavoriteIconInGamesList
     bool EnableFavorites = false;               // PopupEnableFavorites
     bool ShowPlayersInfoFromNplayersIniOnly = false;
+    bool IncrementalSearchBySetName = false;    // MenuIncrementalSearch: "Game Name" instead of "Game Title"
 };
 
 inline constexpr int GamesListColumnCount = 24;

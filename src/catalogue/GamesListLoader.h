@@ -37,11 +37,14 @@ struct GatheredLine {
     QByteArrayView Line;
     QByteArrayView Status;
     int Source = -1;   // index into Suffixes for software-list lines
+    bool Console = false;   // from a console games list
 };
 struct GatheredLists {
     std::vector<std::shared_ptr<const LineBuffer>> Buffers;
     std::vector<QByteArray> Suffixes;
     std::vector<GatheredLine> Lines;
+    QStringList CutLines;       // last lines of list files that end in the middle of a line
+    QStringList ListWarnings;   // list files that do not match their status file
     size_t Count() const { return Lines.size(); }
     // The line as it is parsed.
     void Compose(const GatheredLine &line, QByteArray &out) const;
@@ -51,7 +54,7 @@ struct GamesListLoadOptions {
     bool GroupedView = false;
     bool AlternateTitleFormat = false;        // "Alternate Title Format [Game, The]"
     TitleExtraInfo ExtraInfo = TitleExtraInfo::ShowFullTitle;
-    bool AddLeadingZeroToVersion = false;     // "Add Leading Zero to Version Info (MAME)"
+    bool AddLeadingZeroToVersion = true;      // "Add Leading Zero to Version Info (MAME)"
     bool HideSecondsInLastPlayed = false;
     bool HideSecondsInPlaytime = false;
     QString FavoritesFile;                    // the active favorites profile; empty for none
@@ -62,8 +65,9 @@ struct GamesListLoadOptions {
 struct GamesListLoadReport {
     QStringList ParseErrors;     // the lines that could not be read
     QStringList BiosWarnings;    // BIOS sets listed without their BIOS name
+    QStringList ListWarnings;    // a list file cut short, a status file that does not match its list
     int ListedGames = 0;
-    bool HasProblems() const { return !ParseErrors.isEmpty() || !BiosWarnings.isEmpty(); }
+    bool HasProblems() const { return !ParseErrors.isEmpty() || !BiosWarnings.isEmpty() || !ListWarnings.isEmpty(); }
     // The text of the one error box: heading and the failing lines (at most `maxLines`).
     QString ParseErrorText(int maxLines = 20) const;
 };

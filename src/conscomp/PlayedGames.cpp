@@ -2,6 +2,7 @@
 
 #include "app/TextLines.h"
 #include "app/DataPaths.h"
+#include "app/FileServices.h"
 #include "app/TextCodec.h"
 #include "conscomp/uCommonCustom.h"
 
@@ -260,7 +261,7 @@ bool ReadTextLines(const QString &path, QStringList &lines)
 
 bool WriteTextLines(const QString &path, const QStringList &lines)
 {
-    if (QFileInfo::exists(path) && !QFileInfo(path).isWritable())
+    if (IsReadOnlyFileW(path))
         return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);

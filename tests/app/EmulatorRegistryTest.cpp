@@ -309,6 +309,26 @@ TEST(EmulatorOptionFiles, FindRomFileOrder)
     EXPECT_EQ(FindFileInRomPaths(reg, "sf2.chd", "sf2ce", "", 1, "", "sf2"), d + "/b/sf2/sf2.chd");
     EXPECT_EQ(FindFileInRomPaths(reg, "x.bin", "sf2ce", "", 1, "", "sf2"), d + "/a/sf2ce/x.bin");
     EXPECT_EQ(FindFileInRomPaths(reg, "sf2.chd", "sf2ce", "", 2, "", "sf2"), "") << "parent folder only for MAME";
+    WriteAll(d + "/b/KOF98/KOF98.CHD", "");
+    EXPECT_EQ(FindFileInRomPaths(reg, "kof98.chd", "kof98", "", 1, "", ""), d + "/b/KOF98/KOF98.CHD")
+        << "folders and files of other programs match without regard to case";
+}
+
+TEST(EmulatorOptionFiles, DemulRomPathCountIsBounded)
+{
+    QTemporaryDir dir;
+    const QString exe = dir.path() + "/demul/demul";
+    WriteAll(exe, "", true);
+    WriteAll(dir.path() + "/demul/demul.ini",
+             "[files]\r\nromsPathsCount=2000000000\r\nroms0=/r0\r\nroms1=/r1\r\n");
+    ArcadeEmulatorRegistry reg;
+    reg.EmulatorFile[ArcadeSystemDemul] = exe;
+    ReadOtherEmulatorRomPaths(reg, ArcadeSystemDemul);
+    const QStringList &paths = reg.RomFolderList[ArcadeSystemDemul];
+    ASSERT_GE(paths.size(), 2);
+    EXPECT_LE(paths.size(), 64) << "a damaged count does not drive the loop";
+    EXPECT_EQ(paths[0], "/r0");
+    EXPECT_EQ(paths[1], "/r1");
 }
 
 TEST(EmulatorOptionFiles, SnapshotDirectoryEditKeepsTheRest)

@@ -43,9 +43,7 @@ TEST(FileServices, FactsOfFilesAndFolders)
     EXPECT_FALSE(IsReadOnlyFileW(root + "data.bin"));
     EXPECT_FALSE(IsReadOnlyFileW(root + "missing.bin"));
     QFile::setPermissions(root + "folder", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (!QFileInfo(root + "folder").isWritable()) {   // root ignores permission bits
-        EXPECT_TRUE(IsReadOnlyFileW(root + "folder")) << "a read-only folder counts";
-    }
+    EXPECT_TRUE(IsReadOnlyFileW(root + "folder")) << "a read-only folder counts, for root too";
     QFile::setPermissions(root + "folder", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     EXPECT_FALSE(ForceFolders(""));

@@ -1,9 +1,14 @@
 #include "app/ProcessRunner.h"
+#include "platform/TerminationSignals.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -150,4 +155,27 @@ TEST(ProcessRunner, CommandLineTextQuotesWhatNeedsIt)
 {
     EXPECT_EQ(FormatCommandLine("/usr/games/mame", {"pacman", "-rompath", "/my roms", "", "say \"hi\""}),
               "/usr/games/mame pacman -rompath \"/my roms\" \"\" \"say \\\"hi\\\"\"");
+}
+
+TEST(ProcessRunner, CloseEndsTheWaitedChildAndSignalsBecomeACloseRequest)
+{
+    QTemporaryDir dir;
+    const QString longRun = WriteScript(dir, "long.sh", "exec sleep 60");
+    QuietRunner runner;
+    // A close (or a termination signal) while the runner waits: the child is ended by its id.
+    int requests = 0;
+    InstallTerminationSignals([&requests] {
+        ++requests;
+        EndChildProcesses();
+    });
+    QTimer::singleShot(200, [] { ::raise(SIGTERM); });
+    QElapsedTimer clock;
+    clock.start();
+    const int code = runner.RunProcess({longRun, {}, dir.path(), {}, false}, true);
+    EXPECT_LT(clock.elapsed(), 20000) << "the wait ends with the child";
+    EXPECT_EQ(code, ProcessCrashed) << "ended by a signal";
+    EXPECT_EQ(requests, 1) << "SIGTERM reached the event loop as one close request";
+    EXPECT_EQ(RunningChildProcessCount(), 0);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }

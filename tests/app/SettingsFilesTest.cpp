@@ -292,3 +292,19 @@ TEST(SettingsFiles, DamagedFilesGiveTheDefaults)
         EXPECT_EQ(f.MiscellaneousValue("Cocktail"), 0);
     }
 }
+
+TEST(SettingsFiles, BinaryGarbageIsKeptAsABadCopyOnce)
+{
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath("Zorvane.ini");
+    const QString text = dir.filePath("games_filters.ini");
+    const QByteArray bytes("\x7F" "ELF\x02\x01\x00\x00[Preferences]\r\n", 20);
+    WriteAll(garbage, bytes);
+    WriteAll(text, "[Miscellaneous]\r\nCocktail=2\r\n\xE9t\xC3\xA9\t\r\n");
+    EXPECT_EQ(KeepDamagedSettingsFiles({garbage, text, dir.filePath("missing.ini")}), QStringList{garbage});
+    QFile bad(garbage + ".bad");
+    ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bad.readAll(), bytes);
+    EXPECT_FALSE(QFileInfo::exists(text + ".bad")) << "text in any encoding is no garbage";
+    EXPECT_TRUE(KeepDamagedSettingsFiles({garbage}).isEmpty()) << "the same damage is reported once";
+}

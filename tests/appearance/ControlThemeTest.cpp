@@ -1,5 +1,6 @@
 #include "app/Globals.h"
 #include "appearance/ControlTheme.h"
+#include "appearance/NightModeSwitch.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TColorBoxEx.h"
 #include "appearance/TComboBox2Ex.h"
@@ -13,6 +14,8 @@
 #include <QStyleOptionViewItem>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include "../common/PixelContrast.h"
 
 namespace {
 struct NightGuard {
@@ -148,4 +151,26 @@ TEST(ControlTheme, OwnerDrawnComboKeepsADesignedRowHeight)
             EXPECT_EQ(box.itemDelegate()->sizeHint(opt, box.model()->index(0, 0)).height(), c.after);
         }
     }
+}
+
+TEST(ControlTheme, FilterWindowDropDownsAreReadableAtNight)
+{
+    const quint8 was = NightModeEnabled;
+    NightModeEnabled = 1;
+    ApplyApplicationPalette(true);
+    QWidget form;
+    form.resize(200, 60);
+    auto *box = new TComboBox2Ex(&form);
+    box->SetStyle(TComboBox2Ex::csDropDownList);
+    box->addItems({QStringLiteral("Show Only Working Games"), QStringLiteral("No")});
+    box->setGeometry(4, 4, 190, 26);
+    ApplyThemeToFilterWindow(&form, NightModeColors(), QString(), false);
+    form.show();
+    const QImage image = box->grab().toImage();
+    const QRgb background = image.pixel(4, image.height() / 2);
+    EXPECT_LT(Luminance(background), 100) << "a dark box on the dark window";
+    EXPECT_GT(MaxContrast(image, QRect(4, 2, 120, image.height() - 4), background), 100) << "with light text";
+    form.hide();
+    NightModeEnabled = was;
+    ApplyApplicationPalette(was != 0);
 }

@@ -216,8 +216,17 @@ TEST(GaugeBar2, DragKeepsFractionsAndTinyBarsSurvive)
     TGaugeBar2 tiny;
     tiny.resize(3, 3);
     tiny.SetPosition(50);
-    EXPECT_GE(tiny.HandleRect().width(), 0);
-    tiny.grab();
+    // A bar smaller than its arrows: the handle has no negative size and never lies outside it,
+    // and it still paints and takes a click.
+    const QRect handle = tiny.HandleRect();
+    EXPECT_GE(handle.width(), 0);
+    EXPECT_GE(handle.height(), 0);
+    EXPECT_TRUE(handle.isEmpty() || tiny.rect().contains(handle)) << handle.x() << "," << handle.y() << " "
+                                                                  << handle.width() << "x" << handle.height();
+    EXPECT_EQ(tiny.grab().size(), QSize(3, 3));
+    QTest::mouseClick(&tiny, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    EXPECT_GE(tiny.Position(), tiny.Min());
+    EXPECT_LE(tiny.Position(), tiny.Max());
 }
 
 TEST(GaugeBar2, RepeatStopsAtTheEnd)

@@ -172,6 +172,9 @@ TEST(ThemeSettings, PathsAndPictureNames)
     ProgramFolder = "/opt/zv/";
     EXPECT_EQ(GetNightModeProfileFile(""), "/opt/zv/nightmode/Default.ini");
     EXPECT_EQ(GetNightModeProfileFile("Blue"), "/opt/zv/nightmode/Blue.ini");
+    // A profile name from the main INI never leads out of the profile folder.
+    for (const char *crafted : {"../../etc/cron", "a/b", "..\\x", "..", "."})
+        EXPECT_EQ(GetNightModeProfileFile(crafted), "/opt/zv/nightmode/Default.ini") << crafted;
     EXPECT_EQ(ResolveThemePicturePath("resources\\images\\bkgrd_dark.png"), "/opt/zv/resources/images/bkgrd_dark.png");
     EXPECT_EQ(ResolveThemePicturePath("/home/u/bg.png"), "/home/u/bg.png");
     EXPECT_EQ(ResolveThemePicturePath("C:\\bg.png"), "C:\\bg.png");

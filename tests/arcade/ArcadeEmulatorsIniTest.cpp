@@ -122,8 +122,6 @@ TEST(ArcadeEmulatorsIni, ReadOnlyFileUntouched)
     const QByteArray stored = "[DICE]\r\nemu_FileName=/gone/dice\r\n\r\n";
     Write(ini, stored);
     QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadUser);
-    if (QFileInfo(ini).isWritable())
-        GTEST_SKIP() << "the file stays writable for this user (root)";
     ArcadeEmulatorsCopy original, edited;
     original.file[6] = edited.file[6] = "/gone/dice";
     Probe probe;

@@ -3,6 +3,8 @@
 
 #include "app/IniFile.h"
 
+#include "../common/MessageBoxAnswers.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -14,11 +16,13 @@
 #include <gtest/gtest.h>
 
 namespace {
+// An emulator program: a file with its run bit.
 void Touch(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 } // namespace
 
@@ -80,4 +84,41 @@ TEST(ArcadeEmulatorsSetupWindow, ClearAndSelect)
     EXPECT_EQ(ini.ReadString("Demul", "emu_FileName", ""), demul);
     EXPECT_EQ(ini.ReadString("Demul", "emu_VersionInfo", ""), "Version of 4");
     EXPECT_FALSE(ini.ValueExists("MAME", "emu_FileName"));
+}
+
+TEST(ArcadeEmulatorsSetupWindow, RefusesAFileThatIsNotAProgram)
+{
+    QTemporaryDir dir;
+    const QString mame = dir.filePath("mame/mame"), notes = dir.filePath("mame/notes.txt");
+    Touch(mame);
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not an emulator");
+    }
+    ArcadeEmulatorRegistry reg;
+    reg.EmulatorFile[1] = mame;
+    TFormArcadeEmulatorsSetup::Environment env;
+    env.registry = &reg;
+    env.emulatorsIniFile = dir.filePath("arcade/emulators.ini");
+    env.extrasIniFile = dir.filePath("zv_extras.ini");
+    int detected = 0;
+    env.saveHooks.detect = [&detected](int, const QString &) {
+        ++detected;
+        return EmulatorVersionInfo{QStringLiteral("MAME (date)"), ""};
+    };
+    TFormArcadeEmulatorsSetup w(env);
+    MessageBoxAnswers answers;
+    w.SelectExecutable(notes);
+    w.SelectAlterMame(1, notes);
+    EXPECT_EQ(answers.texts.size(), 2) << "each refusal says why";
+    EXPECT_TRUE(!answers.texts.isEmpty() && answers.texts[0].contains("no run permission"));
+    EXPECT_EQ(w.Copy().file[1], mame) << "the text file is not taken as the emulator";
+    EXPECT_TRUE(w.Copy().alterFile[1].isEmpty());
+    EXPECT_EQ(detected, 0) << "nothing is run to probe it";
+
+    EXPECT_EQ(TFormArcadeEmulatorsSetup::StartFolder(mame), dir.filePath("mame"));
+    if (QFileInfo(QStringLiteral("/usr/games")).isDir()) {
+        EXPECT_EQ(TFormArcadeEmulatorsSetup::StartFolder(QString()), QStringLiteral("/usr/games"));
+    }
 }

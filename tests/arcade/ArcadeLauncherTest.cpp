@@ -106,15 +106,18 @@ TEST_F(ArcadeLauncherTest, RetryWithAlternativeBuilds)
         QStringList programs;     // which executables ran, in order
         bool details;             // the missing-files report offered the details sheet
         const char *reportHas;
+        int plays;                // only a run that some build finished well counts as played
     };
     const Case cases[] = {
-        {"success", {0}, true, true, -1, {"mame/mame"}, false, nullptr},
-        {"first retry works", {2, 0}, true, true, -1, {"mame/mame", "alt1/mame0250"}, true, "\r\nSuccess 2 :"},
-        {"both retries", {2, 3, 0}, true, true, -1, {"mame/mame", "alt1/mame0250", "alt2/mame0240"}, true, "\r\nError 3: Fatal error."},
-        {"second only", {2, 0}, false, true, -1, {"mame/mame", "alt2/mame0240"}, true, "AlterMAME 2 Emulator  "},
-        {"no retry armed", {2}, false, false, -1, {"mame/mame"}, true, "Required files are missing, \"pacman\" cannot be run."},
-        {"run with AlterMAME 1 arms nothing", {2}, true, true, 1, {"alt1/mame0250"}, true, "AlterMAME Emulator   "},
-        {"exit 1 ignored", {1}, true, true, -1, {"mame/mame"}, false, nullptr},
+        {"success", {0}, true, true, -1, {"mame/mame"}, false, nullptr, 1},
+        {"first retry works", {2, 0}, true, true, -1, {"mame/mame", "alt1/mame0250"}, true, "\r\nSuccess 2 :", 1},
+        {"both retries", {2, 3, 0}, true, true, -1, {"mame/mame", "alt1/mame0250", "alt2/mame0240"}, true, "\r\nError 3: Fatal error.", 1},
+        {"both retries fail", {2, 2, 5}, true, true, -1, {"mame/mame", "alt1/mame0250", "alt2/mame0240"}, true, "\r\nError 5: ", 0},
+        {"second only", {2, 0}, false, true, -1, {"mame/mame", "alt2/mame0240"}, true, "AlterMAME 2 Emulator  ", 1},
+        {"no retry armed", {2}, false, false, -1, {"mame/mame"}, true, "Required files are missing, \"pacman\" cannot be run.", 0},
+        {"run with AlterMAME 1 arms nothing", {2}, true, true, 1, {"alt1/mame0250"}, true, "AlterMAME Emulator   ", 0},
+        // "Ignore Exit Code 1" belongs to the console launchers: MAME's 1 is a failure here.
+        {"exit 1 retried", {1, 0}, true, true, -1, {"mame/mame", "alt1/mame0250"}, false, "\r\nSuccess 1 :", 1},
     };
     for (const Case &c : cases) {
         FakeHost host;
@@ -130,9 +133,10 @@ TEST_F(ArcadeLauncherTest, RetryWithAlternativeBuilds)
         }
         EXPECT_EQ(programs, c.programs) << c.what;
         EXPECT_EQ(r.exitCode, c.codes.first()) << c.what << ": the result is the main run's code";
-        EXPECT_EQ(host.plays, 1) << c.what;
+        EXPECT_EQ(host.plays, c.plays) << c.what;
+        EXPECT_EQ(r.playRecorded, c.plays == 1) << c.what;
         EXPECT_EQ(host.details, c.details ? 1 : 0) << c.what;
-        EXPECT_EQ(host.refreshes, c.codes.first() == 0 || c.codes.first() == 1 ? 1 : 0) << c.what;
+        EXPECT_EQ(host.refreshes, c.codes.first() == 0 ? 1 : 0) << c.what;
         if (c.reportHas)
             EXPECT_TRUE(host.AllText().contains(c.reportHas)) << c.what << "\n" << host.AllText().toStdString();
         else
@@ -144,8 +148,7 @@ TEST_F(ArcadeLauncherTest, ExitCodes)
 {
     settings.autoRunAlterMame1 = settings.autoRunAlterMame2 = false;
     {
-        FakeHost host;   // exit 1 reported when not ignored
-        settings.ignoreExitCode1 = false;
+        FakeHost host;   // exit 1 reported, whatever the console launchers' preference says
         host.exitCodes = {1};
         Run(host, Game(1, "pacman"));
         ASSERT_EQ(host.messages.size(), 1);
@@ -154,14 +157,14 @@ TEST_F(ArcadeLauncherTest, ExitCodes)
         EXPECT_EQ(host.refreshes, 0);
     }
     {
-        FakeHost host;   // exit 1 ignored when asked: a run that ended well
-        settings.ignoreExitCode1 = true;
-        host.exitCodes = {1};
+        FakeHost host;   // MAME's "game does not exist" ends in the report: not a play
+        host.exitCodes = {5};
         const ArcadeRunResult r = Run(host, Game(1, "pacman"));
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(host.messages.isEmpty());
-        EXPECT_EQ(host.plays, 1);
-        EXPECT_EQ(host.refreshes, 1);
+        EXPECT_EQ(r.exitCode, 5);
+        EXPECT_EQ(host.messages.size(), 1);
+        EXPECT_FALSE(r.playRecorded);
+        EXPECT_EQ(host.plays, 0);
+        EXPECT_EQ(host.refreshes, 0);
     }
     {
         FakeHost host;   // exit 2: the details sheet is offered; No closes the box only

@@ -1,5 +1,8 @@
+#include "app/Globals.h"
+#include "app/MainIniSettings.h"
 #include "browser/GamesDetailsView.h"
 #include "browser/GamesListModel.h"
+#include "browser/GamesListPreferences.h"
 #include "browser/ListViewHelpers.h"
 
 #include <QAbstractItemModelTester>
@@ -114,6 +117,67 @@ TEST(GamesListModel, RolesFollowTheItemRules)
         << "hidden texts keep their state images";
     EXPECT_EQ(model.headerData(12, Qt::Horizontal).toString(), "Drv");
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Title");
+}
+
+TEST(GamesListModel, MainIniPreferencesReachTheModelAndTheLoader)
+{
+    GamesListModel model;
+    model.SetGames(SmallList());
+    MainIniSettings s;
+    // The stored defaults: "0.37b5" keeps its leading zero, missing games keep their coloured icon.
+    EXPECT_TRUE(GamesListLoadOptionsFrom(s).AddLeadingZeroToVersion);
+    model.SetDisplayOptions(GamesListDisplayOptionsFrom(s, model.DisplayOptions()));
+    EXPECT_EQ(model.data(model.index(1, 0), GamesListModel::ImageIndexRole).toInt(), 1);
+
+    s.NewTitleFormat = 1;
+    s.TitleRemoveExtraText = 9;   // out of range: clamped
+    s.HideSecondsLastPlayed = 1;
+    s.GameAddLeadingZeroVersionInfo = 0;
+    const GamesListLoadOptions load = GamesListLoadOptionsFrom(s);
+    EXPECT_TRUE(load.AlternateTitleFormat);
+    EXPECT_EQ(load.ExtraInfo, TitleExtraInfo::RemoveFromAll);
+    EXPECT_TRUE(load.HideSecondsInLastPlayed);
+    EXPECT_FALSE(load.AddLeadingZeroToVersion);
+
+    s.ShowHideStatusTexts = 1;
+    s.ShortDriverStatusColumnTitles = 1;
+    s.ShowGrayscaleIconGamesMissROMsCHDs = 1;
+    model.SetDisplayOptions(GamesListDisplayOptionsFrom(s, model.DisplayOptions()));
+    EXPECT_EQ(model.data(model.index(1, 12)).toString(), "") << "status texts hidden";
+    EXPECT_EQ(model.headerData(12, Qt::Horizontal).toString(), "Drv");
+    EXPECT_NE(model.data(model.index(1, 0), GamesListModel::ImageIndexRole).toInt(), 1) << "grayscale icon";
+}
+
+TEST(GamesListModel, NightModeColoursAndIncrementalSearch)
+{
+    const quint8 savedNight = NightModeEnabled;
+    GamesListModel model;
+    model.SetGames(SmallList());
+    NightModeEnabled = 1;
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(0xFA, 0x50, 0x50))
+        << "missing and preliminary in the night colour";
+    EXPECT_FALSE(model.data(model.index(2, 0), Qt::ForegroundRole).isValid()) << "a clone takes the list's colour";
+    NightModeEnabled = 0;
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(0xFF, 0x00, 0x00));
+    NightModeEnabled = savedNight;
+
+    // Typing in the list: by title, or by set name when the preference says so.
+    GamesDetailsView byTitle;
+    byTitle.SetGamesModel(&model);
+    byTitle.keyboardSearch(QStringLiteral("pac"));
+    EXPECT_EQ(byTitle.CurrentItemIndex(), 1);
+    byTitle.keyboardSearch(QStringLiteral("-man (s"));
+    EXPECT_EQ(byTitle.CurrentItemIndex(), 2) << "keys typed close together make one text";
+
+    MainIniSettings s;
+    s.IncrementalSearch = 1;
+    model.SetDisplayOptions(GamesListDisplayOptionsFrom(s, model.DisplayOptions()));
+    GamesDetailsView bySet;
+    bySet.SetGamesModel(&model);
+    bySet.keyboardSearch(QStringLiteral("GALAGAO"));
+    EXPECT_EQ(bySet.CurrentItemIndex(), 4);
+    bySet.keyboardSearch(QStringLiteral("x"));
+    EXPECT_EQ(bySet.CurrentItemIndex(), 4) << "no match leaves the current game";
 }
 
 TEST(GamesListItems, CaptionsIconsAndStateImages)

@@ -1,6 +1,8 @@
 #include "app/ArcadeSystems.h"
 #include "app/DataPaths.h"
 #include "app/Globals.h"
+#include "appearance/TEditEx.h"
+#include "appearance/TSpeedButtonEx.h"
 #include "browser/GameFilters.h"
 #include "browser/MainFilters.h"
 #include "browser/uMain.h"
@@ -140,4 +142,26 @@ TEST(MainFilters, WindowPassReadsTheMainSettings)
     ASSERT_NE(main.GameFiltersUi, nullptr);
     main.GameFiltersUi->FormArcadeFiltersExtra->ControlTypeKey = QStringLiteral("joy");
     EXPECT_EQ(Names(*main.Games, main.FilterGames()), QStringList({"console"})) << "no arcade game has joystick controls";
+}
+
+TEST(MainFilters, SearchTextStaysAppliedWithTheToolBarFilters)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    TFormMain main;
+    main.StartupInProgress = false;
+    main.Games = std::make_shared<GamesListData>(SmallList());
+    for (TEasyGameInfo &game : main.Games->Items)
+        game.Title = game.SetName;   // the search looks in the titles
+    ASSERT_NE(main.GameFiltersUi, nullptr);
+    main.GameFiltersUi->FilterTextBarIncludeToolBarFilters->setChecked(false);
+    main.GameFiltersUi->FilterGameTitle_ToolBar->setText(QStringLiteral("galax"));
+    // A later filter change (the systems window, Favorites, a tool-bar button) keeps the search.
+    EXPECT_EQ(Names(*main.Games, main.FilterGames()), QStringList({"galaxian", "galaxiana", "galaxianm"}));
+    main.State.Settings.Main.HaveMiss = 1;
+    EXPECT_EQ(Names(*main.Games, main.FilterGames()), QStringList({"galaxian", "galaxiana"}))
+        << "and the tool-bar filters apply together with it";
+    main.GameFiltersUi->ButtonFilterTitleReset_ToolBar->Click();
+    EXPECT_TRUE(main.GameFiltersUi->FilterGameTitle_ToolBar->text().isEmpty()) << "the reset button clears the search";
+    EXPECT_EQ(main.FilterGames().size(), 5u) << "the tool-bar filters stay";
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMap>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -122,8 +123,7 @@ TEST(MainLifecycle, CloseSavesSettingsButNotReadOnlyFiles)
     WriteFile(GetExtrasIniFile(), extras);
     for (const QString &file : {GetMainIniFile(), GetExtrasIniFile()})
         QFile::setPermissions(file, QFileDevice::ReadOwner);
-    if (!IniFile::IsReadOnly(GetMainIniFile()))
-        GTEST_SKIP() << "permission bits are ignored for this user";
+    ASSERT_TRUE(IniFile::IsReadOnly(GetMainIniFile())) << "no owner write bit is read-only, for root too";
     {
         TFormMain main;
         main.FormCloseQuery();
@@ -173,11 +173,12 @@ TEST(MainLifecycle, WindowPlaceIsKeptAcrossStarts)
         TFormMain main;
         main.StartupInProgress = false;   // shown without the start-up work
         main.show();
-        main.move(30, 40);
-        main.resize(700, 450);
+        main.setGeometry(30, 40, 700, 450);
         main.FormCloseQuery();
         main.hide();
     }
+    // The client area's place is saved, whatever frame the desktop draws around it, so a start
+    // and a close never move the window by the frame's height.
     const IniFile ini(GetMainIniFile());
     const QString section = QStringLiteral("Configuration");
     EXPECT_EQ(ini.ReadString(section, QStringLiteral("WindowState"), QString()), QStringLiteral("Normal"));
@@ -189,9 +190,38 @@ TEST(MainLifecycle, WindowPlaceIsKeptAcrossStarts)
     TFormMain again;
     LoadMainSettings(again.State.Settings, QSize(800, 600), false, false);
     again.ApplySavedWindowGeometry();
-    EXPECT_EQ(again.pos(), QPoint(30, 40));
-    EXPECT_EQ(again.size(), QSize(700, 450));
+    again.show();
+    EXPECT_EQ(again.geometry(), QRect(30, 40, 700, 450)) << "no drift after a start";
+    again.FormCloseQuery();
+    again.hide();
+    EXPECT_EQ(IniFile(GetMainIniFile()).ReadInteger(section, QStringLiteral("ScreenTop"), 0), 40) << "nor after a close";
     again.State.Settings.Main.ScreenLeft = 9000;   // that screen is gone
     again.ApplySavedWindowGeometry();
     EXPECT_LT(again.x(), 800) << "a place off every screen is centred";
+}
+
+TEST(MainLifecycle, WindowComesBackMaximizedAndFitsTheScreenAtFirstStart)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    TFormMain main;
+    main.StartupInProgress = false;
+    main.show();
+    main.showMaximized();
+    main.MinimizeWindow();
+    main.setWindowState(Qt::WindowMinimized);   // the desktop forgets "maximised" while minimised
+    main.RestoreWindow();
+    EXPECT_TRUE(main.isMaximized()) << "a run does not bring a maximised window back at normal size";
+    main.showNormal();
+
+    // A first start: the default size, kept inside the available screen and centred there.
+    const QRect area = main.screen()->availableGeometry();
+    main.State.Settings.Main.ScreenLeft = main.State.Settings.Main.ScreenTop = -1;
+    main.State.Settings.Main.ScreenWidth = 1130;
+    main.State.Settings.Main.ScreenHeight = area.height() + 400;
+    main.ApplySavedWindowGeometry();
+    EXPECT_TRUE(area.contains(main.frameGeometry())) << "never past the screen's bottom edge: "
+        << main.frameGeometry().y() << "+" << main.frameGeometry().height() << " in " << area.y() << "+" << area.height()
+        << " minimum " << main.minimumSizeHint().height();
+    main.hide();
 }

@@ -14,6 +14,10 @@
 #include <QLineEdit>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
+#include <QDialog>
+#include <QApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 
 TEST(MainMenus, AddMenuItemDuplicateAndDisabledRules)
@@ -110,6 +114,24 @@ TEST(MainMenus, FileChooserDeleteAsksFirst)
     TFormSelectFile::ConfirmDelete() = saved;
 }
 
+TEST(MainMenus, FolderChooserStaysInsideItsRoot)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/roms");
+    QDir().mkpath(root + QStringLiteral("/a"));
+    QTimer okAtOnce;
+    okAtOnce.setInterval(20);
+    QObject::connect(&okAtOnce, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    okAtOnce.start();
+    QString path;
+    bool sub = false;
+    EXPECT_TRUE(SelectDirectoryDialog(QStringLiteral("Folder"), false, path, root, sub));
+    EXPECT_EQ(path, root) << "OK pressed at once answers the root, never the home folder outside it";
+}
+
 TEST(MainMenus, ChooserHelpers)
 {
     QLineEdit edit;
@@ -126,7 +148,18 @@ TEST(MainMenus, ChooserHelpers)
     EXPECT_EQ(OpenDialogFilter(22, QStringLiteral("Mine|*.x"), &ext), QStringLiteral("Mine|*.x"));
     EXPECT_TRUE(OpenDialogFilter(23, QString()).isEmpty());
     EXPECT_EQ(ToQtFilter(QStringLiteral("Executable Files (*.exe)|*.exe|All Files (*.*)|*.*")),
-              QStringLiteral("Executable Files (*.exe) (*.exe);;All Files (*.*) (*.*)"));
+              QStringLiteral("Executable Files (*.exe) (*.exe);;All Files (*.*) (*)"))
+        << "*.* would hide programs without an extension";
+    // Every chooser offers what Linux files look like: "*" for all files, scripts beside batch files.
+    for (int kind = 0; kind < 22; ++kind) {
+        for (const QString &filter : {OpenDialogFilter(kind, QString()), SaveDialogFilter(kind)}) {
+            EXPECT_FALSE(filter.contains(QStringLiteral("*.*"))) << kind << " " << filter.toStdString();
+            if (filter.contains(QStringLiteral("*.bat"))) {
+                EXPECT_TRUE(filter.contains(QStringLiteral("*.sh"))) << kind << " " << filter.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(OpenDialogFilter(12, QString()), QStringLiteral("All Files (*)|*"));
 
     auto items = [](std::initializer_list<int> selected, std::initializer_list<int> ghosted) {
         QList<SystemChoiceItem> list;

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "../common/MessageBoxAnswers.h"
 #include "../common/TestFiles.h"
 
 namespace {
@@ -40,26 +41,6 @@ QByteArray Read(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Answers every message box that opens with No and keeps its text.
-class MessageBoxAnswers {
-public:
-    MessageBoxAnswers()
-    {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->LabelMessageW->toPlainText();
-                box->done(MessageResultNo);
-            }
-        });
-        timer_.start();
-    }
-    QStringList texts;
-
-private:
-    QTimer timer_;
-};
 
 TEasyGameInfo Item(const QString &set, const QString &title)
 {
@@ -142,7 +123,8 @@ TEST_F(MainRunGameTest, RunsTheSelectedGameAndRecordsThePlay)
     } cases[] = {
         {0, 0, {"pacman"}, "pacman=1;", ""},
         {2, 0, {"nes", "-cart", "smb", "-statename", "nes/nes/smb", "-snapname", "nes/smb/%i"}, "nes\\smb=1;", ""},
-        {0, 2, {"pacman"}, "pacman=2;", "Required files are missing, \"pacman\" cannot be run."},
+        // A run that ends in the error report is no play: the count stays at 1.
+        {0, 2, {"pacman"}, "pacman=1;", "Required files are missing, \"pacman\" cannot be run."},
     };
     for (const Case &c : cases) {
         Write(folder + "/code", QByteArray::number(c.exitCode));
@@ -193,12 +175,19 @@ TEST_F(MainRunGameTest, PopupAndCommandsFollowTheSelectedGame)
     EXPECT_TRUE(extra->isVisible());
     EXPECT_EQ(extra->text(), "Run Game (Extra)");
 
-    // Without the emulator the entry offers MAME by version instead.
+    // Without the emulator "Run Game" and the commands that need MAME itself go; the AlterMAME
+    // entry stays, since that build runs the game on its own.
     main->State.Registry.EmulatorFile[1].clear();
     main->UpdateGamesListPopup();
     QAction *run = main->ActionByName("PopupPlayGame");
     ASSERT_NE(run, nullptr);
     EXPECT_FALSE(run->isVisible());
+    EXPECT_FALSE(extra->isVisible()) << "\"Run Game (Extra)\" needs the emulator";
+    EXPECT_TRUE(alter->isVisible());
+    EXPECT_EQ(alter->text(), "Run Game With AlterMAME");
+    if (QAction *scan = main->ActionByName("PopupScanGames")) {
+        EXPECT_FALSE(scan->isVisible()) << "no scan without the emulator";
+    }
 
     // The "Run Game" command runs the selected game.
     main->State.Registry.EmulatorFile[1] = emulator;

@@ -197,8 +197,7 @@ TEST(MainTheme, ReadOnlyProfileIsLeftAloneWhenTheSwitchedColoursAreSaved)
     const QByteArray bytes = f.readAll();
     f.close();
     QFile::setPermissions(profile, QFileDevice::ReadOwner);
-    if (!IniFile::IsReadOnly(profile))
-        GTEST_SKIP() << "permission bits are ignored for this user";
+    ASSERT_TRUE(IniFile::IsReadOnly(profile)) << "no owner write bit is read-only, for root too";
 
     main.Theme.night.NightModeToolBarBkTopColor = 0x0A0B0C;
     main.MenuEnableNightMode->trigger();

@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QAction>
 #include <gtest/gtest.h>
 
 namespace {
@@ -242,4 +245,21 @@ TEST(ShellHelpers, DisplayModes)
     EXPECT_EQ(combo.itemText(1), QStringLiteral("Auto"));
     EXPECT_EQ(combo.currentIndex(), 0);
     EXPECT_EQ(combo.itemText(2), QStringLiteral("640x480")) << "natural order, smallest first";
+}
+
+TEST(ShellHelpers, OpenInShellReadsHintsOfLabelsAndMenuItemsOnly)
+{
+    // A button or edit whose tooltip happens to hold an address opens nothing.
+    QPushButton button;
+    button.setToolTip(QStringLiteral("https://example.org/"));
+    EXPECT_FALSE(OpenInShell(&button));
+    QLineEdit edit;
+    edit.setToolTip(QCoreApplication::applicationFilePath());
+    EXPECT_FALSE(OpenInShell(&edit));
+    QAction empty(nullptr);
+    EXPECT_FALSE(OpenInShell(&empty)) << "a menu item without a hint";
+    QLabel label;
+    EXPECT_FALSE(OpenInShell(&label));
+    label.setToolTip(QStringLiteral("ftp://example.org/"));
+    EXPECT_FALSE(OpenInShell(&label)) << "only web addresses and local files";
 }

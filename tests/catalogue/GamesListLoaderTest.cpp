@@ -32,6 +32,7 @@ protected:
     GamesListLoadReport Load(GamesListData &list, bool grouped = false)
     {
         GamesListLoadOptions options;
+        options.AddLeadingZeroToVersion = false;   // the expected texts and digests are of the plain form
         options.GroupedView = grouped;
         options.FavoritesFile = ProgramFolder + QStringLiteral("favorites/favorites.txt");
         return LoadGamesList(list, options);
@@ -201,6 +202,7 @@ TEST(GamesListLoading, ItemsAreThoseOfTheEarlierLoader)
         for (const int threads : {1, 3, 8}) {
             const ProgramFolderScope scope(c.folder);
             GamesListLoadOptions options;
+            options.AddLeadingZeroToVersion = false;   // the expected texts and digests are of the plain form
             options.GroupedView = c.grouped;
             options.FavoritesFile = c.folder + QStringLiteral("favorites/favorites.txt");
             options.Threads = threads;

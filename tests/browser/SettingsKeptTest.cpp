@@ -1,0 +1,195 @@
+// What the user set up survives a start and a close: nothing is replaced by defaults, and the
+// choices made in the running program are the ones written.
+#include "app/DataPaths.h"
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/uStatus.h"
+#include "browser/uCleanInstallGuide.h"
+#include "browser/uMain.h"
+#include "conscomp/uCommonCustom.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "../common/MessageBoxAnswers.h"
+#include "../common/TestFiles.h"
+
+namespace {
+
+// Sets the process-wide Night Mode flag for one test and puts the old value back.
+class NightModeScope {
+public:
+    explicit NightModeScope(quint8 value) : old_(NightModeEnabled) { NightModeEnabled = value; }
+    ~NightModeScope() { NightModeEnabled = old_; }
+
+private:
+    quint8 old_;
+};
+
+const QString Preferences = QStringLiteral("Preferences");
+
+}   // namespace
+
+TEST(SettingsKept, CloseSavesTheLiveNightModeAndLeavesTheFilterSections)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    WriteFile(GetGamesFiltersIniFile(), "[ListFilter_Arcade]\r\nMAME=0\r\n[Miscellaneous]\r\nCocktail=2\r\n");
+    WriteFile(GetMainIniFile(), "[Preferences]\r\nNightModeEnabled=1\r\n");
+    NightModeScope night(1);
+    {
+        TFormMain main;
+        LoadMainSettings(main.State.Settings, QSize(1920, 1080), false, true);
+        NightModeEnabled = 0;   // switched off by the menu, the message box or the guide
+        main.FormCloseQuery();
+    }
+    EXPECT_EQ(IniFile(GetMainIniFile()).ReadInteger(Preferences, QStringLiteral("NightModeEnabled"), -1), 0);
+    const IniFile filters(GetGamesFiltersIniFile());
+    EXPECT_EQ(filters.ReadInteger(QStringLiteral("Miscellaneous"), QStringLiteral("Cocktail"), -1), 2);
+    EXPECT_EQ(filters.ReadInteger(QStringLiteral("ListFilter_Arcade"), QStringLiteral("MAME"), -1), 0);
+
+    // A close in a run that never read the filters does not replace them by defaults either.
+    {
+        TFormMain main;
+        main.FormCloseQuery();
+    }
+    EXPECT_EQ(IniFile(GetGamesFiltersIniFile()).ReadInteger(QStringLiteral("Miscellaneous"), QStringLiteral("Cocktail"), -1), 2);
+}
+
+TEST(SettingsKept, FirstStartWithKeptSettingsReadsThemAndAppliesTheGuide)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    // The lists were deleted, the settings kept.
+    WriteFile(GetMainIniFile(), "[Preferences]\r\nDisableCloneIndent=1\r\nScanGamesMode=2\r\nNightModeEnabled=1\r\n"
+                                "[Configuration]\r\nMainSplitterPos=321\r\n");
+    NightModeScope night(1);
+    TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &guide) {
+        EXPECT_FALSE(guide.UseAlternateFrontendIcons->isChecked()) << "shown from the settings";
+        guide.NightMode->setChecked(false);
+        guide.UseAlternateFrontendIcons->setChecked(true);
+        return GuideResultSkip;
+    };
+    {
+        TFormMain main;
+        main.FormShow();
+        EXPECT_EQ(NightModeEnabled, 0);
+        EXPECT_GT(main.palette().color(QPalette::Window).lightness(), 128) << "the window turned light";
+        ASSERT_NE(main.MenuUseAlternateFrontendIcons, nullptr);
+        EXPECT_TRUE(main.MenuUseAlternateFrontendIcons->isChecked());
+        main.FormCloseQuery();
+    }
+    TFormCleanInstallGuide::Runner() = nullptr;
+    const IniFile ini(GetMainIniFile());
+    EXPECT_EQ(ini.ReadInteger(Preferences, QStringLiteral("DisableCloneIndent"), 0), 1);
+    EXPECT_EQ(ini.ReadInteger(Preferences, QStringLiteral("ScanGamesMode"), 0), 2);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Configuration"), QStringLiteral("MainSplitterPos"), 0), 321);
+    EXPECT_EQ(ini.ReadInteger(Preferences, QStringLiteral("NightModeEnabled"), -1), 0);
+    EXPECT_EQ(ini.ReadInteger(Preferences, QStringLiteral("UseAlternateFrontendIcons"), -1), 1);
+}
+
+TEST(SettingsKept, GuideMarksMissingFilesAndAnswersItsGuideLink)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    TFormCleanInstallGuide guide;
+    TFormCleanInstallGuide::MarkFileNotFound(guide.LabelOption_SelectArcadeEmulators_FileStatus);
+    TFormCleanInstallGuide::MarkFileNotFound(guide.LabelOption_SelectConsoleComputerGamesFolders_FileStatus);
+    EXPECT_EQ(guide.LabelOption_SelectArcadeEmulators_FileStatus->text(), QStringLiteral("config file not found"));
+    EXPECT_EQ(guide.LabelOption_SelectConsoleComputerGamesFolders_FileStatus->text(),
+              QStringLiteral("folders config file not found"));
+
+    guide.show();
+    MessageBoxAnswers answers;
+    QTest::mouseClick(guide.LabelQuickSetupGuide, Qt::LeftButton);
+    ASSERT_EQ(answers.texts.size(), 1) << "the missing guide document is reported";
+    EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("zv-quick-setup-quide.txt\" was not found.")))
+        << answers.texts[0].toStdString();
+}
+
+TEST(SettingsKept, PlainStartAndCloseRewriteNothingAndChangesAreSaved)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    // A console list in the older form (not a first start): converted once at start-up.
+    const QString consoleList = GamesListFolder(2, 0) + SystemGamesListFile(4);
+    WriteFile(consoleList, "0041X<file>Sonic.md/>\r\n");
+    WriteFile(GetVideoPreviewIniFile(false), "[MediaPlayer]\r\nAutoPlay=0\r\n");
+    const QString staging = GamesListFolder(0, 1) + QStringLiteral(".creating_mame/");
+    WriteFile(staging + QStringLiteral("mame.zv"), "left by a killed run");
+    const auto cycle = [](const std::function<void(TFormMain &)> &change) {
+        TFormMain main;
+        main.FormShow();
+        main.FormActivate();
+        if (change)
+            change(main);
+        main.FormCloseQuery();
+    };
+    cycle({});
+    EXPECT_EQ(ReadFile(consoleList), QByteArray("0041<file>Sonic.md/>\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(staging)) << "a stale staging folder is removed at start-up";
+    const QByteArray filters = ReadFile(GetGamesFiltersIniFile());
+    const QByteArray mainIni = ReadFile(GetMainIniFile());
+    const QByteArray video = ReadFile(GetVideoPreviewIniFile(false));
+    ASSERT_FALSE(filters.isEmpty());
+    cycle({});
+    EXPECT_EQ(ReadFile(GetGamesFiltersIniFile()), filters) << "a plain start and close leave games_filters.ini as it was";
+    EXPECT_EQ(ReadFile(GetMainIniFile()), mainIni);
+    EXPECT_EQ(ReadFile(GetVideoPreviewIniFile(false)), video);
+
+    cycle([](TFormMain &main) {
+        main.State.Display.VideoPreview.VideoAutoPlay = true;
+        main.State.Registry.AlterMameFile[1] = QStringLiteral("/opt/emu/MAME0250b");
+        main.State.Registry.AlterMameFile[2] = QStringLiteral("/opt/emu/other");
+        main.UpdateAlterMameFlags();
+        EXPECT_TRUE(main.State.AlterMameIsMame[1]);
+        EXPECT_FALSE(main.State.AlterMameIsMame[2]);
+    });
+    EXPECT_EQ(IniFile(GetVideoPreviewIniFile(false)).ReadInteger(QStringLiteral("MediaPlayer"), QStringLiteral("AutoPlay"), 0), 1)
+        << "a changed display setting is written at close";
+}
+
+TEST(SettingsKept, ScanModeChoiceIsNotHiddenBehindTheStatusWindow)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    const QString emulator = dir.filePath(QStringLiteral("mame/mame"));
+    WriteFile(emulator, "#!/bin/sh\nexit 1\n");
+    QFile::setPermissions(emulator, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    TFormStatus status;
+    TFormStatus *const savedStatus = FormStatus;
+    FormStatus = &status;
+    status.show();
+    bool statusShownDuringChoice = true;
+    bool asked = false;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<TFormMessageBox *>(modal)) {
+            box->done(MessageResultNo);   // the failed creation's report
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            asked = true;
+            statusShownDuringChoice = status.isVisible();
+            dialog->reject();
+        }
+    });
+    answer.start();
+    {
+        TFormMain main;
+        main.State.Registry.EmulatorFile[1] = emulator;
+        main.CreateArcadeGamesListFirstRun(1);
+    }
+    FormStatus = savedStatus;
+    EXPECT_TRUE(asked) << "the first list asks for the scan mode";
+    EXPECT_FALSE(statusShownDuringChoice) << "the status window, always on top, steps aside meanwhile";
+}
