@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     GameRecord record;
     if (!ParseGameRecord(line, record, true, &warning, &interner))
         return 0;
-    if (record.SetName.contains(u'=') || HasRecordField(line, "softfile"))
+    const QByteArrayView value = line.sliced(line.indexOf('=') + 1);
+    if (record.SetName.contains(u'=') || HasRecordField(value, "softfile"))
         return 0;   // a software-list line (even one whose list field is cut) is not written back here
     const QByteArray first = WriteArcade(record);
     GameRecord again;
