@@ -36,6 +36,13 @@ constexpr std::array<KindRow, 11> kKinds = {{
 }};
 }
 
+TBitBtnEx::~TBitBtnEx()
+{
+    // The base destructor clears the focus, which signals focusChanged while this button is
+    // no longer a button: the ring update must not run then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 TBitBtnEx::TBitBtnEx(QWidget *parent) : QPushButton(parent), TButtonExSettings(this)
 {
     setAttribute(Qt::WA_Hover);

@@ -22,6 +22,7 @@ public:
 
     explicit TBitBtnEx(QWidget *parent = nullptr);
     TBitBtnEx(TBitBtnKind kind, QWidget *parent = nullptr);
+    ~TBitBtnEx() override;
 
     QString Caption() const { return text(); }
     void SetCaption(const QString &caption) { setText(caption); }
