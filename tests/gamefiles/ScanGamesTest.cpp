@@ -102,7 +102,7 @@ TEST_F(ScanGamesFixture, FullScanWritesStatusLinesAndTheMissingFilesRecord)
 
 TEST_F(ScanGamesFixture, DamagedArchiveIsThatSetsBadResult)
 {
-    WriteFile(roms + "/puck.zip", QByteArray("PK\x03\x04 cut short", 16));
+    WriteFile(roms + "/puck.zip", QByteArrayLiteral("PK\x03\x04 cut short"));
     EXPECT_TRUE(Scan(ScanKindAll, 0).Ran);
     EXPECT_EQ(Item(3).Availability, 1);
     EXPECT_TRUE(IniFile(miss).SectionExists("puck"));
