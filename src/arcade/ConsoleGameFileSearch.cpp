@@ -4,6 +4,7 @@
 #include "app/FileLookup.h"
 #include "app/IniFile.h"
 #include "appearance/uApplyFilterMsgBox.h"
+#include "conscomp/SystemSettings.h"
 #include "conscomp/uCommonCustom.h"
 
 #include <QDirIterator>
@@ -59,9 +60,7 @@ QStringList ReadSystemGameFolders(const QString &iniFile, int system, int mediaK
     if (!QFileInfo(iniFile).isFile())
         return {};
     const QString value = IniFile(iniFile).ReadString(SystemDisplayName(system), key, QString());
-    QStringList folders = value.split(QLatin1Char(';'));
-    folders.removeLast();   // the text after the last ";" is no entry
-    return folders;
+    return SplitGameFolders(value);
 }
 
 bool FindFileInFolderTree(const QString &folder, const QString &fileName, QString &path, bool preferSheet)
@@ -100,6 +99,12 @@ bool FindGameFileInFolders(const QString &fileName, int system, QString &path, b
                            int mediaKind, const QString &iniFile)
 {
     const QStringList folders = ReadSystemGameFolders(iniFile.isEmpty() ? GetSystemGameFoldersIniFile() : iniFile, system, mediaKind);
+    return FindGameFileInFolderList(folders, fileName, path, showBusyBox, useSheet, mediaKind);
+}
+
+bool FindGameFileInFolderList(const QStringList &folders, const QString &fileName, QString &path, bool showBusyBox,
+                              bool useSheet, int mediaKind)
+{
     if (folders.isEmpty())
         return false;
     const bool sheet = useSheet && mediaKind == MediaDiscImage;

@@ -7,8 +7,8 @@
 // media kind ("sysgamefolders.ini" in the console folder).
 
 // The folders stored for a system (its display name is the section) and media kind (the key is
-// the media type name: "ROM", "ISO", "FLOPPY", "CASSETTE", "HARDDISK"), in list order. Each
-// folder in the value ends with ";"; text after the last ";" is no entry.
+// the media type name: "ROM", "ISO", "FLOPPY", "CASSETTE", "HARDDISK"), in list order, split as
+// SplitGameFolders splits them.
 QStringList ReadSystemGameFolders(const QString &iniFile, int system, int mediaKind);
 QString GetSystemGameFoldersIniFile();
 
@@ -22,5 +22,8 @@ bool FindFileInFolderTree(const QString &folder, const QString &fileName, QStrin
 // user while the folders are searched.
 bool FindGameFileInFolders(const QString &fileName, int system, QString &path, bool showBusyBox, bool useSheet,
                            int mediaKind, const QString &iniFile = QString());
+// The same over a folder list (the system's folders as the settings hold them).
+bool FindGameFileInFolderList(const QStringList &folders, const QString &fileName, QString &path, bool showBusyBox,
+                              bool useSheet, int mediaKind);
 // The system has at least one folder for the media kind.
 bool HasGameFoldersForMedia(int system, int mediaKind, const QString &iniFile = QString());

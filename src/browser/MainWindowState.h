@@ -3,6 +3,7 @@
 #include "app/ArcadeEmulatorRegistry.h"
 #include "app/ExtrasSettings.h"
 #include "app/MainSettings.h"
+#include "conscomp/SystemSettings.h"
 
 #include <array>
 
@@ -11,6 +12,7 @@
 struct MainWindowState {
     MainSettingsState Settings;
     ArcadeEmulatorRegistry Registry;
+    ConsoleSystemSettings Console;   // the 66 console, computer and handheld systems
     GameDocumentsSettings GameDocs;
     DisplaySettingsFiles Display;         // as the windows edit them
     DisplaySettingsFiles DisplayLoaded;   // as read at the first showing: the close writes what differs

@@ -49,6 +49,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     SetupRunGameCommands();
     SetupImagePanels();
     SetupOptionEditorCommands();
+    SetupConsoleCommands();
     SetupMainWindowTheme();
     SetupReachablePieces();
 }

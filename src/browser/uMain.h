@@ -145,6 +145,21 @@ public:
     void SetupOptionEditorCommands();            // at creation, after the run commands
     MameEditorContext OptionEditorContext();     // the registry, the settings and the selected game
     void OpenCustomOptions(const QString &stem, bool driver, bool remove);
+    // Console, computer and handheld systems (uMainConsole.cpp).
+    void SetupConsoleCommands();                 // at creation
+    void LoadConsoleSettings();                  // at the first showing
+    void SaveConsoleSettingsAtClose(QStringList &failed);
+    void RunConsoleComputerGame();               // the selected console game in its system's emulator
+    void UpdateCustomSystemPopup(QMenu *menu);
+    void UpdateSelectedConsoleCommands();
+    void MenuCustomEmulatorsSetupClick();
+    void MenuCustomSystemsFoldersSettingsClick(int system = -1);
+    void MenuCreateCustomGamesListClick();
+    void ButtonCustomSelectDefaultEmulatorsClick();
+    bool CreateConsoleGamesLists(const QList<int> &systems, bool batch, bool showNoFilesMessage);
+    void CreateConsoleGamesListsFirstRun();
+    bool CreateCustomGamesListNew = true;        // "Create a New List" of the system selector
+    int SelectDefaultEmulatorSmallIcons = 0;
 
     // Night Mode and light mode of the main window (uMainTheme*.cpp).
     void SetupMainWindowTheme();                 // at creation

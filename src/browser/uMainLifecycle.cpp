@@ -155,6 +155,8 @@ void TFormMain::FormShow()
 
     const bool firstRun = IsFirstRun();
     bool createArcadeLists = false;
+    bool createConsoleLists = false;
+    LoadConsoleSettings();
     const QSize screen = PrimaryScreenSize();
     if (!firstRun) {
         LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
@@ -199,6 +201,12 @@ void TFormMain::FormShow()
             if (guide.Option_SelectArcadeEmulators->isChecked())
                 RunArcadeEmulatorsSetup();
             createArcadeLists = guide.Option_CreateArcadeGamesList->isChecked() && FileExistsNotEmpty(GetEmulatorsIniFile());
+            if (guide.Option_SelectConsoleComputerEmulators->isChecked())
+                MenuCustomEmulatorsSetupClick();
+            if (guide.Option_SelectConsoleComputerGamesFolders->isChecked())
+                MenuCustomSystemsFoldersSettingsClick();
+            createConsoleLists = guide.Option_CreateConsoleComputerGamesList->isChecked()
+                && FileExistsNotEmpty(ConsoleComputerFile("sysgamefolders.ini"));
         }
         options.SelectArcadeEmulators = guide.Option_SelectArcadeEmulators->isChecked();
         options.CreateArcadeGamesList = guide.Option_CreateArcadeGamesList->isChecked();
@@ -218,6 +226,8 @@ void TFormMain::FormShow()
             for (int system = 1; system < ArcadeSystemCount; ++system)
                 CreateArcadeGamesListFirstRun(system);
         }
+        if (createConsoleLists)
+            CreateConsoleGamesListsFirstRun();
     }
 
     if (FormStatus)
@@ -294,6 +304,7 @@ void TFormMain::FormCloseQuery()
             if (!IsReadOnlyFileW(file))
                 failed << file;
         failed << SaveDisplaySettingsFiles(State.Display, State.DisplayLoaded, State.Registry).FailedFiles;
+        SaveConsoleSettingsAtClose(failed);
         if (!SaveGamesListColumnsProfile())
             failed << GetColumnsProfileFile(0);
         CloseBusyBox();

@@ -460,8 +460,10 @@ void TFormMain::RunSelectedGameWith(int alternativeBuild, bool askExtraParameter
     // Console and computer games run with MAME only when the user asked for that; their own
     // emulators are started by the console launcher.
     if (!forceMame && RunCommandTargetFor(record.GameKind, State.Settings.Main.EnableAutoRunConsoleComputerGamesWithMAME != 0)
-                          != RunCommandTarget::Arcade)
+                          != RunCommandTarget::Arcade) {
+        RunConsoleComputerGame();
         return;
+    }
 
     const int index = SelectedItemIndex();
     const std::vector<int> selected = SelectedItemIndexes();

@@ -22,11 +22,11 @@ TEST(ConsoleGameFileSearch, FoldersInListOrderWithTheirTrees)
     QTemporaryDir dir;
     const QString root = dir.path();
     const QString ini = root + "/sysgamefolders.ini";
-    // Super Nintendo (1) cartridges: two folders, an empty entry between them, a tail that is no
-    // entry. Sega 32X (16) discs: one folder.
+    // Super Nintendo (1) cartridges: two folders, an empty entry between them, and a last folder
+    // without its ";" that is kept. Sega 32X (16) discs: one folder.
     Touch(ini, ("[Super Nintendo]\r\nROM=" + root + "/a;;" + root + "/b;tail\r\n"
                 "[Sega 32X]\r\nISO=" + root + "/discs;\r\n").toUtf8());
-    EXPECT_EQ(ReadSystemGameFolders(ini, 1, 1), (QStringList{root + "/a", "", root + "/b"}));
+    EXPECT_EQ(ReadSystemGameFolders(ini, 1, 1), (QStringList{root + "/a", "", root + "/b", "tail"}));
     EXPECT_TRUE(ReadSystemGameFolders(ini, 1, 2).isEmpty());
     EXPECT_TRUE(HasGameFoldersForMedia(1, 1, ini));
     EXPECT_FALSE(HasGameFoldersForMedia(4, 1, ini));

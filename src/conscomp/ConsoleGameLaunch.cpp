@@ -1,0 +1,356 @@
+#include "conscomp/ConsoleGameLaunch.h"
+
+#include "app/CommandLine.h"
+#include "app/IniFile.h"
+#include "arcade/ConsoleGameFileSearch.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace {
+
+bool IsExistingFile(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+// The message of one launch: heading, media header, info lines, then the text.
+class LaunchMessage {
+public:
+    LaunchMessage(const ConsoleRunGame &game, const ConsoleEmulatorSettings &emulator, bool mountMode)
+    {
+        m_.title = game.Title.isEmpty() ? game.FileName : game.Title;
+        m_.gameHeader = true;
+        QString media = MediaKindCaption(game.MediaKind);
+        if (game.MediaKind == MediaDiscImage && mountMode)
+            media += QStringLiteral(" (mounted on a virtual drive)");
+        m_.gameHeaderText = media.isEmpty() ? game.FileName : media + QStringLiteral("\r\n") + game.FileName;
+        QString kind = QStringLiteral("Console");
+        GetSystemKindName(game.ConsoleSystem, false, kind);
+        Info(kind + QStringLiteral(" Games List   "), SystemDisplayName(game.ConsoleSystem));
+        const QString title = emulator.Title[size_t(emulator.UseEmulator)];
+        Info(QStringLiteral("Emulator   "), title.isEmpty() ? QFileInfo(emulator.SelectedPath()).fileName() : title);
+    }
+    void Info(const QString &label, const QString &value)
+    {
+        m_.runs.append({label, 1, 1, QStringLiteral("Trebuchet MS"), -1, 0, 2});
+        m_.runs.append({value + QStringLiteral("\r\n"), 2, 1, QStringLiteral("Trebuchet MS"), -1, 0, 2});
+    }
+    void Text(const QString &text) { m_.runs.append({text}); }
+    void Highlight(const QString &text) { m_.runs.append({text, 3, 1}); }
+    void Command(const QString &command)
+    {
+        m_.runs.append({QStringLiteral("run>"), -1, 0, QStringLiteral("Consolas"), -1, 2, 0});
+        m_.runs.append({command + QStringLiteral("\r\n"), 6, 0, QStringLiteral("Consolas"), -1, 2, 0});
+    }
+    ArcadeMessage &Message() { return m_; }
+
+private:
+    ArcadeMessage m_;
+};
+
+QString ErrorTitle(const ConsoleRunGame &game)
+{
+    if (game.ItemKind != 1)
+        return QStringLiteral("Error: Run Game [") + SystemDisplayName(game.ConsoleSystem) + QLatin1Char(']');
+    QString kind = QStringLiteral("Console");
+    GetSystemKindName(game.ConsoleSystem, false, kind);
+    return QStringLiteral("Error: Run ") + kind + QStringLiteral(" Game [") + SystemDisplayName(game.ConsoleSystem) + QLatin1Char(']');
+}
+
+QString LowerExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && name.indexOf(QLatin1Char('/'), dot) < 0 ? name.mid(dot).toLower() : QString();
+}
+
+bool IsGeePee32(const QString &emulator)
+{
+    return QFileInfo(emulator).completeBaseName().compare(QLatin1String("geepee32"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString ConsoleLaunchHost::FindGameFile(const QStringList &folders, const QString &fileName, bool useSheet, int mediaKind)
+{
+    QString path;
+    return FindGameFileInFolderList(folders, fileName, path, true, useSheet, mediaKind) ? path : QString();
+}
+
+std::optional<QString> GetEmulatorParameter(const QString &emulatorPath, int system, int mediaTypeIndex, int parameterIndex,
+                                            bool mountMode, const QString &userFile, const QString &defaultFile)
+{
+    QString media;
+    if (!GetMediaTypeName(mountMode ? 0 : mediaTypeIndex, parameterIndex, true, media))
+        return std::nullopt;
+    const QString key = QFileInfo(emulatorPath).completeBaseName() + media;
+    const QString section = SystemDisplayName(system);
+    QString value = IniFile(userFile).ReadString(section, key, QString());
+    if (mountMode)
+        return value;
+    if (value.isEmpty() && QFileInfo(defaultFile).isFile())
+        value = IniFile(defaultFile).ReadString(section, key, QString());
+    if (value.isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+TemplateArguments FormatTemplateArguments(const QString &parameterTemplate, const QString &path)
+{
+    TemplateArguments out;
+    int filled = 0;
+    for (const QString &argument : SplitCommandLine(parameterTemplate)) {
+        QString formatted;
+        for (qsizetype i = 0; i < argument.size(); ++i) {
+            const QChar c = argument.at(i);
+            if (c != QLatin1Char('%')) {
+                formatted += c;
+                continue;
+            }
+            const QChar next = i + 1 < argument.size() ? argument.at(i + 1) : QChar();
+            if (next == QLatin1Char('%')) {
+                formatted += QLatin1Char('%');
+                ++i;
+            } else if (next == QLatin1Char('s') && filled == 0) {
+                formatted += path;
+                ++filled;
+                ++i;
+            } else {
+                out.error = next == QLatin1Char('s') ? QStringLiteral("The parameter holds more than one \"%s\" tag.")
+                                                     : QStringLiteral("The parameter holds \"%") + next
+                                                           + QStringLiteral("\", which is not a \"%s\" tag (write \"%%\" for a percent sign).");
+                return out;
+            }
+        }
+        out.arguments << formatted;
+    }
+    return out;
+}
+
+std::optional<QString> Gp32GamePrefix(const QString &extension)
+{
+    const QString ext = extension.toLower();
+    if (ext == QLatin1String(".gxb"))
+        return QStringLiteral("/GXB=");
+    if (ext == QLatin1String(".fxe"))
+        return QStringLiteral("/FXE=");
+    if (ext == QLatin1String(".smc"))
+        return QStringLiteral("/SMC=");
+    return std::nullopt;
+}
+
+ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const ConsoleSystemSettings &settings,
+                                        const ConsoleRunSettings &runSettings, ConsoleLaunchHost &host)
+{
+    ConsoleRunResult result;
+    const ConsoleRunGame &game = request.game;
+    const int system = game.ConsoleSystem;
+    if (!IsConsoleSystemNumber(system))
+        return result;
+    const ConsoleEmulatorSettings &emulator = settings.Emulators[size_t(system)];
+    const QString userFile = request.parametersFile.isEmpty() ? GetEmulatorParametersIniName(true, 0) : request.parametersFile;
+    const QString defaultFile = request.defaultParametersFile.isEmpty() ? GetEmulatorParametersIniName(true, 1) : request.defaultParametersFile;
+    const QString errorTitle = ErrorTitle(game);
+    const bool mountMode = game.MediaKind == MediaDiscImage && emulator.MountDaemonTools;
+
+    const auto stop = [&](LaunchMessage &message, bool finish = true) {
+        message.Message().caption = errorTitle;
+        message.Message().iconKind = 1;
+        result.stopText = message.Message().PlainText();
+        host.ShowMessage(message.Message());
+        if (finish)
+            host.FinishConsoleRun();
+        return result;
+    };
+
+    // Without the parameters file nothing can be started.
+    const QFileInfo params(userFile);
+    if (!params.isFile() || params.size() == 0) {
+        LaunchMessage m(game, emulator, mountMode);
+        m.Text(QStringLiteral("\r\n    File "));
+        m.Highlight(userFile);
+        m.Text(QStringLiteral(" was not found! The frontend can't function properly without it. Aborting..."));
+        return stop(m, false);
+    }
+
+    const QString exe = emulator.SelectedPath();
+    if (!IsExistingFile(exe)) {
+        LaunchMessage m(game, emulator, mountMode);
+        if (!exe.isEmpty()) {
+            m.Command(exe);
+            m.Text(QStringLiteral("\r\n    Emulator file not found! Please make sure the file exists or select another emulator before running games."));
+        } else {
+            m.Text(QStringLiteral("\r\n    Emulator ") + QString::number(emulator.UseEmulator)
+                   + QStringLiteral(" not selected. Please select one before running games. You can also try to run this game with MAME."));
+        }
+        return stop(m);
+    }
+
+    // The game file.
+    VirtualDriveSettings drive;
+    QString gamePath;
+    if (mountMode) {
+        drive = LoadVirtualDriveSettings(std::nullopt, userFile);
+        if (!IsExistingFile(drive.Tool)) {
+            LaunchMessage m(game, emulator, mountMode);
+            m.Text(QStringLiteral("\r\n    The virtual drive executable file could not be found or hasn't been selected yet. Please go to "));
+            m.Highlight(QStringLiteral("Console/Computer Emulators Setup"));
+            m.Text(QStringLiteral(" screen to select a file.\r\n\r\n    Any program that mounts a disc image can be used, for example "));
+            m.Highlight(QStringLiteral("udisksctl"));
+            m.Text(QStringLiteral(" with the mount parameters "));
+            m.Highlight(QStringLiteral("loop-setup -f \"%s\""));
+            m.Text(QStringLiteral(".\r\n\r\nThis feature is for disc images only. Aborting..."));
+            return stop(m);
+        }
+    }
+    if (game.ItemKind == 1) {
+        const QStringList &folders = settings.Folders(system, game.MediaKind);
+        gamePath = host.FindGameFile(folders, game.FileName, !mountMode && runSettings.useDiscSheet, game.MediaKind);
+    } else if (game.HasRomFiles) {
+        gamePath = host.FindRomFile(game.FileName, game.ArcadeSystem);
+    }
+    if (gamePath.isEmpty()) {
+        LaunchMessage m(game, emulator, mountMode);
+        m.Text(QStringLiteral("\r\n    Game file "));
+        m.Highlight(game.FileName);
+        m.Text(QStringLiteral(" was not found!"));
+        const bool noFolders = game.ItemKind == 1 ? !HasGameFoldersForMedia(settings, system, game.MediaKind) : !host.HasRomFolder(game.ArcadeSystem);
+        if (noFolders)
+            m.Text(QStringLiteral(" Games folders are empty or not selected."));
+        m.Text(QStringLiteral(" Aborting..."));
+        return stop(m);
+    }
+    QString gameArgument = gamePath;
+    if (system == 11 && IsGeePee32(exe)) {
+        const QString ext = LowerExtension(game.FileName);
+        const std::optional<QString> prefix = Gp32GamePrefix(ext);
+        if (!prefix) {
+            LaunchMessage m(game, emulator, mountMode);
+            m.Text(QStringLiteral("\r\n    File extension "));
+            m.Highlight(ext);
+            m.Text(QStringLiteral(" not supported. Valid file extensions are: "));
+            m.Highlight(QStringLiteral(".gxb"));
+            m.Text(QStringLiteral("; "));
+            m.Highlight(QStringLiteral(".fxe"));
+            m.Text(QStringLiteral("; "));
+            m.Highlight(QStringLiteral(".smc"));
+            m.Text(QStringLiteral("\r\n\r\nAborting..."));
+            return stop(m);
+        }
+        gameArgument = *prefix + gamePath;
+    }
+
+    // The parameter template and the command.
+    const int media = IsMediaKind(game.MediaKind) ? game.MediaKind : 1;
+    const std::optional<QString> parameter =
+        GetEmulatorParameter(exe, system, media, emulator.UseParameterIndex[size_t(media)], mountMode, userFile, defaultFile);
+    if (!parameter) {
+        LaunchMessage m(game, emulator, mountMode);
+        m.Command(exe);
+        m.Text(QStringLiteral("\r\n    No parameters were found. Please make sure the emulator parameter is not empty. Also check the "
+                              "selected parameter (1 or 2) in the main tool bar buttons.\r\n\r\nIf the game is a disc image, check "
+                              "if the emulator requires or not a parameter to load the game."));
+        return stop(m);
+    }
+    ProcessCommand command;
+    command.Program = exe;
+    command.WorkingFolder = QFileInfo(exe).absolutePath();
+    if (mountMode) {
+        command.Arguments = SplitCommandLine(*parameter);   // the drive boots the disc: no file
+    } else {
+        const TemplateArguments formatted = FormatTemplateArguments(*parameter, gameArgument);
+        if (!formatted.ok()) {
+            LaunchMessage m(game, emulator, mountMode);
+            m.Command(exe + QLatin1Char(' ') + *parameter);
+            m.Text(QStringLiteral("\r\n    ") + formatted.error + QStringLiteral(" Aborting..."));
+            return stop(m);
+        }
+        command.Arguments = formatted.arguments;
+    }
+    ProcessCommand mount;
+    ProcessCommand unmount;
+    if (mountMode) {
+        const TemplateArguments mountArguments = FormatTemplateArguments(drive.Mount, gamePath);
+        if (!mountArguments.ok()) {
+            LaunchMessage m(game, emulator, mountMode);
+            m.Command(drive.Tool + QLatin1Char(' ') + drive.Mount);
+            m.Text(QStringLiteral("\r\n    ") + mountArguments.error + QStringLiteral(" Aborting..."));
+            return stop(m);
+        }
+        mount.Program = unmount.Program = drive.Tool;
+        mount.WorkingFolder = unmount.WorkingFolder = command.WorkingFolder;
+        mount.Arguments = mountArguments.arguments;
+        unmount.Arguments = SplitCommandLine(drive.Unmount);
+    }
+
+    // Confirmation.
+    if (runSettings.confirmRun) {
+        LaunchMessage m(game, emulator, mountMode);
+        QString kind = QStringLiteral("Console");
+        GetSystemKindName(system, false, kind);
+        m.Message().caption = game.ItemKind == 1 ? QStringLiteral("Run ") + kind + QStringLiteral(" Game: ") + SystemDisplayName(system)
+                                                 : QStringLiteral("Run Game: ") + SystemDisplayName(system);
+        m.Message().yesNo = true;
+        m.Message().executeAbort = true;
+        m.Message().offerDontShowAgain = true;
+        m.Message().iconKind = -1;
+        if (mountMode) {
+            m.Highlight(QStringLiteral("\r\nUnmount Image From Virtual Drive\r\n"));
+            m.Command(FormatCommandLine(unmount));
+            m.Highlight(QStringLiteral("Mount Image On Virtual Drive\r\n"));
+            m.Command(FormatCommandLine(mount));
+            m.Highlight(QStringLiteral("Execute Emulator\r\n"));
+            m.Command(FormatCommandLine(command));
+            m.Highlight(QStringLiteral("\r\nUnmount Image From Virtual Drive\r\n"));
+            m.Command(FormatCommandLine(unmount));
+        } else {
+            m.Text(QStringLiteral("\r\n"));
+            m.Command(FormatCommandLine(command));
+        }
+        if (host.ShowMessage(m.Message()) != 6) {
+            host.FinishConsoleRun();
+            return result;
+        }
+    }
+
+    // Run.
+    QElapsedTimer timer;
+    timer.start();
+    const auto run = [&](const ProcessCommand &c, bool isGame) {
+        result.runs.append(c);
+        return host.RunProcess(c, isGame);
+    };
+    if (mountMode) {
+        run(unmount, false);
+        host.Pause(20);
+        run(mount, false);
+    }
+    const int code = run(command, true);
+    if (mountMode)
+        run(unmount, false);
+    result.exitCode = code;
+    result.ran = code != ProcessStartFailed;
+
+    // A program that never started was reported by the runner and is no play.
+    if (result.ran) {
+        host.RecordPlay(game, quint64(timer.elapsed()));
+        result.playRecorded = true;
+    }
+    if (result.ran && code != 0 && !(code == 1 && runSettings.ignoreExitCode1)) {
+        LaunchMessage m(game, emulator, mountMode);
+        m.Message().caption = errorTitle;
+        m.Message().iconKind = 1;
+        m.Text(QStringLiteral("\r\n"));
+        if (code == ProcessCrashed) {
+            m.Message().runs.append({QStringLiteral("Error"), 9, 1});
+            m.Text(QStringLiteral(": ") + ExitCodeText(ArcadeRunCrashed, -1) + QLatin1Char('.'));
+        } else {
+            m.Message().runs.append({QStringLiteral("Error ") + QString::number(quint32(code)), 9, 1});
+            m.Text(QStringLiteral(": ") + ExitCodeText(code, -1) + QLatin1Char('.'));
+            if (code == 2)
+                m.Message().runs.append({QStringLiteral("\r\n\r\nRequired files are missing, \"") + game.FileName
+                                             + QStringLiteral("\" cannot be run.\r\n"),
+                                         8, 2});
+        }
+        host.ShowMessage(m.Message());
+    }
+    host.FinishConsoleRun();
+    return result;
+}

@@ -1,0 +1,187 @@
+#include "conscomp/ConsoleListCreation.h"
+
+#include "app/ArchiveListing.h"
+#include "app/DataPaths.h"
+#include "catalogue/GameRecord.h"
+#include "catalogue/GamesListLines.h"
+#include "conscomp/GameExtraData.h"
+#include "conscomp/PlayedGames.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+struct FoundFile {
+    int MediaKind = 0;
+    QString Path;
+};
+
+QString LowerExtension(const QString &name)
+{
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > slash ? name.mid(dot).toLower() : QString();
+}
+
+// Every file below the folder, sorted; links to folders are not followed.
+void ListFolderTree(const QString &folder, int mediaKind, std::vector<FoundFile> &out, const std::function<void()> &keepAlive)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    int n = 0;
+    while (it.hasNext()) {
+        files << it.next();
+        if (keepAlive && (++n & 1023) == 0)
+            keepAlive();
+    }
+    std::sort(files.begin(), files.end());
+    for (const QString &f : std::as_const(files))
+        out.push_back({mediaKind, f});
+}
+
+} // namespace
+
+QString GetIgnoreExtensionsFileName()
+{
+    return GetConsoleComputerFolder() + QStringLiteral("ignore_extensions.txt");
+}
+
+bool LoadIgnoreExtensions(QSet<QString> &extensions, const QString &file)
+{
+    extensions.clear();
+    QStringList lines;
+    if (!ReadTextLines(file.isEmpty() ? GetIgnoreExtensionsFileName() : file, lines))
+        return false;
+    for (const QString &line : std::as_const(lines)) {
+        const QString ext = line.trimmed().toLower();
+        if (!ext.isEmpty())
+            extensions.insert(ext);
+    }
+    return true;
+}
+
+bool ConsoleExtensionPasses(const QString &extension, int mediaKind, const QSet<QString> &ignored)
+{
+    if (extension == QLatin1String(".wav"))
+        return mediaKind != MediaDiscImage;
+    return !ignored.contains(extension);
+}
+
+bool CreateCustomGamesList(const ConsoleSystemSettings &settings, int system, bool batch, bool showNoFilesMessage,
+                           ConsoleListCreationRun &run)
+{
+    if (!IsConsoleSystemNumber(system))
+        return false;
+    const QString folder = run.GamesFolder.isEmpty() ? GamesListFolder(2, 0) : run.GamesFolder;
+    const QString listFile = folder + SystemGamesListFile(system);
+    const QFileInfo listInfo(listFile);
+
+    if (run.CreateNewList && listInfo.isFile() && listInfo.size() > 0 && !run.YesToAll) {
+        const OverwriteAnswer answer = run.AskOverwrite ? run.AskOverwrite(system) : OverwriteAnswer::Yes;
+        if (answer == OverwriteAnswer::Abort) {
+            run.Aborted = true;
+            return false;
+        }
+        if (answer == OverwriteAnswer::No)
+            return false;
+        if (answer == OverwriteAnswer::YesToAll)
+            run.YesToAll = true;
+    }
+    if (run.StatusStart)
+        run.StatusStart(system);
+    QDir().mkpath(folder);
+
+    // The files of every media kind's folders.
+    std::vector<FoundFile> files;
+    for (int media = 1; media <= MediaKindCount; ++media) {
+        const QStringList &folders = settings.Folders(system, media);
+        if (folders.isEmpty())
+            continue;
+        if (run.StatusMessage)
+            run.StatusMessage(QStringLiteral("Scannig for files: ") + MediaKindCaption(media));
+        for (const QString &f : folders)
+            ListFolderTree(f, media, files, run.KeepAlive);
+    }
+    if (files.empty()) {
+        if (!batch && run.StatusClose)
+            run.StatusClose();
+        if (showNoFilesMessage && run.ShowNoFilesMessage)
+            run.ShowNoFilesMessage(system);
+        return false;
+    }
+
+    if (run.StatusMessage)
+        run.StatusMessage(QStringLiteral("Processing files and creating the games list."));
+    QStringList lines;
+    QSet<QString> names;   // lower-case file names already in the list
+    if (!run.CreateNewList) {
+        QStringList existing;
+        ReadTextLines(listFile, existing);
+        for (const QString &line : std::as_const(existing)) {
+            if (line.isEmpty())
+                continue;
+            GameRecord r;
+            if (ParseConsoleGameRecord(line.toUtf8(), r))
+                names.insert(r.SetName.toLower());
+            lines << line;
+        }
+    }
+    const qsizetype before = lines.size();
+
+    const qint64 total = qint64(files.size());
+    qint64 done = 0;
+    for (const FoundFile &file : files) {
+        ++done;
+        if (run.Progress && (done % 256 == 0 || done == total))
+            run.Progress(done, total);
+        if (run.KeepAlive && (done & 255) == 0)
+            run.KeepAlive();
+        const QString name = file.Path.mid(file.Path.lastIndexOf(QLatin1Char('/')) + 1);
+        const QString ext = LowerExtension(name);
+        qint64 size = 0;
+        if (ext == QLatin1String(".zip") || ext == QLatin1String(".7z")) {
+            const auto members = ListArchiveMembers(file.Path);
+            if (!members || members->empty())
+                continue;
+            for (const ArchiveMember &m : *members)
+                if (ConsoleExtensionPasses(LowerExtension(m.Name.toLower()), file.MediaKind, run.IgnoredExtensions))
+                    size += m.Size;
+        } else {
+            if (!ConsoleExtensionPasses(ext, file.MediaKind, run.IgnoredExtensions))
+                continue;
+            size = QFileInfo(file.Path).size();
+        }
+        // One line per file name: the launcher finds a game by its name, so a second file of the
+        // same name (in another folder, or already listed) would only repeat the first.
+        const QString key = name.toLower();
+        if (names.contains(key))
+            continue;
+        names.insert(key);
+        GameRecord r;
+        r.ConsoleSystem = quint8(system);
+        r.MediaKind = quint8(file.MediaKind);
+        r.SetName = name;
+        r.Size = size;
+        lines << SerializeConsoleFileRecord(r);
+    }
+
+    bool written = false;
+    if (lines.size() > before) {
+        written = WriteTextLines(listFile, lines);
+        if (!written)
+            run.FailedFiles << listFile;
+    } else if (run.CreateNewList && listInfo.exists()) {
+        // Recreated without a single game: the old list goes, now that the scan is complete.
+        QFile::remove(listFile);
+    }
+    if (!batch && run.StatusClose)
+        run.StatusClose();
+    return written;
+}

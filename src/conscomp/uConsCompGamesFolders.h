@@ -1,0 +1,56 @@
+#pragma once
+
+#include "conscomp/SystemSettings.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+// "Console/Computer/Handheld Games Folders Settings": the ordered game folders of every system
+// and media kind. The window edits a copy; "Apply" puts it into the settings and rewrites
+// "sysgamefolders.ini".
+class TFormConsCompGamesFolders : public QDialog {
+    Q_OBJECT
+public:
+    TFormConsCompGamesFolders(ConsoleSystemSettings &settings, int firstSystem, QWidget *parent = nullptr);
+
+    static constexpr int RowCount = 5;   // media kinds 1..5
+    struct FolderRow {
+        QLabel *Label = nullptr;
+        QListWidget *List = nullptr;
+        QPushButton *Up = nullptr, *Down = nullptr, *Add = nullptr, *Delete = nullptr, *Edit = nullptr, *Clear = nullptr;
+    };
+    QListWidget *Systems = nullptr;
+    QLabel *LabelSystemTitle = nullptr;
+    QLabel *LabelSystemType = nullptr;
+    std::array<FolderRow, RowCount + 1> Rows;   // 1..5
+    QPushButton *ButtonOk = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+
+    // The working copy: [system][media 1..6].
+    std::array<std::array<GameFolderList, MediaKindCount + 1>, ConsoleSystemCount + 1> Working;
+    int CurrentSystem() const { return current_; }
+    void SelectSystem(int system);
+    void AddFolder(int media, const QString &folder);   // a trailing "/" is dropped
+    void MoveSelected(int media, bool up);
+    void DeleteSelected(int media);
+    void ClearRow(int media);
+    bool SaveFailed = false;
+
+    void done(int result) override;
+
+private:
+    void AddClick(int media);
+    void EditClick(int media);
+    void RebuildFromList(int media);
+    void ItemEdited(int media, QListWidgetItem *item);
+    ConsoleSystemSettings &settings_;
+    int current_ = -1;
+    std::array<bool, RowCount + 1> editing_{};   // an in-place edit is open in the row
+    bool filling_ = false;
+};

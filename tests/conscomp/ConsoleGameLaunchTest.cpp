@@ -1,0 +1,288 @@
+#include "conscomp/ConsoleGameLaunch.h"
+
+#include "common/TestFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Genesis = 4;
+constexpr int Gp32 = 11;
+constexpr int PcEngineCd = 30;
+constexpr int Msx = 40;
+
+// Answers every box with "Execute"/"Close" and runs the programs for real.
+class TestHost : public ConsoleLaunchHost {
+public:
+    QList<ArcadeMessage> messages;
+    int plays = 0;
+    int finished = 0;
+    ProcessRunner runner;
+    TestHost()
+    {
+        runner.ReportFailure = [this](const QString &, const QString &, const QString &) { ++startFailures; };
+    }
+    int startFailures = 0;
+    int ShowMessage(const ArcadeMessage &m) override
+    {
+        messages.append(m);
+        return 6;
+    }
+    int RunProcess(const ProcessCommand &command, bool game) override
+    {
+        runner.RunningGame = game;
+        const int code = runner.RunProcess(command, true);
+        runner.RunningGame = false;
+        return code;
+    }
+    void RecordPlay(const ConsoleRunGame &, quint64) override { ++plays; }
+    void FinishConsoleRun() override { ++finished; }
+};
+
+class ConsoleGameLaunch : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ConsoleSystemSettings settings;
+    ConsoleRunSettings runSettings;
+    TestHost host;
+    QString emulator;
+
+    void SetUp() override
+    {
+        ResetSystemSettings(settings);
+        runSettings.confirmRun = false;
+        // The fake emulator writes its working folder, then one argument per line.
+        emulator = MakeScript("emu dir/fakeemu", "args.txt");
+    }
+    QString MakeScript(const QString &name, const QString &record)
+    {
+        const QString path = dir.filePath(name);
+        WriteFile(path, ("#!/bin/sh\nd=\"$(dirname \"$0\")\"\npwd >> \"$d/" + record + "\"\n"
+                         "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$d/" + record + "\"; done\n"
+                         "printf -- '--\\n' >> \"$d/" + record + "\"\n"
+                         "exit $(cat \"$d/code\" 2>/dev/null || echo 0)\n").toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    QStringList Recorded(const QString &record = "emu dir/args.txt") const
+    {
+        QString text = QString::fromUtf8(ReadFile(dir.filePath(record)));
+        QStringList lines = text.split('\n');
+        lines.removeAll(QString());
+        return lines;
+    }
+    void Params(const QByteArray &text) { WriteFile(dir.filePath("emulator_parameters.ini"), text); }
+    ConsoleRunResult Run(int system, int media, const QString &fileName)
+    {
+        ConsoleRunRequest r;
+        r.game.ConsoleSystem = system;
+        r.game.MediaKind = media;
+        r.game.FileName = fileName;
+        r.game.Title = fileName;
+        r.parametersFile = dir.filePath("emulator_parameters.ini");
+        r.defaultParametersFile = dir.filePath("emulator_parameters[default].ini");
+        return RunConsoleComputerGame(r, settings, runSettings, host);
+    }
+    QString Game(const QString &folder, const QString &name)
+    {
+        const QString path = dir.filePath(folder + "/" + name);
+        WriteFile(path, "game");
+        return path;
+    }
+    void Assign(int system, int media, const QString &folder, int slot = 1)
+    {
+        settings.Emulators[size_t(system)].Path[size_t(slot)] = emulator;
+        settings.Emulators[size_t(system)].UseEmulator = slot;
+        settings.GameFolders[size_t(system)][size_t(media)] = QStringList{dir.filePath(folder)};
+    }
+};
+
+} // namespace
+
+TEST_F(ConsoleGameLaunch, TemplateFormsAndMediaKindsBecomeTheArgumentsAsWritten)
+{
+    // A name with blanks, quotes, "$" and ";" stays one argument whatever the template.
+    const QString odd = "It's \"my\" $HOME; game (1).bin";
+    struct Case {
+        int system, media;
+        const char *key;
+        const char *parameterTemplate;
+        QStringList before, after;   // the arguments around the game path
+        int parameterIndex = 1;
+    };
+    const Case cases[] = {
+        {Genesis, MediaCartridge, "fakeemu ROM", "-fullscreen \"%s\"", {"-fullscreen"}, {}},
+        {Genesis, MediaCartridge, "fakeemu ROM2", "--cart \"%s\" --speed 100%%", {"--cart"}, {"--speed", "100%"}, 2},
+        {Msx, MediaFloppyDisk, "fakeemu FLOPPY", "-diska %s -ext \"a b\"", {"-diska"}, {"-ext", "a b"}},
+        {Msx, MediaCassetteTape, "fakeemu CASSETTE", "-machine \"Sony HB-75P\" -cassetteplayer \"%s\"",
+         {"-machine", "Sony HB-75P", "-cassetteplayer"}, {}},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(dir.filePath("emu dir/args.txt"));
+        const QString folder = QString("games%1_%2").arg(c.system).arg(c.media);
+        const QString path = Game(folder + "/sub", odd);
+        Assign(c.system, c.media, folder);
+        settings.Emulators[size_t(c.system)].UseParameterIndex[size_t(c.media)] = c.parameterIndex;
+        Params(QByteArray("[") + SystemDisplayName(c.system).toUtf8() + "]\r\n" + c.key + "=" + c.parameterTemplate + "\r\n");
+        const ConsoleRunResult r = Run(c.system, c.media, odd);
+        ASSERT_TRUE(r.ran) << c.parameterTemplate;
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(host.plays, 1) << c.parameterTemplate;
+        host.plays = 0;
+        const QStringList expected = QStringList{QFileInfo(emulator).absolutePath()} + c.before + QStringList{path} + c.after + QStringList{"--"};
+        EXPECT_EQ(Recorded(), expected) << c.parameterTemplate;
+    }
+}
+
+TEST_F(ConsoleGameLaunch, TheShippedDefaultsAnswerOnlyWhenTheUsersValueIsEmpty)
+{
+    const QString path = Game("md", "sonic.md");
+    Assign(Genesis, MediaCartridge, "md");
+    WriteFile(dir.filePath("emulator_parameters[default].ini"), "[Genesis]\r\nFAKEEMU ROM=-default \"%s\"\r\n");
+    Params("[Genesis]\r\nfakeemu ROM=\r\n");
+    ASSERT_TRUE(Run(Genesis, MediaCartridge, "sonic.md").ran);
+    EXPECT_EQ(Recorded().mid(1, 2), (QStringList{"-default", path})) << "keys compare without case";
+
+    // Set 2 asks for "ROM2" only: with just "ROM" there is no parameter.
+    settings.Emulators[Genesis].UseParameterIndex[MediaCartridge] = 2;
+    host.messages.clear();
+    const ConsoleRunResult r = Run(Genesis, MediaCartridge, "sonic.md");
+    EXPECT_FALSE(r.ran);
+    EXPECT_TRUE(r.stopText.contains("No parameters were found")) << r.stopText.toStdString();
+}
+
+TEST_F(ConsoleGameLaunch, AMountedDiscRunsUnmountMountEmulatorUnmount)
+{
+    const QString image = Game("cd", "Dungeon Explorer.cue");
+    Assign(PcEngineCd, MediaDiscImage, "cd");
+    ASSERT_TRUE(settings.Emulators[PcEngineCd].MountDaemonTools) << "on by default for PC Engine CD";
+    const QString tool = MakeScript("tool/mounter", "tool.txt");
+    Params(("[PC Engine CD]\r\nfakeemu DISC=\r\nfakeemu ISO=\"%s\"\r\n[Daemon Tools]\r\nFile=" + tool
+            + "\r\n[Custom Virtual Drive]\r\nMount=loop-setup -f \"%s\"\r\nUnmount=loop-delete\r\n").toUtf8());
+    const ConsoleRunResult r = Run(PcEngineCd, MediaDiscImage, "Dungeon Explorer.cue");
+    ASSERT_TRUE(r.ran);
+    ASSERT_EQ(r.runs.size(), 4);
+    EXPECT_EQ(r.runs[0].Arguments, QStringList{"loop-delete"});
+    EXPECT_EQ(r.runs[1].Arguments, (QStringList{"loop-setup", "-f", image}));
+    EXPECT_EQ(r.runs[2].Program, emulator);
+    EXPECT_EQ(r.runs[2].Arguments, QStringList{}) << "the drive boots the disc: no file";
+    EXPECT_EQ(r.runs[3].Arguments, QStringList{"loop-delete"});
+    EXPECT_EQ(Recorded("tool/tool.txt").size(), 3 + 6) << "three tool runs, each with its folder and end mark";
+
+    // Mounting off: the disc goes to the emulator.
+    settings.Emulators[PcEngineCd].MountDaemonTools = false;
+    const ConsoleRunResult plain = Run(PcEngineCd, MediaDiscImage, "Dungeon Explorer.cue");
+    ASSERT_EQ(plain.runs.size(), 1);
+    EXPECT_EQ(plain.runs[0].Arguments, QStringList{image});
+}
+
+TEST_F(ConsoleGameLaunch, StopsBeforeRunningAndNeverCountsAFailedStart)
+{
+    Game("md", "sonic.md");
+    Assign(Genesis, MediaCartridge, "md");
+    struct Case {
+        const char *params;
+        const char *expectedText;
+    };
+    const Case cases[] = {
+        {"[Genesis]\r\nfakeemu ROM=\"%s\" \"%s\"\r\n", "more than one \"%s\""},
+        {"[Genesis]\r\nfakeemu ROM=-x %d \"%s\"\r\n", "\"%d\""},
+        {"[Genesis]\r\nother ROM=\"%s\"\r\n", "No parameters were found"},
+    };
+    for (const Case &c : cases) {
+        Params(c.params);
+        const ConsoleRunResult r = Run(Genesis, MediaCartridge, "sonic.md");
+        EXPECT_FALSE(r.ran) << c.params;
+        EXPECT_TRUE(r.runs.isEmpty());
+        EXPECT_TRUE(r.stopText.contains(c.expectedText)) << r.stopText.toStdString();
+    }
+    Params("[Genesis]\r\nfakeemu ROM=\"%s\"\r\n");
+    EXPECT_TRUE(Run(Genesis, MediaCartridge, "missing.md").stopText.contains("Game file missing.md was not found! Aborting"));
+    settings.Emulators[Genesis].UseEmulator = 3;
+    EXPECT_TRUE(Run(Genesis, MediaCartridge, "sonic.md").stopText.contains("Emulator 3 not selected"));
+    settings.Emulators[Genesis].UseEmulator = 1;
+
+    // An emulator that cannot be started: reported by the runner, no play.
+    QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner);
+    const ConsoleRunResult r = Run(Genesis, MediaCartridge, "sonic.md");
+    EXPECT_FALSE(r.ran);
+    EXPECT_EQ(r.exitCode, ProcessStartFailed);
+    EXPECT_EQ(host.startFailures, 1);
+    EXPECT_EQ(host.plays, 0);
+
+    QFile::remove(dir.filePath("emulator_parameters.ini"));
+    EXPECT_TRUE(Run(Genesis, MediaCartridge, "sonic.md").stopText.contains("The frontend can't function properly without it"));
+}
+
+TEST_F(ConsoleGameLaunch, ExitCodesAreReportedAsTheOptionsSay)
+{
+    Game("md", "sonic.md");
+    Assign(Genesis, MediaCartridge, "md");
+    Params("[Genesis]\r\nfakeemu ROM=\"%s\"\r\n");
+    struct Case {
+        int code;
+        bool ignore1;
+        const char *expected;   // empty: no box
+    };
+    const Case cases[] = {
+        {0, true, ""}, {1, true, ""}, {1, false, "Error 1: "}, {2, true, "Required files are missing, \"sonic.md\""}, {255, true, "Error 255: "},
+    };
+    for (const Case &c : cases) {
+        WriteFile(dir.filePath("emu dir/code"), QByteArray::number(c.code));
+        runSettings.ignoreExitCode1 = c.ignore1;
+        host.messages.clear();
+        const ConsoleRunResult r = Run(Genesis, MediaCartridge, "sonic.md");
+        EXPECT_EQ(r.exitCode, c.code);
+        EXPECT_TRUE(r.playRecorded) << "a game that ran was played, whatever its exit code";
+        if (QByteArray(c.expected).isEmpty()) {
+            EXPECT_TRUE(host.messages.isEmpty()) << c.code;
+        } else {
+            ASSERT_EQ(host.messages.size(), 1) << c.code;
+            EXPECT_TRUE(host.messages[0].PlainText().contains(c.expected)) << host.messages[0].PlainText().toStdString();
+        }
+    }
+}
+
+TEST_F(ConsoleGameLaunch, TheConfirmationShowsTheArgumentsAndAbortRunsNothing)
+{
+    Game("md", "a b.md");
+    Assign(Genesis, MediaCartridge, "md");
+    Params("[Genesis]\r\nfakeemu ROM=-fullscreen \"%s\"\r\n");
+    runSettings.confirmRun = true;
+    class AbortingHost : public TestHost {
+    public:
+        int ShowMessage(const ArcadeMessage &m) override
+        {
+            messages.append(m);
+            return 7;
+        }
+    } aborting;
+    ConsoleRunRequest r;
+    r.game.ConsoleSystem = Genesis;
+    r.game.MediaKind = MediaCartridge;
+    r.game.FileName = "a b.md";
+    r.game.Title = "A B";
+    r.parametersFile = dir.filePath("emulator_parameters.ini");
+    const ConsoleRunResult result = RunConsoleComputerGame(r, settings, runSettings, aborting);
+    EXPECT_TRUE(result.runs.isEmpty());
+    ASSERT_EQ(aborting.messages.size(), 1);
+    EXPECT_EQ(aborting.messages[0].caption, "Run Console Game: Genesis");
+    EXPECT_TRUE(aborting.messages[0].PlainText().contains("-fullscreen \"" + dir.filePath("md/a b.md") + "\""));
+    EXPECT_EQ(aborting.finished, 1);
+}
+
+TEST_F(ConsoleGameLaunch, Gp32FilesGetTheirPrefixForGeePee32)
+{
+    emulator = MakeScript("gp/GeePee32.exe", "args.txt");
+    const QString path = Game("gp", "Game.GXB");
+    Game("gp", "Game.zip");
+    Assign(Gp32, MediaCartridge, "gp");
+    Params("[GP32]\r\nGeePee32 ROM=\"%s\"\r\n");
+    ASSERT_TRUE(Run(Gp32, MediaCartridge, "Game.GXB").ran);
+    EXPECT_EQ(Recorded("gp/args.txt").at(1), "/GXB=" + path);
+    const ConsoleRunResult refused = Run(Gp32, MediaCartridge, "Game.zip");
+    EXPECT_FALSE(refused.ran);
+    EXPECT_TRUE(refused.stopText.contains("File extension .zip not supported"));
+}

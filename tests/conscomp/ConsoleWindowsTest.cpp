@@ -1,0 +1,226 @@
+#include "conscomp/uConsCompEmulatorsSetup.h"
+#include "conscomp/uConsCompGamesFolders.h"
+#include "conscomp/uConsCompSelectEmulator.h"
+#include "conscomp/uConsCompSystemSelector.h"
+
+#include "common/TestFiles.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Genesis = 4;
+constexpr int SegaCd = 19;
+constexpr int Nes = 3;
+constexpr int NintendoDs = 29;
+constexpr int Nintendo3ds = 65;
+
+QStringList ShownCaptions(const QListWidget *list)
+{
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        if (!list->item(i)->isHidden())
+            shown << list->item(i)->text();
+    return shown;
+}
+
+ConsoleSystemSettings Reset()
+{
+    ConsoleSystemSettings s;
+    ResetSystemSettings(s);
+    return s;
+}
+
+} // namespace
+
+TEST(ConsCompSystemSelector, ListCreationOffersOnlySystemsWithFoldersAndAnswersBySelection)
+{
+    bool createNew = true;
+    TFormConsCompSystemSelector selector(1, 0, [](int s) { return s == Genesis || s == SegaCd; }, &createNew);
+    EXPECT_EQ(selector.windowTitle(), "Select One or More Systems [Create Games List]");
+    EXPECT_EQ(ShownCaptions(selector.Systems), (QStringList{"All Systems", "Genesis", "Sega CD"}));
+    EXPECT_TRUE(selector.CreateNewList->isChecked());
+
+    // Confirm with nothing selected keeps the window open.
+    selector.Systems->clearSelection();
+    selector.done(QDialog::Accepted);
+    EXPECT_EQ(selector.result(), 0);
+
+    // The check box changes the choice at once, also when the selector is then aborted.
+    selector.CreateNewList->setChecked(false);
+    selector.done(QDialog::Rejected);
+    EXPECT_FALSE(createNew);
+    EXPECT_EQ(selector.Answer().Result, -1);
+
+    struct Case {
+        QList<int> selected;
+        int result;
+        QList<int> systems;
+    };
+    const Case cases[] = {
+        {{Genesis}, Genesis, {}},
+        {{0}, 0, {}},
+        {{0, Genesis}, 0, {}},
+        {{Genesis, SegaCd}, 500, {Genesis, SegaCd}},
+        {{}, -1, {}},
+    };
+    for (const Case &c : cases) {
+        const SystemSelectorAnswer a = SystemSelectorAnswerFor(c.selected);
+        EXPECT_EQ(a.Result, c.result);
+        EXPECT_EQ(a.Systems, c.systems);
+    }
+}
+
+TEST(ConsCompSystemSelector, FilterModeStartsFromTheFiltersSelection)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    for (int s : {Genesis, Nes})
+        WriteFile(dir.filePath("console_computer/games/" + SystemGamesListFile(s)), "");
+    TFormConsCompSystemSelector selector(0, 0, {}, nullptr);
+    EXPECT_EQ(ShownCaptions(selector.Systems), (QStringList{"All Systems", "Genesis", "Nintendo 8-bit"}));
+    EXPECT_FALSE(selector.CreateNewList->isVisibleTo(&selector));
+    std::array<quint8, 67> shown{};
+    shown[Nes] = 1;
+    shown[SegaCd] = 1;   // hidden: no games list
+    selector.SelectFromFilter(shown);
+    EXPECT_EQ(selector.SelectedSystems(), QList<int>{Nes});
+    shown[0] = 1;
+    selector.SelectFromFilter(shown);
+    EXPECT_EQ(selector.SelectedSystems(), QList<int>{0});
+    EXPECT_EQ(selector.Systems->currentRow(), 0);
+}
+
+TEST(ConsCompSelectEmulator, SystemsWithSeveralEmulatorsAndOneChoiceEach)
+{
+    ConsoleSystemSettings s = Reset();
+    s.Emulators[Genesis].Path[2] = "/e/gens";
+    s.Emulators[Genesis].Path[4] = "/e/blastem";
+    s.Emulators[Genesis].Title[2] = "Gens";
+    s.Emulators[Genesis].Title[4] = "BlastEm";
+    s.Emulators[Genesis].UseEmulator = 2;
+    s.Emulators[Nes].Path[1] = "/e/fceux";   // one emulator: nothing to choose
+    for (int system : {NintendoDs, Nintendo3ds}) {
+        s.Emulators[size_t(system)].Path[1] = "/e/a";
+        s.Emulators[size_t(system)].Path[2] = "/e/b";
+    }
+    std::vector<int> order;
+    for (const EmulatorChoiceGroup &g : EmulatorChoiceGroups(s))
+        order.push_back(g.System);
+    // Sorted by name, then "Nintendo DS" and "Nintendo 3DS" exchange places although
+    // "Nintendo 8-bit" is not listed.
+    EXPECT_EQ(order, (std::vector<int>{Genesis, NintendoDs, Nintendo3ds}));
+
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    TFormConsCompSelectEmulator choose(s, Genesis, false);
+    QTreeWidgetItem *two = choose.ItemOf(Genesis, 2);
+    QTreeWidgetItem *four = choose.ItemOf(Genesis, 4);
+    ASSERT_TRUE(two && four);
+    EXPECT_EQ(two->checkState(0), Qt::Checked);
+    four->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(two->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(choose.Working[Genesis], 4);
+    four->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(four->checkState(0), Qt::Checked) << "a group keeps its choice";
+    choose.done(QDialog::Accepted);
+    EXPECT_EQ(s.Emulators[Genesis].UseEmulator, 4);
+    ConsoleSystemSettings back = Reset();
+    LoadSystemEmulators(back);
+    EXPECT_EQ(back.Emulators[Genesis].UseEmulator, 4) << "the choice is written";
+    EXPECT_TRUE(back.Emulators[Genesis].Path[4].isEmpty()) << "only the choices are written";
+}
+
+TEST(ConsCompEmulatorsSetup, ParameterKeysAreFoundByStemAndSavedUnderTheExecutablesOwnName)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QString defaults = dir.filePath("console_computer/emulator_parameters[default].ini");
+    const QString user = dir.filePath("console_computer/emulator_parameters.ini");
+    WriteFile(defaults, "[Genesis]\r\nfooemu ROM=-cart \"%s\"\r\nfooemu ROM2=-fast \"%s\"\r\n"
+                        "[Sega CD]\r\nFOOEMU ISO=-cd \"%s\"\r\nFOOEMU DISC=-boot\r\n"
+                        "[Emulator Title]\r\nfooemu_x64=Foo Emulator\r\n");
+    WriteFile(user, "[Emulator Title]\r\nold=Old\r\n[Genesis]\r\nkeep ROM=k\r\n");
+    struct Case {
+        const char *exe;
+        const char *stem;
+    };
+    const IniFile ini(defaults);
+    for (const Case &c : {Case{"/e/fooemu_x64.exe", "fooemu"}, Case{"/e/FooEmu64.exe", ""}, Case{"/e/FOOEMU", "FOOEMU"}})
+        EXPECT_EQ(ConsoleEmulatorsSetupModel::FindParameterKeyStem(ini, Genesis, "ROM", c.exe), c.stem) << c.exe;
+    EXPECT_EQ(ConsoleEmulatorsSetupModel::FindParameterKeyStem(ini, SegaCd, "ISO", "/e/fooemu.exe"), "fooemu") << "exact key in any case";
+
+    ConsoleSystemSettings s = Reset();
+    TFormConsCompEmulatorsSetup setup(s, Genesis);
+    EXPECT_FALSE(IniFile(user).SectionExists("Emulator Title")) << "opening drops the old title section at once";
+    setup.ChooseEmulatorFile("/e/fooemu_x64.exe");
+    EXPECT_EQ(setup.EmuDescription->text(), "Foo Emulator");
+    EXPECT_EQ(setup.Param1[RowCartridge]->text(), "-cart \"%s\"");
+    EXPECT_EQ(setup.Param2[RowCartridge]->text(), "-fast \"%s\"");
+    setup.SelectSystem(SegaCd);
+    setup.ChooseEmulatorFile("/e/fooemu_x64.exe");
+    EXPECT_EQ(setup.Param1[RowDiscImage]->text(), "-cd \"%s\"");
+    EXPECT_EQ(setup.Param1[RowBootDisc]->text(), "-boot");
+    setup.Param2[RowBootDisc]->setText("-boot2");
+    emit setup.Param2[RowBootDisc]->textEdited("-boot2");
+    setup.done(QDialog::Accepted);
+    EXPECT_TRUE(setup.SaveFailures.isEmpty());
+
+    const IniFile saved(user);
+    EXPECT_EQ(saved.ReadString("Genesis", "fooemu_x64 ROM", ""), "-cart \"%s\"") << "the key the launcher reads";
+    EXPECT_EQ(saved.ReadString("Genesis", "keep ROM", ""), "k");
+    EXPECT_FALSE(saved.ValueExists("Genesis", "fooemu_x64 ISO")) << "Genesis takes no discs";
+    EXPECT_TRUE(saved.ValueExists("Sega CD", "fooemu_x64 ISO2"));
+    EXPECT_EQ(saved.ReadString("Sega CD", "fooemu_x64 DISC2", ""), "-boot2");
+    EXPECT_EQ(s.Emulators[Genesis].Path[1], "/e/fooemu_x64.exe");
+    EXPECT_EQ(s.Emulators[Genesis].Title[1], "Foo Emulator");
+    ConsoleSystemSettings back = Reset();
+    LoadSystemEmulators(back);
+    EXPECT_EQ(back.Emulators[SegaCd].Path[1], "/e/fooemu_x64.exe");
+}
+
+TEST(ConsCompGamesFolders, EditsStayInTheCopyUntilApply)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    ConsoleSystemSettings s = Reset();
+    s.GameFolders[Genesis][MediaCartridge] = QStringList{"/a", "/b"};
+    {
+        TFormConsCompGamesFolders folders(s, Genesis);
+        EXPECT_EQ(folders.CurrentSystem(), Genesis);
+        QListWidget *rom = folders.Rows[MediaCartridge].List;
+        ASSERT_EQ(rom->count(), 2);
+        rom->item(1)->setSelected(true);
+        folders.MoveSelected(MediaCartridge, true);
+        folders.AddFolder(MediaCartridge, "/c/");
+        folders.AddFolder(MediaCartridge, "/c");
+        EXPECT_FALSE(folders.Rows[MediaDiscImage].List->isEnabled()) << "Genesis takes no discs";
+        folders.SelectSystem(SegaCd);
+        folders.AddFolder(MediaDiscImage, "/cd");
+        folders.SelectSystem(Genesis);
+        EXPECT_EQ(rom->item(0)->text(), "/b") << "the moved order comes back";
+        folders.done(QDialog::Rejected);
+    }
+    EXPECT_EQ(s.Folders(Genesis, MediaCartridge), QStringList({"/a", "/b"})) << "Abort writes nothing";
+
+    TFormConsCompGamesFolders folders(s, Genesis);
+    folders.Rows[MediaCartridge].List->item(0)->setSelected(true);
+    folders.MoveSelected(MediaCartridge, false);
+    folders.AddFolder(MediaCartridge, "/same");
+    folders.AddFolder(MediaCartridge, "/same");
+    folders.SelectSystem(SegaCd);
+    folders.AddFolder(MediaDiscImage, "/cd");
+    folders.Rows[MediaDiscImage].List->item(0)->setSelected(true);
+    folders.DeleteSelected(MediaDiscImage);
+    folders.done(QDialog::Accepted);
+    EXPECT_EQ(s.Folders(Genesis, MediaCartridge), QStringList({"/b", "/a", "/same", "/same"}));
+    EXPECT_FALSE(s.GameFolders[SegaCd][MediaDiscImage].has_value()) << "the last folder deleted leaves no list";
+    ConsoleSystemSettings back = Reset();
+    LoadSystemGameFolders(back);
+    EXPECT_EQ(back.Folders(Genesis, MediaCartridge), QStringList({"/b", "/a", "/same", "/same"}));
+}
