@@ -156,6 +156,7 @@ public:
     void MenuCustomSystemsFoldersSettingsClick(int system = -1);
     void MenuCreateCustomGamesListClick();
     void ButtonCustomSelectDefaultEmulatorsClick();
+    void MenuCustomPlayReadUsageRulesClick(int system);
     bool CreateConsoleGamesLists(const QList<int> &systems, bool batch, bool showNoFilesMessage);
     void CreateConsoleGamesListsFirstRun();
     bool CreateCustomGamesListNew = true;        // "Create a New List" of the system selector

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -123,6 +124,20 @@ OverwriteAnswer AskOverwriteList(int system)
     case MessageResultAbort: return OverwriteAnswer::Abort;
     default: return OverwriteAnswer::No;
     }
+}
+
+// Usage rules: HTML documents of the systems whose multi-disk games need a word of advice.
+bool SystemOffersUsageRules(int system)
+{
+    return system == 39 || system == 44 || system == 48 || system == 49 || system == 52 || system == 56 || system == 59;
+}
+
+QString UsageRulesDocument(int system)
+{
+    const QString name = system == 39 || system == 49 || system == 56 ? QStringLiteral("Commodore 64")
+                       : system == 48                                 ? QStringLiteral("Atari 800")
+                                                                      : SystemDisplayName(system);
+    return ProgramFolder + QStringLiteral("docs/console_computer/special_rules/") + name + QStringLiteral(".html");
 }
 
 void ShowNoFilesFound(int system)
@@ -255,6 +270,28 @@ void TFormMain::UpdateCustomSystemPopup(QMenu *menu)
         QAction *none = menu->addAction(QStringLiteral("Play with Emulator 1 (empty)"));
         none->setEnabled(false);
     }
+    if (item->GameKind == 1 && SystemOffersUsageRules(system)) {
+        menu->addSeparator();
+        QAction *rules = menu->addAction(QStringLiteral("Read Usage Rules"));
+        rules->setObjectName(QStringLiteral("MenuCustomPlayReadUsageRules"));
+        connect(rules, &QAction::triggered, this, [this, system] { MenuCustomPlayReadUsageRulesClick(system); });
+    }
+}
+
+void TFormMain::MenuCustomPlayReadUsageRulesClick(int system)
+{
+    const QString file = UsageRulesDocument(system);
+    QFile document(file);
+    if (!document.open(QIODevice::ReadOnly)) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    File "));
+        AddMessageBoxText(file, qint64(ThemePalette[2]), 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        AddMessageBoxText(QStringLiteral(" was not found! Cannot display the system's usage rules."));
+        ShowMessageBox(QStringLiteral("Error"), SystemDisplayName(system), -1, MessageIconError, 0, 2);
+        return;
+    }
+    TFormConsCompSystemRules rules(system, QString::fromUtf8(document.readAll()), this);
+    rules.exec();
 }
 
 void TFormMain::LoadConsoleSettings()

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/IniFile.h"
 #include "arcade/ConsoleGameFileSearch.h"
+#include "conscomp/ConsoleListCreation.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -53,12 +54,6 @@ QString ErrorTitle(const ConsoleRunGame &game)
     QString kind = QStringLiteral("Console");
     GetSystemKindName(game.ConsoleSystem, false, kind);
     return QStringLiteral("Error: Run ") + kind + QStringLiteral(" Game [") + SystemDisplayName(game.ConsoleSystem) + QLatin1Char(']');
-}
-
-QString LowerExtension(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && name.indexOf(QLatin1Char('/'), dot) < 0 ? name.mid(dot).toLower() : QString();
 }
 
 bool IsGeePee32(const QString &emulator)
@@ -219,7 +214,7 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
     }
     QString gameArgument = gamePath;
     if (system == 11 && IsGeePee32(exe)) {
-        const QString ext = LowerExtension(game.FileName);
+        const QString ext = LowerFileExtension(game.FileName);
         const std::optional<QString> prefix = Gp32GamePrefix(ext);
         if (!prefix) {
             LaunchMessage m(game, emulator, mountMode);

@@ -21,13 +21,6 @@ struct FoundFile {
     QString Path;
 };
 
-QString LowerExtension(const QString &name)
-{
-    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > slash ? name.mid(dot).toLower() : QString();
-}
-
 // Every file below the folder, sorted; links to folders are not followed.
 void ListFolderTree(const QString &folder, int mediaKind, std::vector<FoundFile> &out, const std::function<void()> &keepAlive)
 {
@@ -47,6 +40,13 @@ void ListFolderTree(const QString &folder, int mediaKind, std::vector<FoundFile>
 }
 
 } // namespace
+
+QString LowerFileExtension(const QString &name)
+{
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > slash ? name.mid(dot).toLower() : QString();
+}
 
 QString GetIgnoreExtensionsFileName()
 {
@@ -144,14 +144,14 @@ bool CreateCustomGamesList(const ConsoleSystemSettings &settings, int system, bo
         if (run.KeepAlive && (done & 255) == 0)
             run.KeepAlive();
         const QString name = file.Path.mid(file.Path.lastIndexOf(QLatin1Char('/')) + 1);
-        const QString ext = LowerExtension(name);
+        const QString ext = LowerFileExtension(name);
         qint64 size = 0;
         if (ext == QLatin1String(".zip") || ext == QLatin1String(".7z")) {
             const auto members = ListArchiveMembers(file.Path);
             if (!members || members->empty())
                 continue;
             for (const ArchiveMember &m : *members)
-                if (ConsoleExtensionPasses(LowerExtension(m.Name.toLower()), file.MediaKind, run.IgnoredExtensions))
+                if (ConsoleExtensionPasses(LowerFileExtension(m.Name.toLower()), file.MediaKind, run.IgnoredExtensions))
                     size += m.Size;
         } else {
             if (!ConsoleExtensionPasses(ext, file.MediaKind, run.IgnoredExtensions))

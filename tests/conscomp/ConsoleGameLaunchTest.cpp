@@ -169,7 +169,7 @@ TEST_F(ConsoleGameLaunch, AMountedDiscRunsUnmountMountEmulatorUnmount)
     EXPECT_EQ(r.runs[2].Program, emulator);
     EXPECT_EQ(r.runs[2].Arguments, QStringList{}) << "the drive boots the disc: no file";
     EXPECT_EQ(r.runs[3].Arguments, QStringList{"loop-delete"});
-    EXPECT_EQ(Recorded("tool/tool.txt").size(), 3 + 6) << "three tool runs, each with its folder and end mark";
+    EXPECT_EQ(Recorded("tool/tool.txt").size(), 1 + 3 + 1 + 6) << "three tool runs (1, 3 and 1 arguments), each with its folder and end mark";
 
     // Mounting off: the disc goes to the emulator.
     settings.Emulators[PcEngineCd].MountDaemonTools = false;

@@ -143,7 +143,7 @@ TEST(ConsCompEmulatorsSetup, ParameterKeysAreFoundByStemAndSavedUnderTheExecutab
     const QString defaults = dir.filePath("console_computer/emulator_parameters[default].ini");
     const QString user = dir.filePath("console_computer/emulator_parameters.ini");
     WriteFile(defaults, "[Genesis]\r\nfooemu ROM=-cart \"%s\"\r\nfooemu ROM2=-fast \"%s\"\r\n"
-                        "[Sega CD]\r\nFOOEMU ISO=-cd \"%s\"\r\nFOOEMU DISC=-boot\r\n"
+                        "[Sega CD]\r\nfooemu ISO=-cd \"%s\"\r\nfooemu DISC=-boot\r\n"
                         "[Emulator Title]\r\nfooemu_x64=Foo Emulator\r\n");
     WriteFile(user, "[Emulator Title]\r\nold=Old\r\n[Genesis]\r\nkeep ROM=k\r\n");
     struct Case {
@@ -153,7 +153,7 @@ TEST(ConsCompEmulatorsSetup, ParameterKeysAreFoundByStemAndSavedUnderTheExecutab
     const IniFile ini(defaults);
     for (const Case &c : {Case{"/e/fooemu_x64.exe", "fooemu"}, Case{"/e/FooEmu64.exe", ""}, Case{"/e/FOOEMU", "FOOEMU"}})
         EXPECT_EQ(ConsoleEmulatorsSetupModel::FindParameterKeyStem(ini, Genesis, "ROM", c.exe), c.stem) << c.exe;
-    EXPECT_EQ(ConsoleEmulatorsSetupModel::FindParameterKeyStem(ini, SegaCd, "ISO", "/e/fooemu.exe"), "fooemu") << "exact key in any case";
+    EXPECT_EQ(ConsoleEmulatorsSetupModel::FindParameterKeyStem(ini, SegaCd, "ISO", "/e/FooEmu.exe"), "FooEmu") << "exact key in any case";
 
     ConsoleSystemSettings s = Reset();
     TFormConsCompEmulatorsSetup setup(s, Genesis);
@@ -167,7 +167,7 @@ TEST(ConsCompEmulatorsSetup, ParameterKeysAreFoundByStemAndSavedUnderTheExecutab
     EXPECT_EQ(setup.Param1[RowDiscImage]->text(), "-cd \"%s\"");
     EXPECT_EQ(setup.Param1[RowBootDisc]->text(), "-boot");
     setup.Param2[RowBootDisc]->setText("-boot2");
-    emit setup.Param2[RowBootDisc]->textEdited("-boot2");
+    Q_EMIT setup.Param2[RowBootDisc]->textEdited("-boot2");
     setup.done(QDialog::Accepted);
     EXPECT_TRUE(setup.SaveFailures.isEmpty());
 

@@ -68,7 +68,8 @@ TEST(SystemSettings, EmulatorsRoundTripEveryKey)
     EXPECT_FALSE(ini.ValueExists("Genesis", "MountDaemonTools")) << "Genesis takes no disc images";
     EXPECT_FALSE(ini.ValueExists("Genesis", "UseParameterIndexFloppyDisk"));
     EXPECT_TRUE(ini.ValueExists("PC Engine CD", "MountDaemonTools"));
-    EXPECT_TRUE(ini.ValueExists("Atari 400/800/XL", "UseParameterIndexHardDiskDrive")) << "a \"/\" in the section name";
+    EXPECT_TRUE(ini.ValueExists("Atari 400/800/XL", "UseParameterIndexCassetteTape")) << "a \"/\" in the section name";
+    EXPECT_FALSE(ini.ValueExists("Atari 400/800/XL", "UseParameterIndexHardDiskDrive")) << "no hard disks for that system";
     EXPECT_FALSE(ini.ValueExists("Genesis", "Emulator3")) << "a full rewrite writes only slots with a path";
 }
 

@@ -1,0 +1,88 @@
+#include "app/BusyGuard.h"
+#include "app/DataPaths.h"
+#include "app/Globals.h"
+#include "browser/GamesDetailsView.h"
+#include "browser/GamesListModel.h"
+#include "browser/uMain.h"
+#include "catalogue/GamesListLoader.h"
+#include "conscomp/PlayedGames.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "../common/TestFiles.h"
+
+namespace {
+
+constexpr int Atari2600 = 5;
+
+class MainConsoleTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ProgramFolderScope scope{dir.path() + "/"};
+    std::unique_ptr<TFormMain> main;
+    QString emulator;
+
+    void SetUp() override
+    {
+        main = std::make_unique<TFormMain>();
+        main->StartupInProgress = false;
+        main->Runner.DisableMinimize = [] { return true; };
+        main->State.Settings.Main.ShowEmulatorFullCommandLine = 0;
+        emulator = dir.filePath("emu/stella");
+        WriteFile(emulator, "#!/bin/sh\nd=\"$(dirname \"$0\")\"\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$d/args.txt\"; done\n");
+        QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        WriteFile(GetConsoleComputerFolder() + "emulator_parameters.ini", "[Atari 2600]\r\nstella ROM=-fullscreen 0 \"%s\"\r\n");
+        WriteFile(dir.filePath("roms/sub/Combat $1; \"x\".a26"), "rom");
+        ConsoleEmulatorSettings &e = main->State.Console.Emulators[Atari2600];
+        e.Path[1] = emulator;
+        main->State.Console.GameFolders[Atari2600][MediaCartridge] = QStringList{dir.filePath("roms")};
+    }
+    void TearDown() override { main.reset(); }
+
+    void LoadAndSelectFirstGame()
+    {
+        main->RefreshGamesList(true);
+        ASSERT_TRUE(main->Games && !main->Games->Items.empty());
+        main->GamesListView->setCurrentIndex(main->GamesModel->IndexOfItem(0));
+    }
+    QStringList Recorded() const
+    {
+        QStringList lines = QString::fromUtf8(ReadFile(dir.filePath("emu/args.txt"))).split('\n');
+        lines.removeAll(QString());
+        return lines;
+    }
+};
+
+} // namespace
+
+TEST_F(MainConsoleTest, CreatedListIsLoadedAndItsGameRunsAndIsRecorded)
+{
+    ASSERT_TRUE(main->CreateConsoleGamesLists({Atari2600}, false, true));
+    LoadAndSelectFirstGame();
+    const TEasyGameInfo &item = main->Games->Items.front();
+    EXPECT_EQ(item.SetName, "Combat $1; \"x\".a26");
+    EXPECT_EQ(item.ConsoleSystem, Atari2600);
+
+    // Nothing starts while another long job runs.
+    {
+        BusyGuard busy;
+        main->RunSelectedGame();
+        EXPECT_FALSE(main->CreateConsoleGamesLists({Atari2600}, false, true));
+    }
+    EXPECT_TRUE(Recorded().isEmpty());
+
+    main->RunSelectedGame();   // double click or Enter on a console game
+    EXPECT_EQ(Recorded(), (QStringList{"-fullscreen", "0", dir.filePath("roms/sub/Combat $1; \"x\".a26")}));
+    EXPECT_EQ(main->Games->Items.front().PlayCount, 1);
+    PlayedGamesIndex played;
+    ASSERT_TRUE(played.Load(GetSystemPlayedGamesFileName(Atari2600)));
+    PlayedValues values;
+    EXPECT_TRUE(played.FindConsole("Combat $1; \"x\".a26", MediaCartridge, values));
+    EXPECT_EQ(values.PlayCount, 1u);
+
+    // After a reload (a restart reads the same files) the play is still there.
+    LoadAndSelectFirstGame();
+    EXPECT_EQ(main->Games->Items.front().PlayCount, 1);
+}
