@@ -1,11 +1,11 @@
 #include "conscomp/ConsoleListCreation.h"
 
-#include "app/ArchiveListing.h"
 #include "app/DataPaths.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListLines.h"
 #include "conscomp/GameExtraData.h"
 #include "conscomp/PlayedGames.h"
+#include "gamefiles/ArchiveListing.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -147,11 +147,11 @@ bool CreateCustomGamesList(const ConsoleSystemSettings &settings, int system, bo
         const QString ext = LowerFileExtension(name);
         qint64 size = 0;
         if (ext == QLatin1String(".zip") || ext == QLatin1String(".7z")) {
-            const auto members = ListArchiveMembers(file.Path);
-            if (!members || members->empty())
+            std::vector<ArchiveMember> members;
+            if (!ListArchiveNamesAndSizes(file.Path, members))
                 continue;
-            for (const ArchiveMember &m : *members)
-                if (ConsoleExtensionPasses(LowerFileExtension(m.Name.toLower()), file.MediaKind, run.IgnoredExtensions))
+            for (const ArchiveMember &m : members)
+                if (!m.Folder && m.Size > 0 && ConsoleExtensionPasses(LowerFileExtension(m.Name.toLower()), file.MediaKind, run.IgnoredExtensions))
                     size += m.Size;
         } else {
             if (!ConsoleExtensionPasses(ext, file.MediaKind, run.IgnoredExtensions))

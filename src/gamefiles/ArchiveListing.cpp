@@ -86,7 +86,7 @@ bool Read7zMember(archive *a, qint64 declared, quint32 &crc, TSHA1 *sha1)
     return true;
 }
 
-bool List7z(const QString &path, std::vector<ArchiveMember> &members, QStringList *sha1s)
+bool List7z(const QString &path, std::vector<ArchiveMember> &members, QStringList *sha1s, bool readData = true)
 {
     auto a = Open7z(path);
     if (!a)
@@ -104,7 +104,7 @@ bool List7z(const QString &path, std::vector<ArchiveMember> &members, QStringLis
         m.Name = EntryName(entry);
         m.Folder = archive_entry_filetype(entry) == AE_IFDIR;
         m.Size = archive_entry_size_is_set(entry) ? qint64(archive_entry_size(entry)) : -1;
-        if (m.Folder) {
+        if (m.Folder || !readData) {
             members.push_back(m);
             continue;
         }
@@ -381,4 +381,12 @@ QSet<QString> LoadCollisionSets(int arcadeSystem)
             out.insert(QString::fromUtf8(name));
     }
     return out;
+}
+
+bool ListArchiveNamesAndSizes(const QString &path, std::vector<ArchiveMember> &members)
+{
+    members.clear();
+    if (path.isEmpty())
+        return false;
+    return Is7zArchivePath(path) ? List7z(path, members, nullptr, false) : ListZip(path, members, nullptr);
 }

@@ -32,6 +32,9 @@ inline constexpr qint64 MaxArchiveMemberRead = qint64(1) << 30;
 // read to its end and holds at least one member; a failure keeps the members read before it.
 bool ListArchiveMembers(const QString &path, std::vector<ArchiveMember> &members);
 bool Is7zArchivePath(const QString &path);
+// Names and sizes only (game archives in console game folders): no member's data is read, so a
+// 7z member's CRC stays 0. Same result otherwise.
+bool ListArchiveNamesAndSizes(const QString &path, std::vector<ArchiveMember> &members);
 
 // The CRC-32 of every non-folder member; cleared first. Same result as ListArchiveMembers.
 bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs);

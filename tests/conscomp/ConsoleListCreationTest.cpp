@@ -1,54 +1,21 @@
 #include "conscomp/ConsoleListCreation.h"
 
-#include "app/ArchiveListing.h"
 #include "catalogue/GameRecord.h"
 #include "common/TestFiles.h"
 #include "conscomp/GameExtraData.h"
 #include "conscomp/PlayedGames.h"
+#include "gamefiles/ArchiveListing.h"
+#include "gamefiles/ArchiveTestHelpers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <archive.h>
-#include <archive_entry.h>
-#include <zip.h>
 
 namespace {
 
 constexpr int Genesis = 4;
 constexpr int SegaCd = 19;     // disc images
 constexpr int Msx = 40;        // cartridges, floppies, tapes
-
-void MakeZip(const QString &path, const std::vector<std::pair<const char *, QByteArray>> &members)
-{
-    int error = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(z, nullptr);
-    for (const auto &[name, data] : members) {
-        zip_source_t *src = zip_source_buffer(z, strdup(data.constData()), zip_uint64_t(data.size()), 1);
-        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
-}
-
-void MakeSevenZip(const QString &path, const std::vector<std::pair<const char *, QByteArray>> &members)
-{
-    archive *a = archive_write_new();
-    archive_write_set_format_7zip(a);
-    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK);
-    for (const auto &[name, data] : members) {
-        archive_entry *e = archive_entry_new();
-        archive_entry_set_pathname(e, name);
-        archive_entry_set_size(e, data.size());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_write_header(a, e);
-        archive_write_data(a, data.constData(), size_t(data.size()));
-        archive_entry_free(e);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
-}
 
 struct Listed {
     int media;
@@ -95,7 +62,7 @@ TEST_F(ConsoleListCreation, NestedFoldersArchivesIgnoredExtensionsAndDuplicates)
     WriteFile(Path("more/Sonic.md"), "same name in the second folder");
     MakeZip(Path("md/Streets.zip"), {{"streets.bin", QByteArray(40, 'a')}, {"streets.txt", QByteArray(5, 'b')}});
     MakeZip(Path("md/OnlyText.zip"), {{"notes.txt", QByteArray(9, 'c')}});
-    MakeSevenZip(Path("md/Gunstar.7z"), {{"gunstar.bin", QByteArray(300, 'g')}, {"docs/manual.txt", QByteArray(10, 'm')}});
+    Make7z(Path("md/Gunstar.7z"), {{"gunstar.bin", QByteArray(300, 'g')}, {"docs/manual.txt", QByteArray(10, 'm')}});
     WriteFile(Path("md/Broken.zip"), "not an archive");
     settings.GameFolders[Genesis][MediaCartridge] = QStringList{Path("md"), Path("more")};
     run.IgnoredExtensions = {".txt"};
@@ -197,21 +164,16 @@ TEST_F(ConsoleListCreation, AListThatCannotBeWrittenIsReportedAndKept)
     QFile::setPermissions(ListOf(Genesis), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-TEST(ArchiveListing, MembersOfZipAndSevenZipWithoutFolders)
+TEST(ArchiveListing, NamesAndSizesWithoutReadingSevenZipData)
 {
     QTemporaryDir dir;
-    MakeZip(dir.filePath("a.zip"), {{"x/y.bin", QByteArray(3, 'y')}, {"z.bin", QByteArray(2, 'z')}});
-    MakeSevenZip(dir.filePath("a.7z"), {{"x/y.bin", QByteArray(3, 'y')}});
-    const auto zipMembers = ListArchiveMembers(dir.filePath("a.zip"));
-    ASSERT_TRUE(zipMembers.has_value());
-    ASSERT_EQ(zipMembers->size(), 2u);
-    EXPECT_EQ(zipMembers->at(0).Name, "x/y.bin");
-    EXPECT_EQ(zipMembers->at(0).Size, 3);
-    const auto sevenMembers = ListArchiveMembers(dir.filePath("a.7z"));
-    ASSERT_TRUE(sevenMembers.has_value());
-    ASSERT_EQ(sevenMembers->size(), 1u);
-    EXPECT_EQ(sevenMembers->at(0).Size, 3);
+    ASSERT_TRUE(Make7z(dir.filePath("a.7z"), {{"x/y.bin", QByteArray(3, 'y')}, {"z.bin", QByteArray(2, 'z')}}));
+    std::vector<ArchiveMember> members;
+    ASSERT_TRUE(ListArchiveNamesAndSizes(dir.filePath("a.7z"), members));
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].Name, "x/y.bin");
+    EXPECT_EQ(members[0].Size, 3);
+    EXPECT_EQ(members[1].Size, 2);
     WriteFile(dir.filePath("bad.7z"), "7z but not really");
-    EXPECT_FALSE(ListArchiveMembers(dir.filePath("bad.7z")).has_value());
-    EXPECT_FALSE(ListArchiveMembers(dir.filePath("a.bin")).has_value());
+    EXPECT_FALSE(ListArchiveNamesAndSizes(dir.filePath("bad.7z"), members));
 }
