@@ -227,7 +227,8 @@ void TFormMain::SetupConsoleCommands()
             if (actions[i]->objectName() == QLatin1String("PopupPlayGame"))
                 before = actions[i + 1];
         PopupMenuGamesList->insertMenu(before, run);
-        connect(run, &QMenu::aboutToShow, this, [this, run] { UpdateCustomSystemPopup(run); });
+        // Filled with the pop-up itself: an empty submenu would show disabled.
+        connect(PopupMenuGamesList, &QMenu::aboutToShow, this, [this, run] { UpdateCustomSystemPopup(run); });
     }
 }
 

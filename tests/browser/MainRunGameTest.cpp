@@ -233,8 +233,15 @@ TEST_F(MainRunGameTest, ConsoleGameRunsWithMameFromItsGamesFolder)
     main->GamesModel->SetGames(main->Games);
     Select(3);
 
-    main->RunSelectedGame();
-    EXPECT_FALSE(QFile::exists(QFileInfo(emulator).path() + "/args.txt")) << "the console launcher runs it unless MAME is asked";
+    {
+        // The console launcher takes it unless MAME is asked; without its parameters file it
+        // stops with a message.
+        MessageBoxAnswers answers;
+        main->RunSelectedGame();
+        EXPECT_FALSE(QFile::exists(QFileInfo(emulator).path() + "/args.txt")) << "the console launcher runs it unless MAME is asked";
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_TRUE(answers.texts[0].contains("The frontend can't function properly without it")) << answers.texts[0].toStdString();
+    }
 
     main->State.Settings.Main.EnableAutoRunConsoleComputerGamesWithMAME = 1;
     main->RunSelectedGame();
