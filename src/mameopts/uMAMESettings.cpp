@@ -121,13 +121,13 @@ TGaugeBar2 *TFormMAMESettings::Gauge(QWidget *group, const QString &name)
     gauges_.insert(name, gauge);
     gauge->setMinimumHeight(18);
     gauge->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (const MameGaugeSpec *spec = FindMameGauge(name)) {
-        gauge->SetMin(float(spec->min));
-        gauge->SetMax(float(spec->max));
-        gauge->SetSmallChange(float(spec->smallStep));
-        gauge->SetLargeChange(float(spec->largeStep));
-        gauge->SetPosition(float(spec->design));
-        label->setToolTip(QString::fromLatin1(spec->labelFormat));
+    if (const MameGaugeSpec *range = FindMameGauge(name)) {
+        gauge->SetMin(float(range->min));
+        gauge->SetMax(float(range->max));
+        gauge->SetSmallChange(float(range->smallStep));
+        gauge->SetLargeChange(float(range->largeStep));
+        gauge->SetPosition(float(range->design));
+        label->setToolTip(QString::fromLatin1(range->labelFormat));
     }
     label->setText(MameGaugeLabel(name, gauge->Position(), label->toolTip()));
     connect(gauge, &TGaugeBar2::changed, this, [this, name] { UpdateGaugeLabel(name); });
