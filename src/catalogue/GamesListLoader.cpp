@@ -101,6 +101,19 @@ void ForEachFileLine(const QString &path, KeyStore &keys, F f)
     }
 }
 
+// Where the last line of a text starts when the text ends in the middle of it (a file cut short,
+// or still being written); null when every line is complete. The lists are written with a line
+// end after every line.
+const char *CutLineStart(QByteArrayView data)
+{
+    if (data.isEmpty() || data.back() == '\n' || data.back() == '\r')
+        return nullptr;
+    qsizetype start = data.size();
+    while (start > 0 && data[start - 1] != '\n' && data[start - 1] != '\r')
+        --start;
+    return data.data() + start;
+}
+
 using TextTable = QHash<NameKey, QString>;
 using NameSet = QSet<NameKey>;
 
@@ -514,12 +527,28 @@ void FinishItem(TEasyGameInfo &item, const GamesListLoadOptions &options, quint8
     groupMachineFlag = item.MachineFlag;
 }
 
-void FillConsoleLine(TEasyGameInfo &item, QByteArrayView line, FillState &s, const SharedFill &shared,
-                     quint8 &groupMachineFlag)
+LineOutcome ParseErrorOutcome(TEasyGameInfo &item, QByteArrayView line, FillState &s, const GamesListLoadOptions &o,
+                              quint8 &groupMachineFlag)
+{
+    s.Report.ParseErrors.append(DecodeText(line));
+    if (!o.GroupedView)
+        return LineDropped;
+    item.Title = QStringLiteral("Game Info Parse Error!");
+    FinishItem(item, o, groupMachineFlag);
+    return LineParseError;
+}
+
+LineOutcome FillConsoleLine(TEasyGameInfo &item, QByteArrayView line, FillState &s, const SharedFill &shared,
+                            quint8 &groupMachineFlag)
 {
     GameRecord &r = item;
     const GamesListLoadOptions &o = shared.Options;
-    ParseConsoleGameRecord(line, r);
+    // A line without its system, media kind or file name cannot be shown, started or found again.
+    if (!ParseConsoleGameRecord(line, r) || !IsConsoleSystemNumber(r.ConsoleSystem) || !IsMediaKind(r.MediaKind)
+        || r.SetName.isEmpty()) {
+        r = GameRecord();
+        return ParseErrorOutcome(item, line, s, o, groupMachineFlag);
+    }
     r.Availability = 0;
     r.HasRomFiles = 0;
     r.OnlyUndumped = 0;
@@ -546,6 +575,7 @@ void FillConsoleLine(TEasyGameInfo &item, QByteArrayView line, FillState &s, con
         systemName = QStringLiteral("Atari 800");
     r.Category = s.Texts.Get((systemName + QLatin1Char(' ') + MediaKindCaption(r.MediaKind)).toUtf8());
     FinishItem(item, o, groupMachineFlag);
+    return LineConsole;
 }
 
 template <typename T, typename Load>
@@ -564,14 +594,8 @@ LineOutcome FillArcadeLine(TEasyGameInfo &item, QByteArrayView line, FillState &
     GameRecord &r = item;
     const GamesListLoadOptions &o = shared.Options;
     QString biosWarning;
-    if (!ParseGameRecord(line, r, true, &biosWarning, &s.Texts)) {
-        s.Report.ParseErrors.append(DecodeText(line));
-        if (!o.GroupedView)
-            return LineDropped;
-        r.Title = QStringLiteral("Game Info Parse Error!");
-        FinishItem(item, o, groupMachineFlag);
-        return LineParseError;
-    }
+    if (!ParseGameRecord(line, r, true, &biosWarning, &s.Texts))
+        return ParseErrorOutcome(item, line, s, o, groupMachineFlag);
     if (!biosWarning.isEmpty())
         s.Report.BiosWarnings.append(biosWarning);
     const int system = r.ArcadeSystem;
@@ -673,11 +697,6 @@ LineOutcome FillArcadeLine(TEasyGameInfo &item, QByteArrayView line, FillState &
     return LineFilled;
 }
 
-bool IsConsoleLine(const GatheredLine &line)
-{
-    return line.Status.isEmpty() && line.Line.indexOf(QByteArrayView("<file>")) >= 0;
-}
-
 // Fills the items of lines [first, last) in place.
 void FillLines(GamesListData &list, const GatheredLists &lines, size_t first, size_t last, FillState &s,
                const SharedFill &shared, std::vector<quint8> &outcome, std::vector<quint8> &groupMachineFlag)
@@ -685,9 +704,8 @@ void FillLines(GamesListData &list, const GatheredLists &lines, size_t first, si
     for (size_t i = first; i < last; ++i) {
         const GatheredLine &gathered = lines.Lines[i];
         TEasyGameInfo &item = list.Items[i];
-        if (IsConsoleLine(gathered)) {
-            FillConsoleLine(item, gathered.Line, s, shared, groupMachineFlag[i]);
-            outcome[i] = LineConsole;
+        if (gathered.Console) {
+            outcome[i] = FillConsoleLine(item, gathered.Line, s, shared, groupMachineFlag[i]);
         } else {
             lines.Compose(gathered, s.Scratch);
             outcome[i] = FillArcadeLine(item, s.Scratch, s, shared, groupMachineFlag[i]);
@@ -828,6 +846,8 @@ QString GamesListLoadReport::ParseErrorText(int maxLines) const
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + BiosWarnings.at(i) + QLatin1Char('\n');
     if (BiosWarnings.size() > maxLines)
         text += QStringLiteral("... and %1 more BIOS sets.\n").arg(BiosWarnings.size() - maxLines);
+    for (const QString &warning : ListWarnings)
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + warning + QLatin1Char('\n');
     return text;
 }
 
@@ -866,9 +886,10 @@ bool GatherListPair(GatheredLists &lists, int arcadeSystem, const QString &softw
     QHash<NameKey, QByteArrayView> statusOf;
     if (status) {
         statusOf.reserve(status->View().size() / 12 + 16);   // about 16 bytes a line
+        const char *cutStatus = CutLineStart(status->View());   // a cut status value is no status
         ForEachIniLine(status->View(), [&](QByteArrayView, QByteArrayView line) {
             const qsizetype eq = line.indexOf('=');
-            if (eq >= 0 && !statusOf.contains(line.first(eq)))
+            if (eq >= 0 && (!cutStatus || line.data() < cutStatus) && !statusOf.contains(line.first(eq)))
                 statusOf.insert(line.first(eq), line.sliced(eq + 1));
         });
         lists.Buffers.push_back(status);
@@ -910,18 +931,38 @@ bool GatherListPair(GatheredLists &lists, int arcadeSystem, const QString &softw
                                  + description.toByteArray() + QByteArrayLiteral("/>"));
         source = int(lists.Suffixes.size()) - 1;
     }
+    // A cut last line is a parse error, not a game; a game without its status line, or a status
+    // file that lists other games, means the pair was not written together.
+    const char *cut = CutLineStart(list->View());
+    qsizetype games = 0, withoutStatus = 0;
     QByteArrayView line;
     while (lines.Next(line)) {
         if (line.isEmpty() || line.startsWith('['))
             continue;
+        if (cut && line.data() >= cut) {
+            lists.CutLines.append(DecodeText(line));
+            lists.ListWarnings.append(QStringLiteral("The games list file %1 ends in the middle of a line: its last game was left out.")
+                                          .arg(QDir::toNativeSeparators(listPath)));
+            continue;
+        }
         const qsizetype eq = line.indexOf('=');
         GatheredLine gathered;
         gathered.Line = line;
         gathered.Source = source;
-        if (eq >= 0)
+        if (eq >= 0) {
+            ++games;
             gathered.Status = statusOf.value(line.first(eq));
+            withoutStatus += gathered.Status.isNull() ? 1 : 0;
+        }
         lists.Lines.push_back(gathered);
     }
+    if (withoutStatus > 0 || (!cut && games < statusOf.size()))
+        lists.ListWarnings.append(
+            QStringLiteral("The games list file %1 does not match its status file %2: %3 games, %4 status lines, %5 games without a status line.")
+                .arg(QDir::toNativeSeparators(listPath), QDir::toNativeSeparators(statusPath))
+                .arg(games)
+                .arg(statusOf.size())
+                .arg(withoutStatus));
     return true;
 }
 
@@ -934,9 +975,17 @@ bool GatherConsoleList(GatheredLists &lists, int system)
     if (!buffer)
         return false;
     lists.Buffers.push_back(buffer);
+    const char *cut = CutLineStart(buffer->View());
     ForEachIniLine(buffer->View(), [&](QByteArrayView, QByteArrayView line) {
+        if (cut && line.data() >= cut) {
+            lists.CutLines.append(DecodeText(line));
+            lists.ListWarnings.append(QStringLiteral("The games list file %1 ends in the middle of a line: its last game was left out.")
+                                          .arg(QDir::toNativeSeparators(GamesListFolder(2, 0) + file)));
+            return;
+        }
         GatheredLine gathered;
         gathered.Line = line;
+        gathered.Console = true;
         lists.Lines.push_back(gathered);
     });
     return true;
@@ -989,7 +1038,7 @@ GamesListLoadReport FillFromLines(GamesListData &list, const GatheredLists &line
         bool software = false, console = false;
         for (const GatheredLine &line : lines.Lines) {
             software = software || line.Source >= 0;
-            console = console || IsConsoleLine(line);
+            console = console || line.Console;
         }
         if (software)
             cb.Status(QStringLiteral("Adding software games to games list."));
@@ -1019,6 +1068,8 @@ GamesListLoadReport FillFromLines(GamesListData &list, const GatheredLists &line
         report.ParseErrors += state.Report.ParseErrors;
         report.BiosWarnings += state.Report.BiosWarnings;
     }
+    report.ParseErrors += lines.CutLines;
+    report.ListWarnings = lines.ListWarnings;
     // Lines that could not be read leave no item (in the grouped view they show as such).
     if (!report.ParseErrors.isEmpty() && !o.GroupedView) {
         size_t kept = 0;

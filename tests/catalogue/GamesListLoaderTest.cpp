@@ -2,6 +2,7 @@
 #include "app/TextHelpers.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/GamesListLoader.h"
+#include "conscomp/uCommonCustom.h"
 
 #include "common/GamesListDump.h"
 #include "common/RealListFixture.h"
@@ -63,6 +64,9 @@ TEST_F(GamesListFixture, LoadsEveryListWithCompanionFiles)
     ASSERT_EQ(report.ParseErrors.size(), 1) << "the broken line is reported once, not per field";
     EXPECT_TRUE(report.ParseErrors.first().startsWith("broken="));
     EXPECT_TRUE(report.ParseErrorText().contains("Failed to parse game info."));
+    ASSERT_EQ(report.ListWarnings.size(), 1) << "the broken line has no status line: only MAME's pair disagrees";
+    EXPECT_TRUE(report.ListWarnings.first().contains("mame.zv ")) << report.ListWarnings.first().toStdString();
+    EXPECT_TRUE(report.ParseErrorText().contains(report.ListWarnings.first()));
 
     const TEasyGameInfo &puckman = Find(list, 1, "puckman");
     EXPECT_EQ(puckman.IconType, 4);
@@ -207,7 +211,11 @@ TEST(GamesListLoading, ItemsAreThoseOfTheEarlierLoader)
             options.FavoritesFile = c.folder + QStringLiteral("favorites/favorites.txt");
             options.Threads = threads;
             GamesListData list;
-            LoadGamesList(list, options);
+            const GamesListLoadReport report = LoadGamesList(list, options);
+            if (c.folder == real) {
+                EXPECT_TRUE(report.ListWarnings.isEmpty()) << "lists made from MAME's output match their status files: "
+                                                           << report.ListWarnings.join(' ').toStdString();
+            }
             const QByteArray dump = DumpGamesList(list);
             const std::string what = c.folder.toStdString() + (c.grouped ? " grouped, " : " ") + std::to_string(threads)
                                      + " threads";
@@ -273,6 +281,68 @@ TEST(GamesListLoading, ListFilesCutOrRewrittenWhileShownDoNotCrash)
     GamesListData again;
     LoadGamesList(again, {});
     EXPECT_LT(again.Items.size(), list.Items.size()) << "a new load reads the files as they are now";
+}
+
+// A list file cut short, a status file that does not match its list and console lines that name
+// no game are reported in the one error box; none of them becomes an item without a name.
+TEST(GamesListLoading, DamagedListsAreReportedAndLeaveNoNamelessItems)
+{
+    const QByteArray status = "puck=04200\r\npac=05200\r\n";
+    const QByteArray games = "[info_file]\r\ndescription=MAME Games List\r\nversion=0.251\r\n\r\n[puck]\r\n"
+                             "puck=0<title>Puck/><drvname>pacman.cpp/>\r\npac=0<title>Pac/><cloneof>puck/><drvname>pacman.cpp/>\r\n";
+    const QByteArray firstGameOnly = games.left(games.indexOf("pac="));
+    const QByteArray console = "0041<file>Sonic.md/><size>524288/>\r\n";
+    const struct {
+        const char *what;
+        QByteArray zv, zvstatus, consoleList;
+        QStringList parseErrors;   // the start of each
+        QStringList warnings;      // a word of each
+        int items, groupedItems;   // the grouped view shows a line it cannot read as such; a cut line not at all
+    } cases[] = {
+        {"intact", games, status, console, {}, {}, 3, 3},
+        {"list cut inside its last line", games.left(games.size() - 20), status, console, {"pac=0<title>Pac/>"},
+         {"mame.zv ends in the middle"}, 2, 2},
+        {"list cut after a whole line", firstGameOnly, status, console, {}, {"1 games, 2 status lines"}, 2, 2},
+        {"status line missing", games, "puck=04200\r\n", console, {"pac=0<title>Pac/>"}, {"1 games without a status line"}, 2, 3},
+        {"status file cut inside a line", games, status.left(status.size() - 4), console, {"pac=0<title>Pac/>"},
+         {"without a status line"}, 2, 3},
+        {"console lines without a game", games, status,
+         console + "junk\r\n0041<size>5/>\r\n9991<file>x.md/>\r\n0049<file>y.md/>\r\n\r\n",
+         {"junk", "0041<size>5/>", "9991<file>x.md/>", "0049<file>y.md/>"}, {}, 3, 7},
+        {"console list cut", games, status, console + "0041<file>Son", {"0041<file>Son"}, {"ends in the middle"}, 3, 3},
+    };
+    for (const auto &c : cases) {
+        for (const bool grouped : {false, true}) {
+            QTemporaryDir dir;
+            const ProgramFolderScope scope(dir.path() + QStringLiteral("/"));
+            WriteFile(dir.path() + "/arcade/games/mame.zv", c.zv);
+            WriteFile(dir.path() + "/arcade/games/mame.zvstatus", c.zvstatus);
+            WriteFile(dir.path() + "/console_computer/games/" + SystemGamesListFile(4), c.consoleList);
+            GamesListLoadOptions options;
+            options.GroupedView = grouped;
+            GamesListData list;
+            const GamesListLoadReport report = LoadGamesList(list, options);
+            const std::string what = std::string(c.what) + (grouped ? ", grouped" : "");
+
+            ASSERT_EQ(report.ParseErrors.size(), c.parseErrors.size()) << what << ": " << report.ParseErrorText().toStdString();
+            for (qsizetype i = 0; i < c.parseErrors.size(); ++i)
+                EXPECT_TRUE(report.ParseErrors[i].startsWith(c.parseErrors[i])) << what << ": " << report.ParseErrors[i].toStdString();
+            ASSERT_EQ(report.ListWarnings.size(), c.warnings.size()) << what << ": " << report.ParseErrorText().toStdString();
+            for (qsizetype i = 0; i < c.warnings.size(); ++i)
+                EXPECT_TRUE(report.ListWarnings[i].contains(c.warnings[i])) << what << ": " << report.ListWarnings[i].toStdString();
+            EXPECT_EQ(report.HasProblems(), !c.parseErrors.isEmpty() || !c.warnings.isEmpty()) << what;
+            for (const QString &w : report.ListWarnings)
+                EXPECT_TRUE(report.ParseErrorText().contains(w)) << what;
+
+            EXPECT_EQ(int(list.Items.size()), grouped ? c.groupedItems : c.items) << what;
+            for (const TEasyGameInfo &item : list.Items) {
+                if (item.Title == "Game Info Parse Error!")
+                    continue;
+                EXPECT_FALSE(item.SetName.isEmpty()) << what;
+                EXPECT_FALSE(item.Title.isEmpty()) << what;
+            }
+        }
+    }
 }
 
 TEST(GameRomList, DerivesAuditFlagsFromRows)
