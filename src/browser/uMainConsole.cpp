@@ -221,6 +221,7 @@ void TFormMain::SetupConsoleCommands()
         run->setObjectName(QStringLiteral("PopupPlayGameWithCustomSystemMenu"));
         run->menuAction()->setObjectName(QStringLiteral("PopupPlayGameWithCustomSystem"));
         run->menuAction()->setVisible(false);
+        run->menuAction()->setProperty("zvBaseEnabled", true);   // the pop-up's rebuild shows it enabled
         QAction *before = nullptr;
         const QList<QAction *> actions = PopupMenuGamesList->actions();
         for (qsizetype i = 0; i + 1 < actions.size(); ++i)

@@ -226,10 +226,7 @@ void TFormMain::SetupRunGameCommands()
         add("PopupRunConsoleComputerGameWithMAME", QStringLiteral("Run Game With MAME"), QString())->setVisible(false);
         add("PopupRunConsoleComputerGameWithAlterMAME1", QStringLiteral("Run Game With AlterMAME"), QString())->setVisible(false);
         add("PopupRunConsoleComputerGameWithAlterMAME2", QStringLiteral("Run Game With AlterMAME 2"), QString())->setVisible(false);
-        // Console games through their own emulators come with the console systems' emulators.
-        QAction *custom = add("PopupPlayGameWithCustomSystem", QStringLiteral("Run Game (Custom Emulators)"), QString());
-        custom->setVisible(false);
-        custom->setEnabled(false);
+        // "Run Game" of console games through their own emulators is the console commands' submenu.
         QAction *autoConsole = add("PopupEnableAutoRunCustomGamesWithMAME",
                                    QStringLiteral("Enable AutoRun Console/Computer Game With MAME"), QString());
         autoConsole->setVisible(false);

@@ -47,7 +47,8 @@ SystemSelectorAnswer SystemSelectorAnswerFor(const QList<int> &selected)
 }
 
 TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSystem, const std::function<bool(int)> &hasGameFolders,
-                                                         bool *createNewList, QWidget *parent)
+                                                         bool *createNewList, QWidget *parent,
+                                                         const std::array<quint8, 67> *gamesFilter)
     : QDialog(parent), mode_(mode)
 {
     setObjectName(QStringLiteral("FormConsCompSystemSelector"));
@@ -108,6 +109,8 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
         // The choice changes at once, an aborted selector keeps it.
         connect(CreateNewList, &QCheckBox::toggled, this, [createNewList](bool on) { *createNewList = on; });
     }
+    if (mode == 0 && gamesFilter)
+        SelectFromFilter(*gamesFilter);
     connect(ButtonHelp, &QPushButton::clicked, this, &TFormConsCompSystemSelector::ButtonHelpClick);
     connect(ButtonApply, &QPushButton::clicked, this, [this] { done(Accepted); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(Rejected); });

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 
+#include <array>
 #include <functional>
 
 class QCheckBox;
@@ -29,9 +30,11 @@ class TFormConsCompSystemSelector : public QDialog {
     Q_OBJECT
 public:
     // mode: -1 none, 0 games filter, 1 create games list. `createNewList` (may be null) is the
-    // "Create a New List" choice the check box shows and changes at once.
+    // "Create a New List" choice the check box shows and changes at once. In mode 0 the games
+    // filter's per-system flags (`gamesFilter`, may be null) give the selection it opens with.
     TFormConsCompSystemSelector(int mode, int initialSystem, const std::function<bool(int)> &hasGameFolders,
-                                bool *createNewList, QWidget *parent = nullptr);
+                                bool *createNewList, QWidget *parent = nullptr,
+                                const std::array<quint8, 67> *gamesFilter = nullptr);
 
     // Mode 0: the games filter's per-system flags (index 0 "All Systems") select the items.
     void SelectFromFilter(const std::array<quint8, 67> &systemShown);

@@ -8,6 +8,7 @@
 #include "conscomp/PlayedGames.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -85,4 +86,28 @@ TEST_F(MainConsoleTest, CreatedListIsLoadedAndItsGameRunsAndIsRecorded)
     // After a reload (a restart reads the same files) the play is still there.
     LoadAndSelectFirstGame();
     EXPECT_EQ(main->Games->Items.front().PlayCount, 1);
+}
+
+// The games list's pop-up offers a console game's own emulators in its "Run Game" submenu,
+// enabled, and an entry there starts the game.
+TEST_F(MainConsoleTest, PopupRunGameSubmenuOffersAndRunsTheSystemsEmulators)
+{
+    ASSERT_TRUE(main->CreateConsoleGamesLists({Atari2600}, false, true));
+    LoadAndSelectFirstGame();
+    ASSERT_NE(main->PopupMenuGamesList, nullptr);
+    Q_EMIT main->PopupMenuGamesList->aboutToShow();
+    QAction *run = main->ActionByName("PopupPlayGameWithCustomSystem");
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->menu(), nullptr) << "the entry is the submenu, not a placeholder of the same name";
+    EXPECT_TRUE(run->isVisible());
+    EXPECT_TRUE(run->isEnabled());
+    EXPECT_EQ(run->text(), "Run Game");
+    QAction *play = nullptr;
+    for (QAction *a : run->menu()->actions())
+        if (a->text() == "Play with stella")
+            play = a;
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->isEnabled());
+    play->trigger();
+    EXPECT_EQ(Recorded(), (QStringList{"-fullscreen", "0", dir.filePath("roms/sub/Combat $1; \"x\".a26")}));
 }

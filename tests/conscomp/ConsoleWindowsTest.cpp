@@ -94,6 +94,11 @@ TEST(ConsCompSystemSelector, FilterModeStartsFromTheFiltersSelection)
     selector.SelectFromFilter(shown);
     EXPECT_EQ(selector.SelectedSystems(), QList<int>{0});
     EXPECT_EQ(selector.Systems->currentRow(), 0);
+
+    // The games filter's flags given to the window select its systems when it opens.
+    shown[0] = 0;
+    TFormConsCompSystemSelector fromFilter(0, 0, {}, nullptr, nullptr, &shown);
+    EXPECT_EQ(fromFilter.SelectedSystems(), QList<int>{Nes});
 }
 
 TEST(ConsCompSelectEmulator, SystemsWithSeveralEmulatorsAndOneChoiceEach)
