@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // A flag counts as set when the low byte of its integer value is not zero.
@@ -73,4 +75,66 @@ QStringList BuildDaphneCommandLine(const QString &settingsFile)
         if (IsSet(ini, f.section, f.key, 0))
             out << QLatin1String(f.sw);
     return out;
+}
+
+namespace {
+
+bool IsTextKey(const DaphneKeyInfo &k)
+{
+    return qstrcmp(k.key, "LaserdiscType") == 0 || qstrcmp(k.key, "ScrResolution") == 0;
+}
+
+} // namespace
+
+DaphneSettingsState::DaphneSettingsState()
+{
+    for (const DaphneKeyInfo &k : DaphneKeyTable)
+        if (!IsTextKey(k))
+            SetNumber(k.key, k.def);
+}
+
+DaphneSettingsState LoadDaphneSettings(const QString &settingsFile)
+{
+    DaphneSettingsState state;
+    if (!QFileInfo(settingsFile).isFile())
+        return state;
+    const IniFile ini(settingsFile);
+    const QString type = ini.ReadString(QStringLiteral("General"), QStringLiteral("LaserdiscType"), QStringLiteral("vldp"));
+    state.laserdiscType = 0;
+    for (size_t i = 0; i < LaserdiscTypeTable.size(); ++i)
+        if (type == QLatin1String(LaserdiscTypeTable[i].key.data(), qsizetype(LaserdiscTypeTable[i].key.size())))
+            state.laserdiscType = int(i);
+    state.resolution = ini.ReadString(QStringLiteral("Video"), QStringLiteral("ScrResolution"), QStringLiteral("auto"));
+    for (const DaphneKeyInfo &k : DaphneKeyTable) {
+        if (IsTextKey(k))
+            continue;
+        const int n = ini.ReadInteger(QLatin1String(k.section), QLatin1String(k.key), k.def);
+        if (qstrcmp(k.key, "IdleExitSeconds") == 0)
+            state.SetNumber(k.key, std::clamp(n, 30, 600));
+        else if (qstrcmp(k.key, "VolumeVLDP") == 0)
+            state.SetNumber(k.key, std::clamp(n, -1, 64));
+        else
+            state.SetNumber(k.key, n != 0 ? 1 : 0);
+    }
+    return state;
+}
+
+SettingsSaveResult SaveDaphneSettings(const QString &settingsFile, const DaphneSettingsState &state)
+{
+    IniFile ini(settingsFile);
+    if (ini.IsEmpty())
+        for (const char *section : {"General", "Video", "Input", "Audio"})
+            ini.WriteSectionLines(QLatin1String(section), {});
+    const int type = std::clamp(state.laserdiscType, 0, int(LaserdiscTypeTable.size()) - 1);
+    for (const DaphneKeyInfo &k : DaphneKeyTable) {
+        const QString section = QLatin1String(k.section), key = QLatin1String(k.key);
+        if (qstrcmp(k.key, "LaserdiscType") == 0)
+            ini.WriteString(section, key, QString::fromLatin1(LaserdiscTypeTable[size_t(type)].key.data(),
+                                                             qsizetype(LaserdiscTypeTable[size_t(type)].key.size())));
+        else if (qstrcmp(k.key, "ScrResolution") == 0)
+            ini.WriteString(section, key, state.resolution.isEmpty() ? QStringLiteral("auto") : state.resolution);
+        else
+            ini.WriteInteger(section, key, state.Number(k.key));
+    }
+    return WriteSettingsFile(settingsFile, ini.ToText());
 }

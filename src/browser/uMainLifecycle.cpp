@@ -330,6 +330,10 @@ void TFormMain::RunArcadeEmulatorsSetup()
     bool autoRun2 = State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME2 != 0;
     environment.autoRunAlterMame1 = &autoRun1;
     environment.autoRunAlterMame2 = &autoRun2;
+    environment.openOptionsEditor = [this](int system, const QString &exe, const QString &version, const QString &build) {
+        MameEditorContext context = OptionEditorContext();
+        OpenEmulatorOptionsEditor(context, exe, version, build, system);
+    };
     TFormArcadeEmulatorsSetup setup(environment, this);
     setup.exec();
     State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME = autoRun1 ? 1 : 0;

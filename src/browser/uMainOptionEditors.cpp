@@ -9,6 +9,7 @@
 #include "app/IniFile.h"
 #include "arcade/ArcadeLauncher.h"
 #include "arcade/ArcadeMultiSlot.h"
+#include "arcade/OtherEmulatorOptionEditors.h"
 #include "browser/GamesListModel.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListItems.h"
@@ -109,8 +110,8 @@ void TFormMain::SetupOptionEditorCommands()
     if (arcade) {
         QAction *defaults = AddCommand(arcade, "MenuArcadeEmulatorDefaultSettings", QStringLiteral("Emulators Default Settings"), [this] {
             const int system = RunSelectSystemDialog(SelectSystemDefaultSettings);
-            if (system <= 0 || system == 255 || !IsMameLikeArcadeSystem(system))
-                return;   // the other emulators' settings windows come later
+            if (system <= 0 || system >= ArcadeSystemCount)
+                return;
             MameEditorContext context = OptionEditorContext();
             OpenEmulatorOptionsEditor(context, State.Registry.EmulatorFile[size_t(system)],
                                       State.Registry.EmulatorVersion[size_t(system)], QString(), system);
@@ -158,10 +159,11 @@ void TFormMain::SetupOptionEditorCommands()
     connect(PopupMenuGamesList, &QMenu::aboutToShow, this, [this, custom, extra] {
         const GamesListPopupState &p = LastGamesListPopup;
         const TEasyGameInfo *item = SelectedGameItem();
-        const bool mameLike = item && item->GameKind == 0 && IsMameLikeArcadeSystem(item->ArcadeSystem);
-        custom->menuAction()->setVisible(p.CustomSettings.visible && mameLike);
+        const bool withFiles = item && item->GameKind == 0
+            && (IsMameLikeArcadeSystem(item->ArcadeSystem) || HasOtherEmulatorGameFiles(item->ArcadeSystem));
+        custom->menuAction()->setVisible(p.CustomSettings.visible && withFiles);
         extra->menuAction()->setVisible(p.CustomMAME.visible);
-        if (!mameLike)
+        if (!withFiles)
             return;
         const int system = item->ArcadeSystem;
         auto exists = [this, system](const QString &stem, bool driver) {

@@ -8,6 +8,7 @@
 #include "app/uMessageBox.h"
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
+#include "arcade/OtherEmulatorOptionEditors.h"
 #include "mameopts/uMAMESettings.h"
 #include "mameopts/uMAMESettings_SimpleMode.h"
 
@@ -64,6 +65,10 @@ QString FindOrCreateMainOptionFile(ArcadeEmulatorRegistry &registry, int system,
 
 QString CustomOptionFilePath(const ArcadeEmulatorRegistry &registry, int system, const QString &stem, bool driver)
 {
+    if (HasOtherEmulatorGameFiles(system))
+        return driver ? QString() : OtherEmulatorGameOptionFile(system, stem);
+    if (!IsMameLikeArcadeSystem(system))
+        return QString();
     const QString ini = registry.IniFolder[size_t(system)];
     if (ini.isEmpty() || stem.isEmpty())
         return QString();
@@ -84,7 +89,13 @@ static void RunEditor(Editor &editor, MameEditorContext &context)
 void OpenEmulatorOptionsEditor(MameEditorContext &context, const QString &exePath, const QString &versionText,
                                const QString &buildText, int system)
 {
-    if (exePath.isEmpty() || !context.registry || !IsMameLikeArcadeSystem(system))
+    if (exePath.isEmpty() || !context.registry)
+        return;
+    if (HasOtherEmulatorSettingsWindow(system)) {
+        OpenOtherEmulatorSettings(*context.registry, context.parent, system, exePath, versionText);
+        return;
+    }
+    if (!IsMameLikeArcadeSystem(system))
         return;
     ShowBusyBox(QStringLiteral("Emulator/Game Options"), QStringLiteral("Initializing controls, wait a moment..."), false);
     const QString mainFile = FindOrCreateMainOptionFile(*context.registry, system, exePath);
@@ -120,12 +131,20 @@ void OpenEmulatorOptionsEditor(MameEditorContext &context, const QString &exePat
 
 void EditCustomOptionsFile(MameEditorContext &context, const QString &stem, bool driver)
 {
-    if (!context.registry || !context.hasGame || !IsMameLikeArcadeSystem(context.gameSystem) || stem.isEmpty())
+    if (!context.registry || !context.hasGame || stem.isEmpty())
         return;
     const int system = context.gameSystem;
     ArcadeEmulatorRegistry &registry = *context.registry;
     const int level = CustomIniLevelFromStem(stem, driver, context.gameIsBiosSet, !context.game.parent.isEmpty());
     const QString title = CustomIniLevelTitle(level, stem) + QStringLiteral("Settings: ");
+    if (HasOtherEmulatorGameFiles(system)) {
+        if (!driver)
+            OpenOtherEmulatorGameSettings(registry, context.parent, system, stem, title + OtherEmulatorGameOptionFile(system, stem),
+                                          context.statusBarName, context.availabilityName);
+        return;
+    }
+    if (!IsMameLikeArcadeSystem(system))
+        return;
     if (registry.IniFolder[size_t(system)].isEmpty()) {
         PrepareMessageBox(false);
         ShowMessageBox(QStringLiteral("Error: Set Custom Options"), title, -1, MessageIconError, 0, 2,
@@ -162,7 +181,7 @@ void EditCustomOptionsFile(MameEditorContext &context, const QString &stem, bool
 
 bool DeleteCustomOptionsFile(MameEditorContext &context, const QString &stem, bool driver)
 {
-    if (!context.registry || !context.hasGame || !IsMameLikeArcadeSystem(context.gameSystem))
+    if (!context.registry || !context.hasGame)
         return false;
     const QString file = CustomOptionFilePath(*context.registry, context.gameSystem, stem, driver);
     if (file.isEmpty() || !QFileInfo(file).isFile())

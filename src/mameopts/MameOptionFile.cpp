@@ -213,3 +213,19 @@ void MameOptionFile::AppendLine(const QByteArray &text)
         lines_.back().ending = ending;
     lines_.push_back({text, ending});
 }
+
+void MameOptionFile::InsertLine(int index, const QByteArray &text)
+{
+    if (index >= LineCount()) {
+        AppendLine(text);
+        return;
+    }
+    lines_.insert(lines_.begin() + qMax(0, index), StoredLine{text, DefaultEnding()});
+}
+
+void MameOptionFile::RemoveLines(int index, int count)
+{
+    if (index < 0 || count <= 0 || index >= LineCount())
+        return;
+    lines_.erase(lines_.begin() + index, lines_.begin() + qMin(LineCount(), index + count));
+}

@@ -23,7 +23,9 @@ QString ExpandMameValue(const QString &value);
 
 // A MAME-owned option file (mame.ini, ui.ini, plugin.ini ...) held as its lines: untouched
 // lines keep their bytes and line endings, a leading byte-order mark is kept, and a save
-// writes the whole file atomically and never touches a read-only file.
+// writes the whole file atomically and never touches a read-only file. Other emulators' own
+// files that are edited line by line (Model 2's "emulator.ini", ZiNc's renderer file) are held
+// the same way.
 class MameOptionFile {
 public:
     MameOptionFile() = default;
@@ -50,6 +52,9 @@ public:
     bool SetOption(QByteArrayView name, const QString &value, int width = 25);
     // Adds a line at the end with the file's line ending (CR LF for a new file).
     void AppendLine(const QByteArray &text);
+    // Inserts a line before index (at the end for LineCount()) with the file's line ending.
+    void InsertLine(int index, const QByteArray &text);
+    void RemoveLines(int index, int count);
 
 private:
     struct StoredLine {

@@ -11,6 +11,7 @@
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
+#include "appearance/TFolderListEditor.h"
 #include "appearance/TGaugeBar2.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "mameopts/MameOptionFile.h"
@@ -210,76 +211,13 @@ void TFormMAMESettings::FolderEdit(QVBoxLayout *column, const QString &name, con
 QTreeWidget *TFormMAMESettings::FolderList(QVBoxLayout *column, const QString &name, const QString &caption)
 {
     QWidget *group = Group(column, name + QStringLiteral("GroupBox"), caption);
-    auto *list = new QTreeWidget;
+    auto *editor = new TFolderListEditor(name, caption, false);
+    QTreeWidget *list = editor->List();
     Register(list, name);
+    for (TBitBtnEx *button : editor->Buttons())
+        Register(button, button->objectName());
     folderLists_.insert(name, list);
-    list->setHeaderHidden(true);
-    list->setColumnCount(1);
-    list->setRootIsDecorated(false);
-    list->setToolTip(caption);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setMinimumHeight(90);
-    GroupLayout(group)->addWidget(list);
-    auto *row = new QHBoxLayout;
-    auto editing = [list] {
-        const QWidget *focus = QApplication::focusWidget();
-        return focus && focus != list && list->isAncestorOf(focus);
-    };
-    auto move = [list](int step) {
-        const int i = list->indexOfTopLevelItem(list->currentItem());
-        const int j = i + step;
-        if (i < 0 || j < 0 || j >= list->topLevelItemCount())
-            return;
-        QTreeWidgetItem *item = list->takeTopLevelItem(i);
-        list->insertTopLevelItem(j, item);
-        list->setCurrentItem(item);
-        list->setFocus();
-    };
-    const std::pair<const char *, std::function<void()>> buttons[] = {
-        {"Up", [move] { move(-1); }},
-        {"Down", [move] { move(1); }},
-        {"Add", [list] { AddFolderToListView(list, true); }},
-        {"Edit", [list, editing] {
-             QTreeWidgetItem *item = list->currentItem();
-             if (item && item->isSelected() && !editing()) {
-                 item->setFlags(item->flags() | Qt::ItemIsEditable);
-                 item->setData(0, Qt::UserRole, item->text(0));
-                 list->editItem(item, 0);
-             }
-         }},
-        {"Delete", [list, editing] {
-             if (editing())
-                 return;
-             qDeleteAll(list->selectedItems());
-             list->setFocus();
-         }},
-        {"Clear", [list, editing] {
-             if (!editing())
-                 list->clear();
-         }},
-    };
-    for (const auto &[text, click] : buttons) {
-        auto *button = new TBitBtnEx;
-        button->setText(S(text));
-        Register(button, name + QStringLiteral("Button") + S(text));
-        connect(button, &QPushButton::clicked, this, click);
-        row->addWidget(button);
-    }
-    GroupLayout(group)->addLayout(row);
-    // An empty caption is refused; the end of an edit switches editing off again.
-    connect(list, &QTreeWidget::itemChanged, this, [list](QTreeWidgetItem *item) {
-        const QString old = item->data(0, Qt::UserRole).toString();
-        if (item->text(0).trimmed().isEmpty() && !old.isEmpty()) {
-            QSignalBlocker block(list);
-            item->setText(0, old);
-        }
-        QSignalBlocker block(list);
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    });
-    list->installEventFilter(this);
-    auto *keys = new QObject(list);
-    Q_UNUSED(keys);
+    GroupLayout(group)->addWidget(editor);
     return list;
 }
 
@@ -1331,16 +1269,6 @@ bool TFormMAMESettings::eventFilter(QObject *watched, QEvent *event)
             gauges_.value(QStringLiteral("DebuggerFontSize"))->SetPosition(size == 9 ? 0 : size);
         }
         return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto *list = qobject_cast<QTreeWidget *>(watched);
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (list && folderLists_.values().contains(list) && (key == Qt::Key_Delete || key == Qt::Key_F2)) {
-            const QString button = list->objectName() + (key == Qt::Key_Delete ? QStringLiteral("ButtonDelete") : QStringLiteral("ButtonEdit"));
-            if (auto *b = qobject_cast<QPushButton *>(Control(button)))
-                b->click();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

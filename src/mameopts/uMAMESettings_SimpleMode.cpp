@@ -7,6 +7,7 @@
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
+#include "appearance/TFolderListEditor.h"
 #include "appearance/TGaugeBar2.h"
 #include "appearance/TSpeedButtonEx.h"
 
@@ -238,49 +239,12 @@ void TFormMAMESettings_SimpleMode::FolderEdit(QVBoxLayout *column, const QString
 void TFormMAMESettings_SimpleMode::FolderList(QVBoxLayout *column, const QString &name, const QString &caption)
 {
     QVBoxLayout *g = Group(column, name + QStringLiteral("GroupBox"), caption);
-    auto *list = new QTreeWidget;
-    Register(list, name);
-    list->setHeaderHidden(true);
-    list->setRootIsDecorated(false);
-    list->setToolTip(caption);
-    folderLists_.insert(name, list);
-    g->addWidget(list);
-    auto *row = new QHBoxLayout;
-    const std::pair<const char *, std::function<void()>> buttons[] = {
-        {"Up", [list] {
-             const int i = list->indexOfTopLevelItem(list->currentItem());
-             if (i > 0) {
-                 QTreeWidgetItem *item = list->takeTopLevelItem(i);
-                 list->insertTopLevelItem(i - 1, item);
-                 list->setCurrentItem(item);
-             }
-         }},
-        {"Down", [list] {
-             const int i = list->indexOfTopLevelItem(list->currentItem());
-             if (i >= 0 && i + 1 < list->topLevelItemCount()) {
-                 QTreeWidgetItem *item = list->takeTopLevelItem(i);
-                 list->insertTopLevelItem(i + 1, item);
-                 list->setCurrentItem(item);
-             }
-         }},
-        {"Add", [list] { AddFolderToListView(list, true); }},
-        {"Edit", [list] {
-             if (QTreeWidgetItem *item = list->currentItem()) {
-                 item->setFlags(item->flags() | Qt::ItemIsEditable);
-                 list->editItem(item, 0);
-             }
-         }},
-        {"Delete", [list] { qDeleteAll(list->selectedItems()); }},
-        {"Clear", [list] { list->clear(); }},
-    };
-    for (const auto &[text, click] : buttons) {
-        auto *b = new TBitBtnEx;
-        b->setText(QString::fromLatin1(text));
-        Register(b, name + QStringLiteral("Button") + QString::fromLatin1(text));
-        connect(b, &QPushButton::clicked, this, click);
-        row->addWidget(b);
-    }
-    g->addLayout(row);
+    auto *editor = new TFolderListEditor(name, caption, false);
+    Register(editor->List(), name);
+    for (TBitBtnEx *button : editor->Buttons())
+        Register(button, button->objectName());
+    folderLists_.insert(name, editor->List());
+    g->addWidget(editor);
 }
 
 void TFormMAMESettings_SimpleMode::ShowPage(int page)

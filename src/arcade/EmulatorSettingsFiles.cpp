@@ -1,0 +1,52 @@
+#include "arcade/EmulatorSettingsFiles.h"
+
+#include "app/ArcadeSystems.h"
+#include "app/DataPaths.h"
+#include "app/EmulatorOptionFiles.h"
+#include "app/FileServices.h"
+#include "app/IniFile.h"
+#include "catalogue/ListFileText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString SettingsFileErrorLine(const QString &path)
+{
+    if (IsReadOnlyFileW(path))
+        return QStringLiteral("    \"%1\" is read-only and was left as it was.").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("    \"%1\" could not be written.").arg(QDir::toNativeSeparators(path));
+}
+
+SettingsSaveResult WriteSettingsFile(const QString &path, const QByteArray &bytes)
+{
+    SettingsSaveResult result;
+    ForceFolders(QFileInfo(path).absolutePath());
+    if (IsReadOnlyFileW(path) || !WriteListFile(path, bytes))
+        result.errors << SettingsFileErrorLine(path);
+    return result;
+}
+
+QStringList ReadArcadeRomFolders(int system)
+{
+    const IniFile ini(GetEmulatorsIniFile());
+    QString text = ini.ReadString(ArcadeSystemKey(system), QStringLiteral("roms_path"), QString());
+    if (text.isEmpty())
+        text = QStringLiteral("roms");
+    return SplitRomPathText(text);
+}
+
+SettingsSaveResult WriteArcadeRomFolders(int system, const QStringList &folders)
+{
+    SettingsSaveResult result;
+    IniFile ini(GetEmulatorsIniFile());
+    const QString text = folders.isEmpty() ? QStringLiteral("roms") : JoinListViewCaptions(folders);
+    const QString section = ArcadeSystemKey(system);
+    if (ini.ValueExists(section, QStringLiteral("roms_path"))
+        && ini.ReadString(section, QStringLiteral("roms_path"), QString()) == text)
+        return result;
+    ini.WriteString(section, QStringLiteral("roms_path"), text);
+    ForceFolders(QFileInfo(ini.FileName()).absolutePath());
+    if (!ini.UpdateFile())
+        result.errors << SettingsFileErrorLine(ini.FileName());
+    return result;
+}

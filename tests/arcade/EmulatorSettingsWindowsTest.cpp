@@ -1,0 +1,146 @@
+#include "app/DataPaths.h"
+#include "app/IniFile.h"
+#include "arcade/ArcadeTestPrint.h"
+#include "arcade/OtherEmulatorOptionEditors.h"
+#include "arcade/uSEGAModel2EmulatorSettings.h"
+#include "arcade/uSupermodelSettings.h"
+#include "arcade/uZiNcSettings.h"
+#include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TComboBox2Ex.h"
+#include "appearance/TFolderListEditor.h"
+#include "appearance/TGaugeBar2.h"
+#include "common/TestFiles.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString DataFolder = QStringLiteral(ZV_TEST_DATA_DIR "/emulator_settings/");
+
+template <class T>
+T *Get(const TEmulatorSettingsWindow &w, const char *name)
+{
+    return qobject_cast<T *>(w.Control(QString::fromLatin1(name)));
+}
+
+} // namespace
+
+TEST(EmulatorSettingsWindows, SupermodelGameModeSavesOnlyTheChange)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QString folder = dir.path() + "/arcade/emulator_ini/supermodel_ini/";
+    EXPECT_EQ(OtherEmulatorGameOptionFile(2, "scud"), folder + "scud.ini");
+    EXPECT_TRUE(OtherEmulatorGameOptionFile(2, "../scud").isEmpty()) << "a set name is checked before it becomes a path";
+    EXPECT_EQ(OtherEmulatorGameOptionFile(8, "tekken"), dir.path() + "/arcade/emulator_ini/zinc_cfg/tekken.cfg");
+
+    EmulatorSettingsContext defaults;
+    defaults.exePath = dir.path() + "/supermodel/supermodel";
+    defaults.defaultsFile = folder + "supermodel.ini";
+    {
+        TFormSupermodelSettings w(defaults);
+        w.show();
+        w.done(QDialog::Accepted);
+    }
+    ASSERT_TRUE(QFileInfo::exists(defaults.defaultsFile));
+    EXPECT_EQ(IniFile(GetEmulatorsIniFile()).ReadString("SupermodelSEGAModel3", "roms_path", ""), "roms");
+
+    EmulatorSettingsContext game = defaults;
+    game.mode = 1;
+    game.gameFile = folder + "scud.ini";
+    {
+        TFormSupermodelSettings w(game);
+        w.show();
+        EXPECT_FALSE(w.Control("FolderROMsGroupBox")->isEnabled()) << "the folders belong to the defaults";
+        w.done(QDialog::Accepted);
+        EXPECT_FALSE(QFileInfo::exists(game.gameFile)) << "nothing changed: no game file";
+    }
+    {
+        TFormSupermodelSettings w(game);
+        w.show();
+        Get<TAdvOfficeCheckBoxEx>(w, "FullScreen")->SetChecked(true);
+        Get<TGaugeBar2>(w, "PowerPCFrequency")->SetPosition(9);
+        EXPECT_EQ(Get<QLabel>(w, "PowerPCFrequencyLabel")->text(), "75 Mhz");
+        w.done(QDialog::Accepted);
+    }
+    const IniFile saved(game.gameFile);
+    EXPECT_EQ(saved.ReadSectionValues("Video"), QStringList{"FullScreen=1"});
+    EXPECT_EQ(saved.ReadSectionValues("Emulation"), QStringList{"PowerPCFrequency=8"});
+}
+
+TEST(EmulatorSettingsWindows, ZiNcFirstOkKeepsTheRendererFile)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    EmulatorSettingsContext c;
+    c.exePath = dir.path() + "/zinc/zinc";
+    c.defaultsFile = dir.path() + "/arcade/emulator_ini/zinc_cfg/zinc_zv.cfg";
+    const QString renderer = dir.path() + "/zinc/renderer.cfg";
+    WriteFile(renderer, ReadFile(DataFolder + "zinc_renderer.cfg"));
+    const QByteArray before = ReadFile(renderer);
+    {
+        TFormZiNcSettings w(c);
+        w.show();
+        EXPECT_EQ(Get<TComboBox2Ex>(w, "Resolution")->currentText(), "1024x768");
+        EXPECT_EQ(Get<TComboBox2Ex>(w, "ColorDepth")->currentText(), "16-bit");
+        Get<TComboBox2Ex>(w, "Rotate")->setCurrentIndex(1);
+        w.done(QDialog::Accepted);
+    }
+    EXPECT_EQ(ReadFile(c.defaultsFile), "--rotate=1\r\n");
+    const QByteArray after = ReadFile(renderer);
+    EXPECT_EQ(after.count("\r\n"), before.count("\r\n"));
+    EXPECT_TRUE(after.contains("XSize                   = 1024  ; window/fullscreen X size")) << after.constData();
+    EXPECT_TRUE(after.contains("GammaLevel              = 3     ; a key of a newer plug-in"));
+
+    // A game's file is read over the defaults and written whole.
+    c.mode = 1;
+    c.gameFile = dir.path() + "/arcade/emulator_ini/zinc_cfg/tekken.cfg";
+    {
+        TFormZiNcSettings w(c);
+        w.show();
+        EXPECT_EQ(Get<TComboBox2Ex>(w, "Rotate")->currentIndex(), 1) << "the defaults file is read first";
+        Get<TAdvOfficeCheckBoxEx>(w, "SoundEnableSound")->SetChecked(false);
+        w.done(QDialog::Accepted);
+    }
+    EXPECT_EQ(ReadFile(c.gameFile), "--use-sound=no --rotate=1\r\n");
+    EXPECT_EQ(ReadFile(c.defaultsFile), "--rotate=1\r\n");
+}
+
+TEST(EmulatorSettingsWindows, Model2FolderLimitAndStates)
+{
+    QTemporaryDir dir;
+    EmulatorSettingsContext c;
+    c.exePath = dir.path() + "/emulator_multicpu.exe";
+    c.defaultsFile = dir.path() + "/emulator.ini";
+    WriteFile(c.defaultsFile, ReadFile(DataFolder + "model2_emulator.ini"));
+    TFormSEGAModel2EmulatorSettings w(c);
+    w.show();
+    QTreeWidget *list = Get<QTreeWidget>(w, "FolderROMs");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "Inactive");
+    EXPECT_EQ(list->topLevelItem(1)->text(1), "Active");
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "Active") << "ticking a folder makes it active";
+
+    auto *editor = w.findChild<TFolderListEditor *>();
+    ASSERT_TRUE(editor);
+    QStringList ten;
+    for (int i = 0; i < 10; ++i)
+        ten << QString("C:\\roms%1").arg(i);
+    editor->SetFolders(ten);
+    int limits = 0;
+    editor->OnLimitReached = [&limits] { ++limits; };
+    editor->AddFolder();
+    EXPECT_EQ(limits, 1);
+    EXPECT_EQ(list->topLevelItemCount(), 10);
+    Get<TComboBox2Ex>(w, "Frameskip")->setCurrentIndex(0);
+    w.done(QDialog::Accepted);
+    const QByteArray saved = ReadFile(c.defaultsFile);
+    EXPECT_TRUE(saved.contains("\r\n[RomDirs]\r\nDir1=C:\\roms0\r\n"));
+    EXPECT_TRUE(saved.contains("Dir10=C:\\roms9\r\n\r\n[Sound]"));
+    EXPECT_TRUE(saved.contains(QString("Frameskip=-1").leftJustified(32).toUtf8() + "; -1 automatic"));
+}
