@@ -17,6 +17,5 @@ struct MainWindowState {
     DisplaySettingsFiles Display;         // as the windows edit them
     DisplaySettingsFiles DisplayLoaded;   // as read at the first showing: the close writes what differs
     std::array<bool, 3> AlterMameIsMame{};   // 1 and 2: the alternative builds are MAME builds
-    QString FavoritesProfileTitle = QStringLiteral("Default");
-    QString FavoritesProfileFile = QStringLiteral("favorites.txt");
+    QString FavoritesProfileTitle = QStringLiteral("Default");   // of the profile Settings.Main.FavoriteFile
 };

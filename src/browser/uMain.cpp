@@ -52,6 +52,9 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     SetupConsoleCommands();
     SetupMainWindowTheme();
     SetupReachablePieces();
+    SetupFavoritesCommands();
+    SetupLastPlayedCommands();
+    SetupControllerKeys();
 }
 
 void TFormMain::BuildFrame()
@@ -161,7 +164,8 @@ void TFormMain::LoadGamesList()
     auto games = std::make_shared<GamesListData>();
     GamesListLoadOptions options = GamesListLoadOptionsFrom(State.Settings.Main);
     options.GroupedView = GamesModel->IsGrouped();
-    options.FavoritesFile = GetFavoritesFile();
+    ReadActiveFavoritesTitle();
+    options.FavoritesFile = ActiveFavoritesFile();
     const GamesListLoadReport report = ::LoadGamesList(*games, options, callbacks);
     Games = games;
     GamesModel->SetGames(games);

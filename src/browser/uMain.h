@@ -190,6 +190,22 @@ public:
     void Menu4KModeDisableClick();
     void Menu4KModeReadMeClick();
 
+    // Favorites and the special list (uMainFavorites.cpp, uFavoritesManager.cpp), the last played
+    // games (uMainLastPlayed.cpp) and browsing with an arcade controller (uMainControllerKeys.cpp).
+    void SetupFavoritesCommands();               // at creation
+    QString ActiveFavoritesFile() const;         // the active profile's path
+    void ReadActiveFavoritesTitle();             // the title of the profile the main INI names
+    bool AddToFavorites(bool profile);           // profile: the active profile, else the special list
+    bool RemoveFromFavorites(bool profile);
+    void PopupFavoritesManagerClick();
+    void ConvertFavoritesProfilesClick();
+    void SetupLastPlayedCommands();              // at creation
+    void ButtonGamesMRUClick();
+    void SetupControllerKeys();                  // at creation
+    bool HandleControllerKey(int key, Qt::KeyboardModifiers modifiers);   // true when the key was a command
+    void SelectParentGame();
+    void MenuArcadeControllersLayoutClick();
+
     // Life cycle, first run and main menu (uMainLifecycle.cpp, uMainMenus.cpp).
     MainWindowState State;
     bool QuitWithoutSaving = false;   // the first-run guide was cancelled: nothing is saved

@@ -127,7 +127,6 @@ void TFormMain::FormCreate()
         favorites.open(QIODevice::WriteOnly);   // an empty profile; failure leaves favorites off
     }
     State.FavoritesProfileTitle = QStringLiteral("Default");
-    State.FavoritesProfileFile = QStringLiteral("favorites.txt");
     CreateMainMenu();
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "catalogue/LastPlayedGames.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+// "Last Played Games [Top 25]": the systems that have played games at the top, and the newest
+// played games of the selected system below; a game can be selected in the main games list.
+class TFormLastPlayedGames : public QDialog {
+    Q_OBJECT
+public:
+    struct Hooks {
+        const std::vector<TEasyGameInfo> *Items = nullptr;   // the main games list
+        const TEasyGameInfo *FocusedGame = nullptr;          // its system is selected first
+        // Selects, focuses and centres the game in the main list; false when it is not there.
+        std::function<bool(const TPlayedGameInfo &)> SelectGame;
+        bool HideSecondsLastPlayed = false;
+    };
+    TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, Hooks hooks, QWidget *parent = nullptr);
+
+    QListWidget *SystemsListView = nullptr;
+    QLabel *LabelSystemTitle = nullptr;
+    QLabel *LabelSystemType = nullptr;
+    QTreeWidget *LastPlayedList = nullptr;
+    QPushButton *ButtonSelectGame = nullptr;
+    QPushButton *ButtonSelectGameAndExit = nullptr;
+    QPushButton *ButtonClose = nullptr;
+
+    // Shows the played games of the selected system.
+    void SystemsItemSelectionChanged();
+    void ButtonSelectGameClick(int tag);   // 0 "Select Game", 1 "Select Game and Exit"
+    const std::vector<TPlayedGameInfo> &PlayedGames() const { return played_; }
+    int CurrentSystem() const { return currentSystem_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FitLastPlayedWindowToScreen();
+    std::vector<TPlayedGameInfo> played_;
+    Hooks hooks_;
+    int currentSystem_ = -1;
+    bool currentArcade_ = true;
+    bool ready_ = false;
+};

@@ -1,0 +1,350 @@
+#include "catalogue/FavoritesProfiles.h"
+
+#include "app/ArcadeSystems.h"
+#include "app/DataPaths.h"
+#include "app/FileServices.h"
+#include "app/TextCodec.h"
+#include "app/TextLines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QThread>
+
+namespace {
+
+const QString TitleKey = QStringLiteral("favorite_title");
+
+bool IsTitleLine(const QString &line)
+{
+    return line.startsWith(TitleKey, Qt::CaseInsensitive) && line.size() > TitleKey.size()
+           && line.at(TitleKey.size()) == QLatin1Char('=');
+}
+
+bool HasControlBytes(QByteArrayView line)
+{
+    for (const char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != '\t') || u == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+QString BaseName(const QString &fileName) { return QFileInfo(fileName).completeBaseName(); }
+
+bool WriteLines(const QString &path, const QStringList &lines)
+{
+    if (IsReadOnlyFileW(path))
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString &line : lines) {
+        file.write(line.toUtf8());
+        file.write("\r\n", 2);
+    }
+    return file.commit();
+}
+
+}   // namespace
+
+QString FavoriteEntryLine(const GameRecord &game)
+{
+    if (game.GameKind == 1)
+        return QStringLiteral("%1 %2 <file>").arg(uint(game.ConsoleSystem), 3, 10, QLatin1Char('0')).arg(uint(game.MediaKind))
+               + game.SetName;
+    QString line;
+    if (!game.SoftwareList.isEmpty())
+        line = game.SoftwareList + QLatin1Char('\\');
+    return line + game.SetName + QLatin1Char('=') + ArcadeSystemKey(game.ArcadeSystem, true);
+}
+
+bool FavoritesFile::Load(const QString &path, bool titled)
+{
+    path_ = path;
+    titled_ = titled;
+    lines_.clear();
+    skipped_ = 0;
+    badCopy_.clear();
+    QFile file(path);
+    exists_ = file.open(QIODevice::ReadOnly);
+    if (exists_) {
+        const QByteArray data = file.readAll();
+        LineSplitter splitter(QByteArrayView(data).sliced(data.startsWith(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0));
+        QByteArrayView line;
+        while (splitter.Next(line)) {
+            if (HasControlBytes(line)) {
+                ++skipped_;
+                continue;
+            }
+            lines_.append(DecodeText(line));
+        }
+        // A last line break leaves no empty line behind; blank lines inside are kept as written.
+    }
+    Rebuild();
+    return exists_;
+}
+
+void FavoritesFile::Rebuild()
+{
+    keys_.clear();
+    keys_.reserve(lines_.size());
+    titleLine_ = -1;
+    for (int i = 0; i < lines_.size(); ++i) {
+        if (titled_ && titleLine_ < 0 && IsTitleLine(lines_[i])) {
+            titleLine_ = i;
+            continue;
+        }
+        keys_.insert(FavoriteLineKey(lines_[i]));
+    }
+}
+
+QString FavoritesFile::Title() const
+{
+    if (titleLine_ >= 0) {
+        const QString value = lines_[titleLine_].mid(TitleKey.size() + 1).trimmed();
+        if (!value.isEmpty())
+            return value;
+    }
+    return BaseName(path_);
+}
+
+bool FavoritesFile::Add(const QString &line)
+{
+    const QString key = FavoriteLineKey(line);
+    if (line.isEmpty() || keys_.contains(key))
+        return false;
+    lines_.append(line);
+    keys_.insert(key);
+    return true;
+}
+
+bool FavoritesFile::Remove(const QString &line)
+{
+    const QString key = FavoriteLineKey(line);
+    if (!keys_.contains(key))
+        return false;
+    for (int i = 0; i < lines_.size(); ++i) {
+        if (i != titleLine_ && FavoriteLineKey(lines_[i]) == key) {
+            lines_.removeAt(i);
+            Rebuild();
+            return true;
+        }
+    }
+    return false;
+}
+
+void FavoritesFile::SetTitle(const QString &title)
+{
+    const QString line = TitleKey + QLatin1Char('=') + title;
+    if (titleLine_ >= 0)
+        lines_[titleLine_] = line;
+    else
+        lines_.prepend(line);
+    titled_ = true;
+    Rebuild();
+}
+
+void FavoritesFile::ClearGames()
+{
+    const QString title = titled_ ? Title() : QString();
+    lines_.clear();
+    if (titled_)
+        lines_.append(TitleKey + QLatin1Char('=') + title);
+    Rebuild();
+}
+
+bool FavoritesFile::Save()
+{
+    if (skipped_ > 0 && badCopy_.isEmpty() && QFileInfo::exists(path_)) {
+        // The damaged original is kept as it was before the lines read from it replace it.
+        const QString bad = path_ + QStringLiteral(".bad");
+        QFile::remove(bad);
+        if (!QFile::copy(path_, bad))
+            return false;
+        badCopy_ = bad;
+    }
+    if (!WriteLines(path_, lines_))
+        return false;
+    exists_ = true;
+    return true;
+}
+
+QString GetFavoritesProfileTitle(const QString &folder, const QString &fileName)
+{
+    if (IsDefaultFavoritesFile(fileName))
+        return QStringLiteral("Default");
+    FavoritesFile profile;
+    profile.Load(AppendBackslash(folder) + fileName, true);
+    return profile.Title();
+}
+
+QStringList ListFavoritesProfiles(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Readable, QDir::Name);
+    names.removeDuplicates();
+    return names;
+}
+
+bool RepairProfileTitle(const QString &folder, const QString &fileName)
+{
+    if (IsDefaultFavoritesFile(fileName))
+        return false;
+    FavoritesFile profile;
+    if (!profile.Load(AppendBackslash(folder) + fileName, true) || profile.HasTitleLine())
+        return false;
+    profile.SetTitle(BaseName(fileName));
+    return profile.Save();
+}
+
+QString CreateFavoritesProfile(const QString &folder, const QString &source)
+{
+    const QString dir = AppendBackslash(folder);
+    const QString base = source.isEmpty() ? QStringLiteral("favorites") : source;
+    if (!QFileInfo::exists(dir + base + QStringLiteral(".txt"))) {
+        QSaveFile empty(dir + base + QStringLiteral(".txt"));
+        if (!empty.open(QIODevice::WriteOnly) || !empty.commit())
+            return QString();
+        return base + QStringLiteral(".txt");
+    }
+    for (int n = 1; n <= 1000; ++n) {
+        const QString name = base + QString::number(n) + QStringLiteral(".txt");
+        if (QFileInfo::exists(dir + name))
+            continue;
+        FavoritesFile profile;
+        profile.Load(dir + name, true);   // missing: starts empty
+        if (!source.isEmpty()) {
+            FavoritesFile copy;
+            copy.Load(dir + source + QStringLiteral(".txt"), true);
+            const QStringList &lines = copy.Lines();
+            for (int i = 0; i < lines.size(); ++i)
+                if (i != copy.TitleLineIndex())
+                    profile.Add(lines[i]);
+        }
+        profile.SetTitle(base + QString::number(n));
+        return profile.Save() ? name : QString();
+    }
+    return QString();
+}
+
+QString ProfileFileNameFor(const QString &typed)
+{
+    const QString name = typed.trimmed();
+    if (!IsPlainFileName(name) || name.contains(QLatin1Char('\\')))
+        return QString();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.first(dot) : name;
+    if (stem.isEmpty() || stem == QLatin1String("."))
+        return QString();
+    return stem + QStringLiteral(".txt");
+}
+
+bool IsProfileNameFree(const QStringList &listed, const QString &oldName, const QString &newName)
+{
+    if (newName.compare(oldName, Qt::CaseInsensitive) == 0)
+        return true;
+    for (const QString &name : listed)
+        if (name.compare(newName, Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}
+
+bool RenameProfileFile(const QString &folder, const QString &from, const QString &to)
+{
+    if (!IsPlainFileName(from) || !IsPlainFileName(to))
+        return false;
+    const QString dir = AppendBackslash(folder);
+    if (from == to)
+        return true;
+    if (from.compare(to, Qt::CaseInsensitive) == 0) {
+        // A change of case only: through a temporary name, for file systems that ignore case.
+        const QString temporary = dir + from + QStringLiteral(".rename");
+        if (QFileInfo::exists(temporary) || !QFile::rename(dir + from, temporary))
+            return false;
+        if (QFile::rename(temporary, dir + to))
+            return true;
+        QFile::rename(temporary, dir + from);
+        return false;
+    }
+    return QFile::rename(dir + from, dir + to);   // never replaces an existing file
+}
+
+FavoriteImpurity ParseFavoriteEntry(const QString &line)
+{
+    static const QRegularExpression console(QStringLiteral("^(\\d{3,}) (\\d+) <file>(.*)$"));
+    FavoriteImpurity entry;
+    entry.Line = line;
+    if (const QRegularExpressionMatch m = console.match(line); m.hasMatch()) {
+        entry.Console = true;
+        entry.System = m.captured(1).toInt();
+        entry.Media = m.captured(2).toInt();
+        entry.Name = m.captured(3);
+        return entry;
+    }
+    const qsizetype eq = line.lastIndexOf(QLatin1Char('='));
+    entry.Name = eq >= 0 ? line.first(eq) : line;
+    entry.System = eq >= 0 ? ArcadeSystemFromKey(line.mid(eq + 1).trimmed()) : -1;
+    if (entry.System == 0)
+        entry.System = -1;
+    return entry;
+}
+
+std::vector<FavoriteImpurity> FindFavoriteImpurities(const FavoritesFile &profile, const QSet<QString> &valid)
+{
+    std::vector<FavoriteImpurity> found;
+    const QStringList &lines = profile.Lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (i == profile.TitleLineIndex() || line.trimmed().isEmpty())
+            continue;
+        if (!valid.contains(FavoriteLineKey(line)))
+            found.push_back(ParseFavoriteEntry(line));
+    }
+    return found;
+}
+
+ProfileConversion ConvertFavoritesProfiles(const QString &arcadeFolder, const QString &consoleFolder,
+                                           const QString &favoritesFolder)
+{
+    ProfileConversion result;
+    const QStringList arcade = QDir(arcadeFolder).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    const QStringList console = QDir(consoleFolder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    if (arcade.isEmpty() && console.isEmpty()) {
+        result.NothingFound = true;
+        return result;
+    }
+    QDir().mkpath(favoritesFolder);
+    const QString target = AppendBackslash(favoritesFolder);
+    for (const QString &name : arcade) {
+        const QString to = target + BaseName(name) + QStringLiteral(".txt");
+        if (IsReadOnlyFileW(to))
+            continue;
+        QFile::remove(to);
+        if (QFile::copy(AppendBackslash(arcadeFolder) + name, to))
+            ++result.ArcadeCopied;
+    }
+    QThread::msleep(50);
+    for (const QString &name : console) {
+        const QString to = target + name;
+        FavoritesFile source;
+        source.Load(AppendBackslash(consoleFolder) + name, true);
+        if (!QFileInfo::exists(to)) {
+            if (QFile::copy(AppendBackslash(consoleFolder) + name, to))
+                ++result.ConsoleCopied;
+            continue;
+        }
+        FavoritesFile merged;
+        merged.Load(to, !IsDefaultFavoritesFile(name));
+        const QStringList &lines = source.Lines();
+        for (int i = 0; i < lines.size(); ++i)
+            if (i != source.TitleLineIndex())
+                merged.Add(lines[i]);
+        if (merged.Save())
+            ++result.ConsoleMerged;
+    }
+    return result;
+}

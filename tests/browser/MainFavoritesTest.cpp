@@ -1,0 +1,177 @@
+// The main window's favorites commands, the controller keys on the games list and the keys
+// layout window.
+#include "app/BusyGuard.h"
+#include "app/DataPaths.h"
+#include "app/Globals.h"
+#include "browser/GamesDetailsView.h"
+#include "browser/GamesListModel.h"
+#include "browser/uControllerKeysLayout.h"
+#include "browser/uMain.h"
+
+#include "../common/MessageBoxAnswers.h"
+#include "../common/TestFiles.h"
+
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row {
+    const char *set;
+    const char *cloneOf;
+    const char *title;
+};
+
+std::shared_ptr<GamesListData> ListOf(std::initializer_list<Row> rows)
+{
+    auto list = std::make_shared<GamesListData>();
+    for (const Row &r : rows) {
+        TEasyGameInfo item;
+        item.SetName = r.set;
+        item.CloneOf = r.cloneOf;
+        item.Title = r.title;
+        item.ArcadeSystem = 1;
+        list->Items.push_back(item);
+    }
+    return list;
+}
+
+// A main window in a program folder of its own, past its start-up.
+class Window {
+public:
+    Window() : saved_(ProgramFolder)
+    {
+        ProgramFolder = dir.path() + QStringLiteral("/");
+        form = std::make_unique<TFormMain>();
+        form->StartupInProgress = false;
+        auto list = ListOf({{"dkong", "", "Donkey Kong"}, {"galaga", "", "Galaga"}, {"pacman", "", "Pac-Man"},
+                            {"pacmanf", "pacman", "Pac-Man (speedup)"}, {"xevious", "", "Xevious"}});
+        form->Games = list;
+        form->GamesModel->SetGames(list);
+        std::vector<int> all{0, 1, 2, 3, 4};
+        form->ShowVisibleGames(all);
+    }
+    ~Window()
+    {
+        form.reset();
+        SetBusyEndedHook(nullptr);
+        ProgramFolder = saved_;
+    }
+    void Select(std::initializer_list<int> items)
+    {
+        QItemSelectionModel *selection = form->GamesListView->selectionModel();
+        selection->clearSelection();
+        for (int i : items)
+            selection->select(form->GamesModel->IndexOfItem(i, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(form->GamesModel->IndexOfItem(*items.begin(), 0), QItemSelectionModel::NoUpdate);
+    }
+    QString Selected() const
+    {
+        const TEasyGameInfo *game = form->SelectedGameItem();
+        return game ? game->SetName : QStringLiteral("(none)");
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(form->GamesListView, &press);
+    }
+    QTemporaryDir dir;
+    QString saved_;
+    std::unique_ptr<TFormMain> form;
+};
+
+}   // namespace
+
+TEST(MainFavorites, AddAndRemoveWriteTheActiveProfile)
+{
+    Window w;
+    w.form->State.Settings.Main.FavoriteFile = QStringLiteral("shooters.txt");
+    WriteFile(GetFavoritesFile(QStringLiteral("shooters.txt")), "favorite_title=Shooters\r\nGalaga=mame\r\n");
+    w.Select({1, 4});
+    MessageBoxAnswers answers;
+    EXPECT_TRUE(w.form->AddToFavorites(true));
+    EXPECT_EQ(ReadFile(GetFavoritesFile(QStringLiteral("shooters.txt"))),
+              "favorite_title=Shooters\r\nGalaga=mame\r\nxevious=mame\r\n");
+    EXPECT_EQ(w.form->Games->Items[1].Favorite, 1) << "flagged though already listed";
+    EXPECT_EQ(w.form->Games->Items[4].Favorite, 1);
+    EXPECT_TRUE(answers.texts.isEmpty());
+
+    EXPECT_FALSE(w.form->AddToFavorites(true));
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("No games were added, already in the list.")) << qPrintable(answers.texts[0]);
+    EXPECT_TRUE(answers.texts[0].contains("shooters.txt"));
+
+    // The special list is a file of its own.
+    w.Select({2});
+    EXPECT_TRUE(w.form->AddToFavorites(false));
+    EXPECT_EQ(ReadFile(GetSpecialListFile()), "pacman=mame\r\n");
+    EXPECT_EQ(w.form->Games->Items[2].Special, 1);
+    EXPECT_EQ(w.form->Games->Items[2].Favorite, 0);
+
+    w.Select({1, 2});
+    EXPECT_TRUE(w.form->RemoveFromFavorites(true));
+    EXPECT_EQ(ReadFile(GetFavoritesFile(QStringLiteral("shooters.txt"))), "favorite_title=Shooters\r\nxevious=mame\r\n");
+    EXPECT_EQ(w.form->Games->Items[1].Favorite, 0);
+
+    // Removing from a profile that is gone says so and changes nothing.
+    QFile::remove(GetSpecialListFile());
+    answers.texts.clear();
+    EXPECT_FALSE(w.form->RemoveFromFavorites(false));
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("File not found. Games cannot be removed from the special list."));
+    EXPECT_EQ(w.form->Games->Items[2].Special, 1);
+}
+
+TEST(MainFavorites, ControllerKeysDriveTheList)
+{
+    Window w;
+    MainIniSettings &s = w.form->State.Settings.Main;
+    w.form->SelectGameItem(3);
+    ASSERT_EQ(w.Selected(), "pacmanf");
+
+    s.BrowseGameWithArcadeControl = int(2);   // Hot Rod SE
+    w.Key(Qt::Key_2);
+    EXPECT_EQ(w.Selected(), "pacman") << "2 selects the clone's parent";
+    w.Key(Qt::Key_2);
+    EXPECT_EQ(w.Selected(), "pacman") << "a parent has no parent";
+    w.Key(Qt::Key_8, Qt::KeypadModifier | Qt::ControlModifier);
+    EXPECT_EQ(w.Selected(), "dkong") << "Ctrl with keypad 8 goes to the first game";
+    w.Key(Qt::Key_2, Qt::KeypadModifier);
+    EXPECT_EQ(w.Selected(), "galaga") << "keypad 2 moves down";
+    w.Key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(w.Selected(), "galaga") << "with a controller, typing does not search";
+
+    s.BrowseGameWithArcadeControl = 0;
+    w.Key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(w.Selected(), "xevious") << "keyboard and mouse: incremental search";
+    s.BrowseGameWithArcadeControl = 3;   // SlikStik
+    w.Key(Qt::Key_7);
+    EXPECT_EQ(w.Selected(), "dkong");
+    w.Key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(w.Selected(), "dkong");
+    w.Key(Qt::Key_0);
+    EXPECT_EQ(w.Selected(), "xevious");
+    w.Key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(w.Selected(), "xevious") << "no Ctrl+Down jump with the SlikStik";
+}
+
+TEST(MainFavorites, KeysLayoutWindowWrapsAndShowsMissingPicturesEmpty)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QStringLiteral("/"));
+    WriteFile(TFormControllerKeysLayout::LayoutFile(0), QByteArray());   // not a picture
+    TFormControllerKeysLayout window;
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Keys Layout [Devastator II]");
+    QTest::keyClick(&window, Qt::Key_Left);
+    EXPECT_EQ(window.Tag, 3);
+    EXPECT_EQ(window.windowTitle(), "Keys Layout [X-Arcade]");
+    EXPECT_TRUE(window.ControllerImage->pixmap().isNull());
+    QTest::keyClick(&window, Qt::Key_Right);
+    EXPECT_EQ(window.Tag, 0);
+    QTest::keyClick(&window, Qt::Key_Q);
+    EXPECT_FALSE(window.isVisible());
+}
