@@ -217,7 +217,9 @@ QString JoinFolderAndName(const QString &name, const QString &folder)
 
 QString AppendBackslash(const QString &folder)
 {
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/');
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
+    return folder + QLatin1Char('/');
 }
 
 bool IsPlainFileName(const QString &name)

@@ -82,7 +82,7 @@ QString GetEmulatorListFileName(int arcadeSystem, int kind, const QString &softw
 
 // String helpers
 QString JoinFolderAndName(const QString &name, const QString &folder);
-QString AppendBackslash(const QString &folder);   // appends the "/" separator
+QString AppendBackslash(const QString &folder);   // appends the "/" separator unless it ends with one
 // True for a name that may become one path component: not empty, no separator, not "." or "..".
 bool IsPlainFileName(const QString &name);
 

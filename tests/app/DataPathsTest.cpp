@@ -81,6 +81,8 @@ TEST(DataPaths, ListFileNamesByKind)
     EXPECT_EQ(JoinFolderAndName("a.ini", ""), "a.ini");
     EXPECT_EQ(JoinFolderAndName("a.ini", "/x"), "/x/a.ini");
     EXPECT_EQ(AppendBackslash(""), "");
+    EXPECT_EQ(AppendBackslash("/root/.mame"), "/root/.mame/");
+    EXPECT_EQ(AppendBackslash("/root/.mame/"), "/root/.mame/") << "a folder that ends with its separator gets no second one";
 }
 
 TEST(DataPaths, PluginIniFallsBackToTheOptionSubFolder)

@@ -1,5 +1,7 @@
 #include "app/DataPaths.h"
+#include "app/ArcadeEmulatorRegistry.h"
 #include "app/IniFile.h"
+#include "mameopts/MameOptionEditors.h"
 #include "arcade/ArcadeTestPrint.h"
 #include "arcade/OtherEmulatorOptionEditors.h"
 #include "arcade/uSEGAModel2EmulatorSettings.h"
@@ -143,4 +145,20 @@ TEST(EmulatorSettingsWindows, Model2FolderLimitAndStates)
     EXPECT_TRUE(saved.contains("\r\n[RomDirs]\r\nDir1=C:\\roms0\r\n"));
     EXPECT_TRUE(saved.contains("Dir10=C:\\roms9\r\n\r\n[Sound]"));
     EXPECT_TRUE(saved.contains(QString("Frameskip=-1").leftJustified(32).toUtf8() + "; -1 automatic"));
+}
+
+TEST(EmulatorSettingsWindows, CustomOptionFileOfEachSystem)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    ArcadeEmulatorRegistry registry;
+    registry.IniFolder[1] = "/root/.mame/";
+    EXPECT_EQ(CustomOptionFilePath(registry, 1, "pacman", false), "/root/.mame/pacman.ini") << "no double separator";
+    registry.IniFolder[1] = "/root/.mame";
+    EXPECT_EQ(CustomOptionFilePath(registry, 1, "pacman", false), "/root/.mame/pacman.ini");
+    const QString options = dir.path() + "/arcade/emulator_ini/";
+    EXPECT_EQ(CustomOptionFilePath(registry, 2, "horizont", false), options + "supermodel_ini/horizont.ini");
+    EXPECT_EQ(CustomOptionFilePath(registry, 8, "tekken", false), options + "zinc_cfg/tekken.cfg");
+    EXPECT_TRUE(CustomOptionFilePath(registry, 8, "zn", true).isEmpty()) << "no driver files outside MAME";
+    EXPECT_TRUE(CustomOptionFilePath(registry, 3, "dle11", false).isEmpty()) << "Daphne has no game files";
 }
