@@ -1,5 +1,7 @@
 #include "mameopts/MameValueSources.h"
 
+#include "platform/NaturalCompare.h"
+
 #include "app/ArcadeEmulatorRegistry.h"
 #include "app/ArcadeSystems.h"
 #include "app/DataPaths.h"
@@ -187,7 +189,7 @@ void ScanLuaPlugins(MameOptionsState &state)
         state.Plugins.push_back(row);
     }
     std::stable_sort(state.Plugins.begin(), state.Plugins.end(), [](const MamePluginRow &a, const MamePluginRow &b) {
-        return a.Description.compare(b.Description, Qt::CaseInsensitive) < 0;
+        return StrCmpLogical(a.Description, b.Description) < 0;   // "BIOS 2" before "BIOS 10"
     });
 }
 
@@ -345,7 +347,7 @@ void FillBiosSets(MameOptionsState &state)
         state.BiosSets.push_back({ini.ReadString(bios, key, QString()), key, key == def});
     }
     std::stable_sort(state.BiosSets.begin(), state.BiosSets.end(), [](const MameBiosRow &a, const MameBiosRow &b) {
-        return a.Description.compare(b.Description, Qt::CaseInsensitive) < 0;
+        return StrCmpLogical(a.Description, b.Description) < 0;   // "BIOS 2" before "BIOS 10"
     });
     state.BiosSets.insert(state.BiosSets.begin(), useDefault);
     state.BiosSelected = 0;

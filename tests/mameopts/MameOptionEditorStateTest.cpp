@@ -1,3 +1,5 @@
+#include "app/ArcadeSystems.h"
+#include "app/DataPaths.h"
 #include "common/TestFiles.h"
 #include "mameopts/MameOptionFile.h"
 #include "mameopts/MameOptionsState.h"
@@ -325,4 +327,23 @@ TEST(MameValueSources, SmallConversions)
     EXPECT_TRUE(MameValuesDiffer("Auto", "auto", 0));
     EXPECT_FALSE(MameValuesDiffer("1.0", "1.00", 1));
     EXPECT_TRUE(MameValuesDiffer("abc", "1.00", 1));
+}
+
+TEST(MameValueSources, BiosSetsInNaturalOrder)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    WriteFile(GetBiosSetsIniFile(ArcadeSystemMame),
+              "[Descriptions]\r\nneogeo=Neo-Geo MV-6F\r\n[neogeo]\r\ndefault_bios=euro\r\nbios10=BIOS 10\r\nbios2=BIOS 2\r\n"
+              "euro=Europe MVS (Ver. 2)\r\nbios1=bios 1\r\n");
+    MameOptionsState s;
+    s.ArcadeSystem = ArcadeSystemMame;
+    s.Tag = 1;
+    s.Game.bios = "neogeo";
+    FillBiosSets(s);
+    QStringList captions;
+    for (const MameBiosRow &row : s.BiosSets)
+        captions << row.Description;
+    EXPECT_EQ(captions, QStringList({"[Use Default]", "bios 1", "BIOS 2", "BIOS 10", "Europe MVS (Ver. 2)"}));
+    EXPECT_TRUE(s.BiosSets.back().Bold);
 }
