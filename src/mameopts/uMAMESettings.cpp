@@ -14,6 +14,7 @@
 #include "appearance/TFolderListEditor.h"
 #include "appearance/TGaugeBar2.h"
 #include "appearance/TSpeedButtonEx.h"
+#include "mameopts/MameEditorParts.h"
 #include "mameopts/MameOptionFile.h"
 #include "mameopts/MameValueSources.h"
 
@@ -200,12 +201,13 @@ TEditEx *TFormMAMESettings::EditRow(QWidget *group, const QString &name, const Q
 
 void TFormMAMESettings::FolderEdit(QVBoxLayout *column, const QString &name, const QString &caption, int mode)
 {
-    QWidget *group = Group(column, name + QStringLiteral("GroupBox"), caption);
-    EditRow(group, name, QString(), {{QStringLiteral("Select"), [this, name, caption, mode] {
-                                          const QString folder = SelectFolderPath(caption, false);
-                                          if (!folder.isEmpty())
-                                              edits_[name]->setText(PutFolderIntoText(edits_[name]->text(), folder, mode));
-                                      }}});
+    TEditEx *edit = AddFolderEdit(column, name, caption, mode);
+    QWidget *group = edit->parentWidget();
+    Register(group, group->objectName());
+    Register(edit, name);
+    edits_.insert(name, edit);
+    if (QWidget *select = group->findChild<QWidget *>(name + QStringLiteral("ButtonSelect")))
+        Register(select, select->objectName());
 }
 
 QTreeWidget *TFormMAMESettings::FolderList(QVBoxLayout *column, const QString &name, const QString &caption)
@@ -296,18 +298,10 @@ void TFormMAMESettings::BuildForm()
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 0, 8, 0);
     buttons->addStretch(1);
-    for (int i = 0; i < 8; ++i) {
-        auto *button = new TSpeedButtonEx;
-        button->SetCaption(S(PageCaptions[i]));
-        button->SetGroupIndex(1);
-        button->setFixedHeight(28);
-        button->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(S(PageCaptions[i])) + 24);
-        Register(button, S(PageButtonNames[i]));
-        connect(button, &TSpeedButtonEx::clicked, this, [this, i] { ShowPage(i + 1); });
-        pageButtons_ << button;
-        buttons->addWidget(button);
-    }
-    pageButtons_[0]->SetDown(true);
+    pageButtons_ = AddPageButtons(buttons, {std::begin(PageButtonNames), std::end(PageButtonNames)},
+                                  {std::begin(PageCaptions), std::end(PageCaptions)}, this, [this](int page) { ShowPage(page); });
+    for (TSpeedButtonEx *button : pageButtons_)
+        Register(button, button->objectName());
     outer->addLayout(buttons);
 
     pages_ = new QStackedWidget;
@@ -331,11 +325,8 @@ void TFormMAMESettings::BuildForm()
     Register(bottom, QStringLiteral("PanelBottom"));
     auto *row = new QHBoxLayout(bottom);
     auto bottomButton = [this, row](const char *name, const char *caption, std::function<void()> click) {
-        auto *button = new TBitBtnEx;
-        button->setText(S(caption));
-        Register(button, S(name));
-        connect(button, &QPushButton::clicked, this, [click = std::move(click)] { click(); });
-        row->addWidget(button);
+        TBitBtnEx *button = AddBottomButton(row, name, caption, this, std::move(click));
+        Register(button, button->objectName());
         return button;
     };
     bottomButton("ButtonReadFile", "Reload Settings", [this] { ButtonReadFileClick(); })->setToolTip(QStringLiteral("Reload configuration files"));
@@ -1348,8 +1339,7 @@ void TFormMAMESettings::LayoutMameSettingsLarge()
     QFont f = font();
     f.setPixelSize(16);
     setFont(f);
-    for (TSpeedButtonEx *button : pageButtons_)
-        button->setFixedHeight(36);
+    FitPageButtons(pageButtons_, 36);
     for (TSpeedButtonEx *button : effectButtons_)
         button->setFixedSize(325, 36);
     Control(QStringLiteral("PanelTop"))->setFixedHeight(150);

@@ -10,6 +10,7 @@
 #include "appearance/TFolderListEditor.h"
 #include "appearance/TGaugeBar2.h"
 #include "appearance/TSpeedButtonEx.h"
+#include "mameopts/MameEditorParts.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -46,19 +47,10 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
     outer->addLayout(header);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    const char *const names[] = {"ButtonPageFolders", "ButtonPageVideoAudioInput"};
-    const char *const captions[] = {"Folders", "Video / Audio / Input"};
-    for (int i = 0; i < 2; ++i) {
-        auto *b = new TSpeedButtonEx;
-        b->SetCaption(QString::fromLatin1(captions[i]));
-        b->SetGroupIndex(1);
-        b->setFixedSize(i == 0 ? 90 : 180, 28);
-        Register(b, QString::fromLatin1(names[i]));
-        connect(b, &TSpeedButtonEx::clicked, this, [this, i] { ShowPage(i + 1); });
-        pageButtons_ << b;
-        buttons->addWidget(b);
-    }
-    pageButtons_[0]->SetDown(true);
+    pageButtons_ = AddPageButtons(buttons, {"ButtonPageFolders", "ButtonPageVideoAudioInput"}, {"Folders", "Video / Audio / Input"},
+                                  this, [this](int page) { ShowPage(page); });
+    for (TSpeedButtonEx *b : pageButtons_)
+        Register(b, b->objectName());
     outer->addLayout(buttons);
     pages_ = new QStackedWidget;
     outer->addWidget(pages_, 1);
@@ -132,11 +124,8 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
     Register(bottom, QStringLiteral("PanelBottom"));
     auto *row = new QHBoxLayout(bottom);
     auto button = [this, row](const char *name, const char *caption, std::function<void()> click) {
-        auto *b = new TBitBtnEx;
-        b->setText(QString::fromLatin1(caption));
-        Register(b, QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, [click = std::move(click)] { click(); });
-        row->addWidget(b);
+        TBitBtnEx *b = AddBottomButton(row, name, caption, this, std::move(click));
+        Register(b, b->objectName());
         return b;
     };
     button("ButtonReadFile", "Reload Settings", [this] { ButtonReadFileClick(); });
@@ -218,22 +207,13 @@ void TFormMAMESettings_SimpleMode::Combo(QVBoxLayout *group, const QString &name
 
 void TFormMAMESettings_SimpleMode::FolderEdit(QVBoxLayout *column, const QString &name, const QString &caption, int mode)
 {
-    QVBoxLayout *g = Group(column, name + QStringLiteral("GroupBox"), caption);
-    auto *row = new QHBoxLayout;
-    auto *edit = new TEditEx;
+    TEditEx *edit = AddFolderEdit(column, name, caption, mode);
+    QWidget *group = edit->parentWidget();
+    Register(group, group->objectName());
     Register(edit, name);
     edits_.insert(name, edit);
-    auto *select = new TBitBtnEx;
-    select->setText(QStringLiteral("Select"));
-    Register(select, name + QStringLiteral("ButtonSelect"));
-    connect(select, &QPushButton::clicked, this, [edit, caption, mode] {
-        const QString folder = SelectFolderPath(caption, false);
-        if (!folder.isEmpty())
-            edit->setText(PutFolderIntoText(edit->text(), folder, mode));
-    });
-    row->addWidget(edit, 1);
-    row->addWidget(select);
-    g->addLayout(row);
+    if (QWidget *select = group->findChild<QWidget *>(name + QStringLiteral("ButtonSelect")))
+        Register(select, select->objectName());
 }
 
 void TFormMAMESettings_SimpleMode::FolderList(QVBoxLayout *column, const QString &name, const QString &caption)
@@ -352,8 +332,7 @@ void TFormMAMESettings_SimpleMode::LayoutSimpleModeLarge()
     QFont f = font();
     f.setPixelSize(16);
     setFont(f);
-    pageButtons_[0]->setFixedSize(90, 36);
-    pageButtons_[1]->setFixedSize(215, 36);
+    FitPageButtons(pageButtons_, 36);
     Control(QStringLiteral("PanelBottom"))->setFixedHeight(71);
     for (const char *name : {"ButtonReadFile", "ButtonResetToDefault"})
         Control(QString::fromLatin1(name))->setFixedSize(168, 45);

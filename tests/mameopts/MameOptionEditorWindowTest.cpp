@@ -1,4 +1,6 @@
 #include "app/EmulatorOptionFiles.h"
+#include "app/Globals.h"
+#include "appearance/TSpeedButtonEx.h"
 #include "common/TestFiles.h"
 #include "mameopts/MameOptionEditors.h"
 #include "mameopts/MameOptionFile.h"
@@ -7,6 +9,7 @@
 #include "mameopts/uMAMESettings.h"
 #include "mameopts/uMAMESettings_SimpleMode.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QProcess>
@@ -289,4 +292,43 @@ TEST(MameOptionEditorPeer, MameAcceptsSavedFiles)
     EXPECT_EQ(shown.values.value("view0"), "Screen 0 Cropped");
     EXPECT_TRUE(shown.values.value("plugin") == "cheat,hiscore" || shown.values.value("plugin") == "hiscore,cheat");
     EXPECT_FALSE(ReadFile(c.CustomOptionFile).contains("rompath")) << "no folders in custom files";
+}
+
+// In the large-screen layout the page buttons grow with the font: no caption is cut.
+TEST(MameOptionEditorWindow, LargeLayoutPageButtonsHoldTheirCaptions)
+{
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, Lines({"rompath roms"}));
+    const int old = UltraHD4KMode;
+    UltraHD4KMode = 1;
+    auto captionsFit = [](QWidget &editor, const QStringList &names) {
+        for (const QString &name : names) {
+            auto *button = editor.findChild<TSpeedButtonEx *>(name);
+            EXPECT_TRUE(button) << name.toStdString();
+            if (button && button->isVisible()) {
+                EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->Caption()) + 8)
+                    << name.toStdString() << " is cut";
+            }
+        }
+    };
+    {
+        TFormMAMESettings editor;
+        editor.State.MainOptionFile = main;
+        editor.State.ExePath = dir.path() + "/mame";
+        editor.show();
+        QApplication::processEvents();
+        captionsFit(editor, {"ButtonPageFolders", "ButtonPageVideo1", "ButtonPageVideo3", "ButtonPageLUA", "ButtonPageInput",
+                             "ButtonPageMiscellaneous", "ButtonPageSDLMAMEInput"});
+        editor.done(QDialog::Rejected);
+    }
+    {
+        TFormMAMESettings_SimpleMode editor;
+        editor.State.MainOptionFile = main;
+        editor.show();
+        QApplication::processEvents();
+        captionsFit(editor, {"ButtonPageFolders", "ButtonPageVideoAudioInput"});
+        editor.done(QDialog::Rejected);
+    }
+    UltraHD4KMode = old;
 }
