@@ -162,8 +162,10 @@ TFormFavoritesManager::TFormFavoritesManager(FavoritesManagerContext context, QW
             accept();
     });
     connect(ListProfiles, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) { ProfileEdited(item, column); });
+    // The edited value is committed before the editor closes.
     connect(ListProfiles->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
         editing_ = false;
+        editItem_ = nullptr;
     });
     LoadWindowSettings();
 }
@@ -312,13 +314,17 @@ void TFormFavoritesManager::StartProfileEdit(int column)
     item->setData(column, OldTextRole, item->text(column));
     filling_ = false;
     editing_ = true;
+    editItem_ = item;
+    editColumn_ = column;
     ListProfiles->editItem(item, column);
 }
 
 void TFormFavoritesManager::ProfileEdited(QTreeWidgetItem *item, int column)
 {
-    if (filling_ || (column != 0 && column != 2))
+    // Only the value typed into the editor counts; icons and refreshed texts change items too.
+    if (filling_ || item != editItem_ || column != editColumn_)
         return;
+    editItem_ = nullptr;
     const QString old = item->data(column, OldTextRole).toString();
     const QString typed = item->text(column).trimmed();
     const auto restore = [&] {

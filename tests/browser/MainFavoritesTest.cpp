@@ -6,6 +6,7 @@
 #include "browser/GamesDetailsView.h"
 #include "browser/GamesListModel.h"
 #include "browser/uControllerKeysLayout.h"
+#include "browser/uFavoritesManager.h"
 #include "browser/uMain.h"
 
 #include "../common/MessageBoxAnswers.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,4 +176,50 @@ TEST(MainFavorites, KeysLayoutWindowWrapsAndShowsMissingPicturesEmpty)
     EXPECT_EQ(window.Tag, 0);
     QTest::keyClick(&window, Qt::Key_Q);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(MainFavorites, ManagerListsChoosesAndCreatesProfiles)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QStringLiteral("/"));
+    const QString folder = GetFavoritesFolder();
+    WriteFile(folder + "favorites.txt", "pacman=mame\r\n");
+    WriteFile(folder + "retro.txt", "dkong=mame\r\ngalaga=mame\r\n");
+    QString active = QStringLiteral("favorites.txt");
+    QString title = QStringLiteral("Default");
+    FavoritesManagerContext context;
+    context.Folder = folder;
+    context.FavoriteFile = &active;
+    context.ActiveTitle = &title;
+    MessageBoxAnswers answers;
+    TFormFavoritesManager manager(context);
+    manager.show();
+
+    ASSERT_EQ(manager.ListProfiles->topLevelItemCount(), 2);
+    EXPECT_EQ(ReadFile(folder + "favorites.txt"), "pacman=mame\r\n") << "listing never writes the default profile";
+    EXPECT_EQ(ReadFile(folder + "retro.txt"), "favorite_title=retro\r\ndkong=mame\r\ngalaga=mame\r\n")
+        << "a missing title line is repaired";
+    EXPECT_EQ(manager.ListProfiles->currentItem(), manager.ItemOfFile("favorites.txt")) << "the active profile is selected";
+    EXPECT_EQ(manager.ItemOfFile("retro.txt")->text(1), "2");
+
+    manager.RunProfileAction(0);
+    EXPECT_EQ(ReadFile(folder + "favorites1.txt"), "favorite_title=favorites1\r\n");
+    EXPECT_EQ(manager.ListProfiles->currentItem(), manager.ItemOfFile("favorites1.txt"));
+
+    manager.ListProfiles->setCurrentItem(manager.ItemOfFile("retro.txt"));
+    QTest::keyClick(manager.ListProfiles, Qt::Key_Space);
+    EXPECT_EQ(active, "retro.txt");
+    EXPECT_EQ(title, "retro");
+    EXPECT_TRUE(answers.texts.isEmpty());
+
+    // The window stays open while the active profile's file is missing.
+    QFile::remove(folder + "retro.txt");
+    manager.accept();
+    EXPECT_TRUE(manager.isVisible());
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("was not found but is listed anyway"));
+    manager.ListProfiles->setCurrentItem(manager.ItemOfFile("favorites.txt"));
+    QTest::keyClick(manager.ListProfiles, Qt::Key_Return);
+    EXPECT_FALSE(manager.isVisible());
+    EXPECT_EQ(active, "favorites.txt");
 }
