@@ -7,6 +7,8 @@
 #include "browser/GamesListModel.h"
 #include "browser/uControllerKeysLayout.h"
 #include "browser/uFavoritesManager.h"
+#include "browser/uLastPlayedGames.h"
+#include "catalogue/FavoritesProfiles.h"
 #include "browser/uMain.h"
 
 #include "../common/MessageBoxAnswers.h"
@@ -222,4 +224,43 @@ TEST(MainFavorites, ManagerListsChoosesAndCreatesProfiles)
     QTest::keyClick(manager.ListProfiles, Qt::Key_Return);
     EXPECT_FALSE(manager.isVisible());
     EXPECT_EQ(active, "favorites.txt");
+}
+
+TEST(MainFavorites, LastPlayedWindowListsBySystemAndSelectsInTheList)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QStringLiteral("/"));
+    WriteFile(GetArcadePlayedGamesFile(1), "galaga=2;0;0\r\npacman=1\r\n");
+    WriteFile(GetFavoritesFile(), "galaga=mame\r\n");
+    FavoritesFile profile;
+    profile.Load(GetFavoritesFile(), false);
+    std::vector<TEasyGameInfo> items(1);
+    items[0].SetName = QStringLiteral("galaga");
+    items[0].Title = QStringLiteral("Galaga");
+    items[0].ArcadeSystem = 1;
+    QStringList asked;
+    TFormLastPlayedGames::Hooks hooks;
+    hooks.Items = &items;
+    hooks.SelectGame = [&asked](const TPlayedGameInfo &game) {
+        asked << game.GameName;
+        return game.GameName == QLatin1String("galaga");
+    };
+    TFormLastPlayedGames window(LoadPlayedGames(&profile), hooks);
+    window.show();
+    EXPECT_EQ(window.CurrentSystem(), 1) << "the only system with played games";
+    ASSERT_EQ(window.LastPlayedList->topLevelItemCount(), 2);
+    EXPECT_EQ(window.LastPlayedList->topLevelItem(0)->text(0), "Galaga") << "matched: the list's title";
+    EXPECT_EQ(window.LastPlayedList->topLevelItem(0)->text(4), " (2x)");
+    EXPECT_EQ(window.LastPlayedList->topLevelItem(1)->text(0), "pacman");
+
+    MessageBoxAnswers answers;
+    window.LastPlayedList->setCurrentItem(window.LastPlayedList->topLevelItem(1));
+    window.ButtonSelectGameClick(1);
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("Could not select this game in main games list."));
+    EXPECT_TRUE(window.isVisible());
+    window.LastPlayedList->setCurrentItem(window.LastPlayedList->topLevelItem(0));
+    window.ButtonSelectGameClick(1);
+    EXPECT_EQ(asked, (QStringList{"pacman", "galaga"}));
+    EXPECT_FALSE(window.isVisible()) << "Select Game and Exit";
 }
