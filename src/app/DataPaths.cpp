@@ -242,9 +242,11 @@ bool LoadMulticartList(MulticartLists &lists, int arcadeSystem, const QString &n
         ReadLines(path, lines);
         QHash<QString, QString> list;
         for (const QString &line : std::as_const(lines)) {
+            // "name=value" or, as list creation writes it, the name alone.
             const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq > 0 && !list.contains(line.left(eq)))
-                list.insert(line.left(eq), line.mid(eq + 1));   // the first entry of a name wins
+            const QString key = eq < 0 ? line.trimmed() : line.left(eq);
+            if (eq != 0 && !key.isEmpty() && !list.contains(key))
+                list.insert(key, eq < 0 ? QString() : line.mid(eq + 1));   // the first entry of a name wins
         }
         lists.Slots[target] = std::move(list);
     }

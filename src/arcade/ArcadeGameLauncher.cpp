@@ -16,6 +16,7 @@
 #include "browser/ShellHelpers.h"
 #include "arcade/uArcadeRunExtraParameters.h"
 #include "arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
+#include "catalogue/SoftwareLists.h"
 #include "conscomp/uCommonCustom.h"
 #include "conscomp/PlayedGames.h"
 
@@ -293,26 +294,7 @@ QString ArcadeGameLauncher::FindConsoleGameFile(const ArcadeGameInfo &game)
 
 QString ArcadeGameLauncher::SoftwareListMediaSwitch(int arcadeSystem, const QString &set, const QString &list)
 {
-    const auto [requiredList, requiredItem] = ReadSoftlistRequirement(arcadeSystem, set, list);
-    if (requiredItem.isEmpty())
-        return QString();
-    QString sw;
-    if (!requiredList.isEmpty()) {
-        if (requiredList.contains(QLatin1String("_cart")))
-            sw = QStringLiteral("-cart1");
-        else if (requiredList.contains(QLatin1String("_flop")))
-            sw = QStringLiteral("-flop1");
-        else if (requiredList.contains(QLatin1String("_cass")))
-            sw = QStringLiteral("-cass1");
-        else
-            sw = QLatin1Char('-') + requiredList;
-    } else if (list.compare(QLatin1String("pcecd"), Qt::CaseInsensitive) == 0) {
-        sw = QStringLiteral("-cart1");
-    } else {
-        return QString();
-    }
-    // Two arguments, whatever the item's name holds.
-    return sw + QStringLiteral(" \"") + QString(requiredItem).replace(QLatin1Char('"'), QStringLiteral("\\\"")) + QLatin1Char('"');
+    return ::SoftwareListMediaSwitch(arcadeSystem, set, list);
 }
 
 QString ArcadeGameLauncher::FindRomFile(const QString &set, int arcadeSystem)

@@ -55,6 +55,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     SetupFavoritesCommands();
     SetupLastPlayedCommands();
     SetupControllerKeys();
+    SetupSoftwareListCommands();
 }
 
 void TFormMain::BuildFrame()
@@ -174,6 +175,7 @@ void TFormMain::LoadGamesList()
         AddMessageBoxText(report.ParseErrorText());
         ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Load games list."), -1, MessageIconError, 0, 2);
     }
+    ReloadMachinesSidePanel();
 }
 
 void TFormMain::ShowMainWindow() { show(); }

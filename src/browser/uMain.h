@@ -23,6 +23,9 @@ class QSplitter;
 class QStackedWidget;
 class TMainFilters;
 class TMainImages;
+class TMachinesSidePanel;
+struct GamesListCreationHooks;
+struct SoftwareListRun;
 struct GamesListData;
 enum class PlayedResetMode;
 struct TEasyGameInfo;
@@ -161,6 +164,25 @@ public:
     void CreateConsoleGamesListsFirstRun();
     bool CreateCustomGamesListNew = true;        // "Create a New List" of the system selector
     int SelectDefaultEmulatorSmallIcons = 0;
+
+    // MAME and HBMAME software lists, their customisers and the machines side panel
+    // (uMainSoftLists.cpp).
+    void SetupSoftwareListCommands();            // at creation, after the filters
+    void AddSoftwareListHooks(GamesListCreationHooks &hooks);
+    SoftwareListRun NewSoftwareListRun(int system);
+    void ScanSoftwareListGames(int system, const QStringList &lists);   // empty: every list not excluded
+    void MenuCreateMAMESoftwareListGamesClick(int tag);                 // tag 50: HBMAME
+    void MenuCustomizeMAMESoftwareListClick();
+    void MenuCustomizeMAMEMachinesListClick();
+    bool SoftwareListCustomizeBigger = false;    // "Use Bigger Icon and Font Sizes" last chosen
+    void SetupMachinesSidePanel();
+    void UpdateMachinesSidePanel();              // shows or hides the panel by the filter setting
+    void ReloadMachinesSidePanel();              // after the games list was loaded
+    bool MachinesPanelShown() const;
+    QString SidePanelMachineName() const;        // the chosen machine while the panel shows
+    bool FavoritesEnabled() const;
+    TMachinesSidePanel *MachinesPanel = nullptr;
+    QSplitter *SplitterMachines = nullptr;
 
     // Night Mode and light mode of the main window (uMainTheme*.cpp).
     void SetupMainWindowTheme();                 // at creation

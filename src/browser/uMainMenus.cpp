@@ -330,6 +330,7 @@ bool TFormMain::CreateArcadeGamesListFor(int system, const QString &digits)
         };
         return CreateOtherArcadeGamesList(lists, other);
     };
+    AddSoftwareListHooks(hooks);
     return CreateArcadeGamesList(context, system, digits);
 }
 

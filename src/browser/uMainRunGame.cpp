@@ -337,6 +337,7 @@ GamesListPopupState TFormMain::BuildRunGamePopupState() const
     in.emulatorExists = item->GameKind == 0 && HasArcadeSystemEmulator(reg, item->ArcadeSystem);
     in.mameExists = HasArcadeSystemEmulator(reg, ArcadeSystemMame);
     in.mameBuild = reg.MameBuild;
+    in.machinesPanelVisible = MachinesPanelShown();
     if (IsMameLikeArcadeSystem(item->ArcadeSystem) && item->GameKind == 0)
         in.gameMameVersion = MameBuildNumber(item->ArcadeSystem == ArcadeSystemMame ? reg.MameBuild : reg.HbmameBuild);
     if (item->GameKind == 1 || item->ArcadeSystem == ArcadeSystemMame)
@@ -470,6 +471,7 @@ void TFormMain::RunSelectedGameWith(int alternativeBuild, bool askExtraParameter
     env.runner = &Runner;
     env.window = this;
     env.currentSettings = [this] { return RunSettingsFrom(State.Settings.Main); };
+    env.sidePanelMachine = [this] { return SidePanelMachineName(); };
     env.machineTitle = [games](int system, const QString &machine, int *availability) {
         return MachineTitleIn(games.get(), system, machine, availability);
     };

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct GamesListData;
+
+// The two list customisers of MAME: which software lists are made into games lists, and which
+// machines the machines side panel lists. Both are a list of checked rows whose unchecked names
+// are saved as an exclude file (sorted, one name a line, no file when nothing is excluded).
+
+// One row: its column texts, the name the exclude file holds, and whether it is a parent.
+struct CheckedListRow {
+    QStringList Columns;
+    QString Name;
+    bool Parent = true;
+    bool Grey = false;      // drawn grey (a machine whose files are missing)
+    int MediaKind = 0;      // the media icon of a software list; 0 none
+};
+
+// The checked-list editing both windows share: "Check All"/"Uncheck All", the count, "Show
+// Unchecked Only", "Reset", "Confirm" and the rule that the window cannot close while rows are
+// listed and none of them is checked.
+class TCheckedListEditor : public QDialog {
+    Q_OBJECT
+public:
+    TCheckedListEditor(const QString &caption, const QStringList &columns, int nameColumn, QString excludeFile,
+                       QWidget *parent = nullptr);
+
+    // Fills the list; a row is checked unless its name is in the exclude file.
+    void SetRows(const std::vector<CheckedListRow> &rows);
+    int CheckedCount() const;
+    int ItemCount() const;
+    QStringList UncheckedNames() const;
+    bool Confirmed() const { return confirmed_; }
+
+    QTreeWidget *List = nullptr;
+    QCheckBox *CheckAll = nullptr;
+    QCheckBox *FilterShowUncheckedOnly = nullptr;
+    QCheckBox *FilterShowParentSetsOnly = nullptr;   // machines only
+    QCheckBox *UseBiggerFontIconSize = nullptr;      // software lists only
+    QLabel *LabelTotal = nullptr;
+    QLabel *LabelEmulatorVersion = nullptr;
+    QLabel *LabelInfo = nullptr;
+    QPushButton *ButtonYes = nullptr;
+    QPushButton *ButtonNo = nullptr;
+    QPushButton *ButtonResetToCurrent = nullptr;
+    QMenu *PopupMachines = nullptr;
+
+    void ButtonYesClick();
+    void ButtonResetToCurrentClick();
+    void CheckAllClick();
+    void ApplyRowFilters();
+    void UpdateCounts();
+    void SetBigger(bool on);
+
+protected:
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void PaintRow(QTreeWidgetItem *item);
+
+    int nameColumn_;
+    QString excludeFile_;
+    int tag_ = 1;   // 1 loading or closing, 5 filtering, 0 otherwise
+    bool confirmed_ = false;
+};
+
+struct SoftwareListCustomizeInput {
+    QString HashFolder;
+    QString EmulatorVersion;   // MAME's version text, a line end and its executable
+    bool UseBiggerFontIconSize = false;
+};
+// The rows of the hash folder's lists: description, name and media caption.
+std::vector<CheckedListRow> LoadSoftwareListRows(const QString &hashFolder);
+// Shows the window modally; the answer is the "Use Bigger Icon and Font Sizes" choice.
+bool RunSoftwareListCustomize(const SoftwareListCustomizeInput &input, QWidget *parent);
+
+struct MachinesCustomizeInput {
+    QString EmulatorVersion;
+    const GamesListData *Games = nullptr;
+};
+// The MAME machines of the loaded list that have software lists.
+std::vector<CheckedListRow> LoadMachinesRows(const GamesListData &games);
+// True when the user confirmed a change of the machines exclude file.
+bool RunMachinesCustomize(const MachinesCustomizeInput &input, QWidget *parent);

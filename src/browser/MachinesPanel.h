@@ -1,0 +1,79 @@
+#pragma once
+
+#include "catalogue/GamesListItems.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct MainIniSettings;
+
+// The machines side panel: the MAME machines that have software lists, each parent with its
+// clones; choosing one filters the games list to the software of its lists.
+
+// The four pop-up filters (0 lists all).
+struct MachinesPanelFilters {
+    int HaveMiss = 0;      // 1 available, 2 missing, 3 missing ROMs/CHDs
+    int Driver = 0;        // 1 good + imperfect, 2 good, 3 imperfect, 4 preliminary
+    int SaveState = 0;     // 1 supported, 2 unsupported, 3 unknown
+    int MachinesList = 0;  // 1 enabled only, 2 disabled only
+};
+bool MachineMatchesFilters(const TMachineGameInfo &row, const MachinesPanelFilters &filters);
+
+// A parent and its clones (the first row is the parent, or a clone whose parent has no lists).
+struct MachinesPanelGroup {
+    std::vector<TMachineGameInfo> Rows;
+};
+// The MAME machines of the loaded list that declare software lists; `Excluded` (ExtraFlag) is
+// set for the set names of the disabled-machines list. Groups by parent title, clones by title.
+std::vector<MachinesPanelGroup> BuildMachinesPanelGroups(const GamesListData &data, const QStringList &disabled);
+// Which rows show: a parent when it passes, another row when it passes and its parent shows.
+std::vector<std::vector<bool>> ApplyMachinesFilters(const std::vector<MachinesPanelGroup> &groups,
+                                                    const MachinesPanelFilters &filters);
+// The first column's title for `visible` machines.
+QString MachinesColumnTitle(int visible);
+
+class TMachinesSidePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMachinesSidePanel(MainIniSettings &settings, QWidget *parent = nullptr);
+
+    // Fills the panel from the loaded list; false when no machine has software lists.
+    bool LoadMachinesSidePanel(const GamesListData &data);
+    void ClearPanel();
+    int RowCount() const;
+    void ApplyMachinesFilters();
+    // The software lists of the chosen machine (null when none is chosen).
+    const SharedLines *ChosenSoftwareLists() const { return chosen_.IsEmpty() ? nullptr : &chosen_; }
+    QString ChosenMachineName() const { return chosenName_; }
+    // Adds (on) or removes (off) the selected machine in the disabled-machines list.
+    void SetMachineExcluded(bool on);
+    void SetMachinesPanelIconSize(int tag);
+    void SaveLayout();
+
+    QTreeWidget *MachinesListSidePanel = nullptr;
+    QMenu *PopupMachinesList = nullptr;
+
+    // The chosen machine changed (double click or Enter): the games list is filtered again.
+    std::function<void()> MachinesPanelSelectionChanged;
+    // "Customize MAME Machines List" of the filter pop-up.
+    std::function<void()> CustomizeMachinesList;
+
+private:
+    void BuildPopup();
+    void Fill();
+    void ChooseFocused();
+    MachinesPanelFilters Filters() const;
+    TMachineGameInfo *RowOf(QTreeWidgetItem *item);
+
+    MainIniSettings &settings_;
+    std::vector<MachinesPanelGroup> groups_;
+    std::vector<std::vector<QTreeWidgetItem *>> items_;
+    SharedLines chosen_;
+    QString chosenName_;
+};

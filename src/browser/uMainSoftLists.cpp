@@ -1,0 +1,332 @@
+// MAME's and HBMAME's software lists in the main window: the software-list steps of the games
+// list creation, the "Create ... Software Games List" commands, the customising windows and the
+// machines side panel.
+
+#include "browser/uMain.h"
+
+#include "app/ArcadeSystems.h"
+#include "app/BusyGuard.h"
+#include "app/EmulatorOptionFiles.h"
+#include "app/Globals.h"
+#include "app/uMessageBox.h"
+#include "app/uStatus.h"
+#include "appearance/TShadowLabel.h"
+#include "appearance/TSpeedButtonEx.h"
+#include "appearance/uApplyFilterMsgBox.h"
+#include "arcade/uArcadeSoftwareListCustomize.h"
+#include "browser/MachinesPanel.h"
+#include "browser/MainFilters.h"
+#include "catalogue/GamesListCreation.h"
+#include "catalogue/SoftwareLists.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString CreateErrorCaption(int system) { return u"Error: Create Software List ["_s + ArcadeSystemTitle(system) + u']'; }
+
+// The status window's "000 of 000" counter beside the message.
+void SetStatusCounterLayout(int number, int count)
+{
+    if (!FormStatus)
+        return;
+    TShadowLabel *counter = FormStatus->LabelSoftwareScanCount;
+    TShadowLabel *message = FormStatus->LabelMessage;
+    if (number > 0) {
+        counter->SetCaption(QString::asprintf("%.3u of %u", unsigned(number), unsigned(count)));
+        if (counter->isHidden()) {
+            counter->show();
+            message->move(counter->x() + counter->width() + 8, message->y());
+        }
+    } else if (!counter->isHidden()) {
+        counter->hide();
+        message->move(UltraHD4KMode ? 14 : 4, message->y());
+    }
+}
+
+SoftwareListProgress StatusProgress()
+{
+    SoftwareListProgress p;
+    p.Message = [](const QString &text) {
+        if (FormStatus)
+            FormStatus->SetStatusMessage(text, false);
+    };
+    p.Progress = [](qint64 done, qint64 total) {
+        if (FormStatus)
+            FormStatus->SetStatusProgressCount(done, total);
+    };
+    p.Counter = SetStatusCounterLayout;
+    p.KeepAlive = [timer = QElapsedTimer()]() mutable {
+        if (timer.isValid() && timer.elapsed() < 50)
+            return;
+        timer.start();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    return p;
+}
+
+void ShowProblems(int system, const QStringList &problems)
+{
+    if (problems.isEmpty())
+        return;
+    ShowListCreationMessage({ListCreationMessage::Warning, CreateErrorCaption(system), u"Software lists skipped."_s,
+                             problems.join(u"\r\n"_s), QString()});
+}
+
+}   // namespace
+
+bool TFormMain::FavoritesEnabled() const
+{
+    const QAction *favorites = ActionByName("PopupEnableFavorites");
+    return favorites && favorites->isCheckable() && favorites->isChecked();
+}
+
+SoftwareListRun TFormMain::NewSoftwareListRun(int system)
+{
+    if (State.Registry.HashFolderList[size_t(system)].isEmpty())
+        ReadEmulatorPaths(State.Registry, system);
+    SoftwareListRun run;
+    run.System = system;
+    run.HashFolder = GetHashFolder(State.Registry, system);
+    run.Progress = StatusProgress();
+    return run;
+}
+
+void TFormMain::AddSoftwareListHooks(GamesListCreationHooks &hooks)
+{
+    hooks.CreateMultiCartridgeList = [this](int system, const QString &list) {
+        SoftwareListRun run = NewSoftwareListRun(system);
+        CreateMultiCartridgeList(run, list);
+        ShowProblems(system, run.Problems);
+    };
+    hooks.CreateSoftwareListGames = [this](int system, const QStringList &names, int mode) {
+        SoftwareListRun run = NewSoftwareListRun(system);
+        if (FormStatus)
+            FormStatus->SetStatusType(u"Create "_s + ArcadeSystemTitle(system) + u" Software Games Lists ("_s
+                                          + (mode == 2 ? u"Overwrite"_s : u"Update"_s) + u" Mode)"_s,
+                                      false);
+        RunSoftwareListCreation(run, mode, names);
+        ShowProblems(system, run.Problems);
+    };
+    hooks.DeleteSoftwareListFiles = [](int system) { DeleteSoftwareListFiles(system, 0, {}); };
+    hooks.ScanSoftwareListGames = [this](int system, const QStringList &lists) { ScanSoftwareListGames(system, lists); };
+}
+
+void TFormMain::ScanSoftwareListGames(int system, const QStringList &lists)
+{
+    const QStringList names = lists.isEmpty() ? ListSoftwareListFiles(system, true) : lists;
+    const int count = int(names.size());
+    for (int i = 0; i < count; ++i) {
+        if (count > 0)
+            SetStatusCounterLayout(i + 1, count);
+        ScanGamesAfterListCreation(system, names[i]);
+    }
+    SetStatusCounterLayout(0, count);
+}
+
+void TFormMain::MenuCreateMAMESoftwareListGamesClick(int tag)
+{
+    if (IsBusy())
+        return;
+    const int system = tag == 50 ? ArcadeSystemHbmame : ArcadeSystemMame;
+    QStringList names;
+    if (!ArcadeGamesListExists(system) || !LoadMachineSections(system, names))
+        return;
+    if (RunSelectSystemDialog(SelectSystemSoftwareLists, system) == -1) {
+        RestoreParkedScanSettings(State.Settings.Main, ScanParking);
+        return;
+    }
+    const QString exe = State.Registry.EmulatorFile[size_t(system)];
+    if (!QFileInfo(exe).isFile()) {
+        ShowListCreationMessage({ListCreationMessage::Error, CreateErrorCaption(system), u"Invalid file."_s,
+                                 u"File %1 was not found. This task will be terminated."_s, exe});
+        RestoreParkedScanSettings(State.Settings.Main, ScanParking);
+        return;
+    }
+    // "Disable" chosen here still updates the lists this once; the setting keeps the choice.
+    const int mode = State.Settings.Main.CreateMAMESoftwareListGames == 2 ? 2 : 1;
+    SoftwareListRun run = NewSoftwareListRun(system);
+    {
+        const BusyGuard busy;
+        if (FormStatus) {
+            FormStatus->SetStatusType(u"Create "_s + ArcadeSystemTitle(system) + u" Software Games Lists ("_s
+                                          + (mode == 2 ? u"Overwrite"_s : u"Update"_s) + u" Mode)"_s,
+                                      false);
+            FormStatus->StartStatusTimer();
+            FormStatus->show();
+        }
+        RunSoftwareListCreation(run, mode, names);
+        if (!run.Created.isEmpty()) {
+            RefreshGamesList(true);
+            ScanSoftwareListGames(system, run.Created);
+        }
+    }
+    RestoreParkedScanSettings(State.Settings.Main, ScanParking);
+    SetScanModeHint();
+    RefreshGamesList(false);
+    ResetImagePanels();
+    RestoreGameSelection(true);
+    if (FormStatus) {
+        FormStatus->StopStatusTimer(true);
+        FormStatus->CloseStatus();
+    }
+    ShowProblems(system, run.Problems);
+    FocusGamesList();
+}
+
+void TFormMain::SetupSoftwareListCommands()
+{
+    // The two creation commands and the two customisers sit together in the Arcade menu.
+    QAction *mame = ActionByName("MenuCreateMAMESoftwareListGames");
+    QAction *hbmame = ActionByName("MenuCreateHBMAMESoftwareListGames");
+    if (mame) {
+        mame->setEnabled(true);
+        connect(mame, &QAction::triggered, this, [this] { MenuCreateMAMESoftwareListGamesClick(0); });
+    }
+    if (hbmame) {
+        hbmame->setEnabled(true);
+        connect(hbmame, &QAction::triggered, this, [this] { MenuCreateMAMESoftwareListGamesClick(50); });
+    }
+    QMenu *arcade = findChild<QMenu *>(u"MenuArcade"_s);
+    if (arcade) {
+        const QList<QAction *> actions = arcade->actions();
+        const qsizetype at = hbmame ? actions.indexOf(hbmame) : -1;
+        QAction *before = at >= 0 && at + 1 < actions.size() ? actions[at + 1] : nullptr;
+        auto *softlists = new QAction(u"Customize MAME Software List"_s, arcade);
+        softlists->setObjectName(u"MenuCustomizeMAMESoftwareList"_s);
+        connect(softlists, &QAction::triggered, this, [this] { MenuCustomizeMAMESoftwareListClick(); });
+        auto *machines = new QAction(u"Customize MAME Machines List"_s, arcade);
+        machines->setObjectName(u"MenuCustomizeMAMEMachinesList"_s);
+        connect(machines, &QAction::triggered, this, [this] { MenuCustomizeMAMEMachinesListClick(); });
+        arcade->insertAction(before, softlists);
+        arcade->insertAction(before, machines);
+    }
+    SetupMachinesSidePanel();
+}
+
+void TFormMain::MenuCustomizeMAMESoftwareListClick()
+{
+    if (IsBusy())
+        return;
+    if (State.Registry.HashFolderList[size_t(ArcadeSystemMame)].isEmpty())
+        ReadEmulatorPaths(State.Registry, ArcadeSystemMame);
+    SoftwareListCustomizeInput input;
+    input.HashFolder = GetHashFolder(State.Registry, ArcadeSystemMame);
+    input.EmulatorVersion = State.Registry.EmulatorVersion[size_t(ArcadeSystemMame)] + u"\r\n"_s
+                            + State.Registry.EmulatorFile[size_t(ArcadeSystemMame)];
+    input.UseBiggerFontIconSize = SoftwareListCustomizeBigger;
+    ShowBusyBox(u"Customize MAME Software List"_s, u"Loading software lists info, please wait..."_s, false);
+    SoftwareListCustomizeBigger = RunSoftwareListCustomize(input, this);
+}
+
+void TFormMain::MenuCustomizeMAMEMachinesListClick()
+{
+    if (IsBusy() || !Games)
+        return;
+    MachinesCustomizeInput input;
+    input.EmulatorVersion = State.Registry.EmulatorVersion[size_t(ArcadeSystemMame)] + u"\r\n"_s
+                            + State.Registry.EmulatorFile[size_t(ArcadeSystemMame)];
+    input.Games = Games.get();
+    if (RunMachinesCustomize(input, this) && MachinesPanel && MachinesPanel->isVisible() && Games)
+        MachinesPanel->LoadMachinesSidePanel(*Games);
+}
+
+// ---- Machines side panel ---------------------------------------------------------------------
+
+void TFormMain::SetupMachinesSidePanel()
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(PanelGamesArea->layout());
+    if (!layout)
+        return;
+    const int at = layout->indexOf(GamesListStack);
+    layout->removeWidget(GamesListStack);
+    SplitterMachines = new QSplitter(Qt::Horizontal, PanelGamesArea);
+    SplitterMachines->setObjectName(u"SplitterMachines"_s);
+    SplitterMachines->setChildrenCollapsible(false);
+    MachinesPanel = new TMachinesSidePanel(State.Settings.Main, SplitterMachines);
+    SplitterMachines->addWidget(MachinesPanel);
+    SplitterMachines->addWidget(GamesListStack);
+    SplitterMachines->setStretchFactor(1, 1);
+    layout->insertWidget(at < 0 ? 0 : at, SplitterMachines, 1);
+    MachinesPanel->hide();
+    MachinesPanel->MachinesPanelSelectionChanged = [this] {
+        State.Registry.ChosenMachineName = MachinesPanel->ChosenMachineName();
+        if (GameFiltersUi)
+            GameFiltersUi->MachinesPanel = {MachinesPanel->isVisible(), MachinesPanel->ChosenSoftwareLists()};
+        RefreshGamesList(false);
+    };
+    MachinesPanel->CustomizeMachinesList = [this] { MenuCustomizeMAMEMachinesListClick(); };
+    if (GameFiltersUi)
+        GameFiltersUi->UpdateMachinesSidePanel = [this] { UpdateMachinesSidePanel(); };
+}
+
+bool TFormMain::MachinesPanelShown() const { return MachinesPanel && MachinesPanel->isVisible(); }
+
+QString TFormMain::SidePanelMachineName() const
+{
+    return MachinesPanelShown() ? MachinesPanel->ChosenMachineName() : QString();
+}
+
+// The filter windows that switch the panel run the filter pass themselves afterwards.
+void TFormMain::UpdateMachinesSidePanel()
+{
+    if (!MachinesPanel)
+        return;
+    GamesFilterSettings &filters = State.Settings.Filters;
+    if (filters.EnableMAMEMachinesFilterPanel && !MachinesPanel->isVisible()) {
+        const bool filled = Games && MachinesPanel->LoadMachinesSidePanel(*Games);
+        if (filled) {
+            MachinesPanel->show();
+            QList<int> sizes = SplitterMachines->sizes();
+            if (sizes.size() == 2) {
+                const int total = sizes[0] + sizes[1];
+                sizes[0] = std::clamp(State.Settings.Main.PanelSize, 100, std::max(100, total - 200));
+                sizes[1] = total - sizes[0];
+                SplitterMachines->setSizes(sizes);
+            }
+        } else {
+            // Without machines that have software lists the panel cannot show.
+            filters.EnableMAMEMachinesFilterPanel = 0;
+        }
+    }
+    if (!filters.EnableMAMEMachinesFilterPanel && MachinesPanel->isVisible()) {
+        MachinesPanel->SaveLayout();
+        MachinesPanel->hide();
+        MachinesPanel->ClearPanel();
+    }
+    const bool mode = MachinesPanel->isVisible();
+    if (GameFiltersUi) {
+        GameFiltersUi->MachinesPanel = {mode, MachinesPanel->ChosenSoftwareLists()};
+        if (GameFiltersUi->ButtonArcadeGamesFilters)
+            GameFiltersUi->ButtonArcadeGamesFilters->setEnabled(!mode && !FavoritesEnabled());
+        if (GameFiltersUi->ButtonExtraFilters)
+            GameFiltersUi->ButtonExtraFilters->setEnabled(!mode);
+    }
+    if (QMenu *columns = findChild<QMenu *>(u"MenuColumns"_s))
+        columns->menuAction()->setVisible(!mode);
+}
+
+void TFormMain::ReloadMachinesSidePanel()
+{
+    if (!MachinesPanel || !Games)
+        return;
+    if (MachinesPanel->isVisible()) {
+        if (!MachinesPanel->LoadMachinesSidePanel(*Games)) {
+            State.Settings.Filters.EnableMAMEMachinesFilterPanel = 0;
+            UpdateMachinesSidePanel();
+            return;
+        }
+        if (GameFiltersUi)
+            GameFiltersUi->MachinesPanel = {true, MachinesPanel->ChosenSoftwareLists()};
+    } else if (State.Settings.Filters.EnableMAMEMachinesFilterPanel) {
+        UpdateMachinesSidePanel();
+    }
+}

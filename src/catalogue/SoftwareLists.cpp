@@ -1,0 +1,832 @@
+#include "catalogue/SoftwareLists.h"
+
+#include "app/ArcadeEmulatorRegistry.h"
+#include "app/ArcadeSystems.h"
+#include "app/DataPaths.h"
+#include "app/EmulatorOptionFiles.h"
+#include "app/EmulatorProbe.h"
+#include "app/FileServices.h"
+#include "app/IniFile.h"
+#include "app/MessageDigests.h"
+#include "app/SafeName.h"
+#include "app/TextCodec.h"
+#include "app/TextLines.h"
+#include "catalogue/GameRecord.h"
+#include "catalogue/GamesListCreation.h"
+#include "catalogue/GamesListLines.h"
+#include "catalogue/ListFileText.h"
+#include "catalogue/XmlText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Reads a text file line by line through one reused buffer (never the whole file), running the
+// CRC-32 over every byte on the way. Lines come without their line end and with leading blanks
+// removed; trailing blanks are removed too, so "ends with" tests see the element's own end.
+class HashLineReader {
+public:
+    explicit HashLineReader(const QString &path) : file_(path) {}
+    bool Open() { return file_.open(QIODevice::ReadOnly); }
+    qint64 Size() const { return file_.size(); }
+    qint64 Done() const { return done_; }
+    bool Failed() const { return failed_; }
+    quint32 Crc() const { return ~crc_; }
+
+    bool Next(QByteArrayView &line)
+    {
+        for (;;) {
+            const qsizetype lf = buffer_.indexOf('\n', pos_);
+            if (lf >= 0 || (eof_ && pos_ < buffer_.size())) {
+                const qsizetype end = lf >= 0 ? lf : buffer_.size();
+                line = Trim(QByteArrayView(buffer_).sliced(pos_, end - pos_));
+                pos_ = lf >= 0 ? lf + 1 : buffer_.size();
+                return true;
+            }
+            if (eof_)
+                return false;
+            Refill();
+        }
+    }
+
+    // Reads what is left so that the CRC-32 covers the whole file.
+    void Drain()
+    {
+        while (!eof_)
+            Refill();
+    }
+
+private:
+    static QByteArrayView Trim(QByteArrayView line)
+    {
+        qsizetype b = 0;
+        qsizetype e = line.size();
+        while (b < e && uchar(line[b]) <= ' ')
+            ++b;
+        while (e > b && uchar(line[e - 1]) <= ' ')
+            --e;
+        return line.sliced(b, e - b);
+    }
+
+    void Refill()
+    {
+        buffer_.remove(0, pos_);
+        pos_ = 0;
+        const qsizetype kept = buffer_.size();
+        buffer_.resize(kept + Chunk);
+        const qint64 got = file_.read(buffer_.data() + kept, Chunk);
+        if (got < 0)
+            failed_ = true;
+        const qsizetype read = got > 0 ? qsizetype(got) : 0;
+        buffer_.resize(kept + read);
+        UpdateCrc32(buffer_.constData() + kept, read, crc_);
+        done_ += read;
+        if (read == 0)
+            eof_ = true;
+    }
+
+    static constexpr qsizetype Chunk = 1 << 20;
+    QFile file_;
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
+    qint64 done_ = 0;
+    quint32 crc_ = 0xFFFFFFFFu;
+    bool eof_ = false;
+    bool failed_ = false;
+};
+
+// The comment rules of the hash files: "<!--" alone or at a line's start opens a comment, "-->"
+// alone or at a line's end closes it; a line that does both is a comment of its own.
+class CommentTracker {
+public:
+    // True when the line is part of a comment.
+    bool Skip(QByteArrayView line)
+    {
+        const bool opens = line.startsWith("<!--");
+        const bool closes = line.endsWith("-->");
+        if (open_) {
+            if (closes)
+                open_ = false;
+            return true;
+        }
+        if (opens) {
+            open_ = !closes || line == "<!--";
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool open_ = false;
+};
+
+QString Decoded(QByteArrayView text) { return DecodeText(DecodeXmlText(text)); }
+
+QString Attribute(QByteArrayView line, QByteArrayView name) { return Decoded(XmlAttribute(line, name)); }
+
+qint64 ParseSize(QByteArrayView text, bool &ok)
+{
+    ok = false;
+    if (text.isEmpty() || text.startsWith('?'))
+        return 0;
+    if (text.startsWith("0x") || text.startsWith("0X"))
+        return text.sliced(2).toLongLong(&ok, 16);
+    return text.toLongLong(&ok, 10);
+}
+
+void Report(SoftwareListRun &run, const QString &text)
+{
+    if (run.Progress.Message)
+        run.Progress.Message(text);
+}
+
+void KeepAlive(SoftwareListRun &run)
+{
+    if (run.Progress.KeepAlive)
+        run.Progress.KeepAlive();
+}
+
+QString ListTitle(const SoftwareListRun &run, const QString &listName)
+{
+    return ArcadeSystemKey(run.System) + u" software list \""_s + listName + u"\": "_s;
+}
+
+// One list file replaced as a whole: written under a temporary name beside it, then renamed
+// over it; the old file stays when anything fails. Hundreds of lists are made in one run, so the
+// files are not synced to the disk one by one (QSaveFile would): a rename is enough to never
+// leave a half-written list in place.
+bool CommitFile(const QString &path, const QByteArray &data, QString &error)
+{
+    if (IniFile::IsReadOnly(path)) {
+        error = u"File "_s + path + u" is read-only."_s;
+        return false;
+    }
+    const QFileInfo info(path);
+    const QString temp = info.path() + u"/."_s + info.fileName() + u".creating"_s;
+    QFile file(temp);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    if (ok) {
+        const QByteArray from = QFile::encodeName(temp);
+        const QByteArray to = QFile::encodeName(path);
+        ok = std::rename(from.constData(), to.constData()) == 0;
+    }
+    if (!ok) {
+        error = u"File "_s + path + u" could not be written: "_s + file.errorString();
+        QFile::remove(temp);
+    }
+    return ok;
+}
+
+// A software item being read.
+struct OpenItem {
+    GameRecord Record;
+    bool Open = false;
+    bool InPart = false;
+    bool RowsStarted = false;
+    bool Usable = true;
+    bool RequirementSeen = false;
+    QString PartName;
+    QString PartTitle;
+    QString Requirement;
+};
+
+// A section of the new ".zv": a parent's line, then its clones in file order. Sections come in
+// the order of their parents; a section whose parent is not in the list comes last.
+struct ZvSection {
+    QByteArray Name;
+    QByteArray ParentLine;
+    QByteArray CloneLines;
+    qint64 Order = -1;      // the parent's place; -1 while it has not been seen
+    qint64 Pending = 0;     // the place of the first clone that asked for it
+};
+
+}   // namespace
+
+QString MapMediaInterface(const QString &partName)
+{
+    const QString p = partName;
+    if (p == u"cart"_s || p == u"flop"_s || p == u"cass"_s || p == u"hard"_s)
+        return p + u'1';
+    if (p == u"card"_s || p == u"card1"_s || p == u"rom"_s || p == u"rom1"_s || p == u"socket"_s)
+        return u"cart1"_s;
+    if (p == u"cpm1"_s || p.contains(u"disk"_s) || p.contains(u"flop"_s))
+        return u"flop1"_s;
+    if (p.contains(u"cass"_s))
+        return u"cass1"_s;
+    if (p == u"hdd"_s || p == u"hdd1"_s)
+        return u"hard1"_s;
+    if (p == u"disc"_s || p.contains(u"cdrom"_s))
+        return u"cdrom"_s;
+    return p;
+}
+
+QString GetHashFolder(const ArcadeEmulatorRegistry &registry, int system)
+{
+    if (system < 1 || system >= ArcadeSystemCount)
+        return {};
+    const QStringList &folders = registry.HashFolderList[size_t(system)];
+    for (const QString &folder : folders)
+        if (QFileInfo(folder).isDir())
+            return AppendBackslash(folder);
+    return folders.isEmpty() ? QString() : AppendBackslash(folders.first());
+}
+
+QString HashFilePath(const QString &hashFolder, const QString &listName)
+{
+    if (hashFolder.isEmpty() || !IsSafeName(listName))
+        return {};
+    return AppendBackslash(hashFolder) + listName + u".xml"_s;
+}
+
+SoftwareListOutcome CreateSoftwareList(SoftwareListRun &run, const QString &listName)
+{
+    const QString hashFile = HashFilePath(run.HashFolder, listName);
+    if (hashFile.isEmpty() || !QFileInfo(hashFile).isFile())
+        return SoftwareListOutcome::NoHashFile;
+    HashLineReader reader(hashFile);
+    if (!reader.Open()) {
+        run.Problems += ListTitle(run, listName) + u"the file "_s + hashFile + u" could not be read."_s;
+        return SoftwareListOutcome::Failed;
+    }
+    if (reader.Size() == 0)
+        return SoftwareListOutcome::Empty;
+    if (run.Progress.Progress)
+        run.Progress.Progress(0, 1);
+    Report(run, u"Parsing \""_s + listName + u".xml\" file."_s);
+
+    const int system = run.System;
+    const bool hbmame = system == ArcadeSystemHbmame;
+    const bool vectrex = listName == u"vectrex"_s;
+    const bool vgmplay = listName == u"vgmplay"_s;
+    const QByteArray listKey = listName.toUtf8();
+
+    QString description;
+    bool headerSeen = false;
+    bool listClosed = false;
+    QString failure;
+    CommentTracker comments;
+    OpenItem item;
+
+    std::vector<ZvSection> sections;
+    QHash<QByteArray, size_t> sectionIndex;
+    qint64 itemNumber = 0;
+    QByteArray statusText;
+    QByteArray romText;
+    std::vector<std::pair<QString, QString>> requirements;
+
+    auto sectionFor = [&](const QByteArray &name) -> ZvSection & {
+        auto found = sectionIndex.constFind(name);
+        if (found != sectionIndex.cend())
+            return sections[*found];
+        sectionIndex.insert(name, sections.size());
+        ZvSection s;
+        s.Name = name;
+        s.Pending = itemNumber;
+        sections.push_back(std::move(s));
+        return sections.back();
+    };
+
+    auto finishItem = [&] {
+        GameRecord &r = item.Record;
+        const bool clone = !r.CloneOf.isEmpty();
+        r.IconType = hbmame ? (clone ? GameIconTypes::HbmameCloneNA : GameIconTypes::HbmameParentNA)
+                            : (clone ? GameIconTypes::MameCloneNA : GameIconTypes::MameParentNA);
+        r.ShownIconType = r.IconType;
+        if (item.Usable) {
+            const QByteArray set = r.SetName.toUtf8();
+            QByteArray line = set + '=' + SerializeGameRecord(r, RecordForm::SoftwareList).toUtf8() + "\r\n";
+            if (clone) {
+                sectionFor(r.CloneOf.toUtf8()).CloneLines += line;
+            } else {
+                ZvSection &s = sectionFor(set);
+                if (s.Order < 0)
+                    s.Order = itemNumber;
+                s.ParentLine = std::move(line);
+            }
+            statusText += SerializeStatusRecord(r).toUtf8();
+            statusText += "\r\n";
+            if (!item.Requirement.isEmpty())
+                requirements.emplace_back(r.SetName, item.Requirement);
+            ++itemNumber;
+        }
+        item.Open = false;
+    };
+
+    QByteArrayView line;
+    int sinceAlive = 0;
+    while (failure.isEmpty() && reader.Next(line)) {
+        if (++sinceAlive >= 2000) {
+            sinceAlive = 0;
+            if (run.Progress.Progress)
+                run.Progress.Progress(reader.Done(), reader.Size());
+            KeepAlive(run);
+        }
+        if (!headerSeen) {
+            if (line.startsWith("<softwarelist")) {
+                headerSeen = true;
+                description = Attribute(line, "description");
+            }
+            continue;
+        }
+        if (comments.Skip(line))
+            continue;
+        if (line.startsWith("<software ")) {
+            if (item.Open) {
+                failure = u"a software item is not closed before the next one."_s;
+                break;
+            }
+            item = OpenItem();
+            item.Open = true;
+            GameRecord &r = item.Record;
+            r.ArcadeSystem = quint8(system);
+            r.MachineFlag = 1;
+            r.SetName = Attribute(line, "name");
+            r.CloneOf = Attribute(line, "cloneof");
+            // The name becomes a key of the list files and part of the paths of the item's
+            // files; an item whose name cannot be either is left out.
+            item.Usable = IsUsableSetName(r.SetName) && (r.CloneOf.isEmpty() || IsUsableSetName(r.CloneOf));
+            const quint8 status = line.contains("supported=\"no\"") ? 2 : line.contains("supported=\"partial\"") ? 1 : 0;
+            r.DriverStatus = status;
+            r.EmulationStatus = status;
+            r.SoftwareList = listName;
+            if (vectrex) {
+                r.ScreenType = 1;
+                r.Orientation = 1;
+            }
+            continue;
+        }
+        if (line.startsWith("</softwarelist>")) {
+            if (item.Open) {
+                failure = u"the last software item is not closed."_s;
+                break;
+            }
+            listClosed = true;
+            break;
+        }
+        if (!item.Open)
+            continue;
+        GameRecord &r = item.Record;
+        if (line.startsWith("</software>")) {
+            finishItem();
+        } else if (line.startsWith("<description>")) {
+            r.Title = NormaliseListTitle(system, Decoded(XmlElementText(line, "<description>", "</description>")), false);
+        } else if (line.startsWith("<year>")) {
+            r.Year = Decoded(XmlElementText(line, "<year>", "</year>"));
+        } else if (line.startsWith("<publisher>")) {
+            r.Manufacturer = Decoded(XmlElementText(line, "<publisher>", "</publisher>"));
+        } else if (line.startsWith("<info name=\"alt_title\"")) {
+            r.LastPlayedText = Attribute(line, "value");
+        } else if (line.startsWith("<info name=\"usage\"")) {
+            r.Usage = Attribute(line, "value");
+        } else if (line.startsWith("<sharedfeat name=\"compatibility\"")) {
+            r.Compatibility = Attribute(line, "value");
+        } else if (line.startsWith("<sharedfeat name=\"requirement\"")) {
+            if (item.RequirementSeen)
+                continue;
+            item.RequirementSeen = true;
+            QString value = Attribute(line, "value");
+            if (listName == u"a2600_cass"_s)
+                value = u"a2600:"_s + value;
+            if (listName != u"segacd"_s) {
+                const qsizetype dash = value.indexOf(u" -"_s);
+                if (dash >= 0)
+                    value.replace(dash, 2, u":"_s);
+            } else if (value == u"32x"_s) {
+                value.clear();
+            }
+            item.Requirement = value;
+        } else if (line.startsWith("<part ")) {
+            item.InPart = true;
+            item.PartName = Attribute(line, "name");
+            item.PartTitle.clear();
+            if (r.SoftwareMedia.isEmpty())
+                r.SoftwareMedia = vgmplay ? u"quik"_s : MapMediaInterface(item.PartName);
+        } else if (line.startsWith("<feature ")) {
+            if (line.contains("name=\"part_id\""))
+                item.PartTitle = Attribute(line, "value");
+        } else if (item.InPart && (line.startsWith("<rom ") || line.startsWith("<disk "))) {
+            const bool disk = line.startsWith("<disk ");
+            QString name = Attribute(line, "name");
+            if (name.isEmpty())
+                continue;
+            const QString crc = Attribute(line, "crc");
+            QString hash = Attribute(line, "sha1");
+            int kind = RomEntryKinds::Rom;
+            const QString &media = r.SoftwareMedia;
+            if (disk) {
+                r.HasChd = 1;
+                if (!name.endsWith(u".chd"_s, Qt::CaseInsensitive))
+                    name += u".chd"_s;
+                if (hash.isEmpty())
+                    hash = Attribute(line, "md5");
+                kind = media == u"cdrom"_s || media == u"cdrom1"_s ? RomEntryKinds::OpticalDisc : RomEntryKinds::HardDisk;
+            } else if (media == u"cart1"_s) {
+                kind = RomEntryKinds::Cartridge;
+            } else if (media == u"flop1"_s) {
+                kind = RomEntryKinds::Floppy;
+            } else if (media == u"cass1"_s || media == u"tape"_s) {
+                kind = RomEntryKinds::Cassette;
+            }
+            bool sized = false;
+            const qint64 size = ParseSize(XmlAttribute(line, "size"), sized);
+            if (sized)
+                r.Size += size;
+            QString row = SerializeRomRecord(kind, false, disk, name, crc, sized ? QString::number(size) : QString(), hash,
+                                             line.contains("status=\"baddump\""), false);
+            if (!item.PartName.isEmpty()) {
+                row += FormatRecordTag(u"part_name", item.PartName);
+                if (!item.PartTitle.isEmpty())
+                    row += FormatRecordTag(u"part_title", item.PartTitle);
+                item.PartName.clear();
+                item.PartTitle.clear();
+            }
+            if (!item.Usable)
+                continue;
+            if (!item.RowsStarted) {
+                item.RowsStarted = true;
+                if (!romText.isEmpty())
+                    romText += "\r\n";
+                romText += '[' + r.SetName.toUtf8() + "]\r\n";
+            }
+            romText += row.toUtf8();
+            romText += "\r\n";
+        }
+    }
+    reader.Drain();
+
+    if (reader.Failed())
+        failure = u"the hash file could not be read to its end."_s;
+    else if (failure.isEmpty() && !headerSeen)
+        failure = u"the hash file holds no software list."_s;
+    else if (failure.isEmpty() && !listClosed)
+        failure = u"the hash file ends before the end of its list (cut short?)."_s;
+    if (!failure.isEmpty()) {
+        run.Problems += ListTitle(run, listName) + failure + u" The list was skipped."_s;
+        return SoftwareListOutcome::Failed;
+    }
+
+    // The ".zv": the header, then each parent's section.
+    std::vector<const ZvSection *> order;
+    order.reserve(sections.size());
+    for (const ZvSection &s : sections)
+        order.push_back(&s);
+    std::stable_sort(order.begin(), order.end(), [](const ZvSection *a, const ZvSection *b) {
+        const bool aParent = a->Order >= 0;
+        const bool bParent = b->Order >= 0;
+        if (aParent != bParent)
+            return aParent;
+        return (aParent ? a->Order : a->Pending) < (bParent ? b->Order : b->Pending);
+    });
+    QByteArray zv;
+    zv.reserve(statusText.size() * 4);
+    zv += "[info_file]\r\ndescription=";
+    zv += (description.isEmpty() ? listName : description).toUtf8();
+    zv += "\r\nxmlfile_datetime=" + QByteArray::number(FileDosDateTime(hashFile));
+    zv += "\r\nxmlfile_crc32=" + Crc32Text(reader.Crc()).toUtf8() + "\r\n";
+    for (const ZvSection *s : order) {
+        zv += "\r\n[" + s->Name + "]\r\n";
+        zv += s->ParentLine;
+        zv += s->CloneLines;
+    }
+
+    const QString folder = GamesListFolder(1, system);
+    if (!QDir().mkpath(folder)) {
+        run.Problems += ListTitle(run, listName) + u"the folder "_s + folder + u" could not be made."_s;
+        return SoftwareListOutcome::Failed;
+    }
+    const QString stem = folder + listName;
+    QString error;
+    const bool written = CommitFile(stem + u".zvstatus"_s, statusText, error)
+                         && (romText.isEmpty() ? (QFile::remove(stem + u".zvrom"_s), true)
+                                               : CommitFile(stem + u".zvrom"_s, romText, error))
+                         && CommitFile(stem + u".zv"_s, zv, error);
+    if (!written) {
+        run.Problems += ListTitle(run, listName) + error;
+        return SoftwareListOutcome::Failed;
+    }
+    QFile::remove(stem + u".miss"_s);
+    if (run.Requirements) {
+        run.Requirements->EraseSection(listName);
+        for (const auto &[set, value] : requirements)
+            run.Requirements->WriteString(listName, set, value);
+    }
+    if (run.Progress.Progress)
+        run.Progress.Progress(1, 1);
+    run.Created += listName;
+    return SoftwareListOutcome::Created;
+}
+
+SoftwareListOutcome CreateMultiCartridgeList(SoftwareListRun &run, const QString &listName)
+{
+    const QString target = GetMulticartIniFile(run.System, listName, true);
+    const QString hashFile = HashFilePath(run.HashFolder, listName);
+    if (target.isEmpty() || hashFile.isEmpty() || !QFileInfo(hashFile).isFile())
+        return SoftwareListOutcome::NoHashFile;
+    HashLineReader reader(hashFile);
+    if (!reader.Open()) {
+        run.Problems += ListTitle(run, listName) + u"the file "_s + hashFile + u" could not be read."_s;
+        return SoftwareListOutcome::Failed;
+    }
+    if (reader.Size() == 0)
+        return SoftwareListOutcome::Empty;
+    Report(run, u"Parsing \""_s + listName + u".xml\" file."_s);
+    QByteArray names;
+    bool headerSeen = false;
+    bool closed = false;
+    CommentTracker comments;
+    QByteArrayView line;
+    while (reader.Next(line)) {
+        if (!headerSeen) {
+            headerSeen = line.startsWith("<softwarelist");
+            continue;
+        }
+        if (comments.Skip(line))
+            continue;
+        if (line.startsWith("</softwarelist>")) {
+            closed = true;
+            break;
+        }
+        if (!line.startsWith("<software ") || line.contains("supported=\"no\""))
+            continue;
+        const QString name = Attribute(line, "name");
+        if (IsUsableSetName(name))
+            names += name.toUtf8() + "\r\n";
+    }
+    if (reader.Failed() || !closed) {
+        run.Problems += ListTitle(run, listName) + u"the hash file ends before the end of its list (cut short?). "
+                                                   u"The multi-slot list was not made."_s;
+        return SoftwareListOutcome::Failed;
+    }
+    QDir().mkpath(QFileInfo(target).path());
+    QString error;
+    if (!CommitFile(target, names, error)) {
+        run.Problems += ListTitle(run, listName) + error;
+        return SoftwareListOutcome::Failed;
+    }
+    return SoftwareListOutcome::Created;
+}
+
+QStringList LoadNameListFile(const QString &file)
+{
+    QStringList names;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return names;
+    const QByteArray data = f.readAll();
+    LineSplitter lines(data);
+    QByteArrayView line;
+    while (lines.Next(line)) {
+        const QString name = DecodeText(line).trimmed();
+        if (!name.isEmpty())
+            names += name;
+    }
+    return names;
+}
+
+bool SaveNameListFile(const QString &file, QStringList names)
+{
+    names.removeDuplicates();
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    if (names.isEmpty())
+        return !QFileInfo::exists(file) || QFile::remove(file);
+    if (IniFile::IsReadOnly(file))
+        return false;
+    QByteArray text;
+    for (const QString &n : std::as_const(names))
+        text += n.toUtf8() + "\r\n";
+    QDir().mkpath(QFileInfo(file).path());
+    return WriteListFile(file, text);
+}
+
+QStringList LoadSoftwareListExclusions(int system)
+{
+    return LoadNameListFile(GetSoftlistExcludeFile(system));
+}
+
+QStringList RemoveExcludedSoftwareLists(const QStringList &names, const QStringList &excluded)
+{
+    QStringList kept;
+    for (const QString &n : names)
+        if (!excluded.contains(n, Qt::CaseInsensitive))
+            kept += n;
+    return kept;
+}
+
+QStringList ValidateSoftwareLists(const SoftwareListRun &run, const QStringList &names)
+{
+    QStringList kept;
+    const QString folder = GamesListFolder(1, run.System);
+    for (const QString &name : names) {
+        const QString hashFile = HashFilePath(run.HashFolder, name);
+        if (hashFile.isEmpty() || !QFileInfo(hashFile).isFile())
+            continue;
+        const QString zv = folder + name + u".zv"_s;
+        if (QFileInfo(zv).isFile()) {
+            const QString stored = IniFile(zv).ReadString(u"info_file"_s, u"xmlfile_crc32"_s, QString());
+            const std::optional<QString> now = FileCRC32(hashFile);
+            if (!stored.isEmpty() && now && stored.compare(*now, Qt::CaseInsensitive) == 0)
+                continue;
+        }
+        kept += name;
+    }
+    return kept;
+}
+
+void DeleteSoftwareListFiles(int system, int mode, const QStringList &names, IniFile *requirements)
+{
+    const QString folder = GamesListFolder(1, system);
+    static const char *const endings[] = {".zv", ".zvrom", ".zvstatus", ".miss"};
+    if (mode == 1) {
+        for (const QString &name : names) {
+            if (!IsSafeName(name))
+                continue;
+            for (const char *ending : endings)
+                QFile::remove(folder + name + QLatin1String(ending));
+            if (requirements)
+                requirements->EraseSection(name);
+        }
+        return;
+    }
+    // Mode 0 removes every list; mode 2 the lists that are not to be made again (those that are
+    // keep their files until their new ones are complete). Only the list files the program makes
+    // are removed, never anything else in the folder.
+    const auto kept = [&](const QString &stem) { return mode == 2 && names.contains(stem, Qt::CaseInsensitive); };
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &file : files)
+            for (const char *ending : endings)
+                if (file.endsWith(QLatin1String(ending), Qt::CaseInsensitive)) {
+                    if (!kept(file.chopped(qsizetype(qstrlen(ending)))))
+                        QFile::remove(folder + file);
+                    break;
+                }
+    }
+    if (mode == 0) {
+        QFile::remove(GetSoftlistRequirementsFile(system));
+        if (requirements)
+            requirements->Clear();
+    } else if (requirements) {
+        for (const QString &section : requirements->ReadSections())
+            if (!kept(section))
+                requirements->EraseSection(section);
+    }
+}
+
+bool LoadMachineSections(int system, QStringList &names)
+{
+    names.clear();
+    const QString file = GetMachinesIniFile(0, system);
+    if (!FileExistsNotEmpty(file))
+        return false;
+    for (const QString &section : IniFile(file).ReadSections())
+        if (IsSafeName(section))
+            names += section;
+    std::sort(names.begin(), names.end());
+    return !names.isEmpty();
+}
+
+QStringList ListSoftwareListFiles(int system, bool withoutExcluded)
+{
+    QStringList names;
+    const QString folder = GamesListFolder(1, system);
+    for (const QString &file : QDir(folder).entryList({u"*.zv"_s}, QDir::Files))
+        names += file.chopped(3);
+    if (withoutExcluded)
+        names = RemoveExcludedSoftwareLists(names, LoadSoftwareListExclusions(system));
+    return names;
+}
+
+void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names)
+{
+    const QString requirementsFile = GetSoftlistRequirementsFile(run.System);
+    IniFile requirements(requirementsFile);
+    run.Requirements = &requirements;
+    if (mode == 0) {
+        DeleteSoftwareListFiles(run.System, 0, {});
+        run.Requirements = nullptr;
+        return;
+    }
+    names.removeIf([](const QString &n) { return !IsSafeName(n); });
+    names = RemoveExcludedSoftwareLists(names, LoadSoftwareListExclusions(run.System));
+    if (mode == 1 && !run.HashFolder.isEmpty()) {
+        Report(run, u"Validating "_s + ArcadeSystemKey(run.System) + u" software lists."_s);
+        names = ValidateSoftwareLists(run, names);
+    }
+    // In Update Mode each list's new files replace its old ones when complete, so nothing is
+    // deleted beforehand: a list whose hash file turns out cut keeps its old files.
+    if (mode == 2)
+        DeleteSoftwareListFiles(run.System, mode, names, &requirements);
+    const int count = int(names.size());
+    for (int i = 0; i < count; ++i) {
+        if (count >= 2 && run.Progress.Counter)
+            run.Progress.Counter(i + 1, count);
+        CreateSoftwareList(run, names[i]);
+        KeepAlive(run);
+    }
+    if (count >= 2 && run.Progress.Counter)
+        run.Progress.Counter(0, count);
+    const bool wasThere = QFileInfo::exists(requirementsFile);
+    if (!requirements.IsEmpty() || wasThere) {
+        QDir().mkpath(QFileInfo(requirementsFile).path());
+        if (!requirements.UpdateFile())
+            run.Problems += u"File "_s + requirementsFile + u" could not be written."_s;
+    }
+    run.Requirements = nullptr;
+}
+
+QString SoftwareListMediaSwitch(int system, const QString &setName, const QString &listName)
+{
+    const auto [requiredList, requiredItem] = ReadSoftlistRequirement(system, setName, listName);
+    if (requiredItem.isEmpty())
+        return {};
+    QString sw;
+    if (!requiredList.isEmpty()) {
+        if (requiredList.contains(u"_cart"_s))
+            sw = u"-cart1"_s;
+        else if (requiredList.contains(u"_flop"_s))
+            sw = u"-flop1"_s;
+        else if (requiredList.contains(u"_cass"_s))
+            sw = u"-cass1"_s;
+        else if (IsSafeName(requiredList) && ArcadeGamesListExists(system, requiredList)) {
+            // The required item's own media switch, from its line in the required list.
+            QFile file(GamesListFolder(1, system) + requiredList + u".zv"_s);
+            if (file.open(QIODevice::ReadOnly)) {
+                const QByteArray data = file.readAll();
+                const QByteArray key = requiredItem.toUtf8() + '=';
+                LineSplitter lines(data);
+                QByteArrayView line;
+                while (lines.Next(line))
+                    if (line.startsWith(key)) {
+                        const QByteArrayView media = GetRecordTagValue(line, "media");
+                        if (!media.isEmpty())
+                            sw = u'-' + QString::fromUtf8(media);
+                        break;
+                    }
+            }
+        } else {
+            sw = u'-' + requiredList;
+        }
+    } else if (listName.compare(u"pcecd"_s, Qt::CaseInsensitive) == 0) {
+        sw = u"-cart1"_s;
+    }
+    // Without a switch the item's name alone would be a stray argument of the emulator.
+    if (sw.isEmpty())
+        return {};
+    return sw + u" \""_s + QString(requiredItem).replace(u'"', u"\\\""_s) + u'"';
+}
+
+void ReadSoftwareListHeader(const QString &file, int &mediaKind, QString &description)
+{
+    description = file;
+    mediaKind = -1;
+    if (!QFileInfo(file).isFile())
+        return;
+    const QString name = QFileInfo(file).completeBaseName().toLower();
+    if (name.contains(u"_cart"_s))
+        mediaKind = 1;
+    else if (name.contains(u"_cdrom"_s))
+        mediaKind = 2;
+    else if (name.contains(u"_flop"_s) || name.contains(u"_qd"_s))
+        mediaKind = 3;
+    else if (name.contains(u"_cass"_s))
+        mediaKind = 4;
+    else if (name.contains(u"_hdd"_s))
+        mediaKind = 5;
+    HashLineReader reader(file);
+    if (!reader.Open())
+        return;
+    bool described = false;
+    QByteArrayView line;
+    while ((!described || mediaKind == -1) && reader.Next(line)) {
+        if (!described && line.startsWith("<softwarelist")) {
+            described = true;
+            const QString text = Attribute(line, "description");
+            if (!text.isEmpty())
+                description = text;
+        } else if (mediaKind == -1 && line.startsWith("<part ")) {
+            const QString media = MapMediaInterface(Attribute(line, "name"));
+            if (media == u"cdrom"_s || media == u"cdrom1"_s)
+                mediaKind = 2;
+            else if (media == u"flop1"_s)
+                mediaKind = 3;
+            else if (media == u"cass1"_s || media == u"tape"_s)
+                mediaKind = 4;
+            else if (media == u"hard1"_s)
+                mediaKind = 5;
+            else
+                mediaKind = 1;
+        }
+    }
+}

@@ -1,0 +1,100 @@
+#include "browser/MachinesPanel.h"
+
+#include "catalogue/GameRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEasyGameInfo Machine(const char *set, const char *cloneOf, const char *title, int iconType, quint8 driver,
+                      quint8 saveState, quint8 availability, bool lists = true)
+{
+    TEasyGameInfo g;
+    g.ArcadeSystem = 1;
+    g.GameKind = 0;
+    g.MachineFlag = 1;
+    g.SetName = QString::fromLatin1(set);
+    g.CloneOf = QString::fromLatin1(cloneOf);
+    g.Title = QString::fromLatin1(title);
+    g.IconType = iconType;
+    g.DriverStatus = driver;
+    g.SaveState = saveState;
+    g.Availability = availability;
+    if (lists)
+        g.SoftwareLists = SharedLines::FromLines({"nes", "famicom_flop"});
+    return g;
+}
+
+// A small list: two families with clones, a machine without software lists, a software-list
+// game, and a clone whose parent has no lists.
+GamesListData SmallList()
+{
+    GamesListData d;
+    d.Items.push_back(Machine("nes", "", "Nintendo Entertainment System", 0, 0, 1, 0));
+    d.Items.push_back(Machine("nespal", "nes", "NES (PAL)", 1, 1, 0, 0));
+    d.Items.push_back(Machine("famicom", "nes", "Famicom", 5, 2, 255, 2));
+    d.Items.push_back(Machine("a2600", "", "Atari 2600", 4, 0, 1, 1));
+    d.Items.push_back(Machine("a2600p", "a2600", "Atari 2600 (PAL)", 1, 0, 1, 0));
+    d.Items.push_back(Machine("pacman", "", "Pac-Man", 0, 0, 1, 0, false));
+    d.Items.push_back(Machine("orphan", "nolists", "Orphan Clone", 1, 0, 1, 0));
+    TEasyGameInfo soft = Machine("smb", "", "Super Mario Bros.", 46, 0, 255, 2, false);
+    soft.SoftwareList = QStringLiteral("nes");
+    d.Items.push_back(soft);
+    return d;
+}
+
+QStringList Shown(const std::vector<MachinesPanelGroup> &groups, const MachinesPanelFilters &f)
+{
+    QStringList names;
+    const auto shown = ApplyMachinesFilters(groups, f);
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (size_t r = 0; r < groups[g].Rows.size(); ++r)
+            if (shown[g][r])
+                names << groups[g].Rows[r].SetName;
+    return names;
+}
+
+}   // namespace
+
+TEST(MachinesPanel, GroupsOnlyMachinesWithSoftwareLists)
+{
+    const auto groups = BuildMachinesPanelGroups(SmallList(), {"nespal", "a2600"});
+    // Groups by parent title; clones after their parent, by title; machines without lists and
+    // software-list games are left out.
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].Rows[0].SetName, "a2600");
+    EXPECT_EQ(groups[1].Rows[0].SetName, "nes");
+    EXPECT_EQ(groups[1].Rows[1].SetName, "famicom");
+    EXPECT_EQ(groups[1].Rows[2].SetName, "nespal");
+    EXPECT_EQ(groups[2].Rows[0].SetName, "orphan");
+    EXPECT_EQ(groups[0].Rows[0].ExtraFlag, 1);
+    EXPECT_EQ(groups[1].Rows[2].ExtraFlag, 1);
+    EXPECT_EQ(groups[1].Rows[0].ExtraFlag, 0);
+    EXPECT_EQ(MachinesColumnTitle(0), "MAME Machine");
+    EXPECT_EQ(MachinesColumnTitle(1), "1 MAME Machine");
+    EXPECT_EQ(MachinesColumnTitle(7), "7 MAME Machines");
+}
+
+TEST(MachinesPanel, FiltersHideClonesWithTheirParent)
+{
+    const auto groups = BuildMachinesPanelGroups(SmallList(), {"nespal", "a2600"});
+    const struct {
+        MachinesPanelFilters filters;
+        QStringList shown;
+    } cases[] = {
+        {{}, {"a2600", "a2600p", "nes", "famicom", "nespal", "orphan"}},
+        {{1, 0, 0, 0}, {"nes", "nespal", "orphan"}},              // available icon types
+        {{2, 0, 0, 0}, {"a2600"}},                                // a missing parent hides its available clone
+        {{3, 0, 0, 0}, {"a2600"}},                                // missing ROMs or CHDs
+        {{0, 1, 0, 0}, {"a2600", "a2600p", "nes", "nespal", "orphan"}},
+        {{0, 2, 0, 0}, {"a2600", "a2600p", "nes", "orphan"}},
+        {{0, 3, 0, 0}, {}},                                       // the only imperfect one is a clone
+        {{0, 0, 2, 0}, {}},
+        {{0, 0, 1, 0}, {"a2600", "a2600p", "nes", "orphan"}},
+        {{0, 0, 0, 1}, {"nes", "famicom", "orphan"}},             // disabled parent hides its clones
+        {{0, 0, 0, 2}, {"a2600"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Shown(groups, c.filters), c.shown)
+            << c.filters.HaveMiss << c.filters.Driver << c.filters.SaveState << c.filters.MachinesList;
+}

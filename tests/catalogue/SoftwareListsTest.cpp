@@ -1,0 +1,303 @@
+#include "app/ArcadeEmulatorRegistry.h"
+#include "app/DataPaths.h"
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/MessageDigests.h"
+#include "catalogue/GamesListLoader.h"
+#include "catalogue/SoftwareLists.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+const QString FixtureHash = QStringLiteral(ZV_TEST_DATA_DIR "/softlists/hash/");
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+SoftwareListRun RunFor(const QString &hash)
+{
+    SoftwareListRun run;
+    run.System = 1;
+    run.HashFolder = hash;
+    return run;
+}
+
+// A program folder of its own and a copy of the hash fixtures the test may change.
+class SoftListFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ProgramFolder = dir.path() + QLatin1Char('/');
+        hash = dir.path() + QStringLiteral("/hash/");
+        QDir().mkpath(hash);
+        for (const QString &name : QDir(FixtureHash).entryList(QDir::Files))
+            QFile::copy(FixtureHash + name, hash + name);
+        soft = GamesListFolder(1, 1);
+        run.System = 1;
+        run.HashFolder = hash;
+    }
+    void TearDown() override { ProgramFolder.clear(); }
+
+    QStringList Lines(const QString &path) const
+    {
+        return QString::fromUtf8(ReadAll(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir;
+    QString hash;
+    QString soft;
+    SoftwareListRun run;
+    const QStringList allLists{"a2600_cass", "a800_flop", "c64_cass", "gbcolor", "neogeo", "nes", "pcecd", "segacd"};
+};
+
+}   // namespace
+
+TEST(SoftwareLists, MapsPartNamesToMediaSwitches)
+{
+    const struct {
+        const char *part;
+        const char *media;
+    } cases[] = {
+        {"cart", "cart1"},   {"flop", "flop1"},    {"cass", "cass1"},   {"hard", "hard1"},   {"card", "cart1"},
+        {"rom1", "cart1"},   {"socket", "cart1"},  {"cpm1", "flop1"},   {"flop3", "flop1"},  {"disk2", "flop1"},
+        {"cass2", "cass1"},  {"hdd", "hard1"},     {"disc", "cdrom"},   {"cdrom2", "cdrom"}, {"001", "001"},
+        {"cart2", "cart2"},  {"quik", "quik"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MapMediaInterface(QString::fromLatin1(c.part)), QLatin1String(c.media)) << c.part;
+}
+
+// Every media kind of the fixtures (cartridge, floppy, cassette, CD) in one Overwrite run: the
+// list lines, the status lines, the ROM rows with their parts and the requirements file.
+TEST_F(SoftListFixture, OverwriteRunMakesEachListsFiles)
+{
+    WriteAll(soft + "other.txt", "not ours");
+    WriteAll(soft + "stale.zv", "[info_file]\r\n");
+    RunSoftwareListCreation(run, 2, allLists);
+
+    // The cut list is reported once and skipped; the empty one is left alone; the rest is made.
+    ASSERT_EQ(run.Problems.size(), 1) << run.Problems.join('\n').toStdString();
+    EXPECT_TRUE(run.Problems[0].contains("\"nes\"")) << run.Problems[0].toStdString();
+    EXPECT_EQ(run.Created, QStringList({"a2600_cass", "a800_flop", "c64_cass", "neogeo", "pcecd", "segacd"}));
+    EXPECT_FALSE(QFile::exists(soft + "nes.zv"));
+    EXPECT_FALSE(QFile::exists(soft + "gbcolor.zv"));
+    EXPECT_FALSE(QFile::exists(soft + "stale.zv"));
+    EXPECT_TRUE(QFile::exists(soft + "other.txt"));
+
+    // Parents in file order; a clone met before its parent still follows it in its section;
+    // items inside comments are not listed; supported="no" gives the status digits 2 and 2.
+    const QStringList neogeo = Lines(soft + "neogeo.zv");
+    ASSERT_GE(neogeo.size(), 9);
+    EXPECT_EQ(neogeo[0], "[info_file]");
+    EXPECT_EQ(neogeo[1], "description=SNK Neo-Geo cartridges");
+    EXPECT_EQ(neogeo[3], "xmlfile_crc32=" + FileCRC32(hash + "neogeo.xml").value_or("?"));
+    EXPECT_EQ(neogeo[4], "[kof97]");
+    EXPECT_TRUE(neogeo[5].startsWith("kof97=000<title>The King of Fighters '97"));
+    EXPECT_TRUE(neogeo[6].startsWith("kog=022<title>")) << neogeo[6].toStdString();
+    EXPECT_TRUE(neogeo[6].contains("<cloneof>kof97/>"));
+    EXPECT_EQ(neogeo[7], "[mslug]");
+    EXPECT_TRUE(neogeo[8].contains("<year>1996/><publisher>Nazca/><size>"));
+    EXPECT_TRUE(neogeo[8].contains("<media>cart1/>"));
+    EXPECT_TRUE(neogeo[8].contains("<compat>MVS,AES/>"));
+    EXPECT_TRUE(neogeo[8].contains("<alt_title>メタルスラッグ/>"));
+    // 0x100000 + 0x20000 + 0x20000 + 2 x 0x400000 + 4 x 0x400000 (the "continue" row has no name).
+    EXPECT_TRUE(neogeo[8].contains("<size>26476544/>")) << neogeo[8].toStdString();
+    EXPECT_FALSE(ReadAll(soft + "neogeo.zv").contains("commented"));
+    EXPECT_FALSE(ReadAll(soft + "neogeo.zv").contains("oneline"));
+    EXPECT_EQ(Lines(soft + "neogeo.zvstatus"), QStringList({"kog=05200", "kof97=04200", "mslug=04200", "sbp=04200"}));
+
+    // Cassette rows: kind 9, the part name and title on each part's first row.
+    const QStringList c64 = Lines(soft + "c64_cass.zvrom");
+    ASSERT_EQ(c64.size(), 6);
+    EXPECT_EQ(c64[0], "[10hits2]");
+    EXPECT_TRUE(c64[1].startsWith("090000<name>10_Computer_Hits_2_Tape_A.tap/><crc>362781a0/>")) << c64[1].toStdString();
+    EXPECT_TRUE(c64[1].contains("<size>1762760/>"));
+    EXPECT_TRUE(c64[1].endsWith("<part_name>cass1/><part_title>Side A/>"));
+    EXPECT_TRUE(c64[2].endsWith("<part_name>cass2/><part_title>Side B/>"));
+    EXPECT_EQ(c64[3], "[10hits2a]");
+
+    // A CD: kind 15, ".chd" added, the game flagged as having a CHD.
+    const QStringList pce = Lines(soft + "pcecd.zvrom");
+    ASSERT_EQ(pce.size(), 2);
+    EXPECT_TRUE(pce[1].startsWith("151000<name>1552 tenka tairan (scd)(jpn).chd/><sha1>687533a2")) << pce[1].toStdString();
+    EXPECT_TRUE(Lines(soft + "pcecd.zv")[5].startsWith("1552tenk=100<title>"));
+    // Floppies: kind 6; partial support gives 1 and 1.
+    EXPECT_TRUE(Lines(soft + "a800_flop.zvrom")[1].startsWith("060000")) << Lines(soft + "a800_flop.zvrom")[1].toStdString();
+    EXPECT_TRUE(ReadAll(soft + "a800_flop.zv").contains("shatalli=011<title>"));
+
+    // Requirements: "list -item" becomes "list:item" (not in segacd), a2600_cass gets "a2600:",
+    // "32x" in segacd is dropped.
+    const IniFile req(GetSoftlistRequirementsFile(1));
+    EXPECT_EQ(req.ReadString("pcecd", "1552tenk", ""), "scdsys");
+    EXPECT_EQ(req.ReadString("a800_flop", "b1bomber", ""), "a800:basicb");
+    EXPECT_EQ(req.ReadString("c64_cass", "10hits2a", ""), "c64_cart:ps64");
+    EXPECT_EQ(req.ReadString("segacd", "psgaesd", ""), "megadriv -psolar");
+    EXPECT_FALSE(req.ValueExists("segacd", "corpse32"));
+    EXPECT_TRUE(req.ReadString("a2600_cass", "commumut", "").startsWith("a2600:"));
+
+    // The new lists load as software-list games.
+    GamesListData list;
+    const GamesListLoadReport report = LoadGamesList(list, {});
+    EXPECT_TRUE(report.ParseErrors.isEmpty()) << report.ParseErrorText().toStdString();
+    int neogeoGames = 0;
+    for (const TEasyGameInfo &g : list.Items)
+        neogeoGames += g.SoftwareList == "neogeo";
+    EXPECT_EQ(neogeoGames, 4);
+}
+
+// An empty or cut hash file leaves the list's earlier files as they were, in both modes.
+TEST_F(SoftListFixture, BadHashFilesKeepTheOldLists)
+{
+    for (int mode : {1, 2}) {
+        for (const char *name : {"nes.zv", "nes.zvstatus", "gbcolor.zv", "gbcolor.zvstatus"})
+            WriteAll(soft + name, "old");
+        SoftwareListRun bad = RunFor(hash);
+        RunSoftwareListCreation(bad, mode, {"nes", "gbcolor", "pcecd"});
+        EXPECT_EQ(bad.Created, QStringList({"pcecd"})) << mode;
+        EXPECT_EQ(bad.Problems.size(), 1) << mode;
+        for (const char *name : {"nes.zv", "nes.zvstatus", "gbcolor.zv", "gbcolor.zvstatus"})
+            EXPECT_EQ(ReadAll(soft + name), "old") << name << " mode " << mode;
+    }
+}
+
+// Update Mode makes again only the lists whose hash file changed; excluded lists are never made.
+TEST_F(SoftListFixture, UpdateModeAndExclusions)
+{
+    const QStringList lists{"a800_flop", "c64_cass", "pcecd"};
+    WriteAll(GetSoftlistExcludeFile(1), "c64_cass\r\n");
+    RunSoftwareListCreation(run, 1, lists);
+    EXPECT_EQ(run.Created, QStringList({"a800_flop", "pcecd"}));
+    EXPECT_FALSE(QFile::exists(soft + "c64_cass.zv"));
+
+    SoftwareListRun again = RunFor(hash);
+    RunSoftwareListCreation(again, 1, lists);
+    EXPECT_TRUE(again.Created.isEmpty());
+
+    QByteArray xml = ReadAll(hash + "pcecd.xml");
+    xml.replace("ASK Kodansha", "ASK Kodanshb");
+    WriteAll(hash + "pcecd.xml", xml);
+    SoftwareListRun third = RunFor(hash);
+    RunSoftwareListCreation(third, 1, lists);
+    EXPECT_EQ(third.Created, QStringList({"pcecd"}));
+    EXPECT_TRUE(ReadAll(soft + "pcecd.zv").contains("ASK Kodanshb"));
+    // The other list's requirement survives the update of one list.
+    EXPECT_EQ(IniFile(GetSoftlistRequirementsFile(1)).ReadString("a800_flop", "b1bomber", ""), "a800:basicb");
+
+    // Mode 0 removes every list and the requirements file.
+    SoftwareListRun off = RunFor(hash);
+    RunSoftwareListCreation(off, 0, lists);
+    EXPECT_TRUE(ListSoftwareListFiles(1, false).isEmpty());
+    EXPECT_FALSE(QFile::exists(GetSoftlistRequirementsFile(1)));
+}
+
+TEST_F(SoftListFixture, MulticartListLeavesOutUnsupportedItems)
+{
+    EXPECT_EQ(CreateMultiCartridgeList(run, "neogeo"), SoftwareListOutcome::Created);
+    EXPECT_EQ(ReadAll(GetMulticartIniFile(1, "neogeo", true)), "kof97\r\nmslug\r\n");
+    MulticartLists lists;
+    ASSERT_TRUE(LoadMulticartList(lists, 1, "neogeo", 0));
+    EXPECT_TRUE(lists.Slots[0].contains("mslug"));
+    EXPECT_FALSE(lists.Slots[0].contains("sbp"));
+    // The ST-V list is not in the fixtures; a cut list makes none.
+    EXPECT_EQ(CreateMultiCartridgeList(run, "stv"), SoftwareListOutcome::NoHashFile);
+    EXPECT_EQ(CreateMultiCartridgeList(run, "nes"), SoftwareListOutcome::Failed);
+    EXPECT_FALSE(QFile::exists(GetMulticartIniFile(1, "nes", true)));
+    EXPECT_EQ(CreateMultiCartridgeList(run, "../neogeo"), SoftwareListOutcome::NoHashFile);
+}
+
+TEST_F(SoftListFixture, MediaSwitchOfRequiredItems)
+{
+    RunSoftwareListCreation(run, 2, allLists);
+    EXPECT_EQ(SoftwareListMediaSwitch(1, "1552tenk", "pcecd"), "-cart1 \"scdsys\"");
+    EXPECT_EQ(SoftwareListMediaSwitch(1, "kof97", "neogeo"), "");
+    // A required list without a games list: its name is the switch.
+    EXPECT_EQ(SoftwareListMediaSwitch(1, "b1bomber", "a800_flop"), "-a800 \"basicb\"");
+    // With one, the required item's own media.
+    WriteAll(soft + "a800.zv", "[info_file]\r\n[basicb]\r\nbasicb=000<title>BASIC/><media>cart1/>\r\n");
+    WriteAll(soft + "a800.zvrom", "x");
+    WriteAll(soft + "a800.zvstatus", "basicb=04200\r\n");
+    EXPECT_EQ(SoftwareListMediaSwitch(1, "b1bomber", "a800_flop"), "-cart1 \"basicb\"");
+    // A bare required item outside "pcecd" has no switch and gives nothing.
+    IniFile req(GetSoftlistRequirementsFile(1));
+    req.WriteString("nes", "smb", "famibasic");
+    req.WriteString("nes", "smb2", "nes_flop:disk1");
+    ASSERT_TRUE(req.UpdateFile());
+    EXPECT_EQ(SoftwareListMediaSwitch(1, "smb", "nes"), "");
+    EXPECT_EQ(SoftwareListMediaSwitch(1, "smb2", "nes"), "-flop1 \"disk1\"");
+}
+
+TEST_F(SoftListFixture, ListHeadersAndExcludeFiles)
+{
+    const struct {
+        const char *list;
+        int kind;
+        const char *description;
+    } cases[] = {
+        {"neogeo", 1, "SNK Neo-Geo cartridges"},
+        {"c64_cass", 4, "Commodore 64 cassettes"},
+        {"pcecd", 2, "NEC PC-Engine / Turbografx 16 CD-ROMs"},
+        {"a800_flop", 3, "Atari 400 / 800 floppy disks"},
+    };
+    for (const auto &c : cases) {
+        int kind = 0;
+        QString description;
+        ReadSoftwareListHeader(hash + c.list + ".xml", kind, description);
+        EXPECT_EQ(kind, c.kind) << c.list;
+        EXPECT_EQ(description, QString::fromUtf8(c.description)) << c.list;
+    }
+    int kind = 0;
+    QString description;
+    ReadSoftwareListHeader(hash + "gbcolor.xml", kind, description);
+    EXPECT_EQ(kind, -1);
+    EXPECT_EQ(description, hash + "gbcolor.xml");
+
+    const QString file = GetSoftlistExcludeFile(1);
+    ASSERT_TRUE(SaveNameListFile(file, {"pcecd", "a800_flop", "pcecd"}));
+    EXPECT_EQ(ReadAll(file), "a800_flop\r\npcecd\r\n");
+    EXPECT_EQ(LoadNameListFile(file), QStringList({"a800_flop", "pcecd"}));
+    ASSERT_TRUE(SaveNameListFile(file, {}));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+// Every list of Debian's MAME hash folder; opt-in with ZV_REAL_MAME_LIST=1.
+TEST(SoftwareLists, RealHashFolderMakesListsThatLoad)
+{
+    const QString realHash = QStringLiteral("/usr/share/games/mame/hash/");
+    if (qEnvironmentVariable("ZV_REAL_MAME_LIST") != QLatin1String("1"))
+        GTEST_SKIP() << "set ZV_REAL_MAME_LIST=1 to read the real hash folder";
+    if (!QFileInfo(realHash).isDir())
+        GTEST_SKIP() << "no " << realHash.toStdString();
+    QTemporaryDir dir;
+    ProgramFolder = dir.path() + QLatin1Char('/');
+    QStringList names;
+    for (const QString &file : QDir(realHash).entryList({"*.xml"}, QDir::Files))
+        names += file.chopped(4);
+    SoftwareListRun run = RunFor(realHash);
+    RunSoftwareListCreation(run, 2, names);
+    EXPECT_TRUE(run.Problems.isEmpty()) << run.Problems.join('\n').toStdString();
+    EXPECT_GT(run.Created.size(), 650);
+    GamesListData list;
+    const GamesListLoadReport report = LoadGamesList(list, {});
+    EXPECT_TRUE(report.ParseErrors.isEmpty()) << report.ParseErrorText().toStdString();
+    std::printf("real software lists: %lld lists, %d games loaded\n", qlonglong(run.Created.size()), report.ListedGames);
+    EXPECT_GT(report.ListedGames, 120000);
+    ProgramFolder.clear();
+}
