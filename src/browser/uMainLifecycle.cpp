@@ -15,6 +15,7 @@
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "arcade/uArcadeEmulatorsSetup.h"
+#include "browser/MachinesPanel.h"
 #include "browser/ShellHelpers.h"
 #include "browser/uCleanInstallGuide.h"
 #include "browser/uMainImages.h"
@@ -294,6 +295,8 @@ void TFormMain::FormCloseQuery()
         ShowBusyBox(QStringLiteral("Exit Frontend"), QStringLiteral("Updating config files and freeing resources."), false);
     if (!QuitWithoutSaving) {
         StoreWindowGeometry();
+        if (MachinesPanel)
+            MachinesPanel->SaveLayout();
         if (Images)
             Images->Close();
         QStringList failed;
