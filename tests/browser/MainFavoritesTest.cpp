@@ -15,7 +15,9 @@
 #include "../common/TestFiles.h"
 
 #include <QItemSelectionModel>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -212,6 +214,34 @@ TEST(MainFavorites, ManagerListsChoosesAndCreatesProfiles)
     QTest::keyClick(manager.ListProfiles, Qt::Key_Space);
     EXPECT_EQ(active, "retro.txt");
     EXPECT_EQ(title, "retro");
+    EXPECT_TRUE(answers.texts.isEmpty());
+
+    // F3 renames the file, F2 retitles it: a name held by another profile (ignoring case) or
+    // one that leaves the folder is refused.
+    const auto edit = [&manager](const char *file, int key, const QString &typed) {
+        manager.ListProfiles->setCurrentItem(manager.ItemOfFile(QString::fromLatin1(file)));
+        QTest::keyClick(manager.ListProfiles, Qt::Key(key));
+        QLineEdit *editor = nullptr;   // closed editors linger until deleted later
+        for (QLineEdit *open : manager.ListProfiles->viewport()->findChildren<QLineEdit *>())
+            if (open->isVisible())
+                editor = open;
+        ASSERT_TRUE(editor);
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();   // the editor commits from the event loop
+    };
+    edit("favorites1.txt", Qt::Key_F3, QStringLiteral("RETRO"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "favorites1.txt"));
+    edit("favorites1.txt", Qt::Key_F3, QStringLiteral("../shooters"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "favorites1.txt"));
+    edit("favorites1.txt", Qt::Key_F3, QStringLiteral("shooters.ini"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "shooters.txt"));
+    ASSERT_TRUE(manager.ItemOfFile("shooters.txt"));
+    edit("shooters.txt", Qt::Key_F2, QStringLiteral("Shoot 'em up"));
+    EXPECT_EQ(ReadFile(folder + "shooters.txt"), "favorite_title=Shoot 'em up\r\n");
+    EXPECT_EQ(manager.ItemOfFile("shooters.txt")->text(0), "Shoot 'em up");
+    edit("shooters.txt", Qt::Key_F2, QStringLiteral("RETRO"));
+    EXPECT_EQ(manager.ItemOfFile("shooters.txt")->text(0), "Shoot 'em up") << "the title of another profile";
     EXPECT_TRUE(answers.texts.isEmpty());
 
     // The window stays open while the active profile's file is missing.
