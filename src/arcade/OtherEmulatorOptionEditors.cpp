@@ -95,7 +95,8 @@ QString OtherEmulatorGameOptionFile(int system, const QString &stem)
 }
 
 void OpenOtherEmulatorGameSettings(ArcadeEmulatorRegistry &registry, QWidget *parent, int system, const QString &stem,
-                                   const QString &caption, const QString &gameNameLine, const QString &availabilityName)
+                                   const QString &caption, const QString &gameTitle, const QString &gameNameLine,
+                                   const QString &availabilityName)
 {
     const QString file = OtherEmulatorGameOptionFile(system, stem);
     const QString exePath = registry.EmulatorFile[size_t(system)];
@@ -107,6 +108,7 @@ void OpenOtherEmulatorGameSettings(ArcadeEmulatorRegistry &registry, QWidget *pa
     context.versionText = registry.EmulatorVersion[size_t(system)];
     context.defaultsFile = DefaultsFile(registry, system, exePath);
     context.gameFile = file;
+    context.gameTitle = gameTitle;
     context.gameNameLine = gameNameLine;
     context.availabilityName = availabilityName;
     Run(registry, system, context, parent, caption);

@@ -22,4 +22,5 @@ void OpenOtherEmulatorSettings(ArcadeEmulatorRegistry &registry, QWidget *parent
 QString OtherEmulatorGameOptionFile(int system, const QString &stem);
 // Opens the window on that file. caption: the window's title.
 void OpenOtherEmulatorGameSettings(ArcadeEmulatorRegistry &registry, QWidget *parent, int system, const QString &stem,
-                                   const QString &caption, const QString &gameNameLine, const QString &availabilityName);
+                                   const QString &caption, const QString &gameTitle, const QString &gameNameLine,
+                                   const QString &availabilityName);

@@ -210,7 +210,7 @@ void TEmulatorSettingsWindow::FormShow()
 {
     const EmulatorSettingsContext &c = context_;
     if (c.mode == 1) {
-        SetHeader(c.versionText.isEmpty() ? ArcadeSystemTitle(system_) : c.versionText,
+        SetHeader(c.gameTitle.isEmpty() ? ArcadeSystemTitle(system_) : c.gameTitle,
                   QStringLiteral("name: ") + c.gameNameLine + (c.versionText.isEmpty() ? QString() : QStringLiteral("\n") + c.versionText),
                   c.gameFile, QStringLiteral("Game Status\n") + c.availabilityName);
         if (QWidget *group = Control(QStringLiteral("FolderROMsGroupBox")))

@@ -26,6 +26,7 @@ struct EmulatorSettingsContext {
     QString versionText;
     QString defaultsFile;         // the emulator's default settings file
     QString gameFile;             // mode 1: the game's or driver's file
+    QString gameTitle;            // mode 1: the game's title, the header's title
     QString gameNameLine;         // mode 1: the main window's game name
     QString availabilityName;     // mode 1: the game's status
 };

@@ -140,7 +140,7 @@ void EditCustomOptionsFile(MameEditorContext &context, const QString &stem, bool
     if (HasOtherEmulatorGameFiles(system)) {
         if (!driver)
             OpenOtherEmulatorGameSettings(registry, context.parent, system, stem, title + OtherEmulatorGameOptionFile(system, stem),
-                                          context.statusBarName, context.availabilityName);
+                                          context.gameTitle, context.statusBarName, context.availabilityName);
         return;
     }
     if (!IsMameLikeArcadeSystem(system))
