@@ -497,6 +497,9 @@ struct FillState {
     std::array<const SectionFile *, ArcadeSystemCount> DeviceSets{};
     std::array<const NameSet *, ArcadeSystemCount> Collisions{};
     std::array<const PlayedGamesIndex *, ArcadeSystemCount> Played{};
+    std::array<const PlayedGamesIndex *, ConsoleSystemCount + 1> ConsolePlayed{};
+    std::array<const GameExtraDataIndex *, ConsoleSystemCount + 1> ConsoleExtraData{};
+    std::array<QString, (ConsoleSystemCount + 1) * (MediaKindCount + 1)> ConsoleCategories;   // by system and media kind
 };
 
 // How a line turned out, for the passes that follow the filling.
@@ -527,6 +530,16 @@ void FinishItem(TEasyGameInfo &item, const GamesListLoadOptions &options, quint8
     groupMachineFlag = item.MachineFlag;
 }
 
+template <typename T, size_t N, typename Load>
+const T &Remembered(std::array<const T *, N> &memo, int system, Load load)
+{
+    if (system < 0 || size_t(system) >= N)
+        return load();
+    if (!memo[size_t(system)])
+        memo[size_t(system)] = &load();
+    return *memo[size_t(system)];
+}
+
 LineOutcome ParseErrorOutcome(TEasyGameInfo &item, QByteArrayView line, FillState &s, const GamesListLoadOptions &o,
                               quint8 &groupMachineFlag)
 {
@@ -555,38 +568,45 @@ LineOutcome FillConsoleLine(TEasyGameInfo &item, QByteArrayView line, FillState 
     r.NeedsUtf8 = WideDiffersFromAnsi(GetRecordTagValue(line, "file"), r.SetName) ? 1 : 0;
     const int system = r.ConsoleSystem;
 
+    // The per-system files are asked for once per thread, not once per line.
+    const PlayedGamesIndex &playedIndex = Remembered(
+        s.ConsolePlayed, system, [&]() -> const PlayedGamesIndex & { return shared.Caches.ConsolePlayed(system); });
     PlayedValues played;
-    if (shared.Caches.ConsolePlayed(system).FindConsole(r.SetName, r.MediaKind, played))
+    if (!playedIndex.IsEmpty() && playedIndex.FindConsole(r.SetName, r.MediaKind, played))
         ApplyPlayed(r, played);
-    const QByteArray favoriteKey =
-        (QStringLiteral("%1 %2 <file>").arg(uint(system), 3, 10, QLatin1Char('0')).arg(r.MediaKind) + r.SetName)
-            .toLower()
-            .toUtf8();
-    r.Favorite = shared.Tables.HasFavorites && shared.Tables.Favorites.contains(favoriteKey) ? 1 : 0;
-    r.Special = shared.Tables.Special.contains(favoriteKey) ? 1 : 0;
+    const LoadTables &t = shared.Tables;
+    if (t.HasFavorites || !t.Special.isEmpty()) {
+        // "SSS M <file>" and the file name, compared in lower case as the lists' lines are.
+        char head[24];
+        const int n = std::snprintf(head, sizeof head, "%03u %u <file>", unsigned(system), unsigned(r.MediaKind));
+        QByteArray &favoriteKey = s.FavoriteKey;
+        favoriteKey.resize(0);
+        favoriteKey.append(head, n);
+        favoriteKey += FastLowerCase(r.SetName.toUtf8());
+        r.Favorite = t.HasFavorites && t.Favorites.contains(favoriteKey) ? 1 : 0;
+        r.Special = t.Special.contains(favoriteKey) ? 1 : 0;
+    }
     SetPlayedTexts(r, o, r.MediaKind == MediaCartridge);
-    if (const QString *extra = shared.Caches.ExtraData(system).Find(r.SetName, r.MediaKind))
-        ApplyGameExtraData(*extra, r);
+    const GameExtraDataIndex &extraData = Remembered(
+        s.ConsoleExtraData, system, [&]() -> const GameExtraDataIndex & { return shared.Caches.ExtraData(system); });
+    if (!extraData.IsEmpty())
+        if (const QString *extra = extraData.Find(r.SetName, r.MediaKind))
+            ApplyGameExtraData(*extra, r);
 
-    QString systemName = SystemDisplayName(system);
-    if (system == 14)
-        systemName = QStringLiteral("Atari 5200");
-    else if (system == 48)
-        systemName = QStringLiteral("Atari 800");
-    r.Category = s.Texts.Get((systemName + QLatin1Char(' ') + MediaKindCaption(r.MediaKind)).toUtf8());
+    QString &category = s.ConsoleCategories[size_t(system) * (MediaKindCount + 1) + r.MediaKind];
+    if (category.isEmpty()) {
+        QString systemName = SystemDisplayName(system);
+        if (system == 14)
+            systemName = QStringLiteral("Atari 5200");
+        else if (system == 48)
+            systemName = QStringLiteral("Atari 800");
+        category = s.Texts.Get((systemName + QLatin1Char(' ') + MediaKindCaption(r.MediaKind)).toUtf8());
+    }
+    r.Category = category;
     FinishItem(item, o, groupMachineFlag);
     return LineConsole;
 }
 
-template <typename T, typename Load>
-const T &Remembered(std::array<const T *, ArcadeSystemCount> &memo, int system, Load load)
-{
-    if (system < 0 || system >= ArcadeSystemCount)
-        return load();
-    if (!memo[size_t(system)])
-        memo[size_t(system)] = &load();
-    return *memo[size_t(system)];
-}
 
 LineOutcome FillArcadeLine(TEasyGameInfo &item, QByteArrayView line, FillState &s, const SharedFill &shared,
                            quint8 &groupMachineFlag)
@@ -713,31 +733,6 @@ void FillLines(GamesListData &list, const GatheredLists &lines, size_t first, si
     }
 }
 
-// The passes that need the list in order: the grouped form (a parent heads a new group, a clone
-// joins the newest group) and each clone's view of its parent's own ROMs.
-void PlaceItems(GamesListData &list, const std::vector<quint8> &outcome, const std::vector<quint8> &groupMachineFlag)
-{
-    quint8 lastParentNoOwnRoms = 0;
-    for (size_t i = 0; i < list.Items.size(); ++i) {
-        TEasyGameInfo &item = list.Items[i];
-        if (item.CloneOf.isEmpty() || list.Groups.empty()) {
-            TGroupInfo group = item.CloneOf.isEmpty() ? MakeGroupInfo(item) : TGroupInfo();
-            if (item.CloneOf.isEmpty())
-                group.MachineFlag = groupMachineFlag[i];
-            group.First = int(i);
-            list.Groups.push_back(group);
-        }
-        item.Group = int(list.Groups.size()) - 1;
-        ++list.Groups.back().Count;
-        if (outcome[i] == LineFilled && IsMameLike(item.ArcadeSystem) && item.SoftwareList.isEmpty()) {
-            if (item.CloneOf.isEmpty())
-                lastParentNoOwnRoms = item.NoOwnRoms;
-            else
-                item.ParentNoOwnRoms = lastParentNoOwnRoms;
-        }
-    }
-}
-
 // The item array of a full list is tens of megabytes written once from front to back; backing it
 // with large pages spares tens of thousands of page faults.
 void AdviseHugePages(void *data, size_t bytes)
@@ -748,6 +743,73 @@ void AdviseHugePages(void *data, size_t bytes)
     if (end > begin)
         ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
+
+// The passes that need the list in order: the grouped form (a parent heads a new group, a clone
+// joins the newest group) and each clone's view of its parent's own ROMs.
+void PlaceItems(GamesListData &list, const std::vector<quint8> &outcome, const std::vector<quint8> &groupMachineFlag,
+                size_t threads, const std::function<void()> &keepAlive)
+{
+    // A group runs from its parent to the next parent, so each slice of the items can make its
+    // own groups once the parents before it are counted; a clone before any parent opens a
+    // heading-less group.
+    const size_t count = list.Items.size();
+    if (count == 0)
+        return;
+    threads = std::clamp<size_t>(threads, 1, count);
+    auto first = [&](size_t t) { return count * t / threads; };
+    std::vector<size_t> groupOffset(threads + 1, 0);
+    const size_t headless = list.Items.front().CloneOf.isEmpty() ? 0 : 1;
+    std::vector<std::function<void()>> jobs;
+    for (size_t t = 0; t < threads; ++t)
+        jobs.push_back([&, t] {
+            size_t parents = 0;
+            for (size_t i = first(t); i < first(t + 1); ++i)
+                parents += list.Items[i].CloneOf.isEmpty() ? 1 : 0;
+            groupOffset[t + 1] = parents;
+        });
+    RunSideBySide(jobs, keepAlive);
+    groupOffset[0] = headless;
+    for (size_t t = 1; t <= threads; ++t)
+        groupOffset[t] += groupOffset[t - 1];
+    list.Groups.reserve(groupOffset[threads]);
+    AdviseHugePages(list.Groups.data(), list.Groups.capacity() * sizeof(TGroupInfo));
+    list.Groups.resize(groupOffset[threads]);
+    jobs.clear();
+    for (size_t t = 0; t < threads; ++t)
+        jobs.push_back([&, t] {
+            size_t next = groupOffset[t];
+            for (size_t i = first(t); i < first(t + 1); ++i) {
+                TEasyGameInfo &item = list.Items[i];
+                if (item.CloneOf.isEmpty()) {
+                    TGroupInfo &group = list.Groups[next++];
+                    group = MakeGroupInfo(item);
+                    group.MachineFlag = groupMachineFlag[i];
+                    group.First = int(i);
+                }
+                item.Group = int(next) - 1;
+            }
+        });
+    RunSideBySide(jobs, keepAlive);
+    if (headless)
+        list.Groups.front().First = 0;
+    for (size_t g = 0; g < list.Groups.size(); ++g)
+        list.Groups[g].Count = (g + 1 < list.Groups.size() ? list.Groups[g + 1].First : int(count)) - list.Groups[g].First;
+
+    // Each MAME clone's view of its parent's own ROMs, in list order.
+    quint8 lastParentNoOwnRoms = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (outcome[i] != LineFilled)
+            continue;
+        TEasyGameInfo &item = list.Items[i];
+        if (IsMameLike(item.ArcadeSystem) && item.SoftwareList.isEmpty()) {
+            if (item.CloneOf.isEmpty())
+                lastParentNoOwnRoms = item.NoOwnRoms;
+            else
+                item.ParentNoOwnRoms = lastParentNoOwnRoms;
+        }
+    }
+}
+
 
 }  // namespace
 
@@ -975,6 +1037,10 @@ bool GatherConsoleList(GatheredLists &lists, int system)
     if (!buffer)
         return false;
     lists.Buffers.push_back(buffer);
+    // A console line runs some 50 bytes; reserving spares the regrowing copies.
+    const size_t needed = lists.Lines.size() + size_t(buffer->View().size() / 40) + 16;
+    if (needed > lists.Lines.capacity())
+        lists.Lines.reserve(std::max(needed, lists.Lines.capacity() * 2));
     const char *cut = CutLineStart(buffer->View());
     ForEachIniLine(buffer->View(), [&](QByteArrayView, QByteArrayView line) {
         if (cut && line.data() >= cut) {
@@ -1021,6 +1087,22 @@ GatheredLists GatherGamesListLines(const GamesListLoadCallbacks &cb)
     for (int system = 1; system <= ConsoleSystemCount; ++system)
         GatherConsoleList(lists, system);
     return lists;
+}
+
+void GatheredLists::Append(GatheredLists &&other)
+{
+    const int sourceShift = int(Suffixes.size());
+    Buffers.insert(Buffers.end(), std::make_move_iterator(other.Buffers.begin()), std::make_move_iterator(other.Buffers.end()));
+    Suffixes.insert(Suffixes.end(), std::make_move_iterator(other.Suffixes.begin()), std::make_move_iterator(other.Suffixes.end()));
+    Lines.reserve(Lines.size() + other.Lines.size());
+    for (GatheredLine line : other.Lines) {
+        if (line.Source >= 0)
+            line.Source += sourceShift;
+        Lines.push_back(line);
+    }
+    CutLines += other.CutLines;
+    ListWarnings += other.ListWarnings;
+    other = GatheredLists();
 }
 
 namespace {
@@ -1085,8 +1167,7 @@ GamesListLoadReport FillFromLines(GamesListData &list, const GatheredLists &line
         }
         list.Items.resize(kept);
     }
-    list.Groups.reserve(list.Items.size() / 2 + 1);
-    PlaceItems(list, outcome, groupMachineFlag);
+    PlaceItems(list, outcome, groupMachineFlag, threads, cb.KeepAlive);
     // Clones listed before any parent sit in a heading-less first group; drop it when empty.
     if (!list.Groups.empty() && list.Groups.front().Count == 0) {
         list.Groups.erase(list.Groups.begin());
@@ -1122,10 +1203,26 @@ GamesListLoadReport LoadGamesList(GamesListData &list, const GamesListLoadOption
     LoadTables tables;
     SystemCaches caches;
     std::vector<std::function<void()>> jobs;
-    jobs.push_back([&lines] { lines = GatherGamesListLines(); });
+    // The arcade and software lists in one job, the console lists in two more.
+    std::array<GatheredLists, 2> consoleLines;
+    jobs.push_back([&lines] {
+        for (int system = 1; system <= 8; ++system)
+            GatherListPair(lines, system, QString());
+        for (int system : {ArcadeSystemMame, ArcadeSystemHbmame})
+            for (const QString &name : GetSoftwareListNames(system))
+                GatherListPair(lines, system, name);
+    });
+    for (size_t part = 0; part < consoleLines.size(); ++part)
+        jobs.push_back([&consoleLines, part] {
+            const int half = ConsoleSystemCount / 2;
+            for (int system = part == 0 ? 1 : half + 1; system <= (part == 0 ? half : ConsoleSystemCount); ++system)
+                GatherConsoleList(consoleLines[part], system);
+        });
     AddTableJobs(tables, options, jobs);
     AddCacheJobs(caches, jobs);
     RunSideBySide(jobs, callbacks.KeepAlive);
+    for (GatheredLists &part : consoleLines)
+        lines.Append(std::move(part));
     if (callbacks.Status)
         callbacks.Status(QStringLiteral("Adding games to games list."));
     return FillFromLines(list, lines, tables, caches, options, callbacks);
@@ -1243,7 +1340,7 @@ bool WideDiffersFromAnsi(QByteArrayView ansi, const QString &wide)
     for (char c : ansi)
         if (uchar(c) >= 0x80)
             return true;
-    return QString::fromLatin1(ansi) != wide;
+    return QLatin1String(ansi.data(), ansi.size()) != wide;
 }
 
 QString FormatVersionLeadingZero(const QString &version, bool addZero)

@@ -48,6 +48,8 @@ struct GatheredLists {
     size_t Count() const { return Lines.size(); }
     // The line as it is parsed.
     void Compose(const GatheredLine &line, QByteArray &out) const;
+    // Moves the lines of another gathering behind these.
+    void Append(GatheredLists &&other);
 };
 
 struct GamesListLoadOptions {

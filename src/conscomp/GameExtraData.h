@@ -45,6 +45,7 @@ class GameExtraDataIndex {
 public:
     bool Load(const QString &fileName);
     void Clear() { lines_.clear(); index_.clear(); }
+    bool IsEmpty() const { return index_.isEmpty(); }
     // The line of a game, or null.
     const QString *Find(const QString &fileName, int mediaKind) const;
 

@@ -345,6 +345,43 @@ TEST(GamesListLoading, DamagedListsAreReportedAndLeaveNoNamelessItems)
     }
 }
 
+// Groups are made slice by slice on several threads: a clone before any parent opens a
+// heading-less group, and a group may run across the slices' edges.
+TEST(GamesListLoading, GroupsAreTheSameOnAnyNumberOfThreads)
+{
+    QTemporaryDir dir;
+    const ProgramFolderScope scope(dir.path() + QStringLiteral("/"));
+    QByteArray zv = "[info_file]\r\ndescription=MAME Games List\r\nversion=0.251\r\n\r\n";
+    QByteArray status;
+    const char *games[][2] = {{"c0", "p1"}, {"p1", ""}, {"c1", "p1"}, {"c2", "p1"}, {"c3", "p1"},
+                              {"p2", ""},  {"p3", ""}, {"c4", "p3"}};
+    for (const auto &g : games) {
+        zv += QByteArray(g[0]) + "=0<title>" + g[0] + "/>" + (*g[1] ? QByteArray("<cloneof>") + g[1] + "/>" : QByteArray())
+              + "<drvname>x.cpp/>\r\n";
+        status += QByteArray(g[0]) + "=04200\r\n";
+    }
+    WriteFile(dir.path() + "/arcade/games/mame.zv", zv);
+    WriteFile(dir.path() + "/arcade/games/mame.zvstatus", status);
+    auto shape = [](const GamesListData &list) {
+        QStringList out;
+        for (const TGroupInfo &g : list.Groups)
+            out << QStringLiteral("%1:%2+%3").arg(g.SetName).arg(g.First).arg(g.Count);
+        for (const TEasyGameInfo &item : list.Items)
+            out << item.SetName + u'@' + QString::number(item.Group);
+        return out;
+    };
+    const QStringList expected{":0+1", "p1:1+4", "p2:5+1", "p3:6+2", "c0@0", "p1@1", "c1@1", "c2@1",
+                               "c3@1", "p2@2", "p3@3", "c4@3"};
+    for (const int threads : {1, 2, 3, 5, 8}) {
+        GamesListLoadOptions options;
+        options.GroupedView = true;
+        options.Threads = threads;
+        GamesListData list;
+        EXPECT_FALSE(LoadGamesList(list, options).HasProblems());
+        EXPECT_EQ(shape(list), expected) << threads << " threads";
+    }
+}
+
 TEST(GameRomList, DerivesAuditFlagsFromRows)
 {
     struct Case {
