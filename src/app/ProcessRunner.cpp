@@ -189,7 +189,12 @@ struct ProcessBatch::Run {
 
 ProcessBatch::ProcessBatch(ProcessRunner &runner) : runner_(runner) {}
 
-ProcessBatch::~ProcessBatch() { KillAll(); }
+ProcessBatch::~ProcessBatch()
+{
+    KillAll();
+    for (const auto &run : runs_)
+        Waited().removeAll(&run->Process);
+}
 
 int ProcessBatch::Start(const ProcessCommand &command)
 {
@@ -210,6 +215,8 @@ int ProcessBatch::Start(const ProcessCommand &command)
     };
     QObject::connect(&raw->Process, &QProcess::finished, &raw->Process, ended);
     QObject::connect(&raw->Process, &QProcess::errorOccurred, &raw->Process, ended);
+    // A close of the program ends the batch's programs as it ends a single run's.
+    Waited().append(&raw->Process);
     runs_.push_back(std::move(run));
     return int(runs_.size()) - 1;
 }

@@ -179,3 +179,22 @@ TEST(ProcessRunner, CloseEndsTheWaitedChildAndSignalsBecomeACloseRequest)
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
 }
+
+TEST(ProcessRunner, CloseEndsTheProgramsOfABatch)
+{
+    QTemporaryDir dir;
+    const QString longRun = WriteScript(dir, "long.sh", "exec sleep 60");
+    QuietRunner runner;
+    ProcessBatch batch(runner);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(batch.Start({longRun, {}, dir.path(), dir.filePath(QStringLiteral("out%1.txt").arg(i)), false}), i);
+    EXPECT_EQ(RunningChildProcessCount(), 2) << "the batch's programs are known to the close";
+    QTimer::singleShot(200, [] { EndChildProcesses(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_GE(batch.WaitForNext(), 0);
+    EXPECT_GE(batch.WaitForNext(), 0);
+    EXPECT_LT(clock.elapsed(), 20000) << "both ended by the close, not by their own end";
+    EXPECT_EQ(batch.ExitValue(0), ProcessCrashed);
+    EXPECT_EQ(RunningChildProcessCount(), 0);
+}
