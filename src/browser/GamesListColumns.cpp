@@ -135,10 +135,14 @@ struct ColumnKeys {
     std::vector<QString> Texts;
     std::vector<QString> Keys;
     std::vector<qint64> Numbers;
+    const std::vector<TEasyGameInfo> *Items = nullptr;
+    const GamesListDisplayOptions *Options = nullptr;
 
     void Take(const std::vector<int> &order, const std::vector<TEasyGameInfo> &items,
               const GamesListDisplayOptions &options, bool disableNatural)
     {
+        Items = &items;
+        Options = &options;
         Kind = ColumnKeyKind(Column);
         const size_t n = items.size();
         if (Kind == KeyKind::Number) {
@@ -165,10 +169,10 @@ struct ColumnKeys {
         } else {
             r = QStringView(Keys[size_t(a)]).compare(QStringView(Keys[size_t(b)]), Qt::CaseSensitive);
             r = (r > 0) - (r < 0);
-            // Equal keys: only texts that differ in case or leading zeros need the full compare.
+            // Equal keys: only texts that differ in case or leading zeros need the items' own
+            // comparison.
             if (r == 0 && Texts[size_t(a)] != Texts[size_t(b)])
-                r = Kind == KeyKind::Word ? CompareWords(Texts[size_t(a)], Texts[size_t(b)])
-                                          : CompareTitles(Texts[size_t(a)], Texts[size_t(b)], disableNatural);
+                r = CompareColumnValues(Column, (*Items)[size_t(a)], (*Items)[size_t(b)], *Options, disableNatural);
         }
         return Descending ? -r : r;
     }

@@ -267,16 +267,70 @@ QSize MenuPaintStyle::sizeFromContents(ContentsType type, const QStyleOption *op
         width += fm.horizontalAdvance(QLatin1Char('[') + shortcut + QLatin1Char(']')) + 10 + 20;
     width += 30;   // room for the sub-menu arrow and the right margin
     const int imageWidth = ImageWidthOf(widget);
-    const bool twoLines = !hint.isEmpty() && hint != caption;
-    int height;
-    if (!imageWidth) {
+    if (!imageWidth)
         width += MenuGutterFor(0, big).GutterRight + (big ? 32 : 16);
-        height = twoLines ? (big ? 58 : 34) : (big ? 40 : 24);
-    } else {
+    else
         width += imageWidth + MenuGutterFor(imageWidth, big).GutterRight;
-        height = twoLines ? (big ? 58 : 34) : (big ? 40 : 24);
-    }
-    return {width, height + 2};
+    MenuItemFacts facts;
+    facts.ItemName = action ? action->objectName() : QString();
+    facts.MenuName = widget ? widget->objectName() : QString();
+    if (const auto *menu = qobject_cast<const QMenu *>(widget))
+        facts.ParentItemName = menu->menuAction()->objectName();
+    facts.Radio = action && action->actionGroup() && action->actionGroup()->isExclusive();
+    facts.HasHint = !hint.isEmpty() && hint != caption;
+    facts.ImageWidth = imageWidth;
+    if (const auto *menu = qobject_cast<const TBcBarPopupMenu *>(widget); menu && menu->Images)
+        facts.ImageHeight = menu->Images->Height();
+    facts.Big = big;
+    facts.GivenHeight = size.height();
+    return {width, MenuItemHeight(facts) + 2};
+}
+
+int MenuItemHeight(const MenuItemFacts &f)
+{
+    const int twoLines = f.Big ? 58 : 34;
+    const int oneLine = f.Big ? 40 : 24;
+    // Without images an item with a hint keeps the room for its second line.
+    if (f.ImageWidth == 0)
+        return f.HasHint ? twoLines : oneLine;
+    auto byImageHeight = [&]() {
+        if (f.Big) {
+            switch (f.ImageHeight) {
+            case 32: return 40;
+            case 48: return 58;
+            case 68: return 78;
+            default: break;
+            }
+        }
+        switch (f.ImageHeight) {
+        case 16: return 22;
+        case 24: return 34;
+        case 28: return 32;
+        case 30: return 34;
+        case 32: return 38;
+        default: return f.GivenHeight;
+        }
+    };
+    if (f.ParentItemName == QLatin1String("PopupPlayGameWithCustomSystem"))
+        return !f.HasHint ? oneLine : f.Big ? 58 : byImageHeight();
+    static const QStringList twoLineItems = {
+        QStringLiteral("PopupSelectScanGamesMode"), QStringLiteral("PopupAutoRunGameAlterMAME"),
+        QStringLiteral("PopupAutoRunGameAlterMAME2"), QStringLiteral("PopupVideoPreviewPlay"),
+        QStringLiteral("PopupEnableAutoRunCustomGamesWithMAME"), QStringLiteral("PopupPlayGameExtraParametersMAME"),
+        QStringLiteral("PopupDeleteSelectedGamesFromGamesList"),
+        QStringLiteral("PopupMachinesListSidePanelFiltersMachinesList_Customize")};
+    static const QStringList twoLineSubmenus = {QStringLiteral("PopupGameIconSize"), QStringLiteral("PopupTilesViewGameIconsSize"),
+                                                QStringLiteral("PopupCustomParameters")};
+    if (twoLineItems.contains(f.ItemName) || twoLineSubmenus.contains(f.ParentItemName))
+        return twoLines;
+    static const QStringList hintMenus = {QStringLiteral("MainMenuOptions"), QStringLiteral("PopupFilterGameTitle"),
+                                          QStringLiteral("PopupMenuImages"), QStringLiteral("MenuCustomEmuParameters"),
+                                          QStringLiteral("PopupFavoritesManagerSettings"), QStringLiteral("PopupMenuOptions")};
+    static const QStringList hintSubmenus = {QStringLiteral("PopupSelectGameStartup"), QStringLiteral("PopupThumbnails")};
+    if (hintMenus.contains(f.MenuName) || hintSubmenus.contains(f.ParentItemName)
+        || (f.MenuName == QLatin1String("PopupMenuViewMode") && !f.Radio))
+        return f.HasHint ? twoLines : oneLine;
+    return byImageHeight();
 }
 
 QAction *AddMenuItem(QMenu *parent, const QString &caption, int imageIndex, bool radio, bool autoCheck,

@@ -32,6 +32,21 @@ MenuGutter MenuGutterFor(int imageWidth, bool big);
 void SetMenuItemHint(QAction *action, const QString &hint);
 QString MenuItemHint(const QAction *action);
 
+// What the height of a menu item depends on: the item, its menu, the menu's image list.
+struct MenuItemFacts {
+    QString ItemName;          // the action's object name
+    QString MenuName;          // the menu's object name
+    QString ParentItemName;    // the object name of the item that opens the menu, if any
+    bool Radio = false;
+    bool HasHint = false;      // a hint that differs from the caption
+    int ImageWidth = 0;        // 0: the menu has no image list
+    int ImageHeight = 0;
+    bool Big = false;          // 4K mode with the large menu font
+    int GivenHeight = 0;       // the height the style would give
+};
+// The item's height before the 2 pixels every pop-up item gets.
+int MenuItemHeight(const MenuItemFacts &facts);
+
 // A pop-up menu painted by the program: every item through MenuPaintStyle.
 class TBcBarPopupMenu : public QMenu {
     Q_OBJECT

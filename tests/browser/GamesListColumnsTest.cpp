@@ -186,3 +186,37 @@ TEST(GamesListSorting, SortKeysAgreeWithTheTitleCompare)
         ASSERT_EQ(sorted, expected) << "natural sorting disabled: " << disableNatural;
     }
 }
+
+// The key-based sort of any text column gives exactly the order of the items' own comparison,
+// also for texts whose keys are equal (case, leading zeros).
+TEST(GamesListSorting, SortKeysAgreeWithTheColumnCompare)
+{
+    const char16_t alphabet[] = u"aAbB 0019-.zZ";
+    std::mt19937 random(5);
+    auto text = [&] {
+        QString t;
+        const int length = int(random() % 6);
+        for (int k = 0; k < length; ++k)
+            t += QChar(alphabet[random() % (std::size(alphabet) - 1)]);
+        return t;
+    };
+    std::vector<TEasyGameInfo> items;
+    for (int i = 0; i < 2000; ++i) {
+        TEasyGameInfo item = Game(text(), {}, 0);
+        item.Manufacturer = text();
+        item.Language = text();
+        items.push_back(item);
+    }
+    const GamesListDisplayOptions options;
+    for (const int column : {0, 2, 18})
+        for (const bool disableNatural : {false, true}) {
+            std::vector<int> expected(items.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            std::vector<int> sorted = expected;
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                return CompareColumnValues(column, items[size_t(a)], items[size_t(b)], options, disableNatural) < 0;
+            });
+            SortGameItems(sorted, items, SortKey{column, SortDirection::Ascending}, nullptr, options, disableNatural);
+            EXPECT_EQ(sorted, expected) << "column " << column << ", natural sorting disabled: " << disableNatural;
+        }
+}

@@ -61,6 +61,48 @@ TEST(MainMenus, GutterTableAndCentring)
     EXPECT_EQ(CenteredPosition(QSize(1130, 570), QRect(0, 0, 1920, 1040)), QPoint(395, 235));
 }
 
+TEST(MainMenus, ItemHeightsByMenuAndImageList)
+{
+    struct Case {
+        const char *what, *item, *menu, *parent;
+        bool radio, hint;
+        int imageSize;
+        bool big;
+        int expected;
+    };
+    const Case cases[] = {
+        {"no images, hint", "X", "PopupMenuGamesList", "", false, true, 0, false, 34},
+        {"no images, plain, big", "X", "PopupMenuGamesList", "", false, false, 0, true, 40},
+        {"16-pixel images", "X", "PopupMenuGamesList", "", false, true, 16, false, 22},
+        {"24-pixel images", "X", "PopupMenuGamesList", "", false, false, 24, false, 34},
+        {"28-pixel images", "X", "PopupMenuGamesList", "", false, false, 28, false, 32},
+        {"32-pixel images, big", "X", "PopupMenuGamesList", "", false, false, 32, true, 40},
+        {"48-pixel images, big", "X", "PopupMenuGamesList", "", false, false, 48, true, 58},
+        {"48-pixel images, normal: as given", "X", "PopupMenuGamesList", "", false, false, 48, false, 19},
+        {"named two-line item", "PopupAutoRunGameAlterMAME", "PopupMenuGamesList", "", false, false, 16, false, 34},
+        {"item of a two-line submenu", "X", "M", "PopupCustomParameters", false, false, 16, true, 58},
+        {"options menu with a hint", "X", "MainMenuOptions", "", false, true, 16, false, 34},
+        {"options menu without a hint", "X", "MainMenuOptions", "", false, false, 16, false, 24},
+        {"view mode, radio item", "X", "PopupMenuViewMode", "", true, true, 16, false, 22},
+        {"view mode, other item", "X", "PopupMenuViewMode", "", false, true, 16, false, 34},
+        {"console emulator without a hint", "X", "M", "PopupPlayGameWithCustomSystem", false, false, 24, false, 24},
+        {"console emulator with a hint", "X", "M", "PopupPlayGameWithCustomSystem", false, true, 24, false, 34},
+        {"console emulator with a hint, big", "X", "M", "PopupPlayGameWithCustomSystem", false, true, 24, true, 58},
+    };
+    for (const Case &c : cases) {
+        MenuItemFacts f;
+        f.ItemName = QString::fromLatin1(c.item);
+        f.MenuName = QString::fromLatin1(c.menu);
+        f.ParentItemName = QString::fromLatin1(c.parent);
+        f.Radio = c.radio;
+        f.HasHint = c.hint;
+        f.ImageWidth = f.ImageHeight = c.imageSize;
+        f.Big = c.big;
+        f.GivenHeight = 19;
+        EXPECT_EQ(MenuItemHeight(f), c.expected) << c.what;
+    }
+}
+
 TEST(MainMenus, PaintsTwoLineItemsAndSeparators)
 {
     TBcBarPopupMenu menu;
