@@ -25,7 +25,10 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QStyle>
 #include <QWindow>
+
+#include <memory>
 
 QPointer<TFormStatus> FormStatus;
 
@@ -266,7 +269,9 @@ void TFormStatus::BuildSettingsPanels()
     auto makeGauge = [&](const char *caption, int low, int high) {
         auto *gauge = new QSpinBox;
         gauge->setRange(low, high);
-        grid->addWidget(new QLabel(QString::fromLatin1(caption)), row, 0);
+        auto *label = new QLabel(QString::fromLatin1(caption));
+        label->setObjectName(QStringLiteral("Caption ") + QString::fromLatin1(caption));
+        grid->addWidget(label, row, 0);
         grid->addWidget(gauge, row, 1, 1, 2);
         ++row;
         return gauge;
@@ -590,6 +595,24 @@ void TFormStatus::ReadSettingsFile()
     ApplySettings();
 }
 
+void TFormStatus::ApplyCompactSettingsLayout()
+{
+    // Below the picture on a narrow screen: no colour box for all shadows, no captions for the
+    // version position, and the reset buttons as small buttons with their caption as hint.
+    SplashScreenTextShadowColorAll->hide();
+    for (const char *caption : {"Caption Version X", "Caption Version Y"})
+        if (auto *label = settingsPanel_->findChild<QLabel *>(QString::fromLatin1(caption)))
+            label->hide();
+    for (TBitBtnEx *button : {ColorsBoxButtonDefault, VersionInfoPositionButtonDefault, ProgressBarSchemeButtonDefault}) {
+        if (button->text().isEmpty())
+            continue;
+        button->setToolTip(button->text());
+        button->setText(QString());
+        button->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+        button->setFixedSize(24, 24);
+    }
+}
+
 void TFormStatus::FitWindow()
 {
     const QSize picture = PictureSize(CurrentSize());
@@ -609,6 +632,9 @@ void TFormStatus::FitWindow()
                                 height - StatusButtonClose->height() - gap * 2);
         setFixedSize(picture.width() + panel.width() + 2 * gap, height);
     } else {
+        ApplyCompactSettingsLayout();
+        settingsPanel_->adjustSize();
+        const QSize panel = settingsPanel_->sizeHint();
         settingsPanel_->setGeometry(gap, picture.height() + gap, panel.width(), panel.height());
         StatusButtonClose->move(gap * 2 + panel.width(), picture.height() + gap);
         setFixedSize(qMax(picture.width(), panel.width() + StatusButtonClose->width() + 3 * gap),
@@ -828,4 +854,26 @@ void SetStatusProgressCount(qint64 done, qint64 total)
 {
     if (FormStatus)
         FormStatus->SetStatusProgressCount(done, total);
+}
+
+void ShowStatusWithTimer()
+{
+    if (!FormStatus)
+        return;
+    if (!FormStatus->isVisible())
+        FormStatus->show();
+    if (!FormStatus->TimerRunning())
+        FormStatus->StartStatusTimer();
+}
+
+std::function<void()> ThrottledEventPump(int intervalMs)
+{
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    return [since, intervalMs] {
+        if (since->elapsed() >= intervalMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            since->restart();
+        }
+    };
 }

@@ -118,6 +118,11 @@ public:
     void SetStatusMessage(const QString &text, bool processMessages);
     void SetStatusProgress(int percent);
     void SetStatusProgressCount(qint64 done, qint64 total);
+// Shows the status window when hidden and starts its timer when stopped.
+void ShowStatusWithTimer();
+// A keep-alive call for long jobs: lets the window repaint (no user input) at most every
+// `intervalMs` milliseconds, however often it is called.
+std::function<void()> ThrottledEventPump(int intervalMs = 50);
     void SetVersionText(const QString &text);
 
     bool TimerRunning() const { return timer_.isActive(); }
@@ -150,6 +155,7 @@ private:
     void UpdateTimerLabel();
     void ReadSettingsFile();
     void CloseSettingsMode();
+    void ApplyCompactSettingsLayout();
     void PlaceVersionLabel();
     void SyncVersionGauges();
     void FitWindow();
@@ -177,3 +183,8 @@ void SetStatusType(const QString &text, bool append = false);
 void SetStatusMessage(const QString &text, bool processMessages = true);
 void SetStatusProgress(int percent);
 void SetStatusProgressCount(qint64 done, qint64 total);
+// Shows the status window when hidden and starts its timer when stopped.
+void ShowStatusWithTimer();
+// A keep-alive call for long jobs: lets the window repaint (no user input) at most every
+// `intervalMs` milliseconds, however often it is called.
+std::function<void()> ThrottledEventPump(int intervalMs = 50);

@@ -4,7 +4,13 @@
 #include "app/uStatus.h"
 #include "appearance/TShadowLabel.h"
 
+#include "common/TestFiles.h"
+
 #include <QDir>
+#include <QGuiApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
 #include <QFile>
 #include <QFrame>
 #include <QTemporaryDir>
@@ -116,4 +122,26 @@ TEST(Status, AlternateLogoFallsBackToTheStandardOne)
         EXPECT_EQ(status.LogoFile(), dir.path() + "/resources/images/logo2.png");
     }
     ProgramFolder = old;
+}
+
+// On a screen narrower than 1,280 pixels the settings sit below the picture in their compact form.
+TEST(Status, NarrowScreenSettingsLayoutIsCompact)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    if (QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->size().width() >= 1280)
+        GTEST_SKIP() << "the test screen is wide";
+    TFormStatus status;
+    status.OpenSettingsMode();
+    EXPECT_TRUE(status.SplashScreenTextShadowColorAll->isHidden());
+    EXPECT_TRUE(status.findChild<QLabel *>("Caption Version X")->isHidden());
+    EXPECT_FALSE(status.findChild<QLabel *>("Caption Shadow Distance")->isHidden());
+    for (TBitBtnEx *button : {status.ColorsBoxButtonDefault, status.VersionInfoPositionButtonDefault,
+                              status.ProgressBarSchemeButtonDefault}) {
+        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_EQ(button->size(), QSize(24, 24));
+        EXPECT_FALSE(button->toolTip().isEmpty()) << "the caption becomes the hint";
+    }
+    EXPECT_GE(status.height(), status.ImageBk->height() + status.SplashScreenSettingsTextFontColorsBox->height())
+        << "the settings stand below the picture";
 }
