@@ -153,14 +153,7 @@ void TFormMain::LoadGamesList()
         if (FormStatus && FormStatus->isVisible())
             FormStatus->SetStatusMessage(text, true);
     };
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    callbacks.KeepAlive = [&sinceEvents] {
-        if (sinceEvents.elapsed() >= 50) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            sinceEvents.restart();
-        }
-    };
+    callbacks.KeepAlive = ThrottledEventPump();
     GamesModel->Clear();
     auto games = std::make_shared<GamesListData>();
     GamesListLoadOptions options = GamesListLoadOptionsFrom(State.Settings.Main);

@@ -93,34 +93,11 @@ ScanGamesResult TFormMain::ScanGames(int kind, int system, const QString &softwa
         request.SelectedItems = SelectedItemIndexes();
 
     ScanGamesHooks hooks;
-    hooks.StatusType = [](const QString &text, bool append) {
-        if (FormStatus)
-            FormStatus->SetStatusType(text, append);
-    };
-    hooks.StatusMessage = [](const QString &text) {
-        if (FormStatus)
-            FormStatus->SetStatusMessage(text, true);
-    };
-    hooks.StatusProgress = [](qint64 done, qint64 total) {
-        if (FormStatus)
-            FormStatus->SetStatusProgressCount(done, total);
-    };
-    hooks.ShowStatusWindow = [] {
-        if (!FormStatus)
-            return;
-        if (!FormStatus->isVisible())
-            FormStatus->show();
-        if (!FormStatus->TimerRunning())
-            FormStatus->StartStatusTimer();
-    };
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    hooks.KeepAlive = [&sinceEvents] {
-        if (sinceEvents.elapsed() >= 50) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            sinceEvents.restart();
-        }
-    };
+    hooks.StatusType = [](const QString &text, bool append) { SetStatusType(text, append); };
+    hooks.StatusMessage = [](const QString &text) { SetStatusMessage(text, true); };
+    hooks.StatusProgress = SetStatusProgressCount;
+    hooks.ShowStatusWindow = ShowStatusWithTimer;
+    hooks.KeepAlive = ThrottledEventPump();
     hooks.ChdError = [](ChdHeaderResult result, const QString &path, int version) {
         ShowChdHeaderError(result, path, version);
     };

@@ -405,27 +405,12 @@ bool TFormMain::CreateConsoleGamesLists(const QList<int> &systems, bool batch, b
         run.AskOverwrite = [](int system) { return AskOverwriteList(system); };
         run.ShowNoFilesMessage = [](int system) { ShowNoFilesFound(system); };
         run.StatusStart = [](int system) {
-            if (!FormStatus)
-                return;
-            FormStatus->SetStatusType(SystemDisplayName(system) + QStringLiteral("\r\nCreate Games List"), false);
-            if (!FormStatus->isVisible())
-                FormStatus->show();
-            if (!FormStatus->TimerRunning())
-                FormStatus->StartStatusTimer();
+            SetStatusType(SystemDisplayName(system) + QStringLiteral("\r\nCreate Games List"), false);
+            ShowStatusWithTimer();
         };
         run.StatusMessage = [](const QString &text) { Status(text); };
-        run.Progress = [](qint64 done, qint64 total) {
-            if (FormStatus)
-                FormStatus->SetStatusProgressCount(done, total);
-        };
-        QElapsedTimer sinceEvents;
-        sinceEvents.start();
-        run.KeepAlive = [&sinceEvents] {
-            if (sinceEvents.elapsed() >= 50) {
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                sinceEvents.restart();
-            }
-        };
+        run.Progress = SetStatusProgressCount;
+        run.KeepAlive = ThrottledEventPump();
         run.StatusClose = [this] {
             if (FormStatus && !StartupInProgress) {
                 FormStatus->StopStatusTimer(true);

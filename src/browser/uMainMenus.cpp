@@ -273,14 +273,7 @@ bool TFormMain::CreateArcadeGamesListFor(int system, const QString &digits)
 {
     GamesListCreationContext context{State.Registry, Runner, {}, 0, 0};
     GamesListCreationHooks &hooks = context.Hooks;
-    hooks.ShowStatusWindow = [] {
-        if (!FormStatus)
-            return;
-        if (!FormStatus->isVisible())
-            FormStatus->show();
-        if (!FormStatus->TimerRunning())
-            FormStatus->StartStatusTimer();
-    };
+    hooks.ShowStatusWindow = ShowStatusWithTimer;
     hooks.CloseStatusWindow = [this] {
         if (FormStatus && !StartupInProgress) {
             FormStatus->StopStatusTimer(true);
@@ -288,18 +281,9 @@ bool TFormMain::CreateArcadeGamesListFor(int system, const QString &digits)
         }
     };
     hooks.StatusWindowVisible = [] { return FormStatus && FormStatus->isVisible(); };
-    hooks.StatusType = [](const QString &text) {
-        if (FormStatus)
-            FormStatus->SetStatusType(text, false);
-    };
-    hooks.StatusMessage = [](const QString &text) {
-        if (FormStatus)
-            FormStatus->SetStatusMessage(text, true);
-    };
-    hooks.StatusProgress = [](qint64 done, qint64 total) {
-        if (FormStatus)
-            FormStatus->SetStatusProgressCount(done, total);
-    };
+    hooks.StatusType = [](const QString &text) { SetStatusType(text, false); };
+    hooks.StatusMessage = [](const QString &text) { SetStatusMessage(text, true); };
+    hooks.StatusProgress = SetStatusProgressCount;
     hooks.ShowBusyBox = [](const QString &title, const QString &text) { ShowBusyBox(title, text, false); };
     hooks.CloseBusyBox = [] { CloseBusyBox(); };
     hooks.StartupInProgress = [this] { return StartupInProgress; };

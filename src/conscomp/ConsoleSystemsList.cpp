@@ -5,6 +5,10 @@
 #include "conscomp/uCommonCustom.h"
 
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStandardItemModel>
@@ -67,6 +71,43 @@ ConsoleSystemsListFill ConsoleSystemsListRows(int systemToSelect, ConsoleSystems
     }
     fill.SelectedRow = first;
     return fill;
+}
+
+ConsoleSystemsColumn AddConsoleSystemsColumn(QWidget *window, QHBoxLayout *columns, int systemToSelect, int firstSystem)
+{
+    ConsoleSystemsColumn c;
+    c.Systems = new QListWidget(window);
+    c.Systems->setObjectName(QStringLiteral("Systems"));
+    c.Systems->setFixedWidth(260);
+    columns->addWidget(c.Systems);
+    const ConsoleSystemsListFill fill = ConsoleSystemsListRows(systemToSelect, ConsoleSystemsListMode::All, firstSystem);
+    for (const ConsoleSystemsListRow &row : fill.Rows) {
+        auto *item = new QListWidgetItem(row.Caption, c.Systems);
+        item->setData(Qt::UserRole, row.System);
+    }
+    c.RowToSelect = fill.SelectedRow >= 0 ? fill.SelectedRow : 0;
+    c.Right = new QVBoxLayout;
+    columns->addLayout(c.Right, 1);
+    c.Title = new QLabel(window);
+    QFont big = c.Title->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    c.Title->setFont(big);
+    c.Kind = new QLabel(window);
+    c.Right->addWidget(c.Title);
+    c.Right->addWidget(c.Kind);
+    return c;
+}
+
+void ShowConsoleSystem(QListWidget *systems, QLabel *title, QLabel *kind, int system)
+{
+    for (int row = 0; row < systems->count(); ++row)
+        if (systems->item(row)->data(Qt::UserRole).toInt() == system && systems->currentRow() != row)
+            systems->setCurrentRow(row);
+    title->setText(SystemDisplayName(system).toUpper());
+    QString kindName;
+    GetSystemKindName(system, false, kindName);
+    kind->setText(kindName.toUpper());
 }
 
 void FillConsoleSystemsList(QTreeView *view, int systemToSelect, ConsoleSystemsListMode mode, int firstSystem,

@@ -6,8 +6,13 @@
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
 class QStandardItemModel;
 class QTreeView;
+class QVBoxLayout;
+class QWidget;
 
 // The systems list of the console and computer windows: one row per system of the system table, in
 // the list's fixed order, shown or hidden by what the window lists.
@@ -46,3 +51,17 @@ ConsoleSystemsListFill ConsoleSystemsListRows(int systemToSelect, ConsoleSystems
 void FillConsoleSystemsList(QTreeView *view, int systemToSelect, ConsoleSystemsListMode mode, int firstSystem,
                             const std::function<bool(int)> &hasGameFolders = {},
                             const std::function<QIcon(int)> &iconFor = {});
+
+// The left column of the console settings windows: every system from `firstSystem` in a list
+// 260 pixels wide (the system number in Qt::UserRole); right of it the selected system's title
+// over its kind, above what the window adds to `Right`.
+struct ConsoleSystemsColumn {
+    QListWidget *Systems = nullptr;
+    QVBoxLayout *Right = nullptr;
+    QLabel *Title = nullptr;
+    QLabel *Kind = nullptr;
+    int RowToSelect = 0;   // the row of the system asked for, else the first
+};
+ConsoleSystemsColumn AddConsoleSystemsColumn(QWidget *window, QHBoxLayout *columns, int systemToSelect, int firstSystem);
+// Makes the system's row current and shows its name and kind in capitals.
+void ShowConsoleSystem(QListWidget *systems, QLabel *title, QLabel *kind, int system);

@@ -44,21 +44,11 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
     Model.Open(settings);
 
     auto *columns = new QHBoxLayout(this);
-    Systems = new QListWidget(this);
-    Systems->setObjectName(QStringLiteral("Systems"));
-    Systems->setFixedWidth(260);
-    columns->addWidget(Systems);
-    auto *right = new QVBoxLayout;
-    columns->addLayout(right, 1);
-
-    LabelSystemTitle = new QLabel(this);
-    QFont big = LabelSystemTitle->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    LabelSystemTitle->setFont(big);
-    LabelSystemType = new QLabel(this);
-    right->addWidget(LabelSystemTitle);
-    right->addWidget(LabelSystemType);
+    const ConsoleSystemsColumn column = AddConsoleSystemsColumn(this, columns, firstSystem, 1);
+    Systems = column.Systems;
+    LabelSystemTitle = column.Title;
+    LabelSystemType = column.Kind;
+    QVBoxLayout *right = column.Right;
 
     auto *pages = new QHBoxLayout;
     auto *group = new QButtonGroup(this);
@@ -200,16 +190,11 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
     DaemonToolsUnmount->setText(Model.Drive.Unmount);
     VirtualDriveFileNotFoundIcon->setVisible(!Model.Drive.Tool.isEmpty() && !Exists(Model.Drive.Tool));
 
-    const ConsoleSystemsListFill fill = ConsoleSystemsListRows(firstSystem, ConsoleSystemsListMode::All, 1);
-    for (const ConsoleSystemsListRow &row : fill.Rows) {
-        auto *item = new QListWidgetItem(row.Caption, Systems);
-        item->setData(Qt::UserRole, row.System);
-    }
     connect(Systems, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
         if (item)
             SelectSystem(item->data(Qt::UserRole).toInt());
     });
-    Systems->setCurrentRow(fill.SelectedRow >= 0 ? fill.SelectedRow : 0);
+    Systems->setCurrentRow(column.RowToSelect);
 }
 
 QString TFormConsCompEmulatorsSetup::Choose(const QString &title)
@@ -224,13 +209,7 @@ void TFormConsCompEmulatorsSetup::SelectSystem(int system)
     if (!IsConsoleSystemNumber(system))
         return;
     system_ = system;
-    for (int row = 0; row < Systems->count(); ++row)
-        if (Systems->item(row)->data(Qt::UserRole).toInt() == system && Systems->currentRow() != row)
-            Systems->setCurrentRow(row);
-    LabelSystemTitle->setText(SystemDisplayName(system).toUpper());
-    QString kind;
-    GetSystemKindName(system, false, kind);
-    LabelSystemType->setText(kind.toUpper());
+    ShowConsoleSystem(Systems, LabelSystemTitle, LabelSystemType, system);
     for (int row = 0; row < ParameterRowCount; ++row) {
         const bool enabled = SystemTakesMediaKind(system, ParameterRowMediaKind(row));
         RowLabels[size_t(row)]->setEnabled(enabled);

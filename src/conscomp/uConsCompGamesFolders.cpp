@@ -42,26 +42,11 @@ TFormConsCompGamesFolders::TFormConsCompGamesFolders(ConsoleSystemSettings &sett
     Working = settings.GameFolders;
 
     auto *columns = new QHBoxLayout(this);
-    Systems = new QListWidget(this);
-    Systems->setObjectName(QStringLiteral("Systems"));
-    Systems->setFixedWidth(260);
-    columns->addWidget(Systems);
-    const ConsoleSystemsListFill fill = ConsoleSystemsListRows(firstSystem, ConsoleSystemsListMode::All, 1);
-    for (const ConsoleSystemsListRow &row : fill.Rows) {
-        auto *item = new QListWidgetItem(row.Caption, Systems);
-        item->setData(Qt::UserRole, row.System);
-    }
-
-    auto *right = new QVBoxLayout;
-    columns->addLayout(right, 1);
-    LabelSystemTitle = new QLabel(this);
-    QFont f = LabelSystemTitle->font();
-    f.setPointSize(f.pointSize() + 6);
-    f.setBold(true);
-    LabelSystemTitle->setFont(f);
-    LabelSystemType = new QLabel(this);
-    right->addWidget(LabelSystemTitle);
-    right->addWidget(LabelSystemType);
+    const ConsoleSystemsColumn column = AddConsoleSystemsColumn(this, columns, firstSystem, 1);
+    Systems = column.Systems;
+    LabelSystemTitle = column.Title;
+    LabelSystemType = column.Kind;
+    QVBoxLayout *right = column.Right;
 
     auto *grid = new QGridLayout;
     right->addLayout(grid, 1);
@@ -127,7 +112,7 @@ TFormConsCompGamesFolders::TFormConsCompGamesFolders(ConsoleSystemSettings &sett
         if (item)
             SelectSystem(item->data(Qt::UserRole).toInt());
     });
-    Systems->setCurrentRow(fill.SelectedRow >= 0 ? fill.SelectedRow : 0);
+    Systems->setCurrentRow(column.RowToSelect);
 }
 
 void TFormConsCompGamesFolders::SelectSystem(int system)
@@ -136,13 +121,7 @@ void TFormConsCompGamesFolders::SelectSystem(int system)
         return;
     current_ = system;
     filling_ = true;
-    for (int row = 0; row < Systems->count(); ++row)
-        if (Systems->item(row)->data(Qt::UserRole).toInt() == system && Systems->currentRow() != row)
-            Systems->setCurrentRow(row);
-    LabelSystemTitle->setText(SystemDisplayName(system).toUpper());
-    QString kind;
-    GetSystemKindName(system, false, kind);
-    LabelSystemType->setText(kind.toUpper());
+    ShowConsoleSystem(Systems, LabelSystemTitle, LabelSystemType, system);
     Rows[1].Label->setText(system == 48 ? QStringLiteral("Cartridge and Executable Folders") : QStringLiteral("Cartridge Folders"));
     for (int media = 1; media <= RowCount; ++media) {
         FolderRow &r = Rows[size_t(media)];
