@@ -246,6 +246,11 @@ QVariant GamesListModel::data(const QModelIndex &index, int role) const
         const int image = GameItemImageIndex(*item, column, options_);
         if (image < 0 || !iconProvider_)
             return QVariant();
+        if (gameIconProvider_ && image < 48) {
+            const QIcon own = gameIconProvider_(*item);
+            if (!own.isNull())
+                return own;
+        }
         return iconProvider_(image);
     }
     case ImageIndexRole: return GameItemImageIndex(*item, column, options_);

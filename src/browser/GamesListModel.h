@@ -48,6 +48,8 @@ public:
     const GamesListDisplayOptions &DisplayOptions() const { return options_; }
     // Turns an image index (0..47 icon types, 48.. system icons) into an icon; none by default.
     void SetIconProvider(std::function<QIcon(int)> provider);
+    // A game's own icon in place of its status icon; a null icon keeps the status icon.
+    void SetGameIconProvider(std::function<QIcon(const TEasyGameInfo &)> provider) { gameIconProvider_ = std::move(provider); }
     QIcon ImageIcon(int imageIndex) const { return iconProvider_ && imageIndex >= 0 ? iconProvider_(imageIndex) : QIcon(); }
 
     const TEasyGameInfo *ItemAt(const QModelIndex &index) const;
@@ -84,4 +86,5 @@ private:
     bool grouped_ = false;
     GamesListDisplayOptions options_;
     std::function<QIcon(int)> iconProvider_;
+    std::function<QIcon(const TEasyGameInfo &)> gameIconProvider_;
 };

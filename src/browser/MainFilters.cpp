@@ -1,5 +1,8 @@
 #include "browser/MainFilters.h"
 
+#include "app/FileLookup.h"
+#include "media/icons/ProgramIcons.h"
+
 #include "app/TextLines.h"
 #include "app/ArcadeSystems.h"
 #include "app/BusyGuard.h"
@@ -72,8 +75,8 @@ const char *const SearchFieldHints[SearchFieldCount] = {
     "", "", "", "category.ini + mature.ini or catver.ini required", "version.ini or catver.ini required",
     "languages.ini required", "", "", "", "", "", "List supported machines of a software list", "nplayers.ini optional"};
 
-QString FiltersIconFolder() { return ProgramFolder + QStringLiteral("resources/main_icons/filters/"); }
-QString ArcadeFiltersIconFolder() { return ProgramFolder + QStringLiteral("resources/main_icons/arcade_filters/"); }
+QString FiltersIconFolder() { return IconFolders::ToolBarFilters(); }
+QString ArcadeFiltersIconFolder() { return IconFolders::ArcadeFilters(); }
 
 int Clamp(int value, int low, int high) { return std::clamp(value, low, high); }
 
@@ -363,12 +366,19 @@ void TMainFilters::BuildToolBar()
     columnLayout->addWidget(PanelFilterCPU);
 }
 
-void TMainFilters::SetButtonIcon(TSpeedButtonEx *button, const QString &iconFile, const QString &fallback)
+void TMainFilters::SetButtonIcon(TSpeedButtonEx *button, const QString &iconFile, const QString &fallback, int overlay)
 {
     const int slot = button->property("ImageSlot").toInt();
     QPixmap icon;
-    if (!iconFile.isEmpty() && QFileInfo(iconFile).isFile())
-        icon = LoadSizedIcon(iconFile, IL_ToolBarButtons->Width());
+    if (!iconFile.isEmpty() && !FindFileCaseInsensitive(iconFile).isEmpty()) {
+        IconLoadOptions options;
+        options.AlternateIcons = w_->State.Settings.Main.UseAlternateFrontendIcons != 0;
+        options.NightMode = NightModeEnabled != 0;
+        options.OverlayIconFolder = w_->Theme.night.ToolBarOverlayIconsFolder;
+        const QFileInfo file(iconFile);
+        icon = QPixmap::fromImage(LoadProgramIcon(file.fileName(), file.path() + QLatin1Char('/'), IL_ToolBarButtons->Size(),
+                                                  overlay, options));
+    }
     IL_ToolBarButtons->Replace(slot, icon);
     // Without its icon file the button says what it is.
     button->SetImageIndex(icon.isNull() ? -1 : slot);
@@ -383,7 +393,7 @@ void TMainFilters::UpdateToolBarButtonIcons()
 {
     const MainIniSettings &m = w_->State.Settings.Main;
     const bool quick = m.SystemQuickFilterEnabled != 0;
-    SetButtonIcon(ButtonGameFilterMachineTypeSystemsMulti, FiltersIconFolder() + QStringLiteral("filter_systems.ico"),
+    SetButtonIcon(ButtonGameFilterMachineTypeSystemsMulti, FiltersIconFolder() + QStringLiteral("filter5_machines.ico"),
                   QStringLiteral("Systems"));
     SetButtonIcon(ButtonSystemsQuickFilter,
                   FiltersIconFolder() + (quick ? QStringLiteral("filter_systems_quick_enabled.ico")
@@ -391,23 +401,24 @@ void TMainFilters::UpdateToolBarButtonIcons()
                   quick ? QStringLiteral("Quick: On") : QStringLiteral("Quick"));
     ButtonSystemsQuickFilter->setToolTip(quick ? QStringLiteral("Select systems filter, quick mode (enabled)")
                                                : QStringLiteral("Select systems filter, quick mode (disabled)"));
-    SetButtonIcon(ButtonGameFilterFavorites, FiltersIconFolder() + QStringLiteral("filter_favorites.ico"),
+    SetButtonIcon(ButtonGameFilterFavorites, FiltersIconFolder() + QStringLiteral("favorites.ico"),
                   QStringLiteral("Favorites"));
     const int pc = Clamp(m.ParentClone, 0, 2);
     SetButtonIcon(ButtonGameFilterParentClone, FiltersIconFolder() + QString::fromLatin1(ParentCloneIcons[pc]),
-                  QString::fromLatin1(ParentCloneCaptions[pc]));
+                  QString::fromLatin1(ParentCloneCaptions[pc]), pc == 0 ? OverlayMulti : OverlayPlain);
     ButtonGameFilterParentClone->setToolTip(QStringLiteral("Parent/Clone Filter: ") + QString::fromLatin1(ParentCloneCaptions[pc]));
     PopupGameFilterParentClone->actions()[pc]->setChecked(true);
     const int hm = Clamp(m.HaveMiss, 0, 5);
     SetButtonIcon(ButtonGameFilterHaveMiss, FiltersIconFolder() + QString::fromLatin1(HaveMissIcons[hm]),
-                  hm == 0 ? QStringLiteral("Have/Miss") : QString::fromLatin1(HaveMissCaptions[hm]));
+                  hm == 0 ? QStringLiteral("Have/Miss") : QString::fromLatin1(HaveMissCaptions[hm]),
+                  hm == 0 ? OverlayMulti : OverlayPlain);
     ButtonGameFilterHaveMiss->setToolTip(QStringLiteral("Have/Miss Filter: ") + QString::fromLatin1(HaveMissCaptions[hm]));
     PopupGameFilterHaveMiss->actions()[hm]->setChecked(true);
     const int ds = Clamp(m.DriverStatus, 0, 4);
     SetButtonIcon(ButtonGameFilterDriverStatus, FiltersIconFolder() + QString::fromLatin1(DriverStatusIcons[ds]),
-                  ds == 0 ? QStringLiteral("Status") : DriverStatusFilterCaption(ds));
+                  ds == 0 ? QStringLiteral("Status") : DriverStatusFilterCaption(ds), ds == 0 ? OverlayMulti : OverlayPlain);
     ButtonGameFilterDriverStatus->setToolTip(QStringLiteral("Driver Status Filter: ") + DriverStatusFilterCaption(ds));
-    SetButtonIcon(ButtonExtraFilters, FiltersIconFolder() + QStringLiteral("filter_misc.ico"), QStringLiteral("Misc"));
+    SetButtonIcon(ButtonExtraFilters, FiltersIconFolder() + QStringLiteral("filter_extra.ico"), QStringLiteral("Misc"));
     UpdateFavoritesFilterButtons();
 }
 
@@ -421,9 +432,12 @@ void TMainFilters::UpdateFavoritesFilterButtons()
     ButtonArcadeGamesFilters->setEnabled(!favorites && !MachinesPanel.Shown);
     // While disabled the button keeps the icon of the key it will return to.
     const QString key = favorites && !m.ArcadeGames_LastFilter.isEmpty() ? m.ArcadeGames_LastFilter : m.ArcadeGames;
-    const QString file = IsPlainFileName(key + QStringLiteral(".ico")) ? ArcadeFiltersIconFolder() + key + QStringLiteral(".ico")
-                                                                      : QString();
-    SetButtonIcon(ButtonArcadeGamesFilters, file, key == QLatin1String("allgames") ? QStringLiteral("Games") : key);
+    QString file = IsPlainFileName(key + QStringLiteral(".ico")) ? ArcadeFiltersIconFolder() + key + QStringLiteral(".ico")
+                                                                : QString();
+    if (file.isEmpty() || FindFileCaseInsensitive(file).isEmpty())
+        file = ArcadeFiltersIconFolder() + QStringLiteral("no_icon.ico");
+    SetButtonIcon(ButtonArcadeGamesFilters, file, key == QLatin1String("allgames") ? QStringLiteral("Games") : key,
+                  key == QLatin1String("allgames") ? OverlayMulti : OverlayPlain);
     UpdateArcadeFiltersButtonHint();
 }
 

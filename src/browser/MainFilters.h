@@ -126,7 +126,8 @@ private:
     void FocusGamesList();
     bool Grouped() const;
     void SaveFiltersSection(bool (*save)(const GamesFilterSettings &, const QString &));
-    void SetButtonIcon(TSpeedButtonEx *button, const QString &iconFile, const QString &fallback);
+    // overlay: the symbol drawn over the icon (1 an active choice, 0 a filter showing everything).
+    void SetButtonIcon(TSpeedButtonEx *button, const QString &iconFile, const QString &fallback, int overlay = 1);
     TSpeedButtonEx *NewButton(const char *name, const QString &hint);
 
     TFormMain *w_;

@@ -56,6 +56,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     SetupLastPlayedCommands();
     SetupControllerKeys();
     SetupSoftwareListCommands();
+    SetupIcons();
 }
 
 void TFormMain::BuildFrame()

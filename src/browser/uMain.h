@@ -22,6 +22,7 @@ class QLabel;
 class QSplitter;
 class QStackedWidget;
 class TMainFilters;
+class TMainIcons;
 class TMainImages;
 class TMachinesSidePanel;
 struct GamesListCreationHooks;
@@ -183,6 +184,13 @@ public:
     bool FavoritesEnabled() const;
     TMachinesSidePanel *MachinesPanel = nullptr;
     QSplitter *SplitterMachines = nullptr;
+
+    // Icons (uMainIcons.cpp): the interface icon lists, the standard lists and the game icons.
+    TMainIcons *Icons = nullptr;
+    void SetupIcons();                           // at creation
+    void LoadInterfaceIcons();                   // at the first showing, before the list loads
+    void GameIconsStartUp();                     // game icons on at the last exit: on again
+    void UpdateGamesStatusBarIcons();
 
     // Night Mode and light mode of the main window (uMainTheme*.cpp).
     void SetupMainWindowTheme();                 // at creation

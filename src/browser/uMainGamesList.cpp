@@ -283,11 +283,12 @@ void TFormMain::SelectedGameChanged(bool scroll)
 
 void TFormMain::UpdateGamesStatusBar(bool force)
 {
-    (void)force;   // the status icons are reloaded only when they change; none are drawn yet
+    (void)force;   // the icons are cheap to set again
     if (!StatusBar_GamesGameName || StatusBarPanel->isHidden())
         return;
     const TEasyGameInfo *game = SelectedGameItem();
     StatusBar_GamesGameName->setText(game ? GamesStatusBarText(*game) : QString());
+    UpdateGamesStatusBarIcons();
 }
 
 void TFormMain::SelectGameItem(int itemIndex)

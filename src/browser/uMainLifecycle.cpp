@@ -241,6 +241,7 @@ void TFormMain::FormShow()
     LoadDisplaySettingsFiles(State.Display, State.Registry, NightModeEnabled, UltraHD4KMode);
     State.DisplayLoaded = State.Display;
     ApplySavedWindowGeometry();
+    LoadInterfaceIcons();
     {
         BusyGuard busy;   // a close meanwhile waits for the loading to end
         RefreshGamesList(true);
@@ -260,6 +261,7 @@ void TFormMain::FormActivate()
     ProbeMissingMameBuilds(State.Registry);
     UpdateAlterMameFlags();
     RefreshGamesList(false);
+    GameIconsStartUp();
     RefreshGameImages(true);
     UpdateMainMenuState();
     SetScanModeHint();

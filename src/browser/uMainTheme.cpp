@@ -2,6 +2,7 @@
 // status bar take the active colour set; the filter windows, the status window and the busy box
 // follow.
 #include "browser/uMainTheme.h"
+#include "browser/MainIcons.h"
 #include "browser/uMainImages.h"
 
 #include "app/Globals.h"
@@ -346,11 +347,15 @@ void TFormMain::ApplyNightMode(bool refresh)
     ::ApplyNightMode(*themeWindow_, Theme, refresh);
     if (!refresh)
         themeWindow_->ResetApplicationHints();
+    if (Icons && !StartupInProgress)
+        Icons->NightModeChanged();
 }
 
 void TFormMain::MenuEnableNightModeClick()
 {
     ::MenuEnableNightModeClick(*themeWindow_, Theme, MenuEnableNightMode && MenuEnableNightMode->isChecked());
+    if (Icons && !StartupInProgress)
+        Icons->NightModeChanged();
 }
 
 void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)

@@ -91,6 +91,15 @@ ImageZipIndex::~ImageZipIndex()
         zip_discard(archive_);
 }
 
+void ImageZipIndex::CloseArchive() const
+{
+    std::lock_guard<std::mutex> lock(readLock_);
+    if (archive_)
+        zip_discard(archive_);
+    archive_ = nullptr;
+    openFailed_ = false;
+}
+
 QString ImageZipIndex::FoldEntryName(const QString &name)
 {
     QString folded = name.toLower();

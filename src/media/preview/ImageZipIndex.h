@@ -37,6 +37,9 @@ public:
     // than maxBytes.
     std::optional<QByteArray> ReadEntry(const QString &name, qint64 maxBytes = DefaultMaxEntryBytes) const;
 
+    // Closes the archive held open since the last read; the next read opens it again.
+    void CloseArchive() const;
+
     static QString FoldEntryName(const QString &name);
     static constexpr qint64 DefaultMaxEntryBytes = 64 * 1024 * 1024;
 

@@ -1,0 +1,150 @@
+// The main window's part in icons: the icon lists loaded at the first showing, the alternate
+// icons switch, the games status bar icons, the message box's icons, and the game icons tool
+// button with its pop-up.
+#include "app/ArcadeSystems.h"
+#include "app/uMessageBox.h"
+#include "appearance/TImageList.h"
+#include "appearance/TSpeedButtonEx.h"
+#include "browser/GamesListModel.h"
+#include "browser/MainFilters.h"
+#include "browser/MainIcons.h"
+#include "browser/uMain.h"
+#include "catalogue/GamesListItems.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+
+// Right-clicking the game icons button opens its pop-up.
+class RightClickMenu : public QObject {
+public:
+    RightClickMenu(QWidget *button, QMenu *menu) : QObject(button), menu_(menu) { button->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            auto *button = static_cast<QWidget *>(watched);
+            menu_->popup(button->mapToGlobal(QPoint(8, button->height())));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QMenu> menu_;
+};
+
+QLabel *StatusIconLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFixedSize(20, 20);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+}   // namespace
+
+void TFormMain::SetupIcons()
+{
+    Icons = new TMainIcons(this);
+
+    // The message box's media-type icon is the selected game's.
+    const QPointer<TFormMain> self(this);
+    MessageBoxHooks().MediaTypeIcon = [self](int size) {
+        const TEasyGameInfo *game = self ? self->SelectedGameItem() : nullptr;
+        return game && self->Icons ? self->Icons->MediaTypeIcon(*game, size) : QPixmap();
+    };
+
+    if (MenuUseAlternateFrontendIcons)
+        connect(MenuUseAlternateFrontendIcons, &QAction::triggered, Icons,
+                [this] { Icons->MenuUseAlternateFrontendIconsClick(); });
+
+    // The game icons tool button beside the filter buttons; a right click opens its options.
+    if (GameFiltersUi && GameFiltersUi->ToolBarButtons) {
+        auto *button = new TSpeedButtonEx(GameFiltersUi->ToolBarButtons);
+        button->setObjectName(QStringLiteral("ButtonVexa_Icons"));
+        button->setToolTip(QStringLiteral("Show Vexa_ icons for MAME and arcade games\n(mouse right-click for more options)"));
+        button->SetFlat(true);
+        button->SetLayout(blGlyphTop);
+        button->SetImages(GameFiltersUi->IL_ToolBarButtons);
+        GameFiltersUi->IL_ToolBarButtons->Add(QPixmap());
+        button->setProperty("ImageSlot", GameFiltersUi->IL_ToolBarButtons->Count() - 1);
+        button->SetGroupIndex(11);
+        button->SetAllowAllUp(true);
+        if (auto *row = qobject_cast<QBoxLayout *>(GameFiltersUi->ToolBarButtons->layout())) {
+            const int after = row->indexOf(GameFiltersUi->ButtonExtraFilters);
+            row->insertWidget(after + 1, button);
+        }
+        if (GameFiltersUi->ButtonExtraFilters)
+            button->setMinimumSize(GameFiltersUi->ButtonExtraFilters->minimumSize());
+        connect(button, &TSpeedButtonEx::clicked, Icons, [this] { Icons->PopupEnableVexa_Icons->trigger(); });
+        connect(Icons, &TMainIcons::GameIconsToggled, button, [button](bool on) { button->SetDown(on); });
+        new RightClickMenu(button, Icons->PopupVexa_Icons);
+    }
+    connect(Icons, &TMainIcons::SelectIconsFolderRequested, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select Vexa_ Icons Folder"),
+                                                                 Icons->GameIconFolders().value(0));
+        if (!folder.isEmpty())
+            Icons->SetGameIconsFolder(folder);
+    });
+
+    // The games status bar: the selected game's status icon and its emulator's icon.
+    if (StatusBarPanel && StatusBarPanel->layout()) {
+        auto *row = qobject_cast<QBoxLayout *>(StatusBarPanel->layout());
+        if (row) {
+            row->insertWidget(0, StatusIconLabel(StatusBarPanel, "StatusBar_GamesEmulatorIcon"));
+            row->insertWidget(0, StatusIconLabel(StatusBarPanel, "StatusBar_GamesStatusIcon"));
+        }
+    }
+}
+
+void TFormMain::LoadInterfaceIcons()
+{
+    if (!Icons)
+        return;
+    Icons->LoadAll();
+    if (GameFiltersUi && GameFiltersUi->ToolBarButtons)
+        if (auto *button = GameFiltersUi->ToolBarButtons->findChild<TSpeedButtonEx *>(QStringLiteral("ButtonVexa_Icons"))) {
+            const int slot = button->property("ImageSlot").toInt();
+            GameFiltersUi->IL_ToolBarButtons->Replace(
+                slot, Icons->ToolBarIcon(QStringLiteral("vexa_.ico"), IconFolders::MainIcons(),
+                                         GameFiltersUi->IL_ToolBarButtons->Size(), OverlayPlain));
+            button->SetImageIndex(slot);
+        }
+}
+
+void TFormMain::GameIconsStartUp()
+{
+    if (!Icons || State.Settings.Main.EnableVexa_Icons == 0 || Icons->GameIconsEnabled())
+        return;
+    Icons->StartupRequest = true;
+    Icons->PopupEnableVexa_Icons->trigger();
+}
+
+void TFormMain::UpdateGamesStatusBarIcons()
+{
+    auto *status = StatusBarPanel ? StatusBarPanel->findChild<QLabel *>(QStringLiteral("StatusBar_GamesStatusIcon")) : nullptr;
+    auto *emulator = StatusBarPanel ? StatusBarPanel->findChild<QLabel *>(QStringLiteral("StatusBar_GamesEmulatorIcon")) : nullptr;
+    if (!status || !emulator || !Icons)
+        return;
+    const TEasyGameInfo *game = SelectedGameItem();
+    if (!game) {
+        status->clear();
+        emulator->clear();
+        return;
+    }
+    const int statusIndex = GameItemImageIndex(*game, 0, GamesModel->DisplayOptions());
+    status->setPixmap(Icons->StandardIcon(statusIndex, 16));
+    const int emulatorIndex = game->GameKind == 1           ? StandardConsoleFrontendIcon
+                              : !game->SoftwareList.isEmpty() ? StandardUmeIcon
+                                                              : GetSystemIconIndex(game->ArcadeSystem, false);
+    emulator->setPixmap(Icons->StandardIcon(emulatorIndex, 16));
+}
