@@ -8,6 +8,7 @@
 #include "browser/GamesListModel.h"
 #include "browser/MainFilters.h"
 #include "browser/MainIcons.h"
+#include "browser/uIconsManager.h"
 #include "browser/uMain.h"
 #include "catalogue/GamesListItems.h"
 
@@ -89,6 +90,7 @@ void TFormMain::SetupIcons()
         connect(Icons, &TMainIcons::GameIconsToggled, button, [button](bool on) { button->SetDown(on); });
         new RightClickMenu(button, Icons->PopupVexa_Icons);
     }
+    connect(Icons, &TMainIcons::ManagerRequested, this, [this] { ShowIconsManager(this); });
     connect(Icons, &TMainIcons::SelectIconsFolderRequested, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select Vexa_ Icons Folder"),
                                                                  Icons->GameIconFolders().value(0));

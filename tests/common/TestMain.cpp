@@ -1,3 +1,5 @@
+#include "media/icons/ProgramIcons.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Test program folders hold no interface icons: the report of missing icon files is dropped.
+    MissingFilesReportHook() = [](const QString &) {};
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -59,7 +59,17 @@ void ReportMissingFiles()
     if (list.IsEmpty())
         return;
     const QString text = list.TakeReportText();
+    if (MissingFilesReportHook()) {
+        MissingFilesReportHook()(text);
+        return;
+    }
     ShowMessageBox(QStringLiteral("Error"), QStringLiteral("File not found."), -1, MessageIconError, 0, 2, text);
+}
+
+std::function<void(const QString &)> &MissingFilesReportHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
 }
 
 QString WithIcoExtension(const QString &name)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 // The program's own interface icons: the icon files under "resources/main_icons/" and the
@@ -48,6 +49,9 @@ MissingIconFiles &SharedMissingIconFiles();
 // Shows the collected lines in the program's message box (title "Error", header "File not
 // found.") when there are any, and empties the list.
 void ReportMissingFiles();
+// Where the report goes; unset: the message box. The shared test main collects the texts here
+// instead, since a test's program folder holds no icons.
+std::function<void(const QString &text)> &MissingFilesReportHook();
 
 // The folder that holds the file: the "alternate" sub-folder when asked and the file is there.
 QString IconFileFolder(const QString &folder, const QString &fileName, bool alternate);

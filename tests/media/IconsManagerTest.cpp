@@ -1,0 +1,172 @@
+// The icons manager's scans and file actions on a small icon folder.
+#include "media/MediaFixtures.h"
+
+#include "app/FileLookup.h"
+#include "app/Globals.h"
+#include "media/icons/IcoFile.h"
+#include "media/icons/IconsManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray IconBytes(QColor colour)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(colour);
+    return BuildIcoData({image});
+}
+
+IconGame Game(const char *set, const char *parent = "", int type = 0, const char *bios = "", const char *driver = "")
+{
+    IconGame g;
+    g.SetName = set;
+    g.Parent = parent;
+    g.IconType = type;
+    g.Bios = bios;
+    g.Driver = driver;
+    g.Title = set;
+    return g;
+}
+
+QStringList Names(const QList<NotUsedIcon> &icons)
+{
+    QStringList names;
+    for (const NotUsedIcon &i : icons)
+        names << i.FileName;
+    names.sort();
+    return names;
+}
+
+QStringList Sets(const QList<IconGame> &games, bool notWorking)
+{
+    QStringList names;
+    for (const IconGame &g : games)
+        if (g.NotWorking == notWorking)
+            names << g.SetName;
+    names.sort();
+    return names;
+}
+
+}   // namespace
+
+TEST(IconsManager, NotUsedScanMatchesNamesWithoutCaseAndKeepsExclusions)
+{
+    QTemporaryDir dir;
+    const QString a = dir.path() + "/a/";
+    const QString b = dir.path() + "/b/";
+    for (const char *name : {"PACMAN.ico", "neogeo.ico", "Galaxian.ico", "orphan.ico", "kept.ico", "deviceset.ico",
+                             "DeviceSet.ico", "readme.txt"})
+        WriteFile(a + name, IconBytes(Qt::red));
+    WriteFile(b + "icons/mslug.ico", IconBytes(Qt::red));
+    WriteFile(b + "icons/lost.ico", IconBytes(Qt::red));
+    WriteFile(b + "dice/pong.ico", IconBytes(Qt::red));   // another system's sub-folder
+    const QList<IconGame> games{Game("pacman"), Game("mslug", "", 0, "NeoGeo"), Game("galaxian", "", 0, "", "galaxian.cpp")};
+    const QList<NotUsedIcon> icons = ScanNotUsedIcons(games, {a, b}, 1, LowerCaseSet({"KEPT.ICO"}));
+    EXPECT_EQ(Names(icons), QStringList({"DeviceSet.ico", "lost.ico", "orphan.ico"}));
+    for (const NotUsedIcon &i : icons)
+        EXPECT_TRUE(QFileInfo(i.Path()).isFile()) << i.Path().toStdString();
+}
+
+TEST(IconsManager, MissingScanListsGamesWithoutIconsAndPlaceholderCopies)
+{
+    QTemporaryDir dir;
+    const QString a = dir.path() + "/a/";
+    const QString b = dir.path() + "/b/";
+    WriteFile(a + "zzz.ico", IconBytes(Qt::gray));
+    WriteFile(b + "icons/zzz_alt.ico", IconBytes(Qt::darkGray));
+    WriteFile(a + "hasicon.ico", IconBytes(Qt::red));
+    WriteFile(b + "copied.ico", IconBytes(Qt::gray));        // a copy of zzz.ico
+    WriteFile(a + "icons/copied2.ico", IconBytes(Qt::darkGray));   // a copy of zzz_alt.ico
+    const QHash<QString, QString> hashes = LoadNotWorkingIconHashes({a, b});
+    ASSERT_EQ(hashes.size(), 2);
+    const GameIconSources sources({a, b}, false, {});
+    const QList<IconGame> games{Game("hasicon"), Game("noicon"), Game("copied"), Game("copied2"),
+                                Game("cloneless", "noicon"), Game("z80", "", 3), Game("sl", "", 44)};
+    MissingIconScanOptions options;
+    QList<IconGame> listed = ScanMissingIcons(games, sources, options, hashes);
+    EXPECT_EQ(Sets(listed, false), QStringList({"noicon", "sl"}));
+    EXPECT_EQ(Sets(listed, true), QStringList({"copied", "copied2"}));
+    options.Clones = options.DeviceSets = true;
+    listed = ScanMissingIcons(games, sources, options, hashes);
+    EXPECT_EQ(Sets(listed, false), QStringList({"cloneless", "noicon", "sl", "z80"}));
+    // The placeholder copy is the file the scan found, in whichever folder it was.
+    for (const IconGame &g : listed) {
+        if (g.SetName == "copied2") {
+            EXPECT_EQ(g.FoundPath, a + "icons/copied2.ico");
+        }
+    }
+    options.ArcadeSystem = 2;
+    EXPECT_TRUE(ScanMissingIcons(games, sources, options, hashes).isEmpty());
+    // Without placeholders found games are never listed.
+    options.ArcadeSystem = 1;
+    EXPECT_EQ(Sets(ScanMissingIcons(games, sources, options, {}), true), QStringList());
+}
+
+TEST(IconsManager, MissingFilterTable)
+{
+    IconGame parent = Game("p");
+    IconGame clone = Game("c", "p");
+    IconGame bios = Game("b", "", 2);
+    IconGame device = Game("d", "", 3);
+    IconGame broken = Game("x");
+    broken.NotWorking = true;
+    IconGame brokenPrelim = broken;
+    brokenPrelim.DriverStatus = 2;
+    struct Case {
+        int filter;
+        QList<bool> visible;   // parent, clone, bios, device, broken, broken preliminary
+    } cases[] = {{0, {true, true, true, true, false, false}}, {1, {true, false, true, true, false, false}},
+                 {2, {false, true, false, false, false, false}}, {3, {false, false, true, false, false, false}},
+                 {5, {false, false, false, false, true, true}}, {6, {false, false, false, false, true, false}},
+                 {7, {false, false, false, true, false, false}}, {8, {true, true, true, true, true, true}}};
+    const QList<IconGame> games{parent, clone, bios, device, broken, brokenPrelim};
+    for (const Case &c : cases)
+        for (int i = 0; i < games.size(); ++i)
+            EXPECT_EQ(MissingGameVisible(games[i], c.filter), c.visible[i]) << "filter " << c.filter << " game " << i;
+}
+
+TEST(IconsManager, RenameRulesAndHistoryFollowTheFile)
+{
+    struct Case {
+        const char *typed;
+        const char *expected;
+    } cases[] = {{"newname", "newname.ico"}, {" spaced.png ", "spaced.ico"}, {"PACMAN", ""},   // case only: no change
+                 {"..\\x", ""},            {"../x", ""},                    {"a:b", ""},
+                 {"", ""},                 {".", ""},                       {"tab\tname", ""}};
+    for (const Case &c : cases)
+        EXPECT_EQ(CheckedIconRename(c.typed, "pacman.ico"), QString(c.expected)) << c.typed;
+
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + '/');
+    const QString folder = dir.path() + "/icons/";
+    WriteFile(folder + "old.ico", IconBytes(Qt::red));
+    WriteFile(folder + "taken.ico", IconBytes(Qt::blue));
+    EXPECT_TRUE(MoveIconFile(folder + "old.ico", folder + "taken.ico"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "old.ico"));
+    EXPECT_EQ(ReadFile(folder + "taken.ico"), IconBytes(Qt::red));
+    EXPECT_FALSE(MoveIconFile(folder + "old.ico", folder + "again.ico"));
+    ASSERT_TRUE(SaveIconHistory("old.ico", {"one"}));
+    ASSERT_TRUE(SaveIconHistory("taken.ico", {"one", IconHistoryLine("Rename")}, "old.ico"));
+    EXPECT_TRUE(LoadIconHistory("old.ico").isEmpty());
+    EXPECT_EQ(LoadIconHistory("taken.ico").size(), 2);
+}
+
+TEST(IconsManager, ExcludeListAndExportsAreWrittenWhole)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + '/');
+    ASSERT_TRUE(SaveIconExcludeList({"a.ico", " ", "B.ico"}));
+    EXPECT_EQ(LoadIconExcludeList(), QStringList({"a.ico", "B.ico"}));
+    EXPECT_TRUE(LowerCaseSet(LoadIconExcludeList()).contains("b.ico"));
+    NotUsedIcon icon;
+    icon.Folder = "/x/";
+    icon.FileName = "y.ico";
+    const QString text = NotUsedIconsListText({icon}, "MAME");
+    EXPECT_TRUE(text.startsWith("----------> Not Used Vexa_ Icons <----------\r\n\r\n-> MAME\r\n   Total files: 1\r\n"));
+    EXPECT_TRUE(text.contains("    /x/y.ico\r\n"));
+    IconGame g = Game("pacman", "puckman");
+    g.DriverStatus = 0;
+    g.Mechanical = true;
+    EXPECT_TRUE(MissingIconsListText({g}, "MAME").contains("pacman           puckman                           Good              Yes pacman\r\n"));
+}
