@@ -322,6 +322,69 @@ bool SaveGamesListColumnsProfile(const QString &fileName, const ColumnsProfile &
     return ini.UpdateFile();
 }
 
+int MapSoftwareListColumn(int column)
+{
+    for (size_t p = 0; p < SoftwareListColumnOrder.size(); ++p)
+        if (SoftwareListColumnOrder[p] == column)
+            return int(p);
+    return -1;
+}
+
+ColumnsProfile LoadSoftwareListColumns(const QString &fileName)
+{
+    ColumnsProfile profile = ColumnsProfile::Defaults();
+    const bool exists = QFile::exists(fileName);
+    const IniFile ini = exists ? IniFile(fileName) : IniFile();
+    const std::array<int, GamesListColumnCount> order = ReadColumnPositions(ini, 1);
+    // The mode's columns first, in their order; the others follow, hidden.
+    std::array<bool, GamesListColumnCount> placed{};
+    size_t p = 0;
+    for (int c : order)
+        if (c >= 0 && c < GamesListColumnCount && !placed[size_t(c)]) {
+            profile.Positions[p++] = c;
+            placed[size_t(c)] = true;
+        }
+    for (int c = 0; c < GamesListColumnCount; ++c)
+        if (!placed[size_t(c)])
+            profile.Positions[p++] = c;
+    for (int c = 0; c < GamesListColumnCount; ++c) {
+        const QLatin1String key(GamesListColumnTable[size_t(c)].Key);
+        profile.Widths[size_t(c)] = std::max(10, ini.ReadInteger(QStringLiteral("Width"), key, GamesListColumnTable[size_t(c)].Width));
+        profile.Visible[size_t(c)] =
+            c == 0 || (IsSoftwareListColumn(c) && ini.ReadInteger(QStringLiteral("Visible_SoftwareList"), key, 1) != 0);
+    }
+    return profile;
+}
+
+bool SaveSoftwareListColumns(const QString &fileName, const ColumnsProfile &profile)
+{
+    if (IniFile::IsReadOnly(fileName))
+        return false;
+    IniFile ini(fileName);
+    ini.EraseSection(QStringLiteral("Visible_SoftwareList"));
+    ini.EraseSection(QStringLiteral("Position_SoftwareList"));
+    int rank = 0;
+    for (int p = 0; p < GamesListColumnCount; ++p) {
+        const int c = profile.Positions[size_t(p)];
+        if (c < 0 || c >= GamesListColumnCount || !IsSoftwareListColumn(c))
+            continue;
+        const QLatin1String key(GamesListColumnTable[size_t(c)].Key);
+        if (c != 0 && rank != MapSoftwareListColumn(c))
+            ini.WriteInteger(QStringLiteral("Position_SoftwareList"), key, rank);
+        ++rank;
+        if (c != 0 && !profile.Visible[size_t(c)])
+            ini.WriteInteger(QStringLiteral("Visible_SoftwareList"), key, 0);
+        // The widths are shared with the normal columns.
+        if (profile.Widths[size_t(c)] != GamesListColumnTable[size_t(c)].Width)
+            ini.WriteInteger(QStringLiteral("Width"), key, profile.Widths[size_t(c)]);
+        else
+            ini.DeleteKey(QStringLiteral("Width"), key);
+    }
+    if (ini.IsEmpty() && !QFile::exists(fileName))
+        return true;
+    return ini.UpdateFile();
+}
+
 void SortGameItems(std::vector<int> &order, const std::vector<TEasyGameInfo> &items, SortKey primary,
                    const SortKey *secondary, const GamesListDisplayOptions &options, bool disableNaturalSorting)
 {

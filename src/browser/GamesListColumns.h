@@ -58,6 +58,15 @@ std::array<int, GamesListColumnCount> ReadColumnPositions(const IniFile &ini, in
 ColumnsProfile LoadColumnsProfile(const QString &fileName);
 // Writes only what differs from the defaults. Nothing happens to a read-only file; false then.
 bool SaveGamesListColumnsProfile(const QString &fileName, const ColumnsProfile &profile);
+// The software-list mode (the machines side panel shows): its twelve columns in their saved order
+// and visibility ("Position_SoftwareList", "Visible_SoftwareList"), the other columns hidden
+// after them; the widths are the ones the normal mode uses too.
+ColumnsProfile LoadSoftwareListColumns(const QString &fileName);
+// Writes the mode's positions and hidden columns (only what differs from the defaults) and the
+// widths of its columns. Nothing happens to a read-only file; false then.
+bool SaveSoftwareListColumns(const QString &fileName, const ColumnsProfile &profile);
+// A column's place in the mode's default order; -1 for a column the mode does not show.
+int MapSoftwareListColumn(int column);
 
 // Sorting. Keys are taken from the items once per sort; the order is stable, so equal values
 // keep their previous order. `order` holds item indexes and is sorted in place.

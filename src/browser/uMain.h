@@ -182,6 +182,8 @@ public:
     bool MachinesPanelShown() const;
     QString SidePanelMachineName() const;        // the chosen machine while the panel shows
     bool FavoritesEnabled() const;
+    void SwitchSoftwareListColumns(bool on);     // the software-list mode's columns on or off
+    void CloseMachinesSidePanel();               // at closing: its layout kept, the normal columns back
     TMachinesSidePanel *MachinesPanel = nullptr;
     QSplitter *SplitterMachines = nullptr;
 

@@ -15,7 +15,6 @@
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "arcade/uArcadeEmulatorsSetup.h"
-#include "browser/MachinesPanel.h"
 #include "browser/ShellHelpers.h"
 #include "browser/uCleanInstallGuide.h"
 #include "browser/uMainImages.h"
@@ -297,8 +296,7 @@ void TFormMain::FormCloseQuery()
         ShowBusyBox(QStringLiteral("Exit Frontend"), QStringLiteral("Updating config files and freeing resources."), false);
     if (!QuitWithoutSaving) {
         StoreWindowGeometry();
-        if (MachinesPanel)
-            MachinesPanel->SaveLayout();
+        CloseMachinesSidePanel();
         if (Images)
             Images->Close();
         QStringList failed;

@@ -6,6 +6,7 @@
 
 #include "app/ArcadeSystems.h"
 #include "app/BusyGuard.h"
+#include "app/DataPaths.h"
 #include "app/EmulatorOptionFiles.h"
 #include "app/Globals.h"
 #include "app/uMessageBox.h"
@@ -14,6 +15,8 @@
 #include "appearance/TSpeedButtonEx.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "arcade/uArcadeSoftwareListCustomize.h"
+#include "browser/GamesDetailsView.h"
+#include "browser/GamesListColumns.h"
 #include "browser/MachinesPanel.h"
 #include "browser/MainFilters.h"
 #include "catalogue/GamesListCreation.h"
@@ -284,6 +287,7 @@ void TFormMain::UpdateMachinesSidePanel()
     if (filters.EnableMAMEMachinesFilterPanel && !MachinesPanel->isVisible()) {
         const bool filled = Games && MachinesPanel->LoadMachinesSidePanel(*Games);
         if (filled) {
+            SwitchSoftwareListColumns(true);
             MachinesPanel->show();
             QList<int> sizes = SplitterMachines->sizes();
             if (sizes.size() == 2) {
@@ -299,6 +303,7 @@ void TFormMain::UpdateMachinesSidePanel()
     }
     if (!filters.EnableMAMEMachinesFilterPanel && MachinesPanel->isVisible()) {
         MachinesPanel->SaveLayout();
+        SwitchSoftwareListColumns(false);
         MachinesPanel->hide();
         MachinesPanel->ClearPanel();
     }
@@ -329,4 +334,33 @@ void TFormMain::ReloadMachinesSidePanel()
     } else if (State.Settings.Filters.EnableMAMEMachinesFilterPanel) {
         UpdateMachinesSidePanel();
     }
+}
+
+// The games list's columns for software-list games while the panel shows, the normal ones else;
+// each set is kept in the columns profile when the other takes over.
+void TFormMain::SwitchSoftwareListColumns(bool on)
+{
+    if (!GamesListView)
+        return;
+    const QString file = GetColumnsProfileFile(0);
+    if (on) {
+        SaveGamesListColumnsProfile();
+        GamesColumns = LoadSoftwareListColumns(file);
+        ApplyColumnsToHeader();
+    } else {
+        ReadColumnsFromHeader();
+        if (!StartupInProgress)
+            SaveSoftwareListColumns(file, GamesColumns);
+        LoadColumnsProfile();
+    }
+}
+
+void TFormMain::CloseMachinesSidePanel()
+{
+    if (!MachinesPanel)
+        return;
+    MachinesPanel->SaveLayout();
+    // The normal columns are the ones the close saves.
+    if (MachinesPanel->isVisible())
+        SwitchSoftwareListColumns(false);
 }

@@ -7,10 +7,12 @@
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/MessageDigests.h"
+#include "app/SafeName.h"
 #include "app/SharedTables.h"
 #include "app/TextHelpers.h"
 #include "appearance/ThemeState.h"
 #include "arcade/ConsoleGameFileSearch.h"
+#include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLines.h"
 #include "gamefiles/ArchiveListing.h"
@@ -198,6 +200,23 @@ GameDetailsData BuildGameDetails(const TEasyGameInfo &item, const ArcadeEmulator
         fact(QStringLiteral("Version Added"), item.VersionAdded);
         fact(QStringLiteral("Compatibility"), item.Compatibility);
         fact(QStringLiteral("Usage"), item.Usage);
+        if (software) {
+            // What the software item needs loaded beside it.
+            const auto [requiredList, requiredSet] = ReadSoftlistRequirement(system, item.SetName, item.SoftwareList);
+            if (!requiredSet.isEmpty()) {
+                if (!requiredList.isEmpty() && IsSafeName(requiredList) && ArcadeGamesListExists(system, requiredList)) {
+                    fact(QStringLiteral("Require Set"), requiredSet);
+                    fact(QString(), QStringLiteral("Softlist: ") + requiredList);
+                } else if (!requiredList.isEmpty()) {
+                    fact(QStringLiteral("Require Dev"), requiredList + QLatin1Char(':') + requiredSet);
+                } else {
+                    fact(QStringLiteral("Require Dev"),
+                         item.SoftwareList.compare(QLatin1String("pcecd"), Qt::CaseInsensitive) == 0
+                             ? QStringLiteral("-cart ") + requiredSet
+                             : requiredSet);
+                }
+            }
+        }
         fact(QStringLiteral("Main CPU Chip"), item.MainCpu);
         fact(QStringLiteral("Language"), item.Language);
         fact(QStringLiteral("# of Players"), GetPlayersText(item.Players, item.PlayersIni, false));
@@ -310,6 +329,17 @@ GameDetailsData BuildGameDetails(const TEasyGameInfo &item, const ArcadeEmulator
             file(label, QFileInfo(biosArchive).fileName(), 1, biosArchive);
         else
             file(label, bios + ext, 0);
+    }
+    if (software) {
+        const auto [requiredList, requiredSet] = ReadSoftlistRequirement(system, item.SetName, item.SoftwareList);
+        if (!requiredSet.isEmpty()) {
+            const QString list = IsSafeName(requiredList) ? requiredList : QString();
+            const QString path = IsSafeName(requiredSet) ? FindRomFile(registry, requiredSet, system, list) : QString();
+            if (!path.isEmpty())
+                file(QStringLiteral("   Require Set"), QFileInfo(path).fileName(), 1, path);
+            else
+                file(QStringLiteral("   Require Set"), requiredSet, 0);
+        }
     }
     int n = 0;
     for (const QString &dev : item.DeviceSets.ToStringList()) {

@@ -1,7 +1,9 @@
 #include "browser/MachinesPanel.h"
 
+#include "browser/GamesListColumns.h"
 #include "catalogue/GameRecord.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,4 +99,35 @@ TEST(MachinesPanel, FiltersHideClonesWithTheirParent)
     for (const auto &c : cases)
         EXPECT_EQ(Shown(groups, c.filters), c.shown)
             << c.filters.HaveMiss << c.filters.Driver << c.filters.SaveState << c.filters.MachinesList;
+}
+
+// The software-list mode keeps its own order and hidden columns beside the normal profile; the
+// widths are shared.
+TEST(MachinesPanel, SoftwareListColumnsKeepTheirOwnLayout)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/columns_profile.ini";
+    ColumnsProfile p = LoadSoftwareListColumns(file);
+    ASSERT_EQ(p.Positions[3], 6);
+    ASSERT_EQ(p.Positions[11], 19);
+    EXPECT_FALSE(p.Visible[3]) << "Orientation is not a software-list column";
+    EXPECT_TRUE(p.Visible[17]);
+    EXPECT_EQ(MapSoftwareListColumn(17), 4);
+    EXPECT_EQ(MapSoftwareListColumn(3), -1);
+
+    std::swap(p.Positions[1], p.Positions[11]);   // "Game Size" moved to the front
+    p.Visible[8] = false;
+    p.Widths[2] = 333;
+    ASSERT_TRUE(SaveSoftwareListColumns(file, p));
+    const ColumnsProfile back = LoadSoftwareListColumns(file);
+    EXPECT_EQ(back.Positions[1], 19);
+    EXPECT_EQ(back.Positions[11], 1);
+    EXPECT_FALSE(back.Visible[8]);
+    EXPECT_EQ(back.Widths[2], 333);
+
+    const ColumnsProfile normal = LoadColumnsProfile(file);
+    EXPECT_EQ(normal.Positions[1], 1);
+    EXPECT_TRUE(normal.Visible[8]);
+    EXPECT_TRUE(normal.Visible[3]);
+    EXPECT_EQ(normal.Widths[2], 333);
 }
