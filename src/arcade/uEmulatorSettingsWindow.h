@@ -56,8 +56,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     // Called once before the first showing, after the body is built.
     virtual void FormShow();
-    // The body's grid of columns.
-    QGridLayout *Body() const { return body_; }
+    // The body's columns, left to right.
     QVBoxLayout *Column(int column);
     QGroupBox *Group(QVBoxLayout *column, const QString &name, const QString &caption);
     TAdvOfficeCheckBoxEx *Check(QGroupBox *group, const QString &name, const QString &caption);
