@@ -1057,7 +1057,10 @@ bool GatherConsoleList(GatheredLists &lists, int system)
     return true;
 }
 
-GatheredLists GatherGamesListLines(const GamesListLoadCallbacks &cb)
+namespace {
+
+// The arcade lists of systems 1 to 8, then the MAME and HBMAME software lists.
+void GatherArcadeLists(GatheredLists &lists, const GamesListLoadCallbacks &cb)
 {
     auto status = [&](const char *text) {
         if (cb.Status)
@@ -1068,7 +1071,6 @@ GatheredLists GatherGamesListLines(const GamesListLoadCallbacks &cb)
             cb.KeepAlive();
     };
     status("Loading games list.");
-    GatheredLists lists;
     for (int system = 1; system <= 8; ++system) {
         GatherListPair(lists, system, QString());
         keepAlive();
@@ -1083,9 +1085,23 @@ GatheredLists GatherGamesListLines(const GamesListLoadCallbacks &cb)
         GatherListPair(lists, ArcadeSystemHbmame, name);
         keepAlive();
     }
-    status("Loading Kestrin games.");
-    for (int system = 1; system <= ConsoleSystemCount; ++system)
+}
+
+void GatherConsoleLists(GatheredLists &lists, int firstSystem, int lastSystem)
+{
+    for (int system = firstSystem; system <= lastSystem; ++system)
         GatherConsoleList(lists, system);
+}
+
+}  // namespace
+
+GatheredLists GatherGamesListLines(const GamesListLoadCallbacks &cb)
+{
+    GatheredLists lists;
+    GatherArcadeLists(lists, cb);
+    if (cb.Status)
+        cb.Status(QStringLiteral("Loading Kestrin games."));
+    GatherConsoleLists(lists, 1, ConsoleSystemCount);
     return lists;
 }
 
@@ -1205,19 +1221,10 @@ GamesListLoadReport LoadGamesList(GamesListData &list, const GamesListLoadOption
     std::vector<std::function<void()>> jobs;
     // The arcade and software lists in one job, the console lists in two more.
     std::array<GatheredLists, 2> consoleLines;
-    jobs.push_back([&lines] {
-        for (int system = 1; system <= 8; ++system)
-            GatherListPair(lines, system, QString());
-        for (int system : {ArcadeSystemMame, ArcadeSystemHbmame})
-            for (const QString &name : GetSoftwareListNames(system))
-                GatherListPair(lines, system, name);
-    });
-    for (size_t part = 0; part < consoleLines.size(); ++part)
-        jobs.push_back([&consoleLines, part] {
-            const int half = ConsoleSystemCount / 2;
-            for (int system = part == 0 ? 1 : half + 1; system <= (part == 0 ? half : ConsoleSystemCount); ++system)
-                GatherConsoleList(consoleLines[part], system);
-        });
+    jobs.push_back([&lines] { GatherArcadeLists(lines, {}); });
+    const int half = ConsoleSystemCount / 2;
+    jobs.push_back([&consoleLines, half] { GatherConsoleLists(consoleLines[0], 1, half); });
+    jobs.push_back([&consoleLines, half] { GatherConsoleLists(consoleLines[1], half + 1, ConsoleSystemCount); });
     AddTableJobs(tables, options, jobs);
     AddCacheJobs(caches, jobs);
     RunSideBySide(jobs, callbacks.KeepAlive);
