@@ -287,7 +287,17 @@ QVariant GamesListModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
+    if (section == 6 && softwareListTitles_)
+        return QStringLiteral("Software List");
     return ColumnTitle(section, options_.ShortDriverColumnTitles);
+}
+
+void GamesListModel::SetSoftwareListTitles(bool on)
+{
+    if (softwareListTitles_ == on)
+        return;
+    softwareListTitles_ = on;
+    Q_EMIT headerDataChanged(Qt::Horizontal, 6, 6);
 }
 
 Qt::ItemFlags GamesListModel::flags(const QModelIndex &index) const

@@ -46,6 +46,8 @@ public:
     bool IsGrouped() const { return grouped_; }
     void SetDisplayOptions(const GamesListDisplayOptions &options);
     const GamesListDisplayOptions &DisplayOptions() const { return options_; }
+    // While the machines side panel shows, column 6 is titled "Software List" instead of "Category".
+    void SetSoftwareListTitles(bool on);
     // Turns an image index (0..47 icon types, 48.. system icons) into an icon; none by default.
     void SetIconProvider(std::function<QIcon(int)> provider);
     // A game's own icon in place of its status icon; a null icon keeps the status icon.
@@ -85,6 +87,7 @@ private:
     std::vector<int> groupRow_;                    // group -> its top-level row, -1 hidden
     bool grouped_ = false;
     GamesListDisplayOptions options_;
+    bool softwareListTitles_ = false;
     std::function<QIcon(int)> iconProvider_;
     std::function<QIcon(const TEasyGameInfo &)> gameIconProvider_;
 };

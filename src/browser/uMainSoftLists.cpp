@@ -17,6 +17,7 @@
 #include "arcade/uArcadeSoftwareListCustomize.h"
 #include "browser/GamesDetailsView.h"
 #include "browser/GamesListColumns.h"
+#include "browser/GamesListModel.h"
 #include "browser/MachinesPanel.h"
 #include "browser/MainFilters.h"
 #include "catalogue/GamesListCreation.h"
@@ -343,6 +344,8 @@ void TFormMain::SwitchSoftwareListColumns(bool on)
     if (!GamesListView)
         return;
     const QString file = GetColumnsProfileFile(0);
+    if (GamesModel)
+        GamesModel->SetSoftwareListTitles(on);
     if (on) {
         SaveGamesListColumnsProfile();
         GamesColumns = LoadSoftwareListColumns(file);

@@ -117,6 +117,11 @@ TEST(GamesListModel, RolesFollowTheItemRules)
         << "hidden texts keep their state images";
     EXPECT_EQ(model.headerData(12, Qt::Horizontal).toString(), "Drv");
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Title");
+    // The machines side panel's mode titles the category column by what it shows there.
+    model.SetSoftwareListTitles(true);
+    EXPECT_EQ(model.headerData(6, Qt::Horizontal).toString(), "Software List");
+    model.SetSoftwareListTitles(false);
+    EXPECT_EQ(model.headerData(6, Qt::Horizontal).toString(), "Category");
 }
 
 TEST(GamesListModel, MainIniPreferencesReachTheModelAndTheLoader)
