@@ -19,6 +19,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QStackedWidget>
 
@@ -56,6 +58,24 @@ bool SaveFavoritesFile(FavoritesFile &file)
     }
     return saved;
 }
+
+// The right button on a tool button shows its own pop-up at the button's left edge + 8 pixels,
+// below the button (and no other right-click use of the tool bar).
+class RightClickPopup : public QObject {
+public:
+    RightClickPopup(QMenu *menu, QObject *parent) : QObject(parent), menu_(menu) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent *>(event)->button() != Qt::RightButton)
+            return QObject::eventFilter(watched, event);
+        auto *button = static_cast<QWidget *>(watched);
+        menu_->popup(button->mapToGlobal(QPoint(8, button->height() + 3)));
+        return true;
+    }
+
+private:
+    QMenu *menu_;
+};
 
 }   // namespace
 
@@ -295,13 +315,8 @@ void TFormMain::SetupFavoritesCommands()
         SetMenuItemHint(manager, enable && enable->isChecked() ? QStringLiteral("Change favorites profile")
                                                                : QStringLiteral("Manage favorites"));
     });
-    if (GameFiltersUi && GameFiltersUi->ButtonGameFilterFavorites) {
-        QWidget *button = GameFiltersUi->ButtonGameFilterFavorites;
-        button->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(button, &QWidget::customContextMenuRequested, this, [button, favorites] {
-            favorites->popup(button->mapToGlobal(QPoint(8, button->height() + 3)));
-        });
-    }
+    if (GameFiltersUi && GameFiltersUi->ButtonGameFilterFavorites)
+        GameFiltersUi->ButtonGameFilterFavorites->installEventFilter(new RightClickPopup(favorites, this));
 
     // The hidden conversion of older profiles (help menu).
     if (QMenu *help = findChild<QMenu *>(QStringLiteral("MenuHelp"))) {

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -293,4 +294,18 @@ TEST(MainFavorites, LastPlayedWindowListsBySystemAndSelectsInTheList)
     window.ButtonSelectGameClick(1);
     EXPECT_EQ(asked, (QStringList{"pacman", "galaga"}));
     EXPECT_FALSE(window.isVisible()) << "Select Game and Exit";
+}
+
+TEST(MainFavorites, RightButtonOnTheFavoritesButtonShowsItsPopup)
+{
+    Window w;
+    w.form->show();
+    auto *button = w.form->findChild<QWidget *>(QStringLiteral("ButtonGameFilterFavorites"));
+    auto *popup = w.form->findChild<QMenu *>(QStringLiteral("PopupFavorites"));
+    ASSERT_TRUE(button && popup);
+    QTest::mousePress(button, Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_TRUE(popup->isVisible());
+    ASSERT_TRUE(w.form->ActionByName("PopupFavoritesManager"));
+    EXPECT_EQ(w.form->ActionByName("PopupFavoritesManager")->text(), "More...");
+    popup->close();
 }
