@@ -314,6 +314,18 @@ const FontSpec &GamesListFontSet::SystemFont(int system) const
     return ListFont;
 }
 
+const FontSpec &GameItemFontSpec(const GamesListFontSet &fonts, int kind)
+{
+    switch (kind) {
+    case 0: return fonts.ParentGameFont;
+    case 1: return fonts.CloneGameFont;
+    case 2: return fonts.PreliminaryGameFont;
+    case 3: return fonts.MissingRomsGameFont;
+    case 4: return fonts.MissingRomsPreliminaryGameFont;
+    default: return kind >= 100 ? fonts.SystemFont(kind - 100) : fonts.ListFont;
+    }
+}
+
 void LoadCustomFonts(GamesListFontSet &fonts, const QString &iniFile, bool night, bool uhd4k)
 {
     if (!Readable(iniFile))

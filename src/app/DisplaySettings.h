@@ -71,6 +71,10 @@ struct GamesListFontSet {
     bool operator==(const GamesListFontSet &) const = default;
 };
 
+// The font of a games-list item by its font kind: 0 parent, 1 clone, 2 preliminary, 3 missing
+// ROMs, 4 missing ROMs and preliminary, 100 + n console system n (its own font or the list's).
+const FontSpec &GameItemFontSpec(const GamesListFontSet &fonts, int kind);
+
 void LoadCustomFonts(GamesListFontSet &fonts, const QString &iniFile, bool night, bool uhd4k);
 bool SaveCustomFonts(GamesListFontSet &fonts, const QString &iniFile);
 

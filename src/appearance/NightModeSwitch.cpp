@@ -163,7 +163,7 @@ MainWindowColors ComposeMainWindowColors(const ThemeSettings &settings, bool nig
     return c;
 }
 
-void ApplyApplicationPalette(bool night)
+QPalette ModePalette(bool night)
 {
     QPalette pal = QApplication::style()->standardPalette();
     if (night) {
@@ -191,6 +191,12 @@ void ApplyApplicationPalette(bool night)
             pal.setColor(QPalette::Disabled, role, ThemeColorToQColor(DarkControlColors::Frame));
         pal.setColor(QPalette::Disabled, QPalette::Base, ThemeColorToQColor(DarkControlColors::DisabledBackground));
     }
+    return pal;
+}
+
+void ApplyApplicationPalette(bool night)
+{
+    const QPalette pal = ModePalette(night);
     if (QApplication::palette() != pal)
         QApplication::setPalette(pal);
 }

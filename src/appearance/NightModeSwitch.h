@@ -3,6 +3,7 @@
 #include "appearance/ThemeHelpers.h"
 #include "appearance/ThemeSettings.h"
 
+#include <QPalette>
 #include <QStringList>
 
 // Switching the main window between Night Mode and light mode. The colours of the active set are
@@ -105,6 +106,8 @@ void ApplyNightMode(MainWindowTheme &window, const ThemeSettings &settings, bool
 // else happens.
 void MenuEnableNightModeClick(MainWindowTheme &window, const ThemeSettings &settings, bool checked);
 
+// The palette of the standard Qt widgets for a mode (dark control set at night).
+QPalette ModePalette(bool night);
 // The application palette of the standard Qt widgets for a mode (dark control set at night).
 void ApplyApplicationPalette(bool night);
 

@@ -1,6 +1,8 @@
 #include "browser/GamesListModel.h"
 
 #include "app/Globals.h"
+#include "appearance/FontDialogs.h"
+#include "appearance/ThemeState.h"
 #include "browser/ListViewHelpers.h"
 
 #include <QColor>
@@ -268,11 +270,15 @@ QVariant GamesListModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole: {
         const int kind = GameItemFontKind(item->ConsoleSystem, item->CloneOf, item->DriverStatus,
                                           item->Availability, item->GameKind);
+        if (gameFonts_)
+            return QColor(ThemeColorToQColor(quint32(GameItemFontSpec(*gameFonts_, kind).Color)));
         return kind >= 2 && kind <= 4 ? QVariant(DefaultGameFontColor(kind, NightModeEnabled != 0)) : QVariant();
     }
     case Qt::FontRole: {
         const int kind = GameItemFontKind(item->ConsoleSystem, item->CloneOf, item->DriverStatus,
                                           item->Availability, item->GameKind);
+        if (gameFonts_)
+            return FontSpecToQFont(GameItemFontSpec(*gameFonts_, kind));
         if (kind != 2 && kind != 4)
             return QVariant();
         QFont font;
@@ -308,4 +314,11 @@ Qt::ItemFlags GamesListModel::flags(const QModelIndex &index) const
     if (GroupAt(index))
         return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void GamesListModel::SetGameFonts(const GamesListFontSet *fonts)
+{
+    gameFonts_ = fonts;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::FontRole, Qt::ForegroundRole});
 }

@@ -2,6 +2,8 @@
 
 #include "catalogue/GamesListItems.h"
 
+struct GamesListFontSet;
+
 #include <QAbstractItemModel>
 #include <QIcon>
 
@@ -52,6 +54,9 @@ public:
     void SetIconProvider(std::function<QIcon(int)> provider);
     // A game's own icon in place of its status icon; a null icon keeps the status icon.
     void SetGameIconProvider(std::function<QIcon(const TEasyGameInfo &)> provider) { gameIconProvider_ = std::move(provider); }
+    // The fonts of the game states and systems (the user's games-list fonts); without them the
+    // list draws the built-in state fonts. The set must outlive the model's use of it.
+    void SetGameFonts(const GamesListFontSet *fonts);
     QIcon ImageIcon(int imageIndex) const { return iconProvider_ && imageIndex >= 0 ? iconProvider_(imageIndex) : QIcon(); }
 
     const TEasyGameInfo *ItemAt(const QModelIndex &index) const;
@@ -90,4 +95,5 @@ private:
     bool softwareListTitles_ = false;
     std::function<QIcon(int)> iconProvider_;
     std::function<QIcon(const TEasyGameInfo &)> gameIconProvider_;
+    const GamesListFontSet *gameFonts_ = nullptr;
 };

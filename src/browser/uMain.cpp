@@ -57,6 +57,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     SetupControllerKeys();
     SetupSoftwareListCommands();
     SetupIcons();
+    SetupPreferencesCommands();
 }
 
 void TFormMain::BuildFrame()

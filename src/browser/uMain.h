@@ -27,6 +27,8 @@ class TMainImages;
 class TMachinesSidePanel;
 struct GamesListCreationHooks;
 struct SoftwareListRun;
+class TFormNightMode;
+class TFormPreferences;
 struct GamesListData;
 enum class PlayedResetMode;
 struct TEasyGameInfo;
@@ -237,6 +239,19 @@ public:
     bool HandleControllerKey(int key, Qt::KeyboardModifiers modifiers);   // true when the key was a command
     void SelectParentGame();
     void MenuArcadeControllersLayoutClick();
+
+    // Preferences, the Night Mode editor, the games-list fonts and the large-screen layouts
+    // (uMainPreferences.cpp).
+    void SetupPreferencesCommands();             // at creation, after the main menu
+    void MenuPreferencesClick(int tag = 0);      // tag 2: at the icon set folder
+    void MenuCustomizeNightModeColorsClick();
+    void MenuCustomizeGamesListAppearanceClick();
+    void MenuFontSettingsClick();
+    void ApplyGameFonts();                       // the current mode's list fonts onto the views
+    void LayoutWindows4K();                      // the large-screen arrangement after a mode switch
+    TFormPreferences *FormPreferences = nullptr;
+    TFormNightMode *FormNightMode = nullptr;
+    QString ManualsFolderSetting;                // the manuals folder as the preferences show it
 
     // Life cycle, first run and main menu (uMainLifecycle.cpp, uMainMenus.cpp).
     MainWindowState State;

@@ -121,6 +121,8 @@ void TFormMain::CreateMainMenu()
     SetMenuItemHint(MenuEnableNightMode, QStringLiteral("Check to use a dark theme"));
     MenuEnableNightMode->setChecked(NightModeEnabled != 0);
     AddCommand(options, "MenuCustomizeNightModeColors", QStringLiteral("Customize Night Mode Colors"), {});
+    AddCommand(options, "MenuCustomizeGamesListAppearance", QStringLiteral("Games List Appearance"), {});
+    AddCommand(options, "MenuFontSettings", QStringLiteral("Customize Game Fonts"), {});
     MenuUseAlternateFrontendIcons = AddCommand(options, "MenuUseAlternateFrontendIcons", QStringLiteral("Use Alternate Frontend Icons"), [this] {
         State.Settings.Main.UseAlternateFrontendIcons = MenuUseAlternateFrontendIcons->isChecked() ? 1 : 0;
     });
