@@ -642,6 +642,12 @@ void TFormStatus::FitWindow()
     }
 }
 
+void TFormStatus::ApplyScreenMode()
+{
+    ApplySettings();
+    LoadLogo();
+}
+
 void TFormStatus::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

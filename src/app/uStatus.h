@@ -131,6 +131,8 @@ std::function<void()> ThrottledEventPump(int intervalMs = 50);
     void OpenSettingsMode();
     // Closes the window and resets it for the next job.
     void CloseStatus();
+    // The large-screen mode was switched: sizes, logo and layout are made again for the mode.
+    void ApplyScreenMode();
 
     const SplashSettings &Settings() const { return settings_; }
     SplashSize CurrentSize() const;

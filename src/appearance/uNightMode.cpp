@@ -699,6 +699,14 @@ void TFormNightMode::ReadSettings()
 
 void TFormNightMode::showEvent(QShowEvent *event)
 {
+    // The first showing fits the window to its groups, within the screen.
+    if (!property("zvSized").toBool() && !UltraHD4KMode) {
+        setProperty("zvSized", true);
+        const QSize content = pages_->sizeHint() + QSize(60, PanelBottom->sizeHint().height() + 120);
+        const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 900);
+        resize(content.boundedTo(screenArea.size() * 0.95));
+        move(screenArea.center() - rect().center());
+    }
     if (NightModeProfiles->currentIndex() < 0 && NightModeProfiles->count() > 0)
         NightModeProfiles->setCurrentIndex(0);
     ReadSettings();

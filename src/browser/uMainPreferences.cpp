@@ -13,10 +13,17 @@
 #include "appearance/FontDialogs.h"
 #include "appearance/uNightMode.h"
 #include "appearance/LayoutHelpers.h"
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/uGamesListFontSettings.h"
+#include "app/uStatus.h"
+#include "browser/MainFilters.h"
+#include "browser/uArcadeFiltersExtra.h"
+#include "catalogue/GamesListItems.h"
 #include "browser/GamesListModel.h"
 #include "browser/uMainImages.h"
 #include "browser/uMainTheme.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
@@ -89,6 +96,24 @@ void TFormMain::SetupPreferencesCommands()
         item->setEnabled(true);
         connect(item, &QAction::triggered, this, [this] { MenuPreferencesClick(); });
     }
+    if (QAction *item = ActionByName("MenuFontSettings")) {
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this] { MenuFontSettingsClick(); });
+    }
+    // The list fonts follow the mode: each mode has its own font file.
+    if (MenuEnableNightMode)
+        connect(MenuEnableNightMode, &QAction::triggered, this, [this] { ApplyGameFonts(); });
+    // The windows take the other arrangement after the mode switch itself has run.
+    if (QAction *item = ActionByName("Menu4KModeDisable"))
+        connect(item, &QAction::triggered, this, [this] { LayoutWindows4K(); });
+    GamesModel->SetGameFonts(&State.Display.Fonts);
+    LayoutPreferencesForm4K(FormPreferences);
+    LayoutNightModeForm4K(FormNightMode);
+    if (GameFiltersUi) {
+        LayoutExtraFiltersForm4K(GameFiltersUi->FormArcadeFiltersExtra);
+        LayoutDriverStatusFilterForm4K(GameFiltersUi->FormArcadeFiltersDriverStatus);
+    }
+    LayoutStatusBar4K(StatusBarPanel);
 }
 
 void TFormMain::MenuPreferencesClick(int tag)
@@ -165,4 +190,121 @@ void TFormMain::MenuCustomizeGamesListAppearanceClick()
     }
     FormPreferences->ButtonPage1Click(2);
     MenuPreferencesClick();
+}
+
+void TFormMain::ApplyGameFonts()
+{
+    DisplaySettingsFiles &display = State.Display;
+    const bool night = NightModeEnabled != 0;
+    if (display.FontsNight != night) {
+        // Leaving a mode keeps its fonts in their own file; the other mode's fonts come in.
+        if (display.Fonts != State.DisplayLoaded.Fonts) {
+            GamesListFontSet fonts = display.Fonts;
+            if (!SaveCustomFonts(fonts, GetCustomFontIniFile(display.FontsNight))
+                && !IsReadOnlyFileW(GetCustomFontIniFile(display.FontsNight)))
+                ReportWriteFailure(QStringLiteral("Could not save \"%1\".").arg(GetCustomFontIniFile(display.FontsNight)));
+        }
+        display.Fonts = GamesListFontSet(night, UltraHD4KMode != 0);
+        LoadCustomFonts(display.Fonts, GetCustomFontIniFile(night), night, UltraHD4KMode != 0);
+        display.FontsNight = night;
+        State.DisplayLoaded.Fonts = display.Fonts;
+        State.DisplayLoaded.FontsNight = night;
+    }
+    GamesModel->SetGameFonts(&display.Fonts);
+    if (CurrentGamesView())
+        CurrentGamesView()->viewport()->update();
+}
+
+void TFormMain::MenuFontSettingsClick()
+{
+    const bool night = NightModeEnabled != 0;
+    FontSettingsStart start;
+    start.current = State.Display.Fonts;
+    if (Games)
+        for (const TEasyGameInfo &item : Games->Items) {
+            if (item.GameKind == 1 && item.ConsoleSystem >= 1 && item.ConsoleSystem <= 66)
+                start.systemHasList[size_t(item.ConsoleSystem)] = true;
+            else if (item.GameKind != 1)
+                start.arcadeListExists = true;
+        }
+    if (night) {
+        start.backgroundColor = Theme.night.NightModeGamesBackgroundColor;
+        start.backgroundImageEnabled = Theme.night.NightModeGamesBackgroundImageEnable;
+        start.backgroundImage = Theme.night.NightModeGamesBackgroundImage;
+        start.tileBackground = Theme.night.NightModeGamesTileBackground;
+    } else {
+        start.backgroundColor = Theme.light.GamesBackgroundColor;
+        start.backgroundImageEnabled = Theme.light.GamesBackgroundImageEnable;
+        start.backgroundImage = Theme.light.GamesBackgroundImage;
+        start.tileBackground = Theme.light.GamesTileBackground;
+    }
+    MainIniSettings &main = State.Settings.Main;
+    start.showAvailableOnly = main.GamesFontDialogShowAvailableOnly != 0;
+    start.showFontName = main.GamesFontShowFontName != 0;
+    TFormGamesListFontSettings dialog(start, this);
+    ApplyNightModeToForm(&dialog, &Theme.night);
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    main.GamesFontDialogShowAvailableOnly = dialog.ShowAvailableOnly ? 1 : 0;
+    main.GamesFontShowFontName = dialog.ShowFontName ? 1 : 0;
+    if (confirmed) {
+        State.Display.Fonts = dialog.Edit.fonts;
+        State.Display.FontsNight = night;
+        GamesListFontSet fonts = State.Display.Fonts;
+        const QString file = GetCustomFontIniFile(night);
+        if (SaveCustomFonts(fonts, file))
+            State.DisplayLoaded.Fonts = State.Display.Fonts;
+        else if (!IsReadOnlyFileW(file))
+            ReportWriteFailure(QStringLiteral("Could not save \"%1\".").arg(file));
+        if (night) {
+            Theme.night.NightModeGamesBackgroundColor = dialog.BackgroundColor();
+            Theme.night.NightModeGamesBackgroundImageEnable = dialog.BackgroundImageEnabled();
+            Theme.night.NightModeGamesBackgroundImage = dialog.BackgroundImage();
+            Theme.night.NightModeGamesTileBackground = dialog.TileBackground();
+        } else {
+            Theme.light.GamesBackgroundColor = dialog.BackgroundColor();
+            Theme.light.GamesBackgroundImageEnable = dialog.BackgroundImageEnabled();
+            Theme.light.GamesBackgroundImage = dialog.BackgroundImage();
+            Theme.light.GamesTileBackground = dialog.TileBackground();
+        }
+        ApplyGameFonts();
+        SetListCellSizes();
+        ApplyMainWindowColors(ComposeMainWindowColors(Theme, night), false);
+    }
+    FocusGamesList();
+}
+
+void TFormMain::LayoutWindows4K()
+{
+    if (StartupInProgress)
+        return;
+    // The preferences and the Night Mode editor keep the large arrangement until the next start.
+    LayoutPreferencesForm4K(FormPreferences);
+    LayoutNightModeForm4K(FormNightMode);
+    if (GameFiltersUi) {
+        TMainFilters &filters = *GameFiltersUi;
+        if (!UltraHD4KMode && filters.FormArcadeFiltersExtra) {
+            // Made anew from its design, with the applied values it holds.
+            TFormArcadeFiltersExtra *old = filters.FormArcadeFiltersExtra;
+            auto *fresh = new TFormArcadeFiltersExtra(this);
+            fresh->Applied = old->Applied;
+            fresh->ControlTypeKey = old->ControlTypeKey;
+            fresh->ControlTypeList = old->ControlTypeList;
+            fresh->SetControlTypeItems();
+            fresh->LoadControls();
+            filters.FormArcadeFiltersExtra = fresh;
+            old->deleteLater();
+        } else {
+            LayoutExtraFiltersForm4K(filters.FormArcadeFiltersExtra);
+        }
+        LayoutDriverStatusFilterForm4K(filters.FormArcadeFiltersDriverStatus);
+        ApplyThemeToFilterForms(false);
+    }
+    LayoutStatusBar4K(StatusBarPanel);
+    if (auto *machines = findChild<QWidget *>(QStringLiteral("StatusBarPanelMachines")))
+        LayoutStatusBar4K(machines);
+    // The status window takes the sizes of the mode.
+    if (FormStatus)
+        FormStatus->ApplyScreenMode();
+    ApplyGameFonts();
+    SetListCellSizes();
 }

@@ -1,5 +1,7 @@
 #include "app/Globals.h"
+#include "app/DisplaySettings.h"
 #include "app/MainIniSettings.h"
+#include "appearance/ThemeState.h"
 #include "browser/GamesDetailsView.h"
 #include "browser/GamesListModel.h"
 #include "browser/GamesListPreferences.h"
@@ -310,4 +312,34 @@ TEST(MainWindowGamesList, LoadsTheProgramFolderListsIntoTheView)
     EXPECT_EQ(window.GamesModel->rowCount(), 14);
     EXPECT_EQ(window.GamesListView->model(), window.GamesModel);
     EXPECT_EQ(window.GamesModel->data(window.GamesModel->index(2, 8)).toString(), "puckman");
+}
+
+// The user's fonts per game state and per console system reach the list's font and text colour.
+TEST(GamesListModel, GameFontsPerStateAndSystemReachThePainting)
+{
+    GamesListModel model;
+    model.SetGames(SmallList());
+    GamesListFontSet fonts(false, false);
+    fonts.ParentGameFont = {0x0000FF, QStringLiteral("Verdana"), 14, 1};
+    fonts.CloneGameFont = {0x00FF00, QStringLiteral("Verdana"), 10, 2};
+    fonts.PreliminaryGameFont = {0x808080, QStringLiteral("Verdana"), 11, 8};
+    fonts.MissingRomsPreliminaryGameFont = {0x0000FE, QStringLiteral("Verdana"), 12, 4};
+    fonts.ListFont = {0x111111, QStringLiteral("Verdana"), 9, 0};
+    fonts.SystemFonts[3] = FontSpec{0x222222, QStringLiteral("Verdana"), 17, 0};
+    model.SetGameFonts(&fonts);
+    struct Case {
+        int row;
+        int size;
+        quint32 color;
+    };
+    // puckman parent; pacman clone, preliminary and missing; pacmanf clone; the console game.
+    for (const Case &c : {Case{0, 14, 0x0000FF}, Case{1, 12, 0x0000FE}, Case{2, 10, 0x00FF00}, Case{5, 17, 0x222222}}) {
+        const QModelIndex index = model.index(c.row, 0);
+        EXPECT_EQ(index.data(Qt::FontRole).value<QFont>().pointSize(), c.size) << c.row;
+        EXPECT_EQ(index.data(Qt::ForegroundRole).value<QColor>(), ThemeColorToQColor(c.color)) << c.row;
+    }
+    EXPECT_TRUE(model.index(0, 0).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(model.index(1, 0).data(Qt::FontRole).value<QFont>().underline());
+    fonts.SystemFonts[3].reset();   // the system falls back to the all-systems font
+    EXPECT_EQ(model.index(5, 0).data(Qt::FontRole).value<QFont>().pointSize(), 9);
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+class QWidget;
+
+// The large-screen (4K) arrangement of the long-lived windows. Qt layouts place the controls;
+// these set what a user sees change: the window size, the base font, the heights of check box
+// rows and edits, the width of colour boxes and the size of the bottom buttons.
+
+struct LargeScreenMetrics {
+    int baseFont;         // 16 / 9
+    int checkRowHeight;   // 36 / design
+    int colorBoxWidth;    // 312 / 185
+    int dialogButtonWidth;
+    int dialogButtonHeight;
+    int iconSize;         // status bar icons: 32 / 16
+    int statusBarHeight;  // 36 / 20
+};
+LargeScreenMetrics LargeScreenMetricsFor(bool largeScreen);
+
+// Fonts, rows, colour boxes and buttons of a whole window for the mode.
+void ApplyLargeScreenMetrics(QWidget *form, bool largeScreen);
+
+// Preferences: only in the large-screen mode, and only once (while the width is not yet 1561):
+// client 1561 by 1244. True when it acted.
+bool LayoutPreferencesForm4K(QWidget *form);
+// The Night Mode editor: the same rule with 2083 by 1499.
+bool LayoutNightModeForm4K(QWidget *form);
+// Extra filters: 1132 by 831, font 16; nothing outside the large-screen mode.
+void LayoutExtraFiltersForm4K(QWidget *form);
+// Driver status filter, both ways: 430 by 610 at font 16, or 250 by 290 at font 9.
+void LayoutDriverStatusFilterForm4K(QWidget *form);
+// A status bar of the main window: 36 or 20 high, its icons 32 or 16, its labels at the base
+// font; nothing when its height is already right.
+void LayoutStatusBar4K(QWidget *bar);

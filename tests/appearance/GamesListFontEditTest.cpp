@@ -1,0 +1,120 @@
+#include "app/Globals.h"
+#include "appearance/GamesListFontEdit.h"
+#include "appearance/uGamesListFontSettings.h"
+
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+FontSpec Font(const char *name, int size, int color = 0, int style = 0)
+{
+    return {color, QString::fromLatin1(name), size, style};
+}
+
+}   // namespace
+
+// A system that chooses exactly the all-systems font keeps none of its own; others keep theirs.
+TEST(GamesListFontEdit, SystemFontsFollowTheAllSystemsFont)
+{
+    GamesListFontEdit e;
+    e.fonts = GamesListFontSet(false, false);
+    const int nes = FontItemFirstSystem + 1;   // system 1
+    const int snes = FontItemFirstSystem + 2;  // system 2
+    e.SetItemFont(nes, Font("Verdana", 12, 0xFF));
+    ASSERT_TRUE(e.fonts.SystemFonts[2].has_value());
+    e.SetItemFont(snes, e.fonts.ListFont);
+    EXPECT_FALSE(e.fonts.SystemFonts[3].has_value()) << "equal to the all-systems font: none of its own";
+    // Changing the all-systems font changes every system without a font of its own.
+    e.SetItemFont(FontItemAllSystems, Font("Consolas", 14));
+    EXPECT_EQ(e.ItemFont(snes).Name, QStringLiteral("Consolas"));
+    EXPECT_EQ(e.ItemFont(nes).Name, QStringLiteral("Verdana"));
+    // Arcade states take their own font and leave the others.
+    e.SetItemFont(1, Font("Calibri", 10, 0x123456, 2));
+    EXPECT_EQ(e.fonts.CloneGameFont, Font("Calibri", 10, 0x123456, 2));
+    EXPECT_NE(e.fonts.ParentGameFont, e.fonts.CloneGameFont);
+}
+
+TEST(GamesListFontEdit, PopupActions)
+{
+    GamesListFontSet current(false, false);
+    current.SystemFonts[5] = Font("Verdana", 11);
+    GamesListFontEdit e;
+    e.fonts = current;
+    e.fonts.ParentGameFont = Font("Tahoma", 13);
+    e.SetSelectedToParent({1, 2, FontItemAllSystems, FontItemFirstSystem + 4});
+    EXPECT_EQ(e.fonts.CloneGameFont, e.fonts.ParentGameFont);
+    EXPECT_EQ(e.fonts.PreliminaryGameFont, e.fonts.ParentGameFont);
+    EXPECT_EQ(e.fonts.ListFont, e.fonts.ParentGameFont);
+    EXPECT_FALSE(e.fonts.SystemFonts[5].has_value()) << "the all-systems font already is the parent font";
+    e.ResetSelectedToCurrent({FontItemFirstSystem + 4, 1}, current);
+    EXPECT_EQ(e.fonts.SystemFonts[5], current.SystemFonts[5]);
+    EXPECT_EQ(e.fonts.CloneGameFont, current.CloneGameFont);
+    e.SetAllToDefault(true, false);
+    EXPECT_EQ(e.fonts, GamesListFontSet(true, false));
+    e.fonts.SystemFonts[9] = Font("Verdana", 20);
+    e.SetAllSystemsToAllSystems();
+    EXPECT_FALSE(e.fonts.SystemFonts[9].has_value());
+    e.SetSelectedToDefault({2}, false, true);
+    EXPECT_EQ(e.fonts.PreliminaryGameFont.Size, 16);
+    EXPECT_EQ(e.fonts.PreliminaryGameFont.Style, 8);
+}
+
+TEST(GamesListFontEdit, DetailLinesNameTheSizeAndHeight)
+{
+    const QStringList lines = FontItemDetailLines(Font("Segoe UI", 9), true);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("  font: Segoe UI"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("  size: 9 - height: "))) << qPrintable(lines[1]);
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" pixels "))) << qPrintable(lines[1]);
+    EXPECT_EQ(FontItemDetailLines(Font("Segoe UI", 9), false).size(), 1);
+    EXPECT_GT(MeasureFontTextHeight(Font("Segoe UI", 20)), MeasureFontTextHeight(Font("Segoe UI", 9)));
+}
+
+// Listed screens take the table; every other screen still gets columns and rows.
+TEST(GamesListFontEdit, TileLayoutForEveryScreen)
+{
+    struct Case {
+        QSize screen;
+        int tileW, tileH, columns, rows;
+    };
+    for (const Case &c : {Case{{1024, 768}, 325, 60, 3, 9}, Case{{1366, 768}, 309, 60, 4, 9},
+                          Case{{1680, 1050}, 270, 72, 6, 12}, Case{{1920, 1080}, 312, 78, 6, 12},
+                          Case{{3840, 2160}, 420, 104, 6, 12}}) {
+        const FontSettingsLayout l = FontSettingsLayoutFor(c.screen, false);
+        EXPECT_EQ(QSize(l.tileWidth, l.tileHeight), QSize(c.tileW, c.tileH)) << c.screen.width();
+        EXPECT_EQ(l.columns, c.columns) << c.screen.width();
+        EXPECT_EQ(l.rows, c.rows) << c.screen.width();
+    }
+    for (const QSize screen : {QSize(1280, 800), QSize(1600, 1000), QSize(800, 600), QSize(3440, 1440)}) {
+        const FontSettingsLayout l = FontSettingsLayoutFor(screen, false);
+        EXPECT_GT(l.columns, 0) << screen.width() << "x" << screen.height();
+        EXPECT_GT(l.rows, 0) << screen.width() << "x" << screen.height();
+        EXPECT_LE(l.columns * l.tileWidth, screen.width()) << screen.width();
+    }
+    const FontSettingsLayout large = FontSettingsLayoutFor(QSize(3840, 2160), true);
+    EXPECT_EQ(QSize(large.tileWidth, large.tileHeight), QSize(600, 144));
+    EXPECT_EQ(large.iconSize, 128);
+}
+
+// The dialog works on copies: Abort leaves the start fonts; systems without a list hide on request.
+TEST(GamesListFontEdit, DialogEditsCopiesAndHidesSystemsWithoutLists)
+{
+    FontSettingsStart start;
+    start.current = GamesListFontSet(false, false);
+    start.systemHasList[3] = true;
+    TFormGamesListFontSettings dialog(start);
+    dialog.Edit.SetItemFont(0, Font("Verdana", 20));
+    EXPECT_EQ(start.current.ParentGameFont, GamesListFontSet(false, false).ParentGameFont);
+    auto visible = [&dialog] {
+        int n = 0;
+        for (int i = 0; i < dialog.GamesFont->count(); ++i)
+            n += dialog.GamesFont->item(i)->isHidden() ? 0 : 1;
+        return n;
+    };
+    EXPECT_EQ(visible(), 1 + 66) << "no arcade list: the arcade items are hidden";
+    dialog.SetShowAvailableOnly(true);
+    EXPECT_EQ(visible(), 2) << "all systems and the one system with a list";
+    dialog.SetShowAvailableOnly(false);
+    EXPECT_EQ(visible(), 67);
+}
