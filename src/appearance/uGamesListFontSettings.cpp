@@ -34,6 +34,8 @@ class FontTileDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     quint32 detailColor = 0;
+    QSize tile{312, 78};
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return tile - QSize(4, 4); }
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         p->save();
@@ -158,6 +160,8 @@ TFormGamesListFontSettings::TFormGamesListFontSettings(const FontSettingsStart &
     // The list's tiles follow the screen (the large-screen mode has its own sizes).
     const FontSettingsLayout tiles = FontSettingsLayoutFor(PrimaryScreenSize(), UltraHD4KMode != 0);
     GamesFont->setGridSize(QSize(tiles.tileWidth, tiles.tileHeight));
+    if (auto *delegate = dynamic_cast<FontTileDelegate *>(GamesFont->itemDelegate()))
+        delegate->tile = QSize(tiles.tileWidth, tiles.tileHeight);
     GamesFont->setIconSize(QSize(tiles.iconSize, tiles.iconSize));
     GamesFont->setMinimumSize(tiles.columns * tiles.tileWidth + 20, qMin(tiles.rows, 8) * tiles.tileHeight);
     if (UltraHD4KMode)

@@ -242,6 +242,39 @@ void MenuPaintStyle::drawControl(ControlElement element, const QStyleOption *opt
     painter->restore();
 }
 
+namespace {
+
+bool HasBorderColors(const QWidget *widget)
+{
+    return widget && widget->property("BorderColor").isValid();
+}
+
+}   // namespace
+
+void MenuPaintStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                   const QWidget *widget) const
+{
+    if (element != PE_FrameMenu || !HasBorderColors(widget)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const QRect r = option->rect;
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(FromBgr(widget->property("BorderColor").toUInt()));
+    painter->drawRect(r.adjusted(0, 0, -1, -1));
+    painter->setPen(FromBgr(widget->property("InnerBorderColor").toUInt()));
+    painter->drawRect(r.adjusted(1, 1, -2, -2));
+    painter->restore();
+}
+
+int MenuPaintStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    if (metric == PM_MenuPanelWidth && HasBorderColors(widget))
+        return 2;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
 QSize MenuPaintStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
                                        const QWidget *widget) const
 {

@@ -69,6 +69,10 @@ public:
                      const QWidget *widget) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
                            const QWidget *widget) const override;
+    // The menu's frame: its "BorderColor" outside and "InnerBorderColor" inside, when it has them.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override;
 };
 
 // Adds an item to a menu: unless duplicates are allowed, nothing (null) when the menu already has

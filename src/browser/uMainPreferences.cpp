@@ -25,10 +25,33 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace {
+
+// Windows that other commands create and show take the Night Mode look as they appear.
+class ShownWindowThemer : public QObject {
+public:
+    explicit ShownWindowThemer(TFormMain *main) : QObject(main), main_(main) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        static const QStringList names{QStringLiteral("FormArcadeScanGamesResults"), QStringLiteral("FormArcadeScanAudioSamples"),
+                                       QStringLiteral("FormGameDetails"), QStringLiteral("FormArcadeScanGamesMode"),
+                                       QStringLiteral("FormSelectFilterSystemMega"), QStringLiteral("FormSelectFilterSystemSimple")};
+        if (window->isWindow() && names.contains(window->objectName()))
+            ApplyNightModeToForm(window, &main_->Theme.night);
+        return false;
+    }
+
+private:
+    TFormMain *main_;
+};
 
 void ReportWriteFailure(const QString &text)
 {
@@ -107,6 +130,7 @@ void TFormMain::SetupPreferencesCommands()
     if (QAction *item = ActionByName("Menu4KModeDisable"))
         connect(item, &QAction::triggered, this, [this] { LayoutWindows4K(); });
     GamesModel->SetGameFonts(&State.Display.Fonts);
+    new ShownWindowThemer(this);
     LayoutPreferencesForm4K(FormPreferences);
     LayoutNightModeForm4K(FormNightMode);
     if (GameFiltersUi) {

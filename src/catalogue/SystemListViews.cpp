@@ -257,13 +257,47 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             o.icon = QIcon(faded);
         }
     }
-    const QString kind = index.data(SystemItemRoles::KindText).toString();
-    if (!kind.trimmed().isEmpty())
-        o.text += QLatin1Char('\n') + kind.trimmed();
+    const QString kind = index.data(SystemItemRoles::KindText).toString().trimmed();
+    // The kind name is a second, quieter line: in Night Mode dark on the bright bar of a selected
+    // item in a focused list, else grey; the line is kept in the layout and drawn on its own.
+    if (!kind.isEmpty())
+        o.text += QLatin1Char('\n') + QString(kind.size(), QLatin1Char(' '));
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : nullptr;
     if (style)
         style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
     else
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyledItemDelegate::paint(painter, o, index);
+    if (kind.isEmpty())
+        return;
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool focused = widget && widget->hasFocus();
+    QColor color = SystemKindTextColor(NightModeEnabled != 0, selected, focused, ghosted);
+    const QRect textRect = style ? style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget) : o.rect;
+    const QFontMetrics fm(o.font);
+    const QStringList lines = o.text.split(QLatin1Char('\n'));
+    const int lineCount = int(lines.size());
+    const int blockHeight = fm.lineSpacing() * lineCount;
+    int top = textRect.top();
+    if (o.displayAlignment & Qt::AlignVCenter)
+        top += (textRect.height() - blockHeight) / 2;
+    else if (o.displayAlignment & Qt::AlignBottom)
+        top += textRect.height() - blockHeight;
+    const QRect kindRect(textRect.left(), top + fm.lineSpacing() * (lineCount - 1), textRect.width(), fm.lineSpacing());
+    painter->save();
+    painter->setFont(o.font);
+    painter->setPen(color);
+    painter->drawText(kindRect, int(o.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                      fm.elidedText(kind, Qt::ElideRight, kindRect.width()));
+    painter->restore();
+}
+
+QColor SystemKindTextColor(bool night, bool selected, bool listFocused, bool ghosted)
+{
+    const auto rgb = [](quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
+    if (ghosted)
+        return rgb(night ? 0x323232 : 0xA4A0A0);
+    if (!night)
+        return rgb(0x808080);
+    return rgb(selected && listFocused ? 0x323232 : 0xA4A0A0);
 }

@@ -65,6 +65,8 @@ bool SelectGameSystemItem(QListWidget *list, const TEasyGameInfo *game, bool all
 // The system name of the item; kindLabel shows "ARCADE" or the system kind, nameLabel the name,
 // both in upper case. listTag is the system the caller keeps for the list (the selected one).
 QString DescribeSystemItem(const QListWidgetItem *item, int listTag, QLabel *kindLabel, QLabel *nameLabel);
+// The colour of a system item's kind name (its second line).
+QColor SystemKindTextColor(bool night, bool selected, bool listFocused, bool ghosted);
 // Faded items at a quarter strength with grey text; the kind line under the icon for show-kind
 // lists.
 class SystemItemDelegate : public QStyledItemDelegate {

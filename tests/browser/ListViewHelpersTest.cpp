@@ -1,5 +1,6 @@
 #include "appearance/ThemeSettings.h"
 #include "browser/ListViewHelpers.h"
+#include "catalogue/SystemListViews.h"
 
 #include <QApplication>
 #include <QStandardItemModel>
@@ -151,4 +152,21 @@ TEST(ListViewHelpers, SelectionAndGhostedColours)
     EXPECT_EQ(ItemDetailTextColor(true, true, false), dayGrey);
     EXPECT_EQ(ListEditFontColor(true, true, true), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(ListEditFontColor(false, true, true), std::nullopt);
+}
+
+// A system's kind line: dark on the bright bar of a focused selection at night, grey otherwise.
+TEST(SystemListViews, KindTextColourFollowsModeSelectionAndFocus)
+{
+    struct Case {
+        bool night, selected, focused, ghosted;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {true, true, true, false, QColor(0x32, 0x32, 0x32)},  {true, true, false, false, QColor(0xA0, 0xA0, 0xA4)},
+        {true, false, true, false, QColor(0xA0, 0xA0, 0xA4)}, {false, true, true, false, QColor(0x80, 0x80, 0x80)},
+        {true, false, false, true, QColor(0x32, 0x32, 0x32)}, {false, false, false, true, QColor(0xA0, 0xA0, 0xA4)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SystemKindTextColor(c.night, c.selected, c.focused, c.ghosted), c.expected)
+            << c.night << c.selected << c.focused << c.ghosted;
 }

@@ -217,3 +217,20 @@ TEST(MainMenus, ChooserHelpers)
     EXPECT_EQ(SystemChoiceResult(items({}, {}), true), -1);
     EXPECT_EQ(SystemChoiceResult(items({4}, {}), false), 4);
 }
+
+// The border colours kept on a pop-up menu are its frame: outer line and inner line.
+TEST(MainMenus, PopupMenuDrawsItsBorderColours)
+{
+    TBcBarPopupMenu menu;
+    menu.addAction(QStringLiteral("Plain"));
+    menu.setProperty("BorderColor", 0x0000FFu);        // red (0x00BBGGRR)
+    menu.setProperty("InnerBorderColor", 0x00FF00u);   // green
+    menu.adjustSize();
+    QImage image(menu.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    menu.render(&image);
+    EXPECT_EQ(image.pixelColor(0, menu.height() / 2), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(menu.width() - 1, menu.height() / 2), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(1, menu.height() / 2), QColor(0, 255, 0));
+    EXPECT_EQ(image.pixelColor(menu.width() / 2, 1), QColor(0, 255, 0));
+}
