@@ -647,11 +647,6 @@ void TFormPreferences::ButtonPage1Click(int tag)
         pages_->setCurrentIndex(index);
 }
 
-int TFormPreferences::ShownPage() const
-{
-    return pages_->currentIndex() + 1;
-}
-
 void TFormPreferences::ReadSettings()
 {
     binder_.Read();

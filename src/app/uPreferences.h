@@ -61,7 +61,6 @@ public:
 
     // Shows page 1 or 2 (the page buttons' Tags); nothing when it is shown already.
     void ButtonPage1Click(int tag);
-    int ShownPage() const;
     // Puts every setting into its control (the show handler does this).
     void ReadSettings();
     // The game document list into the settings (it is not one control of the binder).
@@ -80,7 +79,6 @@ public:
     QLabel *HintBox_PositionLabel = nullptr;
     TGaugeBar2 *HintBox_Opacity = nullptr;
     TGaugeBar2 *HintBox_Position = nullptr;
-    SettingsBinder &Binder() { return binder_; }
 
 protected:
     void showEvent(QShowEvent *event) override;

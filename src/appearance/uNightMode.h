@@ -87,7 +87,6 @@ public:
     TGaugeBar2 *NightModeHintBox_Position = nullptr;
     QLabel *OpacityLabel = nullptr;
     QLabel *PositionLabel = nullptr;
-    SettingsBinder &Binder() { return binder_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
