@@ -8,6 +8,7 @@
 #include "appearance/uApplyFilterMsgBox.h"
 #include "browser/GamesListModel.h"
 #include "browser/MainFilters.h"
+#include "browser/OwnerDrawnMenus.h"
 #include "browser/uMain.h"
 #include "catalogue/GamesListItems.h"
 #include "conscomp/uCommonCustom.h"
@@ -484,7 +485,7 @@ void TMainIcons::CloseIconArchives()
 
 void TMainIcons::BuildGameIconsMenu()
 {
-    PopupVexa_Icons = new QMenu(QStringLiteral("Vexa_ Icons-MAME and Arcade"), w_);
+    PopupVexa_Icons = new TBcBarPopupMenu(QStringLiteral("Vexa_ Icons-MAME and Arcade"), w_);
     PopupVexa_Icons->setObjectName(QStringLiteral("PopupVexa_Icons"));
     PopupVexa_Icons->setToolTipsVisible(true);
     MainIniSettings &m = w_->State.Settings.Main;

@@ -195,6 +195,7 @@ public:
     void LoadInterfaceIcons();                   // at the first showing, before the list loads
     void GameIconsStartUp();                     // game icons on at the last exit: on again
     void UpdateGamesStatusBarIcons();
+    void ApplyMenuIcons();                       // menu commands take their icons of the menu list
 
     // Night Mode and light mode of the main window (uMainTheme*.cpp).
     void SetupMainWindowTheme();                 // at creation

@@ -8,6 +8,7 @@
 #include "browser/GamesListModel.h"
 #include "browser/MainFilters.h"
 #include "browser/MainIcons.h"
+#include "browser/OwnerDrawnMenus.h"
 #include "browser/uIconsManager.h"
 #include "browser/uMain.h"
 #include "catalogue/GamesListItems.h"
@@ -113,6 +114,7 @@ void TFormMain::LoadInterfaceIcons()
     if (!Icons)
         return;
     Icons->LoadAll();
+    ApplyMenuIcons();
     if (GameFiltersUi && GameFiltersUi->ToolBarButtons)
         if (auto *button = GameFiltersUi->ToolBarButtons->findChild<TSpeedButtonEx *>(QStringLiteral("ButtonVexa_Icons"))) {
             const int slot = button->property("ImageSlot").toInt();
@@ -121,6 +123,34 @@ void TFormMain::LoadInterfaceIcons()
                                          GameFiltersUi->IL_ToolBarButtons->Size(), OverlayPlain));
             button->SetImageIndex(slot);
         }
+}
+
+// The menu commands that show an icon of the menu list, by object name.
+void TFormMain::ApplyMenuIcons()
+{
+    TImageList *list = Icons ? Icons->List(QStringLiteral("IL_MenuPopup")) : nullptr;
+    if (!list)
+        return;
+    static const std::pair<const char *, int> items[] = {
+        {"MenuArcadeEmulatorSetup", 2},      {"MenuROMsFolders", 4},           {"MenuEmulatorReloadROMsFolders", 15},
+        {"MenuCreateArcadeGamesList", 24},   {"MenuCreateMAMESoftwareListGames", 20},
+        {"MenuCreateHBMAMESoftwareListGames", 20}, {"MenuViewFilesVersions", 10}, {"MenuExportGamesListTextFile", 9},
+        {"MenuCustomEmulatorsSetup", 23},    {"MenuCustomSystemsFoldersSettings", 4}, {"MenuCreateCustomGamesList", 25},
+        {"MenuPreferences", 7},              {"MenuCustomizeColumns", 7},      {"MenuShowImages", 11},
+        {"MenuAbout", 5},                    {"MenuExit", 16},                 {"PopupPlayGame", 18},
+        {"PopupPlayGameExtraParametersMAME", 32}, {"PopupGameDetails", 10},   {"PopupScanGames", 15},
+        {"PopupEnableFavorites", 3},         {"PopupVexa_IconsManager", 17},   {"PopupSetFoldersVexa_", 4},
+        {"PopupReloadVexa_Icons", 15},
+    };
+    for (const auto &[name, index] : items) {
+        QAction *action = ActionByName(name);
+        if (!action)
+            continue;
+        action->setProperty("imageIndex", index);
+        for (QObject *owner : action->associatedObjects())
+            if (auto *menu = qobject_cast<TBcBarPopupMenu *>(owner); menu && !menu->Images)
+                menu->Images = list;
+    }
 }
 
 void TFormMain::GameIconsStartUp()

@@ -1,5 +1,6 @@
 // Running the selected game from the main window: the run commands, the games list's pop-up
 // entries that depend on the game, and the arcade emulators' views.
+#include "browser/MainIcons.h"
 #include "browser/uMain.h"
 
 #include "app/BusyGuard.h"
@@ -505,7 +506,11 @@ void TFormMain::RunSelectedGameWith(int alternativeBuild, bool askExtraParameter
         if (GamesModel)
             GamesModel->ItemChanged(index);
     };
-    env.beforeRun = [this] { StopVideoPreview(true); };
+    env.beforeRun = [this] {
+        StopVideoPreview(true);
+        if (Icons)
+            Icons->CloseIconArchives();   // no icons archive stays open while the emulator runs
+    };
     env.refreshImages = [this] { RefreshGameImages(true); };
     env.showGameDetails = [this] {
         if (QAction *details = ActionByName("PopupGameDetails"); details && details->isEnabled())

@@ -1,5 +1,7 @@
 #include "gamefiles/uArcadeSelectSystem.h"
 
+#include "media/icons/ProgramIcons.h"
+
 #include "app/ArcadeEmulatorRegistry.h"
 #include "app/DataPaths.h"
 #include "app/FileServices.h"
@@ -49,6 +51,20 @@ bool ShowsDeviceSetsBox(int purpose) { return purpose == SelectSystemCreateGames
 // No emulator pictures ship yet: each row gets a tile with the emulator's short name.
 QPixmap SystemTile(int system, int size, bool ghosted)
 {
+    // The emulator's icon of the interface icon set; a drawn tile when it is missing.
+    IconLoadOptions options;
+    options.NightMode = NightModeEnabled != 0;
+    QImage icon = LoadProgramIcon(GetArcadeSystemId(system, QStringLiteral(".ico")), QString(), {size, size}, OverlayNone, options);
+    if (!icon.isNull()) {
+        if (ghosted) {
+            QImage grey = icon.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < grey.height(); ++y)
+                for (int x = 0; x < grey.width(); ++x)
+                    grey.setPixel(x, y, (grey.pixel(x, y) & 0xFFFFFF) | (uint(qAlpha(icon.pixel(x, y)) / 2) << 24));
+            icon = grey;
+        }
+        return QPixmap::fromImage(icon);
+    }
     QPixmap tile(size, size);
     tile.fill(Qt::transparent);
     QPainter p(&tile);

@@ -25,6 +25,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include "catalogue/GamesListItems.h"
+#include "media/icons/ProgramIcons.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -525,8 +527,13 @@ TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, co
     const QColor red = ThemeColorToQColor(NightModeEnabled ? 0x5050FA : 0x0000FF);
     const QColor grey = ThemeColorToQColor(NightModeEnabled ? 0xC0C0C0 : 0x505050);
     int devices = 0;
+    IconLoadOptions iconOptions;
+    iconOptions.NightMode = NightModeEnabled != 0;
+    const QIcon romIcon(QPixmap::fromImage(LoadProgramIcon(QStringLiteral("zipfile.ico"), QString(), {16, 16}, OverlayNone, iconOptions)));
+    const QIcon chdIcon(QPixmap::fromImage(LoadProgramIcon(QStringLiteral("chd.ico"), QString(), {16, 16}, OverlayNone, iconOptions)));
     for (const DetailsRomRow &r : data_.Rows) {
         auto *it = new QTreeWidgetItem(ListView, {r.Name, r.Crc, r.Sha1, r.Size, r.Device, r.Status});
+        it->setIcon(0, r.Disk ? chdIcon : romIcon);
         it->setFont(1, fixed);
         it->setFont(2, fixed);
         devices += r.Device.isEmpty() ? 0 : 1;
@@ -550,8 +557,19 @@ TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, co
     if (wanted > width())
         resize(qMin(wanted, screen() ? screen()->availableGeometry().width() - 40 : wanted), height());
 
+    // The game's status icon (its system's for a console game) beside the title.
+    auto *gameIcon = new QLabel(this);
+    gameIcon->setObjectName(QStringLiteral("ImageGameIcon"));
+    const int statusIndex = GameItemImageIndex(item, 0, GamesListDisplayOptions{});
+    const std::vector<IconFileRef> iconFiles = StandardIconFiles();
+    if (statusIndex >= 0 && size_t(statusIndex) < iconFiles.size())
+        gameIcon->setPixmap(QPixmap::fromImage(LoadProgramIcon(iconFiles[size_t(statusIndex)].Name, iconFiles[size_t(statusIndex)].Folder,
+                                                               {32, 32}, OverlayNone, iconOptions)));
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(gameIcon);
+    titleRow->addWidget(LabelGameTitle, 1);
     auto *header = new QVBoxLayout;
-    header->addWidget(LabelGameTitle);
+    header->addLayout(titleRow);
     auto *sub = new QHBoxLayout;
     sub->addWidget(LabelEmulatorVersion, 1);
     sub->addWidget(LabelScanMode);
