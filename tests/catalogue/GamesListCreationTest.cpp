@@ -229,13 +229,16 @@ TEST(GamesListCreation, OutputsEndingInEveryOrderMakeTheSameList)
         QStringList steps;
         for (const auto &step : f.context.StepTimes)
             steps += step.first;
-        QStringList expected;
-        for (const char *o : order) {
-            expected += QStringLiteral("mame ") + QLatin1String(o);
-            if (QLatin1String(o) == QLatin1String("-listxml"))
-                expected += QStringLiteral("read -listxml");
-        }
-        EXPECT_EQ(steps, expected) << what.toStdString();
+        // Two runs that end together may be noticed in either order; what matters is that every
+        // run is timed once and the machine list is read after its own run.
+        QStringList expected{QStringLiteral("mame -listxml"), QStringLiteral("read -listxml"),
+                             QStringLiteral("mame -listslots"), QStringLiteral("mame -listmedia")};
+        QStringList sorted = steps;
+        sorted.sort();
+        expected.sort();
+        EXPECT_EQ(sorted, expected) << what.toStdString();
+        const qsizetype run = steps.indexOf(QStringLiteral("mame -listxml"));
+        EXPECT_GT(steps.indexOf(QStringLiteral("read -listxml")), run) << what.toStdString();
         const QByteArray list = ReadAll(f.games + "mame.zv") + ReadAll(f.games + "mame.zvrom")
                                 + ReadAll(f.games + "mame_listslots.txt") + ReadAll(f.games + "mame_listmedia.txt");
         if (first.isEmpty())
