@@ -37,6 +37,14 @@ void TImageList::Clear()
     Q_EMIT changed();
 }
 
+void TImageList::SetSize(QSize size)
+{
+    size_ = size;
+    for (QPixmap &image : images_)
+        image = QPixmap();
+    Q_EMIT changed();
+}
+
 void TImageList::Draw(QPainter &p, int x, int y, int index, bool enabled) const
 {
     const QPixmap img = Image(index);

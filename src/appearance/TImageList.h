@@ -22,6 +22,8 @@ public:
     int Add(const QPixmap &image);    // scaled to the list's size; an empty picture keeps its slot
     void Replace(int index, const QPixmap &image);
     void Clear();
+    // A new picture size; the slots stay, emptied, to be filled again.
+    void SetSize(QSize size);
 
     // Draws the picture at (x, y); a disabled picture is drawn at half strength.
     void Draw(QPainter &p, int x, int y, int index, bool enabled = true) const;

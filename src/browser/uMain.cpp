@@ -48,10 +48,12 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     SetupGameFilters();
     SetupRunGameCommands();
     SetupImagePanels();
+    SetupScreenshotsAreaPanels();
     SetupOptionEditorCommands();
     SetupConsoleCommands();
     SetupMainWindowTheme();
     SetupReachablePieces();
+    SetupToolBarCommands();
     SetupFavoritesCommands();
     SetupLastPlayedCommands();
     SetupControllerKeys();

@@ -23,12 +23,15 @@ class QSplitter;
 class QStackedWidget;
 class TMainFilters;
 class TMainIcons;
+class TMainDocuments;
 class TMainImages;
 class TMachinesSidePanel;
 struct GamesListCreationHooks;
 struct SoftwareListRun;
 class TFormNightMode;
 class TFormPreferences;
+class TMainToolBar;
+class TMainWebPanel;
 struct GamesListData;
 enum class PlayedResetMode;
 struct TEasyGameInfo;
@@ -146,6 +149,17 @@ public:
     void RefreshGameImages(bool keepLayout = true);
     void ResetImagePanels();                     // the next load reads every picture again
     void StopVideoPreview(bool force);           // nothing plays until the video preview exists
+
+    // The game documents and the web panel of the screenshots area (uMainDocuments.cpp,
+    // uMainWebPanel.cpp), and the tool bar's own commands and editor (uMainToolBar.cpp).
+    TMainDocuments *Documents = nullptr;
+    TMainWebPanel *WebPanel = nullptr;
+    TMainToolBar *ToolBarUi = nullptr;
+    void SetupScreenshotsAreaPanels();           // at creation, after the image panels
+    void SetupToolBarCommands();                 // at creation, last
+    void StartUpScreenshotsAreaPanels();         // first activation, after the images
+    void CloseScreenshotsAreaPanels();           // at closing, before the settings are saved
+    void SelectedGameScreenshotsArea();          // the pictures, documents or web page of a selection change
 
     // MAME's option editors (uMainOptionEditors.cpp).
     void SetupOptionEditorCommands();            // at creation, after the run commands

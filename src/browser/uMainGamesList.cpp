@@ -278,7 +278,7 @@ void TFormMain::SelectedGameChanged(bool scroll)
     if (scroll)
         ScrollItemIntoView(FocusedGameItem);
     UpdateGamesStatusBar(false);
-    SelectedGameImages();
+    SelectedGameScreenshotsArea();
 }
 
 void TFormMain::UpdateGamesStatusBar(bool force)

@@ -256,6 +256,7 @@ void TFormMain::FormActivate()
         showMaximized();
     if (Images)
         Images->StartUp();
+    StartUpScreenshotsAreaPanels();
     StartupInProgress = false;
     ProbeMissingMameBuilds(State.Registry);
     UpdateAlterMameFlags();
@@ -299,6 +300,7 @@ void TFormMain::FormCloseQuery()
         CloseMachinesSidePanel();
         if (Images)
             Images->Close();
+        CloseScreenshotsAreaPanels();
         QStringList failed;
         if (!IsReadOnlyFileW(GetExtrasIniFile()) && !SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile()))
             failed << GetExtrasIniFile();

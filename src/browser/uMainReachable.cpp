@@ -279,7 +279,7 @@ void TFormMain::MenuBoundToGamesPanelClick(bool bound)
         from->removeWidget(PanelToolBar);
     PanelToolBar->setParent(bound ? PanelGamesArea : centralWidget());
     target->insertWidget(0, PanelToolBar);
-    PanelToolBar->show();
+    PanelToolBar->setVisible(State.Settings.Main.GamesFilters_Visible != 0);
     setUpdatesEnabled(true);
 }
 

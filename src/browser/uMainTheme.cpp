@@ -23,6 +23,7 @@
 #include "browser/GamesListModel.h"
 #include "browser/OwnerDrawnMenus.h"
 #include "browser/uMain.h"
+#include "browser/uMainDocuments.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -361,6 +362,8 @@ void TFormMain::MenuEnableNightModeClick()
 void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)
 {
     ThemeColors = c;
+    if (Documents)
+        Documents->ApplyFontAndColors();
     // Tool bar: the set's gradient (light mode may draw the platform's tool bar instead).
     if (auto *toolBar = qobject_cast<TPanelEx *>(PanelToolBar)) {
         if (c.night) {

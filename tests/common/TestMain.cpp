@@ -1,3 +1,4 @@
+#include "browser/WebPanel.h"
 #include "media/icons/ProgramIcons.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareWebEngine();
     QApplication app(argc, argv);
     // Test program folders hold no interface icons: the report of missing icon files is dropped.
     MissingFilesReportHook() = [](const QString &) {};

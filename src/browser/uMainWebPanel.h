@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+
+class QLabel;
+class QToolButton;
+class QWebEngineView;
+class QWidget;
+class TFormMain;
+
+// "Internet Game Info": the selected game's page of an outside game database in an embedded
+// browser, shown in place of the pictures and documents, with its own small tool bar (Refresh,
+// Stop, Exit) and a status strip. The keyboard stays with the games list.
+class TMainWebPanel : public QObject {
+    Q_OBJECT
+public:
+    explicit TMainWebPanel(TFormMain *form);
+
+    QWidget *PanelWebBrowser = nullptr;
+    QWidget *PanelWebToolBarButtons = nullptr;
+    QToolButton *WebButtonRefresh = nullptr;
+    QToolButton *WebButtonStop = nullptr;
+    QToolButton *WebButtonExit = nullptr;
+    QToolButton *WebButtonVideoPreviewPlay = nullptr;
+    QToolButton *ButtonInternetGameInfo = nullptr;   // on the images tool bar
+    QWidget *WebBrowserStatusPanel = nullptr;
+    QLabel *LabelWebBrowserStatus = nullptr;
+    QWebEngineView *WebBrowser = nullptr;            // made when the panel is first shown
+    QString LastAddress;                             // the last address navigated to
+
+    bool IsShown() const;
+    void StartUp();                                  // restores the saved state when asked
+    void Close();
+    void ButtonInternetGameInfoClick();
+    void WebButtonExitClick();
+    // Shows the game's page (the empty page for a console game).
+    void NavigateGameInfo(const QString &setName, const QString &softwareList, bool console);
+    void NavigateSelectedGame();
+
+private:
+    void CreateBrowser();
+    void Navigate(const QString &address);
+    void SetStatusText(const QString &text);
+    void PanelWebBrowserResize();
+
+    TFormMain *form_;
+    bool loading_ = false;
+};

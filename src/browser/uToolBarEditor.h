@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QToolButton;
+class TMainToolBar;
+
+// "Customize Tool Bar": one tile per tool bar button (and the search panel) whose check shows or
+// hides it at once; the tool bar's place, visibility and icon size. There is no cancel.
+class TFormToolBarEditor : public QDialog {
+    Q_OBJECT
+public:
+    TFormToolBarEditor(TMainToolBar *toolBar, QWidget *parent = nullptr);
+
+    QListWidget *ToolBarListView = nullptr;
+    QPushButton *ButtonDefault = nullptr;      // "All Visible"
+    QPushButton *ButtonClose = nullptr;
+    QCheckBox *BoundToGamesPanel = nullptr;
+    QCheckBox *ShowHideToolBar = nullptr;
+    QToolButton *IconSizeButtons[3] = {};      // "XL", "L", "S"
+    QLabel *LabelIconSizeValue = nullptr;
+
+private:
+    void Fill();
+    void RowChanged(QListWidgetItem *item);
+    void IconSizeClick(int tag);
+
+    TMainToolBar *toolBar_;
+    bool filling_ = false;
+};

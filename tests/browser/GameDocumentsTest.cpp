@@ -1,0 +1,238 @@
+#include "browser/GameDocuments.h"
+#include "browser/WebPanel.h"
+#include "common/TestFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Fixtures = QStringLiteral(ZV_TEST_DATA_DIR "/gamedocs/");
+
+// A documents folder made of the fixture files named (renamed as given), optionally in CR LF.
+struct DocsFolder {
+    QTemporaryDir dir;
+    QString exe;
+    DocsFolder(std::initializer_list<std::pair<const char *, const char *>> files, bool crlf = false)
+    {
+        exe = dir.path() + QStringLiteral("/mame");
+        WriteFile(exe, "");
+        for (const auto &[from, to] : files) {
+            QByteArray data = ReadFile(Fixtures + QString::fromLatin1(from));
+            if (crlf)
+                data.replace("\n", "\r\n");
+            WriteFile(dir.path() + QStringLiteral("/dats/") + QString::fromLatin1(to), data);
+        }
+    }
+    GameDocumentFiles Load()
+    {
+        GameDocumentFiles files;
+        LoadGameDocumentFiles(files, {dir.path() + QStringLiteral("/dats/")}, exe);
+        return files;
+    }
+};
+
+QStringList Lines(const GameDocumentText &text) { return text.PlainText().split(QLatin1Char('\n')); }
+
+GameDocumentQuery Game(const char *set, const char *parent = "", const char *driver = "", const char *list = "")
+{
+    return {QString::fromLatin1(set), QString::fromLatin1(parent), QString::fromLatin1(driver), QString::fromLatin1(list)};
+}
+
+QList<GameDocumentEntry> Only(int kind) { return {GameDocumentEntry{kind, true}}; }
+
+}   // namespace
+
+// Every format, in LF and CR LF: the entry found for sets, parents, drivers and software
+// lists, and the lines each kind writes under its heading.
+TEST(GameDocuments, EachFormatFindsItsEntry)
+{
+    struct Case {
+        const char *name;
+        int kind;
+        GameDocumentQuery game;
+        QStringList expected;   // the lines after the heading
+    };
+    const QString history = QStringLiteral(" ---------- History Data ---------- ");
+    const Case cases[] = {
+        {"history.xml by set", DocKindHistory, Game("puckman", "pacman"),
+         {history, "- TECHNICAL -", "Namco & Midway, 1980.",
+          QStringLiteral("Read more here ") + HistorySiteAddress + "foo/bar.htm",
+          "Broken <a href=\"nowhere", "", "- TRIVIA -"}},
+        {"history.xml text on the <text> line, \"/>\" ending", DocKindHistory, Game("galaga"), {history, "Galaga on one line."}},
+        {"history.xml software list", DocKindHistory, Game("smb", "", "", "nes"), {history, "Super Mario Bros. for the NES."}},
+        {"history.xml unclosed text stops at its entry", DocKindHistory, Game("openend"), {history, "A text that is never closed."}},
+        {"info of a clone from its parent", DocKindInfo, Game("puckman", "pacman"),
+         {" ---------- Information Data ---------- ", "MAMEINFO.DAT v0.251", "Pac-Man information.",
+          "Second information line.", ""}},
+        {"info from messinfo when mameinfo lacks it", DocKindInfo, Game("nes"),
+         {" ---------- Information Data ---------- ", "MESSINFO.DAT v0.251", "NES system information."}},
+        {"driver", DocKindDriverInfo, Game("puckman", "pacman", "pacman.cpp"),
+         {" ---------- Driver Data ---------- ", "MAMEINFO.DAT v0.251", "Driver notes of pacman.cpp."}},
+        {"story ($story section)", DocKindStory, Game("pacman"),
+         {" ---------- Story Data ---------- ", "STORY.DAT v0.251", "PACMAN top scores", "1. ABC 3333360"}},
+        {"game initialization of a clone", DocKindGameInit, Game("puckman", "pacman"),
+         {" ---------- Game Initialization ---------- ", "Hold the service switch at power-on."}},
+        {"replay page from scores3.htm", DocKindReplayPage, Game("pacman"),
+         {" ---------- MAME Action Replay Page ---------- ", "MARP scores as of 2022-12-20",
+          QStringLiteral("[ ") + ReplayPageSiteAddress + "r/pacman ]", "", " 1.     3333360", " 2.     3300000",
+          " 3.     3200000"}},
+    };
+    for (bool crlf : {false, true}) {
+        DocsFolder folder({{"history.xml", "history.xml"}, {"mameinfo.dat", "mameinfo.dat"}, {"messinfo.dat", "messinfo.dat"},
+                           {"story.dat", "story.dat"}, {"gameinit.dat", "gameinit.dat"}, {"scores3.htm", "scores3.htm"},
+                           {"marp.dat", "marp.dat"}, {"history.dat", "history.dat"}},
+                          crlf);
+        const GameDocumentFiles files = folder.Load();
+        ASSERT_TRUE(files.HistoryIsXml()) << "history.xml is preferred over history.dat";
+        ASSERT_TRUE(files.ReplayIsHtml()) << "scores3.htm is preferred over marp.dat";
+        for (const Case &c : cases) {
+            const GameDocumentText text = BuildGameDocuments(files, Only(c.kind), c.game);
+            EXPECT_EQ(Lines(text), c.expected) << c.name << (crlf ? " (CR LF)" : " (LF)");
+            EXPECT_EQ(text.HeadingLine[size_t(c.kind)], 0) << c.name;
+        }
+    }
+}
+
+// history.dat and marp.dat, read when the newer files are absent: "$<list>=" entries for software
+// lists, names found anywhere in the comma list, and only the lines after "$bio".
+TEST(GameDocuments, OlderHistoryAndReplayFiles)
+{
+    DocsFolder folder({{"history.dat", "history.dat"}, {"marp.dat", "marp.dat"}});
+    const GameDocumentFiles files = folder.Load();
+    ASSERT_FALSE(files.HistoryIsXml());
+    const QString heading = QStringLiteral(" ---------- History Data ---------- ");
+    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindHistory), Game("PUCKMAN"))),
+              (QStringList{heading, "", "Pac-Man history from the old file.",
+                           QStringLiteral("See the page now ") + HistorySiteAddress + "games/pacman.htm", ""}));
+    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindHistory), Game("smb", "", "", "nes"))),
+              (QStringList{heading, "Super Mario Bros. from the old file."}));
+    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindHistory), Game("smb"))), QStringList{""})
+        << "a software entry is not an arcade entry";
+    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindReplayPage), Game("pacman"))),
+              (QStringList{" ---------- MAME Action Replay Page ---------- ", "MARP.DAT v0.251", "1. XYZ 1000"}));
+}
+
+// Headings: none blank before the first, none doubled after an entry ending blank; kinds without
+// an entry or without their section write nothing; a truncated file stops at its end; with every
+// kind unchecked or no file, the "No .dat files" text.
+TEST(GameDocuments, HeadingsMissingEntriesAndNoFiles)
+{
+    DocsFolder folder({{"history.xml", "history.xml"}, {"mameinfo.dat", "mameinfo.dat"}, {"gameinit.dat", "gameinit.dat"}});
+    const GameDocumentFiles files = folder.Load();
+    const QList<GameDocumentEntry> infoThenInit = {{DocKindInfo, true}, {DocKindGameInit, true}};
+    const GameDocumentText both = BuildGameDocuments(files, infoThenInit, Game("pacman"));
+    EXPECT_EQ(both.HeadingLine[DocKindInfo], 0);
+    EXPECT_EQ(both.HeadingLine[DocKindGameInit], 5) << "the info entry ends with a blank line: no extra blank line";
+    const GameDocumentText withGap = BuildGameDocuments(files, {{DocKindHistory, true}, {DocKindGameInit, true}}, Game("galaga", "pacman"));
+    EXPECT_EQ(Lines(withGap).at(2), QString()) << "a blank line before a heading that follows text";
+    EXPECT_EQ(withGap.HeadingLine[DocKindGameInit], 3);
+
+    const GameDocumentText noSection = BuildGameDocuments(files, Only(DocKindInfo), Game("nomame"));
+    EXPECT_TRUE(noSection.Lines.empty());
+    EXPECT_EQ(noSection.HeadingLine[DocKindInfo], -1);
+    const GameDocumentText truncated = BuildGameDocuments(files, Only(DocKindInfo), Game("truncated"));
+    EXPECT_EQ(Lines(truncated).last(), "An entry that the file cuts off");
+    EXPECT_TRUE(BuildGameDocuments(files, Only(DocKindStory), Game("pacman")).PlainText().startsWith(
+        QStringLiteral("    No .dat files were found!")))
+        << "story.dat is absent";
+    EXPECT_TRUE(BuildGameDocuments(files, {{DocKindInfo, false}, {DocKindHistory, false}}, Game("pacman"))
+                    .PlainText().contains(QStringLiteral("No .dat files were found!")));
+    EXPECT_TRUE(BuildGameDocuments(files, Only(DocKindInfo), Game("smb", "", "", "nes"))
+                    .PlainText().contains(QStringLiteral("No .dat files were found!")))
+        << "a software-list game shows its history only";
+}
+
+// "historypath" of ui.ini: several folders, quotes, "." and relative folders; the key needs its
+// blank; without ui.ini MAME's folder; file names matched without regard to case.
+TEST(GameDocuments, HistoryPathFoldersAndLookup)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    const QString exe = root + QStringLiteral("mame");
+    WriteFile(exe, "");
+    WriteFile(root + QStringLiteral("second/History.XML"), ReadFile(Fixtures + QStringLiteral("history.xml")));
+    WriteFile(root + QStringLiteral("first/story.dat"), "# x\n");
+    const QString ui = root + QStringLiteral("ui.ini");
+    WriteFile(ui, "historypath               \"first\";second;.\n");
+    const QStringList folders = GameDocumentFolders(exe, ui);
+    EXPECT_EQ(folders, (QStringList{root + "first/", root + "second/", root}));
+    EXPECT_EQ(FindDocumentFile(folders, exe, QStringLiteral("history.xml")), root + QStringLiteral("second/History.XML"));
+    EXPECT_EQ(FindDocumentFile(folders, exe, QStringLiteral("marp.dat")), root + QStringLiteral("marp.dat"))
+        << "a missing file is looked for in MAME's folder";
+    WriteFile(ui, "historypath\n");
+    EXPECT_EQ(GameDocumentFolders(exe, ui), QStringList{root + "dats/"}) << "the key without its blank is not recognised";
+    EXPECT_EQ(GameDocumentFolders(exe, root + QStringLiteral("none.ini")), QStringList{root});
+}
+
+// A datafile replaced while the program runs is read again; an unchanged one is kept.
+TEST(GameDocuments, ChangedFileIsIndexedAgain)
+{
+    DocsFolder folder({{"gameinit.dat", "gameinit.dat"}});
+    GameDocumentFiles files = folder.Load();
+    EXPECT_FALSE(ReloadChangedDocumentFiles(files));
+    const QString path = folder.dir.path() + QStringLiteral("/dats/gameinit.dat");
+    WriteFile(path, "# GAMEINIT.DAT\n$info=galaga\n$mame\nNew entry.\n$end\n");
+    EXPECT_TRUE(ReloadChangedDocumentFiles(files));
+    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindGameInit), Game("galaga"))).last(), "New entry.");
+    EXPECT_TRUE(BuildGameDocuments(files, Only(DocKindGameInit), Game("pacman")).Lines.empty());
+}
+
+// Link lines: the caption in place, the address built from the path; anything broken is no link.
+TEST(GameDocuments, HistoryLinkLines)
+{
+    struct Case {
+        const char *line;
+        bool ok;
+        const char *text;
+        const char *address;
+    };
+    const QString site = QString::fromLatin1(HistorySiteAddress);
+    const Case cases[] = {
+        {"Read <a href=\"foo/bar.htm\">more</a> here", true, "Read more here", "foo/bar.htm"},
+        {"<a href=\"https://example.org/x\">x</a>", true, "x", "https://example.org/x"},
+        {"<a href=\"foo\">", false, "", ""},
+        {"Broken <a href=\"nowhere", false, "", ""},
+        {"<a href=\"\">caption</a>", false, "", ""},
+    };
+    for (const Case &c : cases) {
+        QString text;
+        QString address;
+        EXPECT_EQ(ParseHistoryLinkLine(QString::fromLatin1(c.line), text, address), c.ok) << c.line;
+        if (c.ok) {
+            EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.line;
+            const QString expected = QString::fromLatin1(c.address);
+            EXPECT_EQ(address, expected.startsWith("https:") ? expected : site + expected) << c.line;
+        }
+    }
+}
+
+// The web panel's addresses: the set name (and list) percent-encoded into the templates, console
+// games on the empty page, odd templates never breaking the formatting.
+TEST(WebPanel, GameInfoAddresses)
+{
+    const QString game = QStringLiteral("https://db.example/gioco.php?game=%s");
+    const QString soft = QStringLiteral("https://db.example/mess/gioco.php?game=%s&list=%s");
+    struct Case {
+        const char *name;
+        QString gameTemplate;
+        const char *set;
+        const char *list;
+        bool console;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"arcade", game, "pacman", "", false, "https://db.example/gioco.php?game=pacman"},
+        {"software list: set then list", soft, "smb", "nes", false, "https://db.example/mess/gioco.php?game=smb&list=nes"},
+        {"console", game, "Mario (USA).zip", "", true, "about:blank"},
+        {"encoded name", game, "a&b c", "", false, "https://db.example/gioco.php?game=a%26b%20c"},
+        {"no %s", QStringLiteral("https://db.example/"), "pacman", "", false, "https://db.example/"},
+        {"%d and %%", QStringLiteral("https://db.example/%d?%%=%s"), "pacman", "", false, "https://db.example/%d?%=pacman"},
+        {"more %s than values", QStringLiteral("x%s%s%s"), "a", "", false, "xa"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GameInfoAddress(c.gameTemplate, soft, QString::fromLatin1(c.set), QString::fromLatin1(c.list), c.console),
+                  QString::fromLatin1(c.expected))
+            << c.name;
+}

@@ -1,0 +1,177 @@
+// The main window's documents panel, web panel and tool bar as a user drives them.
+#include "app/BusyGuard.h"
+#include "app/Globals.h"
+#include "appearance/TImageList.h"
+#include "appearance/TSpeedButtonEx.h"
+#include "browser/GamesListModel.h"
+#include "browser/MainFilters.h"
+#include "browser/uMain.h"
+#include "browser/uMainDocuments.h"
+#include "browser/uMainToolBar.h"
+#include "browser/uMainWebPanel.h"
+#include "browser/uToolBarEditor.h"
+#include "app/EmulatorOptionFiles.h"
+#include "common/TestFiles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A main window in a program folder of its own, past its start-up, with MAME in "mame/" and the
+// documents fixtures in "mame/dats/", showing an arcade parent, its clone and a console game.
+class PanelsWindow {
+public:
+    PanelsWindow() : scope_(dir_.path() + QStringLiteral("/"))
+    {
+        const QString mame = dir_.path() + QStringLiteral("/mame/");
+        WriteFile(mame + QStringLiteral("mame"), "");
+        // MAME's ui.ini beside it, never the one of the user running the tests.
+        SetLinuxMameConfigFolders({dir_.path() + QStringLiteral("/no-config/")});
+        WriteFile(mame + QStringLiteral("ui.ini"), "historypath               dats\n");
+        for (const char *name : {"history.xml", "mameinfo.dat"})
+            WriteFile(mame + QStringLiteral("dats/") + QString::fromLatin1(name),
+                      ReadFile(QStringLiteral(ZV_TEST_DATA_DIR "/gamedocs/") + QString::fromLatin1(name)));
+        form = std::make_unique<TFormMain>();
+        form->State.Registry.EmulatorFile[1] = mame + QStringLiteral("mame");
+        form->StartupInProgress = false;
+        auto list = std::make_shared<GamesListData>();
+        const auto add = [&](const char *set, const char *parent, quint8 arcade, quint8 console) {
+            TEasyGameInfo item;
+            item.SetName = QString::fromLatin1(set);
+            item.CloneOf = QString::fromLatin1(parent);
+            item.Title = item.SetName;
+            item.ArcadeSystem = arcade;
+            item.ConsoleSystem = console;
+            list->Items.push_back(item);
+        };
+        add("pacman", "", 1, 255);
+        add("puckman", "pacman", 1, 255);
+        add("Mario (USA).zip", "", 255, 20);
+        form->Games = list;
+        form->GamesModel->SetGames(list);
+        form->ShowVisibleGames({0, 1, 2});
+    }
+    ~PanelsWindow()
+    {
+        form.reset();
+        SetBusyEndedHook(nullptr);
+        SetLinuxMameConfigFolders({});
+    }
+    void Select(int item)
+    {
+        form->SelectGameItem(item);
+        form->FocusedGameItem = item;
+        form->SelectedGameChanged(false);
+    }
+    QTemporaryDir dir_;
+    ProgramFolderScope scope_;
+    std::unique_ptr<TFormMain> form;
+};
+
+}   // namespace
+
+// "Show MAME Game Documents" loads the files once and writes the selected game's text; a clone
+// finds its history by its own name; a console game empties the text; turning it off hides the
+// panel.
+TEST(MainPanels, DocumentsFollowTheSelection)
+{
+    PanelsWindow w;
+    TMainDocuments *docs = w.form->Documents;
+    ASSERT_TRUE(docs->PanelGameDocuments->isHidden());
+    w.Select(1);
+    docs->PopupAutomaticGameInformation->trigger();
+    EXPECT_TRUE(docs->DocumentsOn());
+    EXPECT_FALSE(docs->PanelGameDocuments->isHidden());
+    EXPECT_FALSE(w.form->PanelImages->isHidden()) << "the screenshots area shows for the documents alone";
+    const QString text = docs->MAMEDocsText->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Namco & Midway, 1980."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Pac-Man information."))) << "the clone shows its parent's information";
+    QAction *goToHistory = w.form->ActionByName("GameDocsGoToHistory");
+    ASSERT_NE(goToHistory, nullptr);
+    EXPECT_TRUE(goToHistory->isVisible());
+    EXPECT_FALSE(w.form->ActionByName("GameDocsGoToStory")->isVisible()) << "no story file";
+
+    w.Select(2);
+    EXPECT_TRUE(docs->MAMEDocsText->toPlainText().isEmpty()) << "a console game has no documents";
+    docs->PopupAutomaticGameInformation->trigger();
+    EXPECT_TRUE(docs->PanelGameDocuments->isHidden());
+}
+
+// "Internet Game Info" takes the place of pictures and documents and shows the game's page
+// (a local page here); a console game gets the empty page; "Exit" brings the pictures back.
+TEST(MainPanels, WebPanelShowsTheGamePage)
+{
+    PanelsWindow w;
+    const QString page = w.dir_.path() + QStringLiteral("/pages/pacman.html");
+    WriteFile(page, "<html><body>pacman page</body></html>");
+    w.form->State.Settings.Main.InternetGameInfoLink = QUrl::fromLocalFile(w.dir_.path()).toString() + QStringLiteral("/pages/%s.html");
+    w.form->PanelImages->show();
+    w.Select(0);
+    TMainWebPanel *web = w.form->WebPanel;
+    web->ButtonInternetGameInfo->click();
+    ASSERT_NE(web->WebBrowser, nullptr);
+    EXPECT_FALSE(web->PanelWebBrowser->isHidden());
+    EXPECT_TRUE(w.form->Documents->PanelImagesDocuments->isHidden());
+    EXPECT_EQ(web->LastAddress, QUrl::fromLocalFile(page).toString());
+    QSignalSpy loaded(web->WebBrowser, &QWebEngineView::loadFinished);
+    ASSERT_TRUE(loaded.wait(20000) || !loaded.isEmpty()) << "the local page loads";
+    EXPECT_TRUE(loaded.first().first().toBool());
+    w.Select(2);
+    EXPECT_EQ(web->LastAddress, QStringLiteral("about:blank"));
+    web->WebButtonExit->click();
+    EXPECT_FALSE(web->IsShown());
+    EXPECT_TRUE(web->PanelWebBrowser->isHidden());
+    EXPECT_FALSE(w.form->Documents->PanelImagesDocuments->isHidden());
+}
+
+// The editor's checks show and hide buttons at once and are kept in "GamesFilters_Buttons" (one
+// digit per button in tool bar order, then the search panel); "All Visible" brings all back.
+TEST(MainPanels, ToolBarEditorKeepsTheButtonOrder)
+{
+    PanelsWindow w;
+    TMainToolBar *bar = w.form->ToolBarUi;
+    TFormToolBarEditor editor(bar, w.form.get());
+    ASSERT_EQ(editor.ToolBarListView->count(), 16);
+    EXPECT_EQ(editor.ToolBarListView->item(5)->text(), QStringLiteral("Games Filters\nMAME and Arcade"));
+    EXPECT_EQ(editor.ToolBarListView->item(15)->text(), QStringLiteral("Search Games"));
+    editor.ToolBarListView->item(0)->setCheckState(Qt::Unchecked);
+    editor.ToolBarListView->item(9)->setCheckState(Qt::Unchecked);
+    editor.ToolBarListView->item(15)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_Buttons, QStringLiteral("0111111110111110"));
+    EXPECT_TRUE(bar->ButtonMainMenuOptions->isHidden());
+    EXPECT_TRUE(bar->ButtonVexa_Icons->isHidden());
+    EXPECT_TRUE(w.form->GameFiltersUi->PanelSearchGames_ToolBar->isHidden());
+    editor.ButtonDefault->click();
+    EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_Buttons, QString(16, QLatin1Char('1')));
+    EXPECT_FALSE(w.form->GameFiltersUi->PanelSearchGames_ToolBar->isHidden());
+
+    // Hiding the tool bar offers "Main Menu" and "Show Tool Bar" in the games list's pop-up.
+    editor.ShowHideToolBar->click();
+    EXPECT_TRUE(w.form->PanelToolBar->isHidden());
+    EXPECT_TRUE(bar->PopupMainMenu->isVisible());
+    EXPECT_TRUE(bar->PopupShowToolBar->isVisible());
+    bar->PopupShowToolBar->trigger();
+    EXPECT_FALSE(w.form->PanelToolBar->isHidden());
+    EXPECT_FALSE(bar->PopupMainMenu->isVisible());
+    EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_Visible, 1);
+
+    // The icon size; choosing the current one again changes nothing.
+    editor.IconSizeButtons[2]->click();
+    EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_IconSize, 2);
+    EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), 30);
+    EXPECT_EQ(editor.LabelIconSizeValue->text(), QStringLiteral("Small (30x24)"));
+    w.form->GameFiltersUi->IL_ToolBarButtons->SetSize(QSize(1, 1));
+    bar->MenuToolBarIconSizeLargeClick(2);
+    EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), 1) << "the same size again does nothing";
+}
