@@ -135,6 +135,10 @@ QString GetMameUiIniFile(const ArcadeEmulatorRegistry &registry, int system, con
     const QString withOptions = FolderOf(optionFile) + QStringLiteral("ui.ini");
     if (!optionFile.isEmpty() && QFileInfo(withOptions).isFile())
         return withOptions;
+    // MAME on Linux reads its ui.ini from the same folders as its main option file.
+    for (const QString &folder : LinuxMameConfigFolders())
+        if (QFileInfo(folder + QStringLiteral("ui.ini")).isFile())
+            return folder + QStringLiteral("ui.ini");
     const QString created = CreateConfigFolder(exe) + QStringLiteral("ui.ini");
     return QFileInfo(created).isFile() ? created : beside;
 }

@@ -19,8 +19,9 @@ void SetLinuxMameConfigFolders(const QStringList &folders);   // for tests; empt
 // The folder "-createconfig" runs in: the executable's folder when it may be written, else
 // "$HOME/.mame/".
 QString CreateConfigFolder(const QString &exePath);
-// MAME's "ui.ini": beside the executable, else beside the main option file, else in the
-// folder "-createconfig" writes to. The path is given even when the file is missing.
+// MAME's "ui.ini": beside the executable, else beside the main option file, else in MAME's Linux
+// option folders, else in the folder "-createconfig" writes to. The path is given even when the
+// file is missing.
 QString GetMameUiIniFile(const ArcadeEmulatorRegistry &registry, int system, const QString &exePath);
 
 // The program's folder of emulator option copies ("arcade/emulator_ini/", then

@@ -63,10 +63,6 @@ TMainToolBar::TMainToolBar(TFormMain *form) : QObject(form), form_(form)
         if (QAction *params = form_->ActionByName("ButtonCustomEmuParameterToUse"); params && params->menu() && params->isEnabled())
             PopupMenuBelowControl(ButtonCustomEmuParameterToUse, params->menu());
     });
-    connect(ButtonGamesMRU, &TSpeedButtonEx::clicked, this, [this] {
-        if (GamesMRUClick)
-            GamesMRUClick();
-    });
     connect(ButtonCustomSelectDefaultEmulators, &TSpeedButtonEx::clicked, this, [this] {
         if (QAction *choose = form_->ActionByName("ButtonCustomSelectDefaultEmulators"))
             choose->trigger();

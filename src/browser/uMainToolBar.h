@@ -4,8 +4,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class QAction;
 class QWidget;
 class TFormMain;
@@ -31,8 +29,6 @@ public:
     QAction *MenuToolBarIconSizeItems[3] = {};
     QAction *PopupShowToolBar = nullptr;
     QAction *PopupMainMenu = nullptr;
-    // "Last Played Games" opens its window through this.
-    std::function<void()> GamesMRUClick;
 
     // The button of a tool bar position (0..14), or the search panel (15).
     QWidget *ButtonAt(int index) const;

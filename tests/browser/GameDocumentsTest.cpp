@@ -1,3 +1,5 @@
+#include "app/ArcadeEmulatorRegistry.h"
+#include "app/EmulatorOptionFiles.h"
 #include "browser/GameDocuments.h"
 #include "browser/WebPanel.h"
 #include "common/TestFiles.h"
@@ -164,6 +166,23 @@ TEST(GameDocuments, HistoryPathFoldersAndLookup)
     WriteFile(ui, "historypath\n");
     EXPECT_EQ(GameDocumentFolders(exe, ui), QStringList{root + "dats/"}) << "the key without its blank is not recognised";
     EXPECT_EQ(GameDocumentFolders(exe, root + QStringLiteral("none.ini")), QStringList{root});
+}
+
+// MAME on Linux keeps its ui.ini with its other option files ("$HOME/.mame/", "/etc/mame/"): the
+// documents folders are read from there when MAME's own folder has none.
+TEST(GameDocuments, UiIniFromMameOptionFolders)
+{
+    QTemporaryDir dir;
+    const QString exe = dir.path() + QStringLiteral("/bin/mame");
+    WriteFile(exe, "");
+    const QString config = dir.path() + QStringLiteral("/config/");
+    WriteFile(config + QStringLiteral("ui.ini"), "historypath               /somewhere/dats\n");
+    SetLinuxMameConfigFolders({config});
+    ArcadeEmulatorRegistry registry;
+    const QString ui = GetMameUiIniFile(registry, 1, exe);
+    SetLinuxMameConfigFolders({});
+    EXPECT_EQ(ui, config + QStringLiteral("ui.ini"));
+    EXPECT_EQ(GameDocumentFolders(exe, ui), QStringList{"/somewhere/dats/"});
 }
 
 // A datafile replaced while the program runs is read again; an unchanged one is kept.
