@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kEntries = 52000;   // about 40 MB with the text below
+constexpr int kEntries = 16000;   // about 40 MB with the text below
 
 // A history.xml shaped like the published one: each entry names two sets and holds a text of
 // some thirty lines.

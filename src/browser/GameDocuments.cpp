@@ -5,14 +5,48 @@
 #include "app/EmulatorProbe.h"
 #include "app/FileLookup.h"
 #include "app/TextCodec.h"
-#include "app/TextLines.h"
 #include "catalogue/XmlText.h"
 #include "mameopts/MameOptionFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
+
+// Walks the lines of a datafile from any point: LF, CR LF or a lone CR end a line. Each step
+// searches no further than the next line end (the next LF is remembered while it lies ahead), so
+// reading one entry never costs a scan to the end of a large file.
+class DocumentLines {
+public:
+    explicit DocumentLines(QByteArrayView text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Next(QByteArrayView &line)
+    {
+        if (p_ >= end_)
+            return false;
+        if (!noMoreLf_ && (!lf_ || lf_ < p_)) {
+            lf_ = static_cast<const char *>(std::memchr(p_, '\n', size_t(end_ - p_)));
+            noMoreLf_ = lf_ == nullptr;
+        }
+        const char *stop = lf_ ? lf_ : end_;
+        if (const auto *cr = static_cast<const char *>(std::memchr(p_, '\r', size_t(stop - p_)))) {
+            line = QByteArrayView(p_, cr - p_);
+            p_ = cr + 1 < end_ && cr[1] == '\n' ? cr + 2 : cr + 1;
+            return true;
+        }
+        line = QByteArrayView(p_, stop - p_);
+        p_ = lf_ ? lf_ + 1 : end_;
+        return true;
+    }
+
+private:
+    const char *p_;
+    const char *end_;
+    const char *lf_ = nullptr;
+    bool noMoreLf_ = false;
+};
 
 QByteArrayView Trimmed(QByteArrayView line)
 {
@@ -47,9 +81,7 @@ QString EntryText(QByteArrayView line) { return DecodeText(Trimmed(line)); }
 // The file's first line without its first `cut` characters (the title line of "$info" files).
 QString TitleLine(const GameDocumentFile &file, int cut, bool trim)
 {
-    if (file.LineCount() == 0)
-        return QString();
-    const QByteArrayView first = file.Line(0);
+    const QByteArrayView first = file.HeadLine(0);
     const QString text = DecodeWindows1252(first.size() > cut ? first.sliced(cut) : QByteArrayView());
     return trim ? text.trimmed() : text;
 }
@@ -89,7 +121,7 @@ struct InfoSection {
     bool titleTrim = false;
 };
 
-void WriteInfoEntry(const GameDocumentFile &file, int entry, const InfoSection &how, const char *heading, int kind,
+void WriteInfoEntry(const GameDocumentFile &file, qsizetype entry, const InfoSection &how, const char *heading, int kind,
                     GameDocumentText &text)
 {
     const auto writeHeading = [&] {
@@ -102,8 +134,10 @@ void WriteInfoEntry(const GameDocumentFile &file, int entry, const InfoSection &
     bool inSection = how.section == nullptr;
     bool wrote = false;
     QString last;
-    for (int i = entry + 1; i < file.LineCount(); ++i) {
-        const QByteArrayView line = file.Line(i);
+    DocumentLines lines(file.TextFrom(entry));
+    QByteArrayView line;
+    lines.Next(line);   // the entry line
+    while (lines.Next(line)) {
         if (EndsInfoEntry(line))
             break;
         if (!inSection) {
@@ -122,7 +156,7 @@ void WriteInfoEntry(const GameDocumentFile &file, int entry, const InfoSection &
         text.LastLineBlank = last.trimmed().isEmpty();
 }
 
-int FindInfoEntry(const GameDocumentFile &file, const QString &name)
+qsizetype FindInfoEntry(const GameDocumentFile &file, const QString &name)
 {
     if (name.isEmpty())
         return -1;
@@ -136,7 +170,7 @@ void ShowInfoDocument(const GameDocumentFiles &files, const GameDocumentQuery &g
         if (!file.IsLoaded())
             continue;
         text.NothingLoaded = false;
-        int entry = FindInfoEntry(file, game.SetName);
+        qsizetype entry = FindInfoEntry(file, game.SetName);
         if (entry < 0 && !game.Parent.isEmpty())
             entry = FindInfoEntry(file, game.Parent);
         if (entry < 0)
@@ -156,7 +190,7 @@ void ShowDriverInfoDocument(const GameDocumentFiles &files, const GameDocumentQu
         if (!file.IsLoaded())
             continue;
         text.NothingLoaded = false;
-        const int entry = FindInfoEntry(file, game.Driver);
+        const qsizetype entry = FindInfoEntry(file, game.Driver);
         if (entry < 0)
             continue;
         InfoSection how;
@@ -174,7 +208,7 @@ void ShowStoryDocument(const GameDocumentFiles &files, const GameDocumentQuery &
     if (!file.IsLoaded())
         return;
     text.NothingLoaded = false;
-    const int entry = FindInfoEntry(file, game.SetName);
+    const qsizetype entry = FindInfoEntry(file, game.SetName);
     if (entry < 0)
         return;
     InfoSection how;
@@ -191,7 +225,7 @@ void ShowGameInitDocument(const GameDocumentFiles &files, const GameDocumentQuer
     if (!file.IsLoaded())
         return;
     text.NothingLoaded = false;
-    int entry = FindInfoEntry(file, game.SetName);
+    qsizetype entry = FindInfoEntry(file, game.SetName);
     if (entry < 0 && !game.Parent.isEmpty())
         entry = FindInfoEntry(file, game.Parent);
     if (entry < 0)
@@ -209,30 +243,33 @@ void ShowHistoryXmlDocument(const GameDocumentFile &file, const GameDocumentQuer
     const QByteArray key = game.SoftwareList.isEmpty()
         ? QByteArray("<system name=\"") + set + '"'
         : QByteArray("<item list=\"") + game.SoftwareList.toUtf8() + "\" name=\"" + set + '"';
-    int entry = file.FindEntry(key + " />");
+    qsizetype entry = file.FindEntry(key + " />");
     if (entry < 0)
         entry = file.FindEntry(key + "/>");
     if (entry < 0)
         return;
     // The entry's "<text>", not past the entry's end.
-    int i = entry + 1;
+    DocumentLines lines(file.TextFrom(entry));
+    QByteArrayView raw;
+    lines.Next(raw);   // the entry line
     QByteArrayView first;
-    for (; i < file.LineCount(); ++i) {
-        const QByteArrayView line = Trimmed(file.Line(i));
+    bool found = false;
+    while (!found && lines.Next(raw)) {
+        const QByteArrayView line = Trimmed(raw);
         if (line.contains("<text>")) {
             first = line.startsWith("<text>") ? line.sliced(6) : line.sliced(line.indexOf("<text>") + 6);
-            break;
-        }
-        if (line.contains("</entry>"))
+            found = true;
+        } else if (line.contains("</entry>")) {
             return;
+        }
     }
-    if (i >= file.LineCount())
+    if (!found)
         return;
     text.HeadingLine[DocKindHistory] = text.AppendDocumentHeader(QString::fromLatin1(HistoryHeading));
     QString last;
     bool wrote = false;
-    const auto write = [&](QByteArrayView raw) {
-        last = DecodeText(DecodeXmlText(Trimmed(raw)));
+    const auto write = [&](QByteArrayView bytes) {
+        last = DecodeText(DecodeXmlText(Trimmed(bytes)));
         AppendHistoryLine(text, last);
         wrote = true;
     };
@@ -244,8 +281,8 @@ void ShowHistoryXmlDocument(const GameDocumentFile &file, const GameDocumentQuer
     } else {
         if (!Trimmed(first).isEmpty())
             write(first);
-        for (++i; i < file.LineCount(); ++i) {
-            const QByteArrayView line = file.Line(i);
+        QByteArrayView line;
+        while (lines.Next(line)) {
             // A text that is never closed ends with its entry (or the file).
             if (line.contains("</text>") || line.contains("</entry>"))
                 break;
@@ -259,7 +296,7 @@ void ShowHistoryXmlDocument(const GameDocumentFile &file, const GameDocumentQuer
 void ShowHistoryDatDocument(const GameDocumentFile &file, const GameDocumentQuery &game, GameDocumentText &text)
 {
     const QByteArray prefix = game.SoftwareList.isEmpty() ? QByteArray("$info") : "$" + game.SoftwareList.toUtf8();
-    const int entry = file.FindInNameList(prefix, game.SetName.toUtf8());
+    const qsizetype entry = file.FindInNameList(prefix, game.SetName.toUtf8());
     if (entry < 0)
         return;
     // history.dat entries begin with "$info=" or "$<list>=" lines; any "$...=" line that is not
@@ -268,8 +305,10 @@ void ShowHistoryDatDocument(const GameDocumentFile &file, const GameDocumentQuer
     bool inSection = false;
     bool wrote = false;
     QString last;
-    for (int i = entry + 1; i < file.LineCount(); ++i) {
-        const QByteArrayView line = file.Line(i);
+    DocumentLines lines(file.TextFrom(entry));
+    QByteArrayView line;
+    lines.Next(line);   // the entry line
+    while (lines.Next(line)) {
         const QByteArrayView t = Trimmed(line);
         if (t == QByteArrayView("$end") || (t.startsWith('$') && t.contains('=')))
             break;
@@ -303,24 +342,27 @@ void ShowScoresHtmlDocument(const GameDocumentFile &file, const GameDocumentQuer
 {
     const QByteArray needle = game.SetName.toUtf8() + ' ';
     qsizetype scoreColumn = -1;
-    int found = -1;
-    for (int i = 2; i < file.LineCount(); ++i) {
-        const QByteArrayView line = file.Line(i);
+    DocumentLines lines(file.TextFrom(0));
+    QByteArrayView line;
+    lines.Next(line);
+    lines.Next(line);
+    bool found = false;
+    while (lines.Next(line)) {
         QByteArrayView left = line;
         while (!left.isEmpty() && uchar(left.front()) <= ' ')
             left = left.sliced(1);
         if (left.contains(needle)) {
-            found = i;
+            found = true;
             break;
         }
         const qsizetype at = line.indexOf(": - score -");
         if (at >= 0)
             scoreColumn = at + 13;
     }
-    if (found < 0)
+    if (!found)
         return;
     text.HeadingLine[DocKindReplayPage] = text.AppendDocumentHeader(QString::fromLatin1(ReplayHeading));
-    QByteArrayView second = file.LineCount() > 1 ? file.Line(1) : QByteArrayView();
+    QByteArrayView second = file.HeadLine(1);
     while (!second.isEmpty() && uchar(second.front()) <= ' ')
         second = second.sliced(1);
     text.AppendDocumentLine(DecodeText(second));
@@ -330,10 +372,11 @@ void ShowScoresHtmlDocument(const GameDocumentFile &file, const GameDocumentQuer
     // The scores start after the first ":" of the game's line, in the same column on the two
     // lines after it; each ends before the next ":" from the score column. Lines that are
     // missing or too short give no score.
-    const qsizetype start = file.Line(found).indexOf(':');
+    const qsizetype start = line.indexOf(':');
     if (start >= 0) {
-        for (int n = 0; n < 3 && found + n < file.LineCount(); ++n) {
-            const QByteArrayView line = file.Line(found + n);
+        for (int n = 0; n < 3; ++n) {
+            if (n > 0 && !lines.Next(line))
+                break;
             if (line.size() <= start + 1)
                 continue;
             const qsizetype end = scoreColumn >= 0 ? line.indexOf(':', std::max(scoreColumn, start + 1)) : -1;
@@ -356,7 +399,7 @@ void ShowReplayPageDocument(const GameDocumentFiles &files, const GameDocumentQu
         ShowScoresHtmlDocument(file, game, text);
         return;
     }
-    const int entry = FindInfoEntry(file, game.SetName);
+    const qsizetype entry = FindInfoEntry(file, game.SetName);
     if (entry < 0)
         return;
     InfoSection how;
@@ -381,11 +424,6 @@ bool GameDocumentFile::Load(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     data_ = file.readAll();
-    // The table keeps 32-bit offsets: larger files are no datafiles.
-    if (data_.size() >= qsizetype(0xFFFFFFFFu)) {
-        data_.clear();
-        return false;
-    }
     path_ = path;
     size_ = info.size();
     modified_ = info.lastModified();
@@ -401,8 +439,6 @@ void GameDocumentFile::Clear()
     size_ = -1;
     modified_ = QDateTime();
     data_.clear();
-    starts_.clear();
-    lengths_.clear();
     entries_.clear();
     names_.clear();
 }
@@ -415,24 +451,30 @@ bool GameDocumentFile::ChangedOnDisk() const
     return !info.isFile() || info.size() != size_ || info.lastModified() != modified_;
 }
 
-QByteArrayView GameDocumentFile::Line(int index) const
+QByteArrayView GameDocumentFile::TextFrom(qsizetype offset) const
 {
-    if (index < 0 || size_t(index) >= starts_.size())
+    if (offset < 0 || offset > data_.size())
         return {};
-    return QByteArrayView(data_.constData() + starts_[size_t(index)], lengths_[size_t(index)]);
+    return QByteArrayView(data_).sliced(offset);
+}
+
+QByteArrayView GameDocumentFile::HeadLine(int index) const
+{
+    DocumentLines lines{QByteArrayView(data_)};
+    QByteArrayView line;
+    for (int i = 0; i <= index; ++i)
+        if (!lines.Next(line))
+            return {};
+    return line;
 }
 
 void GameDocumentFile::Index()
 {
     const QByteArrayView text(data_);
-    starts_.reserve(size_t(data_.size() / 40 + 16));
-    lengths_.reserve(starts_.capacity());
-    LineSplitter lines(text);
+    DocumentLines lines(text);
     QByteArrayView line;
     while (lines.Next(line)) {
-        const int number = int(starts_.size());
-        starts_.push_back(quint32(line.data() - text.data()));
-        lengths_.push_back(quint32(line.size()));
+        const qsizetype number = line.data() - text.data();
         if (line.isEmpty())
             continue;
         const char c = line.front();
@@ -468,12 +510,12 @@ void GameDocumentFile::Index()
     }
 }
 
-int GameDocumentFile::FindEntry(QByteArrayView key) const
+qsizetype GameDocumentFile::FindEntry(QByteArrayView key) const
 {
     return entries_.value(LowerKey(Trimmed(key)), -1);
 }
 
-int GameDocumentFile::FindInNameList(QByteArrayView prefix, QByteArrayView name) const
+qsizetype GameDocumentFile::FindInNameList(QByteArrayView prefix, QByteArrayView name) const
 {
     const QByteArrayView n = Trimmed(name);
     if (n.isEmpty())
@@ -486,13 +528,13 @@ int GameDocumentFile::FindInNameList(QByteArrayView prefix, QByteArrayView name)
 bool GameDocumentFiles::HistoryIsXml() const
 {
     const GameDocumentFile &f = Slots[SlotHistory];
-    return f.IsLoaded() && f.LineCount() > 0 && f.Line(0).contains("<?xml ");
+    return f.IsLoaded() && f.HeadLine(0).contains("<?xml ");
 }
 
 bool GameDocumentFiles::ReplayIsHtml() const
 {
     const GameDocumentFile &f = Slots[SlotReplayPage];
-    return f.IsLoaded() && f.LineCount() > 0 && f.Line(0).contains("<HTML>");
+    return f.IsLoaded() && f.HeadLine(0).contains("<HTML>");
 }
 
 void GameDocumentFiles::Clear()
@@ -510,7 +552,7 @@ QStringList GameDocumentFolders(const QString &mameExe, const QString &uiIniFile
     QFile file(uiIniFile);
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray data = file.readAll();
-        LineSplitter lines{QByteArrayView(data)};
+        DocumentLines lines{QByteArrayView(data)};
         QByteArrayView line;
         while (lines.Next(line))
             if (line.startsWith("historypath ")) {

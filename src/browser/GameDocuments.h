@@ -30,7 +30,8 @@ inline constexpr int GameDocumentSlotCount = 6;
 inline constexpr const char *HistorySiteAddress = "https://www.arcade-history.com/";
 inline constexpr const char *ReplayPageSiteAddress = "https://replay.marpirc.net/";
 
-// One datafile held whole. Lines are kept as offsets into the file's bytes (LF, CR LF or CR).
+// One datafile held whole; its entries are found by their offsets in the file's bytes, and read
+// line by line from there (LF, CR LF or CR).
 class GameDocumentFile {
 public:
     // Reads the file and builds its entry table; false (and nothing held) when it is missing,
@@ -42,14 +43,17 @@ public:
     // The file on disk is no longer the one read (size or modification time differ, or it went).
     bool ChangedOnDisk() const;
 
-    int LineCount() const { return int(starts_.size()); }
-    QByteArrayView Line(int index) const;
-    // The first line that, trimmed, equals key without regard to case: lines that begin with "$"
-    // and the history.xml lines holding "<system name=" or "<item list="; -1 when there is none.
-    int FindEntry(QByteArrayView key) const;
+    // The file's text from an offset (an entry's line) to its end.
+    QByteArrayView TextFrom(qsizetype offset) const;
+    // One of the file's first lines (0 the title line); empty when the file has fewer.
+    QByteArrayView HeadLine(int index) const;
+    // The offset of the first line that, trimmed, equals key without regard to case: lines that
+    // begin with "$" and the history.xml lines holding "<system name=" or "<item list="; -1 when
+    // there is none.
+    qsizetype FindEntry(QByteArrayView key) const;
     // The first "prefix=" line (prefix "$info" or "$" + software list) whose comma-separated names
     // hold name, without regard to case; -1 when none.
-    int FindInNameList(QByteArrayView prefix, QByteArrayView name) const;
+    qsizetype FindInNameList(QByteArrayView prefix, QByteArrayView name) const;
 
 private:
     void Index();
@@ -59,16 +63,13 @@ private:
     qint64 size_ = -1;
     QDateTime modified_;
     QByteArray data_;
-    std::vector<quint32> starts_;
-    std::vector<quint32> lengths_;
-    QHash<QByteArray, int> entries_;   // lower-case trimmed entry line -> line
-    QHash<QByteArray, int> names_;     // lower-case "prefix=" + name -> line
+    QHash<QByteArray, qsizetype> entries_;   // lower-case trimmed entry line -> its offset
+    QHash<QByteArray, qsizetype> names_;     // lower-case "prefix=" + name -> the line's offset
 };
 
 // The loaded files and what each holds.
 struct GameDocumentFiles {
     std::array<GameDocumentFile, GameDocumentSlotCount> Slots;
-    bool Loaded(int slot) const { return Slots[size_t(slot)].IsLoaded(); }
     // The history slot holds history.xml (its first line holds "<?xml ").
     bool HistoryIsXml() const;
     // The replay slot holds scores3.htm (its first line holds "<HTML>").
