@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -38,6 +39,8 @@
 #include <QStackedWidget>
 #include <QToolTip>
 #include <QTreeView>
+
+#include <algorithm>
 
 void SetPanelGradient(TPanelEx *panel, bool gradient)
 {
@@ -379,7 +382,11 @@ void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)
             toolBar->SetColor1(c.toolBarTopColor);
             toolBar->SetColor2(c.toolBarBottomColor);
             const QWidget *buttons = findChild<QWidget *>(QStringLiteral("ToolBarButtons"));
-            SetToolBarPanelBorder(toolBar, buttons ? buttons->height() + 1 : -1);
+            int height = buttons ? buttons->height() + 1 : -1;
+            // The search panel beside the buttons can stand taller than they do: keep room for it.
+            if (height > 0 && toolBar->layout())
+                height = std::max(height, toolBar->layout()->sizeHint().height());
+            SetToolBarPanelBorder(toolBar, height);
         }
     }
     // The games status bar and its texts.
