@@ -52,9 +52,9 @@ QString FontDialogTitle(int tag, bool night)
     return title;
 }
 
-QFont FontSpecToQFont(const FontSpec &spec)
+QFont FontSpecToQFont(const FontSpec &font)
 {
-    return MakeFont(spec.Name, spec.Size, spec.Style);
+    return MakeFont(font.Name, font.Size, font.Style);
 }
 
 FontSpec QFontToFontSpec(const QFont &font, int color, const FontSpec &previous)

@@ -15,7 +15,7 @@ QString FontDialogTitle(int tag, bool night);
 
 // Stored fonts (a Windows face name, points, style bits 1 bold, 2 italic, 4 underline, 8
 // strike-out) as installed fonts and back; the face name is kept when the user keeps the family.
-QFont FontSpecToQFont(const FontSpec &spec);
+QFont FontSpecToQFont(const FontSpec &font);
 FontSpec QFontToFontSpec(const QFont &font, int color, const FontSpec &previous);
 QFont ThemeFontToQFont(const ThemeFont &font);
 ThemeFont QFontToThemeFont(const QFont &font, const ThemeFont &previous);
