@@ -785,6 +785,12 @@ void TFormStatus::StartStatusTimer()
     timer_.start();
 }
 
+void TFormStatus::RestartStatusTimer()
+{
+    timer_.stop();
+    StartStatusTimer();
+}
+
 void TFormStatus::StopStatusTimer(bool force)
 {
     if (!force && StartupInProgress && StartupInProgress())

@@ -114,6 +114,9 @@ public:
     // The status operations.
     void StartStatusTimer();
     void StopStatusTimer(bool force);
+    // From 00:00:00 again: a new piece of work starts while the window was kept up (at start-up,
+    // after the user's own time in a dialog).
+    void RestartStatusTimer();
     void SetStatusType(const QString &text, bool append);
     void SetStatusMessage(const QString &text, bool processMessages);
     void SetStatusProgress(int percent);

@@ -215,7 +215,7 @@ void TFormMain::FormShow()
         SaveCleanInstallOptions(options, GetExtrasIniFile());
         if (FormStatus) {
             FormStatus->SetStatusType(QStringLiteral("Initializing"), false);
-            FormStatus->StartStatusTimer();
+            FormStatus->RestartStatusTimer();   // the time the guide was up is not the work's
             FormStatus->show();
         }
         if (createArcadeLists) {
@@ -356,8 +356,10 @@ bool TFormMain::CreateArcadeGamesListFirstRun(int system)
         if (statusShown)
             FormStatus->hide();
         PopupSelectScanGamesModeClick();
-        if (statusShown)
+        if (statusShown) {
+            FormStatus->RestartStatusTimer();
             FormStatus->show();
+        }
     }
     const bool created = CreateArcadeGamesListFor(system, QString());
     if (created)

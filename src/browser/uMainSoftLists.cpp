@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -77,6 +78,35 @@ SoftwareListProgress StatusProgress()
     return p;
 }
 
+// The same reports from a worker thread: each is queued to the status window, and the progress
+// bar gets at most one change every 50 ms.
+SoftwareListProgress QueuedStatusProgress()
+{
+    QPointer<TFormStatus> status = FormStatus;
+    auto onStatus = [status](auto call) {
+        if (status)
+            QMetaObject::invokeMethod(status.data(), std::move(call), Qt::QueuedConnection);
+    };
+    SoftwareListProgress p;
+    p.Message = [onStatus](const QString &text) {
+        onStatus([text] {
+            if (FormStatus)
+                FormStatus->SetStatusMessage(text, false);
+        });
+    };
+    p.Progress = [onStatus, timer = QElapsedTimer()](qint64 done, qint64 total) mutable {
+        if (done != total && timer.isValid() && timer.elapsed() < 50)
+            return;
+        timer.start();
+        onStatus([done, total] {
+            if (FormStatus)
+                FormStatus->SetStatusProgressCount(done, total);
+        });
+    };
+    p.Counter = [onStatus](int number, int count) { onStatus([number, count] { SetStatusCounterLayout(number, count); }); };
+    return p;
+}
+
 void ShowProblems(int system, const QStringList &problems)
 {
     if (problems.isEmpty())
@@ -112,13 +142,16 @@ void TFormMain::AddSoftwareListHooks(GamesListCreationHooks &hooks)
         ShowProblems(system, run.Problems);
     };
     hooks.CreateSoftwareListGames = [this](int system, const QStringList &names, int mode) {
-        SoftwareListRun run = NewSoftwareListRun(system);
+        auto run = std::make_shared<SoftwareListRun>(NewSoftwareListRun(system));
+        run->Progress = QueuedStatusProgress();
         if (FormStatus)
             FormStatus->SetStatusType(u"Create "_s + ArcadeSystemTitle(system) + u" Software Games Lists ("_s
                                           + (mode == 2 ? u"Overwrite"_s : u"Update"_s) + u" Mode)"_s,
                                       false);
-        RunSoftwareListCreation(run, mode, names);
-        ShowProblems(system, run.Problems);
+        SoftwareListGamesJob job;
+        job.Work = [run, mode, names] { RunSoftwareListCreation(*run, mode, names); };
+        job.Finish = [run, system] { ShowProblems(system, run->Problems); };
+        return job;
     };
     hooks.DeleteSoftwareListFiles = [](int system) { DeleteSoftwareListFiles(system, 0, {}); };
     hooks.ScanSoftwareListGames = [this](int system, const QStringList &lists) { ScanSoftwareListGames(system, lists); };

@@ -18,11 +18,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -218,13 +223,63 @@ bool MakeSlotsOrMediaFile(GamesListCreationContext &ctx, int system, int which, 
 
 QString SecondsText(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 1) + u" s"_s; }
 
+// The software-list job on a worker thread. Finish (or the end of the object) waits for it with
+// the event loop running without user input, so its queued reports reach the status window, then
+// runs the job's own finish on this thread.
+class SoftwareListWorker {
+public:
+    explicit SoftwareListWorker(GamesListCreationContext &ctx) : ctx_(ctx) {}
+    ~SoftwareListWorker() { Finish(); }
+    SoftwareListWorker(const SoftwareListWorker &) = delete;
+    SoftwareListWorker &operator=(const SoftwareListWorker &) = delete;
+
+    void Start(SoftwareListGamesJob job)
+    {
+        Finish();
+        job_ = std::move(job);
+        if (!job_.Work)
+            return;
+        ms_ = 0;
+        thread_.reset(QThread::create([this] {
+            QElapsedTimer timer;
+            timer.start();
+            job_.Work();
+            ms_ = timer.elapsed();
+        }));
+        thread_->start();
+    }
+
+    void Finish()
+    {
+        if (thread_) {
+            QEventLoop loop;
+            QObject::connect(thread_.get(), &QThread::finished, &loop, &QEventLoop::quit);
+            if (!thread_->isFinished())
+                loop.exec(QEventLoop::ExcludeUserInputEvents);
+            thread_->wait();
+            thread_.reset();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);   // its last reports
+            ctx_.StepTimes.push_back({u"software lists"_s, ms_});
+        }
+        if (job_.Finish)
+            std::exchange(job_.Finish, {})();
+        job_ = {};
+    }
+
+private:
+    GamesListCreationContext &ctx_;
+    SoftwareListGamesJob job_;
+    std::unique_ptr<QThread> thread_;
+    std::atomic<qint64> ms_ = 0;
+};
+
 // MAME's machine list and, from 0.162 on, its slot and media lists, run side by side, each into
 // its own output file. The machine list is read into `staging` as soon as it is complete, while
 // the others still run; the slot and media lists are kept there once they are complete. Any run
 // that fails stops the others and is reported; nothing outside `staging` changes.
 bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString &exe, bool slotsAndMedia,
                        const QString &xmlOutput, const QString &staging, const MameListReaderSettings &settings,
-                       MameListReaderResult &result)
+                       MameListReaderResult &result, const std::function<void()> &machineListRead)
 {
     struct Output {
         QString Switch;
@@ -291,6 +346,8 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
                 removeOutputs();
                 return false;
             }
+            if (machineListRead)
+                machineListRead();
         } else {
             const bool written = WriteSlotsOrMediaFile(o.File, o.Target);
             QFile::remove(o.File);
@@ -443,8 +500,20 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     settings.OutputFolder = staging;
     settings.ListFolder = folder;
     MameListReaderResult result;
+    // The software lists are made from the hash files and the list names the machine list gives,
+    // nothing else of the emulator's output: in Update Mode they are made while the slot and
+    // media lists are still being written. Overwrite Mode first deletes lists, so it waits until
+    // the new machine list is in place.
+    const int mode = hooks.SoftwareListCreationMode ? hooks.SoftwareListCreationMode() : 0;
+    SoftwareListWorker worker(ctx);
+    auto startSoftwareLists = [&] {
+        if (hooks.CreateSoftwareListGames)
+            worker.Start(hooks.CreateSoftwareListGames(system, result.SoftwareListNames, mode));
+    };
     if (route.ListXml) {
-        if (!RunAndReadListXml(ctx, system, exe, route.SlotsAndMedia, xmlOutput, staging, settings, result)) {
+        const std::function<void()> early = mode == 1 ? std::function<void()>(startSoftwareLists) : nullptr;
+        if (!RunAndReadListXml(ctx, system, exe, route.SlotsAndMedia, xmlOutput, staging, settings, result, early)) {
+            worker.Finish();
             QDir(staging).removeRecursively();
             return false;
         }
@@ -465,8 +534,10 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         }
     }
 
-    if (!SwapInNewList(ctx, system, staging, folder))
+    if (!SwapInNewList(ctx, system, staging, folder)) {
+        worker.Finish();
         return false;
+    }
 
     if (!route.ListXml) {
         if (hooks.DeleteSoftwareListFiles)
@@ -479,13 +550,13 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         hooks.CreateMultiCartridgeList(system, u"stv"_s);
     }
     softwareLists = result.SoftwareListNames;
-    const int mode = hooks.SoftwareListCreationMode ? hooks.SoftwareListCreationMode() : 0;
     if (mode == 0) {
         if (hooks.DeleteSoftwareListFiles)
             hooks.DeleteSoftwareListFiles(system);
-    } else if (hooks.CreateSoftwareListGames) {
-        hooks.CreateSoftwareListGames(system, softwareLists, mode);
+    } else if (mode != 1) {
+        startSoftwareLists();
     }
+    worker.Finish();
     return true;
 }
 

@@ -21,6 +21,13 @@ class ProcessRunner;
 // and wrote an output whose last element is closed; anything else is reported and leaves the
 // old list files as they were.
 
+// A piece of work of list creation that runs on a worker thread. Work touches no widget and
+// reports only through queued calls; Finish runs on the calling thread once Work has ended.
+struct SoftwareListGamesJob {
+    std::function<void()> Work;
+    std::function<void()> Finish;
+};
+
 // What creation asks of the main window and of the other subsystems. An unset hook does nothing
 // (answers "no" or 0).
 struct GamesListCreationHooks {
@@ -50,9 +57,11 @@ struct GamesListCreationHooks {
     std::function<void()> FocusGamesList;
     // The software-list side: the "neogeo" and "stv" multi-cartridge lists, the creation run
     // over the collected list names (modes 1 and 2), and deleting a system's software-list
-    // files (mode 0, and on the -listinfo route).
+    // files (mode 0, and on the -listinfo route). The creation run is handed back as a job:
+    // it reads only the hash files and the names the machine list gave, so it runs on a worker
+    // thread, in Update Mode while the emulator's slot and media lists are still being written.
     std::function<void(int system, const QString &listName)> CreateMultiCartridgeList;
-    std::function<void(int system, const QStringList &listNames, int mode)> CreateSoftwareListGames;
+    std::function<SoftwareListGamesJob(int system, const QStringList &listNames, int mode)> CreateSoftwareListGames;
     std::function<void(int system)> DeleteSoftwareListFiles;
     // The lists of the other arcade emulators (Supermodel, Daphne, datafiles).
     std::function<bool(int system)> CreateOtherArcadeGamesList;

@@ -8,10 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -43,11 +47,13 @@ public:
         ProgramFolder = dir.path() + QLatin1Char('/');
         games = ProgramFolder + QStringLiteral("arcade/games/");
         exe = dir.path() + QStringLiteral("/emu dir \"quoted\"/fake mame");
-        // Each output may wait until others have ended (ZV_FAKE_AFTER_<OUTPUT> names them), so
-        // the order the three end in is set by the test, not by the machine's load.
+        // Each output may wait until others have ended (ZV_FAKE_AFTER_<OUTPUT> names them; about
+        // 10 s at most, so a wrong order fails instead of hanging), so the order the three end in is
+        // set by the test, not by the machine's load.
         WriteAll(exe, "#!/bin/sh\n"
                       "echo \"$PWD\" > \"$0.cwd\"\n"
-                      "after() { for o in $1; do while [ ! -e \"$0.done$o\" ]; do sleep 0.02; done; sleep 0.1; done; }\n"
+                      "after() { for o in $1; do n=0; while [ ! -e \"$0.done$o\" ] && [ $n -lt 500 ]; do\n"
+                      "  sleep 0.02; n=$((n+1)); done; sleep 0.1; done; }\n"
                       "plain() { case \"$1\" in\n"
                       "    exit3) cat \"$2\"; exit 3;;\n"
                       "    empty) ;;\n"
@@ -284,6 +290,67 @@ TEST(GamesListCreation, AnyFailedOutputKeepsTheOldListWhole)
                   QStringList({"mame.zv", "mame.zvrom", "mame.zvstatus", "mame_listslots.txt", "mame_ramsize.ini"}))
             << what << ": no output or half-made list is left behind";
         EXPECT_TRUE(f.refreshes.isEmpty()) << what;
+        EXPECT_FALSE(IsBusy());
+    }
+}
+
+// The software lists need only the hash files and the machine list's list names: in Update Mode
+// they are made on a worker while the slot and media lists are still being written (here those
+// two wait for the software lists' end), and creation ends only after them, also when an output
+// fails. Overwrite Mode deletes lists first, so it starts only once the new list is in place.
+TEST(GamesListCreation, SoftwareListsOverlapTheSlotAndMediaLists)
+{
+    const struct {
+        int mode;
+        const char *slotsMode;
+        bool created, overlapped;
+    } cases[] = {{1, "good", true, true}, {1, "exit3", false, true}, {2, "good", true, false}};
+    for (const auto &c : cases) {
+        CreationFixture f;
+        const std::string what = "mode " + std::to_string(c.mode) + " slots " + c.slotsMode;
+        qputenv("ZV_FAKE_MODE", "good");
+        qputenv("ZV_FAKE_SLOTS_MODE", c.slotsMode);
+        if (c.overlapped) {
+            qputenv("ZV_FAKE_AFTER_SLOTS", "softlists");
+            qputenv("ZV_FAKE_AFTER_MEDIA", "softlists");
+        }
+        QStringList log;
+        QStringList names;
+        bool onWorker = false, outputsRunning = false, newListInPlace = false;
+        std::atomic<bool> worked = false;
+        f.context.Hooks.SoftwareListCreationMode = [&] { return c.mode; };
+        f.context.Hooks.CreateSoftwareListGames = [&](int system, const QStringList &lists, int mode) {
+            EXPECT_EQ(system, 1);
+            EXPECT_EQ(mode, c.mode);
+            names = lists;
+            log += QStringLiteral("start");
+            SoftwareListGamesJob job;
+            job.Work = [&] {
+                onWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
+                outputsRunning = !QFile::exists(f.exe + ".done-listslots") && !QFile::exists(f.exe + ".done-listmedia");
+                newListInPlace = ReadAll(f.games + "mame.zv").startsWith("[info_file]");
+                QThread::msleep(200);   // creation waits for the software lists' end
+                WriteAll(f.exe + ".donesoftlists", "");
+                worked = true;
+            };
+            job.Finish = [&] { log += worked ? QStringLiteral("finish") : QStringLiteral("finish before the work ended"); };
+            return job;
+        };
+        f.context.Hooks.ScanSoftwareListGames = [&](int, const QStringList &) { log += QStringLiteral("scan"); };
+        EXPECT_EQ(CreateArcadeGamesList(f.context, 1), c.created) << what;
+        EXPECT_EQ(log, c.created ? QStringList({"start", "finish", "scan"}) : QStringList({"start", "finish"})) << what;
+        EXPECT_EQ(names.join(u' '), "vectrex zx81_cass") << what;
+        EXPECT_TRUE(onWorker) << what;
+        EXPECT_EQ(outputsRunning, c.overlapped) << what;
+        EXPECT_EQ(newListInPlace, !c.overlapped) << what;
+        if (c.created) {
+            EXPECT_TRUE(f.messages.isEmpty()) << what;
+            EXPECT_TRUE(ArcadeGamesListExists(1)) << what;
+        } else {
+            EXPECT_TRUE(f.OldFilesUntouched()) << what;
+            ASSERT_EQ(f.messages.size(), 1) << what;
+            EXPECT_TRUE(f.messages[0].FullText().contains(QLatin1String("exit code 3"))) << what;
+        }
         EXPECT_FALSE(IsBusy());
     }
 }
