@@ -1,5 +1,7 @@
 #include "arcade/uArcadeEmulatorsSetup.h"
 
+#include "media/icons/ProgramIcons.h"
+
 #include "app/DataPaths.h"
 #include "app/EmulatorOptionFiles.h"
 #include "app/EmulatorProbe.h"
@@ -236,6 +238,7 @@ void TFormArcadeEmulatorsSetup::FillSystemSelector()
     for (int s = 1; s < ArcadeSystemCount; ++s) {
         auto *item = new QListWidgetItem(GetArcadeSystemShortName(s), SystemSelector);
         item->setData(Qt::UserRole, s);
+        item->setIcon(ArcadeSystemIconSet(s));
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     }
     SystemSelector->setCurrentRow(0);

@@ -1,5 +1,7 @@
 #include "arcade/uArcadeROMsFolders.h"
 
+#include "media/icons/ProgramIcons.h"
+
 #include "app/DataPaths.h"
 #include "app/IniFile.h"
 
@@ -58,6 +60,7 @@ TFormArcadeROMsFolders::TFormArcadeROMsFolders(const ArcadeEmulatorRegistry &reg
     for (int s = 1; s < ArcadeSystemCount; ++s) {
         auto *item = new QListWidgetItem(GetArcadeSystemShortName(s), SystemSelector);
         item->setData(Qt::UserRole, s);
+        item->setIcon(ArcadeSystemIconSet(s));
         // A system without its emulator is shown ghosted but can still be looked at.
         if (!HasArcadeSystemEmulator(registry_, s))
             item->setForeground(QColor(0xA0, 0xA0, 0xA4));

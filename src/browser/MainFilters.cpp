@@ -23,6 +23,7 @@
 #include "browser/ShellHelpers.h"
 #include "browser/uArcadeGamesFilter.h"
 #include "browser/uMain.h"
+#include "browser/uMainToolBar.h"
 #include "browser/uSelectFilterSystem.h"
 
 #include <QAction>
@@ -45,27 +46,12 @@ namespace {
 
 constexpr int SearchDelayMs = 300;
 
-// Tool bar button sizes by the icon size setting (0 extra large, 1 large, 2 small).
-struct ToolBarSize {
-    int icon;
-    int iconHeight;
-    int width;
-    int height;
-};
-constexpr ToolBarSize ToolBarSizes[] = {{68, 68, 75, 74}, {48, 48, 55, 54}, {30, 24, 37, 30}};
-
-const char *const ParentCloneIcons[] = {"filter2_01_both.ico", "filter2_02_parent.ico", "filter2_03_clone.ico"};
 const char *const ParentCloneCaptions[] = {"List Both", "Parent", "Clone"};
 const char *const ParentCloneItems[] = {"PopupShowParentClone", "PopupShowParent", "PopupShowClone"};
-const char *const HaveMissIcons[] = {"filter3_01_listall.ico", "filter3_02_have.ico", "filter3_03_miss.ico",
-                                     "filter3_04_missroms.ico", "filter3_05_have_and_missroms.ico",
-                                     "filter3_06_miss_and_missroms.ico"};
 const char *const HaveMissCaptions[] = {"List All", "Available", "Missing", "Missing ROMs/CHDs",
                                         "Available + Missing ROMs/CHDs", "Missing + Missing ROMs/CHDs"};
 const char *const HaveMissItems[] = {"PopupShowHaveMiss", "PopupShowHave", "PopupShowMiss", "PopupShowMissROMs",
                                      "PopupShowHaveAndMissROMs", "PopupShowMissAndMissROMs"};
-const char *const DriverStatusIcons[] = {"filter4_01_all.ico", "filter4_02_good-imperfect.ico", "filter4_03_good.ico",
-                                         "filter4_04_imperfect.ico", "filter4_05_preliminary.ico"};
 const char *const SearchFieldItemNames[SearchFieldCount] = {
     "FilterGameTitle_Title", "FilterGameTitle_Year", "FilterGameTitle_Manufacturer", "FilterGameTitle_Category",
     "FilterGameTitle_VersionAdded", "FilterGameTitle_Language", "FilterGameTitle_DriverName",
@@ -75,8 +61,10 @@ const char *const SearchFieldHints[SearchFieldCount] = {
     "", "", "", "category.ini + mature.ini or catver.ini required", "version.ini or catver.ini required",
     "languages.ini required", "", "", "", "", "", "List supported machines of a software list", "nplayers.ini optional"};
 
-QString FiltersIconFolder() { return IconFolders::ToolBarFilters(); }
-QString ArcadeFiltersIconFolder() { return IconFolders::ArcadeFilters(); }
+const ToolBarIconSize &CurrentToolBarSize(const TFormMain *w)
+{
+    return ToolBarIconSizes[size_t(std::clamp(w->State.Settings.Main.GamesFilters_IconSize, 0, 2))];
+}
 
 int Clamp(int value, int low, int high) { return std::clamp(value, low, high); }
 
@@ -296,9 +284,8 @@ TSpeedButtonEx *TMainFilters::NewButton(const char *name, const QString &hint)
 
 void TMainFilters::BuildToolBar()
 {
-    const int sizeIndex = Clamp(w_->State.Settings.Main.GamesFilters_IconSize, 0, 2);
-    const ToolBarSize &size = ToolBarSizes[sizeIndex];
-    IL_ToolBarButtons = new TImageList(QSize(size.icon, size.iconHeight), this);
+    const ToolBarIconSize &size = CurrentToolBarSize(w_);
+    IL_ToolBarButtons = new TImageList(QSize(size.IconWidth, size.IconHeight), this);
     auto *column = new QWidget(w_->PanelToolBar);
     column->setObjectName(QStringLiteral("ToolBarArea"));
     // The buttons never hold the window wider than the user makes it; the last ones are cut off.
@@ -326,7 +313,7 @@ void TMainFilters::BuildToolBar()
     ButtonGameFilterDriverStatus = NewButton("ButtonGameFilterDriverStatus", QString());
     ButtonExtraFilters = NewButton("ButtonExtraFilters", QStringLiteral("Miscellaneous filters for the games list"));
     for (TSpeedButtonEx *b : ToolBarButtons->findChildren<TSpeedButtonEx *>())
-        b->setMinimumSize(size.width, size.height);
+        b->setMinimumSize(size.ButtonWidth, size.ButtonHeight);
 
     auto radioMenu = [this](const char *name, const char *const *items, const char *const *captions, int count,
                             void (TMainFilters::*click)(int)) {
@@ -366,60 +353,63 @@ void TMainFilters::BuildToolBar()
     columnLayout->addWidget(PanelFilterCPU);
 }
 
-void TMainFilters::SetButtonIcon(TSpeedButtonEx *button, const QString &iconFile, const QString &fallback, int overlay)
+void TMainFilters::SetButtonIcon(TSpeedButtonEx *button, const ToolBarIconChoice &choice, const QString &fallback)
 {
-    const int slot = button->property("ImageSlot").toInt();
-    QPixmap icon;
-    if (!iconFile.isEmpty() && !FindFileCaseInsensitive(iconFile).isEmpty()) {
-        IconLoadOptions options;
-        options.AlternateIcons = w_->State.Settings.Main.UseAlternateFrontendIcons != 0;
-        options.NightMode = NightModeEnabled != 0;
-        options.OverlayIconFolder = w_->Theme.night.ToolBarOverlayIconsFolder;
-        const QFileInfo file(iconFile);
-        icon = QPixmap::fromImage(LoadProgramIcon(file.fileName(), file.path() + QLatin1Char('/'), IL_ToolBarButtons->Size(),
-                                                  overlay, options));
+    if (!button)
+        return;
+    const int slot = button->property("ImageSlot").isValid() ? button->property("ImageSlot").toInt() : -1;
+    const QPixmap icon =
+        choice.Name.isEmpty()
+            ? QPixmap()
+            : QPixmap::fromImage(LoadProgramIcon(choice.Name, choice.Folder, IL_ToolBarButtons->Size(), choice.Overlay,
+                                                 CurrentIconLoadOptions()));
+    int index = slot;
+    if (index < 0) {
+        index = IL_ToolBarButtons->Add(icon);
+        button->setProperty("ImageSlot", index);
+    } else {
+        IL_ToolBarButtons->Replace(index, icon);
     }
-    IL_ToolBarButtons->Replace(slot, icon);
+    button->SetImages(IL_ToolBarButtons);
     // Without its icon file the button says what it is.
-    button->SetImageIndex(icon.isNull() ? -1 : slot);
+    button->SetImageIndex(icon.isNull() ? -1 : index);
     button->SetCaption(icon.isNull() ? fallback : QString());
-    button->setMinimumWidth(icon.isNull() ? std::max(ToolBarSizes[Clamp(w_->State.Settings.Main.GamesFilters_IconSize, 0, 2)].width,
-                                                     button->fontMetrics().horizontalAdvance(fallback) + 12)
-                                          : ToolBarSizes[Clamp(w_->State.Settings.Main.GamesFilters_IconSize, 0, 2)].width);
+    const ToolBarIconSize &size = CurrentToolBarSize(w_);
+    button->setMinimumSize(icon.isNull() ? std::max(size.ButtonWidth, button->fontMetrics().horizontalAdvance(fallback) + 12)
+                                         : size.ButtonWidth,
+                           size.ButtonHeight);
     button->update();
 }
 
 void TMainFilters::UpdateToolBarButtonIcons()
 {
     const MainIniSettings &m = w_->State.Settings.Main;
+    const std::vector<ToolBarIconChoice> fixed = ToolBarListFiles();
     const bool quick = m.SystemQuickFilterEnabled != 0;
-    SetButtonIcon(ButtonGameFilterMachineTypeSystemsMulti, FiltersIconFolder() + QStringLiteral("filter5_machines.ico"),
-                  QStringLiteral("Systems"));
-    SetButtonIcon(ButtonSystemsQuickFilter,
-                  FiltersIconFolder() + (quick ? QStringLiteral("filter_systems_quick_enabled.ico")
-                                               : QStringLiteral("filter_systems_quick_disabled.ico")),
+    SetButtonIcon(ButtonGameFilterMachineTypeSystemsMulti, fixed[2], QStringLiteral("Systems"));
+    SetButtonIcon(ButtonSystemsQuickFilter, ToolBarButtonIcon(ToolBarIconButton::SystemsQuickFilter, quick ? 1 : 0),
                   quick ? QStringLiteral("Quick: On") : QStringLiteral("Quick"));
     ButtonSystemsQuickFilter->setToolTip(quick ? QStringLiteral("Select systems filter, quick mode (enabled)")
                                                : QStringLiteral("Select systems filter, quick mode (disabled)"));
-    SetButtonIcon(ButtonGameFilterFavorites, FiltersIconFolder() + QStringLiteral("favorites.ico"),
-                  QStringLiteral("Favorites"));
+    SetButtonIcon(ButtonGameFilterFavorites, fixed[4], QStringLiteral("Favorites"));
     const int pc = Clamp(m.ParentClone, 0, 2);
-    SetButtonIcon(ButtonGameFilterParentClone, FiltersIconFolder() + QString::fromLatin1(ParentCloneIcons[pc]),
-                  QString::fromLatin1(ParentCloneCaptions[pc]), pc == 0 ? OverlayMulti : OverlayPlain);
+    SetButtonIcon(ButtonGameFilterParentClone, ToolBarButtonIcon(ToolBarIconButton::ParentClone, pc),
+                  QString::fromLatin1(ParentCloneCaptions[pc]));
     ButtonGameFilterParentClone->setToolTip(QStringLiteral("Parent/Clone Filter: ") + QString::fromLatin1(ParentCloneCaptions[pc]));
     PopupGameFilterParentClone->actions()[pc]->setChecked(true);
     const int hm = Clamp(m.HaveMiss, 0, 5);
-    SetButtonIcon(ButtonGameFilterHaveMiss, FiltersIconFolder() + QString::fromLatin1(HaveMissIcons[hm]),
-                  hm == 0 ? QStringLiteral("Have/Miss") : QString::fromLatin1(HaveMissCaptions[hm]),
-                  hm == 0 ? OverlayMulti : OverlayPlain);
+    SetButtonIcon(ButtonGameFilterHaveMiss, ToolBarButtonIcon(ToolBarIconButton::HaveMiss, hm),
+                  hm == 0 ? QStringLiteral("Have/Miss") : QString::fromLatin1(HaveMissCaptions[hm]));
     ButtonGameFilterHaveMiss->setToolTip(QStringLiteral("Have/Miss Filter: ") + QString::fromLatin1(HaveMissCaptions[hm]));
     PopupGameFilterHaveMiss->actions()[hm]->setChecked(true);
     const int ds = Clamp(m.DriverStatus, 0, 4);
-    SetButtonIcon(ButtonGameFilterDriverStatus, FiltersIconFolder() + QString::fromLatin1(DriverStatusIcons[ds]),
-                  ds == 0 ? QStringLiteral("Status") : DriverStatusFilterCaption(ds), ds == 0 ? OverlayMulti : OverlayPlain);
+    SetButtonIcon(ButtonGameFilterDriverStatus, ToolBarButtonIcon(ToolBarIconButton::DriverStatus, ds),
+                  ds == 0 ? QStringLiteral("Status") : DriverStatusFilterCaption(ds));
     ButtonGameFilterDriverStatus->setToolTip(QStringLiteral("Driver Status Filter: ") + DriverStatusFilterCaption(ds));
-    SetButtonIcon(ButtonExtraFilters, FiltersIconFolder() + QStringLiteral("filter_extra.ico"), QStringLiteral("Misc"));
+    SetButtonIcon(ButtonExtraFilters, fixed[10], QStringLiteral("Misc"));
     UpdateFavoritesFilterButtons();
+    if (w_->ToolBarUi)
+        w_->ToolBarUi->UpdateButtonIcons();
 }
 
 void TMainFilters::UpdateFavoritesFilterButtons()
@@ -432,12 +422,10 @@ void TMainFilters::UpdateFavoritesFilterButtons()
     ButtonArcadeGamesFilters->setEnabled(!favorites && !MachinesPanel.Shown);
     // While disabled the button keeps the icon of the key it will return to.
     const QString key = favorites && !m.ArcadeGames_LastFilter.isEmpty() ? m.ArcadeGames_LastFilter : m.ArcadeGames;
-    QString file = IsPlainFileName(key + QStringLiteral(".ico")) ? ArcadeFiltersIconFolder() + key + QStringLiteral(".ico")
-                                                                : QString();
-    if (file.isEmpty() || FindFileCaseInsensitive(file).isEmpty())
-        file = ArcadeFiltersIconFolder() + QStringLiteral("no_icon.ico");
-    SetButtonIcon(ButtonArcadeGamesFilters, file, key == QLatin1String("allgames") ? QStringLiteral("Games") : key,
-                  key == QLatin1String("allgames") ? OverlayMulti : OverlayPlain);
+    ToolBarIconChoice icon = ToolBarButtonIcon(ToolBarIconButton::ArcadeGamesFilters, 0, key);
+    if (!IsPlainFileName(key + QStringLiteral(".ico")) || FindFileCaseInsensitive(icon.Folder + icon.Name).isEmpty())
+        icon.Name = QStringLiteral("arcade_filters/no_icon.ico");
+    SetButtonIcon(ButtonArcadeGamesFilters, icon, key == QLatin1String("allgames") ? QStringLiteral("Games") : key);
     UpdateArcadeFiltersButtonHint();
 }
 

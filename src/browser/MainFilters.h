@@ -2,6 +2,7 @@
 
 #include "browser/GameFilters.h"
 #include "browser/uArcadeFiltersExtra.h"
+#include "media/icons/ProgramIcons.h"
 
 #include <QObject>
 
@@ -98,6 +99,9 @@ public:
     void ButtonExtraFiltersClick();
     void ToggleFavoritesFilter();
     void UpdateToolBarButtonIcons();
+    // Gives a tool bar button its icon: the button shows the icon alone, its caption only when
+    // the icon file is missing.
+    void SetButtonIcon(TSpeedButtonEx *button, const ToolBarIconChoice &icon, const QString &fallback);
     void UpdateFavoritesFilterButtons();
     void UpdateArcadeFiltersButtonHint();
 
@@ -126,8 +130,6 @@ private:
     void FocusGamesList();
     bool Grouped() const;
     void SaveFiltersSection(bool (*save)(const GamesFilterSettings &, const QString &));
-    // overlay: the symbol drawn over the icon (1 an active choice, 0 a filter showing everything).
-    void SetButtonIcon(TSpeedButtonEx *button, const QString &iconFile, const QString &fallback, int overlay = 1);
     TSpeedButtonEx *NewButton(const char *name, const QString &hint);
 
     TFormMain *w_;

@@ -288,16 +288,6 @@ QIcon TMainIcons::StandardQIcon(int index) const
     return icon;
 }
 
-QPixmap TMainIcons::InterfaceIcon(const QString &name, int size, const QString &folder) const
-{
-    return QPixmap::fromImage(LoadProgramIcon(name, folder, QSize(size, size), OverlayNone, Options()));
-}
-
-QPixmap TMainIcons::ToolBarIcon(const QString &name, const QString &folder, QSize size, int overlay) const
-{
-    return QPixmap::fromImage(LoadProgramIcon(name, folder, size, overlay, Options()));
-}
-
 TImageList *TMainIcons::List(const QString &name) const
 {
     const auto it = lists_.find(name);

@@ -22,8 +22,6 @@ struct TEasyGameInfo;
 // The main window's icons: the six standard lists (status, system and emulator icons), the fixed
 // interface lists of menus, tool bars and panels, and the per-game icons of the games list.
 // Other windows ask here for the icons they draw:
-//   InterfaceIcon("folder.ico", 24)                 one icon of the main icons folder
-//   ToolBarIcon(name, folder, size, overlay)        a tool bar icon with its overlay symbol
 //   StandardIcon(index, size)                       a status/system/emulator icon by layout index
 //   List("IL_MenuPopup")                            one of the named interface lists
 class TMainIcons : public QObject {
@@ -45,8 +43,6 @@ public:
     // Lookups for other windows.
     QPixmap StandardIcon(int index, int size) const;
     QIcon StandardQIcon(int index) const;
-    QPixmap InterfaceIcon(const QString &name, int size, const QString &folder = QString()) const;
-    QPixmap ToolBarIcon(const QString &name, const QString &folder, QSize size, int overlay) const;
     TImageList *List(const QString &name) const;
     // The media-type icon of a game at 24, 32 or 48 pixels (nothing for other sizes).
     QPixmap MediaTypeIcon(const TEasyGameInfo &game, int size) const;
@@ -62,7 +58,6 @@ public:
     void RefreshGameIcons();
     void CloseIconArchives();
     int GameIconListWidth() const;
-    std::shared_ptr<const GameIconSources> Sources() const { return sources_; }
     QStringList GameIconFolders() const;
 
     QMenu *PopupVexa_Icons = nullptr;
@@ -79,7 +74,6 @@ private:
     void ApplyIconsToViews();
     void GameIconReady(int generation, const QString &key, int itemIndex, const QImage &image);
     void PopupEnableVexa_IconsClick();
-    void OptionClick();
 
     TFormMain *w_;
     StandardIconSet standard_;

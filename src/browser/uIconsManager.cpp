@@ -7,7 +7,12 @@
 #include "browser/MainIcons.h"
 #include "browser/uMain.h"
 #include "catalogue/GamesListItems.h"
+#include "app/DataPaths.h"
+#include "app/FileServices.h"
+#include "app/IniFile.h"
+#include "browser/ShellHelpers.h"
 #include "media/icons/IcoFile.h"
+#include "platform/NaturalCompare.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -27,6 +32,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QActionGroup>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,14 +70,14 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
     setObjectName(QStringLiteral("FormArcadeVexa_IconsManager"));
     setWindowTitle(Caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1200, 600);
+    setMinimumWidth(790);
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     SystemSelect = new QComboBox;
     SystemSelect->setObjectName(QStringLiteral("SystemSelectLabel"));
     SystemSelect->setToolTip(QStringLiteral("Click here to select a system"));
     for (int system = 1; system < ArcadeSystemCount; ++system)
-        SystemSelect->addItem(QIcon(w_->Icons ? w_->Icons->StandardIcon(GetSystemIconIndex(system, false), 24) : QPixmap()),
+        SystemSelect->addItem(QIcon(w_->Icons ? w_->Icons->StandardIcon(SystemIconShownIndex(system, false), 24) : QPixmap()),
                               ArcadeSystemTitle(system), system);
     top->addWidget(SystemSelect, 1);
     Button(top, QStringLiteral("Scan Missing"), this, [this] { ScanMissingIcons(); });
@@ -82,7 +89,8 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
     Button(top, QStringLiteral("Delete Not Used Icons"), this, [this] { DeleteNotUsedIcons(); });
     layout->addLayout(top);
 
-    auto *split = new QSplitter(Qt::Horizontal);
+    MainSplitter = new QSplitter(Qt::Horizontal);
+    MainSplitter->setObjectName(QStringLiteral("MainSplitter"));
     auto *left = new QWidget;
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -93,10 +101,13 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
     NotUsedIconsList->setIconSize(QSize(32, 32));
     HistoryView = new QPlainTextEdit;
     HistoryView->setReadOnly(true);
-    HistoryView->setMaximumHeight(140);
+    HistorySplitter = new QSplitter(Qt::Vertical);
+    HistorySplitter->setObjectName(QStringLiteral("HistorySplitter"));
+    HistorySplitter->addWidget(NotUsedIconsList);
+    HistorySplitter->addWidget(HistoryView);
+    HistorySplitter->setChildrenCollapsible(false);
     leftLayout->addWidget(NotUsedCountLabel);
-    leftLayout->addWidget(NotUsedIconsList, 1);
-    leftLayout->addWidget(HistoryView);
+    leftLayout->addWidget(HistorySplitter, 1);
     auto *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -108,15 +119,12 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
     MissingIconsList->setHeaderLabels({QStringLiteral("Title"), QStringLiteral("Name"), QStringLiteral("Clone of"),
                                        QStringLiteral("Bios Name"), QStringLiteral("Driver Name"), QStringLiteral("Driver Status"),
                                        QStringLiteral("Manufacturer"), QStringLiteral("Version Added"), QStringLiteral("Mechanical")});
-    const int widths[] = {270, 85, 85, 85, 90, 80, 170, 85};
-    for (int c = 0; c < 8; ++c)
-        MissingIconsList->setColumnWidth(c, widths[c]);
     rightLayout->addWidget(MissingCountLabel);
     rightLayout->addWidget(MissingIconsList, 1);
-    split->addWidget(left);
-    split->addWidget(right);
-    split->setSizes({350, 850});
-    layout->addWidget(split, 1);
+    MainSplitter->addWidget(left);
+    MainSplitter->addWidget(right);
+    MainSplitter->setChildrenCollapsible(false);
+    layout->addWidget(MainSplitter, 1);
 
     // Pop-up menus.
     auto *missingMenu = new QMenu(this);
@@ -140,7 +148,27 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
             QDesktopServices::openUrl(url);
         }
     });
-    Item(missingMenu, QStringLiteral("Delete \"Not Working\" Icons"), this, [this] { DeleteNotWorkingIcons(); });
+    Item(missingMenu, QStringLiteral("Update \"Not Working\" Icon Games"), this, [this] {
+        RunNotWorkingIconAction(NotWorkingUpdate);
+        ApplyMissingGamesFilter();
+    });
+    QAction *copyPlaceholder = Item(missingMenu, QStringLiteral("Copy \"zzz.ico\" to  Selected Games"), this, [this] {
+        RunNotWorkingIconAction(NotWorkingCopy);
+        ApplyMissingGamesFilter();
+    });
+    copyPlaceholder->setObjectName(QStringLiteral("PopupCopyPlaceholderIcon"));
+    connect(missingMenu, &QMenu::aboutToShow, this,
+            [this, copyPlaceholder] { copyPlaceholder->setVisible(MissingGamesFilter != 5 && MissingGamesFilter != 6); });
+    Item(missingMenu, QStringLiteral("About / How to Use"), this, [this] {
+        ShowMessageBox(QStringLiteral("Help"), QStringLiteral("Update \"Not Working\" Icon Games\r\nWhat this feature does ?"), -1,
+                       MessageIconInfo, 0, 2,
+                       QStringLiteral("    Games whose icon is a copy of \"zzz.ico\" (or of another \"zzz_\" icon) are recognised by "
+                                      "their MD5 and listed as \"not working\" icons.\r\n\r\n"
+                                      "    1. Scan for missing icons.\r\n"
+                                      "    2. Edit \"zzz.ico\" in the icons folder.\r\n"
+                                      "    3. Choose \"Update \"Not Working\" Icon Games\".\r\n"
+                                      "    4. Uncheck the games to leave alone and confirm."));
+    });
     auto *filterMenu = missingMenu->addMenu(QStringLiteral("Games Filter"));
     const std::pair<int, const char *> filters[] = {{0, "Show All Games"},        {1, "Show Parent Games Only"},
                                                     {2, "Show Clone Games Only"}, {3, "Show Bios Only"},
@@ -158,6 +186,11 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
     }
     QAction *clones = Item(missingMenu, QStringLiteral("Search Icons for Clone Games"), this, [this] { SearchCloneGames = !SearchCloneGames; });
     clones->setCheckable(true);
+    clones->setObjectName(QStringLiteral("SearchCloneGames"));
+    QAction *softlists = Item(missingMenu, QStringLiteral("Search Icons for Softwarelist Games"), this,
+                              [this] { SearchSoftlistGames = !SearchSoftlistGames; });
+    softlists->setCheckable(true);
+    softlists->setVisible(false);
     QAction *devices = Item(missingMenu, QStringLiteral("Search Icons for Device Sets"), this, [this] { SearchDeviceSets = !SearchDeviceSets; });
     devices->setCheckable(true);
     Item(missingMenu, QStringLiteral("Save Games List To File"), this, [this] {
@@ -203,6 +236,18 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
     Item(notUsedMenu, QStringLiteral("Add Selected To Excluded List"), this, [this] { AddSelectedToExcludedList(); });
     Item(notUsedMenu, QStringLiteral("View/Edit Excluded List"), this, [this] { EditExcludedList(); });
     Item(notUsedMenu, QStringLiteral("Reload Excluded List"), this, [this] { ExcludeList = LoadIconExcludeList(); });
+    auto *sortGroup = new QActionGroup(notUsedMenu);
+    for (const bool byDate : {false, true}) {
+        QAction *a = Item(notUsedMenu, byDate ? QStringLiteral("Sort List by Newest Date/Time") : QStringLiteral("Sort List by Filenames"),
+                          this, [this, byDate] {
+                              SortByDateTime = byDate;
+                              SortNotUsed();
+                              FillNotUsedList();
+                          });
+        a->setCheckable(true);
+        a->setObjectName(byDate ? QStringLiteral("SortByDateTime") : QStringLiteral("SortByFileName"));
+        sortGroup->addAction(a);
+    }
     Item(notUsedMenu, QStringLiteral("Save Not Used Icons List To File"), this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Not Used Vexa_ Icons List To a File"));
         if (!path.isEmpty() && WriteTextFileAtomically(path, NotUsedIconsListText(NotUsed, SystemSelect->currentText())))
@@ -216,6 +261,80 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
 
     ExcludeList = LoadIconExcludeList();
     QDir().mkpath(IconHistoryFolder());
+    LoadWindowSettings();
+    clones->setChecked(SearchCloneGames);
+    softlists->setChecked(SearchSoftlistGames);
+    for (QAction *a : sortGroup->actions())
+        a->setChecked((a->objectName() == QLatin1String("SortByDateTime")) == SortByDateTime);
+}
+
+void TFormArcadeVexa_IconsManager::LoadWindowSettings()
+{
+    settings_ = LoadIconsManagerSettings(IniFile(GetExtrasIniFile()));
+    SearchCloneGames = settings_.SearchCloneGames;
+    SearchSoftlistGames = settings_.SearchSoftlistGames;
+    SortByDateTime = settings_.SortByDateTime;
+    resize(std::max(790, settings_.Width), std::max(200, settings_.Height));
+    if (settings_.Left != IconsManagerWindowSettings::Unset && settings_.Top != IconsManagerWindowSettings::Unset
+        && (settings_.Left != 0 || settings_.Top != 0))
+        move(settings_.Left, settings_.Top);
+    else
+        CenterFormOnScreen(this);
+    MainSplitter->setSizes({std::max(50, settings_.MainSplitterPos), std::max(50, settings_.Width - settings_.MainSplitterPos)});
+    HistorySplitter->setSizes({std::max(50, settings_.HistorySplitterPos), 140});
+    for (int c = 0; c < 8; ++c)
+        MissingIconsList->setColumnWidth(c, std::max(20, settings_.ColumnWidths[size_t(c)]));
+}
+
+void TFormArcadeVexa_IconsManager::SaveWindowSettings()
+{
+    const QString file = GetExtrasIniFile();
+    if (IsReadOnlyFileW(file))
+        return;
+    settings_.Maximized = isMaximized();
+    if (!settings_.Maximized) {
+        settings_.Width = width();
+        settings_.Height = height();
+        settings_.Left = x();
+        settings_.Top = y();
+    }
+    settings_.MainSplitterPos = MainSplitter->sizes().value(0, settings_.MainSplitterPos);
+    settings_.HistorySplitterPos = HistorySplitter->sizes().value(0, settings_.HistorySplitterPos);
+    settings_.SearchCloneGames = SearchCloneGames;
+    settings_.SearchSoftlistGames = SearchSoftlistGames;
+    settings_.SortByDateTime = SortByDateTime;
+    for (int c = 0; c < 8; ++c)
+        settings_.ColumnWidths[size_t(c)] = MissingIconsList->columnWidth(c);
+    IniFile ini(file);
+    SaveIconsManagerSettings(ini, settings_);
+    ini.UpdateFile();
+}
+
+void TFormArcadeVexa_IconsManager::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    if (settings_.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFormArcadeVexa_IconsManager::closeEvent(QCloseEvent *event)
+{
+    // A minimised window is not closed (it could not show what it asks on the way).
+    if (isMinimized()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TFormArcadeVexa_IconsManager::done(int result)
+{
+    if (isVisible())
+        SaveWindowSettings();
+    QDialog::done(result);
 }
 
 int TFormArcadeVexa_IconsManager::SelectedSystem() const { return SystemSelect->currentData().toInt(); }
@@ -278,12 +397,16 @@ void TFormArcadeVexa_IconsManager::ScanMissingIcons()
     options.ArcadeSystem = SelectedSystem();
     options.Clones = SearchCloneGames;
     options.DeviceSets = SearchDeviceSets;
-    Missing = ::ScanMissingIcons(GamesOfList(), sources, options, LoadNotWorkingIconHashes(Folders()));
+    NotWorkingIconHashes = LoadNotWorkingIconHashes(Folders());
+    Missing = ::ScanMissingIcons(GamesOfList(), sources, options, NotWorkingIconHashes);
     FillMissingList();
+    // The placeholder copies of games that work now are offered for deletion at once.
+    RunNotWorkingIconAction(NotWorkingDelete);
+    ApplyMissingGamesFilter();
     if (Missing.isEmpty())
         ShowMessageBox(Caption, SystemSelect->currentText(), -1, MessageIconInfo, 0, 2,
                        QStringLiteral("    Scan complete, but it seems that all games have icons. If you want to scan clone icons, "
-                                      "make sure to select the \"Search Icons for Clone Games\" option."));
+                                      "make sure to select the \"Search Clone Icons\" check box."));
 }
 
 void TFormArcadeVexa_IconsManager::FillMissingList()
@@ -298,10 +421,6 @@ void TFormArcadeVexa_IconsManager::FillMissingList()
         item->setData(0, Qt::UserRole, i);
         if (w_->Icons)
             item->setIcon(0, w_->Icons->StandardIcon(GetStatusIconIndex(g.IconType, g.SoftwareList, 0, false), 16));
-        if (g.NotWorking) {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Checked);
-        }
     }
     ApplyMissingGamesFilter();
 }
@@ -325,6 +444,7 @@ void TFormArcadeVexa_IconsManager::ScanNotUsedIcons()
     if (!w_->Games || w_->Games->Items.empty() || !CheckIconFoldersReady())
         return;
     NotUsed = ::ScanNotUsedIcons(GamesOfList(), Folders(), SelectedSystem(), LowerCaseSet(ExcludeList));
+    SortNotUsed();
     if (NotUsed.isEmpty())
         ShowMessageBox(Caption, SystemSelect->currentText(), -1, MessageIconInfo, 0, 2,
                        QStringLiteral("Scanning complete but nothing was found."));
@@ -385,31 +505,88 @@ void TFormArcadeVexa_IconsManager::DeleteNotUsedIcons()
     FillNotUsedList();
 }
 
-void TFormArcadeVexa_IconsManager::DeleteNotWorkingIcons()
+void TFormArcadeVexa_IconsManager::SortNotUsed()
 {
-    QList<int> checked;
-    for (int row = 0; row < MissingIconsList->topLevelItemCount(); ++row) {
-        QTreeWidgetItem *item = MissingIconsList->topLevelItem(row);
-        const int index = item->data(0, Qt::UserRole).toInt();
-        if (Missing[index].NotWorking && Missing[index].DriverStatus != 2 && item->checkState(0) == Qt::Checked)
-            checked << index;
+    std::stable_sort(NotUsed.begin(), NotUsed.end(), [this](const NotUsedIcon &a, const NotUsedIcon &b) {
+        if (SortByDateTime)
+            return a.Date > b.Date;
+        return StrCmpLogical(a.FileName, b.FileName) < 0;
+    });
+}
+
+QList<int> TFormArcadeVexa_IconsManager::SelectedMissing() const
+{
+    QList<int> rows;
+    for (QTreeWidgetItem *item : MissingIconsList->selectedItems())
+        if (!item->isHidden())
+            rows << item->data(0, Qt::UserRole).toInt();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TFormArcadeVexa_IconsManager::RunNotWorkingIconAction(int mode)
+{
+    if (Missing.isEmpty())
+        return;
+    const QList<int> selected = SelectedMissing();
+    if (mode != NotWorkingDelete && selected.isEmpty())
+        return;
+    const QStringList folders = Folders();
+    if (Placeholder.Folder.isEmpty() || !QFileInfo::exists(Placeholder.Path()))
+        Placeholder.Folder = PlaceholderFolder(folders, Placeholder.Name);
+    if (mode != NotWorkingDelete && Placeholder.Folder.isEmpty()) {
+        ShowMessageBox(Caption, QStringLiteral("File not found"), -1, MessageIconError, 0, 2,
+                       QStringLiteral("    File ") + Placeholder.Name
+                           + QStringLiteral(" was not found. This file is required for this feature to work properly! Cannot proceed..."));
+        return;
     }
+    const QList<int> rows = NotWorkingRows(Missing, mode, selected);
+    if (rows.isEmpty())
+        return;
+    TFormArcadeVexa_DeleteNotWorkingIcons dialog(mode, SelectedSystem(), this);
+    dialog.SourceFiles = [this, folders] {
+        NotWorkingIconHashes.insert(LoadNotWorkingIconHashes(folders));
+        return PlaceholderFiles(LoadNotWorkingIconHashes(folders), folders);
+    };
+    const GameIconSources sources(folders, false, {});
+    auto image = [this, mode, &sources](const IconGame &g) -> QIcon {
+        if (mode == NotWorkingDelete)
+            return QIcon(QPixmap::fromImage(LoadGameIconFile(g.FoundPath, 32)));
+        const QImage own = mode == NotWorkingCopy ? LoadGameIconFile(sources.LocateInFolders(g.SetName, QString(), g.ArcadeSystem), 32)
+                                                  : LoadGameIconFile(Placeholder.Path(), 32);
+        if (!own.isNull())
+            return QIcon(QPixmap::fromImage(own));
+        return w_->Icons ? QIcon(w_->Icons->StandardIcon(GetStatusIconIndex(g.IconType, g.SoftwareList, 0, false), 32)) : QIcon();
+    };
+    if (!dialog.Fill(Missing, rows, Placeholder, image) || dialog.RowCount() == 0)
+        return;
+    const int result = dialog.exec();
+    Placeholder = dialog.Placeholder();
+    if (result != QDialog::Accepted)
+        return;
+    const QList<int> checked = dialog.CheckedRows();
     if (checked.isEmpty())
         return;
-    const int answer = ShowMessageBox(Caption, QStringLiteral("Delete \"Not Working\" Icons"), -1, MessageIconQuestion, 1, 0,
-                                      QStringLiteral("    Delete the \"not working\" icon files of %1 checked games?").arg(checked.size()));
-    if (answer != MessageResultYes)
-        return;
-    // The file the scan found for the game, wherever it was.
+    // Copies of the placeholder as it was at the scan and as it is now both count as placeholders.
+    QHash<QString, QString> placeholders = NotWorkingIconHashes;
+    placeholders.insert(LoadNotWorkingIconHashes(folders));
+    QList<int> changed;
     for (int index : checked) {
         IconGame &g = Missing[index];
-        if (!g.FoundPath.isEmpty() && QFile::remove(g.FoundPath)) {
-            InvalidateFolderListing(QFileInfo(g.FoundPath).absolutePath() + QLatin1Char('/'));
-            g.NotWorking = false;
-            g.FoundPath.clear();
-        }
+        const QString target = NotWorkingTarget(folders, g);
+        if (!ApplyNotWorkingAction(mode, folders, g, Placeholder, placeholders))
+            continue;
+        g.NotWorking = mode != NotWorkingDelete;
+        g.FoundPath = mode == NotWorkingDelete ? QString() : target;
+        changed << index;
     }
+    if (mode != NotWorkingDelete)
+        NotWorkingIconHashes.insert(LoadNotWorkingIconHashes(folders));
     FillMissingList();
+    for (int row = 0; row < MissingIconsList->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = MissingIconsList->topLevelItem(row);
+        item->setSelected(changed.contains(item->data(0, Qt::UserRole).toInt()));
+    }
 }
 
 void TFormArcadeVexa_IconsManager::RenameSelectedIcon(const QString &typed)
@@ -548,4 +725,206 @@ QStringList TFormArcadeVexa_ExcludedList::Names() const
             names << name;
     }
     return names;
+}
+
+// ---- "Not Working" icons dialog ------------------------------------------------------------------
+
+namespace {
+
+const QString NotWorkingCaption = QStringLiteral("\"Not Working\" Icons");
+constexpr int RowIndexRole = Qt::UserRole;   // index into the missing list; -1 for the placeholder row
+
+QString DialogActionCaption(int mode)
+{
+    return mode == NotWorkingCopy ? QStringLiteral("Copy Files") : mode == NotWorkingUpdate ? QStringLiteral("Update Files")
+                                                                                            : QStringLiteral("Delete Files");
+}
+
+}   // namespace
+
+TFormArcadeVexa_DeleteNotWorkingIcons::TFormArcadeVexa_DeleteNotWorkingIcons(int mode, int arcadeSystem, QWidget *parent)
+    : QDialog(parent), mode_(std::clamp(mode, 0, 2))
+{
+    setObjectName(QStringLiteral("FormArcadeVexa_DeleteNotWorkingIcons"));
+    setProperty("Tag", arcadeSystem);
+    static const char *const prefixes[] = {"Delete ", "Copy ", "Update "};
+    setWindowTitle(QString::fromLatin1(prefixes[mode_]) + NotWorkingCaption);
+    auto *layout = new QVBoxLayout(this);
+    NotWorkingIcons = new QTreeWidget;
+    NotWorkingIcons->setObjectName(QStringLiteral("NotWorkingIcons"));
+    NotWorkingIcons->setRootIsDecorated(false);
+    NotWorkingIcons->setIconSize(QSize(32, 32));
+    NotWorkingIcons->setHeaderLabels({QStringLiteral("Title"), QStringLiteral("Name"), QStringLiteral("Clone of"),
+                                      QStringLiteral("Driver Name"), QStringLiteral("Driver Status")});
+    NotWorkingIcons->setColumnWidth(0, 300);
+    layout->addWidget(NotWorkingIcons, 1);
+    auto *bottom = new QHBoxLayout;
+    LabelHotkeys = new QLabel(QStringLiteral("\"SPACE\": Check/Uncheck   \"ESC\": Cancel   \"ENTER\": ") + DialogActionCaption(mode_));
+    LabelHotkeys->setObjectName(QStringLiteral("LabelHotkeys"));
+    LabelHotkeys->setProperty("Tag", mode_);
+    bottom->addWidget(LabelHotkeys, 1);
+    ButtonSource = new QPushButton(QStringLiteral("Source"));
+    ButtonSource->setObjectName(QStringLiteral("ButtonSource"));
+    ButtonSource->setToolTip(QStringLiteral("Click here to change the .ico source"));
+    ButtonSource->setEnabled(mode_ != NotWorkingDelete);
+    ButtonSource->setAutoDefault(false);
+    ButtonAction = new QPushButton(DialogActionCaption(mode_));
+    ButtonAction->setObjectName(QStringLiteral("ButtonAction"));
+    ButtonAction->setToolTip(mode_ == NotWorkingCopy     ? QStringLiteral("Click here to copy \"zzz\" icon to checked games")
+                             : mode_ == NotWorkingUpdate ? QStringLiteral("Click here to update \"zzz\" icon to checked games")
+                                                         : QStringLiteral("Click here to delete checked files"));
+    ButtonAction->setDefault(true);
+    ButtonCancel = new QPushButton(QStringLiteral("Cancel"));
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonCancel->setToolTip(QStringLiteral("Click here to cancel the operation"));
+    ButtonCancel->setAutoDefault(false);
+    for (QPushButton *b : {ButtonSource, ButtonAction, ButtonCancel})
+        bottom->addWidget(b);
+    layout->addLayout(bottom);
+    connect(ButtonAction, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonSource, &QPushButton::clicked, this, [this] { SourceClick(); });
+    connect(NotWorkingIcons, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) { RowChanged(item); });
+    // Enter confirms also while the list has the focus.
+    connect(NotWorkingIcons, &QTreeWidget::itemActivated, this, [this] { ButtonAction->click(); });
+    resize(760, 480);
+}
+
+bool TFormArcadeVexa_DeleteNotWorkingIcons::Fill(const QList<IconGame> &missing, const QList<int> &rows,
+                                                 const PlaceholderIcon &placeholder,
+                                                 const std::function<QIcon(const IconGame &)> &image)
+{
+    placeholder_ = placeholder;
+    NotWorkingIcons->clear();
+    if (mode_ != NotWorkingDelete && !QFileInfo::exists(placeholder_.Path())) {
+        ShowMessageBox(QStringLiteral("Error"), QStringLiteral("File not found"), -1, MessageIconError, 0, 2,
+                       QStringLiteral("    Required file ") + placeholder_.Folder + placeholder_.Name
+                           + QStringLiteral(" was not found. Cannot proceed..."));
+        return false;
+    }
+    filling_ = true;
+    if (mode_ != NotWorkingDelete) {
+        auto *first = new QTreeWidgetItem(NotWorkingIcons, {mode_ == NotWorkingCopy ? QStringLiteral("!Icon To Copy")
+                                                                                    : QStringLiteral("!Icon To Update"),
+                                                            placeholder_.Name});
+        first->setData(0, RowIndexRole, -1);
+        first->setIcon(0, QIcon(QPixmap::fromImage(LoadGameIconFile(placeholder_.Path(), 32))));
+        first->setFlags(first->flags() & ~Qt::ItemIsUserCheckable);
+        QFont italic = first->font(0);
+        italic.setItalic(true);
+        for (int c = 0; c < 2; ++c)
+            first->setFont(c, italic);
+    }
+    for (int index : rows) {
+        const IconGame &g = missing[index];
+        auto *item = new QTreeWidgetItem(NotWorkingIcons, {g.Title, g.SetName, g.Parent, g.Driver, DriverStatusWord(g.DriverStatus)});
+        item->setData(0, RowIndexRole, index);
+        if (image)
+            item->setIcon(0, image(g));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Checked);
+    }
+    filling_ = false;
+    const int count = RowCount();
+    setWindowTitle(mode_ == NotWorkingDelete ? QString::asprintf("%s - [%u Files]", qPrintable(windowTitle()), unsigned(count))
+                                             : QString::asprintf("%s - [%u Games]", qPrintable(windowTitle()), unsigned(count)));
+    if (NotWorkingIcons->topLevelItemCount() > 0)
+        NotWorkingIcons->setCurrentItem(NotWorkingIcons->topLevelItem(0));
+    return true;
+}
+
+int TFormArcadeVexa_DeleteNotWorkingIcons::RowCount() const
+{
+    return std::max(0, NotWorkingIcons->topLevelItemCount() - (mode_ == NotWorkingDelete ? 0 : 1));
+}
+
+QList<int> TFormArcadeVexa_DeleteNotWorkingIcons::CheckedRows() const
+{
+    QList<int> rows;
+    for (int r = 0; r < NotWorkingIcons->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem *item = NotWorkingIcons->topLevelItem(r);
+        const int index = item->data(0, RowIndexRole).toInt();
+        if (index >= 0 && item->checkState(0) == Qt::Checked)
+            rows << index;
+    }
+    return rows;
+}
+
+void TFormArcadeVexa_DeleteNotWorkingIcons::RowChanged(QTreeWidgetItem *item)
+{
+    if (filling_ || item->data(0, RowIndexRole).toInt() < 0)
+        return;
+    // An unchecked row is ghosted; checking it again restores it.
+    const bool on = item->checkState(0) == Qt::Checked;
+    for (int c = 0; c < NotWorkingIcons->columnCount(); ++c)
+        item->setForeground(c, on ? QBrush() : QBrush(QColor(128, 128, 128)));
+}
+
+void TFormArcadeVexa_DeleteNotWorkingIcons::SourceClick()
+{
+    if (!SourceFiles)
+        return;
+    const QList<PlaceholderFile> files = SourceFiles();
+    if (files.isEmpty()) {
+        ShowMessageBox(QStringLiteral("Error"), QStringLiteral("No files found."), -1, MessageIconError, 0, 2,
+                       QStringLiteral("    There are no files available in icons folder(s). Aborting..."));
+        return;
+    }
+    TFormArcadeVexa_SelectIconFile chooser(placeholder_.Name, files, this);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    const PlaceholderFile chosen = chooser.Chosen();
+    if (chosen.Name.isEmpty() || chosen.Name.compare(placeholder_.Name, Qt::CaseInsensitive) == 0)
+        return;
+    placeholder_.Name = chosen.Name;
+    placeholder_.Folder = chosen.Folder;
+    if (QTreeWidgetItem *first = NotWorkingIcons->topLevelItem(0); first && first->data(0, RowIndexRole).toInt() < 0) {
+        first->setIcon(0, QIcon(QPixmap::fromImage(LoadGameIconFile(placeholder_.Path(), 32))));
+        first->setText(1, placeholder_.Name);
+    }
+    // The update mode shows the placeholder on every game.
+    if (mode_ == NotWorkingUpdate) {
+        const QIcon icon(QPixmap::fromImage(LoadGameIconFile(placeholder_.Path(), 32)));
+        for (int r = 1; r < NotWorkingIcons->topLevelItemCount(); ++r)
+            NotWorkingIcons->topLevelItem(r)->setIcon(0, icon);
+    }
+}
+
+TFormArcadeVexa_SelectIconFile::TFormArcadeVexa_SelectIconFile(const QString &current, const QList<PlaceholderFile> &files,
+                                                               QWidget *parent)
+    : QDialog(parent), files_(files)
+{
+    setObjectName(QStringLiteral("FormArcadeVexa_SelectIconFile"));
+    setWindowTitle(QStringLiteral("Select Icon Source File"));
+    auto *layout = new QVBoxLayout(this);
+    LabelCurrentSourceFile = new QLabel(QStringLiteral("Current Source File: ") + current);
+    LabelCurrentSourceFile->setObjectName(QStringLiteral("LabelCurrentSourceFile"));
+    layout->addWidget(LabelCurrentSourceFile);
+    FilesListView = new QTreeWidget;
+    FilesListView->setObjectName(QStringLiteral("FilesListView"));
+    FilesListView->setRootIsDecorated(false);
+    FilesListView->setIconSize(QSize(32, 32));
+    FilesListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date / Time")});
+    FilesListView->setColumnWidth(0, 220);
+    for (int i = 0; i < files_.size(); ++i) {
+        const PlaceholderFile &f = files_[i];
+        auto *item = new QTreeWidgetItem(FilesListView, {f.Name, QLocale().formattedDataSize(f.Size),
+                                                         QLocale().toString(f.Date, QLocale::ShortFormat)});
+        item->setIcon(0, QIcon(QPixmap::fromImage(LoadGameIconFile(f.Folder + f.Name, 32))));
+        item->setToolTip(0, f.Folder + f.Name);
+        item->setData(0, Qt::UserRole, i);
+    }
+    layout->addWidget(FilesListView, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setToolTip(QStringLiteral("Close and update selected file"));
+    buttons->button(QDialogButtonBox::Cancel)->setToolTip(QStringLiteral("Close without updating selected file"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (const QTreeWidgetItem *item = FilesListView->currentItem(); item && item->isSelected())
+            chosen_ = files_.value(item->data(0, Qt::UserRole).toInt());
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(FilesListView, &QTreeWidget::itemDoubleClicked, buttons, [buttons] { buttons->button(QDialogButtonBox::Ok)->click(); });
+    resize(520, 360);
 }

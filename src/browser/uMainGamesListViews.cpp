@@ -1,6 +1,7 @@
 // The games list's view modes, icon and tile sizes, columns and header sorting, and their
 // menu commands.
 #include "browser/uMain.h"
+#include "browser/uMainToolBar.h"
 
 #include "app/DataPaths.h"
 #include "app/FileServices.h"
@@ -183,6 +184,8 @@ void TFormMain::SetViewMode()
     const bool hadFocus = GamesListStack->hasFocus() || (focusWidget() && GamesListStack->isAncestorOf(focusWidget()));
     if (hadFocus)
         CurrentGamesView()->setFocus();
+    if (ToolBarUi)
+        ToolBarUi->UpdateButtonIcons();   // the view mode button shows the mode
 }
 
 void TFormMain::SetListCellSizes()

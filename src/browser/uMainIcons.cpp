@@ -11,6 +11,7 @@
 #include "browser/OwnerDrawnMenus.h"
 #include "browser/uIconsManager.h"
 #include "browser/uMain.h"
+#include "browser/uMainToolBar.h"
 #include "catalogue/GamesListItems.h"
 
 #include <QAction>
@@ -57,6 +58,9 @@ QLabel *StatusIconLabel(QWidget *parent, const char *name)
 void TFormMain::SetupIcons()
 {
     Icons = new TMainIcons(this);
+    // Windows that load interface icons of their own load them as the main window does.
+    const QPointer<TMainIcons> icons(Icons);
+    SetIconLoadOptionsProvider([icons] { return icons ? icons->Options() : IconLoadOptions(); });
 
     // The message box's media-type icon is the selected game's.
     const QPointer<TFormMain> self(this);
@@ -69,25 +73,15 @@ void TFormMain::SetupIcons()
         connect(MenuUseAlternateFrontendIcons, &QAction::triggered, Icons,
                 [this] { Icons->MenuUseAlternateFrontendIconsClick(); });
 
-    // The game icons tool button beside the filter buttons; a right click opens its options.
-    if (GameFiltersUi && GameFiltersUi->ToolBarButtons) {
-        auto *button = new TSpeedButtonEx(GameFiltersUi->ToolBarButtons);
-        button->setObjectName(QStringLiteral("ButtonVexa_Icons"));
+    // The game icons tool button: a click switches game icons, a right click opens their options.
+    if (ToolBarUi && ToolBarUi->ButtonVexa_Icons) {
+        TSpeedButtonEx *button = ToolBarUi->ButtonVexa_Icons;
         button->setToolTip(QStringLiteral("Show Vexa_ icons for MAME and arcade games\n(mouse right-click for more options)"));
-        button->SetFlat(true);
-        button->SetLayout(blGlyphTop);
-        button->SetImages(GameFiltersUi->IL_ToolBarButtons);
-        GameFiltersUi->IL_ToolBarButtons->Add(QPixmap());
-        button->setProperty("ImageSlot", GameFiltersUi->IL_ToolBarButtons->Count() - 1);
-        button->SetGroupIndex(11);
-        button->SetAllowAllUp(true);
-        if (auto *row = qobject_cast<QBoxLayout *>(GameFiltersUi->ToolBarButtons->layout())) {
-            const int after = row->indexOf(GameFiltersUi->ButtonExtraFilters);
-            row->insertWidget(after + 1, button);
-        }
-        if (GameFiltersUi->ButtonExtraFilters)
-            button->setMinimumSize(GameFiltersUi->ButtonExtraFilters->minimumSize());
-        connect(button, &TSpeedButtonEx::clicked, Icons, [this] { Icons->PopupEnableVexa_Icons->trigger(); });
+        connect(button, &TSpeedButtonEx::clicked, Icons, [this, button] {
+            // The item decides (it refuses while the games list is empty); the button follows it.
+            Icons->PopupEnableVexa_Icons->trigger();
+            button->SetDown(Icons->GameIconsEnabled());
+        });
         connect(Icons, &TMainIcons::GameIconsToggled, button, [button](bool on) { button->SetDown(on); });
         new RightClickMenu(button, Icons->PopupVexa_Icons);
     }
@@ -115,14 +109,6 @@ void TFormMain::LoadInterfaceIcons()
         return;
     Icons->LoadAll();
     ApplyMenuIcons();
-    if (GameFiltersUi && GameFiltersUi->ToolBarButtons)
-        if (auto *button = GameFiltersUi->ToolBarButtons->findChild<TSpeedButtonEx *>(QStringLiteral("ButtonVexa_Icons"))) {
-            const int slot = button->property("ImageSlot").toInt();
-            GameFiltersUi->IL_ToolBarButtons->Replace(
-                slot, Icons->ToolBarIcon(QStringLiteral("vexa_.ico"), IconFolders::MainIcons(),
-                                         GameFiltersUi->IL_ToolBarButtons->Size(), OverlayPlain));
-            button->SetImageIndex(slot);
-        }
 }
 
 // The menu commands that show an icon of the menu list, by object name.

@@ -44,20 +44,18 @@ TMainToolBar::TMainToolBar(TFormMain *form) : QObject(form), form_(form)
         if (auto *menu = form_->findChild<QMenu *>(QStringLiteral("PopupMenuViewMode")))
             PopupMenuBelowControl(ButtonViewMode, menu);
     });
+    // The game icons button: its clicks and right-click pop-up are wired with the game icons.
     ButtonVexa_Icons->SetGroupIndex(11);
     ButtonVexa_Icons->SetAllowAllUp(true);
-    connect(ButtonVexa_Icons, &TSpeedButtonEx::clicked, this, [this] {
-        form_->State.Settings.Main.EnableVexa_Icons = ButtonVexa_Icons->Down() ? 1 : 0;
-        if (QAction *item = form_->ActionByName("PopupEnableVexa_Icons"))
-            item->setChecked(ButtonVexa_Icons->Down());
-        form_->CurrentGamesView()->viewport()->update();
-    });
     if (QAction *cue = form_->ActionByName("ButtonImageCUE")) {
         ButtonImageCUE->SetGroupIndex(12);
         ButtonImageCUE->SetAllowAllUp(true);
         ButtonImageCUE->SetDown(cue->isChecked());
         connect(ButtonImageCUE, &TSpeedButtonEx::clicked, this, [this, cue] { cue->setChecked(ButtonImageCUE->Down()); });
-        connect(cue, &QAction::toggled, ButtonImageCUE, [this](bool on) { ButtonImageCUE->SetDown(on); });
+        connect(cue, &QAction::toggled, ButtonImageCUE, [this](bool on) {
+            ButtonImageCUE->SetDown(on);
+            UpdateButtonIcons();
+        });
     }
     connect(ButtonCustomEmuParameterToUse, &TSpeedButtonEx::clicked, this, [this] {
         if (QAction *params = form_->ActionByName("ButtonCustomEmuParameterToUse"); params && params->menu() && params->isEnabled())
@@ -68,10 +66,12 @@ TMainToolBar::TMainToolBar(TFormMain *form) : QObject(form), form_(form)
             choose->trigger();
     });
 
-    // A right click anywhere on the tool bar opens the editor.
+    // A right click anywhere on the tool bar opens the editor (the game icons button opens its
+    // own pop-up instead).
     filters->ToolBarButtons->installEventFilter(this);
     for (QWidget *child : filters->ToolBarButtons->findChildren<QWidget *>())
-        child->installEventFilter(this);
+        if (child != ButtonVexa_Icons)
+            child->installEventFilter(this);
     BuildMenus();
     UpdateOwnButtons();
 }
@@ -85,6 +85,7 @@ TSpeedButtonEx *TMainToolBar::NewButton(int index, const QString &caption)
     button->SetFlat(true);
     button->SetLayout(blGlyphTop);
     button->SetImages(filters->IL_ToolBarButtons);
+    button->setProperty("ImageSlot", filters->IL_ToolBarButtons->Add(QPixmap()));
     button->SetCaption(caption);
     button->setProperty("ToolBarCaption", caption);
     return button;
@@ -92,14 +93,28 @@ TSpeedButtonEx *TMainToolBar::NewButton(int index, const QString &caption)
 
 void TMainToolBar::UpdateOwnButtons()
 {
-    const int size = std::clamp(form_->State.Settings.Main.GamesFilters_IconSize, 0, 2);
-    const ToolBarIconSize &s = ToolBarIconSizes[size_t(size)];
-    for (TSpeedButtonEx *b : {ButtonMainMenuOptions, ButtonViewMode, ButtonVexa_Icons, ButtonImageCUE,
-                              ButtonCustomEmuParameterToUse, ButtonGamesMRU, ButtonCustomSelectDefaultEmulators}) {
-        const QString caption = b->property("ToolBarCaption").toString();
-        b->setMinimumSize(std::max(s.ButtonWidth, b->fontMetrics().horizontalAdvance(caption) + 12), s.ButtonHeight);
-    }
-    ButtonVexa_Icons->SetDown(form_->State.Settings.Main.EnableVexa_Icons != 0);
+    UpdateButtonIcons();
+    if (QAction *item = form_->ActionByName("PopupEnableVexa_Icons"))
+        ButtonVexa_Icons->SetDown(item->isChecked());
+}
+
+void TMainToolBar::UpdateButtonIcons()
+{
+    TMainFilters *filters = form_->GameFiltersUi;
+    if (!filters || !filters->IL_ToolBarButtons)
+        return;
+    const std::vector<ToolBarIconChoice> fixed = ToolBarListFiles();
+    auto caption = [](const TSpeedButtonEx *b) { return b->property("ToolBarCaption").toString(); };
+    filters->SetButtonIcon(ButtonMainMenuOptions, fixed[0], caption(ButtonMainMenuOptions));
+    filters->SetButtonIcon(ButtonViewMode, ToolBarButtonIcon(ToolBarIconButton::ViewMode, form_->ViewMode()),
+                           caption(ButtonViewMode));
+    filters->SetButtonIcon(ButtonVexa_Icons, fixed[9], caption(ButtonVexa_Icons));
+    const QAction *cue = form_->ActionByName("ButtonImageCUE");
+    filters->SetButtonIcon(ButtonImageCUE, ToolBarButtonIcon(ToolBarIconButton::ImageCue, cue && cue->isChecked() ? 1 : 0),
+                           caption(ButtonImageCUE));
+    filters->SetButtonIcon(ButtonCustomEmuParameterToUse, fixed[12], caption(ButtonCustomEmuParameterToUse));
+    filters->SetButtonIcon(ButtonGamesMRU, fixed[13], caption(ButtonGamesMRU));
+    filters->SetButtonIcon(ButtonCustomSelectDefaultEmulators, fixed[14], caption(ButtonCustomSelectDefaultEmulators));
 }
 
 void TMainToolBar::BuildMenus()

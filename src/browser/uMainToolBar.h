@@ -38,6 +38,8 @@ public:
     void MenuEnableToolBarClick(bool shown);
     void MenuCustomizeToolBarClick();
     void PopupMainMenuClick();
+    // The icons of the buttons above, the view mode and metadata buttons by their state.
+    void UpdateButtonIcons();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,7 @@
 #include "browser/uSelectFilterSystem.h"
 
+#include "media/icons/ProgramIcons.h"
+
 #include "app/DataPaths.h"
 #include "app/Globals.h"
 #include "app/uMessageBox.h"
@@ -82,7 +84,7 @@ void SetGhosted(QListWidgetItem *item, bool ghosted)
 
 QIcon MainIcon(const QString &file, int size)
 {
-    const QPixmap pixmap = LoadSizedIcon(ProgramFolder + QStringLiteral("resources/main_icons/") + file, size);
+    const QPixmap pixmap = InterfaceIcon(file, size);
     return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }
 

@@ -7,6 +7,7 @@
 #include "app/SharedTables.h"
 #include "catalogue/GamesListItems.h"
 #include "conscomp/uCommonCustom.h"
+#include "media/icons/ProgramIcons.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -82,11 +83,39 @@ bool SystemItemAvailable(int test, bool arcade, int system)
     return true;
 }
 
+QPixmap SystemItemIcon(int image, int size)
+{
+    if (image >= 0 && image < ArcadeSystemCount)
+        return ArcadeSystemIcon(image, size);
+    if (image == ArcadeSystemCount)
+        return InterfaceIcon(QStringLiteral("kestrin.ico"), size);   // all console and computer systems
+    return ConsoleSystemIcon(image - ArcadeSystemCount, size);
+}
+
+int SystemItemKindImage(int image, int stateImage)
+{
+    if (image == 0 || stateImage == 0)
+        return -1;   // the "All" items
+    if (stateImage < 0)
+        return 4;
+    if (IsConsoleSystem(stateImage))
+        return 5;
+    if (IsComputerSystem(stateImage))
+        return 6;
+    if (IsHandheldSystem(stateImage))
+        return 7;
+    return -1;
+}
+
 void FillSystemsList(QListWidget *list, const FillSystemsListOptions &options)
 {
     list->setUpdatesEnabled(false);
     list->clear();
+    const int iconSize = list->iconSize().isValid() ? list->iconSize().width() : 16;
     auto add = [&](QListWidgetItem *item, bool available, const QString &kind) {
+        const QPixmap icon = SystemItemIcon(item->data(SystemItemRoles::Image).toInt(), iconSize);
+        if (!icon.isNull())
+            item->setIcon(icon);
         list->addItem(item);
         if (options.ShowKind)
             item->setData(SystemItemRoles::KindText, kind);
@@ -257,6 +286,8 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             o.icon = QIcon(faded);
         }
     }
+    // The kind picture stands at the icon's lower right corner, faded with the item.
+    const int kindImage = SystemItemKindImage(index.data(SystemItemRoles::Image).toInt(), index.data(SystemItemRoles::StateImage).toInt());
     const QString kind = index.data(SystemItemRoles::KindText).toString().trimmed();
     // The kind name is a second, quieter line: in Night Mode dark on the bright bar of a selected
     // item in a focused list, else grey; the line is kept in the layout and drawn on its own.
@@ -268,6 +299,17 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
     else
         QStyledItemDelegate::paint(painter, o, index);
+    if (kindImage >= 0 && !o.icon.isNull() && o.decorationSize.width() >= 24) {
+        const int size = o.decorationSize.width() >= 48 ? 24 : 16;
+        const QPixmap mark = SystemKindIcon(kindImage, size);
+        const QRect icon = style ? style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, widget) : QRect();
+        if (!mark.isNull() && icon.isValid()) {
+            painter->save();
+            painter->setOpacity(ghosted ? 0.25 : 1.0);
+            painter->drawPixmap(icon.right() + 1 - size, icon.bottom() + 1 - size, mark);
+            painter->restore();
+        }
+    }
     if (kind.isEmpty())
         return;
     const bool selected = option.state & QStyle::State_Selected;

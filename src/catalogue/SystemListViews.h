@@ -39,7 +39,12 @@ struct FillSystemsListOptions {
 QString SystemsListArcadeCaption(int arcadeSystem, bool uhd4k);
 bool SystemItemAvailable(int test, bool arcade, int system);
 
+// Items get the system's icon at the list's icon size.
 void FillSystemsList(QListWidget *list, const FillSystemsListOptions &options);
+// The icon of an item's arcade role (0..8 arcade, 9 all console systems, 9 + n console system n).
+QPixmap SystemItemIcon(int image, int size);
+// The kind picture of an item (4 arcade, 5 console, 6 computer, 7 handheld); -1 for the "All" items.
+int SystemItemKindImage(int image, int stateImage);
 // One item per arcade system first..last, captioned with its short name ("All Systems" for 0).
 void FillArcadeSystemsList(QListWidget *list, int first, int last);
 // One item per image category 0..16 without captions: the arcade role is the category, the tag

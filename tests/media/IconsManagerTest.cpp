@@ -3,6 +3,7 @@
 
 #include "app/FileLookup.h"
 #include "app/Globals.h"
+#include "app/IniFile.h"
 #include "media/icons/IcoFile.h"
 #include "media/icons/IconsManager.h"
 
@@ -169,4 +170,116 @@ TEST(IconsManager, ExcludeListAndExportsAreWrittenWhole)
     g.DriverStatus = 0;
     g.Mechanical = true;
     EXPECT_TRUE(MissingIconsListText({g}, "MAME").contains("pacman           puckman                           Good              Yes pacman\r\n"));
+}
+
+TEST(IconsManager, NotWorkingModesListTheirGames)
+{
+    IconGame fine = Game("fine");
+    IconGame broken = Game("broken");
+    broken.NotWorking = true;
+    broken.DriverStatus = 1;
+    IconGame brokenPrelim = Game("prelim");
+    brokenPrelim.NotWorking = true;
+    brokenPrelim.DriverStatus = 2;
+    const QList<IconGame> missing{fine, broken, brokenPrelim};
+    struct Case {
+        int mode;
+        QList<int> selected;
+        QList<int> rows;
+    } cases[] = {{NotWorkingDelete, {0}, {1}},     {NotWorkingUpdate, {}, {1, 2}},
+                 {NotWorkingCopy, {0, 2, 0}, {0, 2}}, {NotWorkingCopy, {}, {}}, {NotWorkingCopy, {7}, {}}};
+    for (const Case &c : cases)
+        EXPECT_EQ(NotWorkingRows(missing, c.mode, c.selected), c.rows) << "mode " << c.mode;
+}
+
+TEST(IconsManager, NotWorkingActionsTouchOnlyPlaceholderCopies)
+{
+    QTemporaryDir dir;
+    const QString a = dir.path() + "/a/";
+    const QString b = dir.path() + "/b/";
+    WriteFile(b + "icons/zzz.ico", IconBytes(Qt::gray));
+    WriteFile(b + "zzz_new.ico", IconBytes(Qt::green));
+    WriteFile(a + "real.ico", IconBytes(Qt::red));         // an icon the user drew
+    WriteFile(b + "copied.ico", IconBytes(Qt::gray));      // a placeholder copy, found by the scan there
+    WriteFile(a + "dice/old.ico", IconBytes(Qt::gray));
+    const QStringList folders{a, b};
+    const QHash<QString, QString> hashes = LoadNotWorkingIconHashes(folders);
+    PlaceholderIcon placeholder;
+    placeholder.Folder = PlaceholderFolder(folders);
+    ASSERT_EQ(placeholder.Folder, b + "icons/");
+
+    // Copy: a game without an icon gets the placeholder in the first folder; a real icon is kept.
+    EXPECT_TRUE(ApplyNotWorkingAction(NotWorkingCopy, folders, Game("noicon"), placeholder, hashes));
+    EXPECT_EQ(ReadFile(a + "noicon.ico"), IconBytes(Qt::gray));
+    EXPECT_FALSE(ApplyNotWorkingAction(NotWorkingCopy, folders, Game("real"), placeholder, hashes));
+    EXPECT_EQ(ReadFile(a + "real.ico"), IconBytes(Qt::red));
+    for (const char *bad : {"../escape", "..", "sub/dir", "a\\b"})
+        EXPECT_FALSE(ApplyNotWorkingAction(NotWorkingCopy, folders, Game(bad), placeholder, hashes)) << bad;
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/escape.ico"));
+
+    // Update: the copy the scan found is replaced by the newly chosen placeholder, in its folder;
+    // a DICE game's file lives under "dice/".
+    IconGame copied = Game("copied");
+    copied.NotWorking = true;
+    copied.FoundPath = b + "copied.ico";
+    PlaceholderIcon chosen{b, "zzz_new.ico"};
+    EXPECT_TRUE(ApplyNotWorkingAction(NotWorkingUpdate, folders, copied, chosen, hashes));
+    EXPECT_EQ(ReadFile(b + "copied.ico"), IconBytes(Qt::green));
+    EXPECT_FALSE(QFileInfo::exists(a + "copied.ico"));
+    IconGame dice = Game("old");
+    dice.ArcadeSystem = 6;
+    EXPECT_EQ(NotWorkingTarget(folders, dice), a + "dice/old.ico");
+
+    // Delete: only while the file is still a placeholder copy.
+    WriteFile(b + "copied.ico", IconBytes(Qt::blue));   // redrawn by the user since the scan
+    EXPECT_FALSE(ApplyNotWorkingAction(NotWorkingDelete, folders, copied, placeholder, hashes));
+    EXPECT_TRUE(QFileInfo::exists(b + "copied.ico"));
+    EXPECT_TRUE(ApplyNotWorkingAction(NotWorkingDelete, folders, dice, placeholder, hashes));
+    EXPECT_FALSE(QFileInfo::exists(a + "dice/old.ico"));
+    EXPECT_FALSE(ApplyNotWorkingAction(NotWorkingDelete, folders, Game("never"), placeholder, hashes));
+
+    // The source chooser lists every placeholder once, in natural order, wherever it is.
+    WriteFile(a + "zzz_10.ico", IconBytes(Qt::cyan));
+    WriteFile(a + "zzz_9.ico", IconBytes(Qt::yellow));
+    QStringList names;
+    for (const PlaceholderFile &f : PlaceholderFiles(LoadNotWorkingIconHashes(folders), folders))
+        names << f.Folder + f.Name;
+    EXPECT_EQ(names, QStringList({b + "icons/zzz.ico", a + "zzz_9.ico", a + "zzz_10.ico", b + "zzz_new.ico"}));
+}
+
+TEST(IconsManager, WindowSettingsRoundTrip)
+{
+    IniFile ini;
+    ini.WriteString("Vexa_IconsManager", "Stale", "1");
+    IconsManagerWindowSettings s;
+    s.Width = 1000;
+    s.Left = 12;
+    s.Top = 0;
+    s.MainSplitterPos = 420;
+    s.HistorySplitterPos = 200;
+    s.SearchCloneGames = true;
+    s.SortByDateTime = true;
+    s.ColumnWidths[7] = 33;
+    SaveIconsManagerSettings(ini, s);
+    EXPECT_FALSE(ini.ValueExists("Vexa_IconsManager", "Stale"));
+    const IconsManagerWindowSettings back = LoadIconsManagerSettings(ini);
+    EXPECT_EQ(back.Width, 1000);
+    EXPECT_EQ(back.Left, 12);
+    EXPECT_EQ(back.Top, 0);
+    EXPECT_EQ(back.MainSplitterPos, 420);
+    EXPECT_EQ(back.HistorySplitterPos, 200);
+    EXPECT_TRUE(back.SearchCloneGames);
+    EXPECT_FALSE(back.SearchSoftlistGames);
+    EXPECT_TRUE(back.SortByDateTime);
+    EXPECT_EQ(back.ColumnWidths[7], 33);
+    EXPECT_EQ(back.ColumnWidths[0], 270);
+    // A maximised window keeps its last normal size and position out of the file.
+    s.Maximized = true;
+    SaveIconsManagerSettings(ini, s);
+    EXPECT_FALSE(ini.ValueExists("Vexa_IconsManager", "ScreenWidth"));
+    EXPECT_FALSE(ini.ValueExists("Vexa_IconsManager", "ScreenLeft"));
+    const IconsManagerWindowSettings maxed = LoadIconsManagerSettings(ini);
+    EXPECT_TRUE(maxed.Maximized);
+    EXPECT_EQ(maxed.Width, 1200);
+    EXPECT_EQ(maxed.Left, IconsManagerWindowSettings::Unset);
 }

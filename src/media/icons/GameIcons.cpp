@@ -138,7 +138,7 @@ QString GameIconSources::SearchIconFolders(const QString &relative) const
 
 QString GameIconSources::LocateInFolders(const QString &name, const QString &softwareList, int arcadeSystem) const
 {
-    if (folders_.isEmpty() || !IsPlainName(name) || (!softwareList.isEmpty() && !IsPlainName(softwareList)))
+    if (!HasFolders() || !IsPlainName(name) || (!softwareList.isEmpty() && !IsPlainName(softwareList)))
         return {};
     const QString file = WithExtension(name);
     const QString list = softwareList.isEmpty() ? QString() : softwareList + QLatin1Char('/');
@@ -185,22 +185,17 @@ QString GameIconSources::FindGameIconFile(const GameIconQuery &query, const Game
 
 QImage GameIconSources::Resolve(const GameIconQuery &query, const GameIconOptions &options, int listWidth) const
 {
-    const QStringList names = GameIconCandidates(query, options);
-    for (const QString &name : names) {
-        const QString path = LocateInFolders(name, query.SoftwareList, query.ArcadeSystem);
-        if (!path.isEmpty())
-            return LoadGameIconFile(path, listWidth);
-    }
-    const ImageZipIndex *archive = ArchiveFor(query.SoftwareList);
-    if (!archive)
+    const QString found = FindGameIconFile(query, options);
+    if (found.isEmpty())
         return {};
-    for (const QString &name : names) {
-        if (!IsPlainName(name) || !archive->Contains(WithExtension(name)))
-            continue;
-        const std::optional<QByteArray> data = archive->ReadEntry(WithExtension(name), kMaxIconBytes);
-        return data ? GameIconFromData(*data, listWidth) : QImage();
+    if (const ImageZipIndex *archive = ArchiveFor(query.SoftwareList)) {
+        const QString prefix = archive->ArchivePath() + QLatin1Char('|');
+        if (found.startsWith(prefix)) {
+            const std::optional<QByteArray> data = archive->ReadEntry(found.mid(prefix.size()), kMaxIconBytes);
+            return data ? GameIconFromData(*data, listWidth) : QImage();
+        }
     }
-    return {};
+    return LoadGameIconFile(found, listWidth);
 }
 
 QImage LoadGameIconFile(const QString &path, int listWidth)

@@ -4,10 +4,12 @@
 #include "app/DataPaths.h"
 #include "app/FileLookup.h"
 #include "app/Globals.h"
+#include "app/IniFile.h"
 #include "app/MessageDigests.h"
 #include "app/TextCodec.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListItems.h"
+#include "platform/NaturalCompare.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -87,6 +89,87 @@ QList<IconGame> ScanMissingIcons(const QList<IconGame> &games, const GameIconSou
     return listed;
 }
 
+QString PlaceholderFolder(const QStringList &folders, const QString &name)
+{
+    const QString found = GameIconSources(folders, false, {}).LocateInFolders(name, QString(), ArcadeSystemMame);
+    return found.isEmpty() ? QString() : QFileInfo(found).absolutePath() + QLatin1Char('/');
+}
+
+QList<int> NotWorkingRows(const QList<IconGame> &missing, int mode, const QList<int> &selected)
+{
+    QList<int> rows;
+    if (mode == NotWorkingCopy) {
+        for (int i : selected)
+            if (i >= 0 && i < missing.size() && !rows.contains(i))
+                rows << i;
+        return rows;
+    }
+    for (int i = 0; i < missing.size(); ++i)
+        if (missing[i].NotWorking && (mode == NotWorkingUpdate || missing[i].DriverStatus != 2))
+            rows << i;
+    return rows;
+}
+
+QString NotWorkingTarget(const QStringList &folders, const IconGame &game)
+{
+    if (!game.FoundPath.isEmpty())
+        return game.FoundPath;
+    const QString file = game.SetName + QStringLiteral(".ico");
+    if (folders.isEmpty() || game.SetName.isEmpty() || QFileInfo(file).fileName() != file || file.contains(QLatin1Char('\\'))
+        || game.SetName == QLatin1String("..") || game.SetName == QLatin1String("."))
+        return {};
+    return folders.first() + IconSubfolder(game.ArcadeSystem) + file;
+}
+
+bool ApplyNotWorkingAction(int mode, const QStringList &folders, const IconGame &game, const PlaceholderIcon &placeholder,
+                           const QHash<QString, QString> &notWorking)
+{
+    const QString target = NotWorkingTarget(folders, game);
+    if (target.isEmpty())
+        return false;
+    // Only a placeholder copy is ever deleted or replaced: the user may have drawn a real icon
+    // since the scan.
+    const bool exists = QFileInfo::exists(target);
+    if (exists) {
+        const std::optional<QString> md5 = FileMD5(target);
+        if (!md5 || !notWorking.contains(md5->toLower()))
+            return false;
+    }
+    bool ok = false;
+    if (mode == NotWorkingDelete) {
+        ok = exists && QFile::remove(target);
+    } else {
+        QFile source(placeholder.Path());
+        if (placeholder.Path().isEmpty() || !source.open(QIODevice::ReadOnly))
+            return false;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QSaveFile out(target);
+        ok = out.open(QIODevice::WriteOnly) && out.write(source.readAll()) == source.size() && out.commit();
+    }
+    InvalidateFolderListing(QFileInfo(target).absolutePath() + QLatin1Char('/'));
+    return ok;
+}
+
+QList<PlaceholderFile> PlaceholderFiles(const QHash<QString, QString> &notWorking, const QStringList &folders)
+{
+    const GameIconSources sources(folders, false, {});
+    QStringList names;
+    for (const QString &name : notWorking)
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    QList<PlaceholderFile> files;
+    for (const QString &name : names) {
+        const QString path = sources.LocateInFolders(name, QString(), ArcadeSystemMame);
+        if (path.isEmpty())
+            continue;
+        const QFileInfo info(path);
+        files << PlaceholderFile{info.fileName(), info.absolutePath() + QLatin1Char('/'), info.size(), info.lastModified()};
+    }
+    std::sort(files.begin(), files.end(),
+              [](const PlaceholderFile &a, const PlaceholderFile &b) { return StrCmpLogical(a.Name, b.Name) < 0; });
+    return files;
+}
+
 bool MissingGameVisible(const IconGame &g, int filter)
 {
     switch (filter) {
@@ -137,6 +220,49 @@ QList<NotUsedIcon> ScanNotUsedIcons(const QList<IconGame> &games, const QStringL
                 icons << icon;
             }
     return icons;
+}
+
+namespace {
+const QString ManagerSection = QStringLiteral("Vexa_IconsManager");
+}
+
+IconsManagerWindowSettings LoadIconsManagerSettings(const IniFile &ini)
+{
+    IconsManagerWindowSettings s;
+    const QString &sec = ManagerSection;
+    s.Maximized = ini.ReadString(sec, QStringLiteral("WindowState"), QStringLiteral("Normal")) == QLatin1String("Maximized");
+    s.Width = ini.ReadInteger(sec, QStringLiteral("ScreenWidth"), s.Width);
+    s.Height = ini.ReadInteger(sec, QStringLiteral("ScreenHeight"), s.Height);
+    s.Left = ini.ReadInteger(sec, QStringLiteral("ScreenLeft"), s.Left);
+    s.Top = ini.ReadInteger(sec, QStringLiteral("ScreenTop"), s.Top);
+    s.MainSplitterPos = ini.ReadInteger(sec, QStringLiteral("MainSplitterPos"), s.MainSplitterPos);
+    s.HistorySplitterPos = ini.ReadInteger(sec, QStringLiteral("HistorySplitterPos"), s.HistorySplitterPos);
+    s.SearchCloneGames = ini.ReadBool(sec, QStringLiteral("SearchCloneGames"), false);
+    s.SearchSoftlistGames = ini.ReadBool(sec, QStringLiteral("SearchSoftlistGames"), false);
+    s.SortByDateTime = ini.ReadBool(sec, QStringLiteral("NotUsedIconsSortByDateTime"), false);
+    for (size_t c = 0; c < s.ColumnWidths.size(); ++c)
+        s.ColumnWidths[c] = ini.ReadInteger(sec, QStringLiteral("MissingListColWidth_") + QString::number(c), s.ColumnWidths[c]);
+    return s;
+}
+
+void SaveIconsManagerSettings(IniFile &ini, const IconsManagerWindowSettings &s)
+{
+    const QString &sec = ManagerSection;
+    ini.EraseSection(sec);
+    ini.WriteString(sec, QStringLiteral("WindowState"), s.Maximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
+    if (!s.Maximized) {
+        ini.WriteInteger(sec, QStringLiteral("ScreenWidth"), s.Width);
+        ini.WriteInteger(sec, QStringLiteral("ScreenHeight"), s.Height);
+        ini.WriteInteger(sec, QStringLiteral("ScreenLeft"), s.Left);
+        ini.WriteInteger(sec, QStringLiteral("ScreenTop"), s.Top);
+    }
+    ini.WriteInteger(sec, QStringLiteral("MainSplitterPos"), s.MainSplitterPos);
+    ini.WriteInteger(sec, QStringLiteral("HistorySplitterPos"), s.HistorySplitterPos);
+    ini.WriteBool(sec, QStringLiteral("SearchCloneGames"), s.SearchCloneGames);
+    ini.WriteBool(sec, QStringLiteral("SearchSoftlistGames"), s.SearchSoftlistGames);
+    ini.WriteBool(sec, QStringLiteral("NotUsedIconsSortByDateTime"), s.SortByDateTime);
+    for (size_t c = 0; c < s.ColumnWidths.size(); ++c)
+        ini.WriteInteger(sec, QStringLiteral("MissingListColWidth_") + QString::number(c), s.ColumnWidths[c]);
 }
 
 QString IconExcludeListFile() { return GetArcadeFolder() + QStringLiteral("zv_vexa_exclude.ini"); }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // The icons manager's work on the icon folders, without windows: which games of one arcade system
 // have no icon file (or only a copy of the "not working" placeholder), which icon files no game
 // uses, and the file actions on them. Every file written goes through a temporary file.
@@ -46,6 +48,45 @@ QHash<QString, QString> LoadNotWorkingIconHashes(const QStringList &folders);
 QList<IconGame> ScanMissingIcons(const QList<IconGame> &games, const GameIconSources &sources,
                                  const MissingIconScanOptions &options, const QHash<QString, QString> &notWorking);
 
+// ---- The "not working" placeholder actions ----------------------------------------------------
+
+// What the "Not Working" dialog does with its checked games.
+enum NotWorkingMode { NotWorkingDelete = 0, NotWorkingCopy = 1, NotWorkingUpdate = 2 };
+
+// The placeholder icon copied to games without a working icon ("zzz.ico" by default, or another
+// "zzz*.ico" chosen as the source).
+struct PlaceholderIcon {
+    QString Folder;                          // ends with "/"; empty when not found
+    QString Name = QStringLiteral("zzz.ico");
+    QString Path() const { return Folder.isEmpty() ? QString() : Folder + Name; }
+};
+// The folder of the first icon folder (or its "icons/" sub-folder) holding the file.
+QString PlaceholderFolder(const QStringList &folders, const QString &name = QStringLiteral("zzz.ico"));
+
+// The games the dialog lists for a mode, as indexes into `missing`: delete, the placeholder
+// copies whose driver is not preliminary; copy, the selected games; update, every placeholder copy.
+QList<int> NotWorkingRows(const QList<IconGame> &missing, int mode, const QList<int> &selected);
+
+// The icon file a checked game's action writes or deletes: the placeholder copy the scan found,
+// else the game's file in the first icon folder (under the system's sub-folder); empty for a
+// set name that is not a plain file name.
+QString NotWorkingTarget(const QStringList &folders, const IconGame &game);
+
+// Runs the action for one game: deletes its placeholder copy, or copies the placeholder over its
+// icon file. A file that is not (or no longer) a placeholder copy is never deleted or replaced.
+bool ApplyNotWorkingAction(int mode, const QStringList &folders, const IconGame &game, const PlaceholderIcon &placeholder,
+                           const QHash<QString, QString> &notWorking);
+
+// One file of the source chooser: a "zzz*.ico" of the icon folders.
+struct PlaceholderFile {
+    QString Name;
+    QString Folder;   // ends with "/"
+    qint64 Size = 0;
+    QDateTime Date;
+};
+// The placeholder files found in the icon folders, in natural name order.
+QList<PlaceholderFile> PlaceholderFiles(const QHash<QString, QString> &notWorking, const QStringList &folders);
+
 // Visibility of a missing-list game under the "Games Filter" choice 0..8.
 bool MissingGameVisible(const IconGame &game, int filter);
 
@@ -63,6 +104,26 @@ struct NotUsedIcon {
 // excluded names and "deviceset.ico" are never listed.
 QList<NotUsedIcon> ScanNotUsedIcons(const QList<IconGame> &games, const QStringList &folders, int arcadeSystem,
                                     const QSet<QString> &excludedLowerCase);
+
+// The manager window's settings ("zv_extras.ini", section "Vexa_IconsManager").
+struct IconsManagerWindowSettings {
+    static constexpr int Unset = -32768;
+    bool Maximized = false;
+    int Width = 1200;
+    int Height = 600;
+    int Left = Unset;   // unset: centred on the screen
+    int Top = Unset;
+    int MainSplitterPos = 350;
+    int HistorySplitterPos = 370;
+    bool SearchCloneGames = false;
+    bool SearchSoftlistGames = false;
+    bool SortByDateTime = false;
+    std::array<int, 8> ColumnWidths{270, 85, 85, 85, 90, 80, 170, 85};
+};
+class IniFile;
+IconsManagerWindowSettings LoadIconsManagerSettings(const IniFile &ini);
+// Erases the section and writes it anew; position and size only while not maximised.
+void SaveIconsManagerSettings(IniFile &ini, const IconsManagerWindowSettings &settings);
 
 // The exclude list ("arcade/zv_vexa_exclude.ini"): one file name per line.
 QString IconExcludeListFile();

@@ -10,11 +10,11 @@
 #include "media/icons/IcoFile.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 
 namespace IconFolders {
 QString MainIcons() { return ProgramFolder + QStringLiteral("resources/main_icons/"); }
-QString MsgBoxIcons() { return MainIcons() + QStringLiteral("msgbox_icons/"); }
 QString OverlayIcons() { return MainIcons() + QStringLiteral("overlay/"); }
 QString ToolBarFilters() { return MainIcons() + QStringLiteral("toolbar_filters/"); }
 QString ArcadeFilters() { return MainIcons() + QStringLiteral("arcade_filters/"); }
@@ -70,6 +70,75 @@ std::function<void(const QString &)> &MissingFilesReportHook()
 {
     static std::function<void(const QString &)> hook;
     return hook;
+}
+
+namespace {
+std::function<IconLoadOptions()> &OptionsProvider()
+{
+    static std::function<IconLoadOptions()> provider;
+    return provider;
+}
+}   // namespace
+
+IconLoadOptions CurrentIconLoadOptions()
+{
+    if (OptionsProvider())
+        return OptionsProvider()();
+    IconLoadOptions options;
+    options.NightMode = NightModeEnabled != 0;
+    return options;
+}
+
+void SetIconLoadOptionsProvider(std::function<IconLoadOptions()> provider) { OptionsProvider() = std::move(provider); }
+
+QPixmap InterfaceIcon(const QString &name, int size, const QString &folder)
+{
+    static QHash<QString, QPixmap> cache;
+    const IconLoadOptions options = CurrentIconLoadOptions();
+    const QString key = folder + QLatin1Char('|') + name + QLatin1Char('|') + QString::number(size) + QLatin1Char('|')
+        + QString::number(int(options.AlternateIcons)) + QString::number(int(options.NightMode));
+    const auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    const QPixmap icon = QPixmap::fromImage(LoadProgramIcon(name, folder, QSize(size, size), OverlayNone, options));
+    if (cache.size() > 2000)
+        cache.clear();
+    cache.insert(key, icon);
+    return icon;
+}
+
+QPixmap ArcadeSystemIcon(int system, int size)
+{
+    if (system < 0 || system >= ArcadeSystemCount)
+        return {};
+    return InterfaceIcon(GetArcadeSystemId(system, QStringLiteral(".ico")), size);
+}
+
+QIcon ArcadeSystemIconSet(int system)
+{
+    QIcon icon;
+    for (int size : {24, 32, 48, 68, 128}) {
+        const QPixmap pixmap = ArcadeSystemIcon(system, size);
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QPixmap ConsoleSystemIcon(int system, int size)
+{
+    if (system < 1 || system > ConsoleSystemCount)
+        return {};
+    return InterfaceIcon(SystemIconFile(system), size, IconFolders::SystemIcons());
+}
+
+QPixmap SystemKindIcon(int kindImage, int size)
+{
+    static const char *const files[] = {"systemtype_arcade.ico", "systemtype_console.ico", "systemtype_computer.ico",
+                                        "systemtype_handheld.ico"};
+    if (kindImage < 4 || kindImage > 7)
+        return {};
+    return InterfaceIcon(QString::fromLatin1(files[kindImage - 4]), size);
 }
 
 QString WithIcoExtension(const QString &name)

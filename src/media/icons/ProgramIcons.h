@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -16,7 +17,6 @@
 
 namespace IconFolders {
 QString MainIcons();       // resources/main_icons/
-QString MsgBoxIcons();     // resources/main_icons/msgbox_icons/
 QString OverlayIcons();    // resources/main_icons/overlay/
 QString ToolBarFilters();  // resources/main_icons/toolbar_filters/
 QString ArcadeFilters();   // resources/main_icons/arcade_filters/
@@ -30,6 +30,11 @@ struct IconLoadOptions {
     bool NightMode = true;
     QString OverlayIconFolder = QStringLiteral("Default");   // the colour profile's overlay sub-folder
 };
+
+// The options of the running program; the main window installs the provider. Windows that load
+// interface icons of their own use these, so alternate icons and Night Mode apply there too.
+IconLoadOptions CurrentIconLoadOptions();
+void SetIconLoadOptionsProvider(std::function<IconLoadOptions()> provider);
 
 enum IconOverlay { OverlayNone = -1, OverlayMulti = 0, OverlayPlain = 1, OverlayImageCategory = 2, OverlayRecolourOnly = 3 };
 
@@ -71,6 +76,19 @@ QString OverlayFileName(int kind, bool nightMode);
 QImage LoadProgramIcon(const QString &name, const QString &folder, QSize size, int overlay,
                        const IconLoadOptions &options, MissingIconFiles *missing = nullptr,
                        const QString &listName = QString(), bool systemFolder = false);
+
+// An interface icon at a square size with the current options, cached (a missing file gives an
+// empty picture). An empty folder means the main icons folder.
+QPixmap InterfaceIcon(const QString &name, int size, const QString &folder = QString());
+// The icon of ArcadeSystem 0..8 ("emu_all.ico" and the emulators' icons).
+QPixmap ArcadeSystemIcon(int system, int size);
+// The same at the sizes of the system selectors (24 to 128 pixels).
+QIcon ArcadeSystemIconSet(int system);
+// The icon of console/computer system 1..66 (its system icons folder file).
+QPixmap ConsoleSystemIcon(int system, int size);
+// The kind pictures under a system's icon: 4 arcade, 5 console, 6 computer, 7 handheld (the
+// grouped view's list order).
+QPixmap SystemKindIcon(int kindImage, int size);
 
 // The standard icon layout shared by every list of game icons.
 inline constexpr int StandardSystemIconBase = 47;    // + console/computer system 1..66
