@@ -5,7 +5,9 @@
 //
 //   bench_create_games_list [runs (3)] [mame (/usr/games/mame)]
 //
-// ZV_BENCH_SKIP_ALONE=1 leaves out the runs of MAME alone.
+// ZV_BENCH_SKIP_ALONE=1 leaves out the runs of MAME alone. The software lists are made as a new
+// user's defaults have it (Update Mode, from Debian's hash folder) and loaded with the list;
+// ZV_BENCH_SOFTLISTS=0 leaves them out.
 
 #include "app/ArcadeEmulatorRegistry.h"
 #include "app/Globals.h"
@@ -13,6 +15,7 @@
 #include "browser/GamesListModel.h"
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListLoader.h"
+#include "catalogue/SoftwareLists.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -69,8 +73,10 @@ int main(int argc, char **argv)
         }
     }
 
+    const bool softwareLists = qEnvironmentVariable("ZV_BENCH_SOFTLISTS") != QLatin1String("0");
     std::vector<double> totals, loads;
     std::vector<std::vector<double>> steps(size_t(outputs.size()) + 1);
+    std::vector<double> softwareSteps;   // made beside -listslots and -listmedia
     for (int run = 0; run < runs; ++run) {
         QTemporaryDir dir;
         ProgramFolder = dir.path() + QLatin1Char('/');
@@ -85,6 +91,21 @@ int main(int argc, char **argv)
         context.Hooks.ShowMessage = [](const ListCreationMessage &m) {
             std::fprintf(stderr, "message: %s\n", qPrintable(m.FullText()));
         };
+        if (softwareLists) {
+            context.Hooks.SoftwareListCreationMode = [] { return 1; };
+            context.Hooks.CreateSoftwareListGames = [](int system, const QStringList &names, int mode) {
+                auto softwareRun = std::make_shared<SoftwareListRun>();
+                softwareRun->System = system;
+                softwareRun->HashFolder = QStringLiteral("/usr/share/games/mame/hash");
+                SoftwareListGamesJob job;
+                job.Work = [softwareRun, names, mode] { RunSoftwareListCreation(*softwareRun, mode, names); };
+                job.Finish = [softwareRun] {
+                    for (const QString &problem : softwareRun->Problems)
+                        std::fprintf(stderr, "software list: %s\n", qPrintable(problem));
+                };
+                return job;
+            };
+        }
         context.Hooks.RefreshGamesList = [&](bool reload) {
             if (!reload)
                 return;
@@ -114,7 +135,7 @@ int main(int argc, char **argv)
                 std::printf("  %-20s %6lld ms (MAME alone %6.0f ms)\n", qPrintable(step), static_cast<long long>(ms),
                             alone[size_t(i)]);
             } else {
-                steps.back().push_back(double(ms));
+                (step == QLatin1String("software lists") ? softwareSteps : steps.back()).push_back(double(ms));
                 std::printf("  %-20s %6lld ms\n", qPrintable(step), static_cast<long long>(ms));
             }
         }
@@ -127,5 +148,8 @@ int main(int argc, char **argv)
         std::printf("  mame %-11s median %6.0f ms beside ours, MAME alone %6.0f ms\n", qPrintable(outputs[i]),
                     Median(steps[size_t(i)]), alone[size_t(i)]);
     std::printf("  read -listxml     median %6.0f ms\n", Median(steps.back()));
+    if (!softwareSteps.empty())
+        std::printf("  software lists    median %6.0f ms (on a worker, beside -listslots and -listmedia)\n",
+                    Median(softwareSteps));
     return 0;
 }

@@ -46,14 +46,17 @@ long MinorFaults()
     return usage.ru_minflt;
 }
 
-long ResidentKiB()
+// One line of /proc/self/status in KiB: "VmRSS" (all resident memory), "RssAnon" (the process's
+// own memory) or "RssFile" (pages of mapped files, such as the list files the items point into).
+long ResidentKiB(const char *field = "VmRSS")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray key = QByteArray(field) + ':';
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
     return -1;
 }
 
@@ -247,6 +250,8 @@ int main(int argc, char **argv)
     }
 
     const long before = ResidentKiB();
+    const long anonBefore = ResidentKiB("RssAnon");
+    const long fileBefore = ResidentKiB("RssFile");
     GamesListLoadOptions options;
     {
         GamesListData list;
@@ -264,6 +269,9 @@ int main(int argc, char **argv)
                     static_cast<long long>(report.ParseErrors.size()));
         std::printf("resident memory: %.1f MB before loading, %.1f MB with the items loaded\n", before / 1024.0,
                     after / 1024.0);
+        std::printf("  of which the process's own: %.1f MB -> %.1f MB; mapped files: %.1f MB -> %.1f MB\n",
+                    anonBefore / 1024.0, ResidentKiB("RssAnon") / 1024.0, fileBefore / 1024.0,
+                    ResidentKiB("RssFile") / 1024.0);
         // Every field of every item: equal digests mean two loaders filled the same list.
         const QByteArray dump = qEnvironmentVariableIsSet("ZV_BENCH_NO_DIGEST") ? QByteArray() : DumpGamesList(list);
         std::printf("items digest: %s\n", QCryptographicHash::hash(dump, QCryptographicHash::Sha1).toHex().constData());
