@@ -259,3 +259,24 @@ bool LoadMulticartLists(MulticartLists &lists, int arcadeSystem)
     const bool stv = LoadMulticartList(lists, arcadeSystem, QStringLiteral("stv"), 1);
     return neogeo && stv;
 }
+
+QString GetGamesListVersion(int arcadeSystem)
+{
+    QFile file(GamesListFolder(0, arcadeSystem) + GetEmulatorListFileName(arcadeSystem, 0));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("-");
+    // "[info_file]" leads the file; its keys end at the next section head.
+    bool inInfo = false;
+    for (int lines = 0; lines < 64 && !file.atEnd(); ++lines) {
+        const QByteArray line = file.readLine(4096).trimmed();
+        if (line.startsWith('[')) {
+            if (inInfo)
+                break;
+            inInfo = line.compare("[info_file]", Qt::CaseInsensitive) == 0;
+        } else if (inInfo && line.startsWith("version=")) {
+            const QString version = DecodeText(line.mid(8)).trimmed();
+            return version.isEmpty() ? QStringLiteral("-") : version;
+        }
+    }
+    return QStringLiteral("-");
+}

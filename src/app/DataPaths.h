@@ -79,6 +79,9 @@ QString GetPluginIniFile(int arcadeSystem, const QString &executablePath, const 
 // A bare file name: the list's stem (the software list's name for MAME and HBMAME when one is
 // given) and the kind's ending.
 QString GetEmulatorListFileName(int arcadeSystem, int kind, const QString &softwareList = QString());
+// The version text of an emulator's games list ("info_file" / "version" of its ".zv" file), "-"
+// when there is none. Only the file's leading section is read: the lists are large.
+QString GetGamesListVersion(int arcadeSystem);
 
 // String helpers
 QString JoinFolderAndName(const QString &name, const QString &folder);

@@ -1,9 +1,12 @@
 #include "app/TextHelpers.h"
 
 #include "app/DosDateTime.h"
+#include "app/TextCodec.h"
+#include "app/TextLines.h"
 #include "platform/NaturalCompare.h"
 
 #include <QDateTime>
+#include <QFile>
 
 namespace {
 // The two families share one implementation over the view type.
@@ -416,4 +419,21 @@ char16_t FilterNumericKey(char16_t key, bool allowPoint)
     if ((key >= u'0' && key <= u'9') || key == 8 || (allowPoint && key == u'.'))
         return key;
     return 0;
+}
+
+QList<QPair<QString, QString>> ReadKeyValueLines(const QString &path)
+{
+    QList<QPair<QString, QString>> lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    const QString text = DecodeText(file.readAll());
+    for (const QString &full : SplitTextLines(text)) {
+        const QStringView line = QStringView(full).trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (line.isEmpty() || line.startsWith(QLatin1Char('[')) || eq <= 0)
+            continue;
+        lines.append({line.left(eq).trimmed().toString(), line.mid(eq + 1).trimmed().toString()});
+    }
+    return lines;
 }

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QLocale>
+#include <QPair>
 #include <QString>
 #include <QStringView>
 
@@ -81,6 +83,10 @@ QString GetFieldAfterName(QStringView line, const QString &name, const QString &
 // True when one comma-separated item of line, starting at position prefixLength + 2, equals
 // name once trimmed, without regard to case.
 bool IsNameInCommaList(QStringView name, QStringView line, qsizetype prefixLength);
+
+// "key=value" lines of a text file, in order, trimmed; blank lines, section heads and lines
+// without a key left out. Nothing when the file cannot be read.
+QList<QPair<QString, QString>> ReadKeyValueLines(const QString &path);
 
 // ---- Formatting values ---------------------------------------------------------------------
 

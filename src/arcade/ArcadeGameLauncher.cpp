@@ -88,15 +88,6 @@ ArcadeRunEmulators ArcadeRunEmulatorsFromRegistry(const ArcadeEmulatorRegistry &
     return e;
 }
 
-QString GetGamesListVersion(int arcadeSystem)
-{
-    const QString file = GamesListFolder(0, arcadeSystem) + GetEmulatorListFileName(arcadeSystem, 0);
-    if (!QFileInfo(file).isFile())
-        return QStringLiteral("-");
-    const QString version = IniFile(file).ReadString(QStringLiteral("info_file"), QStringLiteral("version"), QString());
-    return version.isEmpty() ? QStringLiteral("-") : version;
-}
-
 ArcadeGameLauncher::ArcadeGameLauncher(const Environment &environment) : env_(environment) {}
 
 int ArcadeGameLauncher::RunArcadeGame(const GameRecord &selected, int alternativeBuild, bool askExtraParameters)

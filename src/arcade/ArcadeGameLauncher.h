@@ -110,8 +110,6 @@ private:
     ArcadeRunResult last_;
 };
 
-// The games-list file's version text ("info_file" / "version"), "-" when there is none.
-QString GetGamesListVersion(int arcadeSystem);
 // Stores the machine chosen for a software list in the emulator's user-custom file, replacing an
 // older choice for that list.
 bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QString &machine);

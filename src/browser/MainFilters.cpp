@@ -9,6 +9,7 @@
 #include "app/DataPaths.h"
 #include "app/Globals.h"
 #include "app/TextCodec.h"
+#include "app/TextHelpers.h"
 #include "app/uMessageBox.h"
 #include "appearance/CheckRadioIcons.h"
 #include "appearance/TComboBox2Ex.h"
@@ -67,24 +68,6 @@ const ToolBarIconSize &CurrentToolBarSize(const TFormMain *w)
 }
 
 int Clamp(int value, int low, int high) { return std::clamp(value, low, high); }
-
-// "key=value" lines of a text file, in order, blank lines and lines without "=" left out.
-QList<QPair<QString, QString>> ReadKeyValueLines(const QString &path)
-{
-    QList<QPair<QString, QString>> lines;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    const QString text = DecodeText(file.readAll());
-    for (const QString &full : SplitTextLines(text)) {
-        const QStringView line = QStringView(full).trimmed();
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (line.isEmpty() || line.startsWith(QLatin1Char('[')) || eq <= 0)
-            continue;
-        lines.append({line.left(eq).trimmed().toString(), line.mid(eq + 1).trimmed().toString()});
-    }
-    return lines;
-}
 
 // A label that acts on a click ("X" of the CPU panel).
 class ClickLabel : public QLabel {

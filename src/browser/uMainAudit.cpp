@@ -371,6 +371,6 @@ void TFormMain::ShowGameDetailsSheet()
     const int index = SelectedItemIndex();
     if (index < 0)
         return;
-    TFormGameDetails details(*Games, index, State.Registry, this);
+    TFormGameDetails details(*Games, index, State.Registry, this, &State.Console);
     details.exec();
 }

@@ -20,6 +20,7 @@
 #include "browser/GamesListModel.h"
 #include "browser/MainFilters.h"
 #include "catalogue/GamesListLoader.h"
+#include "catalogue/SoftwareLists.h"
 #include "conscomp/uCommonCustom.h"
 
 #include <QAction>
@@ -110,21 +111,6 @@ QList<MachineChoice> MachinesFor(const GamesListData *games, int system, const Q
         machines.append(m);
     }
     return machines;
-}
-
-// The software lists MAME offers for a console system (its section of the systems file).
-QStringList ConsoleSoftwareLists(int consoleSystem)
-{
-    const QString file = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
-    if (!IsConsoleSystemNumber(consoleSystem) || !IsExistingFile(file))
-        return {};
-    QStringList lists;
-    for (const QString &line : IniFile(file).ReadSectionLines(SystemDisplayName(consoleSystem))) {
-        const QString name = line.section(QLatin1Char('='), 0, 0).trimmed();
-        if (!name.isEmpty())
-            lists << name;
-    }
-    return lists;
 }
 
 // The game line of the status bar: the set name with its clone, BIOS, software list and merged

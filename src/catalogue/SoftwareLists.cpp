@@ -16,6 +16,7 @@
 #include "catalogue/GamesListLines.h"
 #include "catalogue/ListFileText.h"
 #include "catalogue/XmlText.h"
+#include "conscomp/uCommonCustom.h"
 
 #include <QDir>
 #include <QFile>
@@ -785,6 +786,20 @@ QString SoftwareListMediaSwitch(int system, const QString &setName, const QStrin
     if (sw.isEmpty())
         return {};
     return sw + u" \""_s + QString(requiredItem).replace(u'"', u"\\\""_s) + u'"';
+}
+
+QStringList ConsoleSoftwareLists(int consoleSystem)
+{
+    const QString file = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
+    if (!IsConsoleSystemNumber(consoleSystem) || !IsExistingFile(file))
+        return {};
+    QStringList lists;
+    for (const QString &line : IniFile(file).ReadSectionLines(SystemDisplayName(consoleSystem))) {
+        const QString name = line.section(QLatin1Char('='), 0, 0).trimmed();
+        if (!name.isEmpty())
+            lists << name;
+    }
+    return lists;
 }
 
 void ReadSoftwareListHeader(const QString &file, int &mediaKind, QString &description)

@@ -89,6 +89,10 @@ QString SoftwareListMediaSwitch(int system, const QString &setName, const QStrin
 // music; -1 unknown).
 void ReadSoftwareListHeader(const QString &file, int &mediaKind, QString &description);
 
+// The software lists MAME offers for a console system (its section of MAME's systems file), in
+// file order; empty for a number outside 1..66 or without the file.
+QStringList ConsoleSoftwareLists(int consoleSystem);
+
 // The exclude files written by the customisers: one name per line, sorted; no file when empty.
 bool SaveNameListFile(const QString &file, QStringList names);
 QStringList LoadNameListFile(const QString &file);

@@ -86,7 +86,15 @@ bool Read7zMember(archive *a, qint64 declared, quint32 &crc, TSHA1 *sha1)
     return true;
 }
 
-bool List7z(const QString &path, std::vector<ArchiveMember> &members, QStringList *sha1s, bool readData = true)
+// Which SHA-1s a listing computes into Out: of every non-folder member (a bigger one than Limit
+// fails the listing), or, Aligned, one entry per member, empty for folders and members above Limit.
+struct Sha1Request {
+    QStringList *Out = nullptr;
+    qint64 Limit = MaxArchiveMemberRead;
+    bool Aligned = false;
+};
+
+bool List7z(const QString &path, std::vector<ArchiveMember> &members, const Sha1Request &sha1s, bool readData = true)
 {
     auto a = Open7z(path);
     if (!a)
@@ -106,20 +114,25 @@ bool List7z(const QString &path, std::vector<ArchiveMember> &members, QStringLis
         m.Size = archive_entry_size_is_set(entry) ? qint64(archive_entry_size(entry)) : -1;
         if (m.Folder || !readData) {
             members.push_back(m);
+            if (sha1s.Out && sha1s.Aligned)
+                sha1s.Out->append(QString());
             continue;
         }
-        std::unique_ptr<TSHA1> sha1(sha1s ? new TSHA1 : nullptr);
+        const bool hashed = sha1s.Out && m.Size <= sha1s.Limit;
+        std::unique_ptr<TSHA1> sha1(hashed ? new TSHA1 : nullptr);
         if (!Read7zMember(a.get(), m.Size, m.Crc, sha1.get()))
             return false;
         members.push_back(m);
         if (sha1) {
             sha1->Complete();
-            sha1s->append(sha1->DigestAsHex());
+            sha1s.Out->append(sha1->DigestAsHex());
+        } else if (sha1s.Out && sha1s.Aligned) {
+            sha1s.Out->append(QString());
         }
     }
 }
 
-bool ListZip(const QString &path, std::vector<ArchiveMember> &members, QStringList *sha1s)
+bool ListZip(const QString &path, std::vector<ArchiveMember> &members, const Sha1Request &sha1s)
 {
     auto z = OpenZip(path);
     if (!z)
@@ -138,9 +151,14 @@ bool ListZip(const QString &path, std::vector<ArchiveMember> &members, QStringLi
         m.Crc = (st.valid & ZIP_STAT_CRC) ? quint32(st.crc) : 0;
         m.Size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
         members.push_back(m);
-        if (!sha1s || m.Folder)
+        if (!sha1s.Out)
             continue;
-        if (m.Size < 0 || m.Size > MaxArchiveMemberRead)
+        if (m.Folder || (sha1s.Aligned && m.Size > sha1s.Limit)) {
+            if (sha1s.Aligned)
+                sha1s.Out->append(QString());
+            continue;
+        }
+        if (m.Size < 0 || m.Size > qMin(sha1s.Limit, MaxArchiveMemberRead))
             return false;
         std::unique_ptr<zip_file_t, ZipFileCloser> f(zip_fopen_index(z.get(), zip_uint64_t(i), 0));
         if (!f)
@@ -162,12 +180,12 @@ bool ListZip(const QString &path, std::vector<ArchiveMember> &members, QStringLi
         if (total != m.Size)
             return false;
         sha1.Complete();
-        sha1s->append(sha1.DigestAsHex());
+        sha1s.Out->append(sha1.DigestAsHex());
     }
     return true;
 }
 
-bool ListMembers(const QString &path, std::vector<ArchiveMember> &members, QStringList *sha1s)
+bool ListMembers(const QString &path, std::vector<ArchiveMember> &members, const Sha1Request &sha1s)
 {
     if (path.isEmpty())
         return false;
@@ -185,14 +203,14 @@ bool Is7zArchivePath(const QString &path) { return path.endsWith(QLatin1String("
 bool ListArchiveMembers(const QString &path, std::vector<ArchiveMember> &members)
 {
     members.clear();
-    return ListMembers(path, members, nullptr);
+    return ListMembers(path, members, {});
 }
 
 bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs)
 {
     crcs.clear();
     std::vector<ArchiveMember> members;
-    const bool ok = ListMembers(path, members, nullptr);
+    const bool ok = ListMembers(path, members, {});
     crcs.reserve(qsizetype(members.size()));
     for (const ArchiveMember &m : members)
         if (!m.Folder)
@@ -204,7 +222,15 @@ bool ListArchiveSha1s(const QString &path, QStringList &sha1s)
 {
     sha1s.clear();
     std::vector<ArchiveMember> members;
-    return ListMembers(path, members, &sha1s);
+    return ListMembers(path, members, {&sha1s});
+}
+
+bool ListArchiveMembersAndSha1s(const QString &path, std::vector<ArchiveMember> &members, QStringList &sha1s,
+                                qint64 maxSha1Size)
+{
+    members.clear();
+    sha1s.clear();
+    return ListMembers(path, members, {&sha1s, qMin(maxSha1Size, MaxArchiveMemberRead), true});
 }
 
 QString CrcText(quint32 crc) { return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')); }
@@ -388,5 +414,5 @@ bool ListArchiveNamesAndSizes(const QString &path, std::vector<ArchiveMember> &m
     members.clear();
     if (path.isEmpty())
         return false;
-    return Is7zArchivePath(path) ? List7z(path, members, nullptr, false) : ListZip(path, members, nullptr);
+    return Is7zArchivePath(path) ? List7z(path, members, {}, false) : ListZip(path, members, {});
 }

@@ -42,6 +42,11 @@ bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs);
 // time; cleared first. False when the archive cannot be read to its end.
 bool ListArchiveSha1s(const QString &path, QStringList &sha1s);
 
+// Every member as ListArchiveMembers gives it, and beside each (sha1s runs parallel to members)
+// the SHA-1 of its content when it is no folder and holds at most maxSha1Size bytes, else "".
+bool ListArchiveMembersAndSha1s(const QString &path, std::vector<ArchiveMember> &members, QStringList &sha1s,
+                                qint64 maxSha1Size);
+
 // "%08x" of a CRC-32.
 QString CrcText(quint32 crc);
 bool ParseCrcText(QByteArrayView text, quint32 &crc);

@@ -8,6 +8,8 @@
 #include "app/SmallDialogs.h"
 #include "app/TextCodec.h"
 #include "app/uMessageBox.h"
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/ThemeState.h"
 #include "catalogue/GamesListItems.h"
 #include "platform/NaturalCompare.h"
 
@@ -160,9 +162,16 @@ TFormArcadeScanAudioSamples::TFormArcadeScanAudioSamples(const GamesListData &ga
     ListView->sortByColumn(0, Qt::AscendingOrder);
     ListView->setContextMenuPolicy(Qt::CustomContextMenu);
     LabelTotalItems = new QLabel(this);
-    auto *link = new QLabel(QStringLiteral("<a href=\"%1\">Click here to download samples (Progetto-SNAPS)</a>")
-                                .arg(QLatin1String(kSamplesSite)),
-                            this);
+    auto *link = new QLabel(this);
+    link->setObjectName(QStringLiteral("LinkDownloadSamples"));
+    // Navy, blue under the mouse; in Night Mode white and the theme's link colour.
+    auto colorLink = [link](bool hover) {
+        const quint32 color = NightModeEnabled ? (hover ? ThemePalette[0] : 0xFFFFFF) : (hover ? 0xFF0000 : 0x800000);
+        link->setText(QStringLiteral("<a href=\"%1\" style=\"color: %2\">Click here to download samples (Progetto-SNAPS)</a>")
+                          .arg(QLatin1String(kSamplesSite), ThemeColorToQColor(color).name()));
+    };
+    colorLink(false);
+    connect(link, &QLabel::linkHovered, this, [colorLink](const QString &url) { colorLink(!url.isEmpty()); });
     link->setToolTip(QLatin1String(kSamplesSite));
     link->setOpenExternalLinks(false);
     connect(link, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
@@ -205,6 +214,12 @@ TFormArcadeScanAudioSamples::TFormArcadeScanAudioSamples(const GamesListData &ga
     connect(ListView, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupAudioSamples->popup(ListView->viewport()->mapToGlobal(p)); });
     connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { PlaySelected(); });
+    if (UltraHD4KMode) {
+        ApplyLargeScreenMetrics(this, true);
+        const int widths[] = {880, 250, 250, 120, 300};
+        for (int c = 0; c < 5; ++c)
+            ListView->setColumnWidth(c, widths[c]);
+    }
 }
 
 bool TFormArcadeScanAudioSamples::ScanMissingAudioSamples()
@@ -244,6 +259,8 @@ void TFormArcadeScanAudioSamples::Fill()
         const MissingSampleRow &r = rows_[size_t(i)];
         auto *item = new QTreeWidgetItem(ListView, {r.Title, r.Name, r.CloneOf, StatusWord(r.DriverStatus), r.SampleSet});
         item->setData(0, kRowRole, i);
+        if (UltraHD4KMode)
+            item->setSizeHint(0, {-1, 37});
     }
     ListView->setSortingEnabled(true);
     ApplyViewFilter(filter_);

@@ -5,8 +5,13 @@
 #include "app/DataPaths.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
+#include "appearance/ControlTheme.h"
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/TPanelEx.h"
+#include "appearance/ThemeHelpers.h"
 #include "appearance/ThemeState.h"
 #include "catalogue/GamesListItems.h"
+#include "media/icons/ProgramIcons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,12 +31,11 @@ namespace {
 
 constexpr int kGroupRole = Qt::UserRole + 1;
 
-QString GamesListVersion(int system)
+QImage SystemIconImage(int system, int size)
 {
-    const QString file = GamesListFolder(0, system) + GetEmulatorListFileName(system, ListKindGames);
-    if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
-        return {};
-    return IniFile(file).ReadString(QStringLiteral("info_file"), QStringLiteral("version"), QString());
+    IconLoadOptions options;
+    options.NightMode = NightModeEnabled != 0;
+    return LoadProgramIcon(GetArcadeSystemId(system, QStringLiteral(".ico")), QString(), {size, size}, OverlayNone, options);
 }
 
 }  // namespace
@@ -44,12 +48,34 @@ TFormArcadeScanGamesResults::TFormArcadeScanGamesResults(const GamesListData &ga
     setWindowTitle(QStringLiteral("Games with Missing ROMs/CHDs"));
     resize(UltraHD4KMode ? QSize(1938, 1200) : QSize(999, 615));
 
-    auto *top = new QHBoxLayout;
+    // The games-list versions, read once: an emulator without a games list has none.
+    for (int s = 1; s < ArcadeSystemCount; ++s)
+        listVersions_[size_t(s)] = GetGamesListVersion(s);
+
+    const int buttonIcon = UltraHD4KMode ? 64 : 32;
+    TopBar = new TPanelEx(this);
+    TopBar->setObjectName(QStringLiteral("PanelTopBar"));
+    TopBar->SetStyle(TPanelEx::vgSimple);
+    if (UltraHD4KMode)
+        TopBar->setFixedHeight(150);
+    SetTopBarArcadeSystemColors(TopBar, 0, false);
+    TopBar->SetColor2(TopBarStatusColor2(false, NightModeEnabled != 0));
+    auto *top = new QHBoxLayout(TopBar);
+    SystemIcon = new QLabel(TopBar);
+    SystemIcon->setObjectName(QStringLiteral("SystemIcon"));
+    SystemIcon->setFixedSize(buttonIcon, buttonIcon);
+    top->addWidget(SystemIcon);
     for (int s : {ArcadeSystemMame, ArcadeSystemSupermodel, ArcadeSystemDemul, ArcadeSystemHbmame, ArcadeSystemDice,
                   ArcadeSystemModel2, ArcadeSystemZinc}) {
-        auto *b = new QToolButton(this);
+        auto *b = new QToolButton(TopBar);
         b->setObjectName(QStringLiteral("sys") + ArcadeSystemKey(s));
         b->setText(GetArcadeSystemShortName(s));
+        const QImage icon = SystemIconImage(s, buttonIcon);
+        if (!icon.isNull()) {
+            b->setIcon(QIcon(QPixmap::fromImage(icon)));
+            b->setIconSize({buttonIcon, buttonIcon});
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
         b->setToolTip(ArcadeSystemTitle(s));
         b->setCheckable(true);
         b->setAutoExclusive(true);
@@ -59,8 +85,10 @@ TFormArcadeScanGamesResults::TFormArcadeScanGamesResults(const GamesListData &ga
         top->addWidget(b);
     }
     auto *labels = new QVBoxLayout;
-    LabelEmulatorVersion = new QLabel(this);
-    LabelGamesListVersion = new QLabel(this);
+    LabelEmulatorVersion = new QLabel(TopBar);
+    LabelEmulatorVersion->setObjectName(QStringLiteral("LabelEmulatorVersion"));
+    LabelGamesListVersion = new QLabel(TopBar);
+    LabelGamesListVersion->setObjectName(QStringLiteral("LabelGamesListVersion"));
     labels->addWidget(LabelEmulatorVersion);
     labels->addWidget(LabelGamesListVersion);
     top->addLayout(labels);
@@ -111,7 +139,7 @@ TFormArcadeScanGamesResults::TFormArcadeScanGamesResults(const GamesListData &ga
     ListView->header()->setStretchLastSection(true);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addWidget(TopBar);
     layout->addLayout(filters);
     layout->addWidget(ListView, 1);
 
@@ -155,8 +183,12 @@ TFormArcadeScanGamesResults::TFormArcadeScanGamesResults(const GamesListData &ga
         SystemButtons[size_t(first)]->setChecked(true);
         ShowSystem(first);
     }
+    if (UltraHD4KMode) {
+        ApplyLargeScreenMetrics(this, true);
+        ListView->setIconSize({32, 32});
+    }
     ListView->resizeColumnToContents(3);
-    ListView->setColumnWidth(0, qMax(ListView->columnWidth(0), 300));
+    ListView->setColumnWidth(0, qMax(ListView->columnWidth(0), UltraHD4KMode ? 600 : 300));
     if (ListView->topLevelItemCount() > 0)
         ListView->setCurrentItem(ListView->topLevelItem(0));
 }
@@ -205,12 +237,20 @@ void TFormArcadeScanGamesResults::Fill()
 
 void TFormArcadeScanGamesResults::ShowSystem(int system)
 {
-    system_ = system;
+    SystemIcon->setProperty("Tag", system);
+    SetTopBarArcadeSystemColors(TopBar, system, false);
+    SystemIcon->setPixmap(QPixmap::fromImage(SystemIconImage(system, SystemIcon->width())));
     LabelEmulatorVersion->setText(registry_.EmulatorVersion[size_t(system)]);
-    const QString version = GamesListVersion(system);
-    LabelGamesListVersion->setText(QStringLiteral("Games List: ") + version);
+    LabelGamesListVersion->setText(QStringLiteral("Games List: ") + listVersions_[size_t(system)]);
     MAMEMachinesFilter->setVisible(system == ArcadeSystemMame);
     ApplyFilters();
+}
+
+int TFormArcadeScanGamesResults::ShownSystem() const
+{
+    // The emulator shown is kept in the icon's "Tag", as its button click left it.
+    const QVariant tag = SystemIcon->property("Tag");
+    return tag.isValid() ? tag.toInt() : -1;
 }
 
 void TFormArcadeScanGamesResults::ApplyFilters()
@@ -219,8 +259,8 @@ void TFormArcadeScanGamesResults::ApplyFilters()
     for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = ListView->topLevelItem(i);
         const ScanResultGroup &g = groups_[size_t(item->data(0, kGroupRole).toInt())];
-        bool visible = g.ArcadeSystem == system_;
-        if (visible && system_ == ArcadeSystemMame) {
+        bool visible = g.ArcadeSystem == ShownSystem();
+        if (visible && ShownSystem() == ArcadeSystemMame) {
             if (MAMEMachinesFilter->currentIndex() == 1)
                 visible = g.SoftwareList.isEmpty();
             else if (MAMEMachinesFilter->currentIndex() == 2)

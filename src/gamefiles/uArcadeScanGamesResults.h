@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class QTreeWidget;
+class TPanelEx;
 struct ArcadeEmulatorRegistry;
 struct GamesListData;
 
@@ -35,10 +36,12 @@ public:
     QLabel *LabelTotalGames = nullptr;
     QLabel *LabelEmulatorVersion = nullptr;
     QLabel *LabelGamesListVersion = nullptr;
+    QLabel *SystemIcon = nullptr;   // the shown emulator's icon; its "Tag" property holds the emulator
+    TPanelEx *TopBar = nullptr;
     std::array<QToolButton *, 9> SystemButtons{};
 
     const std::vector<ScanResultGroup> &Groups() const { return groups_; }
-    int ShownSystem() const { return system_; }
+    int ShownSystem() const;
     void ShowSystem(int system);
     void ApplyFilters();
     bool Search(const QString &text);
@@ -51,6 +54,6 @@ private:
     void Fill();
     const ArcadeEmulatorRegistry &registry_;
     std::vector<ScanResultGroup> groups_;
-    int system_ = -1;
     int toggle_ = 0;
+    std::array<QString, 9> listVersions_{};
 };

@@ -4,20 +4,28 @@
 #include "app/ArcadeSystems.h"
 #include "app/DataPaths.h"
 #include "app/EmulatorOptionFiles.h"
+#include "app/FileServices.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/MessageDigests.h"
 #include "app/SafeName.h"
 #include "app/SharedTables.h"
 #include "app/TextHelpers.h"
+#include "appearance/ControlTheme.h"
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/TPanelEx.h"
 #include "appearance/ThemeState.h"
 #include "arcade/ConsoleGameFileSearch.h"
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLines.h"
+#include "catalogue/SoftwareLists.h"
+#include "conscomp/SystemSettings.h"
+#include "conscomp/uCommonCustom.h"
 #include "gamefiles/ArchiveListing.h"
 #include "gamefiles/ScanResults.h"
 #include "gamefiles/uArcadeScanAudioSamples.h"
+#include "media/icons/ProgramIcons.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,8 +33,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include "catalogue/GamesListItems.h"
-#include "media/icons/ProgramIcons.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -112,6 +118,25 @@ QString DetailsRowStatus(const TEasyGameInfo &item, int kind, bool disk, bool me
     while (s.startsWith(QLatin1Char(',')) || s.startsWith(QLatin1Char(' ')))
         s.remove(0, 1);
     return s;
+}
+
+QStringList GameControlCaptions(const QString &controls, int arcadeSystem)
+{
+    if (controls.isEmpty() || controls == QLatin1String("buttons"))
+        return {};
+    const bool supermodel = arcadeSystem == ArcadeSystemSupermodel;
+    const QString file = GetControlTypeIniFile(supermodel ? ArcadeSystemSupermodel : ArcadeSystemMame);
+    QHash<QString, QString> captions;
+    for (const auto &[key, caption] : ReadKeyValueLines(file))
+        if (!captions.contains(key))
+            captions.insert(key, caption);
+    QStringList out;
+    for (const QString &name : controls.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString caption = captions.value(supermodel ? QStringLiteral("input_") + name.trimmed() : name.trimmed());
+        if (!caption.isEmpty())
+            out << caption;
+    }
+    return out;
 }
 
 GameDetailsData BuildGameDetails(const TEasyGameInfo &item, const ArcadeEmulatorRegistry &constRegistry)
@@ -222,8 +247,9 @@ GameDetailsData BuildGameDetails(const TEasyGameInfo &item, const ArcadeEmulator
         fact(QStringLiteral("Main CPU Chip"), item.MainCpu);
         fact(QStringLiteral("Language"), item.Language);
         fact(QStringLiteral("# of Players"), GetPlayersText(item.Players, item.PlayersIni, false));
-        if (!item.Controls.isEmpty() && item.Controls != QLatin1String("buttons"))
-            fact(QStringLiteral("Controls"), item.Controls);
+        const QStringList controls = GameControlCaptions(item.Controls, system);
+        for (int i = 0; i < controls.size(); ++i)
+            fact(i == 0 ? QStringLiteral("Controls") : QString(), controls[i]);
         if (item.Buttons > 0)
             fact(QString(), QString::number(item.Buttons) + (item.Buttons == 1 ? QStringLiteral(" Button") : QStringLiteral(" Buttons")));
         if (item.Mechanical)
@@ -239,46 +265,52 @@ GameDetailsData BuildGameDetails(const TEasyGameInfo &item, const ArcadeEmulator
         d.Files.append({label, value, state, hint});
     };
     if (!arcade) {
-        d.Files.append({QStringLiteral("Game Files"), QStringLiteral("Console Game"), -1, QString()});
+        // The MAME software lists of the system that hold the game's kind of media.
+        const QString hashFolder = GetHashFolder(registry, ArcadeSystemMame);
+        QStringList lists;
+        for (const QString &list : ConsoleSoftwareLists(item.ConsoleSystem)) {
+            int kind = -1;
+            QString description;
+            const QString hashFile = HashFilePath(hashFolder, list);
+            if (!hashFile.isEmpty())
+                ReadSoftwareListHeader(hashFile, kind, description);
+            if (kind == -1 || kind == item.MediaKind)
+                lists << list;
+        }
+        for (int i = 0; i < lists.size(); ++i)
+            fact(i == 0 ? QStringLiteral("Software List") : QString(), lists[i]);
+        QString kindName;
+        GetSystemKindName(item.ConsoleSystem, false, kindName);
+        d.Files.append({QStringLiteral("Game Files"), kindName + QStringLiteral(" Game"), -1, QString()});
         QString path;
         FindGameFileInFolders(item.SetName, item.ConsoleSystem, path, false, false, item.MediaKind);
         if (!path.isEmpty())
             file(QStringLiteral("   Game Set"), QFileInfo(path).fileName(), 1, path);
         else
             file(QStringLiteral("   Game Set"), item.SetName, 0);
-        if (!path.isEmpty()) {
-            auto addRow = [&](const QString &name, qint64 size, const QString &crc, const QString &sha1) {
-                DetailsRomRow r;
-                r.Name = name;
-                r.Crc = crc;
-                r.Sha1 = sha1;
-                r.Size = FormatByteSize(0, false, double(size));
-                r.Status = QStringLiteral("Ok");
-                d.Rows.push_back(r);
-            };
-            std::vector<ArchiveMember> members;
-            if ((path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) || Is7zArchivePath(path))
-                && ListArchiveMembers(path, members)) {
-                QStringList sha1s;
-                const qint64 total = [&] {
-                    qint64 t = 0;
-                    for (const ArchiveMember &m : members)
-                        t += m.Size;
-                    return t;
-                }();
-                if (total < kSha1Limit)
-                    ListArchiveSha1s(path, sha1s);
-                int n = 0;
-                for (const ArchiveMember &m : members)
-                    if (!m.Folder) {
-                        addRow(m.Name, m.Size, CrcText(m.Crc), n < sha1s.size() && m.Size < kSha1Limit ? sha1s[n] : QString());
-                        ++n;
-                    }
-            } else {
-                const qint64 size = QFileInfo(path).size();
-                addRow(QFileInfo(path).fileName(), size, size < kCrcLimit ? FileCRC32(path).value_or(QString()) : QString(),
-                       size < kSha1Limit ? FileSHA1(path).value_or(QString()) : QString());
-            }
+        if (path.isEmpty())
+            return d;
+        auto addRow = [&](const QString &name, qint64 size, const QString &crc, const QString &sha1) {
+            DetailsRomRow r;
+            r.Name = name;
+            r.Crc = crc;
+            r.Sha1 = sha1;
+            r.Size = FormatByteSize(0, false, double(size));
+            r.Status = QStringLiteral("Ok");
+            r.Kind = item.MediaKind;
+            d.Rows.push_back(r);
+        };
+        std::vector<ArchiveMember> members;
+        QStringList sha1s;
+        if ((path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) || Is7zArchivePath(path))
+            && ListArchiveMembersAndSha1s(path, members, sha1s, kSha1Limit - 1)) {
+            for (size_t i = 0; i < members.size(); ++i)
+                if (!members[i].Folder)
+                    addRow(members[i].Name, members[i].Size, CrcText(members[i].Crc), sha1s.value(qsizetype(i)));
+        } else {
+            const qint64 size = QFileInfo(path).size();
+            addRow(QFileInfo(path).fileName(), size, size < kCrcLimit ? FileCRC32(path).value_or(QString()) : QString(),
+                   size < kSha1Limit ? FileSHA1(path).value_or(QString()) : QString());
         }
         return d;
     }
@@ -461,8 +493,23 @@ GameDetailsData BuildGameDetails(const TEasyGameInfo &item, const ArcadeEmulator
     return d;
 }
 
+QString ConsoleEmulatorVersionText(const ConsoleSystemSettings &settings, int consoleSystem)
+{
+    if (!IsConsoleSystemNumber(consoleSystem))
+        return {};
+    const ConsoleEmulatorSettings &emulator = settings.Emulators[size_t(consoleSystem)];
+    const QString path = emulator.SelectedPath();
+    if (path.isEmpty())
+        return {};
+    QString title = emulator.Title[size_t(emulator.UseEmulator)];
+    if (title.isEmpty())
+        title = QFileInfo(path).completeBaseName();
+    const QString version = FileVersionText(path, false);
+    return version.isEmpty() ? title : title + QStringLiteral(" v") + version;
+}
+
 TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, const ArcadeEmulatorRegistry &registry,
-                                   QWidget *parent)
+                                   QWidget *parent, const ConsoleSystemSettings *console)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormGameDetails"));
@@ -476,7 +523,9 @@ TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, co
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     LabelGameTitle->setFont(titleFont);
-    QString version = item.GameKind == 0 && item.ArcadeSystem < ArcadeSystemCount ? registry.EmulatorVersion[item.ArcadeSystem] : QString();
+    const QString version = item.GameKind == 0 ? (item.ArcadeSystem < ArcadeSystemCount ? registry.EmulatorVersion[item.ArcadeSystem] : QString())
+                            : console ? ConsoleEmulatorVersionText(*console, item.ConsoleSystem)
+                                      : QString();
     LabelEmulatorVersion = new QLabel(data_.NameLine + (version.isEmpty() ? QString() : QStringLiteral("\n") + version), this);
     LabelScanMode = new QLabel(data_.ScanModeText, this);
     LabelScanMode->setToolTip(QStringLiteral("Scan Mode\n") + data_.ScanModeText);
@@ -529,11 +578,23 @@ TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, co
     int devices = 0;
     IconLoadOptions iconOptions;
     iconOptions.NightMode = NightModeEnabled != 0;
-    const QIcon romIcon(QPixmap::fromImage(LoadProgramIcon(QStringLiteral("zipfile.ico"), QString(), {16, 16}, OverlayNone, iconOptions)));
-    const QIcon chdIcon(QPixmap::fromImage(LoadProgramIcon(QStringLiteral("chd.ico"), QString(), {16, 16}, OverlayNone, iconOptions)));
+    const int iconSide = UltraHD4KMode ? 32 : 16;
+    auto icon = [&](const QString &file) {
+        return QIcon(QPixmap::fromImage(LoadProgramIcon(file, QString(), {iconSide, iconSide}, OverlayNone, iconOptions)));
+    };
+    const QIcon romIcon = icon(QStringLiteral("zipfile.ico"));
+    const QIcon chdIcon = icon(QStringLiteral("chd.ico"));
+    // A console game's files carry the icon of its media.
+    const QIcon mediaIcon = item.GameKind != 0 && IsMediaKind(item.MediaKind)
+                                ? icon(QString::fromLatin1(MediaKindTable[size_t(item.MediaKind)].IconFile))
+                                : romIcon;
+    const int rowHeight = UltraHD4KMode ? 38 : 0;
+    ListView->setIconSize({iconSide, iconSide});
     for (const DetailsRomRow &r : data_.Rows) {
         auto *it = new QTreeWidgetItem(ListView, {r.Name, r.Crc, r.Sha1, r.Size, r.Device, r.Status});
-        it->setIcon(0, r.Disk ? chdIcon : romIcon);
+        it->setIcon(0, item.GameKind != 0 ? mediaIcon : r.Disk ? chdIcon : romIcon);
+        if (rowHeight > 0)
+            it->setSizeHint(0, {-1, rowHeight});
         it->setFont(1, fixed);
         it->setFont(2, fixed);
         devices += r.Device.isEmpty() ? 0 : 1;
@@ -547,9 +608,16 @@ TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, co
         }
     }
     ListView->setColumnHidden(4, item.DeviceSets.Count() <= 1 && devices == 0);
+    if (UltraHD4KMode)
+        ApplyLargeScreenMetrics(this, true);
+    // Name, checksums and size by their content; "Size", "Device" and "Status" at least their
+    // smallest widths.
+    const int leastWidths[6] = {0, 0, 0, UltraHD4KMode ? 50 : 35, UltraHD4KMode ? 75 : 50, UltraHD4KMode ? 75 : 50};
     int columns = 0;
     for (int c = 0; c < 6; ++c) {
         ListView->resizeColumnToContents(c);
+        if (ListView->columnWidth(c) < leastWidths[c])
+            ListView->setColumnWidth(c, leastWidths[c]);
         columns += ListView->isColumnHidden(c) ? 0 : ListView->columnWidth(c);
     }
     // The window grows with the columns, within the screen.
@@ -562,13 +630,19 @@ TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, co
     gameIcon->setObjectName(QStringLiteral("ImageGameIcon"));
     const int statusIndex = GameItemImageIndex(item, 0, GamesListDisplayOptions{});
     const std::vector<IconFileRef> iconFiles = StandardIconFiles();
+    const int headerIcon = UltraHD4KMode ? 64 : 32;
     if (statusIndex >= 0 && size_t(statusIndex) < iconFiles.size())
         gameIcon->setPixmap(QPixmap::fromImage(LoadProgramIcon(iconFiles[size_t(statusIndex)].Name, iconFiles[size_t(statusIndex)].Folder,
-                                                               {32, 32}, OverlayNone, iconOptions)));
+                                                               {headerIcon, headerIcon}, OverlayNone, iconOptions)));
+    // The header takes the tint of the game's availability (a console game's: none).
+    PanelHeader = new TPanelEx(this);
+    PanelHeader->setObjectName(QStringLiteral("PanelHeader"));
+    PanelHeader->SetStyle(TPanelEx::vgSimple);
+    headerKind_ = item.GameKind == 0 ? int(item.Availability) : -1;
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(gameIcon);
     titleRow->addWidget(LabelGameTitle, 1);
-    auto *header = new QVBoxLayout;
+    auto *header = new QVBoxLayout(PanelHeader);
     header->addLayout(titleRow);
     auto *sub = new QHBoxLayout;
     sub->addWidget(LabelEmulatorVersion, 1);
@@ -578,8 +652,21 @@ TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, co
     body->addWidget(scroll);
     body->addWidget(ListView, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(header);
+    layout->addWidget(PanelHeader);
     layout->addLayout(body, 1);
+    if (UltraHD4KMode) {
+        QFont big = LabelGameTitle->font();
+        big.setPointSizeF(16 * 1.3);
+        LabelGameTitle->setFont(big);
+    }
+    SetTopBarStatusColors(headerKind_, PanelHeader, false);
+}
+
+void TFormGameDetails::showEvent(QShowEvent *event)
+{
+    // Restyled each time it shows: the header keeps the tint of the game's availability.
+    SetTopBarStatusColors(headerKind_, PanelHeader, false);
+    QDialog::showEvent(event);
 }
 
 void TFormGameDetails::keyPressEvent(QKeyEvent *event)

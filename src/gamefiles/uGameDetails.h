@@ -3,13 +3,16 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 class QTreeWidget;
 class QGridLayout;
 class QLabel;
+class TPanelEx;
 struct ArcadeEmulatorRegistry;
+struct ConsoleSystemSettings;
 struct GamesListData;
 struct TEasyGameInfo;
 
@@ -44,26 +47,36 @@ struct GameDetailsData {
 
 // Driver status byte -> value state (0 "Good" 1, 1 "Imperfect" 2, 2 "Preliminary" 0, else 21).
 int DriverStatusState(int status);
+// The captions of a controls text (comma-separated control names; nothing for "buttons"), in its
+// order: Supermodel's names through its own control-type file under "input_" + name, every other
+// emulator's through MAME's. A name without a caption is left out.
+QStringList GameControlCaptions(const QString &controls, int arcadeSystem);
 // Everything the sheet shows of the game; reads archives, CHD headers and the ".miss" record.
 GameDetailsData BuildGameDetails(const TEasyGameInfo &item, const ArcadeEmulatorRegistry &registry);
 // The status text of a ROM or CHD row.
 QString DetailsRowStatus(const TEasyGameInfo &item, int kind, bool disk, bool merged, bool badDump, bool hasChecksum,
                          int state, int chdVersion, bool chdFound, const QString &hash);
 
+// The name and version of the emulator assigned to a console system ("" when none is set).
+QString ConsoleEmulatorVersionText(const ConsoleSystemSettings &settings, int consoleSystem);
+
 class TFormGameDetails : public QDialog {
     Q_OBJECT
 public:
     TFormGameDetails(const GamesListData &games, int itemIndex, const ArcadeEmulatorRegistry &registry,
-                     QWidget *parent = nullptr);
+                     QWidget *parent = nullptr, const ConsoleSystemSettings *console = nullptr);
     QLabel *LabelGameTitle = nullptr;
     QLabel *LabelEmulatorVersion = nullptr;
     QLabel *LabelScanMode = nullptr;
     QTreeWidget *ListView = nullptr;
+    TPanelEx *PanelHeader = nullptr;
     const GameDetailsData &Data() const { return data_; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     GameDetailsData data_;
+    int headerKind_ = -1;
 };

@@ -94,6 +94,27 @@ TEST(ArchiveListing, ZipAnd7zOfOneSetListTheSameMembers)
     EXPECT_EQ(CrcText(0x0000abcd), QStringLiteral("0000abcd"));
 }
 
+TEST(ArchiveListing, Sha1sOnlyForMembersUpToTheSizeGiven)
+{
+    // A console game archive: the small member gets its SHA-1, the big one none, in both formats.
+    QTemporaryDir dir;
+    const Members members{{QStringLiteral("big.iso"), QByteArray(5000, 'b')}, {QStringLiteral("small.cue"), QByteArray(100, 's')}};
+    ASSERT_TRUE(MakeZip(dir.filePath("game.zip"), members));
+    ASSERT_TRUE(Make7z(dir.filePath("game.7z"), members));
+    QStringList whole;
+    ASSERT_TRUE(ListArchiveSha1s(dir.filePath("game.zip"), whole));
+    for (const char *name : {"game.zip", "game.7z"}) {
+        std::vector<ArchiveMember> listed;
+        QStringList sha1s;
+        ASSERT_TRUE(ListArchiveMembersAndSha1s(dir.filePath(name), listed, sha1s, 4999)) << name;
+        ASSERT_EQ(listed.size(), 2u) << name;
+        EXPECT_EQ(listed[0].Crc, Crc32Of(members[0].second)) << name;
+        EXPECT_EQ(sha1s, QStringList({QString(), whole[1]})) << name;
+        ASSERT_TRUE(ListArchiveMembersAndSha1s(dir.filePath(name), listed, sha1s, 5000)) << name;
+        EXPECT_EQ(sha1s, whole) << name;
+    }
+}
+
 TEST(ArchiveListing, DamagedArchivesFailQuietly)
 {
     QTemporaryDir dir;

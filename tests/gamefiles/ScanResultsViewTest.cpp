@@ -1,6 +1,7 @@
 // What the scan results viewer and the details sheet show for a game's ".miss" section.
 
 #include "common/TestFiles.h"
+#include "ArchiveTestHelpers.h"
 
 #include "app/ArcadeEmulatorRegistry.h"
 #include "app/DataPaths.h"
@@ -11,6 +12,9 @@
 #include "gamefiles/ScanResults.h"
 #include "gamefiles/uArcadeScanGamesResults.h"
 #include "gamefiles/uGameDetails.h"
+#include "conscomp/SystemSettings.h"
+
+#include <QLabel>
 
 #include <QCheckBox>
 #include <QTemporaryDir>
@@ -93,8 +97,14 @@ TEST(ScanResultsViewer, ShowsTheRecordedGamesOfEachEmulatorWithFilters)
     GamesListData games;
     games.Items.push_back(Game("galaga", 4, {"000000<name>g1/><crc>00000051/>", "000000<name>g2/><crc>00000052/>"}));
     games.Items.push_back(Game("bosco", 4, {"000000<name>b1/><crc>00000061/>"}, {}, {}, {"namco51"}));
+    WriteFile(GamesListFolder(0, 1) + "mame.zv", "[info_file]\r\ndescription=MAME Games List\r\nversion=MAME v0.251\r\n\r\n"
+                                                  "[games]\r\nversion=not this one\r\n");
     ArcadeEmulatorRegistry registry;
+    registry.EmulatorVersion[1] = QStringLiteral("MAME v0.251 (mame0251)");
     TFormArcadeScanGamesResults viewer(games, registry, ScanResultsAllGames, 1, 0);
+    EXPECT_EQ(viewer.LabelEmulatorVersion->text(), QStringLiteral("MAME v0.251 (mame0251)"));
+    EXPECT_EQ(viewer.LabelGamesListVersion->text(), QStringLiteral("Games List: MAME v0.251"));
+    EXPECT_EQ(GetGamesListVersion(5), QStringLiteral("-")) << "no HBMAME list";
     // "gone" has no game in the list and "bosco" no section: one group.
     ASSERT_EQ(viewer.Groups().size(), 1u);
     EXPECT_EQ(viewer.ShownSystem(), 1);
@@ -161,6 +171,88 @@ TEST(GameDetails, GameSetLinesAndRowStatesOfAnIncompleteGame)
     // Own ROMs all merged: "(No Game ROMs)" whatever is on disk.
     TEasyGameInfo noOwn = Game("pac2", 1, {"000001<name>p2/><crc>00000012/>"}, "puck");
     EXPECT_EQ(BuildGameDetails(noOwn, registry).Files[1].Value, QStringLiteral("pac2 (No Game ROMs)"));
+}
+
+TEST(GameDetails, ControlNamesThroughTheEmulatorsControlFile)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    struct Case {
+        const char *Controls;
+        int System;
+        QStringList Expected;
+    };
+    const auto check = [](const std::vector<Case> &cases) {
+        for (const Case &c : cases)
+            EXPECT_EQ(GameControlCaptions(QString::fromLatin1(c.Controls), c.System), c.Expected) << c.Controls;
+    };
+    // Supermodel without its own file shows nothing, even for names the MAME file knows.
+    WriteFile(GetControlTypeIniFile(1), "joy=Joystick\r\ndial=Dial\r\nbuttons=Buttons Only\r\n");
+    check({{"joy,dial", 1, {"Joystick", "Dial"}},
+           {"dial,pedal,joy", 5, {"Dial", "Joystick"}},   // HBMAME through MAME's names; unknown left out
+           {"buttons", 1, {}},
+           {"joy", 2, {}}});
+    WriteFile(GetControlTypeIniFile(2), "input_vehicle=Steering Wheel\r\ninput_shift4=Shifter\r\njoy=Not Supermodel's\r\n");
+    check({{"vehicle,shift4", 2, {"Steering Wheel", "Shifter"}}, {"joy", 2, {}}});
+
+    // In the facts: the first caption labelled "Controls", the others unlabelled, then buttons.
+    TEasyGameInfo game = Game("scud", 0, {"000000<name>a/><crc>00000001/>"});
+    game.ArcadeSystem = 2;
+    game.Controls = QStringLiteral("vehicle,shift4");
+    game.Buttons = 1;
+    ArcadeEmulatorRegistry registry;
+    QStringList lines;
+    for (const DetailsLine &l : BuildGameDetails(game, registry).Facts)
+        if (l.Label == QLatin1String("Controls") || l.Label.isEmpty())
+            lines << l.Label + QLatin1Char('|') + l.Value;
+    EXPECT_EQ(lines, QStringList({"Controls|Steering Wheel", "|Shifter", "|1 Button"}));
+}
+
+TEST(GameDetails, ConsoleGameFilesAndMediaSoftwareLists)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    // A cartridge game zipped with a member too big to hash; the system has a cartridge and a
+    // floppy list, and a list without a hash file (kept: its media is not known).
+    const QString roms = dir.filePath("nes");
+    ASSERT_TRUE(QDir().mkpath(roms));
+    ASSERT_TRUE(MakeZip(roms + "/Game (W).zip", {{"game.nes", QByteArray(40 * 1024 * 1024, 'n')}, {"readme.txt", "hi"}}));
+    WriteFile(GetConsoleComputerFolder() + "sysgamefolders.ini", ("[Nintendo 8-bit]\r\nROM=" + roms + ";\r\n").toUtf8());
+    WriteFile(GetSystemsSoftwareListIniFile(1), "[Nintendo 8-bit]\r\nnes\r\nfamicom_flop\r\nnes_ade\r\n");
+    const QString hash = dir.filePath("hash");
+    WriteFile(hash + "/nes.xml", "<softwarelist name=\"nes\" description=\"NES\">\n<software name=\"a\">\n<part name=\"cart\" interface=\"nes_cart\">\n");
+    WriteFile(hash + "/famicom_flop.xml", "<softwarelist name=\"famicom_flop\">\n<software name=\"b\">\n<part name=\"flop\" interface=\"floppy_3\">\n");
+    TEasyGameInfo game;
+    game.GameKind = 1;
+    game.ArcadeSystem = 255;
+    game.ConsoleSystem = 3;
+    game.MediaKind = 1;
+    game.SetName = QStringLiteral("Game (W).zip");
+    game.Title = QStringLiteral("Game");
+    ArcadeEmulatorRegistry registry;
+    registry.HashFolderList[1] = {hash};
+    const GameDetailsData d = BuildGameDetails(game, registry);
+    QStringList lists;
+    for (const DetailsLine &l : d.Facts)
+        if (l.Label == QLatin1String("Software List") || (l.Label.isEmpty() && !lists.isEmpty()))
+            lists << l.Value;
+    EXPECT_EQ(lists, QStringList({"nes", "nes_ade"}));
+    ASSERT_EQ(d.Files.size(), 2);
+    EXPECT_EQ(d.Files[0].Value, QStringLiteral("Console Game"));
+    EXPECT_EQ(d.Files[1].Value, QStringLiteral("Game (W).zip"));
+    EXPECT_EQ(d.Files[1].State, 1);
+    ASSERT_EQ(d.Rows.size(), 2u);
+    EXPECT_EQ(d.Rows[0].Name, QStringLiteral("game.nes"));
+    EXPECT_FALSE(d.Rows[0].Crc.isEmpty());
+    EXPECT_TRUE(d.Rows[0].Sha1.isEmpty()) << "40 MiB member: no SHA-1";
+    EXPECT_EQ(d.Rows[1].Sha1, QStringLiteral("c22b5f9178342609428d6f51b2c5af4c0bde6a42"));
+
+    // The assigned emulator's name and version go to the header.
+    ConsoleSystemSettings settings;
+    ResetSystemSettings(settings);
+    EXPECT_EQ(ConsoleEmulatorVersionText(settings, 3), QString());
+    settings.Emulators[3].Path[1] = QStringLiteral("/usr/games/fceux");
+    EXPECT_EQ(ConsoleEmulatorVersionText(settings, 3), QStringLiteral("fceux"));
 }
 
 }  // namespace
