@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/SmallDialogs.h"
 #include "app/uMessageBox.h"
+#include "appearance/ControlTheme.h"
 #include "appearance/TAdvOfficeRadioButtonEx.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TGaugeBar2.h"
@@ -305,6 +306,7 @@ void TFormPreferences::BuildPage1(QWidget *page)
         label->setToolTip(QString::fromLatin1(link.address));
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         connect(label, &QLabel::linkActivated, this, [](const QString &address) { OpenInShell(address); });
+        AttachLinkHoverColors(label);
         linksGrid->addWidget(label, n / 3, n % 3);
         ++n;
     }

@@ -20,6 +20,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -563,4 +565,62 @@ void ApplyThemeToFilterWindow(QWidget *form, const NightModeColors &night, const
             SetGroupBoxColors(g, 0xC0C0C0, 0xC0C0C0, text, shadow, -1, 0x505050, false);
         ApplyGroupBoxCheckIconsFolder(g, dark ? checkIconsFolder : QString());
     }
+}
+
+namespace {
+
+class LinkHoverWatcher : public QObject {
+public:
+    explicit LinkHoverWatcher(QLabel *label) : QObject(label) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *label = static_cast<QLabel *>(watched);
+        switch (event->type()) {
+        case QEvent::Enter:
+            SetLinkLabelColors(label, true);
+            break;
+        case QEvent::Leave:
+        case QEvent::Show:
+            SetLinkLabelColors(label, false);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+}   // namespace
+
+void SetLinkLabelColors(QLabel *label, bool hovered)
+{
+    if (!label)
+        return;
+    const QColor color = ThemeColorToQColor(ThemeColor(hovered ? ThemeLinkHoverColor : ThemeLinkColor));
+    // A rich-text label keeps the link colour of the palette it had when its text was set, so the
+    // colour goes into the anchors themselves.
+    QVariant designed = label->property("zvLinkText");
+    if (!designed.isValid()) {
+        designed = label->text();
+        label->setProperty("zvLinkText", designed);
+    }
+    const QString text = designed.toString().replace(QLatin1String("<a "),
+                                                     QStringLiteral("<a style=\"color:%1\" ").arg(color.name()));
+    if (label->text() != text)
+        label->setText(text);
+    QPalette pal = label->palette();
+    if (pal.color(QPalette::WindowText) != color) {
+        pal.setColor(QPalette::Link, color);
+        pal.setColor(QPalette::WindowText, color);
+        label->setPalette(pal);
+    }
+}
+
+void AttachLinkHoverColors(QLabel *label)
+{
+    if (!label)
+        return;
+    label->setCursor(Qt::PointingHandCursor);
+    label->installEventFilter(new LinkHoverWatcher(label));
+    SetLinkLabelColors(label, false);
 }

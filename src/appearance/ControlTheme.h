@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QLabel;
 class QWidget;
 class TAdvGroupBoxEx;
 class TAdvOfficeButtonBase;
@@ -48,6 +49,11 @@ void ApplyNightModeToDialogHeader(QWidget *form, TPanelEx *headerPanel, TPanelEx
 // Close "X" labels.
 void SetCloseLabelColors(TShadowLabel *label, bool dark);
 void SetCloseLabelHoverColors(TShadowLabel *label, bool dark);
+// Link labels: the mode's link colour, brighter while the pointer is over the label; the hand
+// cursor. The colours follow the mode each time the label is shown.
+void AttachLinkHoverColors(QLabel *label);
+void SetLinkLabelColors(QLabel *label, bool hovered);
+
 // Accent label colours of the main window's helpers.
 void SetLabelHighlightColor(TShadowLabel *label);   // 0x3EA2FF, no shadow
 void SetLabelThemeColor(TShadowLabel *label);       // 0xFF9933 in both modes, no shadow

@@ -6,8 +6,13 @@
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TColorBoxEx.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QStringList>
+#include <QToolButton>
 #include <QWidget>
 
 LargeScreenMetrics LargeScreenMetricsFor(bool largeScreen)
@@ -84,4 +89,107 @@ void LayoutStatusBar4K(QWidget *bar)
         else
             label->setFixedSize(m.iconSize, m.iconSize);
     }
+}
+
+namespace {
+
+template <typename T = QWidget>
+T *Child(QWidget *parent, const char *name)
+{
+    return parent->findChild<T *>(QString::fromLatin1(name));
+}
+
+}   // namespace
+
+bool LayoutCPUFilterPanel4K(QWidget *panel)
+{
+    if (!panel)
+        return false;
+    const bool large = UltraHD4KMode != 0;
+    const int height = large ? 52 : 40;
+    if (panel->minimumHeight() == height && panel->maximumHeight() == height)
+        return false;
+    panel->setFixedHeight(height);
+    panel->setMinimumWidth(large ? 1208 : 732);
+    for (const char *name : {"LabelSelectCPU", "LabelCustomCPUFilter"})
+        if (QWidget *label = Child(panel, name))
+            SetControlFontSize(label, large ? 14 : 8);
+    if (QWidget *list = Child(panel, "FilterCPUList")) {
+        list->setFixedWidth(large ? 335 : 190);
+        SetControlFontSize(list, LargeScreenMetricsFor(large).baseFont);
+    }
+    if (QWidget *edit = Child(panel, "FilterCPU")) {
+        edit->setFixedSize(large ? QSize(335, 36) : QSize(190, 24));
+        SetControlFontSize(edit, large ? 16 : 9);
+    }
+    for (const char *name : {"ButtonFilterCPUApply", "ButtonFilterCPUReset"})
+        if (QWidget *button = Child(panel, name)) {
+            button->setFixedSize(large ? QSize(36, 37) : QSize(26, 27));
+            SetControlFontSize(button, 9);
+        }
+    return true;
+}
+
+bool LayoutWebPanel4K(QWidget *panel)
+{
+    if (!panel)
+        return false;
+    const bool large = UltraHD4KMode != 0;
+    const int font = LargeScreenMetricsFor(large).baseFont;
+    auto *status = Child<QLabel>(panel, "LabelWebBrowserStatus");
+    if (status && status->font().pointSize() == font)
+        return false;
+    if (status)
+        SetControlFontSize(status, font);
+    static const char *const buttons[] = {"WebButtonRefresh", "WebButtonStop", "WebButtonExit", "WebButtonVideoPreviewPlay"};
+    static const int largeWidths[] = {113, 81, 81, 218};
+    static const int normalWidths[] = {78, 63, 57, 140};
+    for (int i = 0; i < 4; ++i)
+        if (QWidget *button = Child(panel, buttons[i])) {
+            button->setFixedWidth(large ? largeWidths[i] : normalWidths[i]);
+            SetControlFontSize(button, font);
+        }
+    if (QWidget *bar = Child(panel, "PanelWebToolBarButtons"))
+        bar->setFixedHeight(large ? 42 : 31);
+    if (QWidget *strip = Child(panel, "WebBrowserStatusPanel")) {
+        strip->setFixedHeight(large ? 35 : 24);
+        strip->setMinimumWidth(large ? 130 : 72);
+    }
+    return true;
+}
+
+bool SetImagesToolBarButtonSize(QWidget *toolBar)
+{
+    if (!toolBar)
+        return false;
+    const bool large = UltraHD4KMode != 0;
+    const int icon = large ? 32 : 24;
+    const QSize button = large ? QSize(39, 38) : QSize(31, 31);
+    const QList<QToolButton *> buttons = toolBar->findChildren<QToolButton *>();
+    if (buttons.isEmpty() || buttons.first()->iconSize() == QSize(icon, icon))
+        return false;
+    for (QToolButton *b : buttons) {
+        b->setIconSize(QSize(icon, icon));
+        // Buttons that show a caption (the category and layout names) keep their width.
+        static const QStringList captioned{QStringLiteral("ButtonImageCategory"), QStringLiteral("ButtonScreenshotLayouts"),
+                                           QStringLiteral("ButtonInternetGameInfo")};
+        if (captioned.contains(b->objectName()) || b->text().size() > 1)
+            b->setFixedHeight(button.height());
+        else
+            b->setFixedSize(button);
+    }
+    const QMargins margins = toolBar->layout() ? toolBar->layout()->contentsMargins() : QMargins();
+    toolBar->setFixedHeight(button.height() + margins.top() + margins.bottom());
+    return true;
+}
+
+void LayoutMainFormPanels4K(QWidget *mainWindow)
+{
+    if (!mainWindow)
+        return;
+    for (const char *name : {"StatusBarPanel", "StatusBarPanelMachines", "MAMEInfoStatusBar"})
+        LayoutStatusBar4K(Child(mainWindow, name));
+    LayoutCPUFilterPanel4K(Child(mainWindow, "PanelFilterCPU"));
+    LayoutWebPanel4K(Child(mainWindow, "PanelWebBrowser"));
+    SetImagesToolBarButtonSize(Child(mainWindow, "PanelToolBarImages"));
 }

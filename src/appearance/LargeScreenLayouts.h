@@ -32,3 +32,20 @@ void LayoutDriverStatusFilterForm4K(QWidget *form);
 // A status bar of the main window: 36 or 20 high, its icons 32 or 16, its labels at the base
 // font; nothing when its height is already right.
 void LayoutStatusBar4K(QWidget *bar);
+
+// The main window's CPU filter panel (its children by name): 52 high with the drop-down 335 wide
+// and the edit 335 by 36 at font 16, or 40 high with 190 and 190 by 24 at font 9; the caption
+// labels at font 14 or 8, the two buttons 36 by 37 or 26 by 27. Nothing when the panel already
+// has the mode's height. True when it acted.
+bool LayoutCPUFilterPanel4K(QWidget *panel);
+// The web panel: its four buttons 113, 81, 81, 218 or 78, 63, 57, 140 wide at the base font, the
+// status strip 35 or 24 high (130 or 72 wide at least). Nothing when the status label already has
+// the base font size. True when it acted.
+bool LayoutWebPanel4K(QWidget *panel);
+// The images tool bar: icons 32 or 24, buttons 39 by 38 or 31 by 31, the bar as high as a button.
+// Nothing when the icons already have the size. True when it acted (the caller reloads the
+// bar's images then).
+bool SetImagesToolBarButtonSize(QWidget *toolBar);
+// Everything of the main window that has a large arrangement: status bars, CPU filter panel,
+// web panel and images tool bar, found by name.
+void LayoutMainFormPanels4K(QWidget *mainWindow);

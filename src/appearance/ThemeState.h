@@ -19,6 +19,11 @@ inline constexpr ThemeColorPair ThemeTextColor{0x000000, 0xBFDFE0};
 inline constexpr ThemeColorPair ThemeTextShadowColor{0x808080, 0x404B4C};
 inline constexpr ThemeColorPair ThemeAccentTextColor{0x6E1500, 0xFF9933};
 inline constexpr ThemeColorPair ThemeAccentShadowColor{0x6E1500, 0x590000};
+// Warnings in running text ("not found"): yellow on dark backgrounds, dark amber on light ones.
+inline constexpr ThemeColorPair ThemeWarningTextColor{0x0060B0, 0x00FFFF};
+// Link labels: at rest and under the pointer.
+inline constexpr ThemeColorPair ThemeLinkColor{0x800000, 0xC0C0C0};
+inline constexpr ThemeColorPair ThemeLinkHoverColor{0xFF0000, 0xF0FBFF};
 inline constexpr ThemeColorPair MenuThemeColors{0xC5C5C5, 0x585048};
 
 // The colour of a pair for the current mode.

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -247,6 +248,7 @@ TFormNightMode::TFormNightMode(ThemeSettings &theme, int &useActiveColors, const
             row->addWidget(c, 1, Qt::AlignTop);
         return page;
     };
+    BuildPreviews();
     QWidget *c1 = BuildColumn1();
     QWidget *c2 = BuildColumn2();
     QWidget *c3 = BuildColumn3();
@@ -299,6 +301,60 @@ TFormNightMode::TFormNightMode(ThemeSettings &theme, int &useActiveColors, const
     FillNightModeProfiles(false, QString());
 }
 
+void TFormNightMode::BuildPreviews()
+{
+    NightModeGamesListView = new TNightModeGamesListView(theme_);
+    PreviewGamesSelectionBar = new TNightModePreviewPanel(QStringLiteral("NightModeGamesSelectionBarPreview"),
+                                                          QStringLiteral("Preview: Games List Selection Bar"),
+                                                          NightModeGamesListView, this);
+    PreviewPanelsColors = new TNightModePreviewPanel(QStringLiteral("NightModePanelColorsPreview"),
+                                                     QStringLiteral("Preview: Panels Colors"), PanelSample.Build(), this);
+    auto *hint = new QWidget;
+    auto *hintColumn = new QVBoxLayout(hint);
+    hintColumn->setContentsMargins(0, 0, 0, 0);
+    HintBoxSample = new TNightModeHintBoxSample(hint);
+    hintColumn->addWidget(HintBoxSample, 1);
+    auto *snaps = new QHBoxLayout;
+    for (int snap = 1; snap <= 2; ++snap) {
+        TBitBtnEx *view = NewButton(QStringLiteral("View Snap %1").arg(snap), QStringLiteral("NightModeHintBoxViewSnap%1").arg(snap));
+        connect(view, &QPushButton::clicked, this, [this, snap] { HintBoxSample->ViewSnap(snap); });
+        snaps->addWidget(view);
+    }
+    snaps->addStretch(1);
+    hintColumn->addLayout(snaps);
+    PreviewImageHintBox = new TNightModePreviewPanel(QStringLiteral("NightModeImageHintBoxPreview"),
+                                                     QStringLiteral("Preview: Image Hint Box"), hint, this);
+    PreviewSearchGamesPanel = new TNightModePreviewPanel(QStringLiteral("NightModeSearchGamesPanelPreview"),
+                                                         QStringLiteral("Preview: Tool Bar Search Games Panel Colors"),
+                                                         SearchPanelSample.Build(), this);
+}
+
+void TFormNightMode::AddPreviewButton(QGridLayout *grid, QWidget *group, TNightModePreviewPanel *preview)
+{
+    TBitBtnEx *button = NewButton(QStringLiteral("Preview"), group->objectName() + QStringLiteral("ButtonPreview"),
+                                  QStringLiteral("Show a preview of these colors"));
+    connect(button, &QPushButton::clicked, this, [this, group, preview] {
+        UpdatePreviews();
+        preview->ShowBeside(group);
+        if (preview == PreviewGamesSelectionBar)
+            NightModeGamesListView->setFocus();
+    });
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(button);
+    grid->addLayout(row, grid->rowCount(), 0, 1, 2);
+}
+
+void TFormNightMode::UpdatePreviews()
+{
+    if (!NightModeGamesListView)
+        return;
+    NightModeGamesListView->ApplyColors();
+    PanelSample.ApplyColors(n_);
+    SearchPanelSample.ApplyColors(n_);
+    HintBoxSample->ApplyColors(n_);
+}
+
 void TFormNightMode::AddDefaultButtons(QGridLayout *grid, const char *name, bool two)
 {
     auto *row = new QHBoxLayout;
@@ -321,7 +377,8 @@ QWidget *TFormNightMode::BuildColumn1()
     v->addWidget(NewColorGroup(QStringLiteral("NightModeMenuPopupMenuBox"), QStringLiteral("Menus / Popup Menus"), g));
     AddColorRow<N>(g, binder_, n_, {"NightModeMenuPopupMenuFrameColor", "Menu Frame", &N::NightModeMenuPopupMenuFrameColor});
     AddDefaultButtons(g, "NightModeMenuPopupMenuFrameColorButtonDefault", false);
-    v->addWidget(NewColorGroup(QStringLiteral("NightModeGamesSelectionBarColorsBox"), QStringLiteral("Games List Selection Bar"), g));
+    QGroupBox *selectionBar = NewColorGroup(QStringLiteral("NightModeGamesSelectionBarColorsBox"), QStringLiteral("Games List Selection Bar"), g);
+    v->addWidget(selectionBar);
     AddColorRows<N>(g, binder_, n_,
                     {{"NightModeGamesSelectionTopColor", "Top", &N::NightModeGamesSelectionTopColor},
                      {"NightModeGamesSelectionBottomColor", "Bottom", &N::NightModeGamesSelectionBottomColor},
@@ -343,6 +400,7 @@ QWidget *TFormNightMode::BuildColumn1()
                     {{"NightModeGameSelectionAlphaBlend", "Alpha Blending", &N::NightModeGameSelectionAlphaBlend},
                      {"NightModeGameSelectionGradientBar", "Gradient", &N::NightModeGameSelectionGradientBar},
                      {"NightModeGameSelectionRoundCorners", "Round Corners", &N::NightModeGameSelectionRoundCorners}});
+    AddPreviewButton(g, selectionBar, PreviewGamesSelectionBar);
     AddDefaultButtons(g, "NightModeGameSelectionButtonDefault", true);
     v->addWidget(NewColorGroup(QStringLiteral("NightModeGamesListStatusBarColorsBox"), QStringLiteral("Games List Status Bar Colors"), g));
     AddColorRows<N>(g, binder_, n_,
@@ -374,7 +432,8 @@ QWidget *TFormNightMode::BuildColumn2()
                      {"NightModeToolBarBkBottomColor", "Bottom", &N::NightModeToolBarBkBottomColor}});
     AddCheckRow<N>(g, binder_, n_, {"NightModeToolBarGradientBar", "Gradient", &N::NightModeToolBarGradientBar});
     AddDefaultButtons(g, "NightModeToolBarBkColorsButtonDefault", true);
-    v->addWidget(NewColorGroup(QStringLiteral("NightModeSearchGamesPanelColorsBox"), QStringLiteral("Tool Bar Search Games Panel Colors"), g));
+    QGroupBox *searchPanel = NewColorGroup(QStringLiteral("NightModeSearchGamesPanelColorsBox"), QStringLiteral("Tool Bar Search Games Panel Colors"), g);
+    v->addWidget(searchPanel);
     AddColorRows<N>(g, binder_, n_,
                     {{"NightModeSearchGamesPanelFilterFontColor", "Filter Text", &N::NightModeSearchGamesPanelFilterFontColor},
                      {"NightModeSearchGamesPanelFieldFontColor", "Field Text", &N::NightModeSearchGamesPanelFieldFontColor},
@@ -385,6 +444,7 @@ QWidget *TFormNightMode::BuildColumn2()
                       &N::NightModeSearchGamesPanelEditBoxCustomFrameColor},
                      {"NightModeSearchGamesPanelEditBoxCustomFocusedFrameColor", "Edit Focused Frame",
                       &N::NightModeSearchGamesPanelEditBoxCustomFocusedFrameColor}});
+    AddPreviewButton(g, searchPanel, PreviewSearchGamesPanel);
     AddDefaultButtons(g, "NightModeSearchGamesPanelColorsButtonDefault", true);
     v->addWidget(NewColorGroup(QStringLiteral("NightModeGamesListHeaderBox"), QStringLiteral("Games List Column Header"), g));
     AddColorRows<N>(g, binder_, n_,
@@ -418,8 +478,9 @@ QWidget *TFormNightMode::BuildColumn3()
     auto *column = new QWidget;
     auto *v = new QVBoxLayout(column);
     QGridLayout *g = nullptr;
-    v->addWidget(NewColorGroup(QStringLiteral("NightModePanelColorsBox"),
-                               QStringLiteral("Panels Colors (Mostly Frames and Message Boxes)"), g));
+    QGroupBox *panels = NewColorGroup(QStringLiteral("NightModePanelColorsBox"),
+                                      QStringLiteral("Panels Colors (Mostly Frames and Message Boxes)"), g);
+    v->addWidget(panels);
     AddColorRows<N>(g, binder_, n_,
                     {{"NightModeSearchGamesPanelTopColor", "Top", &N::NightModeSearchGamesPanelTopColor},
                      {"NightModeSearchGamesPanelBottomColor", "Bottom", &N::NightModeSearchGamesPanelBottomColor},
@@ -437,6 +498,7 @@ QWidget *TFormNightMode::BuildColumn3()
                     {{"NightModeSearchGamesPanelGradientBar", "Gradient", &N::NightModeSearchGamesPanelGradientBar},
                      {"NightModePanelColorsTitleShadowEnabled", "Title Shadow", &N::NightModePanelColorsTitleShadowEnabled},
                      {"NightModePanelColorsTitle2ShadowEnabled", "Title2 Shadow", &N::NightModePanelColorsTitle2ShadowEnabled}});
+    AddPreviewButton(g, panels, PreviewPanelsColors);
     AddDefaultButtons(g, "NightModePanelsBackgroundColorsDefaultButton", true);
     v->addWidget(NewColorGroup(QStringLiteral("NightModeGamesListSplittersBox"), QStringLiteral("Games List / Machines List Splitters"), g));
     AddColorRows<N>(g, binder_, n_,
@@ -530,7 +592,8 @@ QWidget *TFormNightMode::BuildColumn4()
     AddCheckRow<N>(g, binder_, n_, {"NightModeGameDocsShowStatusBar", "Show Status Bar", &N::NightModeGameDocsShowStatusBar});
     AddDefaultButtons(g, "NightModeGameDocumentsButtonDefault", false);
     AddDefaultButtons(g, "NightModeGameDocsBorderColorButtonDefault", false);
-    v->addWidget(NewColorGroup(QStringLiteral("NightModeImagesHintBox"), QStringLiteral("Image Hint Box"), g));
+    QGroupBox *hintBox = NewColorGroup(QStringLiteral("NightModeImagesHintBox"), QStringLiteral("Image Hint Box"), g);
+    v->addWidget(hintBox);
     AddColorRows<N>(g, binder_, n_,
                     {{"NightModeHintBox_Color", "Background", &N::NightModeHintBox_Color},
                      {"NightModeHintBox_FrameColor", "Frame", &N::NightModeHintBox_FrameColor},
@@ -558,6 +621,7 @@ QWidget *TFormNightMode::BuildColumn4()
     g->addWidget(NightModeHintBox_Position, g->rowCount() - 1, 1);
     for (TGaugeBar2 *bar : {NightModeHintBox_Opacity, NightModeHintBox_Position})
         connect(bar, &TGaugeBar2::changed, this, [this] { UpdateLabels(); });
+    AddPreviewButton(g, hintBox, PreviewImageHintBox);
     AddDefaultButtons(g, "NightModeHintBox_OpacityButtonDefault", false);
     AddDefaultButtons(g, "NightModeHintBoxtColorsButtonDefault", true);
     AddDefaultButtons(g, "NightModeHintTextDefaultColorsButtonDefault", true);
@@ -664,8 +728,22 @@ void TFormNightMode::Report(const QString &text)
         Hooks.ReportError(text);
 }
 
-void TFormNightMode::Changed(QWidget *)
+void TFormNightMode::Changed(QWidget *control)
 {
+    UpdatePreviews();
+    if (control && control == ToolBarOverlayIconsFolder) {
+        QString &folder = n_.ToolBarOverlayIconsFolder;
+        if (folder.isEmpty()) {
+            folder = QStringLiteral("Default");
+            const QSignalBlocker blocker(ToolBarOverlayIconsFolder);
+            ToolBarOverlayIconsFolder->setCurrentIndex(0);
+        }
+        if (folder.compare(overlayFolder_, Qt::CaseInsensitive) != 0) {
+            overlayFolder_ = folder;
+            if (Hooks.OverlayFolderChanged)
+                Hooks.OverlayFolderChanged();
+        }
+    }
     UpdateLabels();
     if (Hooks.ColorsChanged)
         Hooks.ColorsChanged();
@@ -694,6 +772,8 @@ void TFormNightMode::UpdateLabels()
 void TFormNightMode::ReadSettings()
 {
     binder_.Read();
+    overlayFolder_ = n_.ToolBarOverlayIconsFolder;
+    UpdatePreviews();
     UpdateLabels();
 }
 
@@ -746,6 +826,7 @@ void TFormNightMode::FillOverlayIconFolders()
     ToolBarOverlayIconsFolder->addItems(folders);
     const int index = ToolBarOverlayIconsFolder->findText(current, Qt::MatchFixedString);
     ToolBarOverlayIconsFolder->setCurrentIndex(index < 0 ? 0 : index);
+    overlayFolder_ = ToolBarOverlayIconsFolder->currentText();
 }
 
 QStringList TFormNightMode::ProfileNames() const

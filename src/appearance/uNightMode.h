@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appearance/NightModePreviews.h"
 #include "appearance/SettingsBinder.h"
 #include "appearance/ThemeSettings.h"
 
@@ -23,6 +24,7 @@ class TGaugeBar2;
 struct NightModeEditorHooks {
     std::function<void()> ColorsChanged;       // a night colour changed (the window shows it in Night Mode)
     std::function<void()> ProfileLoaded;       // another profile (or its file again) was loaded
+    std::function<void()> OverlayFolderChanged;   // the tool bar icons take the other overlay folder
     std::function<void()> HeaderFontClicked;   // "Select Font" of the column header group
     std::function<void()> HeaderFontDefault;   // the header group's default buttons
     std::function<void(const QString &)> ReportError;
@@ -88,6 +90,17 @@ public:
     QLabel *OpacityLabel = nullptr;
     QLabel *PositionLabel = nullptr;
 
+    // The preview panels and their samples: they show the edited colours at once.
+    TNightModePreviewPanel *PreviewGamesSelectionBar = nullptr;
+    TNightModePreviewPanel *PreviewPanelsColors = nullptr;
+    TNightModePreviewPanel *PreviewImageHintBox = nullptr;
+    TNightModePreviewPanel *PreviewSearchGamesPanel = nullptr;
+    TNightModeGamesListView *NightModeGamesListView = nullptr;
+    NightModePanelSample PanelSample;
+    NightModeSearchPanelSample SearchPanelSample;
+    TNightModeHintBoxSample *HintBoxSample = nullptr;
+    void UpdatePreviews();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -98,6 +111,8 @@ private:
     QWidget *BuildColumn4();
     QWidget *BuildProfileBar();
     QWidget *BuildNewProfileBox();
+    void BuildPreviews();
+    void AddPreviewButton(class QGridLayout *grid, QWidget *group, TNightModePreviewPanel *preview);
     void Changed(QWidget *control);
     void FillOverlayIconFolders();
     void FillNewProfileList();
@@ -112,4 +127,5 @@ private:
     SettingsBinder binder_;
     QStackedWidget *pages_ = nullptr;
     bool filling_ = false;   // the profile list is being filled: its selection does nothing
+    QString overlayFolder_;   // the overlay folder the tool bar icons were last loaded from
 };

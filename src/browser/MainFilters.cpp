@@ -840,14 +840,18 @@ void TMainFilters::BuildCPUPanel(QWidget *parent)
     PanelFilterCPU->setObjectName(QStringLiteral("PanelFilterCPU"));
     auto *row = new QHBoxLayout(PanelFilterCPU);
     row->setContentsMargins(6, 2, 6, 2);
-    row->addWidget(new QLabel(QStringLiteral("Custom Title"), PanelFilterCPU));
+    auto *customTitle = new QLabel(QStringLiteral("Custom Title"), PanelFilterCPU);
+    customTitle->setObjectName(QStringLiteral("LabelCustomCPUFilter"));
+    row->addWidget(customTitle);
     FilterCPU = new TEditEx(PanelFilterCPU);
     FilterCPU->setObjectName(QStringLiteral("FilterCPU"));
     FilterCPU->setFixedWidth(189);
     FilterCPU->setToolTip(QStringLiteral("Type the CPU title (not its short name); partial text works.\n"
                                          "Press Enter or click the Apply button."));
     row->addWidget(FilterCPU);
-    row->addWidget(new QLabel(QStringLiteral("Filter MAME Games by CPU"), PanelFilterCPU));
+    auto *selectCPU = new QLabel(QStringLiteral("Filter MAME Games by CPU"), PanelFilterCPU);
+    selectCPU->setObjectName(QStringLiteral("LabelSelectCPU"));
+    row->addWidget(selectCPU);
     FilterCPUList = new TComboBox2Ex(PanelFilterCPU);
     FilterCPUList->setObjectName(QStringLiteral("FilterCPUList"));
     FilterCPUList->SetStyle(TComboBox2Ex::csDropDownList);

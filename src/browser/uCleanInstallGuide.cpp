@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/FileServices.h"
 #include "app/uMessageBox.h"
+#include "appearance/ThemeState.h"
 #include "browser/ShellHelpers.h"
 
 #include <QCheckBox>
@@ -119,7 +120,17 @@ void TFormCleanInstallGuide::MarkFileNotFound(QLabel *label)
     if (text.endsWith(QLatin1String(" found")))
         text.chop(6);
     label->setText(text + QStringLiteral(" not found"));
-    label->setStyleSheet(QStringLiteral("color: #FFFF00;"));   // 0x00FFFF in the stored colour order
+    label->setProperty("zvFileNotFound", true);
+    ColorNotFoundLabel(label);
+}
+
+void TFormCleanInstallGuide::ColorNotFoundLabel(QLabel *label)
+{
+    // The warning colour of the background the label stands on, so it reads in both modes.
+    const bool dark = label->palette().color(QPalette::Window).lightness() < 128;
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, ThemeColorToQColor(ThemeWarningTextColor[dark ? 1 : 0]));
+    label->setPalette(pal);
 }
 
 void TFormCleanInstallGuide::showEvent(QShowEvent *event)
@@ -148,6 +159,15 @@ void TFormCleanInstallGuide::NightModeClick()
     if (programChange_)
         return;
     NightModeEnabled = NightMode->isChecked() ? 1 : 0;
+}
+
+void TFormCleanInstallGuide::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        for (QLabel *label : findChildren<QLabel *>())
+            if (label->property("zvFileNotFound").toBool())
+                ColorNotFoundLabel(label);
 }
 
 void TFormCleanInstallGuide::ButtonCancelClick()

@@ -36,6 +36,7 @@ public:
 
     // Marks a settings file as missing: " not found" in the warning colours.
     static void MarkFileNotFound(QLabel *label);
+    static void ColorNotFoundLabel(QLabel *label);
 
     // Runs the guide modally; tests replace the runner to answer for the user.
     int Run();
@@ -45,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

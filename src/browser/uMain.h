@@ -259,6 +259,7 @@ public:
     // (uMainPreferences.cpp).
     void SetupPreferencesCommands();             // at creation, after the main menu
     void MenuPreferencesClick(int tag = 0);      // tag 2: at the icon set folder
+    void GameIconsFolderChanged();               // saved, and the list icons follow it
     void MenuCustomizeNightModeColorsClick();
     void MenuCustomizeGamesListAppearanceClick();
     void MenuFontSettingsClick();

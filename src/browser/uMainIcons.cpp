@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -86,12 +85,7 @@ void TFormMain::SetupIcons()
         new RightClickMenu(button, Icons->PopupVexa_Icons);
     }
     connect(Icons, &TMainIcons::ManagerRequested, this, [this] { ShowIconsManager(this); });
-    connect(Icons, &TMainIcons::SelectIconsFolderRequested, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select Vexa_ Icons Folder"),
-                                                                 Icons->GameIconFolders().value(0));
-        if (!folder.isEmpty())
-            Icons->SetGameIconsFolder(folder);
-    });
+    // "Select a Folder" (SelectIconsFolderRequested) opens the preferences: uMainPreferences.cpp.
 
     // The games status bar: the selected game's status icon and its emulator's icon.
     if (StatusBarPanel && StatusBarPanel->layout()) {

@@ -187,6 +187,9 @@ void TMainImages::BuildMenus()
             form_->Theme.light.ImageSplitterShowGripIcon = on;
         ApplyLooks();
     });
+    // The splitter colours: the Night Mode editor at night, the light page of the preferences otherwise.
+    form_->AddCommand(popup_, "PopupImageCustomizeSplitters", QStringLiteral("Customize Splitters"),
+                      [this] { form_->MenuCustomizeGamesListAppearanceClick(); });
     popup_->addSeparator();
     popup_->addAction(toolBar);
     for (QAction *a : popup_->actions())
@@ -424,19 +427,7 @@ void TMainImages::ApplyLooks()
     ImagePanelLooks looks;
     const ThemeSettings &t = form_->Theme;
     if (NightModeEnabled) {
-        const NightModeColors &n = t.night;
-        looks.HintColor = WinColour(n.NightModeHintBox_Color);
-        looks.HintFrameColor = WinColour(n.NightModeHintBox_FrameColor);
-        looks.HintFrame = n.NightModeHintBox_FrameEnabled;
-        looks.HintOpacity = n.NightModeHintBox_Opacity;
-        looks.HintTextColor = WinColour(n.NightModeHintBox_TextColor);
-        looks.HintShadowColor = WinColour(n.NightModeHintBox_TextShadowColor);
-        looks.HintShadow = n.NightModeHintBox_TextShadowEnabled;
-        looks.HintItalic = n.NightModeHintBox_FontItalicStyle;
-        looks.HintPosition = n.NightModeHintBox_Position;
-        looks.SplitterColor = n.NightModeImageSplitterSingleColor;
-        looks.SplitterColorHot = n.NightModeImageSplitterSingleColorHot;
-        looks.SplitterGrip = n.NightModeImageSplitterShowGripIcon;
+        looks = NightModeImagePanelLooks(t.night);
     } else {
         const LightModeColors &l = t.light;
         looks.HintColor = WinColour(l.HintBox_Color);
@@ -474,7 +465,7 @@ void TMainImages::UpdateLayoutToolbarItems()
     for (const char *name : {"ButtonPreviousCategory", "ButtonImageCategory", "ButtonNextCategory"})
         if (QWidget *b = ToolBar->findChild<QWidget *>(QString::fromLatin1(name)))
             b->setVisible(single);
-    for (const char *name : {"PopupImageCenterAllSplitters", "PopupImageShowSplitterGrip"})
+    for (const char *name : {"PopupImageCenterAllSplitters", "PopupImageShowSplitterGrip", "PopupImageCustomizeSplitters"})
         if (QAction *a = form_->ActionByName(name))
             a->setVisible(!single);
 }

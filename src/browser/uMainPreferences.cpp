@@ -21,6 +21,8 @@
 #include "catalogue/GamesListItems.h"
 #include "browser/GamesListModel.h"
 #include "browser/uMainImages.h"
+#include "browser/MainIcons.h"
+#include "app/DisplaySettings.h"
 #include "browser/uMainTheme.h"
 
 #include <QAbstractItemView>
@@ -43,7 +45,9 @@ public:
         auto *window = static_cast<QWidget *>(watched);
         static const QStringList names{QStringLiteral("FormArcadeScanGamesResults"), QStringLiteral("FormArcadeScanAudioSamples"),
                                        QStringLiteral("FormGameDetails"), QStringLiteral("FormArcadeScanGamesMode"),
-                                       QStringLiteral("FormSelectFilterSystemMega"), QStringLiteral("FormSelectFilterSystemSimple")};
+                                       QStringLiteral("FormSelectFilterSystemMega"), QStringLiteral("FormSelectFilterSystemSimple"),
+                                       QStringLiteral("FormFavoritesManager"), QStringLiteral("FormFavoritesManagerCleanseProfile"),
+                                       QStringLiteral("FormLastPlayedGames")};
         if (window->isWindow() && names.contains(window->objectName()))
             ApplyNightModeToForm(window, &main_->Theme.night);
         return false;
@@ -101,6 +105,10 @@ void TFormMain::SetupPreferencesCommands()
         if (NightModeEnabled)
             ApplyNightMode(true);
     };
+    night.OverlayFolderChanged = [this] {
+        if (Icons && !StartupInProgress)
+            Icons->NightModeChanged();
+    };
     night.HeaderFontClicked = [this] { CustomizeColumnsHeaderFont(true); };
     night.HeaderFontDefault = [this] { SetDefaultHeaderFont(true); };
     night.ReportError = [](const QString &text) {
@@ -119,6 +127,21 @@ void TFormMain::SetupPreferencesCommands()
         item->setEnabled(true);
         connect(item, &QAction::triggered, this, [this] { MenuPreferencesClick(); });
     }
+    // "Customize Panel" of the documents pop-up: the preferences at their first page.
+    if (QAction *item = ActionByName("GameDocumentsCustomizePanel")) {
+        disconnect(item, &QAction::triggered, nullptr, nullptr);
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this] {
+            FormPreferences->ButtonPage1Click(1);
+            MenuPreferencesClick();
+        });
+    }
+    // "Select a Folder" of the game icons: the preferences with the icon set folder focused.
+    if (Icons)
+        connect(Icons, &TMainIcons::SelectIconsFolderRequested, this, [this] {
+            FormPreferences->ButtonPage1Click(1);
+            MenuPreferencesClick(2);
+        });
     if (QAction *item = ActionByName("MenuFontSettings")) {
         item->setEnabled(true);
         connect(item, &QAction::triggered, this, [this] { MenuFontSettingsClick(); });
@@ -137,7 +160,7 @@ void TFormMain::SetupPreferencesCommands()
         LayoutExtraFiltersForm4K(GameFiltersUi->FormArcadeFiltersExtra);
         LayoutDriverStatusFilterForm4K(GameFiltersUi->FormArcadeFiltersDriverStatus);
     }
-    LayoutStatusBar4K(StatusBarPanel);
+    LayoutMainFormPanels4K(this);
 }
 
 void TFormMain::MenuPreferencesClick(int tag)
@@ -146,6 +169,7 @@ void TFormMain::MenuPreferencesClick(int tag)
     const MainIniSettings before = main;
     const int docsMode = State.GameDocs.DisplayMode;
     const QString manuals = ManualsFolderSetting;
+    const QString iconsFolder = State.Display.ImageFolders.IconsFolder;
 
     FormPreferences->Tag = tag;
     ApplyNightModeToForm(FormPreferences, &Theme.night);
@@ -158,6 +182,8 @@ void TFormMain::MenuPreferencesClick(int tag)
         if (!IsReadOnlyFileW(ini.FileName()) && !ini.UpdateFile())
             ReportWriteFailure(QStringLiteral("Could not save \"%1\".").arg(ini.FileName()));
     }
+    if (State.Display.ImageFolders.IconsFolder != iconsFolder)
+        GameIconsFolderChanged();
     // Three preferences are written at once, the rest with the main INI at closing.
     const QString mainIni = GetMainIniFile();
     if (!IsReadOnlyFileW(mainIni)) {
@@ -188,6 +214,23 @@ void TFormMain::MenuPreferencesClick(int tag)
     if (reload)
         RefreshGamesList(true);
     FocusGamesList();
+}
+
+void TFormMain::GameIconsFolderChanged()
+{
+    // Kept with the image folders (MAME's own ui.ini when it has one).
+    const QString file = GetArcadeImageFoldersIniFile();
+    if (SaveArcadeImageFolders(State.Display.ImageFolders, State.Registry, file, false, true))
+        State.DisplayLoaded.ImageFolders.IconsFolder = State.Display.ImageFolders.IconsFolder;
+    else if (!IsReadOnlyFileW(file))
+        ReportWriteFailure(QStringLiteral("Could not save \"%1\".").arg(file));
+    if (!Icons)
+        return;
+    // Unchecked: offered once a folder is set; checked: the list shows the new folder's icons.
+    if (!Icons->PopupEnableVexa_Icons->isChecked())
+        Icons->PopupEnableVexa_Icons->setEnabled(!State.Display.ImageFolders.IconsFolder.trimmed().isEmpty());
+    else
+        Icons->SetGameIconsFolder(State.Display.ImageFolders.IconsFolder);
 }
 
 void TFormMain::MenuCustomizeNightModeColorsClick()
@@ -323,9 +366,7 @@ void TFormMain::LayoutWindows4K()
         LayoutDriverStatusFilterForm4K(filters.FormArcadeFiltersDriverStatus);
         ApplyThemeToFilterForms(false);
     }
-    LayoutStatusBar4K(StatusBarPanel);
-    if (auto *machines = findChild<QWidget *>(QStringLiteral("StatusBarPanelMachines")))
-        LayoutStatusBar4K(machines);
+    LayoutMainFormPanels4K(this);
     // The status window takes the sizes of the mode.
     if (FormStatus)
         FormStatus->ApplyScreenMode();

@@ -10,6 +10,9 @@
 #include "appearance/TShadowLabel.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QFont>
 #include <QStyleOptionViewItem>
 #include <QWidget>
@@ -173,4 +176,39 @@ TEST(ControlTheme, FilterWindowDropDownsAreReadableAtNight)
     form.hide();
     NightModeEnabled = was;
     ApplyApplicationPalette(was != 0);
+}
+
+// Link labels draw their link in the mode's colour, brighter under the pointer.
+TEST(ControlTheme, LinkLabelsHoverInTheModesColours)
+{
+    struct Case {
+        int night;
+        QRgb rest;
+        QRgb hover;
+    };
+    for (const Case &c : {Case{0, qRgb(0, 0, 0x80), qRgb(0, 0, 0xFF)}, Case{1, qRgb(0xC0, 0xC0, 0xC0), qRgb(0xFF, 0xFB, 0xF0)}}) {
+        NightGuard mode(c.night);
+        QLabel label(QStringLiteral("<a href=\"https://example.org/\">history.dat</a>"));
+        QFont big = label.font();
+        big.setPointSize(20);
+        label.setFont(big);
+        AttachLinkHoverColors(&label);
+        label.resize(label.sizeHint());
+        auto drawsColour = [&label](QRgb wanted) {
+            const QImage image = label.grab().toImage();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) == wanted)
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(drawsColour(c.rest)) << "mode " << c.night;
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(&label, &enter);
+        EXPECT_TRUE(drawsColour(c.hover)) << "mode " << c.night << " under the pointer";
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&label, &leave);
+        EXPECT_TRUE(drawsColour(c.rest)) << "mode " << c.night << " after leaving";
+        EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor);
+    }
 }

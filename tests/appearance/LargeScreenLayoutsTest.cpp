@@ -1,12 +1,16 @@
 #include "app/Globals.h"
 #include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TColorBoxEx.h"
 #include "appearance/uNightMode.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -109,4 +113,72 @@ TEST(LargeScreenLayouts, EditorBoxesInTheLargeMode)
     ASSERT_TRUE(LayoutNightModeForm4K(&editor));
     for (TColorBoxEx *box : editor.findChildren<TColorBoxEx *>())
         EXPECT_GE(box->minimumWidth(), 312) << qPrintable(box->objectName());
+}
+
+// The main window's panels as the layouts find them: children by name.
+TEST(LargeScreenLayouts, MainWindowPanelsBothWays)
+{
+    struct Case {
+        int mode;
+        int cpuHeight;
+        QSize cpuEdit;
+        int cpuList;
+        QSize cpuButton;
+        int cpuLabelFont;
+        int webExitWidth;
+        int webStripHeight;
+        int webFont;
+        int imageIcon;
+        QSize imageButton;
+    };
+    for (const Case &c : {Case{1, 52, {335, 36}, 335, {36, 37}, 14, 81, 35, 16, 32, {39, 38}},
+                          Case{0, 40, {190, 24}, 190, {26, 27}, 8, 57, 24, 9, 24, {31, 31}}}) {
+        ModeGuard mode(c.mode);
+        QWidget window;
+        auto *cpu = new QWidget(&window);
+        cpu->setObjectName(QStringLiteral("PanelFilterCPU"));
+        auto named = [](QWidget *w, const char *name) {
+            w->setObjectName(QString::fromLatin1(name));
+            return w;
+        };
+        QWidget *label = named(new QLabel(QStringLiteral("Filter MAME Games by CPU"), cpu), "LabelSelectCPU");
+        QWidget *edit = named(new QLineEdit(cpu), "FilterCPU");
+        QWidget *list = named(new QComboBox(cpu), "FilterCPUList");
+        QWidget *apply = named(new QToolButton(cpu), "ButtonFilterCPUApply");
+
+        auto *web = named(new QWidget(&window), "PanelWebBrowser");
+        auto *webBar = named(new QWidget(web), "PanelWebToolBarButtons");
+        QWidget *exit = named(new QToolButton(webBar), "WebButtonExit");
+        QWidget *strip = named(new QWidget(web), "WebBrowserStatusPanel");
+        auto *status = static_cast<QLabel *>(named(new QLabel(strip), "LabelWebBrowserStatus"));
+        SetControlFontSize(status, c.mode ? 9 : 16);   // the other mode's arrangement
+
+        auto *images = named(new QWidget(&window), "PanelToolBarImages");
+        auto *row = new QHBoxLayout(images);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *next = static_cast<QToolButton *>(named(new QToolButton(images), "ButtonNextImage"));
+        next->setText(QStringLiteral(">"));
+        auto *category = static_cast<QToolButton *>(named(new QToolButton(images), "ButtonImageCategory"));
+        category->setFixedWidth(150);
+        row->addWidget(next);
+        row->addWidget(category);
+
+        LayoutMainFormPanels4K(&window);
+        EXPECT_EQ(cpu->minimumHeight(), c.cpuHeight) << c.mode;
+        EXPECT_EQ(edit->minimumSize(), c.cpuEdit);
+        EXPECT_EQ(list->minimumWidth(), c.cpuList);
+        EXPECT_EQ(apply->minimumSize(), c.cpuButton);
+        EXPECT_EQ(label->font().pointSize(), c.cpuLabelFont);
+        EXPECT_EQ(exit->minimumWidth(), c.webExitWidth);
+        EXPECT_EQ(strip->minimumHeight(), c.webStripHeight);
+        EXPECT_EQ(status->font().pointSize(), c.webFont);
+        EXPECT_EQ(next->iconSize(), QSize(c.imageIcon, c.imageIcon));
+        EXPECT_EQ(next->minimumSize(), c.imageButton);
+        EXPECT_EQ(category->minimumWidth(), 150) << "a captioned button keeps its width";
+        EXPECT_EQ(images->minimumHeight(), c.imageButton.height());
+
+        EXPECT_FALSE(LayoutCPUFilterPanel4K(cpu)) << "a panel already arranged is left alone";
+        EXPECT_FALSE(LayoutWebPanel4K(web));
+        EXPECT_FALSE(SetImagesToolBarButtonSize(images)) << "no second reload when the size is right";
+    }
 }

@@ -107,6 +107,16 @@ TEST(SettingsKept, GuideMarksMissingFilesAndAnswersItsGuideLink)
     EXPECT_EQ(guide.LabelOption_SelectArcadeEmulators_FileStatus->text(), QStringLiteral("config file not found"));
     EXPECT_EQ(guide.LabelOption_SelectConsoleComputerGamesFolders_FileStatus->text(),
               QStringLiteral("folders config file not found"));
+    // The warning stands out from the background it is drawn on, light or dark.
+    for (const QColor &background : {QColor(Qt::white), QColor(0x27, 0x27, 0x27)}) {
+        QLabel label(QStringLiteral("config file found"));
+        QPalette pal = label.palette();
+        pal.setColor(QPalette::Window, background);
+        label.setPalette(pal);
+        TFormCleanInstallGuide::MarkFileNotFound(&label);
+        const int contrast = std::abs(qGray(label.palette().color(QPalette::WindowText).rgb()) - qGray(background.rgb()));
+        EXPECT_GT(contrast, 90) << "warning unreadable on " << background.name().toStdString();
+    }
 
     guide.show();
     MessageBoxAnswers answers;

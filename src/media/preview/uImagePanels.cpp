@@ -2,6 +2,7 @@
 
 #include "app/ColorHelpers.h"
 #include "appearance/TSplitterEx.h"
+#include "appearance/ThemeSettings.h"
 #include "media/preview/ImageFolders.h"
 
 #include <QContextMenuEvent>
@@ -38,6 +39,25 @@ QPoint PlaceHintBox(QSize box, QSize image, int position)
 }
 
 // ---- hint box ----
+
+ImagePanelLooks NightModeImagePanelLooks(const NightModeColors &n)
+{
+    const auto colour = [](quint32 value) { return TColorToQColor(qint64(value)); };
+    ImagePanelLooks looks;
+    looks.HintColor = colour(n.NightModeHintBox_Color);
+    looks.HintFrameColor = colour(n.NightModeHintBox_FrameColor);
+    looks.HintFrame = n.NightModeHintBox_FrameEnabled;
+    looks.HintOpacity = n.NightModeHintBox_Opacity;
+    looks.HintTextColor = colour(n.NightModeHintBox_TextColor);
+    looks.HintShadowColor = colour(n.NightModeHintBox_TextShadowColor);
+    looks.HintShadow = n.NightModeHintBox_TextShadowEnabled;
+    looks.HintItalic = n.NightModeHintBox_FontItalicStyle;
+    looks.HintPosition = n.NightModeHintBox_Position;
+    looks.SplitterColor = n.NightModeImageSplitterSingleColor;
+    looks.SplitterColorHot = n.NightModeImageSplitterSingleColorHot;
+    looks.SplitterGrip = n.NightModeImageSplitterShowGripIcon;
+    return looks;
+}
 
 TImageHintBox::TImageHintBox(QWidget *parent) : QWidget(parent)
 {

@@ -50,6 +50,10 @@ struct ImagePanelLooks {
     QColor AreaColor{Qt::black};        // the 7-pixel border around the panels
 };
 
+// The hint box and splitter looks of the Night Mode colour set.
+struct NightModeColors;
+ImagePanelLooks NightModeImagePanelLooks(const NightModeColors &night);
+
 // Where a hint box of that size goes over an image, 20 pixels from the edges: 1 top left,
 // 2 top centre, 3 top right, 4 middle left, 5 middle right, 6 bottom left, 7 bottom centre,
 // 8 bottom right; any other position gives (0, 0).

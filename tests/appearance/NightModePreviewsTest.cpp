@@ -1,0 +1,163 @@
+#include "app/Globals.h"
+#include "appearance/NightModePreviews.h"
+#include "appearance/TColorBoxEx.h"
+#include "appearance/TEditEx.h"
+#include "appearance/TPanelEx.h"
+#include "appearance/TShadowLabel.h"
+#include "appearance/ThemeHelpers.h"
+#include "appearance/uNightMode.h"
+#include "media/preview/uImagePanels.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Colours are stored blue-green-red.
+constexpr quint32 Red = 0x0000FF;
+constexpr quint32 Blue = 0xFF0000;
+constexpr quint32 Yellow = 0x00FFFF;
+constexpr quint32 Grey = 0x808080;
+
+SelectionBarColors Bar(bool gradient, bool alpha, bool round)
+{
+    SelectionBarColors b;
+    b.color = b.gradientTop = Red;
+    b.gradientBottom = Blue;
+    b.border = Yellow;
+    b.inactiveColor = b.inactiveGradientTop = b.inactiveGradientBottom = Grey;
+    b.inactiveBorder = Grey;
+    b.gradient = gradient;
+    b.alphaBlend = alpha;
+    b.roundRect = round;
+    return b;
+}
+
+QImage Painted(const SelectionBarColors &bar, bool active)
+{
+    QImage image(60, 24, QImage::Format_RGB32);
+    image.fill(QColor(0, 0xFF, 0));   // the list's background
+    QPainter p(&image);
+    PaintSelectionBar(p, image.rect(), bar, active);
+    return image;
+}
+
+struct Editor {
+    QTemporaryDir dir;
+    ThemeSettings theme;
+    int useActive = 0;
+    std::unique_ptr<TFormNightMode> form;
+    Editor()
+    {
+        const QString folder = dir.path() + QStringLiteral("/nightmode/");
+        QDir().mkpath(folder);
+        form = std::make_unique<TFormNightMode>(theme, useActive, folder, false);
+    }
+};
+
+}   // namespace
+
+TEST(NightModePreviews, SelectionBarDrawsEachLook)
+{
+    {
+        const QImage img = Painted(Bar(true, false, false), true);
+        const QColor top = img.pixelColor(30, 2), bottom = img.pixelColor(30, 21);
+        EXPECT_GT(top.red(), top.blue()) << "a gradient starts at the top colour";
+        EXPECT_GT(bottom.blue(), bottom.red()) << "and ends at the bottom colour";
+        EXPECT_EQ(img.pixelColor(30, 0), QColor(0xFF, 0xFF, 0)) << "framed";
+        EXPECT_EQ(img.pixelColor(0, 0), QColor(0xFF, 0xFF, 0)) << "square corners are framed too";
+    }
+    {
+        const QImage img = Painted(Bar(false, false, false), true);
+        EXPECT_EQ(img.pixelColor(30, 21), QColor(0xFF, 0, 0)) << "without gradient the top colour fills the bar";
+    }
+    {
+        const QImage img = Painted(Bar(true, false, false), false);
+        EXPECT_EQ(img.pixelColor(30, 12), QColor(0x80, 0x80, 0x80)) << "an unfocused list takes the inactive bar";
+    }
+    {
+        const QImage img = Painted(Bar(false, false, true), true);
+        EXPECT_EQ(img.pixelColor(0, 0), QColor(0, 0xFF, 0)) << "round corners leave the corner to the background";
+    }
+    {
+        const QImage img = Painted(Bar(false, true, false), true);
+        EXPECT_GT(img.pixelColor(30, 12).green(), 40) << "alpha blending lets the background show through";
+        EXPECT_GT(img.pixelColor(30, 12).red(), 120);
+    }
+}
+
+// Every sample shows the edited colours as soon as they change, without another showing.
+TEST(NightModePreviews, SamplesFollowTheEdits)
+{
+    Editor e;
+    TFormNightMode &f = *e.form;
+    ASSERT_NE(f.PreviewPanelsColors, nullptr);
+    for (TNightModePreviewPanel *p : {f.PreviewGamesSelectionBar, f.PreviewPanelsColors, f.PreviewImageHintBox,
+                                      f.PreviewSearchGamesPanel})
+        EXPECT_FALSE(p->isVisible()) << qPrintable(p->objectName()) << " hidden until its Preview button";
+
+    f.DefaultButtonClick(QStringLiteral("NightModePanelsBackgroundColorsDefaultButton"), 0);
+    EXPECT_EQ(f.PanelSample.PanelInitZipFile->Color1(), 0x590000u);
+    EXPECT_EQ(f.PanelSample.LabelInitZipTitle->FontColor(), 0x00FFFFu);
+    EXPECT_TRUE(f.PanelSample.LabelInitZipTitle->ShadowEnabled());
+    EXPECT_EQ(f.PanelSample.LabelInitZipSystemTitle->ShadowColor(), 0xC83232u);
+    f.DefaultButtonClick(QStringLiteral("NightModePanelsBackgroundColorsDefaultButton"), 1);
+    EXPECT_FALSE(f.PanelSample.LabelInitZipTitle->ShadowEnabled()) << "\"2\" turns the title shadows off";
+
+    auto *edit = f.findChild<TColorBoxEx *>(QStringLiteral("NightModeSearchGamesPanelEditBoxBackgroundColor"));
+    ASSERT_NE(edit, nullptr);
+    edit->SetSelected(0x123456);
+    Q_EMIT edit->colorSelected(0x123456);
+    EXPECT_EQ(f.SearchPanelSample.NightModeFilterGameTitle->Color(), 0x123456u);
+    EXPECT_EQ(f.SearchPanelSample.NightModeFilterGameTitle->text(), QStringLiteral("Game Title Is My Name"));
+
+    // The hint box goes where the position gauge says, over the picture.
+    f.HintBoxSample->resize(400, 300);
+    for (int tag : {0, 1}) {
+        f.DefaultButtonClick(QStringLiteral("NightModeHintBoxtColorsButtonDefault"), tag);
+        const QRect picture = f.HintBoxSample->PictureRect();
+        const QRect hint = f.HintBoxSample->ImageHintPanel->geometry();
+        ASSERT_TRUE(picture.contains(hint)) << "tag " << tag;
+        if (tag == 0)   // position 4, middle left
+            EXPECT_LT(hint.left() - picture.left(), picture.right() - hint.right());
+        else            // position 8, bottom right
+            EXPECT_LT(picture.bottom() - hint.bottom(), hint.top() - picture.top());
+    }
+    f.HintBoxSample->ViewSnap(2);
+    EXPECT_GT(f.HintBoxSample->PictureSize().height(), f.HintBoxSample->PictureSize().width()) << "snap 2 is upright";
+    EXPECT_TRUE(f.HintBoxSample->ImageHintPanel->Details().endsWith(QStringLiteral(" (PNG)")));
+}
+
+// The preview list draws the bar of the selected game's status: the missing-ROMs colours for a
+// game with missing ROMs, the normal ones otherwise.
+TEST(NightModePreviews, GamesListTakesTheBarOfTheSelectedGamesStatus)
+{
+    Editor e;
+    NightModeColors &n = e.theme.night;
+    n.NightModeGameSelectionGradientBar = n.NightModeGameSelectionAlphaBlend = n.NightModeGameSelectionRoundCorners = false;
+    n.NightModeGamesSelectionTopColor = Red;
+    n.NightModeGamesSelectionMissROMsTopColor = Blue;
+    n.NightModeGamesSelectionInactiveTopColor = Grey;
+    TNightModeGamesListView *list = e.form->NightModeGamesListView;
+    list->ApplyColors();
+    list->resize(320, 220);
+    list->show();
+    QApplication::setActiveWindow(list);
+    list->setFocus();
+    ASSERT_TRUE(list->hasFocus());
+    struct Case {
+        int row;
+        QColor bar;
+    };
+    for (const Case &c : {Case{1, QColor(0xFF, 0, 0)}, Case{5, QColor(0, 0, 0xFF)}}) {
+        list->setCurrentRow(c.row);
+        const QRect r = list->visualItemRect(list->item(c.row));
+        const QImage shot = list->viewport()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(r.left() + 6, r.center().y()), c.bar) << "row " << c.row;
+    }
+}
