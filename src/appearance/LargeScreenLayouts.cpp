@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -40,11 +41,44 @@ void ApplyLargeScreenMetrics(QWidget *form, bool largeScreen)
     }
 }
 
+namespace {
+
+// The groups of the two colour windows are columns 497 wide: a row's caption takes at most the
+// 163 pixels left of its box (longer ones wrap), and a drop-down list is as wide as a colour box
+// whatever its longest item.
+void FitColorRowsToColumns(QWidget *form)
+{
+    if (QLayout *top = form->layout())
+        top->setContentsMargins(6, 4, 6, 6);
+    for (QGridLayout *grid : form->findChildren<QGridLayout *>()) {
+        grid->setVerticalSpacing(4);
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            QWidget *w = grid->itemAt(i)->widget();
+            if (!w || columnSpan != 1)
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(w); label && column == 0) {
+                label->setWordWrap(true);
+                label->setMaximumWidth(163);
+            } else if (auto *list = qobject_cast<QComboBox *>(w); list && !qobject_cast<TColorBoxEx *>(w)) {
+                list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                list->setMinimumContentsLength(8);
+                list->setMinimumWidth(column == 0 ? 0 : 312);
+            }
+        }
+    }
+}
+
+}   // namespace
+
 bool LayoutPreferencesForm4K(QWidget *form)
 {
     if (!form || !UltraHD4KMode || form->width() == 1561)
         return false;
     ApplyLargeScreenMetrics(form, true);
+    FitColorRowsToColumns(form);
+    form->setMaximumSize(1561, 1244);
     form->resize(1561, 1244);
     return true;
 }
@@ -54,6 +88,7 @@ bool LayoutNightModeForm4K(QWidget *form)
     if (!form || !UltraHD4KMode || form->width() == 2083)
         return false;
     ApplyLargeScreenMetrics(form, true);
+    FitColorRowsToColumns(form);
     form->resize(2083, 1499);
     return true;
 }

@@ -1,8 +1,10 @@
 #include "app/Globals.h"
 #include "app/uPreferences.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TColorBoxEx.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -185,4 +187,29 @@ TEST(Preferences, GameDocumentsOrderAndReset)
         EXPECT_EQ(f.docs.GameDocs[i].Kind, i + 1);
         EXPECT_TRUE(f.docs.GameDocs[i].Shown);
     }
+}
+
+// In the large-screen mode the window takes its large size, both pages fit in it, and its fonts
+// and rows grow.
+TEST(Preferences, LargeScreenWindowKeepsItsSize)
+{
+    const quint8 was = UltraHD4KMode;
+    UltraHD4KMode = 1;
+    {
+        Fixture f;
+        ASSERT_TRUE(LayoutPreferencesForm4K(&f.form));
+        for (int page : {1, 2}) {
+            f.form.ButtonPage1Click(page);
+            f.form.show();
+            QCoreApplication::processEvents();
+            EXPECT_LE(f.form.width(), 1561) << "page " << page;
+            EXPECT_LE(f.form.height(), 1244) << "page " << page;
+            EXPECT_LE(f.form.minimumSizeHint().width(), 1561) << "page " << page;
+        }
+        EXPECT_EQ(f.form.font().pointSize(), 16);
+        auto *check = f.form.findChild<TAdvOfficeCheckBoxEx *>(QStringLiteral("DisableMinimize"));
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->minimumHeight(), 36);
+    }
+    UltraHD4KMode = was;
 }

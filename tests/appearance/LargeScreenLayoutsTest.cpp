@@ -113,6 +113,7 @@ TEST(LargeScreenLayouts, EditorBoxesInTheLargeMode)
     ASSERT_TRUE(LayoutNightModeForm4K(&editor));
     for (TColorBoxEx *box : editor.findChildren<TColorBoxEx *>())
         EXPECT_GE(box->minimumWidth(), 312) << qPrintable(box->objectName());
+    EXPECT_LE(editor.minimumSizeHint().width(), 2083) << "the four columns fit the large window";
 }
 
 // The main window's panels as the layouts find them: children by name.
