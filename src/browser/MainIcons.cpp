@@ -9,6 +9,7 @@
 #include "browser/GamesListModel.h"
 #include "browser/MainFilters.h"
 #include "browser/OwnerDrawnMenus.h"
+#include "browser/ShellHelpers.h"
 #include "browser/uMain.h"
 #include "catalogue/GamesListItems.h"
 #include "conscomp/uCommonCustom.h"
@@ -241,6 +242,20 @@ void TMainIcons::LoadMiscIcons(bool skipMediaLists)
         for (const ListEntry &e : def.Entries)
             list->Add(QPixmap::fromImage(LoadProgramIcon(QString::fromLatin1(e.File), IconFolders::MainIcons(), list->Size(),
                                                          e.Overlay, options, &SharedMissingIconFiles(), name)));
+        if (name == QLatin1String("IL_PopupPlayCustomEmulators"))
+            AddExecutableFileIcons(list);
+    }
+}
+
+void TMainIcons::AddExecutableFileIcons(TImageList *list)
+{
+    // Slots 4 and 5 show the desktop's pictures of ".exe" and ".bat" files where its icon theme has
+    // them; the terminal icon stays in place otherwise.
+    const char *const files[] = {"program.exe", "script.bat"};
+    for (int i = 0; i < 2; ++i) {
+        TImageList shell(list->Size());
+        if (AddShellIconToImageList(QString::fromLatin1(files[i]), &shell) >= 0)
+            list->Replace(4 + i, shell.Image(0));
     }
 }
 

@@ -37,6 +37,7 @@ public:
     void LoadStandardIcons();
     void LoadMainScreenIcons(bool skipMenus, int part, bool skipExtras);
     void LoadMiscIcons(bool skipMediaLists);
+    void AddExecutableFileIcons(TImageList *list);
     void NightModeChanged();
     void MenuUseAlternateFrontendIconsClick();
 

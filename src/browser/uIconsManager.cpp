@@ -280,8 +280,6 @@ void TFormArcadeVexa_IconsManager::LoadWindowSettings()
         move(settings_.Left, settings_.Top);
     else
         CenterFormOnScreen(this);
-    MainSplitter->setSizes({std::max(50, settings_.MainSplitterPos), std::max(50, settings_.Width - settings_.MainSplitterPos)});
-    HistorySplitter->setSizes({std::max(50, settings_.HistorySplitterPos), 140});
     for (int c = 0; c < 8; ++c)
         MissingIconsList->setColumnWidth(c, std::max(20, settings_.ColumnWidths[size_t(c)]));
 }
@@ -316,6 +314,12 @@ void TFormArcadeVexa_IconsManager::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
+    // The splitters take their stored places once the window has its size, so the places do not
+    // drift by the margins at every opening.
+    const int main = std::clamp(settings_.MainSplitterPos, 50, std::max(50, MainSplitter->width() - 100));
+    MainSplitter->setSizes({main, std::max(50, MainSplitter->width() - MainSplitter->handleWidth() - main)});
+    const int history = std::clamp(settings_.HistorySplitterPos, 50, std::max(50, HistorySplitter->height() - 50));
+    HistorySplitter->setSizes({history, std::max(50, HistorySplitter->height() - HistorySplitter->handleWidth() - history)});
     if (settings_.Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

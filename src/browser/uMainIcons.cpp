@@ -31,6 +31,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The press is taken too, so it does not reach the tool bar (whose right click opens its editor).
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+            return true;
         if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
             auto *button = static_cast<QWidget *>(watched);
             menu_->popup(button->mapToGlobal(QPoint(8, button->height())));

@@ -107,6 +107,15 @@ int SystemItemKindImage(int image, int stateImage)
     return -1;
 }
 
+void SetConsoleSystemItem(QListWidgetItem *item, int system, int iconSize)
+{
+    item->setData(SystemItemRoles::Image, ArcadeSystemCount + system);
+    item->setData(SystemItemRoles::StateImage, system);
+    const QPixmap icon = SystemItemIcon(ArcadeSystemCount + system, iconSize);
+    if (!icon.isNull())
+        item->setIcon(icon);
+}
+
 void FillSystemsList(QListWidget *list, const FillSystemsListOptions &options)
 {
     list->setUpdatesEnabled(false);
@@ -300,7 +309,7 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     else
         QStyledItemDelegate::paint(painter, o, index);
     if (kindImage >= 0 && !o.icon.isNull() && o.decorationSize.width() >= 24) {
-        const int size = o.decorationSize.width() >= 48 ? 24 : 16;
+        const int size = std::max(12, o.decorationSize.width() / 2);
         const QPixmap mark = SystemKindIcon(kindImage, size);
         const QRect icon = style ? style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, widget) : QRect();
         if (!mark.isNull() && icon.isValid()) {

@@ -43,6 +43,9 @@ bool SystemItemAvailable(int test, bool arcade, int system);
 void FillSystemsList(QListWidget *list, const FillSystemsListOptions &options);
 // The icon of an item's arcade role (0..8 arcade, 9 all console systems, 9 + n console system n).
 QPixmap SystemItemIcon(int image, int size);
+// Gives an item of a console systems list (system 0 "All Systems", else 1..66) the roles of the
+// lists above and its system icon, so SystemItemDelegate draws it with its kind picture.
+void SetConsoleSystemItem(QListWidgetItem *item, int system, int iconSize);
 // The kind picture of an item (4 arcade, 5 console, 6 computer, 7 handheld); -1 for the "All" items.
 int SystemItemKindImage(int image, int stateImage);
 // One item per arcade system first..last, captioned with its short name ("All Systems" for 0).

@@ -1,5 +1,7 @@
 #include "conscomp/ConsoleSystemsList.h"
 
+#include "catalogue/SystemListViews.h"
+
 #include "app/DataPaths.h"
 #include "conscomp/PlayedGames.h"
 #include "conscomp/uCommonCustom.h"
@@ -79,10 +81,13 @@ ConsoleSystemsColumn AddConsoleSystemsColumn(QWidget *window, QHBoxLayout *colum
     c.Systems = new QListWidget(window);
     c.Systems->setObjectName(QStringLiteral("Systems"));
     c.Systems->setFixedWidth(260);
+    c.Systems->setIconSize(QSize(24, 24));
+    c.Systems->setItemDelegate(new SystemItemDelegate(c.Systems));
     columns->addWidget(c.Systems);
     const ConsoleSystemsListFill fill = ConsoleSystemsListRows(systemToSelect, ConsoleSystemsListMode::All, firstSystem);
     for (const ConsoleSystemsListRow &row : fill.Rows) {
         auto *item = new QListWidgetItem(row.Caption, c.Systems);
+        SetConsoleSystemItem(item, row.System, 24);
         item->setData(Qt::UserRole, row.System);
     }
     c.RowToSelect = fill.SelectedRow >= 0 ? fill.SelectedRow : 0;

@@ -1,5 +1,7 @@
 #include "conscomp/uConsCompSystemSelector.h"
 
+#include "catalogue/SystemListViews.h"
+
 #include "app/uMessageBox.h"
 #include "appearance/ThemeState.h"
 
@@ -64,7 +66,9 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
     Systems->setViewMode(QListView::IconMode);
     Systems->setResizeMode(QListView::Adjust);
     Systems->setMovement(QListView::Static);
-    Systems->setGridSize(QSize(150, 60));
+    Systems->setGridSize(QSize(150, 76));
+    Systems->setIconSize(QSize(32, 32));
+    Systems->setItemDelegate(new SystemItemDelegate(Systems));
     Systems->setWordWrap(true);
     Systems->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Systems->installEventFilter(this);
@@ -74,6 +78,7 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
     for (size_t i = 0; i < fill.Rows.size(); ++i) {
         const ConsoleSystemsListRow &row = fill.Rows[i];
         auto *item = new QListWidgetItem(row.Caption, Systems);
+        SetConsoleSystemItem(item, row.System, 32);
         item->setData(Qt::UserRole, row.System);
         item->setTextAlignment(Qt::AlignCenter);
         item->setHidden(!row.Visible);

@@ -17,7 +17,6 @@ namespace IconFolders {
 QString MainIcons() { return ProgramFolder + QStringLiteral("resources/main_icons/"); }
 QString OverlayIcons() { return MainIcons() + QStringLiteral("overlay/"); }
 QString ToolBarFilters() { return MainIcons() + QStringLiteral("toolbar_filters/"); }
-QString ArcadeFilters() { return MainIcons() + QStringLiteral("arcade_filters/"); }
 QString GamesListIcons() { return ProgramFolder + QStringLiteral("resources/gameslist_icons/"); }
 QString SystemIcons() { return GetConsoleComputerFolder() + QStringLiteral("system_icons/"); }
 }   // namespace IconFolders

@@ -19,7 +19,6 @@ namespace IconFolders {
 QString MainIcons();       // resources/main_icons/
 QString OverlayIcons();    // resources/main_icons/overlay/
 QString ToolBarFilters();  // resources/main_icons/toolbar_filters/
-QString ArcadeFilters();   // resources/main_icons/arcade_filters/
 QString GamesListIcons();  // resources/gameslist_icons/
 QString SystemIcons();     // <console and computer folder>/system_icons/
 }   // namespace IconFolders
