@@ -14,6 +14,8 @@
 #include "catalogue/GamesListLoader.h"
 #include "conscomp/ConsoleListCreation.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,22 +30,10 @@
 #include <cstdio>
 #include <vector>
 
-#include <sys/resource.h>
-
 namespace {
 
-double CpuMs()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::CpuMs;
+using bench::Median;
 
 void WriteBytes(const QString &path, const QByteArray &data)
 {

@@ -8,6 +8,8 @@
 #include "media/icons/GameIcons.h"
 #include "media/icons/IcoFile.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,35 +18,18 @@
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <zip.h>
 
 namespace {
 
-QStringList MachineNames()
-{
-    QProcess mame;
-    mame.start(QStringLiteral("/usr/games/mame"), {QStringLiteral("-listfull")});
-    QStringList names;
-    if (mame.waitForFinished(120000)) {
-        const QList<QByteArray> lines = mame.readAllStandardOutput().split('\n');
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray name = lines[i].split(' ').value(0).trimmed();
-            if (!name.isEmpty())
-                names << QString::fromLatin1(name);
-        }
-    }
-    if (names.size() < 1000)
-        for (int i = 0; i < 40000; ++i)
-            names << QStringLiteral("game%1").arg(i, 5, 10, QLatin1Char('0'));
-    return names;
-}
+using bench::MachineNames;
+using bench::Median;
+using bench::RssKiB;
 
 // A small icon as the packs hold them: 16 and 32 pixel images (24-bit and 32-bit), about 4 KiB.
 QByteArray IconFor(int seed)
@@ -66,33 +51,8 @@ QByteArray IconFor(int seed)
 void MakeData(const QString &folder, const QStringList &names)
 {
     QDir().mkpath(folder);
-    int error = 0;
-    zip *archive = zip_open(QFile::encodeName(folder + QStringLiteral("/icons.zip")).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    std::vector<QByteArray> keep;
-    keep.reserve(size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        keep.push_back(IconFor(int(i % 64)));
-        zip_source_t *source = zip_source_buffer(archive, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
-        zip_file_add(archive, (names[i] + QStringLiteral(".ico")).toUtf8().constData(), source, 0);
-    }
-    zip_close(archive);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-long RssKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
+    bench::WriteZip(folder + QStringLiteral("/icons.zip"), names, QStringLiteral(".ico"), [](qsizetype i) { return IconFor(int(i % 64)); },
+                    false);
 }
 
 // Resolves the icons of names[first, first + count) at the width on the two worker threads;

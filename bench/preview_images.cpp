@@ -9,42 +9,27 @@
 #include "media/preview/ImageZipIndex.h"
 #include "media/preview/uImagePanels.h"
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <zip.h>
 
 namespace {
 
-constexpr int LargeCount = 300;   // machines with a 640x480 picture; the rest get 64x48
+using bench::MachineNames;
+using bench::Median;
+using bench::RssKiB;
 
-QStringList MachineNames()
-{
-    QProcess mame;
-    mame.start(QStringLiteral("/usr/games/mame"), {QStringLiteral("-listfull")});
-    QStringList names;
-    if (mame.waitForFinished(120000)) {
-        const QList<QByteArray> lines = mame.readAllStandardOutput().split('\n');
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray name = lines[i].split(' ').value(0).trimmed();
-            if (!name.isEmpty())
-                names << QString::fromLatin1(name);
-        }
-    }
-    if (names.size() < 1000)
-        for (int i = 0; i < 40000; ++i)
-            names << QStringLiteral("game%1").arg(i, 5, 10, QLatin1Char('0'));
-    return names;
-}
+constexpr int LargeCount = 300;   // machines with a 640x480 picture; the rest get 64x48
 
 QByteArray Picture(int width, int height, int seed)
 {
@@ -68,38 +53,14 @@ void MakeData(const QString &folder, const QStringList &names)
 {
     QDir().mkpath(folder + QStringLiteral("/snap"));
     QDir().mkpath(folder + QStringLiteral("/zip"));
-    int error = 0;
-    zip *archive = zip_open(QFile::encodeName(folder + QStringLiteral("/zip/snap.zip")).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    std::vector<QByteArray> keep;
-    keep.reserve(size_t(names.size()));
     const QByteArray small = Picture(64, 48, 1);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        keep.push_back(i < LargeCount ? Picture(640, 480, int(i)) : small);
+    bench::WriteZip(folder + QStringLiteral("/zip/snap.zip"), names, QStringLiteral(".png"), [&](qsizetype i) {
+        const QByteArray picture = i < LargeCount ? Picture(640, 480, int(i)) : small;
         QFile file(folder + QStringLiteral("/snap/") + names[i] + QStringLiteral(".png"));
         if (file.open(QIODevice::WriteOnly))
-            file.write(keep.back());
-        zip_source_t *source = zip_source_buffer(archive, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
-        const zip_int64_t index = zip_file_add(archive, (names[i] + QStringLiteral(".png")).toUtf8().constData(), source, 0);
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
-    }
-    zip_close(archive);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-long RssKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
+            file.write(picture);
+        return picture;
+    }, true);
 }
 
 // Selection to painted panel, in milliseconds, for the first `count` machines.

@@ -88,14 +88,6 @@ QString TitleLine(const GameDocumentFile &file, int cut, bool trim)
 
 bool IsLine(QByteArrayView line, const char *word) { return Trimmed(line) == QByteArrayView(word); }
 
-// Where an "$info" entry ends: its "$end", or (a file ending inside an entry, or an entry
-// without its "$end") the next entry line or the end of the file.
-bool EndsInfoEntry(QByteArrayView line)
-{
-    const QByteArrayView t = Trimmed(line);
-    return t == QByteArrayView("$end") || (t.size() > 6 && LowerKey(t.first(6)) == "$info=");
-}
-
 // A history line: a link line becomes its words and the link; a broken link stays plain text.
 void AppendHistoryLine(GameDocumentText &text, const QString &line)
 {
@@ -110,22 +102,37 @@ void AppendHistoryLine(GameDocumentText &text, const QString &line)
     text.AppendDocumentLine(line);
 }
 
-// Writes lines start.. up to the end of an "$info" entry, skipping until the section line
-// (when given); the heading goes before the first written line when `headingAt` is the section
-// line, or at once when it is empty. Returns whether anything was written.
+// How an entry of a "$info" datafile is written: lines after the entry line up to its end,
+// skipping until the section line (when given). The heading goes before the first written line
+// when it stands at the section line, or at once.
 struct InfoSection {
+    const char *heading = nullptr;
+    int kind = 0;
     const char *section = nullptr;     // lines before it are skipped; nullptr: none are
     const char *section2 = nullptr;    // a second word that opens the section
     bool headingAtSection = true;      // false: the heading is written before the scan
     int titleCut = -1;                 // the title line follows the heading; -1: no title line
     bool titleTrim = false;
+    bool anyEntryLineEnds = false;     // any "$...=" line (not only "$info=") ends the entry
+    bool historyLinks = false;         // lines holding a link show it as a link
 };
 
-void WriteInfoEntry(const GameDocumentFile &file, qsizetype entry, const InfoSection &how, const char *heading, int kind,
-                    GameDocumentText &text)
+// Where an entry ends: its "$end", or (a file ending inside an entry, or an entry without its
+// "$end") the next entry line or the end of the file.
+bool EndsEntry(QByteArrayView line, bool anyEntryLine)
+{
+    const QByteArrayView t = Trimmed(line);
+    if (t == QByteArrayView("$end"))
+        return true;
+    if (anyEntryLine)
+        return t.startsWith('$') && t.contains('=');
+    return t.size() > 6 && LowerKey(t.first(6)) == "$info=";
+}
+
+void WriteInfoEntry(const GameDocumentFile &file, qsizetype entry, const InfoSection &how, GameDocumentText &text)
 {
     const auto writeHeading = [&] {
-        text.HeadingLine[size_t(kind)] = text.AppendDocumentHeader(QString::fromLatin1(heading));
+        text.HeadingLine[size_t(how.kind)] = text.AppendDocumentHeader(QString::fromLatin1(how.heading));
         if (how.titleCut >= 0)
             text.AppendDocumentLine(TitleLine(file, how.titleCut, how.titleTrim));
     };
@@ -138,7 +145,7 @@ void WriteInfoEntry(const GameDocumentFile &file, qsizetype entry, const InfoSec
     QByteArrayView line;
     lines.Next(line);   // the entry line
     while (lines.Next(line)) {
-        if (EndsInfoEntry(line))
+        if (EndsEntry(line, how.anyEntryLineEnds))
             break;
         if (!inSection) {
             if (IsLine(line, how.section) || (how.section2 && IsLine(line, how.section2))) {
@@ -149,7 +156,10 @@ void WriteInfoEntry(const GameDocumentFile &file, qsizetype entry, const InfoSec
             continue;
         }
         last = EntryText(line);
-        text.AppendDocumentLine(last);
+        if (how.historyLinks)
+            AppendHistoryLine(text, last);
+        else
+            text.AppendDocumentLine(last);
         wrote = true;
     }
     if (wrote)
@@ -163,76 +173,65 @@ qsizetype FindInfoEntry(const GameDocumentFile &file, const QString &name)
     return file.FindEntry(QByteArray("$info=") + name.toUtf8());
 }
 
-void ShowInfoDocument(const GameDocumentFiles &files, const GameDocumentQuery &game, GameDocumentText &text)
+// The entry of the first name that has one, in the first loaded file of slots that holds one.
+void ShowInfoKind(const GameDocumentFiles &files, std::initializer_list<int> slots, std::initializer_list<QString> names,
+                  const InfoSection &how, GameDocumentText &text)
 {
-    for (int slot : {SlotInformation, SlotSoftwareInformation}) {
+    for (int slot : slots) {
         const GameDocumentFile &file = files.Slots[size_t(slot)];
         if (!file.IsLoaded())
             continue;
         text.NothingLoaded = false;
-        qsizetype entry = FindInfoEntry(file, game.SetName);
-        if (entry < 0 && !game.Parent.isEmpty())
-            entry = FindInfoEntry(file, game.Parent);
-        if (entry < 0)
-            continue;
-        InfoSection how;
-        how.section = "$mame";
-        how.titleCut = 2;
-        WriteInfoEntry(file, entry, how, " ---------- Information Data ---------- ", DocKindInfo, text);
-        return;
+        for (const QString &name : names) {
+            const qsizetype entry = FindInfoEntry(file, name);
+            if (entry >= 0) {
+                WriteInfoEntry(file, entry, how, text);
+                return;
+            }
+        }
     }
+}
+
+void ShowInfoDocument(const GameDocumentFiles &files, const GameDocumentQuery &game, GameDocumentText &text)
+{
+    InfoSection how;
+    how.heading = " ---------- Information Data ---------- ";
+    how.kind = DocKindInfo;
+    how.section = "$mame";
+    how.titleCut = 2;
+    ShowInfoKind(files, {SlotInformation, SlotSoftwareInformation}, {game.SetName, game.Parent}, how, text);
 }
 
 void ShowDriverInfoDocument(const GameDocumentFiles &files, const GameDocumentQuery &game, GameDocumentText &text)
 {
-    for (int slot : {SlotInformation, SlotSoftwareInformation}) {
-        const GameDocumentFile &file = files.Slots[size_t(slot)];
-        if (!file.IsLoaded())
-            continue;
-        text.NothingLoaded = false;
-        const qsizetype entry = FindInfoEntry(file, game.Driver);
-        if (entry < 0)
-            continue;
-        InfoSection how;
-        how.section = "$drv";
-        how.headingAtSection = false;
-        how.titleCut = 2;
-        WriteInfoEntry(file, entry, how, " ---------- Driver Data ---------- ", DocKindDriverInfo, text);
-        return;
-    }
+    InfoSection how;
+    how.heading = " ---------- Driver Data ---------- ";
+    how.kind = DocKindDriverInfo;
+    how.section = "$drv";
+    how.headingAtSection = false;
+    how.titleCut = 2;
+    ShowInfoKind(files, {SlotInformation, SlotSoftwareInformation}, {game.Driver}, how, text);
 }
 
 void ShowStoryDocument(const GameDocumentFiles &files, const GameDocumentQuery &game, GameDocumentText &text)
 {
-    const GameDocumentFile &file = files.Slots[SlotStory];
-    if (!file.IsLoaded())
-        return;
-    text.NothingLoaded = false;
-    const qsizetype entry = FindInfoEntry(file, game.SetName);
-    if (entry < 0)
-        return;
     InfoSection how;
+    how.heading = " ---------- Story Data ---------- ";
+    how.kind = DocKindStory;
     how.section = "$bio";
     how.section2 = "$story";
     how.headingAtSection = false;
     how.titleCut = 2;
-    WriteInfoEntry(file, entry, how, " ---------- Story Data ---------- ", DocKindStory, text);
+    ShowInfoKind(files, {SlotStory}, {game.SetName}, how, text);
 }
 
 void ShowGameInitDocument(const GameDocumentFiles &files, const GameDocumentQuery &game, GameDocumentText &text)
 {
-    const GameDocumentFile &file = files.Slots[SlotGameInit];
-    if (!file.IsLoaded())
-        return;
-    text.NothingLoaded = false;
-    qsizetype entry = FindInfoEntry(file, game.SetName);
-    if (entry < 0 && !game.Parent.isEmpty())
-        entry = FindInfoEntry(file, game.Parent);
-    if (entry < 0)
-        return;
     InfoSection how;
+    how.heading = " ---------- Game Initialization ---------- ";
+    how.kind = DocKindGameInit;
     how.section = "$mame";
-    WriteInfoEntry(file, entry, how, " ---------- Game Initialization ---------- ", DocKindGameInit, text);
+    ShowInfoKind(files, {SlotGameInit}, {game.SetName, game.Parent}, how, text);
 }
 
 const char HistoryHeading[] = " ---------- History Data ---------- ";
@@ -301,27 +300,14 @@ void ShowHistoryDatDocument(const GameDocumentFile &file, const GameDocumentQuer
         return;
     // history.dat entries begin with "$info=" or "$<list>=" lines; any "$...=" line that is not
     // "$end" starts the next entry when "$end" is missing.
-    text.HeadingLine[DocKindHistory] = text.AppendDocumentHeader(QString::fromLatin1(HistoryHeading));
-    bool inSection = false;
-    bool wrote = false;
-    QString last;
-    DocumentLines lines(file.TextFrom(entry));
-    QByteArrayView line;
-    lines.Next(line);   // the entry line
-    while (lines.Next(line)) {
-        const QByteArrayView t = Trimmed(line);
-        if (t == QByteArrayView("$end") || (t.startsWith('$') && t.contains('=')))
-            break;
-        if (!inSection) {
-            inSection = t == QByteArrayView("$bio");
-            continue;
-        }
-        last = EntryText(line);
-        AppendHistoryLine(text, last);
-        wrote = true;
-    }
-    if (wrote)
-        text.LastLineBlank = last.trimmed().isEmpty();
+    InfoSection how;
+    how.heading = HistoryHeading;
+    how.kind = DocKindHistory;
+    how.section = "$bio";
+    how.headingAtSection = false;
+    how.anyEntryLineEnds = true;
+    how.historyLinks = true;
+    WriteInfoEntry(file, entry, how, text);
 }
 
 void ShowHistoryDocument(const GameDocumentFiles &files, const GameDocumentQuery &game, GameDocumentText &text)
@@ -399,15 +385,14 @@ void ShowReplayPageDocument(const GameDocumentFiles &files, const GameDocumentQu
         ShowScoresHtmlDocument(file, game, text);
         return;
     }
-    const qsizetype entry = FindInfoEntry(file, game.SetName);
-    if (entry < 0)
-        return;
     InfoSection how;
+    how.heading = ReplayHeading;
+    how.kind = DocKindReplayPage;
     how.section = "$marp";
     how.headingAtSection = false;
     how.titleCut = 4;
     how.titleTrim = true;
-    WriteInfoEntry(file, entry, how, ReplayHeading, DocKindReplayPage, text);
+    ShowInfoKind(files, {SlotReplayPage}, {game.SetName}, how, text);
 }
 
 }   // namespace
@@ -420,10 +405,9 @@ bool GameDocumentFile::Load(const QString &path)
     const QFileInfo info(path);
     if (!info.isFile())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    data_ = file.readAll();
+    buffer_ = LineBuffer::Read(path);
+    if (!buffer_ && (info.size() != 0 || !QFile(path).open(QIODevice::ReadOnly)))
+        return false;   // unreadable; an empty file is loaded with nothing in it
     path_ = path;
     size_ = info.size();
     modified_ = info.lastModified();
@@ -438,7 +422,7 @@ void GameDocumentFile::Clear()
     path_.clear();
     size_ = -1;
     modified_ = QDateTime();
-    data_.clear();
+    buffer_.reset();
     entries_.clear();
     names_.clear();
 }
@@ -453,14 +437,15 @@ bool GameDocumentFile::ChangedOnDisk() const
 
 QByteArrayView GameDocumentFile::TextFrom(qsizetype offset) const
 {
-    if (offset < 0 || offset > data_.size())
+    const QByteArrayView data = Data();
+    if (offset < 0 || offset > data.size())
         return {};
-    return QByteArrayView(data_).sliced(offset);
+    return data.sliced(offset);
 }
 
 QByteArrayView GameDocumentFile::HeadLine(int index) const
 {
-    DocumentLines lines{QByteArrayView(data_)};
+    DocumentLines lines{Data()};
     QByteArrayView line;
     for (int i = 0; i <= index; ++i)
         if (!lines.Next(line))
@@ -470,7 +455,7 @@ QByteArrayView GameDocumentFile::HeadLine(int index) const
 
 void GameDocumentFile::Index()
 {
-    const QByteArrayView text(data_);
+    const QByteArrayView text = Data();
     DocumentLines lines(text);
     QByteArrayView line;
     while (lines.Next(line)) {

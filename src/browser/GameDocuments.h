@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ExtrasSettings.h"
+#include "catalogue/GamesListItems.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 // The per-game documents the MAME community publishes as datafiles (history, mameinfo, story,
@@ -30,8 +32,8 @@ inline constexpr int GameDocumentSlotCount = 6;
 inline constexpr const char *HistorySiteAddress = "https://www.arcade-history.com/";
 inline constexpr const char *ReplayPageSiteAddress = "https://replay.marpirc.net/";
 
-// One datafile held whole; its entries are found by their offsets in the file's bytes, and read
-// line by line from there (LF, CR LF or CR).
+// One datafile held whole (mapped); its entries are found by their offsets in the file's bytes,
+// and read line by line from there (LF, CR LF or CR).
 class GameDocumentFile {
 public:
     // Reads the file and builds its entry table; false (and nothing held) when it is missing,
@@ -62,7 +64,8 @@ private:
     QString path_;
     qint64 size_ = -1;
     QDateTime modified_;
-    QByteArray data_;
+    QByteArrayView Data() const { return buffer_ ? buffer_->View() : QByteArrayView(); }
+    std::shared_ptr<const LineBuffer> buffer_;   // null for an empty file
     QHash<QByteArray, qsizetype> entries_;   // lower-case trimmed entry line -> its offset
     QHash<QByteArray, qsizetype> names_;     // lower-case "prefix=" + name -> the line's offset
 };

@@ -20,6 +20,11 @@
 
 #include <memory>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct ZipCloser {
@@ -32,22 +37,64 @@ struct ArchiveCloser {
     void operator()(archive *a) const { archive_read_free(a); }
 };
 
-std::unique_ptr<zip_t, ZipCloser> OpenZip(const QString &path)
+// An archive is opened from its file, or from its whole content when that was read already.
+std::unique_ptr<zip_t, ZipCloser> OpenZip(const QString &path, const QByteArray *content)
 {
     int error = 0;
-    return std::unique_ptr<zip_t, ZipCloser>(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
+    if (!content)
+        return std::unique_ptr<zip_t, ZipCloser>(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
+    zip_error_t sourceError;
+    zip_error_init(&sourceError);
+    zip_source_t *source = zip_source_buffer_create(content->constData(), zip_uint64_t(content->size()), 0, &sourceError);
+    zip_error_fini(&sourceError);
+    if (!source)
+        return {};
+    zip_error_init(&sourceError);
+    zip_t *z = zip_open_from_source(source, ZIP_RDONLY, &sourceError);
+    zip_error_fini(&sourceError);
+    if (!z)
+        zip_source_free(source);
+    return std::unique_ptr<zip_t, ZipCloser>(z);
 }
 
-std::unique_ptr<archive, ArchiveCloser> Open7z(const QString &path)
+std::unique_ptr<archive, ArchiveCloser> Open7z(const QString &path, const QByteArray *content)
 {
     std::unique_ptr<archive, ArchiveCloser> a(archive_read_new());
     if (!a)
         return a;
     archive_read_support_format_7zip(a.get());
     archive_read_support_filter_all(a.get());
-    if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 1 << 16) != ARCHIVE_OK)
+    const int opened = content ? archive_read_open_memory(a.get(), content->constData(), size_t(content->size()))
+                               : archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 1 << 16);
+    if (opened != ARCHIVE_OK)
         a.reset();
     return a;
+}
+
+// The whole content of a file of at most `limit` bytes, read in one go; false for a larger
+// file or one that cannot be read (the caller then opens it the usual way).
+bool ReadSmallFile(const QString &path, qint64 limit, QByteArray &content)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limit;
+    if (ok) {
+        content.resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        while (got < content.size()) {
+            const ssize_t n = ::read(fd, content.data() + got, size_t(content.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        ok = got == content.size();
+    }
+    ::close(fd);
+    return ok;
 }
 
 QString EntryName(archive_entry *entry)
@@ -94,9 +141,10 @@ struct Sha1Request {
     bool Aligned = false;
 };
 
-bool List7z(const QString &path, std::vector<ArchiveMember> &members, const Sha1Request &sha1s, bool readData = true)
+bool List7z(const QString &path, std::vector<ArchiveMember> &members, const Sha1Request &sha1s, bool readData = true,
+            const QByteArray *content = nullptr)
 {
-    auto a = Open7z(path);
+    auto a = Open7z(path, content);
     if (!a)
         return false;
     bool any = false;
@@ -132,9 +180,10 @@ bool List7z(const QString &path, std::vector<ArchiveMember> &members, const Sha1
     }
 }
 
-bool ListZip(const QString &path, std::vector<ArchiveMember> &members, const Sha1Request &sha1s)
+bool ListZip(const QString &path, std::vector<ArchiveMember> &members, const Sha1Request &sha1s,
+             const QByteArray *content = nullptr)
 {
-    auto z = OpenZip(path);
+    auto z = OpenZip(path, content);
     if (!z)
         return false;
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
@@ -414,5 +463,10 @@ bool ListArchiveNamesAndSizes(const QString &path, std::vector<ArchiveMember> &m
     members.clear();
     if (path.isEmpty())
         return false;
-    return Is7zArchivePath(path) ? List7z(path, members, {}, false) : ListZip(path, members, {});
+    // Game archives of cartridge systems are small: read whole, they are listed with a few
+    // system calls instead of the dozen the libraries' own seeking and reading take.
+    constexpr qint64 SmallArchiveBytes = qint64(1) << 20;
+    QByteArray content;
+    const QByteArray *whole = ReadSmallFile(path, SmallArchiveBytes, content) ? &content : nullptr;
+    return Is7zArchivePath(path) ? List7z(path, members, {}, false, whole) : ListZip(path, members, {}, whole);
 }

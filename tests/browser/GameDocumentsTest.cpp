@@ -196,6 +196,11 @@ TEST(GameDocuments, ChangedFileIsIndexedAgain)
     EXPECT_TRUE(ReloadChangedDocumentFiles(files));
     EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindGameInit), Game("galaga"))).last(), "New entry.");
     EXPECT_TRUE(BuildGameDocuments(files, Only(DocKindGameInit), Game("pacman")).Lines.empty());
+    // Emptied: still a loaded file, holding no entry.
+    WriteFile(path, "");
+    EXPECT_TRUE(ReloadChangedDocumentFiles(files));
+    EXPECT_TRUE(files.Slots[SlotGameInit].IsLoaded());
+    EXPECT_TRUE(BuildGameDocuments(files, Only(DocKindGameInit), Game("galaga")).Lines.empty());
 }
 
 // Link lines: the caption in place, the address built from the path; anything broken is no link.

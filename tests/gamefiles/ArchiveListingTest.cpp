@@ -3,6 +3,7 @@
 #include "app/MessageDigests.h"
 #include "gamefiles/ArchiveListing.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -142,6 +143,47 @@ TEST(ArchiveListing, DamagedArchivesFailQuietly)
     EXPECT_FALSE(ListArchiveCrcs(dir.filePath("empty.zip"), crcs));
     EXPECT_TRUE(crcs.isEmpty());
     EXPECT_FALSE(ListArchiveCrcs(dir.filePath("none.zip"), crcs));
+}
+
+// Names and sizes without reading any member: small archives are read whole first, larger ones
+// (over 1 MiB here) straight from the file; both give what the full listing gives, and a cut or
+// foreign file fails either way.
+TEST(ArchiveListing, NamesAndSizesOfSmallAndLargeArchives)
+{
+    QTemporaryDir dir;
+    QByteArray noise(1200 * 1024, Qt::Uninitialized);   // does not compress: the archive stays over 1 MiB
+    quint32 seed = 12345;
+    for (char &c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    const Members small{{QStringLiteral("game.bin"), QByteArray(2048, 'g')}, {QStringLiteral("docs/readme.txt"), "read me"}};
+    const Members large{{QStringLiteral("disc.iso"), noise}, {QStringLiteral("notes.txt"), "notes"}};
+    for (const char *ext : {"zip", "7z"}) {
+        for (const auto &[name, members] : {std::pair{"small", small}, std::pair{"large", large}}) {
+            const QString path = dir.filePath(QStringLiteral("%1.%2").arg(QLatin1String(name), QLatin1String(ext)));
+            ASSERT_TRUE(QLatin1String(ext) == QLatin1String("zip") ? MakeZip(path, members) : Make7z(path, members));
+            EXPECT_EQ(QFileInfo(path).size() > (1 << 20), members[0].second.size() > (1 << 20)) << name << "." << ext;
+            std::vector<ArchiveMember> listed;
+            ASSERT_TRUE(ListArchiveNamesAndSizes(path, listed)) << name << "." << ext;
+            ASSERT_EQ(listed.size(), members.size());
+            for (size_t i = 0; i < members.size(); ++i) {
+                EXPECT_EQ(listed[i].Name, members[i].first);
+                EXPECT_EQ(listed[i].Size, members[i].second.size());
+            }
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray whole = file.readAll();
+            const QString cut = dir.filePath(QStringLiteral("cut.") + QLatin1String(ext));
+            Write(cut, whole.left(whole.size() / 2));
+            EXPECT_FALSE(ListArchiveNamesAndSizes(cut, listed)) << name << "." << ext;
+        }
+        const QString junk = dir.filePath(QStringLiteral("junk.") + QLatin1String(ext));
+        Write(junk, QByteArray(3000, 'z'));
+        std::vector<ArchiveMember> listed;
+        EXPECT_FALSE(ListArchiveNamesAndSizes(junk, listed)) << ext;
+        EXPECT_FALSE(ListArchiveNamesAndSizes(dir.filePath(QStringLiteral("none.") + QLatin1String(ext)), listed)) << ext;
+    }
 }
 
 TEST(RomRecordLine, FieldsAndShortLines)
