@@ -33,17 +33,7 @@ TEmulatorSettingsWindow::TEmulatorSettingsWindow(const EmulatorSettingsContext &
     auto *header = new QWidget;
     Register(header, QStringLiteral("PanelTop"));
     auto *headerLayout = new QGridLayout(header);
-    auto *title = new QLabel;
-    Register(title, QStringLiteral("LabelGameTitle"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    title->setFont(bold);
-    auto *version = new QLabel;
-    Register(version, QStringLiteral("LabelEmulatorVersion"));
-    version->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *status = new QLabel;
-    Register(status, QStringLiteral("LabelGameStatus"));
+    const auto [title, version, status] = MakeHeaderLabels();
     auto *file = new QLabel;
     Register(file, QStringLiteral("LabelReadFileIni"));
     file->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -85,12 +75,6 @@ TEmulatorSettingsWindow::TEmulatorSettingsWindow(const EmulatorSettingsContext &
     outer->addWidget(bottom);
 }
 
-void TEmulatorSettingsWindow::Register(QWidget *control, const QString &name)
-{
-    control->setObjectName(name);
-    controls_.insert(name, control);
-}
-
 QVBoxLayout *TEmulatorSettingsWindow::Column(int column)
 {
     if (QVBoxLayout *existing = columns_.value(column))
@@ -100,61 +84,6 @@ QVBoxLayout *TEmulatorSettingsWindow::Column(int column)
     body_->addLayout(box, 0, column);
     columns_.insert(column, box);
     return box;
-}
-
-QGroupBox *TEmulatorSettingsWindow::Group(QVBoxLayout *column, const QString &name, const QString &caption)
-{
-    auto *group = new QGroupBox(caption);
-    Register(group, name);
-    auto *layout = new QVBoxLayout(group);
-    layout->setContentsMargins(8, 6, 8, 8);
-    layout->setSpacing(3);
-    column->addWidget(group);
-    return group;
-}
-
-TAdvOfficeCheckBoxEx *TEmulatorSettingsWindow::Check(QGroupBox *group, const QString &name, const QString &caption)
-{
-    auto *check = new TAdvOfficeCheckBoxEx(caption);
-    Register(check, name);
-    group->layout()->addWidget(check);
-    return check;
-}
-
-TComboBox2Ex *TEmulatorSettingsWindow::Combo(QGroupBox *group, const QString &name, const QString &caption,
-                                             const QStringList &items)
-{
-    if (!caption.isEmpty())
-        Label(group, name + QStringLiteral("Label"), caption);
-    auto *combo = new TComboBox2Ex;
-    Register(combo, name);
-    combo->addItems(items);
-    if (!items.isEmpty())
-        combo->setCurrentIndex(0);
-    group->layout()->addWidget(combo);
-    return combo;
-}
-
-TGaugeBar2 *TEmulatorSettingsWindow::Gauge(QGroupBox *group, const QString &name, int min, int max, int step)
-{
-    auto *gauge = new TGaugeBar2;
-    Register(gauge, name);
-    gauge->SetMin(float(min));
-    gauge->SetMax(float(max));
-    gauge->SetSmallChange(float(step));
-    gauge->SetLargeChange(float(step * 10));
-    gauge->setMinimumHeight(18);
-    gauge->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    group->layout()->addWidget(gauge);
-    return gauge;
-}
-
-QLabel *TEmulatorSettingsWindow::Label(QGroupBox *group, const QString &name, const QString &text)
-{
-    auto *label = new QLabel(text);
-    Register(label, name);
-    group->layout()->addWidget(label);
-    return label;
 }
 
 TEditEx *TEmulatorSettingsWindow::EditWithButton(QGroupBox *group, const QString &name, const QString &caption,
@@ -178,12 +107,7 @@ TEditEx *TEmulatorSettingsWindow::EditWithButton(QGroupBox *group, const QString
 
 TFolderListEditor *TEmulatorSettingsWindow::FolderList(QVBoxLayout *column, const QString &caption, bool withStates)
 {
-    QGroupBox *group = Group(column, QStringLiteral("FolderROMsGroupBox"), caption);
-    folders_ = new TFolderListEditor(QStringLiteral("FolderROMs"), caption, withStates);
-    Register(folders_->List(), QStringLiteral("FolderROMs"));
-    for (TBitBtnEx *b : folders_->Buttons())
-        Register(b, b->objectName());
-    group->layout()->addWidget(folders_);
+    folders_ = EditorControls::FolderList(column, QStringLiteral("FolderROMs"), caption, withStates);
     return folders_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arcade/EmulatorSettingsFiles.h"
+#include "mameopts/MameEditorParts.h"
 
 #include <QDialog>
 #include <QHash>
@@ -35,14 +36,12 @@ struct EmulatorSettingsContext {
 // with the emulator's version and the file being edited, the settings body, and "Reload
 // Settings", "Ok" and "Cancel" at the bottom. "Ok" saves (not while a folder name is being
 // edited) and reports any file that could not be written; Esc and "Cancel" discard.
-class TEmulatorSettingsWindow : public QDialog {
+class TEmulatorSettingsWindow : public QDialog, public EditorControls {
     Q_OBJECT
 public:
     TEmulatorSettingsWindow(const EmulatorSettingsContext &context, int system, QWidget *parent = nullptr);
 
     const EmulatorSettingsContext &Context() const { return context_; }
-    // The window's controls by object name (nullptr when there is none).
-    QWidget *Control(const QString &name) const { return controls_.value(name); }
     // "Reload Settings": reads the files into the controls.
     virtual void ButtonReadFileClick() = 0;
     // Writes the controls' values; the opener then re-reads the ROM folders.
@@ -58,15 +57,9 @@ protected:
     virtual void FormShow();
     // The body's columns, left to right.
     QVBoxLayout *Column(int column);
-    QGroupBox *Group(QVBoxLayout *column, const QString &name, const QString &caption);
-    TAdvOfficeCheckBoxEx *Check(QGroupBox *group, const QString &name, const QString &caption);
-    TComboBox2Ex *Combo(QGroupBox *group, const QString &name, const QString &caption, const QStringList &items);
-    TGaugeBar2 *Gauge(QGroupBox *group, const QString &name, int min, int max, int step);
-    QLabel *Label(QGroupBox *group, const QString &name, const QString &text = QString());
     TEditEx *EditWithButton(QGroupBox *group, const QString &name, const QString &caption, const QString &button,
                             std::function<void()> click);
     TFolderListEditor *FolderList(QVBoxLayout *column, const QString &caption, bool withStates);
-    void Register(QWidget *control, const QString &name);
     // Per-game mode: the folder group is read only.
     void SetHeader(const QString &title, const QString &versionLine, const QString &fileLine, const QString &statusLine);
     // The large-screen layout: font size 16 and the window's size.
@@ -78,7 +71,6 @@ private:
     EmulatorSettingsContext context_;
     int system_ = 0;
     QGridLayout *body_ = nullptr;
-    QHash<QString, QWidget *> controls_;
     QHash<int, QVBoxLayout *> columns_;
     bool shown_ = false;
 };

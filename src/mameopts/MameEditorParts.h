@@ -1,16 +1,26 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class MameOptionsState;
+class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QObject;
+class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
+class TAdvOfficeCheckBoxEx;
 class TBitBtnEx;
+class TComboBox2Ex;
 class TEditEx;
+class TFolderListEditor;
+class TGaugeBar2;
 class TSpeedButtonEx;
 
 // Pieces the full and the simple MAME option editor build the same way.
@@ -29,3 +39,46 @@ TBitBtnEx *AddBottomButton(QHBoxLayout *row, const char *name, const char *capti
 // the chosen folder into the edit by mode (0 replaces, 1 appends). Returns the edit; the group
 // is named <name>GroupBox and the button <name>ButtonSelect.
 TEditEx *AddFolderEdit(QVBoxLayout *column, const QString &name, const QString &caption, int mode);
+
+// The controls of an option window by object name, and the makers its pages are built with
+// (the MAME editors and the other emulators' settings windows alike). Each maker registers what
+// it makes; check boxes, lists and gauges are also kept by kind, so that a window copies their
+// values to and from its state in one loop per kind.
+class EditorControls {
+public:
+    // The window's controls by object name (nullptr when there is none).
+    QWidget *Control(const QString &name) const { return controls_.value(name); }
+
+protected:
+    void Register(QWidget *control, const QString &name);
+    // A titled group box at the end of a column; its controls stack top to bottom.
+    QGroupBox *Group(QVBoxLayout *column, const QString &name, const QString &caption);
+    TAdvOfficeCheckBoxEx *Check(QWidget *group, const QString &name, const QString &caption);
+    QLabel *Label(QWidget *group, const QString &name, const QString &text = QString());
+    // A list with its caption above it (a label named <name>Label) unless the caption is empty.
+    TComboBox2Ex *Combo(QWidget *group, const QString &name, const QString &caption, const QStringList &items);
+    // A gauge bar across the group, with the bar's own range, or with the one given (the large
+    // step ten small ones unless given).
+    TGaugeBar2 *Gauge(QWidget *group, const QString &name);
+    TGaugeBar2 *Gauge(QWidget *group, const QString &name, double min, double max, double smallStep, double largeStep = -1);
+    // A folder option (AddFolderEdit), registered with its group and "Select" button.
+    TEditEx *FolderEdit(QVBoxLayout *column, const QString &name, const QString &caption, int mode);
+    // A list of folders with its buttons, in a group named <name>GroupBox.
+    TFolderListEditor *FolderList(QVBoxLayout *column, const QString &name, const QString &caption, bool withStates);
+    // The header's labels: the title in bold, a size larger (LabelGameTitle), the emulator's
+    // version line that can be selected (LabelEmulatorVersion) and the game's status
+    // (LabelGameStatus). The caller places them.
+    struct HeaderLabels {
+        QLabel *Title, *Version, *Status;
+    };
+    HeaderLabels MakeHeaderLabels();
+    // The values of the check boxes, lists, gauges, edits and folder lists into the state, by name.
+    void ControlValuesToState(MameOptionsState &state) const;
+
+    QHash<QString, QWidget *> controls_;
+    QHash<QString, TAdvOfficeCheckBoxEx *> checks_;
+    QHash<QString, TComboBox2Ex *> combos_;
+    QHash<QString, TGaugeBar2 *> gauges_;
+    QHash<QString, TEditEx *> edits_;
+    QHash<QString, QTreeWidget *> folderLists_;
+};

@@ -77,14 +77,6 @@ TFormMAMESettings::TFormMAMESettings(QWidget *parent) : QDialog(parent)
     BuildForm();
 }
 
-QWidget *TFormMAMESettings::Control(const QString &name) const { return controls_.value(name); }
-
-void TFormMAMESettings::Register(QWidget *control, const QString &name)
-{
-    control->setObjectName(name);
-    controls_.insert(name, control);
-}
-
 QVBoxLayout *TFormMAMESettings::Column(QGridLayout *grid, int column, int row)
 {
     auto *box = new QVBoxLayout;
@@ -93,64 +85,25 @@ QVBoxLayout *TFormMAMESettings::Column(QGridLayout *grid, int column, int row)
     return box;
 }
 
-QWidget *TFormMAMESettings::Group(QVBoxLayout *column, const QString &name, const QString &caption)
-{
-    auto *group = new QGroupBox(caption);
-    Register(group, name);
-    auto *layout = new QVBoxLayout(group);
-    layout->setContentsMargins(8, 6, 8, 8);
-    layout->setSpacing(3);
-    column->addWidget(group);
-    return group;
-}
-
-TAdvOfficeCheckBoxEx *TFormMAMESettings::Check(QWidget *group, const QString &name, const QString &caption)
-{
-    auto *check = new TAdvOfficeCheckBoxEx(caption);
-    Register(check, name);
-    checks_.insert(name, check);
-    GroupLayout(group)->addWidget(check);
-    return check;
-}
-
 TGaugeBar2 *TFormMAMESettings::Gauge(QWidget *group, const QString &name)
 {
-    auto *label = new QLabel;
-    Register(label, name + QStringLiteral("Label"));
+    QLabel *label = Label(group, name + QStringLiteral("Label"));
     labels_.insert(name, label);
-    auto *gauge = new TGaugeBar2;
-    Register(gauge, name);
-    gauges_.insert(name, gauge);
-    gauge->setMinimumHeight(18);
-    gauge->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (const MameGaugeSpec *range = FindMameGauge(name)) {
-        gauge->SetMin(float(range->min));
-        gauge->SetMax(float(range->max));
-        gauge->SetSmallChange(float(range->smallStep));
-        gauge->SetLargeChange(float(range->largeStep));
+    const MameGaugeSpec *range = FindMameGauge(name);
+    TGaugeBar2 *gauge = range ? EditorControls::Gauge(group, name, range->min, range->max, range->smallStep, range->largeStep)
+                              : EditorControls::Gauge(group, name);
+    if (range) {
         gauge->SetPosition(float(range->design));
         label->setToolTip(QString::fromLatin1(range->labelFormat));
     }
     label->setText(MameGaugeLabel(name, gauge->Position(), label->toolTip()));
     connect(gauge, &TGaugeBar2::changed, this, [this, name] { UpdateGaugeLabel(name); });
-    GroupLayout(group)->addWidget(label);
-    GroupLayout(group)->addWidget(gauge);
     return gauge;
 }
 
 TComboBox2Ex *TFormMAMESettings::Combo(QWidget *group, const QString &name, const QString &caption)
 {
-    if (!caption.isEmpty()) {
-        auto *label = new QLabel(caption);
-        Register(label, name + QStringLiteral("Label"));
-        GroupLayout(group)->addWidget(label);
-    }
-    auto *combo = new TComboBox2Ex;
-    Register(combo, name);
-    combos_.insert(name, combo);
-    combo->addItems(State.Items.value(name));
-    GroupLayout(group)->addWidget(combo);
-    return combo;
+    return EditorControls::Combo(group, name, caption, State.Items.value(name));
 }
 
 TEditEx *TFormMAMESettings::Edit(QWidget *group, const QString &name, const QString &caption)
@@ -197,30 +150,6 @@ TEditEx *TFormMAMESettings::EditRow(QWidget *group, const QString &name, const Q
     }
     GroupLayout(group)->addLayout(row);
     return edit;
-}
-
-void TFormMAMESettings::FolderEdit(QVBoxLayout *column, const QString &name, const QString &caption, int mode)
-{
-    TEditEx *edit = AddFolderEdit(column, name, caption, mode);
-    QWidget *group = edit->parentWidget();
-    Register(group, group->objectName());
-    Register(edit, name);
-    edits_.insert(name, edit);
-    if (QWidget *select = group->findChild<QWidget *>(name + QStringLiteral("ButtonSelect")))
-        Register(select, select->objectName());
-}
-
-QTreeWidget *TFormMAMESettings::FolderList(QVBoxLayout *column, const QString &name, const QString &caption)
-{
-    QWidget *group = Group(column, name + QStringLiteral("GroupBox"), caption);
-    auto *editor = new TFolderListEditor(name, caption, false);
-    QTreeWidget *list = editor->List();
-    Register(list, name);
-    for (TBitBtnEx *button : editor->Buttons())
-        Register(button, button->objectName());
-    folderLists_.insert(name, list);
-    GroupLayout(group)->addWidget(editor);
-    return list;
 }
 
 QTreeWidget *TFormMAMESettings::RowList(QWidget *group, const QString &name, const QStringList &headers)
@@ -272,17 +201,7 @@ void TFormMAMESettings::BuildForm()
     auto *headerLayout = new QGridLayout(header);
     auto *systemIcon = new QLabel;
     Register(systemIcon, QStringLiteral("SystemIcon"));
-    auto *title = new QLabel;
-    Register(title, QStringLiteral("LabelGameTitle"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    title->setFont(bold);
-    auto *version = new QLabel;
-    Register(version, QStringLiteral("LabelEmulatorVersion"));
-    version->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *status = new QLabel;
-    Register(status, QStringLiteral("LabelGameStatus"));
+    const auto [title, version, status] = MakeHeaderLabels();
     status->setToolTip(QStringLiteral("Game Status"));
     auto *gameIcon = new QLabel;
     Register(gameIcon, QStringLiteral("GameIcon"));
@@ -359,9 +278,9 @@ QWidget *TFormMAMESettings::BuildFoldersPage()
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2);
-    FolderList(c0, QStringLiteral("FolderROMs"), QStringLiteral("Path to ROM Sets and CHD Files"));
-    FolderList(c0, QStringLiteral("FolderIniFiles"), QStringLiteral("Path to Ini Files"));
-    FolderList(c0, QStringLiteral("FolderArtworks"), QStringLiteral("Path to Artwork Files / Effect Overlay Files"));
+    FolderList(c0, QStringLiteral("FolderROMs"), QStringLiteral("Path to ROM Sets and CHD Files"), false);
+    FolderList(c0, QStringLiteral("FolderIniFiles"), QStringLiteral("Path to Ini Files"), false);
+    FolderList(c0, QStringLiteral("FolderArtworks"), QStringLiteral("Path to Artwork Files / Effect Overlay Files"), false);
     struct F {
         QVBoxLayout *column;
         const char *name, *caption;
@@ -1063,22 +982,9 @@ void TFormMAMESettings::StateToControls()
 
 void TFormMAMESettings::ControlsToState()
 {
-    for (auto it = checks_.cbegin(); it != checks_.cend(); ++it)
-        State.Checked.insert(it.key(), it.value()->Checked());
+    ControlValuesToState(State);
     State.Checked.remove(QStringLiteral("SaveValidateAllCustomFiles"));
     State.ValidateAllCustomFiles = checks_.value(QStringLiteral("SaveValidateAllCustomFiles"))->Checked();
-    for (auto it = combos_.cbegin(); it != combos_.cend(); ++it)
-        State.Index.insert(it.key(), it.value()->currentIndex());
-    for (auto it = gauges_.cbegin(); it != gauges_.cend(); ++it)
-        State.Position.insert(it.key(), double(it.value()->Position()));
-    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
-        State.Text.insert(it.key(), it.value()->text());
-    for (auto it = folderLists_.cbegin(); it != folderLists_.cend(); ++it) {
-        QStringList folders;
-        for (int i = 0; i < it.value()->topLevelItemCount(); ++i)
-            folders << it.value()->topLevelItem(i)->text(0);
-        State.Folders.insert(it.key(), folders);
-    }
     for (int i = 0; i < plugins_->topLevelItemCount() && i < int(State.Plugins.size()); ++i)
         State.Plugins[size_t(i)].Checked = plugins_->topLevelItem(i)->checkState(0) == Qt::Checked;
     State.BiosSelected = bios_->currentItem() ? bios_->indexOfTopLevelItem(bios_->currentItem()) : -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mameopts/MameEditorParts.h"
 #include "mameopts/MameOptionsState.h"
 
 #include <QDialog>
@@ -26,7 +27,7 @@ class TSpeedButtonEx;
 // "Emulator Settings": the full editor of MAME's options, on the main option file (Tag 0) or one
 // custom option file of the chain (Tag 1). Its controls are named as the options' controls; the
 // pages show and change `State`, which the reader fills and the writer saves on "Ok".
-class TFormMAMESettings : public QDialog {
+class TFormMAMESettings : public QDialog, public EditorControls {
     Q_OBJECT
 public:
     explicit TFormMAMESettings(QWidget *parent = nullptr);
@@ -47,9 +48,6 @@ public:
     int CurrentPage() const { return page_; }
     void ShowPage(int page);
     void ShowEffectsPage(int subPage);
-    // The window's controls by object name (nullptr when there is none).
-    QWidget *Control(const QString &name) const;
-
     // Loads everything (value lists, available options, files) as the window is shown.
     void FormShow();
     // "Reload Settings" and "Reset to Default".
@@ -82,9 +80,8 @@ private:
     QWidget *BuildMiscPage();
     QWidget *BuildSdlPage();
 
-    // Control makers: each registers the control under its object name.
-    QWidget *Group(QVBoxLayout *column, const QString &name, const QString &caption);
-    TAdvOfficeCheckBoxEx *Check(QWidget *group, const QString &name, const QString &caption);
+    // Control makers beside those of EditorControls: each registers the control under its
+    // object name. A gauge comes with its label and the option's range.
     TGaugeBar2 *Gauge(QWidget *group, const QString &name);
     TComboBox2Ex *Combo(QWidget *group, const QString &name, const QString &caption);
     TEditEx *Edit(QWidget *group, const QString &name, const QString &caption);
@@ -92,12 +89,9 @@ private:
     // An edit with buttons beside it on one row.
     TEditEx *EditRow(QWidget *group, const QString &name, const QString &caption,
                      std::initializer_list<std::pair<QString, std::function<void()>>> buttons);
-    void FolderEdit(QVBoxLayout *column, const QString &name, const QString &caption, int mode);
-    QTreeWidget *FolderList(QVBoxLayout *column, const QString &name, const QString &caption);
     QTreeWidget *RowList(QWidget *group, const QString &name, const QStringList &headers);
     void MappingRows(QVBoxLayout *column, const QString &groupName, const QString &caption, const QString &stem);
     QVBoxLayout *Column(QGridLayout *grid, int column, int row = 0);
-    void Register(QWidget *control, const QString &name);
 
     void SelectFile(const QString &edit, const QString &filter, const QString &title, int kind);
     void SelectMameFile(const QString &edit, int kind);
@@ -107,13 +101,7 @@ private:
     void FillRowLists();
     void HelpBox(int which);
 
-    QHash<QString, QWidget *> controls_;
-    QHash<QString, TAdvOfficeCheckBoxEx *> checks_;
-    QHash<QString, TComboBox2Ex *> combos_;
-    QHash<QString, TGaugeBar2 *> gauges_;
-    QHash<QString, TEditEx *> edits_;
-    QHash<QString, QTreeWidget *> folderLists_;
-    QHash<QString, QLabel *> labels_;
+    QHash<QString, QLabel *> labels_;   // the gauges' labels
     QStackedWidget *pages_ = nullptr;
     QList<TSpeedButtonEx *> pageButtons_;
     QList<TSpeedButtonEx *> effectButtons_;

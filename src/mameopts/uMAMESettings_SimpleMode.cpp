@@ -61,9 +61,9 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
     auto *f0 = new QVBoxLayout, *f1 = new QVBoxLayout;
     fGrid->addLayout(f0, 0, 0);
     fGrid->addLayout(f1, 0, 1);
-    FolderList(f0, QStringLiteral("FolderROMs"), QStringLiteral("Path to ROM Sets and CHD Files"));
-    FolderList(f0, QStringLiteral("FolderIniFiles"), QStringLiteral("Path to Ini Files"));
-    FolderList(f1, QStringLiteral("FolderArtworks"), QStringLiteral("Path to Artwork Files / Effect Overlay Files"));
+    FolderList(f0, QStringLiteral("FolderROMs"), QStringLiteral("Path to ROM Sets and CHD Files"), false);
+    FolderList(f0, QStringLiteral("FolderIniFiles"), QStringLiteral("Path to Ini Files"), false);
+    FolderList(f1, QStringLiteral("FolderArtworks"), QStringLiteral("Path to Artwork Files / Effect Overlay Files"), false);
     FolderEdit(f1, QStringLiteral("FolderSamples"), QStringLiteral("Path to Sample Sets"), 1);
     FolderEdit(f1, QStringLiteral("FolderNVRAM"), QStringLiteral("Directory to Save NVRAM Contents"), 0);
     FolderEdit(f1, QStringLiteral("FolderInputDeviceLogs"), QStringLiteral("Directory to Save Input Device Logs"), 0);
@@ -80,7 +80,7 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
         c[i] = new QVBoxLayout;
         vGrid->addLayout(c[i], 0, i);
     }
-    QVBoxLayout *g = Group(c[0], QStringLiteral("GeneralGroupBox"), QString());
+    QWidget *g = Group(c[0], QStringLiteral("GeneralGroupBox"), QString());
     Check(g, QStringLiteral("Mouse"), QStringLiteral("Enable Mouse"));
     Check(g, QStringLiteral("Joystick"), QStringLiteral("Enable Joystick"));
     Check(g, QStringLiteral("SkipGameInfo"), QStringLiteral("Skip Game Info"));
@@ -143,42 +143,11 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
     resize(900, 640);
 }
 
-void TFormMAMESettings_SimpleMode::Register(QWidget *w, const QString &name)
-{
-    w->setObjectName(name);
-    controls_.insert(name, w);
-}
-
-QVBoxLayout *TFormMAMESettings_SimpleMode::Group(QVBoxLayout *column, const QString &name, const QString &caption)
-{
-    auto *group = new QGroupBox(caption);
-    Register(group, name);
-    auto *layout = new QVBoxLayout(group);
-    column->addWidget(group);
-    return layout;
-}
-
-void TFormMAMESettings_SimpleMode::Check(QVBoxLayout *group, const QString &name, const QString &caption)
-{
-    auto *check = new TAdvOfficeCheckBoxEx(caption);
-    Register(check, name);
-    checks_.insert(name, check);
-    group->addWidget(check);
-}
-
-void TFormMAMESettings_SimpleMode::Gauge(QVBoxLayout *group, const QString &name, double min, double max, double small,
+void TFormMAMESettings_SimpleMode::Gauge(QWidget *group, const QString &name, double min, double max, double small,
                                          double large, const QString &format)
 {
-    auto *label = new QLabel;
-    Register(label, name + QStringLiteral("Label"));
-    auto *gauge = new TGaugeBar2;
-    Register(gauge, name);
-    gauge->SetMin(float(min));
-    gauge->SetMax(float(max));
-    gauge->SetSmallChange(float(small));
-    gauge->SetLargeChange(float(large));
-    gauge->setMinimumHeight(18);
-    gauges_.insert(name, gauge);
+    QLabel *label = Label(group, name + QStringLiteral("Label"));
+    TGaugeBar2 *gauge = EditorControls::Gauge(group, name, min, max, small, large);
     gaugeLabels_.insert(name, label);
     gaugeFormats_.insert(name, format);
     auto update = [this, name, label, gauge] {
@@ -191,40 +160,11 @@ void TFormMAMESettings_SimpleMode::Gauge(QVBoxLayout *group, const QString &name
     };
     connect(gauge, &TGaugeBar2::changed, this, update);
     update();
-    group->addWidget(label);
-    group->addWidget(gauge);
 }
 
-void TFormMAMESettings_SimpleMode::Combo(QVBoxLayout *group, const QString &name, const QString &caption)
+void TFormMAMESettings_SimpleMode::Combo(QWidget *group, const QString &name, const QString &caption)
 {
-    group->addWidget(new QLabel(caption));
-    auto *combo = new TComboBox2Ex;
-    Register(combo, name);
-    combo->addItems(State.Items.value(name));
-    combos_.insert(name, combo);
-    group->addWidget(combo);
-}
-
-void TFormMAMESettings_SimpleMode::FolderEdit(QVBoxLayout *column, const QString &name, const QString &caption, int mode)
-{
-    TEditEx *edit = AddFolderEdit(column, name, caption, mode);
-    QWidget *group = edit->parentWidget();
-    Register(group, group->objectName());
-    Register(edit, name);
-    edits_.insert(name, edit);
-    if (QWidget *select = group->findChild<QWidget *>(name + QStringLiteral("ButtonSelect")))
-        Register(select, select->objectName());
-}
-
-void TFormMAMESettings_SimpleMode::FolderList(QVBoxLayout *column, const QString &name, const QString &caption)
-{
-    QVBoxLayout *g = Group(column, name + QStringLiteral("GroupBox"), caption);
-    auto *editor = new TFolderListEditor(name, caption, false);
-    Register(editor->List(), name);
-    for (TBitBtnEx *button : editor->Buttons())
-        Register(button, button->objectName());
-    folderLists_.insert(name, editor->List());
-    g->addWidget(editor);
+    EditorControls::Combo(group, name, caption, State.Items.value(name));
 }
 
 void TFormMAMESettings_SimpleMode::ShowPage(int page)
@@ -257,21 +197,8 @@ void TFormMAMESettings_SimpleMode::StateToControls()
 
 void TFormMAMESettings_SimpleMode::ControlsToState()
 {
-    for (auto it = checks_.cbegin(); it != checks_.cend(); ++it)
-        State.Checked.insert(it.key(), it.value()->Checked());
+    ControlValuesToState(State);
     State.ValidateAllCustomFiles = static_cast<TAdvOfficeCheckBoxEx *>(Control(QStringLiteral("SaveValidateAllCustomFiles")))->Checked();
-    for (auto it = combos_.cbegin(); it != combos_.cend(); ++it)
-        State.Index.insert(it.key(), it.value()->currentIndex());
-    for (auto it = gauges_.cbegin(); it != gauges_.cend(); ++it)
-        State.Position.insert(it.key(), double(it.value()->Position()));
-    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
-        State.Text.insert(it.key(), it.value()->text());
-    for (auto it = folderLists_.cbegin(); it != folderLists_.cend(); ++it) {
-        QStringList folders;
-        for (int i = 0; i < it.value()->topLevelItemCount(); ++i)
-            folders << it.value()->topLevelItem(i)->text(0);
-        State.Folders.insert(it.key(), folders);
-    }
 }
 
 void TFormMAMESettings_SimpleMode::ButtonReadFileClick()
