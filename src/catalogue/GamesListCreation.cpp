@@ -233,7 +233,9 @@ public:
     SoftwareListWorker(const SoftwareListWorker &) = delete;
     SoftwareListWorker &operator=(const SoftwareListWorker &) = delete;
 
-    void Start(SoftwareListGamesJob job)
+    // `ended` runs on this thread as soon as the work has ended, while this thread still waits
+    // for other work (the emulator's outputs).
+    void Start(SoftwareListGamesJob job, std::function<void()> ended = {})
     {
         Finish();
         job_ = std::move(job);
@@ -246,6 +248,8 @@ public:
             job_.Work();
             ms_ = timer.elapsed();
         }));
+        if (ended)
+            QObject::connect(thread_.get(), &QThread::finished, &receiver_, std::move(ended), Qt::QueuedConnection);
         thread_->start();
     }
 
@@ -257,6 +261,7 @@ public:
             if (!thread_->isFinished())
                 loop.exec(QEventLoop::ExcludeUserInputEvents);
             thread_->wait();
+            QObject::disconnect(thread_.get(), nullptr, &receiver_, nullptr);
             thread_.reset();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);   // its last reports
             ctx_.StepTimes.push_back({u"software lists"_s, ms_});
@@ -268,6 +273,7 @@ public:
 
 private:
     GamesListCreationContext &ctx_;
+    QObject receiver_;   // of the end of the work, on this thread
     SoftwareListGamesJob job_;
     std::unique_ptr<QThread> thread_;
     std::atomic<qint64> ms_ = 0;
@@ -279,7 +285,8 @@ private:
 // that fails stops the others and is reported; nothing outside `staging` changes.
 bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString &exe, bool slotsAndMedia,
                        const QString &xmlOutput, const QString &staging, const MameListReaderSettings &settings,
-                       MameListReaderResult &result, const std::function<void()> &machineListRead)
+                       MameListReaderResult &result, const std::function<void()> &machineListRead,
+                       QString &waitingText)
 {
     struct Output {
         QString Switch;
@@ -359,8 +366,9 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
             }
         }
         const QStringList running = stillRunning();
+        waitingText = running.isEmpty() ? QString() : u"Waiting for MAME "_s + running.join(u" and "_s) + u'.';
         if (!running.isEmpty())
-            Status(ctx, u"Waiting for MAME "_s + running.join(u" and "_s) + u'.');
+            Status(ctx, waitingText);
     }
     return true;
 }
@@ -505,14 +513,27 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     // media lists are still being written. Overwrite Mode first deletes lists, so it waits until
     // the new machine list is in place.
     const int mode = hooks.SoftwareListCreationMode ? hooks.SoftwareListCreationMode() : 0;
+    QString waitingText;   // what the status window says while the emulator's outputs are awaited
     SoftwareListWorker worker(ctx);
-    auto startSoftwareLists = [&] {
-        if (hooks.CreateSoftwareListGames)
-            worker.Start(hooks.CreateSoftwareListGames(system, result.SoftwareListNames, mode));
+    auto startSoftwareLists = [&](bool besideOutputs) {
+        if (!hooks.CreateSoftwareListGames)
+            return;
+        std::function<void()> ended;
+        if (besideOutputs)   // the status window goes back to the outputs still awaited, if any
+            ended = [&ctx, &settings, &waitingText] {
+                if (waitingText.isEmpty())
+                    return;
+                StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
+                Status(ctx, waitingText);
+            };
+        worker.Start(hooks.CreateSoftwareListGames(system, result.SoftwareListNames, mode), std::move(ended));
     };
     if (route.ListXml) {
-        const std::function<void()> early = mode == 1 ? std::function<void()>(startSoftwareLists) : nullptr;
-        if (!RunAndReadListXml(ctx, system, exe, route.SlotsAndMedia, xmlOutput, staging, settings, result, early)) {
+        std::function<void()> early;
+        if (mode == 1)
+            early = [&] { startSoftwareLists(true); };
+        if (!RunAndReadListXml(ctx, system, exe, route.SlotsAndMedia, xmlOutput, staging, settings, result, early,
+                               waitingText)) {
             worker.Finish();
             QDir(staging).removeRecursively();
             return false;
@@ -554,7 +575,7 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         if (hooks.DeleteSoftwareListFiles)
             hooks.DeleteSoftwareListFiles(system);
     } else if (mode != 1) {
-        startSoftwareLists();
+        startSoftwareLists(false);
     }
     worker.Finish();
     return true;
