@@ -35,11 +35,12 @@
 
 namespace {
 
-// Processor time of this process (all threads, user + system), in milliseconds.
-double CpuMs()
+// Processor time of this process (all threads, user + system), or of its ended children, in
+// milliseconds.
+double CpuMs(int who = RUSAGE_SELF)
 {
     rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
@@ -157,19 +158,24 @@ int main(int argc, char **argv)
         fullCpu.push_back(lastCpu);
     }
     const int fullAvailable = availableCount();
-    for (int i = 0; i < runs; ++i)
+    std::vector<double> oursCpu;
+    for (int i = 0; i < runs; ++i) {
         ours.push_back(audit(subset, 0, ScanKindSelected, subsetItems));
+        oursCpu.push_back(lastCpu);
+    }
 
-    std::vector<double> theirs;
+    std::vector<double> theirs, theirsCpu;
     int mameSets = 0;
     for (int i = 0; i < runs; ++i) {
         QProcess p;
         p.setWorkingDirectory(work);
         QElapsedTimer t;
+        const double cpu = CpuMs(RUSAGE_CHILDREN);
         t.start();
         p.start(mame, {"-rompath", subset, "-verifyroms", pattern});
         p.waitForFinished(-1);
         theirs.push_back(double(t.nsecsElapsed()) / 1e6);
+        theirsCpu.push_back(CpuMs(RUSAGE_CHILDREN) - cpu);
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         mameSets = int(out.count(QRegularExpression(QStringLiteral("^romset "), QRegularExpression::MultilineOption)));
     }
@@ -182,7 +188,10 @@ int main(int argc, char **argv)
                 qlonglong(subsetItems.size()), Median(ours), Median(ours) / qMax<qsizetype>(1, subsetItems.size()));
     std::printf("subset \"%s\": mame -verifyroms, %d sets:      median %8.0f ms = %.3f ms/set\n", qPrintable(pattern),
                 mameSets, Median(theirs), Median(theirs) / qMax(1, mameSets));
-    std::printf("per set, Zorvane is %.1fx faster\n",
+    std::printf("processor time per set: Zorvane %.3f ms, mame %.3f ms: %.1fx\n",
+                Median(oursCpu) / qMax<qsizetype>(1, subsetItems.size()), Median(theirsCpu) / qMax(1, mameSets),
+                (Median(theirsCpu) / qMax(1, mameSets)) / qMax(1e-9, Median(oursCpu) / qMax<qsizetype>(1, subsetItems.size())));
+    std::printf("per set (wall), Zorvane is %.1fx faster\n",
                 (Median(theirs) / qMax(1, mameSets)) / qMax(1e-9, Median(ours) / qMax<qsizetype>(1, subsetItems.size())));
     std::printf("load average after: %s\n", qPrintable(LoadAverage()));
     return 0;

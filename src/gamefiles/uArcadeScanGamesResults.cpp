@@ -5,6 +5,7 @@
 #include "app/DataPaths.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
+#include "app/uMessageBox.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/TPanelEx.h"
@@ -187,7 +188,10 @@ TFormArcadeScanGamesResults::TFormArcadeScanGamesResults(const GamesListData &ga
         ApplyLargeScreenMetrics(this, true);
         ListView->setIconSize({32, 32});
     }
-    ListView->resizeColumnToContents(3);
+    // Checksums whole; "Size" fitted to its content, at least 35 pixels.
+    for (int c : {1, 2, 3})
+        ListView->resizeColumnToContents(c);
+    ListView->setColumnWidth(3, qMax(ListView->columnWidth(3), 35));
     ListView->setColumnWidth(0, qMax(ListView->columnWidth(0), UltraHD4KMode ? 600 : 300));
     if (ListView->topLevelItemCount() > 0)
         ListView->setCurrentItem(ListView->topLevelItem(0));
@@ -196,7 +200,11 @@ TFormArcadeScanGamesResults::TFormArcadeScanGamesResults(const GamesListData &ga
 void TFormArcadeScanGamesResults::Fill()
 {
     ListView->clear();
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Checksums and names in "Consolas" (its installed stand-in), as large as the list's text.
+    QFont fixed = ListView->font();
+    fixed.setFamily(ResolveFontFamily(QStringLiteral("Consolas")));
+    if (UltraHD4KMode)
+        fixed.setPointSize(LargeScreenMetricsFor(true).baseFont);
     const QColor missingText = ThemeColorToQColor(NightModeEnabled ? 0xC0C0C0 : 0x505050);
     const QColor red = ThemeColorToQColor(NightModeEnabled ? 0x5050FA : 0x0000FF);
     const QColor green = ThemeColorToQColor(NightModeEnabled ? 0x99FF33 : 0x005900);

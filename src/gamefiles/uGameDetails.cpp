@@ -7,6 +7,7 @@
 #include "app/FileServices.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
+#include "app/uMessageBox.h"
 #include "app/MessageDigests.h"
 #include "app/SafeName.h"
 #include "app/SharedTables.h"
@@ -35,6 +36,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTreeWidget>
@@ -131,10 +133,32 @@ QStringList GameControlCaptions(const QString &controls, int arcadeSystem)
         if (!captions.contains(key))
             captions.insert(key, caption);
     QStringList out;
-    for (const QString &name : controls.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString caption = captions.value(supermodel ? QStringLiteral("input_") + name.trimmed() : name.trimmed());
-        if (!caption.isEmpty())
-            out << caption;
+    for (const QString &part : controls.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed();
+        if (supermodel) {
+            const QString caption = captions.value(QStringLiteral("input_") + name);
+            if (!caption.isEmpty())
+                out << caption;
+            continue;
+        }
+        QString caption = captions.value(name);
+        if (caption.isEmpty()) {
+            // MAME's joysticks carry their ways ("joy8way", "vjoy2way"): the longest control the
+            // name holds gives the caption, the ways follow it.
+            QString key;
+            for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+                if (it.key().size() > key.size() && name.contains(it.key()))
+                    key = it.key();
+            if (key.isEmpty())
+                continue;
+            caption = captions.value(key);
+            static const QRegularExpression ways(QStringLiteral("^(v?)joy(\\d+)way$"));
+            const QRegularExpressionMatch m = ways.match(name);
+            if (m.hasMatch())
+                caption += QStringLiteral(" (") + (m.captured(1).isEmpty() ? QString() : QStringLiteral("vertical "))
+                           + m.captured(2) + QStringLiteral("-way)");
+        }
+        out << caption;
     }
     return out;
 }
@@ -542,7 +566,11 @@ TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, co
         value->setMaximumWidth(valueWidth);
         value->setToolTip(line.Hint.isEmpty() ? line.Value : line.Hint);
         if (line.State >= 0)
-            value->setStyleSheet(QStringLiteral("color: %1").arg(ThemeColorToQColor(StateColor(line.State)).name()));
+            value->setPalette([&] {
+                QPalette p = value->palette();
+                p.setColor(QPalette::WindowText, ThemeColorToQColor(StateColor(line.State)));
+                return p;
+            }());
         if (heading) {
             QFont f = label->font();
             f.setBold(true);
@@ -572,7 +600,11 @@ TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, co
     ListView->setHeaderLabels({QStringLiteral("%1").arg(QStringLiteral("Name %1 files").arg(data_.Rows.size()), 25),
                                QStringLiteral("CRC32"), QStringLiteral("SHA-1"), QStringLiteral("Size"),
                                QStringLiteral("Device"), QStringLiteral("Status")});
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Checksums and names in "Consolas" (its installed stand-in), as large as the list's text.
+    QFont fixed = ListView->font();
+    fixed.setFamily(ResolveFontFamily(QStringLiteral("Consolas")));
+    if (UltraHD4KMode)
+        fixed.setPointSize(LargeScreenMetricsFor(true).baseFont);
     const QColor red = ThemeColorToQColor(NightModeEnabled ? 0x5050FA : 0x0000FF);
     const QColor grey = ThemeColorToQColor(NightModeEnabled ? 0xC0C0C0 : 0x505050);
     int devices = 0;
@@ -660,6 +692,12 @@ TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, co
         LabelGameTitle->setFont(big);
     }
     SetTopBarStatusColors(headerKind_, PanelHeader, false);
+    // The list grows with its rows, within the screen's height less 100.
+    const int rowSide = rowHeight > 0 ? rowHeight : qMax(ListView->sizeHintForRow(0), 16);
+    const int wantedHeight = PanelHeader->sizeHint().height() + ListView->header()->sizeHint().height()
+                             + int(data_.Rows.size()) * rowSide + 40;
+    if (wantedHeight > height())
+        resize(width(), qMin(wantedHeight, screen() ? screen()->availableGeometry().height() - 100 : wantedHeight));
 }
 
 void TFormGameDetails::showEvent(QShowEvent *event)

@@ -187,9 +187,10 @@ TEST(GameDetails, ControlNamesThroughTheEmulatorsControlFile)
             EXPECT_EQ(GameControlCaptions(QString::fromLatin1(c.Controls), c.System), c.Expected) << c.Controls;
     };
     // Supermodel without its own file shows nothing, even for names the MAME file knows.
-    WriteFile(GetControlTypeIniFile(1), "joy=Joystick\r\ndial=Dial\r\nbuttons=Buttons Only\r\n");
+    WriteFile(GetControlTypeIniFile(1), "joy=Joystick\r\ndoublejoy=Double Joystick\r\ndial=Dial\r\nbuttons=Buttons Only\r\n");
     check({{"joy,dial", 1, {"Joystick", "Dial"}},
            {"dial,pedal,joy", 5, {"Dial", "Joystick"}},   // HBMAME through MAME's names; unknown left out
+           {"doublejoy,joy8way,vjoy2way", 1, {"Double Joystick", "Joystick (8-way)", "Joystick (vertical 2-way)"}},
            {"buttons", 1, {}},
            {"joy", 2, {}}});
     WriteFile(GetControlTypeIniFile(2), "input_vehicle=Steering Wheel\r\ninput_shift4=Shifter\r\njoy=Not Supermodel's\r\n");
