@@ -9,6 +9,7 @@
 #include "media/preview/uImagePanels.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -160,4 +161,34 @@ TEST(NightModePreviews, GamesListTakesTheBarOfTheSelectedGamesStatus)
         const QImage shot = list->viewport()->grab().toImage();
         EXPECT_EQ(shot.pixelColor(r.left() + 6, r.center().y()), c.bar) << "row " << c.row;
     }
+}
+
+// Choosing another overlay folder reloads the tool bar icons once; choosing the one shown does not.
+TEST(NightModePreviews, OverlayFolderChoiceReloadsTheIconsOnce)
+{
+    QTemporaryDir program;
+    const QString old = ProgramFolder;
+    ProgramFolder = program.path() + QStringLiteral("/");
+    for (const char *folder : {"Blue", "img_dark", "Red"})
+        QDir().mkpath(ProgramFolder + QStringLiteral("resources/main_icons/overlay/") + QString::fromLatin1(folder));
+    {
+        Editor e;
+        QComboBox *list = e.form->ToolBarOverlayIconsFolder;
+        EXPECT_EQ(list->count(), 3) << "Default, Blue and Red; img_dark is not offered";
+        int reloads = 0;
+        e.form->Hooks.OverlayFolderChanged = [&reloads] { ++reloads; };
+        auto choose = [list](const QString &name) {
+            const int i = list->findText(name);
+            list->setCurrentIndex(i);
+            Q_EMIT list->activated(i);
+        };
+        choose(QStringLiteral("Red"));
+        EXPECT_EQ(e.theme.night.ToolBarOverlayIconsFolder, QStringLiteral("Red"));
+        EXPECT_EQ(reloads, 1);
+        choose(QStringLiteral("Red"));
+        EXPECT_EQ(reloads, 1) << "the same folder again reloads nothing";
+        choose(QStringLiteral("Default"));
+        EXPECT_EQ(reloads, 2);
+    }
+    ProgramFolder = old;
 }

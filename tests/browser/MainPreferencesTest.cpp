@@ -1,0 +1,109 @@
+// The commands that open the preferences window at a page, as a user gives them.
+#include "app/BusyGuard.h"
+#include "app/DataPaths.h"
+#include "app/EmulatorOptionFiles.h"
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/uPreferences.h"
+#include "appearance/uNightMode.h"
+#include "browser/MainIcons.h"
+#include "browser/uMain.h"
+#include "common/TestFiles.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class PreferencesWindow {
+public:
+    PreferencesWindow() : scope_(dir_.path() + QStringLiteral("/"))
+    {
+        SetLinuxMameConfigFolders({dir_.path() + QStringLiteral("/no-config/")});
+        form = std::make_unique<TFormMain>();
+        form->StartupInProgress = false;
+    }
+    ~PreferencesWindow()
+    {
+        form.reset();
+        SetBusyEndedHook(nullptr);
+        SetLinuxMameConfigFolders({});
+    }
+    // Runs the command; `whileOpen` sees the modal window it opened, then closes it.
+    void Run(QAction *command, QDialog *window, const std::function<void()> &whileOpen)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, window, [&] {
+            seen = window->isVisible();
+            whileOpen();
+            window->reject();
+        });
+        command->trigger();
+        EXPECT_TRUE(seen) << qPrintable(command->objectName()) << " opens " << qPrintable(window->objectName());
+    }
+    bool PageShown(const char *page) const
+    {
+        QWidget *w = form->FormPreferences->findChild<QWidget *>(QString::fromLatin1(page));
+        return w && w->isVisible();
+    }
+    QTemporaryDir dir_;
+    ProgramFolderScope scope_;
+    std::unique_ptr<TFormMain> form;
+};
+
+}   // namespace
+
+// "Customize Panel" of the documents pop-up opens the general page; "Customize Splitters" of the
+// images pop-up the light-mode page in light mode and the Night Mode editor at night.
+TEST(MainPreferences, CommandsOpenTheirPage)
+{
+    PreferencesWindow w;
+    TFormMain &f = *w.form;
+    QAction *panel = f.ActionByName("GameDocumentsCustomizePanel");
+    QAction *splitters = f.ActionByName("PopupImageCustomizeSplitters");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(splitters, nullptr);
+    EXPECT_TRUE(panel->isEnabled());
+
+    const quint8 night = NightModeEnabled;
+    NightModeEnabled = 0;
+    f.FormPreferences->ButtonPage1Click(2);
+    w.Run(panel, f.FormPreferences, [&] { EXPECT_TRUE(w.PageShown("PanelPage1")); });
+    w.Run(splitters, f.FormPreferences, [&] { EXPECT_TRUE(w.PageShown("PanelPage2")); });
+    NightModeEnabled = 1;
+    w.Run(splitters, f.FormNightMode, [] {});
+    NightModeEnabled = night;
+}
+
+// "Select a Folder" of the game icons opens the preferences at the icon set folder; a folder typed
+// there is saved with the image folders and offers "Enable Vexa_ Icons".
+TEST(MainPreferences, IconFolderCommandFocusesTheFolderAndKeepsIt)
+{
+    PreferencesWindow w;
+    TFormMain &f = *w.form;
+    QAction *folders = f.ActionByName("PopupSetFoldersVexa_");
+    if (!folders)
+        folders = f.findChild<QAction *>(QStringLiteral("PopupSetFoldersVexa_"));
+    ASSERT_NE(folders, nullptr);
+    ASSERT_FALSE(f.Icons->PopupEnableVexa_Icons->isChecked());
+    f.Icons->PopupEnableVexa_Icons->setEnabled(false);
+    f.FormPreferences->ButtonPage1Click(2);
+    w.Run(folders, f.FormPreferences, [&] {
+        EXPECT_TRUE(w.PageShown("PanelPage1"));
+        QLineEdit *edit = f.FormPreferences->Vexa_IconsFolder;
+        EXPECT_EQ(f.FormPreferences->focusWidget(), edit) << "the icon set folder has the focus";
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("myicons"));
+    });
+    EXPECT_EQ(f.State.Display.ImageFolders.IconsFolder, QStringLiteral("myicons"));
+    EXPECT_TRUE(f.Icons->PopupEnableVexa_Icons->isEnabled()) << "a folder is set: the icons can be enabled";
+    const IniFile ini(GetArcadeImageFoldersIniFile());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAME"), QStringLiteral("icons_directory"), QString()), QStringLiteral("myicons"))
+        << "saved at once with the image folders";
+}
