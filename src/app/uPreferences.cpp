@@ -364,15 +364,19 @@ void TFormPreferences::BuildPage2(QWidget *page)
                     {{"GamesSelectionTopColor", "Top", &L::GamesSelectionTopColor},
                      {"GamesSelectionBottomColor", "Bottom", &L::GamesSelectionBottomColor},
                      {"GamesSelectionFrameColor", "Frame", &L::GamesSelectionFrameColor},
-                     {"GamesSelectionFontColor", "Text", &L::GamesSelectionFontColor},
-                     {"GamesSelectionMissROMsTopColor", "Missing ROMs/CHDs Top", &L::GamesSelectionMissROMsTopColor},
-                     {"GamesSelectionMissROMsBottomColor", "Missing ROMs/CHDs Bottom", &L::GamesSelectionMissROMsBottomColor},
-                     {"GamesSelectionMissROMsFrameColor", "Missing ROMs/CHDs Frame", &L::GamesSelectionMissROMsFrameColor},
-                     {"GamesSelectionMissROMsFontColor", "Missing ROMs/CHDs Text", &L::GamesSelectionMissROMsFontColor},
-                     {"GamesSelectionInactiveTopColor", "Inactive Top", &L::GamesSelectionInactiveTopColor},
-                     {"GamesSelectionInactiveBottomColor", "Inactive Bottom", &L::GamesSelectionInactiveBottomColor},
-                     {"GamesSelectionInactiveFrameColor", "Inactive Frame", &L::GamesSelectionInactiveFrameColor},
-                     {"GamesSelectionInactiveFontColor", "Inactive Text", &L::GamesSelectionInactiveFontColor}});
+                     {"GamesSelectionFontColor", "Text", &L::GamesSelectionFontColor}});
+    grid->addWidget(new QLabel(QStringLiteral("Games With Missing ROMs/CHDs")), grid->rowCount(), 0, 1, 2);
+    AddColorRows<L>(grid, binder_, l,
+                    {{"GamesSelectionMissROMsTopColor", "Top", &L::GamesSelectionMissROMsTopColor},
+                     {"GamesSelectionMissROMsBottomColor", "Bottom", &L::GamesSelectionMissROMsBottomColor},
+                     {"GamesSelectionMissROMsFrameColor", "Frame", &L::GamesSelectionMissROMsFrameColor},
+                     {"GamesSelectionMissROMsFontColor", "Text", &L::GamesSelectionMissROMsFontColor}});
+    grid->addWidget(new QLabel(QStringLiteral("Inactive Colors")), grid->rowCount(), 0, 1, 2);
+    AddColorRows<L>(grid, binder_, l,
+                    {{"GamesSelectionInactiveTopColor", "Top", &L::GamesSelectionInactiveTopColor},
+                     {"GamesSelectionInactiveBottomColor", "Bottom", &L::GamesSelectionInactiveBottomColor},
+                     {"GamesSelectionInactiveFrameColor", "Frame", &L::GamesSelectionInactiveFrameColor},
+                     {"GamesSelectionInactiveFontColor", "Text", &L::GamesSelectionInactiveFontColor}});
     AddCheckRows<L>(grid, binder_, l,
                     {{"GameSelectionGradientBar", "Gradient", &L::GameSelectionGradientBar},
                      {"GameSelectionAlphaBlend", "Alpha Blending", &L::GameSelectionAlphaBlend},

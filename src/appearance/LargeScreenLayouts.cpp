@@ -59,8 +59,10 @@ void FitColorRowsToColumns(QWidget *form)
             if (!w || columnSpan != 1)
                 continue;
             if (auto *label = qobject_cast<QLabel *>(w); label && column == 0) {
-                label->setWordWrap(true);
-                label->setMaximumWidth(163);
+                if (label->sizeHint().width() > 163) {
+                    label->setWordWrap(true);
+                    label->setFixedWidth(163);
+                }
             } else if (auto *list = qobject_cast<QComboBox *>(w); list && !qobject_cast<TColorBoxEx *>(w)) {
                 list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
                 list->setMinimumContentsLength(8);

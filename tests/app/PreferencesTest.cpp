@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
@@ -205,6 +206,12 @@ TEST(Preferences, LargeScreenWindowKeepsItsSize)
             EXPECT_LE(f.form.width(), 1561) << "page " << page;
             EXPECT_LE(f.form.height(), 1244) << "page " << page;
             EXPECT_LE(f.form.minimumSizeHint().width(), 1561) << "page " << page;
+            for (QLabel *label : f.form.findChildren<QLabel *>()) {
+                if (label->isVisible() && label->wordWrap()) {
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                        << qPrintable(label->text()) << " is cut on page " << page;
+                }
+            }
         }
         EXPECT_EQ(f.form.font().pointSize(), 16);
         auto *check = f.form.findChild<TAdvOfficeCheckBoxEx *>(QStringLiteral("DisableMinimize"));
