@@ -28,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QUrlQuery>
@@ -39,6 +41,7 @@
 namespace {
 
 const QString Caption = QStringLiteral("Vexa_ Icons Manager (MAME and Arcade Only)");
+constexpr int MissingIconResolvedRole = Qt::UserRole + 1;
 
 QPushButton *Button(QHBoxLayout *row, const QString &text, QObject *owner, std::function<void()> run)
 {
@@ -82,10 +85,7 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
     top->addWidget(SystemSelect, 1);
     Button(top, QStringLiteral("Scan Missing"), this, [this] { ScanMissingIcons(); });
     Button(top, QStringLiteral("Scan Not Used"), this, [this] { ScanNotUsedIcons(); });
-    Button(top, QStringLiteral("Scan Both"), this, [this] {
-        ScanMissingIcons();
-        ScanNotUsedIcons();
-    });
+    Button(top, QStringLiteral("Scan Both"), this, [this] { ScanBoth(); });
     Button(top, QStringLiteral("Delete Not Used Icons"), this, [this] { DeleteNotUsedIcons(); });
     layout->addLayout(top);
 
@@ -119,6 +119,12 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
     MissingIconsList->setHeaderLabels({QStringLiteral("Title"), QStringLiteral("Name"), QStringLiteral("Clone of"),
                                        QStringLiteral("Bios Name"), QStringLiteral("Driver Name"), QStringLiteral("Driver Status"),
                                        QStringLiteral("Manufacturer"), QStringLiteral("Version Added"), QStringLiteral("Mechanical")});
+    missingIconTimer_ = new QTimer(this);
+    missingIconTimer_->setSingleShot(true);
+    missingIconTimer_->setInterval(0);
+    connect(missingIconTimer_, &QTimer::timeout, this, [this] { ResolveShownMissingIcons(); });
+    connect(MissingIconsList->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ScheduleMissingIcons(); });
+    MissingIconsList->viewport()->installEventFilter(this);
     rightLayout->addWidget(MissingCountLabel);
     rightLayout->addWidget(MissingIconsList, 1);
     MainSplitter->addWidget(left);
@@ -138,6 +144,9 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
         Missing.clear();
         FillMissingList();
     });
+    Item(missingMenu, QStringLiteral("Reload All Icons"), this, [this] { ReloadMissingIcons(false); });
+    QAction *reloadSelected = Item(missingMenu, QStringLiteral("Reload Icons (Selected Games)"), this, [this] { ReloadMissingIcons(true); });
+    reloadSelected->setVisible(false);
     Item(missingMenu, QStringLiteral("Search for Game Title"), this, [this] {
         const QList<QTreeWidgetItem *> selected = MissingIconsList->selectedItems();
         if (selected.size() == 1) {
@@ -193,6 +202,16 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
     softlists->setVisible(false);
     QAction *devices = Item(missingMenu, QStringLiteral("Search Icons for Device Sets"), this, [this] { SearchDeviceSets = !SearchDeviceSets; });
     devices->setCheckable(true);
+    QAction *forceBios = Item(missingMenu, QStringLiteral("Force Game Bios Icons"), this, [this] {
+        ForceGameBiosIcons = !ForceGameBiosIcons;
+        ReloadMissingIcons(false);
+    });
+    forceBios->setCheckable(true);
+    QAction *forceDriver = Item(missingMenu, QStringLiteral("Force Game Driver Icons"), this, [this] {
+        ForceGameDriverIcons = !ForceGameDriverIcons;
+        ReloadMissingIcons(false);
+    });
+    forceDriver->setCheckable(true);
     Item(missingMenu, QStringLiteral("Save Games List To File"), this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Missing Vexa_ Icons List To a File"));
         if (!path.isEmpty() && WriteTextFileAtomically(path, MissingIconsListText(Missing, SystemSelect->currentText())))
@@ -392,9 +411,17 @@ bool TFormArcadeVexa_IconsManager::CheckIconFoldersReady()
     return false;
 }
 
-void TFormArcadeVexa_IconsManager::ScanMissingIcons()
+void TFormArcadeVexa_IconsManager::ScanBoth()
 {
     if (!w_->Games || w_->Games->Items.empty() || !CheckIconFoldersReady())
+        return;
+    ScanMissingIcons(false);
+    ScanNotUsedIcons(false);
+}
+
+void TFormArcadeVexa_IconsManager::ScanMissingIcons(bool fromButton)
+{
+    if (!w_->Games || w_->Games->Items.empty() || (fromButton && !CheckIconFoldersReady()))
         return;
     const GameIconSources sources(Folders(), false, {});
     MissingIconScanOptions options;
@@ -407,7 +434,7 @@ void TFormArcadeVexa_IconsManager::ScanMissingIcons()
     // The placeholder copies of games that work now are offered for deletion at once.
     RunNotWorkingIconAction(NotWorkingDelete);
     ApplyMissingGamesFilter();
-    if (Missing.isEmpty())
+    if (fromButton && Missing.isEmpty())
         ShowMessageBox(Caption, SystemSelect->currentText(), -1, MessageIconInfo, 0, 2,
                        QStringLiteral("    Scan complete, but it seems that all games have icons. If you want to scan clone icons, "
                                       "make sure to select the \"Search Clone Icons\" check box."));
@@ -416,6 +443,7 @@ void TFormArcadeVexa_IconsManager::ScanMissingIcons()
 void TFormArcadeVexa_IconsManager::FillMissingList()
 {
     MissingIconsList->clear();
+    missingIconCache_.clear();   // the actions may have rewritten icon files
     for (int i = 0; i < Missing.size(); ++i) {
         const IconGame &g = Missing[i];
         auto *item = new QTreeWidgetItem(MissingIconsList,
@@ -429,6 +457,66 @@ void TFormArcadeVexa_IconsManager::FillMissingList()
     ApplyMissingGamesFilter();
 }
 
+QIcon TFormArcadeVexa_IconsManager::GetMissingIconIndex(const IconGame &game)
+{
+    const QString file = MissingGameIconFile(game, GameIconSources(Folders(), false, {}), ForceGameBiosIcons, ForceGameDriverIcons);
+    if (!file.isEmpty()) {
+        auto cached = missingIconCache_.constFind(file);
+        if (cached != missingIconCache_.cend())
+            return *cached;
+        const QImage image = LoadGameIconFile(file, 32);
+        const QIcon icon = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+        missingIconCache_.insert(file, icon);
+        if (!icon.isNull())
+            return icon;
+    }
+    return w_->Icons ? QIcon(w_->Icons->StandardIcon(GetStatusIconIndex(game.IconType, game.SoftwareList, 0, false), 32)) : QIcon();
+}
+
+void TFormArcadeVexa_IconsManager::ScheduleMissingIcons()
+{
+    if (!missingIconTimer_->isActive())
+        missingIconTimer_->start();
+}
+
+void TFormArcadeVexa_IconsManager::ResolveShownMissingIcons()
+{
+    // Only the rows on screen: a list of tens of thousands of games opens at once.
+    const int bottom = MissingIconsList->viewport()->height();
+    for (QTreeWidgetItem *item = MissingIconsList->itemAt(0, 0); item; item = MissingIconsList->itemBelow(item)) {
+        if (MissingIconsList->visualItemRect(item).top() > bottom)
+            break;
+        if (item->data(0, MissingIconResolvedRole).toBool())
+            continue;
+        item->setData(0, MissingIconResolvedRole, true);
+        const QIcon icon = GetMissingIconIndex(Missing[item->data(0, Qt::UserRole).toInt()]);
+        if (!icon.isNull())
+            item->setIcon(0, icon);
+    }
+}
+
+void TFormArcadeVexa_IconsManager::ReloadMissingIcons(bool selectedOnly)
+{
+    missingIconCache_.clear();
+    for (int row = 0; row < MissingIconsList->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = MissingIconsList->topLevelItem(row);
+        if (selectedOnly && !item->isSelected())
+            continue;
+        item->setData(0, MissingIconResolvedRole, false);
+        const IconGame &g = Missing[item->data(0, Qt::UserRole).toInt()];
+        if (w_->Icons)
+            item->setIcon(0, w_->Icons->StandardIcon(GetStatusIconIndex(g.IconType, g.SoftwareList, 0, false), 16));
+    }
+    ScheduleMissingIcons();
+}
+
+bool TFormArcadeVexa_IconsManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == MissingIconsList->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        ScheduleMissingIcons();
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFormArcadeVexa_IconsManager::ApplyMissingGamesFilter()
 {
     int shown = 0;
@@ -438,14 +526,15 @@ void TFormArcadeVexa_IconsManager::ApplyMissingGamesFilter()
         item->setHidden(!visible);
         shown += visible ? 1 : 0;
     }
+    ScheduleMissingIcons();
     MissingCountLabel->setText((MissingGamesFilter == 5 || MissingGamesFilter == 6 ? QStringLiteral("Games With \"Not Working\" Icons")
                                                                                     : QStringLiteral("Missing Game Icons"))
                                + QStringLiteral(": ") + QString::number(shown));
 }
 
-void TFormArcadeVexa_IconsManager::ScanNotUsedIcons()
+void TFormArcadeVexa_IconsManager::ScanNotUsedIcons(bool fromButton)
 {
-    if (!w_->Games || w_->Games->Items.empty() || !CheckIconFoldersReady())
+    if (!w_->Games || w_->Games->Items.empty() || (fromButton && !CheckIconFoldersReady()))
         return;
     NotUsed = ::ScanNotUsedIcons(GamesOfList(), Folders(), SelectedSystem(), LowerCaseSet(ExcludeList));
     SortNotUsed();

@@ -14,6 +14,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFormMain;
@@ -26,8 +27,10 @@ class TFormArcadeVexa_IconsManager : public QDialog {
 public:
     explicit TFormArcadeVexa_IconsManager(TFormMain *window);
 
-    void ScanMissingIcons();
-    void ScanNotUsedIcons();
+    // From a button each scan checks the icon folders itself; "Scan Both" checks them once.
+    void ScanMissingIcons(bool fromButton = true);
+    void ScanNotUsedIcons(bool fromButton = true);
+    void ScanBoth();
     void DeleteNotUsedIcons();          // asks first
     // Opens the "Not Working" dialog for a mode (NotWorkingMode) and applies its checked games.
     void RunNotWorkingIconAction(int mode);
@@ -47,6 +50,8 @@ public:
     bool SearchDeviceSets = false;
     bool SearchSoftlistGames = false;
     bool SortByDateTime = false;
+    bool ForceGameBiosIcons = false;
+    bool ForceGameDriverIcons = false;
     PlaceholderIcon Placeholder;
     QHash<QString, QString> NotWorkingIconHashes;   // MD5 to file name, as of the last scan
 
@@ -62,6 +67,7 @@ public:
 protected:
     void done(int result) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -76,8 +82,15 @@ private:
     void FillMissingList();
     void ShowHistory();
     QList<int> SelectedNotUsed() const;
+    // Missing-list images resolve lazily, for the rows on screen only.
+    void ScheduleMissingIcons();
+    void ResolveShownMissingIcons();
+    void ReloadMissingIcons(bool selectedOnly);
+    QIcon GetMissingIconIndex(const IconGame &game);
 
     TFormMain *w_;
+    QTimer *missingIconTimer_ = nullptr;
+    QHash<QString, QIcon> missingIconCache_;   // by icon file path
     IconsManagerWindowSettings settings_;
     bool shown_ = false;
 };

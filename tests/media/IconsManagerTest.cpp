@@ -104,6 +104,42 @@ TEST(IconsManager, MissingScanListsGamesWithoutIconsAndPlaceholderCopies)
     EXPECT_EQ(Sets(ScanMissingIcons(games, sources, options, {}), true), QStringList());
 }
 
+TEST(IconsManager, MissingListImageFileFollowsTheForceOptions)
+{
+    QTemporaryDir dir;
+    const QString a = dir.path() + "/a/";
+    const QString b = dir.path() + "/b/";
+    WriteFile(a + "parent.ico", IconBytes(Qt::red));
+    WriteFile(b + "icons/neogeo.ico", IconBytes(Qt::blue));
+    WriteFile(a + "neodrv.ico", IconBytes(Qt::green));
+    WriteFile(a + "placeholder.ico", IconBytes(Qt::gray));
+    WriteFile(a + "dice/pong.ico", IconBytes(Qt::gray));
+    const GameIconSources sources({a, b}, false, {});
+    IconGame dice = Game("pong");
+    dice.ArcadeSystem = 6;
+    const struct {
+        IconGame game;
+        bool forceBios, forceDriver;
+        QString expected;
+    } cases[] = {
+        // A clone without its own icon shows its status icon, never its parent's.
+        {Game("clone", "parent"), false, false, QString()},
+        {Game("clone", "parent", 0, "neogeo", "neodrv.cpp"), false, false, QString()},
+        {Game("placeholder", "", 0, "neogeo", "neodrv.cpp"), false, false, a + "placeholder.ico"},
+        {Game("placeholder", "", 0, "neogeo", "neodrv.cpp"), true, false, b + "icons/neogeo.ico"},
+        {Game("placeholder", "", 0, "neogeo", "neodrv.cpp"), false, true, a + "neodrv.ico"},
+        {Game("placeholder", "", 0, "neogeo", "neodrv.cpp"), true, true, b + "icons/neogeo.ico"},
+        // A forced name that has no icon leaves the game's own.
+        {Game("placeholder", "", 0, "nobios", "nodrv.cpp"), true, true, a + "placeholder.ico"},
+        {Game("clone", "parent", 0, "", "neodrv.cpp"), true, false, QString()},
+        {Game("../a/parent"), false, false, QString()},
+        {dice, false, false, a + "dice/pong.ico"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MissingGameIconFile(c.game, sources, c.forceBios, c.forceDriver), c.expected)
+            << c.game.SetName.toStdString() << " " << c.forceBios << c.forceDriver;
+}
+
 TEST(IconsManager, MissingFilterTable)
 {
     IconGame parent = Game("p");

@@ -89,6 +89,25 @@ QList<IconGame> ScanMissingIcons(const QList<IconGame> &games, const GameIconSou
     return listed;
 }
 
+QString MissingGameIconFile(const IconGame &game, const GameIconSources &sources, bool forceBios, bool forceDriver)
+{
+    QStringList names;
+    if (forceBios && !game.Bios.isEmpty())
+        names << game.Bios;
+    if (forceDriver && !game.Driver.isEmpty())
+        names << Stem(game.Driver);
+    names << game.SetName;
+    for (const QString &name : names) {
+        // Names come from the games list: only plain file names become paths.
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.')))
+            continue;
+        const QString found = sources.LocateInFolders(name, game.SoftwareList, game.ArcadeSystem);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
 QString PlaceholderFolder(const QStringList &folders, const QString &name)
 {
     const QString found = GameIconSources(folders, false, {}).LocateInFolders(name, QString(), ArcadeSystemMame);

@@ -48,6 +48,11 @@ QHash<QString, QString> LoadNotWorkingIconHashes(const QStringList &folders);
 QList<IconGame> ScanMissingIcons(const QList<IconGame> &games, const GameIconSources &sources,
                                  const MissingIconScanOptions &options, const QHash<QString, QString> &notWorking);
 
+// The icon file a missing-list game shows: its BIOS's icon first when forceBios, its driver's
+// (driver name without extension) when forceDriver, else its own; a clone never borrows its
+// parent's. Empty when none is found in the folders.
+QString MissingGameIconFile(const IconGame &game, const GameIconSources &sources, bool forceBios, bool forceDriver);
+
 // ---- The "not working" placeholder actions ----------------------------------------------------
 
 // What the "Not Working" dialog does with its checked games.
