@@ -194,43 +194,29 @@ void ShowInfoKind(const GameDocumentFiles &files, std::initializer_list<int> slo
 
 void ShowInfoDocument(const GameDocumentFiles &files, const GameDocumentQuery &game, GameDocumentText &text)
 {
-    InfoSection how;
-    how.heading = " ---------- Information Data ---------- ";
-    how.kind = DocKindInfo;
-    how.section = "$mame";
-    how.titleCut = 2;
+    const InfoSection how{.heading = " ---------- Information Data ---------- ", .kind = DocKindInfo,
+                          .section = "$mame", .titleCut = 2};
     ShowInfoKind(files, {SlotInformation, SlotSoftwareInformation}, {game.SetName, game.Parent}, how, text);
 }
 
 void ShowDriverInfoDocument(const GameDocumentFiles &files, const GameDocumentQuery &game, GameDocumentText &text)
 {
-    InfoSection how;
-    how.heading = " ---------- Driver Data ---------- ";
-    how.kind = DocKindDriverInfo;
-    how.section = "$drv";
-    how.headingAtSection = false;
-    how.titleCut = 2;
+    const InfoSection how{.heading = " ---------- Driver Data ---------- ", .kind = DocKindDriverInfo,
+                          .section = "$drv", .headingAtSection = false, .titleCut = 2};
     ShowInfoKind(files, {SlotInformation, SlotSoftwareInformation}, {game.Driver}, how, text);
 }
 
 void ShowStoryDocument(const GameDocumentFiles &files, const GameDocumentQuery &game, GameDocumentText &text)
 {
-    InfoSection how;
-    how.heading = " ---------- Story Data ---------- ";
-    how.kind = DocKindStory;
-    how.section = "$bio";
-    how.section2 = "$story";
-    how.headingAtSection = false;
-    how.titleCut = 2;
+    const InfoSection how{.heading = " ---------- Story Data ---------- ", .kind = DocKindStory, .section = "$bio",
+                          .section2 = "$story", .headingAtSection = false, .titleCut = 2};
     ShowInfoKind(files, {SlotStory}, {game.SetName}, how, text);
 }
 
 void ShowGameInitDocument(const GameDocumentFiles &files, const GameDocumentQuery &game, GameDocumentText &text)
 {
-    InfoSection how;
-    how.heading = " ---------- Game Initialization ---------- ";
-    how.kind = DocKindGameInit;
-    how.section = "$mame";
+    const InfoSection how{.heading = " ---------- Game Initialization ---------- ", .kind = DocKindGameInit,
+                          .section = "$mame"};
     ShowInfoKind(files, {SlotGameInit}, {game.SetName, game.Parent}, how, text);
 }
 
@@ -300,13 +286,8 @@ void ShowHistoryDatDocument(const GameDocumentFile &file, const GameDocumentQuer
         return;
     // history.dat entries begin with "$info=" or "$<list>=" lines; any "$...=" line that is not
     // "$end" starts the next entry when "$end" is missing.
-    InfoSection how;
-    how.heading = HistoryHeading;
-    how.kind = DocKindHistory;
-    how.section = "$bio";
-    how.headingAtSection = false;
-    how.anyEntryLineEnds = true;
-    how.historyLinks = true;
+    const InfoSection how{.heading = HistoryHeading, .kind = DocKindHistory, .section = "$bio",
+                          .headingAtSection = false, .anyEntryLineEnds = true, .historyLinks = true};
     WriteInfoEntry(file, entry, how, text);
 }
 
@@ -385,13 +366,8 @@ void ShowReplayPageDocument(const GameDocumentFiles &files, const GameDocumentQu
         ShowScoresHtmlDocument(file, game, text);
         return;
     }
-    InfoSection how;
-    how.heading = ReplayHeading;
-    how.kind = DocKindReplayPage;
-    how.section = "$marp";
-    how.headingAtSection = false;
-    how.titleCut = 4;
-    how.titleTrim = true;
+    const InfoSection how{.heading = ReplayHeading, .kind = DocKindReplayPage, .section = "$marp",
+                          .headingAtSection = false, .titleCut = 4, .titleTrim = true};
     ShowInfoKind(files, {SlotReplayPage}, {game.SetName}, how, text);
 }
 

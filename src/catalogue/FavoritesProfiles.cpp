@@ -13,6 +13,9 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <array>
+#include <cstdio>
+
 namespace {
 
 const QString TitleKey = QStringLiteral("favorite_title");
@@ -61,6 +64,42 @@ QString FavoriteEntryLine(const GameRecord &game)
     if (!game.SoftwareList.isEmpty())
         line = game.SoftwareList + QLatin1Char('\\');
     return line + game.SetName + QLatin1Char('=') + ArcadeSystemKey(game.ArcadeSystem, true);
+}
+
+void FavoriteEntryKey(const GameRecord &game, QString &key)
+{
+    key.resize(0);
+    if (game.GameKind == 1) {
+        char head[24];
+        const int n = std::snprintf(head, sizeof head, "%03u %u <file>", unsigned(game.ConsoleSystem), unsigned(game.MediaKind));
+        key.append(QLatin1StringView(head, n));
+        key.append(game.SetName);
+    } else {
+        if (!game.SoftwareList.isEmpty()) {
+            key.append(game.SoftwareList);
+            key.append(QLatin1Char('\\'));
+        }
+        key.append(game.SetName);
+        key.append(QLatin1Char('='));
+        static const std::array<QString, ArcadeSystemCount> systemKeys = [] {
+            std::array<QString, ArcadeSystemCount> keys;
+            for (int system = 0; system < ArcadeSystemCount; ++system)
+                keys[size_t(system)] = ArcadeSystemKey(system, true);
+            return keys;
+        }();
+        if (game.ArcadeSystem < ArcadeSystemCount)
+            key.append(systemKeys[size_t(game.ArcadeSystem)]);
+    }
+    // Lower case in place; text beyond ASCII takes the full rule.
+    for (QChar &c : key) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            key = std::move(key).toLower();
+            return;
+        }
+        if (u >= 'A' && u <= 'Z')
+            c = QChar(char16_t(u + 32));
+    }
 }
 
 bool FavoritesFile::Load(const QString &path, bool titled)

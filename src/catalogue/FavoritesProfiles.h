@@ -19,6 +19,9 @@ inline const QString DefaultFavoritesProfile = QStringLiteral("favorites.txt");
 QString FavoriteEntryLine(const GameRecord &game);
 // The form two lines are compared in.
 inline QString FavoriteLineKey(const QString &line) { return line.toLower(); }
+// FavoriteLineKey(FavoriteEntryLine(game)), written into key, whose memory serves call after
+// call (a pass over every game allocates nothing per game).
+void FavoriteEntryKey(const GameRecord &game, QString &key);
 
 // A profile or the special list, whole in memory. Lines holding control bytes (a damaged file)
 // are left out when read; saving then keeps the file as it was beside it as name + ".bad".
@@ -39,6 +42,7 @@ public:
     bool CountsAsEmpty() const { return GamesCount() == 0; }
     int GamesCount() const { return int(lines_.size()) - (HasTitleLine() ? 1 : 0); }
     bool Contains(const QString &line) const { return keys_.contains(FavoriteLineKey(line)); }
+    bool ContainsKey(const QString &key) const { return keys_.contains(key); }
     // Appends a game line unless an equal one is listed; true when appended.
     bool Add(const QString &line);
     // Deletes the first game line equal to it; true when one was deleted.
@@ -96,8 +100,13 @@ bool RenameProfileFile(const QString &folder, const QString &from, const QString
 template <typename Games>
 void UpdateFavoriteFlags(Games &games, const FavoritesFile &profile)
 {
-    for (auto &game : games)
-        game.Favorite = !profile.CountsAsEmpty() && profile.Contains(FavoriteEntryLine(game)) ? 1 : 0;
+    const bool empty = profile.CountsAsEmpty();
+    QString key;
+    for (auto &game : games) {
+        if (!empty)
+            FavoriteEntryKey(game, key);
+        game.Favorite = !empty && profile.ContainsKey(key) ? 1 : 0;
+    }
 }
 
 // An entry of a profile that no loaded game produces.

@@ -48,9 +48,17 @@ TEST(FavoritesProfiles, EntryLineOfEachGameKind)
         {Arcade("pacmanhb", 5), "pacmanhb=hbmame"},
         {Console("Sonic (USA).md", 4, 1), "004 1 <file>Sonic (USA).md"},
         {Console(QString::fromUtf8("Café Ünïcode.zip"), 12, 3), QString::fromUtf8("012 3 <file>Café Ünïcode.zip")},
+        {Arcade("PacMan", 1, "NES"), "NES\\PacMan=mame"},
+        {Console(QString::fromUtf8("ÉCOLE (Fr).ZIP"), 66, 2), QString::fromUtf8("066 2 <file>ÉCOLE (Fr).ZIP")},
+        {Arcade("nosystem", 255), "nosystem="},
     };
-    for (const auto &c : cases)
+    // The key a pass over the whole list computes without building the line is the line's key.
+    QString key = QStringLiteral("left over from an earlier game");
+    for (const auto &c : cases) {
         EXPECT_EQ(FavoriteEntryLine(c.game), c.line);
+        FavoriteEntryKey(c.game, key);
+        EXPECT_EQ(key, FavoriteLineKey(c.line)) << qPrintable(c.line);
+    }
 }
 
 // The flags the list loader sets from a profile are the flags the favorites commands compute
