@@ -2,10 +2,13 @@
 
 #include "app/ArcadeSystems.h"
 #include "app/DataPaths.h"
+#include "app/Globals.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/SoftwareLists.h"
 #include "conscomp/uCommonCustom.h"
+#include "media/icons/ProgramIcons.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -27,6 +31,31 @@ namespace {
 constexpr int InitialRole = Qt::UserRole + 1;
 constexpr int ParentRole = Qt::UserRole + 2;
 constexpr int GreyRole = Qt::UserRole + 3;
+constexpr int MediaRole = Qt::UserRole + 4;
+constexpr int StatusRole = Qt::UserRole + 5;
+constexpr int DriverRole = Qt::UserRole + 6;
+
+// The driver-status picture: good, imperfect and preliminary as the OK, missing-ROMs and
+// bad-CRC scan pictures.
+QString DriverStatusIconFile(int status)
+{
+    switch (status) {
+    case 0: return u"scanresult_ok.ico"_s;
+    case 1: return u"scanresult_missroms.ico"_s;
+    case 2: return u"scanresult_badcrc.ico"_s;
+    default: return {};
+    }
+}
+
+// The nearest size the standard icons come in, not above `size`.
+int StandardSizeFor(int size)
+{
+    int best = StandardIconSizes.front();
+    for (int s : StandardIconSizes)
+        if (s <= size)
+            best = s;
+    return best;
+}
 }   // namespace
 
 TCheckedListEditor::TCheckedListEditor(const QString &caption, const QStringList &columns, int nameColumn,
@@ -36,9 +65,18 @@ TCheckedListEditor::TCheckedListEditor(const QString &caption, const QStringList
     setWindowTitle(caption);
     resize(1000, 640);
     auto *column = new QVBoxLayout(this);
+    // The top bar: MAME's icon, the emulator's icon and MAME's version with its executable.
+    auto *top = new QHBoxLayout;
+    SystemIcon = new QLabel(this);
+    SystemIcon->setObjectName(u"SystemIcon"_s);
+    EmulatorIcon = new QLabel(this);
+    EmulatorIcon->setObjectName(u"EmulatorIcon"_s);
     LabelEmulatorVersion = new QLabel(this);
     LabelEmulatorVersion->setObjectName(u"LabelEmulatorVersion"_s);
-    column->addWidget(LabelEmulatorVersion);
+    top->addWidget(SystemIcon);
+    top->addWidget(EmulatorIcon, 0, Qt::AlignBottom);
+    top->addWidget(LabelEmulatorVersion, 1);
+    column->addLayout(top);
     LabelInfo = new QLabel(this);
     LabelInfo->setWordWrap(true);
     LabelInfo->hide();
@@ -141,8 +179,12 @@ void TCheckedListEditor::SetRows(const std::vector<CheckedListRow> &rows)
         item->setData(0, InitialRole, checked);
         item->setData(0, ParentRole, row.Parent);
         item->setData(0, GreyRole, row.Grey);
+        item->setData(0, MediaRole, row.MediaKind);
+        item->setData(0, StatusRole, row.StatusIcon);
+        item->setData(0, DriverRole, row.DriverStatus);
         PaintRow(item);
     }
+    ApplyRowIcons();
     List->setSortingEnabled(true);
     List->sortByColumn(0, Qt::AscendingOrder);
     UpdateCounts();
@@ -264,10 +306,88 @@ void TCheckedListEditor::keyPressEvent(QKeyEvent *event)
 
 void TCheckedListEditor::SetBigger(bool on)
 {
-    QFont font = List->font();
-    font.setPointSize(on ? 14 : 9);
-    List->setFont(font);
-    List->setIconSize(on ? QSize(24, 24) : QSize(16, 16));
+    if (UltraHD4KMode)
+        return;
+    SetControlFontSize(List, on ? 14 : 9);
+    iconSize_ = on ? 24 : 16;
+    SetRowHeight(on ? 30 : 22);
+    ApplyRowIcons();
+}
+
+void TCheckedListEditor::SetRowHeight(int height)
+{
+    rowHeight_ = height;
+    List->setStyleSheet(u"QTreeView::item { height: %1px; }"_s.arg(height));
+}
+
+void TCheckedListEditor::ApplyScreenLayout(const QList<int> &columns4K)
+{
+    if (UltraHD4KMode) {
+        // The large arrangement: its window, font, icon and row sizes.
+        UseBiggerFontIconSize->hide();
+        SetControlFontSize(this, 16);
+        for (QWidget *w : findChildren<QWidget *>())
+            SetControlFontSize(w, 16);
+        iconSize_ = 32;
+        SetRowHeight(37);
+        SystemIcon->setFixedSize(128, 128);
+        EmulatorIcon->setFixedSize(48, 48);
+        LabelEmulatorVersion->setMinimumHeight(150 - 2 * layout()->contentsMargins().top());
+        resize(2184, 1211);
+        for (int c = 0; c < columns4K.size(); ++c)
+            List->setColumnWidth(c, columns4K[c]);
+    } else {
+        SystemIcon->setFixedSize(68, 68);
+        EmulatorIcon->setFixedSize(24, 24);
+        const QScreen *screen = this->screen();
+        if (screen && screen->size().width() < 1280) {
+            UseBiggerFontIconSize->hide();
+            resize(1000, height());
+        }
+    }
+    ApplyRowIcons();
+}
+
+void TCheckedListEditor::SetIcons(const CustomizeIcons &icons)
+{
+    icons_ = icons;
+    if (icons_.Standard)
+        SystemIcon->setPixmap(icons_.Standard(GetSystemIconIndex(ArcadeSystemMame, false), UltraHD4KMode ? 128 : 68));
+    if (icons_.Interface)
+        EmulatorIcon->setPixmap(icons_.Interface(u"play_standard.ico"_s, UltraHD4KMode ? 48 : 24));
+    ApplyRowIcons();
+}
+
+void TCheckedListEditor::ApplyRowIcons()
+{
+    List->setIconSize(QSize(iconSize_, iconSize_));
+    // One picture per kind and size, shared by the rows.
+    QHash<QString, QIcon> cache;
+    const auto icon = [&](const QString &key, const std::function<QPixmap()> &load) {
+        auto it = cache.constFind(key);
+        if (it == cache.cend())
+            it = cache.insert(key, QIcon(load()));
+        return *it;
+    };
+    const bool any = icons_.Standard || icons_.Interface;
+    for (int i = 0; i < List->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = List->topLevelItem(i);
+        if (!any)
+            break;
+        const int media = item->data(0, MediaRole).toInt();
+        const int status = item->data(0, StatusRole).toInt();
+        const int driver = item->data(0, DriverRole).toInt();
+        if (media > 0 && media <= MediaKindCount && icons_.Interface) {
+            const QString file = QString::fromLatin1(MediaKindTable[size_t(media)].IconFile.data(), qsizetype(MediaKindTable[size_t(media)].IconFile.size()));
+            item->setIcon(0, icon(u"m"_s + file, [&] { return icons_.Interface(file, iconSize_); }));
+        } else if (status >= 0 && icons_.Standard) {
+            item->setIcon(0, icon(u"s"_s + QString::number(status),
+                                  [&] { return icons_.Standard(status, StandardSizeFor(iconSize_)); }));
+        }
+        const QString driverFile = DriverStatusIconFile(driver);
+        if (!driverFile.isEmpty() && icons_.Interface && item->columnCount() > 5)
+            item->setIcon(5, icon(u"d"_s + driverFile, [&] { return icons_.Interface(driverFile, iconSize_); }));
+    }
 }
 
 std::vector<CheckedListRow> LoadSoftwareListRows(const QString &hashFolder)
@@ -305,13 +425,21 @@ bool RunSoftwareListCustomize(const SoftwareListCustomizeInput &input, QWidget *
     window.SetBigger(input.UseBiggerFontIconSize);
     window.List->setColumnWidth(0, 600);
     window.List->setColumnWidth(1, 165);
+    window.ApplyScreenLayout({1600, 378, 185});
+    if (!UltraHD4KMode && window.UseBiggerFontIconSize->isHidden()) {
+        // A small screen: the narrower columns.
+        window.List->setColumnWidth(0, 672);
+        window.List->setColumnWidth(1, 165);
+        window.List->setColumnWidth(2, 125);
+    }
     window.SetRows(LoadSoftwareListRows(input.HashFolder));
+    window.SetIcons(input.Icons);
     CloseBusyBox();
     window.exec();
     return window.UseBiggerFontIconSize->isChecked();
 }
 
-std::vector<CheckedListRow> LoadMachinesRows(const GamesListData &games)
+std::vector<CheckedListRow> LoadMachinesRows(const GamesListData &games, bool showGrayscaleIcons)
 {
     std::vector<CheckedListRow> rows;
     for (const TEasyGameInfo &item : games.Items) {
@@ -325,6 +453,8 @@ std::vector<CheckedListRow> LoadMachinesRows(const GamesListData &games)
         row.Name = item.SetName;
         row.Parent = item.CloneOf.isEmpty();
         row.Grey = item.Availability != 0;
+        row.StatusIcon = MachineItemImageIndex(m, 0, showGrayscaleIcons);
+        row.DriverStatus = m.DriverStatus <= 2 ? int(m.DriverStatus) : -1;
         rows.push_back(row);
     }
     return rows;
@@ -346,8 +476,23 @@ bool RunMachinesCustomize(const MachinesCustomizeInput &input, QWidget *parent)
         window.PopupMachines->popup(window.List->viewport()->mapToGlobal(at));
     });
     window.List->setColumnWidth(0, 320);
+    window.ApplyScreenLayout({700, 70, 465, 250, 250, 280, 130});
     if (input.Games)
-        window.SetRows(LoadMachinesRows(*input.Games));
+        window.SetRows(LoadMachinesRows(*input.Games, input.ShowGrayscaleIcons));
+    window.SetIcons(input.Icons);
+    if (UltraHD4KMode && window.ItemCount() > 0) {
+        // Name, clone and driver fitted to what they hold; the title column takes up the difference.
+        int before = 0;
+        int after = 0;
+        for (int c = 3; c <= 5; ++c) {
+            before += window.List->columnWidth(c);
+            window.List->resizeColumnToContents(c);
+            if (c == 5)
+                window.List->setColumnWidth(c, window.List->columnWidth(c) + window.RowIconSize() + 4);
+            after += window.List->columnWidth(c);
+        }
+        window.List->setColumnWidth(0, std::max(100, window.List->columnWidth(0) + before - after));
+    }
     window.exec();
     return window.Confirmed();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -25,6 +27,14 @@ struct CheckedListRow {
     bool Parent = true;
     bool Grey = false;      // drawn grey (a machine whose files are missing)
     int MediaKind = 0;      // the media icon of a software list; 0 none
+    int StatusIcon = -1;    // a machine's status icon (standard icon index); -1 none
+    int DriverStatus = -1;  // a machine's driver status, drawn in the "Driver" column; -1 none
+};
+
+// Where the customisers take their pictures from (the main window's icons); unset, none show.
+struct CustomizeIcons {
+    std::function<QPixmap(int index, int size)> Standard;              // status and system icons
+    std::function<QPixmap(const QString &file, int size)> Interface;   // an icon of the interface set
 };
 
 // The checked-list editing both windows share: "Check All"/"Uncheck All", the count, "Show
@@ -62,6 +72,16 @@ public:
     void ApplyRowFilters();
     void UpdateCounts();
     void SetBigger(bool on);
+    // The window's sizes for the screen: the large arrangement in the 4K mode, a narrower one
+    // on small screens; `columns` are the column widths of the large arrangement.
+    void ApplyScreenLayout(const QList<int> &columns4K);
+    // The top bar's MAME and emulator icons and the rows' icons.
+    void SetIcons(const CustomizeIcons &icons);
+    int RowHeight() const { return rowHeight_; }
+    int RowIconSize() const { return iconSize_; }
+
+    QLabel *SystemIcon = nullptr;
+    QLabel *EmulatorIcon = nullptr;
 
 protected:
     void done(int result) override;
@@ -69,17 +89,23 @@ protected:
 
 private:
     void PaintRow(QTreeWidgetItem *item);
+    void ApplyRowIcons();
+    void SetRowHeight(int height);
 
     int nameColumn_;
     QString excludeFile_;
     int tag_ = 1;   // 1 loading or closing, 5 filtering, 0 otherwise
     bool confirmed_ = false;
+    CustomizeIcons icons_;
+    int iconSize_ = 16;
+    int rowHeight_ = 22;
 };
 
 struct SoftwareListCustomizeInput {
     QString HashFolder;
     QString EmulatorVersion;   // MAME's version text, a line end and its executable
     bool UseBiggerFontIconSize = false;
+    CustomizeIcons Icons;
 };
 // The rows of the hash folder's lists: description, name and media caption.
 std::vector<CheckedListRow> LoadSoftwareListRows(const QString &hashFolder);
@@ -89,8 +115,10 @@ bool RunSoftwareListCustomize(const SoftwareListCustomizeInput &input, QWidget *
 struct MachinesCustomizeInput {
     QString EmulatorVersion;
     const GamesListData *Games = nullptr;
+    CustomizeIcons Icons;
+    bool ShowGrayscaleIcons = false;   // status icons of machines with missing files drawn grey
 };
 // The MAME machines of the loaded list that have software lists.
-std::vector<CheckedListRow> LoadMachinesRows(const GamesListData &games);
+std::vector<CheckedListRow> LoadMachinesRows(const GamesListData &games, bool showGrayscaleIcons = false);
 // True when the user confirmed a change of the machines exclude file.
 bool RunMachinesCustomize(const MachinesCustomizeInput &input, QWidget *parent);

@@ -2,12 +2,18 @@
 
 #include "app/ArcadeSystems.h"
 #include "app/DataPaths.h"
+#include "app/Globals.h"
 #include "app/MainIniSettings.h"
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/TPanelEx.h"
+#include "browser/GamesListViewModes.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/SoftwareLists.h"
 
 #include <QActionGroup>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSet>
@@ -114,7 +120,6 @@ QString MachinesColumnTitle(int visible)
 
 namespace {
 constexpr int RowRole = Qt::UserRole + 1;   // group << 16 | row
-const int RowHeights[] = {72, 52, 36, 28, 22};
 }   // namespace
 
 TMachinesSidePanel::TMachinesSidePanel(MainIniSettings &settings, QWidget *parent) : QWidget(parent), settings_(settings)
@@ -133,8 +138,32 @@ TMachinesSidePanel::TMachinesSidePanel(MainIniSettings &settings, QWidget *paren
     MachinesListSidePanel->setContextMenuPolicy(Qt::CustomContextMenu);
     for (int c = 0; c < 7; ++c)
         MachinesListSidePanel->setColumnWidth(c, settings_.MachineColumnWidths[size_t(c)]);
-    layout->addWidget(MachinesListSidePanel);
+    layout->addWidget(MachinesListSidePanel, 1);
+    // The status bar under the list: the focused machine's driver status and its name.
+    auto *bar = new TPanelEx(this);
+    bar->setObjectName(u"StatusBarPanelMachines"_s);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    IconMachineDriverStatus = new QLabel(bar);
+    IconMachineDriverStatus->setObjectName(u"IconMachineDriverStatus"_s);
+    IconMachineDriverStatus->setAlignment(Qt::AlignCenter);
+    StatusBar_MachinesGameName = new QLabel(bar);
+    StatusBar_MachinesGameName->setObjectName(u"StatusBar_MachinesGameName"_s);
+    StatusBar_MachinesGameName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    StatusBar_MachinesGameName->setContentsMargins(4, 2, 4, 2);
+    row->addWidget(IconMachineDriverStatus);
+    row->addWidget(StatusBar_MachinesGameName, 1);
+    layout->addWidget(bar);
+    StatusBarPanelMachines = bar;
+    bar->setVisible(settings_.ShowMAMEMachinesStatusBar != 0);
+    LayoutStatusBar4K(bar);
     BuildPopup();
+    connect(MachinesListSidePanel, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!isVisible())
+            return;
+        UpdateMachinesStatusBar(false);
+    });
     connect(MachinesListSidePanel, &QTreeWidget::itemDoubleClicked, this, [this] { ChooseFocused(); });
     connect(MachinesListSidePanel, &QTreeWidget::itemActivated, this, [this] { ChooseFocused(); });
     connect(MachinesListSidePanel, &QWidget::customContextMenuRequested, this,
@@ -215,6 +244,15 @@ void TMachinesSidePanel::BuildPopup()
         sizeGroup->addAction(a);
         connect(a, &QAction::triggered, this, [this, tag] { SetMachinesPanelIconSize(tag); });
     }
+    PopupShowMAMEMachinesStatusBar = PopupMachinesList->addAction(u"Show MAME Machines Status Bar"_s);
+    PopupShowMAMEMachinesStatusBar->setObjectName(u"PopupShowMAMEMachinesStatusBar"_s);
+    PopupShowMAMEMachinesStatusBar->setCheckable(true);
+    PopupShowMAMEMachinesStatusBar->setChecked(settings_.ShowMAMEMachinesStatusBar != 0);
+    connect(PopupShowMAMEMachinesStatusBar, &QAction::triggered, this, [this](bool on) {
+        settings_.ShowMAMEMachinesStatusBar = on ? 1 : 0;
+        StatusBarPanelMachines->setVisible(on);
+        UpdateMachinesStatusBar(false);
+    });
     QAction *reset = PopupMachinesList->addAction(u"Reset Columns Width"_s);
     reset->setObjectName(u"PopupMachinesListSidePanelResetColumnsWidth"_s);
     connect(reset, &QAction::triggered, this, [this] {
@@ -226,6 +264,49 @@ void TMachinesSidePanel::BuildPopup()
 MachinesPanelFilters TMachinesSidePanel::Filters() const
 {
     return {settings_.Filter_HaveMiss, settings_.Filter_DriverStatus, settings_.Filter_SaveState, settings_.Filter_MachinesList};
+}
+
+const TMachineGameInfo *TMachinesSidePanel::RowOf(QTreeWidgetItem *item) const
+{
+    return const_cast<TMachinesSidePanel *>(this)->RowOf(item);
+}
+
+const TMachineGameInfo *TMachinesSidePanel::FocusedMachine() const
+{
+    QTreeWidgetItem *item = MachinesListSidePanel->currentItem();
+    return item && item->isSelected() && !item->isHidden() ? RowOf(item) : nullptr;
+}
+
+void TMachinesSidePanel::UpdateMachinesStatusBar(bool force)
+{
+    if (StatusBarPanelMachines->isHidden())
+        return;
+    const int side = LargeScreenMetricsFor(UltraHD4KMode != 0).iconSize + 4;
+    if (IconMachineDriverStatus->width() != side) {
+        IconMachineDriverStatus->setFixedSize(side, side);
+        force = true;
+    }
+    const TMachineGameInfo *machine = FocusedMachine();
+    if (!machine) {
+        StatusBar_MachinesGameName->clear();
+        IconMachineDriverStatus->clear();
+        shownDriverIcon_ = -1;
+        return;
+    }
+    // Good, imperfect and preliminary: the slots 0, 3 and 2 of the status pictures.
+    const int index = machine->DriverStatus == 0 ? 0 : machine->DriverStatus == 1 ? 3 : machine->DriverStatus == 2 ? 2 : -1;
+    if (force || index != shownDriverIcon_) {
+        shownDriverIcon_ = index;
+        const QPixmap picture = index >= 0 && DriverStatusIcon ? DriverStatusIcon(index) : QPixmap();
+        if (picture.isNull())
+            IconMachineDriverStatus->clear();
+        else
+            IconMachineDriverStatus->setPixmap(picture);
+    }
+    QString text = machine->SetName;
+    if (!machine->CloneOf.isEmpty())
+        text += u" [clone of "_s + machine->CloneOf + u']';
+    StatusBar_MachinesGameName->setText(text);
 }
 
 TMachineGameInfo *TMachinesSidePanel::RowOf(QTreeWidgetItem *item)
@@ -277,7 +358,15 @@ void TMachinesSidePanel::Fill()
                 captions << MachineItemCaption(row, c);
             auto *item = r == 0 ? new QTreeWidgetItem(MachinesListSidePanel, captions) : new QTreeWidgetItem(parent, captions);
             item->setData(0, RowRole, int(g << 16 | r));
-            if (row.Availability != 0) {
+            if (RowIcon)
+                item->setIcon(0, RowIcon(row));
+            if (RowFont) {
+                const auto [font, colour] = RowFont(row);
+                for (int c = 0; c < 7; ++c) {
+                    item->setFont(c, font);
+                    item->setForeground(c, colour);
+                }
+            } else if (row.Availability != 0) {
                 // Machines whose files are not all there are drawn grey, as in the games list.
                 for (int c = 0; c < 7; ++c)
                     item->setForeground(c, QColor(0x80, 0x80, 0x80));
@@ -373,9 +462,12 @@ void TMachinesSidePanel::SetMachinesPanelIconSize(int tag)
     if (tag < 0 || tag > 4)
         tag = 4;
     settings_.MachinesGameIconSize = tag;
-    const int h = RowHeights[tag];
-    MachinesListSidePanel->setIconSize(QSize(h - 6, h - 6));
-    MachinesListSidePanel->setStyleSheet(u"QTreeView::item { height: %1px; }"_s.arg(h));
+    // The sizes of the games list's icon sizes: Mega Large, Extra Large, Large, Standard, Small.
+    const GameIconSizeInfo &size = GameIconSizeTable[size_t(tag)];
+    MachinesListSidePanel->setIconSize(QSize(size.IconSize, size.IconSize));
+    MachinesListSidePanel->setStyleSheet(u"QTreeView::item { height: %1px; }"_s.arg(size.RowHeight));
+    if (QTreeWidgetItem *current = MachinesListSidePanel->currentItem())
+        MachinesListSidePanel->scrollToItem(current);
 }
 
 void TMachinesSidePanel::SaveLayout()

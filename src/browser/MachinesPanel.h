@@ -2,12 +2,19 @@
 
 #include "catalogue/GamesListItems.h"
 
+#include <QColor>
+#include <QFont>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
+class QAction;
+class QIcon;
+class QLabel;
+class QPixmap;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -63,6 +70,24 @@ public:
     std::function<void()> MachinesPanelSelectionChanged;
     // "Customize MAME Machines List" of the filter pop-up.
     std::function<void()> CustomizeMachinesList;
+    // The status icon of a row (the main window's standard icons); rows have none while unset.
+    std::function<QIcon(const TMachineGameInfo &)> RowIcon;
+    // The font and text colour of a row (the games list's item fonts); grey text while unset.
+    std::function<std::pair<QFont, QColor>(const TMachineGameInfo &)> RowFont;
+
+    // The picture of a driver status slot (0 good, 3 imperfect, 2 preliminary) for the status bar.
+    std::function<QPixmap(int index)> DriverStatusIcon;
+
+    // The row with the keyboard focus, null when none is selected.
+    const TMachineGameInfo *FocusedMachine() const;
+    // The status bar (while shown): the focused machine's driver status picture and its name with
+    // the parent of a clone; empty without a focused machine. force loads the picture again.
+    void UpdateMachinesStatusBar(bool force);
+    // The panel's status bar (its bottom), hidden while "Show MAME Machines Status Bar" is off.
+    QWidget *StatusBarPanelMachines = nullptr;
+    QLabel *IconMachineDriverStatus = nullptr;
+    QLabel *StatusBar_MachinesGameName = nullptr;
+    QAction *PopupShowMAMEMachinesStatusBar = nullptr;
 
 private:
     void BuildPopup();
@@ -70,10 +95,12 @@ private:
     void ChooseFocused();
     MachinesPanelFilters Filters() const;
     TMachineGameInfo *RowOf(QTreeWidgetItem *item);
+    const TMachineGameInfo *RowOf(QTreeWidgetItem *item) const;
 
     MainIniSettings &settings_;
     std::vector<MachinesPanelGroup> groups_;
     std::vector<std::vector<QTreeWidgetItem *>> items_;
+    int shownDriverIcon_ = -1;
     SharedLines chosen_;
     QString chosenName_;
 };

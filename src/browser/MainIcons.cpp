@@ -279,6 +279,7 @@ void TMainIcons::MenuUseAlternateFrontendIconsClick()
     if (GameIconsEnabled())
         ReloadListIcons();
     w_->UpdateGamesStatusBar(true);
+    w_->UpdateMachinesStatusBar(true);
     CloseBusyBox();
     ReportMissingFiles();
 }

@@ -28,6 +28,7 @@ class TMainImages;
 class TMachinesSidePanel;
 struct GamesListCreationHooks;
 struct SoftwareListRun;
+struct CustomizeIcons;
 class TFormNightMode;
 class TFormPreferences;
 class TMainToolBar;
@@ -191,6 +192,10 @@ public:
     void MenuCreateMAMESoftwareListGamesClick(int tag);                 // tag 50: HBMAME
     void MenuCustomizeMAMESoftwareListClick();
     void MenuCustomizeMAMEMachinesListClick();
+    void ShowSoftwareListHelp();                 // the "?" of the software-list modes
+    CustomizeIcons CustomizerIcons() const;      // the customisers' pictures from the main icons
+    // The machines panel's status bar: the focused machine's driver status and name.
+    void UpdateMachinesStatusBar(bool force = false);
     bool SoftwareListCustomizeBigger = false;    // "Use Bigger Icon and Font Sizes" last chosen
     void SetupMachinesSidePanel();
     void UpdateMachinesSidePanel();              // shows or hides the panel by the filter setting

@@ -367,6 +367,7 @@ void TFormMain::LayoutWindows4K()
         ApplyThemeToFilterForms(false);
     }
     LayoutMainFormPanels4K(this);
+    UpdateMachinesStatusBar(true);
     // The status window takes the sizes of the mode.
     if (FormStatus)
         FormStatus->ApplyScreenMode();

@@ -11,17 +11,24 @@
 #include "app/Globals.h"
 #include "app/uMessageBox.h"
 #include "app/uStatus.h"
+#include "app/DisplaySettings.h"
+#include "appearance/FontDialogs.h"
+#include "appearance/TImageList.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/TSpeedButtonEx.h"
+#include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "arcade/uArcadeSoftwareListCustomize.h"
 #include "browser/GamesDetailsView.h"
 #include "browser/GamesListColumns.h"
 #include "browser/GamesListModel.h"
+#include "browser/ListViewHelpers.h"
 #include "browser/MachinesPanel.h"
+#include "browser/MainIcons.h"
 #include "browser/MainFilters.h"
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/SoftwareLists.h"
+#include "gamefiles/uArcadeSelectSystem.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,6 +37,8 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTextBrowser>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -246,7 +255,105 @@ void TFormMain::SetupSoftwareListCommands()
         arcade->insertAction(before, softlists);
         arcade->insertAction(before, machines);
     }
+    SoftwareListBoxHooks().ShowHelp = [this] { ShowSoftwareListHelp(); };
+    SoftwareListBoxHooks().Customize = [this] { MenuCustomizeMAMESoftwareListClick(); };
     SetupMachinesSidePanel();
+}
+
+void TFormMain::ShowSoftwareListHelp()
+{
+    // Runs of the help text; the marked ones stand out in the theme's accent colour.
+    struct Run {
+        bool Marked;
+        const char16_t *Text;
+    };
+    static const Run runs[] = {
+        {false, u"    Starting from v0.162, you can run "},
+        {true, u"non-arcade"},
+        {false, u" games with MAME (consoles/computers). One important rule you must follow to use software list "
+                u"games with Zorvane:\r\n\r\n"},
+        {false, u"    Game files must be in sub-folders named the same name as XML filenames from "},
+        {true, u"mamedir\\hash\\"},
+        {false, u" folder.\r\n\r\n    There are three options to choose from:\r\n"},
+        {false, u"1. "},
+        {true, u"Disable"},
+        {false, u": software lists will not be created and all frontend games list files deleted.\r\n"},
+        {false, u"2. "},
+        {true, u"Enable, Update Mode"},
+        {false, u": new software lists will be created and current ones updated only if "},
+        {true, u"CRC32 checksum"},
+        {false, u" of MAME "},
+        {true, u"softlist.xml"},
+        {false, u" file is different than the checksum in frontend "},
+        {true, u"softlist.zv"},
+        {false, u" file.\r\n"},
+        {false, u"3. "},
+        {true, u"Enable, Overwrite Mode"},
+        {false, u": all software lists will be created, overwriting current frontend lists even if file checksums "
+                u"match.\r\n\r\n    Say you have "},
+    };
+    static const Run example[] = {
+        {false, u"in "},
+        {true, u"mame.ini"},
+        {false, u", and have "},
+        {true, u"H.E.R.O."},
+        {true, u" (hero.zip)"},
+        {false, u" game for two different software lists, "},
+        {true, u"Atari 2600"},
+        {true, u" (a2600.xml)"},
+        {false, u" and "},
+        {true, u"MSX1 Cartridges"},
+        {true, u" (msx1_cart.xml)"},
+        {false, u". \r\nBoth files should be in the following folders (softlist sub-folders are not required in "},
+        {true, u"mame.ini"},
+        {false, u"):\r\n\r\n"},
+        {true, u"    Atari 2600"},
+        {false, u" (console system)"},
+        {false, u"\r\nd:\\emu\\mame_roms\\a2600\\hero.zip"},
+        {false, u"or\r\n"},
+        {false, u"d:\\emu\\mess_roms\\a2600\\hero.zip"},
+        {true, u"\r\n    MSX1 Cartridge"},
+        {false, u" (computer system)"},
+        {false, u"\r\nd:\\emu\\mame_roms\\msx1_cart\\hero.zip"},
+        {false, u"or\r\n"},
+        {false, u"d:\\emu\\mess_roms\\msx1_cart\\hero.zip"},
+        {false, u"\r\n\r\n    Easy. The same rule applies to game snapshots and video previews. Go here for more "
+                u"details:\r\n"},
+    };
+    const auto add = [](const Run &run) {
+        AddMessageBoxText(QString::fromUtf16(run.Text), run.Marked ? qint64(ThemePalette[0]) : -1, 1, u"default"_s, -1, 0,
+                          run.Marked ? MessageStyleBold : 0);
+    };
+    PrepareMessageBox(false);
+    for (const Run &run : runs)
+        add(run);
+    // The option line as it stands in the option file.
+    AddMessageBoxText(u"\r\nrompath d:\\emu\\mame_roms;d:\\emu\\mess_roms"_s, qint64(ThemePalette[2]), 1, u"Consolas"_s);
+    for (const Run &run : example)
+        add(run);
+    if (TFormMessageBox *box = PreparedMessageBox()) {
+        QTextCursor cursor = box->LabelMessageW->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        const QString link = u"https://docs.mamedev.org/"_s;
+        QTextCharFormat anchor;
+        anchor.setFont(box->LabelMessageW->font());
+        anchor.setAnchor(true);
+        anchor.setAnchorHref(link);
+        anchor.setFontUnderline(true);
+        anchor.setForeground(ThemeColorToQColor(ThemePalette[7]));
+        cursor.insertText(link, anchor);
+    }
+    ShowMessageBox(u"Help"_s, u"Software List Games"_s, -1, MessageIconInfo, 0, 2);
+}
+
+CustomizeIcons TFormMain::CustomizerIcons() const
+{
+    CustomizeIcons icons;
+    if (!Icons)
+        return icons;
+    icons.Standard = [icons = Icons](int index, int size) { return icons->StandardIcon(index, size); };
+    icons.Interface = [icons = Icons](const QString &file, int size) { return icons->InterfaceIcon(file, size); };
+    return icons;
 }
 
 void TFormMain::MenuCustomizeMAMESoftwareListClick()
@@ -260,6 +367,7 @@ void TFormMain::MenuCustomizeMAMESoftwareListClick()
     input.EmulatorVersion = State.Registry.EmulatorVersion[size_t(ArcadeSystemMame)] + u"\r\n"_s
                             + State.Registry.EmulatorFile[size_t(ArcadeSystemMame)];
     input.UseBiggerFontIconSize = SoftwareListCustomizeBigger;
+    input.Icons = CustomizerIcons();
     ShowBusyBox(u"Customize MAME Software List"_s, u"Loading software lists info, please wait..."_s, false);
     SoftwareListCustomizeBigger = RunSoftwareListCustomize(input, this);
 }
@@ -272,6 +380,8 @@ void TFormMain::MenuCustomizeMAMEMachinesListClick()
     input.EmulatorVersion = State.Registry.EmulatorVersion[size_t(ArcadeSystemMame)] + u"\r\n"_s
                             + State.Registry.EmulatorFile[size_t(ArcadeSystemMame)];
     input.Games = Games.get();
+    input.Icons = CustomizerIcons();
+    input.ShowGrayscaleIcons = State.Settings.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0;
     if (RunMachinesCustomize(input, this) && MachinesPanel && MachinesPanel->isVisible() && Games)
         MachinesPanel->LoadMachinesSidePanel(*Games);
 }
@@ -301,8 +411,28 @@ void TFormMain::SetupMachinesSidePanel()
         RefreshGamesList(false);
     };
     MachinesPanel->CustomizeMachinesList = [this] { MenuCustomizeMAMEMachinesListClick(); };
+    MachinesPanel->RowIcon = [this](const TMachineGameInfo &row) {
+        return Icons ? Icons->StandardQIcon(MachineItemImageIndex(row, 0, State.Settings.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0))
+                     : QIcon();
+    };
+    MachinesPanel->RowFont = [this](const TMachineGameInfo &row) {
+        // The games list's item fonts: parent, clone, preliminary and missing-files kinds.
+        const int kind = GameItemFontKind(0, row.CloneOf, row.DriverStatus, row.Availability, 0);
+        const FontSpec &spec = GameItemFontSpec(State.Display.Fonts, kind);
+        return std::pair<QFont, QColor>(FontSpecToQFont(spec), ThemeColorToQColor(quint32(spec.Color)));
+    };
+    MachinesPanel->DriverStatusIcon = [this](int index) {
+        TImageList *list = Icons ? Icons->List(UltraHD4KMode ? u"IL_Misc_Large"_s : u"IL_LeftPanel"_s) : nullptr;
+        return list ? list->Image(index) : QPixmap();
+    };
     if (GameFiltersUi)
         GameFiltersUi->UpdateMachinesSidePanel = [this] { UpdateMachinesSidePanel(); };
+}
+
+void TFormMain::UpdateMachinesStatusBar(bool force)
+{
+    if (MachinesPanel)
+        MachinesPanel->UpdateMachinesStatusBar(force);
 }
 
 bool TFormMain::MachinesPanelShown() const { return MachinesPanel && MachinesPanel->isVisible(); }
@@ -330,6 +460,7 @@ void TFormMain::UpdateMachinesSidePanel()
                 sizes[1] = total - sizes[0];
                 SplitterMachines->setSizes(sizes);
             }
+            UpdateMachinesStatusBar(true);
         } else {
             // Without machines that have software lists the panel cannot show.
             filters.EnableMAMEMachinesFilterPanel = 0;

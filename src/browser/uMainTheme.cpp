@@ -389,8 +389,10 @@ void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)
             SetToolBarPanelBorder(toolBar, height);
         }
     }
-    // The games status bar and its texts.
-    if (auto *statusBar = qobject_cast<TPanelEx *>(StatusBarPanel)) {
+    // The games status bar, the machines panel's one, and their texts.
+    for (auto *statusBar : {qobject_cast<TPanelEx *>(StatusBarPanel), findChild<TPanelEx *>(QStringLiteral("StatusBarPanelMachines"))}) {
+        if (!statusBar)
+            continue;
         SetPanelGradient(statusBar, c.statusBarGradient);
         SetPanelThemeColors(statusBar, c.statusBarTopColor, c.statusBarBottomColor, -1, -1, false);
         for (TShadowLabel *label : statusBar->findChildren<TShadowLabel *>())

@@ -24,8 +24,13 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <QSemaphore>
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -145,13 +150,13 @@ qint64 ParseSize(QByteArrayView text, bool &ok)
     return text.toLongLong(&ok, 10);
 }
 
-void Report(SoftwareListRun &run, const QString &text)
+void Report(const SoftwareListRun &run, const QString &text)
 {
     if (run.Progress.Message)
         run.Progress.Message(text);
 }
 
-void KeepAlive(SoftwareListRun &run)
+void KeepAlive(const SoftwareListRun &run)
 {
     if (run.Progress.KeepAlive)
         run.Progress.KeepAlive();
@@ -251,21 +256,49 @@ QString HashFilePath(const QString &hashFolder, const QString &listName)
     return AppendBackslash(hashFolder) + listName + u".xml"_s;
 }
 
-SoftwareListOutcome CreateSoftwareList(SoftwareListRun &run, const QString &listName)
+namespace {
+
+// What making one list gave: its outcome, the problem when it failed, and the requirements of its
+// items for the run's requirements file.
+struct ListBuild {
+    SoftwareListOutcome Outcome = SoftwareListOutcome::Created;
+    QString Problem;
+    std::vector<std::pair<QString, QString>> Requirements;
+};
+
+ListBuild Failed(QString problem)
+{
+    ListBuild build;
+    build.Outcome = SoftwareListOutcome::Failed;
+    build.Problem = std::move(problem);
+    return build;
+}
+
+ListBuild Ended(SoftwareListOutcome outcome)
+{
+    ListBuild build;
+    build.Outcome = outcome;
+    return build;
+}
+
+// Makes one list's files from its hash file. It touches nothing but that list's own files, so
+// several lists can be made at once on worker threads; only with `onUiThread` does it report
+// its progress through the run's callbacks.
+ListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &listName, bool onUiThread)
 {
     const QString hashFile = HashFilePath(run.HashFolder, listName);
     if (hashFile.isEmpty() || !QFileInfo(hashFile).isFile())
-        return SoftwareListOutcome::NoHashFile;
+        return Ended(SoftwareListOutcome::NoHashFile);
     HashLineReader reader(hashFile);
-    if (!reader.Open()) {
-        run.Problems += ListTitle(run, listName) + u"the file "_s + hashFile + u" could not be read."_s;
-        return SoftwareListOutcome::Failed;
-    }
+    if (!reader.Open())
+        return Failed(ListTitle(run, listName) + u"the file "_s + hashFile + u" could not be read."_s);
     if (reader.Size() == 0)
-        return SoftwareListOutcome::Empty;
-    if (run.Progress.Progress)
-        run.Progress.Progress(0, 1);
-    Report(run, u"Parsing \""_s + listName + u".xml\" file."_s);
+        return Ended(SoftwareListOutcome::Empty);
+    if (onUiThread) {
+        if (run.Progress.Progress)
+            run.Progress.Progress(0, 1);
+        Report(run, u"Parsing \""_s + listName + u".xml\" file."_s);
+    }
 
     const int system = run.System;
     const bool hbmame = system == ArcadeSystemHbmame;
@@ -285,7 +318,8 @@ SoftwareListOutcome CreateSoftwareList(SoftwareListRun &run, const QString &list
     qint64 itemNumber = 0;
     QByteArray statusText;
     QByteArray romText;
-    std::vector<std::pair<QString, QString>> requirements;
+    ListBuild build;
+    std::vector<std::pair<QString, QString>> &requirements = build.Requirements;
 
     auto sectionFor = [&](const QByteArray &name) -> ZvSection & {
         auto found = sectionIndex.constFind(name);
@@ -328,7 +362,7 @@ SoftwareListOutcome CreateSoftwareList(SoftwareListRun &run, const QString &list
     QByteArrayView line;
     int sinceAlive = 0;
     while (failure.isEmpty() && reader.Next(line)) {
-        if (++sinceAlive >= 2000) {
+        if (onUiThread && ++sinceAlive >= 2000) {
             sinceAlive = 0;
             if (run.Progress.Progress)
                 run.Progress.Progress(reader.Done(), reader.Size());
@@ -473,10 +507,8 @@ SoftwareListOutcome CreateSoftwareList(SoftwareListRun &run, const QString &list
         failure = u"the hash file holds no software list."_s;
     else if (failure.isEmpty() && !listClosed)
         failure = u"the hash file ends before the end of its list (cut short?)."_s;
-    if (!failure.isEmpty()) {
-        run.Problems += ListTitle(run, listName) + failure + u" The list was skipped."_s;
-        return SoftwareListOutcome::Failed;
-    }
+    if (!failure.isEmpty())
+        return Failed(ListTitle(run, listName) + failure + u" The list was skipped."_s);
 
     // The ".zv": the header, then each parent's section.
     std::vector<const ZvSection *> order;
@@ -503,30 +535,44 @@ SoftwareListOutcome CreateSoftwareList(SoftwareListRun &run, const QString &list
     }
 
     const QString folder = GamesListFolder(1, system);
-    if (!QDir().mkpath(folder)) {
-        run.Problems += ListTitle(run, listName) + u"the folder "_s + folder + u" could not be made."_s;
-        return SoftwareListOutcome::Failed;
-    }
+    if (!QDir().mkpath(folder))
+        return Failed(ListTitle(run, listName) + u"the folder "_s + folder + u" could not be made."_s);
     const QString stem = folder + listName;
     QString error;
     const bool written = CommitFile(stem + u".zvstatus"_s, statusText, error)
                          && (romText.isEmpty() ? (QFile::remove(stem + u".zvrom"_s), true)
                                                : CommitFile(stem + u".zvrom"_s, romText, error))
                          && CommitFile(stem + u".zv"_s, zv, error);
-    if (!written) {
-        run.Problems += ListTitle(run, listName) + error;
-        return SoftwareListOutcome::Failed;
-    }
+    if (!written)
+        return Failed(ListTitle(run, listName) + error);
     QFile::remove(stem + u".miss"_s);
+    if (onUiThread && run.Progress.Progress)
+        run.Progress.Progress(1, 1);
+    return build;
+}
+
+// The run takes a made list: its problem, or its requirements and its name among the made ones.
+SoftwareListOutcome TakeListBuild(SoftwareListRun &run, const QString &listName, ListBuild &build)
+{
+    if (build.Outcome == SoftwareListOutcome::Failed)
+        run.Problems += build.Problem;
+    if (build.Outcome != SoftwareListOutcome::Created)
+        return build.Outcome;
     if (run.Requirements) {
         run.Requirements->EraseSection(listName);
-        for (const auto &[set, value] : requirements)
+        for (const auto &[set, value] : build.Requirements)
             run.Requirements->WriteString(listName, set, value);
     }
-    if (run.Progress.Progress)
-        run.Progress.Progress(1, 1);
     run.Created += listName;
-    return SoftwareListOutcome::Created;
+    return build.Outcome;
+}
+
+}   // namespace
+
+SoftwareListOutcome CreateSoftwareList(SoftwareListRun &run, const QString &listName)
+{
+    ListBuild build = BuildSoftwareList(run, listName, true);
+    return TakeListBuild(run, listName, build);
 }
 
 SoftwareListOutcome CreateMultiCartridgeList(SoftwareListRun &run, const QString &listName)
@@ -709,6 +755,52 @@ QStringList ListSoftwareListFiles(int system, bool withoutExcluded)
     return names;
 }
 
+namespace {
+
+// Makes the named lists, several at once on worker threads. The calling (user-interface) thread
+// reports the progress, keeps the window alive and takes the made lists in name order, so the
+// requirements file and the problems come out as if the lists had been made one by one.
+void MakeSoftwareLists(SoftwareListRun &run, const QStringList &names)
+{
+    const int count = int(names.size());
+    if (count == 0)
+        return;
+    std::vector<ListBuild> builds(static_cast<size_t>(count));
+    std::atomic<int> next{0};
+    QSemaphore finished;
+    const auto work = [&] {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            builds[size_t(i)] = BuildSoftwareList(run, names[i], false);
+            finished.release();
+        }
+    };
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, std::min(count, 16));
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(threads));
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+    for (int done = 0; done < count;) {
+        if (finished.tryAcquire(1, 50)) {
+            ++done;
+            if (count >= 2 && run.Progress.Counter)
+                run.Progress.Counter(done, count);
+            if (run.Progress.Progress)
+                run.Progress.Progress(done, count);
+            const int reading = std::min(next.load(), count) - 1;
+            Report(run, u"Parsing \""_s + names[std::max(reading, 0)] + u".xml\" file."_s);
+        }
+        KeepAlive(run);
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    for (int i = 0; i < count; ++i)
+        TakeListBuild(run, names[i], builds[size_t(i)]);
+    if (count >= 2 && run.Progress.Counter)
+        run.Progress.Counter(0, count);
+}
+
+}   // namespace
+
 void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names)
 {
     const QString requirementsFile = GetSoftlistRequirementsFile(run.System);
@@ -729,15 +821,7 @@ void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names)
     // deleted beforehand: a list whose hash file turns out cut keeps its old files.
     if (mode == 2)
         DeleteSoftwareListFiles(run.System, mode, names, &requirements);
-    const int count = int(names.size());
-    for (int i = 0; i < count; ++i) {
-        if (count >= 2 && run.Progress.Counter)
-            run.Progress.Counter(i + 1, count);
-        CreateSoftwareList(run, names[i]);
-        KeepAlive(run);
-    }
-    if (count >= 2 && run.Progress.Counter)
-        run.Progress.Counter(0, count);
+    MakeSoftwareLists(run, names);
     const bool wasThere = QFileInfo::exists(requirementsFile);
     if (!requirements.IsEmpty() || wasThere) {
         QDir().mkpath(QFileInfo(requirementsFile).path());

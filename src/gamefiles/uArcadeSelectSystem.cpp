@@ -195,7 +195,50 @@ namespace {
 QGroupBox *AddChoiceBox(const QString &title, const char *name, const QStringList &captions,
                         const QStringList &notes, int checked, QButtonGroup *&group);
 
+// Under the software-list modes: the link to the list customiser and the "?" help button.
+void AddSoftwareListBoxActions(QGroupBox *box)
+{
+    auto *row = new QHBoxLayout;
+    auto *link = new QLabel(box);
+    link->setObjectName(QStringLiteral("LabelCustomizeSoftwareLists"));
+    const QString caption = QStringLiteral("customize, disable software lists you don't want");
+    // Navy, blue while the mouse is over it; in Night Mode the theme's link colour.
+    auto paint = [link, caption](bool hot) {
+        const QString colour = NightModeEnabled ? link->palette().color(QPalette::Link).name()
+                               : hot            ? QStringLiteral("#0000ff")
+                                                : QStringLiteral("#000080");
+        link->setText(QStringLiteral("<a href=\"customize\" style=\"color:%1\">%2</a>").arg(colour, caption.toHtmlEscaped()));
+    };
+    paint(false);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    link->setCursor(Qt::PointingHandCursor);
+    QObject::connect(link, &QLabel::linkHovered, link, [paint](const QString &href) { paint(!href.isEmpty()); });
+    QObject::connect(link, &QLabel::linkActivated, link, [] {
+        if (SoftwareListBoxHooks().Customize)
+            SoftwareListBoxHooks().Customize();
+    });
+    auto *help = new QPushButton(QStringLiteral("?"), box);
+    help->setObjectName(QStringLiteral("ButtonSoftwareListHelp"));
+    help->setToolTip(QStringLiteral("What is this ?"));
+    help->setAutoDefault(false);
+    const int side = help->fontMetrics().height() + 10;
+    help->setFixedSize(side, side);
+    QObject::connect(help, &QPushButton::clicked, help, [] {
+        if (SoftwareListBoxHooks().ShowHelp)
+            SoftwareListBoxHooks().ShowHelp();
+    });
+    row->addWidget(link, 1);
+    row->addWidget(help);
+    static_cast<QVBoxLayout *>(box->layout())->addLayout(row);
+}
+
 }   // namespace
+
+SoftwareListBoxActions &SoftwareListBoxHooks()
+{
+    static SoftwareListBoxActions actions;
+    return actions;
+}
 
 ScanChoiceBoxes MakeScanChoiceBoxes(const SelectSystemChoices &start, bool withTaskOnly)
 {
@@ -226,6 +269,7 @@ ScanChoiceBoxes MakeScanChoiceBoxes(const SelectSystemChoices &start, bool withT
         {QStringLiteral("(do not create lists and delete files)"), QStringLiteral("(create new lists and update old lists)"),
          QStringLiteral("(delete all files and create new lists)")},
         start.SoftwareListMode, b.ListModes);
+    AddSoftwareListBoxActions(b.MAMESoftwareListBox);
     b.AddMAMEDeviceSetWithNoROMs = new QCheckBox(QStringLiteral("Add MAME Device Sets With No ROMs"));
     b.AddMAMEDeviceSetWithNoROMs->setObjectName(QStringLiteral("AddMAMEDeviceSetWithNoROMs"));
     b.AddMAMEDeviceSetWithNoROMs->setChecked(start.AddDeviceSets);

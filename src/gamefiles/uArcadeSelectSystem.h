@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -81,6 +82,12 @@ struct ScanChoiceBoxes {
     SelectSystemChoices Choices() const;
 };
 ScanChoiceBoxes MakeScanChoiceBoxes(const SelectSystemChoices &start, bool withTaskOnly);
+// What the software-list box's "?" button and its customise link do; the main window sets them.
+struct SoftwareListBoxActions {
+    std::function<void()> ShowHelp;
+    std::function<void()> Customize;
+};
+SoftwareListBoxActions &SoftwareListBoxHooks();
 
 // When the task ends: parked values go back into the settings and are cleared.
 void RestoreParkedScanSettings(MainIniSettings &settings, ScanTaskParking &parking);

@@ -214,3 +214,25 @@ TEST(ArcadeSelectSystem, ScanModeWindowStartsFromTheSettingsAndShowsTheChoiceBol
     EXPECT_TRUE(quick->font().bold());
     EXPECT_FALSE(form.Boxes.ScanModes->button(2)->font().bold()) << "only the chosen mode is bold";
 }
+
+// The software-list box of both windows: "?" shows the help, the link opens the list customiser.
+TEST(ArcadeSelectSystem, SoftwareListBoxHelpAndCustomiseLink)
+{
+    int help = 0;
+    int customize = 0;
+    SoftwareListBoxHooks() = {[&help] { ++help; }, [&customize] { ++customize; }};
+    TFormArcadeSelectSystem chooser(SelectSystemSoftwareLists, 1, SampleFacts(), SelectSystemChoices());
+    TFormArcadeScanGamesMode scanMode{SelectSystemChoices()};
+    for (QWidget *form : {static_cast<QWidget *>(&chooser), static_cast<QWidget *>(&scanMode)}) {
+        auto *button = form->findChild<QPushButton *>(QStringLiteral("ButtonSoftwareListHelp"));
+        auto *link = form->findChild<QLabel *>(QStringLiteral("LabelCustomizeSoftwareLists"));
+        ASSERT_TRUE(button && link);
+        EXPECT_EQ(button->toolTip(), QStringLiteral("What is this ?"));
+        EXPECT_TRUE(link->text().contains(QStringLiteral("customize, disable software lists you don't want")));
+        button->click();
+        Q_EMIT link->linkActivated(QStringLiteral("customize"));
+    }
+    EXPECT_EQ(help, 2);
+    EXPECT_EQ(customize, 2);
+    SoftwareListBoxHooks() = {};
+}

@@ -3,7 +3,14 @@
 #include "browser/GamesListColumns.h"
 #include "catalogue/GameRecord.h"
 
+#include "app/Globals.h"
+#include "app/MainIniSettings.h"
+
+#include <QAction>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,4 +137,70 @@ TEST(MachinesPanel, SoftwareListColumnsKeepTheirOwnLayout)
     EXPECT_TRUE(normal.Visible[8]);
     EXPECT_TRUE(normal.Visible[3]);
     EXPECT_EQ(normal.Widths[2], 333);
+}
+
+// The panel's rows carry their status icons at the chosen icon size, and its status bar shows the
+// focused machine: its driver-status picture and its name (with the parent of a clone).
+TEST(MachinesPanel, RowIconsAndStatusBarFollowTheFocusedMachine)
+{
+    QTemporaryDir dir;
+    ProgramFolder = dir.path() + QLatin1Char('/');
+    MainIniSettings settings;
+    settings.ShowMAMEMachinesStatusBar = 1;
+    settings.MachinesGameIconSize = 2;
+    TMachinesSidePanel panel(settings);
+    QList<int> pictures;
+    panel.RowIcon = [](const TMachineGameInfo &) {
+        QPixmap p(8, 8);
+        p.fill(Qt::red);
+        return QIcon(p);
+    };
+    panel.DriverStatusIcon = [&pictures](int index) {
+        pictures << index;
+        QPixmap p(16, 16);
+        p.fill(Qt::blue);
+        return p;
+    };
+    panel.show();
+    ASSERT_TRUE(panel.LoadMachinesSidePanel(SmallList()));
+    QTreeWidget *tree = panel.MachinesListSidePanel;
+    EXPECT_EQ(tree->iconSize(), QSize(32, 32)) << "Large";
+    QHash<QString, QTreeWidgetItem *> rows;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        rows.insert((*it)->text(3), *it);
+        EXPECT_FALSE((*it)->icon(0).isNull()) << (*it)->text(3).toStdString();
+    }
+    const struct {
+        const char *set;
+        const char *text;
+        int picture;
+    } cases[] = {
+        {"nespal", "nespal [clone of nes]", 3},   // imperfect
+        {"famicom", "famicom [clone of nes]", 2}, // preliminary
+        {"nes", "nes", 0},                        // good
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(rows.contains(c.set)) << c.set;
+        tree->setCurrentItem(rows[c.set]);
+        EXPECT_EQ(panel.StatusBar_MachinesGameName->text(), QString::fromLatin1(c.text));
+        ASSERT_FALSE(pictures.isEmpty());
+        EXPECT_EQ(pictures.last(), c.picture) << c.set;
+        EXPECT_FALSE(panel.IconMachineDriverStatus->pixmap().isNull());
+    }
+
+    // Off hides the bar and is kept; on again it shows the focused machine.
+    panel.PopupShowMAMEMachinesStatusBar->trigger();
+    EXPECT_TRUE(panel.StatusBarPanelMachines->isHidden());
+    EXPECT_EQ(settings.ShowMAMEMachinesStatusBar, 0);
+    tree->setCurrentItem(rows["nespal"]);
+    panel.PopupShowMAMEMachinesStatusBar->trigger();
+    EXPECT_FALSE(panel.StatusBarPanelMachines->isHidden());
+    EXPECT_EQ(panel.StatusBar_MachinesGameName->text(), QStringLiteral("nespal [clone of nes]"));
+
+    // Without a selected machine the bar is empty.
+    tree->clearSelection();
+    panel.UpdateMachinesStatusBar(false);
+    EXPECT_TRUE(panel.StatusBar_MachinesGameName->text().isEmpty());
+    EXPECT_TRUE(panel.IconMachineDriverStatus->pixmap().isNull());
+    ProgramFolder.clear();
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -161,6 +162,66 @@ TEST_F(SoftListFixture, OverwriteRunMakesEachListsFiles)
     for (const TEasyGameInfo &g : list.Items)
         neogeoGames += g.SoftwareList == "neogeo";
     EXPECT_EQ(neogeoGames, 4);
+}
+
+// A run makes its lists several at once: every file, the requirements file and the problems must
+// come out as when each list is made alone, in order; the progress is reported on the calling
+// thread and the counter reaches the number of lists.
+TEST_F(SoftListFixture, RunGivesTheFilesOfListsMadeOneByOne)
+{
+    QStringList names;
+    for (int copy = 0; copy < 6; ++copy)
+        for (const QString &list : allLists) {
+            const QString name = copy == 0 ? list : list + QString::number(copy);
+            if (copy > 0)
+                QFile::copy(hash + list + ".xml", hash + name + ".xml");
+            names += name;
+        }
+    const QString oneByOne = dir.path() + "/one/";
+    const QString together = dir.path() + "/all/";
+    QDir().mkpath(oneByOne);
+    QDir().mkpath(together);
+
+    ProgramFolder = oneByOne;
+    SoftwareListRun single = RunFor(hash);
+    IniFile singleReq(GetSoftlistRequirementsFile(1));
+    single.Requirements = &singleReq;
+    for (const QString &name : names)
+        CreateSoftwareList(single, name);
+    QDir().mkpath(QFileInfo(GetSoftlistRequirementsFile(1)).path());
+    ASSERT_TRUE(singleReq.UpdateFile());
+
+    ProgramFolder = together;
+    SoftwareListRun all = RunFor(hash);
+    const Qt::HANDLE caller = QThread::currentThreadId();
+    int lastCounter = -1;
+    bool offThread = false;
+    all.Progress.Counter = [&](int number, int count) {
+        offThread = offThread || QThread::currentThreadId() != caller;
+        if (number > 0) {
+            EXPECT_EQ(count, names.size());
+            lastCounter = number;
+        }
+    };
+    all.Progress.Message = [&](const QString &) { offThread = offThread || QThread::currentThreadId() != caller; };
+    RunSoftwareListCreation(all, 2, names);
+    EXPECT_FALSE(offThread);
+    EXPECT_EQ(lastCounter, names.size());
+
+    EXPECT_EQ(all.Created, single.Created);
+    EXPECT_EQ(all.Problems, single.Problems);
+    const QString a = GamesListFolder(1, 1);
+    ProgramFolder = oneByOne;
+    const QString b = GamesListFolder(1, 1);
+    const QStringList files = QDir(b).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(QDir(a).entryList(QDir::Files | QDir::Hidden), files);
+    EXPECT_GT(files.size(), 100);
+    for (const QString &file : files)
+        EXPECT_EQ(ReadAll(a + file), ReadAll(b + file)) << file.toStdString();
+    const QString reqB = GetSoftlistRequirementsFile(1);
+    ProgramFolder = together;
+    EXPECT_EQ(ReadAll(GetSoftlistRequirementsFile(1)), ReadAll(reqB));
+    EXPECT_FALSE(ReadAll(reqB).isEmpty());
 }
 
 // An empty or cut hash file leaves the list's earlier files as they were, in both modes.

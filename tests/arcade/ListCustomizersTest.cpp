@@ -1,0 +1,112 @@
+#include "app/Globals.h"
+#include "arcade/uArcadeSoftwareListCustomize.h"
+#include "catalogue/GamesListItems.h"
+#include "conscomp/uCommonCustom.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Icons that say where they came from: their width is the size asked, their colour the source.
+CustomizeIcons TracingIcons(QStringList &asked)
+{
+    CustomizeIcons icons;
+    icons.Standard = [&asked](int index, int size) {
+        asked << QStringLiteral("standard %1 %2").arg(index).arg(size);
+        QPixmap p(size, size);
+        p.fill(Qt::red);
+        return p;
+    };
+    icons.Interface = [&asked](const QString &file, int size) {
+        asked << QStringLiteral("%1 %2").arg(file).arg(size);
+        QPixmap p(size, size);
+        p.fill(Qt::blue);
+        return p;
+    };
+    return icons;
+}
+
+struct ModeGuard {
+    explicit ModeGuard(int uhd) : old(UltraHD4KMode) { UltraHD4KMode = quint8(uhd); }
+    ~ModeGuard() { UltraHD4KMode = old; }
+    quint8 old;
+};
+
+}   // namespace
+
+// Software lists show their media kind's picture, machines their status picture and the driver
+// picture in the "Driver" column; "Use Bigger Icon and Font Sizes" takes the bigger pictures.
+TEST(ListCustomizers, RowsShowTheirPictures)
+{
+    const ModeGuard mode(0);
+    QStringList asked;
+    TCheckedListEditor lists(QStringLiteral("Customize Software List"), {"Title", "Software Name", "Media"}, 1, QString());
+    CheckedListRow cd;
+    cd.Columns = {"PC Engine CD", "pcecd", MediaKindCaption(2)};
+    cd.Name = "pcecd";
+    cd.MediaKind = 2;
+    lists.SetRows({cd});
+    lists.SetIcons(TracingIcons(asked));
+    const QString cdIcon = QString::fromLatin1(MediaKindTable[2].IconFile.data(), qsizetype(MediaKindTable[2].IconFile.size()));
+    EXPECT_TRUE(asked.contains(cdIcon + " 16")) << asked.join(", ").toStdString();
+    EXPECT_TRUE(asked.contains("play_standard.ico 24")) << "the emulator icon of the top bar";
+    ASSERT_EQ(lists.List->topLevelItemCount(), 1);
+    EXPECT_FALSE(lists.List->topLevelItem(0)->icon(0).isNull());
+    asked.clear();
+    lists.SetBigger(true);
+    EXPECT_TRUE(asked.contains(cdIcon + " 24")) << asked.join(", ").toStdString();
+    EXPECT_EQ(lists.RowHeight(), 30);
+    EXPECT_EQ(lists.List->font().pointSize(), 14);
+    lists.SetBigger(false);
+    EXPECT_EQ(lists.RowHeight(), 22);
+    EXPECT_EQ(lists.List->iconSize(), QSize(16, 16));
+
+    asked.clear();
+    TCheckedListEditor machines(QStringLiteral("Customize MAME Machines List"),
+                                {"Title", "Year", "Manufacturer", "Name", "Clone Of", "Driver", "Save State"}, 3, QString());
+    TEasyGameInfo nes;
+    nes.ArcadeSystem = 1;
+    nes.SetName = "nes";
+    nes.Title = "NES";
+    nes.ShownIconType = 0;
+    nes.IconType = 0;
+    nes.DriverStatus = 1;
+    nes.SoftwareLists = SharedLines::FromLines({"nes"});
+    GamesListData games;
+    games.Items.push_back(nes);
+    const std::vector<CheckedListRow> rows = LoadMachinesRows(games);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].StatusIcon, GetStatusIconIndex(0, QString(), 0, false));
+    machines.SetRows(rows);
+    machines.SetIcons(TracingIcons(asked));
+    EXPECT_TRUE(asked.contains(QStringLiteral("standard %1 16").arg(rows[0].StatusIcon))) << asked.join(", ").toStdString();
+    EXPECT_TRUE(asked.contains("scanresult_missroms.ico 16")) << "imperfect driver picture";
+    EXPECT_FALSE(machines.List->topLevelItem(0)->icon(5).isNull());
+}
+
+// The large arrangement of both windows: window, font, picture and row sizes and the columns.
+TEST(ListCustomizers, LargeScreenSizes)
+{
+    const ModeGuard mode(1);
+    QStringList asked;
+    TCheckedListEditor lists(QStringLiteral("Customize Software List"), {"Title", "Software Name", "Media"}, 1, QString());
+    lists.UseBiggerFontIconSize->show();
+    lists.ApplyScreenLayout({1600, 378, 185});
+    lists.SetIcons(TracingIcons(asked));
+    EXPECT_EQ(lists.size(), QSize(2184, 1211));
+    EXPECT_TRUE(lists.UseBiggerFontIconSize->isHidden());
+    EXPECT_EQ(lists.RowHeight(), 37);
+    EXPECT_EQ(lists.List->iconSize(), QSize(32, 32));
+    EXPECT_EQ(lists.List->font().pointSize(), 16);
+    EXPECT_EQ(lists.List->columnWidth(0), 1600);
+    EXPECT_EQ(lists.List->columnWidth(2), 185);
+    EXPECT_TRUE(asked.contains("play_standard.ico 48"));
+    EXPECT_EQ(lists.SystemIcon->size(), QSize(128, 128));
+    // "Use Bigger Icon and Font Sizes" does not apply in the large arrangement.
+    lists.SetBigger(true);
+    EXPECT_EQ(lists.RowHeight(), 37);
+}
