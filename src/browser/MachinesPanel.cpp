@@ -159,7 +159,8 @@ TMachinesSidePanel::TMachinesSidePanel(MainIniSettings &settings, QWidget *paren
     bar->setVisible(settings_.ShowMAMEMachinesStatusBar != 0);
     LayoutStatusBar4K(bar);
     BuildPopup();
-    connect(MachinesListSidePanel, &QTreeWidget::currentItemChanged, this, [this] {
+    // The selection, not the current row: a click moves the current row before it selects.
+    connect(MachinesListSidePanel, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!isVisible())
             return;
         UpdateMachinesStatusBar(false);

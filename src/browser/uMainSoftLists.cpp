@@ -309,12 +309,12 @@ void TFormMain::ShowSoftwareListHelp()
         {false, u"):\r\n\r\n"},
         {true, u"    Atari 2600"},
         {false, u" (console system)"},
-        {false, u"\r\nd:\\emu\\mame_roms\\a2600\\hero.zip"},
+        {false, u"\r\nd:\\emu\\mame_roms\\a2600\\hero.zip\r\n"},
         {false, u"or\r\n"},
         {false, u"d:\\emu\\mess_roms\\a2600\\hero.zip"},
         {true, u"\r\n    MSX1 Cartridge"},
         {false, u" (computer system)"},
-        {false, u"\r\nd:\\emu\\mame_roms\\msx1_cart\\hero.zip"},
+        {false, u"\r\nd:\\emu\\mame_roms\\msx1_cart\\hero.zip\r\n"},
         {false, u"or\r\n"},
         {false, u"d:\\emu\\mess_roms\\msx1_cart\\hero.zip"},
         {false, u"\r\n\r\n    Easy. The same rule applies to game snapshots and video previews. Go here for more "
@@ -328,7 +328,7 @@ void TFormMain::ShowSoftwareListHelp()
     for (const Run &run : runs)
         add(run);
     // The option line as it stands in the option file.
-    AddMessageBoxText(u"\r\nrompath d:\\emu\\mame_roms;d:\\emu\\mess_roms"_s, qint64(ThemePalette[2]), 1, u"Consolas"_s);
+    AddMessageBoxText(u"\r\nrompath d:\\emu\\mame_roms;d:\\emu\\mess_roms\r\n"_s, qint64(ThemePalette[2]), 1, u"Consolas"_s);
     for (const Run &run : example)
         add(run);
     if (TFormMessageBox *box = PreparedMessageBox()) {
@@ -352,7 +352,9 @@ CustomizeIcons TFormMain::CustomizerIcons() const
     if (!Icons)
         return icons;
     icons.Standard = [icons = Icons](int index, int size) { return icons->StandardIcon(index, size); };
-    icons.Interface = [icons = Icons](const QString &file, int size) { return icons->InterfaceIcon(file, size); };
+    icons.Interface = [icons = Icons](const QString &file, int size) {
+        return QPixmap::fromImage(LoadProgramIcon(file, QString(), QSize(size, size), OverlayNone, icons->Options()));
+    };
     return icons;
 }
 

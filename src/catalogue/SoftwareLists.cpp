@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -37,13 +38,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Reads a text file line by line through one reused buffer (never the whole file), running the
-// CRC-32 over every byte on the way. Lines come without their line end and with leading blanks
-// removed; trailing blanks are removed too, so "ends with" tests see the element's own end.
+// Reads a text file line by line through one buffer (never the whole file), running the CRC-32
+// over every byte on the way. Lines come without their line end and with leading blanks removed;
+// trailing blanks are removed too, so "ends with" tests see the element's own end. The buffer
+// can be one the caller keeps for several files, so its memory is reused.
 class HashLineReader {
 public:
-    explicit HashLineReader(const QString &path) : file_(path) {}
-    bool Open() { return file_.open(QIODevice::ReadOnly); }
+    explicit HashLineReader(const QString &path, QByteArray *buffer = nullptr)
+        : file_(path), buffer_(buffer ? *buffer : own_)
+    {
+    }
+    bool Open() { return file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
     qint64 Size() const { return file_.size(); }
     qint64 Done() const { return done_; }
     bool Failed() const { return failed_; }
@@ -52,11 +57,12 @@ public:
     bool Next(QByteArrayView &line)
     {
         for (;;) {
-            const qsizetype lf = buffer_.indexOf('\n', pos_);
-            if (lf >= 0 || (eof_ && pos_ < buffer_.size())) {
-                const qsizetype end = lf >= 0 ? lf : buffer_.size();
-                line = Trim(QByteArrayView(buffer_).sliced(pos_, end - pos_));
-                pos_ = lf >= 0 ? lf + 1 : buffer_.size();
+            const char *data = buffer_.constData();
+            const void *lf = end_ > pos_ ? std::memchr(data + pos_, '\n', size_t(end_ - pos_)) : nullptr;
+            if (lf || (eof_ && pos_ < end_)) {
+                const qsizetype end = lf ? qsizetype(static_cast<const char *>(lf) - data) : end_;
+                line = Trim(QByteArrayView(data + pos_, end - pos_));
+                pos_ = lf ? end + 1 : end_;
                 return true;
             }
             if (eof_)
@@ -84,18 +90,23 @@ private:
         return line.sliced(b, e - b);
     }
 
+    // The unread rest moves to the front and the file fills the buffer behind it; the buffer only
+    // grows for a line longer than what it holds.
     void Refill()
     {
-        buffer_.remove(0, pos_);
+        const qsizetype kept = end_ - pos_;
+        if (kept > 0 && pos_ > 0)
+            std::memmove(buffer_.data(), buffer_.constData() + pos_, size_t(kept));
         pos_ = 0;
-        const qsizetype kept = buffer_.size();
-        buffer_.resize(kept + Chunk);
-        const qint64 got = file_.read(buffer_.data() + kept, Chunk);
+        end_ = kept;
+        if (buffer_.size() < end_ + Chunk)
+            buffer_.resize(end_ + Chunk);
+        const qint64 got = file_.read(buffer_.data() + end_, buffer_.size() - end_);
         if (got < 0)
             failed_ = true;
         const qsizetype read = got > 0 ? qsizetype(got) : 0;
-        buffer_.resize(kept + read);
-        UpdateCrc32(buffer_.constData() + kept, read, crc_);
+        UpdateCrc32(buffer_.constData() + end_, read, crc_);
+        end_ += read;
         done_ += read;
         if (read == 0)
             eof_ = true;
@@ -103,12 +114,23 @@ private:
 
     static constexpr qsizetype Chunk = 1 << 20;
     QFile file_;
-    QByteArray buffer_;
+    QByteArray own_;
+    QByteArray &buffer_;
     qsizetype pos_ = 0;
+    qsizetype end_ = 0;
     qint64 done_ = 0;
     quint32 crc_ = 0xFFFFFFFFu;
     bool eof_ = false;
     bool failed_ = false;
+};
+
+// The buffers one thread uses for the lists it makes, one after the other: their memory is
+// reused instead of being taken fresh (and faulted in) for every list.
+struct ListScratch {
+    QByteArray Read;
+    QByteArray Zv;
+    QByteArray Status;
+    QByteArray Rom;
 };
 
 // The comment rules of the hash files: "<!--" alone or at a line's start opens a comment, "-->"
@@ -284,12 +306,12 @@ ListBuild Ended(SoftwareListOutcome outcome)
 // Makes one list's files from its hash file. It touches nothing but that list's own files, so
 // several lists can be made at once on worker threads; only with `onUiThread` does it report
 // its progress through the run's callbacks.
-ListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &listName, bool onUiThread)
+ListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &listName, bool onUiThread, ListScratch &scratch)
 {
     const QString hashFile = HashFilePath(run.HashFolder, listName);
     if (hashFile.isEmpty() || !QFileInfo(hashFile).isFile())
         return Ended(SoftwareListOutcome::NoHashFile);
-    HashLineReader reader(hashFile);
+    HashLineReader reader(hashFile, &scratch.Read);
     if (!reader.Open())
         return Failed(ListTitle(run, listName) + u"the file "_s + hashFile + u" could not be read."_s);
     if (reader.Size() == 0)
@@ -316,8 +338,13 @@ ListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &listName,
     std::vector<ZvSection> sections;
     QHash<QByteArray, size_t> sectionIndex;
     qint64 itemNumber = 0;
-    QByteArray statusText;
-    QByteArray romText;
+    QByteArray &statusText = scratch.Status;
+    QByteArray &romText = scratch.Rom;
+    statusText.resize(0);
+    romText.resize(0);
+    // Room for the list's rows at once: they are never more than the hash file's own text.
+    romText.reserve(std::max(romText.capacity(), qsizetype(reader.Size())));
+    statusText.reserve(std::max(statusText.capacity(), qsizetype(reader.Size() / 8)));
     ListBuild build;
     std::vector<std::pair<QString, QString>> &requirements = build.Requirements;
 
@@ -522,8 +549,12 @@ ListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &listName,
             return aParent;
         return (aParent ? a->Order : a->Pending) < (bParent ? b->Order : b->Pending);
     });
-    QByteArray zv;
-    zv.reserve(statusText.size() * 4);
+    qsizetype zvSize = 256 + listName.size() * 3 + description.size() * 3;
+    for (const ZvSection *s : order)
+        zvSize += s->Name.size() + 6 + s->ParentLine.size() + s->CloneLines.size();
+    QByteArray &zv = scratch.Zv;
+    zv.resize(0);
+    zv.reserve(zvSize);
     zv += "[info_file]\r\ndescription=";
     zv += (description.isEmpty() ? listName : description).toUtf8();
     zv += "\r\nxmlfile_datetime=" + QByteArray::number(FileDosDateTime(hashFile));
@@ -571,7 +602,8 @@ SoftwareListOutcome TakeListBuild(SoftwareListRun &run, const QString &listName,
 
 SoftwareListOutcome CreateSoftwareList(SoftwareListRun &run, const QString &listName)
 {
-    ListBuild build = BuildSoftwareList(run, listName, true);
+    ListScratch scratch;
+    ListBuild build = BuildSoftwareList(run, listName, true, scratch);
     return TakeListBuild(run, listName, build);
 }
 
@@ -766,11 +798,19 @@ void MakeSoftwareLists(SoftwareListRun &run, const QStringList &names)
     if (count == 0)
         return;
     std::vector<ListBuild> builds(static_cast<size_t>(count));
+    // The largest hash files first, so that no large list is left to one thread at the end.
+    std::vector<std::pair<qint64, int>> bySize;
+    bySize.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        bySize.emplace_back(QFileInfo(HashFilePath(run.HashFolder, names[i])).size(), i);
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     std::atomic<int> next{0};
     QSemaphore finished;
     const auto work = [&] {
-        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
-            builds[size_t(i)] = BuildSoftwareList(run, names[i], false);
+        ListScratch scratch;
+        for (int n = next.fetch_add(1); n < count; n = next.fetch_add(1)) {
+            const int i = bySize[size_t(n)].second;
+            builds[size_t(i)] = BuildSoftwareList(run, names[i], false, scratch);
             finished.release();
         }
     };
@@ -786,8 +826,8 @@ void MakeSoftwareLists(SoftwareListRun &run, const QStringList &names)
                 run.Progress.Counter(done, count);
             if (run.Progress.Progress)
                 run.Progress.Progress(done, count);
-            const int reading = std::min(next.load(), count) - 1;
-            Report(run, u"Parsing \""_s + names[std::max(reading, 0)] + u".xml\" file."_s);
+            const int reading = std::clamp(next.load() - 1, 0, count - 1);
+            Report(run, u"Parsing \""_s + names[bySize[size_t(reading)].second] + u".xml\" file."_s);
         }
         KeepAlive(run);
     }

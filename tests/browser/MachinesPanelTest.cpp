@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -161,8 +162,10 @@ TEST(MachinesPanel, RowIconsAndStatusBarFollowTheFocusedMachine)
         p.fill(Qt::blue);
         return p;
     };
+    panel.resize(900, 700);
     panel.show();
     ASSERT_TRUE(panel.LoadMachinesSidePanel(SmallList()));
+    QCoreApplication::processEvents();
     QTreeWidget *tree = panel.MachinesListSidePanel;
     EXPECT_EQ(tree->iconSize(), QSize(32, 32)) << "Large";
     QHash<QString, QTreeWidgetItem *> rows;
@@ -181,7 +184,9 @@ TEST(MachinesPanel, RowIconsAndStatusBarFollowTheFocusedMachine)
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(rows.contains(c.set)) << c.set;
-        tree->setCurrentItem(rows[c.set]);
+        tree->scrollToItem(rows[c.set]);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(rows[c.set]).center());
+        ASSERT_EQ(tree->currentItem(), rows[c.set]);
         EXPECT_EQ(panel.StatusBar_MachinesGameName->text(), QString::fromLatin1(c.text));
         ASSERT_FALSE(pictures.isEmpty());
         EXPECT_EQ(pictures.last(), c.picture) << c.set;
