@@ -797,6 +797,11 @@ void MakeSoftwareLists(SoftwareListRun &run, const QStringList &names)
     const int count = int(names.size());
     if (count == 0)
         return;
+    if (count == 1) {
+        // One list is made here, with its progress line by line.
+        CreateSoftwareList(run, names[0]);
+        return;
+    }
     std::vector<ListBuild> builds(static_cast<size_t>(count));
     // The largest hash files first, so that no large list is left to one thread at the end.
     std::vector<std::pair<qint64, int>> bySize;
