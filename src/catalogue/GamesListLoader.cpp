@@ -1059,6 +1059,26 @@ bool GatherConsoleList(GatheredLists &lists, int system)
 
 namespace {
 
+// The arcade lists of systems 1 to 8, without their software lists.
+void GatherArcadeSystemLists(GatheredLists &lists, const std::function<void()> &keepAlive = {})
+{
+    for (int system = 1; system <= 8; ++system) {
+        GatherListPair(lists, system, QString());
+        if (keepAlive)
+            keepAlive();
+    }
+}
+
+// The MAME and HBMAME software lists in the order they are added to the games list.
+std::vector<std::pair<int, QString>> SoftwareListsInOrder()
+{
+    std::vector<std::pair<int, QString>> lists;
+    for (const int system : {ArcadeSystemMame, ArcadeSystemHbmame})
+        for (const QString &name : GetSoftwareListNames(system))
+            lists.emplace_back(system, name);
+    return lists;
+}
+
 // The arcade lists of systems 1 to 8, then the MAME and HBMAME software lists.
 void GatherArcadeLists(GatheredLists &lists, const GamesListLoadCallbacks &cb)
 {
@@ -1071,10 +1091,7 @@ void GatherArcadeLists(GatheredLists &lists, const GamesListLoadCallbacks &cb)
             cb.KeepAlive();
     };
     status("Loading games list.");
-    for (int system = 1; system <= 8; ++system) {
-        GatherListPair(lists, system, QString());
-        keepAlive();
-    }
+    GatherArcadeSystemLists(lists, keepAlive);
     status("Loading MAME software list games.");
     for (const QString &name : GetSoftwareListNames(ArcadeSystemMame)) {
         GatherListPair(lists, ArcadeSystemMame, name);
@@ -1219,15 +1236,27 @@ GamesListLoadReport LoadGamesList(GamesListData &list, const GamesListLoadOption
     LoadTables tables;
     SystemCaches caches;
     std::vector<std::function<void()>> jobs;
-    // The arcade and software lists in one job, the console lists in two more.
+    // The arcade lists in one job; the software lists (hundreds of small files) in parts of their
+    // own, appended in their order afterwards; the console lists in two more.
+    jobs.push_back([&lines] { GatherArcadeSystemLists(lines); });
+    const std::vector<std::pair<int, QString>> softwareLists = SoftwareListsInOrder();
+    constexpr size_t softwareParts = 4;
+    std::array<GatheredLists, softwareParts> softwareLines;
+    for (size_t part = 0; part < softwareParts; ++part)
+        jobs.push_back([&softwareLines, &softwareLists, part] {
+            const size_t count = softwareLists.size();
+            for (size_t i = count * part / softwareParts; i < count * (part + 1) / softwareParts; ++i)
+                GatherListPair(softwareLines[part], softwareLists[i].first, softwareLists[i].second);
+        });
     std::array<GatheredLists, 2> consoleLines;
-    jobs.push_back([&lines] { GatherArcadeLists(lines, {}); });
     const int half = ConsoleSystemCount / 2;
     jobs.push_back([&consoleLines, half] { GatherConsoleLists(consoleLines[0], 1, half); });
     jobs.push_back([&consoleLines, half] { GatherConsoleLists(consoleLines[1], half + 1, ConsoleSystemCount); });
     AddTableJobs(tables, options, jobs);
     AddCacheJobs(caches, jobs);
     RunSideBySide(jobs, callbacks.KeepAlive);
+    for (GatheredLists &part : softwareLines)
+        lines.Append(std::move(part));
     for (GatheredLists &part : consoleLines)
         lines.Append(std::move(part));
     if (callbacks.Status)
