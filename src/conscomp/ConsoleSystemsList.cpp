@@ -1,6 +1,7 @@
 #include "conscomp/ConsoleSystemsList.h"
 
 #include "catalogue/SystemListViews.h"
+#include "media/icons/ProgramIcons.h"
 
 #include "app/DataPaths.h"
 #include "conscomp/PlayedGames.h"
@@ -99,12 +100,18 @@ ConsoleSystemsColumn AddConsoleSystemsColumn(QWidget *window, QHBoxLayout *colum
     big.setBold(true);
     c.Title->setFont(big);
     c.Kind = new QLabel(window);
+    c.KindIcon = new QLabel(window);
+    c.KindIcon->setObjectName(QStringLiteral("IconSystemType"));
+    c.KindIcon->setFixedSize(16, 16);
     c.Right->addWidget(c.Title);
-    c.Right->addWidget(c.Kind);
+    auto *kindRow = new QHBoxLayout;
+    kindRow->addWidget(c.KindIcon);
+    kindRow->addWidget(c.Kind, 1);
+    c.Right->addLayout(kindRow);
     return c;
 }
 
-void ShowConsoleSystem(QListWidget *systems, QLabel *title, QLabel *kind, int system)
+void ShowConsoleSystem(QListWidget *systems, QLabel *title, QLabel *kind, QLabel *kindIcon, int system)
 {
     for (int row = 0; row < systems->count(); ++row)
         if (systems->item(row)->data(Qt::UserRole).toInt() == system && systems->currentRow() != row)
@@ -113,6 +120,8 @@ void ShowConsoleSystem(QListWidget *systems, QLabel *title, QLabel *kind, int sy
     QString kindName;
     GetSystemKindName(system, false, kindName);
     kind->setText(kindName.toUpper());
+    if (kindIcon)
+        kindIcon->setPixmap(SystemKindIcon(SystemItemKindImage(system, system), kindIcon->width()));
 }
 
 void FillConsoleSystemsList(QTreeView *view, int systemToSelect, ConsoleSystemsListMode mode, int firstSystem,

@@ -60,8 +60,9 @@ struct ConsoleSystemsColumn {
     QVBoxLayout *Right = nullptr;
     QLabel *Title = nullptr;
     QLabel *Kind = nullptr;
+    QLabel *KindIcon = nullptr;   // the kind picture beside the kind name
     int RowToSelect = 0;   // the row of the system asked for, else the first
 };
 ConsoleSystemsColumn AddConsoleSystemsColumn(QWidget *window, QHBoxLayout *columns, int systemToSelect, int firstSystem);
-// Makes the system's row current and shows its name and kind in capitals.
-void ShowConsoleSystem(QListWidget *systems, QLabel *title, QLabel *kind, int system);
+// Makes the system's row current and shows its name and kind in capitals, with the kind picture.
+void ShowConsoleSystem(QListWidget *systems, QLabel *title, QLabel *kind, QLabel *kindIcon, int system);

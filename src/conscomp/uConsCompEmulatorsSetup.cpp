@@ -48,6 +48,7 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
     Systems = column.Systems;
     LabelSystemTitle = column.Title;
     LabelSystemType = column.Kind;
+    IconSystemType = column.KindIcon;
     QVBoxLayout *right = column.Right;
 
     auto *pages = new QHBoxLayout;
@@ -209,7 +210,7 @@ void TFormConsCompEmulatorsSetup::SelectSystem(int system)
     if (!IsConsoleSystemNumber(system))
         return;
     system_ = system;
-    ShowConsoleSystem(Systems, LabelSystemTitle, LabelSystemType, system);
+    ShowConsoleSystem(Systems, LabelSystemTitle, LabelSystemType, IconSystemType, system);
     for (int row = 0; row < ParameterRowCount; ++row) {
         const bool enabled = SystemTakesMediaKind(system, ParameterRowMediaKind(row));
         RowLabels[size_t(row)]->setEnabled(enabled);

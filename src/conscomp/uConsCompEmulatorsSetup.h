@@ -39,6 +39,7 @@ public:
     QListWidget *Systems = nullptr;
     QLabel *LabelSystemTitle = nullptr;
     QLabel *LabelSystemType = nullptr;
+    QLabel *IconSystemType = nullptr;
     QLineEdit *EmulatorFile = nullptr;
     QLabel *EmuFileNotFoundIcon = nullptr;
     QPushButton *ButtonSelectEmulator = nullptr;

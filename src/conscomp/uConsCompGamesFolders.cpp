@@ -46,6 +46,7 @@ TFormConsCompGamesFolders::TFormConsCompGamesFolders(ConsoleSystemSettings &sett
     Systems = column.Systems;
     LabelSystemTitle = column.Title;
     LabelSystemType = column.Kind;
+    IconSystemType = column.KindIcon;
     QVBoxLayout *right = column.Right;
 
     auto *grid = new QGridLayout;
@@ -121,7 +122,7 @@ void TFormConsCompGamesFolders::SelectSystem(int system)
         return;
     current_ = system;
     filling_ = true;
-    ShowConsoleSystem(Systems, LabelSystemTitle, LabelSystemType, system);
+    ShowConsoleSystem(Systems, LabelSystemTitle, LabelSystemType, IconSystemType, system);
     Rows[1].Label->setText(system == 48 ? QStringLiteral("Cartridge and Executable Folders") : QStringLiteral("Cartridge Folders"));
     for (int media = 1; media <= RowCount; ++media) {
         FolderRow &r = Rows[size_t(media)];

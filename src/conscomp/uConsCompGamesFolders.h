@@ -28,6 +28,7 @@ public:
     QListWidget *Systems = nullptr;
     QLabel *LabelSystemTitle = nullptr;
     QLabel *LabelSystemType = nullptr;
+    QLabel *IconSystemType = nullptr;
     std::array<FolderRow, RowCount + 1> Rows;   // 1..5
     QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
