@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
@@ -50,7 +51,13 @@ void FitColorRowsToColumns(QWidget *form)
 {
     if (QLayout *top = form->layout())
         top->setContentsMargins(6, 4, 6, 6);
+    // The columns and groups keep narrow margins so that the columns stay 497 wide.
+    for (QBoxLayout *box : form->findChildren<QBoxLayout *>())
+        if (box != form->layout())
+            box->setContentsMargins(2, 2, 2, 2);
     for (QGridLayout *grid : form->findChildren<QGridLayout *>()) {
+        grid->setContentsMargins(4, 6, 4, 6);
+        grid->setHorizontalSpacing(6);
         grid->setVerticalSpacing(4);
         for (int i = 0; i < grid->count(); ++i) {
             int row = 0, column = 0, rowSpan = 0, columnSpan = 0;

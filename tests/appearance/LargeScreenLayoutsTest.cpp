@@ -7,7 +7,10 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -114,6 +117,11 @@ TEST(LargeScreenLayouts, EditorBoxesInTheLargeMode)
     for (TColorBoxEx *box : editor.findChildren<TColorBoxEx *>())
         EXPECT_GE(box->minimumWidth(), 312) << qPrintable(box->objectName());
     EXPECT_LE(editor.minimumSizeHint().width(), 2083) << "the four columns fit the large window";
+    editor.show();
+    QCoreApplication::processEvents();
+    auto *scroll = editor.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "no column is cut off at the right";
 }
 
 // The main window's panels as the layouts find them: children by name.
