@@ -1,6 +1,5 @@
 #include "app/FileLookup.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -8,9 +7,11 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <sys/stat.h>
+
 namespace {
 struct FolderListing {
-    QDateTime modified;
+    qint64 modified = 0;   // the folder's modification time in nanoseconds
     QHash<QString, QString> byFoldedName;   // case-folded name -> the name on disk
 };
 
@@ -30,7 +31,18 @@ QString FolderKey(const QString &folder)
     return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
-FolderListing ListFolder(const QString &folder, const QDateTime &modified)
+// The folder's modification time in nanoseconds, or -1 when it is not a folder. Read with stat:
+// QFileInfo turns the time into local time first, which cost more than the look-up itself when a
+// scan looks up thousands of sets.
+qint64 FolderModified(const QString &folder)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return -1;
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+}
+
+FolderListing ListFolder(const QString &folder, qint64 modified)
 {
     FolderListing listing;
     listing.modified = modified;
@@ -67,11 +79,11 @@ QString FindInFolder(const QString &folder, const QString &name)
     if (QFileInfo::exists(exact))
         return exact;
 
-    const QFileInfo folderInfo(folder.isEmpty() ? QStringLiteral(".") : folder);
-    if (!folderInfo.isDir())
+    const QString folderPath = folder.isEmpty() ? QStringLiteral(".") : folder;
+    const qint64 modified = FolderModified(folderPath);
+    if (modified < 0)
         return QString();
-    const QDateTime modified = folderInfo.lastModified();
-    const QString key = FolderKey(folderInfo.filePath());
+    const QString key = FolderKey(folderPath);
     const QString folded = name.toCaseFolded();
 
     ListingCache &cache = Cache();
@@ -79,7 +91,7 @@ QString FindInFolder(const QString &folder, const QString &name)
     auto it = cache.folders.find(key);
     if (it == cache.folders.end() || it->modified != modified) {
         lock.unlock();   // list without holding the lock; a concurrent lister only repeats the work
-        FolderListing listing = ListFolder(folderInfo.filePath(), modified);
+        FolderListing listing = ListFolder(folderPath, modified);
         lock.relock();
         it = cache.folders.insert(key, std::move(listing));
     }
