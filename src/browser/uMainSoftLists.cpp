@@ -420,8 +420,8 @@ void TFormMain::SetupMachinesSidePanel()
     MachinesPanel->RowFont = [this](const TMachineGameInfo &row) {
         // The games list's item fonts: parent, clone, preliminary and missing-files kinds.
         const int kind = GameItemFontKind(0, row.CloneOf, row.DriverStatus, row.Availability, 0);
-        const FontSpec &spec = GameItemFontSpec(State.Display.Fonts, kind);
-        return std::pair<QFont, QColor>(FontSpecToQFont(spec), ThemeColorToQColor(quint32(spec.Color)));
+        const FontSpec &itemFont = GameItemFontSpec(State.Display.Fonts, kind);
+        return std::pair<QFont, QColor>(FontSpecToQFont(itemFont), ThemeColorToQColor(quint32(itemFont.Color)));
     };
     MachinesPanel->DriverStatusIcon = [this](int index) {
         TImageList *list = Icons ? Icons->List(UltraHD4KMode ? u"IL_Misc_Large"_s : u"IL_LeftPanel"_s) : nullptr;
