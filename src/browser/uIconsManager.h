@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/IconsManagerModels.h"
+#include "media/icons/IconFileCache.h"
 #include "media/icons/IconsManager.h"
 
 #include <QDialog>
@@ -7,17 +9,25 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
-class QListWidget;
+class QListView;
+class QMenu;
+class QStackedWidget;
+class QTreeView;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTimer;
+class QAction;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFormMain;
+
+inline QString IconsManagerCaption() { return QStringLiteral("Vexa_ Icons Manager (MAME and Arcade Only)"); }
 
 // The game icons manager: games of one arcade system without an icon file, and icon files no game
 // uses, with the actions on them. Acts only on the files its scans listed, and asks before it
@@ -26,8 +36,10 @@ class TFormArcadeVexa_IconsManager : public QDialog {
     Q_OBJECT
 public:
     explicit TFormArcadeVexa_IconsManager(TFormMain *window);
+    ~TFormArcadeVexa_IconsManager() override;
 
-    // From a button each scan checks the icon folders itself; "Scan Both" checks them once.
+    // From a button each scan checks the icon folders and shows the status window itself; "Scan
+    // Both" does that once for the two.
     void ScanMissingIcons(bool fromButton = true);
     void ScanNotUsedIcons(bool fromButton = true);
     void ScanBoth();
@@ -41,58 +53,93 @@ public:
     void PlaySelectedGame();
     void ApplyMissingGamesFilter();
 
+    // The missing list's view (MissingIconsViewMode); a picture size change reloads the pictures.
+    void SetMissingViewMode(int mode);
+    int MissingViewMode() const { return settings_.MissingViewMode; }
+    void SetForceIcons(bool bios, bool driver);
+    void RestoreColumnsSizes();
+    // Copies the blank template to the game's icon file when it has none, then opens it in the
+    // desktop's editor for icons.
+    void CreateOrEditGameIcon(const QString &fileName, const QString &softwareList, int arcadeSystem);
+    // "Create / Edit" for the selected game's own icon (0), its BIOS's (1) or its driver's (2).
+    void CreateOrEditSelected(int which);
+    // "Search for ..." the selected game's title (0), manufacturer (1) or both (2).
+    void SearchSelectedGame(int which);
+    void RemoveSelectedMissing();
+    // The not-used list's actions.
+    void EditSelectedIcon();
+    void UpdateIconsInfo(bool selectedOnly);
+    void RemoveSelectedNotUsed();
+    void RemoveRenamedIcons();
+    void ClearFileHistory();
+    void SortNotUsedBy(bool byDateTime);
+    void ShowHelp();
+
     int SelectedSystem() const;
     QList<IconGame> Missing;
     QList<NotUsedIcon> NotUsed;
     QStringList ExcludeList;
-    int MissingGamesFilter = 0;
     bool SearchCloneGames = false;
     bool SearchDeviceSets = false;
     bool SearchSoftlistGames = false;
     bool SortByDateTime = false;
-    bool ForceGameBiosIcons = false;
-    bool ForceGameDriverIcons = false;
     PlaceholderIcon Placeholder;
     QHash<QString, QString> NotWorkingIconHashes;   // MD5 to file name, as of the last scan
 
     QComboBox *SystemSelect = nullptr;
-    QTreeWidget *MissingIconsList = nullptr;
-    QListWidget *NotUsedIconsList = nullptr;
+    QStackedWidget *MissingViews = nullptr;
+    QTreeView *MissingIconsList = nullptr;       // the report views
+    QListView *MissingIconsTiles = nullptr;      // the tiles view
+    MissingIconsModel *MissingModel = nullptr;
+    MissingIconsProxy *MissingProxy = nullptr;
+    QListView *NotUsedIconsList = nullptr;
+    NotUsedIconsModel *NotUsedModel = nullptr;
     QPlainTextEdit *HistoryView = nullptr;
     QLabel *MissingCountLabel = nullptr;
     QLabel *NotUsedCountLabel = nullptr;
     QSplitter *MainSplitter = nullptr;
     QSplitter *HistorySplitter = nullptr;
+    QPushButton *OptionsMissingGameIconsButton = nullptr;
+    QMenu *PopupMissingIconsOptions = nullptr;
+    QMenu *PopupMissingIcons = nullptr;
+    QMenu *PopupNotUsedIcons = nullptr;
 
 protected:
     void done(int result) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    void BuildMissingOptionsMenu();
+    void BuildMissingMenu();
+    void BuildNotUsedMenu();
     void LoadWindowSettings();
     void SaveWindowSettings();
     void SortNotUsed();
-    QList<int> SelectedMissing() const;
+    QList<int> SelectedMissing() const;   // rows of Missing, in order
+    QList<int> SelectedNotUsed() const;   // rows of NotUsed, in order
     QList<IconGame> GamesOfList() const;
     QStringList Folders() const;
     bool CheckIconFoldersReady();
     void FillNotUsedList();
     void FillMissingList();
+    void SelectMissingRows(const QList<int> &rows);
     void ShowHistory();
-    QList<int> SelectedNotUsed() const;
-    // Missing-list images resolve lazily, for the rows on screen only.
-    void ScheduleMissingIcons();
-    void ResolveShownMissingIcons();
+    void MissingColumnResized(int column, int newSize);
     void ReloadMissingIcons(bool selectedOnly);
-    QIcon GetMissingIconIndex(const IconGame &game);
+    QIcon MissingImage(int row);
+    QIcon NotUsedImage(int row);
+    QIcon StatusIcon(const IconGame &game, int size) const;
 
     TFormMain *w_;
-    QTimer *missingIconTimer_ = nullptr;
-    QHash<QString, QIcon> missingIconCache_;   // by icon file path
+    IconFileCache *images_ = nullptr;
+    QTimer *imagesTimer_ = nullptr;                 // coalesces the pictures that arrive
+    std::shared_ptr<const GameIconSources> sources_;
+    QList<std::optional<QString>> missingFiles_;    // per missing row: its icon file once looked up
+    QList<QAction *> forceActions_;
     IconsManagerWindowSettings settings_;
     bool shown_ = false;
+    bool resizingColumns_ = false;
 };
 
 // Opens the manager (one instance, kept above the main window).

@@ -1,6 +1,7 @@
 // The icons manager's scans and file actions on a small icon folder.
 #include "media/MediaFixtures.h"
 
+#include "app/ArcadeSystems.h"
 #include "app/FileLookup.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
@@ -318,4 +319,83 @@ TEST(IconsManager, WindowSettingsRoundTrip)
     EXPECT_TRUE(maxed.Maximized);
     EXPECT_EQ(maxed.Width, 1200);
     EXPECT_EQ(maxed.Left, IconsManagerWindowSettings::Unset);
+
+    // The missing list's view and force options come back after the window is opened again; a
+    // damaged value falls back to the defaults.
+    s.MissingViewMode = MissingTiles32;
+    s.ForceGameBiosIcons = true;
+    s.SearchSite = "https://search.example.org/";
+    SaveIconsManagerSettings(ini, s);
+    const IconsManagerWindowSettings view = LoadIconsManagerSettings(ini);
+    EXPECT_EQ(view.MissingViewMode, MissingTiles32);
+    EXPECT_TRUE(view.ForceGameBiosIcons);
+    EXPECT_FALSE(view.ForceGameDriverIcons);
+    EXPECT_EQ(view.SearchSite, "https://search.example.org/");
+    ini.WriteString("Vexa_IconsManager", "MissingIconsViewMode", "7");
+    ini.WriteString("Vexa_IconsManager", "SearchSite", "file:///etc/passwd");
+    const IconsManagerWindowSettings damaged = LoadIconsManagerSettings(ini);
+    EXPECT_EQ(damaged.MissingViewMode, MissingTiles32);
+    EXPECT_EQ(damaged.SearchSite, IconsManagerWindowSettings().SearchSite);
+    EXPECT_EQ(MissingViewIconSize(MissingDetails16), 16);
+    EXPECT_EQ(MissingViewRowHeight(MissingDetails16), 22);
+    EXPECT_EQ(MissingViewIconSize(MissingDetails32), 32);
+    EXPECT_EQ(MissingViewRowHeight(MissingDetails32), 36);
+}
+
+TEST(IconsManager, CreateEditPutsTheBlankIconInTheGamesFolder)
+{
+    const QStringList folders{"/icons/", "/more/"};
+    struct Case {
+        const char *file;
+        const char *list;
+        int system;
+        const char *target;
+    } cases[] = {
+        {"pacman.ico", "", ArcadeSystemMame, "/icons/pacman.ico"},
+        {"tekken.ico", "", ArcadeSystemZinc, "/icons/zinc/tekken.ico"},
+        {"gberet.ico", "nes", ArcadeSystemMame, "/icons/nes/gberet.ico"},
+        {"../evil.ico", "", ArcadeSystemMame, ""},
+        {"a.ico", "../up", ArcadeSystemMame, ""},
+        {"..", "", ArcadeSystemMame, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CreateEditIconTarget(folders, c.file, c.list, c.system), QString(c.target)) << c.file << " " << c.list;
+    EXPECT_EQ(CreateEditIconTarget({}, "pacman.ico", "", ArcadeSystemMame), QString());
+
+    QTemporaryDir dir;
+    const QString blank = dir.path() + "/blank_icon.ico";
+    const QString target = dir.path() + "/icons/nes/gberet.ico";
+    EXPECT_EQ(CreateIconFromTemplate(blank, target), CreateIconResult::TemplateMissing);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    WriteFile(blank, IconBytes(Qt::white));
+    EXPECT_EQ(CreateIconFromTemplate(blank, target), CreateIconResult::Created);
+    EXPECT_EQ(ReadFile(target), IconBytes(Qt::white));
+    // An icon the user has drawn is opened, never replaced by the blank one.
+    WriteFile(target, IconBytes(Qt::red));
+    EXPECT_EQ(CreateIconFromTemplate(blank, target), CreateIconResult::Exists);
+    EXPECT_EQ(ReadFile(target), IconBytes(Qt::red));
+
+    const QUrl url = IconWebSearchUrl("https://duckduckgo.com", "Namco Pac & Pal");
+    EXPECT_EQ(url.toString(QUrl::FullyEncoded), "https://duckduckgo.com/search?q=Namco%20Pac%20%26%20Pal");
+}
+
+TEST(IconsManager, UpdateIconInfoReadsTheFileAgain)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/icons/";
+    WriteFile(folder + "a.ico", IconBytes(Qt::red));
+    QList<NotUsedIcon> icons = ScanNotUsedIcons({}, {folder}, ArcadeSystemMame, {});
+    ASSERT_EQ(icons.size(), 1);
+    const QByteArray bigger = IconBytes(Qt::blue) + QByteArray(100, 'x');
+    WriteFile(folder + "a.ico", bigger);
+    const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
+    QFile file(folder + "a.ico");
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(later, QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_TRUE(RefreshNotUsedIcon(icons[0]));
+    EXPECT_EQ(icons[0].Size, bigger.size());
+    EXPECT_EQ(icons[0].Date.toSecsSinceEpoch(), later.toSecsSinceEpoch());
+    QFile::remove(folder + "a.ico");
+    EXPECT_FALSE(RefreshNotUsedIcon(icons[0]));
+    EXPECT_EQ(icons[0].Size, bigger.size());
 }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QUrlQuery>
 
 namespace {
 
@@ -57,10 +58,14 @@ QHash<QString, QString> LoadNotWorkingIconHashes(const QStringList &folders)
 }
 
 QList<IconGame> ScanMissingIcons(const QList<IconGame> &games, const GameIconSources &sources,
-                                 const MissingIconScanOptions &options, const QHash<QString, QString> &notWorking)
+                                 const MissingIconScanOptions &options, const QHash<QString, QString> &notWorking,
+                                 const ScanProgress &progress)
 {
     QList<IconGame> listed;
+    qsizetype done = 0;
     for (const IconGame &game : games) {
+        if (progress)
+            progress(done++, games.size());
         if (game.ArcadeSystem != options.ArcadeSystem || !game.SoftwareList.isEmpty())
             continue;
         if (IsDeviceIconType(game.IconType) && !options.DeviceSets)
@@ -205,7 +210,7 @@ bool MissingGameVisible(const IconGame &g, int filter)
 }
 
 QList<NotUsedIcon> ScanNotUsedIcons(const QList<IconGame> &games, const QStringList &folders, int arcadeSystem,
-                                    const QSet<QString> &excluded)
+                                    const QSet<QString> &excluded, const ScanProgress &progress)
 {
     QSet<QString> used;
     for (const IconGame &g : games) {
@@ -220,24 +225,29 @@ QList<NotUsedIcon> ScanNotUsedIcons(const QList<IconGame> &games, const QStringL
     QList<NotUsedIcon> icons;
     QSet<QString> seen;
     const QString sub = IconSubfolder(arcadeSystem);
+    QStringList files;
     for (const QString &folder : folders)
         for (const QString &inner : {QString(), QStringLiteral("icons/")})
-            for (const QString &path : IcoFilesIn(folder + sub + inner)) {
-                if (seen.contains(path))
-                    continue;
-                seen.insert(path);
-                const QFileInfo info(path);
-                const QString name = info.fileName();
-                if (excluded.contains(name.toLower()) || name == QLatin1String("deviceset.ico") || used.contains(name.toLower()))
-                    continue;
-                NotUsedIcon icon;
-                icon.Folder = info.absolutePath() + QLatin1Char('/');
-                icon.FileName = name;
-                icon.ScannedName = name;
-                icon.Size = info.size();
-                icon.Date = info.lastModified();
-                icons << icon;
-            }
+            files << IcoFilesIn(folder + sub + inner);
+    qsizetype done = 0;
+    for (const QString &path : std::as_const(files)) {
+        if (progress)
+            progress(done++, files.size());
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
+        const QFileInfo info(path);
+        const QString name = info.fileName();
+        if (excluded.contains(name.toLower()) || name == QLatin1String("deviceset.ico") || used.contains(name.toLower()))
+            continue;
+        NotUsedIcon icon;
+        icon.Folder = info.absolutePath() + QLatin1Char('/');
+        icon.FileName = name;
+        icon.ScannedName = name;
+        icon.Size = info.size();
+        icon.Date = info.lastModified();
+        icons << icon;
+    }
     return icons;
 }
 
@@ -259,6 +269,13 @@ IconsManagerWindowSettings LoadIconsManagerSettings(const IniFile &ini)
     s.SearchCloneGames = ini.ReadBool(sec, QStringLiteral("SearchCloneGames"), false);
     s.SearchSoftlistGames = ini.ReadBool(sec, QStringLiteral("SearchSoftlistGames"), false);
     s.SortByDateTime = ini.ReadBool(sec, QStringLiteral("NotUsedIconsSortByDateTime"), false);
+    s.MissingViewMode = std::clamp(ini.ReadInteger(sec, QStringLiteral("MissingIconsViewMode"), s.MissingViewMode), 0, 2);
+    s.ForceGameBiosIcons = ini.ReadBool(sec, QStringLiteral("ForceGameBiosIcons"), false);
+    s.ForceGameDriverIcons = ini.ReadBool(sec, QStringLiteral("ForceGameDriverIcons"), false);
+    const QString site = ini.ReadString(sec, QStringLiteral("SearchSite"), s.SearchSite).trimmed();
+    // Only a web address: the search opens in the browser.
+    if (const QUrl url(site); url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+        s.SearchSite = site;
     for (size_t c = 0; c < s.ColumnWidths.size(); ++c)
         s.ColumnWidths[c] = ini.ReadInteger(sec, QStringLiteral("MissingListColWidth_") + QString::number(c), s.ColumnWidths[c]);
     return s;
@@ -280,6 +297,10 @@ void SaveIconsManagerSettings(IniFile &ini, const IconsManagerWindowSettings &s)
     ini.WriteBool(sec, QStringLiteral("SearchCloneGames"), s.SearchCloneGames);
     ini.WriteBool(sec, QStringLiteral("SearchSoftlistGames"), s.SearchSoftlistGames);
     ini.WriteBool(sec, QStringLiteral("NotUsedIconsSortByDateTime"), s.SortByDateTime);
+    ini.WriteInteger(sec, QStringLiteral("MissingIconsViewMode"), s.MissingViewMode);
+    ini.WriteBool(sec, QStringLiteral("ForceGameBiosIcons"), s.ForceGameBiosIcons);
+    ini.WriteBool(sec, QStringLiteral("ForceGameDriverIcons"), s.ForceGameDriverIcons);
+    ini.WriteString(sec, QStringLiteral("SearchSite"), s.SearchSite);
     for (size_t c = 0; c < s.ColumnWidths.size(); ++c)
         ini.WriteInteger(sec, QStringLiteral("MissingListColWidth_") + QString::number(c), s.ColumnWidths[c]);
 }
@@ -345,6 +366,67 @@ bool MoveIconFile(const QString &from, const QString &to)
     InvalidateFolderListing(QFileInfo(from).absolutePath() + QLatin1Char('/'));
     InvalidateFolderListing(QFileInfo(to).absolutePath() + QLatin1Char('/'));
     return ok;
+}
+
+bool RefreshNotUsedIcon(NotUsedIcon &icon)
+{
+    const QFileInfo info(icon.Path());
+    if (!info.isFile())
+        return false;
+    icon.Size = info.size();
+    icon.Date = info.lastModified();
+    return true;
+}
+
+namespace {
+
+bool PlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 32 || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            return false;
+    return true;
+}
+
+}   // namespace
+
+QString CreateEditIconTarget(const QStringList &folders, const QString &fileName, const QString &softwareList, int arcadeSystem)
+{
+    if (folders.isEmpty() || !PlainFileName(fileName) || (!softwareList.isEmpty() && !PlainFileName(softwareList)))
+        return {};
+    QString target = folders.first() + IconSubfolder(arcadeSystem);
+    if (!softwareList.isEmpty())
+        target += softwareList + QLatin1Char('/');
+    return target + fileName;
+}
+
+CreateIconResult CreateIconFromTemplate(const QString &templatePath, const QString &target)
+{
+    if (QFileInfo(target).isFile())
+        return CreateIconResult::Exists;
+    QFile source(templatePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return CreateIconResult::TemplateMissing;
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return CreateIconResult::Failed;
+    QSaveFile out(target);
+    const QByteArray bytes = source.readAll();
+    const bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    InvalidateFolderListing(QFileInfo(target).absolutePath() + QLatin1Char('/'));
+    return ok ? CreateIconResult::Created : CreateIconResult::Failed;
+}
+
+QString BlankIconTemplate() { return ProgramFolder + QStringLiteral("resources/blank_icon.ico"); }
+
+QUrl IconWebSearchUrl(const QString &site, const QString &text)
+{
+    QUrl url(site.endsWith(QLatin1Char('/')) ? site + QStringLiteral("search") : site + QStringLiteral("/search"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("q"), text);
+    url.setQuery(query);
+    return url;
 }
 
 QString IconHistoryFolder() { return ProgramFolder + QStringLiteral("resources/icons_history/"); }

@@ -8,8 +8,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <array>
+#include <functional>
 
 // The icons manager's work on the icon folders, without windows: which games of one arcade system
 // have no icon file (or only a copy of the "not working" placeholder), which icon files no game
@@ -29,6 +31,7 @@ struct IconGame {
     int DriverStatus = 255;   // 0 good, 1 imperfect, 2 preliminary
     QString VersionAdded;
     bool Mechanical = false;
+    int Availability = 2;     // as in the games list: 0 available, 1 parts missing, 2 not available
     bool NotWorking = false;  // its icon is a copy of a placeholder
     QString FoundPath;        // the icon file the scan found (not-working games)
 };
@@ -45,8 +48,11 @@ QHash<QString, QString> LoadNotWorkingIconHashes(const QStringList &folders);
 
 // The games of the system without an icon file, and (flagged NotWorking) those whose icon is a
 // byte copy of a placeholder.
+// progress, when given, hears of every game (done, total).
+using ScanProgress = std::function<void(qsizetype done, qsizetype total)>;
 QList<IconGame> ScanMissingIcons(const QList<IconGame> &games, const GameIconSources &sources,
-                                 const MissingIconScanOptions &options, const QHash<QString, QString> &notWorking);
+                                 const MissingIconScanOptions &options, const QHash<QString, QString> &notWorking,
+                                 const ScanProgress &progress = {});
 
 // The icon file a missing-list game shows: its BIOS's icon first when forceBios, its driver's
 // (driver name without extension) when forceDriver, else its own; a clone never borrows its
@@ -104,11 +110,22 @@ struct NotUsedIcon {
     QString Path() const { return Folder + FileName; }
 };
 
+// "Update Icon Info": the file's size and date read again; false when the file is gone.
+bool RefreshNotUsedIcon(NotUsedIcon &icon);
+
 // Icon files in the folders (and their "icons/" sub-folders, under the system's sub-folder) that
 // no game of the system uses by set name, BIOS or driver name, without regard to letter case;
 // excluded names and "deviceset.ico" are never listed.
 QList<NotUsedIcon> ScanNotUsedIcons(const QList<IconGame> &games, const QStringList &folders, int arcadeSystem,
-                                    const QSet<QString> &excludedLowerCase);
+                                    const QSet<QString> &excludedLowerCase, const ScanProgress &progress = {});
+
+// The missing list's view modes: report rows of 16 or 32 pixels, or tiles of 32 pixels.
+enum MissingIconsViewMode { MissingDetails16 = 0, MissingDetails32 = 1, MissingTiles32 = 2 };
+inline int MissingViewIconSize(int mode) { return mode == MissingDetails16 ? 16 : 32; }
+inline int MissingViewRowHeight(int mode) { return mode == MissingDetails16 ? 22 : 36; }
+
+// "Restore Columns Sizes": the first eight columns of the missing list.
+inline constexpr std::array<int, 8> DefaultMissingColumnWidths{270, 85, 85, 85, 90, 80, 170, 85};
 
 // The manager window's settings ("zv_extras.ini", section "Vexa_IconsManager").
 struct IconsManagerWindowSettings {
@@ -123,7 +140,12 @@ struct IconsManagerWindowSettings {
     bool SearchCloneGames = false;
     bool SearchSoftlistGames = false;
     bool SortByDateTime = false;
-    std::array<int, 8> ColumnWidths{270, 85, 85, 85, 90, 80, 170, 85};
+    int MissingViewMode = MissingDetails16;
+    bool ForceGameBiosIcons = false;
+    bool ForceGameDriverIcons = false;
+    // The web search of the "Search for ..." commands: its "search" path takes the text as "q".
+    QString SearchSite = QStringLiteral("https://duckduckgo.com/");
+    std::array<int, 8> ColumnWidths = DefaultMissingColumnWidths;
 };
 class IniFile;
 IconsManagerWindowSettings LoadIconsManagerSettings(const IniFile &ini);
@@ -141,6 +163,20 @@ QSet<QString> LowerCaseSet(const QStringList &names);
 QString CheckedIconRename(const QString &typed, const QString &oldName);
 // Moves the file (replacing an existing one); false when it failed.
 bool MoveIconFile(const QString &from, const QString &to);
+
+// ---- Creating and editing game icons ----------------------------------------------------------
+
+// Where "Create / Edit" puts a game's icon: the first icon folder, the system's sub-folder, the
+// software list's folder when there is one, and the file name. Empty without folders or when the
+// name or list is not a plain file name.
+QString CreateEditIconTarget(const QStringList &folders, const QString &fileName, const QString &softwareList, int arcadeSystem);
+enum class CreateIconResult { Exists, Created, TemplateMissing, Failed };
+// Copies the blank template to the target unless the target exists already.
+CreateIconResult CreateIconFromTemplate(const QString &templatePath, const QString &target);
+// The blank icon the new game icons start from ("resources/blank_icon.ico").
+QString BlankIconTemplate();
+// The web search for the text: the site's "search" path with the text as "q".
+QUrl IconWebSearchUrl(const QString &site, const QString &text);
 
 // Per-icon action history: "resources/icons_history/<icon>.txt", lines "date - action".
 QString IconHistoryFolder();

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "media/icons/IconsManager.h"
+
+#include <QAbstractListModel>
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+// The icons manager's two lists as models over the window's own item lists; pictures come from
+// the window when a row is painted, so only the rows on screen are ever looked up.
+
+// The games without an icon file: "Title", "Name", "Clone of", "Bios Name", "Driver Name",
+// "Driver Status", "Manufacturer", "Version Added", "Mechanical".
+class MissingIconsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int TileDetailRole = Qt::UserRole + 10;   // the second line of a tile
+    static constexpr int ColumnCount = 9;
+
+    explicit MissingIconsModel(const QList<IconGame> &games, QObject *parent = nullptr);
+    std::function<QIcon(int row)> Image;   // the row's picture
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The list was replaced.
+    void Reset();
+    // Pictures may have changed: the views paint them again.
+    void ImagesChanged();
+
+    // The text of a cell (also the text the list is saved with).
+    static QString CellText(const IconGame &game, int column);
+    // Set name, " [clone of ...]" and " [bios ...]".
+    static QString TileDetail(const IconGame &game);
+
+private:
+    const QList<IconGame> &games_;
+};
+
+// Visibility under the games filter, and the order of the clicked column.
+class MissingIconsProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    MissingIconsProxy(const QList<IconGame> &games, QObject *parent = nullptr);
+    void SetGamesFilter(int filter);
+    int GamesFilter() const { return filter_; }
+    // Whether a comes before b in the column's ascending order.
+    static bool ColumnLess(const IconGame &a, const IconGame &b, int column);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    const QList<IconGame> &games_;
+    int filter_ = 0;
+};
+
+// A tile of the missing list: the picture, the title and a detail line in dark red.
+class MissingIconTileDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// The icon files no game uses: a tile per file with its name, size and date, and folder. A file
+// renamed since the scan is shown bold in dark red.
+class NotUsedIconsModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit NotUsedIconsModel(const QList<NotUsedIcon> &icons, QObject *parent = nullptr);
+    std::function<QIcon(int row)> Image;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    void Reset();
+    void ImagesChanged();
+    void RowChanged(int row);
+
+private:
+    const QList<NotUsedIcon> &icons_;
+};
+
+// Dark red, or light red in Night Mode: the detail line of a tile, a renamed file.
+QColor IconsManagerAccentColor();

@@ -1,0 +1,105 @@
+// The icons manager's lists: the order of each column, the games filter, the cell texts and the
+// pictures read on worker threads.
+#include "common/TestFiles.h"
+
+#include "browser/IconsManagerModels.h"
+#include "media/icons/IcoFile.h"
+#include "media/icons/IconFileCache.h"
+
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+IconGame Game(const char *title, const char *set, const char *parent = "", const char *bios = "")
+{
+    IconGame g;
+    g.Title = title;
+    g.SetName = set;
+    g.Parent = parent;
+    g.Bios = bios;
+    return g;
+}
+
+QStringList SortedSets(const QList<IconGame> &games, int column, int filter, Qt::SortOrder order = Qt::AscendingOrder)
+{
+    MissingIconsModel model(games);
+    MissingIconsProxy proxy(games);
+    proxy.setSourceModel(&model);
+    proxy.SetGamesFilter(filter);
+    proxy.sort(column, order);
+    QStringList sets;
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        sets << proxy.index(r, 1).data().toString();
+    return sets;
+}
+
+}   // namespace
+
+TEST(IconsManagerModels, ColumnsSortAndFilter)
+{
+    QList<IconGame> games{Game("Game 10", "g10"), Game("game 2", "g2"), Game("Zeta (clone)", "zclone", "alpha"),
+                          Game("Alpha", "alpha", "", "alpha")};
+    games[1].DriverStatus = 2;
+    games[2].DriverStatus = 0;
+    games[0].DriverStatus = 1;
+    games[3].Mechanical = true;
+    struct Case {
+        int column;
+        int filter;
+        QStringList sets;
+    } cases[] = {
+        {0, 0, {"alpha", "g2", "g10", "zclone"}},   // natural order, without case
+        {2, 0, {"alpha", "zclone", "g2", "g10"}},   // a clone sorts with its parent
+        {5, 0, {"alpha", "zclone", "g10", "g2"}},   // the words, no status first
+        {8, 0, {"g10", "g2", "zclone", "alpha"}},
+        {0, 1, {"alpha", "g2", "g10"}},             // parents only
+        {0, 2, {"zclone"}},                         // clones only
+        {0, 4, {"alpha"}},                          // mechanical only
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SortedSets(games, c.column, c.filter).join(' ').toStdString(), c.sets.join(' ').toStdString()) << "column " << c.column << " filter " << c.filter;
+    EXPECT_EQ(SortedSets(games, 0, 0, Qt::DescendingOrder), QStringList({"zclone", "g10", "g2", "alpha"}));
+
+    // A BIOS named like the set is not shown again; the tile's line names parent and BIOS.
+    EXPECT_EQ(MissingIconsModel::CellText(games[3], 3), QString());
+    const IconGame clone = Game("Clone", "neoclone", "neoparent", "neogeo");
+    EXPECT_EQ(MissingIconsModel::CellText(clone, 3), "neogeo");
+    EXPECT_EQ(MissingIconsModel::TileDetail(clone), "neoclone [clone of neoparent] [bios neogeo]");
+}
+
+TEST(IconsManagerModels, PicturesArriveFromTheWorkers)
+{
+    QTemporaryDir dir;
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    WriteFile(dir.path() + "/a.ico", BuildIcoData({red}));
+    WriteFile(dir.path() + "/broken.ico", "not an icon");
+    IconFileCache cache;
+    QStringList ready;
+    QObject::connect(&cache, &IconFileCache::Ready, [&](const QString &path) { ready << path; });
+    // Nothing yet: the first ask starts the read, a second one does not start another.
+    EXPECT_FALSE(cache.Find(dir.path() + "/a.ico", 32).has_value());
+    EXPECT_FALSE(cache.Find(dir.path() + "/a.ico", 32).has_value());
+    EXPECT_FALSE(cache.Find(dir.path() + "/broken.ico", 32).has_value());
+    QEventLoop loop;
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QObject::connect(&cache, &IconFileCache::Ready, &loop, [&] {
+        if (ready.size() == 2)
+            loop.quit();
+    });
+    loop.exec();
+    ASSERT_EQ(ready.size(), 2);
+    const std::optional<QIcon> icon = cache.Find(dir.path() + "/a.ico", 32);
+    ASSERT_TRUE(icon.has_value());
+    EXPECT_FALSE(icon->isNull());
+    const std::optional<QIcon> broken = cache.Find(dir.path() + "/broken.ico", 32);
+    ASSERT_TRUE(broken.has_value());
+    EXPECT_TRUE(broken->isNull());
+    // A file forgotten (it was renamed or edited) is read again.
+    cache.Forget(dir.path() + "/a.ico");
+    EXPECT_FALSE(cache.Find(dir.path() + "/a.ico", 32).has_value());
+    cache.WaitForReads();
+}
