@@ -26,14 +26,17 @@
 
 namespace {
 
-long ResidentKiB()
+// One line of /proc/self/status in KiB: "VmRSS" (all resident memory), "RssAnon" (the process's
+// own memory) or "RssFile" (pages of mapped files).
+long ResidentKiB(const char *field = "VmRSS")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray key = QByteArray(field) + ':';
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
     return -1;
 }
 
@@ -102,8 +105,10 @@ int main(int argc, char **argv)
         loadCpu.push_back(CpuMs() - cpu);
         games = report.ListedGames;
         if (i + 1 == runs)
-            std::printf("loaded %d games: median %.0f ms (processor time %.0f ms); resident memory with the list %ld MiB\n",
-                        games, Median(load), Median(loadCpu), ResidentKiB() / 1024);
+            std::printf("loaded %d games: median %.0f ms (processor time %.0f ms); resident memory with the list %ld MiB "
+                        "(own %ld MiB, mapped files %ld MiB)\n",
+                        games, Median(load), Median(loadCpu), ResidentKiB() / 1024, ResidentKiB("RssAnon") / 1024,
+                        ResidentKiB("RssFile") / 1024);
     }
     if (kept.isEmpty())
         ProgramFolder.clear();

@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/uApplyFilterMsgBox.h"
+#include "browser/ListViewHelpers.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/SoftwareLists.h"
 #include "conscomp/uCommonCustom.h"
@@ -30,7 +31,7 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int InitialRole = Qt::UserRole + 1;
 constexpr int ParentRole = Qt::UserRole + 2;
-constexpr int GreyRole = Qt::UserRole + 3;
+constexpr int FontKindRole = Qt::UserRole + 3;
 constexpr int MediaRole = Qt::UserRole + 4;
 constexpr int StatusRole = Qt::UserRole + 5;
 constexpr int DriverRole = Qt::UserRole + 6;
@@ -178,7 +179,7 @@ void TCheckedListEditor::SetRows(const std::vector<CheckedListRow> &rows)
         item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
         item->setData(0, InitialRole, checked);
         item->setData(0, ParentRole, row.Parent);
-        item->setData(0, GreyRole, row.Grey);
+        item->setData(0, FontKindRole, row.FontKind);
         item->setData(0, MediaRole, row.MediaKind);
         item->setData(0, StatusRole, row.StatusIcon);
         item->setData(0, DriverRole, row.DriverStatus);
@@ -213,13 +214,21 @@ QStringList TCheckedListEditor::UncheckedNames() const
 
 void TCheckedListEditor::PaintRow(QTreeWidgetItem *item)
 {
-    const bool grey = (item->checkState(0) != Qt::Checked && !FilterShowUncheckedOnly->isChecked())
-                      || item->data(0, GreyRole).toBool();
-    const QBrush brush = grey ? QBrush(QColor(0x80, 0x80, 0x80)) : QBrush();
-    const bool wasTag = tag_;
+    // A machine in the games-list font of its files and driver (missing red, preliminary struck
+    // out); an unchecked row grey unless only the unchecked rows are shown.
+    const int kind = item->data(0, FontKindRole).toInt();
+    QFont font = List->font();
+    font.setStrikeOut(kind == 2 || kind == 4);
+    QBrush brush = kind >= 0 ? QBrush(DefaultGameFontColor(kind, NightModeEnabled != 0)) : QBrush();
+    if (item->checkState(0) != Qt::Checked && !FilterShowUncheckedOnly->isChecked())
+        brush = QBrush(QColor(0x80, 0x80, 0x80));
+    const int wasTag = tag_;
     tag_ = 1;
-    for (int c = 0; c < item->columnCount(); ++c)
+    for (int c = 0; c < item->columnCount(); ++c) {
         item->setForeground(c, brush);
+        if (kind >= 0)
+            item->setFont(c, font);
+    }
     tag_ = wasTag;
 }
 
@@ -452,7 +461,7 @@ std::vector<CheckedListRow> LoadMachinesRows(const GamesListData &games, bool sh
             row.Columns << MachineItemCaption(m, c);
         row.Name = item.SetName;
         row.Parent = item.CloneOf.isEmpty();
-        row.Grey = item.Availability != 0;
+        row.FontKind = DefaultMachineFontKind(item.Availability, item.DriverStatus);
         row.StatusIcon = MachineItemImageIndex(m, 0, showGrayscaleIcons);
         row.DriverStatus = m.DriverStatus <= 2 ? int(m.DriverStatus) : -1;
         rows.push_back(row);

@@ -25,7 +25,7 @@ struct CheckedListRow {
     QStringList Columns;
     QString Name;
     bool Parent = true;
-    bool Grey = false;      // drawn grey (a machine whose files are missing)
+    int FontKind = -1;      // a machine's games-list font (missing files, preliminary driver); -1 plain
     int MediaKind = 0;      // the media icon of a software list; 0 none
     int StatusIcon = -1;    // a machine's status icon (standard icon index); -1 none
     int DriverStatus = -1;  // a machine's driver status, drawn in the "Driver" column; -1 none

@@ -2,32 +2,12 @@
 
 #include "browser/GamesListModel.h"
 
+#include "browser/CaptionRowDelegate.h"
 #include "browser/GamesListColumns.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QStyledItemDelegate>
-
-// Every row has the height of the icon size choice; the title may wrap onto a second line.
-class RowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    int RowHeight = 28;
-    int CaptionLines = 1;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(RowHeight, CaptionLines * option.fontMetrics.height() + 4));
-        return size;
-    }
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (CaptionLines > 1 && index.column() == 0)
-            option->features |= QStyleOptionViewItem::WrapText;
-    }
-};
 
 GamesDetailsView::GamesDetailsView(QWidget *parent) : QTreeView(parent)
 {
@@ -45,7 +25,7 @@ GamesDetailsView::GamesDetailsView(QWidget *parent) : QTreeView(parent)
     header()->viewport()->installEventFilter(this);
     connect(header(), &QHeaderView::sectionClicked, this,
             [this](int column) { Q_EMIT ColumnClicked(column, headerModifiers_); });
-    delegate_ = new RowDelegate(this);
+    delegate_ = new CaptionRowDelegate(this);
     setItemDelegate(delegate_);
     SetRowLayout(28, 24, 1);
 }

@@ -43,6 +43,6 @@ private:
     QPersistentModelIndex pendingScroll_;
     Qt::KeyboardModifiers headerModifiers_;
     GamesListModel *model_ = nullptr;
-    class RowDelegate *delegate_ = nullptr;
+    class CaptionRowDelegate *delegate_ = nullptr;
     IncrementalSearch search_;
 };

@@ -6,6 +6,7 @@
 #include "app/MainIniSettings.h"
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/TPanelEx.h"
+#include "browser/CaptionRowDelegate.h"
 #include "browser/GamesListViewModes.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/SoftwareLists.h"
@@ -115,7 +116,7 @@ QString MachinesColumnTitle(int visible)
 {
     if (visible <= 0)
         return u"MAME Machine"_s;
-    return QString::number(visible) + u" MAME Machine"_s + (visible == 1 ? u""_s : u"s"_s);
+    return QString::number(visible) + u" MAME Machines"_s;
 }
 
 namespace {
@@ -136,6 +137,8 @@ TMachinesSidePanel::TMachinesSidePanel(MainIniSettings &settings, QWidget *paren
     MachinesListSidePanel->setUniformRowHeights(true);
     MachinesListSidePanel->setSelectionMode(QAbstractItemView::SingleSelection);
     MachinesListSidePanel->setContextMenuPolicy(Qt::CustomContextMenu);
+    rowDelegate_ = new CaptionRowDelegate(MachinesListSidePanel);
+    MachinesListSidePanel->setItemDelegate(rowDelegate_);
     for (int c = 0; c < 7; ++c)
         MachinesListSidePanel->setColumnWidth(c, settings_.MachineColumnWidths[size_t(c)]);
     layout->addWidget(MachinesListSidePanel, 1);
@@ -466,7 +469,10 @@ void TMachinesSidePanel::SetMachinesPanelIconSize(int tag)
     // The sizes of the games list's icon sizes: Mega Large, Extra Large, Large, Standard, Small.
     const GameIconSizeInfo &size = GameIconSizeTable[size_t(tag)];
     MachinesListSidePanel->setIconSize(QSize(size.IconSize, size.IconSize));
-    MachinesListSidePanel->setStyleSheet(u"QTreeView::item { height: %1px; }"_s.arg(size.RowHeight));
+    rowDelegate_->RowHeight = size.RowHeight;
+    rowDelegate_->CaptionLines = CaptionLinesFor(tag, settings_.GameMultilineCaptions != 0);
+    // Uniform rows take their height from the first row: lay everything out again.
+    MachinesListSidePanel->doItemsLayout();
     if (QTreeWidgetItem *current = MachinesListSidePanel->currentItem())
         MachinesListSidePanel->scrollToItem(current);
 }

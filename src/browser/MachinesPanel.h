@@ -60,6 +60,8 @@ public:
     QString ChosenMachineName() const { return chosenName_; }
     // Adds (on) or removes (off) the selected machine in the disabled-machines list.
     void SetMachineExcluded(bool on);
+    // Row height and icon size of the icon-size tag; the titles wrap onto two lines at the
+    // larger sizes while "Multiline Captions (Details/Grouped View)" is checked.
     void SetMachinesPanelIconSize(int tag);
     void SaveLayout();
 
@@ -100,6 +102,7 @@ private:
     MainIniSettings &settings_;
     std::vector<MachinesPanelGroup> groups_;
     std::vector<std::vector<QTreeWidgetItem *>> items_;
+    class CaptionRowDelegate *rowDelegate_ = nullptr;
     int shownDriverIcon_ = -1;
     SharedLines chosen_;
     QString chosenName_;

@@ -16,6 +16,7 @@
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/uGamesListFontSettings.h"
 #include "app/uStatus.h"
+#include "browser/MachinesPanel.h"
 #include "browser/MainFilters.h"
 #include "browser/uArcadeFiltersExtra.h"
 #include "catalogue/GamesListItems.h"
@@ -83,7 +84,11 @@ void TFormMain::SetupPreferencesCommands()
         if (!StartupInProgress)
             SortGamesList();
     };
-    hooks.MultilineCaptionsChanged = [this] { SetListCellSizes(); };
+    hooks.MultilineCaptionsChanged = [this] {
+        SetListCellSizes();
+        if (MachinesPanel)
+            MachinesPanel->SetMachinesPanelIconSize(State.Settings.Main.MachinesGameIconSize);
+    };
     hooks.DeleteSelectedGamesChanged = [this] { UpdateGamesListPopup(); };
     hooks.GameDocsFontClicked = [this] {
         if (ChooseThemeFont(FormPreferences, 6, Theme.light.GameDocsFont_Setting) && !NightModeEnabled)

@@ -104,8 +104,14 @@ std::shared_ptr<const LineBuffer> LineBuffer::Read(const QString &fileName)
         return nullptr;
     }
     std::shared_ptr<LineBuffer> buffer(new LineBuffer);
-    // Populated at once: touching a large list page by page costs far more than one bulk fault-in.
-    void *map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // Most software lists are a few kilobytes: a copy costs less than a mapping of their own (and
+    // its unmapping, which stops every thread of the program), and the guard slots stay free for
+    // the large lists. Large lists are mapped, populated at once: touching a large list page by
+    // page costs far more than one bulk fault-in.
+    constexpr qint64 kSmallestMapped = qint64(1) << 20;
+    void *map = st.st_size < kSmallestMapped
+                    ? MAP_FAILED
+                    : ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     const int slot = map == MAP_FAILED ? -1 : GuardMapping(map, size_t(st.st_size));
     if (slot >= 0) {
         buffer->map_ = map;

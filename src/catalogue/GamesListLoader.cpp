@@ -442,8 +442,22 @@ private:
     std::map<int, SectionFile> deviceSets_;
 };
 
+// The systems with software lists, in the order their lists are added to the games list.
+constexpr int SoftwareListSystems[] = {ArcadeSystemMame, ArcadeSystemHbmame};
+
+// The MAME and HBMAME software lists in the order they are added to the games list.
+std::vector<std::pair<int, QString>> SoftwareListsInOrder()
+{
+    std::vector<std::pair<int, QString>> lists;
+    for (const int system : SoftwareListSystems)
+        for (const QString &name : GetSoftwareListNames(system))
+            lists.emplace_back(system, name);
+    return lists;
+}
+
 // The jobs that read the per-system files of every list on disk before the items are filled.
-void AddCacheJobs(SystemCaches &caches, std::vector<std::function<void()>> &jobs)
+void AddCacheJobs(SystemCaches &caches, const std::vector<std::pair<int, QString>> &softwareLists,
+                  std::vector<std::function<void()>> &jobs)
 {
     std::vector<int> arcade;
     for (int system = 1; system <= 8; ++system)
@@ -460,12 +474,17 @@ void AddCacheJobs(SystemCaches &caches, std::vector<std::function<void()>> &jobs
             caches.ArcadePlayed(system);
         }
     });
-    jobs.push_back([&caches] {
-        for (int system : {ArcadeSystemMame, ArcadeSystemHbmame})
-            for (const QString &name : GetSoftwareListNames(system)) {
-                caches.RomList(system, name);
-                caches.ArcadePlayed(system);
+    // Hundreds of software-list ROM lists, dealt out in turn to a few jobs so that the large ones
+    // spread.
+    constexpr size_t softwareParts = 4;
+    for (size_t part = 0; part < softwareParts && part < softwareLists.size(); ++part)
+        jobs.push_back([&caches, &softwareLists, part] {
+            for (size_t i = part; i < softwareLists.size(); i += softwareParts) {
+                caches.RomList(softwareLists[i].first, softwareLists[i].second);
+                caches.ArcadePlayed(softwareLists[i].first);
             }
+        });
+    jobs.push_back([&caches] {
         for (int system = 1; system <= ConsoleSystemCount; ++system) {
             const QString file = SystemGamesListFile(system);
             if (file.isEmpty() || !QFileInfo::exists(GamesListFolder(2, 0) + file))
@@ -742,6 +761,26 @@ void AdviseHugePages(void *data, size_t bytes)
     const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
     if (end > begin)
         ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// The item array of a full list is well over a hundred megabytes of fresh memory, and the kernel
+// clears each page at its first touch: most of the cost of making the items. Touching the pages
+// of the still empty storage on several threads shares that work out before the items are made.
+void TouchPagesSideBySide(void *storage, size_t bytes, size_t threads, const std::function<void()> &keepAlive)
+{
+    constexpr size_t kPage = 4096;
+    constexpr size_t kWorthSharing = size_t(8) << 20;
+    if (bytes < kWorthSharing || threads < 2)
+        return;
+    auto *base = static_cast<unsigned char *>(storage);
+    std::vector<std::function<void()>> jobs;
+    for (size_t t = 0; t < threads; ++t)
+        jobs.push_back([base, bytes, threads, t] {
+            const size_t end = bytes * (t + 1) / threads;
+            for (size_t at = bytes * t / threads; at < end; at += kPage)
+                base[at] = 0;
+        });
+    RunSideBySide(jobs, keepAlive);
 }
 
 // The passes that need the list in order: the grouped form (a parent heads a new group, a clone
@@ -1069,16 +1108,6 @@ void GatherArcadeSystemLists(GatheredLists &lists, const std::function<void()> &
     }
 }
 
-// The MAME and HBMAME software lists in the order they are added to the games list.
-std::vector<std::pair<int, QString>> SoftwareListsInOrder()
-{
-    std::vector<std::pair<int, QString>> lists;
-    for (const int system : {ArcadeSystemMame, ArcadeSystemHbmame})
-        for (const QString &name : GetSoftwareListNames(system))
-            lists.emplace_back(system, name);
-    return lists;
-}
-
 // The arcade lists of systems 1 to 8, then the MAME and HBMAME software lists.
 void GatherArcadeLists(GatheredLists &lists, const GamesListLoadCallbacks &cb)
 {
@@ -1092,15 +1121,15 @@ void GatherArcadeLists(GatheredLists &lists, const GamesListLoadCallbacks &cb)
     };
     status("Loading games list.");
     GatherArcadeSystemLists(lists, keepAlive);
-    status("Loading MAME software list games.");
-    for (const QString &name : GetSoftwareListNames(ArcadeSystemMame)) {
-        GatherListPair(lists, ArcadeSystemMame, name);
-        keepAlive();
-    }
-    status("Loading HBMAME software list games.");
-    for (const QString &name : GetSoftwareListNames(ArcadeSystemHbmame)) {
-        GatherListPair(lists, ArcadeSystemHbmame, name);
-        keepAlive();
+    // Each system's message shows even when it has no software lists.
+    const std::vector<std::pair<int, QString>> softwareLists = SoftwareListsInOrder();
+    for (const int system : SoftwareListSystems) {
+        status(system == ArcadeSystemMame ? "Loading MAME software list games." : "Loading HBMAME software list games.");
+        for (const auto &[listSystem, name] : softwareLists)
+            if (listSystem == system) {
+                GatherListPair(lists, system, name);
+                keepAlive();
+            }
     }
 }
 
@@ -1127,7 +1156,9 @@ void GatheredLists::Append(GatheredLists &&other)
     const int sourceShift = int(Suffixes.size());
     Buffers.insert(Buffers.end(), std::make_move_iterator(other.Buffers.begin()), std::make_move_iterator(other.Buffers.end()));
     Suffixes.insert(Suffixes.end(), std::make_move_iterator(other.Suffixes.begin()), std::make_move_iterator(other.Suffixes.end()));
-    Lines.reserve(Lines.size() + other.Lines.size());
+    const size_t needed = Lines.size() + other.Lines.size();
+    if (needed > Lines.capacity())
+        Lines.reserve(std::max(needed, Lines.capacity() * 2));
     for (GatheredLine line : other.Lines) {
         if (line.Source >= 0)
             line.Source += sourceShift;
@@ -1162,13 +1193,14 @@ GamesListLoadReport FillFromLines(GamesListData &list, const GatheredLists &line
     }
 
     const size_t count = lines.Count();
+    const size_t threads = o.Threads > 0 ? std::clamp<size_t>(size_t(o.Threads), 1, std::max<size_t>(count, 1))
+                                         : std::clamp<size_t>(count / 2000, 1, std::max(1u, std::thread::hardware_concurrency()));
     list.Items.reserve(count);
     AdviseHugePages(list.Items.data(), list.Items.capacity() * sizeof(TEasyGameInfo));
+    TouchPagesSideBySide(list.Items.data(), count * sizeof(TEasyGameInfo), threads, cb.KeepAlive);
     list.Items.resize(count);
     std::vector<quint8> outcome(count, LineFilled);
     std::vector<quint8> groupMachineFlag(count, 0);
-    const size_t threads = o.Threads > 0 ? std::clamp<size_t>(size_t(o.Threads), 1, std::max<size_t>(count, 1))
-                                         : std::clamp<size_t>(count / 2000, 1, std::max(1u, std::thread::hardware_concurrency()));
     std::deque<FillState> states(threads);
     std::vector<std::function<void()>> jobs;
     for (size_t t = 0; t < threads; ++t)
@@ -1220,7 +1252,8 @@ GamesListLoadReport FillGamesList(GamesListData &list, const GatheredLists &line
     SystemCaches caches;
     std::vector<std::function<void()>> jobs;
     AddTableJobs(tables, o, jobs);
-    AddCacheJobs(caches, jobs);
+    const std::vector<std::pair<int, QString>> softwareLists = SoftwareListsInOrder();
+    AddCacheJobs(caches, softwareLists, jobs);
     RunSideBySide(jobs, cb.KeepAlive);
     return FillFromLines(list, lines, tables, caches, o, cb);
 }
@@ -1253,8 +1286,14 @@ GamesListLoadReport LoadGamesList(GamesListData &list, const GamesListLoadOption
     jobs.push_back([&consoleLines, half] { GatherConsoleLists(consoleLines[0], 1, half); });
     jobs.push_back([&consoleLines, half] { GatherConsoleLists(consoleLines[1], half + 1, ConsoleSystemCount); });
     AddTableJobs(tables, options, jobs);
-    AddCacheJobs(caches, jobs);
+    AddCacheJobs(caches, softwareLists, jobs);
     RunSideBySide(jobs, callbacks.KeepAlive);
+    size_t total = lines.Lines.size();
+    for (const GatheredLists &part : softwareLines)
+        total += part.Lines.size();
+    for (const GatheredLists &part : consoleLines)
+        total += part.Lines.size();
+    lines.Lines.reserve(total);
     for (GatheredLists &part : softwareLines)
         lines.Append(std::move(part));
     for (GatheredLists &part : consoleLines)

@@ -34,6 +34,8 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -874,6 +876,9 @@ void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names)
             run.Problems += u"File "_s + requirementsFile + u" could not be written."_s;
     }
     run.Requirements = nullptr;
+    // The lists were made on worker threads whose heaps keep what they freed (the hash files'
+    // texts, tens of megabytes) for later use; the games list loaded next has no use for it.
+    ::malloc_trim(0);
 }
 
 QString SoftwareListMediaSwitch(int system, const QString &setName, const QString &listName)

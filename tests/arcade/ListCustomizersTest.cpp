@@ -110,3 +110,64 @@ TEST(ListCustomizers, LargeScreenSizes)
     lists.SetBigger(true);
     EXPECT_EQ(lists.RowHeight(), 37);
 }
+
+// Machines are drawn in the games-list font of their files and driver: missing files red, a
+// preliminary driver struck out (grey when the files are there), by day and in Night Mode; an
+// unchecked row turns grey unless only the unchecked rows are shown.
+TEST(ListCustomizers, MachineRowsTakeTheFontOfTheirState)
+{
+    const ModeGuard mode(0);
+    const quint8 oldNight = NightModeEnabled;
+    const struct {
+        const char *set;
+        quint8 availability;
+        quint8 driver;
+        QColor day;
+        QColor night;
+        bool struck;
+    } cases[] = {
+        {"good", 0, 0, Qt::black, Qt::white, false},
+        {"imperfect", 0, 1, Qt::black, Qt::white, false},
+        {"prelim", 0, 2, QColor(0x80, 0x80, 0x80), QColor(0xC0, 0xC0, 0xC0), true},
+        {"missing", 1, 0, QColor(0xFF, 0, 0), QColor(0xFA, 0x50, 0x50), false},
+        {"missingprelim", 1, 2, QColor(0xFF, 0, 0), QColor(0xFA, 0x50, 0x50), true},
+    };
+    GamesListData games;
+    for (const auto &c : cases) {
+        TEasyGameInfo g;
+        g.ArcadeSystem = 1;
+        g.SetName = QString::fromLatin1(c.set);
+        g.Title = g.SetName;
+        g.Availability = c.availability;
+        g.DriverStatus = c.driver;
+        g.SoftwareLists = SharedLines::FromLines({"nes"});
+        games.Items.push_back(g);
+    }
+    for (const bool night : {false, true}) {
+        NightModeEnabled = night ? 1 : 0;
+        TCheckedListEditor machines(QStringLiteral("Customize MAME Machines List"),
+                                    {"Title", "Year", "Manufacturer", "Name", "Clone Of", "Driver", "Save State"}, 3, QString());
+        machines.SetRows(LoadMachinesRows(games));
+        ASSERT_EQ(machines.ItemCount(), int(std::size(cases)));
+        QHash<QString, QTreeWidgetItem *> rows;
+        for (int i = 0; i < machines.ItemCount(); ++i)
+            rows.insert(machines.List->topLevelItem(i)->text(3), machines.List->topLevelItem(i));
+        for (const auto &c : cases) {
+            QTreeWidgetItem *item = rows.value(QString::fromLatin1(c.set));
+            ASSERT_NE(item, nullptr) << c.set;
+            for (int column : {0, 3}) {
+                EXPECT_EQ(item->foreground(column).color(), night ? c.night : c.day)
+                    << c.set << " column " << column << " night " << night;
+                EXPECT_EQ(item->font(column).strikeOut(), c.struck) << c.set << " column " << column;
+            }
+        }
+        QTreeWidgetItem *missing = rows.value("missing");
+        missing->setCheckState(0, Qt::Unchecked);
+        EXPECT_EQ(missing->foreground(0).color(), QColor(0x80, 0x80, 0x80)) << "unchecked rows are grey";
+        machines.FilterShowUncheckedOnly->setChecked(true);
+        EXPECT_EQ(missing->foreground(0).color(), night ? QColor(0xFA, 0x50, 0x50) : QColor(0xFF, 0, 0))
+            << "shown alone, it keeps its own colour";
+        EXPECT_TRUE(rows.value("good")->isHidden());
+    }
+    NightModeEnabled = oldNight;
+}

@@ -1,5 +1,6 @@
 #include "browser/MachinesPanel.h"
 
+#include "browser/CaptionRowDelegate.h"
 #include "browser/GamesListColumns.h"
 #include "catalogue/GameRecord.h"
 
@@ -81,7 +82,7 @@ TEST(MachinesPanel, GroupsOnlyMachinesWithSoftwareLists)
     EXPECT_EQ(groups[1].Rows[2].ExtraFlag, 1);
     EXPECT_EQ(groups[1].Rows[0].ExtraFlag, 0);
     EXPECT_EQ(MachinesColumnTitle(0), "MAME Machine");
-    EXPECT_EQ(MachinesColumnTitle(1), "1 MAME Machine");
+    EXPECT_EQ(MachinesColumnTitle(1), "1 MAME Machines");
     EXPECT_EQ(MachinesColumnTitle(7), "7 MAME Machines");
 }
 
@@ -207,5 +208,38 @@ TEST(MachinesPanel, RowIconsAndStatusBarFollowTheFocusedMachine)
     panel.UpdateMachinesStatusBar(false);
     EXPECT_TRUE(panel.StatusBar_MachinesGameName->text().isEmpty());
     EXPECT_TRUE(panel.IconMachineDriverStatus->pixmap().isNull());
+    ProgramFolder.clear();
+}
+
+// Titles wrap onto a second line only at the three larger icon sizes and only while the
+// multiline preference is on; Standard and Small keep one line whatever it says.
+TEST(MachinesPanel, CaptionLinesFollowIconSizeAndMultilinePreference)
+{
+    QTemporaryDir dir;
+    ProgramFolder = dir.path() + QLatin1Char('/');
+    MainIniSettings settings;
+    TMachinesSidePanel panel(settings);
+    panel.resize(600, 500);
+    panel.show();
+    ASSERT_TRUE(panel.LoadMachinesSidePanel(SmallList()));
+    QTreeWidget *tree = panel.MachinesListSidePanel;
+    const auto *rows = dynamic_cast<CaptionRowDelegate *>(tree->itemDelegate());
+    ASSERT_NE(rows, nullptr);
+    const struct {
+        int size;
+        bool multiline;
+        int lines;
+        int rowHeight;
+    } cases[] = {{0, true, 2, 72}, {1, true, 2, 52}, {2, true, 2, 36}, {2, false, 1, 36},
+                 {3, true, 1, 28}, {4, true, 1, 22}, {4, false, 1, 22}};
+    for (const auto &c : cases) {
+        settings.GameMultilineCaptions = c.multiline ? 1 : 0;
+        panel.SetMachinesPanelIconSize(c.size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rows->CaptionLines, c.lines) << "size " << c.size << " multiline " << c.multiline;
+        const int lineHeight = c.lines * tree->fontMetrics().height() + 4;
+        EXPECT_EQ(tree->visualItemRect(tree->topLevelItem(0)).height(), std::max(c.rowHeight, lineHeight))
+            << "size " << c.size;
+    }
     ProgramFolder.clear();
 }

@@ -239,6 +239,16 @@ TEST(GamesListLoading, ListFilesCutOrRewrittenWhileShownDoNotCrash)
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
         WriteFile(root + file.mid(from.size()), source.readAll());
     }
+    // Small lists are read into memory, large ones mapped: the MAME ROM list gets a section of no
+    // game that makes it large enough to be mapped.
+    {
+        QFile rom(root + QStringLiteral("arcade/games/mame.zvrom"));
+        ASSERT_TRUE(rom.open(QIODevice::Append));
+        rom.write("\r\n[zz_no_game]\r\n");
+        const QByteArray row = QByteArray(62, 'z') + "\r\n";
+        for (int i = 0; i < (2 << 20) / row.size(); ++i)
+            rom.write(row);
+    }
     const ProgramFolderScope scope(root);
     GamesListData list;
     LoadGamesList(list, {});
