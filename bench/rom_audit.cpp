@@ -1,7 +1,10 @@
 // The ROM audit on MAME's full machine list against synthetic ROM folders, side by side with
 // "mame -verifyroms" on a subset both can run.
 //
-//   bench_rom_audit <listxml> <work-folder> [pattern] [runs]
+//   bench_rom_audit <listxml> <work-folder> [pattern] [runs] [subset]
+//
+// With "subset" as the fifth argument only the subset is timed (no full-list audits); with
+// "ours" only this program's audit of the subset runs (for profiling).
 //
 // The work folder keeps what is slow to make between runs: the games lists made from the
 // machine list, a ROM folder with every set present (members cut to 64 bytes: the audit reads
@@ -18,6 +21,7 @@
 #include "catalogue/ListCreationTypes.h"
 #include "catalogue/MameListXmlReader.h"
 #include "gamefiles/RomAuditScan.h"
+#include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,6 +73,7 @@ bool RunTool(const QString &tool, const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    PinLocalTimeZone();   // as the program does
     QCoreApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: bench_rom_audit <listxml> <work-folder> [pattern] [runs]\n");
@@ -78,6 +83,8 @@ int main(int argc, char **argv)
     const QString work = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + QLatin1Char('/');
     const QString pattern = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("s*");
     const int runs = argc > 4 ? qMax(1, atoi(argv[4])) : 3;
+    const bool oursOnly = argc > 5 && qstrcmp(argv[5], "ours") == 0;
+    const bool subsetOnly = oursOnly || (argc > 5 && qstrcmp(argv[5], "subset") == 0);
     const QString mame = qEnvironmentVariable("MAME", QStringLiteral("/usr/games/mame"));
     const QString tool = qEnvironmentVariable("ZV_SYNTHETIC_ROMS_TOOL",
                                               QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/tool_make_synthetic_roms"));
@@ -148,12 +155,12 @@ int main(int argc, char **argv)
     std::printf("load average before: %s, cores: %d\n", qPrintable(LoadAverage()), QThread::idealThreadCount());
     std::printf("games list: %d machines\n", games);
     std::vector<double> quick, fullScan, ours, quickCpu, fullCpu;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < runs && !subsetOnly; ++i) {
         quick.push_back(audit(full, 1, ScanKindAll, {}));
         quickCpu.push_back(lastCpu);
     }
     const int quickAvailable = availableCount();
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < runs && !subsetOnly; ++i) {
         fullScan.push_back(audit(full, 0, ScanKindAll, {}));
         fullCpu.push_back(lastCpu);
     }
@@ -166,7 +173,7 @@ int main(int argc, char **argv)
 
     std::vector<double> theirs, theirsCpu;
     int mameSets = 0;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < runs && !oursOnly; ++i) {
         QProcess p;
         p.setWorkingDirectory(work);
         QElapsedTimer t;
@@ -180,10 +187,12 @@ int main(int argc, char **argv)
         mameSets = int(out.count(QRegularExpression(QStringLiteral("^romset "), QRegularExpression::MultilineOption)));
     }
 
-    std::printf("Quick audit, full list:       median %8.0f ms wall, %8.0f ms processor (%d available)\n", Median(quick),
-                Median(quickCpu), quickAvailable);
-    std::printf("Full audit, full list:        median %8.0f ms wall, %8.0f ms processor (%d available)\n", Median(fullScan),
-                Median(fullCpu), fullAvailable);
+    if (!subsetOnly) {
+        std::printf("Quick audit, full list:       median %8.0f ms wall, %8.0f ms processor (%d available)\n",
+                    Median(quick), Median(quickCpu), quickAvailable);
+        std::printf("Full audit, full list:        median %8.0f ms wall, %8.0f ms processor (%d available)\n",
+                    Median(fullScan), Median(fullCpu), fullAvailable);
+    }
     std::printf("subset \"%s\": Zorvane full audit of %lld sets: median %8.0f ms = %.3f ms/set\n", qPrintable(pattern),
                 qlonglong(subsetItems.size()), Median(ours), Median(ours) / qMax<qsizetype>(1, subsetItems.size()));
     std::printf("subset \"%s\": mame -verifyroms, %d sets:      median %8.0f ms = %.3f ms/set\n", qPrintable(pattern),

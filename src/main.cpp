@@ -1,10 +1,12 @@
 #include "app/Startup.h"
 #include "browser/WebPanel.h"
+#include "platform/PlatformServices.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    PinLocalTimeZone();
     PrepareWebEngine();
     QApplication app(argc, argv);
     return RunProgram(app);

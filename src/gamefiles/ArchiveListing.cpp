@@ -135,10 +135,14 @@ bool Read7zMember(archive *a, qint64 declared, quint32 &crc, TSHA1 *sha1)
 
 // Which SHA-1s a listing computes into Out: of every non-folder member (a bigger one than Limit
 // fails the listing), or, Aligned, one entry per member, empty for folders and members above Limit.
+// With Crcs, only the members with one of those CRC-32s are hashed (the rest are left out, or
+// empty when Aligned); a ZIP member's CRC comes from the directory, so the others are not read.
 struct Sha1Request {
     QStringList *Out = nullptr;
     qint64 Limit = MaxArchiveMemberRead;
     bool Aligned = false;
+    const QSet<quint32> *Crcs = nullptr;
+    qint64 Index = -1;   // ZIP: only this member is hashed (when not negative)
 };
 
 bool List7z(const QString &path, std::vector<ArchiveMember> &members, const Sha1Request &sha1s, bool readData = true,
@@ -171,7 +175,7 @@ bool List7z(const QString &path, std::vector<ArchiveMember> &members, const Sha1
         if (!Read7zMember(a.get(), m.Size, m.Crc, sha1.get()))
             return false;
         members.push_back(m);
-        if (sha1) {
+        if (sha1 && (!sha1s.Crcs || sha1s.Crcs->contains(m.Crc))) {
             sha1->Complete();
             sha1s.Out->append(sha1->DigestAsHex());
         } else if (sha1s.Out && sha1s.Aligned) {
@@ -202,7 +206,8 @@ bool ListZip(const QString &path, std::vector<ArchiveMember> &members, const Sha
         members.push_back(m);
         if (!sha1s.Out)
             continue;
-        if (m.Folder || (sha1s.Aligned && m.Size > sha1s.Limit)) {
+        if (m.Folder || (sha1s.Aligned && m.Size > sha1s.Limit) || (sha1s.Crcs && !sha1s.Crcs->contains(m.Crc))
+            || (sha1s.Index >= 0 && sha1s.Index != i)) {
             if (sha1s.Aligned)
                 sha1s.Out->append(QString());
             continue;
@@ -267,11 +272,11 @@ bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs)
     return ok;
 }
 
-bool ListArchiveSha1s(const QString &path, QStringList &sha1s)
+bool ListArchiveSha1s(const QString &path, QStringList &sha1s, const QSet<quint32> *onlyCrcs)
 {
     sha1s.clear();
     std::vector<ArchiveMember> members;
-    return ListMembers(path, members, {&sha1s});
+    return ListMembers(path, members, {&sha1s, MaxArchiveMemberRead, false, onlyCrcs});
 }
 
 bool ListArchiveMembersAndSha1s(const QString &path, std::vector<ArchiveMember> &members, QStringList &sha1s,
@@ -407,17 +412,24 @@ void ShowChdHeaderError(ChdHeaderResult result, const QString &path, int version
 }
 
 void BuildSetChecksumLists(const QStringList &setNames, const std::function<QString(const QString &)> &findArchive,
-                           const QSet<QString> &collisions, SetChecksumLists &lists)
+                           const QSet<QString> &collisions, SetChecksumLists &lists, const QSet<quint32> *hashedCrcs)
 {
     lists.Crcs.clear();
     lists.Sha1s.clear();
     if (setNames.isEmpty())
         return;
-    struct Lines {
-        QStringList Crcs, Sha1s;
+    // The members to hash: one job per ZIP member, so that the few large members of a collision
+    // set are read side by side; a 7z archive is read from its start, so it is one job.
+    struct Sha1Job {
+        QString Prefix, Path;
+        qint64 Index = -1;
     };
-    const std::function<Lines(const QString &)> listOne = [&](const QString &set) {
-        Lines out;
+    struct Listed {
+        QStringList Crcs;
+        QList<Sha1Job> Jobs;
+    };
+    const std::function<Listed(const QString &)> listOne = [&](const QString &set) {
+        Listed out;
         const QString path = findArchive(set);
         if (path.isEmpty())
             return out;
@@ -427,21 +439,35 @@ void BuildSetChecksumLists(const QStringList &setNames, const std::function<QStr
         for (const ArchiveMember &m : members)
             if (!m.Folder)
                 out.Crcs.append(prefix + CrcText(m.Crc));
-        if (collisions.contains(set.toLower())) {
-            QStringList sha1s;
-            ListArchiveSha1s(path, sha1s);
-            for (const QString &s : std::as_const(sha1s))
-                out.Sha1s.append(prefix + s);
+        if (!collisions.contains(set.toLower()) || (hashedCrcs && hashedCrcs->isEmpty()))
+            return out;
+        if (Is7zArchivePath(path)) {
+            out.Jobs.append({prefix, path, -1});
+            return out;
         }
+        for (qint64 i = 0; i < qint64(members.size()); ++i)
+            if (!members[size_t(i)].Folder && (!hashedCrcs || hashedCrcs->contains(members[size_t(i)].Crc)))
+                out.Jobs.append({prefix, path, i});
         return out;
     };
-    const QList<Lines> all = QtConcurrent::blockingMapped(setNames, listOne);
-    for (const Lines &l : all) {
+    const QList<Listed> all = QtConcurrent::blockingMapped(setNames, listOne);
+    QList<Sha1Job> jobs;
+    for (const Listed &l : all) {
         for (const QString &s : l.Crcs)
             lists.Crcs.insert(s);
-        for (const QString &s : l.Sha1s)
-            lists.Sha1s.insert(s);
+        jobs += l.Jobs;
     }
+    const std::function<QStringList(const Sha1Job &)> hashOne = [&](const Sha1Job &job) {
+        QStringList sha1s;
+        std::vector<ArchiveMember> members;
+        ListMembers(job.Path, members, {&sha1s, MaxArchiveMemberRead, false, hashedCrcs, job.Index});
+        for (QString &s : sha1s)
+            s.prepend(job.Prefix);
+        return sha1s;
+    };
+    for (const QStringList &sha1s : QtConcurrent::blockingMapped(jobs, hashOne))
+        for (const QString &s : sha1s)
+            lists.Sha1s.insert(s);
 }
 
 QSet<QString> LoadCollisionSets(int arcadeSystem)

@@ -39,8 +39,9 @@ bool ListArchiveNamesAndSizes(const QString &path, std::vector<ArchiveMember> &m
 // The CRC-32 of every non-folder member; cleared first. Same result as ListArchiveMembers.
 bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs);
 // The SHA-1 (40 lower-case hex digits) of every non-folder member's content, read a block at a
-// time; cleared first. False when the archive cannot be read to its end.
-bool ListArchiveSha1s(const QString &path, QStringList &sha1s);
+// time; cleared first. False when the archive cannot be read to its end. With onlyCrcs, only
+// the members with one of those CRC-32s are hashed (no other ZIP member is read).
+bool ListArchiveSha1s(const QString &path, QStringList &sha1s, const QSet<quint32> *onlyCrcs = nullptr);
 
 // Every member as ListArchiveMembers gives it, and beside each (sha1s runs parallel to members)
 // the SHA-1 of its content when it is no folder and holds at most maxSha1Size bytes, else "".
@@ -98,8 +99,11 @@ struct SetChecksumLists {
     bool HasSha1s() const { return !Sha1s.isEmpty(); }
 };
 // findArchive gives the archive of a set (empty: skipped); collisions names the sets (lower case)
-// whose members are hashed too. The archives are read in parallel, the lines merged in set order.
+// whose members are hashed too: all of them, or with hashedCrcs only those with one of its CRC-32s
+// (the ones the ROM lists mark as shared; an empty set hashes none). The archives are read in
+// parallel, the lines merged in set order.
 void BuildSetChecksumLists(const QStringList &setNames, const std::function<QString(const QString &)> &findArchive,
-                           const QSet<QString> &collisions, SetChecksumLists &lists);
+                           const QSet<QString> &collisions, SetChecksumLists &lists,
+                           const QSet<quint32> *hashedCrcs = nullptr);
 // The lower-cased non-empty lines of the collision file of a system.
 QSet<QString> LoadCollisionSets(int arcadeSystem);

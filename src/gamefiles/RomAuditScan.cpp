@@ -33,6 +33,21 @@ void AddOnce(QStringList &names, QSet<QString> &seen, const QString &name)
     }
 }
 
+// The CRC-32s the games' ROM lists mark as shared by two files of one set: the only members of
+// the collision sets whose contents need hashing to tell them apart.
+QSet<quint32> SharedCrcs(const GamesListData &list, const std::vector<int> &games)
+{
+    QSet<quint32> crcs;
+    for (int i : games)
+        list.Items[size_t(i)].RomList.ForEach([&](QByteArrayView line) {
+            quint32 crc = 0;
+            if (line.size() > 3 && line[3] == '1'
+                && ParseCrcText(QByteArrayView(ParseRomRecordLine(line, false).Crc.toLatin1()), crc))
+                crcs.insert(crc);
+        });
+    return crcs;
+}
+
 }  // namespace
 
 bool GameTakesPart(const TEasyGameInfo &item, int kind, int arcadeSystem, const QString &softwareList)
@@ -87,6 +102,7 @@ ScanGamesResult ScanGames(GamesListData &list, ArcadeEmulatorRegistry &registry,
         hooks.StatusType(title, false);
 
     IniFile miss;
+    QByteArray missText;   // as read: the file is written again only when its text changed
     const bool withMiss = system != ArcadeSystemDaphne;
     if (withMiss) {
         const QString missPath = MissFilePath(system, request.SoftwareList);
@@ -99,7 +115,10 @@ ScanGamesResult ScanGames(GamesListData &list, ArcadeEmulatorRegistry &registry,
             hooks.StatusType(QStringLiteral(": ") + what, true);
         }
         miss.SetFileName(missPath);
-        miss.Load();
+        QFile file(missPath);
+        if (file.open(QIODevice::ReadOnly))
+            missText = file.readAll();
+        miss.LoadFromText(missText);
     }
     if (hooks.ShowStatusWindow)
         hooks.ShowStatusWindow();
@@ -169,14 +188,15 @@ ScanGamesResult ScanGames(GamesListData &list, ArcadeEmulatorRegistry &registry,
                 AddOnce(deviceSets, deviceSeen, d.trimmed());
         }
         const QSet<QString> collisions = LoadCollisionSets(system);
+        const QSet<quint32> shared = collisions.isEmpty() ? QSet<quint32>() : SharedCrcs(list, games);
         const auto find = [&](const QString &set) { return files.FindRomFile(set, QString()); };
         if (!deviceSets.isEmpty()) {
             Status(hooks, QStringLiteral("Scanning devices to build CRC32 / SHA-1 checksums list."));
-            BuildSetChecksumLists(deviceSets, find, collisions, devices);
+            BuildSetChecksumLists(deviceSets, find, collisions, devices, &shared);
         }
         if (!biosSets.isEmpty()) {
             Status(hooks, QStringLiteral("Scanning bios to build CRC32 / SHA-1 checksums list."));
-            BuildSetChecksumLists(biosSets, find, collisions, bios);
+            BuildSetChecksumLists(biosSets, find, collisions, bios, &shared);
         }
     }
 
@@ -231,7 +251,7 @@ ScanGamesResult ScanGames(GamesListData &list, ArcadeEmulatorRegistry &registry,
         if (miss.IsEmpty()) {
             if (QFile::exists(miss.FileName()) && !IniFile::IsReadOnly(miss.FileName()))
                 QFile::remove(miss.FileName());
-        } else if (!miss.UpdateFile() && hooks.WriteFailed) {
+        } else if (miss.ToText() != missText && !miss.UpdateFile() && hooks.WriteFailed) {
             hooks.WriteFailed(miss.FileName());
         }
     }

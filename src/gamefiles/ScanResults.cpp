@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <vector>
+
 namespace {
 
 // (available, not available) pairs of every emulator's block.
@@ -24,10 +26,39 @@ constexpr int kTwins[][2] = {
     {38, 41}, {39, 42}, {40, 43},                    // ZiNc
 };
 
-QString StatusName(const QString &line)
+// The lower-case set name a status line starts with ("name=digits"), into out (reused, so that
+// a pass over a long file allocates nothing for plain names).
+void StatusName(QByteArrayView line, QByteArray &out)
 {
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    return (eq < 0 ? line : line.left(eq)).toLower();
+    const qsizetype eq = line.indexOf('=');
+    const QByteArrayView name = eq < 0 ? line : line.first(eq);
+    out.resize(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (uchar(c) >= 0x80) {
+            out = DecodeText(name).toLower().toUtf8();
+            return;
+        }
+        out[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+}
+
+// Calls f with each non-blank line of text, its line end taken off.
+template <typename F>
+void ForEachLine(const QByteArray &text, F f)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        QByteArrayView line(text.constData() + start, end - start);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            f(line);
+        start = end + 1;
+    }
 }
 
 }  // namespace
@@ -67,63 +98,64 @@ QString StatusFilePath(int arcadeSystem, const QString &softwareList)
 bool StatusLines::Load(const QString &fileName)
 {
     fileName_ = fileName;
+    text_.clear();
+    count_ = 0;
+    pending_.clear();
     lines_.clear();
-    index_.clear();
-    changed_ = false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString text = DecodeText(file.readAll());
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
-            continue;
-        const QString copy = line.toString();
-        index_.insert(StatusName(copy), int(lines_.size()));
-        lines_.append(copy);
-    }
-    return !lines_.isEmpty();
+    text_ = file.readAll();
+    ForEachLine(text_, [this](QByteArrayView) { ++count_; });
+    return count_ > 0;
 }
 
 void StatusLines::Update(const GameRecord &record)
 {
-    const QString line = SerializeStatusRecord(record);
-    const QString key = record.SetName.toLower();
-    const auto it = index_.constFind(key);
-    if (it != index_.constEnd()) {
-        if (lines_[*it] == line)
-            return;
+    const QByteArray line = SerializeStatusRecord(record).toUtf8();
+    const QByteArray key = record.SetName.toLower().toUtf8();
+    const auto it = pending_.constFind(key);
+    if (it != pending_.constEnd()) {
         lines_[*it] = line;
     } else {
-        // The index learns the new line too, so a second change of the same game replaces it.
-        index_.insert(key, int(lines_.size()));
+        pending_.insert(key, lines_.size());
         lines_.append(line);
     }
-    changed_ = true;
-}
-
-QString StatusLines::Line(const QString &setName) const
-{
-    const auto it = index_.constFind(setName.toLower());
-    return it == index_.constEnd() ? QString() : lines_[*it];
 }
 
 bool StatusLines::Save() const
 {
-    if (!changed_)
+    if (pending_.isEmpty())
+        return true;
+    QByteArray out;
+    out.reserve(text_.size() + lines_.size() * 24 + count_);
+    std::vector<bool> used(size_t(lines_.size()), false);
+    bool differs = false;
+    QByteArray name;
+    ForEachLine(text_, [&](QByteArrayView line) {
+        StatusName(line, name);
+        const auto it = pending_.constFind(name);
+        if (it != pending_.constEnd()) {
+            used[size_t(*it)] = true;
+            differs = differs || line != lines_[*it];
+            line = lines_[*it];
+        }
+        out += line;
+        out += "\r\n";
+    });
+    for (qsizetype i = 0; i < lines_.size(); ++i)
+        if (!used[size_t(i)]) {
+            differs = true;
+            out += lines_[i];
+            out += "\r\n";
+        }
+    if (!differs)
         return true;
     if (IniFile::IsReadOnly(fileName_))
         return false;
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QByteArray out;
-    out.reserve(qsizetype(lines_.size()) * 24);
-    for (const QString &line : lines_) {
-        out += line.toUtf8();
-        out += "\r\n";
-    }
     return file.write(out) == out.size() && file.commit();
 }
 

@@ -28,24 +28,25 @@ QString MissFilePath(int arcadeSystem, const QString &softwareList = QString());
 // ".zvstatus" of the same list.
 QString StatusFilePath(int arcadeSystem, const QString &softwareList = QString());
 
-// The status file held whole in memory with a name index; lines of games that change are
-// replaced (or appended when new) and the file is written once, atomically, at the end.
+// The status file as read, with the lines of games that change kept aside: they replace the
+// games' lines (or are appended when new) when the file is written, once and atomically, at the
+// end. Nothing is indexed up front, so an audit of a few games costs little on a long list.
 class StatusLines {
 public:
     bool Load(const QString &fileName);   // false when missing or empty
-    int Count() const { return int(lines_.size()); }
-    bool Changed() const { return changed_; }
+    int Count() const { return count_; }
+    bool Changed() const { return !pending_.isEmpty(); }
     // Replaces the line of the record's set name, or appends it.
     void Update(const GameRecord &record);
-    QString Line(const QString &setName) const;
-    // Writes the lines back (CR LF) when something changed; false when the write failed.
+    // Writes the lines back (CR LF) when one of them differs; false when the write failed.
     bool Save() const;
 
 private:
     QString fileName_;
-    QStringList lines_;
-    QHash<QString, int> index_;   // lower-case set name -> line
-    bool changed_ = false;
+    QByteArray text_;
+    int count_ = 0;                          // non-blank lines of text_
+    QHash<QByteArray, qsizetype> pending_;   // lower-case set name -> index in lines_
+    QList<QByteArray> lines_;                // the changed lines, in the order of their first change
 };
 
 // Copies the record's scan results into its list item; the shown icon follows while it is a game

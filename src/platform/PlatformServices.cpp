@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <ctime>
+
 QSize PrimaryScreenSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -87,4 +89,13 @@ bool IsExecutable(const QString &path)
 {
     const QFileInfo info(path);
     return info.isFile() && info.isExecutable();
+}
+
+void PinLocalTimeZone()
+{
+    // ":/etc/localtime" is the C library's own default named outright; Qt reads it as the system
+    // zone too.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    tzset();
 }

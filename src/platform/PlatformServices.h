@@ -31,3 +31,9 @@ QString AssociatedApplication(const QString &fileNameOrExtension);
 
 // A file this user may run (its run bit is set); folders are not.
 bool IsExecutable(const QString &path);
+
+// Pins the C library's local time zone to the system's zone file for the life of the process.
+// Unpinned (TZ unset), every local-time conversion checks /etc/localtime on disk again, under one
+// lock: listing a ZIP archive converts each member's date, so ROM audits paid a file-system call
+// per member. Call first thing in main, before any thread runs; a TZ the user set is kept.
+void PinLocalTimeZone();

@@ -4,8 +4,11 @@
 #include "gamefiles/ArchiveListing.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -113,6 +116,45 @@ TEST(ArchiveListing, Sha1sOnlyForMembersUpToTheSizeGiven)
         EXPECT_EQ(sha1s, QStringList({QString(), whole[1]})) << name;
         ASSERT_TRUE(ListArchiveMembersAndSha1s(dir.filePath(name), listed, sha1s, 5000)) << name;
         EXPECT_EQ(sha1s, whole) << name;
+    }
+}
+
+TEST(ArchiveListing, CollisionSetsHashOnlyTheMembersWithSharedCrcs)
+{
+    // "bios" is a collision set and "dev" is not; the ROM lists mark member a's CRC as shared.
+    const Members members{{QStringLiteral("a.bin"), QByteArray(3000, 'a')}, {QStringLiteral("b.bin"), QByteArray(2000, 'b')},
+                          {QStringLiteral("c.bin"), QByteArray(1000, 'c')}};
+    const quint32 a = Crc32Of(members[0].second);
+    const QSet<QString> collisions{QStringLiteral("bios")};
+    for (const char *ext : {".zip", ".7z"}) {
+        SCOPED_TRACE(ext);
+        QTemporaryDir dir;
+        for (const char *set : {"bios", "dev"}) {
+            const QString path = dir.filePath(QLatin1String(set) + QLatin1String(ext));
+            ASSERT_TRUE(QLatin1String(ext) == QLatin1String(".zip") ? MakeZip(path, members) : Make7z(path, members));
+        }
+        QStringList sha1s;
+        ASSERT_TRUE(ListArchiveSha1s(dir.filePath(QStringLiteral("bios") + QLatin1String(ext)), sha1s));
+        const auto find = [&](const QString &set) { return dir.filePath(set + QLatin1String(ext)); };
+        struct Case {
+            const char *Name;
+            std::optional<QSet<quint32>> Hashed;
+            QSet<QString> Sha1s;
+        };
+        const Case cases[] = {
+            {"every member", std::nullopt, {"bios=" + sha1s[0], "bios=" + sha1s[1], "bios=" + sha1s[2]}},
+            {"shared CRC only", QSet<quint32>{a}, {"bios=" + sha1s[0]}},
+            {"nothing shared", QSet<quint32>{}, {}},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.Name);
+            SetChecksumLists lists;
+            BuildSetChecksumLists({QStringLiteral("bios"), QStringLiteral("dev"), QStringLiteral("gone")}, find, collisions,
+                                  lists, c.Hashed ? &*c.Hashed : nullptr);
+            EXPECT_EQ(lists.Sha1s, c.Sha1s);
+            EXPECT_EQ(lists.Crcs.size(), 6);
+            EXPECT_TRUE(lists.Crcs.contains(QStringLiteral("dev=") + CrcText(a)));
+        }
     }
 }
 

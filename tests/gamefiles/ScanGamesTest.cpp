@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray Row(const char *flags, const char *name, const QByteArray &data)
@@ -98,6 +100,24 @@ TEST_F(ScanGamesFixture, FullScanWritesStatusLinesAndTheMissingFilesRecord)
     EXPECT_EQ(ReadFile(status), QByteArray("puck=00000\r\npac=01000\r\n"));
     EXPECT_EQ(Item(3).ShownIconType, 0);
     EXPECT_FALSE(QFile::exists(miss));
+}
+
+TEST_F(ScanGamesFixture, RescanWithTheSameResultsWritesNoFile)
+{
+    ASSERT_TRUE(MakeZip(roms + "/puck.zip", {{"p1", p1}}));
+    Scan(ScanKindAll, 0);
+    const QByteArray missBefore = ReadFile(miss);
+    ASSERT_FALSE(missBefore.isEmpty());
+    // Files are replaced whole when written: the same inode means the file was left alone.
+    auto inode = [](const QString &path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_ino) : qint64(-1);
+    };
+    const qint64 statusInode = inode(status), missInode = inode(miss);
+    EXPECT_EQ(Scan(ScanKindMissing, 0).Changed, 0);
+    EXPECT_EQ(inode(status), statusInode);
+    EXPECT_EQ(inode(miss), missInode);
+    EXPECT_EQ(ReadFile(miss), missBefore);
 }
 
 TEST_F(ScanGamesFixture, DamagedArchiveIsThatSetsBadResult)
