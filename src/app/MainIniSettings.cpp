@@ -4,6 +4,7 @@
 #include "app/IniFile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 
 namespace {
@@ -194,6 +195,7 @@ void LoadMainIni(MainIniSettings &s, const QString &iniFile, QSize screen, const
     s.InternetGameInfoLink = ini.ReadString(Preferences, QStringLiteral("InternetGameInfoLink"), s.InternetGameInfoLink);
     s.InternetGameSoftwareListInfoLink =
         ini.ReadString(Preferences, QStringLiteral("InternetGameSoftwareListInfoLink"), s.InternetGameSoftwareListInfoLink);
+    s.Disable4KMode = ini.ReadInteger(Preferences, QStringLiteral("4KModeDisable"), s.Disable4KMode);
     s.InternetGameInfoStartup = s.RestoreInternetGameInfoStartup
         ? ini.ReadInteger(Preferences, QStringLiteral("InternetGameInfoStartup"), 0) : 0;
 
@@ -204,7 +206,19 @@ void LoadMainIni(MainIniSettings &s, const QString &iniFile, QSize screen, const
     s.MachinesGameIconSize = ini.ReadInteger(Machines, QStringLiteral("GameIconSize"), s.MachinesGameIconSize);
 }
 
-bool SaveMainIni(const MainIniSettings &s, const QString &iniFile, bool uhd4k)
+bool FitSavedWindowToLargeScreenMode(MainIniSettings &s, bool uhd4k)
+{
+    if (!uhd4k || s.ScreenWidth > 1920 || s.ScreenHeight > 1080)
+        return false;
+    const MainIniSettings large(true);
+    s.ScreenWidth = large.ScreenWidth;
+    s.ScreenHeight = large.ScreenHeight;
+    s.ScreenLeft = s.ScreenTop = -1;   // centred on the screen
+    s.MainSplitterPos = std::max(s.MainSplitterPos, large.MainSplitterPos);
+    return true;
+}
+
+bool SaveMainIni(const MainIniSettings &s, const QString &iniFile)
 {
     if (IniFile::IsReadOnly(iniFile))
         return false;
@@ -263,7 +277,7 @@ bool SaveMainIni(const MainIniSettings &s, const QString &iniFile, bool uhd4k)
         .Fields(Preferences, {"ShowEmulatorFullCommandLine", "NightModeEnabled"})
         .Text(Preferences, "NightModeProfile", s.NightModeProfile)
         .Field(Preferences, "NightModeProfileUseColorsActiveProfile")
-        .Int(Preferences, "4KModeDisable", uhd4k ? 0 : 1)
+        .Int(Preferences, "4KModeDisable", s.Disable4KMode)
         .Fields(Preferences, {"BrowseGameWithArcadeControl", "ArcadeSlikStik_Swap2ndStick",
                               "MAMESettings_ValidateAllCustomFiles", "CustomizeMAMESoftwareList_LargeIcons",
                               "RestoreInternetGameInfoStartup"})

@@ -113,6 +113,9 @@ struct MainIniSettings {
     QString NightModeProfile = QStringLiteral("Default");
     int NightModeEnabled = 1;
     int NightModeProfileUseColorsActiveProfile = 0;
+    // 4KModeDisable: the user's "Disable 4K Mode" choice, kept as read until the user changes it
+    // on a large screen (a run on a smaller screen does not turn the large mode off).
+    int Disable4KMode = 0;
     QString InternetGameInfoLink = QString::fromLatin1(DefaultGameInfoLink);
     QString InternetGameSoftwareListInfoLink = QString::fromLatin1(DefaultSoftwareListInfoLink);
     int RestoreInternetGameInfoStartup = 0;
@@ -174,5 +177,9 @@ void LoadMainIni(MainIniSettings &settings, const QString &iniFile, QSize screen
 // Writes the main INI anew with exactly its own keys (older and unknown keys disappear);
 // `uhd4k` is written as "4KModeDisable" (its opposite). False, and the file untouched, when it
 // is read-only or cannot be written.
-bool SaveMainIni(const MainIniSettings &settings, const QString &iniFile, bool uhd4k);
+bool SaveMainIni(const MainIniSettings &settings, const QString &iniFile);
+// In the large-screen mode a saved window that would fit a 1920 by 1080 screen was sized in the
+// normal layout: the window takes the large default size (2300 by 1200, centred) and the
+// screenshots area at least its large default width (700). True when it changed anything.
+bool FitSavedWindowToLargeScreenMode(MainIniSettings &settings, bool uhd4k);
 

@@ -19,7 +19,7 @@ void LoadMainSettings(MainSettingsState &state, QSize screen, bool uhd4k, bool n
     LoadMainIni(state.Main, GetMainIniFile(), screen, &state.Filters);
 }
 
-SettingsSaveResult SaveMainSettings(const MainSettingsState &state, bool all, bool uhd4k, bool night)
+SettingsSaveResult SaveMainSettings(const MainSettingsState &state, bool all, bool night)
 {
     SettingsSaveResult result;
     const auto check = [&](bool ok, const QString &file) {
@@ -31,7 +31,7 @@ SettingsSaveResult SaveMainSettings(const MainSettingsState &state, bool all, bo
     // it); the loaded field is only its start value.
     MainIniSettings main = state.Main;
     main.NightModeEnabled = night ? 1 : 0;
-    check(SaveMainIni(main, GetMainIniFile(), uhd4k), GetMainIniFile());
+    check(SaveMainIni(main, GetMainIniFile()), GetMainIniFile());
     const QString filters = GetGamesFiltersIniFile();
     check(SaveThumbnailSettings(state.Filters, filters), filters);
     if (all) {

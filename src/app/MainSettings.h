@@ -28,7 +28,7 @@ void LoadMainSettings(MainSettingsState &state, QSize screen, bool uhd4k, bool n
 // The single background colour, the main INI (unless read-only; `NightModeEnabled` from
 // `night`) and the thumbnails; with all, also the system, quick and miscellaneous filters (the
 // filter dialogs save those when confirmed, so closing passes false).
-SettingsSaveResult SaveMainSettings(const MainSettingsState &state, bool all, bool uhd4k, bool night);
+SettingsSaveResult SaveMainSettings(const MainSettingsState &state, bool all, bool night);
 
 // The display settings files read at the first showing: videopreview.ini, the arcade image
 // folders (sysimagefolders_arcade.ini, or MAME's and HBMAME's own "ui.ini") and the games-list

@@ -57,6 +57,7 @@ TAdvOfficeCheckBoxEx *AddPrefCheck(QVBoxLayout *box, SettingsBinder &binder, Mai
 {
     auto *check = new TAdvOfficeCheckBoxEx(QString::fromLatin1(c.caption));
     check->setObjectName(QString::fromLatin1(c.name));
+    check->SetWordWrap(true);   // long captions wrap in the narrow columns of the large-screen mode
     box->addWidget(check);
     binder.Bind(check, main.*c.field);
     return check;
@@ -268,6 +269,7 @@ void TFormPreferences::BuildPage1(QWidget *page)
     docsTabs_ = new TAdvOfficeRadioButtonEx(QStringLiteral("Images and Game Docs Tabbed Panels"));
     docsTabs_->setObjectName(QStringLiteral("GameDocsDisplayModeTabs"));
     for (auto *radio : {docsSinglePanel_, docsTabs_}) {
+        radio->SetWordWrap(true);
         box->addWidget(radio);
         connect(radio, &TAdvOfficeButtonBase::clicked, this, [this, radio] {
             const int mode = radio == docsTabs_ ? 1 : 0;

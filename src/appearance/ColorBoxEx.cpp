@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QWheelEvent>
 
 using namespace ControlPaint;
 
@@ -93,6 +94,9 @@ TComboBoxExBase::TComboBoxExBase(QWidget *parent, int buttonExtra, int arrowShif
     : QComboBox(parent), arrowShift_(arrowShift)
 {
     setAttribute(Qt::WA_Hover);
+    // The wheel over a box the user has not focused scrolls the page around it instead of
+    // changing the value.
+    setFocusPolicy(Qt::StrongFocus);
     buttonWidth_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + buttonExtra;
     setItemDelegate(new ColorBoxEx::ItemDelegate(
         [this](QPainter &p, const QStyleOptionViewItem &opt, const QModelIndex &index) {
@@ -164,6 +168,15 @@ void TComboBoxExBase::paintEvent(QPaintEvent *e)
     p.fillRect(rect(), ResolveColor(colors_.CustomColorBk, palette()));
     PaintItem(p, rect().adjusted(3, 3, -buttonWidth_ - 3, -3), currentIndex(), hasFocus(), hasFocus(), false);
     ColorBoxEx::PaintFrameAndButton(p, this, colors_, hover_ || hasFocus() || dropped_, buttonWidth_, arrowShift_);
+}
+
+void TComboBoxExBase::wheelEvent(QWheelEvent *e)
+{
+    if (!hasFocus()) {
+        e->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(e);
 }
 
 void TComboBoxExBase::enterEvent(QEnterEvent *e)

@@ -92,6 +92,7 @@ protected:
     void PaintFocusRect(QPainter &p, const QRect &r) const;
 
     void paintEvent(QPaintEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void showPopup() override;

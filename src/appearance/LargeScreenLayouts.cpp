@@ -39,6 +39,9 @@ void ApplyLargeScreenMetrics(QWidget *form, bool largeScreen)
             w->setMinimumWidth(m.colorBoxWidth);
         else if (qobject_cast<TBitBtnEx *>(w))
             w->setMinimumHeight(largeScreen ? 36 : 0);
+        // The rows of colour and combo boxes' drop-down lists.
+        if (auto *box = qobject_cast<TComboBoxExBase *>(w); box && box->ItemHeight() != BoxItemHeight())
+            box->SetItemHeight(BoxItemHeight());
     }
 }
 
@@ -107,6 +110,13 @@ void LayoutExtraFiltersForm4K(QWidget *form)
     if (!form || !UltraHD4KMode)
         return;
     ApplyLargeScreenMetrics(form, true);
+    auto *ok = form->findChild<QWidget *>(QStringLiteral("ButtonOk"));
+    LayoutDialogButtons(ok ? ok->parentWidget() : nullptr, ok, form->findChild<QWidget *>(QStringLiteral("ButtonCancel")),
+                        false, -1, 0);
+    if (QWidget *defaults = form->findChild<QWidget *>(QStringLiteral("ButtonDefaultOptions"))) {
+        defaults->setFixedSize(168, 45);
+        SetControlFontSize(defaults, 16);
+    }
     form->resize(1132, 831);
 }
 
@@ -116,6 +126,17 @@ void LayoutDriverStatusFilterForm4K(QWidget *form)
         return;
     const bool large = UltraHD4KMode != 0;
     ApplyLargeScreenMetrics(form, large);
+    auto *ok = form->findChild<QWidget *>(QStringLiteral("ButtonOk"));
+    auto *cancel = form->findChild<QWidget *>(QStringLiteral("ButtonCancel"));
+    if (large) {
+        LayoutDialogButtons(ok ? ok->parentWidget() : nullptr, ok, cancel, true, -1, 0);
+    } else {
+        for (QWidget *button : {ok, cancel})
+            if (button) {
+                button->setFixedSize(89, 25);
+                SetControlFontSize(button, 9);
+            }
+    }
     form->resize(large ? QSize(430, 610) : QSize(250, 290));
 }
 

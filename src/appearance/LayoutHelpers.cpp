@@ -76,7 +76,14 @@ void LayoutDialogButtons(QWidget *panel, QWidget *leftButton, QWidget *rightButt
     for (auto [button, rect] : {std::pair{leftButton, p.left}, std::pair{rightButton, p.right}}) {
         if (!button)
             continue;
-        SetControlBounds(button, rect.left(), rect.top(), rect.width(), rect.height());
+        // A row laid out by Qt keeps its arrangement (centred or right-aligned by design); the
+        // buttons take the size.
+        if (button->parentWidget() && button->parentWidget()->layout()) {
+            if (button->minimumSize() != rect.size() || button->maximumSize() != rect.size())
+                button->setFixedSize(rect.size());
+        } else {
+            SetControlBounds(button, rect.left(), rect.top(), rect.width(), rect.height());
+        }
         SetControlFontSize(button, 16);
     }
 }

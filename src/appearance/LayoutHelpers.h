@@ -22,6 +22,7 @@ struct DialogButtonsPlacement {
     QRect right;
 };
 DialogButtonsPlacement DialogButtonsLayout(int panelWidth, int panelHeight, bool centered, int margin, int offset);
+// Buttons in a Qt layout keep their place in it and only take the size and the font.
 void LayoutDialogButtons(QWidget *panel, QWidget *leftButton, QWidget *rightButton, bool centered, int margin,
                          int offset);
 

@@ -146,6 +146,40 @@ QSize TAdvOfficeButtonBase::sizeHint() const
                  std::max(20, fm.height() + (kind_ == RadioButton ? 6 : 4)));
 }
 
+QSize TAdvOfficeButtonBase::minimumSizeHint() const
+{
+    if (!wordWrap_)
+        return QWidget::minimumSizeHint();
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (const QString &word : QString(caption_).remove('&').split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    return QSize(CaptionShift() + widest + 4, sizeHint().height());
+}
+
+int TAdvOfficeButtonBase::heightForWidth(int width) const
+{
+    if (!wordWrap_)
+        return QWidget::heightForWidth(width);
+    const QFontMetrics fm(font());
+    const int textWidth = std::max(1, width - CaptionShift() - 4);
+    const int textHeight =
+        fm.boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap | Qt::TextShowMnemonic, caption_).height();
+    return std::max(sizeHint().height(), textHeight + (kind_ == RadioButton ? 6 : 4));
+}
+
+void TAdvOfficeButtonBase::SetWordWrap(bool on)
+{
+    if (on == wordWrap_)
+        return;
+    wordWrap_ = on;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(on);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
 QRect TAdvOfficeButtonBase::CaptionRect() const
 {
     const int shift = CaptionShift();
@@ -193,7 +227,7 @@ void TAdvOfficeButtonBase::paintEvent(QPaintEvent *)
     }
 
     const QRect cap = CaptionRect();
-    const int flags = Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::AlignTop |
+    const int flags = (wordWrap_ ? Qt::TextWordWrap : Qt::TextSingleLine) | Qt::TextShowMnemonic | Qt::AlignTop |
                       (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     p.setFont(font());
     if (shadowEnabled_) {

@@ -36,6 +36,9 @@ public:
     void SetThemed(bool on);
     bool Down() const { return down_; }
     void SetDown(bool down) { down_ = down; }   // only stores, as the pressed look is transient
+    // A caption too long for the width wraps onto further lines, and the control grows in height.
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool on);
     bool ReturnIsTab() const { return returnIsTab_; }
     void SetReturnIsTab(bool on) { returnIsTab_ = on; }
     bool Hot() const { return hot_; }
@@ -83,6 +86,10 @@ protected:
 public:
     // Indicator, gap, caption indent and caption.
     QSize sizeHint() const override;
+    // With word wrap: room for the longest word; the height follows the width.
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return wordWrap_; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -113,6 +120,7 @@ private:
     bool themed_ = false;
     bool down_ = false;
     bool returnIsTab_ = false;
+    bool wordWrap_ = false;
     bool hot_ = false;
     OfficeIndicator::IconSet icons_;
     CaptionAccelerator accelerator_{this, [this] { AcceleratorPressed(); }};

@@ -316,7 +316,20 @@ QSize MenuPaintStyle::sizeFromContents(ContentsType type, const QStyleOption *op
         facts.ImageHeight = menu->Images->Height();
     facts.Big = big;
     facts.GivenHeight = size.height();
-    return {width, MenuItemHeight(facts) + 2};
+    int height = MenuItemHeight(facts);
+    // A hint is drawn on a second line: the item is tall enough for both lines in any font.
+    if (facts.HasHint)
+        height = qMax(height, TwoLineItemHeight(item->font, big));
+    return {width, height + 2};
+}
+
+int TwoLineItemHeight(const QFont &font, bool big)
+{
+    QFont small = font;
+    small.setBold(false);
+    small.setPointSizeF(qMax(1.0, font.pointSizeF() - (big ? 2 : 1)));
+    const int height = 2 + QFontMetrics(font).height() + (big ? 4 : -1) + QFontMetrics(small).height() + 2;
+    return qMax(big ? 58 : 34, height);
 }
 
 int MenuItemHeight(const MenuItemFacts &f)

@@ -46,6 +46,8 @@ struct MenuItemFacts {
 };
 // The item's height before the 2 pixels every pop-up item gets.
 int MenuItemHeight(const MenuItemFacts &facts);
+// The least height of an item showing its hint on a second line in the given menu font.
+int TwoLineItemHeight(const QFont &font, bool big);
 
 // A pop-up menu painted by the program: every item through MenuPaintStyle.
 class TBcBarPopupMenu : public QMenu {

@@ -371,6 +371,7 @@ TFormArcadeFiltersDriverStatus::TFormArcadeFiltersDriverStatus(QWidget *parent) 
     ButtonCancel = DialogButton(this, "ButtonCancel", QStringLiteral("Cancel"), TBitBtnEx::mrCancel);
     buttons->addWidget(ButtonOk);
     buttons->addWidget(ButtonCancel);
+    buttons->addStretch(1);   // the pair stands centred
     main->addLayout(buttons);
     connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -76,7 +76,11 @@ TFormCleanInstallGuide::TFormCleanInstallGuide(QWidget *parent) : QDialog(parent
     LabelQuickSetupGuide = new QLabel(QStringLiteral("Click here to view the quick setup guide"));
     LabelQuickSetupGuide->setCursor(Qt::PointingHandCursor);
     LabelQuickSetupGuide->installEventFilter(this);
+    if (UltraHD4KMode)
+        layout->addSpacing(40);
     layout->addWidget(LabelQuickSetupGuide);
+    if (UltraHD4KMode)
+        layout->addStretch(1);   // the mode switches stand at the bottom, above the buttons
 
     NightMode = new QCheckBox(QStringLiteral("Night Mode"));
     NightMode->setToolTip(QStringLiteral("Check to use a dark theme"));
@@ -107,10 +111,35 @@ TFormCleanInstallGuide::TFormCleanInstallGuide(QWidget *parent) : QDialog(parent
     connect(NightMode, &QCheckBox::toggled, this, [this] { NightModeClick(); });
     // Closing by the title bar ends the program like Quit (the dialog's reject gives 0).
     connect(this, &QDialog::rejected, this, [this] { setResult(GuideResultQuit); });
-    if (!UltraHD4KMode)
+    if (!UltraHD4KMode) {
         resize(636, 392);
-    else
-        resize(1265, 1000);
+        return;
+    }
+    // The large-screen sizes: base font 16, option rows 36 high at font 18 and 58 apart, the
+    // buttons 168 by 45.
+    QFont base = font();
+    base.setPointSize(16);
+    setFont(base);
+    QFont large = base;
+    large.setPointSize(18);
+    grid->setVerticalSpacing(22);
+    grid->setHorizontalSpacing(17);
+    layout->setSpacing(12);
+    for (QCheckBox *box : {Option_SelectArcadeEmulators, Option_CreateArcadeGamesList, Option_SelectConsoleComputerEmulators,
+                           Option_SelectConsoleComputerGamesFolders, Option_CreateConsoleComputerGamesList, NightMode,
+                           UseAlternateFrontendIcons}) {
+        box->setFont(large);
+        box->setFixedHeight(36);
+        box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 23px; height: 23px; }"));
+    }
+    for (QLabel *label : {LabelOption_SelectArcadeEmulators_FileStatus, LabelOption_SelectConsoleComputerGamesFolders_FileStatus,
+                          LabelQuickSetupGuide})
+        label->setFont(large);
+    LabelQuickSetupGuide->setFixedHeight(LabelQuickSetupGuide->sizeHint().height());
+    for (QPushButton *button : {ButtonSkip, ButtonOk, ButtonCancel})
+        button->setFixedSize(168, 45);
+    buttons->setSpacing(18);
+    resize(1265, 1000);
 }
 
 void TFormCleanInstallGuide::MarkFileNotFound(QLabel *label)

@@ -232,13 +232,14 @@ void TFormMain::FormShow()
     if (FormStatus)
         FormStatus->SetStatusType(QStringLiteral("Finalizing Setup"), false);
     if (!FileExistsNotEmpty(GetMainIniFile())) {
-        ShowSaveFailures(SaveMainSettings(State.Settings, true, UltraHD4KMode, NightModeEnabled).FailedFiles);
+        ShowSaveFailures(SaveMainSettings(State.Settings, true, NightModeEnabled).FailedFiles);
         LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
     }
     if (!FileExistsNotEmpty(GetEmulatorsIniFile()) || firstRun)
         LoadEmulatorsIni(State.Registry);
     LoadDisplaySettingsFiles(State.Display, State.Registry, NightModeEnabled, UltraHD4KMode);
     State.DisplayLoaded = State.Display;
+    FitSavedWindowToLargeScreenMode(State.Settings.Main, UltraHD4KMode != 0);
     ApplySavedWindowGeometry();
     LoadInterfaceIcons();
     {
@@ -304,7 +305,7 @@ void TFormMain::FormCloseQuery()
         QStringList failed;
         if (!IsReadOnlyFileW(GetExtrasIniFile()) && !SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile()))
             failed << GetExtrasIniFile();
-        for (const QString &file : SaveMainSettings(State.Settings, false, UltraHD4KMode, NightModeEnabled).FailedFiles)
+        for (const QString &file : SaveMainSettings(State.Settings, false, NightModeEnabled).FailedFiles)
             if (!IsReadOnlyFileW(file))
                 failed << file;
         failed << SaveDisplaySettingsFiles(State.Display, State.DisplayLoaded, State.Registry).FailedFiles;

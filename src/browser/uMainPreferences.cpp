@@ -372,6 +372,8 @@ void TFormMain::LayoutWindows4K()
         ApplyThemeToFilterForms(false);
     }
     LayoutMainFormPanels4K(this);
+    // The window takes the default size of the new mode (not when maximised).
+    MenuRestoreMainScreenDefaultScreenSizePositionClick();
     UpdateMachinesStatusBar(true);
     // The status window takes the sizes of the mode.
     if (FormStatus)

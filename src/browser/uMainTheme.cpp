@@ -463,7 +463,11 @@ void TFormMain::UpdateMenuFontSizes()
 void TFormMain::Menu4KModeDisableClick()
 {
     const QAction *item = ActionByName("Menu4KModeDisable");
-    UltraHD4KMode = UltraHD4KModeAfterDisableClick(item && item->isChecked(), IsUltraHDScreen()) ? 1 : 0;
+    const bool ultraHDScreen = IsUltraHDScreen();
+    UltraHD4KMode = UltraHD4KModeAfterDisableClick(item && item->isChecked(), ultraHDScreen) ? 1 : 0;
+    // Only the user's choice on a large screen is kept for the next start.
+    if (ultraHDScreen)
+        State.Settings.Main.Disable4KMode = item && item->isChecked() ? 1 : 0;
     LayoutBusyBox();
     if (StartupInProgress)
         return;

@@ -30,7 +30,7 @@ QByteArray IniText(const MainIniSettings &settings)
 {
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/Zorvane.ini");
-    if (!SaveMainIni(settings, file, false))
+    if (!SaveMainIni(settings, file))
         return QByteArray();
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -71,7 +71,7 @@ TEST(MainIniSettings, DefaultsRoundTripAndExactKeys)
     s.ImageResampler = 0;
     s.FixRetroArchImageFileNames = 1;
     s.CustomizeMAMESoftwareList_LargeIcons = 1;
-    ASSERT_TRUE(SaveMainIni(s, path, true));
+    ASSERT_TRUE(SaveMainIni(s, path));
 
     MainIniSettings back;
     LoadMainIni(back, path);
@@ -144,7 +144,7 @@ TEST(MainIniSettings, LoadCorrectionsAndSaveRules)
     EXPECT_EQ(kept.SystemQuickFilterEnabled, 1);
 
     s.WindowState = "Maximized";
-    ASSERT_TRUE(SaveMainIni(s, path, false));
+    ASSERT_TRUE(SaveMainIni(s, path));
     const IniFile ini(path);
     EXPECT_FALSE(ini.SectionExists("OldSection"));
     EXPECT_FALSE(ini.ValueExists("Preferences", "ObsoleteKey"));
@@ -153,12 +153,12 @@ TEST(MainIniSettings, LoadCorrectionsAndSaveRules)
               (QStringList{"ViewMode", "WindowState", "MainSplitterPos", "HideDOSBoxEmuVersionCreateGames",
                            "HideDOSBoxRunGame"}))
         << "a maximised window writes no position or size";
-    EXPECT_EQ(ini.ReadInteger("Preferences", "4KModeDisable", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("Preferences", "4KModeDisable", -1), 0) << "the large mode was never disabled";
 
     const QByteArray before = ReadAll(path);
     QFile::setPermissions(path, QFileDevice::ReadOwner);
     if (IniFile::IsReadOnly(path)) {   // root ignores permission bits
-        EXPECT_FALSE(SaveMainIni(MainIniSettings(), path, false));
+        EXPECT_FALSE(SaveMainIni(MainIniSettings(), path));
         EXPECT_EQ(ReadAll(path), before);
     }
 }
@@ -256,11 +256,11 @@ TEST(MainSettings, SaveAtShutdownLeavesTheFilterSections)
     EXPECT_EQ(state.Filters.MiscellaneousValue("Cocktail"), 2);
     state.Filters.SetMiscellaneousValue("Cocktail", 1);
     state.Filters.Thumbnails.ShowBorder = 1;
-    EXPECT_TRUE(SaveMainSettings(state, false, false, false).Ok());
+    EXPECT_TRUE(SaveMainSettings(state, false, false).Ok());
     const IniFile ini(filters);
     EXPECT_EQ(ini.ReadInteger("Miscellaneous", "Cocktail", 0), 2) << "shutdown saves the thumbnails only";
     EXPECT_EQ(ini.ReadInteger("Thumbnails", "ShowBorder", 0), 1);
-    EXPECT_TRUE(SaveMainSettings(state, true, false, false).Ok());
+    EXPECT_TRUE(SaveMainSettings(state, true, false).Ok());
     EXPECT_EQ(IniFile(filters).ReadInteger("Miscellaneous", "Cocktail", 0), 1);
     EXPECT_TRUE(QFileInfo::exists(dir.path() + "/Zorvane.ini"));
     ProgramFolder = savedFolder;
@@ -307,4 +307,36 @@ TEST(SettingsFiles, BinaryGarbageIsKeptAsABadCopyOnce)
     EXPECT_EQ(bad.readAll(), bytes);
     EXPECT_FALSE(QFileInfo::exists(text + ".bad")) << "text in any encoding is no garbage";
     EXPECT_TRUE(KeepDamagedSettingsFiles({garbage}).isEmpty()) << "the same damage is reported once";
+}
+
+// A window saved in the normal layout opens at the large default size in the large-screen mode.
+TEST(MainIniSettings, LargeScreenModeStartSize)
+{
+    struct Case {
+        const char *what;
+        bool uhd4k;
+        QSize saved;
+        int splitter;
+        QSize expected;
+        int expectedSplitter;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"normal default in the large mode", true, {1130, 570}, 415, {2300, 1200}, 700, true},
+        {"a full 1080p window", true, {1920, 1080}, 900, {2300, 1200}, 900, true},
+        {"a large window stays", true, {2400, 1000}, 500, {2400, 1000}, 500, false},
+        {"the normal mode keeps any size", false, {1130, 570}, 415, {1130, 570}, 415, false},
+    };
+    for (const Case &c : cases) {
+        MainIniSettings s;
+        s.ScreenWidth = c.saved.width();
+        s.ScreenHeight = c.saved.height();
+        s.ScreenLeft = 40;
+        s.ScreenTop = 30;
+        s.MainSplitterPos = c.splitter;
+        EXPECT_EQ(FitSavedWindowToLargeScreenMode(s, c.uhd4k), c.moved) << c.what;
+        EXPECT_EQ(QSize(s.ScreenWidth, s.ScreenHeight), c.expected) << c.what;
+        EXPECT_EQ(s.MainSplitterPos, c.expectedSplitter) << c.what;
+        EXPECT_EQ(s.ScreenLeft, c.moved ? -1 : 40) << c.what;
+    }
 }

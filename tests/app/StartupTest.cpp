@@ -1,5 +1,6 @@
 #include "app/Globals.h"
 #include "app/IniFile.h"
+#include "app/MainIniSettings.h"
 #include "app/Startup.h"
 #include "platform/SingleInstanceLock.h"
 
@@ -81,6 +82,31 @@ TEST(Startup, UltraHDStartValue)
     for (const auto &c : cases)
         EXPECT_EQ(UltraHD4KStartValue(c.ini, c.screen), c.expected)
             << c.ini.toStdString() << " " << c.screen.width() << "x" << c.screen.height();
+}
+
+// The settings written at closing keep the user's choice: a run in the normal layout (a smaller
+// screen, or a start before the choice existed) does not turn the large mode off for the next
+// start on a large screen.
+TEST(Startup, ClosingKeepsTheLargeModeChoice)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *what;
+        QByteArray before;
+        int expected;
+    } cases[] = {
+        {"no key: never disabled", "[Preferences]\r\nDisableMinimize=0\r\n", 1},
+        {"enabled", "[Preferences]\r\n4KModeDisable=0\r\n", 1},
+        {"disabled by the user", "[Preferences]\r\n4KModeDisable=1\r\n", 0},
+    };
+    for (const auto &c : cases) {
+        const QString ini = dir.path() + "/Zorvane.ini";
+        WriteFile(ini, c.before);
+        MainIniSettings settings;   // the defaults of a run in the normal layout
+        LoadMainIni(settings, ini);
+        ASSERT_TRUE(SaveMainIni(settings, ini)) << c.what;
+        EXPECT_EQ(UltraHD4KStartValue(ini, {3840, 2160}), c.expected) << c.what;
+    }
 }
 
 TEST(Startup, MigrateGamesFiltersWritesTheNewFileExactly)

@@ -130,7 +130,7 @@ TEST(MainGamesList, ShowsTheVisibleGamesSortedAndFindsTheGameAgain)
     w.form->SelectGameItem(1);
     EXPECT_EQ(w.Selected(), "pacman/5");
     const QString ini = w.dir_.path() + QStringLiteral("/Zorvane.ini");
-    ASSERT_TRUE(SaveMainIni(w.form->State.Settings.Main, ini, false));
+    ASSERT_TRUE(SaveMainIni(w.form->State.Settings.Main, ini));
     Window restarted;
     LoadMainIni(restarted.form->State.Settings.Main, ini);
     restarted.Show(TwoEmulators());
