@@ -10,10 +10,12 @@
 #include "appearance/ThemeFormRows.h"
 #include "browser/ListViewHelpers.h"
 #include "browser/ShellHelpers.h"
+#include "media/icons/ProgramIcons.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
@@ -235,6 +237,12 @@ void TFormPreferences::BuildPage1(QWidget *page)
         SelectFolderIntoEdit(Vexa_IconsFolder, 0, ProgramFolder, Vexa_IconsFolder->toolTip());
         s_.IconsFolder = Vexa_IconsFolder->text();
     });
+    auto *iconsPicture = new QLabel;
+    iconsPicture->setObjectName(QStringLiteral("Vexa_IconsFolderImage"));
+    const int pictureSize = UltraHD4KMode ? 32 : 24;
+    iconsPicture->setFixedSize(pictureSize, pictureSize);
+    iconsPicture->setPixmap(InterfaceIcon(QStringLiteral("vexa_.ico"), pictureSize));
+    iconsRow->addWidget(iconsPicture);
     iconsRow->addWidget(Vexa_IconsFolder, 1);
     iconsRow->addWidget(iconsSelect);
     box->addLayout(iconsRow);

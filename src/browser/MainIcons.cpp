@@ -3,6 +3,7 @@
 #include "app/ArcadeSystems.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
+#include "app/SharedTables.h"
 #include "app/uMessageBox.h"
 #include "appearance/TImageList.h"
 #include "appearance/uApplyFilterMsgBox.h"
@@ -10,13 +11,16 @@
 #include "browser/MainFilters.h"
 #include "browser/OwnerDrawnMenus.h"
 #include "browser/ShellHelpers.h"
+#include "browser/uArcadeFiltersExtra.h"
 #include "browser/uMain.h"
+#include "browser/uMainImages.h"
 #include "catalogue/GamesListItems.h"
 #include "conscomp/uCommonCustom.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -89,6 +93,13 @@ const std::vector<ListDef> &MainScreenLists()
                      {{"option_check.ico"}, {"option_radiogroup_on.ico"}, {"information.ico"}, {"refresh.ico"},
                       {"stop.ico"}, {"exit.ico"}, {"vexa_.ico"}, {"folder.ico"}, {"favorite_user.ico"}, {"search.ico"},
                       {"settings.ico"}, {"interface_classic.ico"}, {"video_preview.ico"}}});
+        // Slots 2 and 5 hold the pictures of the current image category and screenshot layout.
+        const int images = large ? 32 : 24;
+        l.push_back({"IL_ImagesToolBarButtons", images, images,
+                     {{"image_prev.ico"}, {"image_next.ico"}, {nullptr}, {"image_prev_category.ico"},
+                      {"image_next_category.ico"}, {nullptr}, {"image_prev_layout.ico"}, {"image_next_layout.ico"},
+                      {"delete.ico"}, {"video_preview.ico"}, {"image_view.ico"}, {"gamedocs.ico"},
+                      {"internet_gameinfo.ico"}, {"game_manual.ico"}}});
         l.push_back({"IL_GroupedMode", menu, menu,
                      {{"scanresult_ok.ico"}, {"scanresult_missroms.ico"}, {"scanresult_badcrc.ico"}, {"favorite_game.ico"},
                       {"systemtype_arcade.ico"}, {"systemtype_console.ico"}, {"systemtype_computer.ico"},
@@ -209,6 +220,10 @@ void TMainIcons::LoadMainScreenIcons(bool skipMenus, int part, bool skipExtras)
         TImageList *list = lists_.at(name);
         list->Clear();
         for (const ListEntry &e : def.Entries) {
+            if (!e.File) {
+                list->Add(QPixmap());   // filled from the state it shows
+                continue;
+            }
             const QString folder = e.Where == Filters ? IconFolders::ToolBarFilters() : IconFolders::MainIcons();
             list->Add(QPixmap::fromImage(LoadProgramIcon(QString::fromLatin1(e.File), folder, list->Size(), e.Overlay,
                                                          options, &SharedMissingIconFiles(), name)));
@@ -224,9 +239,51 @@ void TMainIcons::LoadMainScreenIcons(bool skipMenus, int part, bool skipExtras)
             p.end();
             list->Replace(30, swatch);
         }
+        if (name == QLatin1String("IL_ImagesToolBarButtons"))
+            LoadImagesToolBarStateIcons();
     }
+    if (part != 1)
+        LoadDriverStatusIcons();
     if (part != 1 && !skipMenus && w_->GameFiltersUi)
         w_->GameFiltersUi->UpdateToolBarButtonIcons();
+}
+
+void TMainIcons::LoadImagesToolBarStateIcons()
+{
+    TImageList *list = List(QStringLiteral("IL_ImagesToolBarButtons"));
+    if (!list || list->Count() < 6)
+        return;
+    const int category = w_->Images ? w_->Images->SingleCategory : 1;
+    const int layout = w_->Images ? w_->Images->CurrentLayout : 0;
+    const IconLoadOptions options = Options();
+    auto load = [&](const QString &file) {
+        return QPixmap::fromImage(LoadProgramIcon(file, IconFolders::MainIcons(), list->Size(), OverlayNone, options,
+                                                  &SharedMissingIconFiles(), list->objectName()));
+    };
+    if (category >= 0 && category < ImageCategoryCount)
+        list->Replace(2, load(QString::fromLatin1(ImageCategoryTable[size_t(category)].IdKey) + QStringLiteral(".ico")));
+    if (layout >= 0 && layout < ScreenshotLayoutCount)
+        list->Replace(5, load(QString::fromLatin1(ScreenshotLayoutTable[size_t(layout)].IconStem) + QStringLiteral(".ico")));
+    if (w_->Images)
+        w_->Images->ApplyToolBarIcons(*list);
+}
+
+void TMainIcons::LoadDriverStatusIcons()
+{
+    TFormArcadeFiltersDriverStatus *form = w_->GameFiltersUi ? w_->GameFiltersUi->FormArcadeFiltersDriverStatus : nullptr;
+    if (!form)
+        return;
+    const IconLoadOptions options = Options();
+    for (int status = 0; status < int(form->StatusImages.size()); ++status) {
+        QLabel *image = form->StatusImages[size_t(status)];
+        if (!image)
+            continue;
+        image->clear();
+        const ToolBarIconChoice icon = ToolBarButtonIcon(ToolBarIconButton::DriverStatus, status);
+        image->setPixmap(QPixmap::fromImage(LoadProgramIcon(icon.Name, icon.Folder, image->size(), icon.Overlay, options,
+                                                            &SharedMissingIconFiles(),
+                                                            QStringLiteral("FormArcadeFiltersDriverStatus"))));
+    }
 }
 
 void TMainIcons::LoadMiscIcons(bool skipMediaLists)

@@ -37,6 +37,9 @@ public:
     void LoadStandardIcons();
     void LoadMainScreenIcons(bool skipMenus, int part, bool skipExtras);
     void LoadMiscIcons(bool skipMediaLists);
+    void LoadDriverStatusIcons();   // the pictures of the driver-status filter window
+    // The images tool bar's pictures of the current image category and layout, then its buttons.
+    void LoadImagesToolBarStateIcons();
     void AddExecutableFileIcons(TImageList *list);
     void NightModeChanged();
     void MenuUseAlternateFrontendIconsClick();

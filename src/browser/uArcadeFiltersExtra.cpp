@@ -357,7 +357,14 @@ TFormArcadeFiltersDriverStatus::TFormArcadeFiltersDriverStatus(QWidget *parent) 
         auto *radio = new TAdvOfficeRadioButtonEx(DriverStatusFilterCaption(s), radios);
         radio->setObjectName(QString::fromLatin1(names[s]));
         StatusButtons[size_t(s)] = radio;
-        radioColumn->addWidget(radio);
+        auto *image = new QLabel(radios);
+        image->setObjectName(QStringLiteral("Image") + QString::fromLatin1(names[s]));
+        image->setFixedSize(30, 24);
+        StatusImages[size_t(s)] = image;
+        auto *line = new QHBoxLayout;
+        line->addWidget(image);
+        line->addWidget(radio, 1);
+        radioColumn->addLayout(line);
         connect(radio, &TAdvOfficeRadioButtonEx::toggled, this, [this, s](bool on) {
             if (on)
                 FilterStatusTag = s;

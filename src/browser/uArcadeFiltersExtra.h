@@ -77,6 +77,7 @@ public:
 
     TComboBox2Ex *DriverStatusCategory = nullptr;
     std::array<TAdvOfficeRadioButtonEx *, 5> StatusButtons{};   // ListAll, GoodImperfect, Good, Imperfect, Preliminary
+    std::array<QLabel *, 5> StatusImages{};                     // the picture beside each status
     QLabel *LabelFilterStatus = nullptr;
     int FilterStatusTag = 0;   // the status chosen in the window
     TBitBtnEx *ButtonOk = nullptr;

@@ -134,6 +134,24 @@ void TFormMain::ApplyMenuIcons()
             if (auto *menu = qobject_cast<TBcBarPopupMenu *>(owner); menu && !menu->Images)
                 menu->Images = list;
     }
+
+    // The view-mode and filter pop-ups show the picture of each choice: their leading choices
+    // stand in the order of their lists.
+    static const std::pair<const char *, const char *> choiceMenus[] = {
+        {"PopupMenuViewMode", "IL_ViewMode_Small"},
+        {"PopupGameFilterParentClone", "IL_FilterParentClone_Small"},
+        {"PopupGameFilterHaveMiss", "IL_FilterHaveMiss_Small"},
+    };
+    for (const auto &[menuName, listName] : choiceMenus) {
+        auto *menu = findChild<TBcBarPopupMenu *>(QString::fromLatin1(menuName));
+        TImageList *choices = Icons->List(QString::fromLatin1(listName));
+        if (!menu || !choices)
+            continue;
+        menu->Images = choices;
+        const QList<QAction *> actions = menu->actions();
+        for (int i = 0; i < choices->Count() && i < actions.size() && actions[i]->isCheckable(); ++i)
+            actions[i]->setProperty("imageIndex", i);
+    }
 }
 
 void TFormMain::GameIconsStartUp()

@@ -10,8 +10,10 @@
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/uMessageBox.h"
+#include "appearance/TImageList.h"
 #include "appearance/ThemeState.h"
 #include "browser/GamesListModel.h"
+#include "browser/MainIcons.h"
 #include "browser/OwnerDrawnMenus.h"
 #include "browser/uMain.h"
 #include "catalogue/GamesListLoader.h"
@@ -87,6 +89,8 @@ void TMainImages::BuildToolBar()
         b->setText(text);
         b->setToolTip(hint);
         b->setAutoRaise(true);
+        if (!text.isEmpty())
+            b->setProperty("ToolBarGlyph", text);   // shown while the button has no picture
         connect(b, &QToolButton::clicked, this, std::move(run));
         row->addWidget(b);
         return b;
@@ -459,6 +463,29 @@ void TMainImages::ApplyLooks()
         Area->SetPanelCategory(p, Area->States[size_t(p)].Category);
 }
 
+void TMainImages::ApplyToolBarIcons(const TImageList &list)
+{
+    static const std::pair<const char *, int> slots[] = {
+        {"ButtonPreviousImage", 0},     {"ButtonNextImage", 1},         {"ButtonImageCategory", 2},
+        {"ButtonPreviousCategory", 3},  {"ButtonNextCategory", 4},      {"ButtonScreenshotLayouts", 5},
+        {"ButtonPreviousLayout", 6},    {"ButtonNextLayout", 7},        {"ButtonImagePanelToggle", 10},
+        {"ButtonDocsPanelToggle", 11},  {"ButtonInternetGameInfo", 12}, {"ButtonOpenManualPDF", 13},
+    };
+    for (const auto &[name, index] : slots) {
+        auto *b = ToolBar->findChild<QToolButton *>(QString::fromLatin1(name));
+        if (!b)
+            continue;
+        const QPixmap picture = list.Image(index);
+        b->setIconSize(list.Size());
+        b->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+        const QVariant glyph = b->property("ToolBarGlyph");
+        if (glyph.isValid())   // an arrow: the picture replaces it
+            b->setText(picture.isNull() ? glyph.toString() : QString());
+        else
+            b->setToolButtonStyle(picture.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    }
+}
+
 void TMainImages::UpdateLayoutToolbarItems()
 {
     const bool single = CurrentLayout == 0;
@@ -512,6 +539,8 @@ void TMainImages::BuildLayoutImagePanels()
     }
     layoutButton_->setText(GetLayoutName(layout));
     layoutButton_->setToolTip(QStringLiteral("Layout -> ") + GetLayoutName(layout) + QStringLiteral(" <-"));
+    if (form_->Icons)
+        form_->Icons->LoadImagesToolBarStateIcons();
     ApplyLooks();
     ApplyImageStretchToAll();
     if (ImagesShown()) {
@@ -630,6 +659,8 @@ void TMainImages::SelectImageCategory(int category)
     form_->State.Settings.Images.SingleLayoutCategory = category;
     categoryButton_->setText(GetImageCategoryCaption(category));
     categoryButton_->setToolTip(QStringLiteral("Category -> ") + GetImageCategoryCaption(category) + QStringLiteral(" <-"));
+    if (form_->Icons)
+        form_->Icons->LoadImagesToolBarStateIcons();
     if (Area->Layout() == 0) {
         ImagePanelState &s = Area->States[1];
         s.LayoutCategory = s.LayoutConsoleCategory = category;

@@ -13,6 +13,7 @@ class QMenu;
 class QToolButton;
 class QWidget;
 class TFormMain;
+class TImageList;
 class TImagePanelsArea;
 
 // The main window's part in showing game pictures: the images panel with its tool bar, the
@@ -48,6 +49,9 @@ public:
     void ApplyLooks();                           // Night Mode or light mode colours
     void ApplyImageStretchToAll();
     void UpdateLayoutToolbarItems();
+    // The tool bar buttons take their pictures from the images tool bar list; a button whose
+    // picture is missing shows its caption or arrow instead.
+    void ApplyToolBarIcons(const TImageList &list);
 
 private:
     void BuildToolBar();
