@@ -104,6 +104,11 @@ int main(int argc, char **argv)
         load.push_back(double(timer.nsecsElapsed()) / 1e6);
         loadCpu.push_back(CpuMs() - cpu);
         games = report.ListedGames;
+        // As the program has it: the lists made, then loaded once.
+        if (i == 0)
+            std::printf("first load after creating: resident memory with the list %ld MiB (own %ld MiB, mapped files "
+                        "%ld MiB)\n",
+                        ResidentKiB() / 1024, ResidentKiB("RssAnon") / 1024, ResidentKiB("RssFile") / 1024);
         if (i + 1 == runs)
             std::printf("loaded %d games: median %.0f ms (processor time %.0f ms); resident memory with the list %ld MiB "
                         "(own %ld MiB, mapped files %ld MiB)\n",

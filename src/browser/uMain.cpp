@@ -159,6 +159,8 @@ void TFormMain::LoadGamesList()
     };
     callbacks.KeepAlive = ThrottledEventPump();
     GamesModel->Clear();
+    // The old list goes before the new one is read: two full lists at once would double the memory.
+    Games.reset();
     auto games = std::make_shared<GamesListData>();
     GamesListLoadOptions options = GamesListLoadOptionsFrom(State.Settings.Main);
     options.GroupedView = GamesModel->IsGrouped();
