@@ -154,10 +154,11 @@ void TFormArcadeMultiSlotGames::ApplyMachine(const MultiSlotMachineInfo &machine
     Renumber();
 }
 
-void TFormArcadeMultiSlotGames::AddGame(const GameRecord &g)
+void TFormArcadeMultiSlotGames::AddGame(const GameRecord &g, const QIcon &icon)
 {
     auto *item = new QTreeWidgetItem(GamesList);
     item->setText(TitleColumn, g.Title);
+    item->setIcon(TitleColumn, icon);
     item->setText(NameColumn, g.SetName);
     item->setText(CloneColumn, g.CloneOf);
     item->setText(PlayedColumn, PlayedText(g));
@@ -315,7 +316,7 @@ MultiSlotChoice SelectMultiSlotGames(QWidget *parent, const MultiSlotRequest &re
         if (added >= slots)
             break;
         if (QualifiesForMultiSlot(machine, request.arcadeSystem, g, multicart)) {
-            window.AddGame(g);
+            window.AddGame(g, request.gameIcon ? request.gameIcon(g) : QIcon());
             ++added;
         }
     }

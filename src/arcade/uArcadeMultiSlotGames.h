@@ -4,6 +4,7 @@
 #include "arcade/ArcadeMultiSlot.h"
 
 #include <QDialog>
+#include <QIcon>
 
 #include <functional>
 
@@ -38,7 +39,7 @@ public:
     // The machine ("neogeo" ...) and its slots; the Neo-Geo machines offered by "Change".
     void SetMachine(const QString &machine, int slotCount);
     void SetNeoGeoMachines(const QList<MultiSlotMachineInfo> &machines, const QString &lastUsed);
-    void AddGame(const GameRecord &game);
+    void AddGame(const GameRecord &game, const QIcon &icon = QIcon());
     int GameCount() const;
 
     // Slots in use (the chosen Neo-Geo machine's), and the machine that runs them.
@@ -75,6 +76,8 @@ struct MultiSlotRequest {
     QString buildText;               // the stored build of the emulator ("0.251")
     QList<GameRecord> selected;      // the games list's selected games, in selection order
     QString machinesFile;            // empty: the emulator's "_multislot_machines.txt"
+    // A game's status icon, as the games list shows it; unset, the titles have none.
+    std::function<QIcon(const GameRecord &)> gameIcon;
 };
 
 // Offers the window when the machine takes several cartridges, at least two selected games

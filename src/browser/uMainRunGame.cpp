@@ -473,6 +473,11 @@ void TFormMain::RunSelectedGameWith(int alternativeBuild, bool askExtraParameter
         request.arcadeSystem = system;
         request.machine = machine;
         request.buildText = system == ArcadeSystemHbmame ? State.Registry.HbmameBuild : State.Registry.MameBuild;
+        request.gameIcon = [this](const GameRecord &game) {
+            const bool grey = State.Settings.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0;
+            return Icons ? Icons->StandardQIcon(GetStatusIconIndex(game.ShownIconType, game.SoftwareList, game.Availability, grey))
+                         : QIcon();
+        };
         for (int i : selected)
             if (games && i >= 0 && i < int(games->Items.size()))
                 request.selected.append(games->Items[size_t(i)]);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -122,9 +123,21 @@ TEST_F(MultiSlotTest, SlotsFollowTheChosenMachine)
 {
     int shown = 0;
     // Eight games offered, six taken (the default machine's slots); a 4-slot machine greys two.
-    const MultiSlotChoice choice = SelectMultiSlotGames(nullptr, NeoGeoRequest(8), [&](TFormArcadeMultiSlotGames &w) {
+    // Each title shows the game's status icon.
+    MultiSlotRequest request = NeoGeoRequest(8);
+    QStringList iconsAsked;
+    request.gameIcon = [&iconsAsked](const GameRecord &game) {
+        iconsAsked << game.SetName;
+        QPixmap picture(16, 16);
+        picture.fill(Qt::red);
+        return QIcon(picture);
+    };
+    const MultiSlotChoice choice = SelectMultiSlotGames(nullptr, request, [&](TFormArcadeMultiSlotGames &w) {
         ++shown;
         EXPECT_EQ(w.GameCount(), 6);
+        EXPECT_EQ(iconsAsked, (QStringList{"ng1", "ng2", "ng3", "ng4", "ng5", "ng6"}));
+        for (int i = 0; i < w.GameCount(); ++i)
+            EXPECT_FALSE(w.GamesList->topLevelItem(i)->icon(1).isNull()) << "slot " << i + 1;
         EXPECT_EQ(w.SlotCount(), 6);
         EXPECT_TRUE(w.ButtonChangePanelNeoGeoMVS->isVisibleTo(&w));
         EXPECT_EQ(w.MultiSlotMachines->topLevelItemCount(), 2) << "a machine without a record is skipped";
