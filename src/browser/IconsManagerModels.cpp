@@ -4,6 +4,7 @@
 #include "browser/GamesListColumns.h"
 #include "catalogue/GamesListItems.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
@@ -202,4 +203,62 @@ void NotUsedIconsModel::RowChanged(int row)
 {
     if (row >= 0 && row < icons_.size())
         Q_EMIT dataChanged(index(row), index(row));
+}
+
+namespace {
+
+QFont DetailFont()
+{
+    QFont font(QStringLiteral("Consolas"), 9);
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
+}   // namespace
+
+void NotUsedIconTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    // The model's own lines (the style option's text has them joined for one text block).
+    const QStringList lines = index.data(Qt::DisplayRole).toString().split(QLatin1Char('\n'));
+    opt.text.clear();
+    opt.icon = QIcon();
+    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    const QRect r = option.rect.adjusted(4, 2, -4, -2);
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    if (!icon.isNull())
+        icon.paint(painter, QRect(r.left(), r.top() + (r.height() - 32) / 2, 32, 32));
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool listFocused = opt.widget && opt.widget->hasFocus();
+    const QColor text = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QVariant renamed = index.data(Qt::ForegroundRole);
+    painter->save();
+    // Three bands of one height: the name, then the size and date and the folder.
+    const int band = r.height() / 3;
+    QRect line(r.left() + 40, r.top(), r.width() - 40, band);
+    painter->setFont(opt.font);
+    painter->setPen(renamed.isValid() && !selected ? renamed.value<QColor>() : text);
+    painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                      painter->fontMetrics().elidedText(lines.value(0), Qt::ElideRight, line.width()));
+    painter->setFont(DetailFont());
+    // Silver in Night Mode, except on a selected item of a list that has not the focus.
+    painter->setPen(NightModeEnabled && !(selected && !listFocused) ? QColor(192, 192, 192) : text);
+    for (int i = 1; i < 3; ++i) {
+        line.translate(0, band);
+        painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                          painter->fontMetrics().elidedText(lines.value(i), Qt::ElideMiddle, line.width()));
+    }
+    painter->restore();
+}
+
+QSize NotUsedIconTileDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    const QWidget *view = option.widget;
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(view);
+    const int first = view ? QFontMetrics(option.font, view).height() : QFontMetrics(option.font).height();
+    const int detail = view ? QFontMetrics(DetailFont(), view).height() : QFontMetrics(DetailFont()).height();
+    // As wide as the list: the folder line is long.
+    return {area ? std::max(120, area->viewport()->width() - 2) : 300, std::max(40, 3 * std::max(first, detail) + 6)};
 }

@@ -89,5 +89,15 @@ private:
     const QList<NotUsedIcon> &icons_;
 };
 
+// A tile of the not-used list: the picture, the file name, and the size and date and the folder
+// in a fixed-pitch face (silver in Night Mode).
+class NotUsedIconTileDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
 // Dark red, or light red in Night Mode: the detail line of a tile, a renamed file.
 QColor IconsManagerAccentColor();

@@ -139,6 +139,7 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
     // Rows of one size: laying the list out asks no file for its picture.
     NotUsedIconsList->setUniformItemSizes(true);
     NotUsedIconsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    NotUsedIconsList->setItemDelegate(new NotUsedIconTileDelegate(NotUsedIconsList));
     HistoryView = new QPlainTextEdit;
     HistoryView->setObjectName(QStringLiteral("HistoryView"));
     HistoryView->setReadOnly(true);
@@ -527,14 +528,23 @@ void TFormArcadeVexa_IconsManager::ScanNotUsedIcons(bool fromButton)
 {
     if (!w_->Games || w_->Games->Items.empty() || (fromButton && !CheckIconFoldersReady()))
         return;
+    qsizetype found = 0;
     {
         const ScanStatus status(fromButton, IconsManagerCaption());
+        SetStatusMessage(QStringLiteral("Parsing games names."));
+        const QList<IconGame> games = GamesOfList();
         SetStatusMessage(QStringLiteral("Building icons files list"));
-        NotUsed = ::ScanNotUsedIcons(GamesOfList(), Folders(), SelectedSystem(), LowerCaseSet(ExcludeList), StatusProgress());
+        NotUsed = ::ScanNotUsedIcons(games, Folders(), SelectedSystem(), LowerCaseSet(ExcludeList), StatusProgress(), &found);
         SortNotUsed();
         FillNotUsedList();
     }
-    if (NotUsed.isEmpty())
+    if (found == 0) {
+        QString folders;
+        for (const QString &folder : Folders())
+            folders += QStringLiteral("\r\n    ") + folder + IconSubfolder(SelectedSystem());
+        ShowMessageBox(IconsManagerCaption(), SystemSelect->currentText(), -1, MessageIconError, 0, 2,
+                       QStringLiteral("Could not find any icon files in the following folders.") + folders);
+    } else if (NotUsed.isEmpty())
         ShowMessageBox(IconsManagerCaption(), SystemSelect->currentText(), -1, MessageIconInfo, 0, 2,
                        QStringLiteral("Scanning complete but nothing was found."));
 }
@@ -830,6 +840,8 @@ void TFormArcadeVexa_IconsManager::CreateOrEditSelected(int which)
     if (name.isEmpty())
         return;
     CreateOrEditGameIcon(name + QStringLiteral(".ico"), g.SoftwareList, g.ArcadeSystem);
+    // The new blank icon shows at once; the edited one after "Reload All Icons".
+    ReloadMissingIcons(true);
 }
 
 void TFormArcadeVexa_IconsManager::SearchSelectedGame(int which)

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -181,11 +183,16 @@ void TFormArcadeVexa_IconsManager::BuildNotUsedMenu()
                    const QList<int> rows = SelectedNotUsed();
                    if (rows.size() != 1)
                        return;
-                   bool ok = false;
-                   const QString typed = QInputDialog::getText(this, QStringLiteral("Rename File"), QStringLiteral("New name:"),
-                                                               QLineEdit::Normal, NotUsed[rows[0]].FileName, &ok);
-                   if (ok)
-                       RenameSelectedIcon(typed);
+                   const NotUsedIcon &icon = NotUsed[rows[0]];
+                   QInputDialog panel(this);
+                   panel.setWindowTitle(QStringLiteral("Rename File"));
+                   panel.setLabelText(icon.FileName);
+                   panel.setTextValue(icon.FileName);
+                   // Characters no file name may hold cannot be typed.
+                   if (auto *edit = panel.findChild<QLineEdit *>())
+                       edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^*/:;<>?|\\\\]*")), edit));
+                   if (panel.exec() == QDialog::Accepted)
+                       RenameSelectedIcon(panel.textValue());
                }),
           {QKeySequence(Qt::Key_F2)}, view);
     Item(menu, QStringLiteral("Clear File History"), this, [this] { ClearFileHistory(); });

@@ -101,5 +101,4 @@ TEST(IconsManagerModels, PicturesArriveFromTheWorkers)
     // A file forgotten (it was renamed or edited) is read again.
     cache.Forget(dir.path() + "/a.ico");
     EXPECT_FALSE(cache.Find(dir.path() + "/a.ico", 32).has_value());
-    cache.WaitForReads();
 }

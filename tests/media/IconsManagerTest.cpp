@@ -384,8 +384,12 @@ TEST(IconsManager, UpdateIconInfoReadsTheFileAgain)
     QTemporaryDir dir;
     const QString folder = dir.path() + "/icons/";
     WriteFile(folder + "a.ico", IconBytes(Qt::red));
-    QList<NotUsedIcon> icons = ScanNotUsedIcons({}, {folder}, ArcadeSystemMame, {});
+    qsizetype found = -1;
+    EXPECT_TRUE(ScanNotUsedIcons({}, {dir.path() + "/none/"}, ArcadeSystemMame, {}, {}, &found).isEmpty());
+    EXPECT_EQ(found, 0);
+    QList<NotUsedIcon> icons = ScanNotUsedIcons({}, {folder}, ArcadeSystemMame, {}, {}, &found);
     ASSERT_EQ(icons.size(), 1);
+    EXPECT_EQ(found, 1);
     const QByteArray bigger = IconBytes(Qt::blue) + QByteArray(100, 'x');
     WriteFile(folder + "a.ico", bigger);
     const QDateTime later = QDateTime::currentDateTime().addSecs(3600);

@@ -25,8 +25,6 @@ public:
     void Clear();
     // Forgets one file's pictures.
     void Forget(const QString &path);
-    // Waits for the running reads (their results still arrive as queued calls).
-    void WaitForReads() { pool_.waitForDone(); }
 
 Q_SIGNALS:
     void Ready(const QString &path);

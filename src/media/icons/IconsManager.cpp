@@ -210,7 +210,7 @@ bool MissingGameVisible(const IconGame &g, int filter)
 }
 
 QList<NotUsedIcon> ScanNotUsedIcons(const QList<IconGame> &games, const QStringList &folders, int arcadeSystem,
-                                    const QSet<QString> &excluded, const ScanProgress &progress)
+                                    const QSet<QString> &excluded, const ScanProgress &progress, qsizetype *iconFilesFound)
 {
     QSet<QString> used;
     for (const IconGame &g : games) {
@@ -229,6 +229,8 @@ QList<NotUsedIcon> ScanNotUsedIcons(const QList<IconGame> &games, const QStringL
     for (const QString &folder : folders)
         for (const QString &inner : {QString(), QStringLiteral("icons/")})
             files << IcoFilesIn(folder + sub + inner);
+    if (iconFilesFound)
+        *iconFilesFound = files.size();
     qsizetype done = 0;
     for (const QString &path : std::as_const(files)) {
         if (progress)

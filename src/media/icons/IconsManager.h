@@ -117,7 +117,8 @@ bool RefreshNotUsedIcon(NotUsedIcon &icon);
 // no game of the system uses by set name, BIOS or driver name, without regard to letter case;
 // excluded names and "deviceset.ico" are never listed.
 QList<NotUsedIcon> ScanNotUsedIcons(const QList<IconGame> &games, const QStringList &folders, int arcadeSystem,
-                                    const QSet<QString> &excludedLowerCase, const ScanProgress &progress = {});
+                                    const QSet<QString> &excludedLowerCase, const ScanProgress &progress = {},
+                                    qsizetype *iconFilesFound = nullptr);
 
 // The missing list's view modes: report rows of 16 or 32 pixels, or tiles of 32 pixels.
 enum MissingIconsViewMode { MissingDetails16 = 0, MissingDetails32 = 1, MissingTiles32 = 2 };
