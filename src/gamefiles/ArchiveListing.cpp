@@ -263,6 +263,25 @@ bool ListArchiveMembers(const QString &path, std::vector<ArchiveMember> &members
 bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs)
 {
     crcs.clear();
+    if (!path.isEmpty() && !Is7zArchivePath(path)) {
+        // The audit lists thousands of ZIP archives: their directories' CRCs are taken without
+        // making a name string for every member.
+        auto z = OpenZip(path, nullptr);
+        const zip_int64_t count = z ? zip_get_num_entries(z.get(), 0) : -1;
+        if (count <= 0)
+            return false;
+        crcs.reserve(qsizetype(count));
+        for (zip_int64_t i = 0; i < count; ++i) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0)
+                return false;
+            const bool folder = st.name && *st.name && st.name[qstrlen(st.name) - 1] == '/';
+            if (!folder)
+                crcs.insert((st.valid & ZIP_STAT_CRC) ? quint32(st.crc) : 0);
+        }
+        return true;
+    }
     std::vector<ArchiveMember> members;
     const bool ok = ListMembers(path, members, {});
     crcs.reserve(qsizetype(members.size()));

@@ -400,6 +400,27 @@ struct GameAudit {
         }
 
         Item.RomList.ForEach([&](QByteArrayView line) {
+            // Most lines are ROMs found by their CRC in the game's or the parent's archive: those
+            // are counted without reading the line's other fields into strings.
+            const int kind = RomRecordKind(line);
+            if (kind >= 0 && line.size() >= 6 && line[2] != '1' && line[3] != '1') {
+                quint32 crc = 0;
+                const QByteArrayView crcText = GetRecordTagValue(line, "crc");
+                if (crcText.isEmpty())
+                    return;   // not dumped
+                if (ParseCrcText(crcText, crc)
+                    && ((GameListMade && GameCrcs.contains(crc)) || (IsClone && ParentListMade && ParentCrcs.contains(crc)))) {
+                    const bool own = OwnEntry(kind);
+                    const bool merged = line[5] == '1';
+                    if (countOwn && own)
+                        ++(merged ? ownMerged : ownUnmerged);
+                    ++romsTried;
+                    ++romsFound;
+                    if (countOwn && own && !merged)
+                        ++ownUnmergedFound;
+                    return;
+                }
+            }
             const RomRecordFields f = ParseRomRecordLine(line, IsClone);
             if (f.Kind < 0)
                 return;
