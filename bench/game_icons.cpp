@@ -1,8 +1,8 @@
 // Game icons on generated data the size of a full MAME set: an "icons.zip" with one small icon
 // per machine (the names of `mame -listfull`, or 40,000 made-up names without MAME). Measures
 // the listing of the archive, the time to resolve the first screen of icons (60 items at 16, 32
-// and 48 pixels, on the two worker threads the games list uses), and the memory of a cache that
-// holds the icon of every machine.
+// and 48 pixels, on the two worker threads the games list uses), and the memory of the games
+// list's icon cache after every machine's icon went through it.
 //   bench_game_icons [work folder]        (default: a temporary folder)
 //   bench_game_icons --make <folder>      only writes the data (for trying the program)
 #include "media/icons/GameIcons.h"
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -120,20 +121,29 @@ int main(int argc, char **argv)
         std::printf("first screen (60 icons at %d px): median %.1f ms, %d found (target at most 100 ms)\n", width, Median(times), found);
     }
 
-    // Memory: every machine's icon at 16 pixels held as the games list holds them.
-    const long before = RssKiB();
-    QHash<QString, QPixmap> cache;
-    QElapsedTimer timer;
-    timer.start();
-    for (const QString &name : names) {
-        GameIconQuery q;
-        q.SetName = name;
-        cache.insert(QStringLiteral("1||") + name + QStringLiteral("|16"),
-                     QPixmap::fromImage(sources.Resolve(q, GameIconOptions{}, 16)));
+    // Memory: every machine's icon resolved into the games list's cache, at the sizes of the
+    // icon views (16: details and small icons, 32: large icons, 48: tiles). The cache keeps
+    // pictures up to its budget, so the larger sizes hold the most recently shown part.
+    for (int width : {16, 32, 48}) {
+        const long before = RssKiB();
+        {
+            GameIconCache cache;
+            QElapsedTimer timer;
+            timer.start();
+            for (const QString &name : names) {
+                GameIconQuery q;
+                q.SetName = name;
+                cache.Insert(QStringLiteral("1||") + name + QLatin1Char('|') + QString::number(width),
+                             QPixmap::fromImage(sources.Resolve(q, GameIconOptions{}, width)));
+            }
+            const double all = timer.nsecsElapsed() / 1e9;
+            const long after = RssKiB();
+            std::printf("all %lld icons resolved at %d px in %.1f s: %lld held (%.1f MiB of pictures), resident memory +%.1f MiB "
+                        "(target below 200 MiB)\n",
+                        static_cast<long long>(names.size()), width, all, static_cast<long long>(cache.Count()),
+                        cache.Bytes() / 1048576.0, (after - before) / 1024.0);
+        }
+        malloc_trim(0);   // the next size starts from what the process really holds again
     }
-    const double all = timer.nsecsElapsed() / 1e9;
-    const long after = RssKiB();
-    std::printf("all %lld icons cached at 16 px in %.1f s: resident memory +%.1f MiB (target below 200 MiB)\n",
-                static_cast<long long>(cache.size()), all, (after - before) / 1024.0);
     return 0;
 }

@@ -41,7 +41,13 @@ struct ListDef {
     int Width;
     int Height;
     std::vector<ListEntry> Entries;
+    int LargeSide = 0;   // the square size in the large-screen mode; 0: the same as otherwise
 };
+
+QSize ListSize(const ListDef &def)
+{
+    return UltraHD4KMode && def.LargeSide ? QSize(def.LargeSide, def.LargeSide) : QSize(def.Width, def.Height);
+}
 
 std::vector<ListEntry> MediaSequence(bool withoutLast)
 {
@@ -65,8 +71,6 @@ std::vector<ListEntry> MediaKindEntries()
 const std::vector<ListDef> &MainScreenLists()
 {
     static const std::vector<ListDef> lists = [] {
-        const bool large = UltraHD4KMode != 0;
-        const int menu = large ? 32 : 16;
         std::vector<ListDef> l;
         l.push_back({"IL_ViewMode_Small", 30, 24,
                      {{"viewmode_01_details.ico", Filters, OverlayPlain}, {"viewmode_02_grouped.ico", Filters, OverlayPlain},
@@ -80,7 +84,7 @@ const std::vector<ListDef> &MainScreenLists()
                       {"filter3_03_miss.ico", Filters, OverlayPlain}, {"filter3_04_missroms.ico", Filters, OverlayPlain},
                       {"filter3_05_have_and_missroms.ico", Filters, OverlayPlain},
                       {"filter3_06_miss_and_missroms.ico", Filters, OverlayPlain}}});
-        l.push_back({"IL_MenuPopup", menu, menu,
+        l.push_back({"IL_MenuPopup", 16, 16,
                      {{"option_check.ico"}, {"option_radiogroup_on.ico"}, {"emu_mame.ico"}, {"favorite_user.ico"},
                       {"folder.ico"}, {"Zorvane_Orb.ico"}, {"image_view.ico"}, {"settings.ico"}, {"bios_chip.ico"},
                       {"gamedocs.ico"}, {"information.ico"}, {"image.ico"}, {"zipfile.ico"}, {"video_preview.ico"},
@@ -88,22 +92,24 @@ const std::vector<ListDef> &MainScreenLists()
                       {"Zorvane_Orb.ico"}, {"emu_ume.ico"}, {"multidisks.ico"}, {"Zorvane_Orb.ico"}, {"kestrin.ico"},
                       {"systemtype_arcade.ico"}, {"systemtype_console.ico"}, {"systemtype_computer.ico"},
                       {"systemtype_handheld.ico"}, {"game_manual.ico"}, {"special.ico"}, {"scanresult_notfound.ico"},
-                      {"warning.ico"}, {"terminal.ico"}, {"terminal.ico"}, {"terminal.ico"}}});
+                      {"warning.ico"}, {"terminal.ico"}, {"terminal.ico"}, {"terminal.ico"}},
+                     32});
         l.push_back({"IL_MiscToolBarPopup", 24, 24,
                      {{"option_check.ico"}, {"option_radiogroup_on.ico"}, {"information.ico"}, {"refresh.ico"},
                       {"stop.ico"}, {"exit.ico"}, {"vexa_.ico"}, {"folder.ico"}, {"favorite_user.ico"}, {"search.ico"},
                       {"settings.ico"}, {"interface_classic.ico"}, {"video_preview.ico"}}});
         // Slots 2 and 5 hold the pictures of the current image category and screenshot layout.
-        const int images = large ? 32 : 24;
-        l.push_back({"IL_ImagesToolBarButtons", images, images,
+        l.push_back({"IL_ImagesToolBarButtons", 24, 24,
                      {{"image_prev.ico"}, {"image_next.ico"}, {nullptr}, {"image_prev_category.ico"},
                       {"image_next_category.ico"}, {nullptr}, {"image_prev_layout.ico"}, {"image_next_layout.ico"},
                       {"delete.ico"}, {"video_preview.ico"}, {"image_view.ico"}, {"gamedocs.ico"},
-                      {"internet_gameinfo.ico"}, {"game_manual.ico"}}});
-        l.push_back({"IL_GroupedMode", menu, menu,
+                      {"internet_gameinfo.ico"}, {"game_manual.ico"}},
+                     32});
+        l.push_back({"IL_GroupedMode", 16, 16,
                      {{"scanresult_ok.ico"}, {"scanresult_missroms.ico"}, {"scanresult_badcrc.ico"}, {"favorite_game.ico"},
                       {"systemtype_arcade.ico"}, {"systemtype_console.ico"}, {"systemtype_computer.ico"},
-                      {"systemtype_handheld.ico"}}});
+                      {"systemtype_handheld.ico"}},
+                     32});
         l.push_back({"IL_MiscToolBarSmall", 30, 24,
                      {{"option_check.ico"}, {"option_radiogroup_on.ico"}, {"folder.ico"}, {"refresh.ico"}, {"settings.ico"},
                       {"vexa_.ico"}, {"favorite_user.ico"}, {"search.ico"}}});
@@ -131,7 +137,7 @@ const std::vector<ListDef> &MainScreenLists()
             custom.push_back({"Zorvane_Orb.ico"});
         for (const ListEntry &e : MediaKindEntries())
             custom.push_back(e);
-        l.push_back({"IL_PopupPlayCustomEmulators", large ? 32 : 24, large ? 32 : 24, custom});
+        l.push_back({"IL_PopupPlayCustomEmulators", 24, 24, custom, 32});
         return l;
     }();
     return lists;
@@ -163,7 +169,7 @@ QThreadPool &GameIconPool()
 TMainIcons::TMainIcons(TFormMain *window) : QObject(window), w_(window)
 {
     for (const ListDef &def : MainScreenLists()) {
-        auto *list = new TImageList(QSize(def.Width, def.Height), this);
+        auto *list = new TImageList(ListSize(def), this);
         list->setObjectName(QString::fromLatin1(def.Name));
         lists_[QString::fromLatin1(def.Name)] = list;
     }
@@ -198,7 +204,7 @@ void TMainIcons::LoadStandardIcons()
 {
     standard_.Load(Options(), SharedMissingIconFiles());
     standardIcons_.clear();
-    gameIcons_.clear();
+    gameIcons_.Clear();
     ApplyIconsToViews();
 }
 
@@ -218,6 +224,7 @@ void TMainIcons::LoadMainScreenIcons(bool skipMenus, int part, bool skipExtras)
         if (!overlayList && skipExtras && name != QLatin1String("IL_MenuPopup"))
             continue;
         TImageList *list = lists_.at(name);
+        list->SetSize(ListSize(def));
         list->Clear();
         for (const ListEntry &e : def.Entries) {
             if (!e.File) {
@@ -295,6 +302,7 @@ void TMainIcons::LoadMiscIcons(bool skipMediaLists)
         if (!(name == QLatin1String("IL_LeftPanel") || name == QLatin1String("IL_PopupPlayCustomEmulators") || (media && !skipMediaLists)))
             continue;
         TImageList *list = lists_.at(name);
+        list->SetSize(ListSize(def));
         list->Clear();
         for (const ListEntry &e : def.Entries)
             list->Add(QPixmap::fromImage(LoadProgramIcon(QString::fromLatin1(e.File), IconFolders::MainIcons(), list->Size(),
@@ -322,6 +330,14 @@ void TMainIcons::NightModeChanged()
     LoadMainScreenIcons(true, 0, false);
     if (w_->GameFiltersUi)
         w_->GameFiltersUi->UpdateToolBarButtonIcons();
+    ReportMissingFiles();
+}
+
+void TMainIcons::LargeScreenModeChanged()
+{
+    // The menu, grouped-view, custom emulator and images tool bar lists take the mode's sizes.
+    LoadMainScreenIcons(false, 0, false);
+    LoadMiscIcons(false);
     ReportMissingFiles();
 }
 
@@ -435,9 +451,8 @@ QIcon TMainIcons::GameIcon(const TEasyGameInfo &item)
     if (width <= 0)
         return {};
     const QString key = GameIconKey(item, width);
-    const auto it = gameIcons_.constFind(key);
-    if (it != gameIcons_.constEnd())
-        return it->isNull() ? QIcon() : QIcon(*it);
+    if (QPixmap icon; gameIcons_.Find(key, &icon))
+        return icon.isNull() ? QIcon() : QIcon(icon);
     if (pending_.contains(key) || !w_->Games)
         return {};
     pending_.insert(key);
@@ -469,7 +484,7 @@ void TMainIcons::GameIconReady(int generation, const QString &key, int itemIndex
     if (generation != generation_)
         return;
     pending_.remove(key);
-    gameIcons_.insert(key, image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+    gameIcons_.Insert(key, image.isNull() ? QPixmap() : QPixmap::fromImage(image));
     if (image.isNull() || !w_->GamesModel)
         return;
     const QModelIndex index = w_->GamesModel->IndexOfItem(itemIndex, 0);
@@ -512,7 +527,7 @@ void TMainIcons::FreeIconSets()
     ++generation_;
     GameIconPool().clear();
     sources_.reset();
-    gameIcons_.clear();
+    gameIcons_.Clear();
     pending_.clear();
 }
 
@@ -520,7 +535,7 @@ void TMainIcons::ReloadListIcons()
 {
     ++generation_;
     GameIconPool().clear();
-    gameIcons_.clear();
+    gameIcons_.Clear();
     pending_.clear();
     // A changed folder setting re-resolves from the new folders; the archive lists stay.
     if (sources_ && folderSetting_ != w_->State.Display.ImageFolders.IconsFolder) {

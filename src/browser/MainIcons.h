@@ -42,6 +42,7 @@ public:
     void LoadImagesToolBarStateIcons();
     void AddExecutableFileIcons(TImageList *list);
     void NightModeChanged();
+    void LargeScreenModeChanged();
     void MenuUseAlternateFrontendIconsClick();
 
     // Lookups for other windows.
@@ -85,7 +86,7 @@ private:
     std::map<QString, TImageList *> lists_;
     // Game icons: resolved images by key, pending keys, the sources the workers read.
     std::shared_ptr<const GameIconSources> sources_;
-    QHash<QString, QPixmap> gameIcons_;
+    GameIconCache gameIcons_;
     QSet<QString> pending_;
     int generation_ = 0;
     QString folderSetting_;

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -70,6 +71,16 @@ void TFormMain::SetupIcons()
         const TEasyGameInfo *game = self ? self->SelectedGameItem() : nullptr;
         return game && self->Icons ? self->Icons->MediaTypeIcon(*game, size) : QPixmap();
     };
+
+    // Switching the large-screen mode: the lists are refilled at the mode's sizes once the switch
+    // itself has run.
+    if (QAction *large = ActionByName("Menu4KModeDisable"))
+        connect(large, &QAction::triggered, Icons, [this] {
+            QTimer::singleShot(0, Icons, [this] {
+                if (!StartupInProgress)
+                    Icons->LargeScreenModeChanged();
+            });
+        });
 
     if (MenuUseAlternateFrontendIcons)
         connect(MenuUseAlternateFrontendIcons, &QAction::triggered, Icons,

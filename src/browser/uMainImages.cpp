@@ -476,7 +476,6 @@ void TMainImages::ApplyToolBarIcons(const TImageList &list)
         if (!b)
             continue;
         const QPixmap picture = list.Image(index);
-        b->setIconSize(list.Size());
         b->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
         const QVariant glyph = b->property("ToolBarGlyph");
         if (glyph.isValid())   // an arrow: the picture replaces it

@@ -277,3 +277,26 @@ TEST(GameIcons, FoldersArchivesAndSubfolders)
     EXPECT_EQ(colour({1, 0, "galaga", "", "", "", ""}), QColor(Qt::cyan));     // reopens
     EXPECT_EQ(ParseGameIconFolders(".;icons", "/opt/mame", "/p/"), QStringList({"/opt/mame/", "/opt/mame/icons/"}));
 }
+
+// The games list's icon cache remembers games without an icon and, past its budget, drops the
+// icons shown longest ago, never the one just looked at.
+TEST(GameIcons, CacheKeepsMissesAndStaysWithinItsBudget)
+{
+    QPixmap icon(16, 16);
+    icon.fill(Qt::red);
+    const qsizetype one = 16 * 16 * 4 + 2 * 2 + 96;   // a 16-pixel picture under a two-letter key
+    GameIconCache cache(3 * one + one / 2);
+    for (const char *key : {"k1", "k2", "k3"})
+        cache.Insert(QString::fromLatin1(key), icon);
+    QPixmap found;
+    EXPECT_TRUE(cache.Find(QStringLiteral("k1"), &found));   // k1 is now the most recent
+    cache.Insert(QStringLiteral("k4"), icon);
+    EXPECT_TRUE(cache.Find(QStringLiteral("k1"), &found));
+    EXPECT_FALSE(found.isNull());
+    EXPECT_FALSE(cache.Find(QStringLiteral("k2"), &found)) << "the least recently shown goes first";
+    EXPECT_TRUE(cache.Find(QStringLiteral("k4"), &found));
+    EXPECT_LE(cache.Bytes(), 3 * one + one / 2);
+    cache.Insert(QStringLiteral("no"), QPixmap());
+    EXPECT_TRUE(cache.Find(QStringLiteral("no"), &found));
+    EXPECT_TRUE(found.isNull());
+}

@@ -198,6 +198,24 @@ QImage GameIconSources::Resolve(const GameIconQuery &query, const GameIconOption
     return LoadGameIconFile(found, listWidth);
 }
 
+GameIconCache::GameIconCache(qsizetype budgetBytes) : cache_(budgetBytes) {}
+
+bool GameIconCache::Find(const QString &key, QPixmap *icon) const
+{
+    const QPixmap *found = cache_.object(key);
+    if (!found)
+        return false;
+    *icon = *found;
+    return true;
+}
+
+void GameIconCache::Insert(const QString &key, const QPixmap &icon)
+{
+    // The picture's pixels and what a cache entry costs besides (key and bookkeeping).
+    const qsizetype cost = qsizetype(icon.width()) * icon.height() * 4 + 2 * key.size() + 96;
+    cache_.insert(key, new QPixmap(icon), cost);
+}
+
 QImage LoadGameIconFile(const QString &path, int listWidth)
 {
     QFile file(path);

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QCache>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -79,3 +81,22 @@ private:
 
 // Reads an icon file (size-capped) and gives the image for the list width; null on any failure.
 QImage LoadGameIconFile(const QString &path, int listWidth);
+
+// The game icons the games list has resolved, by key; a null picture remembers "no icon". It holds
+// pictures up to a memory budget: past it the least recently shown are dropped, to be resolved
+// again when their rows come back into view, so a full list in a large icon view stays bounded.
+class GameIconCache {
+public:
+    static constexpr qsizetype DefaultBudgetBytes = 128 * 1024 * 1024;
+    explicit GameIconCache(qsizetype budgetBytes = DefaultBudgetBytes);
+
+    // True when the key was resolved (the picture may be null: the game has no icon).
+    bool Find(const QString &key, QPixmap *icon) const;
+    void Insert(const QString &key, const QPixmap &icon);
+    void Clear() { cache_.clear(); }
+    qsizetype Count() const { return cache_.count(); }
+    qsizetype Bytes() const { return cache_.totalCost(); }
+
+private:
+    mutable QCache<QString, QPixmap> cache_;   // looking up marks an entry as recently used
+};
