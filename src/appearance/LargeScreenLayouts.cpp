@@ -33,11 +33,16 @@ void ApplyLargeScreenMetrics(QWidget *form, bool largeScreen)
     for (QWidget *w : form->findChildren<QWidget *>()) {
         if (w->font().pointSize() != m.baseFont && w->testAttribute(Qt::WA_SetFont))
             SetControlFontSize(w, m.baseFont);
-        if (qobject_cast<TAdvOfficeButtonBase *>(w) || qobject_cast<QLineEdit *>(w))
+        if (auto *box = qobject_cast<TAdvOfficeButtonBase *>(w)) {
+            box->setMinimumHeight(m.checkRowHeight);
+            if (box->CustomEnableIconHD() != largeScreen)
+                box->SetCustomEnableIconHD(largeScreen);   // the HD check and radio images
+        } else if (qobject_cast<QLineEdit *>(w)) {
             w->setMinimumHeight(m.checkRowHeight);
-        else if (qobject_cast<TColorBoxEx *>(w))
+        } else if (qobject_cast<TColorBoxEx *>(w)) {
             w->setMinimumWidth(m.colorBoxWidth);
-        else if (qobject_cast<TBitBtnEx *>(w))
+        }
+        if (qobject_cast<TBitBtnEx *>(w))
             w->setMinimumHeight(largeScreen ? 36 : 0);
         // The rows of colour and combo boxes' drop-down lists.
         if (auto *box = qobject_cast<TComboBoxExBase *>(w); box && box->ItemHeight() != BoxItemHeight())

@@ -60,12 +60,6 @@ void SetColorBoxSelected(TColorBoxEx *box, quint32 color, bool doSet)
     Q_EMIT box->colorSelected(box->Selected());
 }
 
-void ResetColorBoxToDefault(TColorBoxEx *box)
-{
-    if (box)
-        SetColorBoxSelected(box, box->DefaultColorColor(), true);
-}
-
 void SetItemIndexAndSelect(int index, QComboBox *combo)
 {
     if (!combo || index == 255 || index < 0 || index >= combo->count())

@@ -29,6 +29,5 @@ void ApplyDarkThemeToControl(QWidget *control, bool force);
 
 // Programmatic changes that behave like the user's choice: the change signal fires.
 void SetColorBoxSelected(TColorBoxEx *box, quint32 color, bool doSet);
-void ResetColorBoxToDefault(TColorBoxEx *box);
 void SetItemIndexAndSelect(int index, QComboBox *combo);   // 255 does nothing
 void SetGaugeBarPositionAndNotify(float position, TGaugeBar2 *bar);

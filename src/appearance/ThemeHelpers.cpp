@@ -106,15 +106,6 @@ SelectionBarColors SelectionStatusColors(int status)
     return c;
 }
 
-SelectionBarColors OrangeSelectionColors()
-{
-    SelectionBarColors c = SelectionStatusColors(0);
-    c.color = c.gradientTop = DarkControlColors::SelectionTop;
-    c.gradientBottom = DarkControlColors::SelectionBottom;
-    c.border = DarkControlColors::SelectionFrame;
-    return c;
-}
-
 int NormalizedComboItemHeight(int itemHeight)
 {
     return itemHeight >= 26 ? 30 : 16;

@@ -54,9 +54,8 @@ struct SelectionBarColors {
     bool roundRect = false;
     bool operator==(const SelectionBarColors &) const = default;
 };
-// The fixed dark bars of the dialogs' lists: by status (2 counts as 0) and the orange bar.
+// The fixed dark bars of the dialogs' lists, by status (2 counts as 0).
 SelectionBarColors SelectionStatusColors(int status);
-SelectionBarColors OrangeSelectionColors();
 
 // ApplyNightModeToComboBox: an owner-drawn box's item height is 30 from 26 up, else 16.
 int NormalizedComboItemHeight(int itemHeight);

@@ -27,7 +27,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -214,6 +216,17 @@ void TFormMain::MenuRestoreMainScreenDefaultScreenSizePositionClick()
     else
         resize(1130, 570);
     CenterFormOnScreen(this);
+    // The screenshots area takes its default width once the splitter has the new size.
+    const int panelWidth = UltraHD4KMode ? 700 : 415;
+    QTimer::singleShot(0, this, [this, panelWidth] {
+        const int index = SplitterMain ? SplitterMain->indexOf(PanelImages) : -1;
+        QList<int> sizes = SplitterMain ? SplitterMain->sizes() : QList<int>();
+        if (index <= 0 || index >= sizes.size())
+            return;
+        sizes[index - 1] += sizes[index] - panelWidth;
+        sizes[index] = panelWidth;
+        SplitterMain->setSizes(sizes);
+    });
 }
 
 void TFormMain::MenuHelpViewQuickSetupGuideClick(int tag)

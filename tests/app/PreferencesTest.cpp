@@ -212,11 +212,20 @@ TEST(Preferences, LargeScreenWindowKeepsItsSize)
                         << qPrintable(label->text()) << " is cut on page " << page;
                 }
             }
+            // A check box caption shows whole: on one line, or wrapped within the box's height.
+            for (TAdvOfficeButtonBase *box : f.form.findChildren<TAdvOfficeButtonBase *>()) {
+                if (!box->isVisible() || box->width() >= box->sizeHint().width())
+                    continue;
+                EXPECT_TRUE(box->WordWrap()) << qPrintable(box->Caption()) << " is cut on page " << page;
+                EXPECT_GE(box->height(), box->heightForWidth(box->width()))
+                    << qPrintable(box->Caption()) << " is cut on page " << page;
+            }
         }
         EXPECT_EQ(f.form.font().pointSize(), 16);
         auto *check = f.form.findChild<TAdvOfficeCheckBoxEx *>(QStringLiteral("DisableMinimize"));
         ASSERT_NE(check, nullptr);
         EXPECT_EQ(check->minimumHeight(), 36);
+        EXPECT_TRUE(check->CustomEnableIconHD()) << "the large check images";
     }
     UltraHD4KMode = was;
 }

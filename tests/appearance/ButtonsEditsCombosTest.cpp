@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
@@ -336,6 +338,40 @@ TEST(ColorBoxEx, LongTextStaysOffTheArrow)
     for (int y = arrow.top(); y <= arrow.bottom(); ++y)
         for (int x = arrow.left(); x <= arrow.right(); ++x)
             ASSERT_EQ(shortText.pixel(x, y), longText.pixel(x, y)) << x << "," << y;
+}
+
+// The wheel over a box the user has not focused scrolls the page it stands in; a focused box
+// changes its value as usual.
+TEST(ColorBoxEx, WheelChangesOnlyAFocusedBox)
+{
+    QScrollArea page;
+    auto *content = new QWidget;
+    content->setMinimumHeight(2000);
+    auto *box = new TColorBoxEx(content);
+    box->move(10, 10);
+    page.setWidget(content);
+    page.resize(300, 200);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    box->SetSelected(0x0000FF);
+    const int index = box->currentIndex();
+    auto wheel = [&] {
+        const QPointF at(box->width() / 2.0, box->height() / 2.0);
+        QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &event);
+        return event.isAccepted();
+    };
+    box->clearFocus();
+    EXPECT_FALSE(wheel()) << "left to the page around the box";
+    EXPECT_EQ(box->currentIndex(), index) << "an unfocused box keeps its colour";
+    EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus) << "the wheel does not take the focus";
+    box->setFocus();
+    QApplication::processEvents();
+    if (box->hasFocus()) {
+        wheel();
+        EXPECT_NE(box->currentIndex(), index) << "a focused box changes";
+    }
 }
 
 TEST(ComboBox2Ex, StyleRoundTrip)

@@ -2,7 +2,9 @@
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TBitBtnEx.h"
 #include "appearance/TColorBoxEx.h"
+#include "appearance/TComboBox2Ex.h"
 #include "appearance/uNightMode.h"
 
 #include <QComboBox>
@@ -31,12 +33,22 @@ struct Form {
     TAdvOfficeCheckBoxEx *check = new TAdvOfficeCheckBoxEx(QStringLiteral("Check"));
     TColorBoxEx *colors = new TColorBoxEx;
     QLabel *label = new QLabel(QStringLiteral("Label"));
+    TComboBox2Ex *list = new TComboBox2Ex;
+    TBitBtnEx *ok = new TBitBtnEx;
+    TBitBtnEx *cancel = new TBitBtnEx;
     Form()
     {
         auto *v = new QVBoxLayout(&form);
         v->addWidget(check);
         v->addWidget(colors);
         v->addWidget(label);
+        v->addWidget(list);
+        ok->setObjectName(QStringLiteral("ButtonOk"));
+        cancel->setObjectName(QStringLiteral("ButtonCancel"));
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(ok);
+        buttons->addWidget(cancel);
+        v->addLayout(buttons);
     }
 };
 
@@ -74,20 +86,33 @@ TEST(LargeScreenLayouts, FilterWindowsAndStatusBarsBothWays)
         int font;
         int barHeight;
         int icon;
+        QSize button;
+        int itemHeight;
     };
-    for (const Case &c : {Case{1, {430, 610}, 16, 36, 32}, Case{0, {250, 290}, 9, 20, 16}}) {
+    for (const Case &c : {Case{1, {430, 610}, 16, 36, 32, {168, 45}, 30}, Case{0, {250, 290}, 9, 20, 16, {89, 25}, 16}}) {
         ModeGuard mode(c.mode);
         Form driver;
         LayoutDriverStatusFilterForm4K(&driver.form);
         EXPECT_EQ(driver.form.size(), c.driverStatus) << c.mode;
         EXPECT_EQ(driver.form.font().pointSize(), c.font);
+        for (TBitBtnEx *button : {driver.ok, driver.cancel}) {
+            EXPECT_EQ(button->minimumSize(), c.button) << c.mode;
+            EXPECT_EQ(button->maximumSize(), c.button) << c.mode;
+            EXPECT_EQ(button->font().pointSize(), c.font) << c.mode;
+        }
+        EXPECT_EQ(driver.list->ItemHeight(), c.itemHeight) << c.mode;
+        driver.list->addItem(QStringLiteral("Driver Status (All Systems)"));
+        EXPECT_EQ(driver.list->view()->sizeHintForRow(0), c.itemHeight) << "the drop-down rows";
+        EXPECT_EQ(driver.check->CustomEnableIconHD(), c.mode == 1);
 
         Form extra;
         LayoutExtraFiltersForm4K(&extra.form);
-        if (c.mode)
+        if (c.mode) {
             EXPECT_EQ(extra.form.size(), QSize(1132, 831));
-        else
+            EXPECT_EQ(extra.ok->minimumSize(), QSize(168, 45));
+        } else {
             EXPECT_NE(extra.form.size(), QSize(1132, 831));
+        }
 
         QWidget bar;
         auto *row = new QHBoxLayout(&bar);

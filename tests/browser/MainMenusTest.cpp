@@ -1,4 +1,5 @@
 #include "app/Globals.h"
+#include "appearance/TImageList.h"
 #include "browser/OwnerDrawnMenus.h"
 #include "app/SmallDialogs.h"
 #include "app/uSelectFile.h"
@@ -124,6 +125,33 @@ TEST(MainMenus, PaintsTwoLineItemsAndSeparators)
     // The gutter carries the light background colour.
     const QRect r = menu.actionGeometry(plain);
     EXPECT_EQ(image.pixelColor(r.left() + 3, r.center().y()), MenuColor(MenuBackground, false));
+}
+
+// An item whose hint is drawn on a second line is tall enough for both lines, also in a menu
+// with small images and in the large mode.
+TEST(MainMenus, HintLineIsNotCut)
+{
+    for (int large : {0, 1}) {
+        const quint8 was = UltraHD4KMode;
+        UltraHD4KMode = quint8(large);
+        TImageList images(large ? QSize(32, 32) : QSize(16, 16));
+        TBcBarPopupMenu menu;
+        menu.setObjectName(QStringLiteral("MainMenuArcade"));
+        QFont font = menu.font();
+        font.setPointSize(large ? 16 : 9);
+        menu.setFont(font);
+        menu.Images = &images;
+        QAction *item = menu.addAction(QStringLiteral("Emulators Setup"));
+        item->setProperty("imageIndex", 0);
+        SetMenuItemHint(item, QStringLiteral("Select the arcade emulators"));
+        menu.adjustSize();
+        QFont small = font;
+        small.setPointSizeF(font.pointSizeF() - (large ? 2 : 1));
+        const int bothLines = QFontMetrics(font).height() + QFontMetrics(small).height();
+        EXPECT_GE(menu.actionGeometry(item).height(), bothLines + 2) << "large " << large;
+        EXPECT_GE(menu.actionGeometry(item).height(), TwoLineItemHeight(font, large != 0));
+        UltraHD4KMode = was;
+    }
 }
 
 TEST(MainMenus, FileChooserDeleteAsksFirst)
