@@ -122,7 +122,8 @@ void TFormArcadeMultiSlotGames::SetMachine(const QString &machine, int slotCount
     GamesList->clear();
 }
 
-void TFormArcadeMultiSlotGames::SetNeoGeoMachines(const QList<MultiSlotMachineInfo> &machines, const QString &lastUsed)
+void TFormArcadeMultiSlotGames::SetNeoGeoMachines(const QList<MultiSlotMachineInfo> &machines, const QString &lastUsed,
+                                                  const std::function<QIcon(const QString &)> &machineIcon)
 {
     neoGeoMachines_ = machines;
     MultiSlotMachines->clear();
@@ -131,6 +132,8 @@ void TFormArcadeMultiSlotGames::SetNeoGeoMachines(const QList<MultiSlotMachineIn
         auto *item = new QTreeWidgetItem(MultiSlotMachines, {m.title, m.year, QString::number(m.slots) + QStringLiteral("-slot"),
                                                              m.videoChipset, m.name, m.notes});
         item->setData(0, MachineSlotsRole, m.slots);
+        if (machineIcon)
+            item->setIcon(0, machineIcon(m.name));
         if (m.name == QLatin1String("neogeo")) {
             QFont bold = item->font(0);
             bold.setBold(true);
@@ -325,7 +328,8 @@ MultiSlotChoice SelectMultiSlotGames(QWidget *parent, const MultiSlotRequest &re
         return choice;
     const QString machinesFile = request.machinesFile.isEmpty() ? GetMultiSlotMachinesFile(request.arcadeSystem) : request.machinesFile;
     if (machine == QLatin1String("neogeo") && QFileInfo(machinesFile).size() > 0)
-        window.SetNeoGeoMachines(ReadMultiSlotMachines(machinesFile), ReadLastUsedMultiSlotMachine(machinesFile));
+        window.SetNeoGeoMachines(ReadMultiSlotMachines(machinesFile), ReadLastUsedMultiSlotMachine(machinesFile),
+                                 request.machineIcon);
     const int result = exec ? exec(window) : window.exec();
     if (result != 1) {
         choice.aborted = true;

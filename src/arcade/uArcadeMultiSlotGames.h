@@ -38,7 +38,8 @@ public:
 
     // The machine ("neogeo" ...) and its slots; the Neo-Geo machines offered by "Change".
     void SetMachine(const QString &machine, int slotCount);
-    void SetNeoGeoMachines(const QList<MultiSlotMachineInfo> &machines, const QString &lastUsed);
+    void SetNeoGeoMachines(const QList<MultiSlotMachineInfo> &machines, const QString &lastUsed,
+                           const std::function<QIcon(const QString &)> &machineIcon = {});
     void AddGame(const GameRecord &game, const QIcon &icon = QIcon());
     int GameCount() const;
 
@@ -78,6 +79,8 @@ struct MultiSlotRequest {
     QString machinesFile;            // empty: the emulator's "_multislot_machines.txt"
     // A game's status icon, as the games list shows it; unset, the titles have none.
     std::function<QIcon(const GameRecord &)> gameIcon;
+    // A Neo-Geo machine's status icon by its set name; none for a machine the list does not hold.
+    std::function<QIcon(const QString &)> machineIcon;
 };
 
 // Offers the window when the machine takes several cartridges, at least two selected games

@@ -478,6 +478,13 @@ void TFormMain::RunSelectedGameWith(int alternativeBuild, bool askExtraParameter
             return Icons ? Icons->StandardQIcon(GetStatusIconIndex(game.ShownIconType, game.SoftwareList, game.Availability, grey))
                          : QIcon();
         };
+        request.machineIcon = [gameIcon = request.gameIcon, games, system](const QString &machine) {
+            if (games)
+                for (const TEasyGameInfo &item : games->Items)
+                    if (IsListedMachine(item, system) && item.SetName == machine)
+                        return gameIcon(item);
+            return QIcon();
+        };
         for (int i : selected)
             if (games && i >= 0 && i < int(games->Items.size()))
                 request.selected.append(games->Items[size_t(i)]);

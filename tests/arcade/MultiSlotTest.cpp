@@ -132,12 +132,20 @@ TEST_F(MultiSlotTest, SlotsFollowTheChosenMachine)
         picture.fill(Qt::red);
         return QIcon(picture);
     };
+    // The machines the list holds show theirs too.
+    request.machineIcon = [](const QString &machine) {
+        QPixmap picture(16, 16);
+        picture.fill(Qt::blue);
+        return machine == "neogeo" ? QIcon(picture) : QIcon();
+    };
     const MultiSlotChoice choice = SelectMultiSlotGames(nullptr, request, [&](TFormArcadeMultiSlotGames &w) {
         ++shown;
         EXPECT_EQ(w.GameCount(), 6);
         EXPECT_EQ(iconsAsked, (QStringList{"ng1", "ng2", "ng3", "ng4", "ng5", "ng6"}));
         for (int i = 0; i < w.GameCount(); ++i)
             EXPECT_FALSE(w.GamesList->topLevelItem(i)->icon(1).isNull()) << "slot " << i + 1;
+        EXPECT_FALSE(w.MultiSlotMachines->topLevelItem(0)->icon(0).isNull()) << "neogeo is listed";
+        EXPECT_TRUE(w.MultiSlotMachines->topLevelItem(1)->icon(0).isNull()) << "ng_mv4f is not";
         EXPECT_EQ(w.SlotCount(), 6);
         EXPECT_TRUE(w.ButtonChangePanelNeoGeoMVS->isVisibleTo(&w));
         EXPECT_EQ(w.MultiSlotMachines->topLevelItemCount(), 2) << "a machine without a record is skipped";
