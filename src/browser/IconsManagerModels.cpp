@@ -1,6 +1,7 @@
 #include "browser/IconsManagerModels.h"
 
 #include "app/Globals.h"
+#include "app/uMessageBox.h"
 #include "browser/GamesListColumns.h"
 #include "catalogue/GamesListItems.h"
 
@@ -209,7 +210,7 @@ namespace {
 
 QFont DetailFont()
 {
-    QFont font(QStringLiteral("Consolas"), 9);
+    QFont font(ResolveFontFamily(QStringLiteral("Consolas")), 9);
     font.setStyleHint(QFont::Monospace);
     return font;
 }

@@ -263,6 +263,7 @@ void TFormArcadeVexa_IconsManager::SaveWindowSettings()
 void TFormArcadeVexa_IconsManager::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    StyleMenus();
     if (shown_)
         return;
     shown_ = true;

@@ -113,6 +113,7 @@ private:
     void BuildMissingOptionsMenu();
     void BuildMissingMenu();
     void BuildNotUsedMenu();
+    void StyleMenus();
     void LoadWindowSettings();
     void SaveWindowSettings();
     void SortNotUsed();

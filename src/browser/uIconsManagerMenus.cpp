@@ -1,7 +1,10 @@
 #include "browser/uIconsManager.h"
 
 #include "app/uMessageBox.h"
+#include "browser/OwnerDrawnMenus.h"
 #include "browser/ShellHelpers.h"
+#include "browser/uMain.h"
+#include "browser/uMainTheme.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -59,7 +62,7 @@ const QList<QKeySequence> EnterKeys{QKeySequence(Qt::Key_Return), QKeySequence(Q
 
 void TFormArcadeVexa_IconsManager::BuildMissingOptionsMenu()
 {
-    QMenu *menu = PopupMissingIconsOptions = new QMenu(this);
+    QMenu *menu = PopupMissingIconsOptions = new TBcBarPopupMenu(QString(), this);
     menu->setObjectName(QStringLiteral("PopupMissingIconsOptions"));
     CheckItem(menu, QStringLiteral("Search Icons for Clone Games"), SearchCloneGames, this, [this](bool on) { SearchCloneGames = on; })
         ->setObjectName(QStringLiteral("SearchCloneGames"));
@@ -77,7 +80,8 @@ void TFormArcadeVexa_IconsManager::BuildMissingOptionsMenu()
     forceDriver->setObjectName(QStringLiteral("ForceGameDriverIcons"));
     menu->addSeparator();
 
-    QMenu *views = menu->addMenu(QStringLiteral("View Mode"));
+    auto *views = new TBcBarPopupMenu(QStringLiteral("View Mode"), menu);
+    menu->addMenu(views);
     views->setObjectName(QStringLiteral("MissingViewMode"));
     auto *viewGroup = new QActionGroup(views);
     const std::pair<int, const char *> modes[] = {
@@ -88,7 +92,8 @@ void TFormArcadeVexa_IconsManager::BuildMissingOptionsMenu()
         viewGroup->addAction(a);
     }
 
-    QMenu *filters = menu->addMenu(QStringLiteral("Games Filter"));
+    auto *filters = new TBcBarPopupMenu(QStringLiteral("Games Filter"), menu);
+    menu->addMenu(filters);
     filters->setObjectName(QStringLiteral("MissingGamesFilter"));
     auto *filterGroup = new QActionGroup(filters);
     const std::pair<int, const char *> choices[] = {
@@ -121,7 +126,7 @@ void TFormArcadeVexa_IconsManager::BuildMissingOptionsMenu()
 
 void TFormArcadeVexa_IconsManager::BuildMissingMenu()
 {
-    QMenu *menu = PopupMissingIcons = new QMenu(this);
+    QMenu *menu = PopupMissingIcons = new TBcBarPopupMenu(QString(), this);
     menu->setObjectName(QStringLiteral("PopupMissingIcons"));
     const QList<QWidget *> views{MissingIconsList, MissingIconsTiles};
     KeyOn(Item(menu, QStringLiteral("Play"), this, [this] { PlaySelectedGame(); }), EnterKeys, views);
@@ -174,7 +179,7 @@ void TFormArcadeVexa_IconsManager::BuildMissingMenu()
 
 void TFormArcadeVexa_IconsManager::BuildNotUsedMenu()
 {
-    QMenu *menu = PopupNotUsedIcons = new QMenu(this);
+    QMenu *menu = PopupNotUsedIcons = new TBcBarPopupMenu(QString(), this);
     menu->setObjectName(QStringLiteral("PopupNotUsedIcons"));
     const QList<QWidget *> view{NotUsedIconsList};
     KeyOn(Item(menu, QStringLiteral("Edit With Associated Editor"), this, [this] { EditSelectedIcon(); }), EnterKeys, view);
@@ -256,4 +261,17 @@ void TFormArcadeVexa_IconsManager::ShowHelp()
             "of every scan. Save the list to a text file, edit a file with your editor or rename it (F2): every edit, rename and move "
             "is written to the file's history, kept in resources\\icons_history. Scan one system at a time. \"Delete Not Used "
             "Icons\" deletes every listed file without the recycle bin, so check the list first."));
+}
+
+void TFormArcadeVexa_IconsManager::StyleMenus()
+{
+    // The menus look like the main window's: its menu font size and Night Mode colours.
+    for (QMenu *top : {PopupMissingIconsOptions, PopupMissingIcons, PopupNotUsedIcons}) {
+        QList<QMenu *> menus{top};
+        menus << top->findChildren<QMenu *>();
+        for (QMenu *menu : menus) {
+            ApplyNightModeToPopupMenu(menu, w_->ThemeColors);
+            SetPopupMenuFontSize(menu);
+        }
+    }
 }

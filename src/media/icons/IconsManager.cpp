@@ -26,16 +26,25 @@ QString Stem(const QString &driver)
     return dot > 0 ? driver.left(dot) : driver;
 }
 
-// The ".ico" files directly in a folder (no links to folders, no recursion).
-QStringList IcoFilesIn(const QString &folder, const QString &mask = QStringLiteral("*.ico"))
+// The ".ico" files directly in a folder (no links to folders, no recursion), with what the
+// listing read of them.
+QFileInfoList IcoFileInfosIn(const QString &folder, const QString &mask = QStringLiteral("*.ico"), QDir::SortFlags sort = QDir::Name)
 {
-    QStringList files;
+    QFileInfoList files;
     QDir dir(folder);
     if (!dir.exists())
         return files;
-    for (const QFileInfo &info : dir.entryInfoList({mask}, QDir::Files | QDir::Hidden, QDir::Name))
+    for (const QFileInfo &info : dir.entryInfoList({mask}, QDir::Files | QDir::Hidden, sort))
         if (info.suffix().compare(QLatin1String("ico"), Qt::CaseInsensitive) == 0)
-            files << info.absoluteFilePath();
+            files << info;
+    return files;
+}
+
+QStringList IcoFilesIn(const QString &folder, const QString &mask = QStringLiteral("*.ico"))
+{
+    QStringList files;
+    for (const QFileInfo &info : IcoFileInfosIn(folder, mask))
+        files << info.absoluteFilePath();
     return files;
 }
 
@@ -225,20 +234,20 @@ QList<NotUsedIcon> ScanNotUsedIcons(const QList<IconGame> &games, const QStringL
     QList<NotUsedIcon> icons;
     QSet<QString> seen;
     const QString sub = IconSubfolder(arcadeSystem);
-    QStringList files;
+    QFileInfoList files;
     for (const QString &folder : folders)
         for (const QString &inner : {QString(), QStringLiteral("icons/")})
-            files << IcoFilesIn(folder + sub + inner);
+            files << IcoFileInfosIn(folder + sub + inner, QStringLiteral("*.ico"), QDir::NoSort);   // sorted by the caller
     if (iconFilesFound)
         *iconFilesFound = files.size();
     qsizetype done = 0;
-    for (const QString &path : std::as_const(files)) {
+    for (const QFileInfo &info : std::as_const(files)) {
         if (progress)
             progress(done++, files.size());
+        const QString path = info.absoluteFilePath();
         if (seen.contains(path))
             continue;
         seen.insert(path);
-        const QFileInfo info(path);
         const QString name = info.fileName();
         if (excluded.contains(name.toLower()) || name == QLatin1String("deviceset.ico") || used.contains(name.toLower()))
             continue;
