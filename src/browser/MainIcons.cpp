@@ -269,8 +269,8 @@ void TMainIcons::LoadImagesToolBarStateIcons()
     };
     if (category >= 0 && category < ImageCategoryCount)
         list->Replace(2, load(QString::fromLatin1(ImageCategoryTable[size_t(category)].IdKey) + QStringLiteral(".ico")));
-    if (layout >= 0 && layout < ScreenshotLayoutCount)
-        list->Replace(5, load(QString::fromLatin1(ScreenshotLayoutTable[size_t(layout)].IconStem) + QStringLiteral(".ico")));
+    if (const QString layoutIcon = GetLayoutIconName(layout, 0); !layoutIcon.isEmpty())
+        list->Replace(5, load(layoutIcon));
     if (w_->Images)
         w_->Images->ApplyToolBarIcons(*list);
 }

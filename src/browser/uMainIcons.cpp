@@ -2,7 +2,9 @@
 // icons switch, the games status bar icons, the message box's icons, and the game icons tool
 // button with its pop-up.
 #include "app/ArcadeSystems.h"
+#include "app/Globals.h"
 #include "app/uMessageBox.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/TImageList.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "browser/GamesListModel.h"
@@ -21,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+
 
 namespace {
 
@@ -54,6 +57,15 @@ QLabel *StatusIconLabel(QWidget *parent, const char *name)
     label->setFixedSize(20, 20);
     label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+// The status bar's pictures are 16 pixels, 32 in the large-screen mode.
+int StatusIconSize(QLabel *label)
+{
+    const int size = LargeScreenMetricsFor(UltraHD4KMode != 0).iconSize;
+    if (label->width() != size || label->height() != size)
+        label->setFixedSize(size, size);
+    return size;
 }
 
 }   // namespace
@@ -186,9 +198,9 @@ void TFormMain::UpdateGamesStatusBarIcons()
         return;
     }
     const int statusIndex = GameItemImageIndex(*game, 0, GamesModel->DisplayOptions());
-    status->setPixmap(Icons->StandardIcon(statusIndex, 16));
+    status->setPixmap(Icons->StandardIcon(statusIndex, StatusIconSize(status)));
     const int emulatorIndex = game->GameKind == 1           ? StandardConsoleFrontendIcon
                               : !game->SoftwareList.isEmpty() ? StandardUmeIcon
                                                               : GetSystemIconIndex(game->ArcadeSystem, false);
-    emulator->setPixmap(Icons->StandardIcon(emulatorIndex, 16));
+    emulator->setPixmap(Icons->StandardIcon(emulatorIndex, StatusIconSize(emulator)));
 }
