@@ -106,6 +106,9 @@ bool LayoutNightModeForm4K(QWidget *form)
         return false;
     ApplyLargeScreenMetrics(form, true);
     FitColorRowsToColumns(form);
+    for (const char *name : {"NightModeNewProfileButtonConfirm", "NightModeNewProfileButtonAbort"})
+        if (QWidget *button = form->findChild<QWidget *>(QString::fromLatin1(name)))
+            button->setFixedSize(105, 36);
     form->resize(2083, 1499);
     return true;
 }

@@ -943,7 +943,8 @@ void TFormNightMode::ButtonNewClick()
 {
     FillNewProfileList();
     PanelBottom->setEnabled(false);
-    const QSize size(qMin(width() - 40, 420), qMin(height() - 40, 420));
+    // As large as its captions need (the large-screen fonts), within the window.
+    const QSize size = NightModeNewProfileBox->sizeHint().expandedTo(QSize(420, 420)).boundedTo(this->size() - QSize(40, 40));
     NightModeNewProfileBox->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
                                         size.height());
     NightModeNewProfileBox->show();

@@ -378,6 +378,7 @@ void TFormMain::LayoutWindows4K()
     // The status window takes the sizes of the mode.
     if (FormStatus)
         FormStatus->ApplyScreenMode();
+    FitGamesListFontsToMode(State.Display.Fonts, UltraHD4KMode != 0);
     ApplyGameFonts();
     SetListCellSizes();
 }

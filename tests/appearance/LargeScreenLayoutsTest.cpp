@@ -139,8 +139,10 @@ TEST(LargeScreenLayouts, EditorBoxesInTheLargeMode)
     int useActive = 0;
     TFormNightMode editor(theme, useActive, dir.path() + QStringLiteral("/"), false);
     ASSERT_TRUE(LayoutNightModeForm4K(&editor));
-    for (TColorBoxEx *box : editor.findChildren<TColorBoxEx *>())
+    for (TColorBoxEx *box : editor.findChildren<TColorBoxEx *>()) {
         EXPECT_GE(box->minimumWidth(), 312) << qPrintable(box->objectName());
+        EXPECT_EQ(box->view()->sizeHintForRow(0), 30) << qPrintable(box->objectName()) << ": the drop-down rows";
+    }
     EXPECT_LE(editor.minimumSizeHint().width(), 2083) << "the four columns fit the large window";
     editor.show();
     QCoreApplication::processEvents();
