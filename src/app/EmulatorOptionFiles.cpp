@@ -11,6 +11,7 @@
 #include "mameopts/MameOptionFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -487,6 +488,23 @@ bool ArcadeSystemAllows7z(int system)
     return system == ArcadeSystemMame || system == ArcadeSystemDemul || system == ArcadeSystemHbmame;
 }
 
+namespace {
+
+// A set folder holding at least one file other than a CHD: MAME reports a set whose folder holds
+// nothing (or only disks) as not found, and its archives beside the folder still count.
+bool HoldsSetFiles(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext())
+        if (!it.next().endsWith(QLatin1String(".chd"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 QString FindRomFile(const ArcadeEmulatorRegistry &registry, const QString &name, int system, const QString &subFolder)
 {
     if (system < 1 || system >= ArcadeSystemCount || !SafeComponent(name)
@@ -494,10 +512,15 @@ QString FindRomFile(const ArcadeEmulatorRegistry &registry, const QString &name,
         return {};
     const QString exe = registry.EmulatorFile[size_t(system)];
     const bool try7z = ArcadeSystemAllows7z(system) && registry.SevenZipUsable;
+    const bool tryFolder = IsMameLikeArcadeSystem(system);
     for (const QString &entry : registry.RomFolderList[size_t(system)]) {
         if (entry.isEmpty())
             continue;
         const QString base = JoinSub(ResolveConfiguredPath(entry, exe, false), subFolder) + name;
+        // MAME opens "<folder>/<set>/<rom>" before it looks into "<set>.zip" and "<set>.7z" of the
+        // same folder (the set folder's listing takes the archives' members it lacks).
+        if (tryFolder && HoldsSetFiles(base))
+            return base;
         QString found = ExistingFile(base + QStringLiteral(".zip"));
         if (found.isEmpty() && try7z)
             found = ExistingFile(base + QStringLiteral(".7z"));

@@ -76,7 +76,8 @@ struct CfgNvramFolders {
 };
 CfgNvramFolders GetEmulatorCfgNvramFolders(const ArcadeEmulatorRegistry &registry, int system);
 
-// ZIP then (where the system allows 7z and it can be read) 7z, folder by folder.
+// ZIP then (where the system allows 7z and it can be read) 7z, folder by folder; for MAME and
+// HBMAME a set kept as a folder of that name comes first (its path is then the folder's).
 QString FindRomFile(const ArcadeEmulatorRegistry &registry, const QString &name, int system,
                     const QString &subFolder = QString());
 QString FindFileInRomPaths(const ArcadeEmulatorRegistry &registry, const QString &fileName,

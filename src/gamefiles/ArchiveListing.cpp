@@ -9,6 +9,7 @@
 #include "appearance/ThemeState.h"
 #include "catalogue/GamesListLines.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentMap>
@@ -239,10 +240,103 @@ bool ListZip(const QString &path, std::vector<ArchiveMember> &members, const Sha
     return true;
 }
 
+bool ListMembers(const QString &path, std::vector<ArchiveMember> &members, const Sha1Request &sha1s);
+
+// Reads one file of a set folder a block at a time, feeding the CRC and, when given, the SHA-1.
+// False when it cannot be opened or read, or holds more or fewer bytes than its size said.
+bool ReadFolderMember(const QString &path, qint64 size, quint32 &crc, TSHA1 *sha1)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    uLong value = crc32(0L, Z_NULL, 0);
+    qint64 total = 0;
+    char buffer[1 << 16];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        total += n;
+        if (total > size) {
+            ok = false;
+            break;
+        }
+        value = crc32(value, reinterpret_cast<const Bytef *>(buffer), uInt(n));
+        if (sha1)
+            sha1->Transform(buffer, qsizetype(n));
+    }
+    ::close(fd);
+    crc = quint32(value);
+    return ok && total == size;
+}
+
+// A set kept as a folder: the files directly in it (MAME opens "<folder>/<rom name>" and looks
+// in no sub-folder), their CRC-32 computed from their content. A file the folder lacks is taken,
+// as MAME does, from the "<folder>.zip" and then the "<folder>.7z" beside it; a file in the
+// folder hides an archive member of the same name. CHD files and files too big for any ROM are
+// listed unread (CRC 0). An unreadable file fails the listing.
+bool ListFolder(const QString &path, std::vector<ArchiveMember> &members, const Sha1Request &sha1s)
+{
+    const QFileInfoList files = QDir(path).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    bool ok = true;
+    QSet<QString> names;
+    for (const QFileInfo &file : files) {
+        ArchiveMember m;
+        m.Name = file.fileName();
+        m.Size = file.size();
+        names.insert(m.Name);
+        const bool unread = m.Name.endsWith(QLatin1String(".chd"), Qt::CaseInsensitive) || m.Size > MaxArchiveMemberRead;
+        const bool hashed = sha1s.Out && !unread && m.Size <= sha1s.Limit;
+        std::unique_ptr<TSHA1> sha1(hashed ? new TSHA1 : nullptr);
+        if (!unread && !ReadFolderMember(file.filePath(), m.Size, m.Crc, sha1.get())) {
+            ok = false;
+            continue;
+        }
+        members.push_back(m);
+        if (sha1 && (!sha1s.Crcs || sha1s.Crcs->contains(m.Crc))) {
+            sha1->Complete();
+            sha1s.Out->append(sha1->DigestAsHex());
+        } else if (sha1s.Out && sha1s.Aligned) {
+            sha1s.Out->append(QString());
+        }
+    }
+    for (const char *ext : {".zip", ".7z"}) {
+        const QString archive = path + QLatin1String(ext);
+        if (!QFileInfo(archive).isFile())
+            continue;
+        std::vector<ArchiveMember> more;
+        QStringList moreSha1s;
+        Sha1Request request = sha1s;
+        request.Out = sha1s.Out ? &moreSha1s : nullptr;
+        request.Aligned = true;
+        request.Index = -1;
+        ListMembers(archive, more, request);   // a damaged archive gives what it could: the folder's files still count
+        for (size_t i = 0; i < more.size(); ++i) {
+            if (more[i].Folder || names.contains(more[i].Name))
+                continue;
+            names.insert(more[i].Name);
+            members.push_back(more[i]);
+            const QString sha1 = moreSha1s.value(qsizetype(i));
+            if (sha1s.Out && (sha1s.Aligned || !sha1.isEmpty()))
+                sha1s.Out->append(sha1);
+        }
+    }
+    return ok && !members.empty();
+}
+
 bool ListMembers(const QString &path, std::vector<ArchiveMember> &members, const Sha1Request &sha1s)
 {
     if (path.isEmpty())
         return false;
+    if (IsRomSetFolder(path))
+        return ListFolder(path, members, sha1s);
     return Is7zArchivePath(path) ? List7z(path, members, sha1s) : ListZip(path, members, sha1s);
 }
 
@@ -254,6 +348,12 @@ quint32 BigEndian32(const uchar *p) { return quint32(p[0]) << 24 | quint32(p[1])
 
 bool Is7zArchivePath(const QString &path) { return path.endsWith(QLatin1String(".7z"), Qt::CaseInsensitive); }
 
+bool IsRomSetFolder(const QString &path)
+{
+    return !path.isEmpty() && !Is7zArchivePath(path) && !path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)
+           && QFileInfo(path).isDir();
+}
+
 bool ListArchiveMembers(const QString &path, std::vector<ArchiveMember> &members)
 {
     members.clear();
@@ -263,7 +363,7 @@ bool ListArchiveMembers(const QString &path, std::vector<ArchiveMember> &members
 bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs)
 {
     crcs.clear();
-    if (!path.isEmpty() && !Is7zArchivePath(path)) {
+    if (!path.isEmpty() && !Is7zArchivePath(path) && !IsRomSetFolder(path)) {
         // The audit lists thousands of ZIP archives: their directories' CRCs are taken without
         // making a name string for every member.
         auto z = OpenZip(path, nullptr);
@@ -460,7 +560,7 @@ void BuildSetChecksumLists(const QStringList &setNames, const std::function<QStr
                 out.Crcs.append(prefix + CrcText(m.Crc));
         if (!collisions.contains(set.toLower()) || (hashedCrcs && hashedCrcs->isEmpty()))
             return out;
-        if (Is7zArchivePath(path)) {
+        if (Is7zArchivePath(path) || IsRomSetFolder(path)) {
             out.Jobs.append({prefix, path, -1});
             return out;
         }

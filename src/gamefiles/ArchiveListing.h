@@ -28,10 +28,14 @@ struct ArchiveMember {
 // damaged member ends the listing as a failure instead of being read without end.
 inline constexpr qint64 MaxArchiveMemberRead = qint64(1) << 30;
 
-// Every member of a ".zip" (or, with sevenZip, a ".7z") archive. True when the file opened, was
+// Every member of a ".zip" or ".7z" archive or of a set folder. True when the file opened, was
 // read to its end and holds at least one member; a failure keeps the members read before it.
 bool ListArchiveMembers(const QString &path, std::vector<ArchiveMember> &members);
 bool Is7zArchivePath(const QString &path);
+// A set kept as a folder (what FindRomFile gives for MAME's unpacked sets). Every listing below
+// takes it as it takes an archive: its files are the members, their CRC-32 and SHA-1 read from
+// their content, completed by the members of a "<folder>.zip" / ".7z" beside it.
+bool IsRomSetFolder(const QString &path);
 // Names and sizes only (game archives in console game folders): no member's data is read, so a
 // 7z member's CRC stays 0. Same result otherwise.
 bool ListArchiveNamesAndSizes(const QString &path, std::vector<ArchiveMember> &members);

@@ -72,9 +72,13 @@ std::vector<SampleSource> LoadSampleSources(const ArcadeEmulatorRegistry &regist
 void CollectSampleFiles(SampleSource &source)
 {
     source.Files.clear();
-    for (const QString &folder : std::as_const(source.Folders))
+    for (const QString &folder : std::as_const(source.Folders)) {
         for (const QString &name : QDir(folder).entryList({QStringLiteral("*.zip"), QStringLiteral("*.7z")}, QDir::Files))
             source.Files.insert(name.toLower());
+        // MAME also plays a sample set kept as a folder of its name.
+        for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            source.Files.insert(name.toLower());
+    }
 }
 
 SamplesScanOutcome FindMissingSamples(const GamesListData &games, std::vector<SampleSource> &sources,
@@ -107,7 +111,8 @@ SamplesScanOutcome FindMissingSamples(const GamesListData &games, std::vector<Sa
         if (set.isEmpty())
             continue;
         const QString lower = set.toLower();
-        if (source->Files.contains(lower + QStringLiteral(".zip")) || source->Files.contains(lower + QStringLiteral(".7z")))
+        if (source->Files.contains(lower + QStringLiteral(".zip")) || source->Files.contains(lower + QStringLiteral(".7z"))
+            || source->Files.contains(lower))
             continue;
         if (reported[item.ArcadeSystem].contains(lower))
             continue;

@@ -24,7 +24,7 @@ struct SampleSource {
     QHash<QString, QString> SampleSets;   // lower-case set name -> sample set
     QString FoldersText;                  // the samples-path text of the option file
     QStringList Folders;
-    QSet<QString> Files;                  // lower-case archive names found in the folders
+    QSet<QString> Files;                  // lower-case archive and set folder names found in the folders
 };
 
 struct MissingSampleRow {

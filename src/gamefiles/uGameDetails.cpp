@@ -203,14 +203,23 @@ GameDetailsData BuildGameDetails(const TEasyGameInfo &item, const ArcadeEmulator
             const QString set = source ? source->SampleSets.value(item.SetName.toLower()) : QString();
             if (!set.isEmpty()) {
                 QString found;
-                for (const QString &folder : source->Folders)
+                qint64 size = 0;
+                for (const QString &folder : source->Folders) {
                     for (const QString &ext : {QStringLiteral(".zip"), QStringLiteral(".7z")})
                         if (found.isEmpty() && QFileInfo(folder + QLatin1Char('/') + set + ext).isFile())
                             found = folder + QLatin1Char('/') + set + ext;
+                    // A sample set kept as a folder, as MAME also plays it: its files' total size.
+                    if (found.isEmpty() && QFileInfo(folder + QLatin1Char('/') + set).isDir()) {
+                        found = folder + QLatin1Char('/') + set;
+                        for (const QFileInfo &f : QDir(found).entryInfoList(QDir::Files))
+                            size += f.size();
+                    }
+                }
                 if (!found.isEmpty())
                     fact(QStringLiteral("Audio Samples"),
                          QFileInfo(found).fileName() + QStringLiteral(" (")
-                             + FormatByteSize(0, false, double(QFileInfo(found).size())) + QLatin1Char(')'),
+                             + FormatByteSize(0, false, double(QFileInfo(found).isDir() ? size : QFileInfo(found).size()))
+                             + QLatin1Char(')'),
                          1, found);
                 else
                     fact(QStringLiteral("Audio Samples"), set + QStringLiteral(" (.zip; .7z)"), 0);

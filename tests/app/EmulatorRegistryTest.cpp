@@ -276,7 +276,9 @@ TEST(EmulatorOptionFiles, FindRomFileOrder)
     QTemporaryDir dir;
     const QString d = dir.path();
     for (const char *file : {"/a/pacman.7z", "/b/pacman.zip", "/b/galaga.7z", "/a/galaga.7z", "/b/galaga.zip",
-                             "/a/neogeo/mslug.zip", "/b/Xevious.ZIP"})
+                             "/a/neogeo/mslug.zip", "/b/Xevious.ZIP", "/a/dkong/c_5et_g.bin", "/a/dkong.zip",
+                             "/a/mspacman/boot1", "/b/mspacman.zip", "/a/kinst/kinst.chd", "/b/kinst.zip",
+                             "/b/tron/scpu_pga.bin", "/a/tron.zip"})
         WriteAll(d + file, "");
     ArcadeEmulatorRegistry reg;
     for (int s : {1, 2}) {
@@ -299,6 +301,12 @@ TEST(EmulatorOptionFiles, FindRomFileOrder)
         {1, "xevious", "", true, d + "/b/Xevious.ZIP"},
         {1, "../a/pacman", "", true, ""},
         {1, "nothing", "", true, ""},
+        // Sets kept as folders (MAME and HBMAME): a folder before the archives of its ROM folder.
+        {1, "dkong", "", true, d + "/a/dkong"},
+        {1, "mspacman", "", true, d + "/a/mspacman"},
+        {2, "mspacman", "", true, d + "/b/mspacman.zip"},
+        {1, "kinst", "", true, d + "/b/kinst.zip"},      // a folder of disks only holds no ROM
+        {1, "tron", "", true, d + "/a/tron.zip"},
     };
     for (const Row &r : rows) {
         reg.SevenZipUsable = r.sevenZip;

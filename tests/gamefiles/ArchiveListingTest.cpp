@@ -71,31 +71,75 @@ TEST(ChdHeader, DamagedHeadersFailWithoutReadingPastTheirEnd)
     check(QStringLiteral("length.chd"), shortLength, ChdHeaderResult::ReadError, 3);
 }
 
-TEST(ArchiveListing, ZipAnd7zOfOneSetListTheSameMembers)
+TEST(ArchiveListing, ZipAnd7zAndFolderOfOneSetListTheSameMembers)
 {
     QTemporaryDir dir;
-    const Members members{{QStringLiteral("pacman.6e"), QByteArray(4096, '\x11')},
-                          {QStringLiteral("pacman.6f"), QByteArray("\x00\x01\x02", 3)},
-                          {QStringLiteral("82s123.7f"), QByteArray(32, '\0')}};
-    ASSERT_TRUE(MakeZip(dir.filePath("pacman.zip"), members));
-    ASSERT_TRUE(Make7z(dir.filePath("pacman.7z"), members));
-    std::vector<ArchiveMember> zip, sevenZip;
-    ASSERT_TRUE(ListArchiveMembers(dir.filePath("pacman.zip"), zip));
-    ASSERT_TRUE(ListArchiveMembers(dir.filePath("pacman.7z"), sevenZip));
-    ASSERT_EQ(zip.size(), members.size());
-    ASSERT_EQ(sevenZip.size(), members.size());
-    for (size_t i = 0; i < members.size(); ++i) {
-        EXPECT_EQ(zip[i].Name, members[i].first);
-        EXPECT_EQ(sevenZip[i].Name, members[i].first);
-        EXPECT_EQ(zip[i].Crc, Crc32Of(members[i].second));
-        EXPECT_EQ(sevenZip[i].Crc, zip[i].Crc);
-        EXPECT_EQ(sevenZip[i].Size, zip[i].Size);
+    const Members members{{QStringLiteral("82s123.7f"), QByteArray(32, '\0')},
+                          {QStringLiteral("pacman.6e"), QByteArray(4096, '\x11')},
+                          {QStringLiteral("pacman.6f"), QByteArray("\x00\x01\x02", 3)}};
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("zip")) && MakeZip(dir.filePath("zip/pacman.zip"), members));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("7z")) && Make7z(dir.filePath("7z/pacman.7z"), members));
+    ASSERT_TRUE(MakeSetFolder(dir.filePath("folder/pacman"), members));
+    QStringList zipSha;
+    ASSERT_TRUE(ListArchiveSha1s(dir.filePath("zip/pacman.zip"), zipSha));
+    ASSERT_EQ(zipSha.size(), qsizetype(members.size()));
+    for (const char *name : {"zip/pacman.zip", "7z/pacman.7z", "folder/pacman"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(name);
+        EXPECT_EQ(IsRomSetFolder(path), QFileInfo(path).isDir());
+        std::vector<ArchiveMember> listed;
+        ASSERT_TRUE(ListArchiveMembers(path, listed));
+        ASSERT_EQ(listed.size(), members.size());
+        for (size_t i = 0; i < members.size(); ++i) {
+            EXPECT_EQ(listed[i].Name, members[i].first);
+            EXPECT_EQ(listed[i].Crc, Crc32Of(members[i].second));
+            EXPECT_EQ(listed[i].Size, members[i].second.size());
+            EXPECT_FALSE(listed[i].Folder);
+        }
+        QSet<quint32> crcs;
+        ASSERT_TRUE(ListArchiveCrcs(path, crcs));
+        EXPECT_EQ(crcs.size(), qsizetype(members.size()));
+        QStringList sha1s;
+        ASSERT_TRUE(ListArchiveSha1s(path, sha1s));
+        EXPECT_EQ(sha1s, zipSha);
+        QStringList aligned;
+        ASSERT_TRUE(ListArchiveMembersAndSha1s(path, listed, aligned, 100));
+        EXPECT_EQ(aligned, QStringList({zipSha[0], QString(), zipSha[2]}));
     }
-    QStringList zipSha, sevenSha;
-    ASSERT_TRUE(ListArchiveSha1s(dir.filePath("pacman.zip"), zipSha));
-    ASSERT_TRUE(ListArchiveSha1s(dir.filePath("pacman.7z"), sevenSha));
-    EXPECT_EQ(zipSha, sevenSha);
     EXPECT_EQ(CrcText(0x0000abcd), QStringLiteral("0000abcd"));
+}
+
+TEST(ArchiveListing, SetFolderTakesWhatItLacksFromTheArchivesBesideIt)
+{
+    // As MAME opens a set's files: "<set>/<rom>" first, then the member in "<set>.zip", then
+    // "<set>.7z". Files in sub-folders and CHDs are no ROMs of the folder.
+    QTemporaryDir dir;
+    const QByteArray a(300, 'a'), b(200, 'b'), bad(200, 'x'), c(100, 'c'), d(50, 'd');
+    ASSERT_TRUE(MakeSetFolder(dir.filePath("set"), {{"a.bin", a}, {"b.bin", bad}}));
+    ASSERT_TRUE(MakeSetFolder(dir.filePath("set/sub"), {{"d.bin", d}}));
+    ASSERT_TRUE(MakeSetFolder(dir.filePath("set"), {{"disk.chd", QByteArray(64, 'h')}}));
+    ASSERT_TRUE(MakeZip(dir.filePath("set.zip"), {{"b.bin", b}, {"c.bin", c}}));
+    ASSERT_TRUE(Make7z(dir.filePath("set.7z"), {{"c.bin", d}, {"e.bin", d}}));
+    std::vector<ArchiveMember> listed;
+    ASSERT_TRUE(ListArchiveMembers(dir.filePath("set"), listed));
+    QStringList names;
+    for (const ArchiveMember &m : listed)
+        names << m.Name + QLatin1Char('=') + CrcText(m.Crc);
+    EXPECT_EQ(names, QStringList({"a.bin=" + CrcText(Crc32Of(a)), "b.bin=" + CrcText(Crc32Of(bad)),
+                                  "disk.chd=00000000", "c.bin=" + CrcText(Crc32Of(c)), "e.bin=" + CrcText(Crc32Of(d))}));
+    QStringList sha1s;
+    ASSERT_TRUE(ListArchiveSha1s(dir.filePath("set"), sha1s));
+    EXPECT_EQ(sha1s.size(), 4);   // every read file; the CHD is not read
+
+    // A file that cannot be read fails the set's listing, the rest is still given.
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dir.filePath("set/f.bin")));
+    EXPECT_FALSE(ListArchiveMembers(dir.filePath("set"), listed));
+    EXPECT_EQ(listed.size(), 5u);
+    QSet<quint32> crcs;
+    EXPECT_FALSE(ListArchiveCrcs(dir.filePath("set"), crcs));
+    // An empty folder holds no member.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("empty")));
+    EXPECT_FALSE(ListArchiveMembers(dir.filePath("empty"), listed));
 }
 
 TEST(ArchiveListing, Sha1sOnlyForMembersUpToTheSizeGiven)
@@ -126,12 +170,14 @@ TEST(ArchiveListing, CollisionSetsHashOnlyTheMembersWithSharedCrcs)
                           {QStringLiteral("c.bin"), QByteArray(1000, 'c')}};
     const quint32 a = Crc32Of(members[0].second);
     const QSet<QString> collisions{QStringLiteral("bios")};
-    for (const char *ext : {".zip", ".7z"}) {
+    for (const char *ext : {".zip", ".7z", ""}) {
         SCOPED_TRACE(ext);
         QTemporaryDir dir;
         for (const char *set : {"bios", "dev"}) {
             const QString path = dir.filePath(QLatin1String(set) + QLatin1String(ext));
-            ASSERT_TRUE(QLatin1String(ext) == QLatin1String(".zip") ? MakeZip(path, members) : Make7z(path, members));
+            ASSERT_TRUE(*ext == 0                                      ? MakeSetFolder(path, members)
+                        : QLatin1String(ext) == QLatin1String(".zip") ? MakeZip(path, members)
+                                                                      : Make7z(path, members));
         }
         QStringList sha1s;
         ASSERT_TRUE(ListArchiveSha1s(dir.filePath(QStringLiteral("bios") + QLatin1String(ext)), sha1s));

@@ -3,6 +3,7 @@
 // Archives and CHD headers made on the spot for the audit tests.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -54,6 +55,19 @@ inline bool Make7z(const QString &path, const Members &members)
     const bool ok = archive_write_close(a) == ARCHIVE_OK;
     archive_write_free(a);
     return ok;
+}
+
+// A set kept as a folder: each member a file in it.
+inline bool MakeSetFolder(const QString &path, const Members &members)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    for (const auto &[name, data] : members) {
+        QFile f(path + QLatin1Char('/') + name);
+        if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+            return false;
+    }
+    return true;
 }
 
 // A CHD header of the given version with `hash` (raw bytes) at the version's checksum offset.

@@ -102,6 +102,11 @@ TEST_F(MameAgreement, EverySetsVerdictMatchesVerifyroms)
                                        "--omit-members", "galaga/gg1_1b.3p"}));
     ASSERT_TRUE(MakeFolder(xml, roms, {"--sets", "mslug,sf2ce,carnivalca,kof98a"}));
     ASSERT_TRUE(MakeFolder(xml, roms, {"--sets", "spacetrkc", "--format", "7z"}));
+    // Sets kept as folders: a complete one, one missing a file, and one whose folder misses a
+    // file its ZIP beside it holds (MAME takes it from there).
+    ASSERT_TRUE(MakeFolder(xml, roms, {"--sets", "mspacman,sf2", "--as-folders", "mspacman,sf2", "--omit-members",
+                                       "sf2/sf2e_37g.11f"}));
+    ASSERT_TRUE(MakeFolder(xml, roms, {"--sets", "puckman", "--format", "folder", "--omit-members", "puckman/pm1_prg2.6k"}));
     MakeLists(xml);
     registry.RomFolderList[1] = {roms};
     ScanGamesRequest request;
@@ -120,7 +125,7 @@ TEST_F(MameAgreement, EverySetsVerdictMatchesVerifyroms)
         EXPECT_EQ(item.Availability, mame) << item.SetName.toStdString();
         ++compared;
     }
-    EXPECT_GE(compared, 15);
+    EXPECT_GE(compared, 18);
 }
 
 TEST_F(MameAgreement, MissingSamplesMatchVerifysamples)
@@ -136,7 +141,7 @@ TEST_F(MameAgreement, MissingSamplesMatchVerifysamples)
         ASSERT_TRUE(p.waitForFinished(120000));
     }
     MakeLists(xml);
-    // Zorvane takes zipped sample sets only: Debian's real samples, zipped.
+    // Debian's real samples, zipped.
     const QString samples = dir.path() + QStringLiteral("/samples");
     QDir().mkpath(samples);
     const QString debian = QStringLiteral("/usr/share/games/mame/samples");
@@ -149,32 +154,37 @@ TEST_F(MameAgreement, MissingSamplesMatchVerifysamples)
                          zip_source_file(z, QFile::encodeName(wav.filePath()).constData(), 0, -1), 0);
         ASSERT_EQ(zip_close(z), 0);
     }
-    WriteFile(work + "/mame.ini", "samplepath " + samples.toUtf8() + "\n");
     registry.EmulatorFile[1] = work + QStringLiteral("/mame");
     QFile::link(kMame, registry.EmulatorFile[1]);
     for (TEasyGameInfo &item : list.Items)
         item.IconType = item.ShownIconType = 0;   // the samples scan looks at available games only
 
-    std::vector<SampleSource> sources = LoadSampleSources(registry);
-    ASSERT_FALSE(sources.empty());
-    std::vector<MissingSampleRow> rows;
-    ASSERT_EQ(FindMissingSamples(list, sources, rows), SamplesScanOutcome::Missing);
-    QSet<QString> ours;
-    for (const MissingSampleRow &r : rows)
-        ours.insert(r.Name);
+    // The zipped copies, then Debian's own sample folders (MAME plays both).
+    for (const QString &folder : {samples, debian}) {
+        SCOPED_TRACE(folder.toStdString());
+        WriteFile(work + "/mame.ini", "samplepath " + folder.toUtf8() + "\n");
+        std::vector<SampleSource> sources = LoadSampleSources(registry);
+        ASSERT_FALSE(sources.empty());
+        std::vector<MissingSampleRow> rows;
+        ASSERT_EQ(FindMissingSamples(list, sources, rows), SamplesScanOutcome::Missing);
+        QSet<QString> ours;
+        for (const MissingSampleRow &r : rows)
+            ours.insert(r.Name);
 
-    const QString text = QString::fromUtf8(RunMame({"-samplepath", samples, "-verifysamples"}, work));
-    for (const QString &m : machines) {
-        const QRegularExpression good(QStringLiteral("sampleset %1 (\\[[^\\]]*\\] )?is good").arg(m));
-        const QRegularExpression missing(QStringLiteral("sampleset \"?%1\"? (\\[[^\\]]*\\] )?(is bad|not found)").arg(m));
-        if (good.match(text).hasMatch()) {
-            EXPECT_FALSE(ours.contains(m)) << m.toStdString();
-        } else if (missing.match(text).hasMatch()) {
-            EXPECT_TRUE(ours.contains(m)) << m.toStdString();
+        const QString text = QString::fromUtf8(RunMame({"-samplepath", folder, "-verifysamples"}, work));
+        for (const QString &m : machines) {
+            const QRegularExpression good(QStringLiteral("sampleset %1 (\\[[^\\]]*\\] )?is good").arg(m));
+            const QRegularExpression missing(
+                QStringLiteral("sampleset \"?%1\"? (\\[[^\\]]*\\] )?(is bad|not found)").arg(m));
+            if (good.match(text).hasMatch()) {
+                EXPECT_FALSE(ours.contains(m)) << m.toStdString();
+            } else if (missing.match(text).hasMatch()) {
+                EXPECT_TRUE(ours.contains(m)) << m.toStdString();
+            }
         }
+        EXPECT_TRUE(ours.contains(QStringLiteral("zaxxon")));
+        EXPECT_FALSE(ours.contains(QStringLiteral("mm1m6")));
     }
-    EXPECT_TRUE(ours.contains(QStringLiteral("zaxxon")));
-    EXPECT_FALSE(ours.contains(QStringLiteral("mm1m6")));
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 // from its parent or BIOS set, device ROMs live in the device's own set.
 //
 //   tool_make_synthetic_roms --listxml mame.xml --out roms [--sets a,b | --all] [--with-deps]
-//       [--format zip|7z|folder] [--omit-sets a,b] [--omit-members set/rom,...]
+//       [--format zip|7z|folder] [--as-folders a,b] [--omit-sets a,b] [--omit-members set/rom,...]
 //       [--no-parents] [--no-bios] [--no-devices] [--max-size bytes] [--list-sets]
 //
 // --with-deps adds every set the chosen ones need (parent, BIOS set, device sets); --no-parents,
 // --no-bios and --no-devices leave those kinds out again. --max-size cuts bigger members to that
 // size (their CRC is still the listed one; only tools that check sizes notice). --list-sets
-// prints the names of the sets that would be written and writes nothing.
+// prints the names of the sets that would be written and writes nothing. --as-folders writes the
+// sets it names as folders whatever --format says (a ROM folder mixing archives and folders).
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -209,6 +210,8 @@ int main(int argc, char **argv)
     const QCommandLineOption deps(QStringLiteral("with-deps"), QStringLiteral("add parents, BIOS and device sets"));
     const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("zip, 7z or folder"), QStringLiteral("kind"),
                                     QStringLiteral("zip"));
+    const QCommandLineOption asFolders(QStringLiteral("as-folders"), QStringLiteral("sets written as folders"),
+                                       QStringLiteral("names"));
     const QCommandLineOption omitSets(QStringLiteral("omit-sets"), QStringLiteral("sets to leave out"), QStringLiteral("names"));
     const QCommandLineOption omitMembers(QStringLiteral("omit-members"), QStringLiteral("set/rom members to leave out"),
                                          QStringLiteral("list"));
@@ -217,7 +220,7 @@ int main(int argc, char **argv)
     const QCommandLineOption noDevices(QStringLiteral("no-devices"), QStringLiteral("leave device sets out"));
     const QCommandLineOption maxSize(QStringLiteral("max-size"), QStringLiteral("cut bigger members"), QStringLiteral("bytes"));
     const QCommandLineOption listSets(QStringLiteral("list-sets"), QStringLiteral("print the sets, write nothing"));
-    p.addOptions({listxml, out, sets, all, deps, format, omitSets, omitMembers, noParents, noBios, noDevices, maxSize, listSets});
+    p.addOptions({listxml, out, sets, all, deps, format, asFolders, omitSets, omitMembers, noParents, noBios, noDevices, maxSize, listSets});
     p.process(app);
     if (!p.isSet(listxml) || (!p.isSet(out) && !p.isSet(listSets))) {
         std::fprintf(stderr, "--listxml and --out are needed\n");
@@ -290,6 +293,8 @@ int main(int argc, char **argv)
     const QString folder = p.value(out);
     QDir().mkpath(folder);
     const QString kind = p.value(format);
+    const QStringList folderList = p.value(asFolders).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QSet<QString> folderSets(folderList.begin(), folderList.end());
     const qint64 cap = p.isSet(maxSize) ? p.value(maxSize).toLongLong() : -1;
     std::atomic<int> failures{0};
     const std::function<int(const QString &)> writeOne = [&](const QString &name) {
@@ -303,9 +308,9 @@ int main(int argc, char **argv)
             members.emplace_back(r.Name, ForgeData(cap >= 0 ? qMin(r.Size, cap) : r.Size, r.Crc));
         }
         bool ok;
-        if (kind == QLatin1String("7z"))
+        if (kind == QLatin1String("7z") && !folderSets.contains(name))
             ok = Write7z(folder + QLatin1Char('/') + name + QStringLiteral(".7z"), members);
-        else if (kind == QLatin1String("folder"))
+        else if (kind == QLatin1String("folder") || folderSets.contains(name))
             ok = WriteFolder(folder + QLatin1Char('/') + name, members);
         else
             ok = WriteZip(folder + QLatin1Char('/') + name + QStringLiteral(".zip"), members);
