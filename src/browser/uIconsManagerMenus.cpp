@@ -259,7 +259,7 @@ void TFormArcadeVexa_IconsManager::ShowHelp()
             "    Click \"Scan Not Used\" to list the icon files that no game of the loaded games list uses. Files you want to keep "
             "are removed from the list (they stay on disk); add them to the excluded list (zv_vexa_exclude.ini) to leave them out "
             "of every scan. Save the list to a text file, edit a file with your editor or rename it (F2): every edit, rename and move "
-            "is written to the file's history, kept in resources\\icons_history. Scan one system at a time. \"Delete Not Used "
+            "is written to the file's history, kept in resources/icons_history. Scan one system at a time. \"Delete Not Used "
             "Icons\" deletes every listed file without the recycle bin, so check the list first."));
 }
 

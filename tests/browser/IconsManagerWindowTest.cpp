@@ -1,0 +1,150 @@
+// The icons manager window on a small games list and icon folder: the options kept between
+// openings, the keys of its lists, and "Create / Edit" from the blank icon.
+#include "app/BusyGuard.h"
+#include "app/Globals.h"
+#include "browser/GamesListModel.h"
+#include "browser/MainIcons.h"
+#include "browser/uIconsManager.h"
+#include "browser/uMain.h"
+#include "media/icons/IcoFile.h"
+
+#include "../common/MessageBoxAnswers.h"
+#include "../common/TestFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListView>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Icon(QColor colour)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(colour);
+    return BuildIcoData({image});
+}
+
+// A main window in a program folder of its own with four games, and an icon folder where only
+// "pacman" has an icon, beside one file no game uses.
+class Fixture {
+public:
+    Fixture() : saved_(ProgramFolder)
+    {
+        ProgramFolder = dir.path() + QStringLiteral("/");
+        icons = dir.path() + QStringLiteral("/icons/");
+        WriteFile(icons + "pacman.ico", Icon(Qt::yellow));
+        WriteFile(icons + "spare.ico", Icon(Qt::gray));
+        form = std::make_unique<TFormMain>();
+        form->StartupInProgress = false;
+        auto list = std::make_shared<GamesListData>();
+        for (const char *set : {"dkong", "galaga", "pacman", "xevious"}) {
+            TEasyGameInfo item;
+            item.SetName = set;
+            item.Title = QString::fromLatin1(set).toUpper();
+            item.ArcadeSystem = 1;
+            list->Items.push_back(item);
+        }
+        form->Games = list;
+        form->GamesModel->SetGames(list);
+        form->ShowVisibleGames({0, 1, 2, 3});
+        form->State.Display.ImageFolders.IconsFolder = icons;
+    }
+    ~Fixture()
+    {
+        form.reset();
+        SetBusyEndedHook(nullptr);
+        ProgramFolder = saved_;
+    }
+    QTemporaryDir dir;
+    QString icons;
+    std::unique_ptr<TFormMain> form;
+
+private:
+    QString saved_;
+};
+
+QAction *ItemOf(QMenu *menu, const QString &text)
+{
+    QList<QMenu *> menus{menu};
+    menus << menu->findChildren<QMenu *>();
+    for (QMenu *m : menus)
+        for (QAction *a : m->actions())
+            if (a->text() == text)
+                return a;
+    return nullptr;
+}
+
+}   // namespace
+
+TEST(IconsManagerWindow, ViewModeAndForceOptionsComeBack)
+{
+    Fixture f;
+    auto *first = new TFormArcadeVexa_IconsManager(f.form.get());
+    first->show();
+    ItemOf(first->PopupMissingIconsOptions, "Tiles View (32x32)")->trigger();
+    ItemOf(first->PopupMissingIconsOptions, "Force Game Driver Icons")->trigger();
+    EXPECT_EQ(first->MissingViews->currentWidget(), first->MissingIconsTiles);
+    first->close();   // released when closed
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    TFormArcadeVexa_IconsManager second(f.form.get());
+    EXPECT_EQ(second.MissingViewMode(), MissingTiles32);
+    EXPECT_EQ(second.MissingViews->currentWidget(), second.MissingIconsTiles);
+    EXPECT_TRUE(ItemOf(second.PopupMissingIconsOptions, "Tiles View (32x32)")->isChecked());
+    EXPECT_TRUE(ItemOf(second.PopupMissingIconsOptions, "Force Game Driver Icons")->isChecked());
+    EXPECT_FALSE(ItemOf(second.PopupMissingIconsOptions, "Force Game Bios Icons")->isChecked());
+    // The report view of 32 pixels: pictures of that size in rows of 36.
+    second.SetMissingViewMode(MissingDetails32);
+    EXPECT_EQ(second.MissingIconsList->iconSize(), QSize(32, 32));
+    EXPECT_EQ(second.MissingViews->currentWidget(), second.MissingIconsList);
+}
+
+TEST(IconsManagerWindow, ScansKeysAndCreateEdit)
+{
+    Fixture f;
+    TFormArcadeVexa_IconsManager manager(f.form.get());
+    manager.show();
+    // The keys of the lists are shortcuts: they work in the active window.
+    QApplication::setActiveWindow(&manager);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&manager));
+    manager.ScanBoth();
+    QStringList missing;
+    for (const IconGame &g : manager.Missing)
+        missing << g.SetName;
+    missing.sort();
+    EXPECT_EQ(missing, QStringList({"dkong", "galaga", "xevious"}));
+    ASSERT_EQ(manager.NotUsed.size(), 1);
+    EXPECT_EQ(manager.NotUsed[0].FileName, "spare.ico");
+
+    // Delete on the not-used list takes the file off the list, never off the disk.
+    manager.NotUsedIconsList->setFocus();
+    manager.NotUsedIconsList->setCurrentIndex(manager.NotUsedModel->index(0));
+    QTest::keyClick(manager.NotUsedIconsList, Qt::Key_Delete);
+    EXPECT_TRUE(manager.NotUsed.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(f.icons + "spare.ico"));
+
+    // F3 without the blank icon says so and writes nothing.
+    manager.MissingIconsList->setFocus();
+    manager.MissingIconsList->sortByColumn(1, Qt::AscendingOrder);
+    manager.MissingIconsList->setCurrentIndex(manager.MissingProxy->index(1, 0));   // galaga
+    {
+        MessageBoxAnswers answers;
+        QTest::keyClick(manager.MissingIconsList, Qt::Key_F3);
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_TRUE(answers.texts[0].contains("Failed to create a blank icon file.")) << answers.texts[0].toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(f.icons + "galaga.ico"));
+    // With it, the game's icon file starts as a copy of the blank icon.
+    WriteFile(ProgramFolder + "resources/blank_icon.ico", Icon(Qt::white));
+    QApplication::setActiveWindow(&manager);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&manager));
+    manager.MissingIconsList->setFocus();
+    QTest::keyClick(manager.MissingIconsList, Qt::Key_F3);
+    EXPECT_EQ(ReadFile(f.icons + "galaga.ico"), Icon(Qt::white));
+}
