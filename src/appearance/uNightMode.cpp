@@ -787,8 +787,19 @@ void TFormNightMode::showEvent(QShowEvent *event)
         resize(content.boundedTo(screenArea.size() * 0.95));
         move(screenArea.center() - rect().center());
     }
-    if (NightModeProfiles->currentIndex() < 0 && NightModeProfiles->count() > 0)
+    // The list names the active profile: the start-up reads the profile's name after the editor
+    // was made, and its colours are already loaded.
+    const QStringList names = ProfileNames();
+    if (IsDefaultProfileName(theme_.NightModeProfile) || names.contains(theme_.NightModeProfile)) {
+        const int active = ProfileListIndex(names, theme_.NightModeProfile);
+        if (NightModeProfiles->currentIndex() != active) {
+            filling_ = true;
+            NightModeProfiles->setCurrentIndex(active);
+            filling_ = false;
+        }
+    } else if (NightModeProfiles->currentIndex() < 0 && NightModeProfiles->count() > 0) {
         NightModeProfiles->setCurrentIndex(0);
+    }
     ReadSettings();
     QDialog::showEvent(event);
     NightModeProfiles->setFocus();

@@ -88,6 +88,22 @@ TEST(NightModeProfiles, EditorStartsWithTheActiveProfile)
     EXPECT_EQ(e.form->NightModeProfiles->currentIndex(), 0);
 }
 
+// The start-up names the active profile after the editor was made: the shown editor lists that
+// profile without loading it again over the colours in use.
+TEST(NightModeProfiles, ShownEditorListsTheProfileNamedAtStartUp)
+{
+    Editor e({QStringLiteral("Blue")});
+    int loaded = 0;
+    e.form->Hooks.ProfileLoaded = [&loaded] { ++loaded; };
+    e.theme.NightModeProfile = QStringLiteral("Blue");
+    e.theme.night.NightModeGamesBackgroundColor = 0x0A0B0C;   // the colours in use
+    e.form->show();
+    EXPECT_EQ(e.form->NightModeProfiles->currentText(), QStringLiteral("Blue"));
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(e.theme.night.NightModeGamesBackgroundColor, 0x0A0B0Cu);
+    e.form->hide();
+}
+
 // Switching keeps the edits of the profile being left and loads the chosen one.
 TEST(NightModeProfiles, SwitchingSavesTheProfileBeingLeft)
 {

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +96,27 @@ TEST(SettingsKept, FirstStartWithKeptSettingsReadsThemAndAppliesTheGuide)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Configuration"), QStringLiteral("MainSplitterPos"), 0), 321);
     EXPECT_EQ(ini.ReadInteger(Preferences, QStringLiteral("NightModeEnabled"), -1), 0);
     EXPECT_EQ(ini.ReadInteger(Preferences, QStringLiteral("UseAlternateFrontendIcons"), -1), 1);
+}
+
+// The guide's sizes in the large-screen mode and in the normal one.
+TEST(SettingsKept, GuideSizesByMode)
+{
+    for (int large : {1, 0}) {
+        const quint8 was = UltraHD4KMode;
+        UltraHD4KMode = quint8(large);
+        TFormCleanInstallGuide guide;
+        UltraHD4KMode = was;
+        EXPECT_EQ(guide.size(), large ? QSize(1265, 1000) : QSize(636, 392));
+        if (!large)
+            continue;
+        EXPECT_EQ(guide.font().pointSize(), 16);
+        for (QCheckBox *box : {guide.Option_SelectArcadeEmulators, guide.NightMode, guide.UseAlternateFrontendIcons}) {
+            EXPECT_EQ(box->font().pointSize(), 18) << qPrintable(box->text());
+            EXPECT_EQ(box->minimumHeight(), 36) << qPrintable(box->text());
+        }
+        for (QPushButton *button : {guide.ButtonSkip, guide.ButtonOk, guide.ButtonCancel})
+            EXPECT_EQ(button->minimumSize(), QSize(168, 45)) << qPrintable(button->text());
+    }
 }
 
 TEST(SettingsKept, GuideMarksMissingFilesAndAnswersItsGuideLink)
