@@ -71,6 +71,14 @@ void GamesDetailsView::showEvent(QShowEvent *event)
 
 int GamesDetailsView::RowHeight() const { return delegate_->RowHeight; }
 
+void GamesDetailsView::SetStatePictures(std::function<QSize()> size, std::function<QPixmap(int)> picture)
+{
+    delegate_->StateRole = GamesListModel::StateImageRole;
+    delegate_->StateSize = std::move(size);
+    delegate_->StatePicture = std::move(picture);
+    viewport()->update();
+}
+
 void GamesDetailsView::SetGamesModel(GamesListModel *model)
 {
     if (model_)

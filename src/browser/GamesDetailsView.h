@@ -2,7 +2,10 @@
 
 #include "browser/GamesListPreferences.h"
 
+#include <QPixmap>
 #include <QTreeView>
+
+#include <functional>
 
 class GamesListModel;
 
@@ -25,6 +28,9 @@ public:
     // Row height, icon size and caption lines of the "Game Icon Size" choice.
     void SetRowLayout(int rowHeight, int iconSize, int captionLines);
     int RowHeight() const;
+    // The pictures of the model's state images (driver status, favourite mark), drawn before a
+    // cell's icon; size gives the room each takes.
+    void SetStatePictures(std::function<QSize()> size, std::function<QPixmap(int)> picture);
     // Brings the row to the middle of the view; a hidden view does it when it is shown.
     void ScrollToCentre(const QModelIndex &index);
     // Typing in the list finds a game by its title or set name (the model's choice).

@@ -7,6 +7,7 @@
 #include "app/uMessageBox.h"
 #include "appearance/TImageList.h"
 #include "appearance/uApplyFilterMsgBox.h"
+#include "browser/GamesDetailsView.h"
 #include "browser/GamesListModel.h"
 #include "browser/MainFilters.h"
 #include "browser/OwnerDrawnMenus.h"
@@ -403,6 +404,10 @@ void TMainIcons::ApplyIconsToViews()
         return;
     w_->GamesModel->SetIconProvider([this](int index) { return StandardQIcon(index); });
     w_->GamesModel->SetGameIconProvider([this](const TEasyGameInfo &item) { return GameIcon(item); });
+    // Driver status and favourite mark of the details and grouped views.
+    if (w_->GamesListView)
+        if (TImageList *states = List(QStringLiteral("IL_GroupedMode")))
+            w_->GamesListView->SetStatePictures([states] { return states->Size(); }, [states](int index) { return states->Image(index); });
     if (w_->GamesModel->rowCount() > 0)
         Q_EMIT w_->GamesModel->dataChanged(w_->GamesModel->index(0, 0), w_->GamesModel->index(w_->GamesModel->rowCount() - 1, 0));
 }
