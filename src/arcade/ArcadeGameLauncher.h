@@ -4,6 +4,7 @@
 #include "arcade/ArcadeLauncher.h"
 #include "catalogue/GameRecord.h"
 
+#include <QIcon>
 #include <QList>
 #include <QString>
 
@@ -27,6 +28,8 @@ struct MachineChoice {
     int availability = 0;
     int driverStatus = 0; // 2 preliminary
     bool missingFiles = false;
+    QIcon icon;           // status icon, with the favourite mark after it
+    QIcon statusPicture;  // the driver status picture
 };
 
 // The launcher as the main window uses it: it answers the run's questions with the program's

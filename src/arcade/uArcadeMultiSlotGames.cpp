@@ -157,11 +157,14 @@ void TFormArcadeMultiSlotGames::ApplyMachine(const MultiSlotMachineInfo &machine
     Renumber();
 }
 
-void TFormArcadeMultiSlotGames::AddGame(const GameRecord &g, const QIcon &icon)
+void TFormArcadeMultiSlotGames::AddGame(const GameRecord &g, const QIcon &icon, const QIcon &statusPicture)
 {
     auto *item = new QTreeWidgetItem(GamesList);
     item->setText(TitleColumn, g.Title);
     item->setIcon(TitleColumn, icon);
+    item->setIcon(StatusColumn, statusPicture);
+    if (!icon.isNull() && !icon.availableSizes().isEmpty())
+        GamesList->setIconSize(icon.availableSizes().constFirst());
     item->setText(NameColumn, g.SetName);
     item->setText(CloneColumn, g.CloneOf);
     item->setText(PlayedColumn, PlayedText(g));
@@ -319,7 +322,8 @@ MultiSlotChoice SelectMultiSlotGames(QWidget *parent, const MultiSlotRequest &re
         if (added >= slots)
             break;
         if (QualifiesForMultiSlot(machine, request.arcadeSystem, g, multicart)) {
-            window.AddGame(g, request.gameIcon ? request.gameIcon(g) : QIcon());
+            window.AddGame(g, request.gameIcon ? request.gameIcon(g) : QIcon(),
+                           request.statusPicture ? request.statusPicture(g) : QIcon());
             ++added;
         }
     }

@@ -40,7 +40,7 @@ public:
     void SetMachine(const QString &machine, int slotCount);
     void SetNeoGeoMachines(const QList<MultiSlotMachineInfo> &machines, const QString &lastUsed,
                            const std::function<QIcon(const QString &)> &machineIcon = {});
-    void AddGame(const GameRecord &game, const QIcon &icon = QIcon());
+    void AddGame(const GameRecord &game, const QIcon &icon = QIcon(), const QIcon &statusPicture = QIcon());
     int GameCount() const;
 
     // Slots in use (the chosen Neo-Geo machine's), and the machine that runs them.
@@ -81,6 +81,8 @@ struct MultiSlotRequest {
     std::function<QIcon(const GameRecord &)> gameIcon;
     // A Neo-Geo machine's status icon by its set name; none for a machine the list does not hold.
     std::function<QIcon(const QString &)> machineIcon;
+    // A game's driver status picture (the last column); unset, the column stays empty.
+    std::function<QIcon(const GameRecord &)> statusPicture;
 };
 
 // Offers the window when the machine takes several cartridges, at least two selected games

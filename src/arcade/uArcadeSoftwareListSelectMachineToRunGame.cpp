@@ -118,6 +118,10 @@ void TFormArcadeSoftwareListMachineToRunGame::AddMachine(const MachineChoice &m)
 {
     auto *item = new MachineItem(MachinesListView, QStringList{m.title, m.name, m.manufacturer, m.refresh, m.cloneOf, m.saveState,
                                                               m.driverStatus == 2 ? QStringLiteral("Preliminary") : QString()});
+    item->setIcon(0, m.icon);
+    item->setIcon(6, m.statusPicture);
+    if (!m.icon.isNull() && !m.icon.availableSizes().isEmpty())
+        MachinesListView->setIconSize(m.icon.availableSizes().constFirst());
     item->setData(0, MissingRole, m.missingFiles);
     item->setData(0, StatusRole, m.driverStatus);
 }

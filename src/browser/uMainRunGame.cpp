@@ -10,6 +10,7 @@
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/uMessageBox.h"
+#include "appearance/TImageList.h"
 #include "arcade/ArcadeGameLauncher.h"
 #include "arcade/ArcadeMultiSlot.h"
 #include "arcade/uArcadeFileVersionsLarge.h"
@@ -27,9 +28,12 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -89,8 +93,52 @@ bool RunsSoftwareList(const TEasyGameInfo &item, const QStringList &lists)
     return found;
 }
 
-// The listed machines that run any of the software lists, each once.
-QList<MachineChoice> MachinesFor(const GamesListData *games, int system, const QStringList &lists)
+// The pictures of a game row in the machine and multi-slot windows: the status icon with the
+// favourite mark after it (the mark's room left empty for other games, so the titles line up)
+// and the driver status picture. Rows are built once per status icon and mark.
+class RowPictures {
+public:
+    RowPictures(const TMainIcons *icons, bool grey)
+        : icons_(icons), grey_(grey), marks_(icons ? icons->List(QStringLiteral("IL_GroupedMode")) : nullptr)
+    {
+    }
+
+    QIcon Icon(const GameRecord &g)
+    {
+        if (!icons_)
+            return QIcon();
+        const int index = GetStatusIconIndex(g.ShownIconType, g.SoftwareList, g.Availability, grey_);
+        const int key = index * 2 + (g.Favorite ? 1 : 0);
+        if (const auto found = built_.constFind(key); found != built_.cend())
+            return *found;
+        const int side = marks_ ? marks_->Height() : 16;
+        QPixmap row(side * 2 + 2, side);
+        row.fill(Qt::transparent);
+        QPainter painter(&row);
+        painter.drawPixmap(QRect(0, 0, side, side), icons_->StandardQIcon(index).pixmap(side, side));
+        if (g.Favorite && marks_)
+            painter.drawPixmap(QRect(side + 2, 0, side, side), marks_->Image(3));
+        painter.end();
+        return built_[key] = QIcon(row);
+    }
+
+    // Good, imperfect and preliminary; an unknown status has none.
+    QIcon Status(quint8 driverStatus) const
+    {
+        return marks_ && driverStatus <= 2 ? QIcon(marks_->Image(driverStatus)) : QIcon();
+    }
+
+private:
+    const TMainIcons *icons_;
+    bool grey_;
+    TImageList *marks_;
+    QHash<int, QIcon> built_;
+};
+
+// The listed machines that run any of the software lists, each once; with pictures, each row
+// gets its icons.
+QList<MachineChoice> MachinesFor(const GamesListData *games, int system, const QStringList &lists,
+                                 RowPictures *pictures = nullptr)
 {
     QList<MachineChoice> machines;
     if (!games || lists.isEmpty())
@@ -108,6 +156,10 @@ QList<MachineChoice> MachinesFor(const GamesListData *games, int system, const Q
         m.availability = item.Availability;
         m.driverStatus = item.DriverStatus;
         m.missingFiles = item.Availability != 0;
+        if (pictures) {
+            m.icon = pictures->Icon(item);
+            m.statusPicture = pictures->Status(item.DriverStatus);
+        }
         machines.append(m);
     }
     return machines;
@@ -246,10 +298,11 @@ void TFormMain::SetupRunGameCommands()
         if (!item || IsBusy())
             return;
         const ArcadeGameInfo game = ArcadeGameInfoFromRecord(*item);
+        RowPictures pictures(Icons, State.Settings.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0);
         if (item->GameKind == 1)
-            SelectMAMEMachineForGame(this, game, MachinesFor(Games.get(), ArcadeSystemMame, ConsoleSoftwareLists(game.consoleSystem)), true);
+            SelectMAMEMachineForGame(this, game, MachinesFor(Games.get(), ArcadeSystemMame, ConsoleSoftwareLists(game.consoleSystem), &pictures), true);
         else if (!item->SoftwareList.isEmpty())
-            SelectMachineForSoftwareListGame(this, game, MachinesFor(Games.get(), item->ArcadeSystem, {item->SoftwareList}),
+            SelectMachineForSoftwareListGame(this, game, MachinesFor(Games.get(), item->ArcadeSystem, {item->SoftwareList}, &pictures),
                                              GameNameLineOf(*item), true);
     });
 
@@ -462,27 +515,30 @@ void TFormMain::RunSelectedGameWith(int alternativeBuild, bool askExtraParameter
     env.machineTitle = [games](int system, const QString &machine, int *availability) {
         return MachineTitleIn(games.get(), system, machine, availability);
     };
-    env.compatibleMachines = [games](int system, const QString &list) { return MachinesFor(games.get(), system, {list}); };
+    env.compatibleMachines = [this, games](int system, const QString &list) {
+        RowPictures pictures(Icons, State.Settings.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0);
+        return MachinesFor(games.get(), system, {list}, &pictures);
+    };
     env.consoleSystemName = [](int system) { return SystemDisplayName(system); };
     env.gameNameLine = [record](const ArcadeGameInfo &) { return GameNameLineOf(record); };
     env.chooseConsoleMachine = [this, games](const ArcadeGameInfo &game) {
-        return SelectMAMEMachineForGame(this, game, MachinesFor(games.get(), ArcadeSystemMame, ConsoleSoftwareLists(game.consoleSystem)), false);
+        RowPictures pictures(Icons, State.Settings.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0);
+        return SelectMAMEMachineForGame(this, game, MachinesFor(games.get(), ArcadeSystemMame, ConsoleSoftwareLists(game.consoleSystem), &pictures), false);
     };
     env.selectMultiSlotGames = [this, games, selected](int system, const QString &machine) {
         MultiSlotRequest request;
         request.arcadeSystem = system;
         request.machine = machine;
         request.buildText = system == ArcadeSystemHbmame ? State.Registry.HbmameBuild : State.Registry.MameBuild;
-        request.gameIcon = [this](const GameRecord &game) {
-            const bool grey = State.Settings.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0;
-            return Icons ? Icons->StandardQIcon(GetStatusIconIndex(game.ShownIconType, game.SoftwareList, game.Availability, grey))
-                         : QIcon();
-        };
-        request.machineIcon = [gameIcon = request.gameIcon, games, system](const QString &machine) {
-            if (games)
+        auto pictures = std::make_shared<RowPictures>(Icons, State.Settings.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0);
+        request.gameIcon = [pictures](const GameRecord &game) { return pictures->Icon(game); };
+        request.statusPicture = [pictures](const GameRecord &game) { return pictures->Status(game.DriverStatus); };
+        const bool grey = State.Settings.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0;
+        request.machineIcon = [this, grey, games, system](const QString &machine) {
+            if (games && Icons)
                 for (const TEasyGameInfo &item : games->Items)
                     if (IsListedMachine(item, system) && item.SetName == machine)
-                        return gameIcon(item);
+                        return Icons->StandardQIcon(GetStatusIconIndex(item.ShownIconType, item.SoftwareList, item.Availability, grey));
             return QIcon();
         };
         for (int i : selected)

@@ -132,6 +132,12 @@ TEST_F(MultiSlotTest, SlotsFollowTheChosenMachine)
         picture.fill(Qt::red);
         return QIcon(picture);
     };
+    // And its driver status picture in the last column.
+    request.statusPicture = [](const GameRecord &game) {
+        QPixmap picture(16, 16);
+        picture.fill(Qt::green);
+        return game.SetName == "ng2" ? QIcon() : QIcon(picture);
+    };
     // The machines the list holds show theirs too.
     request.machineIcon = [](const QString &machine) {
         QPixmap picture(16, 16);
@@ -144,6 +150,8 @@ TEST_F(MultiSlotTest, SlotsFollowTheChosenMachine)
         EXPECT_EQ(iconsAsked, (QStringList{"ng1", "ng2", "ng3", "ng4", "ng5", "ng6"}));
         for (int i = 0; i < w.GameCount(); ++i)
             EXPECT_FALSE(w.GamesList->topLevelItem(i)->icon(1).isNull()) << "slot " << i + 1;
+        EXPECT_FALSE(w.GamesList->topLevelItem(0)->icon(7).isNull());
+        EXPECT_TRUE(w.GamesList->topLevelItem(1)->icon(7).isNull()) << "an unknown status has no picture";
         EXPECT_FALSE(w.MultiSlotMachines->topLevelItem(0)->icon(0).isNull()) << "neogeo is listed";
         EXPECT_TRUE(w.MultiSlotMachines->topLevelItem(1)->icon(0).isNull()) << "ng_mv4f is not";
         EXPECT_EQ(w.SlotCount(), 6);
