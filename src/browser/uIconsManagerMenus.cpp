@@ -102,7 +102,8 @@ void TFormArcadeVexa_IconsManager::BuildMissingOptionsMenu()
         {-1, "\"Not Working\" Icons"}, {5, "Show All Driver Status"}, {6, "Show Good/Imperfect Driver Status"}};
     for (const auto &[tag, caption] : choices) {
         if (tag < 0) {
-            filters->addSection(QString::fromLatin1(caption));
+            // A heading drawn on the separator, as the main window's menus draw theirs.
+            SetMenuItemHint(filters->addSeparator(), QString::fromLatin1(caption));
             continue;
         }
         QAction *a = CheckItem(filters, QString::fromLatin1(caption), tag == 0, this, [this, tag](bool) {
