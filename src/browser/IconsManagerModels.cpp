@@ -125,20 +125,28 @@ bool MissingIconsProxy::lessThan(const QModelIndex &left, const QModelIndex &rig
     return ColumnLess(games_[left.row()], games_[right.row()], left.column());
 }
 
-void MissingIconTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+QRect IconTileDelegate::PaintTileFrame(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                                       QStyleOptionViewItem &opt) const
 {
-    QStyleOptionViewItem opt = option;
+    opt = option;
     initStyleOption(&opt, index);
-    const QString title = opt.text;
-    opt.text.clear();
-    opt.icon = QIcon();
+    QStyleOptionViewItem frame = opt;
+    frame.text.clear();
+    frame.icon = QIcon();
     QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    style->drawControl(QStyle::CE_ItemViewItem, &frame, painter, opt.widget);
     const QRect r = option.rect.adjusted(4, 2, -4, -2);
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
-    const QRect picture(r.left(), r.top() + (r.height() - 32) / 2, 32, 32);
     if (!icon.isNull())
-        icon.paint(painter, picture);
+        icon.paint(painter, QRect(r.left(), r.top() + (r.height() - 32) / 2, 32, 32));
+    return r;
+}
+
+void MissingIconTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt;
+    const QRect r = PaintTileFrame(painter, option, index, opt);
+    const QString title = opt.text;
     const QRect text = r.adjusted(40, 0, 0, 0);
     const bool selected = option.state & QStyle::State_Selected;
     painter->save();
@@ -219,18 +227,10 @@ QFont DetailFont()
 
 void NotUsedIconTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
+    QStyleOptionViewItem opt;
+    const QRect r = PaintTileFrame(painter, option, index, opt);
     // The model's own lines (the style option's text has them joined for one text block).
     const QStringList lines = index.data(Qt::DisplayRole).toString().split(QLatin1Char('\n'));
-    opt.text.clear();
-    opt.icon = QIcon();
-    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-    const QRect r = option.rect.adjusted(4, 2, -4, -2);
-    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
-    if (!icon.isNull())
-        icon.paint(painter, QRect(r.left(), r.top() + (r.height() - 32) / 2, 32, 32));
     const bool selected = option.state & QStyle::State_Selected;
     const bool listFocused = opt.widget && opt.widget->hasFocus();
     const QColor text = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);

@@ -62,11 +62,24 @@ private:
     int filter_ = 0;
 };
 
-// A tile of the missing list: the picture, the title and a detail line in dark red.
-class MissingIconTileDelegate : public QStyledItemDelegate {
+// A tile of either list: drawn as an empty item (background, selection, focus) with its 32-pixel
+// picture at the left; the lists draw their own lines beside it.
+class IconTileDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    // opt gets the item's style option; the result is the tile's inner area.
+    QRect PaintTileFrame(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                         QStyleOptionViewItem &opt) const;
+};
+
+// A tile of the missing list: the picture, the title and a detail line in dark red.
+class MissingIconTileDelegate : public IconTileDelegate {
+    Q_OBJECT
+public:
+    using IconTileDelegate::IconTileDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
@@ -91,10 +104,10 @@ private:
 
 // A tile of the not-used list: the picture, the file name, and the size and date and the folder
 // in a fixed-pitch face (silver in Night Mode).
-class NotUsedIconTileDelegate : public QStyledItemDelegate {
+class NotUsedIconTileDelegate : public IconTileDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using IconTileDelegate::IconTileDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };

@@ -146,6 +146,18 @@ struct Sha1Request {
     qint64 Index = -1;   // ZIP: only this member is hashed (when not negative)
 };
 
+// A read member's SHA-1 line when the request wants it (its CRC among those asked, if any); an
+// aligned request gets an empty line in its place otherwise.
+void AppendMemberSha1(const Sha1Request &sha1s, TSHA1 *sha1, quint32 crc)
+{
+    if (sha1 && (!sha1s.Crcs || sha1s.Crcs->contains(crc))) {
+        sha1->Complete();
+        sha1s.Out->append(sha1->DigestAsHex());
+    } else if (sha1s.Out && sha1s.Aligned) {
+        sha1s.Out->append(QString());
+    }
+}
+
 bool List7z(const QString &path, std::vector<ArchiveMember> &members, const Sha1Request &sha1s, bool readData = true,
             const QByteArray *content = nullptr)
 {
@@ -176,12 +188,7 @@ bool List7z(const QString &path, std::vector<ArchiveMember> &members, const Sha1
         if (!Read7zMember(a.get(), m.Size, m.Crc, sha1.get()))
             return false;
         members.push_back(m);
-        if (sha1 && (!sha1s.Crcs || sha1s.Crcs->contains(m.Crc))) {
-            sha1->Complete();
-            sha1s.Out->append(sha1->DigestAsHex());
-        } else if (sha1s.Out && sha1s.Aligned) {
-            sha1s.Out->append(QString());
-        }
+        AppendMemberSha1(sha1s, sha1.get(), m.Crc);
     }
 }
 
@@ -300,12 +307,7 @@ bool ListFolder(const QString &path, std::vector<ArchiveMember> &members, const 
             continue;
         }
         members.push_back(m);
-        if (sha1 && (!sha1s.Crcs || sha1s.Crcs->contains(m.Crc))) {
-            sha1->Complete();
-            sha1s.Out->append(sha1->DigestAsHex());
-        } else if (sha1s.Out && sha1s.Aligned) {
-            sha1s.Out->append(QString());
-        }
+        AppendMemberSha1(sha1s, sha1.get(), m.Crc);
     }
     for (const char *ext : {".zip", ".7z"}) {
         const QString archive = path + QLatin1String(ext);
