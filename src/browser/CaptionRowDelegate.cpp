@@ -12,7 +12,6 @@ QSize CaptionRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
     return size;
 }
 
-
 void CaptionRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -29,6 +28,13 @@ void CaptionRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QMo
     const QPixmap picture = StatePicture(state);
     const QSize room = StateSize();
     const bool hasIcon = (option->features & QStyleOptionViewItem::HasDecoration) && !option->icon.isNull();
+    if (!hasIcon && !picture.isNull()) {
+        // The status columns: the picture itself is the decoration, nothing to put together.
+        option->icon = QIcon(picture);
+        option->decorationSize = room;
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        return;
+    }
     const QSize iconSize = hasIcon ? option->decorationSize : QSize(0, 0);
     const int gap = hasIcon ? 2 : 0;
     const QSize size(room.width() + gap + iconSize.width(), std::max(room.height(), iconSize.height()));
