@@ -428,25 +428,8 @@ void TMainImages::ApplyImageStretchToAll()
 
 void TMainImages::ApplyLooks()
 {
-    ImagePanelLooks looks;
     const ThemeSettings &t = form_->Theme;
-    if (NightModeEnabled) {
-        looks = NightModeImagePanelLooks(t.night);
-    } else {
-        const LightModeColors &l = t.light;
-        looks.HintColor = WinColour(l.HintBox_Color);
-        looks.HintFrameColor = WinColour(l.HintBox_FrameColor);
-        looks.HintFrame = l.HintBox_FrameEnabled;
-        looks.HintOpacity = l.HintBox_Opacity;
-        looks.HintTextColor = WinColour(l.HintBox_TextColor);
-        looks.HintShadowColor = WinColour(l.HintBox_TextShadowColor);
-        looks.HintShadow = l.HintBox_TextShadowEnabled;
-        looks.HintItalic = l.HintBox_FontItalicStyle;
-        looks.HintPosition = l.HintBox_Position;
-        looks.SplitterColor = l.ImageSplitterSingleColor;
-        looks.SplitterColorHot = l.ImageSplitterSingleColorHot;
-        looks.SplitterGrip = l.ImageSplitterShowGripIcon;
-    }
+    ImagePanelLooks looks = NightModeEnabled ? NightModeImagePanelLooks(t.night) : LightModeImagePanelLooks(t.light);
     looks.AreaColor = WinColour(form_->ThemeColors.imageBorderColor);
     Area->SetLooks(looks);
     // The image tool bar takes the window's colours of the mode, like the main tool bar's texts.

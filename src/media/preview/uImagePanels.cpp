@@ -59,6 +59,25 @@ ImagePanelLooks NightModeImagePanelLooks(const NightModeColors &n)
     return looks;
 }
 
+ImagePanelLooks LightModeImagePanelLooks(const LightModeColors &l)
+{
+    const auto colour = [](quint32 value) { return TColorToQColor(qint64(value)); };
+    ImagePanelLooks looks;
+    looks.HintColor = colour(l.HintBox_Color);
+    looks.HintFrameColor = colour(l.HintBox_FrameColor);
+    looks.HintFrame = l.HintBox_FrameEnabled;
+    looks.HintOpacity = l.HintBox_Opacity;
+    looks.HintTextColor = colour(l.HintBox_TextColor);
+    looks.HintShadowColor = colour(l.HintBox_TextShadowColor);
+    looks.HintShadow = l.HintBox_TextShadowEnabled;
+    looks.HintItalic = l.HintBox_FontItalicStyle;
+    looks.HintPosition = l.HintBox_Position;
+    looks.SplitterColor = l.ImageSplitterSingleColor;
+    looks.SplitterColorHot = l.ImageSplitterSingleColorHot;
+    looks.SplitterGrip = l.ImageSplitterShowGripIcon;
+    return looks;
+}
+
 TImageHintBox::TImageHintBox(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -50,9 +50,11 @@ struct ImagePanelLooks {
     QColor AreaColor{Qt::black};        // the 7-pixel border around the panels
 };
 
-// The hint box and splitter looks of the Night Mode colour set.
+// The hint box and splitter looks of the Night Mode and of the light mode colour sets.
 struct NightModeColors;
+struct LightModeColors;
 ImagePanelLooks NightModeImagePanelLooks(const NightModeColors &night);
+ImagePanelLooks LightModeImagePanelLooks(const LightModeColors &light);
 
 // Where a hint box of that size goes over an image, 20 pixels from the edges: 1 top left,
 // 2 top centre, 3 top right, 4 middle left, 5 middle right, 6 bottom left, 7 bottom centre,
