@@ -9,7 +9,7 @@
 //    alone, then with 66 console lists of `games-per-system` games (default 5,000) each.
 // Each figure is the median of five runs, wall clock and processor time.
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/GamesListLoader.h"
 #include "conscomp/ConsoleListCreation.h"

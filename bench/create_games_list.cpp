@@ -9,10 +9,10 @@
 // user's defaults have it (Update Mode, from Debian's hash folder) and loaded with the list;
 // ZV_BENCH_SOFTLISTS=0 leaves them out.
 
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/Globals.h"
-#include "app/ProcessRunner.h"
-#include "browser/GamesListModel.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/Globals.h"
+#include "core/ProcessRunner.h"
+#include "ui/gameslist/GamesListModel.h"
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/SoftwareLists.h"

@@ -1,8 +1,8 @@
 // Favorites on a games list the size of a full MAME set (45,000 items, a tenth of them console
 // games): adding and removing the selected game (the profile read, changed and written whole),
 // switching the active profile (every item's flag set again) and the favorites filter pass.
-#include "app/ArcadeSystems.h"
-#include "browser/GameFilters.h"
+#include "core/ArcadeSystems.h"
+#include "catalogue/GameFilters.h"
 #include "catalogue/FavoritesProfiles.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // Indexing a history.xml of 40 MB, and writing one game's documents after a selection change.
-#include "browser/GameDocuments.h"
+#include "media/documents/GameDocuments.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 // One filter pass and one search per search field over a games list the size of a full MAME set
 // (45,000 items), as the main window runs them after a filter change.
-#include "app/ArcadeSystems.h"
-#include "browser/GameFilters.h"
+#include "core/ArcadeSystems.h"
+#include "catalogue/GameFilters.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // columns, as a header click or a filter pass does, and switching the view mode without a
 // reload. Titles are generated in a shuffled order with shared words and numbers, so the
 // natural compare meets long equal prefixes and digit runs as in a real list.
-#include "browser/GamesDetailsView.h"
-#include "browser/GamesIconsView.h"
-#include "browser/GamesListModel.h"
-#include "browser/GamesListSorting.h"
-#include "browser/GamesListViewModes.h"
+#include "ui/gameslist/GamesDetailsView.h"
+#include "ui/gameslist/GamesIconsView.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "catalogue/GamesListSorting.h"
+#include "catalogue/GamesListViewModes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

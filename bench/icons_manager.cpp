@@ -3,7 +3,7 @@
 // used-name set, exclusions), the missing scan (one look-up per game) and the memory the lists
 // take; the pictures are not read here (the lists read them for the rows shown only).
 //   bench_icons_manager [work folder]        (default: a temporary folder)
-#include "app/ArcadeSystems.h"
+#include "core/ArcadeSystems.h"
 #include "media/icons/IcoFile.h"
 #include "media/icons/IconsManager.h"
 

@@ -1,5 +1,5 @@
 // Load, lookup and write of an INI file the size of a full MAME games list (45,000 sections).
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

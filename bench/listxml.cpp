@@ -4,7 +4,7 @@
 //   bench_listxml [listxml-file] [version-number] [folder to keep the files in]
 //   (default: $TMPDIR/zv_bench/mame_listxml.xml, version 251)
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "catalogue/MameListXmlReader.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 // as it is, and gets catver.ini, nplayers.ini, languages.ini and the category files for its set
 // names when it has none, so that the load does the same table work as a set-up program folder.
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/GamesListLoader.h"
 

@@ -3,15 +3,15 @@
 // are installed (plug-ins, languages, shader chains). With MAME installed, also the whole way the
 // menu and the games' pop-up take: the openers, on the option files "-createconfig" writes into a
 // fresh home folder. Prints the medians in milliseconds.
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/EmulatorOptionFiles.h"
-#include "app/Globals.h"
-#include "app/ProcessRunner.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/Globals.h"
+#include "core/ProcessRunner.h"
 #include "catalogue/GamesListCreation.h"
 #include "appearance/uApplyFilterMsgBox.h"
-#include "mameopts/MameOptionEditors.h"
+#include "ui/mameopts/MameOptionEditors.h"
 #include "mameopts/MameValueSources.h"
-#include "mameopts/uMAMESettings.h"
+#include "ui/mameopts/uMAMESettings.h"
 
 #include <QApplication>
 #include <QDir>

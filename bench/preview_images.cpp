@@ -7,7 +7,7 @@
 //   bench_preview_images --make <folder>      only writes the data (for trying the program)
 #include "media/preview/ImageIndexBuilder.h"
 #include "media/preview/ImageZipIndex.h"
-#include "media/preview/uImagePanels.h"
+#include "ui/imagepanels/uImagePanels.h"
 
 #include "BenchSupport.h"
 

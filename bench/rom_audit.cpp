@@ -12,10 +12,10 @@
 // "s*") at their real sizes, for MAME. Both folders are made with tool_make_synthetic_roms
 // (beside this program's build folder, or $ZV_SYNTHETIC_ROMS_TOOL).
 
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/DataPaths.h"
-#include "app/FileLookup.h"
-#include "app/Globals.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/DataPaths.h"
+#include "core/FileLookup.h"
+#include "core/Globals.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/ListCreationTypes.h"

@@ -8,7 +8,7 @@
 // bench_listxml from MAME's own output); the load then reads that arcade list too. Without it
 // only the software lists are loaded.
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/SoftwareLists.h"
 

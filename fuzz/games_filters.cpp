@@ -2,7 +2,7 @@
 // back as the same settings.
 #include "FuzzSupport.h"
 
-#include "app/GamesFilterSettings.h"
+#include "core/GamesFilterSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,7 @@
 // The INI store: any bytes load, and what it writes reads back as the same store.
 #include "FuzzSupport.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,7 +3,7 @@
 // list, its device sets and a category file.
 #include "FuzzSupport.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "catalogue/GamesListLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -2,7 +2,7 @@
 // changed option stays one line.
 #include "FuzzSupport.h"
 
-#include "mameopts/MameOptionFile.h"
+#include "core/MameOptionFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

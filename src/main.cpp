@@ -1,5 +1,5 @@
-#include "app/Startup.h"
-#include "browser/WebPanel.h"
+#include "mainwindow/Startup.h"
+#include "media/documents/WebPanel.h"
 #include "platform/PlatformServices.h"
 
 #include <QApplication>

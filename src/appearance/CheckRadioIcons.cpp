@@ -1,6 +1,6 @@
 #include "appearance/CheckRadioIcons.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/TImageList.h"
 
 #include <QDir>

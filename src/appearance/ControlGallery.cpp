@@ -1,6 +1,6 @@
 #include "appearance/ControlGallery.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/TAdvGroupBoxEx.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"

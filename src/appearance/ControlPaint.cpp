@@ -1,6 +1,6 @@
 #include "appearance/ControlPaint.h"
 
-#include "app/ColorHelpers.h"
+#include "core/ColorHelpers.h"
 
 #include <QApplication>
 #include <QPainter>

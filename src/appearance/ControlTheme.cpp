@@ -1,6 +1,6 @@
 #include "appearance/ControlTheme.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/CheckRadioIcons.h"
 #include "appearance/TAdvGroupBoxEx.h"
 #include "appearance/TAdvOfficeButtonBase.h"

@@ -1,6 +1,6 @@
 #include "appearance/LargeScreenLayouts.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/TAdvOfficeButtonBase.h"
 #include "appearance/TBitBtnEx.h"

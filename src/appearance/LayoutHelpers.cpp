@@ -1,6 +1,6 @@
 #include "appearance/LayoutHelpers.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/ThemeState.h"
 #include "platform/PlatformServices.h"

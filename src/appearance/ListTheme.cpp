@@ -1,6 +1,6 @@
 #include "appearance/ListTheme.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/NightModeSwitch.h"
 #include "appearance/TColorBoxEx.h"
 #include "appearance/TGaugeBar2.h"

@@ -1,6 +1,6 @@
 #include "appearance/NightModeProfiles.h"
 
-#include "app/FileServices.h"
+#include "core/FileServices.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "appearance/NightModeSwitch.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/CheckRadioIcons.h"
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"

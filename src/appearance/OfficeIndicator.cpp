@@ -1,6 +1,6 @@
 #include "appearance/OfficeIndicator.h"
 
-#include "app/FileLookup.h"
+#include "core/FileLookup.h"
 #include "appearance/TImageList.h"
 
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "appearance/ThemeHelpers.h"
 
 #include "appearance/ThemeState.h"
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 #include <QApplication>
 #include <QPalette>

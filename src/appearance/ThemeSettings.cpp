@@ -1,8 +1,8 @@
 #include "appearance/ThemeSettings.h"
 
-#include "app/SafeName.h"
-#include "app/Globals.h"
-#include "app/IniFile.h"
+#include "core/SafeName.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
 #include "appearance/ThemeState.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "appearance/ThemeState.h"
 
-#include "app/ColorHelpers.h"
-#include "app/Globals.h"
+#include "core/ColorHelpers.h"
+#include "core/Globals.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,6 +1,6 @@
 #include "appearance/uApplyFilterMsgBox.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/CheckRadioIcons.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/LayoutHelpers.h"

@@ -1,8 +1,8 @@
 #include "arcade/ArcadeCommandLine.h"
 
-#include "app/TextLines.h"
-#include "app/CommandLine.h"
-#include "app/TextCodec.h"
+#include "core/TextLines.h"
+#include "core/CommandLine.h"
+#include "core/TextCodec.h"
 #include "arcade/DaphneSettings.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "arcade/ArcadeEmulatorsIni.h"
 
-#include "app/EmulatorProbe.h"
-#include "app/IniFile.h"
+#include "core/EmulatorProbe.h"
+#include "core/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/EmulatorProbe.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/EmulatorProbe.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "arcade/ArcadeLauncher.h"
 
 #include "arcade/ArcadeMultiSlot.h"
-#include "conscomp/uCommonCustom.h"
+#include "core/uCommonCustom.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "arcade/ArcadeMultiSlot.h"
 
-#include "app/ArcadeSystems.h"
-#include "app/IniFile.h"
-#include "app/TextHelpers.h"
+#include "core/ArcadeSystems.h"
+#include "core/IniFile.h"
+#include "core/TextHelpers.h"
 
 #include <QFileInfo>
 

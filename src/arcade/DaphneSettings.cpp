@@ -1,6 +1,6 @@
 #include "arcade/DaphneSettings.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

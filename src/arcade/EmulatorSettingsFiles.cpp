@@ -1,10 +1,10 @@
 #include "arcade/EmulatorSettingsFiles.h"
 
-#include "app/ArcadeSystems.h"
-#include "app/DataPaths.h"
-#include "app/EmulatorOptionFiles.h"
-#include "app/FileServices.h"
-#include "app/IniFile.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/FileServices.h"
+#include "core/IniFile.h"
 #include "catalogue/ListFileText.h"
 
 #include <QDir>

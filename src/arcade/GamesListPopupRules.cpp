@@ -1,6 +1,6 @@
 #include "arcade/GamesListPopupRules.h"
 
-#include "app/ArcadeSystems.h"
+#include "core/ArcadeSystems.h"
 #include "catalogue/GameRecord.h"
 
 const char *const ExtraOptionFiles[11] = {"raster.ini", "lcd.ini",      "svg.ini",     "vector.ini",  "debug.ini", "horizont.ini",

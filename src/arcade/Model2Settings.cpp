@@ -1,7 +1,7 @@
 #include "arcade/Model2Settings.h"
 
-#include "app/TextCodec.h"
-#include "mameopts/MameOptionFile.h"
+#include "core/TextCodec.h"
+#include "core/MameOptionFile.h"
 
 #include <QDir>
 #include <QFileInfo>

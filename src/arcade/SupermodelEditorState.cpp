@@ -1,11 +1,11 @@
 #include "arcade/SupermodelEditorState.h"
 
-#include "app/FileLookup.h"
-#include "app/FileServices.h"
-#include "app/IniFile.h"
-#include "app/TextCodec.h"
-#include "app/TextHelpers.h"
-#include "app/TextLines.h"
+#include "core/FileLookup.h"
+#include "core/FileServices.h"
+#include "core/IniFile.h"
+#include "core/TextCodec.h"
+#include "core/TextHelpers.h"
+#include "core/TextLines.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "arcade/ZiNcSettings.h"
 
-#include "app/FileServices.h"
-#include "app/TextCodec.h"
-#include "app/TextLines.h"
-#include "mameopts/MameOptionFile.h"
+#include "core/FileServices.h"
+#include "core/TextCodec.h"
+#include "core/TextLines.h"
+#include "core/MameOptionFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "catalogue/FavoritesProfiles.h"
 
-#include "app/ArcadeSystems.h"
-#include "app/DataPaths.h"
-#include "app/FileServices.h"
-#include "app/TextCodec.h"
-#include "app/TextLines.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/FileServices.h"
+#include "core/TextCodec.h"
+#include "core/TextLines.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "catalogue/GamesListItems.h"
 
-#include "app/SharedTables.h"
+#include "core/SharedTables.h"
 
 #include <atomic>
 #include <cerrno>

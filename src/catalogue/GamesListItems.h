@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TextLines.h"
+#include "core/TextLines.h"
 #include "catalogue/GameRecord.h"
 
 #include <QByteArray>

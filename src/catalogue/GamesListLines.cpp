@@ -1,7 +1,7 @@
 #include "catalogue/GamesListLines.h"
 
-#include "app/ArcadeSystems.h"
-#include "app/TextCodec.h"
+#include "core/ArcadeSystems.h"
+#include "core/TextCodec.h"
 
 #include <array>
 #include <cstring>

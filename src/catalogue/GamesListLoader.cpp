@@ -1,16 +1,16 @@
 #include "catalogue/GamesListLoader.h"
 
-#include "app/ArcadeSystems.h"
-#include "app/DataPaths.h"
-#include "app/FileLookup.h"
-#include "app/TextHelpers.h"
-#include "app/TextCodec.h"
-#include "app/TextLines.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/FileLookup.h"
+#include "core/TextHelpers.h"
+#include "core/TextCodec.h"
+#include "core/TextLines.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/NameKey.h"
-#include "conscomp/GameExtraData.h"
-#include "conscomp/PlayedGames.h"
-#include "conscomp/uCommonCustom.h"
+#include "catalogue/GameExtraData.h"
+#include "catalogue/PlayedGames.h"
+#include "core/uCommonCustom.h"
 
 #include <QDate>
 #include <QDir>

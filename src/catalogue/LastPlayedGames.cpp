@@ -1,11 +1,11 @@
 #include "catalogue/LastPlayedGames.h"
 
-#include "app/ArcadeSystems.h"
-#include "app/DataPaths.h"
-#include "app/FileServices.h"
-#include "app/TextHelpers.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/FileServices.h"
+#include "core/TextHelpers.h"
 #include "catalogue/FavoritesProfiles.h"
-#include "conscomp/uCommonCustom.h"
+#include "core/uCommonCustom.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/GamesListItems.h"
-#include "conscomp/PlayedGames.h"
+#include "catalogue/PlayedGames.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "catalogue/LineBlock.h"
 
-#include "app/TextLines.h"
+#include "core/TextLines.h"
 
 #include <QFile>
 

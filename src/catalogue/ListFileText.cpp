@@ -1,6 +1,6 @@
 #include "catalogue/ListFileText.h"
 
-#include "app/TextLines.h"
+#include "core/TextLines.h"
 
 #include <QSaveFile>
 

@@ -1,6 +1,6 @@
 #include "catalogue/ListXmlBlockReader.h"
 
-#include "app/TextLines.h"
+#include "core/TextLines.h"
 #include "catalogue/LineBlock.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "catalogue/MameListInfoReader.h"
 
-#include "app/DataPaths.h"
-#include "app/IniFile.h"
-#include "app/SafeName.h"
+#include "core/DataPaths.h"
+#include "core/IniFile.h"
+#include "core/SafeName.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/LineBlock.h"

@@ -1,12 +1,12 @@
 #include "catalogue/MameListXmlReader.h"
 
-#include "app/TextLines.h"
+#include "core/TextLines.h"
 
-#include "app/DataPaths.h"
-#include "app/SafeName.h"
-#include "app/TextCodec.h"
-#include "app/IniFile.h"
-#include "browser/GameFilters.h"
+#include "core/DataPaths.h"
+#include "core/SafeName.h"
+#include "core/TextCodec.h"
+#include "core/IniFile.h"
+#include "catalogue/GameFilters.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/LineBlock.h"

@@ -2,10 +2,10 @@
 
 #include "catalogue/ListFileText.h"
 
-#include "app/DataPaths.h"
-#include "conscomp/GameExtraData.h"
-#include "conscomp/PlayedGames.h"
-#include "conscomp/uCommonCustom.h"
+#include "core/DataPaths.h"
+#include "catalogue/GameExtraData.h"
+#include "catalogue/PlayedGames.h"
+#include "core/uCommonCustom.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,8 +1,8 @@
 #include "conscomp/ConsoleGameLaunch.h"
 
-#include "app/CommandLine.h"
-#include "app/IniFile.h"
-#include "arcade/ConsoleGameFileSearch.h"
+#include "core/CommandLine.h"
+#include "core/IniFile.h"
+#include "conscomp/ConsoleGameFileSearch.h"
 #include "conscomp/ConsoleListCreation.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProcessRunner.h"
+#include "core/ProcessRunner.h"
 #include "arcade/ArcadeLauncher.h"   // ArcadeMessage, MessageRun
 #include "conscomp/SystemSettings.h"
 

@@ -1,10 +1,10 @@
 #include "conscomp/ConsoleListCreation.h"
 
-#include "app/DataPaths.h"
+#include "core/DataPaths.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListLines.h"
-#include "conscomp/GameExtraData.h"
-#include "conscomp/PlayedGames.h"
+#include "catalogue/GameExtraData.h"
+#include "catalogue/PlayedGames.h"
 #include "gamefiles/ArchiveListing.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "conscomp/SystemSettings.h"
 
-#include "app/DataPaths.h"
-#include "app/IniFile.h"
+#include "core/DataPaths.h"
+#include "core/IniFile.h"
 
 #include <QFile>
 #include <QFileInfo>

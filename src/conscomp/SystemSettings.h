@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/SharedTables.h"
-#include "conscomp/uCommonCustom.h"
+#include "core/SharedTables.h"
+#include "core/uCommonCustom.h"
 
 #include <QString>
 #include <QStringList>

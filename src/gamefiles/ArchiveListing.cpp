@@ -1,11 +1,11 @@
 #include "gamefiles/ArchiveListing.h"
 
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/DataPaths.h"
-#include "app/EmulatorOptionFiles.h"
-#include "app/MessageDigests.h"
-#include "app/TextCodec.h"
-#include "app/uMessageBox.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/DataPaths.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/MessageDigests.h"
+#include "core/TextCodec.h"
+#include "ui/common/uMessageBox.h"
 #include "appearance/ThemeState.h"
 #include "catalogue/GamesListLines.h"
 

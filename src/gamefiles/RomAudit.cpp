@@ -1,9 +1,9 @@
 #include "gamefiles/RomAudit.h"
 
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/ArcadeSystems.h"
-#include "app/EmulatorOptionFiles.h"
-#include "app/IniFile.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/ArcadeSystems.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/IniFile.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLines.h"
 #include "gamefiles/ScanResults.h"

@@ -1,9 +1,9 @@
 #include "gamefiles/ScanResults.h"
 
-#include "app/ArcadeSystems.h"
-#include "app/DataPaths.h"
-#include "app/IniFile.h"
-#include "app/TextCodec.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/IniFile.h"
+#include "core/TextCodec.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLines.h"
 

@@ -1,8 +1,8 @@
 #include "mameopts/MameOptionsState.h"
 
-#include "app/FileServices.h"
-#include "app/TextCodec.h"
-#include "mameopts/MameOptionFile.h"
+#include "core/FileServices.h"
+#include "core/TextCodec.h"
+#include "core/MameOptionFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "mameopts/MameOptionsState.h"
 
-#include "app/EmulatorOptionFiles.h"
-#include "app/FileServices.h"
-#include "app/TextCodec.h"
-#include "mameopts/MameOptionFile.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/FileServices.h"
+#include "core/TextCodec.h"
+#include "core/MameOptionFile.h"
 
 #include <QFileInfo>
 

@@ -2,13 +2,13 @@
 
 #include "platform/NaturalCompare.h"
 
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/ArcadeSystems.h"
-#include "app/DataPaths.h"
-#include "app/FileServices.h"
-#include "app/IniFile.h"
-#include "app/TextCodec.h"
-#include "mameopts/MameOptionFile.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/FileServices.h"
+#include "core/IniFile.h"
+#include "core/TextCodec.h"
+#include "core/MameOptionFile.h"
 
 #include <QDir>
 #include <QFile>

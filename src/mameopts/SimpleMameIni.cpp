@@ -1,10 +1,10 @@
 #include "mameopts/SimpleMameIni.h"
 
-#include "app/DataPaths.h"
-#include "app/EmulatorOptionFiles.h"
-#include "app/FileServices.h"
-#include "app/TextCodec.h"
-#include "mameopts/MameOptionFile.h"
+#include "core/DataPaths.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/FileServices.h"
+#include "core/TextCodec.h"
+#include "core/MameOptionFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/ArcadeSystems.h"
+#include "core/ArcadeSystems.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/ColorHelpers.h"
-#include "app/DosDateTime.h"
+#include "core/ColorHelpers.h"
+#include "core/DosDateTime.h"
 
 #include <gtest/gtest.h>
 

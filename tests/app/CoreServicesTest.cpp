@@ -1,6 +1,6 @@
-#include "app/BusyGuard.h"
-#include "app/SafeName.h"
-#include "app/SimpleThread.h"
+#include "core/BusyGuard.h"
+#include "core/SafeName.h"
+#include "core/SimpleThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "app/ArcadeSystems.h"
-#include "app/DataPaths.h"
-#include "app/Globals.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "app/DisplaySettings.h"
-#include "app/EmulatorOptionFiles.h"
-#include "app/ExtrasSettings.h"
-#include "app/FileLookup.h"
-#include "app/IniFile.h"
+#include "core/DisplaySettings.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/ExtrasSettings.h"
+#include "core/FileLookup.h"
+#include "core/IniFile.h"
 
 #include <QDir>
 #include <QFile>

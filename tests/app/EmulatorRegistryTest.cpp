@@ -1,8 +1,8 @@
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/EmulatorOptionFiles.h"
-#include "app/EmulatorProbe.h"
-#include "app/FileLookup.h"
-#include "app/IniFile.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/EmulatorProbe.h"
+#include "core/FileLookup.h"
+#include "core/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/FileLookup.h"
+#include "core/FileLookup.h"
 
 #include <QDir>
 #include <QFile>

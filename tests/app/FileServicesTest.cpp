@@ -1,5 +1,5 @@
-#include "app/DosDateTime.h"
-#include "app/FileServices.h"
+#include "core/DosDateTime.h"
+#include "core/FileServices.h"
 #include "app/QtPrinters.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "app/IniFile.h"
-#include "app/TextCodec.h"
+#include "core/IniFile.h"
+#include "core/TextCodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/uMessageBox.h"
+#include "ui/common/uMessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "app/MessageDigests.h"
+#include "core/MessageDigests.h"
 #include "app/QtPrinters.h"
 
 #include <QBuffer>

@@ -1,5 +1,5 @@
-#include "app/Globals.h"
-#include "app/uPreferences.h"
+#include "core/Globals.h"
+#include "ui/preferences/uPreferences.h"
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TColorBoxEx.h"

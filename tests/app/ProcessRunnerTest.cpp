@@ -1,4 +1,4 @@
-#include "app/ProcessRunner.h"
+#include "core/ProcessRunner.h"
 #include "platform/TerminationSignals.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "app/GamesFilterSettings.h"
-#include "app/IniFile.h"
-#include "app/MainIniSettings.h"
-#include "app/MainSettings.h"
-#include "app/Globals.h"
+#include "core/GamesFilterSettings.h"
+#include "core/IniFile.h"
+#include "core/MainIniSettings.h"
+#include "core/MainSettings.h"
+#include "core/Globals.h"
 
 #include <QDir>
 #include <QFileInfo>

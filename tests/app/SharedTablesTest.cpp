@@ -1,5 +1,5 @@
-#include "app/ArcadeSystems.h"
-#include "app/SharedTables.h"
+#include "core/ArcadeSystems.h"
+#include "core/SharedTables.h"
 
 #include <gtest/gtest.h>
 

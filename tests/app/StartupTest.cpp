@@ -1,7 +1,7 @@
-#include "app/Globals.h"
-#include "app/IniFile.h"
-#include "app/MainIniSettings.h"
-#include "app/Startup.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/MainIniSettings.h"
+#include "mainwindow/Startup.h"
 #include "platform/SingleInstanceLock.h"
 
 #include <QCoreApplication>

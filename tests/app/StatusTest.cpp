@@ -1,7 +1,7 @@
-#include "app/Globals.h"
-#include "app/IniFile.h"
-#include "app/SplashSettings.h"
-#include "app/uStatus.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/SplashSettings.h"
+#include "ui/common/uStatus.h"
 #include "appearance/TShadowLabel.h"
 
 #include "common/TestFiles.h"

@@ -1,5 +1,5 @@
-#include "app/DosDateTime.h"
-#include "app/TextHelpers.h"
+#include "core/DosDateTime.h"
+#include "core/TextHelpers.h"
 
 #include "app/QtPrinters.h"
 

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/NightModeSwitch.h"
 #include "appearance/TBitBtnEx.h"

@@ -1,6 +1,6 @@
-#include "app/Globals.h"
-#include "appearance/GamesListFontEdit.h"
-#include "appearance/uGamesListFontSettings.h"
+#include "core/Globals.h"
+#include "ui/fonts/GamesListFontEdit.h"
+#include "ui/fonts/uGamesListFontSettings.h"
 
 #include <QListWidget>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TColorBoxEx.h"
 #include "appearance/TComboBox2Ex.h"
-#include "appearance/uNightMode.h"
+#include "ui/nightmode/uNightMode.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

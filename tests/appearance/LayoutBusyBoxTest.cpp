@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/uApplyFilterMsgBox.h"

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/ListTheme.h"
 #include "appearance/TColorBoxEx.h"
 #include "appearance/ThemeSettings.h"

@@ -1,12 +1,12 @@
-#include "app/Globals.h"
-#include "appearance/NightModePreviews.h"
+#include "core/Globals.h"
+#include "ui/nightmode/NightModePreviews.h"
 #include "appearance/TColorBoxEx.h"
 #include "appearance/TEditEx.h"
 #include "appearance/TPanelEx.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/ThemeHelpers.h"
-#include "appearance/uNightMode.h"
-#include "media/preview/uImagePanels.h"
+#include "ui/nightmode/uNightMode.h"
+#include "ui/imagepanels/uImagePanels.h"
 
 #include <QApplication>
 #include <QComboBox>

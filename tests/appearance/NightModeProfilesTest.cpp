@@ -1,8 +1,8 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/NightModeProfiles.h"
 #include "appearance/TColorBoxEx.h"
 #include "appearance/TComboBox2Ex.h"
-#include "appearance/uNightMode.h"
+#include "ui/nightmode/uNightMode.h"
 
 #include <QDir>
 #include <QFile>

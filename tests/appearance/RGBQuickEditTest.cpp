@@ -1,6 +1,6 @@
-#include "app/uStatus.h"
-#include "appearance/ColorCopyPastePopup.h"
-#include "appearance/uNightModeRGBQuickEdit.h"
+#include "ui/common/uStatus.h"
+#include "ui/common/ColorCopyPastePopup.h"
+#include "ui/common/uNightModeRGBQuickEdit.h"
 
 #include <QLabel>
 #include <QLineEdit>

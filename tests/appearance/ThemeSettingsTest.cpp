@@ -1,5 +1,5 @@
-#include "app/Globals.h"
-#include "app/IniFile.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
 #include "appearance/ThemeSettings.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/ThemeHelpers.h"
 #include "appearance/ThemeState.h"
 

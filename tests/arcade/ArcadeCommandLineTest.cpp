@@ -1,6 +1,6 @@
 #include "arcade/ArcadeCommandLine.h"
 #include "arcade/ArcadeTestPrint.h"
-#include "app/CommandLine.h"
+#include "core/CommandLine.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "arcade/ArcadeEmulatorsIni.h"
 #include "arcade/ArcadeTestPrint.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 #include <QDir>
 #include <QFile>

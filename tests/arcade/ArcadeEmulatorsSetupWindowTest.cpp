@@ -1,7 +1,7 @@
-#include "arcade/uArcadeEmulatorsSetup.h"
+#include "ui/arcade/uArcadeEmulatorsSetup.h"
 #include "arcade/ArcadeTestPrint.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 #include "../common/MessageBoxAnswers.h"
 

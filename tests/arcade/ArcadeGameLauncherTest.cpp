@@ -1,10 +1,10 @@
-#include "arcade/ArcadeGameLauncher.h"
+#include "ui/arcade/ArcadeGameLauncher.h"
 #include "arcade/ArcadeTestPrint.h"
 
-#include "app/BusyGuard.h"
-#include "app/DataPaths.h"
-#include "app/Globals.h"
-#include "app/ProcessRunner.h"
+#include "core/BusyGuard.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "core/ProcessRunner.h"
 
 #include <QDir>
 #include <QFile>

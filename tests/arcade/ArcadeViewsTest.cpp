@@ -1,9 +1,9 @@
-#include "arcade/uArcadeFileVersionsLarge.h"
-#include "arcade/uArcadeROMsFolders.h"
+#include "ui/arcade/uArcadeFileVersionsLarge.h"
+#include "ui/arcade/uArcadeROMsFolders.h"
 #include "arcade/ArcadeTestPrint.h"
 
-#include "app/DataPaths.h"
-#include "app/Globals.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
 
 #include <QDir>
 #include <QFile>

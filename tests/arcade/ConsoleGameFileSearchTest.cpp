@@ -1,4 +1,4 @@
-#include "arcade/ConsoleGameFileSearch.h"
+#include "conscomp/ConsoleGameFileSearch.h"
 
 #include <QDir>
 #include <QFile>

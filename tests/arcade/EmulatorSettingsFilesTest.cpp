@@ -1,5 +1,5 @@
-#include "app/DataPaths.h"
-#include "app/IniFile.h"
+#include "core/DataPaths.h"
+#include "core/IniFile.h"
 #include "arcade/ArcadeTestPrint.h"
 #include "arcade/DaphneSettings.h"
 #include "arcade/Model2Settings.h"

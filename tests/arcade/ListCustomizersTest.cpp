@@ -1,7 +1,7 @@
-#include "app/Globals.h"
-#include "arcade/uArcadeSoftwareListCustomize.h"
+#include "core/Globals.h"
+#include "ui/arcade/uArcadeSoftwareListCustomize.h"
 #include "catalogue/GamesListItems.h"
-#include "conscomp/uCommonCustom.h"
+#include "core/uCommonCustom.h"
 
 #include <QCheckBox>
 #include <QLabel>

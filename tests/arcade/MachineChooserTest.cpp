@@ -1,8 +1,8 @@
-#include "arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
+#include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 #include "arcade/ArcadeTestPrint.h"
 
-#include "app/EmulatorOptionFiles.h"
-#include "app/Globals.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/Globals.h"
 
 #include <QCheckBox>
 #include <QFile>

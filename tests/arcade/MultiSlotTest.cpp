@@ -1,9 +1,9 @@
 #include "arcade/ArcadeLauncher.h"
 #include "arcade/ArcadeMultiSlot.h"
-#include "arcade/uArcadeMultiSlotGames.h"
+#include "ui/arcade/uArcadeMultiSlotGames.h"
 
-#include "app/DataPaths.h"
-#include "app/Globals.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "app/MainIniSettings.h"
-#include "app/SmallDialogs.h"
-#include "gamefiles/uArcadeScanGamesMode.h"
-#include "gamefiles/uArcadeSelectSystem.h"
+#include "core/MainIniSettings.h"
+#include "ui/common/SmallDialogs.h"
+#include "ui/gamefiles/uArcadeScanGamesMode.h"
+#include "ui/gamefiles/uArcadeSelectSystem.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-#include "browser/ColumnsEditor.h"
-#include "browser/uColumnsEditor.h"
+#include "ui/columns/ColumnsEditor.h"
+#include "ui/columns/uColumnsEditor.h"
 
 #include <QTest>
 #include <QTreeWidget>

@@ -1,4 +1,4 @@
-#include "browser/ControllerKeys.h"
+#include "ui/controllerkeys/ControllerKeys.h"
 
 #include <gtest/gtest.h>
 

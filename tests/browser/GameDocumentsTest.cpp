@@ -1,7 +1,7 @@
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/EmulatorOptionFiles.h"
-#include "browser/GameDocuments.h"
-#include "browser/WebPanel.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/EmulatorOptionFiles.h"
+#include "media/documents/GameDocuments.h"
+#include "media/documents/WebPanel.h"
 #include "common/TestFiles.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "app/ArcadeSystems.h"
-#include "app/BusyGuard.h"
-#include "app/TextHelpers.h"
-#include "browser/GameFilters.h"
+#include "core/ArcadeSystems.h"
+#include "core/BusyGuard.h"
+#include "core/TextHelpers.h"
+#include "catalogue/GameFilters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/IniFile.h"
-#include "browser/GamesListColumns.h"
+#include "core/IniFile.h"
+#include "catalogue/GamesListColumns.h"
 
 #include <QFile>
 #include <QTemporaryDir>

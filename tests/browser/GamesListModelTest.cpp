@@ -1,11 +1,11 @@
-#include "app/Globals.h"
-#include "app/DisplaySettings.h"
-#include "app/MainIniSettings.h"
+#include "core/Globals.h"
+#include "core/DisplaySettings.h"
+#include "core/MainIniSettings.h"
 #include "appearance/ThemeState.h"
-#include "browser/GamesDetailsView.h"
-#include "browser/GamesListModel.h"
-#include "browser/GamesListPreferences.h"
-#include "browser/ListViewHelpers.h"
+#include "ui/gameslist/GamesDetailsView.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "ui/gameslist/GamesListPreferences.h"
+#include "ui/gameslist/ListViewHelpers.h"
 
 #include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
@@ -277,8 +277,8 @@ TEST(ListViewHelpers, SelectionFindAndFonts)
     EXPECT_EQ(DefaultMachineFontKind(0, 0), 0);
 }
 
-#include "app/Globals.h"
-#include "browser/uMain.h"
+#include "core/Globals.h"
+#include "mainwindow/uMain.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,5 +1,5 @@
-#include "browser/GamesListSelection.h"
-#include "browser/GamesListViewModes.h"
+#include "catalogue/GamesListSelection.h"
+#include "catalogue/GamesListViewModes.h"
 
 #include <gtest/gtest.h>
 
@@ -150,8 +150,8 @@ TEST(GamesListRefresher, OnePassAtATime)
     EXPECT_EQ(heldFilters, 1);
 }
 
-#include "browser/GamesListModel.h"
-#include "browser/GamesListSorting.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "catalogue/GamesListSorting.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>

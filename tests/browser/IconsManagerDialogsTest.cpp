@@ -2,7 +2,7 @@
 #include "common/MessageBoxAnswers.h"
 #include "common/TestFiles.h"
 
-#include "browser/uIconsManager.h"
+#include "ui/iconsmanager/uIconsManager.h"
 #include "media/icons/IcoFile.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // pictures read on worker threads.
 #include "common/TestFiles.h"
 
-#include "browser/IconsManagerModels.h"
+#include "ui/iconsmanager/IconsManagerModels.h"
 #include "media/icons/IcoFile.h"
 #include "media/icons/IconFileCache.h"
 

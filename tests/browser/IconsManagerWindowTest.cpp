@@ -1,11 +1,11 @@
 // The icons manager window on a small games list and icon folder: the options kept between
 // openings, the keys of its lists, and "Create / Edit" from the blank icon.
-#include "app/BusyGuard.h"
-#include "app/Globals.h"
-#include "browser/GamesListModel.h"
-#include "browser/MainIcons.h"
-#include "browser/uIconsManager.h"
-#include "browser/uMain.h"
+#include "core/BusyGuard.h"
+#include "core/Globals.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "mainwindow/MainIcons.h"
+#include "ui/iconsmanager/uIconsManager.h"
+#include "mainwindow/uMain.h"
 #include "media/icons/IcoFile.h"
 
 #include "../common/MessageBoxAnswers.h"

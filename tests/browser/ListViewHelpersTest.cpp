@@ -1,6 +1,6 @@
 #include "appearance/ThemeSettings.h"
-#include "browser/ListViewHelpers.h"
-#include "catalogue/SystemListViews.h"
+#include "ui/gameslist/ListViewHelpers.h"
+#include "ui/common/SystemListViews.h"
 
 #include <QApplication>
 #include <QStandardItemModel>

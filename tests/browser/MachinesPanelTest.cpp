@@ -1,11 +1,11 @@
-#include "browser/MachinesPanel.h"
+#include "ui/machinespanel/MachinesPanel.h"
 
-#include "browser/CaptionRowDelegate.h"
-#include "browser/GamesListColumns.h"
+#include "ui/gameslist/CaptionRowDelegate.h"
+#include "catalogue/GamesListColumns.h"
 #include "catalogue/GameRecord.h"
 
-#include "app/Globals.h"
-#include "app/MainIniSettings.h"
+#include "core/Globals.h"
+#include "core/MainIniSettings.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "app/ArcadeSystems.h"
-#include "app/DataPaths.h"
-#include "app/Globals.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
 #include "appearance/TEditEx.h"
 #include "appearance/TSpeedButtonEx.h"
-#include "browser/GameFilters.h"
-#include "browser/MainFilters.h"
-#include "browser/uMain.h"
+#include "catalogue/GameFilters.h"
+#include "mainwindow/MainFilters.h"
+#include "mainwindow/uMain.h"
 
 #include <QDir>
 #include <QFile>

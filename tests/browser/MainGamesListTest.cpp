@@ -1,13 +1,13 @@
 // The main window's games list: view-mode switches, header sorting, the refresh pass and
 // finding the current game again after a reload and a restart.
-#include "app/BusyGuard.h"
-#include "app/Globals.h"
-#include "app/MainIniSettings.h"
-#include "browser/GamesDetailsView.h"
-#include "browser/GamesIconsView.h"
-#include "browser/GamesListModel.h"
-#include "browser/GamesListViewModes.h"
-#include "browser/uMain.h"
+#include "core/BusyGuard.h"
+#include "core/Globals.h"
+#include "core/MainIniSettings.h"
+#include "ui/gameslist/GamesDetailsView.h"
+#include "ui/gameslist/GamesIconsView.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "catalogue/GamesListViewModes.h"
+#include "mainwindow/uMain.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

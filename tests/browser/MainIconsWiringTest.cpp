@@ -1,14 +1,14 @@
 // The main window's pop-ups, filter window and images tool bar show the pictures of their icon
 // lists; a picture whose file is missing leaves its control with its caption or arrow.
-#include "app/FileLookup.h"
-#include "app/Globals.h"
+#include "core/FileLookup.h"
+#include "core/Globals.h"
 #include "appearance/TImageList.h"
-#include "browser/MainFilters.h"
-#include "browser/MainIcons.h"
-#include "browser/OwnerDrawnMenus.h"
-#include "browser/uArcadeFiltersExtra.h"
-#include "browser/uMain.h"
-#include "browser/uMainImages.h"
+#include "mainwindow/MainFilters.h"
+#include "mainwindow/MainIcons.h"
+#include "appearance/OwnerDrawnMenus.h"
+#include "ui/filters/uArcadeFiltersExtra.h"
+#include "mainwindow/uMain.h"
+#include "mainwindow/uMainImages.h"
 #include "common/TestFiles.h"
 #include "media/icons/IcoFile.h"
 

@@ -1,9 +1,9 @@
-#include "app/DataPaths.h"
-#include "app/FirstRun.h"
-#include "app/Globals.h"
-#include "app/IniFile.h"
-#include "browser/uMain.h"
-#include "conscomp/uCommonCustom.h"
+#include "core/DataPaths.h"
+#include "core/FirstRun.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "mainwindow/uMain.h"
+#include "core/uCommonCustom.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,9 +1,9 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "appearance/TImageList.h"
-#include "browser/OwnerDrawnMenus.h"
-#include "app/SmallDialogs.h"
-#include "app/uSelectFile.h"
-#include "browser/ShellHelpers.h"
+#include "appearance/OwnerDrawnMenus.h"
+#include "ui/common/SmallDialogs.h"
+#include "ui/common/uSelectFile.h"
+#include "appearance/ShellHelpers.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 // The commands that open the preferences window at a page, as a user gives them.
-#include "app/BusyGuard.h"
-#include "app/DataPaths.h"
-#include "app/EmulatorOptionFiles.h"
-#include "app/Globals.h"
-#include "app/IniFile.h"
-#include "app/uPreferences.h"
-#include "appearance/uNightMode.h"
-#include "browser/MainIcons.h"
-#include "browser/uMain.h"
+#include "core/BusyGuard.h"
+#include "core/DataPaths.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "ui/preferences/uPreferences.h"
+#include "ui/nightmode/uNightMode.h"
+#include "mainwindow/MainIcons.h"
+#include "mainwindow/uMain.h"
 #include "common/TestFiles.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
-#include "app/BusyGuard.h"
-#include "app/DataPaths.h"
-#include "app/Globals.h"
-#include "app/uMessageBox.h"
-#include "browser/GamesDetailsView.h"
-#include "browser/GamesListModel.h"
-#include "browser/uMain.h"
+#include "core/BusyGuard.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/gameslist/GamesDetailsView.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "mainwindow/uMain.h"
 #include "catalogue/GamesListLoader.h"
-#include "conscomp/PlayedGames.h"
+#include "catalogue/PlayedGames.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "app/BusyGuard.h"
-#include "app/Globals.h"
-#include "app/IniFile.h"
-#include "app/uMessageBox.h"
-#include "app/uStatus.h"
+#include "core/BusyGuard.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/common/uStatus.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/TEditEx.h"
 #include "appearance/TPanelEx.h"
@@ -10,10 +10,10 @@
 #include "appearance/TSplitterEx.h"
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
-#include "browser/GamesDetailsView.h"
-#include "browser/GamesListModel.h"
-#include "browser/uMain.h"
-#include "browser/uMainTheme.h"
+#include "ui/gameslist/GamesDetailsView.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "mainwindow/uMain.h"
+#include "mainwindow/uMainTheme.h"
 
 #include <QAction>
 #include <QApplication>

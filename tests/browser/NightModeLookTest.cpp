@@ -1,12 +1,12 @@
 // Night Mode, checked on the painted pixels: texts stay readable on the colours they sit on.
-#include "app/Globals.h"
-#include "app/IniFile.h"
-#include "app/Startup.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "mainwindow/Startup.h"
 #include "appearance/NightModeSwitch.h"
-#include "browser/GamesDetailsView.h"
-#include "browser/GamesListModel.h"
-#include "browser/uMain.h"
-#include "browser/uSelectFilterSystem.h"
+#include "ui/gameslist/GamesDetailsView.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "mainwindow/uMain.h"
+#include "ui/filters/uSelectFilterSystem.h"
 #include "platform/SingleInstanceLock.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 // What the user set up survives a start and a close: nothing is replaced by defaults, and the
 // choices made in the running program are the ones written.
-#include "app/DataPaths.h"
-#include "app/Globals.h"
-#include "app/IniFile.h"
-#include "app/uStatus.h"
-#include "browser/uCleanInstallGuide.h"
-#include "browser/uMain.h"
-#include "conscomp/uCommonCustom.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "ui/common/uStatus.h"
+#include "ui/setupguide/uCleanInstallGuide.h"
+#include "mainwindow/uMain.h"
+#include "core/uCommonCustom.h"
 
 #include <QAction>
 #include <QApplication>

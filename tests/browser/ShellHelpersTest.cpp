@@ -1,5 +1,5 @@
 #include "appearance/TImageList.h"
-#include "browser/ShellHelpers.h"
+#include "appearance/ShellHelpers.h"
 #include "platform/PeIcons.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "browser/CaptionRowDelegate.h"
+#include "ui/gameslist/CaptionRowDelegate.h"
 
 #include <QPainter>
 #include <QStandardItemModel>

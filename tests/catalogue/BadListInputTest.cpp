@@ -1,8 +1,8 @@
 // Damaged or hostile input for the list readers: line ends of every kind, byte-order marks,
 // values that look like fields, sizes that overflow, and readers asked again after the end.
 
-#include "app/ArcadeSystems.h"
-#include "app/Globals.h"
+#include "core/ArcadeSystems.h"
+#include "core/Globals.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/ListXmlBlockReader.h"

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "catalogue/FavoritesProfiles.h"
 #include "catalogue/GamesListLoader.h"
 

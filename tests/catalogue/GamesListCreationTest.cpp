@@ -1,7 +1,7 @@
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/BusyGuard.h"
-#include "app/Globals.h"
-#include "app/ProcessRunner.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/BusyGuard.h"
+#include "core/Globals.h"
+#include "core/ProcessRunner.h"
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListLoader.h"
 

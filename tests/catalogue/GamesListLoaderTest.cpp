@@ -1,8 +1,8 @@
-#include "app/Globals.h"
-#include "app/TextHelpers.h"
+#include "core/Globals.h"
+#include "core/TextHelpers.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/GamesListLoader.h"
-#include "conscomp/uCommonCustom.h"
+#include "core/uCommonCustom.h"
 
 #include "common/GamesListDump.h"
 #include "common/RealListFixture.h"

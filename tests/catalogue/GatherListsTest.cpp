@@ -1,8 +1,8 @@
 // Gathering the stored games lists into the one list the loader parses: the software-list pair
 // with its status file spliced in, and console lists.
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "catalogue/GamesListLoader.h"
-#include "conscomp/uCommonCustom.h"
+#include "core/uCommonCustom.h"
 
 #include <QFile>
 #include <QTemporaryDir>

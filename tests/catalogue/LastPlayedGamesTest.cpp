@@ -1,5 +1,5 @@
-#include "app/DataPaths.h"
-#include "app/Globals.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
 #include "catalogue/FavoritesProfiles.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/LastPlayedGames.h"

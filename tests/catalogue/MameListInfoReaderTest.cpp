@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "catalogue/MameListInfoReader.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/ListXmlBlockReader.h"
 #include "catalogue/MameListXmlReader.h"

@@ -1,8 +1,8 @@
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/DataPaths.h"
-#include "app/Globals.h"
-#include "app/IniFile.h"
-#include "app/MessageDigests.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/MessageDigests.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/SoftwareLists.h"
 

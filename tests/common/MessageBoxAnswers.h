@@ -2,7 +2,7 @@
 
 // Answers every program message box that opens during a test with No and keeps its text.
 
-#include "app/uMessageBox.h"
+#include "ui/common/uMessageBox.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -6,7 +6,7 @@
 // played-games file. Each set gets a category and a version, players, and some a language, a
 // mature mark or plays.
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "catalogue/MameListXmlReader.h"
 
 #include <QByteArray>

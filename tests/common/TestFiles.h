@@ -2,7 +2,7 @@
 
 // Small helpers the tests share for working in a temporary program folder.
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 #include <QByteArray>
 #include <QDir>

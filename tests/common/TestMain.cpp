@@ -1,4 +1,4 @@
-#include "browser/WebPanel.h"
+#include "media/documents/WebPanel.h"
 #include "media/icons/ProgramIcons.h"
 
 #include <QApplication>

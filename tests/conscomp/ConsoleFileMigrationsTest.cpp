@@ -1,9 +1,9 @@
-#include "app/DataPaths.h"
-#include "app/Globals.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
 #include "conscomp/ConsoleFileMigrations.h"
-#include "conscomp/GameExtraData.h"
-#include "conscomp/PlayedGames.h"
-#include "conscomp/uCommonCustom.h"
+#include "catalogue/GameExtraData.h"
+#include "catalogue/PlayedGames.h"
+#include "core/uCommonCustom.h"
 
 #include <QDir>
 #include <QFile>

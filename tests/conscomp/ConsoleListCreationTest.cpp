@@ -2,8 +2,8 @@
 
 #include "catalogue/GameRecord.h"
 #include "common/TestFiles.h"
-#include "conscomp/GameExtraData.h"
-#include "conscomp/PlayedGames.h"
+#include "catalogue/GameExtraData.h"
+#include "catalogue/PlayedGames.h"
 #include "gamefiles/ArchiveListing.h"
 #include "gamefiles/ArchiveTestHelpers.h"
 

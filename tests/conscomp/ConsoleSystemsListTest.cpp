@@ -1,7 +1,7 @@
-#include "app/DataPaths.h"
-#include "app/Globals.h"
-#include "conscomp/ConsoleSystemsList.h"
-#include "conscomp/uCommonCustom.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "ui/conscomp/ConsoleSystemsList.h"
+#include "core/uCommonCustom.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "conscomp/uConsCompEmulatorsSetup.h"
-#include "conscomp/uConsCompGamesFolders.h"
-#include "conscomp/uConsCompSelectEmulator.h"
-#include "conscomp/uConsCompSystemSelector.h"
+#include "ui/conscomp/uConsCompEmulatorsSetup.h"
+#include "ui/conscomp/uConsCompGamesFolders.h"
+#include "ui/conscomp/uConsCompSelectEmulator.h"
+#include "ui/conscomp/uConsCompSystemSelector.h"
 
 #include "common/TestFiles.h"
 

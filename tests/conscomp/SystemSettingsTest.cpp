@@ -1,6 +1,6 @@
 #include "conscomp/SystemSettings.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "common/TestFiles.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "app/Globals.h"
-#include "conscomp/GameExtraData.h"
-#include "conscomp/PlayedGames.h"
-#include "conscomp/uCommonCustom.h"
+#include "core/Globals.h"
+#include "catalogue/GameExtraData.h"
+#include "catalogue/PlayedGames.h"
+#include "core/uCommonCustom.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "ArchiveTestHelpers.h"
 
-#include "app/MessageDigests.h"
+#include "core/MessageDigests.h"
 #include "gamefiles/ArchiveListing.h"
 
 #include <QFileInfo>

@@ -4,14 +4,14 @@
 
 #include "common/TestFiles.h"
 
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/DataPaths.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/DataPaths.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/ListCreationTypes.h"
 #include "catalogue/MameListXmlReader.h"
 #include "gamefiles/RomAuditScan.h"
-#include "gamefiles/uArcadeScanAudioSamples.h"
+#include "ui/gamefiles/uArcadeScanAudioSamples.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

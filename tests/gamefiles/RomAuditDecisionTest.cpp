@@ -1,7 +1,7 @@
 // The per-game decision of the audit on games built as the list loader builds them, against
 // archives held in memory.
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLoader.h"
 #include "gamefiles/RomAudit.h"

@@ -4,9 +4,9 @@
 #include "ArchiveTestHelpers.h"
 #include "common/TestFiles.h"
 
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/IniFile.h"
-#include "app/MessageDigests.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/IniFile.h"
+#include "core/MessageDigests.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLoader.h"
 #include "gamefiles/RomAuditScan.h"

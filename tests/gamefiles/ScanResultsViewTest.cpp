@@ -3,15 +3,15 @@
 #include "common/TestFiles.h"
 #include "ArchiveTestHelpers.h"
 
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/DataPaths.h"
-#include "app/IniFile.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/DataPaths.h"
+#include "core/IniFile.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLoader.h"
 #include "gamefiles/ScanResultRows.h"
 #include "gamefiles/ScanResults.h"
-#include "gamefiles/uArcadeScanGamesResults.h"
-#include "gamefiles/uGameDetails.h"
+#include "ui/gamefiles/uArcadeScanGamesResults.h"
+#include "ui/gamefiles/uGameDetails.h"
 #include "conscomp/SystemSettings.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "app/ArcadeSystems.h"
-#include "app/DataPaths.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
 #include "common/TestFiles.h"
-#include "mameopts/MameOptionFile.h"
+#include "core/MameOptionFile.h"
 #include "mameopts/MameOptionsState.h"
 #include "mameopts/MameValueSources.h"
 

@@ -1,13 +1,13 @@
-#include "app/EmulatorOptionFiles.h"
-#include "app/Globals.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/Globals.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "common/TestFiles.h"
-#include "mameopts/MameOptionEditors.h"
-#include "mameopts/MameOptionFile.h"
+#include "ui/mameopts/MameOptionEditors.h"
+#include "core/MameOptionFile.h"
 #include "mameopts/MameValueSources.h"
 #include "mameopts/SimpleMameIni.h"
-#include "mameopts/uMAMESettings.h"
-#include "mameopts/uMAMESettings_SimpleMode.h"
+#include "ui/mameopts/uMAMESettings.h"
+#include "ui/mameopts/uMAMESettings_SimpleMode.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "mameopts/CustomIniChain.h"
-#include "mameopts/MameOptionFile.h"
+#include "core/MameOptionFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The icons manager's scans and file actions on a small icon folder.
 #include "media/MediaFixtures.h"
 
-#include "app/ArcadeSystems.h"
-#include "app/FileLookup.h"
-#include "app/Globals.h"
-#include "app/IniFile.h"
+#include "core/ArcadeSystems.h"
+#include "core/FileLookup.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
 #include "media/icons/IcoFile.h"
 #include "media/icons/IconsManager.h"
 

@@ -1,8 +1,8 @@
 // Icon files, the icon lists of the interface and the per-game icon lookup.
 #include "media/MediaFixtures.h"
 
-#include "app/FileLookup.h"
-#include "app/Globals.h"
+#include "core/FileLookup.h"
+#include "core/Globals.h"
 #include "media/icons/GameIcons.h"
 #include "media/icons/IcoFile.h"
 #include "media/icons/ProgramIcons.h"

@@ -1,7 +1,7 @@
 // The images panel as the main window drives it: layouts rebuilt one after another, pictures
 // loaded into the panels of the current layout, image numbers and the missing picture.
 #include "media/MediaFixtures.h"
-#include "media/preview/uImagePanels.h"
+#include "ui/imagepanels/uImagePanels.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 // The 27 layouts: their arrangement, what "screenshot_layouts.ini" keeps of them, and the
 // centring numbers.
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "media/preview/ScreenshotLayouts.h"
-#include "media/preview/uImagePanels.h"
+#include "ui/imagepanels/uImagePanels.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // reads on the Night Mode and the light backgrounds alike; each file holds the 16, 24, 32, 48, 64,
 // and 128 pixel images (the large-screen sizes come from the last two).
 //   tool_make_icons <program folder> <mame_filters.ini>
-#include "app/IniFile.h"
-#include "conscomp/uCommonCustom.h"
-#include "app/ArcadeSystems.h"
-#include "app/SharedTables.h"
+#include "core/IniFile.h"
+#include "core/uCommonCustom.h"
+#include "core/ArcadeSystems.h"
+#include "core/SharedTables.h"
 #include "media/icons/IcoFile.h"
 
 #include <QDir>

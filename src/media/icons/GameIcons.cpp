@@ -1,7 +1,7 @@
 #include "media/icons/GameIcons.h"
 
-#include "app/ArcadeSystems.h"
-#include "app/FileLookup.h"
+#include "core/ArcadeSystems.h"
+#include "core/FileLookup.h"
 #include "catalogue/GameRecord.h"
 #include "media/icons/IcoFile.h"
 #include "media/preview/ImageZipIndex.h"

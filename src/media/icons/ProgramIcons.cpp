@@ -1,12 +1,12 @@
 #include "media/icons/ProgramIcons.h"
 
-#include "app/ArcadeSystems.h"
-#include "app/DataPaths.h"
-#include "app/FileLookup.h"
-#include "app/Globals.h"
-#include "app/uMessageBox.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/FileLookup.h"
+#include "core/Globals.h"
+#include "ui/common/uMessageBox.h"
 #include "catalogue/GamesListLoader.h"
-#include "conscomp/uCommonCustom.h"
+#include "core/uCommonCustom.h"
 #include "media/icons/IcoFile.h"
 
 #include <QFileInfo>

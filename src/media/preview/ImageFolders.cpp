@@ -1,7 +1,7 @@
 #include "media/preview/ImageFolders.h"
 
-#include "app/DataPaths.h"
-#include "app/Globals.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
 
 namespace {
 

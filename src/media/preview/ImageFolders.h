@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ArcadeEmulatorRegistry.h"
-#include "app/ArcadeImageFolders.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/ArcadeImageFolders.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "media/preview/ImageIndexBuilder.h"
 
-#include "app/ArcadeSystems.h"
-#include "app/FileLookup.h"
-#include "app/SafeName.h"
+#include "core/ArcadeSystems.h"
+#include "core/FileLookup.h"
+#include "core/SafeName.h"
 
 #include <QDateTime>
 #include <QFileInfo>

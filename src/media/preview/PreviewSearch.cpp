@@ -1,8 +1,8 @@
 #include "media/preview/PreviewSearch.h"
 
-#include "app/ArcadeSystems.h"
-#include "app/FileLookup.h"
-#include "app/SafeName.h"
+#include "core/ArcadeSystems.h"
+#include "core/FileLookup.h"
+#include "core/SafeName.h"
 
 #include <QFileInfo>
 

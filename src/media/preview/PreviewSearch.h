@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SharedTables.h"
+#include "core/SharedTables.h"
 #include "media/preview/ImageZipIndex.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "media/preview/ScreenshotLayouts.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,188 @@
+#include "appearance/ShellHelpers.h"
+
+#include "core/Globals.h"
+#include "core/TextHelpers.h"
+#include "appearance/TImageList.h"
+#include "appearance/TShadowLabel.h"
+#include "platform/PeIcons.h"
+#include "platform/PlatformServices.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QMimeDatabase>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+QPoint CenteredPosition(QSize size, QRect area)
+{
+    auto place = [](int basis, int extent) { return extent < basis ? (basis - extent) / 2 : basis / 2 - extent / 2 - 1; };
+    return {area.left() + place(area.width(), size.width()), area.top() + place(area.height(), size.height())};
+}
+
+void CenterFormOnScreen(QWidget *form, bool wholeScreen)
+{
+    if (!form)
+        return;
+    QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect full = screen->geometry();
+    const QRect work = screen->availableGeometry();
+    const QRect area(full.left(), full.top(), full.width(), wholeScreen ? full.height() : work.height());
+    form->move(CenteredPosition(form->frameGeometry().size(), area));
+}
+
+void FitControlToScreenHeight(QWidget *control)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!control || !screen)
+        return;
+    const QSize s = screen->size();
+    const int left = s.width() / 2 - control->width() / 2 - 1;
+    if (UltraHD4KMode)
+        control->setGeometry(left, 100, control->width(), s.height() - 200);
+    else
+        control->setGeometry(left, 50, control->width(), s.height() - 120);
+}
+
+void HighlightInvalidEdit(QWidget *edit)
+{
+    if (!edit)
+        return;
+    edit->setStyleSheet(QStringLiteral("background-color: #7878E6;"));   // 0xE67878 in the stored colour order
+    edit->setFocus();
+}
+
+void PopupMenuBelowControl(QWidget *control, QMenu *menu)
+{
+    if (!control || !menu)
+        return;
+    menu->popup(control->mapToGlobal(QPoint(0, control->height() + 1)));
+}
+
+bool OpenInShell(QObject *source, const QString &text)
+{
+    QString target = text;
+    if (target.isEmpty() && source) {
+        // Only labels and menu items keep an address in their hint; any other control opens nothing.
+        if (auto *label = qobject_cast<QLabel *>(source))
+            target = label->toolTip();
+        else if (auto *shadow = qobject_cast<TShadowLabel *>(source))
+            target = shadow->toolTip();
+        else if (auto *action = qobject_cast<QAction *>(source))
+            target = action->statusTip();   // menu items keep their address as the hint
+    }
+    if (target.isEmpty())
+        return false;
+    return OpenInDesktop(target);
+}
+
+QList<DisplayMode> SystemDisplayModes()
+{
+    QList<DisplayMode> modes;
+    QSize largest;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+        modes.append({size.width(), size.height(), screen->depth() >= 24 ? 32 : screen->depth(),
+                      qRound(screen->refreshRate())});
+        largest = largest.expandedTo(size);
+    }
+    static constexpr QSize common[] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720},
+                                       {1280, 1024}, {1366, 768},  {1600, 900},  {1920, 1080},
+                                       {2560, 1440}, {3840, 2160}};
+    for (const QSize &size : common)
+        if (size.width() <= largest.width() && size.height() <= largest.height())
+            modes.append({size.width(), size.height(), 32, 60});
+    return modes;
+}
+
+void AddDisplayModeTexts(QStringList &list, const QList<DisplayMode> &modes, bool only32)
+{
+    for (const DisplayMode &mode : modes) {
+        if (only32 && mode.BitsPerPixel != 32)
+            continue;
+        QString text = QString::number(mode.Width) + QLatin1Char('x') + QString::number(mode.Height);
+        if (!only32)
+            text += QLatin1Char('@') + QString::number(mode.RefreshRate);
+        if (!list.contains(text))
+            list.append(text);
+    }
+}
+
+void ListDisplayModes(QStringList &list, bool only32) { AddDisplayModeTexts(list, SystemDisplayModes(), only32); }
+
+void FillDisplayModesCombo(QComboBox *combo, bool withAuto)
+{
+    if (!combo)
+        return;
+    QStringList modes;
+    ListDisplayModes(modes, true);
+    std::stable_sort(modes.begin(), modes.end(),
+                     [](const QString &a, const QString &b) { return CompareNatural(a, b) < 0; });
+    if (withAuto)
+        combo->addItem(QStringLiteral("Auto"));
+    combo->addItems(modes);
+    combo->setCurrentIndex(0);
+}
+
+bool ExtractExeIcon(const QString &path, QPixmap &icon, int width, int height)
+{
+    const QImage image = ReadPeIcon(path, std::max(width, height));
+    if (image.isNull())
+        return false;
+    icon = QPixmap::fromImage(image.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return !icon.isNull();
+}
+
+void AssignIconToImage(const QPixmap &icon, QLabel *image, int width, int height)
+{
+    if (!image || icon.isNull())
+        return;
+    image->setPixmap(icon.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+int AddExeIconToImageList(const QString &path, TImageList *list, int fallbackSize, QLabel *image, int index)
+{
+    if (!list || !QFileInfo(path).isFile())
+        return -1;
+    QPixmap icon;
+    bool fallback = false;
+    if (!ExtractExeIcon(path, icon, list->Width(), list->Height())) {
+        if (fallbackSize == list->Width() || !ExtractExeIcon(path, icon, fallbackSize, fallbackSize))
+            return -1;
+        fallback = true;
+    }
+    if (index < 0 || index >= list->Count())
+        index = list->Add(icon);
+    else
+        list->Replace(index, icon);
+    if (image) {
+        if (fallback)
+            AssignIconToImage(icon, image, fallbackSize, fallbackSize);
+        else
+            AssignIconToImage(icon, image, image->width(), image->height());
+    }
+    return index;
+}
+
+int AddShellIconToImageList(const QString &fileName, TImageList *list)
+{
+    if (!list || fileName.isEmpty())
+        return -1;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(type.genericIconName());
+    if (icon.isNull())
+        return -1;
+    const QPixmap pixmap = icon.pixmap(list->Size());
+    return pixmap.isNull() ? -1 : list->Add(pixmap);
+}
+
+QString GetAssociatedCommand(const QString &extension) { return AssociatedApplication(extension); }

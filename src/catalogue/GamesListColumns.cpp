@@ -1,0 +1,423 @@
+#include "catalogue/GamesListColumns.h"
+
+#include "core/IniFile.h"
+#include "core/TextHelpers.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <numeric>
+
+const std::array<GamesListColumnInfo, GamesListColumnCount> GamesListColumnTable = {{
+    {"Title", "Title", 400},
+    {"Year", "Year", 65},
+    {"Manufacturer", "Manufacturer", 180},
+    {"Orientation", "Orientation", 100},
+    {"Resolution", "Resolution", 90},
+    {"RefreshRate", "Refresh Rate", 100},
+    {"Category", "Category", 180},
+    {"VersionAdded", "Version Added", 100},
+    {"Name", "Game Name", 100},
+    {"Clone", "Clone of", 100},
+    {"DriverName", "Driver Name", 105},
+    {"NumPlayers", "Players", 80},
+    {"DriverStatus", "Driver Status", 90},
+    {"EmulationStatus", "Emulation Status", 90},
+    {"ColorStatus", "Color Status", 90},
+    {"SoundStatus", "Sound Status", 90},
+    {"GraphicStatus", "Graphic Status", 90},
+    {"Played", "Played", 60},
+    {"Language", "Language", 100},
+    {"GameSize", "Game Size", 115},
+    {"LastPlayed", "Last Played", 130},
+    {"Playtime", "Playtime", 110},
+    {"SoftwareName", "Software Name", 130},
+    {"Special", "Special", 65},
+}};
+
+bool IsSoftwareListColumn(int column)
+{
+    return std::find(SoftwareListColumnOrder.begin(), SoftwareListColumnOrder.end(), column)
+        != SoftwareListColumnOrder.end();
+}
+
+int CompareTitles(QStringView a, QStringView b, bool disableNaturalSorting)
+{
+    if (!disableNaturalSorting)
+        return CompareNatural(a, b);
+    const int r = a.compare(b, Qt::CaseInsensitive);
+    return (r > 0) - (r < 0);
+}
+
+QString NaturalSortKey(QStringView text)
+{
+    QString key;
+    key.reserve(text.size() + 8);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            qsizetype start = i;
+            while (start < n && text[start] == u'0')
+                ++start;
+            qsizetype end = start;
+            while (end < n && text[end] >= u'0' && text[end] <= u'9')
+                ++end;
+            // Any digit compares with a letter as '0' does; then the shorter number is the smaller.
+            key += u'0';
+            key += QChar(char16_t(std::min<qsizetype>(end - start, 0xFFFF)));
+            key += text.sliced(start, end - start);
+            i = end;
+            continue;
+        }
+        key += c.toCaseFolded();
+        ++i;
+    }
+    return key;
+}
+
+namespace {
+enum class KeyKind { Natural, Word, Number };
+
+KeyKind ColumnKeyKind(int column)
+{
+    switch (column) {
+    case 3: case 12: case 13: case 14: case 15: case 16: case 18:
+        return KeyKind::Word;
+    case 17: case 19: case 20: case 21: case 23:
+        return KeyKind::Number;
+    default:
+        return KeyKind::Natural;
+    }
+}
+
+QString ColumnText(int column, const TEasyGameInfo &item, const GamesListDisplayOptions &options)
+{
+    // Sorting takes the full title and the plain status words, whatever the list shows; the
+    // number columns sort by ColumnNumber; the other text columns sort by the text they show.
+    switch (column) {
+    case 0: return item.Title;
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 18: case 22:
+        return GameItemCaption(item, column, options);
+    case 12: return DriverStatusWord(item.DriverStatus);
+    case 13: return DriverStatusWord(item.EmulationStatus);
+    case 14: return DriverStatusWord(item.ColorStatus);
+    case 15: return DriverStatusWord(item.SoundStatus);
+    case 16: return DriverStatusWord(item.GraphicStatus);
+    default: return QString();
+    }
+}
+
+qint64 ColumnNumber(int column, const TEasyGameInfo &item)
+{
+    switch (column) {
+    case 17: return item.PlayCount;
+    case 19: return item.Size;
+    case 20: return quint32(item.LastPlayed);
+    case 21: return item.PlayTime;
+    case 23: return item.Special;
+    default: return 0;
+    }
+}
+
+int CompareWords(QStringView a, QStringView b)
+{
+    const int r = a.compare(b, Qt::CaseInsensitive);
+    return (r > 0) - (r < 0);
+}
+
+// One column's keys for every item of a sort, taken once: texts become keys whose plain order
+// is the column's order, so the sort compares code units; only equal keys compare the texts.
+struct ColumnKeys {
+    int Column = 0;
+    KeyKind Kind = KeyKind::Natural;
+    bool Descending = false;
+    std::vector<QString> Texts;
+    std::vector<QString> Keys;
+    std::vector<qint64> Numbers;
+    const std::vector<TEasyGameInfo> *Items = nullptr;
+    const GamesListDisplayOptions *Options = nullptr;
+
+    void Take(const std::vector<int> &order, const std::vector<TEasyGameInfo> &items,
+              const GamesListDisplayOptions &options, bool disableNatural)
+    {
+        Items = &items;
+        Options = &options;
+        Kind = ColumnKeyKind(Column);
+        const size_t n = items.size();
+        if (Kind == KeyKind::Number) {
+            Numbers.assign(n, 0);
+            for (int i : order)
+                Numbers[size_t(i)] = ColumnNumber(Column, items[size_t(i)]);
+            return;
+        }
+        Texts.assign(n, QString());
+        Keys.assign(n, QString());
+        const bool natural = Kind == KeyKind::Natural && !disableNatural;
+        for (int i : order) {
+            QString text = ColumnText(Column, items[size_t(i)], options);
+            Keys[size_t(i)] = natural ? NaturalSortKey(text) : text.toCaseFolded();
+            Texts[size_t(i)] = std::move(text);
+        }
+    }
+    int Compare(int a, int b, bool disableNatural) const
+    {
+        int r;
+        if (Kind == KeyKind::Number) {
+            const qint64 x = Numbers[size_t(a)], y = Numbers[size_t(b)];
+            r = (x > y) - (x < y);
+        } else {
+            r = QStringView(Keys[size_t(a)]).compare(QStringView(Keys[size_t(b)]), Qt::CaseSensitive);
+            r = (r > 0) - (r < 0);
+            // Equal keys: only texts that differ in case or leading zeros need the items' own
+            // comparison.
+            if (r == 0 && Texts[size_t(a)] != Texts[size_t(b)])
+                r = CompareColumnValues(Column, (*Items)[size_t(a)], (*Items)[size_t(b)], *Options, disableNatural);
+        }
+        return Descending ? -r : r;
+    }
+};
+}  // namespace
+
+int CompareColumnValues(int column, const TEasyGameInfo &first, const TEasyGameInfo &second,
+                        const GamesListDisplayOptions &options, bool disableNaturalSorting)
+{
+    if (column < 0 || column >= GamesListColumnCount)
+        return 0;
+    switch (ColumnKeyKind(column)) {
+    case KeyKind::Number: {
+        const qint64 a = ColumnNumber(column, first), b = ColumnNumber(column, second);
+        return (a > b) - (a < b);
+    }
+    case KeyKind::Word:
+        return CompareWords(ColumnText(column, first, options), ColumnText(column, second, options));
+    case KeyKind::Natural:
+        break;
+    }
+    return CompareTitles(ColumnText(column, first, options), ColumnText(column, second, options),
+                         disableNaturalSorting);
+}
+
+ColumnsProfile ColumnsProfile::Defaults()
+{
+    ColumnsProfile p;
+    for (int c = 0; c < GamesListColumnCount; ++c) {
+        p.Positions[size_t(c)] = c;
+        p.Widths[size_t(c)] = GamesListColumnTable[size_t(c)].Width;
+        p.Visible[size_t(c)] = true;
+    }
+    return p;
+}
+
+int ColumnsProfile::PositionOf(int column) const
+{
+    for (int p = 0; p < GamesListColumnCount; ++p)
+        if (Positions[size_t(p)] == column)
+            return p;
+    return column;
+}
+
+std::array<int, GamesListColumnCount> ReadColumnPositions(const IniFile &ini, int mode)
+{
+    std::array<int, GamesListColumnCount> positions;
+    std::iota(positions.begin(), positions.end(), 0);
+    if (mode == 0) {
+        std::array<int, GamesListColumnCount> read{};
+        std::array<bool, GamesListColumnCount> taken{};
+        read[0] = 0;
+        taken[0] = true;
+        for (int c = 1; c < GamesListColumnCount; ++c) {
+            const int p = ini.ReadInteger(QStringLiteral("Position"),
+                                          QLatin1String(GamesListColumnTable[size_t(c)].Key), c);
+            // A position out of range, or two columns at one place, would lose a column:
+            // the saved order is discarded as a whole.
+            if (p < 1 || p >= GamesListColumnCount || taken[size_t(p)])
+                return positions;
+            read[size_t(p)] = c;
+            taken[size_t(p)] = true;
+        }
+        return read;
+    }
+    // The software-list mode places its twelve columns, then the saved positions over them.
+    std::array<int, GamesListColumnCount> read{};
+    read.fill(-1);
+    for (size_t p = 0; p < SoftwareListColumnOrder.size(); ++p)
+        read[p] = SoftwareListColumnOrder[p];
+    std::array<int, GamesListColumnCount> saved = read;
+    bool valid = true;
+    std::array<bool, GamesListColumnCount> taken{};
+    taken[0] = true;
+    for (int c = 1; c < GamesListColumnCount && valid; ++c) {
+        const int p = ini.ReadInteger(QStringLiteral("Position_SoftwareList"),
+                                      QLatin1String(GamesListColumnTable[size_t(c)].Key), -1);
+        if (p == -1)
+            continue;
+        if (p < 1 || p >= int(SoftwareListColumnOrder.size()) || !IsSoftwareListColumn(c) || taken[size_t(p)])
+            valid = false;
+        else {
+            saved[size_t(p)] = c;
+            taken[size_t(p)] = true;
+        }
+    }
+    if (valid) {
+        // A column moved onto another's place must not vanish: keep the result only when each
+        // column of the set still appears once.
+        std::array<int, GamesListColumnCount> seen{};
+        for (size_t p = 0; p < SoftwareListColumnOrder.size(); ++p)
+            if (saved[p] >= 0)
+                ++seen[size_t(saved[p])];
+        for (int c : SoftwareListColumnOrder)
+            if (seen[size_t(c)] != 1)
+                valid = false;
+    }
+    const auto &chosen = valid ? saved : read;
+    for (size_t p = 0; p < positions.size(); ++p)
+        positions[p] = chosen[p] >= 0 ? chosen[p] : -1;
+    return positions;
+}
+
+ColumnsProfile LoadColumnsProfile(const QString &fileName)
+{
+    ColumnsProfile profile = ColumnsProfile::Defaults();
+    if (!QFile::exists(fileName))
+        return profile;
+    const IniFile ini(fileName);
+    profile.Positions = ReadColumnPositions(ini, 0);
+    for (int c = 0; c < GamesListColumnCount; ++c) {
+        const QLatin1String key(GamesListColumnTable[size_t(c)].Key);
+        const int width = ini.ReadInteger(QStringLiteral("Width"), key, GamesListColumnTable[size_t(c)].Width);
+        profile.Widths[size_t(c)] = std::max(10, width);
+        profile.Visible[size_t(c)] = c == 0 || ini.ReadInteger(QStringLiteral("Visible"), key, 1) != 0;
+    }
+    const int column = ini.ReadInteger(QStringLiteral("Sort"), QStringLiteral("ColumnIndex"), 0);
+    profile.SortColumn = (column >= 0 && column < GamesListColumnCount) ? column : 0;
+    profile.Direction = ini.ReadInteger(QStringLiteral("Sort"), QStringLiteral("Direction"), 0) == 1
+        ? SortDirection::Descending : SortDirection::Ascending;
+    return profile;
+}
+
+bool SaveGamesListColumnsProfile(const QString &fileName, const ColumnsProfile &profile)
+{
+    if (IniFile::IsReadOnly(fileName))
+        return false;
+    IniFile ini(fileName);
+    for (const char *section : {"Position", "Width", "Visible", "Sort"})
+        ini.EraseSection(QLatin1String(section));
+    for (int c = 0; c < GamesListColumnCount; ++c) {
+        const QLatin1String key(GamesListColumnTable[size_t(c)].Key);
+        if (c != 0 && profile.PositionOf(c) != c)
+            ini.WriteInteger(QStringLiteral("Position"), key, profile.PositionOf(c));
+        if (profile.Widths[size_t(c)] != GamesListColumnTable[size_t(c)].Width)
+            ini.WriteInteger(QStringLiteral("Width"), key, profile.Widths[size_t(c)]);
+        if (c != 0 && !profile.Visible[size_t(c)])
+            ini.WriteInteger(QStringLiteral("Visible"), key, 0);
+    }
+    if (profile.SortColumn != 0 || profile.Direction == SortDirection::Descending) {
+        ini.WriteInteger(QStringLiteral("Sort"), QStringLiteral("ColumnIndex"), profile.SortColumn);
+        ini.WriteInteger(QStringLiteral("Sort"), QStringLiteral("Direction"),
+                         profile.Direction == SortDirection::Descending ? 1 : 0);
+    }
+    if (ini.IsEmpty() && !QFile::exists(fileName))
+        return true;   // all defaults: no file is needed
+    return ini.UpdateFile();
+}
+
+int MapSoftwareListColumn(int column)
+{
+    for (size_t p = 0; p < SoftwareListColumnOrder.size(); ++p)
+        if (SoftwareListColumnOrder[p] == column)
+            return int(p);
+    return -1;
+}
+
+ColumnsProfile LoadSoftwareListColumns(const QString &fileName)
+{
+    ColumnsProfile profile = ColumnsProfile::Defaults();
+    const bool exists = QFile::exists(fileName);
+    const IniFile ini = exists ? IniFile(fileName) : IniFile();
+    const std::array<int, GamesListColumnCount> order = ReadColumnPositions(ini, 1);
+    // The mode's columns first, in their order; the others follow, hidden.
+    std::array<bool, GamesListColumnCount> placed{};
+    size_t p = 0;
+    for (int c : order)
+        if (c >= 0 && c < GamesListColumnCount && !placed[size_t(c)]) {
+            profile.Positions[p++] = c;
+            placed[size_t(c)] = true;
+        }
+    for (int c = 0; c < GamesListColumnCount; ++c)
+        if (!placed[size_t(c)])
+            profile.Positions[p++] = c;
+    for (int c = 0; c < GamesListColumnCount; ++c) {
+        const QLatin1String key(GamesListColumnTable[size_t(c)].Key);
+        profile.Widths[size_t(c)] = std::max(10, ini.ReadInteger(QStringLiteral("Width"), key, GamesListColumnTable[size_t(c)].Width));
+        profile.Visible[size_t(c)] =
+            c == 0 || (IsSoftwareListColumn(c) && ini.ReadInteger(QStringLiteral("Visible_SoftwareList"), key, 1) != 0);
+    }
+    return profile;
+}
+
+bool SaveSoftwareListColumns(const QString &fileName, const ColumnsProfile &profile)
+{
+    if (IniFile::IsReadOnly(fileName))
+        return false;
+    IniFile ini(fileName);
+    ini.EraseSection(QStringLiteral("Visible_SoftwareList"));
+    ini.EraseSection(QStringLiteral("Position_SoftwareList"));
+    int rank = 0;
+    for (int p = 0; p < GamesListColumnCount; ++p) {
+        const int c = profile.Positions[size_t(p)];
+        if (c < 0 || c >= GamesListColumnCount || !IsSoftwareListColumn(c))
+            continue;
+        const QLatin1String key(GamesListColumnTable[size_t(c)].Key);
+        if (c != 0 && rank != MapSoftwareListColumn(c))
+            ini.WriteInteger(QStringLiteral("Position_SoftwareList"), key, rank);
+        ++rank;
+        if (c != 0 && !profile.Visible[size_t(c)])
+            ini.WriteInteger(QStringLiteral("Visible_SoftwareList"), key, 0);
+        // The widths are shared with the normal columns.
+        if (profile.Widths[size_t(c)] != GamesListColumnTable[size_t(c)].Width)
+            ini.WriteInteger(QStringLiteral("Width"), key, profile.Widths[size_t(c)]);
+        else
+            ini.DeleteKey(QStringLiteral("Width"), key);
+    }
+    if (ini.IsEmpty() && !QFile::exists(fileName))
+        return true;
+    return ini.UpdateFile();
+}
+
+void SortGameItems(std::vector<int> &order, const std::vector<TEasyGameInfo> &items, SortKey primary,
+                   const SortKey *secondary, const GamesListDisplayOptions &options, bool disableNaturalSorting)
+{
+    if (primary.Direction == SortDirection::None || primary.Column < 0 || primary.Column >= GamesListColumnCount)
+        return;
+    ColumnKeys first;
+    first.Column = primary.Column;
+    first.Descending = primary.Direction == SortDirection::Descending;
+    first.Take(order, items, options, disableNaturalSorting);
+    ColumnKeys second;
+    const bool twoKeys = secondary && secondary->Column != primary.Column
+        && secondary->Column >= 0 && secondary->Column < GamesListColumnCount
+        && secondary->Direction != SortDirection::None;
+    if (twoKeys) {
+        second.Column = secondary->Column;
+        second.Descending = secondary->Direction == SortDirection::Descending;
+        second.Take(order, items, options, disableNaturalSorting);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int r = first.Compare(a, b, disableNaturalSorting);
+        if (r != 0 || !twoKeys)
+            return r < 0;
+        return second.Compare(a, b, disableNaturalSorting) < 0;
+    });
+}
+
+void SortGroupMembers(std::vector<int> &members, const std::vector<TEasyGameInfo> &items, bool disableNaturalSorting)
+{
+    std::stable_sort(members.begin(), members.end(), [&](int a, int b) {
+        const TEasyGameInfo &x = items[size_t(a)], &y = items[size_t(b)];
+        const bool px = x.CloneOf.isEmpty(), py = y.CloneOf.isEmpty();
+        if (px != py)
+            return px;
+        return CompareTitles(x.Title, y.Title, disableNaturalSorting) < 0;
+    });
+}

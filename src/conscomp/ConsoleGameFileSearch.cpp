@@ -1,0 +1,129 @@
+#include "conscomp/ConsoleGameFileSearch.h"
+
+#include "core/DataPaths.h"
+#include "core/FileLookup.h"
+#include "core/IniFile.h"
+#include "appearance/uApplyFilterMsgBox.h"
+#include "conscomp/SystemSettings.h"
+#include "core/uCommonCustom.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+QString WithSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// A plain file name: the search never leaves the game folders.
+bool IsPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+// A file (not a folder) of that name in the folder, exact name first.
+QString FileIn(const QString &folder, const QString &name)
+{
+    const QString hit = FindInFolder(folder, name);
+    return !hit.isEmpty() && QFileInfo(hit).isFile() ? hit : QString();
+}
+
+QString FindSheet(const QString &gamePath)
+{
+    const QFileInfo info(gamePath);
+    const QString stem = info.completeBaseName();
+    for (std::string_view ext : DiscSheetExtensions) {
+        const QString found = FileIn(info.path(), stem + QString::fromLatin1(ext.data(), qsizetype(ext.size())));
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString GetSystemGameFoldersIniFile()
+{
+    return GetConsoleComputerFolder() + QStringLiteral("sysgamefolders.ini");
+}
+
+QStringList ReadSystemGameFolders(const QString &iniFile, int system, int mediaKind)
+{
+    QString key;
+    if (!IsConsoleSystemNumber(system) || !IsMediaKind(mediaKind) || mediaKind > 5 || !GetMediaTypeName(mediaKind, 1, false, key))
+        return {};
+    if (!QFileInfo(iniFile).isFile())
+        return {};
+    const QString value = IniFile(iniFile).ReadString(SystemDisplayName(system), key, QString());
+    return SplitGameFolders(value);
+}
+
+bool FindFileInFolderTree(const QString &folder, const QString &fileName, QString &path, bool preferSheet)
+{
+    if (folder.isEmpty() || !IsPlainName(fileName))
+        return false;
+    QString hit = FileIn(folder, fileName);
+    if (hit.isEmpty()) {
+        QStringList tree;
+        QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString sub = it.next();
+            if (!QFileInfo(sub).isSymLink())
+                tree << sub;
+        }
+        std::sort(tree.begin(), tree.end());
+        tree.erase(std::unique(tree.begin(), tree.end()), tree.end());
+        for (const QString &sub : std::as_const(tree)) {
+            hit = FileIn(sub, fileName);
+            if (!hit.isEmpty())
+                break;
+        }
+    }
+    if (hit.isEmpty())
+        return false;
+    path = hit;
+    if (preferSheet) {
+        const QString sheet = FindSheet(hit);
+        if (!sheet.isEmpty())
+            path = sheet;
+    }
+    return true;
+}
+
+bool FindGameFileInFolders(const QString &fileName, int system, QString &path, bool showBusyBox, bool useSheet,
+                           int mediaKind, const QString &iniFile)
+{
+    const QStringList folders = ReadSystemGameFolders(iniFile.isEmpty() ? GetSystemGameFoldersIniFile() : iniFile, system, mediaKind);
+    return FindGameFileInFolderList(folders, fileName, path, showBusyBox, useSheet, mediaKind);
+}
+
+bool FindGameFileInFolderList(const QStringList &folders, const QString &fileName, QString &path, bool showBusyBox,
+                              bool useSheet, int mediaKind)
+{
+    if (folders.isEmpty())
+        return false;
+    const bool sheet = useSheet && mediaKind == MediaDiscImage;
+    if (showBusyBox)
+        ShowBusyBox(QStringLiteral("Execute Game"), QStringLiteral("Searching game file, please wait..."), false);
+    bool found = false;
+    for (const QString &folder : folders) {
+        if (!folder.isEmpty() && FindFileInFolderTree(WithSlash(folder), fileName, path, sheet)) {
+            found = true;
+            break;
+        }
+    }
+    if (showBusyBox)
+        CloseBusyBox();
+    return found;
+}
+
+bool HasGameFoldersForMedia(int system, int mediaKind, const QString &iniFile)
+{
+    const QStringList folders = ReadSystemGameFolders(iniFile.isEmpty() ? GetSystemGameFoldersIniFile() : iniFile, system, mediaKind);
+    return std::any_of(folders.begin(), folders.end(), [](const QString &f) { return !f.isEmpty(); });
+}

@@ -1,0 +1,435 @@
+#include "core/DisplaySettings.h"
+
+#include "core/CommandLine.h"
+#include "core/ConsoleSystemKeys.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/EmulatorProbe.h"
+#include "core/IniFile.h"
+#include "core/TextCodec.h"
+#include "core/MameOptionFile.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString ArcadeFolders = QStringLiteral("Arcade Folders");
+const QString ConsoleFolders = QStringLiteral("Console/Computer Folders");
+const QString MediaPlayer = QStringLiteral("MediaPlayer");
+const QString Parameters = QStringLiteral("Parameters");
+const QString ArtworkPreview = QStringLiteral("\"artwork preview;artpreview\"");
+constexpr int SnapshotCategory = 1;
+constexpr int ArtworkCategory = 8;
+
+bool Readable(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.isFile() && info.size() > 0;
+}
+
+QString FileNameOf(const QString &path) { return path.mid(FolderOf(path).size()); }
+
+QString UnquoteFirstPlaceholder(QString text)
+{
+    const int at = text.indexOf(QLatin1String("\"%1\""));
+    if (at >= 0)
+        text.replace(at, 4, QStringLiteral("%1"));
+    return text;
+}
+
+QString CategoryDefault(int category) { return QString::fromLatin1(ImageCategoryTable[category].DefaultFolder); }
+QByteArray CategoryOption(int category) { return QByteArray(ImageCategoryTable[category].EmulatorIniKey); }
+
+QString ArtworkFix(int category, const QString &value)
+{
+    if (category == ArtworkCategory && value.compare(ArtworkPreview, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("artpreview");
+    return value;
+}
+
+// "ui.ini" of a MAME-like system with an executable, when it holds something.
+QString UsableUiIni(const ArcadeEmulatorRegistry &registry, int system)
+{
+    if (!IsMameLikeArcadeSystem(system) || registry.EmulatorFile[size_t(system)].isEmpty())
+        return {};
+    const QString ui = GetMameUiIniFile(registry, system, registry.EmulatorFile[size_t(system)]);
+    return Readable(ui) ? ui : QString();
+}
+
+void SetFolder(ArcadeImageFolders &folders, const ArcadeEmulatorRegistry &registry, int system, int category,
+               const QString &folder, bool rebuildLists)
+{
+    folders.Table[size_t(system)][size_t(category)] = folder;
+    const int set = ArcadeImageFolders::ListSet(system);
+    if (rebuildLists && set > 0)
+        folders.Lists[size_t(set)][size_t(category)] = BuildPathList(registry, system, folder, QString(), false);
+}
+
+const char *const GameFontSections[5] = {"Parent Game", "Clone Game", "Preliminary Game", "Missing ROMs Game",
+                                         "Missing ROMs Preliminary Game"};
+
+FontSpec *GameFont(GamesListFontSet &fonts, int index)
+{
+    FontSpec *all[5] = {&fonts.ParentGameFont, &fonts.CloneGameFont, &fonts.PreliminaryGameFont,
+                        &fonts.MissingRomsGameFont, &fonts.MissingRomsPreliminaryGameFont};
+    return all[index];
+}
+
+FontSpec ReadFont(const IniFile &ini, const QString &section, const FontSpec &def)
+{
+    FontSpec f;
+    f.Color = ini.ReadInteger(section, QStringLiteral("FontColor"), def.Color);
+    f.Name = ini.ReadString(section, QStringLiteral("FontName"), def.Name);
+    f.Size = ini.ReadInteger(section, QStringLiteral("FontSize"), def.Size);
+    f.Style = ini.ReadInteger(section, QStringLiteral("FontStyle"), def.Style);
+    return f;
+}
+
+void WriteFont(IniFile &ini, const QString &section, const FontSpec &f)
+{
+    ini.WriteInteger(section, QStringLiteral("FontColor"), f.Color);
+    ini.WriteString(section, QStringLiteral("FontName"), f.Name);
+    ini.WriteInteger(section, QStringLiteral("FontSize"), f.Size);
+    ini.WriteInteger(section, QStringLiteral("FontStyle"), f.Style);
+}
+
+} // namespace
+
+QString NormalizePlayerTemplate(const QString &parameters)
+{
+    if (parameters.isEmpty())
+        return QStringLiteral("%1");
+    QString text = parameters;
+    if (!text.contains(QLatin1String("%1")))
+        text = QStringLiteral("%1 ") + text;
+    return UnquoteFirstPlaceholder(text);
+}
+
+QStringList MediaPlayerArguments(const QString &parameters, const QString &videoFile)
+{
+    return BuildArguments(NormalizePlayerTemplate(parameters), {{QStringLiteral("%1"), videoFile}});
+}
+
+QString FirstPathOfList(const QString &text)
+{
+    const int semi = text.indexOf(QLatin1Char(';'));
+    return semi < 0 ? text : text.left(semi);
+}
+
+void LoadVideoPreviewSettings(VideoPreviewSettings &s, const QString &iniFile, bool readAll, bool readParameters,
+                              bool readDummy)
+{
+    if (!Readable(iniFile))
+        return;
+    const IniFile ini(iniFile);
+    if (readAll) {
+        for (int a = 1; a < ArcadeSystemCount; ++a)
+            s.ArcadeVideoFolders[size_t(a)] = ini.ReadString(ArcadeFolders, ArcadeSystemKey(a, true), QString());
+        for (int c = 1; c < 67; ++c)
+            s.ConsoleVideoFolders[size_t(c)] = ini.ReadString(ConsoleFolders, ConsoleSystemListStem(c), QString());
+        s.MediaPlayerFile = ini.ReadString(MediaPlayer, QStringLiteral("File"), QString());
+        s.VideoPreviewEnabled = ini.ReadBool(MediaPlayer, QStringLiteral("Enabled"), true);
+        s.VideoAutoPlay = ini.ReadBool(MediaPlayer, QStringLiteral("AutoPlay"), false);
+        s.VideoParentGame = ini.ReadBool(MediaPlayer, QStringLiteral("ParentGameVideo"), false);
+        s.PlayDummyVideo = ini.ReadBool(MediaPlayer, QStringLiteral("PlayDummyVideo"), false);
+    }
+    if (readParameters && !s.MediaPlayerFile.isEmpty())
+        s.MediaPlayerParameters =
+            NormalizePlayerTemplate(ini.ReadString(Parameters, FileNameOf(s.MediaPlayerFile), QStringLiteral("%1")));
+    if (readDummy)
+        s.DummyVideoParameters =
+            UnquoteFirstPlaceholder(ini.ReadString(MediaPlayer, QStringLiteral("DummyVideoParameters"), QString()));
+}
+
+bool SaveVideoPreviewSettings(const VideoPreviewSettings &s, const QString &iniFile)
+{
+    if (iniFile.isEmpty() || IniFile::IsReadOnly(iniFile))
+        return false;
+    IniFile ini(iniFile);
+    const auto folder = [&](const QString &section, const QString &key, const QString &value) {
+        if (key.isEmpty())
+            return;
+        if (value.isEmpty())
+            ini.DeleteKey(section, key);
+        else
+            ini.WriteString(section, key, value);
+    };
+    for (int a = 1; a < ArcadeSystemCount; ++a)
+        folder(ArcadeFolders, ArcadeSystemKey(a, true), s.ArcadeVideoFolders[size_t(a)]);
+    for (int c = 1; c < 67; ++c)
+        folder(ConsoleFolders, ConsoleSystemListStem(c), s.ConsoleVideoFolders[size_t(c)]);
+    ini.WriteString(MediaPlayer, QStringLiteral("File"), s.MediaPlayerFile);
+    ini.WriteBool(MediaPlayer, QStringLiteral("Enabled"), s.VideoPreviewEnabled);
+    ini.WriteBool(MediaPlayer, QStringLiteral("AutoPlay"), s.VideoAutoPlay);
+    ini.WriteBool(MediaPlayer, QStringLiteral("ParentGameVideo"), s.VideoParentGame);
+    ini.WriteBool(MediaPlayer, QStringLiteral("PlayDummyVideo"), s.PlayDummyVideo);
+    ini.WriteString(MediaPlayer, QStringLiteral("DummyVideoParameters"), s.DummyVideoParameters);
+    if (!s.MediaPlayerFile.isEmpty())
+        ini.WriteString(Parameters, FileNameOf(s.MediaPlayerFile), NormalizePlayerTemplate(s.MediaPlayerParameters));
+    return ini.UpdateFile();
+}
+
+bool LoadArcadeImageFolders(ArcadeImageFolders &folders, const ArcadeEmulatorRegistry &registry,
+                            const QString &iniFile, bool readFolders, bool readIcons, bool rebuildLists)
+{
+    const bool haveIni = QFileInfo(iniFile).isFile();
+    const IniFile ini = haveIni ? IniFile(iniFile) : IniFile();
+    bool iconsFromUi = false;
+    for (int s = 1; s < ArcadeSystemCount; ++s) {
+        const QString uiIni = UsableUiIni(registry, s);
+        if (!uiIni.isEmpty()) {
+            const MameOptionFile ui(uiIni);
+            for (int i = 0; i < ui.LineCount(); ++i) {
+                const QByteArray name = MameIniLineName(ui.Line(i));
+                if (name.isEmpty())
+                    continue;
+                const QString raw = DecodeText(MameIniLineValue(ui.Line(i)));
+                if (readIcons && s == ArcadeSystemMame && name == "icons_directory") {
+                    folders.IconsFolder = raw.isEmpty() ? QStringLiteral("icons") : ExpandMameValue(raw);
+                    iconsFromUi = true;
+                    continue;
+                }
+                if (!readFolders)
+                    continue;
+                for (int c = 0; c < ImageCategoryCount; ++c) {
+                    if (c == SnapshotCategory || name != CategoryOption(c))
+                        continue;
+                    const QString value = raw.isEmpty() ? CategoryDefault(c) : ExpandMameValue(ArtworkFix(c, raw));
+                    SetFolder(folders, registry, s, c, value, rebuildLists);
+                }
+            }
+            if (s == ArcadeSystemMame && readIcons)
+                iconsFromUi = true;
+            continue;
+        }
+        if (!readFolders || !haveIni)
+            continue;
+        const QString section = ArcadeSystemKey(s);
+        for (int c = 0; c < ImageCategoryCount; ++c) {
+            if (c == SnapshotCategory && IsMameLikeArcadeSystem(s))
+                continue;
+            const QString value = ArtworkFix(c, ini.ReadString(section, QString::fromLatin1(CategoryOption(c)),
+                                                               CategoryDefault(c)));
+            SetFolder(folders, registry, s, c, value, rebuildLists && IsMameLikeArcadeSystem(s));
+        }
+    }
+    if (readIcons && haveIni && !iconsFromUi)
+        folders.IconsFolder = ini.ReadString(QStringLiteral("MAME"), QStringLiteral("icons_directory"),
+                                             QStringLiteral("icons"));
+    return true;
+}
+
+bool SaveArcadeImageFolders(const ArcadeImageFolders &folders, const ArcadeEmulatorRegistry &registry,
+                            const QString &iniFile, bool writeFolders, bool writeIcons)
+{
+    if (!writeFolders && !writeIcons)
+        return true;
+    IniFile ini(iniFile);
+    bool iniChanged = false;
+    bool ok = true;
+    bool iconsInUi = false;
+    for (int s = 1; s < ArcadeSystemCount; ++s) {
+        const QString uiIni = UsableUiIni(registry, s);
+        if (!uiIni.isEmpty()) {
+            if (s == ArcadeSystemMame)
+                iconsInUi = true;
+            MameOptionFile ui(uiIni);
+            bool changed = false;
+            const auto replace = [&](int line, const QByteArray &name, const QString &value) {
+                // A line whose folder is unchanged keeps its own bytes ("$HOME" and spacing).
+                const QString old = ExpandMameValue(DecodeText(MameIniLineValue(ui.Line(line))));
+                if (old == value)
+                    return;
+                ui.ReplaceLine(line, FormatMameIniLine(name, value.toUtf8()));
+                changed = true;
+            };
+            for (int i = 0; i < ui.LineCount(); ++i) {
+                const QByteArray name = MameIniLineName(ui.Line(i));
+                if (name.isEmpty())
+                    continue;
+                if (writeIcons && s == ArcadeSystemMame && name == "icons_directory") {
+                    replace(i, name, folders.IconsFolder.isEmpty() ? QStringLiteral("icons") : folders.IconsFolder);
+                    continue;
+                }
+                if (!writeFolders)
+                    continue;
+                for (int c = 0; c < ImageCategoryCount; ++c) {
+                    if (c == SnapshotCategory || name != CategoryOption(c))
+                        continue;
+                    const QString folder = folders.Table[size_t(s)][size_t(c)];
+                    const QString value = folder.isEmpty() ? CategoryDefault(c) : folder;
+                    // The folder as loading saw it: MAME's quoted artwork preview form and an
+                    // empty value (the category's folder) count as unchanged.
+                    const QString raw = DecodeText(MameIniLineValue(ui.Line(i)));
+                    const QString loaded = raw.isEmpty() ? CategoryDefault(c) : ExpandMameValue(ArtworkFix(c, raw));
+                    if (loaded != value) {
+                        ui.ReplaceLine(i, FormatMameIniLine(name, value.toUtf8()));
+                        changed = true;
+                    }
+                }
+            }
+            if (changed && !ui.Save())
+                ok = false;
+            continue;
+        }
+        if (!writeFolders)
+            continue;
+        const QString section = ArcadeSystemKey(s);
+        for (int c = 0; c < ImageCategoryCount; ++c) {
+            if (c == SnapshotCategory && IsMameLikeArcadeSystem(s))
+                continue;
+            const QString key = QString::fromLatin1(CategoryOption(c));
+            const QString folder = folders.Table[size_t(s)][size_t(c)];
+            if (folder.isEmpty())
+                ini.DeleteKey(section, key);
+            else
+                ini.WriteString(section, key, folder);
+            iniChanged = true;
+        }
+    }
+    if (writeIcons && !iconsInUi) {
+        ini.WriteString(QStringLiteral("MAME"), QStringLiteral("icons_directory"), folders.IconsFolder);
+        iniChanged = true;
+    }
+    if (iniChanged && !ini.UpdateFile())
+        ok = false;
+    return ok;
+}
+
+GamesListFontSet::GamesListFontSet(bool night, bool uhd4k)
+{
+    const int size = uhd4k ? 16 : 9;
+    const QString name = QStringLiteral("Segoe UI");
+    ParentGameFont = {night ? 16777215 : 0, name, size, 0};
+    CloneGameFont = ParentGameFont;
+    PreliminaryGameFont = {night ? 12632256 : 8421504, name, size, 8};
+    MissingRomsGameFont = {night ? 5263610 : 255, name, size, 0};
+    MissingRomsPreliminaryGameFont = {night ? 5263610 : 255, name, size, 8};
+    ListFont = ParentGameFont;
+}
+
+const FontSpec &GamesListFontSet::SystemFont(int system) const
+{
+    if (system >= 1 && system < int(SystemFonts.size()) && SystemFonts[size_t(system)])
+        return *SystemFonts[size_t(system)];
+    return ListFont;
+}
+
+const FontSpec &GameItemFontSpec(const GamesListFontSet &fonts, int kind)
+{
+    switch (kind) {
+    case 0: return fonts.ParentGameFont;
+    case 1: return fonts.CloneGameFont;
+    case 2: return fonts.PreliminaryGameFont;
+    case 3: return fonts.MissingRomsGameFont;
+    case 4: return fonts.MissingRomsPreliminaryGameFont;
+    default: return kind >= 100 ? fonts.SystemFont(kind - 100) : fonts.ListFont;
+    }
+}
+
+bool FitGamesListFontsToMode(GamesListFontSet &fonts, bool uhd4k)
+{
+    const int from = uhd4k ? 9 : 16;
+    const int to = uhd4k ? 16 : 9;
+    bool changed = false;
+    auto fit = [&](FontSpec &font) {
+        if (font.Size == from) {
+            font.Size = to;
+            changed = true;
+        }
+    };
+    for (FontSpec *font : {&fonts.ParentGameFont, &fonts.CloneGameFont, &fonts.PreliminaryGameFont,
+                           &fonts.MissingRomsGameFont, &fonts.MissingRomsPreliminaryGameFont, &fonts.ListFont})
+        fit(*font);
+    for (std::optional<FontSpec> &font : fonts.SystemFonts)
+        if (font)
+            fit(*font);
+    return changed;
+}
+
+void LoadCustomFonts(GamesListFontSet &fonts, const QString &iniFile, bool night, bool uhd4k)
+{
+    if (!Readable(iniFile))
+        return;
+    const IniFile ini(iniFile);
+    GamesListFontSet d(night, uhd4k);
+    for (int i = 0; i < 5; ++i)
+        *GameFont(fonts, i) = ReadFont(ini, QLatin1String(GameFontSections[i]), *GameFont(d, i));
+    fonts.ListFont = fonts.ParentGameFont;
+    if (ini.SectionExists(QStringLiteral("All Systems")))
+        fonts.ListFont = ReadFont(ini, QStringLiteral("All Systems"), fonts.ParentGameFont);
+    for (int s = 1; s < int(fonts.SystemFonts.size()); ++s) {
+        const FontSpec font = ReadFont(ini, ConsoleSystemDisplayName(s), fonts.ListFont);
+        fonts.SystemFonts[size_t(s)] = FontsEqual(font, fonts.ListFont) ? std::nullopt : std::optional(font);
+    }
+}
+
+bool SaveCustomFonts(GamesListFontSet &fonts, const QString &iniFile)
+{
+    if (iniFile.isEmpty() || IniFile::IsReadOnly(iniFile))
+        return false;
+    IniFile ini;   // written anew, then swapped in whole
+    ini.SetFileName(iniFile);
+    for (int i = 0; i < 5; ++i)
+        WriteFont(ini, QLatin1String(GameFontSections[i]), *GameFont(fonts, i));
+    WriteFont(ini, QStringLiteral("All Systems"), fonts.ListFont);
+    for (int s = 1; s < int(fonts.SystemFonts.size()); ++s) {
+        auto &font = fonts.SystemFonts[size_t(s)];
+        if (font && FontsEqual(*font, fonts.ListFont))
+            font.reset();
+        if (font)
+            WriteFont(ini, ConsoleSystemDisplayName(s), *font);
+    }
+    return ini.UpdateFile();
+}
+
+void LoadSingleBackgroundColor(ImageAppearance &a, const QString &iniFile, bool night, bool colourOnly)
+{
+    if (!Readable(iniFile))
+        return;
+    const IniFile ini(iniFile);
+    const QString section = QStringLiteral("SingleBackground");
+    a.SingleBackgroundColor =
+        ini.ReadInteger(section, night ? QStringLiteral("Color_NightMode") : QStringLiteral("Color"), 0);
+    if (!colourOnly)
+        a.SingleBackgroundEnabled = ini.ReadBool(section, QStringLiteral("Enabled"), false);
+}
+
+bool SaveSingleBackgroundColor(const ImageAppearance &a, const QString &iniFile, bool night)
+{
+    if (iniFile.isEmpty() || IniFile::IsReadOnly(iniFile))
+        return false;
+    IniFile ini(iniFile);
+    const QString section = QStringLiteral("SingleBackground");
+    ini.WriteBool(section, QStringLiteral("Enabled"), a.SingleBackgroundEnabled);
+    ini.WriteInteger(section, night ? QStringLiteral("Color_NightMode") : QStringLiteral("Color"),
+                     a.SingleBackgroundColor);
+    return ini.UpdateFile();
+}
+
+void LoadImageCategoryAppearance(ImageAppearance &a, const QString &iniFile, const QString &layoutsFile, bool night,
+                                 bool coloursOnly)
+{
+    if (Readable(iniFile)) {
+        const IniFile ini(iniFile);
+        for (int c = 0; c < ImageCategoryCount; ++c) {
+            const QString id = QString::fromLatin1(ImageCategoryTable[c].IdKey);
+            a.BackgroundColor[size_t(c)] = ini.ReadInteger(night ? QStringLiteral("NightMode") : QStringLiteral("Category"),
+                                                           id + QStringLiteral("_bkcolor"), 0);
+            if (!coloursOnly && c != SnapshotCategory)
+                a.Enabled[size_t(c)] = quint8(ini.ReadBool(QStringLiteral("Category"), id + QStringLiteral("_enabled"), true));
+        }
+    }
+    if (!coloursOnly && Readable(layoutsFile)) {
+        const IniFile layouts(layoutsFile);
+        for (int l = 1; l < ScreenshotLayoutCount; ++l)
+            a.LayoutVisible[size_t(l)] = quint8(layouts.ReadBool(GetLayoutName(l), QStringLiteral("visible"), true));
+    }
+}
+
+void LoadSingleLayoutImageCategory(ImageAppearance &a, const QString &layoutsFile)
+{
+    const int def = GetLayoutDefaultCategory(0, 1);
+    a.SingleLayoutCategory = Readable(layoutsFile)
+        ? IniFile(layoutsFile).ReadInteger(GetLayoutName(0), QStringLiteral("image1_category"), def)
+        : def;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/ArcadeImageFolders.h"
+#include "core/SharedTables.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// videopreview.ini: video folders and the external media player.
+struct VideoPreviewSettings {
+    std::array<QString, ArcadeSystemCount> ArcadeVideoFolders;   // 1..8
+    std::array<QString, 67> ConsoleVideoFolders;                 // 1..66
+    QString MediaPlayerFile;
+    QString MediaPlayerParameters = QStringLiteral("%1");        // "%1" stands for the video
+    QString DummyVideoParameters;
+    bool VideoPreviewEnabled = true;
+    bool VideoAutoPlay = false;
+    bool VideoParentGame = false;
+    bool PlayDummyVideo = false;
+    bool operator==(const VideoPreviewSettings &) const = default;
+};
+
+// "" gives "%1"; a template without "%1" gets "%1 " in front; the first "%1" in double quotes
+// loses them (the video becomes one argument anyway).
+QString NormalizePlayerTemplate(const QString &parameters);
+// The player's arguments for one video: the template is split into arguments first, then
+// "%1" is filled in, so a path with blanks or quotes stays one argument.
+QStringList MediaPlayerArguments(const QString &parameters, const QString &videoFile);
+QString FirstPathOfList(const QString &text);
+
+// Nothing happens when the file is missing or empty.
+void LoadVideoPreviewSettings(VideoPreviewSettings &settings, const QString &iniFile, bool readAll,
+                              bool readParameters, bool readDummy);
+// False (nothing written) when the file is read-only or cannot be written.
+bool SaveVideoPreviewSettings(const VideoPreviewSettings &settings, const QString &iniFile);
+
+// sysimagefolders_arcade.ini, or for MAME and HBMAME their own "ui.ini" when it exists and is
+// not empty. The snapshot folder of MAME-like systems comes from their option file instead.
+bool LoadArcadeImageFolders(ArcadeImageFolders &folders, const ArcadeEmulatorRegistry &registry,
+                            const QString &iniFile, bool readFolders, bool readIcons, bool rebuildLists);
+// Rewrites only the lines of "ui.ini" whose folder changed; answers false when a file that had
+// to be written could not be.
+bool SaveArcadeImageFolders(const ArcadeImageFolders &folders, const ArcadeEmulatorRegistry &registry,
+                            const QString &iniFile, bool writeFolders, bool writeIcons);
+
+// sysgamecustomfont.ini / sysgamecustomfont_nightmode.ini
+struct FontSpec {
+    int Color = 0;          // Windows colour value
+    QString Name;
+    int Size = 9;
+    int Style = 0;          // 1 bold, 2 italic, 4 underline, 8 strike-out
+    bool operator==(const FontSpec &) const = default;
+};
+inline bool FontsEqual(const FontSpec &a, const FontSpec &b) { return a == b; }
+
+struct GamesListFontSet {
+    GamesListFontSet(bool night = false, bool uhd4k = false);
+    FontSpec ParentGameFont;
+    FontSpec CloneGameFont;
+    FontSpec PreliminaryGameFont;
+    FontSpec MissingRomsGameFont;
+    FontSpec MissingRomsPreliminaryGameFont;
+    FontSpec ListFont;                                  // "All Systems"
+    std::array<std::optional<FontSpec>, 67> SystemFonts;   // 1..66, none where equal to ListFont
+    // The font of a console system: its own or the list's.
+    const FontSpec &SystemFont(int system) const;
+    bool operator==(const GamesListFontSet &) const = default;
+};
+
+// The font of a games-list item by its font kind: 0 parent, 1 clone, 2 preliminary, 3 missing
+// ROMs, 4 missing ROMs and preliminary, 100 + n console system n (its own font or the list's).
+const FontSpec &GameItemFontSpec(const GamesListFontSet &fonts, int kind);
+
+void LoadCustomFonts(GamesListFontSet &fonts, const QString &iniFile, bool night, bool uhd4k);
+// After a switch of the large-screen mode: every font at the other mode's default size (9 or 16)
+// takes this mode's default size; sizes the user chose otherwise stay. True when one changed.
+bool FitGamesListFontsToMode(GamesListFontSet &fonts, bool uhd4k);
+bool SaveCustomFonts(GamesListFontSet &fonts, const QString &iniFile);
+
+// image_category.ini and the visible layouts of screenshot_layouts.ini
+struct ImageAppearance {
+    std::array<int, ImageCategoryCount> BackgroundColor{};
+    std::array<quint8, ImageCategoryCount> Enabled;
+    int SingleBackgroundColor = 0;
+    bool SingleBackgroundEnabled = false;
+    std::array<quint8, ScreenshotLayoutCount> LayoutVisible;
+    int SingleLayoutCategory = 1;
+    ImageAppearance()
+    {
+        Enabled.fill(1);
+        LayoutVisible.fill(1);
+    }
+};
+
+void LoadSingleBackgroundColor(ImageAppearance &appearance, const QString &iniFile, bool night, bool colourOnly);
+bool SaveSingleBackgroundColor(const ImageAppearance &appearance, const QString &iniFile, bool night);
+void LoadImageCategoryAppearance(ImageAppearance &appearance, const QString &iniFile, const QString &layoutsFile,
+                                 bool night, bool coloursOnly);
+void LoadSingleLayoutImageCategory(ImageAppearance &appearance, const QString &layoutsFile);

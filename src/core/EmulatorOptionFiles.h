@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/ArcadeImageFolders.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+// The option file of an emulator. MAME-like: in the executable's folder the first existing of
+// "mame.ini" ("hbmame.ini"), "ini/" + it, "ume.ini", "ini/ume.ini", "<exe>.ini", "ini/<exe>.ini";
+// then where MAME on Linux keeps it ("$HOME/.mame/", "/etc/mame/"); when none exists, the
+// "mame.ini" that "-createconfig" would write. Empty when the executable is not known.
+QString GetEmulatorIniFile(const ArcadeEmulatorRegistry &registry, int system, const QString &exePath);
+// The folders MAME on Linux reads its option files from, after the executable's own folder.
+QStringList LinuxMameConfigFolders();
+void SetLinuxMameConfigFolders(const QStringList &folders);   // for tests; empty restores
+// The folder "-createconfig" runs in: the executable's folder when it may be written, else
+// "$HOME/.mame/".
+QString CreateConfigFolder(const QString &exePath);
+// MAME's "ui.ini": beside the executable, else beside the main option file, else in MAME's Linux
+// option folders, else in the folder "-createconfig" writes to. The path is given even when the
+// file is missing.
+QString GetMameUiIniFile(const ArcadeEmulatorRegistry &registry, int system, const QString &exePath);
+
+// The program's folder of emulator option copies ("arcade/emulator_ini/", then
+// "supermodel_ini/" or "zinc_cfg/" unless base is asked; empty for the other systems).
+QString GetEmulatorOptionsFolder(int system, bool base);
+
+// The minor part of a Windows executable's file version; -1 for a missing file, a script or an
+// executable without one (every ELF program).
+int GetEmulatorFileVersionNumber(const QString &exePath);
+// "0." and the build number, from MAME's "-help" output; empty when it cannot be found.
+QString ParseMameBuild(const QString &exePath);
+// Runs "<exe> -createconfig" in CreateConfigFolder(exePath); false when it could not run.
+bool RunCreateConfig(const QString &exePath);
+bool EnsureEmulatorIniExists(const ArcadeEmulatorRegistry &registry, const QString &exePath, int system);
+
+// One MAME-like emulator whose option file is missing and could not be created.
+struct MameIniFailure {
+    int System = 0;
+    QString Title;     // with the UME check
+    QString ExePath;
+};
+QList<MameIniFailure> CheckMameIniFiles(const ArcadeEmulatorRegistry &registry);
+// The message texts of the start-up box: caption, title and the body line.
+inline constexpr const char *MameIniFailureCaption = "Error: Startup";
+inline constexpr const char *MameIniFailureTitle = "File access error.";
+inline constexpr const char *MameIniFailureText = "Initialization file is missing and failed to be created.";
+
+void ReadAllArcadeSystemPaths(ArcadeEmulatorRegistry &registry, ArcadeImageFolders *images = nullptr);
+void ReadArcadeSystemPaths(ArcadeEmulatorRegistry &registry, int system, ArcadeImageFolders *images = nullptr);
+// MAME and HBMAME: ROM folders ("rompath"/"rp"), hash folders, the snapshot folder and the ini
+// folder from the option file; "~" and "$VAR" are expanded as MAME does.
+void ReadEmulatorPaths(ArcadeEmulatorRegistry &registry, int system, const QString &exePath = QString(),
+                       ArcadeImageFolders *images = nullptr);
+void ReadOtherEmulatorRomPaths(ArcadeEmulatorRegistry &registry, int system, const QString &exePath = QString());
+// The ";"-separated entries of a ROM folder text, quotes dropped, without trailing separator;
+// a trailing ";" adds nothing, ";;" adds an empty entry.
+QStringList SplitRomPathText(const QString &text);
+void SetArcadeSystemRomPaths(ArcadeEmulatorRegistry &registry, const QString &text, int system);
+// The entries of a folder list view's captions joined back ("a;b").
+QString JoinListViewCaptions(const QStringList &captions);
+
+// Empty for an empty text. With resolve, "." is the executable's folder and every entry is made
+// absolute against it; without, entries stay as written and "." is skipped.
+QStringList BuildPathList(const ArcadeEmulatorRegistry &registry, int system, const QString &text,
+                          const QString &exePath, bool resolve);
+
+// Kind 0 art, 1 input, 2 samples, 3 states: the folder text of the option file, or the default.
+QString GetMameIniDirectory(const ArcadeEmulatorRegistry &registry, int system, const QString &exePath, int kind);
+struct CfgNvramFolders {
+    QString Cfg;     // absolute with a trailing "/", or empty
+    QString Nvram;
+};
+CfgNvramFolders GetEmulatorCfgNvramFolders(const ArcadeEmulatorRegistry &registry, int system);
+
+// ZIP then (where the system allows 7z and it can be read) 7z, folder by folder; for MAME and
+// HBMAME a set kept as a folder of that name comes first (its path is then the folder's).
+QString FindRomFile(const ArcadeEmulatorRegistry &registry, const QString &name, int system,
+                    const QString &subFolder = QString());
+QString FindFileInRomPaths(const ArcadeEmulatorRegistry &registry, const QString &fileName,
+                           const QString &gameFolder, const QString &subFolder, int system,
+                           const QString &altFolder, const QString &parentFolder);
+bool ArcadeSystemAllows7z(int system);
+
+// Replaces MAME's first "snapshot_directory" line; every other byte of the file stays.
+bool WriteSnapshotDirectory(const ArcadeEmulatorRegistry &registry, const QString &folder, int system);
+
+QString GetSoftwareListDescription(const QString &listName, int system);
+QString ReadMachinesUserCustomValue(const QString &key, int system);
+// Section = the console system's display name, key = the media kind's identifier.
+QString ReadMachinesCustomGamesValue(const QString &systemDisplayName, const QString &mediaKindId,
+                                     int arcadeSystem = ArcadeSystemMame);
+// (before, after) the first ":" of the value; without one, before is empty.
+std::pair<QString, QString> ReadSoftlistRequirement(int system, const QString &game, const QString &section);

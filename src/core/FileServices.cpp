@@ -1,0 +1,546 @@
+#include "core/FileServices.h"
+
+#include "core/DosDateTime.h"
+#include "platform/PeVersion.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+namespace {
+constexpr qint64 kReadBlock = 1 << 20;
+
+QString FullPath(const QString &fileName)
+{
+    return QFileInfo(fileName).absoluteFilePath();
+}
+
+QString WithSlash(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+qsizetype LastSeparator(const QString &path)
+{
+    qsizetype at = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    // An old "X:name" drive form counts as a folder part too.
+    if (at < 0 && path.size() >= 2 && path[1] == u':' && path[0].isLetter())
+        at = 1;
+    return at;
+}
+
+bool HasWildcards(const QString &name)
+{
+    return name.contains(u'*') || name.contains(u'?');
+}
+
+int AttributesOf(const QFileInfo &info)
+{
+    int attr = 0;
+    if (info.isSymLink())
+        attr |= faSymLink;
+    if (info.isDir())
+        attr |= faDirectory;
+    else if (info.isFile())
+        attr |= faArchive;
+    else
+        attr |= faSysFile;
+    if (info.fileName().startsWith(u'.'))
+        attr |= faHidden;
+    if (!info.isWritable())
+        attr |= faReadOnly;
+    return attr;
+}
+
+void FillSearchRec(TSearchRecW &rec, const QFileInfo &info)
+{
+    rec.FindData = info;
+    rec.Name = info.fileName();
+    rec.Attr = AttributesOf(info);
+    rec.Size = info.isDir() ? 0 : info.size();
+    rec.Time = DateTimeToFileDate(info.lastModified());
+    rec.ShortName.clear();
+}
+
+bool IsRealFolder(const QFileInfo &info)
+{
+    return info.isDir() && !info.isSymLink();
+}
+
+// The entries of a folder in name order without regard to case (the file system's own order is
+// arbitrary), without
+// "." and "..", hidden ones included.
+QFileInfoList FolderEntries(const QString &folder)
+{
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name | QDir::IgnoreCase);
+}
+
+void SortWithoutDuplicates(QStringList &list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    list.erase(std::unique(list.begin(), list.end(), [](const QString &a, const QString &b) {
+                   return a.compare(b, Qt::CaseInsensitive) == 0;
+               }),
+               list.end());
+}
+}
+
+// ---- Streams -------------------------------------------------------------------------------
+
+TWideFileStream::TWideFileStream(const QString &fileName, quint16 mode) : QFile(fileName)
+{
+    if (mode == fmCreate) {
+        if (!open(QIODevice::ReadWrite | QIODevice::Truncate))
+            errorText_ = QStringLiteral("Cannot create file \"%1\". %2").arg(FullPath(fileName), errorString());
+        return;
+    }
+    QIODevice::OpenMode access = QIODevice::ReadOnly;
+    if ((mode & 3) == fmOpenWrite)
+        access = QIODevice::WriteOnly;
+    else if ((mode & 3) == fmOpenReadWrite)
+        access = QIODevice::ReadWrite;
+    if (!open(access | QIODevice::ExistingOnly))
+        errorText_ = QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(fileName), errorString());
+}
+
+TWideMemoryStream::TWideMemoryStream()
+{
+    setBuffer(&data_);
+}
+
+bool TWideMemoryStream::LoadFromFile(const QString &fileName)
+{
+    std::optional<QByteArray> content = LoadStreamFromFileW(fileName, &errorText_);
+    if (!content)
+        return false;
+    close();
+    data_ = std::move(*content);
+    open(QIODevice::ReadWrite);
+    seek(0);
+    return true;
+}
+
+std::optional<QByteArray> LoadStreamFromFileW(const QString &fileName, QString *errorText)
+{
+    TWideFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+    if (!file.IsValid()) {
+        if (errorText)
+            *errorText = file.ErrorText();
+        return std::nullopt;
+    }
+    QByteArray data;
+    const qint64 expected = file.size();
+    if (expected > 0)
+        data.reserve(qsizetype(expected));
+    QByteArray block(kReadBlock, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(block.data(), block.size());
+        if (n < 0) {
+            if (errorText)
+                *errorText = QStringLiteral("Cannot read file \"%1\". %2").arg(FullPath(fileName), file.errorString());
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        data.append(block.constData(), qsizetype(n));
+    }
+    return data;
+}
+
+QString SysErrorMessageW(int code)
+{
+    const char *text = std::strerror(code);
+    const QString message = text ? QString::fromLocal8Bit(text).trimmed() : QString();
+    if (message.isEmpty())
+        return QStringLiteral("Unspecified error (%1) from %2.").arg(code).arg(QLatin1String("system"));
+    return message;
+}
+
+// ---- Searching ------------------------------------------------------------------------------
+
+bool MatchesFileMask(QStringView mask, QStringView name)
+{
+    if (mask == u"*" || mask == u"*.*")
+        return true;
+    // Iterative glob with backtracking to the last "*".
+    qsizetype m = 0, n = 0, starM = -1, starN = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == u'?' || mask[m].toCaseFolded() == name[n].toCaseFolded())) {
+            ++m;
+            ++n;
+        } else if (m < mask.size() && mask[m] == u'*') {
+            starM = m++;
+            starN = n;
+        } else if (starM >= 0) {
+            m = starM + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == u'*')
+        ++m;
+    return m == mask.size();
+}
+
+int FindNextW(TSearchRecW &rec)
+{
+    if (!rec.FindHandle)
+        return ERROR_NO_MORE_FILES;
+    while (rec.FindHandle->hasNext()) {
+        rec.FindHandle->next();
+        const QFileInfo info = rec.FindHandle->fileInfo();
+        if (!MatchesFileMask(rec.FindMask, info.fileName()))
+            continue;
+        if (AttributesOf(info) & rec.ExcludeAttr)
+            continue;
+        FillSearchRec(rec, info);
+        return 0;
+    }
+    return ERROR_NO_MORE_FILES;
+}
+
+int FindFirstW(const QString &pathOrMask, int attributes, TSearchRecW &rec)
+{
+    FindCloseW(rec);
+    rec.ExcludeAttr = ~attributes & (faHidden | faSysFile | faVolumeID | faDirectory);
+    const qsizetype sep = LastSeparator(pathOrMask);
+    const QString folder = sep < 0 ? QStringLiteral(".") : pathOrMask.left(sep + 1);
+    const QString mask = pathOrMask.mid(sep + 1);
+    if (!QFileInfo(folder).isDir())
+        return ERROR_PATH_NOT_FOUND;
+    if (mask.isEmpty())
+        return ERROR_FILE_NOT_FOUND;
+    if (!HasWildcards(mask)) {
+        // One name: no listing needed (and no glob characters of the name to misread).
+        const QFileInfo info(pathOrMask);
+        if (!info.exists() && !info.isSymLink())
+            return ERROR_FILE_NOT_FOUND;
+        if (AttributesOf(info) & rec.ExcludeAttr)
+            return ERROR_FILE_NOT_FOUND;
+        FillSearchRec(rec, info);
+        return 0;
+    }
+    rec.FindMask = mask;
+    rec.FindHandle = std::make_shared<QDirIterator>(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const int result = FindNextW(rec);
+    if (result != 0) {
+        FindCloseW(rec);
+        return ERROR_FILE_NOT_FOUND;
+    }
+    return 0;
+}
+
+void FindCloseW(TSearchRecW &rec)
+{
+    rec.FindHandle.reset();
+}
+
+// ---- Tests and file facts -------------------------------------------------------------------
+
+bool IsExistingFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+bool IsReadOnlyFileW(const QString &path)
+{
+    // The owner's write bit, not the caller's rights: root counts a read-only file as one too.
+    const QFileInfo info(path);
+    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+bool FileExistsNotEmpty(const QString &path)
+{
+    return IsExistingFile(path) && GetFileSizeW(path) > 0;
+}
+
+qint64 GetFileSizeW(const QString &path)
+{
+    if (path.isEmpty())
+        return -1;
+    if (HasWildcards(ExtractFileNameW(path))) {
+        TSearchRecW rec;
+        if (FindFirstW(path, faAnyFile, rec) != 0)
+            return -1;
+        return rec.Size;
+    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return -1;
+    return info.isDir() ? 0 : info.size();
+}
+
+qint32 GetFileAgeW(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return kNoDosDateTime;
+    return DateTimeToFileDate(info.lastModified());
+}
+
+bool ForceFolders(const QString &folder)
+{
+    return !folder.isEmpty() && QDir().mkpath(folder);
+}
+
+// ---- Moves and deletion ---------------------------------------------------------------------
+
+bool MoveFileToW(const QString &source, const QString &target, bool replace)
+{
+    namespace fs = std::filesystem;
+    if (source.isEmpty() || target.isEmpty())
+        return false;
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.exists() && !sourceInfo.isSymLink())
+        return false;
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() || targetInfo.isSymLink()) {
+        if (sourceInfo.absoluteFilePath() == targetInfo.absoluteFilePath())
+            return true;
+        if (!replace || targetInfo.isDir())
+            return false;
+    }
+    const fs::path from(source.toStdU16String()), to(target.toStdU16String());
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec)
+        return true;
+    if (ec != std::errc::cross_device_link || !sourceInfo.isFile())
+        return false;
+    // Another file system: copy beside the target, then swap it in, then remove the source.
+    const QString temp = target + QLatin1String(".zvmove");
+    QFile::remove(temp);
+    if (!QFile::copy(source, temp))
+        return false;
+    fs::rename(fs::path(temp.toStdU16String()), to, ec);
+    if (ec) {
+        QFile::remove(temp);
+        return false;
+    }
+    QFile::remove(source);
+    return true;
+}
+
+void DeleteFolderContentsW(const QString &folder, bool recursive)
+{
+    if (folder.isEmpty())
+        return;
+    for (const QFileInfo &info : FolderEntries(folder)) {
+        if (info.isSymLink()) {
+            if (!info.isDir())
+                QFile::remove(info.filePath());   // the link, never its target
+            continue;
+        }
+        if (info.isDir()) {
+            if (recursive)
+                DeleteFolderContentsW(info.filePath(), true);
+            continue;
+        }
+        QFile::remove(info.filePath());
+    }
+}
+
+// ---- Path forms -----------------------------------------------------------------------------
+
+QString GetShortPathAnsi(const QString &path)
+{
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QString ExpandLongPathName(const QString &path)
+{
+    return path;
+}
+
+QString ExtractFileExtW(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0 || dot <= LastSeparator(name))
+        return QString();
+    return name.mid(dot);
+}
+
+QString ChangeFileExtW(const QString &name, const QString &extension)
+{
+    const QString current = ExtractFileExtW(name);
+    return name.left(name.size() - current.size()) + extension;
+}
+
+QString ExtractFileNameW(const QString &path)
+{
+    return path.mid(LastSeparator(path) + 1);
+}
+
+QString ExtractFilePathW(const QString &path)
+{
+    return path.left(LastSeparator(path) + 1);
+}
+
+// ---- Folder scans ---------------------------------------------------------------------------
+
+namespace {
+void CollectByExtension(const QString &folder, const QString &extension, const QString &mask,
+                        QStringList &list, bool recursive, int mode)
+{
+    const bool anyExtension = extension == QLatin1String(".???");
+    for (const QFileInfo &info : FolderEntries(folder)) {
+        const QString name = info.fileName();
+        if (!MatchesFileMask(mask, name))
+            continue;
+        const bool isFolder = info.isDir();
+        if (isFolder && recursive) {
+            if (!info.isSymLink())
+                CollectByExtension(folder + name + u'/', extension, mask, list, recursive, mode);
+            continue;
+        }
+        const bool take = anyExtension ? !isFolder
+                                       : ExtractFileExtW(name).compare(extension, Qt::CaseInsensitive) == 0;
+        if (!take)
+            continue;
+        if (mode == 0)
+            list << name;
+        else if (mode == 1)
+            list << folder + name;
+    }
+}
+
+void CollectFolderTree(const QString &folder, QStringList &list)
+{
+    for (const QFileInfo &info : FolderEntries(folder)) {
+        if (!IsRealFolder(info) || info.fileName().startsWith(u'.'))
+            continue;
+        list << info.filePath();
+        CollectFolderTree(info.filePath(), list);
+    }
+}
+
+void CollectControllerNames(const QString &folder, QStringList &list, QSet<QString> &seen)
+{
+    auto add = [&](const QString &name) {
+        const QString folded = name.toCaseFolded();
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
+            list << name;
+        }
+    };
+    for (const QFileInfo &info : FolderEntries(folder)) {
+        if (info.isDir()) {
+            if (!info.isSymLink())
+                CollectControllerNames(WithSlash(info.filePath()), list, seen);
+            continue;
+        }
+        const QString name = info.fileName();
+        const QString ext = ExtractFileExtW(name);
+        if (ext.compare(QLatin1String(".zip"), Qt::CaseInsensitive) == 0
+            || ext.compare(QLatin1String(".cfg"), Qt::CaseInsensitive) == 0)
+            add(name.left(name.size() - ext.size()));
+        else if (name.compare(QLatin1String("default.ini"), Qt::CaseInsensitive) == 0)
+            add(QDir(folder).dirName());
+    }
+}
+
+void CollectGameFiles(const QString &folder, const QString &extension, QStringList &list,
+                      const QString &prefix, bool recursive)
+{
+    for (const QFileInfo &info : FolderEntries(folder)) {
+        const QString name = info.fileName();
+        if (info.isDir()) {
+            if (recursive && !info.isSymLink())
+                CollectGameFiles(folder + name + u'/', extension, list, prefix, recursive);
+            continue;
+        }
+        if (!extension.isEmpty() && ExtractFileExtW(name).compare(extension, Qt::CaseInsensitive) != 0)
+            continue;
+        list << prefix + folder + name;
+    }
+}
+}
+
+void ListFilesByExtension(const QString &folder, const QString &extension, const QString &mask,
+                          QStringList &list, bool recursive, bool clear, int mode)
+{
+    if (clear)
+        list.clear();
+    if (folder.isEmpty())
+        return;
+    CollectByExtension(WithSlash(folder), extension, mask.isEmpty() ? QStringLiteral("*") : mask, list,
+                       recursive, mode);
+    SortWithoutDuplicates(list);
+}
+
+void ListFolderTree(const QString &folder, QStringList &list, bool clear, bool recursive)
+{
+    if (clear)
+        list.clear();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    QString root = folder;
+    while (root.size() > 1 && root.endsWith(u'/'))
+        root.chop(1);
+    list << root;
+    if (recursive)
+        CollectFolderTree(root, list);
+}
+
+void ListSubfolders(const QString &folder, QStringList &list, bool clear, bool fullPaths)
+{
+    if (clear)
+        list.clear();
+    if (folder.isEmpty())
+        return;
+    for (const QFileInfo &info : FolderEntries(folder))
+        if (info.isDir() && !info.fileName().startsWith(u'.'))
+            list << (fullPaths ? info.filePath() : info.fileName());
+}
+
+void ListControllerConfigNames(const QString &folder, QStringList &list, bool clear)
+{
+    if (clear)
+        list.clear();
+    if (folder.isEmpty())
+        return;
+    QSet<QString> seen;
+    for (const QString &name : std::as_const(list))
+        seen.insert(name.toCaseFolded());
+    CollectControllerNames(WithSlash(folder), list, seen);
+    std::stable_sort(list.begin(), list.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+}
+
+void ListGameFilesForList(const QString &folder, const QString &extension, QStringList &list,
+                          int systemNumber, bool recursive)
+{
+    if (folder.isEmpty())
+        return;
+    CollectGameFiles(WithSlash(folder), extension, list, QString::number(systemNumber) + u' ', recursive);
+}
+
+// ---- Version information --------------------------------------------------------------------
+
+QString FileVersionText(const QString &path, bool shortForm)
+{
+    const std::optional<PeVersionInfo> info = ReadPeVersionInfo(path);
+    if (!info || !info->hasFixedInfo)
+        return QString();
+    if (shortForm)
+        return QStringLiteral("%1.%2").arg(info->major).arg(info->minor);
+    return QStringLiteral("%1.%2.%3.%4").arg(info->major).arg(info->minor).arg(info->release).arg(info->build);
+}
+
+QString GetFileVersionString(const QString &path, const QString &key)
+{
+    const std::optional<PeVersionInfo> info = ReadPeVersionInfo(path);
+    return info ? info->FirstTranslationString(key) : QString();
+}

@@ -1,0 +1,63 @@
+#include "core/FirstRun.h"
+
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/FileServices.h"
+#include "core/uCommonCustom.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int MameSystem = 1;
+constexpr int DaphneSystem = 3;
+constexpr int HbmameSystem = 5;
+
+bool HasArcadeList(int system)
+{
+    const QString folder = GamesListFolder(0, system);
+    auto notEmpty = [&](int kind) { return FileExistsNotEmpty(folder + GetEmulatorListFileName(system, kind)); };
+    return notEmpty(ListKindGames) && (system == DaphneSystem || notEmpty(ListKindRoms)) && notEmpty(ListKindStatus);
+}
+
+bool HasSoftwareListGames(int system)
+{
+    const QDir folder(GamesListFolder(1, system));
+    if (!folder.exists())
+        return false;
+    for (const char *mask : {"*.zv", "*.zvrom", "*.zvstatus"})
+        if (folder.entryList({QString::fromLatin1(mask)}, QDir::Files).isEmpty())
+            return false;
+    return true;
+}
+
+}   // namespace
+
+bool IsFirstRun()
+{
+    for (int system = 1; system < ArcadeSystemCount; ++system)
+        if (HasArcadeList(system))
+            return false;
+    if (HasSoftwareListGames(MameSystem) || HasSoftwareListGames(HbmameSystem))
+        return false;
+    const QString consoleFolder = GamesListFolder(2, 0);
+    for (int system = 1; system <= ConsoleSystemCount; ++system) {
+        const QString name = SystemGamesListFile(system);
+        if (!name.isEmpty() && IsExistingFile(consoleFolder + name))
+            return false;
+    }
+    return true;
+}
+
+bool DeleteEmptyColumnsProfile()
+{
+    const QString file = GetColumnsProfileFile(0);
+    const QFileInfo info(file);
+    if (!info.exists())
+        return true;
+    if (info.isFile() && info.size() == 0)
+        return QFile::remove(file);
+    return false;
+}

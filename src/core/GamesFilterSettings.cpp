@@ -1,0 +1,265 @@
+#include "core/GamesFilterSettings.h"
+
+#include "core/ArcadeSystems.h"
+#include "core/IniFile.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "core/ConsoleSystemKeys.h"
+
+namespace {
+
+const QString Thumbnails = QStringLiteral("Thumbnails");
+const QString MachineType = QStringLiteral("MachineType");
+const QString ArcadeSection = QStringLiteral("ListFilter_Arcade");
+const QString ConsoleSection = QStringLiteral("ListFilter_ConsoleComputer");
+const QString ArcadeQuickSection = QStringLiteral("ListFilter_ArcadeQuick");
+const QString ConsoleQuickSection = QStringLiteral("ListFilter_ConsoleComputerQuick");
+const QString Miscellaneous = QStringLiteral("Miscellaneous");
+
+struct ByteKey {
+    const char *key;
+    quint8 GamesFilterSettings::*field;
+};
+const ByteKey MachineTypeKeys[] = {
+    {"ArcadeSystems", &GamesFilterSettings::ArcadeSystems},
+    {"ConsoleSystems", &GamesFilterSettings::ConsoleSystems},
+    {"ComputerSystems", &GamesFilterSettings::ComputerSystems},
+    {"HandheldSystems", &GamesFilterSettings::HandheldSystems},
+    {"MAMEMachinesWithSoftwareList", &GamesFilterSettings::MAMEMachinesWithSoftwareList},
+    {"MAMEMachinesWithoutSoftwareList", &GamesFilterSettings::MAMEMachinesWithoutSoftwareList},
+    {"MAMESoftwareListGames", &GamesFilterSettings::MAMESoftwareListGames},
+    {"EnableMAMEMachinesFilterPanel", &GamesFilterSettings::EnableMAMEMachinesFilterPanel},
+};
+
+bool Readable(const QString &iniFile)
+{
+    const QFileInfo info(iniFile);
+    return info.isFile() && info.size() > 0;
+}
+
+// Loads the file for a writer; nullopt-like false when it must not be written.
+bool OpenForWriting(IniFile &ini, const QString &iniFile)
+{
+    if (iniFile.isEmpty() || IniFile::IsReadOnly(iniFile))
+        return false;
+    ini.SetFileName(iniFile);
+    ini.Load();
+    return true;
+}
+
+quint8 Flag(const IniFile &ini, const QString &section, const QString &key, quint8 def)
+{
+    return quint8(ini.ReadInteger(section, key, def));
+}
+
+
+} // namespace
+
+QString GamesFilterConsoleKey(int system)
+{
+    return ConsoleSystemDisplayName(system);
+}
+
+int GamesFilterSettings::MiscellaneousValue(const char *key) const
+{
+    for (size_t i = 0; i < MiscellaneousFilterKeys.size(); ++i)
+        if (qstrcmp(MiscellaneousFilterKeys[i].key, key) == 0)
+            return Miscellaneous[i];
+    return 0;
+}
+
+void GamesFilterSettings::SetMiscellaneousValue(const char *key, int value)
+{
+    for (size_t i = 0; i < MiscellaneousFilterKeys.size(); ++i)
+        if (qstrcmp(MiscellaneousFilterKeys[i].key, key) == 0)
+            Miscellaneous[i] = value;
+}
+
+bool GamesFilterSettings::AnyQuickSystemSet() const
+{
+    for (size_t i = 1; i < ArcadeQuick.size(); ++i)
+        if (ArcadeQuick[i])
+            return true;
+    for (size_t i = 1; i < ConsoleQuick.size(); ++i)
+        if (ConsoleQuick[i])
+            return true;
+    return false;
+}
+
+void GamesFilterSettings::SetDefaultThumbnailSettings(bool uhd4k)
+{
+    Thumbnails = ThumbnailSettings();
+    Thumbnails.WidthSize = uhd4k ? 272 : 144;
+    Thumbnails.HeightSize = uhd4k ? 332 : 178;
+    ResetFilters();
+}
+
+void GamesFilterSettings::ResetFilters()
+{
+    ArcadeSystemShown.fill(1);
+    ConsoleSystemShown.fill(1);
+    ArcadeQuick.fill(0);
+    ConsoleQuick.fill(0);
+    for (size_t i = 0; i < MiscellaneousFilterKeys.size(); ++i)
+        Miscellaneous[i] = MiscellaneousFilterKeys[i].defaultValue;
+}
+
+void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k)
+{
+    if (!Readable(iniFile))
+        return;
+    const IniFile ini(iniFile);
+    ThumbnailSettings &t = settings.Thumbnails;
+    const int defaultWidth = uhd4k ? 272 : 144;
+    const int defaultHeight = uhd4k ? 332 : 178;
+    t.WidthSize = ini.ReadInteger(Thumbnails, QStringLiteral("WidthSize"), defaultWidth);
+    t.HeightSize = ini.ReadInteger(Thumbnails, QStringLiteral("HeightSize"), defaultHeight);
+    t.ImageListSize = ini.ReadInteger(Thumbnails, QStringLiteral("ImageListSize"), 128);
+    if (t.ImageListSize != 68 && t.ImageListSize != 128)
+        t.ImageListSize = 128;
+    // The small-cell test looks at the sizes as read, before 0 and 1 become the defaults.
+    if (t.WidthSize < defaultWidth || t.HeightSize < defaultHeight)
+        t.ImageListSize = 68;
+    if (t.WidthSize < 2)
+        t.WidthSize = defaultWidth;
+    if (t.HeightSize < 2)
+        t.HeightSize = defaultHeight;
+    // A size from the file never leaves the range the settings window offers: a damaged value
+    // would otherwise overflow the cell arithmetic of the view.
+    t.WidthSize = std::clamp(t.WidthSize, ThumbnailSettings::MinCellSize, ThumbnailSettings::MaxCellSize);
+    t.HeightSize = std::clamp(t.HeightSize, ThumbnailSettings::MinCellSize, ThumbnailSettings::MaxCellSize);
+    t.BorderColor = ini.ReadInteger(Thumbnails, QStringLiteral("BorderColor"), 10902593);
+    t.ShowBorder = Flag(ini, Thumbnails, QStringLiteral("ShowBorder"), 0);
+    t.ShowParent = Flag(ini, Thumbnails, QStringLiteral("ShowParent"), 1);
+    t.ShowTitle = Flag(ini, Thumbnails, QStringLiteral("ShowTitle"), 1);
+    t.MaintainAspectRatio = Flag(ini, Thumbnails, QStringLiteral("MaintainAspectRatio"), 1);
+    t.SystemIconVisible = Flag(ini, Thumbnails, QStringLiteral("SystemIconVisible"), 1);
+    t.SystemIconSize = std::clamp(ini.ReadInteger(Thumbnails, QStringLiteral("SystemIconSize"), 1), 0, 3);
+    t.MediaTypeIconVisible = Flag(ini, Thumbnails, QStringLiteral("MediaTypeIconVisible"), 1);
+    t.MediaTypeIconSize = std::clamp(ini.ReadInteger(Thumbnails, QStringLiteral("MediaTypeIconSize"), 0), 0, 2);
+    t.GameIconVisible = Flag(ini, Thumbnails, QStringLiteral("GameIconVisible"), 1);
+    t.FavoriteIconVisible = Flag(ini, Thumbnails, QStringLiteral("FavoriteIconVisible"), 1);
+    t.SpecialIconVisible = Flag(ini, Thumbnails, QStringLiteral("SpecialIconVisible"), 1);
+    t.LeftAlignIcons = Flag(ini, Thumbnails, QStringLiteral("LeftAlignIcons"), 1);
+    t.ShowIconInNoThumbnail = Flag(ini, Thumbnails, QStringLiteral("ShowIconInNoThumbnail"), 1);
+}
+
+bool SaveThumbnailSettings(const GamesFilterSettings &settings, const QString &iniFile)
+{
+    IniFile ini;
+    if (!OpenForWriting(ini, iniFile))
+        return false;
+    const ThumbnailSettings &t = settings.Thumbnails;
+    const std::pair<const char *, int> values[] = {
+        {"WidthSize", t.WidthSize},
+        {"HeightSize", t.HeightSize},
+        {"ImageListSize", t.ImageListSize},
+        {"BorderColor", t.BorderColor},
+        {"ShowBorder", t.ShowBorder},
+        {"ShowParent", t.ShowParent},
+        {"ShowTitle", t.ShowTitle},
+        {"MaintainAspectRatio", t.MaintainAspectRatio},
+        {"SystemIconVisible", t.SystemIconVisible},
+        {"SystemIconSize", t.SystemIconSize},
+        {"MediaTypeIconVisible", t.MediaTypeIconVisible},
+        {"MediaTypeIconSize", t.MediaTypeIconSize},
+        {"GameIconVisible", t.GameIconVisible},
+        {"FavoriteIconVisible", t.FavoriteIconVisible},
+        {"SpecialIconVisible", t.SpecialIconVisible},
+        {"LeftAlignIcons", t.LeftAlignIcons},
+        {"ShowIconInNoThumbnail", t.ShowIconInNoThumbnail},
+    };
+    for (const auto &[key, value] : values)
+        ini.WriteInteger(Thumbnails, QLatin1String(key), value);
+    return ini.UpdateFile();
+}
+
+void LoadSystemFilters(GamesFilterSettings &settings, const QString &iniFile)
+{
+    if (!Readable(iniFile))
+        return;
+    const IniFile ini(iniFile);
+    for (const ByteKey &k : MachineTypeKeys)
+        settings.*k.field = Flag(ini, MachineType, QLatin1String(k.key), settings.*k.field);
+    for (int s = 0; s < GamesFilterArcadeCount; ++s)
+        settings.ArcadeSystemShown[size_t(s)] = Flag(ini, ArcadeSection, ArcadeSystemKey(s), 1);
+    for (int s = 0; s < GamesFilterConsoleCount; ++s)
+        settings.ConsoleSystemShown[size_t(s)] = Flag(ini, ConsoleSection, GamesFilterConsoleKey(s), 1);
+}
+
+bool SaveSystemFilters(const GamesFilterSettings &settings, const QString &iniFile)
+{
+    IniFile ini;
+    if (!OpenForWriting(ini, iniFile))
+        return false;
+    for (const ByteKey &k : MachineTypeKeys)
+        ini.WriteInteger(MachineType, QLatin1String(k.key), settings.*k.field);
+    for (int s = 0; s < GamesFilterArcadeCount; ++s)
+        ini.WriteInteger(ArcadeSection, ArcadeSystemKey(s), settings.ArcadeSystemShown[size_t(s)]);
+    for (int s = 0; s < GamesFilterConsoleCount; ++s)
+        ini.WriteInteger(ConsoleSection, GamesFilterConsoleKey(s), settings.ConsoleSystemShown[size_t(s)]);
+    return ini.UpdateFile();
+}
+
+void LoadQuickSystemFilters(GamesFilterSettings &settings, const QString &iniFile)
+{
+    if (!Readable(iniFile))
+        return;
+    const IniFile ini(iniFile);
+    for (int s = 1; s < GamesFilterArcadeCount; ++s)
+        settings.ArcadeQuick[size_t(s)] = Flag(ini, ArcadeQuickSection, ArcadeSystemKey(s), 0);
+    for (int s = 1; s < GamesFilterConsoleCount; ++s)
+        settings.ConsoleQuick[size_t(s)] = Flag(ini, ConsoleQuickSection, GamesFilterConsoleKey(s), 0);
+}
+
+bool SaveQuickSystemFilters(const GamesFilterSettings &settings, const QString &iniFile)
+{
+    IniFile ini;
+    if (!OpenForWriting(ini, iniFile))
+        return false;
+    for (int s = 1; s < GamesFilterArcadeCount; ++s)
+        ini.WriteInteger(ArcadeQuickSection, ArcadeSystemKey(s), settings.ArcadeQuick[size_t(s)]);
+    for (int s = 1; s < GamesFilterConsoleCount; ++s)
+        ini.WriteInteger(ConsoleQuickSection, GamesFilterConsoleKey(s), settings.ConsoleQuick[size_t(s)]);
+    return ini.UpdateFile();
+}
+
+void LoadGamesFilters(GamesFilterSettings &settings, const QString &iniFile)
+{
+    if (!Readable(iniFile))
+        return;
+    const IniFile ini(iniFile);
+    for (size_t i = 0; i < MiscellaneousFilterKeys.size(); ++i)
+        settings.Miscellaneous[i] = ini.ReadInteger(Miscellaneous, QLatin1String(MiscellaneousFilterKeys[i].key),
+                                                    MiscellaneousFilterKeys[i].defaultValue);
+}
+
+bool SaveGamesFilters(const GamesFilterSettings &settings, const QString &iniFile)
+{
+    IniFile ini;
+    if (!OpenForWriting(ini, iniFile))
+        return false;
+    for (size_t i = 0; i < MiscellaneousFilterKeys.size(); ++i)
+        ini.WriteInteger(Miscellaneous, QLatin1String(MiscellaneousFilterKeys[i].key), settings.Miscellaneous[i]);
+    return ini.UpdateFile();
+}
+
+void LoadAllGamesFilterSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k)
+{
+    LoadThumbnailSettings(settings, iniFile, uhd4k);
+    LoadSystemFilters(settings, iniFile);
+    LoadQuickSystemFilters(settings, iniFile);
+    LoadGamesFilters(settings, iniFile);
+}
+
+bool SaveAllGamesFilterSettings(const GamesFilterSettings &settings, const QString &iniFile)
+{
+    const bool thumbnails = SaveThumbnailSettings(settings, iniFile);
+    const bool systems = SaveSystemFilters(settings, iniFile);
+    const bool quick = SaveQuickSystemFilters(settings, iniFile);
+    const bool misc = SaveGamesFilters(settings, iniFile);
+    return thumbnails && systems && quick && misc;
+}

@@ -1,0 +1,146 @@
+#include "core/MainSettings.h"
+
+#include "core/DataPaths.h"
+#include "core/FileServices.h"
+#include "core/IniFile.h"
+#include "ui/common/uMessageBox.h"
+#include "appearance/ThemeState.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+void LoadMainSettings(MainSettingsState &state, QSize screen, bool uhd4k, bool night)
+{
+    const QString filters = GetGamesFiltersIniFile();
+    LoadAllGamesFilterSettings(state.Filters, filters, uhd4k);
+    LoadSingleBackgroundColor(state.Images, GetImageCategoryIniFile(), night, false);
+    LoadImageCategoryAppearance(state.Images, GetImageCategoryIniFile(), GetScreenshotLayoutsIniFile(), night, false);
+    LoadSingleLayoutImageCategory(state.Images, GetScreenshotLayoutsIniFile());
+    LoadMainIni(state.Main, GetMainIniFile(), screen, &state.Filters);
+}
+
+SettingsSaveResult SaveMainSettings(const MainSettingsState &state, bool all, bool night)
+{
+    SettingsSaveResult result;
+    const auto check = [&](bool ok, const QString &file) {
+        if (!ok && !result.FailedFiles.contains(file))
+            result.FailedFiles << file;
+    };
+    check(SaveSingleBackgroundColor(state.Images, GetImageCategoryIniFile(), night), GetImageCategoryIniFile());
+    // Night Mode lives in the process-wide flag (the menu, the message box and the guide switch
+    // it); the loaded field is only its start value.
+    MainIniSettings main = state.Main;
+    main.NightModeEnabled = night ? 1 : 0;
+    check(SaveMainIni(main, GetMainIniFile()), GetMainIniFile());
+    const QString filters = GetGamesFiltersIniFile();
+    check(SaveThumbnailSettings(state.Filters, filters), filters);
+    if (all) {
+        check(SaveSystemFilters(state.Filters, filters), filters);
+        check(SaveQuickSystemFilters(state.Filters, filters), filters);
+        check(SaveGamesFilters(state.Filters, filters), filters);
+    }
+    return result;
+}
+
+void LoadDisplaySettingsFiles(DisplaySettingsFiles &files, const ArcadeEmulatorRegistry &registry, bool night,
+                              bool uhd4k)
+{
+    LoadVideoPreviewSettings(files.VideoPreview, GetVideoPreviewIniFile(false), true, true, true);
+    LoadArcadeImageFolders(files.ImageFolders, registry, GetArcadeImageFoldersIniFile(), true, true, true);
+    const QString nightFonts = GetCustomFontIniFile(true);
+    if (!FileExistsNotEmpty(nightFonts)) {
+        const QString dayFonts = GetCustomFontIniFile(false);
+        if (FileExistsNotEmpty(dayFonts)) {
+            if (!IsReadOnlyFileW(nightFonts)) {
+                QFile::remove(nightFonts);
+                QFile::copy(dayFonts, nightFonts);
+            }
+        } else {
+            GamesListFontSet defaults(true, uhd4k);
+            SaveCustomFonts(defaults, nightFonts);
+        }
+    }
+    files.Fonts = GamesListFontSet(night, uhd4k);
+    files.FontsNight = night;
+    LoadCustomFonts(files.Fonts, GetCustomFontIniFile(night), night, uhd4k);
+}
+
+SettingsSaveResult SaveDisplaySettingsFiles(const DisplaySettingsFiles &files, const DisplaySettingsFiles &loaded,
+                                            const ArcadeEmulatorRegistry &registry)
+{
+    SettingsSaveResult result;
+    const auto check = [&](bool ok, const QString &file) {
+        if (!ok && !IsReadOnlyFileW(file))
+            result.FailedFiles << file;
+    };
+    if (!(files.VideoPreview == loaded.VideoPreview))
+        check(SaveVideoPreviewSettings(files.VideoPreview, GetVideoPreviewIniFile(false)), GetVideoPreviewIniFile(false));
+    if (!(files.ImageFolders == loaded.ImageFolders))
+        check(SaveArcadeImageFolders(files.ImageFolders, registry, GetArcadeImageFoldersIniFile(), true, true),
+              GetArcadeImageFoldersIniFile());
+    if (!(files.Fonts == loaded.Fonts)) {
+        GamesListFontSet fonts = files.Fonts;
+        check(SaveCustomFonts(fonts, GetCustomFontIniFile(files.FontsNight)), GetCustomFontIniFile(files.FontsNight));
+    }
+    return result;
+}
+
+bool IsDamagedSettingsText(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != '\t' && u != '\r' && u != '\n' && u != 0x1A) || u == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+QStringList KeepDamagedSettingsFiles(const QStringList &files)
+{
+    QStringList kept;
+    for (const QString &file : files) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = f.readAll();
+        f.close();
+        if (!IsDamagedSettingsText(bytes))
+            continue;
+        const QString bad = file + QStringLiteral(".bad");
+        QFile previous(bad);
+        if (previous.open(QIODevice::ReadOnly) && previous.readAll() == bytes)
+            continue;   // kept and reported at an earlier start
+        previous.close();
+        QFile::remove(bad);
+        if (QFile::copy(file, bad))
+            kept << file;
+    }
+    return kept;
+}
+
+QStringList ProgramSettingsFiles()
+{
+    return {GetMainIniFile(),          GetGamesFiltersIniFile(),     GetExtrasIniFile(),
+            GetVideoPreviewIniFile(),  GetCustomFontIniFile(false),  GetCustomFontIniFile(true),
+            GetLightModeIniFile(),     GetEmulatorsIniFile(),        GetImageCategoryIniFile(),
+            GetScreenshotLayoutsIniFile(), GetArcadeImageFoldersIniFile(), GetColumnsProfileFile(0)};
+}
+
+void ShowMameIniFailures(const QList<MameIniFailure> &failures)
+{
+    if (failures.isEmpty())
+        return;
+    PrepareMessageBox(false);
+    for (int i = 0; i < failures.size(); ++i) {
+        if (i > 0)
+            AddMessageBoxText(QStringLiteral("\r\n\r\n"));
+        AddMessageBoxText(QStringLiteral("    ") + failures[i].Title + QStringLiteral("\r\n"), ThemePalette[0], 1,
+                          QStringLiteral("default"), -1, 0, MessageStyleBold);
+        AddMessageBoxText(QStringLiteral("File: "));
+        AddMessageBoxText(failures[i].ExePath + QStringLiteral("\r\n"), ThemePalette[2]);
+        AddMessageBoxText(QString::fromLatin1(MameIniFailureText), ThemePalette[7], 1, QStringLiteral("default"), -1,
+                          0, MessageStyleItalic);
+    }
+    ShowMessageBox(QString::fromLatin1(MameIniFailureCaption), QString::fromLatin1(MameIniFailureTitle), -1,
+                   MessageIconError, 0, 2);
+}

@@ -1,0 +1,231 @@
+#include "core/MameOptionFile.h"
+
+#include "core/FileServices.h"
+#include "core/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QByteArray Bom("\xEF\xBB\xBF");
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32 || c == 127; }
+
+bool IsVarChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+QString ExpandEntry(const QString &entry)
+{
+    QString out;
+    int i = 0;
+    if (entry.startsWith(QLatin1Char('~')) && (entry.size() == 1 || entry[1] == QLatin1Char('/'))) {
+        out = QDir::homePath();
+        i = 1;
+    }
+    while (i < entry.size()) {
+        const QChar c = entry[i];
+        if (c != QLatin1Char('$') || i + 1 >= entry.size()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        QString name;
+        int next = i + 1;
+        if (entry[next] == QLatin1Char('{')) {
+            const int close = entry.indexOf(QLatin1Char('}'), next + 1);
+            if (close < 0) {
+                out += c;
+                ++i;
+                continue;
+            }
+            name = entry.mid(next + 1, close - next - 1);
+            next = close + 1;
+        } else {
+            while (next < entry.size() && IsVarChar(entry[next]))
+                name += entry[next++];
+        }
+        if (name.isEmpty()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        out += qEnvironmentVariable(name.toLocal8Bit().constData());
+        i = next;
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray MameIniLineName(QByteArrayView line)
+{
+    if (line.isEmpty() || line.front() == '#' || line.front() == ' ')
+        return {};
+    const qsizetype blank = line.indexOf(' ');
+    return blank < 0 ? QByteArray() : line.first(blank).toByteArray();
+}
+
+QByteArray MameIniLineValue(QByteArrayView line)
+{
+    const qsizetype blank = line.indexOf(' ');
+    if (blank < 0)
+        return {};
+    QByteArrayView value = line.sliced(blank + 1);
+    while (!value.isEmpty() && IsBlankOrControl(value.front()))
+        value = value.sliced(1);
+    while (!value.isEmpty() && IsBlankOrControl(value.back()))
+        value.chop(1);
+    return value.toByteArray();
+}
+
+QByteArray FormatMameIniLine(QByteArrayView name, QByteArrayView value, int width)
+{
+    QByteArray line = name.toByteArray();
+    if (line.size() < width)
+        line.append(QByteArray(width - line.size(), ' '));
+    line.append(' ');
+    for (char c : value)
+        if (static_cast<unsigned char>(c) >= 32 && c != 127)
+            line.append(c);
+    return line;
+}
+
+QString ExpandMameValue(const QString &value)
+{
+    if (!value.contains(QLatin1Char('~')) && !value.contains(QLatin1Char('$')))
+        return value;
+    QStringList entries = value.split(QLatin1Char(';'));
+    for (QString &entry : entries)
+        entry = ExpandEntry(entry);
+    return entries.join(QLatin1Char(';'));
+}
+
+bool MameOptionFile::Load(const QString &fileName)
+{
+    fileName_ = fileName;
+    lines_.clear();
+    bom_ = false;
+    loaded_ = false;
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    LoadFromBytes(file.readAll());
+    return true;
+}
+
+void MameOptionFile::LoadFromBytes(const QByteArray &bytes)
+{
+    lines_.clear();
+    loaded_ = true;
+    QByteArrayView rest(bytes);
+    bom_ = rest.startsWith(Bom);
+    if (bom_)
+        rest = rest.sliced(Bom.size());
+    while (!rest.isEmpty()) {
+        qsizetype end = 0;
+        while (end < rest.size() && rest[end] != '\n' && rest[end] != '\r')
+            ++end;
+        StoredLine line{rest.first(end).toByteArray(), {}};
+        qsizetype endingSize = 0;
+        if (end < rest.size())
+            endingSize = (rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n') ? 2 : 1;
+        line.ending = rest.sliced(end, endingSize).toByteArray();
+        lines_.push_back(std::move(line));
+        rest = rest.sliced(end + endingSize);
+    }
+}
+
+QByteArray MameOptionFile::ToBytes() const
+{
+    QByteArray out;
+    if (bom_)
+        out += Bom;
+    for (const StoredLine &line : lines_)
+        out += line.text + line.ending;
+    return out;
+}
+
+bool MameOptionFile::Save() const
+{
+    return SaveTo(fileName_);
+}
+
+bool MameOptionFile::SaveTo(const QString &fileName) const
+{
+    if (fileName.isEmpty() || IsReadOnlyFileW(fileName))
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = ToBytes();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+int MameOptionFile::FindOption(QByteArrayView name, int from) const
+{
+    for (int i = qMax(0, from); i < LineCount(); ++i)
+        if (MameIniLineName(lines_[size_t(i)].text) == name)
+            return i;
+    return -1;
+}
+
+std::optional<QString> MameOptionFile::Value(QByteArrayView name) const
+{
+    const int index = FindOption(name);
+    if (index < 0)
+        return std::nullopt;
+    return DecodeText(MameIniLineValue(lines_[size_t(index)].text));
+}
+
+void MameOptionFile::ReplaceLine(int index, const QByteArray &text)
+{
+    if (index >= 0 && index < LineCount())
+        lines_[size_t(index)].text = text;
+}
+
+bool MameOptionFile::SetOption(QByteArrayView name, const QString &value, int width)
+{
+    const int index = FindOption(name);
+    if (index < 0)
+        return false;
+    ReplaceLine(index, FormatMameIniLine(name, value.toUtf8(), width));
+    return true;
+}
+
+QByteArray MameOptionFile::DefaultEnding() const
+{
+    for (const StoredLine &line : lines_)
+        if (!line.ending.isEmpty())
+            return line.ending;
+    return QByteArrayLiteral("\r\n");
+}
+
+void MameOptionFile::AppendLine(const QByteArray &text)
+{
+    const QByteArray ending = DefaultEnding();
+    if (!lines_.empty() && lines_.back().ending.isEmpty())
+        lines_.back().ending = ending;
+    lines_.push_back({text, ending});
+}
+
+void MameOptionFile::InsertLine(int index, const QByteArray &text)
+{
+    if (index >= LineCount()) {
+        AppendLine(text);
+        return;
+    }
+    lines_.insert(lines_.begin() + qMax(0, index), StoredLine{text, DefaultEnding()});
+}
+
+void MameOptionFile::RemoveLines(int index, int count)
+{
+    if (index < 0 || count <= 0 || index >= LineCount())
+        return;
+    lines_.erase(lines_.begin() + index, lines_.begin() + qMin(LineCount(), index + count));
+}

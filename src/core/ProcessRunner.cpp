@@ -1,0 +1,311 @@
+#include "core/ProcessRunner.h"
+
+#include "core/TextCodec.h"
+#include "ui/common/uMessageBox.h"
+#include "appearance/ThemeState.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+bool NeedsQuotes(const QString &argument)
+{
+    if (argument.isEmpty())
+        return true;
+    for (const QChar c : argument)
+        if (c.isSpace() || c == QLatin1Char('"'))
+            return true;
+    return false;
+}
+
+// The processes the runners wait for, so a close can end them.
+QList<QPointer<QProcess>> &Waited()
+{
+    static QList<QPointer<QProcess>> processes;
+    return processes;
+}
+
+// Waits for the process to finish (or to fail) while the event loop keeps running without
+// user input: the window repaints and timers fire, but no command can be started meanwhile.
+void WaitForEnd(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    Waited().append(&process);
+    const auto forget = qScopeGuard([&process] { Waited().removeAll(&process); });
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError) {
+        if (process.state() == QProcess::NotRunning)
+            loop.quit();
+    });
+    if (process.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// A number and a text for a program that did not start, in the system's words where possible.
+QString StartErrorText(const QProcess &process, const QString &program)
+{
+    int code = 0;
+    const QString located = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo info(located.isEmpty() ? program : located);
+    if (located.isEmpty() || !info.exists())
+        code = ENOENT;
+    else if (info.isDir() || !info.isExecutable())
+        code = EACCES;
+    const QString text = code ? QString::fromLocal8Bit(std::strerror(code)) : process.errorString();
+    return QString::number(code ? code : int(process.error())) + QStringLiteral(": ") + text;
+}
+
+int ExitValue(const QProcess &process)
+{
+    if (process.exitStatus() == QProcess::CrashExit)
+        return ProcessCrashed;
+    return process.exitCode();
+}
+
+void Configure(QProcess &process, const ProcessCommand &command)
+{
+    process.setProgram(command.Program);
+    process.setArguments(command.Arguments);
+    if (!command.WorkingFolder.isEmpty())
+        process.setWorkingDirectory(command.WorkingFolder);
+    if (command.MergeErrorOutput)
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!command.OutputFile.isEmpty())
+        process.setStandardOutputFile(command.OutputFile, QIODevice::Truncate);
+    process.setStandardInputFile(QProcess::nullDevice());
+}
+
+}   // namespace
+
+QString FormatCommandLine(const QString &program, const QStringList &arguments)
+{
+    QStringList parts;
+    parts.reserve(arguments.size() + 1);
+    for (const QString &part : QStringList{program} + arguments) {
+        if (!NeedsQuotes(part)) {
+            parts.append(part);
+            continue;
+        }
+        QString quoted = part;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        parts.append(QLatin1Char('"') + quoted + QLatin1Char('"'));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+ProcessRunner::ProcessRunner() : ReportFailure(ShowProcessFailure) {}
+
+bool ProcessRunner::MinimizeAllowed() const { return !(DisableMinimize && DisableMinimize()); }
+
+void ProcessRunner::BeforeGame()
+{
+    if (RunningGame && Window && MinimizeAllowed())
+        Window->MinimizeWindow();
+}
+
+void ProcessRunner::AfterGame()
+{
+    if (!RunningGame || !Window)
+        return;
+    if (MinimizeAllowed())
+        Window->RestoreWindow();
+    Window->BringToFrontAndFocus();
+}
+
+int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
+{
+    QProcess process;
+    Configure(process, command);
+    int result = 0;
+    bool started = false;
+    if (wait) {
+        process.start();
+        started = process.waitForStarted(-1);
+    } else {
+        started = process.startDetached();
+    }
+    if (!started) {
+        result = ProcessStartFailed;
+        if (ReportFailure)
+            ReportFailure(QStringLiteral("Run Process"), FormatCommandLine(command),
+                          StartErrorText(process, command.Program));
+    }
+    BeforeGame();
+    if (started && wait) {
+        ++waiting_;
+        WaitForEnd(process);
+        --waiting_;
+        result = ExitValue(process);
+    }
+    AfterGame();
+    return result;
+}
+
+int ProcessRunner::RunProcessCaptureOutput(const ProcessCommand &command, QByteArray *stream,
+                                           const std::function<void(const QString &)> &appendText)
+{
+    QProcess process;
+    ProcessCommand captured = command;
+    captured.OutputFile.clear();
+    captured.MergeErrorOutput = true;
+    Configure(process, captured);
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        if (ReportFailure)
+            ReportFailure(QStringLiteral("Run Process and capture console output text"), FormatCommandLine(command),
+                          StartErrorText(process, command.Program));
+        return ProcessStartFailed;
+    }
+    ++waiting_;
+    WaitForEnd(process);
+    --waiting_;
+    // QProcess keeps reading the pipe into its own buffer, so nothing is lost at the end.
+    const QByteArray output = process.readAll();
+    if (stream)
+        stream->append(output);
+    if (appendText && !output.isEmpty())
+        appendText(DecodeText(output));
+    return ExitValue(process);
+}
+
+struct ProcessBatch::Run {
+    QProcess Process;
+    QElapsedTimer Timer;
+    qint64 EndedAt = -1;
+    bool HandedOut = false;
+};
+
+ProcessBatch::ProcessBatch(ProcessRunner &runner) : runner_(runner) {}
+
+ProcessBatch::~ProcessBatch()
+{
+    KillAll();
+    for (const auto &run : runs_)
+        Waited().removeAll(&run->Process);
+}
+
+int ProcessBatch::Start(const ProcessCommand &command)
+{
+    auto run = std::make_unique<Run>();
+    Configure(run->Process, command);
+    run->Timer.start();
+    run->Process.start();
+    if (!run->Process.waitForStarted(-1)) {
+        if (runner_.ReportFailure)
+            runner_.ReportFailure(QStringLiteral("Run Process"), FormatCommandLine(command),
+                                  StartErrorText(run->Process, command.Program));
+        return ProcessStartFailed;
+    }
+    Run *raw = run.get();
+    auto ended = [raw] {
+        if (raw->EndedAt < 0 && raw->Process.state() == QProcess::NotRunning)
+            raw->EndedAt = raw->Timer.elapsed();
+    };
+    QObject::connect(&raw->Process, &QProcess::finished, &raw->Process, ended);
+    QObject::connect(&raw->Process, &QProcess::errorOccurred, &raw->Process, ended);
+    // A close of the program ends the batch's programs as it ends a single run's.
+    Waited().append(&raw->Process);
+    runs_.push_back(std::move(run));
+    return int(runs_.size()) - 1;
+}
+
+int ProcessBatch::WaitForNext()
+{
+    auto ready = [this]() -> int {
+        for (size_t i = 0; i < runs_.size(); ++i) {
+            Run &run = *runs_[i];
+            if (!run.HandedOut && run.Process.state() == QProcess::NotRunning) {
+                if (run.EndedAt < 0)
+                    run.EndedAt = run.Timer.elapsed();
+                run.HandedOut = true;
+                return int(i);
+            }
+        }
+        return -1;
+    };
+    auto pending = [this] {
+        for (const auto &run : runs_)
+            if (!run->HandedOut)
+                return true;
+        return false;
+    };
+    int next = ready();
+    if (next >= 0 || !pending())
+        return next;
+    QEventLoop loop;
+    for (const auto &run : runs_) {
+        if (run->HandedOut)
+            continue;
+        QObject::connect(&run->Process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&run->Process, &QProcess::errorOccurred, &loop, [&loop, p = &run->Process](QProcess::ProcessError) {
+            if (p->state() == QProcess::NotRunning)
+                loop.quit();
+        });
+    }
+    ++runner_.waiting_;
+    while ((next = ready()) < 0)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    --runner_.waiting_;
+    return next;
+}
+
+int ProcessBatch::ExitValue(int index) const { return ::ExitValue(runs_[size_t(index)]->Process); }
+
+qint64 ProcessBatch::ElapsedMs(int index) const
+{
+    const Run &run = *runs_[size_t(index)];
+    return run.EndedAt >= 0 ? run.EndedAt : run.Timer.elapsed();
+}
+
+void ProcessBatch::KillAll()
+{
+    for (const auto &run : runs_) {
+        if (run->Process.state() == QProcess::NotRunning)
+            continue;
+        run->Process.kill();
+        run->Process.waitForFinished(-1);
+    }
+}
+
+void EndChildProcesses()
+{
+    for (const QPointer<QProcess> &process : std::as_const(Waited())) {
+        if (!process || process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();   // SIGTERM to its process id
+        QTimer::singleShot(2000, process.data(), [process] {
+            if (process && process->state() != QProcess::NotRunning)
+                process->kill();
+        });
+    }
+}
+
+int RunningChildProcessCount()
+{
+    int count = 0;
+    for (const QPointer<QProcess> &process : std::as_const(Waited()))
+        count += process && process->state() != QProcess::NotRunning ? 1 : 0;
+    return count;
+}
+
+void ShowProcessFailure(const QString &title, const QString &commandLine, const QString &errorText)
+{
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("    Failed to create the process.\r\n"), -1, 1, QStringLiteral("default"), -1, 0, 0);
+    AddMessageBoxText(commandLine, ThemePalette[2], 1, QStringLiteral("default"), -1, 0, 1);
+    AddMessageBoxText(QStringLiteral("\r\nError Code "), -1, 1, QStringLiteral("default"), -1, 0, 0);
+    AddMessageBoxText(errorText, ThemePalette[7], 1, QStringLiteral("default"), -1, 0, 1);
+    ShowMessageBox(QStringLiteral("Error"), title, -1, 1, 0, 2);
+}

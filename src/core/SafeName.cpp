@@ -1,0 +1,24 @@
+#include "core/SafeName.h"
+
+#include <QString>
+
+bool IsSafeName(QStringView name)
+{
+    if (name.isEmpty() || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c.isNull())
+            return false;
+    return true;
+}
+
+bool IsUsableSetName(QStringView name)
+{
+    if (!IsSafeName(name) || name.front() == u'[' || name.front() == u';' || name.front().isSpace()
+        || name.back().isSpace())
+        return false;
+    for (const QChar c : name)
+        if (c == u'=' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}

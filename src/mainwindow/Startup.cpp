@@ -1,0 +1,290 @@
+#include "mainwindow/Startup.h"
+
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/ProcessRunner.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/common/uStatus.h"
+#include "ui/common/ColorCopyPastePopup.h"
+#include "appearance/NightModeSwitch.h"
+#include "appearance/ThemeState.h"
+#include "appearance/uApplyFilterMsgBox.h"
+#include "mainwindow/uMain.h"
+#include "platform/PlatformServices.h"
+#include "platform/SingleInstanceLock.h"
+#include "platform/TerminationSignals.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QSaveFile>
+#include <QToolTip>
+
+QString VersionText;
+
+namespace {
+
+const QString Preferences = QStringLiteral("Preferences");
+
+bool IsFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
+// Lines saved as the program writes its own files: each ended by CR LF, written whole or not at all.
+bool SaveLines(const QString &fileName, const QStringList &lines)
+{
+    if (!QDir().mkpath(QFileInfo(fileName).path()))
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray data;
+    for (const QString &line : lines)
+        data += line.toUtf8() + "\r\n";
+    file.write(data);
+    return file.commit();
+}
+
+// Tool tips appear after 200 ms, in the program's hint colour.
+class HintStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 200;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The old [ListFilter] names of the machine-type filters and their names in [MachineType].
+constexpr const char *MachineTypeKeys[][2] = {
+    {"MachineTypeArcadeSystems", "ArcadeSystems"},
+    {"MachineTypeConsoleSystems", "ConsoleSystems"},
+    {"MachineTypeComputerSystems", "ComputerSystems"},
+    {"MachineTypeHandheldSystems", "HandheldSystems"},
+    {"MachineTypeMAMEMachinesWithSoftwareList", "MAMEMachinesWithSoftwareList"},
+    {"MachineTypeMAMEMachinesWithoutSoftwareList", "MAMEMachinesWithoutSoftwareList"},
+    {"MachineTypeMAMESoftwareListGames", "MAMESoftwareListGames"},
+    {"EnableMAMEMachinesFilterPanel", "EnableMAMEMachinesFilterPanel"},
+};
+
+constexpr const char *MiscellaneousKeys[] = {
+    "BiosNoBios", "HideBiosSets", "InterfaceType", "AudioType", "DevicesNoDevices", "HideDeviceSets", "GamesROMs",
+    "CategoryCasino", "CategoryFruitMachines", "CategorySlotMachines", "CategoryRhythm", "CategoryMature",
+    "CategoryMahjong", "CategoryTabletop", "CategoryPinMAME", "CategoryBoardGame", "CategoryQuiz",
+    "CategoryUtilities", "CategoryCalculator", "CategoryEducational", "CategoryElectronic", "CategoryPrinters",
+    "CategoryPhones", "CategoryMusic", "CategoryMAMEConsoleMachines", "CategoryMAMEComputerMachines",
+    "CategoryMAMEHandheldMachines", "HideGamesWithCHDFiles", "HideNoDumpROMsGames", "ScreenOrientation",
+    "SaveState", "OnlyNeoGeoMVS", "OnlySTVMultiSlot", "ShowMergedSetsOnly", "ShowOnlySetsCRC32Collision",
+    "HideMAMESoftlist_vgmplay", "SpecialList", "FilterMAMEGamesMainCPU",
+};
+
+constexpr const char *QuickFilterSections[] = {"ListFilter_Arcade", "ListFilter_ConsoleComputer",
+                                               "ListFilter_ArcadeQuick", "ListFilter_ConsoleComputerQuick"};
+
+}   // namespace
+
+QString BuildVersionText(const QString &fileVersion)
+{
+    QString text = QStringLiteral("v") + fileVersion;
+    const int cut = text.contains(QLatin1String(".0.0")) ? 4 : 2;
+    if (text.size() > cut + 1)   // never cut into the "v" itself
+        text.chop(cut);
+    return text;
+}
+
+bool CheckAlreadyRunning(const QString &mainIniFile, const QString &lockName,
+                         std::unique_ptr<SingleInstanceLock> &lock, bool showMessage)
+{
+    if (!IsFile(mainIniFile))
+        return false;
+    const IniFile ini(mainIniFile);
+    if ((ini.ReadInteger(Preferences, QStringLiteral("AllowOneInstance"), 1) & 0xFF) == 0)
+        return false;
+
+    auto candidate = std::make_unique<SingleInstanceLock>(lockName);
+    if (!candidate->TryAcquire()) {
+        // The box comes before any window: in Night Mode it takes the dark colours already.
+        if (showMessage && ini.ReadInteger(Preferences, QStringLiteral("NightModeEnabled"), 1) != 0)
+            ApplyApplicationPalette(true);
+        if (showMessage)
+            QMessageBox::warning(nullptr, QString(),
+                                 QStringLiteral("   Zorvane is already running!\r\n\r\nTo run multiple instances of the "
+                                                "frontend, make sure to uncheck setting \"Allow Only One Instance\" in "
+                                                "preferences screen.\r\n\r\nAborting..."));
+        return true;
+    }
+    lock = std::move(candidate);
+    if (showMessage)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    return false;
+}
+
+quint8 UltraHD4KStartValue(const QString &mainIniFile, QSize screenSize)
+{
+    if (screenSize.width() < 3840 || screenSize.height() < 2160)
+        return 0;
+    if (!IsFile(mainIniFile))
+        return 1;
+    const IniFile ini(mainIniFile);
+    return quint8((ini.ReadInteger(Preferences, QStringLiteral("4KModeDisable"), 0) & 0xFF) ^ 1);
+}
+
+quint8 ReadUltraHD4KMode()
+{
+    ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    return UltraHD4KStartValue(GetMainIniFile(), PrimaryScreenSize());
+}
+
+MigrationResult MigrateSplashSettings()
+{
+    const QString splash = GetSplashIniFile();
+    const QString lightMode = GetLightModeIniFile();
+    if (IsFile(splash) || !IsFile(lightMode))
+        return MigrationResult::NothingToDo;
+    IniFile light(lightMode);
+    const QStringList lines = light.ReadSectionValues(QStringLiteral("Splash"));
+    if (lines.isEmpty())
+        return MigrationResult::NothingToDo;
+    if (!SaveLines(splash, QStringList{QStringLiteral("[Splash]")} + lines))
+        return MigrationResult::Failed;
+    // The colours file loses the section only now that the new file holds it; a read-only
+    // colours file keeps it, which is harmless since splash.ini is read from now on.
+    light.EraseSection(QStringLiteral("Splash"));
+    light.UpdateFile();
+    return MigrationResult::Migrated;
+}
+
+MigrationResult MigrateGamesFilters()
+{
+    const QString filtersFile = GetGamesFiltersIniFile();
+    const QString mainFile = GetMainIniFile();
+    if (IsFile(filtersFile) || !IsFile(mainFile))
+        return MigrationResult::NothingToDo;
+    IniFile main(mainFile);
+    const QString listFilter = QStringLiteral("ListFilter");
+
+    // The [ListFilter] lines by lower-case name, as they stand in the file.
+    QHash<QString, QString> filterLines;
+    for (const QString &line : main.ReadSectionValues(listFilter)) {
+        const QString name = line.section(QLatin1Char('='), 0, 0);
+        filterLines.insert(name.toLower(), line);
+    }
+    auto valueOf = [&filterLines](const char *key) -> std::optional<QString> {
+        const auto it = filterLines.constFind(QString::fromLatin1(key).toLower());
+        if (it == filterLines.constEnd())
+            return std::nullopt;
+        return it->section(QLatin1Char('='), 1);
+    };
+
+    QStringList lines;
+    if (main.SectionExists(QStringLiteral("Thumbnails")))
+        lines << QStringLiteral("[Thumbnails]") << main.ReadSectionLines(QStringLiteral("Thumbnails"));
+    lines << QString() << QStringLiteral("[MachineType]");
+    for (const auto &keys : MachineTypeKeys)
+        if (const auto value = valueOf(keys[0]))
+            lines << QLatin1String(keys[1]) + QLatin1Char('=') + *value;
+    for (const char *section : QuickFilterSections) {
+        const QString name = QString::fromLatin1(section);
+        if (main.SectionExists(name))
+            lines << QString() << QLatin1Char('[') + name + QLatin1Char(']') << main.ReadSectionLines(name);
+    }
+    lines << QString() << QStringLiteral("[Miscellaneous]");
+    for (const char *key : MiscellaneousKeys)
+        if (filterLines.contains(QString::fromLatin1(key).toLower()))
+            lines << filterLines.value(QString::fromLatin1(key).toLower());
+
+    // The new file first: if anything fails from here, the main INI still holds every key.
+    if (!SaveLines(filtersFile, lines))
+        return MigrationResult::Failed;
+
+    main.EraseSection(QStringLiteral("Thumbnails"));
+    for (const char *section : QuickFilterSections)
+        main.EraseSection(QString::fromLatin1(section));
+    for (const auto &keys : MachineTypeKeys)
+        main.DeleteKey(listFilter, QString::fromLatin1(keys[0]));
+    for (const char *key : MiscellaneousKeys)
+        main.DeleteKey(listFilter, QString::fromLatin1(key));
+    main.UpdateFile();   // a read-only main INI keeps the old keys; they are no longer read
+    return MigrationResult::Migrated;
+}
+
+int RunProgram(QApplication &app)
+{
+    // Step 1 of the original start-up, the operating-system check, passes on every supported system.
+    std::unique_ptr<SingleInstanceLock> instanceLock;
+    const QString mainIni = QCoreApplication::applicationDirPath() + QStringLiteral("/Zorvane.ini");
+    if (CheckAlreadyRunning(mainIni, QStringLiteral("Zorvane"), instanceLock))
+        return 0;
+
+    NightModeEnabled = 1;
+    UltraHD4KMode = ReadUltraHD4KMode();
+    VersionText = BuildVersionText(ProgramFileVersion());
+
+    MigrateSplashSettings();
+    MigrateGamesFilters();
+
+    auto *status = new TFormStatus();
+    FormStatus = status;
+    status->SetVersionText(VersionText);
+    status->SetStatusType(QStringLiteral("Initializing"), false);
+    status->SetStatusMessage(QStringLiteral("Loading primary settings."), false);
+    status->StartStatusTimer();
+    status->show();
+    QCoreApplication::processEvents();
+
+    QCoreApplication::setApplicationName(QStringLiteral("Zorvane"));
+    app.setProperty("ApplicationTitle", QString::fromLatin1(ApplicationTitle));
+    app.setStyle(new HintStyle);
+    QPalette hints = QToolTip::palette();
+    hints.setColor(QPalette::ToolTipBase, QColor(0xF3, 0xF4, 0xF8));   // 0xF8F4F3 in Windows colour order
+    hints.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(hints);
+
+    status->SetStatusMessage(QStringLiteral("Initializing main screen."), true);
+    TFormMain main;
+    status->StartupInProgress = [&main] { return main.StartupInProgress; };
+    // A termination signal is a close request: the running child ends, then the usual close saves.
+    InstallTerminationSignals([&main] {
+        EndChildProcesses();
+        main.close();
+    });
+    // The Night Mode editor and the preferences window are created here once they exist.
+
+    // The colour sets: the active Night Mode profile (written from the built-in values on the
+    // first start) and the light-mode colours; the program starts in the mode the main INI holds.
+    ThemeSettings &theme = main.Theme;
+    {
+        const IniFile mainIniFile(GetMainIniFile());
+        theme.NightModeProfile = mainIniFile.ReadString(QStringLiteral("Preferences"),
+                                                        QStringLiteral("NightModeProfile"), QStringLiteral("Default"));
+        NightModeEnabled = mainIniFile.ReadInteger(QStringLiteral("Preferences"), QStringLiteral("NightModeEnabled"), 1) != 0;
+    }
+    const QStringList themeErrors = LoadThemeSettings(theme, GetLightModeIniFile());
+    UpdateThemePalette();
+    main.ApplyNightMode(false);   // the window, the busy box and the standard controls in the saved mode
+    ApplyDarkStyleToStatusForm(status);
+    for (const QString &error : themeErrors) {
+        PrepareMessageBox(false);
+        ShowMessageBox(QStringLiteral("Zorvane"), QStringLiteral("Night Mode"), -1, MessageIconError, 0, 2, error);
+    }
+
+    main.ShowMainWindow();
+    const int result = app.exec();
+    // A cancelled first-run guide leaves every settings file as it was.
+    if (!main.QuitWithoutSaving)
+        for (const QString &error : SaveThemeSettings(theme, GetLightModeIniFile())) {
+            PrepareMessageBox(false);
+            ShowMessageBox(QStringLiteral("Zorvane"), QStringLiteral("Night Mode"), -1, MessageIconError, 0, 2, error);
+        }
+    FormStatus = nullptr;
+    delete status;
+    return result;
+}

@@ -1,0 +1,225 @@
+#include "mainwindow/uMain.h"
+
+#include "ui/gameslist/GamesListPreferences.h"
+
+#include "core/BusyGuard.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "mainwindow/Startup.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/common/uStatus.h"
+#include "appearance/TPanelEx.h"
+#include "appearance/TSplitterEx.h"
+#include "appearance/ThemeState.h"
+#include "appearance/uApplyFilterMsgBox.h"
+#include "ui/gameslist/GamesDetailsView.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "catalogue/GamesListLoader.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QString::fromLatin1(ApplicationTitle) + QLatin1Char(' ') + VersionText);
+    Runner.Window = this;
+    if (UltraHD4KMode)
+        resize(2300, 1200);
+    else
+        resize(1130, 570);
+    BuildFrame();
+    GamesModel = new GamesListModel(this);
+    GamesListView = new GamesDetailsView(GamesListStack);
+    GamesListView->SetGamesModel(GamesModel);
+    GamesListStack->addWidget(GamesListView);
+    Refresher.Reload = [this] { LoadGamesList(); };
+    Refresher.ApplyFilters = [this] { ShowVisibleGames(FilterGames()); };
+    Refresher.IsBusy = [] { return IsBusy(); };
+    SetBusyEndedHook([this] { Refresher.BusyEnded(); });
+    FormCreate();
+    SetupGamesListViews();
+    SetupGameFilters();
+    SetupRunGameCommands();
+    SetupImagePanels();
+    SetupScreenshotsAreaPanels();
+    SetupOptionEditorCommands();
+    SetupConsoleCommands();
+    SetupMainWindowTheme();
+    SetupReachablePieces();
+    SetupToolBarCommands();
+    SetupFavoritesCommands();
+    SetupLastPlayedCommands();
+    SetupControllerKeys();
+    SetupSoftwareListCommands();
+    SetupIcons();
+    SetupPreferencesCommands();
+}
+
+void TFormMain::BuildFrame()
+{
+    // The frame is made of the program's own panels and splitter bars, so the two colour sets
+    // reach every part of it; the members stay plain widgets for the code that fills them.
+    auto panel = [](QWidget *parent, const char *name, QLayout *layout) {
+        auto *p = new TPanelEx(parent);
+        p->setObjectName(QString::fromLatin1(name));
+        p->SetStyle(TPanelEx::vgSolid);
+        p->SetColor1(ThemeFormColor[NightModeEnabled ? 1 : 0]);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        p->setLayout(layout);
+        return p;
+    };
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PanelMain"));
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    PanelToolBar = panel(central, "PanelToolBar", new QHBoxLayout);
+    column->addWidget(PanelToolBar);
+
+    auto *splitter = new TSplitterExArea(Qt::Horizontal, central);
+    SplitterMain = splitter;
+    splitter->setObjectName(QStringLiteral("SplitterMain"));
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(6);
+    PanelSide = panel(splitter, "PanelSide", new QVBoxLayout);
+    PanelSide->hide();
+    auto *games = new QVBoxLayout;
+    PanelGamesArea = panel(splitter, "PanelGamesArea", games);
+    GamesListStack = new QStackedWidget(PanelGamesArea);
+    GamesListStack->setObjectName(QStringLiteral("GamesListStack"));
+    games->addWidget(GamesListStack, 1);
+    StatusBarPanel = panel(PanelGamesArea, "StatusBarPanel", new QHBoxLayout);
+    games->addWidget(StatusBarPanel);
+    PanelImages = panel(splitter, "PanelImages", new QVBoxLayout);
+    PanelImages->hide();
+    splitter->addWidget(PanelSide);
+    splitter->addWidget(PanelGamesArea);
+    splitter->addWidget(PanelImages);
+    splitter->setStretchFactor(1, 1);
+    // The bar left of the games sizes the side panel, the one right of them the images panel.
+    if (TSplitterEx *bar = splitter->Bar(1))
+        bar->SetAlign(TSplitterEx::alLeft);
+    if (TSplitterEx *bar = splitter->Bar(2))
+        bar->SetAlign(TSplitterEx::alRight);
+    column->addWidget(splitter, 1);
+    setCentralWidget(central);
+}
+
+QAction *TFormMain::ActionByName(const char *name) const
+{
+    return findChild<QAction *>(QString::fromLatin1(name));
+}
+
+void TFormMain::RefreshGamesList(bool reloadList)
+{
+    // A reload shows the status window, a filter pass the busy box (in the grouped view), unless
+    // the program is starting, busy, or a job already shows the status window.
+    bool openedStatus = false;
+    bool openedBusyBox = false;
+    if (!Refresher.IsRefreshing() && !IsBusy() && !StartupInProgress && !(FormStatus && FormStatus->isVisible())) {
+        if (reloadList) {
+            if (FormStatus) {
+                FormStatus->StartStatusTimer();
+                FormStatus->show();
+                openedStatus = true;
+            }
+        } else {
+            ShowBusyBox(QStringLiteral("Games Filters"), QStringLiteral("Applying filters, please wait..."),
+                        GamesModel && GamesModel->IsGrouped());
+            openedBusyBox = true;
+        }
+    }
+    Refresher.StartupInProgress = StartupInProgress;
+    Refresher.RefreshGamesList(reloadList);
+    if (openedBusyBox)
+        CloseBusyBox();
+    // The callers that show the status window themselves close it; one opened here closes here.
+    if (openedStatus && FormStatus) {
+        FormStatus->StopStatusTimer(true);
+        FormStatus->CloseStatus();
+    }
+    if (!StartupInProgress && GamesListView && isVisible())
+        GamesListView->setFocus();
+}
+
+void TFormMain::LoadGamesList()
+{
+    GamesListLoadCallbacks callbacks;
+    callbacks.Status = [](const QString &text) {
+        if (FormStatus && FormStatus->isVisible())
+            FormStatus->SetStatusMessage(text, true);
+    };
+    callbacks.KeepAlive = ThrottledEventPump();
+    GamesModel->Clear();
+    // The old list goes before the new one is read: two full lists at once would double the memory.
+    Games.reset();
+    auto games = std::make_shared<GamesListData>();
+    GamesListLoadOptions options = GamesListLoadOptionsFrom(State.Settings.Main);
+    options.GroupedView = GamesModel->IsGrouped();
+    ReadActiveFavoritesTitle();
+    options.FavoritesFile = ActiveFavoritesFile();
+    const GamesListLoadReport report = ::LoadGamesList(*games, options, callbacks);
+    Games = games;
+    GamesModel->SetGames(games);
+    if (report.HasProblems()) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(report.ParseErrorText());
+        ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Load games list."), -1, MessageIconError, 0, 2);
+    }
+    ReloadMachinesSidePanel();
+}
+
+void TFormMain::ShowMainWindow() { show(); }
+
+void TFormMain::MinimizeWindow()
+{
+    // The desktop may forget "maximised" while the window is minimised: it is remembered here.
+    maximizedBeforeRun_ = isMaximized();
+    showMinimized();
+}
+
+void TFormMain::RestoreWindow()
+{
+    // Brings back a window the run minimised, maximised again when it was; a window that was
+    // never shown stays hidden.
+    if (!isMinimized())
+        return;
+    if (maximizedBeforeRun_)
+        setWindowState(Qt::WindowMaximized | Qt::WindowActive);
+    else
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    maximizedBeforeRun_ = false;
+}
+
+void TFormMain::BringToFrontAndFocus()
+{
+    raise();
+    activateWindow();
+    setFocus();
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (StartupInProgress)
+        QTimer::singleShot(0, this, &TFormMain::FirstActivation);
+}
+
+void TFormMain::FirstActivation()
+{
+    // The first showing loads everything (or runs the first-run guide), then the first
+    // activation finishes the start-up.
+    if (!StartupInProgress || firstShowStarted_)
+        return;
+    firstShowStarted_ = true;
+    FormShow();
+    FormActivate();
+}

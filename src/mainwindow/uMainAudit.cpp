@@ -1,0 +1,376 @@
+// The ROM audit in the main window: the scan commands of the games list's pop-up, the audits
+// that follow list creation and the first start, the scan results, the samples scan and the
+// game details sheet.
+
+#include "mainwindow/uMain.h"
+
+#include "core/ArcadeSystems.h"
+#include "core/BusyGuard.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/IniFile.h"
+#include "core/SharedTables.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/common/uStatus.h"
+#include "appearance/ThemeState.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "appearance/OwnerDrawnMenus.h"
+#include "catalogue/GamesListItems.h"
+#include "catalogue/GamesListLoader.h"
+#include "gamefiles/RomAuditScan.h"
+#include "gamefiles/ScanResults.h"
+#include "ui/gamefiles/uArcadeScanAudioSamples.h"
+#include "ui/gamefiles/uArcadeScanGamesResults.h"
+#include "ui/gamefiles/uGameDetails.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+
+// Puts settings chosen for one task back whatever way the task ends.
+class ScopeExit {
+public:
+    explicit ScopeExit(std::function<void()> f) : f_(std::move(f)) {}
+    ~ScopeExit()
+    {
+        if (f_)
+            f_();
+    }
+    ScopeExit(const ScopeExit &) = delete;
+    ScopeExit &operator=(const ScopeExit &) = delete;
+
+private:
+    std::function<void()> f_;
+};
+
+void CloseStatusWindow()
+{
+    if (FormStatus) {
+        FormStatus->StopStatusTimer(true);
+        FormStatus->CloseStatus();
+    }
+}
+
+// The digits of a chooser's answer: one system, or several as decimal digits.
+std::vector<int> ChosenSystems(int chosen)
+{
+    std::vector<int> systems;
+    if (chosen < 0)
+        return systems;
+    if (chosen < ArcadeSystemCount) {
+        if (chosen > 0)
+            systems.push_back(chosen);
+        return systems;
+    }
+    for (QChar c : QString::number(chosen)) {
+        const int s = c.digitValue();
+        if (s >= 1 && s < ArcadeSystemCount)
+            systems.push_back(s);
+    }
+    return systems;
+}
+
+}  // namespace
+
+ScanGamesResult TFormMain::ScanGames(int kind, int system, const QString &softwareList, bool byListGenerator)
+{
+    ScanGamesResult none;
+    if (!Games)
+        return none;
+    ScanGamesRequest request;
+    request.Kind = kind;
+    request.ArcadeSystem = system;
+    request.SoftwareList = softwareList;
+    request.ByListGenerator = byListGenerator;
+    request.ScanMode = State.Settings.Main.ScanGamesMode;
+    request.ScanSetsModeMAME = State.Settings.Main.ScanSetsModeMAME;
+    request.SoftwareListCreationMode = State.Settings.Main.CreateMAMESoftwareListGames;
+    request.FocusedItem = SelectedItemIndex();
+    if (kind == ScanKindSelected)
+        request.SelectedItems = SelectedItemIndexes();
+
+    ScanGamesHooks hooks;
+    hooks.StatusType = [](const QString &text, bool append) { SetStatusType(text, append); };
+    hooks.StatusMessage = [](const QString &text) { SetStatusMessage(text, true); };
+    hooks.StatusProgress = SetStatusProgressCount;
+    hooks.ShowStatusWindow = ShowStatusWithTimer;
+    hooks.KeepAlive = ThrottledEventPump();
+    hooks.ChdError = [](ChdHeaderResult result, const QString &path, int version) {
+        ShowChdHeaderError(result, path, version);
+    };
+    hooks.WriteFailed = [](const QString &path) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    The scan results could not be saved. The file is read-only or cannot be "
+                                         "written:\r\n"));
+        AddMessageBoxText(path, ThemePalette[3], 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Scan games."), -1, MessageIconError);
+    };
+    hooks.SoftwareListDescription = [system](const QString &list) { return GetSoftwareListDescription(list, system); };
+    ScanGamesResult result = ::ScanGames(*Games, State.Registry, request, hooks);
+    // Many changes are shown by the filter pass that follows every scan task; a few are repainted here.
+    if (GamesModel && result.ChangedItems.size() <= 2000)
+        for (int i : result.ChangedItems)
+            GamesModel->ItemChanged(i);
+    return result;
+}
+
+void TFormMain::ScanGamesAfterListCreation(int system, const QString &softwareList)
+{
+    // A new list is audited from nothing.
+    ScanGames(ScanKindAll, system, softwareList, true);
+}
+
+void TFormMain::ScanGamesAfterFirstRun()
+{
+    // The lists the first start made, once they are loaded, with their software lists.
+    const std::vector<int> systems = std::exchange(FirstRunCreatedSystems, {});
+    if (systems.empty())
+        return;
+    BusyGuard busy;
+    for (int s : systems) {
+        ScanGamesAfterListCreation(s, QString());
+        if (IsMameLikeArcadeSystem(s) && State.Settings.Main.CreateMAMESoftwareListGames != 0)
+            for (const QString &list : GetSoftwareListNames(s))
+                ScanGamesAfterListCreation(s, list);
+    }
+}
+
+void TFormMain::SetupAuditCommands()
+{
+    QAction *scanGames = ActionByName("PopupScanGames");
+    if (!scanGames || !PopupMenuGamesList)
+        return;
+    auto *scanMenu = new QMenu(this);
+    scanMenu->setObjectName(QStringLiteral("PopupScanGamesMenu"));
+    struct Item {
+        const char *Name;
+        const char *Caption;
+        int Tag;
+        QKeySequence Keys;
+    };
+    const Item items[] = {
+        {"PopupScanAllSelectedGames", "Selected Games", 3, QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+        {"PopupScanForceSelectedGamesAvailable", "Force Selected Games Available", 5, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
+        {"PopupScanAvailableGames", "Scan Available Games", 1, QKeySequence()},
+        {"PopupScanMissingGames", "Scan Missing Games", 2, QKeySequence()},
+        {"PopupScanMissingROMsCHDs", "Scan Missing ROMs/CHDs", 4, QKeySequence()},
+        {"PopupScanAllGames", "Scan All Games", 0, QKeySequence(Qt::Key_F5)},
+    };
+    for (const Item &item : items) {
+        const int tag = item.Tag;
+        QAction *action = AddCommand(scanMenu, item.Name, QString::fromLatin1(item.Caption),
+                                     [this, tag] { PopupScanAllGamesClick(tag); });
+        action->setShortcut(item.Keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        if (tag == 4)
+            scanMenu->addSeparator();
+    }
+    scanGames->setMenu(scanMenu);
+    scanGames->setEnabled(true);
+
+    auto *resultsMenu = new QMenu(this);
+    resultsMenu->setObjectName(QStringLiteral("PopupScanResultsMenu"));
+    QAction *selected = AddCommand(resultsMenu, "PopupScanResultsSelectedGame", QStringLiteral("Selected Game"),
+                                   [this] { PopupScanResultsSelectedGameClick(); });
+    selected->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_A));
+    QAction *allResults = AddCommand(resultsMenu, "PopupScanResultsAllGames", QStringLiteral("All Games"),
+                                     [this] { PopupScanResultsAllGamesClick(); });
+    allResults->setShortcut(QKeySequence(Qt::Key_F8));
+    for (QAction *a : {selected, allResults}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    auto *results = new QAction(QStringLiteral("View Missing ROMs/CHDs"), this);
+    results->setObjectName(QStringLiteral("PopupScanResults"));
+    results->setMenu(resultsMenu);
+    const QList<QAction *> popupActions = PopupMenuGamesList->actions();
+    const qsizetype at = popupActions.indexOf(scanGames);
+    PopupMenuGamesList->insertAction(at + 1 < popupActions.size() ? popupActions[at + 1] : nullptr, results);
+
+    if (QAction *details = ActionByName("PopupGameDetails")) {
+        connect(details, &QAction::triggered, this, [this] { ShowGameDetailsSheet(); });
+        details->setEnabled(true);
+        details->setShortcutContext(Qt::WindowShortcut);
+        addAction(details);
+    }
+    if (QMenu *arcade = findChild<QMenu *>(QStringLiteral("MenuArcade"))) {
+        QAction *samples = new QAction(QStringLiteral("Scan MAME/HBMAME Missing Audio Samples"), this);
+        samples->setObjectName(QStringLiteral("MenuScanMAMEAudioSamples"));
+        SetMenuItemHint(samples, QStringLiteral("Check for missing files (.zip; .7z)"));
+        connect(samples, &QAction::triggered, this, [this] { MenuScanMAMEAudioSamplesClick(); });
+        QAction *before = ActionByName("MenuExportGamesListTextFile");
+        arcade->insertAction(before, samples);
+    }
+}
+
+void TFormMain::PopupScanAllGamesClick(int tag)
+{
+    if (IsBusy() || !Games)
+        return;
+    bool changed = false;
+    {
+        BusyGuard busy;
+        const int savedMode = State.Settings.Main.ScanGamesMode;
+        // Settings chosen "For This Task Only" and the Force mode of one task go back however
+        // the task ends.
+        ScopeExit restore([this, tag, savedMode] {
+            if (tag == 5)
+                State.Settings.Main.ScanGamesMode = savedMode;
+            RestoreParkedScanSettings(State.Settings.Main, ScanParking);
+            SetScanModeHint();
+        });
+        if (tag == 0 || tag == 1 || tag == 2 || tag == 4) {
+            const TEasyGameInfo *game = SelectedGameItem();
+            const int opener = game && game->GameKind == 0 ? game->ArcadeSystem : -1;
+            const std::vector<int> systems =
+                ChosenSystems(RunSelectSystemDialog(tag == 4 ? SelectSystemScanMissing : SelectSystemScanGames, opener));
+            if (systems.empty())
+                return;
+            const int setsMode = State.Settings.Main.ScanSetsModeMAME;
+            for (int s : systems) {
+                if (!IsMameLikeArcadeSystem(s) || setsMode != 2)
+                    changed = ScanGames(tag, s).AnyChanged || changed;
+                if (IsMameLikeArcadeSystem(s) && setsMode != 1)
+                    for (const QString &list : GetSoftwareListNames(s))
+                        changed = ScanGames(tag, s, list).AnyChanged || changed;
+            }
+            CloseStatusWindow();
+        } else {
+            if (tag == 5)
+                State.Settings.Main.ScanGamesMode = ScanModeValue::Force;
+            const std::vector<int> selected = SelectedItemIndexes();
+            if (selected.size() >= 2) {
+                const TEasyGameInfo &first = Games->Items[size_t(selected.front())];
+                bool mixed = false;
+                for (int i : selected) {
+                    const TEasyGameInfo &g = Games->Items[size_t(i)];
+                    mixed = mixed || g.GameKind != 0 || g.ArcadeSystem != first.ArcadeSystem
+                            || g.SoftwareList.compare(first.SoftwareList, Qt::CaseInsensitive) != 0;
+                }
+                if (mixed) {
+                    PrepareMessageBox(false);
+                    AddMessageBoxText(QStringLiteral("    There are games from multiple systems selected. Only "));
+                    QString what = GetArcadeSystemShortName(first.ArcadeSystem);
+                    if (!first.SoftwareList.isEmpty())
+                        what += QStringLiteral(" (software list: ") + first.SoftwareList + QLatin1Char(')');
+                    AddMessageBoxText(what, -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+                    AddMessageBoxText(QStringLiteral(" sets will be processed.\r\nDo you want to continue ?"));
+                    if (ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Scan Selected Games"), -1,
+                                       MessageIconQuestion, 0, 0) != 6)
+                        return;
+                }
+                changed = ScanGames(ScanKindSelected, first.ArcadeSystem, first.SoftwareList).AnyChanged;
+                CloseStatusWindow();
+            } else {
+                const TEasyGameInfo *game = SelectedGameItem();
+                if (!game || game->GameKind != 0) {
+                    PrepareMessageBox(false);
+                    AddMessageBoxText(QStringLiteral("Failed to parse game info details into memory.\r\nSelect another "
+                                                     "game and try again. Aborting..."));
+                    ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Scan selected game failed."), -1,
+                                   MessageIconError);
+                    return;
+                }
+                const ScanGamesResult r = ScanGames(ScanKindSingle, game->ArcadeSystem, game->SoftwareList);
+                CloseStatusWindow();
+                UpdateGamesStatusBar(true);
+                if (r.AnyChanged) {
+                    // A game that no longer passes the availability filter leaves the list.
+                    if (State.Settings.Main.HaveMiss != 0)
+                        changed = true;
+                    else
+                        SelectedGameChanged();
+                }
+            }
+        }
+    }
+    if (changed)
+        RefreshGamesList(false);
+    FocusGamesList();
+}
+
+void TFormMain::PopupScanResultsAllGamesClick()
+{
+    if (IsBusy() || !Games)
+        return;
+    if (FormStatus) {
+        FormStatus->SetStatusType(QStringLiteral("View Incomplete Games/Machines"), false);
+        FormStatus->SetStatusMessage(QStringLiteral("Loading files."), true);
+        FormStatus->show();
+    }
+    const TEasyGameInfo *game = SelectedGameItem();
+    TFormArcadeScanGamesResults viewer(*Games, State.Registry, ScanResultsAllGames,
+                                       game ? game->ArcadeSystem : -1, SelectedItemIndex(), this);
+    CloseStatusWindow();
+    viewer.exec();
+    FocusGamesList();
+}
+
+void TFormMain::PopupScanResultsSelectedGameClick()
+{
+    if (IsBusy() || !Games || SelectedItemIndexes().size() > 1)
+        return;
+    const TEasyGameInfo *game = SelectedGameItem();
+    if (!game || game->GameKind != 0 || game->Availability != GameAvailabilityValue::MissingFiles)
+        return;
+    auto message = [&](const QString &text, const QString &highlight = QString(), const QString &tail = QString()) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(text);
+        if (!highlight.isEmpty())
+            AddMessageBoxText(highlight, ThemePalette[3], 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        if (!tail.isEmpty())
+            AddMessageBoxText(tail);
+        ShowMessageBox(QStringLiteral("Scan Results"), game->Title, -1, MessageIconInfo);
+    };
+    const QString missFile = MissFilePath(game->ArcadeSystem, game->SoftwareList);
+    if (game->ScanMode != ScanModeValue::Full) {
+        message(QStringLiteral("    Scan mode used: ") + ScanModeName(game->ScanMode).toLower()
+                + QStringLiteral(". Nothing to see here..."));
+    } else if (!QFileInfo(missFile).isFile()) {
+        message(QStringLiteral("File "), QLatin1Char('"') + missFile + QLatin1Char('"'),
+                QStringLiteral(" was not found.\r\nAll you games/machines are OK or you need to scan this game/machine again."));
+    } else if (!IniFile(missFile).SectionExists(game->SetName)) {
+        message(QStringLiteral("    No data was found for this set. This feature require that at least one ROM/CHD is present."));
+    } else {
+        if (FormStatus) {
+            FormStatus->SetStatusType(QStringLiteral("View Incomplete Games/Machines: ") + ArcadeSystemTitle(game->ArcadeSystem), false);
+            FormStatus->SetStatusMessage(QStringLiteral("Loading files."), true);
+            FormStatus->show();
+        }
+        TFormArcadeScanGamesResults viewer(*Games, State.Registry, ScanResultsSelectedGame, game->ArcadeSystem,
+                                           SelectedItemIndex(), this);
+        CloseStatusWindow();
+        viewer.exec();
+    }
+    FocusGamesList();
+}
+
+void TFormMain::MenuScanMAMEAudioSamplesClick()
+{
+    if (IsBusy() || !Games)
+        return;
+    TFormArcadeScanAudioSamples samples(*Games, State.Registry, this);
+    samples.RunGame = [this](int itemIndex) {
+        SelectGameItem(itemIndex);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        RunSelectedGame();
+    };
+    samples.IsItemShown = [this](int itemIndex) { return GamesModel && GamesModel->IsItemShown(itemIndex); };
+    if (samples.ScanMissingAudioSamples())
+        samples.exec();
+}
+
+void TFormMain::ShowGameDetailsSheet()
+{
+    if (!Games)
+        return;
+    const int index = SelectedItemIndex();
+    if (index < 0)
+        return;
+    TFormGameDetails details(*Games, index, State.Registry, this, &State.Console);
+    details.exec();
+}

@@ -1,0 +1,476 @@
+// The console, computer and handheld side of the main window: the per-system settings at start-up
+// and closing, the console menu commands, creating console games lists, and starting console
+// games in their own emulators.
+#include "mainwindow/uMain.h"
+
+#include "core/BusyGuard.h"
+#include "core/DataPaths.h"
+#include "core/DosDateTime.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/common/uStatus.h"
+#include "appearance/ThemeState.h"
+#include "ui/arcade/ArcadeGameLauncher.h"
+#include "conscomp/ConsoleGameFileSearch.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "catalogue/GamesListLoader.h"
+#include "conscomp/ConsoleGameLaunch.h"
+#include "conscomp/ConsoleListCreation.h"
+#include "catalogue/PlayedGames.h"
+#include "ui/conscomp/uConsCompEmulatorsSetup.h"
+#include "ui/conscomp/uConsCompGamesFolders.h"
+#include "ui/conscomp/uConsCompSelectEmulator.h"
+#include "ui/conscomp/uConsCompSystemSelector.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QThread>
+
+namespace {
+
+void Status(const QString &text)
+{
+    if (FormStatus)
+        FormStatus->SetStatusMessage(text, true);
+}
+
+// The console launcher as the main window answers it: the program's message box and runner.
+class MainConsoleLaunchHost : public ConsoleLaunchHost {
+public:
+    MainConsoleLaunchHost(TFormMain &main, int itemIndex) : main_(main), itemIndex_(itemIndex), games_(main.Games) {}
+
+    int ShowMessage(const ArcadeMessage &m) override
+    {
+        ArcadeGameLauncher::Environment env;
+        return ArcadeGameLauncher(env).ShowMessage(m);
+    }
+    int RunProcess(const ProcessCommand &command, bool game) override
+    {
+        main_.Runner.RunningGame = game;
+        const int code = main_.Runner.RunProcess(command, true);
+        main_.Runner.RunningGame = false;
+        return code;
+    }
+    QString FindRomFile(const QString &set, int arcadeSystem) override { return ::FindRomFile(main_.State.Registry, set, arcadeSystem); }
+    void Pause(int ms) override { QThread::msleep(ulong(ms)); }
+    void RecordPlay(const ConsoleRunGame &game, quint64 elapsedMs) override
+    {
+        if (!games_ || itemIndex_ < 0 || itemIndex_ >= int(games_->Items.size()))
+            return;
+        TEasyGameInfo &item = games_->Items[size_t(itemIndex_)];
+        PlayedValues values;
+        values.PlayCount = quint32(qMax(0, item.PlayCount));
+        values.LastPlayed = item.LastPlayed;
+        values.PlayTime = quint64(qMax<qint64>(0, item.PlayTime));
+        AddPlay(values, DateTimeToFileDate(QDateTime::currentDateTime()), elapsedMs);
+        if (game.ItemKind == 1)
+            SaveConsolePlayedLine(GetSystemPlayedGamesFileName(game.ConsoleSystem), game.FileName, game.MediaKind, values);
+        else
+            SaveArcadePlayedLine(GetArcadePlayedGamesFile(game.ArcadeSystem), ArcadePlayedKey(game.FileName, game.SoftwareList), values);
+        // The item shows the new values when the list is still the one that ran the game.
+        if (main_.Games != games_)
+            return;
+        item.PlayCount = qint32(values.PlayCount);
+        item.LastPlayed = values.LastPlayed;
+        item.PlayTime = qint64(values.PlayTime);
+        item.LastPlayedText = FormatLastPlayed(values.LastPlayed, main_.State.Settings.Main.HideSecondsLastPlayed != 0);
+        item.PlayTimeText = FormatPlayTime(values.PlayTime, main_.State.Settings.Main.HideSecondsTotalPlaytime != 0);
+        if (main_.GamesModel)
+            main_.GamesModel->ItemChanged(itemIndex_);
+    }
+    void FinishConsoleRun() override
+    {
+        main_.FocusGamesList();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    TFormMain &main_;
+    int itemIndex_;
+    std::shared_ptr<GamesListData> games_;
+};
+
+OverwriteAnswer AskOverwriteList(int system)
+{
+    PrepareMessageBox(false);
+    const qint64 hi = qint64(ThemePalette[2]);
+    AddMessageBoxText(QStringLiteral("    Option "));
+    AddMessageBoxText(QStringLiteral("Create New List"), hi, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+    AddMessageBoxText(QStringLiteral(" is enabled. \r\nThe list for the current system will be overwritten!\r\n\r\n    To add more games "
+                                     "into an existing list, "));
+    AddMessageBoxText(QStringLiteral("uncheck"), hi, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+    AddMessageBoxText(QStringLiteral(" this option in the select systems dialog...\r\n\r\n    Choose what to do:\r\n- Click Yes to overwrite the "
+                                     "current list (or Enter key)\r\n- Click Yes To All to overwrite the list for all selected systems "));
+    AddMessageBoxText(QStringLiteral("(away with this message!)"), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleItalic);
+    AddMessageBoxText(QStringLiteral("\r\n- Click No to avoid creating the list for the current system (or Esc key; title's bar Close button)\r\n"
+                                     "- Click Abort to cancel this procedure for all systems\r\n\r\n    Continue with this operation ?"));
+    if (TFormMessageBox *box = PreparedMessageBox()) {
+        box->ButtonYestoAll->show();
+        box->ButtonAbort->show();
+    }
+    const int answer = ShowMessageBox(QStringLiteral("Create Games List"), SystemDisplayName(system), -1, MessageIconQuestion, 0, 1);
+    switch (answer) {
+    case MessageResultYes: return OverwriteAnswer::Yes;
+    case MessageResultYesToAll: return OverwriteAnswer::YesToAll;
+    case MessageResultAbort: return OverwriteAnswer::Abort;
+    default: return OverwriteAnswer::No;
+    }
+}
+
+// Usage rules: HTML documents of the systems whose multi-disk games need a word of advice.
+bool SystemOffersUsageRules(int system)
+{
+    return system == 39 || system == 44 || system == 48 || system == 49 || system == 52 || system == 56 || system == 59;
+}
+
+QString UsageRulesDocument(int system)
+{
+    const QString name = system == 39 || system == 49 || system == 56 ? QStringLiteral("Commodore 64")
+                       : system == 48                                 ? QStringLiteral("Atari 800")
+                                                                      : SystemDisplayName(system);
+    return ProgramFolder + QStringLiteral("docs/console_computer/special_rules/") + name + QStringLiteral(".html");
+}
+
+void ShowNoFilesFound(int system)
+{
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("    No files were found! The games folders have no valid files or are not selected."));
+    ShowMessageBox(QStringLiteral("Create Games List"), SystemDisplayName(system), -1, MessageIconInfo, 0, 2);
+}
+
+void ShowWriteFailures(const QString &caption, const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("These files could not be written and keep their old contents:\r\n"));
+    for (const QString &file : files)
+        AddMessageBoxText(file + QStringLiteral("\r\n"), qint64(ThemePalette[2]));
+    ShowMessageBox(caption, QStringLiteral("Files not written."), -1, MessageIconError, 0, 2);
+}
+
+} // namespace
+
+void TFormMain::SetupConsoleCommands()
+{
+    ResetSystemSettings(State.Console);
+    auto wire = [this](const char *name, std::function<void()> run) {
+        QAction *action = ActionByName(name);
+        if (!action)
+            return static_cast<QAction *>(nullptr);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+        return action;
+    };
+    if (QAction *a = wire("MenuCustomEmulatorsSetup", [this] { MenuCustomEmulatorsSetupClick(); }))
+        a->setText(QStringLiteral("Emulators Setup"));
+    if (QAction *a = wire("MenuCustomSystemsFoldersSettings", [this] { MenuCustomSystemsFoldersSettingsClick(); }))
+        a->setText(QStringLiteral("Games Folders Settings"));
+    if (QAction *a = wire("MenuCreateCustomGamesList", [this] { MenuCreateCustomGamesListClick(); }))
+        a->setText(QStringLiteral("Create Console/Computer/Handheld Games List"));
+
+    auto *consoles = findChild<QMenu *>(QStringLiteral("MenuConsoleComputer"));
+    if (consoles) {
+        consoles->addSeparator();
+        QAction *choose = consoles->addAction(QStringLiteral("Select Default Emulators-Console/Computer"));
+        choose->setObjectName(QStringLiteral("ButtonCustomSelectDefaultEmulators"));
+        connect(choose, &QAction::triggered, this, [this] { ButtonCustomSelectDefaultEmulatorsClick(); });
+        QAction *cue = consoles->addAction(QStringLiteral("Load Game With Metadata File-Console/Computer"));
+        cue->setObjectName(QStringLiteral("ButtonImageCUE"));
+        cue->setCheckable(true);
+        cue->setChecked(true);
+        // The parameter set (1 or 2) of the selected game's system and media kind.
+        auto *params = new QMenu(QStringLiteral("Emulator Parameters To Use-Console/Computer"), consoles);
+        params->menuAction()->setObjectName(QStringLiteral("ButtonCustomEmuParameterToUse"));
+        auto *group = new QActionGroup(params);
+        for (int set = 1; set <= 2; ++set) {
+            QAction *use = params->addAction(QStringLiteral("Use Parameter %1").arg(set));
+            use->setObjectName(QStringLiteral("MenuCustomUseParameter%1").arg(set));
+            use->setCheckable(true);
+            group->addAction(use);
+            connect(use, &QAction::triggered, this, [this, set] {
+                const TEasyGameInfo *item = SelectedGameItem();
+                if (item && IsConsoleSystemNumber(item->ConsoleSystem) && item->MediaKind >= 1 && item->MediaKind <= 5)
+                    State.Console.Emulators[item->ConsoleSystem].UseParameterIndex[item->MediaKind] = set;
+            });
+        }
+        connect(params, &QMenu::aboutToShow, this, [this, params] {
+            const TEasyGameInfo *item = SelectedGameItem();
+            if (!item || !IsConsoleSystemNumber(item->ConsoleSystem) || item->MediaKind < 1 || item->MediaKind > 5)
+                return;
+            const int set = State.Console.Emulators[item->ConsoleSystem].UseParameterIndex[item->MediaKind];
+            if (QAction *use = params->findChild<QAction *>(QStringLiteral("MenuCustomUseParameter%1").arg(set)))
+                use->setChecked(true);
+        });
+        consoles->addMenu(params);
+        params->menuAction()->setEnabled(false);
+    }
+
+    // "Run Game (Console/Computer Emulator)" in the games list's pop-up.
+    if (PopupMenuGamesList) {
+        auto *run = new QMenu(QStringLiteral("Run Game (Console/Computer Emulator)"), PopupMenuGamesList);
+        run->setObjectName(QStringLiteral("PopupPlayGameWithCustomSystemMenu"));
+        run->menuAction()->setObjectName(QStringLiteral("PopupPlayGameWithCustomSystem"));
+        run->menuAction()->setVisible(false);
+        run->menuAction()->setProperty("zvBaseEnabled", true);   // the pop-up's rebuild shows it enabled
+        QAction *before = nullptr;
+        const QList<QAction *> actions = PopupMenuGamesList->actions();
+        for (qsizetype i = 0; i + 1 < actions.size(); ++i)
+            if (actions[i]->objectName() == QLatin1String("PopupPlayGame"))
+                before = actions[i + 1];
+        PopupMenuGamesList->insertMenu(before, run);
+        // Filled with the pop-up itself: an empty submenu would show disabled.
+        connect(PopupMenuGamesList, &QMenu::aboutToShow, this, [this, run] { UpdateCustomSystemPopup(run); });
+    }
+}
+
+void TFormMain::UpdateCustomSystemPopup(QMenu *menu)
+{
+    menu->clear();
+    const TEasyGameInfo *item = SelectedGameItem();
+    if (!item || !IsConsoleSystemNumber(item->ConsoleSystem))
+        return;
+    const int system = item->ConsoleSystem;
+    const ConsoleEmulatorSettings &e = State.Console.Emulators[size_t(system)];
+    const bool discMode = item->MediaKind == MediaDiscImage && SystemHasDiscImage(system);
+    menu->addSection(SystemDisplayName(system));
+    auto *group = new QActionGroup(menu);
+    for (int mount = 0; mount <= (discMode ? 1 : 0); ++mount) {
+        for (int slot = 1; slot <= EmulatorSlotCount; ++slot) {
+            if (e.Path[size_t(slot)].isEmpty())
+                continue;
+            const QString name = e.Title[size_t(slot)].isEmpty() ? QFileInfo(e.Path[size_t(slot)]).fileName() : e.Title[size_t(slot)];
+            QAction *play = menu->addAction(QStringLiteral("Play with ") + name
+                                            + (mount ? QStringLiteral(" + Mount Image on Virtual Drive") : QString()));
+            play->setObjectName(QStringLiteral("MenuCustomPlayWithEmulator%1%2").arg(slot).arg(mount ? "Mount" : ""));
+            play->setToolTip(e.Path[size_t(slot)]);
+            play->setStatusTip(e.Path[size_t(slot)]);
+            play->setCheckable(true);
+            play->setChecked(slot == e.UseEmulator && (!discMode || int(e.MountDaemonTools) == mount));
+            group->addAction(play);
+            connect(play, &QAction::triggered, this, [this, system, slot, mount, discMode] {
+                ConsoleEmulatorSettings &settings = State.Console.Emulators[size_t(system)];
+                settings.UseEmulator = slot;
+                if (discMode)
+                    settings.MountDaemonTools = mount != 0;
+                RunConsoleComputerGame();
+            });
+        }
+        if (discMode && mount == 0)
+            menu->addSeparator();
+    }
+    if (menu->actions().size() <= 1) {
+        QAction *none = menu->addAction(QStringLiteral("Play with Emulator 1 (empty)"));
+        none->setEnabled(false);
+    }
+    if (item->GameKind == 1 && SystemOffersUsageRules(system)) {
+        menu->addSeparator();
+        QAction *rules = menu->addAction(QStringLiteral("Read Usage Rules"));
+        rules->setObjectName(QStringLiteral("MenuCustomPlayReadUsageRules"));
+        connect(rules, &QAction::triggered, this, [this, system] { MenuCustomPlayReadUsageRulesClick(system); });
+    }
+}
+
+void TFormMain::MenuCustomPlayReadUsageRulesClick(int system)
+{
+    const QString file = UsageRulesDocument(system);
+    QFile document(file);
+    if (!document.open(QIODevice::ReadOnly)) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    File "));
+        AddMessageBoxText(file, qint64(ThemePalette[2]), 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        AddMessageBoxText(QStringLiteral(" was not found! Cannot display the system's usage rules."));
+        ShowMessageBox(QStringLiteral("Error"), SystemDisplayName(system), -1, MessageIconError, 0, 2);
+        return;
+    }
+    TFormConsCompSystemRules rules(system, QString::fromUtf8(document.readAll()), this);
+    rules.exec();
+}
+
+void TFormMain::LoadConsoleSettings()
+{
+    Status(QStringLiteral("Loading console settings to RAM: games folders, image categories folders, emulators selections."));
+    State.Console.VirtualDrive = LoadVirtualDriveSettings();
+    LoadSystemGameFolders(State.Console);
+    LoadSystemEmulators(State.Console);
+    LoadSystemImageFolders(State.Console);
+    const QString misc = GetMiscSettingsIniName();
+    if (QFileInfo(misc).isFile())
+        SelectDefaultEmulatorSmallIcons =
+            IniFile(misc).ReadInteger(QStringLiteral("Miscellaneous"), QStringLiteral("SelectDefaultEmulator_SmallIcons"), 0);
+}
+
+void TFormMain::SaveConsoleSettingsAtClose(QStringList &failed)
+{
+    // Only an existing file is updated: the choices of the pop-up and the parameter sets.
+    const QString file = GetSysEmulatorsIniName();
+    if (QFileInfo(file).isFile() && !IniFile::IsReadOnly(file) && !SaveSystemEmulators(State.Console, false, false))
+        failed << file;
+}
+
+void TFormMain::MenuCustomEmulatorsSetupClick()
+{
+    if (IsBusy())
+        return;
+    const TEasyGameInfo *item = SelectedGameItem();
+    TFormConsCompEmulatorsSetup setup(State.Console, item && item->GameKind == 1 ? item->ConsoleSystem : -1, this);
+    QPointer<TFormConsCompEmulatorsSetup> guard(&setup);
+    setup.OpenGamesFolders = [this](int system) { MenuCustomSystemsFoldersSettingsClick(system); };
+    setup.exec();
+    UpdateSelectedConsoleCommands();
+}
+
+void TFormMain::MenuCustomSystemsFoldersSettingsClick(int system)
+{
+    if (system < 0) {
+        const TEasyGameInfo *item = SelectedGameItem();
+        system = item && item->GameKind == 1 ? item->ConsoleSystem : -1;
+    }
+    TFormConsCompGamesFolders folders(State.Console, system, this);
+    folders.exec();
+}
+
+void TFormMain::ButtonCustomSelectDefaultEmulatorsClick()
+{
+    if (IsBusy())
+        return;
+    const TEasyGameInfo *item = SelectedGameItem();
+    const std::vector<int> selected = SelectedItemIndexes();
+    const int system = item && item->GameKind == 1 && selected.size() == 1 ? item->ConsoleSystem : -1;
+    TFormConsCompSelectEmulator choose(State.Console, system, SelectDefaultEmulatorSmallIcons != 0, this);
+    choose.exec();
+    const int small = choose.UseSmallIcons->isChecked() ? 1 : 0;
+    if (small != SelectDefaultEmulatorSmallIcons && !UltraHD4KMode) {
+        SelectDefaultEmulatorSmallIcons = small;
+        const QString misc = GetMiscSettingsIniName();
+        if (!IniFile::IsReadOnly(misc)) {
+            IniFile ini(misc);
+            ini.WriteInteger(QStringLiteral("Miscellaneous"), QStringLiteral("SelectDefaultEmulator_SmallIcons"), small);
+            if (!ini.UpdateFile())
+                ShowWriteFailures(QStringLiteral("Select Default Emulators"), {misc});
+        }
+    }
+    FocusGamesList();
+}
+
+void TFormMain::MenuCreateCustomGamesListClick()
+{
+    if (IsBusy())
+        return;
+    SystemSelectorAnswer answer;
+    {
+        TFormConsCompSystemSelector selector(1, 0, [this](int s) { return SystemHasGameFolders(State.Console, s); },
+                                             &CreateCustomGamesListNew, this);
+        if (selector.exec() != QDialog::Accepted)
+            return;
+        answer = selector.Answer();
+    }
+    QList<int> systems;
+    bool batch = true;
+    bool showNoFiles = true;
+    if (answer.Result == 0) {
+        for (int s = 1; s <= ConsoleSystemCount; ++s)
+            systems << s;
+        showNoFiles = false;
+    } else if (answer.Result == 500) {
+        systems = answer.Systems;
+    } else if (IsConsoleSystemNumber(answer.Result)) {
+        systems << answer.Result;
+        batch = false;
+    }
+    if (CreateConsoleGamesLists(systems, batch, showNoFiles))
+        RefreshGamesList(true);
+    FocusGamesList();
+}
+
+bool TFormMain::CreateConsoleGamesLists(const QList<int> &systems, bool batch, bool showNoFilesMessage)
+{
+    if (IsBusy() || systems.isEmpty())
+        return false;
+    bool written = false;
+    {
+        BusyGuard busy;   // no second job, reload or game run while the lists are made
+        ConsoleListCreationRun run;
+        run.CreateNewList = CreateCustomGamesListNew;
+        LoadIgnoreExtensions(run.IgnoredExtensions);
+        run.AskOverwrite = [](int system) { return AskOverwriteList(system); };
+        run.ShowNoFilesMessage = [](int system) { ShowNoFilesFound(system); };
+        run.StatusStart = [](int system) {
+            SetStatusType(SystemDisplayName(system) + QStringLiteral("\r\nCreate Games List"), false);
+            ShowStatusWithTimer();
+        };
+        run.StatusMessage = [](const QString &text) { Status(text); };
+        run.Progress = SetStatusProgressCount;
+        run.KeepAlive = ThrottledEventPump();
+        run.StatusClose = [this] {
+            if (FormStatus && !StartupInProgress) {
+                FormStatus->StopStatusTimer(true);
+                FormStatus->CloseStatus();
+            }
+        };
+        for (int system : systems) {
+            written = CreateCustomGamesList(State.Console, system, batch, showNoFilesMessage, run) || written;
+            if (run.Aborted)
+                break;
+        }
+        if (FormStatus && !StartupInProgress) {
+            FormStatus->StopStatusTimer(true);
+            FormStatus->CloseStatus();
+        }
+        ShowWriteFailures(QStringLiteral("Create Games List"), run.FailedFiles);
+    }
+    return written;
+}
+
+void TFormMain::CreateConsoleGamesListsFirstRun()
+{
+    QList<int> systems;
+    for (int s = 1; s <= ConsoleSystemCount; ++s)
+        systems << s;
+    CreateConsoleGamesLists(systems, true, false);
+}
+
+void TFormMain::RunConsoleComputerGame()
+{
+    if (IsBusy())
+        return;
+    const TEasyGameInfo *item = SelectedGameItem();
+    if (!item || !IsConsoleSystemNumber(item->ConsoleSystem))
+        return;
+    BusyGuard busy;   // one run at a time; a close waits for the emulator to end
+    ConsoleRunRequest request;
+    request.game.ItemKind = item->GameKind == 1 ? 1 : 0;
+    request.game.ConsoleSystem = item->ConsoleSystem;
+    request.game.MediaKind = item->MediaKind == 255 ? 1 : item->MediaKind;
+    request.game.FileName = item->SetName;
+    request.game.Title = item->Title;
+    request.game.ArcadeSystem = item->ArcadeSystem;
+    request.game.SoftwareList = item->SoftwareList;
+    request.game.HasRomFiles = GameHasRomFiles(item->HasRomFiles);
+    ConsoleRunSettings settings;
+    settings.confirmRun = State.Settings.Main.ShowEmulatorFullCommandLine != 0;
+    settings.ignoreExitCode1 = State.Settings.Main.IgnoreExitCode1InvalidFunction != 0;
+    const QAction *cue = ActionByName("ButtonImageCUE");
+    settings.useDiscSheet = !cue || cue->isChecked();
+    MainConsoleLaunchHost host(*this, SelectedItemIndex());
+    ::RunConsoleComputerGame(request, State.Console, settings, host);
+}
+
+void TFormMain::UpdateSelectedConsoleCommands()
+{
+    const TEasyGameInfo *item = SelectedGameItem();
+    QAction *params = ActionByName("ButtonCustomEmuParameterToUse");
+    if (!params)
+        return;
+    const bool console = item && IsConsoleSystemNumber(item->ConsoleSystem);
+    params->setEnabled(console && !State.Console.Emulators[size_t(item->ConsoleSystem)].SelectedPath().isEmpty());
+}

@@ -1,0 +1,27 @@
+// The game filters of the main window: which loaded items the list shows.
+#include "mainwindow/uMain.h"
+
+#include "catalogue/GameFilters.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "mainwindow/MainFilters.h"
+#include "catalogue/GamesListItems.h"
+
+void TFormMain::SetupGameFilters()
+{
+    GameFiltersUi = new TMainFilters(this);
+}
+
+std::vector<int> TFormMain::FilterGames()
+{
+    if (!Games)
+        return {};
+    const bool grouped = GamesModel && GamesModel->IsGrouped();
+    if (GameFiltersUi) {
+        // The first pass after start-up comes after the settings are loaded.
+        if (!GameFiltersUi->Synced && !StartupInProgress)
+            GameFiltersUi->SyncFromSettings();
+        return GameFiltersUi->FilterGames(*Games, grouped);
+    }
+    const GameFilterState state = GameFilterStateFromMainIni(State.Settings.Main);
+    return FilterGamesList(*Games, State.Settings.Filters, state, grouped);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/ArcadeImageFolders.h"
+#include "media/preview/PreviewSearch.h"
+
+#include <QObject>
+#include <QSet>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class QWidget;
+class TFormMain;
+class TImageList;
+class TImagePanelsArea;
+
+// The main window's part in showing game pictures: the images panel with its tool bar, the
+// "Images" menu and the panels' pop-up menus, and the layout and archive-index steps of the
+// start-up, the selection and the close.
+class TMainImages : public QObject {
+    Q_OBJECT
+public:
+    explicit TMainImages(TFormMain *form);
+
+    TImagePanelsArea *Area = nullptr;
+    QWidget *ToolBar = nullptr;                  // PanelToolBarImages
+    ArcadeImageFolders Folders;                  // the arcade image folders, read at start-up
+    std::shared_ptr<const PreviewSearchTables> Tables;
+    int CurrentLayout = 0;                       // the layout button's tag
+    int SingleCategory = 1;                      // the Single layout's category
+    bool LayoutBuilt = false;                    // the current layout's sizes may be saved
+
+    void StartUp();                              // first activation: folders, layout, indexes
+    void Close();                                // saves the layout's sizes and the panel width
+    void ShowGameImages();
+    void RefreshGameImages(bool keepLayout);
+    void BuildImageZipIndexes();
+    void FreeImageZipIndexes();
+    void SelectScreenshotLayout(int layout, bool withSelector);
+    void StepScreenshotLayout(bool forward);
+    void StepImageNumber(bool forward);
+    void StepImageCategory(bool forward);
+    int ChooseImageCategory(int category, bool withSelector, bool apply);
+    void SelectImageCategory(int category);
+    void SaveScreenshotLayout(int layout);
+    void BuildLayoutImagePanels();
+    void ApplyLooks();                           // Night Mode or light mode colours
+    void ApplyImageStretchToAll();
+    void UpdateLayoutToolbarItems();
+    // The tool bar buttons take their pictures from the images tool bar list; a button whose
+    // picture is missing shows its caption or arrow instead.
+    void ApplyToolBarIcons(const TImageList &list);
+
+private:
+    void BuildToolBar();
+    void BuildMenus();
+    void MenuShowImagesClick();
+    void MenuImageFilterClick(int mode);
+    void UpdateTables();
+    bool ImagesShown() const;
+    QAction *Check(QMenu *menu, const char *name, const QString &caption, int *setting);
+    void ReportPictureFailure(const QString &name);
+
+    TFormMain *form_;
+    QMenu *popup_ = nullptr;                     // PopupMenuImages
+    int popupPanel_ = 1;
+    QToolButton *categoryButton_ = nullptr;
+    QToolButton *layoutButton_ = nullptr;
+    QSet<QString> reported_;
+    std::shared_ptr<const ImageZipIndexes> indexes_;
+};

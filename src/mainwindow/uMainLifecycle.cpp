@@ -1,0 +1,414 @@
+// The main window's creation, first showing (with the first-run guide), first activation and
+// closing.
+#include "mainwindow/uMain.h"
+
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/BusyGuard.h"
+#include "core/DataPaths.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/FileServices.h"
+#include "core/FirstRun.h"
+#include "core/ProcessRunner.h"
+#include "core/Globals.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/common/uStatus.h"
+#include "appearance/ThemeState.h"
+#include "appearance/uApplyFilterMsgBox.h"
+#include "ui/arcade/uArcadeEmulatorsSetup.h"
+#include "appearance/ShellHelpers.h"
+#include "ui/setupguide/uCleanInstallGuide.h"
+#include "mainwindow/uMainImages.h"
+#include "catalogue/GamesListCreation.h"
+#include "conscomp/ConsoleFileMigrations.h"
+#include "platform/PlatformServices.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLocale>
+#include <QScreen>
+
+namespace {
+
+void Status(const QString &text)
+{
+    if (FormStatus)
+        FormStatus->SetStatusMessage(text, true);
+}
+
+// Copies a shipped default file over its working twin when the working file is missing or
+// empty; the copy's result is checked instead of waiting for the file system.
+bool RestoreDefaultTwin(const QString &file, const QString &twin)
+{
+    if (FileExistsNotEmpty(file) || !IsExistingFile(twin))
+        return true;
+    if (QFile::exists(file) && !QFile::remove(file))
+        return false;
+    return QFile::copy(twin, file);
+}
+
+QString ConsoleComputerFile(const char *name) { return GetConsoleComputerFolder() + QString::fromLatin1(name); }
+
+void ShowFolderCreationError(const QString &folder)
+{
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("Folder "));
+    AddMessageBoxText(folder, ThemePalette[2]);
+    AddMessageBoxText(QStringLiteral(" could not be created.\r\nPlease create the temp folder manually and then click OK "
+                                     "button to continue."));
+    ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Failed to create a folder."), -1, MessageIconError, 0, 2);
+}
+
+void ShowSaveFailures(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("These settings files could not be written:\r\n"));
+    for (const QString &file : files)
+        AddMessageBoxText(file + QStringLiteral("\r\n"), ThemePalette[2]);
+    ShowMessageBox(QStringLiteral("Exit Frontend"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
+}
+
+void ShowDamagedSettingsFiles(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("These settings files are damaged (they hold binary data) and are read as "
+                                     "defaults. A copy of each is kept beside it as \".bad\":\r\n"));
+    for (const QString &file : files)
+        AddMessageBoxText(file + QStringLiteral(".bad\r\n"), ThemePalette[2]);
+    ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Damaged settings files."), -1, MessageIconWarning, 0, 2);
+}
+
+void ShowMigrationFailures(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("These files are kept in their older form (they could not be rewritten):\r\n"));
+    for (const QString &file : files)
+        AddMessageBoxText(file + QStringLiteral("\r\n"), ThemePalette[2]);
+    ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Files not converted."), -1, MessageIconError, 0, 2);
+}
+
+}   // namespace
+
+void TFormMain::InitializeEmulatorVariables()
+{
+    State.Registry.Reset();
+    State.Settings = MainSettingsState(UltraHD4KMode != 0);
+}
+
+void TFormMain::FormCreate()
+{
+    StartupInProgress = true;
+    QuitWithoutSaving = false;
+    QLocale::setDefault(QLocale::c());   // "," thousands and "." decimals everywhere
+
+    if (!ForceFolders(ProgramFolder + QStringLiteral("temp")))
+        ShowFolderCreationError(ProgramFolder + QStringLiteral("temp"));
+    ForceFolders(GetEmulatorOptionsFolder(0, true));
+    ForceFolders(GetFavoritesFolder());
+    RestoreDefaultTwin(ConsoleComputerFile("emulator_parameters.ini"),
+                       ConsoleComputerFile("emulator_parameters[default].ini"));
+    ForceFolders(GetConsoleComputerFolder() + QStringLiteral("game_cfg/"));
+    // Console lists, played games and extra data written in an older form are converted once.
+    ShowMigrationFailures(MigrateConsoleFiles().FailedFiles);
+    RemoveStaleStagingFolders();
+
+    Status(QStringLiteral("Initializing variables in RAM."));
+    InitializeEmulatorVariables();
+    if (!IsExistingFile(GetFavoritesFile())) {
+        QFile favorites(GetFavoritesFile());
+        favorites.open(QIODevice::WriteOnly);   // an empty profile; failure leaves favorites off
+    }
+    State.FavoritesProfileTitle = QStringLiteral("Default");
+    CreateMainMenu();
+}
+
+void TFormMain::QuitFromFirstRunGuide()
+{
+    QuitWithoutSaving = true;
+    close();
+    QCoreApplication::quit();
+}
+
+void TFormMain::FormShow()
+{
+    if (QuitWithoutSaving) {
+        QuitFromFirstRunGuide();
+        return;
+    }
+    if (!StartupInProgress)
+        return;
+
+    ShowDamagedSettingsFiles(KeepDamagedSettingsFiles(ProgramSettingsFiles()));
+    if (!IsExistingFile(GetExtrasIniFile()))
+        SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile());
+    LoadGameDocumentsSettings(State.GameDocs, GetExtrasIniFile());
+    RestoreDefaultTwin(GetVideoPreviewIniFile(false), GetVideoPreviewIniFile(true));
+
+    const bool firstRun = IsFirstRun();
+    bool createArcadeLists = false;
+    bool createConsoleLists = false;
+    LoadConsoleSettings();
+    const QSize screen = PrimaryScreenSize();
+    if (!firstRun) {
+        LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
+        LoadEmulatorsIni(State.Registry);
+        ShowMameIniFailures(CheckMameIniFiles(State.Registry));
+        Status(QStringLiteral("Loading arcade folders to RAM."));
+        ReadAllArcadeSystemPaths(State.Registry);
+        Status(QStringLiteral("Validating and updating arcade emulators version info."));
+        const QList<int> changed = CheckEmulatorVersions(State.Registry);
+        if (!changed.isEmpty())
+            SaveEmulatorVersions(State.Registry, changed, GetEmulatorsIniFile());
+    } else {
+        // The lists are gone but the settings may be kept: they are read, not replaced by defaults.
+        if (FileExistsNotEmpty(GetMainIniFile()))
+            LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
+        TFormCleanInstallGuide guide(this);
+        CleanInstallOptions options;
+        LoadCleanInstallOptions(options, GetExtrasIniFile());
+        guide.Option_SelectArcadeEmulators->setChecked(options.SelectArcadeEmulators != 0);
+        guide.Option_CreateArcadeGamesList->setChecked(options.CreateArcadeGamesList != 0);
+        guide.Option_SelectConsoleComputerEmulators->setChecked(options.SelectConsoleComputerEmulators != 0);
+        guide.Option_SelectConsoleComputerGamesFolders->setChecked(options.SelectConsoleComputerGamesFolders != 0);
+        guide.Option_CreateConsoleComputerGamesList->setChecked(options.CreateConsoleComputerGamesList != 0);
+        if (!FileExistsNotEmpty(GetEmulatorsIniFile()))
+            TFormCleanInstallGuide::MarkFileNotFound(guide.LabelOption_SelectArcadeEmulators_FileStatus);
+        if (!FileExistsNotEmpty(ConsoleComputerFile("sysgamefolders.ini")))
+            TFormCleanInstallGuide::MarkFileNotFound(guide.LabelOption_SelectConsoleComputerGamesFolders_FileStatus);
+        guide.UseAlternateFrontendIcons->setChecked(State.Settings.Main.UseAlternateFrontendIcons != 0);
+        if (FormStatus)
+            FormStatus->hide();
+        const int result = guide.Run();
+        if (result != GuideResultContinue && result != GuideResultSkip) {
+            QuitFromFirstRunGuide();
+            return;
+        }
+        // The guide's Night Mode and icon choices take effect now and are saved at close.
+        UpdateThemePalette();
+        ApplyNightMode(false);
+        State.Settings.Main.UseAlternateFrontendIcons = guide.UseAlternateFrontendIcons->isChecked() ? 1 : 0;
+        UpdateMainMenuState();
+        if (result == GuideResultContinue) {
+            if (guide.Option_SelectArcadeEmulators->isChecked())
+                RunArcadeEmulatorsSetup();
+            createArcadeLists = guide.Option_CreateArcadeGamesList->isChecked() && FileExistsNotEmpty(GetEmulatorsIniFile());
+            if (guide.Option_SelectConsoleComputerEmulators->isChecked())
+                MenuCustomEmulatorsSetupClick();
+            if (guide.Option_SelectConsoleComputerGamesFolders->isChecked())
+                MenuCustomSystemsFoldersSettingsClick();
+            createConsoleLists = guide.Option_CreateConsoleComputerGamesList->isChecked()
+                && FileExistsNotEmpty(ConsoleComputerFile("sysgamefolders.ini"));
+        }
+        options.SelectArcadeEmulators = guide.Option_SelectArcadeEmulators->isChecked();
+        options.CreateArcadeGamesList = guide.Option_CreateArcadeGamesList->isChecked();
+        options.SelectConsoleComputerEmulators = guide.Option_SelectConsoleComputerEmulators->isChecked();
+        options.SelectConsoleComputerGamesFolders = guide.Option_SelectConsoleComputerGamesFolders->isChecked();
+        options.CreateConsoleComputerGamesList = guide.Option_CreateConsoleComputerGamesList->isChecked();
+        SaveCleanInstallOptions(options, GetExtrasIniFile());
+        if (FormStatus) {
+            FormStatus->SetStatusType(QStringLiteral("Initializing"), false);
+            FormStatus->RestartStatusTimer();   // the time the guide was up is not the work's
+            FormStatus->show();
+        }
+        if (createArcadeLists) {
+            LoadEmulatorsIni(State.Registry);
+            Status(QStringLiteral("Loading arcade folders to RAM."));
+            ReadAllArcadeSystemPaths(State.Registry);
+            for (int system = 1; system < ArcadeSystemCount; ++system)
+                CreateArcadeGamesListFirstRun(system);
+        }
+        if (createConsoleLists)
+            CreateConsoleGamesListsFirstRun();
+    }
+
+    if (FormStatus)
+        FormStatus->SetStatusType(QStringLiteral("Finalizing Setup"), false);
+    if (!FileExistsNotEmpty(GetMainIniFile())) {
+        ShowSaveFailures(SaveMainSettings(State.Settings, true, NightModeEnabled).FailedFiles);
+        LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
+    }
+    if (!FileExistsNotEmpty(GetEmulatorsIniFile()) || firstRun)
+        LoadEmulatorsIni(State.Registry);
+    LoadDisplaySettingsFiles(State.Display, State.Registry, NightModeEnabled, UltraHD4KMode);
+    State.DisplayLoaded = State.Display;
+    FitSavedWindowToLargeScreenMode(State.Settings.Main, UltraHD4KMode != 0);
+    ApplySavedWindowGeometry();
+    LoadInterfaceIcons();
+    {
+        BusyGuard busy;   // a close meanwhile waits for the loading to end
+        RefreshGamesList(true);
+    }
+    ScanGamesAfterFirstRun();
+}
+
+void TFormMain::FormActivate()
+{
+    if (QuitWithoutSaving || !StartupInProgress)
+        return;
+    if (State.Settings.Main.IsMaximized())
+        showMaximized();
+    if (Images)
+        Images->StartUp();
+    StartUpScreenshotsAreaPanels();
+    StartupInProgress = false;
+    ProbeMissingMameBuilds(State.Registry);
+    UpdateAlterMameFlags();
+    RefreshGamesList(false);
+    GameIconsStartUp();
+    RefreshGameImages(true);
+    UpdateMainMenuState();
+    SetScanModeHint();
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    if (FormStatus) {
+        FormStatus->StopStatusTimer(true);
+        FormStatus->CloseStatus();
+    }
+    raise();
+    activateWindow();
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    // A game or a long job still uses the state: the close waits for it to end.
+    if (!QuitWithoutSaving && DeferCloseWhileBusy([this] { close(); })) {
+        event->ignore();
+        return;
+    }
+    FormCloseQuery();
+    event->accept();
+    QMainWindow::closeEvent(event);
+}
+
+void TFormMain::FormCloseQuery()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    EndChildProcesses();
+    if (!QuitWithoutSaving)
+        ShowBusyBox(QStringLiteral("Exit Frontend"), QStringLiteral("Updating config files and freeing resources."), false);
+    if (!QuitWithoutSaving) {
+        StoreWindowGeometry();
+        CloseMachinesSidePanel();
+        if (Images)
+            Images->Close();
+        CloseScreenshotsAreaPanels();
+        QStringList failed;
+        if (!IsReadOnlyFileW(GetExtrasIniFile()) && !SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile()))
+            failed << GetExtrasIniFile();
+        for (const QString &file : SaveMainSettings(State.Settings, false, NightModeEnabled).FailedFiles)
+            if (!IsReadOnlyFileW(file))
+                failed << file;
+        failed << SaveDisplaySettingsFiles(State.Display, State.DisplayLoaded, State.Registry).FailedFiles;
+        SaveConsoleSettingsAtClose(failed);
+        if (!SaveGamesListColumnsProfile())
+            failed << GetColumnsProfileFile(0);
+        CloseBusyBox();
+        ShowSaveFailures(failed);
+    }
+    DeleteEmptyColumnsProfile();
+    CloseBusyBox();
+}
+
+void TFormMain::UpdateAlterMameFlags()
+{
+    State.AlterMameIsMame = CheckAlterMAMEExecutables(State.Registry);
+}
+
+void TFormMain::RunArcadeEmulatorsSetup()
+{
+    if (IsBusy())
+        return;
+    TFormArcadeEmulatorsSetup::Environment environment;
+    environment.registry = &State.Registry;
+    // The window's two AutoRun checks edit the main settings through these.
+    bool autoRun1 = State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME != 0;
+    bool autoRun2 = State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME2 != 0;
+    environment.autoRunAlterMame1 = &autoRun1;
+    environment.autoRunAlterMame2 = &autoRun2;
+    environment.openOptionsEditor = [this](int system, const QString &exe, const QString &version, const QString &build) {
+        MameEditorContext context = OptionEditorContext();
+        OpenEmulatorOptionsEditor(context, exe, version, build, system);
+    };
+    TFormArcadeEmulatorsSetup setup(environment, this);
+    setup.exec();
+    State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME = autoRun1 ? 1 : 0;
+    State.Settings.Main.AutoRunArcadeMAMEWithAlterMAME2 = autoRun2 ? 1 : 0;
+}
+
+bool TFormMain::CreateArcadeGamesListFirstRun(int system)
+{
+    if (system < 1 || system > 8 || !HasArcadeSystemEmulator(State.Registry, system))
+        return false;
+    if (IsMameLikeArcadeSystem(system) && !ScanModeChosenThisStart) {
+        // The first list made at a first start asks once how its games are to be scanned.
+        ScanModeChosenThisStart = true;
+        // The status window stays on top of everything: it steps aside while the user chooses.
+        const bool statusShown = FormStatus && FormStatus->isVisible();
+        if (statusShown)
+            FormStatus->hide();
+        PopupSelectScanGamesModeClick();
+        if (statusShown) {
+            FormStatus->RestartStatusTimer();
+            FormStatus->show();
+        }
+    }
+    const bool created = CreateArcadeGamesListFor(system, QString());
+    if (created)
+        FirstRunCreatedSystems.push_back(system);
+    return created;
+}
+
+void TFormMain::ApplySavedWindowGeometry()
+{
+    // The saved place is the client area's (what geometry() gives), so a start and a close never
+    // move the window by its frame.
+    const MainIniSettings &s = State.Settings.Main;
+    QSize size(s.ScreenWidth > 0 ? s.ScreenWidth : width(), s.ScreenHeight > 0 ? s.ScreenHeight : height());
+    const QRect wanted(s.ScreenLeft, s.ScreenTop, size.width(), size.height());
+    bool visible = false;
+    for (const QScreen *screen : QGuiApplication::screens())
+        visible = visible || screen->availableGeometry().intersects(wanted);
+    if ((s.ScreenLeft == -1 && s.ScreenTop == -1) || !visible) {
+        // A first start (or a place that no screen shows any more): the size, kept inside the
+        // available screen, centred there.
+        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            const QSize frame = frameGeometry().size() - geometry().size();   // none known before the first show
+            size = size.boundedTo(area.size() - frame);
+            const QSize outer = size + frame;
+            const QPoint clientOffset = geometry().topLeft() - frameGeometry().topLeft();
+            setGeometry(QRect(QPoint(area.left() + (area.width() - outer.width()) / 2,
+                                     area.top() + (area.height() - outer.height()) / 2) + clientOffset,
+                              size));
+            return;
+        }
+    }
+    setGeometry(QRect(QPoint(s.ScreenLeft, s.ScreenTop), size));
+}
+
+void TFormMain::StoreWindowGeometry()
+{
+    if (!isVisible() && !isMinimized())
+        return;   // never shown: the place read at start stays
+    MainIniSettings &s = State.Settings.Main;
+    const bool maximized = isMaximized() || (isMinimized() && maximizedBeforeRun_);
+    s.WindowState = maximized ? QStringLiteral("Maximized") : QStringLiteral("Normal");
+    if (maximized || isMinimized())
+        return;   // the normal place is kept as it was read
+    const QRect client = geometry();
+    s.ScreenLeft = client.x();
+    s.ScreenTop = client.y();
+    s.ScreenWidth = client.width();
+    s.ScreenHeight = client.height();
+}

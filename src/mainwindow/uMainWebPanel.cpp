@@ -1,0 +1,229 @@
+// The web panel of the screenshots area.
+#include "mainwindow/uMainWebPanel.h"
+
+#include "media/documents/WebPanel.h"
+#include "mainwindow/uMain.h"
+#include "mainwindow/uMainDocuments.h"
+#include "mainwindow/uMainImages.h"
+#include "catalogue/GamesListItems.h"
+#include "ui/imagepanels/uImagePanels.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr int StatusStripHeight = 20;
+
+// Calls back when the panel changes size.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QObject *parent, std::function<void()> resized) : QObject(parent), resized_(std::move(resized)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            resized_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
+}   // namespace
+
+TMainWebPanel::TMainWebPanel(TFormMain *form) : QObject(form), form_(form)
+{
+    setObjectName(QStringLiteral("MainWebPanel"));
+    PanelWebBrowser = new QWidget(form_->PanelImages);
+    PanelWebBrowser->setObjectName(QStringLiteral("PanelWebBrowser"));
+    auto *column = new QVBoxLayout(PanelWebBrowser);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    PanelWebToolBarButtons = new QWidget(PanelWebBrowser);
+    PanelWebToolBarButtons->setObjectName(QStringLiteral("PanelWebToolBarButtons"));
+    PanelWebToolBarButtons->setFixedHeight(31);
+    auto *row = new QHBoxLayout(PanelWebToolBarButtons);
+    row->setContentsMargins(4, 2, 4, 2);
+    const auto button = [&](const char *name, const QString &caption, const QString &hint) {
+        auto *b = new QToolButton(PanelWebToolBarButtons);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(b);
+        return b;
+    };
+    WebButtonRefresh = button("WebButtonRefresh", QStringLiteral("Refresh"), QStringLiteral("Refresh current web page"));
+    WebButtonStop = button("WebButtonStop", QStringLiteral("Stop"), QStringLiteral("Stop loading web page"));
+    row->addStretch(1);
+    WebButtonVideoPreviewPlay = button("WebButtonVideoPreviewPlay", QStringLiteral("Video"), QStringLiteral("Play video preview"));
+    WebButtonVideoPreviewPlay->setEnabled(false);   // enabled when the game has a video
+    WebButtonExit = button("WebButtonExit", QStringLiteral("Exit"),
+                           QStringLiteral("Close internet game info and show images/game documents"));
+    column->addWidget(PanelWebToolBarButtons);
+    connect(WebButtonRefresh, &QToolButton::clicked, this, [this] {
+        if (WebBrowser)
+            WebBrowser->reload();
+    });
+    connect(WebButtonStop, &QToolButton::clicked, this, [this] {
+        if (WebBrowser)
+            WebBrowser->stop();
+    });
+    connect(WebButtonExit, &QToolButton::clicked, this, [this] { WebButtonExitClick(); });
+
+    WebBrowserStatusPanel = new QWidget(PanelWebBrowser);
+    WebBrowserStatusPanel->setObjectName(QStringLiteral("WebBrowserStatusPanel"));
+    WebBrowserStatusPanel->setAutoFillBackground(true);
+    WebBrowserStatusPanel->setFixedHeight(StatusStripHeight);
+    auto *strip = new QHBoxLayout(WebBrowserStatusPanel);
+    strip->setContentsMargins(6, 0, 6, 0);
+    LabelWebBrowserStatus = new QLabel(WebBrowserStatusPanel);
+    LabelWebBrowserStatus->setObjectName(QStringLiteral("LabelWebBrowserStatus"));
+    strip->addWidget(LabelWebBrowserStatus);
+    WebBrowserStatusPanel->hide();
+    PanelWebBrowser->installEventFilter(new ResizeWatcher(this, [this] { PanelWebBrowserResize(); }));
+    PanelWebBrowser->hide();
+    auto *box = qobject_cast<QVBoxLayout *>(form_->PanelImages->layout());
+    box->addWidget(PanelWebBrowser, 1);
+
+    ButtonInternetGameInfo = new QToolButton(form_->Images->ToolBar);
+    ButtonInternetGameInfo->setObjectName(QStringLiteral("ButtonInternetGameInfo"));
+    ButtonInternetGameInfo->setText(QStringLiteral("Internet Game Info"));
+    ButtonInternetGameInfo->setToolTip(QStringLiteral("Show online MAME game details and screenshots (internet access required)"));
+    ButtonInternetGameInfo->setCheckable(true);
+    ButtonInternetGameInfo->setAutoRaise(true);
+    qobject_cast<QHBoxLayout *>(form_->Images->ToolBar->layout())->addWidget(ButtonInternetGameInfo);
+    connect(ButtonInternetGameInfo, &QToolButton::clicked, this, [this] { ButtonInternetGameInfoClick(); });
+
+    // A click into the page gives the keyboard back to the games list.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (WebBrowser && now && (now == WebBrowser || WebBrowser->isAncestorOf(now)))
+            QMetaObject::invokeMethod(form_, [this] { form_->FocusGamesList(); }, Qt::QueuedConnection);
+    });
+}
+
+bool TMainWebPanel::IsShown() const { return ButtonInternetGameInfo->isChecked(); }
+
+void TMainWebPanel::CreateBrowser()
+{
+    if (WebBrowser)
+        return;
+    WebBrowser = new QWebEngineView(PanelWebBrowser);
+    WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
+    qobject_cast<QVBoxLayout *>(PanelWebBrowser->layout())->addWidget(WebBrowser, 1);
+    WebBrowserStatusPanel->raise();
+    connect(WebBrowser, &QWebEngineView::loadStarted, this, [this] {
+        loading_ = true;
+        WebBrowserStatusPanel->show();
+        SetStatusText(QStringLiteral("Loading ") + WebBrowser->url().toDisplayString());
+    });
+    connect(WebBrowser, &QWebEngineView::loadFinished, this, [this](bool) {
+        loading_ = false;
+        // The pages are only shown: none is kept in the browser's history.
+        WebBrowser->history()->clear();
+        SetStatusText(QString());
+    });
+    connect(WebBrowser->page(), &QWebEnginePage::linkHovered, this, [this](const QString &url) { SetStatusText(url); });
+}
+
+void TMainWebPanel::SetStatusText(const QString &text)
+{
+    LabelWebBrowserStatus->setText(text);
+    WebBrowserStatusPanel->setFixedWidth(std::min(LabelWebBrowserStatus->sizeHint().width() + 12,
+                                                  std::max(0, PanelWebBrowser->width() - 55)));
+    if (!text.isEmpty())
+        WebBrowserStatusPanel->show();
+    else if (!loading_)
+        WebBrowserStatusPanel->hide();
+    PanelWebBrowserResize();
+}
+
+void TMainWebPanel::PanelWebBrowserResize()
+{
+    WebBrowserStatusPanel->move(0, PanelWebBrowser->height() - WebBrowserStatusPanel->height() - 1);
+    WebBrowserStatusPanel->setMaximumWidth(std::max(0, PanelWebBrowser->width() - 55));
+    LabelWebBrowserStatus->setMaximumWidth(std::max(0, WebBrowserStatusPanel->maximumWidth() - 12));
+}
+
+void TMainWebPanel::Navigate(const QString &address)
+{
+    LastAddress = address;
+    if (!WebBrowser)
+        return;
+    if (loading_)
+        WebBrowser->stop();
+    WebBrowser->setUrl(QUrl(address));
+}
+
+void TMainWebPanel::NavigateGameInfo(const QString &setName, const QString &softwareList, bool console)
+{
+    const MainIniSettings &m = form_->State.Settings.Main;
+    Navigate(GameInfoAddress(m.InternetGameInfoLink, m.InternetGameSoftwareListInfoLink, setName, softwareList, console));
+}
+
+void TMainWebPanel::NavigateSelectedGame()
+{
+    if (const TEasyGameInfo *game = form_->SelectedGameItem())
+        NavigateGameInfo(game->SetName, game->SoftwareList, game->ArcadeSystem == 255);
+}
+
+void TMainWebPanel::ButtonInternetGameInfoClick()
+{
+    TMainImages *images = form_->Images;
+    if (ButtonInternetGameInfo->isChecked()) {
+        if (!form_->StartupInProgress && images->LayoutBuilt && images->Area->Layout() != 0)
+            images->SaveScreenshotLayout(images->Area->Layout());
+        form_->Documents->PanelImagesDocuments->hide();
+        images->Area->ResetImagePanels();
+        images->Area->ClearImagePanels();
+        form_->Documents->ClearGameDocumentsText();
+        CreateBrowser();
+        PanelWebBrowser->show();
+        NavigateSelectedGame();
+        form_->FocusGamesList();
+        return;
+    }
+    if (WebBrowser) {
+        WebBrowser->stop();
+        loading_ = false;
+        Navigate(QStringLiteral("about:blank"));
+    }
+    form_->activateWindow();
+    PanelWebBrowser->hide();
+    form_->Documents->PanelImagesDocuments->show();
+    form_->RefreshGameImages(true);
+    if (form_->Documents->ShouldRefreshGameDocuments())
+        form_->Documents->RefreshGameDocuments();
+    form_->FocusGamesList();
+}
+
+void TMainWebPanel::WebButtonExitClick()
+{
+    ButtonInternetGameInfo->setChecked(false);
+    ButtonInternetGameInfoClick();
+}
+
+void TMainWebPanel::StartUp()
+{
+    const MainIniSettings &m = form_->State.Settings.Main;
+    if (m.RestoreInternetGameInfoStartup && m.InternetGameInfoStartup && !IsShown()) {
+        ButtonInternetGameInfo->setChecked(true);
+        ButtonInternetGameInfoClick();
+    }
+}
+
+void TMainWebPanel::Close()
+{
+    form_->State.Settings.Main.InternetGameInfoStartup = IsShown() ? 1 : 0;
+    if (WebBrowser)
+        WebBrowser->stop();
+}

@@ -1,0 +1,521 @@
+#include "ui/arcade/uArcadeEmulatorsSetup.h"
+
+#include "media/icons/ProgramIcons.h"
+
+#include "core/DataPaths.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/EmulatorProbe.h"
+#include "core/IniFile.h"
+#include "ui/common/uMessageBox.h"
+#include "appearance/ThemeState.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QDir>
+#include <QStandardPaths>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+bool IsExistingFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// Flashes a control three times, 300 ms apart, to show where something is missing.
+void Blink(QWidget *w)
+{
+    for (int i = 0; i < 6; ++i)
+        QTimer::singleShot(300 * i, w, [w, i]() {
+            w->setStyleSheet(i % 2 == 0 ? QStringLiteral("background-color: #ffb0b0;") : QString());
+        });
+}
+
+struct Link {
+    const char *caption;
+    const char *url;
+};
+constexpr Link MameLinks[] = {
+    {"MAME", "https://www.mamedev.org/"},
+    {"HomeBrew MAME", "https://hbmame.1emulation.com/"},
+    {"WolfMAME", "https://github.com/mahlemiller/wolfmame"},
+    {"SDL", "https://www.libsdl.org/"},
+};
+
+} // namespace
+
+TFormArcadeEmulatorsSetup::TFormArcadeEmulatorsSetup(const Environment &environment, QWidget *parent)
+    : QDialog(parent), env_(environment)
+{
+    setWindowTitle(QStringLiteral("Arcade Emulators Setup"));
+    if (env_.registry) {
+        copy_ = ArcadeEmulatorsCopy::From(*env_.registry);
+        // A newly chosen MAME-like emulator gets its option file made on Ok.
+        if (!env_.saveHooks.ensureIni)
+            env_.saveHooks.ensureIni = [registry = env_.registry](const QString &exe, int system) {
+                EnsureEmulatorIniExists(*registry, exe, system);
+            };
+    }
+    original_ = copy_;
+    Build();
+    filling_ = true;
+    if (env_.autoRunAlterMame1)
+        AlterMAME1_Autorun->setChecked(*env_.autoRunAlterMame1);
+    if (env_.autoRunAlterMame2)
+        AlterMAME2_Autorun->setChecked(*env_.autoRunAlterMame2);
+    const QString extras = ExtrasIniFile();
+    if (QFileInfo(extras).isFile())
+        UseLargeIcons->setChecked(IniFile(extras).ReadBool(QStringLiteral("UseLargeIcons"), QStringLiteral("ArcadeEmulatorsSetup"), false));
+    filling_ = false;
+    ApplyIconSize();
+    FillSystemSelector();
+}
+
+QString TFormArcadeEmulatorsSetup::ExtrasIniFile() const
+{
+    return env_.extrasIniFile.isEmpty() ? GetExtrasIniFile() : env_.extrasIniFile;
+}
+
+void TFormArcadeEmulatorsSetup::Build()
+{
+    auto *root = new QVBoxLayout(this);
+    SystemSelector = new QListWidget(this);
+    SystemSelector->setViewMode(QListView::IconMode);
+    SystemSelector->setFlow(QListView::LeftToRight);
+    SystemSelector->setWrapping(false);
+    SystemSelector->setMovement(QListView::Static);
+    SystemSelector->setSelectionMode(QAbstractItemView::SingleSelection);
+    root->addWidget(SystemSelector);
+
+    LabelSystemTitle = new QLabel(this);
+    QFont titleFont = LabelSystemTitle->font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(titleFont.pointSize() + 3);
+    LabelSystemTitle->setFont(titleFont);
+    root->addWidget(LabelSystemTitle);
+
+    auto *details = new QGridLayout;
+    Arcade_exec = new QLineEdit(this);
+    ButtonBrowseArcade_exec = new QPushButton(QStringLiteral("Select"), this);
+    ButtonClearArcade_exec = new QPushButton(QStringLiteral("Clear"), this);
+    Arcade_versioninfo = new QLineEdit(this);
+    details->addWidget(new QLabel(QStringLiteral("Emulator File"), this), 0, 0);
+    details->addWidget(Arcade_exec, 0, 1);
+    details->addWidget(ButtonBrowseArcade_exec, 0, 2);
+    details->addWidget(ButtonClearArcade_exec, 0, 3);
+    details->addWidget(new QLabel(QStringLiteral("Version Info"), this), 1, 0);
+    details->addWidget(Arcade_versioninfo, 1, 1, 1, 3);
+    root->addLayout(details);
+
+    PanelAlterMAME = new QWidget(this);
+    auto *alter = new QGridLayout(PanelAlterMAME);
+    alter->setContentsMargins(0, 0, 0, 0);
+    const auto alterRow = [&](int n, QLineEdit *&exe, QLineEdit *&version, QPushButton *&browse, QPushButton *&clear,
+                              QCheckBox *&autorun) {
+        const int row = (n - 1) * 3;
+        exe = new QLineEdit(PanelAlterMAME);
+        version = new QLineEdit(PanelAlterMAME);
+        browse = new QPushButton(QStringLiteral("Select"), PanelAlterMAME);
+        clear = new QPushButton(QStringLiteral("Clear"), PanelAlterMAME);
+        autorun = new QCheckBox(n == 1 ? QStringLiteral("Autorun Game With AlterMAME 1") : QStringLiteral("Autorun Game With AlterMAME 2"),
+                                PanelAlterMAME);
+        alter->addWidget(new QLabel(n == 1 ? QStringLiteral("AlterMAME 1") : QStringLiteral("AlterMAME 2"), PanelAlterMAME), row, 0);
+        alter->addWidget(exe, row, 1);
+        alter->addWidget(browse, row, 2);
+        alter->addWidget(clear, row, 3);
+        alter->addWidget(new QLabel(QStringLiteral("Version Info"), PanelAlterMAME), row + 1, 0);
+        alter->addWidget(version, row + 1, 1, 1, 3);
+        alter->addWidget(autorun, row + 2, 1);
+        alter->addWidget(new QLabel(n == 1 ? QStringLiteral("Run game with AlterMAME 1 if fails with primary MAME")
+                                           : QStringLiteral("Run game with AlterMAME 2 if fails with AlterMAME 1"),
+                                    PanelAlterMAME),
+                         row + 2, 2, 1, 2);
+    };
+    alterRow(1, AlterMAME1_exec, AlterMAME1_versioninfo, ButtonBrowseAlterMAME1, ButtonClearAlterMAME1, AlterMAME1_Autorun);
+    alterRow(2, AlterMAME2_exec, AlterMAME2_versioninfo, ButtonBrowseAlterMAME2, ButtonClearAlterMAME2, AlterMAME2_Autorun);
+    ButtonHelpAlterMAME = new QPushButton(QStringLiteral("AlterMAME ?"), PanelAlterMAME);
+    alter->addWidget(ButtonHelpAlterMAME, 6, 3);
+    root->addWidget(PanelAlterMAME);
+
+    PanelMAMEEmulatorsText = new QWidget(this);
+    auto *links = new QHBoxLayout(PanelMAMEEmulatorsText);
+    links->setContentsMargins(0, 0, 0, 0);
+    for (const Link &l : MameLinks) {
+        auto *label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(QLatin1String(l.url), QLatin1String(l.caption)),
+                                 PanelMAMEEmulatorsText);
+        label->setTextFormat(Qt::RichText);
+        label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        label->setOpenExternalLinks(true);
+        links->addWidget(label);
+    }
+    links->addStretch();
+    root->addWidget(PanelMAMEEmulatorsText);
+    root->addStretch();
+
+    auto *bottom = new QHBoxLayout;
+    UseLargeIcons = new QCheckBox(QStringLiteral("Large Icons"), this);
+    ButtonSetOptions = new QPushButton(QStringLiteral("Default Settings"), this);
+    ButtonUpdateSystem = new QPushButton(QStringLiteral("Reset System"), this);
+    ButtonClearSystem = new QPushButton(QStringLiteral("Clear System"), this);
+    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
+    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bottom->addWidget(UseLargeIcons);
+    bottom->addStretch();
+    for (QPushButton *b : {ButtonSetOptions, ButtonUpdateSystem, ButtonClearSystem, ButtonOk, ButtonCancel})
+        bottom->addWidget(b);
+    root->addLayout(bottom);
+    ButtonOk->setDefault(true);
+
+    connect(SystemSelector, &QListWidget::itemSelectionChanged, this, &TFormArcadeEmulatorsSetup::SystemSelectorItemSelectionChanged);
+    connect(Arcade_exec, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (current_ > 0)
+            copy_.file[size_t(current_)] = t;
+    });
+    connect(Arcade_versioninfo, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (current_ > 0)
+            copy_.version[size_t(current_)] = t;
+    });
+    connect(AlterMAME1_exec, &QLineEdit::textEdited, this, [this](const QString &t) { copy_.alterFile[1] = t; });
+    connect(AlterMAME2_exec, &QLineEdit::textEdited, this, [this](const QString &t) { copy_.alterFile[2] = t; });
+    connect(AlterMAME1_versioninfo, &QLineEdit::textEdited, this, [this](const QString &t) { copy_.alterVersion[1] = t; });
+    connect(AlterMAME2_versioninfo, &QLineEdit::textEdited, this, [this](const QString &t) { copy_.alterVersion[2] = t; });
+    connect(ButtonBrowseArcade_exec, &QPushButton::clicked, this, [this]() {
+        if (current_ <= 0)
+            return;
+        const QString file = BrowseExecutable(QStringLiteral("Select an emulator file for ") + ArcadeSystemTitle(current_));
+        if (!file.isEmpty())
+            SelectExecutable(file);
+    });
+    connect(ButtonBrowseAlterMAME1, &QPushButton::clicked, this, [this]() {
+        const QString file = BrowseExecutable(QStringLiteral("Select an emulator file for AlterMAME"));
+        if (!file.isEmpty())
+            SelectAlterMame(1, file);
+    });
+    connect(ButtonBrowseAlterMAME2, &QPushButton::clicked, this, [this]() {
+        const QString file = BrowseExecutable(QStringLiteral("Select an emulator file for AlterMAME 2"));
+        if (!file.isEmpty())
+            SelectAlterMame(2, file);
+    });
+    connect(ButtonClearArcade_exec, &QPushButton::clicked, this, &TFormArcadeEmulatorsSetup::ButtonClearArcade_execClick);
+    connect(ButtonClearAlterMAME1, &QPushButton::clicked, this, [this]() { ButtonClearAlterMAMEClick(1); });
+    connect(ButtonClearAlterMAME2, &QPushButton::clicked, this, [this]() { ButtonClearAlterMAMEClick(2); });
+    connect(ButtonClearSystem, &QPushButton::clicked, this, &TFormArcadeEmulatorsSetup::ButtonClearSystemClick);
+    connect(ButtonUpdateSystem, &QPushButton::clicked, this, &TFormArcadeEmulatorsSetup::ButtonUpdateSystemClick);
+    connect(ButtonSetOptions, &QPushButton::clicked, this, &TFormArcadeEmulatorsSetup::ButtonSetOptionsClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &TFormArcadeEmulatorsSetup::ButtonOkClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &TFormArcadeEmulatorsSetup::ButtonCancelClick);
+    connect(ButtonHelpAlterMAME, &QPushButton::clicked, this, &TFormArcadeEmulatorsSetup::ButtonHelpAlterMAMEClick);
+    connect(UseLargeIcons, &QCheckBox::toggled, this, &TFormArcadeEmulatorsSetup::UseLargeIconsClick);
+    connect(AlterMAME1_Autorun, &QCheckBox::toggled, this, [this](bool on) {
+        if (!filling_ && env_.autoRunAlterMame1)
+            *env_.autoRunAlterMame1 = on;
+    });
+    connect(AlterMAME2_Autorun, &QCheckBox::toggled, this, [this](bool on) {
+        if (!filling_ && env_.autoRunAlterMame2)
+            *env_.autoRunAlterMame2 = on;
+    });
+    resize(900, 560);
+}
+
+void TFormArcadeEmulatorsSetup::FillSystemSelector()
+{
+    SystemSelector->clear();
+    for (int s = 1; s < ArcadeSystemCount; ++s) {
+        auto *item = new QListWidgetItem(GetArcadeSystemShortName(s), SystemSelector);
+        item->setData(Qt::UserRole, s);
+        item->setIcon(ArcadeSystemIconSet(s));
+        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    }
+    SystemSelector->setCurrentRow(0);
+}
+
+void TFormArcadeEmulatorsSetup::ApplyIconSize()
+{
+    // The large choice only fits screens at least 720 pixels high.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const bool roomy = !screen || screen->availableGeometry().height() >= 720;
+    const bool large = UseLargeIcons->isChecked() && roomy;
+    UseLargeIcons->setEnabled(roomy);
+    const int icon = large ? 128 : 68;
+    SystemSelector->setIconSize(QSize(icon, icon));
+    SystemSelector->setGridSize(large ? QSize(156, 166) : QSize(78, 92));
+    SystemSelector->setFixedHeight(large ? 332 / 2 + 8 : 100);
+}
+
+void TFormArcadeEmulatorsSetup::SystemSelectorItemSelectionChanged()
+{
+    const QListWidgetItem *item = SystemSelector->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    current_ = item->data(Qt::UserRole).toInt();
+    ShowSystemEmulatorDetails(current_);
+}
+
+void TFormArcadeEmulatorsSetup::ShowSystemEmulatorDetails(int system)
+{
+    if (system <= 0 || system >= ArcadeSystemCount)
+        return;
+    Arcade_exec->setText(copy_.file[size_t(system)]);
+    Arcade_versioninfo->setText(copy_.version[size_t(system)]);
+    const bool mame = system == ArcadeSystemMame;
+    PanelAlterMAME->setEnabled(mame);
+    AlterMAME1_exec->setText(copy_.alterFile[1]);
+    AlterMAME1_versioninfo->setText(copy_.alterVersion[1]);
+    AlterMAME2_exec->setText(copy_.alterFile[2]);
+    AlterMAME2_versioninfo->setText(copy_.alterVersion[2]);
+    ButtonSetOptions->setEnabled(system != ArcadeSystemDemul && system != ArcadeSystemDice && bool(env_.openOptionsEditor));
+    LabelSystemTitle->setText(ArcadeSystemTitle(system).toUpper());
+    PanelMAMEEmulatorsText->setVisible(mame);
+}
+
+void TFormArcadeEmulatorsSetup::DetectSystemEmulatorVersion(int system, bool show)
+{
+    copy_.version[size_t(system)].clear();
+    if (IsMameLikeArcadeSystem(system))
+        copy_.Build(system).clear();
+    if (env_.saveHooks.detect) {
+        const EmulatorVersionInfo info = env_.saveHooks.detect(system, copy_.file[size_t(system)]);
+        copy_.version[size_t(system)] = info.VersionText;
+        if (IsMameLikeArcadeSystem(system))
+            copy_.Build(system) = info.Build;
+    }
+    if (show && system == current_)
+        Arcade_versioninfo->setText(copy_.version[size_t(system)]);
+}
+
+QString TFormArcadeEmulatorsSetup::StartFolder(const QString &current)
+{
+    if (!current.isEmpty() && QFileInfo(current).absoluteDir().exists())
+        return QFileInfo(current).absolutePath();
+    // Where Linux keeps emulators: Debian's games folder, else the folder of a "mame" on the PATH.
+    if (QFileInfo(QStringLiteral("/usr/games")).isDir())
+        return QStringLiteral("/usr/games");
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("mame"));
+    return onPath.isEmpty() ? QString() : QFileInfo(onPath).absolutePath();
+}
+
+QString TFormArcadeEmulatorsSetup::BrowseExecutable(const QString &title)
+{
+    return QFileDialog::getOpenFileName(this, title, StartFolder(Arcade_exec->text()), QStringLiteral("All Files (*)"));
+}
+
+bool TFormArcadeEmulatorsSetup::AcceptExecutable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isExecutable())
+        return true;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("The file "));
+    AddMessageBoxText(path, ThemePalette[2]);
+    AddMessageBoxText(QStringLiteral(" cannot be run: it is not marked as a program (no run permission).\r\n"
+                                     "Choose the emulator's program file, or give this file its run permission "
+                                     "(chmod +x) first."));
+    ShowMessageBox(QStringLiteral("Arcade Emulators Setup"), QStringLiteral("Not a program file."), -1, MessageIconError, 0, 2);
+    return false;
+}
+
+void TFormArcadeEmulatorsSetup::SelectExecutable(const QString &path)
+{
+    if (current_ <= 0 || !AcceptExecutable(path))
+        return;
+    copy_.file[size_t(current_)] = path;
+    Arcade_exec->setText(path);
+    if (!IsExistingFile(path))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DetectSystemEmulatorVersion(current_, true);
+    if (env_.saveHooks.fileDate)
+        copy_.date[size_t(current_)] = env_.saveHooks.fileDate(path);
+    QApplication::restoreOverrideCursor();
+}
+
+void TFormArcadeEmulatorsSetup::SelectAlterMame(int n, const QString &path)
+{
+    if (!AcceptExecutable(path))
+        return;
+    const size_t i = size_t(n);
+    copy_.alterFile[i] = path;
+    (n == 1 ? AlterMAME1_exec : AlterMAME2_exec)->setText(path);
+    if (!IsExistingFile(path))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (env_.saveHooks.detect) {
+        const EmulatorVersionInfo info = env_.saveHooks.detect(ArcadeSystemMame, path);
+        copy_.alterVersion[i] = info.VersionText;
+        copy_.alterBuild[i] = info.Build;
+    }
+    if (env_.saveHooks.fileDate)
+        copy_.alterDate[i] = env_.saveHooks.fileDate(path);
+    (n == 1 ? AlterMAME1_versioninfo : AlterMAME2_versioninfo)->setText(copy_.alterVersion[i]);
+    QApplication::restoreOverrideCursor();
+}
+
+void TFormArcadeEmulatorsSetup::ButtonClearArcade_execClick()
+{
+    if (current_ <= 0)
+        return;
+    const size_t s = size_t(current_);
+    copy_.file[s].clear();
+    copy_.version[s].clear();
+    copy_.date[s] = -1;
+    if (IsMameLikeArcadeSystem(current_))
+        copy_.Build(current_).clear();
+    ShowSystemEmulatorDetails(current_);
+}
+
+void TFormArcadeEmulatorsSetup::ButtonClearSystemClick()
+{
+    if (current_ <= 0)
+        return;
+    ButtonClearArcade_execClick();
+    if (PanelAlterMAME->isEnabled()) {
+        ButtonClearAlterMAMEClick(1);
+        ButtonClearAlterMAMEClick(2);
+    }
+}
+
+void TFormArcadeEmulatorsSetup::ButtonClearAlterMAMEClick(int n)
+{
+    const size_t i = size_t(n);
+    copy_.alterFile[i].clear();
+    copy_.alterVersion[i].clear();
+    copy_.alterBuild[i].clear();
+    copy_.alterDate[i] = -1;
+    (n == 1 ? AlterMAME1_exec : AlterMAME2_exec)->clear();
+    (n == 1 ? AlterMAME1_versioninfo : AlterMAME2_versioninfo)->clear();
+}
+
+void TFormArcadeEmulatorsSetup::ButtonUpdateSystemClick()
+{
+    if (current_ <= 0)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString exe = copy_.file[size_t(current_)];
+    if (IsExistingFile(exe)) {
+        DetectSystemEmulatorVersion(current_, true);
+        if (env_.saveHooks.fileDate)
+            copy_.date[size_t(current_)] = env_.saveHooks.fileDate(exe);
+    }
+    QApplication::restoreOverrideCursor();
+    if (current_ == ArcadeSystemMame)
+        for (int n = 1; n <= 2; ++n)
+            if (IsExistingFile(copy_.alterFile[size_t(n)]))
+                SelectAlterMame(n, copy_.alterFile[size_t(n)]);
+}
+
+void TFormArcadeEmulatorsSetup::ButtonSetOptionsClick()
+{
+    if (current_ <= 0)
+        return;
+    const QString exe = copy_.file[size_t(current_)];
+    if (!IsExistingFile(exe) || !env_.openOptionsEditor) {
+        Blink(Arcade_exec);
+        return;
+    }
+    env_.openOptionsEditor(current_, exe, copy_.version[size_t(current_)],
+                           IsMameLikeArcadeSystem(current_) ? copy_.Build(current_) : QString());
+}
+
+void TFormArcadeEmulatorsSetup::ButtonOkClick()
+{
+    if (HasNoEmulatorSelected(copy_)) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    No emulator filenames were selected. Please select at least one emulator or hit cancel "
+                                         "button to terminate the application..."));
+        ShowMessageBox(QStringLiteral("Error"), windowTitle(), -1, MessageIconError, 0, 2);
+        return;
+    }
+    result_ = 0;
+    hide();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString iniFile = env_.emulatorsIniFile.isEmpty() ? GetEmulatorsIniFile() : env_.emulatorsIniFile;
+    saveResult_ = SaveArcadeEmulatorsSetup(copy_, original_, iniFile, env_.saveHooks);
+    if (env_.registry)
+        copy_.ApplyTo(*env_.registry);
+    QApplication::restoreOverrideCursor();
+    if (saveResult_.readOnly || (saveResult_.changed && !saveResult_.written)) {
+        // The choices still apply for this session; the user must know they were not kept.
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    The emulator settings could not be saved to "));
+        AddMessageBoxText(iniFile, -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        AddMessageBoxText(saveResult_.readOnly ? QStringLiteral(" because the file is read-only.")
+                                               : QStringLiteral("."));
+        AddMessageBoxText(QStringLiteral("\r\nThey are used until the program ends."));
+        ShowMessageBox(QStringLiteral("Warning"), windowTitle(), -1, MessageIconWarning, 0, 2);
+    }
+    SaveLargeIconsOption();
+    accept();
+}
+
+void TFormArcadeEmulatorsSetup::ButtonCancelClick()
+{
+    result_ = 1;
+    SaveLargeIconsOption();
+    reject();
+}
+
+void TFormArcadeEmulatorsSetup::ButtonHelpAlterMAMEClick()
+{
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("    AlterMAME is a second (and third) MAME build kept beside your main MAME, for example an "
+                                     "older version or a build with other features.\r\n\r\n"));
+    AddMessageBoxText(QStringLiteral("There are two ways to use them:\r\n"), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+    AddMessageBoxText(QStringLiteral("1. Automatically: when a game fails to run with the primary MAME, it is run again with "
+                                     "AlterMAME 1 and, if that fails too, with AlterMAME 2 (the \"Autorun\" options).\r\n"
+                                     "2. Directly: \"Run Game With AlterMAME\" and \"Run Game With AlterMAME 2\" in the games "
+                                     "list pop-up menu.\r\n\r\n"));
+    AddMessageBoxText(QStringLiteral("ROM sets are not validated against the AlterMAME builds: the games list and its audit "
+                                     "always come from the primary MAME."));
+    ShowMessageBox(QStringLiteral("Help"), QStringLiteral("What is AlterMAME ?"), -1, MessageIconQuestion, 0, 2);
+}
+
+void TFormArcadeEmulatorsSetup::UseLargeIconsClick()
+{
+    if (filling_)
+        return;
+    ApplyIconSize();
+}
+
+void TFormArcadeEmulatorsSetup::SaveLargeIconsOption()
+{
+    const QString extras = ExtrasIniFile();
+    if (!QFileInfo(extras).isFile())
+        return;
+    IniFile ini(extras);
+    if (ini.ReadBool(QStringLiteral("UseLargeIcons"), QStringLiteral("ArcadeEmulatorsSetup"), false) == UseLargeIcons->isChecked())
+        return;
+    ini.WriteBool(QStringLiteral("UseLargeIcons"), QStringLiteral("ArcadeEmulatorsSetup"), UseLargeIcons->isChecked());
+    ini.UpdateFile();
+}
+
+void TFormArcadeEmulatorsSetup::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        ButtonCancelClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFormArcadeEmulatorsSetup::closeEvent(QCloseEvent *event)
+{
+    if (result() != QDialog::Accepted)
+        result_ = 1;
+    SaveLargeIconsOption();
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,96 @@
+#include "ui/arcade/uArcadeFileVersionsLarge.h"
+
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "ui/arcade/ArcadeGameLauncher.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+bool GamesListFileExists(int system)
+{
+    return QFileInfo(GamesListFolder(0, system) + GetEmulatorListFileName(system, 0)).isFile();
+}
+
+} // namespace
+
+QString VersionFromV(const QString &text)
+{
+    const int v = int(text.indexOf(QLatin1String(" v")));
+    return v < 0 ? text : text.mid(v + 1);
+}
+
+QList<FileVersionsPanel> FileVersionsPanels(const ArcadeEmulatorRegistry &registry)
+{
+    QList<FileVersionsPanel> panels;
+    for (int s = 1; s < ArcadeSystemCount; ++s) {
+        if (!HasArcadeSystemEmulator(registry, s) || !GamesListFileExists(s))
+            continue;
+        const QString listVersion = GetGamesListVersion(s);
+        FileVersionsPanel p;
+        p.system = s;
+        p.title = ArcadeSystemTitle(s, true, registry.EmulatorFile[size_t(s)]);
+        p.executable = registry.EmulatorFile[size_t(s)];
+        p.versionLines = QStringLiteral("Emulator   : ") + VersionFromV(registry.EmulatorVersion[size_t(s)])
+            + QStringLiteral("\nGames List: ") + VersionFromV(listVersion == QLatin1String("-") ? QString() : listVersion);
+        panels << p;
+    }
+    return panels;
+}
+
+TFormArcadeFileVersionsLarge::TFormArcadeFileVersionsLarge(const QList<FileVersionsPanel> &panels, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("MAME and Arcade Files Versions"));
+    auto *grid = new QGridLayout(this);
+    grid->setSpacing(4);
+    QFont mono(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    for (int i = 0; i < panels.size(); ++i) {
+        const FileVersionsPanel &p = panels[i];
+        auto *panel = new QFrame(this);
+        panel->setFrameShape(QFrame::StyledPanel);
+        auto *box = new QVBoxLayout(panel);
+        auto *title = new QLabel(p.title, panel);
+        QFont f = title->font();
+        f.setBold(true);
+        f.setPointSize(UltraHD4KMode ? 18 : f.pointSize() + 2);
+        title->setFont(f);
+        auto *file = new QLabel(p.executable, panel);
+        file->setStyleSheet(QStringLiteral("color: grey;"));
+        auto *version = new QLabel(p.versionLines, panel);
+        version->setFont(mono);
+        box->addWidget(title);
+        box->addWidget(file);
+        box->addWidget(version);
+        panel->setMinimumWidth(UltraHD4KMode ? 750 : 420);
+        // Panels 1 to 4 form the first column, 5 to 8 the second.
+        grid->addWidget(panel, i % 4, i / 4);
+    }
+    setFixedSize(sizeHint());
+}
+
+void TFormArcadeFileVersionsLarge::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void MenuViewFilesVersionsClick(const ArcadeEmulatorRegistry &registry, QWidget *parent)
+{
+    // A window without a panel tells nothing: it opens only when a system has both an
+    // executable and a games list.
+    const QList<FileVersionsPanel> panels = FileVersionsPanels(registry);
+    if (panels.isEmpty())
+        return;
+    TFormArcadeFileVersionsLarge window(panels, parent);
+    window.exec();
+}

@@ -1,0 +1,355 @@
+#include "ui/arcade/uArcadeMultiSlotGames.h"
+
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "appearance/uApplyFilterMsgBox.h"
+#include "arcade/ArcadeLauncher.h"
+#include "catalogue/GamesListLoader.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum GameColumn { SlotColumn, TitleColumn, NameColumn, CloneColumn, PlayedColumn, PlayersColumn, YearColumn, StatusColumn };
+constexpr int MachineSlotsRole = Qt::UserRole;
+
+QString PlayedText(const GameRecord &g)
+{
+    QStringList parts;
+    if (g.PlayCount > 0)
+        parts << QString::number(g.PlayCount) + QLatin1Char('x');
+    if (g.LastPlayed > 0)
+        parts << FormatLastPlayed(g.LastPlayed, false);
+    return parts.join(QLatin1Char(' '));
+}
+
+MultiSlotMachineInfo DefaultNeoGeoMachine()
+{
+    return {QStringLiteral("neogeo"), QStringLiteral("Neo-Geo MV-6F"), QStringLiteral("1990"), 6, QString(), QString()};
+}
+
+} // namespace
+
+TFormArcadeMultiSlotGames::TFormArcadeMultiSlotGames(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormArcadeMultiSlotGames"));
+    auto *root = new QVBoxLayout(this);
+    LabelHelpText = new QLabel(this);
+    root->addWidget(LabelHelpText);
+
+    PanelNeoGeoMVS = new QWidget(this);
+    auto *neoGeo = new QHBoxLayout(PanelNeoGeoMVS);
+    neoGeo->setContentsMargins(0, 0, 0, 0);
+    LabelMultiSlotMachines = new QLabel(PanelNeoGeoMVS);
+    ButtonChangePanelNeoGeoMVS = new QPushButton(QStringLiteral("Change"), PanelNeoGeoMVS);
+    neoGeo->addWidget(LabelMultiSlotMachines, 1);
+    neoGeo->addWidget(ButtonChangePanelNeoGeoMVS);
+    PanelNeoGeoMVS->hide();
+    root->addWidget(PanelNeoGeoMVS);
+
+    PanelMultiSlotMachines = new QWidget(this);
+    auto *machines = new QVBoxLayout(PanelMultiSlotMachines);
+    machines->setContentsMargins(0, 0, 0, 0);
+    machines->addWidget(new QLabel(QStringLiteral("Choose machine to run games with, click \"Ok\" button"), PanelMultiSlotMachines));
+    MultiSlotMachines = new QTreeWidget(PanelMultiSlotMachines);
+    MultiSlotMachines->setRootIsDecorated(false);
+    MultiSlotMachines->setHeaderLabels({QStringLiteral("Machine Title"), QStringLiteral("Year"), QStringLiteral("Slots"),
+                                        QStringLiteral("Video Chipset"), QStringLiteral("Name"), QStringLiteral("Notes")});
+    machines->addWidget(MultiSlotMachines);
+    auto *machineButtons = new QHBoxLayout;
+    machineButtons->addWidget(new QLabel(QStringLiteral("default machine is in bold"), PanelMultiSlotMachines), 1);
+    ButtonOkMultiSlotMachines = new QPushButton(QStringLiteral("Ok"), PanelMultiSlotMachines);
+    ButtonCancelMultiSlotMachines = new QPushButton(QStringLiteral("Cancel"), PanelMultiSlotMachines);
+    machineButtons->addWidget(ButtonOkMultiSlotMachines);
+    machineButtons->addWidget(ButtonCancelMultiSlotMachines);
+    machines->addLayout(machineButtons);
+    PanelMultiSlotMachines->hide();
+    root->addWidget(PanelMultiSlotMachines);
+
+    GamesList = new QTreeWidget(this);
+    GamesList->setRootIsDecorated(false);
+    GamesList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    GamesList->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Title"), QStringLiteral("Name"), QStringLiteral("Clone of"),
+                                QStringLiteral("Played"), QStringLiteral("Players"), QStringLiteral("Year"), QString()});
+    root->addWidget(GamesList, 1);
+
+    auto *buttons = new QHBoxLayout;
+    ButtonUp = new QPushButton(QStringLiteral("Move Up"), this);
+    ButtonDown = new QPushButton(QStringLiteral("Move Down"), this);
+    ButtonRemoveFromList = new QPushButton(QStringLiteral("Remove"), this);
+    ButtonOk = new QPushButton(QStringLiteral("Confirm"), this);
+    ButtonNo = new QPushButton(QStringLiteral("Abort"), this);
+    buttons->addWidget(ButtonUp);
+    buttons->addWidget(ButtonDown);
+    buttons->addWidget(ButtonRemoveFromList);
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOk);
+    buttons->addWidget(ButtonNo);
+    root->addLayout(buttons);
+    ButtonOk->setDefault(true);
+
+    connect(ButtonUp, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
+    connect(ButtonDown, &QPushButton::clicked, this, [this] { MoveSelected(1); });
+    connect(ButtonRemoveFromList, &QPushButton::clicked, this, [this] { RemoveSelected(); });
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { done(1); });
+    connect(ButtonNo, &QPushButton::clicked, this, [this] { done(2); });
+    connect(ButtonChangePanelNeoGeoMVS, &QPushButton::clicked, this, [this] { ShowMachinePanel(); });
+    connect(ButtonOkMultiSlotMachines, &QPushButton::clicked, this, [this] { AcceptMachine(); });
+    connect(ButtonCancelMultiSlotMachines, &QPushButton::clicked, this, [this] { CancelMachine(); });
+    connect(MultiSlotMachines, &QTreeWidget::itemDoubleClicked, this, [this] { AcceptMachine(); });
+    resize(UltraHD4KMode ? 1900 : 900, 440);
+}
+
+void TFormArcadeMultiSlotGames::SetMachine(const QString &machine, int slotCount)
+{
+    machine_ = machine;
+    slotCount_ = slotCount;
+    chosenMachine_ = machine;
+    setWindowTitle(MultiSlotWindowCaption(machine));
+    LabelHelpText->setText(QStringLiteral("Choose a cartridge slot for each game (%1 slots max)\nMAME v%2 minimum required")
+                               .arg(slotCount)
+                               .arg(QStringLiteral("0.154")));
+    PanelNeoGeoMVS->setVisible(machine == QLatin1String("neogeo"));
+    if (machine == QLatin1String("neogeo"))
+        ApplyMachine(DefaultNeoGeoMachine());
+    GamesList->clear();
+}
+
+void TFormArcadeMultiSlotGames::SetNeoGeoMachines(const QList<MultiSlotMachineInfo> &machines, const QString &lastUsed,
+                                                  const std::function<QIcon(const QString &)> &machineIcon)
+{
+    neoGeoMachines_ = machines;
+    MultiSlotMachines->clear();
+    ButtonChangePanelNeoGeoMVS->setVisible(!machines.isEmpty());
+    for (const MultiSlotMachineInfo &m : machines) {
+        auto *item = new QTreeWidgetItem(MultiSlotMachines, {m.title, m.year, QString::number(m.slots) + QStringLiteral("-slot"),
+                                                             m.videoChipset, m.name, m.notes});
+        item->setData(0, MachineSlotsRole, m.slots);
+        if (machineIcon)
+            item->setIcon(0, machineIcon(m.name));
+        if (m.name == QLatin1String("neogeo")) {
+            QFont bold = item->font(0);
+            bold.setBold(true);
+            for (int c = 0; c < item->columnCount(); ++c)
+                item->setFont(c, bold);
+        }
+        if (m.name == lastUsed) {
+            MultiSlotMachines->setCurrentItem(item);
+            ApplyMachine(m);
+        }
+    }
+    for (int c = 0; c < MultiSlotMachines->columnCount(); ++c)
+        MultiSlotMachines->resizeColumnToContents(c);
+}
+
+void TFormArcadeMultiSlotGames::ApplyMachine(const MultiSlotMachineInfo &machine)
+{
+    LabelMultiSlotMachines->setText(MultiSlotMachineCaption(machine));
+    slotCount_ = machine.slots > 0 ? machine.slots : slotCount_;
+    chosenMachine_ = machine.name;
+    Renumber();
+}
+
+void TFormArcadeMultiSlotGames::AddGame(const GameRecord &g, const QIcon &icon, const QIcon &statusPicture)
+{
+    auto *item = new QTreeWidgetItem(GamesList);
+    item->setText(TitleColumn, g.Title);
+    item->setIcon(TitleColumn, icon);
+    item->setIcon(StatusColumn, statusPicture);
+    if (!icon.isNull() && !icon.availableSizes().isEmpty())
+        GamesList->setIconSize(icon.availableSizes().constFirst());
+    item->setText(NameColumn, g.SetName);
+    item->setText(CloneColumn, g.CloneOf);
+    item->setText(PlayedColumn, PlayedText(g));
+    item->setText(PlayersColumn, g.Players);
+    item->setText(YearColumn, g.Year);
+    GamesList->setColumnHidden(CloneColumn, false);
+    Renumber();
+}
+
+int TFormArcadeMultiSlotGames::GameCount() const { return GamesList->topLevelItemCount(); }
+
+void TFormArcadeMultiSlotGames::Renumber()
+{
+    bool anyClone = false;
+    for (int i = 0; i < GamesList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = GamesList->topLevelItem(i);
+        item->setText(SlotColumn, QString::number(i + 1));
+        anyClone = anyClone || !item->text(CloneColumn).isEmpty();
+        // Games beyond the machine's slots are shown grey and take no slot.
+        const QBrush brush = i < slotCount_ ? QBrush() : QBrush(QColor(0x80, 0x80, 0x80));
+        for (int c = 0; c < item->columnCount(); ++c)
+            item->setForeground(c, brush);
+    }
+    GamesList->setColumnHidden(CloneColumn, !anyClone);
+    for (int c = 0; c < GamesList->columnCount(); ++c)
+        GamesList->resizeColumnToContents(c);
+}
+
+QStringList TFormArcadeMultiSlotGames::SlotSets() const
+{
+    QStringList sets;
+    for (int i = 0; i < GamesList->topLevelItemCount() && i < slotCount_; ++i)
+        sets << GamesList->topLevelItem(i)->text(NameColumn);
+    return sets;
+}
+
+QStringList TFormArcadeMultiSlotGames::SlotTitles() const
+{
+    QStringList titles;
+    for (int i = 0; i < GamesList->topLevelItemCount() && i < slotCount_; ++i)
+        titles << GamesList->topLevelItem(i)->text(TitleColumn);
+    return titles;
+}
+
+void TFormArcadeMultiSlotGames::MoveSelected(int delta)
+{
+    const QList<QTreeWidgetItem *> selected = GamesList->selectedItems();
+    if (selected.size() != 1)
+        return;
+    const int row = GamesList->indexOfTopLevelItem(selected.first());
+    const int target = row + delta;
+    if (target < 0 || target >= GamesList->topLevelItemCount())
+        return;
+    QTreeWidgetItem *item = GamesList->takeTopLevelItem(row);
+    GamesList->insertTopLevelItem(target, item);
+    GamesList->clearSelection();
+    item->setSelected(true);
+    GamesList->setCurrentItem(item);
+    Renumber();
+    GamesList->setFocus();
+}
+
+void TFormArcadeMultiSlotGames::RemoveSelected()
+{
+    const QList<QTreeWidgetItem *> selected = GamesList->selectedItems();
+    for (QTreeWidgetItem *item : selected)
+        delete item;
+    Renumber();
+}
+
+void TFormArcadeMultiSlotGames::ShowMachinePanel()
+{
+    PanelMultiSlotMachines->show();
+    ButtonOk->setEnabled(false);
+    MultiSlotMachines->setFocus();
+}
+
+void TFormArcadeMultiSlotGames::AcceptMachine()
+{
+    if (QTreeWidgetItem *item = MultiSlotMachines->currentItem()) {
+        const int index = MultiSlotMachines->indexOfTopLevelItem(item);
+        if (index >= 0 && index < neoGeoMachines_.size())
+            ApplyMachine(neoGeoMachines_.at(index));
+    }
+    PanelMultiSlotMachines->hide();
+    ButtonOk->setEnabled(true);
+}
+
+void TFormArcadeMultiSlotGames::CancelMachine()
+{
+    for (int i = 0; i < neoGeoMachines_.size(); ++i)
+        if (neoGeoMachines_.at(i).name == chosenMachine_)
+            MultiSlotMachines->setCurrentItem(MultiSlotMachines->topLevelItem(i));
+    PanelMultiSlotMachines->hide();
+    ButtonOk->setEnabled(true);
+}
+
+void TFormArcadeMultiSlotGames::keyPressEvent(QKeyEvent *event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (ctrl && GamesList->hasFocus()) {
+            MoveSelected(event->key() == Qt::Key_Up ? -1 : 1);
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (GamesList->hasFocus()) {
+            RemoveSelected();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (PanelMultiSlotMachines->isVisible())
+            AcceptMachine();
+        else
+            done(1);
+        return;
+    case Qt::Key_Escape:
+        done(2);
+        return;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+MultiSlotChoice SelectMultiSlotGames(QWidget *parent, const MultiSlotRequest &request,
+                                     const std::function<int(TFormArcadeMultiSlotGames &)> &exec)
+{
+    MultiSlotChoice choice;
+    const QString &machine = request.machine;
+    const int slots = MultiSlotCount(machine);
+    if (slots == 0 || (request.arcadeSystem != 1 && request.arcadeSystem != 5) || request.selected.size() < 2)
+        return choice;
+    QHash<QString, QString> multicart;
+    if (machine == QLatin1String("neogeo") || machine == QLatin1String("stv")) {
+        MulticartLists lists;
+        const int slot = machine == QLatin1String("neogeo") ? 0 : 1;
+        if (!LoadMulticartList(lists, request.arcadeSystem, machine, slot))
+            return choice;
+        multicart = lists.Slots[size_t(slot + (request.arcadeSystem == 5 ? 2 : 0))];
+    }
+    if (MameBuildNumber(request.buildText) < MultiSlotMinimumBuild)
+        return choice;
+
+    TFormArcadeMultiSlotGames window(parent);
+    window.SetMachine(machine, slots);
+    ShowBusyBox(QStringLiteral("Multi-Slot Machines"), QStringLiteral("Building a list of supported multi-slot games, please wait..."), false);
+    int added = 0;
+    for (const GameRecord &g : request.selected) {
+        if (added >= slots)
+            break;
+        if (QualifiesForMultiSlot(machine, request.arcadeSystem, g, multicart)) {
+            window.AddGame(g, request.gameIcon ? request.gameIcon(g) : QIcon(),
+                           request.statusPicture ? request.statusPicture(g) : QIcon());
+            ++added;
+        }
+    }
+    CloseBusyBox();
+    if (added < 2)
+        return choice;
+    const QString machinesFile = request.machinesFile.isEmpty() ? GetMultiSlotMachinesFile(request.arcadeSystem) : request.machinesFile;
+    if (machine == QLatin1String("neogeo") && QFileInfo(machinesFile).size() > 0)
+        window.SetNeoGeoMachines(ReadMultiSlotMachines(machinesFile), ReadLastUsedMultiSlotMachine(machinesFile),
+                                 request.machineIcon);
+    const int result = exec ? exec(window) : window.exec();
+    if (result != 1) {
+        choice.aborted = true;
+        return choice;
+    }
+    QString word = machine;
+    choice.machine = machine;
+    if (machine == QLatin1String("neogeo")) {
+        word = window.ChosenMachine();
+        choice.machine = word;
+        StoreLastUsedMultiSlotMachine(machinesFile, word);
+    } else if (machine == QLatin1String("stv")) {
+        word = QStringLiteral("stvbios");
+    }
+    choice.used = true;
+    choice.arguments = MultiSlotArguments(word, window.SlotSets(), window.SlotCount());
+    choice.slotTitles = window.SlotTitles();
+    return choice;
+}

@@ -1,0 +1,106 @@
+#include "ui/arcade/uArcadeROMsFolders.h"
+
+#include "media/icons/ProgramIcons.h"
+
+#include "core/DataPaths.h"
+#include "core/IniFile.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+QStringList ArcadeRomFoldersText(const ArcadeEmulatorRegistry &registry, int system)
+{
+    QStringList out;
+    if (system < 1 || system >= ArcadeSystemCount)
+        return out;
+    for (const QString &f : registry.RomFolderList[size_t(system)])
+        if (!f.isEmpty())
+            out << f;
+    return out;
+}
+
+TFormArcadeROMsFolders::TFormArcadeROMsFolders(const ArcadeEmulatorRegistry &registry, QWidget *parent, const QString &extrasIniFile)
+    : QDialog(parent), registry_(registry), extrasIniFile_(extrasIniFile.isEmpty() ? GetExtrasIniFile() : extrasIniFile)
+{
+    setWindowTitle(QStringLiteral("MAME and Arcade ROMs Folders"));
+    auto *root = new QVBoxLayout(this);
+    SystemSelector = new QListWidget(this);
+    SystemSelector->setViewMode(QListView::IconMode);
+    SystemSelector->setWrapping(false);
+    SystemSelector->setMovement(QListView::Static);
+    root->addWidget(SystemSelector);
+    LabelSystemTitle = new QLabel(this);
+    QFont f = LabelSystemTitle->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    LabelSystemTitle->setFont(f);
+    root->addWidget(LabelSystemTitle);
+    FoldersList = new QPlainTextEdit(this);
+    FoldersList->setReadOnly(true);
+    root->addWidget(FoldersList, 1);
+    auto *bottom = new QHBoxLayout;
+    UseLargeIcons = new QCheckBox(QStringLiteral("Large Icons"), this);
+    ButtonCancel = new QPushButton(QStringLiteral("Close"), this);
+    bottom->addWidget(UseLargeIcons);
+    bottom->addStretch();
+    bottom->addWidget(ButtonCancel);
+    root->addLayout(bottom);
+    resize(900, 520);
+
+    if (QFileInfo(extrasIniFile_).isFile())
+        UseLargeIcons->setChecked(IniFile(extrasIniFile_).ReadBool(QStringLiteral("UseLargeIcons"), QStringLiteral("ArcadeROMsFolders"), false));
+    for (int s = 1; s < ArcadeSystemCount; ++s) {
+        auto *item = new QListWidgetItem(GetArcadeSystemShortName(s), SystemSelector);
+        item->setData(Qt::UserRole, s);
+        item->setIcon(ArcadeSystemIconSet(s));
+        // A system without its emulator is shown ghosted but can still be looked at.
+        if (!HasArcadeSystemEmulator(registry_, s))
+            item->setForeground(QColor(0xA0, 0xA0, 0xA4));
+    }
+    ApplyIconSize();
+    connect(SystemSelector, &QListWidget::currentRowChanged, this, &TFormArcadeROMsFolders::SystemSelectorItemSelectionChanged);
+    connect(UseLargeIcons, &QCheckBox::toggled, this, &TFormArcadeROMsFolders::ApplyIconSize);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    SystemSelector->setCurrentRow(0);
+}
+
+void TFormArcadeROMsFolders::ApplyIconSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const bool roomy = !screen || screen->availableGeometry().height() >= 720;
+    UseLargeIcons->setEnabled(roomy);
+    const bool large = roomy && UseLargeIcons->isChecked();
+    SystemSelector->setIconSize(large ? QSize(128, 128) : QSize(68, 68));
+    SystemSelector->setGridSize(large ? QSize(156, 166) : QSize(78, 92));
+    SystemSelector->setFixedHeight(large ? 174 : 100);
+}
+
+void TFormArcadeROMsFolders::SystemSelectorItemSelectionChanged()
+{
+    const QListWidgetItem *item = SystemSelector->currentItem();
+    if (!item)
+        return;
+    const int system = item->data(Qt::UserRole).toInt();
+    LabelSystemTitle->setText(ArcadeSystemTitle(system).toUpper());
+    FoldersList->setPlainText(ArcadeRomFoldersText(registry_, system).join(QLatin1Char('\n')));
+}
+
+void TFormArcadeROMsFolders::done(int result)
+{
+    if (QFileInfo(extrasIniFile_).isFile()) {
+        IniFile ini(extrasIniFile_);
+        if (ini.ReadBool(QStringLiteral("UseLargeIcons"), QStringLiteral("ArcadeROMsFolders"), false) != UseLargeIcons->isChecked()) {
+            ini.WriteBool(QStringLiteral("UseLargeIcons"), QStringLiteral("ArcadeROMsFolders"), UseLargeIcons->isChecked());
+            ini.UpdateFile();
+        }
+    }
+    QDialog::done(result);
+}

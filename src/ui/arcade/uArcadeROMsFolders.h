@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/ArcadeEmulatorRegistry.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+// "MAME and Arcade ROMs Folders": the ROM folders the program uses for each arcade emulator.
+class TFormArcadeROMsFolders : public QDialog {
+    Q_OBJECT
+public:
+    TFormArcadeROMsFolders(const ArcadeEmulatorRegistry &registry, QWidget *parent = nullptr,
+                           const QString &extrasIniFile = QString());
+
+    QListWidget *SystemSelector = nullptr;
+    QLabel *LabelSystemTitle = nullptr;
+    QPlainTextEdit *FoldersList = nullptr;
+    QCheckBox *UseLargeIcons = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+
+    void SystemSelectorItemSelectionChanged();
+
+protected:
+    void done(int result) override;
+
+private:
+    void ApplyIconSize();
+
+    const ArcadeEmulatorRegistry &registry_;
+    QString extrasIniFile_;
+};
+
+// The folders shown for a system: its ROM folder list without empty entries.
+QStringList ArcadeRomFoldersText(const ArcadeEmulatorRegistry &registry, int system);

@@ -1,0 +1,404 @@
+#include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
+
+#include "core/TextLines.h"
+#include "core/DataPaths.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "ui/common/uMessageBox.h"
+#include "appearance/ListTheme.h"
+#include "appearance/ThemeSettings.h"
+#include "appearance/ThemeState.h"
+#include "ui/gameslist/ListViewHelpers.h"
+#include "core/uCommonCustom.h"
+#include "platform/NaturalCompare.h"
+
+#include "core/TextCodec.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QSaveFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString OptionsSection = QStringLiteral("SelectMachineSoftwareListGame");
+constexpr int NameColumn = 1;
+constexpr int MissingRole = Qt::UserRole;
+constexpr int StatusRole = Qt::UserRole + 1;
+
+// Natural order on the title, name, manufacturer, refresh and clone columns; plain
+// case-insensitive order on the save-state column.
+class MachineItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (column == 5)
+            return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+        return StrCmpLogical(text(column), other.text(column)) < 0;
+    }
+};
+
+} // namespace
+
+TFormArcadeSoftwareListMachineToRunGame::TFormArcadeSoftwareListMachineToRunGame(QWidget *parent, const QString &extrasIniFile)
+    : QDialog(parent), extrasIniFile_(extrasIniFile.isEmpty() ? GetExtrasIniFile() : extrasIniFile)
+{
+    setWindowTitle(QStringLiteral("Select a Machine to Run the Software List Game With"));
+    auto *root = new QVBoxLayout(this);
+    LabelGameTitle = new QLabel(this);
+    QFont f = LabelGameTitle->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    LabelGameTitle->setFont(f);
+    LabelGameName = new QLabel(this);
+    LabelSoftwarelistTitleW = new QLabel(this);
+    root->addWidget(LabelGameTitle);
+    root->addWidget(LabelGameName);
+    root->addWidget(LabelSoftwarelistTitleW);
+    MachinesListView = new QTreeWidget(this);
+    MachinesListView->setRootIsDecorated(false);
+    MachinesListView->setHeaderLabels({QStringLiteral("Machine"), QStringLiteral("Name"), QStringLiteral("Manufacturer"),
+                                       QStringLiteral("Hz"), QStringLiteral("Clone of"), QStringLiteral("Save State"), QString()});
+    MachinesListView->setSortingEnabled(true);
+    MachinesListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    MachinesListView->setObjectName(QStringLiteral("MachinesListView"));
+    root->addWidget(MachinesListView, 1);
+    auto *bottom = new QHBoxLayout;
+    LabelTotalMachines = new QLabel(QStringLiteral("Total 000"), this);
+    ShowAvailableMachinesOnly = new QCheckBox(QStringLiteral("Show Available Only"), this);
+    HidePreliminaryMachines = new QCheckBox(QStringLiteral("Hide Preliminary Machines"), this);
+    ButtonResetToCurrent = new QPushButton(QStringLiteral("Reset"), this);
+    ButtonYes = new QPushButton(QStringLiteral("Confirm"), this);
+    ButtonNo = new QPushButton(QStringLiteral("Abort"), this);
+    bottom->addWidget(LabelTotalMachines);
+    bottom->addWidget(ShowAvailableMachinesOnly);
+    bottom->addWidget(HidePreliminaryMachines);
+    bottom->addStretch();
+    bottom->addWidget(ButtonResetToCurrent);
+    bottom->addWidget(ButtonYes);
+    bottom->addWidget(ButtonNo);
+    root->addLayout(bottom);
+    resize(1000, 560);
+
+    connect(ShowAvailableMachinesOnly, &QCheckBox::toggled, this, &TFormArcadeSoftwareListMachineToRunGame::ApplyFilter);
+    connect(HidePreliminaryMachines, &QCheckBox::toggled, this, &TFormArcadeSoftwareListMachineToRunGame::ApplyFilter);
+    connect(ButtonResetToCurrent, &QPushButton::clicked, this, [this]() { SelectMachine(CurrentMachine); });
+    connect(ButtonYes, &QPushButton::clicked, this, [this]() { done(6); });
+    connect(ButtonNo, &QPushButton::clicked, this, [this]() { done(7); });
+    connect(MachinesListView, &QTreeWidget::itemDoubleClicked, this, [this]() { done(6); });
+    connect(MachinesListView, &QTreeWidget::currentItemChanged, this, [this] { UpdateSelectionColors(false); });
+}
+
+void TFormArcadeSoftwareListMachineToRunGame::SetGame(const ArcadeGameInfo &game, const QString &gameNameLine,
+                                                      const QString &consoleHeader)
+{
+    LabelGameTitle->setText(game.title);
+    if (game.itemKind == 1) {
+        LabelSoftwarelistTitleW->setText(consoleHeader);
+        LabelGameName->setText(QStringLiteral("file: ") + game.setName);
+    } else {
+        LabelSoftwarelistTitleW->setText(game.softwareListTitle);
+        LabelGameName->setText(QStringLiteral("name: ") + gameNameLine);
+    }
+    if (!game.usage.isEmpty())
+        LabelGameName->setText(LabelGameName->text() + QStringLiteral("\nusage: ") + game.usage);
+}
+
+void TFormArcadeSoftwareListMachineToRunGame::AddMachine(const MachineChoice &m)
+{
+    auto *item = new MachineItem(MachinesListView, QStringList{m.title, m.name, m.manufacturer, m.refresh, m.cloneOf, m.saveState,
+                                                              m.driverStatus == 2 ? QStringLiteral("Preliminary") : QString()});
+    item->setIcon(0, m.icon);
+    item->setIcon(6, m.statusPicture);
+    if (!m.icon.isNull() && !m.icon.availableSizes().isEmpty())
+        MachinesListView->setIconSize(m.icon.availableSizes().constFirst());
+    item->setData(0, MissingRole, m.missingFiles);
+    item->setData(0, StatusRole, m.driverStatus);
+}
+
+void TFormArcadeSoftwareListMachineToRunGame::Prepare()
+{
+    if (QFileInfo(extrasIniFile_).isFile()) {
+        const IniFile ini(extrasIniFile_);
+        ShowAvailableMachinesOnly->blockSignals(true);
+        HidePreliminaryMachines->blockSignals(true);
+        ShowAvailableMachinesOnly->setChecked(ini.ReadBool(OptionsSection, QStringLiteral("ShowAvailableMachinesOnly"), false));
+        HidePreliminaryMachines->setChecked(ini.ReadBool(OptionsSection, QStringLiteral("HidePreliminaryMachines"), false));
+        ShowAvailableMachinesOnly->blockSignals(false);
+        HidePreliminaryMachines->blockSignals(false);
+    }
+    MachinesListView->sortItems(0, Qt::AscendingOrder);
+    // Each machine in the font of its availability (missing files red, preliminary struck out);
+    // the current machine bold, and in Night Mode in its own colour.
+    const bool night = NightModeEnabled != 0;
+    for (int i = 0; i < MachinesListView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = MachinesListView->topLevelItem(i);
+        const int kind = DefaultMachineFontKind(item->data(0, MissingRole).toBool() ? 1 : 0, item->data(0, StatusRole).toInt());
+        const bool current = item->text(NameColumn) == CurrentMachine;
+        QFont font = DefaultGameFont(kind, true);
+        font.setBold(current);
+        const QColor color = current && night ? ThemeColorToQColor(0x0053E6) : DefaultGameFontColor(kind, night);
+        for (int c = 0; c < MachinesListView->columnCount(); ++c) {
+            item->setFont(c, font);
+            item->setForeground(c, color);
+        }
+    }
+    for (int c = 0; c < MachinesListView->columnCount(); ++c)
+        MachinesListView->resizeColumnToContents(c);
+    if (!CurrentMachine.isEmpty())
+        SelectMachine(CurrentMachine);
+    filling_ = false;
+    ApplyFilter();
+}
+
+void TFormArcadeSoftwareListMachineToRunGame::ApplyFilter()
+{
+    if (filling_)
+        return;
+    QString keep = SelectedMachine();
+    if (keep.isEmpty())
+        keep = CurrentMachine;
+    MachinesListView->clearSelection();
+    int visible = 0;
+    for (int i = 0; i < MachinesListView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = MachinesListView->topLevelItem(i);
+        const QString name = item->text(NameColumn);
+        bool hide = false;
+        if (name != keep && name != CurrentMachine)
+            hide = (ShowAvailableMachinesOnly->isChecked() && item->data(0, MissingRole).toBool())
+                || (HidePreliminaryMachines->isChecked() && item->data(0, StatusRole).toInt() == 2);
+        item->setHidden(hide);
+        if (!hide)
+            ++visible;
+    }
+    LabelTotalMachines->setText(QStringLiteral("Total ") + QString::number(visible));
+    SelectMachine(keep);
+}
+
+void TFormArcadeSoftwareListMachineToRunGame::SelectMachine(const QString &name)
+{
+    QTreeWidgetItem *first = nullptr;
+    QTreeWidgetItem *hit = nullptr;
+    for (int i = 0; i < MachinesListView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = MachinesListView->topLevelItem(i);
+        if (item->isHidden())
+            continue;
+        if (!first)
+            first = item;
+        if (item->text(NameColumn) == name) {
+            hit = item;
+            break;
+        }
+    }
+    QTreeWidgetItem *target = hit ? hit : first;
+    if (!target)
+        return;
+    MachinesListView->setCurrentItem(target);
+    target->setSelected(true);
+    MachinesListView->scrollToItem(target);
+    MachinesListView->setFocus();
+}
+
+void TFormArcadeSoftwareListMachineToRunGame::UpdateSelectionColors(bool force)
+{
+    // The selection bar tells whether the chosen machine has its files.
+    const QTreeWidgetItem *item = MachinesListView->currentItem();
+    const int status = item && item->data(0, MissingRole).toBool() ? 1 : 0;
+    if (!SelectionStatusChanged(MachinesListView, status, force))
+        return;
+    const SelectionBarColors bar = ListViewSelectionColors(ThemeSettings(), status, MachinesListView->objectName(), false);
+    QPalette pal = MachinesListView->palette();
+    pal.setColor(QPalette::Active, QPalette::Highlight, ThemeColorToQColor(bar.gradientTop));
+    pal.setColor(QPalette::Active, QPalette::HighlightedText, ThemeColorToQColor(bar.text));
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, ThemeColorToQColor(bar.inactiveGradientTop));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, ThemeColorToQColor(bar.inactiveText));
+    MachinesListView->setPalette(pal);
+}
+
+QString TFormArcadeSoftwareListMachineToRunGame::SelectedMachine() const
+{
+    const QList<QTreeWidgetItem *> selected = MachinesListView->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text(NameColumn);
+}
+
+int TFormArcadeSoftwareListMachineToRunGame::VisibleCount() const
+{
+    int n = 0;
+    for (int i = 0; i < MachinesListView->topLevelItemCount(); ++i)
+        if (!MachinesListView->topLevelItem(i)->isHidden())
+            ++n;
+    return n;
+}
+
+void TFormArcadeSoftwareListMachineToRunGame::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool accept = BrowseMode ? key == Qt::Key_S : (key == Qt::Key_Return || key == Qt::Key_Enter);
+    const bool abort = BrowseMode ? key == Qt::Key_Q : key == Qt::Key_Escape;
+    if (accept) {
+        done(ButtonNo->hasFocus() ? 7 : 6);
+        return;
+    }
+    if (abort) {
+        done(7);
+        return;
+    }
+    if (BrowseMode && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void TFormArcadeSoftwareListMachineToRunGame::done(int result)
+{
+    if (QFileInfo(extrasIniFile_).isFile()) {
+        IniFile ini(extrasIniFile_);
+        ini.WriteBool(OptionsSection, QStringLiteral("ShowAvailableMachinesOnly"), ShowAvailableMachinesOnly->isChecked());
+        ini.WriteBool(OptionsSection, QStringLiteral("HidePreliminaryMachines"), HidePreliminaryMachines->isChecked());
+        ini.UpdateFile();
+    }
+    QDialog::done(result);
+}
+
+bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QString &machine)
+{
+    const QString path = GetMachinesIniFile(1, arcadeSystem);
+    if (path.isEmpty() || list.isEmpty() || machine.isEmpty())
+        return false;
+    QStringList lines;
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly))
+        lines = SplitTextLines(DecodeText(in.readAll()));
+    in.close();
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    // An older choice for the list is replaced, so the name=value lookup finds the new one.
+    bool replaced = false;
+    for (QString &l : lines) {
+        const int eq = int(l.indexOf(QLatin1Char('=')));
+        if (eq >= 0 && l.left(eq).compare(list, Qt::CaseInsensitive) == 0) {
+            l = list + QLatin1Char('=') + machine;
+            replaced = true;
+            break;
+        }
+    }
+    if (!replaced)
+        lines << list + QLatin1Char('=') + machine;
+    if (IniFile::IsReadOnly(path))
+        return false;
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    return out.commit();
+}
+
+QString SelectMachineForSoftwareListGame(QWidget *parent, const ArcadeGameInfo &game, const QList<MachineChoice> &machines,
+                                         const QString &gameNameLine, bool informSingle)
+{
+    const int system = game.itemKind == 1 ? ArcadeSystemMame : game.arcadeSystem;
+    const QString stored = ReadMachinesUserCustomValue(game.softwareList, system);
+    const QString listText = game.softwareListTitle + QStringLiteral(" [") + game.softwareList + QLatin1Char(']');
+    if (machines.isEmpty()) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    No machine sets were found. Make sure you have a MAME games list.\r\nSoftware List: ") + listText);
+        ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Select Machine to Run Software List Game"), -1, MessageIconInfo, 0, 2);
+        return QString();
+    }
+    if (machines.size() == 1) {
+        const MachineChoice &only = machines.first();
+        if (stored.isEmpty())
+            StoreSoftwareListMachine(system, game.softwareList, only.name);
+        if (informSingle) {
+            PrepareMessageBox(false);
+            AddMessageBoxText(QStringLiteral("    There is only one machine compatible with this software list game and it's already "
+                                             "selected.\r\n\r\nSoftware List: ")
+                              + listText + QStringLiteral("\r\nMachine: ") + only.title + QStringLiteral(" [") + only.name
+                              + QLatin1Char(']'));
+            ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Select Machine to Run Software List Game"), -1, MessageIconInfo, 0, 2);
+        }
+        return only.name;
+    }
+    TFormArcadeSoftwareListMachineToRunGame w(parent);
+    w.CurrentMachine = stored;
+    w.SetGame(game, gameNameLine, QString());
+    for (const MachineChoice &m : machines)
+        w.AddMachine(m);
+    w.Prepare();
+    if (w.exec() != 6)
+        return stored;
+    const QString chosen = w.SelectedMachine();
+    if (chosen.isEmpty())
+        return stored;
+    StoreSoftwareListMachine(system, game.softwareList, chosen);
+    return chosen;
+}
+
+namespace {
+
+void StoreConsoleMachine(int consoleSystem, int mediaKind, const QString &machine)
+{
+    const QString file = GetMachinesCustomGamesIniFile(ArcadeSystemMame);
+    if (IniFile::IsReadOnly(file))
+        return;
+    IniFile ini(file);
+    ini.WriteString(SystemDisplayName(consoleSystem), MediaKindShortId(mediaKind), machine);
+    ini.UpdateFile();
+}
+
+} // namespace
+
+QString SelectMAMEMachineForGame(QWidget *parent, const ArcadeGameInfo &game, const QList<MachineChoice> &machines,
+                                 bool informSingle)
+{
+    const QString systemName = SystemDisplayName(game.consoleSystem);
+    if (systemName.isEmpty() || !IsMediaKind(game.mediaKind))
+        return QString();
+    QString kind = QStringLiteral("Console");
+    GetSystemKindName(game.consoleSystem, false, kind);
+    const QString heading = QStringLiteral("Select Machine to Run ") + kind + QStringLiteral(" Game");
+    const QString stored = ReadMachinesCustomGamesValue(systemName, MediaKindShortId(game.mediaKind));
+    if (machines.isEmpty()) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    No MAME machine sets were found. Make sure you have a MAME games list.\r\nSystem: ") + systemName);
+        ShowMessageBox(QStringLiteral("Info"), heading, -1, MessageIconInfo, 0, 2);
+        return stored;
+    }
+    if (machines.size() == 1) {
+        const MachineChoice &only = machines.first();
+        if (stored.isEmpty())
+            StoreConsoleMachine(game.consoleSystem, game.mediaKind, only.name);
+        if (informSingle) {
+            PrepareMessageBox(false);
+            AddMessageBoxText(QStringLiteral("    There is only one machine compatible with this system and it's already selected.\r\n\r\nSystem: ")
+                              + systemName + QStringLiteral("\r\nMachine: ") + only.title + QStringLiteral(" [") + only.name
+                              + QLatin1Char(']'));
+            ShowMessageBox(QStringLiteral("Info"), heading, -1, MessageIconInfo, 0, 2);
+        }
+        return only.name;
+    }
+    TFormArcadeSoftwareListMachineToRunGame w(parent);
+    w.setWindowTitle(QStringLiteral("Select a MAME Machine to Run the ") + kind + QStringLiteral(" Game With"));
+    w.CurrentMachine = stored;
+    w.SetGame(game, QString(), systemName + QStringLiteral(" - ") + MediaKindCaption(game.mediaKind));
+    for (const MachineChoice &m : machines)
+        w.AddMachine(m);
+    w.Prepare();
+    if (w.exec() != 6)
+        return stored;
+    const QString chosen = w.SelectedMachine();
+    if (chosen.isEmpty())
+        return stored;
+    StoreConsoleMachine(game.consoleSystem, game.mediaKind, chosen);
+    return chosen;
+}

@@ -1,0 +1,168 @@
+#include "ui/arcade/uEmulatorSettingsWindow.h"
+
+#include "core/ArcadeSystems.h"
+#include "core/Globals.h"
+#include "ui/common/uMessageBox.h"
+#include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TComboBox2Ex.h"
+#include "appearance/TEditEx.h"
+#include "ui/common/TFolderListEditor.h"
+#include "appearance/TGaugeBar2.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TEmulatorSettingsWindow::TEmulatorSettingsWindow(const EmulatorSettingsContext &context, int system, QWidget *parent)
+    : QDialog(parent), context_(context), system_(system)
+{
+    setWindowTitle(QStringLiteral("Emulator Settings"));
+    ShowSaveErrors = [](const QStringList &errors) {
+        PrepareMessageBox(false);
+        ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Failed to update settings."), -1, MessageIconError, 0, 2,
+                       errors.join(QStringLiteral("\r\n")));
+    };
+    auto *outer = new QVBoxLayout(this);
+    outer->setSpacing(4);
+
+    auto *header = new QWidget;
+    Register(header, QStringLiteral("PanelTop"));
+    auto *headerLayout = new QGridLayout(header);
+    const auto [title, version, status] = MakeHeaderLabels();
+    auto *file = new QLabel;
+    Register(file, QStringLiteral("LabelReadFileIni"));
+    file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *systemName = new QLabel(ArcadeSystemTitle(system));
+    Register(systemName, QStringLiteral("SystemIcon"));
+    headerLayout->addWidget(systemName, 0, 0, 2, 1);
+    headerLayout->addWidget(title, 0, 1);
+    headerLayout->addWidget(version, 1, 1);
+    headerLayout->addWidget(status, 0, 2, 2, 1);
+    headerLayout->addWidget(file, 2, 1, 1, 2);
+    headerLayout->setColumnStretch(1, 1);
+    outer->addWidget(header);
+
+    auto *bodyWidget = new QWidget;
+    body_ = new QGridLayout(bodyWidget);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(bodyWidget);
+    outer->addWidget(scroll, 1);
+
+    auto *bottom = new QWidget;
+    Register(bottom, QStringLiteral("PanelBottom"));
+    auto *row = new QHBoxLayout(bottom);
+    auto button = [this, row](const char *name, const char *caption) {
+        auto *b = new TBitBtnEx;
+        b->setText(QString::fromLatin1(caption));
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 32);
+        Register(b, QString::fromLatin1(name));
+        row->addWidget(b);
+        return b;
+    };
+    connect(button("ButtonReadFile", "Reload Settings"), &QPushButton::clicked, this, [this] { ButtonReadFileClick(); });
+    row->addStretch(1);
+    TBitBtnEx *ok = button("ButtonOk", "Ok");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(button("ButtonCancel", "Cancel"), &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    outer->addWidget(bottom);
+}
+
+QVBoxLayout *TEmulatorSettingsWindow::Column(int column)
+{
+    if (QVBoxLayout *existing = columns_.value(column))
+        return existing;
+    auto *box = new QVBoxLayout;
+    box->setSpacing(6);
+    body_->addLayout(box, 0, column);
+    columns_.insert(column, box);
+    return box;
+}
+
+TEditEx *TEmulatorSettingsWindow::EditWithButton(QGroupBox *group, const QString &name, const QString &caption,
+                                                 const QString &buttonCaption, std::function<void()> click)
+{
+    if (!caption.isEmpty())
+        Label(group, name + QStringLiteral("Label"), caption);
+    auto *row = new QHBoxLayout;
+    auto *edit = new TEditEx;
+    Register(edit, name);
+    row->addWidget(edit, 1);
+    auto *b = new TBitBtnEx;
+    b->setText(buttonCaption);
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(buttonCaption) + 24);
+    Register(b, name + QStringLiteral("Button") + buttonCaption);
+    connect(b, &QPushButton::clicked, this, [click = std::move(click)] { click(); });
+    row->addWidget(b);
+    static_cast<QVBoxLayout *>(group->layout())->addLayout(row);
+    return edit;
+}
+
+TFolderListEditor *TEmulatorSettingsWindow::FolderList(QVBoxLayout *column, const QString &caption, bool withStates)
+{
+    folders_ = EditorControls::FolderList(column, QStringLiteral("FolderROMs"), caption, withStates);
+    return folders_;
+}
+
+void TEmulatorSettingsWindow::SetHeader(const QString &title, const QString &versionLine, const QString &fileLine,
+                                        const QString &statusLine)
+{
+    static_cast<QLabel *>(Control(QStringLiteral("LabelGameTitle")))->setText(title);
+    static_cast<QLabel *>(Control(QStringLiteral("LabelEmulatorVersion")))->setText(versionLine);
+    static_cast<QLabel *>(Control(QStringLiteral("LabelReadFileIni")))->setText(fileLine);
+    static_cast<QLabel *>(Control(QStringLiteral("LabelGameStatus")))->setText(statusLine);
+}
+
+void TEmulatorSettingsWindow::ApplyLargeLayout(int width, int height)
+{
+    if (!UltraHD4KMode)
+        return;
+    QFont f = font();
+    f.setPixelSize(16);
+    setFont(f);
+    resize(width, height);
+}
+
+void TEmulatorSettingsWindow::FormShow()
+{
+    const EmulatorSettingsContext &c = context_;
+    if (c.mode == 1) {
+        SetHeader(c.gameTitle.isEmpty() ? ArcadeSystemTitle(system_) : c.gameTitle,
+                  QStringLiteral("name: ") + c.gameNameLine + (c.versionText.isEmpty() ? QString() : QStringLiteral("\n") + c.versionText),
+                  c.gameFile, QStringLiteral("Game Status\n") + c.availabilityName);
+        if (QWidget *group = Control(QStringLiteral("FolderROMsGroupBox")))
+            group->setEnabled(false);
+    } else {
+        SetHeader(c.versionText.isEmpty() ? ArcadeSystemTitle(system_) : c.versionText, c.exePath + QStringLiteral("\n") + c.defaultsFile,
+                  c.defaultsFile, QString());
+    }
+    ButtonReadFileClick();
+}
+
+void TEmulatorSettingsWindow::showEvent(QShowEvent *event)
+{
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TEmulatorSettingsWindow::done(int result)
+{
+    if (result == QDialog::Accepted) {
+        if (folders_ && folders_->IsEditing())
+            return;
+        const SettingsSaveResult saved = SaveSettings();
+        if (!saved.Ok() && ShowSaveErrors)
+            ShowSaveErrors(saved.errors);
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,211 @@
+#include "ui/common/MameEditorParts.h"
+
+#include "ui/common/SmallDialogs.h"
+#include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TComboBox2Ex.h"
+#include "appearance/TEditEx.h"
+#include "ui/common/TFolderListEditor.h"
+#include "appearance/TGaugeBar2.h"
+#include "appearance/TSpeedButtonEx.h"
+#include "mameopts/MameOptionsState.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+QList<TSpeedButtonEx *> AddPageButtons(QHBoxLayout *row, const QList<const char *> &names, const QList<const char *> &captions,
+                                       QObject *context, const std::function<void(int page)> &show)
+{
+    QList<TSpeedButtonEx *> buttons;
+    for (int i = 0; i < captions.size() && i < names.size(); ++i) {
+        auto *button = new TSpeedButtonEx;
+        button->SetCaption(QString::fromLatin1(captions[i]));
+        button->setObjectName(QString::fromLatin1(names[i]));
+        button->SetGroupIndex(1);
+        QObject::connect(button, &TSpeedButtonEx::clicked, context, [show, i] { show(i + 1); });
+        row->addWidget(button);
+        buttons << button;
+    }
+    if (!buttons.isEmpty())
+        buttons.first()->SetDown(true);
+    FitPageButtons(buttons, 28);
+    return buttons;
+}
+
+void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height)
+{
+    for (TSpeedButtonEx *button : buttons) {
+        button->setFixedHeight(height);
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->Caption()) + height);
+    }
+}
+
+TBitBtnEx *AddBottomButton(QHBoxLayout *row, const char *name, const char *caption, QObject *context, std::function<void()> click)
+{
+    auto *button = new TBitBtnEx;
+    button->setText(QString::fromLatin1(caption));
+    button->setObjectName(QString::fromLatin1(name));
+    QObject::connect(button, &QPushButton::clicked, context, [click = std::move(click)] { click(); });
+    row->addWidget(button);
+    return button;
+}
+
+TEditEx *AddFolderEdit(QVBoxLayout *column, const QString &name, const QString &caption, int mode)
+{
+    auto *group = new QGroupBox(caption);
+    group->setObjectName(name + QStringLiteral("GroupBox"));
+    auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->setSpacing(3);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(3);
+    auto *edit = new TEditEx;
+    edit->setObjectName(name);
+    edit->setToolTip(caption);
+    auto *select = new TBitBtnEx;
+    select->setText(QStringLiteral("Select"));
+    select->setObjectName(name + QStringLiteral("ButtonSelect"));
+    select->setFixedWidth(70);
+    QObject::connect(select, &QPushButton::clicked, edit, [edit, caption, mode] {
+        const QString folder = SelectFolderPath(caption, false);
+        if (!folder.isEmpty())
+            edit->setText(PutFolderIntoText(edit->text(), folder, mode));
+    });
+    row->addWidget(edit, 1);
+    row->addWidget(select);
+    layout->addLayout(row);
+    column->addWidget(group);
+    return edit;
+}
+
+// ---- EditorControls ----------------------------------------------------------------------------
+
+void EditorControls::Register(QWidget *control, const QString &name)
+{
+    control->setObjectName(name);
+    controls_.insert(name, control);
+}
+
+QGroupBox *EditorControls::Group(QVBoxLayout *column, const QString &name, const QString &caption)
+{
+    auto *group = new QGroupBox(caption);
+    Register(group, name);
+    auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->setSpacing(3);
+    column->addWidget(group);
+    return group;
+}
+
+TAdvOfficeCheckBoxEx *EditorControls::Check(QWidget *group, const QString &name, const QString &caption)
+{
+    auto *check = new TAdvOfficeCheckBoxEx(caption);
+    Register(check, name);
+    checks_.insert(name, check);
+    group->layout()->addWidget(check);
+    return check;
+}
+
+QLabel *EditorControls::Label(QWidget *group, const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text);
+    Register(label, name);
+    group->layout()->addWidget(label);
+    return label;
+}
+
+TComboBox2Ex *EditorControls::Combo(QWidget *group, const QString &name, const QString &caption, const QStringList &items)
+{
+    if (!caption.isEmpty())
+        Label(group, name + QStringLiteral("Label"), caption);
+    auto *combo = new TComboBox2Ex;
+    Register(combo, name);
+    combos_.insert(name, combo);
+    combo->addItems(items);
+    if (!items.isEmpty())
+        combo->setCurrentIndex(0);
+    group->layout()->addWidget(combo);
+    return combo;
+}
+
+TGaugeBar2 *EditorControls::Gauge(QWidget *group, const QString &name)
+{
+    auto *gauge = new TGaugeBar2;
+    Register(gauge, name);
+    gauges_.insert(name, gauge);
+    gauge->setMinimumHeight(18);
+    gauge->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    group->layout()->addWidget(gauge);
+    return gauge;
+}
+
+TGaugeBar2 *EditorControls::Gauge(QWidget *group, const QString &name, double min, double max, double smallStep, double largeStep)
+{
+    TGaugeBar2 *gauge = Gauge(group, name);
+    gauge->SetMin(float(min));
+    gauge->SetMax(float(max));
+    gauge->SetSmallChange(float(smallStep));
+    gauge->SetLargeChange(float(largeStep < 0 ? smallStep * 10 : largeStep));
+    return gauge;
+}
+
+TEditEx *EditorControls::FolderEdit(QVBoxLayout *column, const QString &name, const QString &caption, int mode)
+{
+    TEditEx *edit = AddFolderEdit(column, name, caption, mode);
+    QWidget *group = edit->parentWidget();
+    Register(group, group->objectName());
+    Register(edit, name);
+    edits_.insert(name, edit);
+    if (QWidget *select = group->findChild<QWidget *>(name + QStringLiteral("ButtonSelect")))
+        Register(select, select->objectName());
+    return edit;
+}
+
+TFolderListEditor *EditorControls::FolderList(QVBoxLayout *column, const QString &name, const QString &caption, bool withStates)
+{
+    QGroupBox *group = Group(column, name + QStringLiteral("GroupBox"), caption);
+    auto *editor = new TFolderListEditor(name, caption, withStates);
+    Register(editor->List(), name);
+    for (TBitBtnEx *button : editor->Buttons())
+        Register(button, button->objectName());
+    folderLists_.insert(name, editor->List());
+    group->layout()->addWidget(editor);
+    return editor;
+}
+
+EditorControls::HeaderLabels EditorControls::MakeHeaderLabels()
+{
+    auto *title = new QLabel;
+    Register(title, QStringLiteral("LabelGameTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    title->setFont(bold);
+    auto *version = new QLabel;
+    Register(version, QStringLiteral("LabelEmulatorVersion"));
+    version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *status = new QLabel;
+    Register(status, QStringLiteral("LabelGameStatus"));
+    return {title, version, status};
+}
+
+void EditorControls::ControlValuesToState(MameOptionsState &state) const
+{
+    for (auto it = checks_.cbegin(); it != checks_.cend(); ++it)
+        state.Checked.insert(it.key(), it.value()->Checked());
+    for (auto it = combos_.cbegin(); it != combos_.cend(); ++it)
+        state.Index.insert(it.key(), it.value()->currentIndex());
+    for (auto it = gauges_.cbegin(); it != gauges_.cend(); ++it)
+        state.Position.insert(it.key(), double(it.value()->Position()));
+    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
+        state.Text.insert(it.key(), it.value()->text());
+    for (auto it = folderLists_.cbegin(); it != folderLists_.cend(); ++it) {
+        QStringList folders;
+        for (int i = 0; i < it.value()->topLevelItemCount(); ++i)
+            folders << it.value()->topLevelItem(i)->text(0);
+        state.Folders.insert(it.key(), folders);
+    }
+}

@@ -1,0 +1,329 @@
+#include "ui/common/SmallDialogs.h"
+
+#include "core/FileLookup.h"
+#include "core/FileServices.h"
+#include "core/Globals.h"
+#include "core/SafeName.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct FilterSet {
+    const char *filter;
+    const char *extension;
+};
+
+constexpr FilterSet SaveFilters[] = {
+    {"MAME Input Files (*.inp)|*.inp", "inp"},
+    {"MAME Save State Files (*.sta)|*.sta", "sta"},
+    {"Data Files (*.dat; *.zv)|*.dat; *.zv", ""},
+    {"Initialization Files (*.ini)|*.ini", "ini"},
+    {"Text Files (*.txt)|*.txt", "txt"},
+    {"All Files (*)|*", ""},
+};
+
+constexpr FilterSet OpenFilters[] = {
+    {"Executable Files (*.exe)|*.exe|All Files (*)|*", "exe"},
+    {"MAME Input Files (*.inp)|*.inp", "inp"},
+    {"Executable Files/Batch Files (*.exe; *.bat; *.cmd; *.sh)|*.exe;*.bat;*.cmd;*.sh|All Files (*)|*", ""},
+    {"Data Files (*.dat; *.zv)|*.dat; *.zv", ""},
+    {"JPEG Image File (*.jpg; *.jpeg)|*.jpg; *.jpeg", "jpg"},
+    {"PNG Image File (*.png)|*.png", "png"},
+    {"Initialization Files (*.ini)|*.ini", "ini"},
+    {"Zip Files (*.zip)|*.zip", "zip"},
+    {"All Image Formats (*.png;*.gif;*.jpg;*.bmp)|*.png;*.gif;*.jpg;*.bmp", ""},
+    {"ZiNc Files (*.znc)|*.znc", "znc"},
+    {"Config Files (*.cfg)|*.cfg", "cfg"},
+    {"Text Files (*.txt)|*.txt", "txt"},
+    {"All Files (*)|*", ""},
+    {"MAME Save State Files (*.sta)|*.sta", "sta"},
+    {"Icon Files (*.ico)|*.ico", "ico"},
+    {"Icon Files (zzz*.ico)|zzz*.ico", "ico"},
+    {"LUA Script Files (*.lua)|*.lua", "lua"},
+    {"7-Zip Files (*.7z)|*.7z", "7z"},
+    {"MAME Font Files (*.bdf)|*.bdf", "bdf"},
+    {"Data Files (*.dat)|*.dat", "dat"},
+    {"C++ Files (*.cpp)|*.cpp", "cpp"},
+    {"JavaScript Object Notation (*.json)|*.json", "json"},
+};
+
+QString Pick(const FilterSet *sets, int count, int kind, QString *extension)
+{
+    if (kind < 0 || kind >= count)
+        return QString();
+    if (extension)
+        *extension = QString::fromLatin1(sets[kind].extension);
+    return QString::fromLatin1(sets[kind].filter);
+}
+
+QString RunFileDialog(const QString &filter, const QString &extension, bool open, const QString &title,
+                      const QString &folder, const QString &fileName)
+{
+    QFileDialog dialog(nullptr, title, folder);
+    dialog.setNameFilters(ToQtFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!extension.isEmpty())
+        dialog.setDefaultSuffix(extension);
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+}   // namespace
+
+TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FormAbout"));
+    setFixedSize(640, 450);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *image = new QLabel;
+    image->setObjectName(QStringLiteral("ImageAbout"));
+    image->setStyleSheet(QStringLiteral("background: black;"));
+    const QString file = ProgramFolder + QStringLiteral("resources/images/about.png");
+    if (QFileInfo(file).isFile())
+        image->setPixmap(QPixmap(file));
+    layout->addWidget(image);
+}
+
+void TFormAbout::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
+        accept();
+    else
+        QDialog::keyPressEvent(event);
+}
+
+void TFormAbout::mousePressEvent(QMouseEvent *) { accept(); }
+
+QString OpenDialogFilter(int kind, const QString &ownFilter, QString *defaultExtension)
+{
+    if (kind == 22) {
+        if (defaultExtension)
+            defaultExtension->clear();
+        return ownFilter;
+    }
+    return Pick(OpenFilters, int(std::size(OpenFilters)), kind, defaultExtension);
+}
+
+QString SaveDialogFilter(int kind, QString *defaultExtension)
+{
+    return Pick(SaveFilters, int(std::size(SaveFilters)), kind, defaultExtension);
+}
+
+QString ToQtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // "*.*" would hide the files without an extension (most programs here).
+        QStringList list = patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString &pattern : list)
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        patterns = list.join(QLatin1Char(' '));
+        out << parts[i] + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+void PutPathIntoEdit(QLineEdit *edit, const QString &path, int mode)
+{
+    if (!edit || path.isEmpty())
+        return;
+    if (mode == 1 && !edit->text().isEmpty())
+        edit->setText(edit->text() + QLatin1Char(';') + path);
+    else
+        edit->setText(path);
+}
+
+QString SaveFileDialog(int kind, const QString &title, const QString &folder, const QString &fileName)
+{
+    QString extension;
+    const QString filter = SaveDialogFilter(kind, &extension);
+    return RunFileDialog(filter, extension, false, title, folder, fileName);
+}
+
+QString OpenFileDialog(int kind, const QString &title, const QString &ownFilter, const QString &folder, bool open,
+                       int editMode, QLineEdit *edit)
+{
+    QString extension;
+    const QString filter = OpenDialogFilter(kind, ownFilter, &extension);
+    const QString path = RunFileDialog(filter, extension, open, title, folder, QString());
+    PutPathIntoEdit(edit, path, editMode);
+    return path;
+}
+
+bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &path, const QString &rootFolder,
+                           bool &includeSubFolders)
+{
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("FormSelectDirectory"));
+    dialog.setWindowTitle(QStringLiteral("Browse for Folder"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *labelTitle = new QLabel(title);
+    labelTitle->setObjectName(QStringLiteral("LabelTitle"));
+    layout->addWidget(labelTitle);
+    auto *model = new QFileSystemModel(&dialog);
+    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model->setRootPath(rootFolder.isEmpty() ? QDir::rootPath() : rootFolder);
+    auto *tree = new QTreeView;
+    tree->setObjectName(QStringLiteral("ShellTree"));
+    tree->setModel(model);
+    for (int column = 1; column < model->columnCount(); ++column)
+        tree->hideColumn(column);
+    tree->setHeaderHidden(true);
+    const QString root = QDir::cleanPath(rootFolder.isEmpty() ? QDir::rootPath() : rootFolder);
+    const auto inside = [&root](const QString &folder) {
+        const QString clean = QDir::cleanPath(folder);
+        return root == QLatin1String("/") || clean == root || clean.startsWith(root + QLatin1Char('/'));
+    };
+    tree->setRootIndex(model->index(root));
+    // The chooser starts in the home folder when the root holds it, else at the root itself: OK
+    // pressed at once never answers a folder outside the root.
+    const QModelIndex home = model->index(QDir::homePath());
+    if (home.isValid() && inside(QDir::homePath()))
+        tree->setCurrentIndex(home);
+    else if (!rootFolder.isEmpty())
+        tree->setCurrentIndex(model->index(root));
+    layout->addWidget(tree);
+    auto *selected = new QLabel(QStringLiteral("Full path of the selected item is shown here..."));
+    selected->setObjectName(QStringLiteral("LabelSelectedPath"));
+    layout->addWidget(selected);
+    QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, selected,
+                     [model, selected](const QModelIndex &current) { selected->setText(model->filePath(current)); });
+    auto *sub = new QCheckBox(QStringLiteral("Include Sub-Folders"));
+    sub->setObjectName(QStringLiteral("AddSubFolders"));
+    sub->setVisible(showSubFolders);
+    layout->addWidget(sub);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.resize(520, 560);
+    path.clear();
+    if (dialog.exec() != QDialog::Accepted || !tree->currentIndex().isValid())
+        return false;
+    path = model->filePath(tree->currentIndex());
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (!inside(path)) {
+        path.clear();
+        return false;
+    }
+    includeSubFolders = sub->isChecked();
+    return true;
+}
+
+void SelectFolderIntoEdit(QLineEdit *edit, int mode, const QString &rootFolder, const QString &title)
+{
+    QString path;
+    bool sub = false;
+    if (SelectDirectoryDialog(title.isEmpty() && edit ? edit->toolTip() : title, false, path, rootFolder, sub))
+        PutPathIntoEdit(edit, path, mode);
+}
+
+QString SelectFolderPath(const QString &title, bool showSubFolders)
+{
+    QString path;
+    bool sub = false;
+    if (!SelectDirectoryDialog(title, showSubFolders, path, QString(), sub))
+        return QString();
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+int SystemChoiceResult(const QList<SystemChoiceItem> &items, bool multiple)
+{
+    QList<int> selected;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].Selected)
+            selected << i;
+    if (selected.isEmpty())
+        return -1;
+    if (!multiple)
+        return items[selected.first()].System;
+    QString digits;
+    if (items[selected.first()].System == 0) {
+        for (int i = selected.first() + 1; i < items.size(); ++i)
+            if (!items[i].Ghosted)
+                digits += QString::number(items[i].System);
+    } else if (selected.size() == 1) {
+        return items[selected.first()].System;
+    } else {
+        for (int i : selected)
+            if (!items[i].Ghosted)
+                digits += QString::number(items[i].System);
+    }
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    return ok ? value : -1;
+}
+
+QString LocateGameManual(const QString &manualsFolder, const QString &setName, const QString &cloneOf,
+                         const QString &softwareList)
+{
+    if (manualsFolder.isEmpty() || !IsSafeName(setName))
+        return QString();
+    QString folder = manualsFolder;
+    if (!softwareList.isEmpty()) {
+        if (!IsSafeName(softwareList))
+            return QString();
+        folder += softwareList + QLatin1Char('/');
+    }
+    QStringList names{setName};
+    if (!cloneOf.isEmpty() && IsSafeName(cloneOf))
+        names << cloneOf;
+    for (const QString &name : names)
+        for (const QString &place : {folder, folder + QStringLiteral("manuals/")}) {
+            const QString found = FindFileCaseInsensitive(place + name + QStringLiteral(".pdf"));
+            if (!found.isEmpty() && QFileInfo(found).isFile())
+                return found;
+        }
+    return QString();
+}
+
+bool AddFolderToListView(QTreeWidget *list, bool active)
+{
+    if (!list)
+        return false;
+    // An open item editor has the focus inside the list.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != list && list->isAncestorOf(focus))
+        return false;
+    list->setFocus();
+    QString path;
+    bool subFolders = false;
+    if (!SelectDirectoryDialog(list->toolTip(), true, path, QString(), subFolders))
+        return false;
+    QStringList folders;
+    ListFolderTree(path, folders, true, subFolders);
+    if (folders.isEmpty())
+        folders << path;
+    folders.sort(Qt::CaseInsensitive);
+    for (const QString &folder : folders) {
+        auto *item = new QTreeWidgetItem(list);
+        item->setText(0, folder);
+        if (list->columnCount() > 1)
+            item->setText(1, active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
+    }
+    return true;
+}

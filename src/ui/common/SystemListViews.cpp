@@ -1,0 +1,354 @@
+#include "ui/common/SystemListViews.h"
+
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/DisplaySettings.h"
+#include "core/Globals.h"
+#include "core/SharedTables.h"
+#include "catalogue/GamesListItems.h"
+#include "core/uCommonCustom.h"
+#include "media/icons/ProgramIcons.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+QString KindName(int consoleSystem)
+{
+    QString kind;
+    GetSystemKindName(consoleSystem, false, kind);
+    return kind;
+}
+
+bool NonEmptyFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() && info.size() > 0;
+}
+
+QListWidgetItem *NewItem(const QString &caption, int image, int stateImage)
+{
+    auto *item = new QListWidgetItem(caption);
+    item->setData(SystemItemRoles::Image, image);
+    item->setData(SystemItemRoles::StateImage, stateImage);
+    item->setData(SystemItemRoles::Tag, 0);
+    item->setData(SystemItemRoles::Ghosted, false);
+    return item;
+}
+
+void MarkAvailability(QListWidget *list, QListWidgetItem *item, bool available, const FillSystemsListOptions &o)
+{
+    if (o.CheckBoxes) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    if (available)
+        return;
+    if (o.CheckBoxes)
+        item->setData(SystemItemRoles::Tag, -1);
+    if (o.GhostInsteadOfHide)
+        item->setData(SystemItemRoles::Ghosted, true);
+    else
+        list->setRowHidden(list->row(item), true);
+}
+
+}   // namespace
+
+QString SystemsListArcadeCaption(int arcadeSystem, bool uhd4k)
+{
+    if (arcadeSystem == ArcadeSystemHbmame)
+        return QStringLiteral("HomeBrew MAME");
+    QString caption = GetArcadeSystemShortName(arcadeSystem);
+    switch (arcadeSystem) {
+    case ArcadeSystemSupermodel: caption += uhd4k ? QStringLiteral(" SEGA Model 3") : QStringLiteral(" SEGA Mod3l"); break;
+    case ArcadeSystemDaphne: caption += QStringLiteral(" Laserdisc"); break;
+    case ArcadeSystemDemul: caption += QStringLiteral(" Sega Emulator"); break;
+    default: break;
+    }
+    return caption;
+}
+
+bool SystemItemAvailable(int test, bool arcade, int system)
+{
+    if (test == SystemHasGamesList) {
+        const QString file = arcade ? GamesListFolder(0, system) + GetEmulatorListFileName(system, ListKindGames)
+                                    : GamesListFolder(2, 0) + SystemGamesListFile(system);
+        return QFileInfo(file).isFile();
+    }
+    if (test == SystemHasPlayedGames)
+        return NonEmptyFile(arcade ? GetArcadePlayedGamesFile(system)
+                                   : GetConsoleComputerFolder() + QStringLiteral("played_games/") + SystemGamesListFile(system));
+    return true;
+}
+
+QPixmap SystemItemIcon(int image, int size)
+{
+    if (image >= 0 && image < ArcadeSystemCount)
+        return ArcadeSystemIcon(image, size);
+    if (image == ArcadeSystemCount)
+        return InterfaceIcon(QStringLiteral("kestrin.ico"), size);   // all console and computer systems
+    return ConsoleSystemIcon(image - ArcadeSystemCount, size);
+}
+
+int SystemItemKindImage(int image, int stateImage)
+{
+    if (image == 0 || stateImage == 0)
+        return -1;   // the "All" items
+    if (stateImage < 0)
+        return 4;
+    if (IsConsoleSystem(stateImage))
+        return 5;
+    if (IsComputerSystem(stateImage))
+        return 6;
+    if (IsHandheldSystem(stateImage))
+        return 7;
+    return -1;
+}
+
+void SetConsoleSystemItem(QListWidgetItem *item, int system, int iconSize)
+{
+    item->setData(SystemItemRoles::Image, ArcadeSystemCount + system);
+    item->setData(SystemItemRoles::StateImage, system);
+    const QPixmap icon = SystemItemIcon(ArcadeSystemCount + system, iconSize);
+    if (!icon.isNull())
+        item->setIcon(icon);
+}
+
+void FillSystemsList(QListWidget *list, const FillSystemsListOptions &options)
+{
+    list->setUpdatesEnabled(false);
+    list->clear();
+    const int iconSize = list->iconSize().isValid() ? list->iconSize().width() : 16;
+    auto add = [&](QListWidgetItem *item, bool available, const QString &kind) {
+        const QPixmap icon = SystemItemIcon(item->data(SystemItemRoles::Image).toInt(), iconSize);
+        if (!icon.isNull())
+            item->setIcon(icon);
+        list->addItem(item);
+        if (options.ShowKind)
+            item->setData(SystemItemRoles::KindText, kind);
+        MarkAvailability(list, item, available, options);
+    };
+    if (!options.NoAllItems) {
+        add(NewItem(QStringLiteral("All Arcade Systems"), 0, -1), true, QString());
+        add(NewItem(QStringLiteral("All Computer / Console Systems"), 9, 0), true, QString());
+    }
+    for (int s = ArcadeSystemMame; s < ArcadeSystemCount; ++s)
+        add(NewItem(SystemsListArcadeCaption(s, options.UltraHD4K), s, -1),
+            SystemItemAvailable(options.Availability, true, s), QStringLiteral("      arcade"));
+    int count = 0;
+    const auto order = ConsoleSystemsListOrder(1, count);
+    for (int i = 0; i < count; ++i) {
+        const int s = order[size_t(i)];
+        add(NewItem(SystemDisplayName(s), s + 9, s), SystemItemAvailable(options.Availability, false, s),
+            QStringLiteral("      ") + KindName(s).toLower());
+    }
+    list->setUpdatesEnabled(true);
+}
+
+void FillArcadeSystemsList(QListWidget *list, int first, int last)
+{
+    list->setUpdatesEnabled(false);
+    list->clear();
+    for (int s = std::max(first, 0); s <= std::min(last, ArcadeSystemCount - 1); ++s)
+        list->addItem(NewItem(GetArcadeSystemShortName(s), s, -1));
+    list->setUpdatesEnabled(true);
+}
+
+void FillImageCategoriesList(QListWidget *list, const ImageAppearance &appearance, bool hide, bool checkBoxes)
+{
+    list->setUpdatesEnabled(false);
+    list->clear();
+    for (int c = 0; c < ImageCategoryCount; ++c) {
+        auto *item = NewItem(QString(), c, -1);
+        item->setToolTip(QString::fromLatin1(ImageCategoryTable[c].DisplayName));
+        item->setData(SystemItemRoles::Tag, appearance.BackgroundColor[size_t(c)]);
+        list->addItem(item);
+        const bool enabled = appearance.Enabled[size_t(c)] != 0;
+        if (checkBoxes) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(enabled ? Qt::Checked : Qt::Unchecked);
+        }
+        if (!enabled) {
+            item->setData(SystemItemRoles::Ghosted, true);
+            if (hide && !checkBoxes)
+                list->setRowHidden(c, true);
+        }
+    }
+    list->setUpdatesEnabled(true);
+}
+
+void FillScreenshotLayoutsList(QListWidget *list, const ImageAppearance &appearance)
+{
+    list->setUpdatesEnabled(false);
+    list->clear();
+    for (int layout = 0; layout < ScreenshotLayoutCount; ++layout) {
+        if (layout > 0 && !appearance.LayoutVisible[size_t(layout)])
+            continue;
+        auto *item = NewItem(QString(), layout, -1);
+        item->setToolTip(QString::fromLatin1(ScreenshotLayoutTable[layout].Name));
+        list->addItem(item);
+    }
+    list->setUpdatesEnabled(true);
+}
+
+void FormatSystemsListCaptions(QListWidget *list)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *item = list->item(i);
+        item->setText(item->text().leftJustified(38, QLatin1Char(' ')));
+    }
+}
+
+bool IsArcadeSystemItem(const QListWidgetItem *item)
+{
+    return item && item->data(SystemItemRoles::StateImage).toInt() == -1;
+}
+
+bool IsArcadeSystemSelected(const QListWidget *list)
+{
+    const auto selected = list->selectedItems();
+    return !selected.isEmpty() && IsArcadeSystemItem(selected.first());
+}
+
+int GetSelectedSystemNumber(const QListWidget *list)
+{
+    const auto selected = list->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    const QListWidgetItem *item = selected.first();
+    return IsArcadeSystemItem(item) ? item->data(SystemItemRoles::Image).toInt()
+                                    : item->data(SystemItemRoles::StateImage).toInt();
+}
+
+int GetFocusedGameSystemNumber(const TEasyGameInfo *focused)
+{
+    return focused && focused->GameKind == 1 ? int(focused->ConsoleSystem) : -1;
+}
+
+QListWidgetItem *FindSystemItem(QListWidget *list, int number, bool allItems, bool matchConsole)
+{
+    const int role = matchConsole ? SystemItemRoles::StateImage : SystemItemRoles::Image;
+    bool anySearched = false;
+    for (int i = 0; i < list->count(); ++i) {
+        if (!allItems && list->isRowHidden(i))
+            continue;
+        anySearched = true;
+        if (list->item(i)->data(role).toInt() == number)
+            return list->item(i);
+    }
+    return anySearched ? list->item(0) : nullptr;
+}
+
+bool SelectGameSystemItem(QListWidget *list, const TEasyGameInfo *game, bool allItems)
+{
+    if (!game)
+        return false;
+    const bool console = game->GameKind == 1;
+    QListWidgetItem *item = FindSystemItem(list, console ? game->ConsoleSystem : game->ArcadeSystem, allItems, console);
+    if (!item)
+        return false;
+    list->setCurrentItem(item);
+    item->setSelected(true);
+    return true;
+}
+
+QString DescribeSystemItem(const QListWidgetItem *item, int listTag, QLabel *kindLabel, QLabel *nameLabel)
+{
+    if (!item)
+        return {};
+    QString name;
+    QString kind;
+    if (IsArcadeSystemItem(item)) {
+        kind = QStringLiteral("ARCADE");
+        name = ArcadeSystemTitle(listTag);
+    } else {
+        kind = KindName(listTag).toUpper();
+        name = SystemDisplayName(item->data(SystemItemRoles::StateImage).toInt());
+    }
+    if (kindLabel)
+        kindLabel->setText(kind);
+    if (nameLabel)
+        nameLabel->setText(name.toUpper());
+    return name;
+}
+
+void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem o(option);
+    initStyleOption(&o, index);
+    const bool ghosted = index.data(SystemItemRoles::Ghosted).toBool() || index.data(SystemItemRoles::Tag).toInt() == -1;
+    if (ghosted) {
+        // Dimmed, yet readable on the list's own background in both modes.
+        const QColor ghost = NightModeEnabled ? QColor(0x70, 0x70, 0x70) : QColor(0xA0, 0xA0, 0xA4);
+        o.palette.setColor(QPalette::Text, ghost);
+        o.palette.setColor(QPalette::HighlightedText, ghost);
+        if (!o.icon.isNull()) {
+            const QPixmap pixmap = o.icon.pixmap(o.decorationSize);
+            QPixmap faded(pixmap.size());
+            faded.fill(Qt::transparent);
+            QPainter p(&faded);
+            p.setOpacity(0.25);
+            p.drawPixmap(0, 0, pixmap);
+            p.end();
+            o.icon = QIcon(faded);
+        }
+    }
+    // The kind picture stands at the icon's lower right corner, faded with the item.
+    const int kindImage = SystemItemKindImage(index.data(SystemItemRoles::Image).toInt(), index.data(SystemItemRoles::StateImage).toInt());
+    const QString kind = index.data(SystemItemRoles::KindText).toString().trimmed();
+    // The kind name is a second, quieter line: in Night Mode dark on the bright bar of a selected
+    // item in a focused list, else grey; the line is kept in the layout and drawn on its own.
+    if (!kind.isEmpty())
+        o.text += QLatin1Char('\n') + QString(kind.size(), QLatin1Char(' '));
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : nullptr;
+    if (style)
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
+    else
+        QStyledItemDelegate::paint(painter, o, index);
+    if (kindImage >= 0 && !o.icon.isNull() && o.decorationSize.width() >= 24) {
+        const int size = std::max(12, o.decorationSize.width() / 2);
+        const QPixmap mark = SystemKindIcon(kindImage, size);
+        const QRect icon = style ? style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, widget) : QRect();
+        if (!mark.isNull() && icon.isValid()) {
+            painter->save();
+            painter->setOpacity(ghosted ? 0.25 : 1.0);
+            painter->drawPixmap(icon.right() + 1 - size, icon.bottom() + 1 - size, mark);
+            painter->restore();
+        }
+    }
+    if (kind.isEmpty())
+        return;
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool focused = widget && widget->hasFocus();
+    QColor color = SystemKindTextColor(NightModeEnabled != 0, selected, focused, ghosted);
+    const QRect textRect = style ? style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget) : o.rect;
+    const QFontMetrics fm(o.font);
+    const QStringList lines = o.text.split(QLatin1Char('\n'));
+    const int lineCount = int(lines.size());
+    const int blockHeight = fm.lineSpacing() * lineCount;
+    int top = textRect.top();
+    if (o.displayAlignment & Qt::AlignVCenter)
+        top += (textRect.height() - blockHeight) / 2;
+    else if (o.displayAlignment & Qt::AlignBottom)
+        top += textRect.height() - blockHeight;
+    const QRect kindRect(textRect.left(), top + fm.lineSpacing() * (lineCount - 1), textRect.width(), fm.lineSpacing());
+    painter->save();
+    painter->setFont(o.font);
+    painter->setPen(color);
+    painter->drawText(kindRect, int(o.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                      fm.elidedText(kind, Qt::ElideRight, kindRect.width()));
+    painter->restore();
+}
+
+QColor SystemKindTextColor(bool night, bool selected, bool listFocused, bool ghosted)
+{
+    const auto rgb = [](quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
+    if (ghosted)
+        return rgb(night ? 0x323232 : 0xA4A0A0);
+    if (!night)
+        return rgb(0x808080);
+    return rgb(selected && listFocused ? 0x323232 : 0xA4A0A0);
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "core/SplashSettings.h"
+#include "appearance/TBitBtnEx.h"
+
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+
+class QSpinBox;
+class TShadowLabel;
+
+// The status window's progress bar: a gradient background and a gradient bar in one of the
+// schemes of the splash settings.
+class TStatusProgressBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TStatusProgressBar(QWidget *parent = nullptr);
+    int Position() const { return position_; }
+    void SetPosition(int percent);   // 0..100
+    const ProgressBarColors &Colors() const { return colors_; }
+    void SetColors(const ProgressBarColors &colors);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    int position_ = 0;
+    ProgressBarColors colors_{};
+};
+
+// A colour box of the settings panels: a swatch that opens the colour chooser.
+class TSplashColorBox : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TSplashColorBox(const QString &hint, QWidget *parent = nullptr);
+    quint32 Selected() const { return color_; }
+    void SetSelected(quint32 color, bool notify);
+    quint32 CustomColor = 0;   // the custom slot of a progress bar box
+
+Q_SIGNALS:
+    void ColorSelected(quint32 color);
+
+private:
+    void UpdateSwatch();
+    quint32 color_ = 0;
+};
+
+// The borderless splash window shown while the program starts and while long jobs run: logo,
+// status type, message, progress, elapsed time and version. Opened from "Customize Splash
+// Screen" it edits its own look, kept in splash.ini.
+class TFormStatus : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormStatus(QWidget *parent = nullptr);
+    ~TFormStatus() override;
+
+    // Answers true while the main window starts up: jobs then leave the timer running.
+    std::function<bool()> StartupInProgress;
+
+    QLabel *ImageBk = nullptr;
+    TShadowLabel *LabelStatusType = nullptr;
+    TShadowLabel *LabelMessage = nullptr;
+    TShadowLabel *LabelTimer = nullptr;
+    TShadowLabel *LabelVersion = nullptr;
+    TShadowLabel *LabelSoftwareScanCount = nullptr;
+    QFrame *ProgressBarPanel = nullptr;
+    TStatusProgressBar *ProgressBar = nullptr;
+    TBitBtnEx *StatusButtonClose = nullptr;
+
+    QGroupBox *SplashScreenSettingsBox = nullptr;
+    QCheckBox *SplashScreenEnableAlternateLogoFile = nullptr;
+    QCheckBox *SplashScreenEnableTextsAlternateLayout = nullptr;
+    QCheckBox *SplashScreen4KUltraSize = nullptr;
+    QGroupBox *SplashScreenSettingsTextFontColorsBox = nullptr;
+    TSplashColorBox *SplashScreenTitleTextColor = nullptr;
+    TSplashColorBox *SplashScreenMessageTextColor = nullptr;
+    TSplashColorBox *SplashScreenTimerTextColor = nullptr;
+    TSplashColorBox *SplashScreenSoftwareTextColor = nullptr;
+    TSplashColorBox *SplashScreenVersionInfoTextColor = nullptr;
+    TSplashColorBox *SplashScreenTextShadowColorAll = nullptr;
+    TSplashColorBox *SplashScreenTitleShadowColor = nullptr;
+    TSplashColorBox *SplashScreenMessageShadowColor = nullptr;
+    TSplashColorBox *SplashScreenTimerShadowColor = nullptr;
+    TSplashColorBox *SplashScreenSoftwareShadowColor = nullptr;
+    TSplashColorBox *SplashScreenVersionInfoShadowColor = nullptr;
+    QCheckBox *SplashScreenShowTextShadows = nullptr;
+    QCheckBox *SplashScreenTextShadowColor_OneColor = nullptr;
+    QSpinBox *SplashScreenTextShadowDistance = nullptr;
+    QSpinBox *SplashScreenVersionInfoPositionX = nullptr;
+    QSpinBox *SplashScreenVersionInfoPositionY = nullptr;
+    QComboBox *SplashScreenProgressBarColorScheme = nullptr;
+    TSplashColorBox *SplashScreenProgressBarColorBackTop = nullptr;
+    TSplashColorBox *SplashScreenProgressBarColorBackDown = nullptr;
+    TSplashColorBox *SplashScreenProgressBarColorBackBorder = nullptr;
+    TSplashColorBox *SplashScreenProgressBarColorBarTop = nullptr;
+    TSplashColorBox *SplashScreenProgressBarColorBarDown = nullptr;
+    TBitBtnEx *ProgressBarCopyCurrentColorsToCustomButton = nullptr;
+    TBitBtnEx *ColorsBoxButtonDefault = nullptr;
+    TBitBtnEx *VersionInfoPositionButtonDefault = nullptr;
+    TBitBtnEx *ProgressBarSchemeButtonDefault = nullptr;
+
+    // The status operations.
+    void StartStatusTimer();
+    void StopStatusTimer(bool force);
+    // From 00:00:00 again: a new piece of work starts while the window was kept up (at start-up,
+    // after the user's own time in a dialog).
+    void RestartStatusTimer();
+    void SetStatusType(const QString &text, bool append);
+    void SetStatusMessage(const QString &text, bool processMessages);
+    void SetStatusProgress(int percent);
+    void SetStatusProgressCount(qint64 done, qint64 total);
+// Shows the status window when hidden and starts its timer when stopped.
+void ShowStatusWithTimer();
+// A keep-alive call for long jobs: lets the window repaint (no user input) at most every
+// `intervalMs` milliseconds, however often it is called.
+std::function<void()> ThrottledEventPump(int intervalMs = 50);
+    void SetVersionText(const QString &text);
+
+    bool TimerRunning() const { return timer_.isActive(); }
+    bool InSettingsMode() const { return !StatusButtonClose->isHidden(); }
+    // "Customize Splash Screen": opens the window in settings mode unless it already shows.
+    void OpenSettingsMode();
+    // Closes the window and resets it for the next job.
+    void CloseStatus();
+    // The large-screen mode was switched: sizes, logo and layout are made again for the mode.
+    void ApplyScreenMode();
+
+    const SplashSettings &Settings() const { return settings_; }
+    SplashSize CurrentSize() const;
+    QString SettingsFile() const;
+    // The logo file for the current size: the alternate when asked and present, else the standard.
+    QString LogoFile() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildSettingsPanels();
+    void ApplySettings();
+    void ApplyTextColors();
+    void ApplyShadows();
+    void ApplyLayout();
+    void ApplyProgressScheme();
+    void LoadLogo();
+    void UpdateTimerLabel();
+    void ReadSettingsFile();
+    void CloseSettingsMode();
+    void ApplyCompactSettingsLayout();
+    void PlaceVersionLabel();
+    void SyncVersionGauges();
+    void FitWindow();
+
+    SplashSettings settings_;
+    bool settingsRead_ = false;
+    bool shownOnce_ = false;
+    bool wideScreen_ = true;
+    QTimer timer_;
+    QElapsedTimer elapsed_;
+    QElapsedTimer lastProcess_;
+    QPoint dragOffset_;
+    bool draggingVersion_ = false;
+    bool filling_ = false;
+    QWidget *settingsPanel_ = nullptr;
+};
+
+// The one status window of the program (created by the start-up); null before that.
+extern QPointer<TFormStatus> FormStatus;
+
+// The status operations for every job; each does nothing while there is no status window.
+void StartStatusTimer();
+void StopStatusTimer(bool force);
+void SetStatusType(const QString &text, bool append = false);
+void SetStatusMessage(const QString &text, bool processMessages = true);
+void SetStatusProgress(int percent);
+void SetStatusProgressCount(qint64 done, qint64 total);
+// Shows the status window when hidden and starts its timer when stopped.
+void ShowStatusWithTimer();
+// A keep-alive call for long jobs: lets the window repaint (no user input) at most every
+// `intervalMs` milliseconds, however often it is called.
+std::function<void()> ThrottledEventPump(int intervalMs = 50);

@@ -1,0 +1,243 @@
+#include "ui/conscomp/uConsCompSystemSelector.h"
+
+#include "ui/common/SystemListViews.h"
+
+#include "ui/common/uMessageBox.h"
+#include "appearance/ThemeState.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char *ModeNames[] = {"Games Filters", "Create Games List"};
+
+ConsoleSystemsListMode ListMode(int mode)
+{
+    switch (mode) {
+    case 0: return ConsoleSystemsListMode::WithGamesList;
+    case 1: return ConsoleSystemsListMode::WithGameFolders;
+    default: return ConsoleSystemsListMode::All;
+    }
+}
+
+} // namespace
+
+SystemSelectorAnswer SystemSelectorAnswerFor(const QList<int> &selected)
+{
+    SystemSelectorAnswer a;
+    if (selected.isEmpty())
+        return a;
+    if (selected.size() == 1) {
+        a.Result = selected.first();
+        return a;
+    }
+    if (selected.contains(0)) {
+        a.Result = 0;
+        return a;
+    }
+    a.Result = 500;
+    a.Systems = selected;
+    return a;
+}
+
+TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSystem, const std::function<bool(int)> &hasGameFolders,
+                                                         bool *createNewList, QWidget *parent,
+                                                         const std::array<quint8, 67> *gamesFilter)
+    : QDialog(parent), mode_(mode)
+{
+    setObjectName(QStringLiteral("FormConsCompSystemSelector"));
+    QString caption = QStringLiteral("Select One or More Systems");
+    if (mode == 0 || mode == 1)
+        caption = QStringLiteral("%1 [%2]").arg(caption, QString::fromLatin1(ModeNames[mode]));
+    setWindowTitle(caption);
+    resize(1100, 600);
+
+    auto *layout = new QVBoxLayout(this);
+    Systems = new QListWidget(this);
+    Systems->setObjectName(QStringLiteral("Systems"));
+    Systems->setViewMode(QListView::IconMode);
+    Systems->setResizeMode(QListView::Adjust);
+    Systems->setMovement(QListView::Static);
+    Systems->setGridSize(QSize(150, 76));
+    Systems->setIconSize(QSize(32, 32));
+    Systems->setItemDelegate(new SystemItemDelegate(Systems));
+    Systems->setWordWrap(true);
+    Systems->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Systems->installEventFilter(this);
+    layout->addWidget(Systems, 1);
+
+    const ConsoleSystemsListFill fill = ConsoleSystemsListRows(initialSystem, ListMode(mode), 0, hasGameFolders);
+    for (size_t i = 0; i < fill.Rows.size(); ++i) {
+        const ConsoleSystemsListRow &row = fill.Rows[i];
+        auto *item = new QListWidgetItem(row.Caption, Systems);
+        SetConsoleSystemItem(item, row.System, 32);
+        item->setData(Qt::UserRole, row.System);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setHidden(!row.Visible);
+    }
+    if (fill.SelectedRow >= 0) {
+        Systems->setCurrentRow(fill.SelectedRow);
+        Systems->scrollToItem(Systems->item(fill.SelectedRow));
+    }
+    connect(Systems, &QListWidget::itemDoubleClicked, this, [this] { done(Accepted); });
+
+    auto *bottom = new QHBoxLayout;
+    ButtonHelp = new QPushButton(QStringLiteral("Help"), this);
+    ButtonHelp->setToolTip(QStringLiteral("How to select filters"));
+    CreateNewList = new QCheckBox(QStringLiteral("Create a New List"), this);
+    CreateNewList->setObjectName(QStringLiteral("CreateNewList"));
+    LabelCreateNewList = new QLabel(QStringLiteral("uncheck to add games to an existing list"), this);
+    ButtonApply = new QPushButton(QStringLiteral("Confirm"), this);
+    ButtonApply->setDefault(true);
+    ButtonCancel = new QPushButton(QStringLiteral("Abort"), this);
+    bottom->addWidget(ButtonHelp);
+    bottom->addStretch();
+    bottom->addWidget(CreateNewList);
+    bottom->addWidget(LabelCreateNewList);
+    bottom->addStretch();
+    bottom->addWidget(ButtonApply);
+    bottom->addWidget(ButtonCancel);
+    layout->addLayout(bottom);
+
+    CreateNewList->setVisible(createNewList != nullptr);
+    LabelCreateNewList->setVisible(createNewList != nullptr);
+    if (createNewList) {
+        CreateNewList->setChecked(*createNewList);
+        // The choice changes at once, an aborted selector keeps it.
+        connect(CreateNewList, &QCheckBox::toggled, this, [createNewList](bool on) { *createNewList = on; });
+    }
+    if (mode == 0 && gamesFilter)
+        SelectFromFilter(*gamesFilter);
+    connect(ButtonHelp, &QPushButton::clicked, this, &TFormConsCompSystemSelector::ButtonHelpClick);
+    connect(ButtonApply, &QPushButton::clicked, this, [this] { done(Accepted); });
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(Rejected); });
+}
+
+void TFormConsCompSystemSelector::SelectFromFilter(const std::array<quint8, 67> &shown)
+{
+    Systems->clearSelection();
+    if (shown[0]) {
+        if (QListWidgetItem *first = Systems->item(0)) {
+            first->setSelected(true);
+            Systems->setCurrentItem(first, QItemSelectionModel::Current);
+        }
+        return;
+    }
+    QListWidgetItem *firstSelected = nullptr;
+    for (int row = 1; row < Systems->count(); ++row) {
+        QListWidgetItem *item = Systems->item(row);
+        const int system = item->data(Qt::UserRole).toInt();
+        if (!item->isHidden() && system >= 1 && system <= 66 && shown[size_t(system)]) {
+            item->setSelected(true);
+            if (!firstSelected)
+                firstSelected = item;
+        }
+    }
+    if (firstSelected)
+        Systems->setCurrentItem(firstSelected, QItemSelectionModel::Current);
+}
+
+QList<int> TFormConsCompSystemSelector::SelectedSystems() const
+{
+    QList<int> systems;
+    for (int row = 0; row < Systems->count(); ++row) {
+        const QListWidgetItem *item = Systems->item(row);
+        if (item->isSelected() && !item->isHidden())
+            systems << item->data(Qt::UserRole).toInt();
+    }
+    return systems;
+}
+
+SystemSelectorAnswer TFormConsCompSystemSelector::Answer() const
+{
+    return result() == Accepted ? SystemSelectorAnswerFor(SelectedSystems()) : SystemSelectorAnswer();
+}
+
+void TFormConsCompSystemSelector::done(int r)
+{
+    // "Confirm" with nothing selected keeps the window open.
+    if (r == Accepted && SelectedSystems().isEmpty())
+        return;
+    QDialog::done(r);
+}
+
+bool TFormConsCompSystemSelector::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Systems && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            done(Accepted);
+            return true;
+        }
+        if (key->key() == Qt::Key_Space && (key->modifiers() & Qt::ControlModifier)) {
+            if (QListWidgetItem *item = Systems->currentItem())
+                item->setSelected(!item->isSelected());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TFormConsCompSystemSelector::HelpText() const
+{
+    QString text = QStringLiteral("    You can select more than one system:\r\n\r\n1. Hold Ctrl or Shift key down and click on all systems you "
+                                  "want to include in the filter.\r\n    You can also use the arrow keys to browse the list and press the "
+                                  "Space bar to select/unselect systems.\r\n\r\n");
+    if (CreateNewList->isVisibleTo(this))
+        text += QStringLiteral("2. Check option Create a New List to delete current games lists and create new ones.\r\n\r\n3.");
+    else
+        text += QStringLiteral("2.");
+    text += QStringLiteral(" When you're done, click Confirm to apply the changes, or press the Enter key.\r\n\r\n    Notes:\r\n- You can "
+                           "still select single systems\r\n- Browse/select works just like in Windows Explorer\r\n- Selecting All "
+                           "Systems will discard all other selections");
+    if (mode_ == 0)
+        text += QStringLiteral("\r\n- Systems not showing in the list have no games list created for them");
+    else if (mode_ == 1)
+        text += QStringLiteral("\r\n- Systems not showing in the list have no games folders selected for them");
+    return text;
+}
+
+void TFormConsCompSystemSelector::ButtonHelpClick()
+{
+    PrepareMessageBox(false);
+    AddMessageBoxText(HelpText());
+    ShowMessageBox(windowTitle(), QStringLiteral("Usage Help"), -1, MessageIconInfo, 0, 2);
+}
+
+TFormConsCompSystemRules::TFormConsCompSystemRules(int system, const QString &documentHtml, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormConsCompSystemRules"));
+    setWindowTitle(QStringLiteral("System Rules"));
+    resize(800, 600);
+    auto *layout = new QVBoxLayout(this);
+    LabelTitle = new QLabel(SystemDisplayName(system), this);
+    QFont f = LabelTitle->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    LabelTitle->setFont(f);
+    layout->addWidget(LabelTitle);
+    RulesFileW = new QTextBrowser(this);
+    RulesFileW->setReadOnly(true);
+    RulesFileW->setOpenLinks(false);
+    RulesFileW->setOpenExternalLinks(false);
+    RulesFileW->setHtml(documentHtml);
+    connect(RulesFileW, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
+        if (IsOpenableLink(url))
+            QDesktopServices::openUrl(url);
+    });
+    layout->addWidget(RulesFileW, 1);
+}
+
+bool TFormConsCompSystemRules::IsOpenableLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+}

@@ -1,0 +1,356 @@
+#include "ui/filters/uArcadeGamesFilter.h"
+
+#include "core/TextLines.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "core/TextCodec.h"
+#include "ui/common/uMessageBox.h"
+#include "appearance/CheckRadioIcons.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TSpeedButtonEx.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int KeyRole = Qt::UserRole + 1;
+
+struct Section {
+    QString name;
+    std::vector<MameFilterEntry> lines;
+};
+
+// Sections in file order with their key=caption lines, repeated keys kept.
+std::vector<Section> ReadSections(const QByteArray &data)
+{
+    std::vector<Section> sections;
+    const QString text = DecodeText(data);
+    for (const QString &full : SplitTextLines(text)) {
+        const QStringView line = QStringView(full).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            sections.push_back({line.mid(1, line.size() - 2).trimmed().toString(), {}});
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (sections.empty() || eq <= 0)
+            continue;
+        sections.back().lines.push_back(
+            {line.left(eq).trimmed().toString(), line.mid(eq + 1).trimmed().toString()});
+    }
+    return sections;
+}
+
+const Section *FindSection(const std::vector<Section> &sections, const QString &name)
+{
+    for (const Section &s : sections)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString IconFolder() { return ProgramFolder + QStringLiteral("resources/main_icons/arcade_filters/"); }
+
+struct SizeRow {
+    int icon;
+    int iconHeight;
+    int rowHeight;
+    int windowHeight;
+};
+constexpr SizeRow Sizes[] = {{128, 128, 138, 0}, {68, 68, 78, 600}, {48, 48, 58, 516}, {30, 24, 34, 516}};
+
+}   // namespace
+
+QString MameFiltersFile() { return GetArcadeFolder() + QStringLiteral("filters/mame_filters.ini"); }
+
+MameFiltersLoadResult ParseMameFiltersTree(const QByteArray &text, MameFiltersTree &tree)
+{
+    tree = MameFiltersTree();
+    const std::vector<Section> sections = ReadSections(text);
+    const Section *main = FindSection(sections, QStringLiteral("main"));
+    if (!main || main->lines.empty())
+        return MameFiltersLoadResult::EmptyMain;
+    tree.Groups.push_back({QStringLiteral("General"), QString(), {}});
+    for (const MameFilterEntry &line : main->lines) {
+        const Section *family = FindSection(sections, line.Key);
+        if (!family || family == main) {
+            tree.Groups.front().Entries.push_back(line);
+            continue;
+        }
+        MameFilterGroup group{line.Caption, line.Key, {{line.Key, QStringLiteral("List All")}}};
+        if (family->lines.empty())
+            tree.EmptyFamilies << line.Key + QLatin1Char('=') + line.Caption;
+        for (const MameFilterEntry &entry : family->lines)
+            group.Entries.push_back(entry);
+        tree.Groups.push_back(std::move(group));
+    }
+    return MameFiltersLoadResult::Ok;
+}
+
+MameFiltersLoadResult LoadMameFiltersTree(const QString &path, MameFiltersTree &tree)
+{
+    if (!QFileInfo(path).isFile())
+        return MameFiltersLoadResult::MissingFile;
+    return ParseMameFiltersTree(ReadAll(path), tree);
+}
+
+QString MameFilterCaption(const QByteArray &text, const QString &key)
+{
+    for (const Section &s : ReadSections(text))
+        for (const MameFilterEntry &line : s.lines)
+            if (line.Key == key)
+                return line.Caption;
+    return {};
+}
+
+QString ArcadeFiltersButtonHint(const QString &path, const QString &key)
+{
+    if (key == QLatin1String("favorites") || !QFileInfo(path).isFile())
+        return {};
+    const QString caption = MameFilterCaption(ReadAll(path), key);
+    const QString hint = QStringLiteral("Selected MAME and arcade games filter");
+    return caption.isEmpty() ? hint : hint + QStringLiteral("\n -> ") + caption;
+}
+
+QString ArcadeFiltersIconSizeCaption(int size)
+{
+    static const char *const captions[] = {"> 4K UltraHD (128x128)", "> Extra Large (68x68)", "> Large (48x48)",
+                                           "> Small (30x24)"};
+    return size >= 0 && size < 4 ? QString::fromLatin1(captions[size]) : QString();
+}
+
+TFormArcadeGamesFilter::TFormArcadeGamesFilter(const QString &currentKey, int iconSize, QWidget *parent)
+    : QDialog(parent), ListFilterKey(currentKey), IconSizeTag(iconSize >= 0 && iconSize < 4 ? iconSize : 2)
+{
+    setObjectName(QStringLiteral("FormArcadeGamesFilter"));
+    setWindowTitle(QStringLiteral("Arcade Games Filters"));
+    setModal(true);
+    auto *main = new QVBoxLayout(this);
+    FiltersListView = new QTreeWidget(this);
+    FiltersListView->setObjectName(QStringLiteral("FiltersListView"));
+    FiltersListView->setHeaderHidden(true);
+    FiltersListView->setRootIsDecorated(true);
+    FiltersListView->setUniformRowHeights(true);
+    main->addWidget(FiltersListView, 1);
+
+    auto *bottom = new QHBoxLayout;
+    auto *sizeLabel = new QLabel(QStringLiteral("View Icon Size"), this);
+    sizeLabel->setObjectName(QStringLiteral("LabelToolBarIconSize"));
+    bottom->addWidget(sizeLabel);
+    const char *sizeNames[] = {"IconSize4KUltraHD", "IconSizeExtraLarge", "IconSizeLarge", "IconSizeSmall"};
+    const char *sizeCaptions[] = {"4K", "XL", "L", "S"};
+    for (int s = 0; s < 4; ++s) {
+        auto *button = new TSpeedButtonEx(this);
+        button->setObjectName(QString::fromLatin1(sizeNames[s]));
+        button->SetCaption(QString::fromLatin1(sizeCaptions[s]));
+        button->SetGroupIndex(1);
+        button->setFixedSize(28, 22);
+        IconSizeButtons[size_t(s)] = button;
+        bottom->addWidget(button);
+        connect(button, &TSpeedButtonEx::clicked, this, [this, s] { IconSizeClick(s); });
+    }
+    if (UltraHD4KMode) {
+        IconSizeButtons[2]->setEnabled(false);
+        IconSizeButtons[3]->setEnabled(false);
+    }
+    LabelIconSizeValue = new QLabel(this);
+    LabelIconSizeValue->setObjectName(QStringLiteral("LabelIconSizeValue"));
+    bottom->addWidget(LabelIconSizeValue);
+    bottom->addStretch(1);
+    ButtonGoToCurrentFilter = new TBitBtnEx(this);
+    ButtonGoToCurrentFilter->setObjectName(QStringLiteral("ButtonGoToCurrentFilter"));
+    ButtonGoToCurrentFilter->SetCaption(QStringLiteral("Go to Current"));
+    ButtonGoToCurrentFilter->setToolTip(QStringLiteral("Select current filter"));
+    ButtonOk = new TBitBtnEx(this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonOk->SetCaption(QStringLiteral("Apply"));
+    ButtonOk->SetModalResult(TBitBtnEx::mrOk);
+    ButtonOk->setDefault(true);
+    ButtonCancel = new TBitBtnEx(this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonCancel->SetCaption(QStringLiteral("Cancel"));
+    ButtonCancel->SetModalResult(TBitBtnEx::mrCancel);
+    bottom->addWidget(ButtonGoToCurrentFilter);
+    bottom->addWidget(ButtonOk);
+    bottom->addWidget(ButtonCancel);
+    main->addLayout(bottom);
+
+    connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonGoToCurrentFilter, &QPushButton::clicked, this, [this] { ButtonGoToCurrentFilterClick(); });
+    connect(FiltersListView, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
+    connect(FiltersListView, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem *item) {
+        if (item->childCount() > 0)
+            item->setExpanded(!item->isExpanded());
+    });
+    connect(FiltersListView, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (item->parent())
+            ButtonOk->click();
+    });
+    IconSizeButtons[size_t(IconSizeTag)]->SetDown(true);
+    IconSizeClick(IconSizeTag);
+    resize(3 * 194 + 40, Sizes[2].windowHeight);
+}
+
+bool TFormArcadeGamesFilter::LoadArcadeFiltersTree(const QString &path)
+{
+    MameFiltersTree tree;
+    const MameFiltersLoadResult result = LoadMameFiltersTree(path, tree);
+    if (result == MameFiltersLoadResult::MissingFile) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    File "));
+        AddMessageBoxText(path, 0x993300);
+        AddMessageBoxText(QStringLiteral(" was not found. The filters list cannot be loaded.\r\nAborting..."));
+        ShowMessageBox(QStringLiteral("Arcade Games Filters"), QStringLiteral("File access failed."), -1,
+                       MessageIconError, 0, 2);
+        return false;
+    }
+    if (result == MameFiltersLoadResult::EmptyMain) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    The [main] section is empty or was not be found. This section is required "
+                                         "for the filters to work correctly.\r\nFile "));
+        AddMessageBoxText(path, 0x993300);
+        AddMessageBoxText(QStringLiteral(" is not valid. Aborting..."));
+        ShowMessageBox(QStringLiteral("Games Filters"), QStringLiteral("Failed to read filters list."), -1,
+                       MessageIconError, 0, 2);
+        return false;
+    }
+    FiltersListView->setUpdatesEnabled(false);
+    FiltersListView->clear();
+    iconFiles_.clear();
+    QTreeWidgetItem *current = nullptr;
+    for (const MameFilterGroup &group : tree.Groups) {
+        auto *header = new QTreeWidgetItem(FiltersListView, {group.Caption});
+        header->setFlags(Qt::ItemIsEnabled);
+        QFont bold = header->font(0);
+        bold.setBold(true);
+        header->setFont(0, bold);
+        for (const MameFilterEntry &entry : group.Entries) {
+            auto *item = new QTreeWidgetItem(header, {entry.Caption});
+            item->setData(0, KeyRole, entry.Key);
+            item->setToolTip(0, entry.Key);
+            if (entry.Key == QLatin1String("allgames"))
+                item->setFont(0, bold);
+            iconFiles_ << (IsPlainFileName(entry.Key + QStringLiteral(".ico")) ? entry.Key + QStringLiteral(".ico")
+                                                                               : QString());
+            if (!current && entry.Key == ListFilterKey)
+                current = item;
+        }
+        header->setExpanded(true);
+    }
+    LoadIcons();
+    FiltersListView->setUpdatesEnabled(true);
+    for (const QString &family : std::as_const(tree.EmptyFamilies)) {
+        const qsizetype eq = family.indexOf(QLatin1Char('='));
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("Section [") + family.left(eq) + QStringLiteral("] but there is nothing in it. "
+            "No sub-filters will be added for ") + family.mid(eq + 1) +
+            QStringLiteral(". Either remove this section or replace the file ") + path + QStringLiteral(" with a proper copy."));
+        ShowMessageBox(QStringLiteral("Arcade Games Filters"), QStringLiteral("A main filter was found with empty sub-filters."),
+                       -1, MessageIconInfo, 0, 2);
+    }
+    if (current) {
+        FiltersListView->setCurrentItem(current);
+        FiltersListView->scrollToItem(current);
+        QString caption = MameFilterCaption(ReadAll(path), ListFilterKey);
+        if (caption.isEmpty())
+            caption = current->text(0).trimmed();
+        else if (ListFilterKey != QLatin1String("allgames"))
+            caption += QStringLiteral(" - List All");
+        ButtonGoToCurrentFilter->setToolTip(QStringLiteral("Select current filter\n") + current->parent()->text(0) +
+                                            QStringLiteral(" -> ") + caption);
+    }
+    ButtonGoToCurrentFilter->setEnabled(false);
+    FiltersListView->setFocus();
+    Built = true;
+    return true;
+}
+
+void TFormArcadeGamesFilter::LoadIcons()
+{
+    const SizeRow &row = Sizes[IconSizeTag];
+    FiltersListView->setIconSize(QSize(row.icon, row.iconHeight));
+    const QPixmap noIcon = LoadSizedIcon(IconFolder() + QStringLiteral("no_icon.ico"), row.icon);
+    int n = 0;
+    for (int g = 0; g < FiltersListView->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *group = FiltersListView->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i, ++n) {
+            QPixmap icon;
+            if (n < iconFiles_.size() && !iconFiles_[n].isEmpty() && QFileInfo(IconFolder() + iconFiles_[n]).isFile())
+                icon = LoadSizedIcon(IconFolder() + iconFiles_[n], row.icon);
+            if (icon.isNull())
+                icon = noIcon;
+            group->child(i)->setIcon(0, icon.isNull() ? QIcon() : QIcon(icon));
+        }
+    }
+}
+
+void TFormArcadeGamesFilter::SelectionChanged()
+{
+    const auto selected = FiltersListView->selectedItems();
+    if (selected.isEmpty() || !selected.first()->parent())
+        return;
+    ChosenKey = selected.first()->data(0, KeyRole).toString();
+    ButtonGoToCurrentFilter->setEnabled(ChosenKey != ListFilterKey);
+}
+
+QList<QTreeWidgetItem *> TFormArcadeGamesFilter::EntriesOfKey(const QString &key) const
+{
+    QList<QTreeWidgetItem *> entries;
+    for (int g = 0; g < FiltersListView->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *group = FiltersListView->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i)
+            if (group->child(i)->data(0, KeyRole).toString() == key)
+                entries << group->child(i);
+    }
+    return entries;
+}
+
+void TFormArcadeGamesFilter::ButtonGoToCurrentFilterClick()
+{
+    const auto entries = EntriesOfKey(ListFilterKey);
+    if (!entries.isEmpty()) {
+        FiltersListView->setCurrentItem(entries.first());
+        FiltersListView->scrollToItem(entries.first());
+    }
+    FiltersListView->setFocus();
+}
+
+void TFormArcadeGamesFilter::IconSizeClick(int size)
+{
+    if (size < 0 || size > 3 || (Built && size == IconSizeTag))
+        return;
+    IconSizeTag = size;
+    LabelIconSizeValue->setText(ArcadeFiltersIconSizeCaption(size));
+    if (!Built)
+        return;
+    LoadIcons();
+    QFont font = FiltersListView->font();
+    font.setPointSize(UltraHD4KMode ? 16 : size == 3 ? 8 : 9);
+    FiltersListView->setFont(font);
+    if (!UltraHD4KMode && Sizes[size].windowHeight > 0)
+        resize(width(), Sizes[size].windowHeight);
+    if (!FiltersListView->selectedItems().isEmpty())
+        FiltersListView->scrollToItem(FiltersListView->selectedItems().first());
+}
+
+void TFormArcadeGamesFilter::done(int result)
+{
+    const auto selected = FiltersListView->selectedItems();
+    if (result != QDialog::Accepted || selected.isEmpty() || !selected.first()->parent())
+        ChosenKey = QStringLiteral("cancel");
+    QDialog::done(result);
+}

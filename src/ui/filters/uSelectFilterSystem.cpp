@@ -1,0 +1,514 @@
+#include "ui/filters/uSelectFilterSystem.h"
+
+#include "media/icons/ProgramIcons.h"
+
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "ui/common/uMessageBox.h"
+#include "appearance/CheckRadioIcons.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/ThemeState.h"
+#include "appearance/OwnerDrawnMenus.h"
+#include "appearance/ShellHelpers.h"
+#include "ui/common/SystemListViews.h"
+#include "core/uCommonCustom.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+
+using Flag = quint8 GamesFilterSettings::*;
+constexpr Flag MachineTypeFields[MachineTypeCount] = {
+    &GamesFilterSettings::ArcadeSystems,
+    &GamesFilterSettings::ConsoleSystems,
+    &GamesFilterSettings::ComputerSystems,
+    &GamesFilterSettings::HandheldSystems,
+    &GamesFilterSettings::MAMEMachinesWithSoftwareList,
+    &GamesFilterSettings::MAMEMachinesWithoutSoftwareList,
+    &GamesFilterSettings::MAMESoftwareListGames,
+    &GamesFilterSettings::EnableMAMEMachinesFilterPanel,
+};
+
+struct MachineTypeRow {
+    const char *caption;
+    const char *detail;
+    const char *icon;
+};
+constexpr MachineTypeRow MachineTypeRows[MachineTypeCount] = {
+    {"Arcade Systems", "Enable arcade games", "systemtype_arcade.ico"},
+    {"Console Systems", "Enable console games", "systemtype_console.ico"},
+    {"Computer Systems", "Enable computer games", "systemtype_computer.ico"},
+    {"Handheld Systems", "Enable handheld games", "systemtype_handheld.ico"},
+    {"MAME Machines With Software Lists", "Enable console/computer machines", "emu_mame.ico"},
+    {"MAME Machines Without Software Lists", "Enable console/computer machines", "emu_mame.ico"},
+    {"MAME Software List Games", "Enable console/computer games", "emu_ume.ico"},
+    {"Enable MAME Machines Filter Panel", "Filter games by machine", "emu_ume.ico"},
+};
+
+// 0 console, 1 computer, 2 handheld, -1 none: the first kind that holds.
+int ConsoleKind(int system)
+{
+    if (IsConsoleSystem(system))
+        return 0;
+    if (IsComputerSystem(system))
+        return 1;
+    if (IsHandheldSystem(system))
+        return 2;
+    return -1;
+}
+
+bool IsArcadeItem(const QListWidgetItem *item) { return IsArcadeSystemItem(item); }
+int ItemSystem(const QListWidgetItem *item)
+{
+    return IsArcadeItem(item) ? item->data(SystemItemRoles::Image).toInt() : item->data(SystemItemRoles::StateImage).toInt();
+}
+
+TBitBtnEx *Button(QWidget *parent, const char *name, const QString &caption, const QString &hint = QString())
+{
+    auto *button = new TBitBtnEx(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->SetCaption(caption);
+    button->setToolTip(hint);
+    button->setMinimumWidth(80);
+    return button;
+}
+
+void SetGhosted(QListWidgetItem *item, bool ghosted)
+{
+    item->setData(SystemItemRoles::Ghosted, ghosted || item->data(SystemItemRoles::Tag).toInt() == -1);
+}
+
+QIcon MainIcon(const QString &file, int size)
+{
+    const QPixmap pixmap = InterfaceIcon(file, size);
+    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+}
+
+}   // namespace
+
+std::array<quint8, MachineTypeCount> MachineTypeFlags(const GamesFilterSettings &settings)
+{
+    std::array<quint8, MachineTypeCount> flags{};
+    for (int i = 0; i < MachineTypeCount; ++i)
+        flags[size_t(i)] = settings.*MachineTypeFields[i];
+    return flags;
+}
+
+void SetMachineTypeFlags(GamesFilterSettings &settings, const std::array<quint8, MachineTypeCount> &flags)
+{
+    for (int i = 0; i < MachineTypeCount; ++i)
+        settings.*MachineTypeFields[i] = flags[size_t(i)];
+}
+
+QString MachineTypeCaption(int type)
+{
+    return type >= 0 && type < MachineTypeCount ? QString::fromLatin1(MachineTypeRows[type].caption) : QString();
+}
+
+SystemsSelection CurrentSystemsSelection(const GamesFilterSettings &settings)
+{
+    SystemsSelection s;
+    s.Arcade = settings.ArcadeSystemShown;
+    s.Console = settings.ConsoleSystemShown;
+    s.MachineTypes = MachineTypeFlags(settings);
+    return s;
+}
+
+SystemsApplyResult ApplySystemsSelection(const SystemsSelection &working, GamesFilterSettings &settings)
+{
+    SystemsApplyResult result;
+    result.SelectionChanged = working.Arcade != settings.ArcadeSystemShown || working.Console != settings.ConsoleSystemShown;
+    const auto old = MachineTypeFlags(settings);
+    for (int i = 0; i < 7; ++i)
+        if (working.MachineTypes[size_t(i)] != old[size_t(i)])
+            result.SelectionChanged = true;
+    result.PanelChanged = working.MachineTypes[7] != old[7];
+    settings.ArcadeSystemShown = working.Arcade;
+    settings.ConsoleSystemShown = working.Console;
+    SetMachineTypeFlags(settings, working.MachineTypes);
+    return result;
+}
+
+bool SystemInGroup(int group, bool arcade, int system)
+{
+    if (system <= 0)
+        return false;   // the "All" entries are never changed by a group
+    if (arcade)
+        return group == 0;
+    const int kind = ConsoleKind(system);
+    switch (group) {
+    case 1: return kind >= 0;
+    case 2: return kind == 0;
+    case 3: return kind == 1;
+    case 4: return kind == 2;
+    default: return false;
+    }
+}
+
+// ---- Machine type and systems --------------------------------------------------------------------
+
+TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &settings, QWidget *parent)
+    : QDialog(parent), settings_(settings)
+{
+    setObjectName(QStringLiteral("FormSelectFilterSystemMega"));
+    setWindowTitle(QStringLiteral("Machine Type and Systems Filters"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setModal(true);
+    auto *main = new QVBoxLayout(this);
+    auto *selectMode = new QLabel(QStringLiteral("              Choose what machine types and systems you want to see in the games list."), this);
+    selectMode->setObjectName(QStringLiteral("LabelSelectMode"));
+    main->addWidget(selectMode);
+
+    MachinesTypeList = new QListWidget(this);
+    MachinesTypeList->setObjectName(QStringLiteral("MachinesTypeList"));
+    MachinesTypeList->setViewMode(QListView::ListMode);
+    MachinesTypeList->setFlow(QListView::LeftToRight);
+    MachinesTypeList->setWrapping(true);
+    MachinesTypeList->setResizeMode(QListView::Adjust);
+    MachinesTypeList->setGridSize(QSize(UltraHD4KMode ? 720 : 300, UltraHD4KMode ? 88 : 40));
+    MachinesTypeList->setIconSize(QSize(32, 32));
+    MachinesTypeList->setItemDelegate(new SystemItemDelegate(MachinesTypeList));
+    MachinesTypeList->setFixedHeight(2 * (UltraHD4KMode ? 88 : 40) + 8);
+    main->addWidget(MachinesTypeList);
+
+    SystemsListView = new QListWidget(this);
+    SystemsListView->setObjectName(QStringLiteral("SystemsListView"));
+    SystemsListView->setViewMode(QListView::ListMode);
+    SystemsListView->setFlow(QListView::LeftToRight);
+    SystemsListView->setWrapping(true);
+    SystemsListView->setResizeMode(QListView::Adjust);
+    SystemsListView->setGridSize(QSize(UltraHD4KMode ? 380 : 240, UltraHD4KMode ? 68 : 36));
+    SystemsListView->setIconSize(QSize(32, 32));
+    SystemsListView->setItemDelegate(new SystemItemDelegate(SystemsListView));
+    SystemsListView->setContextMenuPolicy(Qt::CustomContextMenu);
+    main->addWidget(SystemsListView, 1);
+
+    PopupSystems = new TBcBarPopupMenu(QString(), this);
+    PopupSystems->setObjectName(QStringLiteral("PopupSystems"));
+    const char *groupNames[] = {"Arcade Systems", "Console/Computer/Handheld Systems", "Console Systems",
+                                "Computer Systems", "Handheld Systems"};
+    for (int g = 0; g < 5; ++g)
+        for (int check = 1; check >= 0; --check)
+            PopupSystems->addAction((check ? QStringLiteral("Check All ") : QStringLiteral("Uncheck All ")) +
+                                        QString::fromLatin1(groupNames[g]),
+                                    this, [this, g, check] { CheckGroup(g, check != 0); });
+    connect(SystemsListView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupSystems->popup(SystemsListView->viewport()->mapToGlobal(at)); });
+
+    auto *bottom = new QHBoxLayout;
+    ButtonHelp = Button(this, "ButtonHelp", QStringLiteral("Help"), QStringLiteral("I need a little help here!"));
+    ButtonReset = Button(this, "ButtonReset", QStringLiteral("Reset"), QStringLiteral("Reset filter selection(s) to current"));
+    LabelCategoryIniForMESS = new QLabel(QStringLiteral("click here to download version.ini pack"), this);
+    LabelCategoryIniForMESS->setObjectName(QStringLiteral("LabelCategoryIniForMESS"));
+    LabelCategoryIniForMESS->setCursor(Qt::PointingHandCursor);
+    LabelCategoryIniForMESS->setToolTip(QStringLiteral("https://www.progettosnaps.net/"));
+    // Navy on the light window; the light accent of the dark set in Night Mode, so it stays readable.
+    const QString linkColour = NightModeEnabled ? ThemeColorToQColor(ThemeAccentTextColor[1]).name() : QStringLiteral("#000080");
+    LabelCategoryIniForMESS->setText(QStringLiteral("<a href=\"open\" style=\"color:%1\">click here to download version.ini pack</a>")
+                                         .arg(linkColour));
+    connect(LabelCategoryIniForMESS, &QLabel::linkActivated, this,
+            [this] { OpenInShell(LabelCategoryIniForMESS->toolTip()); });
+    auto *folderLabel = new QLabel(QStringLiteral("place \"mess.ini\" in ") + GetArcadeFolder() + QStringLiteral("filters/"), this);
+    folderLabel->setObjectName(QStringLiteral("LabelCategoryIniFolderForMESS"));
+    auto *labels = new QVBoxLayout;
+    labels->addWidget(LabelCategoryIniForMESS, 0, Qt::AlignHCenter);
+    labels->addWidget(folderLabel, 0, Qt::AlignHCenter);
+    ButtonOk = Button(this, "ButtonOk", QStringLiteral("Apply"));
+    ButtonOk->setDefault(true);   // Enter applies
+    ButtonCancel = Button(this, "ButtonCancel", QStringLiteral("Cancel"));
+    bottom->addWidget(ButtonHelp);
+    bottom->addWidget(ButtonReset);
+    bottom->addLayout(labels, 1);
+    bottom->addWidget(ButtonOk);
+    bottom->addWidget(ButtonCancel);
+    main->addLayout(bottom);
+
+    connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonReset, &QPushButton::clicked, this, [this] { ButtonResetClick(); });
+    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ButtonHelpClick(); });
+    connect(MachinesTypeList, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { MachineTypeChanged(item); });
+    connect(SystemsListView, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { SystemChanged(item); });
+
+    // The lists are filled and the window takes the current selection.
+    filling_ = true;
+    for (int t = 0; t < MachineTypeCount; ++t) {
+        auto *item = new QListWidgetItem(MainIcon(QString::fromLatin1(MachineTypeRows[t].icon), 32),
+                                         QString::fromLatin1(MachineTypeRows[t].caption), MachinesTypeList);
+        item->setToolTip(QString::fromLatin1(MachineTypeRows[t].detail));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setData(SystemItemRoles::Tag, 0);
+        item->setCheckState(Qt::Unchecked);
+    }
+    FillSystemsListOptions options;
+    options.CheckBoxes = true;
+    options.UltraHD4K = UltraHD4KMode;
+    FillSystemsList(SystemsListView, options);
+    filling_ = false;
+    ButtonResetClick();
+    resize(UltraHD4KMode ? 2000 : 1300, UltraHD4KMode ? 1400 : 740);
+}
+
+void TFormSelectFilterSystemMega::ButtonResetClick()
+{
+    Working = CurrentSystemsSelection(settings_);
+    filling_ = true;
+    for (int i = 0; i < SystemsListView->count(); ++i) {
+        QListWidgetItem *item = SystemsListView->item(i);
+        const int system = ItemSystem(item);
+        const bool on = IsArcadeItem(item) ? Working.Arcade[size_t(system)] != 0 : Working.Console[size_t(system)] != 0;
+        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        SetGhosted(item, !on);
+    }
+    for (int t = 0; t < MachineTypeCount; ++t) {
+        QListWidgetItem *item = MachinesTypeList->item(t);
+        item->setCheckState(Working.MachineTypes[size_t(t)] ? Qt::Checked : Qt::Unchecked);
+        SetGhosted(item, !Working.MachineTypes[size_t(t)]);
+    }
+    filling_ = false;
+    UpdateSystemsVisibility();
+    SystemsListView->setFocus();
+}
+
+void TFormSelectFilterSystemMega::UpdateSystemsVisibility()
+{
+    const auto &t = Working.MachineTypes;
+    for (int i = 0; i < SystemsListView->count(); ++i) {
+        QListWidgetItem *item = SystemsListView->item(i);
+        if (item->data(SystemItemRoles::Tag).toInt() != 0)
+            continue;
+        const int system = ItemSystem(item);
+        bool visible;
+        if (IsArcadeItem(item))
+            visible = t[0] != 0;
+        else if (system == 0)
+            visible = t[1] || t[2] || t[3];
+        else {
+            const int kind = ConsoleKind(system);
+            visible = kind >= 0 && t[size_t(1 + kind)] != 0;
+        }
+        SystemsListView->setRowHidden(i, !visible);
+    }
+}
+
+void TFormSelectFilterSystemMega::MachineTypeChanged(QListWidgetItem *item)
+{
+    if (filling_)
+        return;
+    const int t = MachinesTypeList->row(item);
+    const bool on = item->checkState() == Qt::Checked;
+    Working.MachineTypes[size_t(t)] = on ? 1 : 0;
+    filling_ = true;
+    SetGhosted(item, !on);
+    filling_ = false;
+    UpdateSystemsVisibility();
+}
+
+void TFormSelectFilterSystemMega::SystemChanged(QListWidgetItem *item)
+{
+    if (filling_)
+        return;
+    const bool on = item->checkState() == Qt::Checked;
+    const int system = ItemSystem(item);
+    if (IsArcadeItem(item))
+        Working.Arcade[size_t(system)] = on ? 1 : 0;
+    else
+        Working.Console[size_t(system)] = on ? 1 : 0;
+    filling_ = true;
+    SetGhosted(item, !on);
+    filling_ = false;
+}
+
+void TFormSelectFilterSystemMega::CheckGroup(int group, bool check)
+{
+    for (int i = 0; i < SystemsListView->count(); ++i) {
+        QListWidgetItem *item = SystemsListView->item(i);
+        if (SystemInGroup(group, IsArcadeItem(item), ItemSystem(item)))
+            item->setCheckState(check ? Qt::Checked : Qt::Unchecked);   // SystemChanged keeps Working
+    }
+}
+
+void TFormSelectFilterSystemMega::ButtonHelpClick()
+{
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral(
+        "    Tick each machine type and each system whose games you want to see in the games list.\r\n\r\n"
+        "    MAME software list games are not part of the console/computer/handheld systems: they follow the "
+        "\"MAME Software List Games\" machine type. The \"Arcade Machines\" type includes the MAME games.\r\n\r\n"
+        "    \"MAME Machine Without Software List\" needs the category file \"mess.ini\" in the arcade filters folder.\r\n\r\n"
+        "    Checking or unchecking \"All Arcade Systems\" and \"All Console/Computer/Handheld Systems\" shows or hides "
+        "all their systems without changing the individual checks.\r\n\r\n"
+        "    The filter settings are kept in "));
+    AddMessageBoxText(GetGamesFiltersIniFile(), 0x993300);
+    AddMessageBoxText(QStringLiteral(".\r\n\r\n    More options are in the systems list's pop-up menu (right click)."));
+    ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Systems Filters"), -1, MessageIconInfo, 0, 2);
+}
+
+void TFormSelectFilterSystemMega::done(int result)
+{
+    if (result == QDialog::Accepted)
+        Result = ApplySystemsSelection(Working, settings_);
+    QDialog::done(result);
+}
+
+// ---- Quick filter ----------------------------------------------------------------------------------
+
+bool ApplyQuickSelection(const std::array<quint8, GamesFilterArcadeCount> &arcade,
+                         const std::array<quint8, GamesFilterConsoleCount> &console, GamesFilterSettings &settings)
+{
+    bool changed = false;
+    for (size_t s = 1; s < arcade.size(); ++s)
+        if (settings.ArcadeQuick[s] != arcade[s]) {
+            settings.ArcadeQuick[s] = arcade[s];
+            changed = true;
+        }
+    for (size_t s = 1; s < console.size(); ++s)
+        if (settings.ConsoleQuick[s] != console[s]) {
+            settings.ConsoleQuick[s] = console[s];
+            changed = true;
+        }
+    return changed;
+}
+
+TFormSelectFilterSystemSimple::TFormSelectFilterSystemSimple(GamesFilterSettings &settings, bool quickEnabled,
+                                                             QWidget *parent)
+    : QDialog(parent), settings_(settings)
+{
+    setObjectName(QStringLiteral("FormSelectFilterSystemSimple"));
+    setModal(true);
+    auto *main = new QVBoxLayout(this);
+    ConsCompSystemsListView = new QListWidget(this);
+    ConsCompSystemsListView->setObjectName(QStringLiteral("ConsCompSystemsListView"));
+    ConsCompSystemsListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ConsCompSystemsListView->setViewMode(QListView::ListMode);
+    ConsCompSystemsListView->setFlow(QListView::TopToBottom);
+    ConsCompSystemsListView->setWrapping(true);
+    ConsCompSystemsListView->setResizeMode(QListView::Adjust);
+    ConsCompSystemsListView->setItemDelegate(new SystemItemDelegate(ConsCompSystemsListView));
+    ConsCompSystemsListView->setContextMenuPolicy(Qt::CustomContextMenu);
+    main->addWidget(ConsCompSystemsListView, 1);
+    auto *multi = new QLabel(QStringLiteral("Hold Ctrl or Shift for multiple selections"), this);
+    multi->setObjectName(QStringLiteral("LabelMultiSelect"));
+    main->addWidget(multi, 0, Qt::AlignHCenter);
+
+    PopupSystems = new TBcBarPopupMenu(QString(), this);
+    PopupSystems->setObjectName(QStringLiteral("PopupSystems"));
+    const std::pair<int, const char *> groups[] = {{0, "Arcade Systems"}, {2, "Console Systems"},
+                                                   {3, "Computer Systems"}, {4, "Handheld Systems"}};
+    for (const auto &[g, name] : groups)
+        for (int select = 1; select >= 0; --select)
+            PopupSystems->addAction((select ? QStringLiteral("Select All ") : QStringLiteral("Unselect All ")) +
+                                        QString::fromLatin1(name),
+                                    this, [this, g = g, select] { SelectGroup(g, select != 0); });
+    connect(ConsCompSystemsListView, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupSystems->popup(ConsCompSystemsListView->viewport()->mapToGlobal(at));
+    });
+
+    auto *bottom = new QHBoxLayout;
+    ButtonReload = Button(this, "ButtonReload", QStringLiteral("Reload"), QStringLiteral("Reload quick filter selection(s) to current"));
+    ResetToMachineTypeSystemsMegaFilter = Button(this, "ResetToMachineTypeSystemsMegaFilter", QStringLiteral("Disable Quick Filter"),
+                                                 QStringLiteral("Disable quick filter and reset to machine type / systems full filter"));
+    ResetToMachineTypeSystemsMegaFilter->setVisible(quickEnabled);
+    LabelSysTotalSelected = new QLabel(this);
+    LabelSysTotalSelected->setObjectName(QStringLiteral("LabelSysTotalSelected"));
+    ButtonHelp = Button(this, "ButtonHelp", QStringLiteral("Help"), QStringLiteral("Why another systems filter ?"));
+    ButtonOk = Button(this, "ButtonOk", QStringLiteral("Apply"), QStringLiteral("Close and enable the quick filter"));
+    ButtonOk->setDefault(true);   // Enter applies
+    ButtonCancel = Button(this, "ButtonCancel", QStringLiteral("Cancel"));
+    bottom->addWidget(ButtonReload);
+    bottom->addWidget(ResetToMachineTypeSystemsMegaFilter);
+    bottom->addWidget(LabelSysTotalSelected, 1);
+    bottom->addWidget(ButtonHelp);
+    bottom->addWidget(ButtonOk);
+    bottom->addWidget(ButtonCancel);
+    main->addLayout(bottom);
+
+    connect(ButtonOk, &QPushButton::clicked, this, [this] {
+        if (ButtonOk->isEnabled())
+            accept();
+    });
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonReload, &QPushButton::clicked, this, [this] { ButtonReloadClick(); });
+    connect(ResetToMachineTypeSystemsMegaFilter, &QPushButton::clicked, this, [this] {
+        FormTag = 500;
+        QDialog::done(QDialog::Rejected);
+    });
+    connect(ButtonHelp, &QPushButton::clicked, this, [] {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral(
+            "    The quick filter shows the games of the systems you select here, in place of the machine type and "
+            "systems filter, until you disable it.\r\n\r\n    Use it to switch fast between a few systems; the full "
+            "filter keeps its own selection meanwhile."));
+        ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Systems Quick Filter"), -1, MessageIconInfo, 0, 2);
+    });
+    connect(ConsCompSystemsListView, &QListWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
+    connect(ConsCompSystemsListView, &QListWidget::itemDoubleClicked, this, [this] { ButtonOk->click(); });
+
+    FillSystemsListOptions options;
+    options.NoAllItems = true;
+    options.UltraHD4K = UltraHD4KMode;
+    FillSystemsList(ConsCompSystemsListView, options);
+    if (!UltraHD4KMode)
+        FormatSystemsListCaptions(ConsCompSystemsListView);
+    setWindowTitle(QStringLiteral("Systems Quick Filter") + (quickEnabled ? QStringLiteral(" [enabled]") : QStringLiteral(" [disabled]")) +
+                   QStringLiteral(" - ") + QString::number(ConsCompSystemsListView->count()) + QStringLiteral(" Systems"));
+    ButtonReloadClick();
+    resize(UltraHD4KMode ? 2000 : 980, UltraHD4KMode ? 1400 : 560);
+}
+
+int TFormSelectFilterSystemSimple::SelectedCount() const { return int(ConsCompSystemsListView->selectedItems().size()); }
+
+void TFormSelectFilterSystemSimple::SelectionChanged()
+{
+    // The count follows every change, unselecting included.
+    const int n = SelectedCount();
+    ButtonOk->setEnabled(n > 0);
+    LabelSysTotalSelected->setText(QString::number(n) + (n == 1 ? QStringLiteral(" System Selected") : QStringLiteral(" Systems Selected")));
+}
+
+void TFormSelectFilterSystemSimple::ButtonReloadClick()
+{
+    ConsCompSystemsListView->clearSelection();
+    for (int i = 0; i < ConsCompSystemsListView->count(); ++i) {
+        QListWidgetItem *item = ConsCompSystemsListView->item(i);
+        const int system = ItemSystem(item);
+        const bool on = IsArcadeItem(item) ? settings_.ArcadeQuick[size_t(system)] != 0 : settings_.ConsoleQuick[size_t(system)] != 0;
+        item->setSelected(on);
+    }
+    SelectionChanged();
+    ConsCompSystemsListView->setFocus();
+}
+
+void TFormSelectFilterSystemSimple::SelectGroup(int group, bool select)
+{
+    for (int i = 0; i < ConsCompSystemsListView->count(); ++i) {
+        QListWidgetItem *item = ConsCompSystemsListView->item(i);
+        if (SystemInGroup(group, IsArcadeItem(item), ItemSystem(item)))
+            item->setSelected(select);
+    }
+}
+
+void TFormSelectFilterSystemSimple::done(int result)
+{
+    if (result == QDialog::Accepted) {
+        if (SelectedCount() == 0) {
+            PrepareMessageBox(false);
+            AddMessageBoxText(QStringLiteral("Nothing is selected. Make sure to select at least one system."));
+            ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Systems Quick Filter"), -1, MessageIconInfo, 0, 2);
+            return;
+        }
+        std::array<quint8, GamesFilterArcadeCount> arcade{};
+        std::array<quint8, GamesFilterConsoleCount> console{};
+        for (int i = 0; i < ConsCompSystemsListView->count(); ++i) {
+            QListWidgetItem *item = ConsCompSystemsListView->item(i);
+            const quint8 on = item->isSelected() ? 1 : 0;
+            (IsArcadeItem(item) ? arcade[size_t(ItemSystem(item))] : console[size_t(ItemSystem(item))]) = on;
+        }
+        Changed = ApplyQuickSelection(arcade, console, settings_);
+    }
+    QDialog::done(result);
+}

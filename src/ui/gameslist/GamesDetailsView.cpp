@@ -1,0 +1,115 @@
+#include "ui/gameslist/GamesDetailsView.h"
+
+#include "ui/gameslist/GamesListModel.h"
+
+#include "ui/gameslist/CaptionRowDelegate.h"
+#include "catalogue/GamesListColumns.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTimer>
+
+GamesDetailsView::GamesDetailsView(QWidget *parent) : QTreeView(parent)
+{
+    setObjectName(QStringLiteral("GamesListView"));
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAllColumnsShowFocus(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(true);
+    header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(10);   // a column dragged narrower stops at 10 pixels
+    // The keys held come from the click itself, not from a later query of the keyboard.
+    header()->viewport()->installEventFilter(this);
+    connect(header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { Q_EMIT ColumnClicked(column, headerModifiers_); });
+    delegate_ = new CaptionRowDelegate(this);
+    setItemDelegate(delegate_);
+    SetRowLayout(28, 24, 1);
+}
+
+void GamesDetailsView::SetRowLayout(int rowHeight, int iconSize, int captionLines)
+{
+    delegate_->RowHeight = rowHeight;
+    delegate_->CaptionLines = std::max(1, captionLines);
+    setIconSize(QSize(iconSize, iconSize));
+    // Uniform rows take their height from the first row: lay everything out again.
+    scheduleDelayedItemsLayout();
+}
+
+bool GamesDetailsView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == header()->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
+        headerModifiers_ = static_cast<QMouseEvent *>(event)->modifiers();
+    return QTreeView::eventFilter(watched, event);
+}
+
+void GamesDetailsView::ScrollToCentre(const QModelIndex &index)
+{
+    pendingScroll_ = index;
+    ScrollWhenShown();
+}
+
+void GamesDetailsView::ScrollWhenShown()
+{
+    if (!pendingScroll_.isValid() || !isVisible())
+        return;
+    const QModelIndex index = pendingScroll_;
+    pendingScroll_ = QPersistentModelIndex();
+    scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void GamesDetailsView::showEvent(QShowEvent *event)
+{
+    QTreeView::showEvent(event);
+    // After the first layout of the shown window, when the view has its real height.
+    QTimer::singleShot(0, this, [this] { ScrollWhenShown(); });
+}
+
+int GamesDetailsView::RowHeight() const { return delegate_->RowHeight; }
+
+void GamesDetailsView::SetStatePictures(std::function<QSize()> size, std::function<QPixmap(int)> picture)
+{
+    delegate_->StateRole = GamesListModel::StateImageRole;
+    delegate_->StateSize = std::move(size);
+    delegate_->StatePicture = std::move(picture);
+    viewport()->update();
+}
+
+void GamesDetailsView::SetGamesModel(GamesListModel *model)
+{
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
+    model_ = model;
+    setModel(model);
+    for (int c = 0; c < GamesListColumnCount; ++c)
+        setColumnWidth(c, GamesListColumnTable[size_t(c)].Width);
+    if (model_)
+        connect(model_, &QAbstractItemModel::modelReset, this, &GamesDetailsView::ApplyGroupedForm);
+    ApplyGroupedForm();
+}
+
+void GamesDetailsView::ApplyGroupedForm()
+{
+    const bool grouped = model_ && model_->IsGrouped();
+    setRootIsDecorated(grouped);
+    if (grouped)
+        expandAll();
+}
+
+int GamesDetailsView::CurrentItemIndex() const
+{
+    return model_ ? model_->ItemIndexAt(currentIndex()) : -1;
+}
+
+void GamesDetailsView::keyboardSearch(const QString &search)
+{
+    const QModelIndex found = search_.Find(model(), currentIndex(), search);
+    if (!found.isValid())
+        return;
+    setCurrentIndex(found);
+    scrollTo(found);
+}

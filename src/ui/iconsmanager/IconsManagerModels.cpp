@@ -1,0 +1,265 @@
+#include "ui/iconsmanager/IconsManagerModels.h"
+
+#include "core/Globals.h"
+#include "ui/common/uMessageBox.h"
+#include "catalogue/GamesListColumns.h"
+#include "catalogue/GamesListItems.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFont>
+#include <QLocale>
+#include <QPainter>
+
+QColor IconsManagerAccentColor() { return NightModeEnabled ? QColor(250, 80, 80) : QColor(128, 0, 0); }
+
+MissingIconsModel::MissingIconsModel(const QList<IconGame> &games, QObject *parent) : QAbstractTableModel(parent), games_(games) {}
+
+int MissingIconsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(games_.size()); }
+
+int MissingIconsModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QString MissingIconsModel::CellText(const IconGame &g, int column)
+{
+    switch (column) {
+    case 0: return g.Title;
+    case 1: return g.SetName;
+    case 2: return g.Parent;
+    case 3: return !g.Bios.isEmpty() && g.Bios.compare(g.SetName, Qt::CaseInsensitive) != 0 ? g.Bios : QString();
+    case 4: return g.Driver;
+    case 5: return DriverStatusWord(g.DriverStatus);
+    case 6: return g.Manufacturer;
+    case 7: return g.VersionAdded;
+    case 8: return g.Mechanical ? QStringLiteral("Yes") : QString();
+    default: return {};
+    }
+}
+
+QString MissingIconsModel::TileDetail(const IconGame &g)
+{
+    QString text = g.SetName;
+    if (!g.Parent.isEmpty())
+        text += QStringLiteral(" [clone of ") + g.Parent + QLatin1Char(']');
+    if (!g.Bios.isEmpty() && g.Bios.compare(g.SetName, Qt::CaseInsensitive) != 0)
+        text += QStringLiteral(" [bios ") + g.Bios + QLatin1Char(']');
+    return text;
+}
+
+QVariant MissingIconsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= games_.size())
+        return {};
+    const IconGame &g = games_[index.row()];
+    switch (role) {
+    case Qt::DisplayRole: return CellText(g, index.column());
+    case Qt::DecorationRole: return index.column() == 0 && Image ? QVariant(Image(index.row())) : QVariant();
+    case TileDetailRole: return TileDetail(g);
+    default: return {};
+    }
+}
+
+QVariant MissingIconsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char *const titles[ColumnCount] = {"Title",         "Name",         "Clone of",      "Bios Name", "Driver Name",
+                                                    "Driver Status", "Manufacturer", "Version Added", "Mechanical"};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return {};
+    return QString::fromLatin1(titles[section]);
+}
+
+void MissingIconsModel::Reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void MissingIconsModel::ImagesChanged()
+{
+    if (!games_.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(games_.size()) - 1, 0), {Qt::DecorationRole});
+}
+
+MissingIconsProxy::MissingIconsProxy(const QList<IconGame> &games, QObject *parent) : QSortFilterProxyModel(parent), games_(games)
+{
+}
+
+void MissingIconsProxy::SetGamesFilter(int filter)
+{
+    filter_ = filter;
+    invalidateFilter();
+}
+
+bool MissingIconsProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    return sourceRow < games_.size() && MissingGameVisible(games_[sourceRow], filter_);
+}
+
+bool MissingIconsProxy::ColumnLess(const IconGame &a, const IconGame &b, int column)
+{
+    const auto natural = [](const QString &x, const QString &y) { return CompareTitles(x, y) < 0; };
+    const auto words = [](const QString &x, const QString &y) { return QString::localeAwareCompare(x.toLower(), y.toLower()) < 0; };
+    switch (column) {
+    case 0: return natural(a.Title, b.Title);
+    case 1: return natural(a.SetName, b.SetName);
+    // Clones sort with their parent, after it.
+    case 2: {
+        const int keys = CompareTitles(a.Parent.isEmpty() ? a.SetName : a.Parent, b.Parent.isEmpty() ? b.SetName : b.Parent);
+        if (keys != 0)
+            return keys < 0;
+        if (a.Parent.isEmpty() != b.Parent.isEmpty())
+            return a.Parent.isEmpty();
+        return natural(a.SetName, b.SetName);
+    }
+    case 3: return natural(a.Bios, b.Bios);
+    case 4: return natural(a.Driver, b.Driver);
+    case 5: return words(DriverStatusWord(a.DriverStatus), DriverStatusWord(b.DriverStatus));
+    case 6: return natural(a.Manufacturer, b.Manufacturer);
+    case 7: return words(a.VersionAdded, b.VersionAdded);
+    case 8: return int(a.Mechanical) < int(b.Mechanical);
+    default: return false;
+    }
+}
+
+bool MissingIconsProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    return ColumnLess(games_[left.row()], games_[right.row()], left.column());
+}
+
+QRect IconTileDelegate::PaintTileFrame(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                                       QStyleOptionViewItem &opt) const
+{
+    opt = option;
+    initStyleOption(&opt, index);
+    QStyleOptionViewItem frame = opt;
+    frame.text.clear();
+    frame.icon = QIcon();
+    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &frame, painter, opt.widget);
+    const QRect r = option.rect.adjusted(4, 2, -4, -2);
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    if (!icon.isNull())
+        icon.paint(painter, QRect(r.left(), r.top() + (r.height() - 32) / 2, 32, 32));
+    return r;
+}
+
+void MissingIconTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt;
+    const QRect r = PaintTileFrame(painter, option, index, opt);
+    const QString title = opt.text;
+    const QRect text = r.adjusted(40, 0, 0, 0);
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->save();
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    const QFontMetrics fm(option.font);
+    painter->drawText(text.adjusted(0, 0, 0, -text.height() / 2), Qt::AlignLeft | Qt::AlignBottom,
+                      fm.elidedText(title, Qt::ElideRight, text.width()));
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : IconsManagerAccentColor());
+    painter->drawText(text.adjusted(0, text.height() / 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                      fm.elidedText(index.data(MissingIconsModel::TileDetailRole).toString(), Qt::ElideRight, text.width()));
+    painter->restore();
+}
+
+QSize MissingIconTileDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    // Every tile is alike: no row is asked for its picture to lay the list out.
+    return {300, std::max(40, 2 * QFontMetrics(option.font).height() + 8)};
+}
+
+NotUsedIconsModel::NotUsedIconsModel(const QList<NotUsedIcon> &icons, QObject *parent) : QAbstractListModel(parent), icons_(icons) {}
+
+int NotUsedIconsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(icons_.size()); }
+
+QVariant NotUsedIconsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= icons_.size())
+        return {};
+    const NotUsedIcon &icon = icons_[index.row()];
+    const bool renamed = icon.FileName.compare(icon.ScannedName, Qt::CaseInsensitive) != 0;
+    switch (role) {
+    case Qt::DisplayRole:
+        return QStringLiteral("%1\n%2   %3\n%4")
+            .arg(icon.FileName, QLocale().formattedDataSize(icon.Size), QLocale().toString(icon.Date, QLocale::ShortFormat),
+                 icon.Folder);
+    case Qt::DecorationRole: return Image ? QVariant(Image(index.row())) : QVariant();
+    case Qt::ToolTipRole: return icon.Path();
+    case Qt::FontRole:
+        if (renamed) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::ForegroundRole: return renamed ? QVariant(IconsManagerAccentColor()) : QVariant();
+    default: return {};
+    }
+}
+
+void NotUsedIconsModel::Reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void NotUsedIconsModel::ImagesChanged()
+{
+    if (!icons_.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(icons_.size()) - 1), {Qt::DecorationRole});
+}
+
+void NotUsedIconsModel::RowChanged(int row)
+{
+    if (row >= 0 && row < icons_.size())
+        Q_EMIT dataChanged(index(row), index(row));
+}
+
+namespace {
+
+QFont DetailFont()
+{
+    QFont font(ResolveFontFamily(QStringLiteral("Consolas")), 9);
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
+}   // namespace
+
+void NotUsedIconTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt;
+    const QRect r = PaintTileFrame(painter, option, index, opt);
+    // The model's own lines (the style option's text has them joined for one text block).
+    const QStringList lines = index.data(Qt::DisplayRole).toString().split(QLatin1Char('\n'));
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool listFocused = opt.widget && opt.widget->hasFocus();
+    const QColor text = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QVariant renamed = index.data(Qt::ForegroundRole);
+    painter->save();
+    // Three bands of one height: the name, then the size and date and the folder.
+    const int band = r.height() / 3;
+    QRect line(r.left() + 40, r.top(), r.width() - 40, band);
+    painter->setFont(opt.font);
+    painter->setPen(renamed.isValid() && !selected ? renamed.value<QColor>() : text);
+    painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                      painter->fontMetrics().elidedText(lines.value(0), Qt::ElideRight, line.width()));
+    painter->setFont(DetailFont());
+    // Silver in Night Mode, except on a selected item of a list that has not the focus.
+    painter->setPen(NightModeEnabled && !(selected && !listFocused) ? QColor(192, 192, 192) : text);
+    for (int i = 1; i < 3; ++i) {
+        line.translate(0, band);
+        painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                          painter->fontMetrics().elidedText(lines.value(i), Qt::ElideMiddle, line.width()));
+    }
+    painter->restore();
+}
+
+QSize NotUsedIconTileDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    const QWidget *view = option.widget;
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(view);
+    const int first = view ? QFontMetrics(option.font, view).height() : QFontMetrics(option.font).height();
+    const int detail = view ? QFontMetrics(DetailFont(), view).height() : QFontMetrics(DetailFont()).height();
+    // As wide as the list: the folder line is long.
+    return {area ? std::max(120, area->viewport()->width() - 2) : 300, std::max(40, 3 * std::max(first, detail) + 6)};
+}

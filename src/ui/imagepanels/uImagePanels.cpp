@@ -1,0 +1,639 @@
+#include "ui/imagepanels/uImagePanels.h"
+
+#include "core/ColorHelpers.h"
+#include "appearance/TSplitterEx.h"
+#include "appearance/ThemeSettings.h"
+#include "media/preview/ImageFolders.h"
+
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int HintMargin = 20;
+constexpr int AreaBorder = 7;
+constexpr int BarWidth = 7;
+
+}   // namespace
+
+QPoint PlaceHintBox(QSize box, QSize image, int position)
+{
+    const int centreX = image.width() / 2 - box.width() / 2;
+    const int centreY = image.height() / 2 - box.height() / 2;
+    const int right = image.width() - box.width() - HintMargin;
+    const int bottom = image.height() - box.height() - HintMargin;
+    switch (position) {
+    case 1: return {HintMargin, HintMargin};
+    case 2: return {centreX, HintMargin};
+    case 3: return {right, HintMargin};
+    case 4: return {HintMargin, centreY};
+    case 5: return {right, centreY};
+    case 6: return {HintMargin, bottom};
+    case 7: return {centreX, bottom};
+    case 8: return {right, bottom};
+    default: return {0, 0};
+    }
+}
+
+// ---- hint box ----
+
+ImagePanelLooks NightModeImagePanelLooks(const NightModeColors &n)
+{
+    const auto colour = [](quint32 value) { return TColorToQColor(qint64(value)); };
+    ImagePanelLooks looks;
+    looks.HintColor = colour(n.NightModeHintBox_Color);
+    looks.HintFrameColor = colour(n.NightModeHintBox_FrameColor);
+    looks.HintFrame = n.NightModeHintBox_FrameEnabled;
+    looks.HintOpacity = n.NightModeHintBox_Opacity;
+    looks.HintTextColor = colour(n.NightModeHintBox_TextColor);
+    looks.HintShadowColor = colour(n.NightModeHintBox_TextShadowColor);
+    looks.HintShadow = n.NightModeHintBox_TextShadowEnabled;
+    looks.HintItalic = n.NightModeHintBox_FontItalicStyle;
+    looks.HintPosition = n.NightModeHintBox_Position;
+    looks.SplitterColor = n.NightModeImageSplitterSingleColor;
+    looks.SplitterColorHot = n.NightModeImageSplitterSingleColorHot;
+    looks.SplitterGrip = n.NightModeImageSplitterShowGripIcon;
+    return looks;
+}
+
+ImagePanelLooks LightModeImagePanelLooks(const LightModeColors &l)
+{
+    const auto colour = [](quint32 value) { return TColorToQColor(qint64(value)); };
+    ImagePanelLooks looks;
+    looks.HintColor = colour(l.HintBox_Color);
+    looks.HintFrameColor = colour(l.HintBox_FrameColor);
+    looks.HintFrame = l.HintBox_FrameEnabled;
+    looks.HintOpacity = l.HintBox_Opacity;
+    looks.HintTextColor = colour(l.HintBox_TextColor);
+    looks.HintShadowColor = colour(l.HintBox_TextShadowColor);
+    looks.HintShadow = l.HintBox_TextShadowEnabled;
+    looks.HintItalic = l.HintBox_FontItalicStyle;
+    looks.HintPosition = l.HintBox_Position;
+    looks.SplitterColor = l.ImageSplitterSingleColor;
+    looks.SplitterColorHot = l.ImageSplitterSingleColorHot;
+    looks.SplitterGrip = l.ImageSplitterShowGripIcon;
+    return looks;
+}
+
+TImageHintBox::TImageHintBox(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void TImageHintBox::SetLooks(const ImagePanelLooks &looks)
+{
+    looks_ = looks;
+    update();
+}
+
+void TImageHintBox::SetTexts(const QString &name, const QString &details, bool fromArchive)
+{
+    name_ = name;
+    details_ = details;
+    fromArchive_ = fromArchive;
+    QFont nameFont = font();
+    nameFont.setPointSize(10);
+    nameFont.setBold(true);
+    nameFont.setItalic(looks_.HintItalic);
+    QFont detailsFont = font();
+    detailsFont.setPointSize(9);
+    const int text = std::max(QFontMetrics(nameFont).horizontalAdvance(name_), QFontMetrics(detailsFont).horizontalAdvance(details_));
+    // The box holds a 16-pixel mark (file or archive) and both lines.
+    resize(text + 16 + 16 + 4, 48);
+    update();
+}
+
+void TImageHintBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor back = looks_.HintColor;
+    back.setAlpha(std::clamp(looks_.HintOpacity, 0, 255));
+    p.setPen(looks_.HintFrame ? QPen(looks_.HintFrameColor) : Qt::NoPen);
+    p.setBrush(back);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The mark: a page for a picture file, a box for one read from an archive.
+    p.setPen(QPen(looks_.HintTextColor, 1.5));
+    p.setBrush(Qt::NoBrush);
+    const QRect mark(8, 8, 14, 16);
+    if (fromArchive_) {
+        p.drawRect(mark.adjusted(0, 3, 0, 0));
+        p.drawLine(mark.left() + 7, mark.top() + 3, mark.left() + 7, mark.bottom());
+    } else {
+        p.drawRect(mark.adjusted(1, 0, -1, 0));
+    }
+    QFont nameFont = font();
+    nameFont.setPointSize(10);
+    nameFont.setBold(true);
+    nameFont.setItalic(looks_.HintItalic);
+    QFont detailsFont = font();
+    detailsFont.setPointSize(9);
+    const auto line = [&](const QFont &f, int top, const QString &text) {
+        p.setFont(f);
+        const QRect r(28, top, width() - 30, 18);
+        if (looks_.HintShadow) {
+            p.setPen(looks_.HintShadowColor);
+            p.drawText(r.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+        p.setPen(looks_.HintTextColor);
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
+    };
+    line(nameFont, 5, name_);
+    line(detailsFont, 25, details_);
+}
+
+// ---- one panel ----
+
+TImagePanel::TImagePanel(int panel, QWidget *parent) : QWidget(parent), Panel(panel)
+{
+    setObjectName(panel == 1 ? QStringLiteral("Images") : QStringLiteral("Image%1").arg(panel));
+    setMinimumSize(16, 16);
+    Hint = new TImageHintBox(this);
+}
+
+void TImagePanel::SetPicture(const QImage &picture, const QImage &scaled)
+{
+    picture_ = picture;
+    scaled_ = scaled;
+    update();
+}
+
+void TImagePanel::ClearPicture()
+{
+    picture_ = QImage();
+    scaled_ = QImage();
+    update();
+}
+
+void TImagePanel::SetFit(const PictureFit &fit)
+{
+    if (fit_ == fit)
+        return;
+    fit_ = fit;
+    scaled_ = QImage();
+    update();
+}
+
+void TImagePanel::SetBackground(const QColor &colour)
+{
+    background_ = colour;
+    update();
+}
+
+void TImagePanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), background_);
+    if (picture_.isNull())
+        return;
+    const QRect target = FitPictureRect(picture_.size(), size(), fit_);
+    if (target.size() == picture_.size()) {
+        p.drawImage(target.topLeft(), picture_);
+        return;
+    }
+    // The worker scaled the picture for the panel's size; after a resize it is scaled here once.
+    if (scaled_.size() != target.size())
+        scaled_ = picture_.scaled(target.size(), Qt::IgnoreAspectRatio,
+                                  fit_.Smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    p.drawImage(target.topLeft(), scaled_);
+}
+
+void TImagePanel::enterEvent(QEnterEvent *)
+{
+    if (OnHover)
+        OnHover(this, true);
+}
+
+void TImagePanel::leaveEvent(QEvent *)
+{
+    if (OnHover)
+        OnHover(this, false);
+}
+
+void TImagePanel::contextMenuEvent(QContextMenuEvent *event)
+{
+    Q_EMIT MenuRequested(Panel, event->globalPos());
+}
+
+// ---- the images panel ----
+
+TImagePanelsArea::TImagePanelsArea(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PanelImage"));
+    setAutoFillBackground(true);
+    auto *box = new QHBoxLayout(this);
+    box->setContentsMargins(AreaBorder, AreaBorder, AreaBorder, AreaBorder);
+    box->setSpacing(0);
+    for (int p = 1; p <= 4; ++p) {
+        Panels[size_t(p)] = new TImagePanel(p, this);
+        Panels[size_t(p)]->hide();
+        connect(Panels[size_t(p)], &TImagePanel::MenuRequested, this, &TImagePanelsArea::PanelMenuRequested);
+        Panels[size_t(p)]->OnHover = [this](TImagePanel *panel, bool entered) {
+            if (!entered) {
+                panel->Hint->hide();
+                return;
+            }
+            UpdateHint(panel->Panel);
+            panel->Hint->move(PlaceHintBox(panel->Hint->size(), panel->size(), looks_.HintPosition));
+            panel->Hint->show();
+            panel->Hint->raise();
+        };
+    }
+    // A dragged or centred bar: the layout's sizes follow, to be saved when the layout is left.
+    connect(this, &TImagePanelsArea::SplittersMoved, this, [this] {
+        if (SizesApplied())
+            settings_.Sizes = CurrentSizes();
+    });
+    Loader = new PreviewLoader(this);
+    connect(Loader, &PreviewLoader::ResultReady, this, &TImagePanelsArea::ApplyResult);
+    BuildLayout(0, ScreenshotLayoutSettings());
+}
+
+bool TImagePanelsArea::HasPanel(int panel) const
+{
+    if (!tree_ || panel < 1 || panel > 4)
+        return false;
+    const std::vector<int> panels = LayoutPanels(*tree_);
+    return std::find(panels.begin(), panels.end(), panel) != panels.end();
+}
+
+std::vector<int> TImagePanelsArea::ShownPanels() const { return tree_ ? LayoutPanels(*tree_) : std::vector<int>{1}; }
+
+QWidget *TImagePanelsArea::BuildNode(const LayoutNode &node, QWidget *parent)
+{
+    if (node.IsPanel()) {
+        TImagePanel *panel = Panels[size_t(node.Panel)];
+        panel->setParent(parent);
+        panel->show();
+        return panel;
+    }
+    auto *split = new TSplitterExArea(node.Vertical ? Qt::Vertical : Qt::Horizontal, parent);
+    split->setObjectName(QStringLiteral("Splitter%1").arg(node.Splitter));
+    split->setChildrenCollapsible(false);
+    split->setHandleWidth(BarWidth);
+    QWidget *sized = BuildNode(*node.Sized, split);
+    QWidget *rest = BuildNode(*node.Rest, split);
+    split->addWidget(node.SizedFirst ? sized : rest);
+    split->addWidget(node.SizedFirst ? rest : sized);
+    split->setStretchFactor(node.SizedFirst ? 0 : 1, 0);
+    split->setStretchFactor(node.SizedFirst ? 1 : 0, 1);
+    if (TSplitterEx *bar = split->Bar(1)) {
+        bar->SetAlign(node.Vertical ? (node.SizedFirst ? TSplitterEx::alTop : TSplitterEx::alBottom)
+                                    : (node.SizedFirst ? TSplitterEx::alLeft : TSplitterEx::alRight));
+        bar->SetStyle(TSplitterEx::tsSolidColor);
+        bar->Appearance().SetSingleColor(looks_.SplitterColor);
+        bar->Appearance().SetSingleColorHot(looks_.SplitterColorHot);
+        bar->SetGripStyle(looks_.SplitterGrip ? TSplitterEx::sgDots : TSplitterEx::sgNone);
+        connect(bar, &TSplitterEx::moved, this, &TImagePanelsArea::SplittersMoved);
+        if (splitterMenu_) {
+            bar->SetPopupMenu(splitterMenu_);
+            const int number = node.Splitter;
+            // The bar under the pointer when its menu opens is the one the menu acts on.
+            bar->installEventFilter(this);
+            bar->setProperty("zvSplitter", number);
+        }
+    }
+    connect(split, &QSplitter::splitterMoved, this, &TImagePanelsArea::SplittersMoved);
+    splitters_[node.Splitter] = split;
+    return split;
+}
+
+void TImagePanelsArea::BuildLayout(int layout, const ScreenshotLayoutSettings &settings, SizesSource sizesAt)
+{
+    setUpdatesEnabled(false);
+    for (int p = 1; p <= 4; ++p) {
+        Panels[size_t(p)]->hide();
+        Panels[size_t(p)]->Hint->hide();
+        Panels[size_t(p)]->setParent(this);
+    }
+    // A layout of one panel has the panel itself as its root, which lives on.
+    if (root_ && !qobject_cast<TImagePanel *>(root_))
+        delete root_;
+    root_ = nullptr;
+    splitters_.clear();
+    layout_ = std::clamp(layout, 0, ScreenshotLayoutCount - 1);
+    settings_ = settings;
+    tree_ = BuildLayoutTree(layout_, settings.Image2Enabled, settings.Image3Enabled);
+    root_ = BuildNode(*tree_, this);
+    this->layout()->addWidget(root_);
+    root_->show();
+    for (int p = 2; p <= 4; ++p)
+        if (!HasPanel(p))
+            Loader->Cancel(p);
+    pendingSizes_ = settings.Sizes;
+    sizesAt_ = std::move(sizesAt);
+    ApplyPendingSizes();
+    setUpdatesEnabled(true);
+}
+
+TSplitterExArea *TImagePanelsArea::SplitterOf(int splitter) const
+{
+    const auto it = splitters_.find(splitter);
+    return it == splitters_.end() ? nullptr : it->second;
+}
+
+std::map<QString, int> TImagePanelsArea::CurrentSizes() const
+{
+    std::map<QString, int> sizes = settings_.Sizes;   // keys of panels switched off keep theirs
+    if (!tree_)
+        return sizes;
+    for (const LayoutNode *split : LayoutSplits(*tree_)) {
+        const TSplitterExArea *widget = SplitterOf(split->Splitter);
+        if (!widget)
+            continue;
+        // Only a splitter the window system has laid out tells its parts.
+        const QList<int> parts = widget->sizes();
+        if (parts.size() == 2 && widget->isVisible() && parts[0] > 0 && parts[1] > 0)
+            sizes[split->Key] = parts[split->SizedFirst ? 0 : 1];
+    }
+    return sizes;
+}
+
+void TImagePanelsArea::ApplySizes(const std::map<QString, int> &sizes)
+{
+    for (const auto &[key, value] : sizes)
+        pendingSizes_[key] = value;
+    ApplyPendingSizes();
+}
+
+void TImagePanelsArea::ApplyPendingSizes()
+{
+    if ((pendingSizes_.empty() && !sizesAt_) || !tree_ || width() <= 2 * AreaBorder + 20 || height() <= 2 * AreaBorder + 20)
+        return;
+    if (sizesAt_) {
+        for (const auto &[key, value] : sizesAt_(width(), height()))
+            pendingSizes_.emplace(key, value);
+        sizesAt_ = nullptr;
+    }
+    for (const auto &[key, value] : pendingSizes_)
+        settings_.Sizes[key] = value;
+    pendingSizes_.clear();
+    // The parts of every split follow from the inner size and the tree, outer splits first, so
+    // the sizes hold even before the window system has laid the splitters out.
+    std::function<void(const LayoutNode &, QSize)> place = [&](const LayoutNode &node, QSize region) {
+        if (node.IsPanel())
+            return;
+        const int total = std::max(0, (node.Vertical ? region.height() : region.width()) - BarWidth);
+        const auto it = settings_.Sizes.find(node.Key);
+        const int wanted = it == settings_.Sizes.end() ? total / 2 : it->second;
+        const int sized = std::clamp(wanted, std::min(16, total), std::max(std::min(16, total), total - 16));
+        settings_.Sizes[node.Key] = sized;
+        if (TSplitterExArea *widget = SplitterOf(node.Splitter))
+            widget->setSizes(node.SizedFirst ? QList<int>{sized, total - sized} : QList<int>{total - sized, sized});
+        const QSize sizedRegion = node.Vertical ? QSize(region.width(), sized) : QSize(sized, region.height());
+        const QSize restRegion = node.Vertical ? QSize(region.width(), total - sized) : QSize(total - sized, region.height());
+        place(*node.Sized, sizedRegion);
+        place(*node.Rest, restRegion);
+    };
+    place(*tree_, InnerSize());
+}
+
+void TImagePanelsArea::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ApplyPendingSizes();
+}
+
+void TImagePanelsArea::SetSplitterMenu(QMenu *menu)
+{
+    splitterMenu_ = menu;
+    for (const auto &[number, split] : splitters_)
+        if (TSplitterEx *bar = split->Bar(1)) {
+            bar->SetPopupMenu(menu);
+            bar->installEventFilter(this);
+            bar->setProperty("zvSplitter", number);
+        }
+}
+
+bool TImagePanelsArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QVariant number = watched->property("zvSplitter");
+        if (number.isValid())
+            MenuSplitter = number.toInt();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QSize TImagePanelsArea::InnerSize() const { return {std::max(0, width() - 2 * AreaBorder), std::max(0, height() - 2 * AreaBorder)}; }
+
+void TImagePanelsArea::CenterAllSplitters()
+{
+    const QSize inner = InnerSize();
+    ApplySizes(CenterAllSizes(layout_, settings_.Image2Enabled, settings_.Image3Enabled, inner.width(), inner.height()));
+    Q_EMIT SplittersMoved();
+}
+
+
+void TImagePanelsArea::CenterSplitter(int splitter)
+{
+    const CenterOneRule rule = CenterSplitterRule(layout_, settings_.Image2Enabled, settings_.Image3Enabled, splitter);
+    if (rule.Key.isEmpty())
+        return;
+    const bool vertical = rule.Key.startsWith(QLatin1String("height"));
+    const std::map<QString, int> sizes = CurrentSizes();
+    const int own = sizes.count(rule.Key) ? sizes.at(rule.Key) : 0;
+    int neighbour = 0;
+    if (rule.Average && rule.Neighbour >= 1 && rule.Neighbour <= 4)
+        neighbour = vertical ? Panels[size_t(rule.Neighbour)]->height() : Panels[size_t(rule.Neighbour)]->width();
+    const QSize inner = InnerSize();
+    ApplySizes({{rule.Key, CenterOneSize(rule, inner.width(), inner.height(), own, neighbour)}});
+    Q_EMIT SplittersMoved();
+}
+
+void TImagePanelsArea::SetLooks(const ImagePanelLooks &looks)
+{
+    looks_ = looks;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, looks.AreaColor);
+    setPalette(pal);
+    for (const auto &[number, split] : splitters_) {
+        if (TSplitterEx *bar = split->Bar(1)) {
+            bar->Appearance().SetSingleColor(looks.SplitterColor);
+            bar->Appearance().SetSingleColorHot(looks.SplitterColorHot);
+            bar->SetGripStyle(looks.SplitterGrip ? TSplitterEx::sgDots : TSplitterEx::sgNone);
+            bar->update();
+        }
+    }
+    for (int p = 1; p <= 4; ++p)
+        Panels[size_t(p)]->Hint->SetLooks(looks);
+}
+
+void TImagePanelsArea::ApplyFit(const PictureFit &fit)
+{
+    for (int p = 1; p <= 4; ++p)
+        Panels[size_t(p)]->SetFit(fit);
+}
+
+void TImagePanelsArea::SetPanelCategory(int panel, int category)
+{
+    if (panel < 1 || panel > 4)
+        return;
+    States[size_t(panel)].Category = category;
+    if (CategoryBackground && category >= 0 && category < ImageCategoryCount)
+        Panels[size_t(panel)]->SetBackground(CategoryBackground(category));
+}
+
+void TImagePanelsArea::ApplyPanelCategories(bool useConsoleSet)
+{
+    if (IsSingleImageLayout(layout_))
+        return;
+    for (int p = 1; p <= 4; ++p) {
+        const ImagePanelState &s = States[size_t(p)];
+        SetPanelCategory(p, useConsoleSet && settings_.UseCustomCategoryConsoleComputer ? s.LayoutConsoleCategory : s.LayoutCategory);
+    }
+}
+
+QString TImagePanelsArea::PlaceholderFile(int category) const
+{
+    const QString images = GetFixedFolderPath(35);
+    if (category >= 0 && category < ImageCategoryCount) {
+        const QString own = images + QStringLiteral("img_missing/") + QString::fromLatin1(ImageCategoryTable[category].PlaceholderImage);
+        if (QFileInfo::exists(own))
+            return own;
+    }
+    const QString program = images + QStringLiteral("zorvane.png");
+    return QFileInfo::exists(program) ? program : QString();
+}
+
+void TImagePanelsArea::ShowGameImages(const PreviewGame &game)
+{
+    game_ = game;
+    ApplyPanelCategories(game.Kind == 1 || !game.SoftwareList.isEmpty());
+    for (int p : ShownPanels()) {
+        ImagePanelState &s = States[size_t(p)];
+        TImagePanel *panel = Panels[size_t(p)];
+        if (s.Category < 0 || s.Category >= ImageCategoryCount)
+            continue;
+        s.SoftwareList = game.SoftwareList;
+        PreviewTask task;
+        task.Panel = p;
+        task.Query.Game = game;
+        task.Query.Category = s.Category;
+        task.Query.ImageNumber = panel->ImageNumber;
+        task.Query.Options = Options;
+        task.Tables = Tables;
+        const int arcade = game.Kind == 0 ? game.ArcadeSystem : -1;
+        if (s.ShownArcadeSystem == arcade && s.ShownConsoleSystem == game.ConsoleSystem && panel->HasPicture()
+            && s.Found)
+            task.ShownKey = s.ShownKey;
+        task.PlaceholderFile = PlaceholderFile(s.Category);
+        task.TargetSize = panel->size();
+        task.Fit = panel->Fit();
+        Loader->Request(task, Threaded);
+    }
+}
+
+void TImagePanelsArea::ApplyResult(const PreviewResult &result)
+{
+    const int p = result.Panel;
+    if (!HasPanel(p))
+        return;
+    ImagePanelState &s = States[size_t(p)];
+    TImagePanel *panel = Panels[size_t(p)];
+    const PreviewLocation &where = result.Location;
+    const bool found = where.Found;
+    if (found) {
+        s.ShownArcadeSystem = game_.Kind == 0 ? game_.ArcadeSystem : -1;
+        s.ShownConsoleSystem = game_.ConsoleSystem;
+        s.LastImageNumber = result.ImageNumber;
+        s.NoImage = false;
+        s.MissingShown = false;
+        if (!result.Unchanged) {
+            s.FileName = where.FileName;
+            s.FromArchive = where.FromArchive;
+            s.ShownKey = where.Key();
+            s.ImageType = result.TypeText;
+            if (result.DecodeFailed && result.Placeholder) {
+                panel->SetPicture(result.Image, result.Scaled);
+                s.MissingShown = true;
+            } else if (result.DecodeFailed) {
+                panel->ClearPicture();
+            } else {
+                panel->SetPicture(result.Image, result.Scaled);
+            }
+        }
+    } else {
+        if (result.ImageNumber > 1 && result.ImageNumber != s.LastImageNumber)
+            panel->ImageNumber = s.LastImageNumber;   // stepping past the last picture keeps it
+        if (s.NoImage || result.ImageNumber == 1)
+            s.NoImage = true;
+        if (result.ImageNumber == 1 && !s.MissingShown) {
+            ResetImagePanelState(p);
+            if (result.Placeholder) {
+                panel->SetPicture(result.Image, result.Scaled);
+                s.MissingShown = true;
+            } else {
+                panel->ClearPicture();
+            }
+        }
+    }
+    s.Found = found;
+    if (result.DecodeFailed && !result.FailedName.isEmpty())
+        Q_EMIT PictureFailed(result.FailedName);
+    UpdateHint(p);
+}
+
+void TImagePanelsArea::UpdateHint(int p)
+{
+    TImagePanel *panel = Panels[size_t(p)];
+    const ImagePanelState &s = States[size_t(p)];
+    if (s.Category < 0 || s.Category >= ImageCategoryCount)
+        return;
+    QString details;
+    if (panel->HasPicture()) {
+        details = QStringLiteral("%1x%2").arg(panel->PictureSize().width()).arg(panel->PictureSize().height());
+        if (!s.ImageType.isEmpty())
+            details += QStringLiteral(" (") + s.ImageType + QLatin1Char(')');
+    }
+    const QString name = QString::fromLatin1(ImageCategoryTable[s.Category].DisplayName);
+    if (panel->Hint->Name() != name || panel->Hint->Details() != details)
+        panel->Hint->SetTexts(name, details, s.FromArchive);
+    if (panel->Hint->isVisible())
+        panel->Hint->move(PlaceHintBox(panel->Hint->size(), panel->size(), looks_.HintPosition));
+}
+
+void TImagePanelsArea::ResetImagePanelState(int p)
+{
+    ImagePanelState &s = States[size_t(p)];
+    s.FileName.clear();
+    s.ShownKey.clear();
+    s.ShownArcadeSystem = -1;
+    s.NoImage = true;
+    s.FromArchive = false;
+    s.Found = false;
+    s.ImageType.clear();
+}
+
+void TImagePanelsArea::ResetImagePanels()
+{
+    for (int p = 1; p <= 4; ++p) {
+        ResetImagePanelState(p);
+        States[size_t(p)].MissingShown = false;
+        States[size_t(p)].Found = false;
+    }
+}
+
+void TImagePanelsArea::ClearImagePanel(int p)
+{
+    Panels[size_t(p)]->ClearPicture();
+    Loader->Cancel(p);
+}
+
+void TImagePanelsArea::ClearImagePanels()
+{
+    for (int p = 1; p <= 4; ++p)
+        ClearImagePanel(p);
+}
+
+void TImagePanelsArea::ResetImageNumbers()
+{
+    for (int p = 1; p <= 4; ++p) {
+        Panels[size_t(p)]->ImageNumber = 1;
+        States[size_t(p)].LastImageNumber = 1;
+    }
+}

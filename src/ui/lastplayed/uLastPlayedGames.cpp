@@ -1,0 +1,195 @@
+#include "ui/lastplayed/uLastPlayedGames.h"
+
+#include "core/Globals.h"
+#include "core/TextHelpers.h"
+#include "ui/common/uMessageBox.h"
+#include "catalogue/GamesListLoader.h"
+#include "ui/common/SystemListViews.h"
+#include "platform/PlatformServices.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PlayedIndexRole = Qt::UserRole + 1;
+
+}   // namespace
+
+TFormLastPlayedGames::TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, Hooks hooks, QWidget *parent)
+    : QDialog(parent), played_(std::move(played)), hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("FormLastPlayedGames"));
+    setWindowTitle(QStringLiteral("Last Played Games [Top 25]"));
+    auto *layout = new QVBoxLayout(this);
+
+    SystemsListView = new QListWidget(this);
+    SystemsListView->setObjectName(QStringLiteral("SystemsListView"));
+    SystemsListView->setViewMode(QListView::IconMode);
+    SystemsListView->setFlow(QListView::LeftToRight);
+    SystemsListView->setWrapping(true);
+    SystemsListView->setResizeMode(QListView::Adjust);
+    SystemsListView->setMovement(QListView::Static);
+    SystemsListView->setGridSize(QSize(UltraHD4KMode ? 156 : 78, UltraHD4KMode ? 96 : 48));
+    SystemsListView->setWordWrap(true);
+    SystemsListView->setItemDelegate(new SystemItemDelegate(SystemsListView));
+    layout->addWidget(SystemsListView);
+
+    auto *titles = new QHBoxLayout;
+    LabelSystemType = new QLabel(this);
+    LabelSystemTitle = new QLabel(this);
+    QFont bold = LabelSystemTitle->font();
+    bold.setBold(true);
+    LabelSystemTitle->setFont(bold);
+    LabelSystemType->setFont(bold);
+    titles->addWidget(LabelSystemType);
+    titles->addStretch(1);
+    titles->addWidget(LabelSystemTitle);
+    titles->addStretch(1);
+    layout->addLayout(titles);
+
+    LastPlayedList = new QTreeWidget(this);
+    LastPlayedList->setObjectName(QStringLiteral("LastPlayedList"));
+    LastPlayedList->setHeaderLabels({QStringLiteral("Title"), QStringLiteral("Game Name"), QStringLiteral("Software Title"),
+                                     QStringLiteral("Last Played"), QStringLiteral("Total Playtime")});
+    LastPlayedList->setRootIsDecorated(false);
+    LastPlayedList->setUniformRowHeights(true);
+    LastPlayedList->setSortingEnabled(false);   // newest first, as the files hold them
+    LastPlayedList->installEventFilter(this);
+    layout->addWidget(LastPlayedList, 1);
+
+    auto *buttons = new QHBoxLayout;
+    ButtonSelectGame = new QPushButton(QStringLiteral("Select Game"), this);
+    ButtonSelectGameAndExit = new QPushButton(QStringLiteral("Select Game and Exit"), this);
+    ButtonClose = new QPushButton(QStringLiteral("Close"), this);
+    buttons->addStretch(1);
+    for (QPushButton *b : {ButtonSelectGame, ButtonSelectGameAndExit, ButtonClose}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    ButtonSelectGame->setProperty("Tag", 0);
+    ButtonSelectGameAndExit->setProperty("Tag", 1);
+    connect(ButtonSelectGame, &QPushButton::clicked, this, [this] { ButtonSelectGameClick(0); });
+    connect(ButtonSelectGameAndExit, &QPushButton::clicked, this, [this] { ButtonSelectGameClick(1); });
+    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(LastPlayedList, &QTreeWidget::itemDoubleClicked, this, [this] { ButtonSelectGameClick(0); });
+
+    // The window's content, in the order the window is filled.
+    if (hooks_.Items)
+        MatchPlayedGamesWithGamesList(*hooks_.Items, played_);
+    FillSystemsListOptions options;
+    options.Availability = SystemHasPlayedGames;
+    options.NoAllItems = true;
+    options.ShowKind = true;
+    options.GhostInsteadOfHide = false;
+    options.UltraHD4K = UltraHD4KMode;
+    FillSystemsList(SystemsListView, options);
+    connect(SystemsListView, &QListWidget::itemSelectionChanged, this, [this] { SystemsItemSelectionChanged(); });
+    if (!SelectGameSystemItem(SystemsListView, hooks_.FocusedGame, false)) {
+        // Without a game of a listed system: the first system that has played games.
+        for (int i = 0; i < SystemsListView->count(); ++i) {
+            if (!SystemsListView->item(i)->isHidden()) {
+                SystemsListView->setCurrentRow(i);
+                break;
+            }
+        }
+    }
+    FitLastPlayedWindowToScreen();
+    ready_ = true;
+    SystemsItemSelectionChanged();
+    SystemsListView->setFocus();
+}
+
+void TFormLastPlayedGames::SystemsItemSelectionChanged()
+{
+    if (!ready_)
+        return;
+    const int system = GetSelectedSystemNumber(SystemsListView);
+    const bool arcade = IsArcadeSystemSelected(SystemsListView);
+    if (system < 0 || (system == currentSystem_ && arcade == currentArcade_ && LastPlayedList->topLevelItemCount() > 0))
+        return;
+    currentSystem_ = system;
+    currentArcade_ = arcade;
+    const QList<QListWidgetItem *> selected = SystemsListView->selectedItems();
+    DescribeSystemItem(selected.isEmpty() ? nullptr : selected.first(), system, LabelSystemType, LabelSystemTitle);
+
+    LastPlayedList->clear();
+    QList<QTreeWidgetItem *> rows;
+    for (size_t i = 0; i < played_.size(); ++i) {
+        const TPlayedGameInfo &p = played_[i];
+        if (arcade ? (p.Kind != 0 || p.ArcadeSystem != system) : (p.Kind != 1 || p.ConsoleSystem != system))
+            continue;
+        const QString last = p.Values.LastPlayed == 0 ? QString() : FormatLastPlayed(p.Values.LastPlayed, hooks_.HideSecondsLastPlayed);
+        const QString time = p.Values.PlayTime == 0 ? QString() : FormatDuration(1, false, qint64(p.Values.PlayTime));
+        auto *row = new QTreeWidgetItem({p.Title, p.GameName, p.SoftwareTitle.isEmpty() ? p.SoftwareList : p.SoftwareTitle, last,
+                                         time + QStringLiteral(" (") + QString::number(p.Values.PlayCount) + QStringLiteral("x)")});
+        row->setData(0, PlayedIndexRole, qulonglong(i));
+        if (p.Favorite)
+            row->setIcon(0, style()->standardIcon(QStyle::SP_DialogApplyButton));
+        if (!p.Matched)
+            row->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
+        rows << row;
+    }
+    LastPlayedList->addTopLevelItems(rows);
+    LastPlayedList->setColumnHidden(2, !arcade);
+    LastPlayedList->headerItem()->setText(1, arcade ? QStringLiteral("Game Name") : QStringLiteral("Game File"));
+    if (!rows.isEmpty())
+        LastPlayedList->setCurrentItem(rows.first());
+}
+
+void TFormLastPlayedGames::ButtonSelectGameClick(int tag)
+{
+    const QTreeWidgetItem *row = LastPlayedList->currentItem();
+    if (!row)
+        return;
+    const TPlayedGameInfo &game = played_[size_t(row->data(0, PlayedIndexRole).toULongLong())];
+    if (hooks_.SelectGame && hooks_.SelectGame(game)) {
+        if (tag == 1)
+            accept();
+        return;
+    }
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("   Could not select this game in main games list.\r\nIt's either not visible due to filters or it "
+                                     "doesn't exist."));
+    ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Last played games."), -1, MessageIconInfo, 0, 2);
+}
+
+bool TFormLastPlayedGames::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LastPlayedList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ButtonSelectGameClick(0);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormLastPlayedGames::FitLastPlayedWindowToScreen()
+{
+    const QSize screen = PrimaryScreenSize();
+    const bool narrow = screen.width() == 1024 || screen.width() == 1152;
+    const int cellWidth = UltraHD4KMode ? 156 : 78;
+    const int cells = narrow ? 16 : 19;
+    const int rows = narrow ? (screen.height() == 1024 ? 3 : 2)
+                            : (screen.height() >= 720 && screen.height() <= 960 ? 2 : screen.height() == 1024 ? 3 : 4);
+    const int cellHeight = SystemsListView->gridSize().height();
+    SystemsListView->setFixedHeight(rows * cellHeight + 8);
+    const int width = std::min(cells * cellWidth + 40, std::max(640, screen.width() - 40));
+    const int height = std::min(UltraHD4KMode ? 1400 : 720, std::max(480, screen.height() - 55));
+    resize(width, height);
+    const int rest = std::max(200, width - 40 - 140 - 160 - 200);
+    LastPlayedList->setColumnWidth(0, rest / 2);
+    LastPlayedList->setColumnWidth(1, rest / 2);
+    LastPlayedList->setColumnWidth(2, 140);
+    LastPlayedList->setColumnWidth(3, 160);
+}

@@ -1,0 +1,199 @@
+#include "ui/mameopts/MameOptionEditors.h"
+
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/FileServices.h"
+#include "ui/common/uMessageBox.h"
+#include "appearance/ThemeState.h"
+#include "appearance/uApplyFilterMsgBox.h"
+#include "ui/arcade/OtherEmulatorOptionEditors.h"
+#include "ui/mameopts/uMAMESettings.h"
+#include "ui/mameopts/uMAMESettings_SimpleMode.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+int BuildOf(const ArcadeEmulatorRegistry &registry, int system, const QString &buildText)
+{
+    if (!buildText.isEmpty())
+        return MameBuildNumber(buildText);
+    return GetMameVersionNumber(registry, system);
+}
+
+QString EmulatorLine(const QString &exePath, const QString &mainFile) { return exePath + QStringLiteral("\r\n") + mainFile; }
+
+template <class Editor>
+void FillEditor(Editor &editor, MameEditorContext &context, int system, const QString &exePath, const QString &mainFile,
+                int build, int level, const QString &customFile)
+{
+    MameOptionsState &s = editor.State;
+    s.ArcadeSystem = system;
+    s.ExePath = exePath;
+    s.MainOptionFile = mainFile;
+    s.Build = build;
+    s.Level = level;
+    s.Tag = level == CustomIniMain ? 0 : 1;
+    s.CustomOptionFile = customFile;
+    s.IniFolder = context.registry->IniFolder[size_t(system)];
+    s.Game = context.game;
+    s.GameIsBiosSet = context.gameIsBiosSet;
+    s.VersionText = GetEmulatorVersionText(*context.registry, 0, system, -1, QString());
+    s.ValidateAllCustomFiles = context.validateAllCustomFiles && *context.validateAllCustomFiles != 0;
+}
+
+} // namespace
+
+MameEditorKind MameEditorFor(int build)
+{
+    return UseFullOptionEditor(build) ? MameEditorKind::Full : MameEditorKind::Simple;
+}
+
+QString FindOrCreateMainOptionFile(ArcadeEmulatorRegistry &registry, int system, const QString &exePath)
+{
+    QString file = GetEmulatorIniFile(registry, system, exePath);
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+        return file;
+    RunCreateConfig(exePath);
+    ReadEmulatorPaths(registry, system, exePath);
+    file = GetEmulatorIniFile(registry, system, exePath);
+    return QFileInfo(file).isFile() ? file : QString();
+}
+
+QString CustomOptionFilePath(const ArcadeEmulatorRegistry &registry, int system, const QString &stem, bool driver)
+{
+    if (HasOtherEmulatorGameFiles(system))
+        return driver ? QString() : OtherEmulatorGameOptionFile(system, stem);
+    if (!IsMameLikeArcadeSystem(system))
+        return QString();
+    const QString ini = registry.IniFolder[size_t(system)];
+    if (ini.isEmpty() || stem.isEmpty())
+        return QString();
+    if (driver)
+        return DriverOptionFile(ini, stem, GetMameVersionNumber(registry, system), DriverFilePolicy::Open);
+    return AppendBackslash(ini) + stem + QStringLiteral(".ini");
+}
+
+template <class Editor>
+static void RunEditor(Editor &editor, MameEditorContext &context)
+{
+    editor.exec();
+    CloseBusyBox();
+    if (context.validateAllCustomFiles && editor.result() == QDialog::Accepted)
+        *context.validateAllCustomFiles = editor.State.ValidateAllCustomFiles ? 1 : 0;
+}
+
+void OpenEmulatorOptionsEditor(MameEditorContext &context, const QString &exePath, const QString &versionText,
+                               const QString &buildText, int system)
+{
+    if (exePath.isEmpty() || !context.registry)
+        return;
+    if (HasOtherEmulatorSettingsWindow(system)) {
+        OpenOtherEmulatorSettings(*context.registry, context.parent, system, exePath, versionText);
+        return;
+    }
+    if (!IsMameLikeArcadeSystem(system))
+        return;
+    ShowBusyBox(QStringLiteral("Emulator/Game Options"), QStringLiteral("Initializing controls, wait a moment..."), false);
+    const QString mainFile = FindOrCreateMainOptionFile(*context.registry, system, exePath);
+    if (mainFile.isEmpty()) {
+        CloseBusyBox();
+        PrepareMessageBox(false);
+        ShowMessageBox(QStringLiteral("Error"), QString::fromLatin1(MameIniFailureTitle), -1, MessageIconError, 0, 2,
+                       QString::fromLatin1(MameIniFailureText) + QStringLiteral("\r\n") + exePath);
+        return;
+    }
+    const int build = BuildOf(*context.registry, system, buildText);
+    const QString version = versionText.isEmpty() ? GetEmulatorVersionText(*context.registry, 0, system, -1, QString()) : versionText;
+    if (MameEditorFor(build) == MameEditorKind::Full) {
+        TFormMAMESettings editor(context.parent);
+        FillEditor(editor, context, system, exePath, mainFile, build, CustomIniMain, QString());
+        editor.GameTitle = version;
+        editor.EmulatorLine = EmulatorLine(exePath, mainFile);
+        if (context.manualsFolder)
+            editor.SetManualsFolder(context.manualsFolder());
+        RunEditor(editor, context);
+        const QString manuals = editor.ManualsFolder();
+        if (!manuals.isEmpty() && context.setManualsFolder)
+            context.setManualsFolder(manuals);
+    } else {
+        TFormMAMESettings_SimpleMode editor(context.parent);
+        FillEditor(editor, context, system, exePath, mainFile, build, CustomIniMain, QString());
+        editor.GameTitle = version;
+        editor.EmulatorLine = EmulatorLine(exePath, mainFile);
+        RunEditor(editor, context);
+    }
+    ReadEmulatorPaths(*context.registry, system, exePath);
+}
+
+void EditCustomOptionsFile(MameEditorContext &context, const QString &stem, bool driver)
+{
+    if (!context.registry || !context.hasGame || stem.isEmpty())
+        return;
+    const int system = context.gameSystem;
+    ArcadeEmulatorRegistry &registry = *context.registry;
+    const int level = CustomIniLevelFromStem(stem, driver, context.gameIsBiosSet, !context.game.parent.isEmpty());
+    const QString title = CustomIniLevelTitle(level, stem) + QStringLiteral("Settings: ");
+    if (HasOtherEmulatorGameFiles(system)) {
+        if (!driver)
+            OpenOtherEmulatorGameSettings(registry, context.parent, system, stem, title + OtherEmulatorGameOptionFile(system, stem),
+                                          context.gameTitle, context.statusBarName, context.availabilityName);
+        return;
+    }
+    if (!IsMameLikeArcadeSystem(system))
+        return;
+    if (registry.IniFolder[size_t(system)].isEmpty()) {
+        PrepareMessageBox(false);
+        ShowMessageBox(QStringLiteral("Error: Set Custom Options"), title, -1, MessageIconError, 0, 2,
+                       QStringLiteral("    The ini folder is not selected! Please go to main menu \"Default Settings / \"")
+                           + ArcadeSystemTitle(system) + QStringLiteral("\" and make sure that a valid folder is set."));
+        return;
+    }
+    const QString exePath = registry.EmulatorFile[size_t(system)];
+    ShowBusyBox(QStringLiteral("Emulator/Game Options"), QStringLiteral("Initializing controls, wait a moment..."), false);
+    const QString mainFile = FindOrCreateMainOptionFile(registry, system, exePath);
+    const int build = GetMameVersionNumber(registry, system);
+    const QString customFile = CustomOptionFilePath(registry, system, stem, driver);
+    auto header = [&](auto &editor) {
+        editor.setWindowTitle(title + customFile);
+        editor.GameTitle = context.gameTitle;
+        const QString version = registry.EmulatorVersion[size_t(system)];
+        editor.EmulatorLine = QStringLiteral("name: ") + context.statusBarName
+            + (version.isEmpty() ? QString() : QStringLiteral("\r\n") + version);
+        editor.GameStatusLine = QStringLiteral("Game Status\r\n") + context.availabilityName;
+    };
+    if (MameEditorFor(build) == MameEditorKind::Full) {
+        TFormMAMESettings editor(context.parent);
+        FillEditor(editor, context, system, exePath, mainFile, build, level, customFile);
+        header(editor);
+        RunEditor(editor, context);
+    } else {
+        TFormMAMESettings_SimpleMode editor(context.parent);
+        FillEditor(editor, context, system, exePath, mainFile, build, level, customFile);
+        header(editor);
+        RunEditor(editor, context);
+    }
+    ReadEmulatorPaths(registry, system, exePath);
+}
+
+bool DeleteCustomOptionsFile(MameEditorContext &context, const QString &stem, bool driver)
+{
+    if (!context.registry || !context.hasGame)
+        return false;
+    const QString file = CustomOptionFilePath(*context.registry, context.gameSystem, stem, driver);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("    Are you sure you want to delete "));
+    AddMessageBoxText(file, qint64(ThemePalette[3]), 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+    AddMessageBoxText(QStringLiteral(" file ? Recycle bin is not supported. Click No to abort."));
+    if (ShowMessageBox(QStringLiteral("Delete File"), QStringLiteral("Delete custom settings file."), -1, MessageIconQuestion, 0, 1)
+        != MessageResultYes)
+        return false;
+    if (IsReadOnlyFileW(file))
+        return false;
+    return QFile::remove(file);
+}

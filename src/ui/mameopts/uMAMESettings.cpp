@@ -1,0 +1,1277 @@
+#include "ui/mameopts/uMAMESettings.h"
+
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/Globals.h"
+#include "ui/common/SmallDialogs.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/common/uSelectFile.h"
+#include "appearance/ThemeState.h"
+#include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TComboBox2Ex.h"
+#include "appearance/TEditEx.h"
+#include "ui/common/TFolderListEditor.h"
+#include "appearance/TGaugeBar2.h"
+#include "appearance/TSpeedButtonEx.h"
+#include "ui/common/MameEditorParts.h"
+#include "core/MameOptionFile.h"
+#include "mameopts/MameValueSources.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const PageNames[] = {"Panel1_Folders", "Panel2_Video1", "Panel3_Video2", "Panel4_Video3a",
+                                 "Panel5_LUA",     "Panel6_Input",  "Panel7_Miscellaneous", "Panel8_SDL"};
+const char *const PageButtonNames[] = {"ButtonPageFolders", "ButtonPageVideo1", "ButtonPageVideo2", "ButtonPageVideo3",
+                                       "ButtonPageLUA", "ButtonPageInput", "ButtonPageMiscellaneous", "ButtonPageSDLMAMEInput"};
+const char *const PageCaptions[] = {"Folders", "Video", "Video 2", "Video 3", "LUA and Audio", "Input", "Miscellaneous", "SDL"};
+
+const char *const ScreenBoxes[] = {"ScreenName", "ScreenAspectRatio", "ScreenResolution", "ScreenRefreshRate", "ScreenView"};
+const char *const ScreenHints[] = {"Explicit name of", "Aspect ratio of", "Preferred resolution of", "", "Preferred view for"};
+
+QString S(const char *text) { return QString::fromLatin1(text); }
+
+QVBoxLayout *GroupLayout(QWidget *group) { return static_cast<QVBoxLayout *>(group->layout()); }
+
+QStringList ExistingFolders(const QString &text, const QString &exePath)
+{
+    QStringList out;
+    for (const QString &entry : SplitRomPathText(ExpandMameValue(text))) {
+        const QString folder = ResolveConfiguredPath(entry, exePath, false);
+        if (QFileInfo(folder).isDir())
+            out << folder;
+    }
+    return out;
+}
+
+} // namespace
+
+TFormMAMESettings::TFormMAMESettings(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormMAMESettings"));
+    setWindowTitle(QStringLiteral("Emulator Settings"));
+    ShowError = [](const QString &title, const QString &text) {
+        PrepareMessageBox(false);
+        ShowMessageBox(QStringLiteral("Error"), title, -1, MessageIconError, 0, 2, text);
+    };
+    BuildForm();
+}
+
+QVBoxLayout *TFormMAMESettings::Column(QGridLayout *grid, int column, int row)
+{
+    auto *box = new QVBoxLayout;
+    box->setSpacing(6);
+    grid->addLayout(box, row, column);
+    return box;
+}
+
+TGaugeBar2 *TFormMAMESettings::Gauge(QWidget *group, const QString &name)
+{
+    QLabel *label = Label(group, name + QStringLiteral("Label"));
+    labels_.insert(name, label);
+    const MameGaugeSpec *range = FindMameGauge(name);
+    TGaugeBar2 *gauge = range ? EditorControls::Gauge(group, name, range->min, range->max, range->smallStep, range->largeStep)
+                              : EditorControls::Gauge(group, name);
+    if (range) {
+        gauge->SetPosition(float(range->design));
+        label->setToolTip(QString::fromLatin1(range->labelFormat));
+    }
+    label->setText(MameGaugeLabel(name, gauge->Position(), label->toolTip()));
+    connect(gauge, &TGaugeBar2::changed, this, [this, name] { UpdateGaugeLabel(name); });
+    return gauge;
+}
+
+TComboBox2Ex *TFormMAMESettings::Combo(QWidget *group, const QString &name, const QString &caption)
+{
+    return EditorControls::Combo(group, name, caption, State.Items.value(name));
+}
+
+TEditEx *TFormMAMESettings::Edit(QWidget *group, const QString &name, const QString &caption)
+{
+    return EditRow(group, name, caption, {});
+}
+
+TBitBtnEx *TFormMAMESettings::Button(QWidget *group, const QString &name, const QString &caption, std::function<void()> click)
+{
+    auto *button = new TBitBtnEx(group);
+    button->setText(caption);
+    Register(button, name);
+    connect(button, &QPushButton::clicked, this, [click = std::move(click)] { click(); });
+    if (group && group->layout())
+        group->layout()->addWidget(button);
+    return button;
+}
+
+TEditEx *TFormMAMESettings::EditRow(QWidget *group, const QString &name, const QString &caption,
+                                    std::initializer_list<std::pair<QString, std::function<void()>>> buttons)
+{
+    if (!caption.isEmpty()) {
+        auto *label = new QLabel(caption);
+        Register(label, name + QStringLiteral("Label"));
+        GroupLayout(group)->addWidget(label);
+    }
+    auto *row = new QHBoxLayout;
+    row->setSpacing(3);
+    auto *edit = new TEditEx;
+    Register(edit, name);
+    edits_.insert(name, edit);
+    edit->setToolTip(caption);
+    row->addWidget(edit, 1);
+    for (const auto &[text, click] : buttons) {
+        const QString suffix = text == QLatin1String("Select") ? QStringLiteral("ButtonSelect")
+            : text == QLatin1String("Clear")                   ? QStringLiteral("ButtonClear")
+                                                               : QStringLiteral("ButtonReset");
+        auto *button = new TBitBtnEx;
+        button->setText(text);
+        Register(button, name + suffix);
+        button->setFixedWidth(70);
+        connect(button, &QPushButton::clicked, this, [click] { click(); });
+        row->addWidget(button);
+    }
+    GroupLayout(group)->addLayout(row);
+    return edit;
+}
+
+QTreeWidget *TFormMAMESettings::RowList(QWidget *group, const QString &name, const QStringList &headers)
+{
+    auto *list = new QTreeWidget;
+    Register(list, name);
+    list->setColumnCount(int(headers.size()));
+    list->setHeaderLabels(headers);
+    list->setHeaderHidden(headers.size() == 1);
+    list->setRootIsDecorated(false);
+    list->setMinimumHeight(120);
+    GroupLayout(group)->addWidget(list, 1);
+    return list;
+}
+
+void TFormMAMESettings::MappingRows(QVBoxLayout *column, const QString &groupName, const QString &caption, const QString &stem)
+{
+    QWidget *group = Group(column, groupName, caption);
+    for (int i = 1; i <= 8; ++i) {
+        const QString name = stem + QString::number(i);
+        auto *row = new QHBoxLayout;
+        auto *label = new QLabel(QStringLiteral("#%1").arg(i));
+        auto *combo = new TComboBox2Ex;
+        Register(combo, name);
+        combos_.insert(name, combo);
+        combo->addItems(State.Items.value(name));
+        auto *edit = new TEditEx;
+        Register(edit, name + QStringLiteral("Custom"));
+        edits_.insert(name + QStringLiteral("Custom"), edit);
+        // EnableCustomNameEdit: the custom name is edited only with "Custom Name" chosen.
+        connect(combo, &QComboBox::currentIndexChanged, edit, [edit](int index) { edit->setEnabled(index == 1); });
+        row->addWidget(label);
+        row->addWidget(combo);
+        row->addWidget(edit, 1);
+        GroupLayout(group)->addLayout(row);
+    }
+}
+
+void TFormMAMESettings::BuildForm()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(4);
+
+    // The top bar.
+    auto *header = new QWidget;
+    Register(header, QStringLiteral("PanelTop"));
+    header->setAutoFillBackground(true);
+    auto *headerLayout = new QGridLayout(header);
+    auto *systemIcon = new QLabel;
+    Register(systemIcon, QStringLiteral("SystemIcon"));
+    const auto [title, version, status] = MakeHeaderLabels();
+    status->setToolTip(QStringLiteral("Game Status"));
+    auto *gameIcon = new QLabel;
+    Register(gameIcon, QStringLiteral("GameIcon"));
+    headerLayout->addWidget(systemIcon, 0, 0, 2, 1);
+    headerLayout->addWidget(title, 0, 1);
+    headerLayout->addWidget(version, 1, 1);
+    headerLayout->addWidget(status, 0, 2, 2, 1);
+    headerLayout->addWidget(gameIcon, 0, 3, 2, 1);
+    headerLayout->setColumnStretch(1, 1);
+    outer->addWidget(header);
+
+    // Page buttons.
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 0, 8, 0);
+    buttons->addStretch(1);
+    pageButtons_ = AddPageButtons(buttons, {std::begin(PageButtonNames), std::end(PageButtonNames)},
+                                  {std::begin(PageCaptions), std::end(PageCaptions)}, this, [this](int page) { ShowPage(page); });
+    for (TSpeedButtonEx *button : pageButtons_)
+        Register(button, button->objectName());
+    outer->addLayout(buttons);
+
+    pages_ = new QStackedWidget;
+    QWidget *(TFormMAMESettings::*builders[])() = {
+        &TFormMAMESettings::BuildFoldersPage, &TFormMAMESettings::BuildVideoPage,  &TFormMAMESettings::BuildVideo2Page,
+        &TFormMAMESettings::BuildVideo3Page,  &TFormMAMESettings::BuildLuaPage,    &TFormMAMESettings::BuildInputPage,
+        &TFormMAMESettings::BuildMiscPage,    &TFormMAMESettings::BuildSdlPage};
+    for (int i = 0; i < 8; ++i) {
+        QWidget *page = (this->*builders[i])();
+        Register(page, S(PageNames[i]));
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        pages_->addWidget(scroll);
+    }
+    outer->addWidget(pages_, 1);
+
+    // The bottom panel.
+    auto *bottom = new QWidget;
+    Register(bottom, QStringLiteral("PanelBottom"));
+    auto *row = new QHBoxLayout(bottom);
+    auto bottomButton = [this, row](const char *name, const char *caption, std::function<void()> click) {
+        TBitBtnEx *button = AddBottomButton(row, name, caption, this, std::move(click));
+        Register(button, button->objectName());
+        return button;
+    };
+    bottomButton("ButtonReadFile", "Reload Settings", [this] { ButtonReadFileClick(); })->setToolTip(QStringLiteral("Reload configuration files"));
+    bottomButton("ButtonResetToDefault", "Reset to Default", [this] { ButtonResetToDefaultClick(); });
+    bottomButton("ButtonReadFileHelp", "?", [this] { HelpBox(1); })->setToolTip(QStringLiteral("Why two reload buttons ?"));
+    row->addSpacing(20);
+    auto *validate = new TAdvOfficeCheckBoxEx(QStringLiteral("Validate All Custom Files on Save"));
+    Register(validate, QStringLiteral("SaveValidateAllCustomFiles"));
+    checks_.insert(QStringLiteral("SaveValidateAllCustomFiles"), validate);
+    auto colourValidate = [validate] {
+        QPalette p = validate->palette();
+        const bool night = NightModeEnabled != 0;
+        // 0xFF9933 / 0xFF0000 checked, 0xC0C0C0 / 0x323232 unchecked (Windows colour values).
+        p.setColor(QPalette::WindowText, validate->Checked() ? (night ? QColor(0x33, 0x99, 0xFF) : QColor(0, 0, 0xFF))
+                                                             : (night ? QColor(0xC0, 0xC0, 0xC0) : QColor(0x32, 0x32, 0x32)));
+        validate->setPalette(p);
+    };
+    connect(validate, &TAdvOfficeCheckBoxEx::stateChanged, this, colourValidate);
+    row->addWidget(validate);
+    bottomButton("ButtonHelpSaveValidateAllCustomFiles", "?", [this] { HelpBox(2); })->setToolTip(QStringLiteral("What is this settings for ?"));
+    row->addStretch(1);
+    bottomButton("ButtonOk", "Ok", [this] { done(QDialog::Accepted); })->setDefault(true);
+    bottomButton("ButtonCancel", "Cancel", [this] { done(QDialog::Rejected); });
+    outer->addWidget(bottom);
+    resize(1200, 820);
+}
+
+QWidget *TFormMAMESettings::BuildFoldersPage()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2);
+    FolderList(c0, QStringLiteral("FolderROMs"), QStringLiteral("Path to ROM Sets and CHD Files"), false);
+    FolderList(c0, QStringLiteral("FolderIniFiles"), QStringLiteral("Path to Ini Files"), false);
+    FolderList(c0, QStringLiteral("FolderArtworks"), QStringLiteral("Path to Artwork Files / Effect Overlay Files"), false);
+    struct F {
+        QVBoxLayout *column;
+        const char *name, *caption;
+        int mode;
+    };
+    const F folders[] = {
+        {c0, "FolderSamples", "Path to Audio Sample Sets", 1},
+        {c1, "FolderHashFiles", "Path to Software Definition Files (Hash)", 0},
+        {c1, "FolderCheatFiles", "Path to Cheat Files", 1},
+        {c1, "FolderCrosshairFiles", "Path to Crosshair Files", 1},
+        {c1, "FolderFontFiles", "Path to Font Files", 1},
+        {c1, "FolderControllerDefinitions", "Path to Controller Definitions", 1},
+        {c1, "FolderPluginFiles", "Path to LUA Plugin Files", 0},
+        {c1, "FolderLanguageFiles", "Path to UI Translation Files", 0},
+        {c1, "FolderHomePath", "Path For LUA Plugins To Store Data (Read/Write)", 0},
+        {c1, "FolderLooseSoftware", "Path To Loose Software (Not Listed In Software Lists)", 0},
+        {c2, "FolderGamesConfigurations", "Directory to Save Configurations", 0},
+        {c2, "FolderNVRAM", "Directory to Save NVRAM Contents", 0},
+        {c2, "FolderMemoryCards", "Directory to Save Memory Card Contents", 0},
+        {c2, "FolderInputDeviceLogs", "Directory to Save Input Device Logs", 0},
+        {c2, "FolderSaveStates", "Directory to Save States", 0},
+        {c2, "FolderGameSnapshots", "Directory to Save Screenshots", 1},
+        {c2, "FolderDiff", "Directory to Save CHD Difference Files", 0},
+        {c2, "FolderDebuggerComments", "Directory to Save Debugger Comments", 0},
+        {c2, "FolderShareEmulatedMachines", "Directory To Share With Emulated Machines", 0},
+        {c2, "FolderManualsPDF", "Directory to Game Manual Files (PDF)", 0},
+    };
+    for (const F &f : folders)
+        FolderEdit(f.column, S(f.name), S(f.caption), f.mode);
+    for (QVBoxLayout *c : {c0, c1, c2})
+        c->addStretch(1);
+    return page;
+}
+
+QWidget *TFormMAMESettings::BuildVideoPage()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2), *c3 = Column(grid, 3);
+    QWidget *g = Group(c0, QStringLiteral("RenderOptionsGroupBox"), QStringLiteral("Render Options"));
+    const std::pair<const char *, const char *> render[] = {
+        {"WindowMode", "Window Mode"}, {"MaximizeWindow", "Maximize Window"}, {"KeepAspectRatio", "Keep Aspect Ratio"},
+        {"WaitVerticalSync", "Wait Vertical Sync"}, {"BilinearFilter", "Use Bilinear Filter"}, {"UnevenStretch", "Uneven Stretch"},
+        {"UnevenStretchX", "Uneven Stretch Hor"}, {"UnevenStretchY", "Uneven Stretch Vert"},
+        {"AutoUnevenStretchXY", "Auto Uneven Stretch"}, {"IntegerScaleOverscan", "Integer Scale Overscan"},
+        {"EnableMenuBar", "Enable Menu Bar"}};
+    for (const auto &[name, caption] : render)
+        Check(g, S(name), S(caption));
+    Edit(g, QStringLiteral("IntegerScaleFactorHorizontal"), QStringLiteral("Integer Scale Factor Hor"));
+    Edit(g, QStringLiteral("IntegerScaleFactorVertical"), QStringLiteral("Integer Scale Factor Vert"));
+    Combo(g, QStringLiteral("MonitorProvider"), QStringLiteral("Monitor Provider"));
+    Edit(g, QStringLiteral("AttachWindow"), QStringLiteral("Attach To Arbitrary Window"));
+
+    g = Group(c1, QStringLiteral("GameScreenGroupBox"), QStringLiteral("Game Screen"));
+    for (const char *gauge : {"Prescale_ScaleScreen", "Brightness", "Contrast", "Gamma", "PauseBrightness"})
+        Gauge(g, S(gauge));
+    EditRow(g, QStringLiteral("EffectOverlay"), QStringLiteral("Visual Effects Overlay"),
+            {{QStringLiteral("Select"), [this] { SelectMameFile(QStringLiteral("EffectOverlay"), 28); }}});
+    g = Group(c1, QStringLiteral("ScreenRotationGroupBox"), QStringLiteral("Screen Rotation"));
+    const std::pair<const char *, const char *> rotation[] = {
+        {"FlipX", "Flip Left-Right"}, {"FlipY", "Flip Upside-Down"}, {"RotateRight", "Right"}, {"RotateLeft", "Left"},
+        {"AutoRotateRight", "Auto Right"}, {"AutoRotateLeft", "Auto Left"}, {"Rotate", "Auto"}};
+    for (const auto &[name, caption] : rotation)
+        Check(g, S(name), S(caption));
+
+    g = Group(c2, QStringLiteral("FullScreenGroupBox"), QStringLiteral("Full Screen"));
+    Check(g, QStringLiteral("TripleBuffer"), QStringLiteral("Triple Buffer"));
+    Check(g, QStringLiteral("SwitchResolution"), QStringLiteral("Switch Resolution"));
+    for (const char *gauge : {"FullScreenBrightness", "FullScreenContrast", "FullScreenGamma"})
+        Gauge(g, S(gauge));
+
+    g = Group(c3, QStringLiteral("ArtworkGroupBox"), QStringLiteral("Artwork"));
+    const std::pair<const char *, const char *> artwork[] = {
+        {"ArtworkBackdrops", "Backdrops"}, {"ArtworkBezels", "Bezels"}, {"ArtworkOverlays", "Overlays"},
+        {"ArtworkCrop", "Crop"}, {"ArtworkControlPanels", "Control Panels"}, {"ArtworkMarquees", "Marquees"}};
+    for (const auto &[name, caption] : artwork)
+        Check(g, S(name), S(caption));
+    Edit(g, QStringLiteral("FallbackArtwork"), QStringLiteral("Fallback Artwork"));
+    Edit(g, QStringLiteral("OverrideArtwork"), QStringLiteral("Override Artwork"));
+
+    auto *vectorColumn = new QVBoxLayout;
+    grid->addLayout(vectorColumn, 1, 0, 1, 4);
+    g = Group(vectorColumn, QStringLiteral("VectorGroupBox"), QStringLiteral("Vector"));
+    for (const char *gauge : {"VectorFlickerEffect", "VectorBeamWidthMin", "VectorBeamWidthMax", "VectorBeamIntensityWeight",
+                              "VectorBeamDotSize"})
+        Gauge(g, S(gauge));
+    Check(g, QStringLiteral("Antialias"), QStringLiteral("Antialias"));
+    for (QVBoxLayout *c : {c0, c1, c2, c3})
+        c->addStretch(1);
+    return page;
+}
+
+QWidget *TFormMAMESettings::BuildVideo2Page()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2);
+    QWidget *g = Group(c0, QStringLiteral("ScreensGroupBox"), QStringLiteral("Screens"));
+    TComboBox2Ex *selector = Combo(g, QStringLiteral("ScreensSelector"), QString());
+    connect(selector, &QComboBox::currentIndexChanged, this, [this] { ScreensSelectorSelect(); });
+    const char *const captions[] = {"Name", "Aspect Ratio", "Resolution", "Hz", "View"};
+    for (int field = 0; field < 5; ++field) {
+        TComboBox2Ex *box = Combo(g, S(ScreenBoxes[field]), S(captions[field]));
+        box->setEditable(field == ScreenFieldName || field == ScreenFieldResolution);
+        if (QLabel *label = qobject_cast<QLabel *>(Control(S(ScreenBoxes[field]) + QStringLiteral("Label"))))
+            label->setToolTip(S(ScreenHints[field]));
+        connect(box, &QComboBox::currentTextChanged, this, [this, field] { ScreenBoxSelect(field); });
+    }
+    Button(g, QStringLiteral("ScreenButtonDefaultSettings"), QStringLiteral("Reset"), [this] {
+        for (int field : {ScreenFieldName, ScreenFieldAspect, ScreenFieldResolution, ScreenFieldView}) {
+            combos_[S(ScreenBoxes[field])]->setCurrentIndex(0);
+            ScreenBoxSelect(field);   // the row takes "Auto" too, so that the reset is saved
+        }
+    });
+    Gauge(g, QStringLiteral("NumberScreens"));
+
+    g = Group(c1, QStringLiteral("SnapshotsGroupBox"), QStringLiteral("Snapshots / Movies"));
+    EditRow(g, QStringLiteral("SnapName"), QStringLiteral("Name Format"),
+            {{QStringLiteral("Reset"), [this] { edits_[QStringLiteral("SnapName")]->setText(QStringLiteral("%g/%i")); }}});
+    auto *viewRow = Combo(g, QStringLiteral("SnapView"), QStringLiteral("View"));
+    Q_UNUSED(viewRow);
+    Button(g, QStringLiteral("SnapViewButtonDefault"), QStringLiteral("Reset"), [this] { combos_[QStringLiteral("SnapView")]->setCurrentIndex(0); });
+    TAdvOfficeCheckBoxEx *autoSize = Check(g, QStringLiteral("SnapSizeAuto"), QStringLiteral("Auto Resolution"));
+    auto *sizeRow = new QHBoxLayout;
+    auto *custom = new QLabel(QStringLiteral("Custom"));
+    Register(custom, QStringLiteral("SnapSizeCustomLabel"));
+    auto *width = new TEditEx;
+    Register(width, QStringLiteral("SnapSizeWidth"));
+    edits_.insert(QStringLiteral("SnapSizeWidth"), width);
+    auto *x = new QLabel(QStringLiteral("X"));
+    Register(x, QStringLiteral("SnapSizeXLabel"));
+    auto *height = new TEditEx;
+    Register(height, QStringLiteral("SnapSizeHeight"));
+    edits_.insert(QStringLiteral("SnapSizeHeight"), height);
+    for (QWidget *w : {static_cast<QWidget *>(custom), static_cast<QWidget *>(width), static_cast<QWidget *>(x), static_cast<QWidget *>(height)})
+        sizeRow->addWidget(w);
+    GroupLayout(g)->addLayout(sizeRow);
+    connect(autoSize, &TAdvOfficeCheckBoxEx::stateChanged, this, [=] {
+        for (QWidget *w : {static_cast<QWidget *>(custom), static_cast<QWidget *>(width), static_cast<QWidget *>(x), static_cast<QWidget *>(height)})
+            w->setEnabled(!autoSize->Checked());
+    });
+    Check(g, QStringLiteral("SnapBilinear"), QStringLiteral("Apply Bilinear Filter"));
+    Check(g, QStringLiteral("SnapBurnIn"), QStringLiteral("Burn-in Snapshot"));
+
+    g = Group(c2, QStringLiteral("PerformanceGroupBox"), QStringLiteral("Performance"));
+    TGaugeBar2 *speed = Gauge(g, QStringLiteral("Speed"));
+    speed->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(speed, &QWidget::customContextMenuRequested, speed, [speed] { speed->SetPosition(1.0f); });
+    Combo(g, QStringLiteral("Frameskip"), QStringLiteral("Frameskip"));
+    Combo(g, QStringLiteral("ThreadPriority"), QStringLiteral("Thread Priority"));
+    Combo(g, QStringLiteral("NumberProcessors"), QStringLiteral("# of CPUs"));
+    Gauge(g, QStringLiteral("Benchmark"));
+    Gauge(g, QStringLiteral("SecondsToRun"));
+    const std::pair<const char *, const char *> perf[] = {
+        {"AutoFrameskip", "Auto Frameskip"}, {"Throttle", "Throttle"}, {"Sleep", "Sleep"}, {"Multithreading", "Multithreading"},
+        {"RefreshSpeed", "Refresh Speed"}, {"SyncronizeRefreshRate", "Sync Refresh Rate"}, {"LowLatency", "Low Latency"}};
+    for (const auto &[name, caption] : perf)
+        Check(g, S(name), S(caption));
+    for (QVBoxLayout *c : {c0, c1, c2})
+        c->addStretch(1);
+    return page;
+}
+
+QWidget *TFormMAMESettings::BuildVideo3Page()
+{
+    auto *page = new QWidget;
+    auto *outer = new QVBoxLayout(page);
+    auto *top = new QHBoxLayout;
+    const char *const effects[] = {"ButtonPageVideoEffectsBGFX", "ButtonPageVideoEffectsHLSL", "ButtonPageVideoEffectsGLSL"};
+    const char *const effectCaptions[] = {"BGFX Post-Processing Effects", "Direct3D Post-Processing Effects",
+                                          "OpenGL Post-Processing Effects"};
+    for (int i = 0; i < 3; ++i) {
+        auto *button = new TSpeedButtonEx;
+        button->SetCaption(S(effectCaptions[i]));
+        button->SetGroupIndex(2);
+        button->setFixedHeight(28);
+        button->setMinimumWidth(230);
+        Register(button, S(effects[i]));
+        connect(button, &TSpeedButtonEx::clicked, this, [this, i] { ShowEffectsPage(i + 1); });
+        effectButtons_ << button;
+        top->addWidget(button);
+    }
+    effectButtons_[1]->SetDown(true);
+    top->addStretch(1);
+    auto *videoLabel = new QLabel(QStringLiteral("Video Output Mode"));
+    Register(videoLabel, QStringLiteral("VideoOutputModeLabel"));
+    top->addWidget(videoLabel);
+    auto *video = new TComboBox2Ex;
+    Register(video, QStringLiteral("VideoOutputMode"));
+    combos_.insert(QStringLiteral("VideoOutputMode"), video);
+    top->addWidget(video);
+    auto *videoHelp = new TBitBtnEx;
+    videoHelp->setText(QStringLiteral("?"));
+    videoHelp->setFixedWidth(30);
+    Register(videoHelp, QStringLiteral("VideoOutputModeButtonHelp"));
+    connect(videoHelp, &QPushButton::clicked, this, [this] { HelpBox(3); });
+    top->addWidget(videoHelp);
+    outer->addLayout(top);
+
+    auto *grid = new QGridLayout;
+    outer->addLayout(grid);
+    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1);
+    QWidget *g = Group(c0, QStringLiteral("BGFXBackendGroupBox"), QStringLiteral("BGFX Backend to Use"));
+    Combo(g, QStringLiteral("BGFXBackend"), QString());
+    Check(g, QStringLiteral("BGFXDebug"), QStringLiteral("Debug"));
+    g = Group(c1, QStringLiteral("BGFXPathGroupBox"), QStringLiteral("Path to BGFX Files"));
+    EditRow(g, QStringLiteral("BGFXPath"), QString(), {{QStringLiteral("Select"), [this] {
+                const QString folder = SelectFolderPath(QStringLiteral("Path to BGFX Files"), false);
+                if (!folder.isEmpty())
+                    edits_[QStringLiteral("BGFXPath")]->setText(PutFolderIntoText(QString(), folder, 0));
+            }}});
+    g = Group(c0, QStringLiteral("BGFXShadowMaskGroupBox"), QStringLiteral("Shadow Mask Texture"));
+    EditRow(g, QStringLiteral("BGFXShadowMaskTextureName"), QString(),
+            {{QStringLiteral("Select"), [this] { SelectMameFile(QStringLiteral("BGFXShadowMaskTextureName"), 32); }},
+             {QStringLiteral("Reset"), [this] { edits_[QStringLiteral("BGFXShadowMaskTextureName")]->setText(QStringLiteral("slot-mask.png")); }}});
+    g = Group(c1, QStringLiteral("BGFXLUTGroupBox"), QStringLiteral("LUT Texture Name"));
+    EditRow(g, QStringLiteral("BGFXLUTTextureName"), QString(),
+            {{QStringLiteral("Select"), [this] { SelectFile(QStringLiteral("BGFXLUTTextureName"), QStringLiteral("PNG Image File (*.png)|*.png"), QStringLiteral("Select a LUT texture file"), 0); }},
+             {QStringLiteral("Reset"), [this] { edits_[QStringLiteral("BGFXLUTTextureName")]->clear(); }}});
+    auto *chainsColumn = new QVBoxLayout;
+    outer->addLayout(chainsColumn, 1);
+    g = Group(chainsColumn, QStringLiteral("BGFXScreenShaderChainsGroupBox"), QStringLiteral("Screen Shader Chains"));
+    EditRow(g, QStringLiteral("BGFXScreenShaderChains"), QString(),
+            {{QStringLiteral("Reset"), [this] { edits_[QStringLiteral("BGFXScreenShaderChains")]->setText(QStringLiteral("default")); }}});
+    chains_ = RowList(g, QStringLiteral("BGFXScreenShaderChains_ListView"), {QStringLiteral("Title"), QStringLiteral("Name"), QStringLiteral("Author")});
+    auto setActive = [this] {
+        if (QTreeWidgetItem *item = chains_->currentItem())
+            edits_[QStringLiteral("BGFXScreenShaderChains")]->setText(item->text(1));
+    };
+    connect(chains_, &QTreeWidget::itemDoubleClicked, this, setActive);
+    auto *chainButtons = new QHBoxLayout;
+    auto chainButton = [this, chainButtons](const char *name, const char *caption, std::function<void()> click) {
+        auto *button = new TBitBtnEx;
+        button->setText(S(caption));
+        Register(button, S(name));
+        connect(button, &QPushButton::clicked, this, [click = std::move(click)] { click(); });
+        chainButtons->addWidget(button);
+    };
+    chainButton("BGFXScreenShaderChainsButtonReload", "Reload", [this] { edits_[QStringLiteral("BGFXScreenShaderChains")]->setText(loadedChains_); });
+    chainButton("BGFXScreenShaderChains_ListViewButtonAdd", "Add", [this] {
+        if (QTreeWidgetItem *item = chains_->currentItem()) {
+            TEditEx *edit = edits_[QStringLiteral("BGFXScreenShaderChains")];
+            edit->setText(AddShaderChain(edit->text(), item->text(1)));
+        }
+    });
+    chainButton("BGFXScreenShaderChains_ListViewButtonSelect", "Set Active", setActive);
+    auto *link = new QLabel(QStringLiteral("<a href=\"https://docs.mamedev.org/advanced/bgfx.html\">(click here for usage details)</a>"));
+    Register(link, QStringLiteral("BGFXScreenShaderChainsLinkLabel"));
+    link->setOpenExternalLinks(true);
+    chainButtons->addStretch(1);
+    chainButtons->addWidget(link);
+    GroupLayout(g)->addLayout(chainButtons);
+
+    // Direct3D effects, over the BGFX controls.
+    panelVideo3b_ = new QWidget;
+    Register(panelVideo3b_, QStringLiteral("Panel4_Video3b"));
+    auto *bGrid = new QGridLayout(panelVideo3b_);
+    QVBoxLayout *b0 = Column(bGrid, 0), *b1 = Column(bGrid, 1), *b2 = Column(bGrid, 2);
+    g = Group(b0, QStringLiteral("HLSLGroupBox"), QStringLiteral("HLSL"));
+    TAdvOfficeCheckBoxEx *hlsl = Check(g, QStringLiteral("HLSLEnable"), QStringLiteral("Enable HLSL"));
+    Check(g, QStringLiteral("YIQEnable"), QStringLiteral("Enable YIQ Colorspace"));
+    Check(g, QStringLiteral("HLSLOversampling"), QStringLiteral("Enable HLSL Oversampling"));
+    EditRow(g, QStringLiteral("HLSLPath"), QStringLiteral("Path to HLSL Files"), {{QStringLiteral("Select"), [this] {
+                const QString folder = SelectFolderPath(QStringLiteral("Path to HLSL Files"), false);
+                if (!folder.isEmpty())
+                    edits_[QStringLiteral("HLSLPath")]->setText(PutFolderIntoText(QString(), folder, 0));
+            }}});
+    EditRow(g, QStringLiteral("ShadowMaskTexture"), QStringLiteral("Shadow Mask Texture"),
+            {{QStringLiteral("Select"), [this] { SelectMameFile(QStringLiteral("ShadowMaskTexture"), 31); }},
+             {QStringLiteral("Reset"), [this] { edits_[QStringLiteral("ShadowMaskTexture")]->setText(QStringLiteral("shadow-mask.png")); }}});
+    Combo(g, QStringLiteral("ShadowMaskTileMode"), QStringLiteral("Shadow Mask Tile Mode"));
+    g = Group(b1, QStringLiteral("VectorPostProcessingGroupBox"), QStringLiteral("Vector Post-Processing"));
+    for (const char *gauge : {"VectorBeamSmooth", "VectorMaximumAttenuation", "VectorMinimumLengthAttenuation"})
+        Gauge(g, S(gauge));
+    g = Group(b1, QStringLiteral("HLSLIniFileGroupBox"), QStringLiteral("HLSL Ini File Name For This Game"));
+    EditRow(g, QStringLiteral("HLSLIniFile"), QString(), {{QStringLiteral("Reset"), [this] { edits_[QStringLiteral("HLSLIniFile")]->setText(QStringLiteral("%g")); }}});
+    Check(g, QStringLiteral("ReadCustomHLSLFile"), QStringLiteral("Read"));
+    Check(g, QStringLiteral("WriteCustomHLSLFile"), QStringLiteral("Write"));
+    g = Group(b2, QStringLiteral("HLSLUpscaleSnapGroupBox"), QStringLiteral("Upscaled Snap Resolution"));
+    Edit(g, QStringLiteral("HLSLUpscaleSnapX"), QStringLiteral("Width"));
+    EditRow(g, QStringLiteral("HLSLUpscaleSnapY"), QStringLiteral("Height"), {{QStringLiteral("Reset"), [this] {
+                edits_[QStringLiteral("HLSLUpscaleSnapX")]->setText(QStringLiteral("2048"));
+                edits_[QStringLiteral("HLSLUpscaleSnapY")]->setText(QStringLiteral("1536"));
+            }}});
+    g = Group(b2, QStringLiteral("BloomGroupBox"), QStringLiteral("Bloom Post-Processing"));
+    Combo(g, QStringLiteral("BloomBlendMode"), QStringLiteral("Blend Mode"));
+    Check(g, QStringLiteral("BloomLUTEnabled"), QStringLiteral("Enable LUT (Screen)"));
+    EditRow(g, QStringLiteral("BloomLUTTextureScreen"), QString(),
+            {{QStringLiteral("Select"), [this] { SelectFile(QStringLiteral("BloomLUTTextureScreen"), QStringLiteral("PNG Image File (*.png)|*.png"), QStringLiteral("Select a LUT texture file"), 0); }},
+             {QStringLiteral("Reset"), [this] { edits_[QStringLiteral("BloomLUTTextureScreen")]->clear(); }}});
+    Check(g, QStringLiteral("BloomLOOTUIEnabled"), QStringLiteral("Enable LUT (UI)"));
+    EditRow(g, QStringLiteral("BloomLUTTextureUI"), QString(),
+            {{QStringLiteral("Select"), [this] { SelectFile(QStringLiteral("BloomLUTTextureUI"), QStringLiteral("PNG Image File (*.png)|*.png"), QStringLiteral("Select a LUT texture file"), 0); }},
+             {QStringLiteral("Reset"), [this] { edits_[QStringLiteral("BloomLUTTextureUI")]->clear(); }}});
+    for (QVBoxLayout *c : {b0, b1, b2})
+        c->addStretch(1);
+
+    // OpenGL effects.
+    panelVideo3c_ = new QWidget;
+    Register(panelVideo3c_, QStringLiteral("Panel4_Video3c"));
+    auto *cGrid = new QGridLayout(panelVideo3c_);
+    QVBoxLayout *o0 = Column(cGrid, 0), *o1 = Column(cGrid, 1), *o2 = Column(cGrid, 2);
+    g = Group(o0, QStringLiteral("OpenGLGroupBox"), QStringLiteral("OpenGL"));
+    const std::pair<const char *, const char *> gl[] = {
+        {"OpenGLForcePowerTwoTextures", "Force Power of Two Textures"},
+        {"OpenGLDisableUseGL_ARBTextureRectangle", "Don't Use GL_ARB Texture Rectangle"},
+        {"EnableOpenGL_VBO", "Enable VBO"}, {"EnableOpenGL_PBO", "Enable PBO"}, {"EnableGLSL", "Enable GLSL"},
+        {"EnableOpenGLFilterNotFF", "Use OpenGL Filter Instead of FF Filter"}};
+    for (const auto &[name, caption] : gl)
+        Check(g, S(name), S(caption));
+    for (int kind = 0; kind < 2; ++kind) {
+        QVBoxLayout *column = kind == 0 ? o1 : o2;
+        g = Group(column, kind == 0 ? QStringLiteral("GLSLShaderMAMEGroupBox") : QStringLiteral("GLSLShaderScreenGroupBox"),
+                  kind == 0 ? QStringLiteral("Custom OpenGL GLSL Shader Set MAME") : QStringLiteral("Custom OpenGL GLSL Shader Screen"));
+        for (int i = 0; i < 10; ++i) {
+            const QString name = (kind == 0 ? QStringLiteral("GLSL_Shader_MAME") : QStringLiteral("GLSL_Shader_Screen")) + QString::number(i);
+            const QString title = kind == 0 ? QStringLiteral("Select a GLSL shader MAME file") : QStringLiteral("Select a GLSL shader screen file");
+            EditRow(g, name, QString::number(i), {{QStringLiteral("Select"), [this, name, title] {
+                        SelectFile(name, QStringLiteral("All Files (*)|*"), title, 1);
+                    }}});
+        }
+    }
+    for (QVBoxLayout *c : {o0, o1, o2})
+        c->addStretch(1);
+    TAdvOfficeCheckBoxEx *glsl = checks_[QStringLiteral("EnableGLSL")];
+    connect(hlsl, &TAdvOfficeCheckBoxEx::clicked, this, [hlsl, glsl] { if (hlsl->Checked()) glsl->SetChecked(false); });
+    connect(glsl, &TAdvOfficeCheckBoxEx::clicked, this, [hlsl, glsl] { if (glsl->Checked()) hlsl->SetChecked(false); });
+    outer->insertWidget(1, panelVideo3b_);
+    outer->insertWidget(2, panelVideo3c_);
+    panelVideo3c_->hide();
+    return page;
+}
+
+QWidget *TFormMAMESettings::BuildLuaPage()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2);
+    QWidget *g = Group(c0, QStringLiteral("AudioGroupBox"), QStringLiteral("Audio"));
+    Check(g, QStringLiteral("Samples"), QStringLiteral("Use Samples"));
+    Combo(g, QStringLiteral("AudioLatency"), QStringLiteral("Audio Latency"));
+    Button(g, QStringLiteral("AudioLatencyButtonReset"), QStringLiteral("Reset"), [this] { combos_[QStringLiteral("AudioLatency")]->setCurrentIndex(1); });
+    Combo(g, QStringLiteral("SampleRate"), QStringLiteral("Sample Rate"));
+    Gauge(g, QStringLiteral("Volume"));
+    Combo(g, QStringLiteral("SoundOutputMethod"), QStringLiteral("Sound Output Mode"));
+    Combo(g, QStringLiteral("SpeakerReport"), QStringLiteral("Speaker Report"));
+    Check(g, QStringLiteral("AudioUseCompressor"), QStringLiteral("Enable Compressor"));
+    g = Group(c0, QStringLiteral("PortAudioGroupBox"), QStringLiteral("PortAudio Settings"));
+    EditRow(g, QStringLiteral("PortAudioAPI"), QStringLiteral("API"), {{QStringLiteral("Clear"), [this] { edits_[QStringLiteral("PortAudioAPI")]->clear(); }}});
+    EditRow(g, QStringLiteral("PortAudioDevice"), QStringLiteral("Device"), {{QStringLiteral("Clear"), [this] { edits_[QStringLiteral("PortAudioDevice")]->clear(); }}});
+    EditRow(g, QStringLiteral("PortAudioLatency"), QStringLiteral("Latency, in seconds"), {{QStringLiteral("Reset"), [this] { edits_[QStringLiteral("PortAudioLatency")]->setText(QStringLiteral("0")); }}});
+    edits_[QStringLiteral("PortAudioLatency")]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
+
+    g = Group(c1, QStringLiteral("AutobootGroupBox"), QStringLiteral("Auto-boot (LUA Scripts)"));
+    EditRow(g, QStringLiteral("AutobootCommand"), QStringLiteral("Command"), {{QStringLiteral("Clear"), [this] { edits_[QStringLiteral("AutobootCommand")]->clear(); }}});
+    Gauge(g, QStringLiteral("AutobootDelay"));
+    EditRow(g, QStringLiteral("AutobootLuaScript"), QStringLiteral("Script"), {{QStringLiteral("Select"), [this] {
+                SelectFile(QStringLiteral("AutobootLuaScript"), QStringLiteral("LUA Script Files (*.lua)|*.lua"), QStringLiteral("Select a LUA script file"), 0);
+            }}});
+    Check(g, QStringLiteral("EnableEmulatorLUAConsole"), QStringLiteral("Enable LUA Console"));
+
+    g = Group(c2, QStringLiteral("LUAPluginsToEnableGroupBox"), QStringLiteral("(check plugins to use)"));
+    Check(g, QStringLiteral("EnableLUAPluginSupport"), QStringLiteral("Enable LUA Plugin Support"));
+    plugins_ = RowList(g, QStringLiteral("LUAPluginsToEnable"),
+                       {QStringLiteral("Description"), QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Author")});
+    plugins_->setMinimumHeight(380);
+    grid->setColumnStretch(2, 2);
+    for (QVBoxLayout *c : {c0, c1})
+        c->addStretch(1);
+    return page;
+}
+
+QWidget *TFormMAMESettings::BuildInputPage()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2), *c3 = Column(grid, 3);
+    QWidget *g = Group(c0, QStringLiteral("InputDevicesGroupBox"), QStringLiteral("Devices"));
+    const std::pair<const char *, const char *> devices[] = {
+        {"MultiKeyboard", "Mutli-Keyboard"}, {"Mouse", "Mouse"}, {"MultiMouse", "Multi-Mouse"}, {"LightGun", "Light Gun"},
+        {"DualLightGun", "Dual Light Gun"}, {"LightGunOffScreenReload", "Off-Screen Reload"}, {"NaturalKeyboard", "Natural Keyboard"},
+        {"SteadyKey", "Steady Key"}, {"UIMouse", "Display User Interface Mouse Cursor"},
+        {"UIActive", "Enable Partial Keyboard Emulation (UI Enabled)"}, {"EnableGlobalInputs", "Enable Global Inputs"},
+        {"RecordInputTimecodeFile", "Record an Input Timecode File"}, {"ExitAfterInputPlayback", "Exit Emulator After Input Playback"}};
+    for (const auto &[name, caption] : devices)
+        Check(g, S(name), S(caption));
+    g = Group(c0, QStringLiteral("JoystickGroupBox"), QStringLiteral("Joystick"));
+    Check(g, QStringLiteral("Joystick"), QStringLiteral("Enable Joystick"));
+    Check(g, QStringLiteral("JoystickContradictory"), QStringLiteral("Joystick Contradictory"));
+    Gauge(g, QStringLiteral("JoystickDeadzone"));
+    Gauge(g, QStringLiteral("JoystickSaturation"));
+
+    g = Group(c1, QStringLiteral("AnalogControlsGroupBox"), QStringLiteral("Automatic Device Selection [Analog Controls]"));
+    const std::pair<const char *, const char *> analog[] = {
+        {"Analog_Paddle", "Paddle"}, {"Analog_Joystick", "Analog Joystick"}, {"Analog_LightGun", "Light Gun"},
+        {"Analog_Pedal", "Pedal"}, {"Analog_Dial", "Dial"}, {"Analog_Trackball", "Trackball"},
+        {"Analog_Positional", "Positional"}, {"Analog_Mouse", "Mouse"}};
+    for (const auto &[name, caption] : analog)
+        Combo(g, S(name), S(caption));
+
+    g = Group(c2, QStringLiteral("ControllerDefinitionsGroupBox"), QStringLiteral("Controller Definitions"));
+    Combo(g, QStringLiteral("ControllerDefinitions"), QString());
+    g = Group(c2, QStringLiteral("CoinImpulseGroupBox"), QStringLiteral("Coin Impulse Time"));
+    Combo(g, QStringLiteral("CoinImpulse"), QString());
+    Check(g, QStringLiteral("CoinLockout"), QStringLiteral("Coin Lockout"));
+    g = Group(c2, QStringLiteral("OSDInputOptionsGroupBox"), QStringLiteral("OSD Input Options"));
+    Combo(g, QStringLiteral("OSDInputKeyboardProvider"), QStringLiteral("Keyboard"));
+    Combo(g, QStringLiteral("OSDInputMouseProvider"), QStringLiteral("Mouse"));
+    Combo(g, QStringLiteral("OSDInputLightgunProvider"), QStringLiteral("Lightgun"));
+    Combo(g, QStringLiteral("OSDInputJoystickProvider"), QStringLiteral("Joystick"));
+    g = Group(c2, QStringLiteral("OSDOutputOptionsGroupBox"), QStringLiteral("OSD Output Options"));
+    Combo(g, QStringLiteral("OSDOutputProvider"), QString());
+
+    g = Group(c3, QStringLiteral("UIModeKeyGroupBox"), QStringLiteral("Full Keyboard Emulation (User Interface Disabled)"));
+    EditRow(g, QStringLiteral("UIModeKeyCustom"), QString(), {{QStringLiteral("Reset"), [this] { edits_[QStringLiteral("UIModeKeyCustom")]->setText(QStringLiteral("SCRLOCK")); }}});
+    g = Group(c3, QStringLiteral("CommGroupBox"), QStringLiteral("Comm Options"));
+    const QRegularExpression hostKeys(QStringLiteral("[^\"*,/:<>?\\\\|]*"));
+    const QRegularExpression portKeys(QStringLiteral("[^\"*./:<>?\\\\|]*"));
+    Edit(g, QStringLiteral("CommLocalHost"), QStringLiteral("Local Address"))->setValidator(new QRegularExpressionValidator(hostKeys, this));
+    EditRow(g, QStringLiteral("CommLocalPort"), QStringLiteral("Local Port"), {{QStringLiteral("Reset"), [this] {
+                edits_[QStringLiteral("CommLocalHost")]->setText(QStringLiteral("0.0.0.0"));
+                edits_[QStringLiteral("CommLocalPort")]->setText(QStringLiteral("15112"));
+            }}})->setValidator(new QRegularExpressionValidator(portKeys, this));
+    Edit(g, QStringLiteral("CommRemoteHost"), QStringLiteral("Remote Address"))->setValidator(new QRegularExpressionValidator(hostKeys, this));
+    EditRow(g, QStringLiteral("CommRemotePort"), QStringLiteral("Remote Port"), {{QStringLiteral("Reset"), [this] {
+                edits_[QStringLiteral("CommRemoteHost")]->setText(QStringLiteral("127.0.0.1"));
+                edits_[QStringLiteral("CommRemotePort")]->setText(QStringLiteral("15112"));
+            }}})->setValidator(new QRegularExpressionValidator(portKeys, this));
+    Check(g, QStringLiteral("CommSyncFrame"), QStringLiteral("Syncronize Frames"));
+    g = Group(c3, QStringLiteral("HTTPServerGroupBox"), QStringLiteral("HTTP Server"));
+    Check(g, QStringLiteral("HTTPServer"), QStringLiteral("Enable HTTP Server"));
+    Edit(g, QStringLiteral("HTTPPort"), QStringLiteral("Port"));
+    EditRow(g, QStringLiteral("HTTPPath"), QStringLiteral("Root Path to Web Files"), {{QStringLiteral("Reset"), [this] {
+                edits_[QStringLiteral("HTTPPort")]->setText(QStringLiteral("8080"));
+                edits_[QStringLiteral("HTTPPath")]->setText(QStringLiteral("web"));
+            }}});
+    for (QVBoxLayout *c : {c0, c1, c2, c3})
+        c->addStretch(1);
+    return page;
+}
+
+QWidget *TFormMAMESettings::BuildMiscPage()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2), *c3 = Column(grid, 3);
+    QWidget *g = Group(c0, QStringLiteral("MiscellaneousGroupBox"), QStringLiteral("Miscellaneous"));
+    const std::pair<const char *, const char *> misc[] = {
+        {"SkipGameInfo", "Skip Game Info"}, {"ReadConfigFiles", "Read Config Files"}, {"WriteConfigFiles", "Write Config Files"},
+        {"Cheat", "Cheats Enabled"}, {"ConfirmQuit", "Confirm Quit"}, {"DRC", "Enable DRC CPU Core"},
+        {"DRCUseC", "Force DRC To Use C Backend"}, {"DRCLogUML", "Write DRC UML Disassembly Log"},
+        {"DRCLogNative", "Write DRC Native Disassembly Log"}, {"SaveNVRAMOnExit", "Save NVRAM on Exit"},
+        {"AutoSave", "Auto Save State"}, {"EnableSaveStateRewind", "Enable Save State Rewind"},
+        {"SkipMandatoryFileMan", "Skip Mandatory Images at Startup"}, {"SkipWarnings", "Skip Warnings"}};
+    for (const auto &[name, caption] : misc)
+        Check(g, S(name), S(caption));
+    Gauge(g, QStringLiteral("SaveStateRewindBufferSize"));
+    EditRow(g, QStringLiteral("SaveStateName"), QStringLiteral("Save State Name"),
+            {{QStringLiteral("Reset"), [this] { edits_[QStringLiteral("SaveStateName")]->setText(QStringLiteral("%g")); }}});
+
+    g = Group(c1, QStringLiteral("UserInterfaceGroupBox"), QStringLiteral("User Interface"));
+    EditRow(g, QStringLiteral("UIFont"), QStringLiteral("Font"), {{QStringLiteral("Select"), [this] { SelectMameFile(QStringLiteral("UIFont"), State.Tag == 0 ? 29 : 30); }}});
+    Combo(g, QStringLiteral("TypeUserInterface"), QStringLiteral("Type"));
+    Combo(g, QStringLiteral("UIFontProvider"), QStringLiteral("Font Provider"));
+    auto *languageLabel = new QLabel(QStringLiteral("Display Language"));
+    Register(languageLabel, QStringLiteral("DisplayLanguageLabel"));
+    GroupLayout(g)->addWidget(languageLabel);
+    languages_ = RowList(g, QStringLiteral("DisplayLanguageList"), {QStringLiteral("Language")});
+    g = Group(c1, QStringLiteral("RAMSizeGroupBox"), QStringLiteral("RAM Size"));
+    Combo(g, QStringLiteral("RAMSize"), QString());
+
+    g = Group(c2, QStringLiteral("DebugGroupBox"), QStringLiteral("Debug"));
+    const std::pair<const char *, const char *> debug[] = {
+        {"DebuggerEnable", "Enable Debugger"}, {"Log", "Log"}, {"OSLog", "OS Log"}, {"Verbose", "Verbose"},
+        {"UpdateInPause", "Update In Pause"}, {"DebugLogConsole", "Console"}};
+    for (const auto &[name, caption] : debug)
+        Check(g, S(name), S(caption));
+    EditRow(g, QStringLiteral("DebuggerScript"), QStringLiteral("Debugger Script"), {{QStringLiteral("Select"), [this] {
+                SelectFile(QStringLiteral("DebuggerScript"), QStringLiteral("All Files (*)|*"), QStringLiteral("Select a debugger script file"), 2);
+            }}});
+    Edit(g, QStringLiteral("Watchdog"), QStringLiteral("Watchdog (seconds)"));
+    Combo(g, QStringLiteral("Debugger"), QStringLiteral("Debugger To Use"));
+    EditRow(g, QStringLiteral("DebuggerPort"), QStringLiteral("GDB Port"), {{QStringLiteral("Reset"), [this] { edits_[QStringLiteral("DebuggerPort")]->setText(QStringLiteral("23946")); }}});
+    debuggerFont_ = new QLabel(QStringLiteral("Font"));
+    Register(debuggerFont_, QStringLiteral("DebuggerFont"));
+    debuggerFont_->setCursor(Qt::PointingHandCursor);
+    debuggerFont_->installEventFilter(this);
+    GroupLayout(g)->addWidget(debuggerFont_);
+    Gauge(g, QStringLiteral("DebuggerFontSize"));
+    Button(g, QStringLiteral("DebuggerFontButtonReset"), QStringLiteral("Reset"), [this] {
+        State.DebuggerFontName = QStringLiteral("Lucida Console");
+        debuggerFont_->setToolTip(QStringLiteral("Lucida Console\n[Auto]"));
+        gauges_[QStringLiteral("DebuggerFontSize")]->SetPosition(0);
+    });
+
+    g = Group(c3, QStringLiteral("BiosSetsGroupBox"), QStringLiteral("Select the System BIOS to Use"));
+    bios_ = RowList(g, QStringLiteral("BiosSetsListView"), {QStringLiteral("Description"), QStringLiteral("Set")});
+    for (QVBoxLayout *c : {c0, c1, c2, c3})
+        c->addStretch(1);
+    return page;
+}
+
+QWidget *TFormMAMESettings::BuildSdlPage()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2);
+    QWidget *g = Group(c0, QStringLiteral("SDLVideoGroupBox"), QStringLiteral("SDL"));
+    Check(g, QStringLiteral("SDLVideoPerformance"), QStringLiteral("Show SDL Video Performance"));
+    Check(g, QStringLiteral("SDLSplitFullScreenMonitors"), QStringLiteral("Split Full Screen Image Across Monitors"));
+    MappingRows(c0, QStringLiteral("SDLLightgunMappingGroupBox"), QStringLiteral("Lightgun Mapping (XInput)"), QStringLiteral("SDLLightgunMapping"));
+    MappingRows(c0, QStringLiteral("SDL2MouseMappingGroupBox"), QStringLiteral("Mouse Mapping (SDL 2)"), QStringLiteral("SDL2MouseMapping"));
+    MappingRows(c1, QStringLiteral("SDLJoystickMappingGroupBox"), QStringLiteral("Joystick Mapping"), QStringLiteral("SDLJoystickMapping"));
+    Check(static_cast<QWidget *>(Control(QStringLiteral("SDLJoystickMappingGroupBox"))), QStringLiteral("PS3SixaxisControllers"),
+          QStringLiteral("PS3 Sixaxis Controller"));
+    MappingRows(c1, QStringLiteral("SDL2KeyboardMappingGroupBox"), QStringLiteral("Keyboard Mapping (SDL 2)"), QStringLiteral("SDL2KeyboardMapping"));
+    g = Group(c2, QStringLiteral("SDLLowLevelDriverGroupBox"), QStringLiteral("SDL Low Level Driver"));
+    Combo(g, QStringLiteral("SDLVideoDriverToUse"), QStringLiteral("Video Driver"));
+    Combo(g, QStringLiteral("SDL2RenderDriverToUse"), QStringLiteral("Render Driver"));
+    Combo(g, QStringLiteral("SDLAudioDriverToUse"), QStringLiteral("Audio Driver"));
+    TComboBox2Ex *libGL = Combo(g, QStringLiteral("SDLAlternativeLibGLToUse"), QStringLiteral("Alternative libGL"));
+    EditRow(g, QStringLiteral("SDLAlternativeLibGLToUseCustom"), QString(), {{QStringLiteral("Select"), [this] {
+                SelectFile(QStringLiteral("SDLAlternativeLibGLToUseCustom"), QStringLiteral("All Files (*)|*"),
+                           QStringLiteral("Select an alternative libGL.so file to use"), 0);
+            }}});
+    connect(libGL, &QComboBox::currentIndexChanged, this, [this](int index) {
+        edits_[QStringLiteral("SDLAlternativeLibGLToUseCustom")]->setEnabled(index == 1);
+        Control(QStringLiteral("SDLAlternativeLibGLToUseCustomButtonSelect"))->setEnabled(index == 1);
+    });
+    g = Group(c2, QStringLiteral("SDLAttachWindowGroupBox"), QStringLiteral("Attach To Arbitrary Window"));
+    EditRow(g, QStringLiteral("SDLAttachWindow"), QString(), {{QStringLiteral("Clear"), [this] { edits_[QStringLiteral("SDLAttachWindow")]->clear(); }}});
+    g = Group(c2, QStringLiteral("SDLKeyboardMappingGroupBox"), QStringLiteral("Keyboard Mapping"));
+    Check(g, QStringLiteral("SDKKeyboardMapping"), QStringLiteral("Enable SDL Keyboard Mapping"));
+    EditRow(g, QStringLiteral("SDLKeymapFilename"), QStringLiteral("Keymap Filename"),
+            {{QStringLiteral("Select"), [this] { SelectFile(QStringLiteral("SDLKeymapFilename"), QStringLiteral("Data Files (*.dat)|*.dat"), QStringLiteral("Select a keymap file"), 0); }},
+             {QStringLiteral("Reset"), [this] { edits_[QStringLiteral("SDLKeymapFilename")]->setText(QStringLiteral("keymap.dat")); }}});
+    g = Group(c2, QStringLiteral("SDLOutputModeGroupBox"), QStringLiteral("Output Mode"));
+    Check(g, QStringLiteral("SDLCenterHorizontally"), QStringLiteral("Center Horizontally"));
+    Check(g, QStringLiteral("SDLCenterVertically"), QStringLiteral("Center Vertically"));
+    Combo(g, QStringLiteral("SDLScaleMode"), QStringLiteral("Scale Mode"));
+    for (QVBoxLayout *c : {c0, c1, c2})
+        c->addStretch(1);
+    return page;
+}
+
+void TFormMAMESettings::ShowPage(int page)
+{
+    if (page < 1 || page > 8)
+        return;
+    for (int i = 0; i < pageButtons_.size(); ++i)
+        pageButtons_[i]->SetDown(i + 1 == page);
+    if (page == page_)
+        return;
+    page_ = page;
+    pages_->setCurrentIndex(page - 1);
+}
+
+void TFormMAMESettings::ShowEffectsPage(int subPage)
+{
+    if (subPage < 1 || subPage > 3)
+        return;
+    for (int i = 0; i < effectButtons_.size(); ++i)
+        effectButtons_[i]->SetDown(i + 1 == subPage);
+    panelVideo3b_->setVisible(subPage == 2);
+    panelVideo3c_->setVisible(subPage == 3);
+    State.EffectsSubPage = subPage;
+}
+
+QString TFormMAMESettings::ManualsFolder() const { return edits_.value(QStringLiteral("FolderManualsPDF"))->text(); }
+void TFormMAMESettings::SetManualsFolder(const QString &folder) { edits_.value(QStringLiteral("FolderManualsPDF"))->setText(folder); }
+
+void TFormMAMESettings::UpdateGaugeLabel(const QString &control)
+{
+    QLabel *label = labels_.value(control);
+    TGaugeBar2 *gauge = gauges_.value(control);
+    if (!label || !gauge)
+        return;
+    const QString format = State.Hint.value(control + QStringLiteral("Label"), label->toolTip());
+    label->setText(MameGaugeLabel(control, gauge->Position(), format));
+    if (control == QLatin1String("DebuggerFontSize") && debuggerFont_) {
+        QFont f = debuggerFont_->font();
+        f.setPointSize(gauge->Position() < 1 ? 9 : qRound(gauge->Position()));
+        debuggerFont_->setFont(f);
+    }
+}
+
+void TFormMAMESettings::ScreensSelectorSelect()
+{
+    TComboBox2Ex *selector = combos_.value(QStringLiteral("ScreensSelector"));
+    const int row = qBound(0, selector->currentIndex(), 4);
+    const MameScreenRow &values = State.ScreenSettings[size_t(row)];
+    filling_ = true;
+    for (int field = 0; field < 5; ++field) {
+        TComboBox2Ex *box = combos_.value(S(ScreenBoxes[field]));
+        const int index = box->findText(values.Field[size_t(field)], Qt::MatchFixedString);
+        box->setCurrentIndex(index < 0 ? 0 : index);
+    }
+    filling_ = false;
+    for (int field = 0; field < 5; ++field)
+        ScreenBoxSelect(field);
+    const QString which = row == 0 ? selector->currentText().toLower() : QStringLiteral("the ") + selector->currentText().toLower();
+    for (int field : {ScreenFieldName, ScreenFieldAspect, ScreenFieldResolution, ScreenFieldView})
+        combos_.value(S(ScreenBoxes[field]))->setToolTip(S(ScreenHints[field]) + QLatin1Char(' ') + which);
+}
+
+void TFormMAMESettings::ScreenBoxSelect(int field)
+{
+    if (filling_)
+        return;
+    const int row = qBound(0, combos_.value(QStringLiteral("ScreensSelector"))->currentIndex(), 4);
+    const QString text = combos_.value(S(ScreenBoxes[field]))->currentText();
+    QString &stored = State.ScreenSettings[size_t(row)].Field[size_t(field)];
+    if (stored.compare(text, Qt::CaseInsensitive) != 0)
+        stored = text;
+}
+
+void TFormMAMESettings::FillRowLists()
+{
+    plugins_->clear();
+    for (const MamePluginRow &row : State.Plugins) {
+        auto *item = new QTreeWidgetItem(plugins_, {row.Description, row.Name, row.Version, row.Author});
+        item->setCheckState(0, row.Checked ? Qt::Checked : Qt::Unchecked);
+    }
+    chains_->clear();
+    for (const MameChainRow &row : State.Chains) {
+        auto *item = new QTreeWidgetItem(chains_, {row.Title, row.Name, row.Author});
+        if (row.Name == QLatin1String("default")) {
+            QFont f = item->font(0);
+            f.setBold(true);
+            for (int c = 0; c < 3; ++c)
+                item->setFont(c, f);
+        }
+    }
+    bios_->clear();
+    for (const MameBiosRow &row : State.BiosSets) {
+        auto *item = new QTreeWidgetItem(bios_, {row.Description, row.SetName});
+        QFont f = item->font(0);
+        f.setBold(row.Bold);
+        item->setFont(0, f);
+    }
+    if (State.BiosSelected >= 0 && State.BiosSelected < bios_->topLevelItemCount()) {
+        bios_->setCurrentItem(bios_->topLevelItem(State.BiosSelected));
+        bios_->scrollToItem(bios_->currentItem());
+    }
+    languages_->clear();
+    for (const MameLanguageRow &row : State.Languages) {
+        auto *item = new QTreeWidgetItem(languages_, {row.Caption});
+        QFont f = item->font(0);
+        f.setBold(row.Bold);
+        item->setFont(0, f);
+    }
+    if (State.LanguageSelected >= 0 && State.LanguageSelected < languages_->topLevelItemCount())
+        languages_->setCurrentItem(languages_->topLevelItem(State.LanguageSelected));
+    if (const QString label = State.Hint.value(QStringLiteral("BiosSetsGroupBoxLabel")); !label.isEmpty())
+        static_cast<QGroupBox *>(Control(QStringLiteral("BiosSetsGroupBox")))->setTitle(label);
+    if (const QString label = State.Hint.value(QStringLiteral("RAMSizeGroupBoxLabel")); !label.isEmpty())
+        static_cast<QGroupBox *>(Control(QStringLiteral("RAMSizeGroupBox")))->setTitle(label);
+}
+
+void TFormMAMESettings::StateToControls()
+{
+    filling_ = true;
+    for (auto it = checks_.cbegin(); it != checks_.cend(); ++it)
+        if (State.Checked.contains(it.key()))
+            it.value()->SetChecked(State.Checked.value(it.key()));
+    checks_.value(QStringLiteral("SaveValidateAllCustomFiles"))->SetChecked(State.ValidateAllCustomFiles);
+    for (auto it = combos_.cbegin(); it != combos_.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("Screen")) && it.key() != QLatin1String("ScreensSelector"))
+            continue;   // filled from the selected row below
+        const QStringList items = State.Items.value(it.key());
+        QStringList current;
+        for (int i = 0; i < it.value()->count(); ++i)
+            current << it.value()->itemText(i);
+        if (current != items) {
+            it.value()->clear();
+            it.value()->addItems(items);
+        }
+        it.value()->setCurrentIndex(State.Index.value(it.key(), -1));
+    }
+    for (auto it = gauges_.cbegin(); it != gauges_.cend(); ++it) {
+        it.value()->SetPosition(float(State.Position.value(it.key(), it.value()->Position())));
+        UpdateGaugeLabel(it.key());
+    }
+    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
+        if (State.Text.contains(it.key()))
+            it.value()->setText(State.Text.value(it.key()));
+    for (auto it = folderLists_.cbegin(); it != folderLists_.cend(); ++it) {
+        it.value()->clear();
+        for (const QString &folder : State.Folders.value(it.key()))
+            new QTreeWidgetItem(it.value(), {folder});
+    }
+    debuggerFont_->setToolTip(State.Hint.value(QStringLiteral("DebuggerFont"), QStringLiteral("Lucida Console\n[Auto]")));
+    FillRowLists();
+    filling_ = false;
+    ScreensSelectorSelect();
+    ShowEffectsPage(State.EffectsSubPage);
+    ApplyEnabledStates();
+}
+
+void TFormMAMESettings::ControlsToState()
+{
+    ControlValuesToState(State);
+    State.Checked.remove(QStringLiteral("SaveValidateAllCustomFiles"));
+    State.ValidateAllCustomFiles = checks_.value(QStringLiteral("SaveValidateAllCustomFiles"))->Checked();
+    for (int i = 0; i < plugins_->topLevelItemCount() && i < int(State.Plugins.size()); ++i)
+        State.Plugins[size_t(i)].Checked = plugins_->topLevelItem(i)->checkState(0) == Qt::Checked;
+    State.BiosSelected = bios_->currentItem() ? bios_->indexOfTopLevelItem(bios_->currentItem()) : -1;
+    State.LanguageSelected = languages_->currentItem() ? languages_->indexOfTopLevelItem(languages_->currentItem()) : -1;
+    // The combo boxes keep their item text; the screen rows were updated as the user chose.
+}
+
+void TFormMAMESettings::ApplyEnabledStates()
+{
+    for (auto it = controls_.cbegin(); it != controls_.cend(); ++it)
+        if (State.Disabled.contains(it.key()))
+            it.value()->setEnabled(false);
+    for (const QString &group : {QStringLiteral("OSDInputOptionsGroupBox"), QStringLiteral("AutobootGroupBox"),
+                                 QStringLiteral("RAMSizeGroupBox"), QStringLiteral("VectorPostProcessingGroupBox"),
+                                 QStringLiteral("SDLAttachWindowGroupBox"), QStringLiteral("LUAPluginsToEnableGroupBox")})
+        if (QWidget *w = Control(group))
+            w->setEnabled(!State.Disabled.contains(group));
+    for (TSpeedButtonEx *button : effectButtons_)
+        button->setEnabled(!State.Disabled.contains(button->objectName()));
+}
+
+void TFormMAMESettings::FormShow()
+{
+    FillMameValueSources(State);
+    // The SDL build knows the QT debugger and the SDL video modes.
+    combos_.value(QStringLiteral("Debugger"))->clear();
+    QWidget *header = Control(QStringLiteral("PanelTop"));
+    static_cast<QLabel *>(Control(QStringLiteral("LabelGameTitle")))->setText(GameTitle);
+    static_cast<QLabel *>(Control(QStringLiteral("LabelEmulatorVersion")))->setText(EmulatorLine);
+    auto *status = static_cast<QLabel *>(Control(QStringLiteral("LabelGameStatus")));
+    status->setText(GameStatusLine);
+    status->setVisible(State.Tag == 1);
+    Q_UNUSED(header);
+    const bool custom = State.Tag == 1;
+    Control(QStringLiteral("ButtonPageFolders"))->setEnabled(!custom);
+    Control(QStringLiteral("ButtonResetToDefault"))->setVisible(custom);
+    Control(QStringLiteral("ButtonReadFileHelp"))->setVisible(custom);
+    ButtonReadFileClick();
+    loadedChains_ = State.Text.value(QStringLiteral("BGFXScreenShaderChains"));
+    if (loadedChains_.isEmpty())
+        loadedChains_ = QStringLiteral("default");
+    if (UltraHD4KMode)
+        LayoutMameSettingsLarge();
+}
+
+void TFormMAMESettings::ButtonReadFileClick()
+{
+    ReloadMameOptions(State);
+    StateToControls();
+    if (!State.ReaderMessages.isEmpty() && ShowError)
+        for (const QString &message : std::as_const(State.ReaderMessages))
+            ShowError(QStringLiteral("Read emulator settings"), message);
+}
+
+void TFormMAMESettings::ButtonResetToDefaultClick()
+{
+    State.ReaderMessages.clear();
+    ReadMameIni(State, State.MainOptionFile, true);
+    StateToControls();
+}
+
+void TFormMAMESettings::showEvent(QShowEvent *event)
+{
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+    QDialog::showEvent(event);
+    if (!activated_) {
+        activated_ = true;
+        // FormActivate: a custom file has no folders to edit and opens on the Video page.
+        const bool custom = !Control(QStringLiteral("ButtonPageFolders"))->isEnabled();
+        Control(QStringLiteral("SaveValidateAllCustomFiles"))->setVisible(custom);
+        Control(QStringLiteral("ButtonHelpSaveValidateAllCustomFiles"))->setVisible(custom);
+        if (custom)
+            ShowPage(2);
+    }
+}
+
+bool TFormMAMESettings::SaveAndClose()
+{
+    // A ROM folder caption being edited keeps the window open.
+    QTreeWidget *roms = folderLists_.value(QStringLiteral("FolderROMs"));
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != roms && roms->isAncestorOf(focus))
+        return false;
+    ControlsToState();
+    const MameSaveResult result = WriteMameIni(State);
+    if (State.Tag == 0 && !SavePluginIni(State) && ShowError)
+        ShowError(QStringLiteral("Failed to update settings."), QStringLiteral("    \"plugin.ini\" is read-only or cannot be written: ")
+                                                                     + PluginIniFileOf(State));
+    const QString error = MameSaveErrorText(result);
+    if (!error.isEmpty() && ShowError)
+        ShowError(QStringLiteral("Failed to update settings."),
+                  result == MameSaveResult::ReadOnly || result == MameSaveResult::WriteFailed
+                      ? error + QStringLiteral("\r\n") + (State.Tag == 0 ? State.MainOptionFile : State.CustomOptionFile)
+                      : error);
+    return true;
+}
+
+void TFormMAMESettings::done(int result)
+{
+    if (result == QDialog::Accepted && !SaveAndClose())
+        return;
+    QDialog::done(result);
+}
+
+void TFormMAMESettings::SelectFile(const QString &editName, const QString &filter, const QString &title, int kind)
+{
+    TEditEx *edit = edits_.value(editName);
+    QString folder;
+    if (kind == 2)
+        folder = edit->text();
+    else if (kind == 1 && !edit->text().isEmpty()) {
+        folder = QFileInfo(edit->text()).absolutePath();
+        if (!QFileInfo(folder).isDir())
+            folder = QFileInfo(State.ExePath).absolutePath();
+    }
+    const QString chosen = OpenFileDialog(22, title, filter, folder, true);
+    if (chosen.isEmpty())
+        return;
+    if (kind == 1) {
+        const QFileInfo info(chosen);
+        edit->setText(info.path() + QLatin1Char('/') + info.completeBaseName());
+    } else
+        edit->setText(chosen);
+}
+
+void TFormMAMESettings::SelectMameFile(const QString &editName, int kind)
+{
+    const bool font = kind == 29 || kind == 30;
+    const QString folderText = font ? (edits_.value(QStringLiteral("FolderFontFiles"))->text().isEmpty()
+                                           ? QFileInfo(State.ExePath).absolutePath()
+                                           : edits_.value(QStringLiteral("FolderFontFiles"))->text())
+                                    : State.Folders.value(QStringLiteral("FolderArtworks")).join(QLatin1Char(';'));
+    QStringList artFolders;
+    for (int i = 0; i < folderLists_.value(QStringLiteral("FolderArtworks"))->topLevelItemCount(); ++i)
+        artFolders << folderLists_.value(QStringLiteral("FolderArtworks"))->topLevelItem(i)->text(0);
+    if (!font && artFolders.isEmpty())
+        return;   // nothing to choose from without artwork folders
+    const QStringList folders = ExistingFolders(font ? folderText : artFolders.join(QLatin1Char(';')), State.ExePath);
+    QStringList paths;
+    for (const QString &folder : folders)
+        for (const QFileInfo &info : QDir(folder).entryInfoList({font ? QStringLiteral("*.bdf") : QStringLiteral("*.png")}, QDir::Files))
+            paths << info.filePath();
+    TFormSelectFile chooser(this);
+    chooser.Tag = kind;
+    chooser.Paths = paths;
+    static const QHash<int, QString> captions = {{28, QStringLiteral("Select an Effect Overlay File")},
+                                                 {29, QStringLiteral("Select an User Interface Font File")},
+                                                 {30, QStringLiteral("Select an User Interface Font File")},
+                                                 {31, QStringLiteral("Select a HLSL Shadow Mask Texture File")},
+                                                 {32, QStringLiteral("Select a BGFX Shadow Mask Texture File")}};
+    chooser.setWindowTitle(captions.value(kind));
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    QTreeWidgetItem *item = chooser.SelectFile_FilesListView ? chooser.SelectFile_FilesListView->currentItem() : nullptr;
+    QString name = chooser.NewFilename && !chooser.NewFilename->text().isEmpty() ? chooser.NewFilename->text()
+                                                                                : (item ? item->text(0) : QString());
+    if (name.isEmpty())
+        return;
+    if (kind == 28 || font)
+        name = QFileInfo(name).completeBaseName();
+    edits_.value(editName)->setText(MameChosenFileText(name, font));
+}
+
+bool TFormMAMESettings::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == debuggerFont_ && event->type() == QEvent::MouseButtonRelease) {
+        bool ok = false;
+        QFont initial(State.DebuggerFontName, qMax(9, qRound(gauges_.value(QStringLiteral("DebuggerFontSize"))->Position())));
+        const QFont chosen = QFontDialog::getFont(&ok, initial, this,
+                                                  QStringLiteral("Select a Font: MAME Debugger") + (NightModeEnabled ? QStringLiteral(" (Night Mode)") : QString()));
+        if (ok) {
+            State.DebuggerFontName = chosen.family();
+            debuggerFont_->setToolTip(chosen.family() == QLatin1String("Lucida Console") ? chosen.family() + QStringLiteral("\n[Auto]")
+                                                                                         : chosen.family());
+            const int size = chosen.pointSize();
+            gauges_.value(QStringLiteral("DebuggerFontSize"))->SetPosition(size == 9 ? 0 : size);
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormMAMESettings::HelpBox(int which)
+{
+    enum Style { Plain, Accent, Name, Note };
+    auto run = [](Style style, const QString &text, int breaks = 0, int alignment = 0) {
+        const qint64 colour = style == Accent ? qint64(ThemePalette[0]) : style == Name ? qint64(ThemePalette[2])
+                            : style == Note   ? qint64(ThemePalette[1]) : -1;
+        AddMessageBoxText(text + QStringLiteral("\r\n").repeated(breaks), colour, 1, QStringLiteral("default"), -1, alignment,
+                          style == Accent ? MessageStyleBold : 0);
+    };
+    PrepareMessageBox(false);
+    if (which == 1) {
+        run(Plain, QStringLiteral("    Button "));
+        run(Accent, QStringLiteral("Reload Settings"));
+        run(Plain, QStringLiteral(" will load a list of custom files one by one, overwriting settings from the previous one. MAME does this when loading games."), 1);
+        run(Name, QStringLiteral("mame.ini; ume.ini; hbmame.ini; emufilename.ini\r\ndebug.ini\r\nvertical.ini"));
+        run(Plain, QStringLiteral(" (if screen game is vertical)"), 1);
+        const std::pair<const char *, const char *> files[] = {
+            {"horizont.ini", " (if screen game is horizontal)"}, {"arcade.ini", " (MAME v0.163 and newer)"},
+            {"console.ini", " (MAME v0.163 and newer)"}, {"computer.ini", " (MAME v0.163 and newer)"},
+            {"othersys.ini", " (MAME v0.163 and newer; this filename and its purpose is a mistery to me!)"},
+            {"raster.ini", " (if screen game is raster)"}, {"vector.ini", " (if screen game is vector)"},
+            {"lcd.ini", " (if screen game is lcd)"}, {"svg.ini", " (if screen game is svg)"}};
+        for (const auto &[name, note] : files) {
+            run(Name, S(name));
+            run(Plain, S(note), 1);
+        }
+        run(Name, QStringLiteral("source\\sourcefile.ini"));
+        run(Plain, QStringLiteral(" or "));
+        run(Name, QStringLiteral("sourcefile.ini"), 1);
+        run(Name, QStringLiteral("biosname.ini"), 1);
+        run(Name, QStringLiteral("parentgame.ini"));
+        run(Plain, QStringLiteral(" (if current game is clone)"), 1);
+        run(Name, QStringLiteral("gamename.ini"), 1);
+        run(Plain, QStringLiteral("\r\n    Button "));
+        run(Accent, QStringLiteral("Reset to Default"));
+        run(Plain, QStringLiteral(" will only load emulator default settings: mame.ini; ume.ini; hbmame.ini; ignoring everything else."));
+        ShowMessageBox(QStringLiteral("Help"), QStringLiteral("What each button does ?"), -1, MessageIconInfo, 0, 2);
+    } else if (which == 2) {
+        run(Plain, QStringLiteral("    This feature is used only when saving custom settings."), 2);
+        run(Accent, QStringLiteral("Disabled / Unchecked"), 2, 2);
+        run(Plain, QStringLiteral("    Custom settings are validated only against emulator default settings "));
+        run(Name, QStringLiteral("(mame.ini; hbmame.ini; ume.ini; emufilename.ini)"));
+        run(Plain, QStringLiteral(", ignoring all custom files.\r\nThis is the old frontend's saving method and I for one, prefer this way."), 2);
+        run(Accent, QStringLiteral("Enabled / Checked"), 2, 2);
+        run(Plain, QStringLiteral("    It will keep custom settings files clean and avoid duplicated settings across files. All files will be scanned accordingly "));
+        run(Name, QStringLiteral("(debug.ini; vector.ini; drivername.ini; etc)"));
+        run(Plain, QStringLiteral(".\r\n    There's one major downside. Say you have settings in "));
+        run(Name, QStringLiteral("drivername.ini"));
+        run(Plain, QStringLiteral(" and "));
+        run(Name, QStringLiteral("gamename.ini"));
+        run(Plain, QStringLiteral(". Then you decide to delete "));
+        run(Name, QStringLiteral("drivername.ini"));
+        run(Plain, QStringLiteral(". All its settings will be lost as they are not listed in later files, forcing you to set them again in "));
+        run(Name, QStringLiteral("gamename.ini"));
+        run(Plain, QStringLiteral(".\r\n\r\nIn doubt, keep this feature "));
+        run(Note, QStringLiteral("disabled/unchecked."));
+        ShowMessageBox(QStringLiteral("Help"), QStringLiteral("Validate All Custom Files on Save"), -1, MessageIconInfo, 0, 2);
+    } else {
+        run(Accent, QStringLiteral("OpenGL"));
+        run(Plain, QStringLiteral(" video mode is only supported in SDLMAME and starting from MAME v0.159."), 1);
+        run(Accent, QStringLiteral("DirectDraw"));
+        run(Plain, QStringLiteral(" video mode is only supported in MAME v0.170 and lower versions.\r\n\r\nIn doubt, leave this setting in "));
+        run(Accent, QStringLiteral("Auto"));
+        run(Plain, QStringLiteral("."));
+        ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Video output mode."), -1, MessageIconInfo, 0, 2);
+    }
+}
+
+void TFormMAMESettings::LayoutMameSettingsLarge()
+{
+    if (!UltraHD4KMode)
+        return;
+    QFont f = font();
+    f.setPixelSize(16);
+    setFont(f);
+    FitPageButtons(pageButtons_, 36);
+    for (TSpeedButtonEx *button : effectButtons_)
+        button->setFixedSize(325, 36);
+    Control(QStringLiteral("PanelTop"))->setFixedHeight(150);
+    Control(QStringLiteral("PanelBottom"))->setFixedHeight(71);
+    for (const char *name : {"ButtonOk", "ButtonCancel", "ButtonReadFile", "ButtonResetToDefault"})
+        Control(S(name))->setFixedSize(168, 45);
+    for (const char *name : {"ButtonReadFileHelp", "ButtonHelpSaveValidateAllCustomFiles"})
+        Control(S(name))->setFixedSize(45, 45);
+    Control(QStringLiteral("SaveValidateAllCustomFiles"))->setFixedSize(355, 36);
+    // The Video 2 page is not used: its three groups join the Video page.
+    QWidget *video = Control(QStringLiteral("Panel2_Video1"));
+    auto *grid = static_cast<QGridLayout *>(video->layout());
+    auto *column = new QVBoxLayout;
+    grid->addLayout(column, 0, 4);
+    for (const char *group : {"ScreensGroupBox", "SnapshotsGroupBox", "PerformanceGroupBox"})
+        column->addWidget(Control(S(group)));
+    column->addStretch(1);
+    pageButtons_[2]->hide();
+    for (QTreeWidget *list : {plugins_, bios_, chains_, languages_})
+        list->header()->setFont(f);
+    plugins_->setColumnWidth(0, 687);
+    plugins_->setColumnWidth(1, 250);
+    plugins_->setColumnWidth(2, 150);
+    plugins_->setColumnWidth(3, 530);
+    bios_->setColumnWidth(0, 417);
+    bios_->setColumnWidth(1, 200);
+    checks_.value(QStringLiteral("BGFXDebug"))->SetCaption(QStringLiteral("Enable Debugging Statistics"));
+    resize(1677, 1459);
+}

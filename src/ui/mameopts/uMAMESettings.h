@@ -1,0 +1,120 @@
+#pragma once
+
+#include "ui/common/MameEditorParts.h"
+#include "mameopts/MameOptionsState.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QGridLayout;
+class QLabel;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+class TAdvOfficeCheckBoxEx;
+class TBitBtnEx;
+class TComboBox2Ex;
+class TEditEx;
+class TGaugeBar2;
+class TSpeedButtonEx;
+
+// "Emulator Settings": the full editor of MAME's options, on the main option file (Tag 0) or one
+// custom option file of the chain (Tag 1). Its controls are named as the options' controls; the
+// pages show and change `State`, which the reader fills and the writer saves on "Ok".
+class TFormMAMESettings : public QDialog, public EditorControls {
+    Q_OBJECT
+public:
+    explicit TFormMAMESettings(QWidget *parent = nullptr);
+
+    MameOptionsState State;
+    // Header texts handed in by the opener.
+    QString GameTitle;           // LabelGameTitle
+    QString EmulatorLine;        // LabelEmulatorVersion
+    QString GameStatusLine;      // LabelGameStatus (custom files)
+    // Shows a failed save or a reading problem (header, text); the program's message box unless
+    // a caller replaces it.
+    std::function<void(const QString &title, const QString &text)> ShowError;
+    // The game manuals folder, a setting of the program shown on the Folders page.
+    QString ManualsFolder() const;
+    void SetManualsFolder(const QString &folder);
+
+    // The pages: 1 Folders .. 8 SDL.
+    int CurrentPage() const { return page_; }
+    void ShowPage(int page);
+    void ShowEffectsPage(int subPage);
+    // Loads everything (value lists, available options, files) as the window is shown.
+    void FormShow();
+    // "Reload Settings" and "Reset to Default".
+    void ButtonReadFileClick();
+    void ButtonResetToDefaultClick();
+    // Copies between the controls and State.
+    void StateToControls();
+    void ControlsToState();
+    // "Ok": saves; false when the window must stay open (a folder row is being edited).
+    bool SaveAndClose();
+    // The screen page's selector and boxes.
+    void ScreensSelectorSelect();
+    // The large-screen arrangement (4K mode).
+    void LayoutMameSettingsLarge();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildForm();
+    QWidget *BuildFoldersPage();
+    QWidget *BuildVideoPage();
+    QWidget *BuildVideo2Page();
+    QWidget *BuildVideo3Page();
+    QWidget *BuildLuaPage();
+    QWidget *BuildInputPage();
+    QWidget *BuildMiscPage();
+    QWidget *BuildSdlPage();
+
+    // Control makers beside those of EditorControls: each registers the control under its
+    // object name. A gauge comes with its label and the option's range.
+    TGaugeBar2 *Gauge(QWidget *group, const QString &name);
+    TComboBox2Ex *Combo(QWidget *group, const QString &name, const QString &caption);
+    TEditEx *Edit(QWidget *group, const QString &name, const QString &caption);
+    TBitBtnEx *Button(QWidget *group, const QString &name, const QString &caption, std::function<void()> click);
+    // An edit with buttons beside it on one row.
+    TEditEx *EditRow(QWidget *group, const QString &name, const QString &caption,
+                     std::initializer_list<std::pair<QString, std::function<void()>>> buttons);
+    QTreeWidget *RowList(QWidget *group, const QString &name, const QStringList &headers);
+    void MappingRows(QVBoxLayout *column, const QString &groupName, const QString &caption, const QString &stem);
+    QVBoxLayout *Column(QGridLayout *grid, int column, int row = 0);
+
+    void SelectFile(const QString &edit, const QString &filter, const QString &title, int kind);
+    void SelectMameFile(const QString &edit, int kind);
+    void UpdateGaugeLabel(const QString &control);
+    void ScreenBoxSelect(int field);
+    void ApplyEnabledStates();
+    void FillRowLists();
+    void HelpBox(int which);
+
+    QHash<QString, QLabel *> labels_;   // the gauges' labels
+    QStackedWidget *pages_ = nullptr;
+    QList<TSpeedButtonEx *> pageButtons_;
+    QList<TSpeedButtonEx *> effectButtons_;
+    QWidget *panelVideo3b_ = nullptr;
+    QWidget *panelVideo3c_ = nullptr;
+    QTreeWidget *plugins_ = nullptr;
+    QTreeWidget *chains_ = nullptr;
+    QTreeWidget *bios_ = nullptr;
+    QTreeWidget *languages_ = nullptr;
+    QLabel *debuggerFont_ = nullptr;
+    int page_ = 1;
+    bool shown_ = false;
+    bool activated_ = false;
+    bool filling_ = false;
+    QString loadedChains_;
+};

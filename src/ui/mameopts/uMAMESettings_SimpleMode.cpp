@@ -1,0 +1,272 @@
+#include "ui/mameopts/uMAMESettings_SimpleMode.h"
+
+#include "core/Globals.h"
+#include "ui/common/SmallDialogs.h"
+#include "ui/common/uMessageBox.h"
+#include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TComboBox2Ex.h"
+#include "appearance/TEditEx.h"
+#include "ui/common/TFolderListEditor.h"
+#include "appearance/TGaugeBar2.h"
+#include "appearance/TSpeedButtonEx.h"
+#include "ui/common/MameEditorParts.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormMAMESettings_SimpleMode"));
+    setWindowTitle(QStringLiteral("Emulator Settings (Basic Mode)"));
+    ShowError = [](const QString &title, const QString &text) {
+        PrepareMessageBox(false);
+        ShowMessageBox(QStringLiteral("Error"), title, -1, MessageIconError, 0, 2, text);
+    };
+    ResetSimpleState(State);
+    auto *outer = new QVBoxLayout(this);
+    auto *header = new QGridLayout;
+    auto *title = new QLabel;
+    Register(title, QStringLiteral("LabelGameTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto *version = new QLabel;
+    Register(version, QStringLiteral("LabelEmulatorVersion"));
+    auto *status = new QLabel;
+    Register(status, QStringLiteral("LabelGameStatus"));
+    header->addWidget(title, 0, 0);
+    header->addWidget(version, 1, 0);
+    header->addWidget(status, 0, 1, 2, 1);
+    outer->addLayout(header);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    pageButtons_ = AddPageButtons(buttons, {"ButtonPageFolders", "ButtonPageVideoAudioInput"}, {"Folders", "Video / Audio / Input"},
+                                  this, [this](int page) { ShowPage(page); });
+    for (TSpeedButtonEx *b : pageButtons_)
+        Register(b, b->objectName());
+    outer->addLayout(buttons);
+    pages_ = new QStackedWidget;
+    outer->addWidget(pages_, 1);
+
+    auto *folders = new QWidget;
+    Register(folders, QStringLiteral("Panel1_Folders"));
+    auto *fGrid = new QGridLayout(folders);
+    auto *f0 = new QVBoxLayout, *f1 = new QVBoxLayout;
+    fGrid->addLayout(f0, 0, 0);
+    fGrid->addLayout(f1, 0, 1);
+    FolderList(f0, QStringLiteral("FolderROMs"), QStringLiteral("Path to ROM Sets and CHD Files"), false);
+    FolderList(f0, QStringLiteral("FolderIniFiles"), QStringLiteral("Path to Ini Files"), false);
+    FolderList(f1, QStringLiteral("FolderArtworks"), QStringLiteral("Path to Artwork Files / Effect Overlay Files"), false);
+    FolderEdit(f1, QStringLiteral("FolderSamples"), QStringLiteral("Path to Sample Sets"), 1);
+    FolderEdit(f1, QStringLiteral("FolderNVRAM"), QStringLiteral("Directory to Save NVRAM Contents"), 0);
+    FolderEdit(f1, QStringLiteral("FolderInputDeviceLogs"), QStringLiteral("Directory to Save Input Device Logs"), 0);
+    FolderEdit(f1, QStringLiteral("FolderGameSnapshots"), QStringLiteral("Directory to Save Screenshots"), 0);
+    f0->addStretch(1);
+    f1->addStretch(1);
+    pages_->addWidget(folders);
+
+    auto *video = new QWidget;
+    Register(video, QStringLiteral("Panel2_VideoAudioInput"));
+    auto *vGrid = new QGridLayout(video);
+    QVBoxLayout *c[4];
+    for (int i = 0; i < 4; ++i) {
+        c[i] = new QVBoxLayout;
+        vGrid->addLayout(c[i], 0, i);
+    }
+    QWidget *g = Group(c[0], QStringLiteral("GeneralGroupBox"), QString());
+    Check(g, QStringLiteral("Mouse"), QStringLiteral("Enable Mouse"));
+    Check(g, QStringLiteral("Joystick"), QStringLiteral("Enable Joystick"));
+    Check(g, QStringLiteral("SkipGameInfo"), QStringLiteral("Skip Game Info"));
+    Check(g, QStringLiteral("Cheat"), QStringLiteral("Cheats Enabled"));
+    Check(g, QStringLiteral("ReadConfigFiles"), QStringLiteral("Read Config Files"));
+    g = Group(c[0], QStringLiteral("VideoOptionsGroupBox"), QStringLiteral("Video Options"));
+    Check(g, QStringLiteral("WindowMode"), QStringLiteral("Window Mode"));
+    Check(g, QStringLiteral("MaximizeWindow"), QStringLiteral("Maximize Window"));
+    Check(g, QStringLiteral("KeepAspectRatio"), QStringLiteral("Keep Aspect Ratio"));
+    Check(g, QStringLiteral("WaitVerticalSync"), QStringLiteral("Wait Vertical Sync"));
+    Check(g, QStringLiteral("HardwareStretch"), QStringLiteral("Hardware Stretch"));
+    Combo(g, QStringLiteral("Resolution"), QStringLiteral("Resolution"));
+    Combo(g, QStringLiteral("RefreshRate"), QStringLiteral("Hz"));
+    g = Group(c[1], QStringLiteral("PerformanceGroupBox"), QStringLiteral("Performance"));
+    Check(g, QStringLiteral("AutoFrameskip"), QStringLiteral("Auto Frameskip"));
+    Check(g, QStringLiteral("SyncronizeRefreshRate"), QStringLiteral("Sync Refresh Rate"));
+    Check(g, QStringLiteral("Throttle"), QStringLiteral("Throttle"));
+    Gauge(g, QStringLiteral("Frameskip"), 0, 12, 1, 1, QString());
+    g = Group(c[1], QStringLiteral("ScreenRotationGroupBox"), QStringLiteral("Screen Rotation"));
+    Check(g, QStringLiteral("RotateLeft"), QStringLiteral("Left"));
+    Check(g, QStringLiteral("RotateRight"), QStringLiteral("Right"));
+    Check(g, QStringLiteral("FlipX"), QStringLiteral("Flip Left-Right"));
+    Check(g, QStringLiteral("FlipY"), QStringLiteral("Flip Upside-Down"));
+    g = Group(c[2], QStringLiteral("FullScreenGroupBox"), QStringLiteral("Full Screen"));
+    Check(g, QStringLiteral("TripleBuffer"), QStringLiteral("Triple Buffer"));
+    Check(g, QStringLiteral("SwitchResolution"), QStringLiteral("Switch Resolution"));
+    g = Group(c[2], QStringLiteral("AudioGroupBox"), QStringLiteral("Audio"));
+    Check(g, QStringLiteral("Sound"), QStringLiteral("Sound"));
+    Check(g, QStringLiteral("Samples"), QStringLiteral("Use Samples"));
+    Combo(g, QStringLiteral("SampleRate"), QStringLiteral("Sample Rate"));
+    Gauge(g, QStringLiteral("Volume"), -32, 0, 1, 5, QStringLiteral("Volume [%ddB]"));
+    g = Group(c[3], QStringLiteral("VectorGroupBox"), QStringLiteral("Vector"));
+    Check(g, QStringLiteral("Antialias"), QStringLiteral("Antialias"));
+    Gauge(g, QStringLiteral("VectorBeamWidth"), 0.1, 10.0, 0.05, 0.1, QStringLiteral("Beam Width [%2.2f]"));
+    Gauge(g, QStringLiteral("VectorFlickerEffect"), 0, 100.0, 0.5, 10.0, QStringLiteral("Flicker Effect [%3.2f]"));
+    for (QVBoxLayout *col : c)
+        col->addStretch(1);
+    pages_->addWidget(video);
+
+    auto *bottom = new QWidget;
+    Register(bottom, QStringLiteral("PanelBottom"));
+    auto *row = new QHBoxLayout(bottom);
+    auto button = [this, row](const char *name, const char *caption, std::function<void()> click) {
+        TBitBtnEx *b = AddBottomButton(row, name, caption, this, std::move(click));
+        Register(b, b->objectName());
+        return b;
+    };
+    button("ButtonReadFile", "Reload Settings", [this] { ButtonReadFileClick(); });
+    button("ButtonResetToDefault", "Reset to Default", [this] {
+        ReadSimpleMameIni(State, State.MainOptionFile, true, Options);
+        StateToControls();
+    });
+    auto *validate = new TAdvOfficeCheckBoxEx(QStringLiteral("Validate All Custom Files on Save"));
+    Register(validate, QStringLiteral("SaveValidateAllCustomFiles"));
+    row->addWidget(validate);
+    row->addStretch(1);
+    button("ButtonOk", "Ok", [this] { done(QDialog::Accepted); })->setDefault(true);
+    button("ButtonCancel", "Cancel", [this] { done(QDialog::Rejected); });
+    outer->addWidget(bottom);
+    resize(900, 640);
+}
+
+void TFormMAMESettings_SimpleMode::Gauge(QWidget *group, const QString &name, double min, double max, double small,
+                                         double large, const QString &format)
+{
+    QLabel *label = Label(group, name + QStringLiteral("Label"));
+    TGaugeBar2 *gauge = EditorControls::Gauge(group, name, min, max, small, large);
+    gaugeLabels_.insert(name, label);
+    gaugeFormats_.insert(name, format);
+    auto update = [this, name, label, gauge] {
+        const double pos = gauge->Position();
+        if (name == QLatin1String("Frameskip"))
+            label->setText(UltraHD4KMode ? QStringLiteral("Frameskip %1%2").arg(qRound(pos)).arg(qRound(pos) == 0 ? QStringLiteral(" (Default)") : QString())
+                                         : QString::number(qRound(pos)));
+        else
+            label->setText(MameGaugeLabel(name, pos, gaugeFormats_.value(name)));
+    };
+    connect(gauge, &TGaugeBar2::changed, this, update);
+    update();
+}
+
+void TFormMAMESettings_SimpleMode::Combo(QWidget *group, const QString &name, const QString &caption)
+{
+    EditorControls::Combo(group, name, caption, State.Items.value(name));
+}
+
+void TFormMAMESettings_SimpleMode::ShowPage(int page)
+{
+    if (page < 1 || page > 2)
+        return;
+    for (int i = 0; i < 2; ++i)
+        pageButtons_[i]->SetDown(i + 1 == page);
+    page_ = page;
+    pages_->setCurrentIndex(page - 1);
+}
+
+void TFormMAMESettings_SimpleMode::StateToControls()
+{
+    for (auto it = checks_.cbegin(); it != checks_.cend(); ++it)
+        it.value()->SetChecked(State.Checked.value(it.key()));
+    static_cast<TAdvOfficeCheckBoxEx *>(Control(QStringLiteral("SaveValidateAllCustomFiles")))->SetChecked(State.ValidateAllCustomFiles);
+    for (auto it = combos_.cbegin(); it != combos_.cend(); ++it)
+        it.value()->setCurrentIndex(State.Index.value(it.key(), 0));
+    for (auto it = gauges_.cbegin(); it != gauges_.cend(); ++it)
+        it.value()->SetPosition(float(State.Position.value(it.key())));
+    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
+        it.value()->setText(State.Text.value(it.key()));
+    for (auto it = folderLists_.cbegin(); it != folderLists_.cend(); ++it) {
+        it.value()->clear();
+        for (const QString &folder : State.Folders.value(it.key()))
+            new QTreeWidgetItem(it.value(), {folder});
+    }
+}
+
+void TFormMAMESettings_SimpleMode::ControlsToState()
+{
+    ControlValuesToState(State);
+    State.ValidateAllCustomFiles = static_cast<TAdvOfficeCheckBoxEx *>(Control(QStringLiteral("SaveValidateAllCustomFiles")))->Checked();
+}
+
+void TFormMAMESettings_SimpleMode::ButtonReadFileClick()
+{
+    ReadSimpleMameIni(State, State.MainOptionFile, true, Options);
+    ReadSimpleCustomIniChain(State, Options);
+    StateToControls();
+}
+
+void TFormMAMESettings_SimpleMode::FormShow()
+{
+    static_cast<QLabel *>(Control(QStringLiteral("LabelGameTitle")))->setText(GameTitle);
+    static_cast<QLabel *>(Control(QStringLiteral("LabelEmulatorVersion")))->setText(EmulatorLine);
+    static_cast<QLabel *>(Control(QStringLiteral("LabelGameStatus")))->setText(GameStatusLine);
+    const bool custom = State.Tag == 1;
+    Control(QStringLiteral("ButtonPageFolders"))->setVisible(!custom);
+    Control(QStringLiteral("ButtonResetToDefault"))->setVisible(custom);
+    Control(QStringLiteral("SaveValidateAllCustomFiles"))->setVisible(custom);
+    Options = DetectSimpleIniOptions(State.MainOptionFile);
+    if (!custom && !Options.HasIniPath)
+        Control(QStringLiteral("FolderIniFilesGroupBox"))->setEnabled(false);
+    ButtonReadFileClick();
+    if (custom)
+        ShowPage(2);
+    if (UltraHD4KMode)
+        LayoutSimpleModeLarge();
+}
+
+void TFormMAMESettings_SimpleMode::showEvent(QShowEvent *event)
+{
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TFormMAMESettings_SimpleMode::done(int result)
+{
+    if (result == QDialog::Accepted) {
+        QTreeWidget *roms = folderLists_.value(QStringLiteral("FolderROMs"));
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && focus != roms && roms->isAncestorOf(focus))
+            return;
+        ControlsToState();
+        const MameSaveResult saved = WriteSimpleMameIni(State, Options);
+        const QString error = MameSaveErrorText(saved, true);
+        if (!error.isEmpty() && ShowError)
+            ShowError(QStringLiteral("Failed to update settings."), error);
+    }
+    QDialog::done(result);
+}
+
+void TFormMAMESettings_SimpleMode::LayoutSimpleModeLarge()
+{
+    if (!UltraHD4KMode)
+        return;
+    QFont f = font();
+    f.setPixelSize(16);
+    setFont(f);
+    FitPageButtons(pageButtons_, 36);
+    Control(QStringLiteral("PanelBottom"))->setFixedHeight(71);
+    for (const char *name : {"ButtonReadFile", "ButtonResetToDefault"})
+        Control(QString::fromLatin1(name))->setFixedSize(168, 45);
+    for (const char *name : {"ButtonOk", "ButtonCancel"})
+        Control(QString::fromLatin1(name))->setFixedSize(128, 45);
+    Control(QStringLiteral("SaveValidateAllCustomFiles"))->setFixedSize(355, 36);
+    if (QLabel *label = static_cast<QLabel *>(Control(QStringLiteral("FrameskipLabel"))))
+        label->setText(QStringLiteral("Frameskip 0 (Default)"));
+    resize(1121, 1105);
+}

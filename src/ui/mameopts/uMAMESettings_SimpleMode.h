@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/common/MameEditorParts.h"
+#include "mameopts/SimpleMameIni.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <functional>
+
+class QLabel;
+class QStackedWidget;
+class QTreeWidget;
+class QVBoxLayout;
+class TAdvOfficeCheckBoxEx;
+class TComboBox2Ex;
+class TEditEx;
+class TGaugeBar2;
+class TSpeedButtonEx;
+
+// "Emulator Settings (Basic Mode)": the option editor of MAME builds 124 and older, two pages.
+class TFormMAMESettings_SimpleMode : public QDialog, public EditorControls {
+    Q_OBJECT
+public:
+    explicit TFormMAMESettings_SimpleMode(QWidget *parent = nullptr);
+
+    MameOptionsState State;
+    SimpleMameOptions Options;
+    QString GameTitle, EmulatorLine, GameStatusLine;
+    std::function<void(const QString &title, const QString &text)> ShowError;
+
+    int CurrentPage() const { return page_; }
+    void ShowPage(int page);
+    void FormShow();
+    void ButtonReadFileClick();
+    void StateToControls();
+    void ControlsToState();
+    void LayoutSimpleModeLarge();
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // A gauge with its label above it, which shows the value in the format.
+    void Gauge(QWidget *group, const QString &name, double min, double max, double small, double large, const QString &format);
+    void Combo(QWidget *group, const QString &name, const QString &caption);
+
+    QHash<QString, QLabel *> gaugeLabels_;
+    QHash<QString, QString> gaugeFormats_;
+    QList<TSpeedButtonEx *> pageButtons_;
+    QStackedWidget *pages_ = nullptr;
+    int page_ = 1;
+    bool shown_ = false;
+};

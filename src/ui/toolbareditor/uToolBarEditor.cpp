@@ -1,0 +1,159 @@
+#include "ui/toolbareditor/uToolBarEditor.h"
+
+#include "core/Globals.h"
+#include "ui/toolbareditor/ToolBarButtons.h"
+#include "mainwindow/uMain.h"
+#include "mainwindow/uMainToolBar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int RowIndexRole = Qt::UserRole + 1;
+
+}   // namespace
+
+TFormToolBarEditor::TFormToolBarEditor(TMainToolBar *toolBar, QWidget *parent) : QDialog(parent), toolBar_(toolBar)
+{
+    setObjectName(QStringLiteral("FormToolBarEditor"));
+    setWindowTitle(QStringLiteral("Customize Tool Bar"));
+    auto *column = new QVBoxLayout(this);
+    ToolBarListView = new QListWidget(this);
+    ToolBarListView->setObjectName(QStringLiteral("ToolBarListView"));
+    ToolBarListView->setViewMode(QListView::IconMode);
+    ToolBarListView->setFlow(QListView::LeftToRight);
+    ToolBarListView->setWrapping(true);
+    ToolBarListView->setResizeMode(QListView::Adjust);
+    ToolBarListView->setMovement(QListView::Static);
+    ToolBarListView->setGridSize(UltraHD4KMode ? QSize(425, 156) : QSize(230, 56));
+    ToolBarListView->setWordWrap(true);
+    ToolBarListView->setMinimumSize(UltraHD4KMode ? QSize(4 * 425 + 20, 4 * 156) : QSize(4 * 230 + 20, 4 * 56 + 8));
+    if (UltraHD4KMode) {
+        QFont f = ToolBarListView->font();
+        f.setPointSize(16);
+        ToolBarListView->setFont(f);
+    }
+    column->addWidget(ToolBarListView, 1);
+
+    auto *bottom = new QHBoxLayout;
+    ButtonDefault = new QPushButton(QStringLiteral("All Visible"), this);
+    ButtonDefault->setObjectName(QStringLiteral("ButtonDefault"));
+    bottom->addWidget(ButtonDefault);
+    BoundToGamesPanel = new QCheckBox(QStringLiteral("Bound To Games Panel"), this);
+    BoundToGamesPanel->setObjectName(QStringLiteral("BoundToGamesPanel"));
+    bottom->addWidget(BoundToGamesPanel);
+    ShowHideToolBar = new QCheckBox(QStringLiteral("Show Tool Bar"), this);
+    ShowHideToolBar->setObjectName(QStringLiteral("ShowHideToolBar"));
+    bottom->addWidget(ShowHideToolBar);
+    bottom->addStretch(1);
+    const char *const sizeNames[3] = {"IconSizeExtraLarge", "IconSizeLarge", "IconSizeSmall"};
+    const char *const sizeCaptions[3] = {"XL", "L", "S"};
+    auto *iconSizeLabel = new QLabel(QStringLiteral("Icon Size:"), this);
+    bottom->addWidget(iconSizeLabel);
+    for (int tag = 0; tag < 3; ++tag) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(sizeNames[tag]));
+        b->setText(QString::fromLatin1(sizeCaptions[tag]));
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setProperty("Tag", tag);
+        connect(b, &QToolButton::clicked, this, [this, tag] { IconSizeClick(tag); });
+        bottom->addWidget(b);
+        IconSizeButtons[tag] = b;
+    }
+    LabelIconSizeValue = new QLabel(this);
+    LabelIconSizeValue->setObjectName(QStringLiteral("LabelIconSizeValue"));
+    bottom->addWidget(LabelIconSizeValue);
+    ButtonClose = new QPushButton(QStringLiteral("Close"), this);
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    bottom->addWidget(ButtonClose);
+    column->addLayout(bottom);
+    if (UltraHD4KMode) {
+        iconSizeLabel->hide();
+        LabelIconSizeValue->hide();
+        for (QToolButton *b : IconSizeButtons)
+            b->hide();
+    }
+
+    // Esc closes like the button.
+    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonDefault, &QPushButton::clicked, this, [this] {
+        for (int row = 0; row < ToolBarListView->count(); ++row)
+            ToolBarListView->item(row)->setCheckState(Qt::Checked);
+    });
+    connect(ToolBarListView, &QListWidget::itemChanged, this, &TFormToolBarEditor::RowChanged);
+    connect(BoundToGamesPanel, &QCheckBox::clicked, this, [this] {
+        if (filling_)
+            return;
+        if (QAction *item = qobject_cast<TFormMain *>(toolBar_->parent())->ActionByName("MenuBoundToGamesPanel"))
+            item->trigger();
+    });
+    connect(ShowHideToolBar, &QCheckBox::clicked, this, [this](bool on) {
+        if (filling_)
+            return;
+        toolBar_->MenuEnableToolBar->setChecked(on);
+        toolBar_->MenuEnableToolBarClick(on);
+    });
+    Fill();
+}
+
+void TFormToolBarEditor::Fill()
+{
+    filling_ = true;
+    auto *form = qobject_cast<TFormMain *>(toolBar_->parent());
+    const MainIniSettings &m = form->State.Settings.Main;
+    const ToolBarVisibility visible = ParseToolBarButtons(m.GamesFilters_Buttons);
+    ToolBarListView->clear();
+    for (int i = 0; i <= ToolBarButtonCount; ++i) {
+        QString text;
+        if (i == ToolBarSearchPanelIndex) {
+            text = QStringLiteral("Search Games");
+        } else {
+            const QString caption = QString::fromLatin1(ToolBarButtonTable[size_t(i)].Caption);
+            text = ToolBarCaptionName(caption);
+            const QString detail = ToolBarCaptionDetail(caption);
+            if (!detail.isEmpty())
+                text += QLatin1Char('\n') + detail;
+        }
+        auto *item = new QListWidgetItem(text, ToolBarListView);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setData(RowIndexRole, i);
+        item->setCheckState(visible[size_t(i)] ? Qt::Checked : Qt::Unchecked);
+        item->setForeground(visible[size_t(i)] ? palette().color(QPalette::Text) : palette().color(QPalette::Disabled, QPalette::Text));
+    }
+    ToolBarListView->setCurrentRow(0);
+    if (QAction *bound = form->ActionByName("MenuBoundToGamesPanel"))
+        BoundToGamesPanel->setChecked(bound->isChecked());
+    ShowHideToolBar->setChecked(m.GamesFilters_Visible != 0);
+    const int size = std::clamp(m.GamesFilters_IconSize, 0, 2);
+    IconSizeButtons[size]->setChecked(true);
+    LabelIconSizeValue->setText(QString::fromLatin1(ToolBarIconSizes[size_t(size)].Caption));
+    filling_ = false;
+}
+
+void TFormToolBarEditor::RowChanged(QListWidgetItem *item)
+{
+    if (filling_)
+        return;
+    const bool shown = item->checkState() == Qt::Checked;
+    filling_ = true;
+    // Hidden buttons are ghosted.
+    item->setForeground(shown ? palette().color(QPalette::Text) : palette().color(QPalette::Disabled, QPalette::Text));
+    filling_ = false;
+    toolBar_->SetButtonShown(item->data(RowIndexRole).toInt(), shown);
+}
+
+void TFormToolBarEditor::IconSizeClick(int tag)
+{
+    if (filling_)
+        return;
+    LabelIconSizeValue->setText(QString::fromLatin1(ToolBarIconSizes[size_t(tag)].Caption));
+    toolBar_->MenuToolBarIconSizeLargeClick(tag);
+}
