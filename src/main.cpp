@@ -1,5 +1,5 @@
 #include "mainwindow/Startup.h"
-#include "media/documents/WebPanel.h"
+#include "mainwindow/uMainWebPanel.h"
 #include "platform/PlatformServices.h"
 
 #include <QApplication>

@@ -9,6 +9,7 @@
 #include "ui/imagepanels/uImagePanels.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <unistd.h>
 
 namespace {
 
@@ -226,4 +229,11 @@ void TMainWebPanel::Close()
     form_->State.Settings.Main.InternetGameInfoStartup = IsShown() ? 1 : 0;
     if (WebBrowser)
         WebBrowser->stop();
+}
+
+void PrepareWebEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }

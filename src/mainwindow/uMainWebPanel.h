@@ -46,3 +46,7 @@ private:
     TFormMain *form_;
     bool loading_ = false;
 };
+
+// Sets what the embedded browser needs before the application object exists: shared OpenGL
+// contexts, and (when the program runs as root, which the browser's sandbox refuses) no sandbox.
+void PrepareWebEngine();

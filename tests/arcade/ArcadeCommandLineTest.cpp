@@ -1,5 +1,5 @@
 #include "arcade/ArcadeCommandLine.h"
-#include "arcade/ArcadeTestPrint.h"
+#include "common/ArcadeTestPrint.h"
 #include "core/CommandLine.h"
 
 #include <QDir>

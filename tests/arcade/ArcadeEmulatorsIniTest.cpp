@@ -1,5 +1,5 @@
 #include "arcade/ArcadeEmulatorsIni.h"
-#include "arcade/ArcadeTestPrint.h"
+#include "common/ArcadeTestPrint.h"
 
 #include "core/IniFile.h"
 

@@ -1,5 +1,5 @@
 #include "arcade/ArcadeLauncher.h"
-#include "arcade/ArcadeTestPrint.h"
+#include "common/ArcadeTestPrint.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "arcade/DaphneSettings.h"
-#include "arcade/ArcadeTestPrint.h"
+#include "common/ArcadeTestPrint.h"
 
 #include <QFile>
 #include <QTemporaryDir>

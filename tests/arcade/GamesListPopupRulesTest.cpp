@@ -1,5 +1,5 @@
 #include "arcade/GamesListPopupRules.h"
-#include "arcade/ArcadeTestPrint.h"
+#include "common/ArcadeTestPrint.h"
 
 #include <gtest/gtest.h>
 

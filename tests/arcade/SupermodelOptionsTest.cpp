@@ -1,5 +1,5 @@
 #include "arcade/SupermodelOptions.h"
-#include "arcade/ArcadeTestPrint.h"
+#include "common/ArcadeTestPrint.h"
 
 #include <QDir>
 #include <QFile>

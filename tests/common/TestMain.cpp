@@ -1,18 +1,33 @@
-#include "media/documents/WebPanel.h"
+// One main for every test program. Each program gets the application object its layer needs:
+// logic tests a QGuiApplication (pictures and fonts, no widgets), window tests a QApplication.
+#ifdef ZV_TEST_WEBENGINE
+#include "mainwindow/uMainWebPanel.h"
+#endif
+#ifdef ZV_TEST_ICONS
 #include "media/icons/ProgramIcons.h"
+#endif
 
+#ifdef ZV_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <gtest/gtest.h>
 
-// Every test executable gets a QApplication, so widget tests and QtCore tests share one main.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef ZV_TEST_WEBENGINE
     PrepareWebEngine();
-    QApplication app(argc, argv);
+#endif
+    TestApplication app(argc, argv);
+#ifdef ZV_TEST_ICONS
     // Test program folders hold no interface icons: the report of missing icon files is dropped.
     MissingFilesReportHook() = [](const QString &) {};
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

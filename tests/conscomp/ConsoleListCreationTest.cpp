@@ -5,7 +5,7 @@
 #include "catalogue/GameExtraData.h"
 #include "catalogue/PlayedGames.h"
 #include "gamefiles/ArchiveListing.h"
-#include "gamefiles/ArchiveTestHelpers.h"
+#include "common/ArchiveTestHelpers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

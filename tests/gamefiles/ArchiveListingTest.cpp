@@ -1,4 +1,4 @@
-#include "ArchiveTestHelpers.h"
+#include "common/ArchiveTestHelpers.h"
 
 #include "core/MessageDigests.h"
 #include "gamefiles/ArchiveListing.h"

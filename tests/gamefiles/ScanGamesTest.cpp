@@ -1,7 +1,7 @@
 // The audit of a whole games list: which games take part, what the status file and the ".miss"
 // record hold afterwards, on real archives in a ROM folder.
 
-#include "ArchiveTestHelpers.h"
+#include "common/ArchiveTestHelpers.h"
 #include "common/TestFiles.h"
 
 #include "core/ArcadeEmulatorRegistry.h"

@@ -1,9 +1,6 @@
 #include "media/documents/WebPanel.h"
 
-#include <QCoreApplication>
 #include <QUrl>
-
-#include <unistd.h>
 
 QString FormatGameInfoAddress(const QString &pattern, const QString &setName, const QString &softwareList)
 {
@@ -40,11 +37,4 @@ QString GameInfoAddress(const QString &gameTemplate, const QString &softwareTemp
     if (!softwareList.isEmpty())
         return FormatGameInfoAddress(softwareTemplate, setName, softwareList);
     return FormatGameInfoAddress(gameTemplate, setName);
-}
-
-void PrepareWebEngine()
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }

@@ -9,7 +9,3 @@
 QString FormatGameInfoAddress(const QString &pattern, const QString &setName, const QString &softwareList = QString());
 QString GameInfoAddress(const QString &gameTemplate, const QString &softwareTemplate, const QString &setName,
                         const QString &softwareList, bool console);
-
-// Sets what the embedded browser needs before the application object exists: shared OpenGL
-// contexts, and (when the program runs as root, which the browser's sandbox refuses) no sandbox.
-void PrepareWebEngine();

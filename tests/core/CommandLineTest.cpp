@@ -1,6 +1,6 @@
 #include "core/CommandLine.h"
 
-#include "app/QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

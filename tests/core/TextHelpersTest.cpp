@@ -1,7 +1,7 @@
 #include "core/DosDateTime.h"
 #include "core/TextHelpers.h"
 
-#include "app/QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

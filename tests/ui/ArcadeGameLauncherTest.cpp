@@ -1,5 +1,5 @@
 #include "ui/arcade/ArcadeGameLauncher.h"
-#include "arcade/ArcadeTestPrint.h"
+#include "common/ArcadeTestPrint.h"
 
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"

@@ -1,6 +1,6 @@
 #include "core/DosDateTime.h"
 #include "core/FileServices.h"
-#include "app/QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
-#include "arcade/ArcadeTestPrint.h"
+#include "common/ArcadeTestPrint.h"
 
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"

@@ -1,6 +1,6 @@
 #include "ui/arcade/uArcadeFileVersionsLarge.h"
 #include "ui/arcade/uArcadeROMsFolders.h"
-#include "arcade/ArcadeTestPrint.h"
+#include "common/ArcadeTestPrint.h"
 
 #include "core/DataPaths.h"
 #include "core/Globals.h"

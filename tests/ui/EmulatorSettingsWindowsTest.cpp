@@ -2,7 +2,7 @@
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/IniFile.h"
 #include "ui/mameopts/MameOptionEditors.h"
-#include "arcade/ArcadeTestPrint.h"
+#include "common/ArcadeTestPrint.h"
 #include "ui/arcade/OtherEmulatorOptionEditors.h"
 #include "ui/arcade/uSEGAModel2EmulatorSettings.h"
 #include "ui/arcade/uSupermodelSettings.h"

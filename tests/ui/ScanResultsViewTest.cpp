@@ -1,7 +1,7 @@
 // What the scan results viewer and the details sheet show for a game's ".miss" section.
 
 #include "common/TestFiles.h"
-#include "ArchiveTestHelpers.h"
+#include "common/ArchiveTestHelpers.h"
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/DataPaths.h"

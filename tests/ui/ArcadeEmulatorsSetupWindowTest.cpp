@@ -1,5 +1,5 @@
 #include "ui/arcade/uArcadeEmulatorsSetup.h"
-#include "arcade/ArcadeTestPrint.h"
+#include "common/ArcadeTestPrint.h"
 
 #include "core/IniFile.h"
 

@@ -1,5 +1,5 @@
 #include "core/MessageDigests.h"
-#include "app/QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QBuffer>
 #include <QFile>
