@@ -2,11 +2,17 @@
 # file's own folder or of a folder before it in the layer order, and every source folder has
 # its place in that order. Run by CTest as
 #   cmake -DSOURCE_DIR=<root> -DFOLDERS=<folder;folder;...> -P CheckLayers.cmake
-# FOLDERS lists the folders bottom first, as the top CMakeLists.txt orders them.
+# FOLDERS lists the folders bottom first, as the top CMakeLists.txt orders them. With
+# -DWIDGETS_FROM=<folder>, the folders below that one may not name a QtWidgets or QtWebEngine
+# header by its module path either (their libraries do not link those modules).
 if(NOT SOURCE_DIR OR NOT FOLDERS)
   message(FATAL_ERROR "CheckLayers.cmake needs SOURCE_DIR and FOLDERS")
 endif()
 string(REPLACE "," ";" FOLDERS "${FOLDERS}")
+set(widgets_at 1000000)
+if(WIDGETS_FROM)
+  list(FIND FOLDERS ${WIDGETS_FROM} widgets_at)
+endif()
 
 set(faults "")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
@@ -19,6 +25,12 @@ foreach(source IN LISTS sources)
   if(here_at LESS 0)
     string(APPEND faults "  src/${source}: folder ${here} has no place in the layer order\n")
     continue()
+  endif()
+  if(here_at LESS widgets_at)
+    file(STRINGS ${SOURCE_DIR}/src/${source} module_includes REGEX "^[ \t]*#[ \t]*include[ \t]+<Qt(Widgets|WebEngine)")
+    foreach(line IN LISTS module_includes)
+      string(APPEND faults "  src/${source}: ${line}: a window module below the controls\n")
+    endforeach()
   endif()
   file(STRINGS ${SOURCE_DIR}/src/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
   foreach(line IN LISTS includes)
