@@ -1,7 +1,9 @@
 #include "appearance/OwnerDrawnMenus.h"
 
 #include "core/Globals.h"
+#include "appearance/NightModeSwitch.h"
 #include "appearance/TImageList.h"
+#include "appearance/ThemeState.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -408,4 +410,26 @@ QAction *AddMenuItem(QMenu *parent, const QString &caption, int imageIndex, bool
     }
     parent->addAction(action);
     return action;
+}
+
+void ApplyNightModeToPopupMenu(QMenu *menu, const MainWindowColors &colors)
+{
+    if (!menu)
+        return;
+    menu->setProperty("BorderColor", colors.popupMenuBorderColor);
+    menu->setProperty("InnerBorderColor", colors.popupMenuInnerBorderColor);
+    if (menu->property("Flat").toBool() != colors.popupMenuFlat)
+        menu->setProperty("Flat", colors.popupMenuFlat);
+    menu->update();
+}
+
+void SetPopupMenuFontSize(QMenu *menu)
+{
+    if (!menu)
+        return;
+    QFont f = menu->font();
+    if (f.pointSize() != GetDefaultFontSize()) {
+        f.setPointSize(GetDefaultFontSize());
+        menu->setFont(f);
+    }
 }

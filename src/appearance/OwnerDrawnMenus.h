@@ -5,6 +5,7 @@
 
 class QAction;
 class TImageList;
+struct MainWindowColors;
 
 // Colours of the program's menus, light then night.
 struct MenuColorPair {
@@ -85,3 +86,9 @@ QAction *AddMenuItem(QMenu *parent, const QString &caption, int imageIndex, bool
 // Paints a two-part gradient: frame, upper part (80 % of the upper half) and lower part.
 void DrawGradientRect(QPainter &painter, const QRect &rect, const QColor &frame, const QColor &lowerFrom,
                       const QColor &lowerTo, const QColor &upperFrom, const QColor &upperTo, bool twoPart);
+
+// Pop-up menus: Flat (the night look) follows the mode; the border colours are kept on the menu
+// for its painter.
+void ApplyNightModeToPopupMenu(QMenu *menu, const MainWindowColors &colors);
+// The base font size on a menu, when it differs.
+void SetPopupMenuFontSize(QMenu *menu);

@@ -163,28 +163,6 @@ void ApplyGamesListViewTheme(QAbstractItemView *view, const MainWindowColors &co
         header->setFont(font);
 }
 
-void ApplyNightModeToPopupMenu(QMenu *menu, const MainWindowColors &colors)
-{
-    if (!menu)
-        return;
-    menu->setProperty("BorderColor", colors.popupMenuBorderColor);
-    menu->setProperty("InnerBorderColor", colors.popupMenuInnerBorderColor);
-    if (menu->property("Flat").toBool() != colors.popupMenuFlat)
-        menu->setProperty("Flat", colors.popupMenuFlat);
-    menu->update();
-}
-
-void SetPopupMenuFontSize(QMenu *menu)
-{
-    if (!menu)
-        return;
-    QFont f = menu->font();
-    if (f.pointSize() != GetDefaultFontSize()) {
-        f.setPointSize(GetDefaultFontSize());
-        menu->setFont(f);
-    }
-}
-
 void ApplyThemeToSearchPanels(QWidget *window, const MainWindowColors &c)
 {
     if (!window)

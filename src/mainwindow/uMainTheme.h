@@ -5,7 +5,6 @@
 #include <QFont>
 
 class QAbstractItemView;
-class QMenu;
 class QWidget;
 class TPanelEx;
 class TSplitterEx;
@@ -35,9 +34,3 @@ QFont GamesListHeaderFont(const ThemeFont &font);
 // The tool bar's search bar (title filter edit, field label) and the CPU filter panel (edit,
 // list, labels), found by name in the window: the set's colours, the custom edit frames at night.
 void ApplyThemeToSearchPanels(QWidget *window, const MainWindowColors &colors);
-
-// Pop-up menus: Flat (the night look) follows the mode; the border colours are kept on the menu
-// for its painter.
-void ApplyNightModeToPopupMenu(QMenu *menu, const MainWindowColors &colors);
-// The base font size on a menu, when it differs.
-void SetPopupMenuFontSize(QMenu *menu);

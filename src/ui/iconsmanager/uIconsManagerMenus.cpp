@@ -4,7 +4,6 @@
 #include "appearance/OwnerDrawnMenus.h"
 #include "appearance/ShellHelpers.h"
 #include "mainwindow/uMain.h"
-#include "mainwindow/uMainTheme.h"
 
 #include <QActionGroup>
 #include <QComboBox>
