@@ -29,6 +29,7 @@ class TMachinesSidePanel;
 struct GamesListCreationHooks;
 struct SoftwareListRun;
 struct CustomizeIcons;
+struct IconsManagerHost;
 class TFormNightMode;
 class TFormPreferences;
 class TMainToolBar;
@@ -215,6 +216,7 @@ public:
     void GameIconsStartUp();                     // game icons on at the last exit: on again
     void UpdateGamesStatusBarIcons();
     void ApplyMenuIcons();                       // menu commands take their icons of the menu list
+    IconsManagerHost MakeIconsManagerHost();     // what the icons manager reads and runs through
 
     // Night Mode and light mode of the main window (uMainTheme*.cpp).
     void SetupMainWindowTheme();                 // at creation

@@ -110,7 +110,7 @@ void TFormMain::SetupIcons()
         connect(Icons, &TMainIcons::GameIconsToggled, button, [button](bool on) { button->SetDown(on); });
         new RightClickMenu(button, Icons->PopupVexa_Icons);
     }
-    connect(Icons, &TMainIcons::ManagerRequested, this, [this] { ShowIconsManager(this); });
+    connect(Icons, &TMainIcons::ManagerRequested, this, [this] { ShowIconsManager(MakeIconsManagerHost()); });
     // "Select a Folder" (SelectIconsFolderRequested) opens the preferences: uMainPreferences.cpp.
 
     // The games status bar: the selected game's status icon and its emulator's icon.
@@ -121,6 +121,27 @@ void TFormMain::SetupIcons()
             row->insertWidget(0, StatusIconLabel(StatusBarPanel, "StatusBar_GamesStatusIcon"));
         }
     }
+}
+
+IconsManagerHost TFormMain::MakeIconsManagerHost()
+{
+    return {
+        .Window = this,
+        .Games = Games,
+        .IconsFolder = State.Display.ImageFolders.IconsFolder,
+        .Main = State.Settings.Main,
+        .ThemeColors = ThemeColors,
+        .StandardIcon = [this](int index, int size) { return Icons ? Icons->StandardIcon(index, size) : QPixmap(); },
+        .IconFolders = [this] { return Icons ? Icons->GameIconFolders() : QStringList(); },
+        .SelectIconsFolder =
+            [this] {
+                if (Icons)
+                    Q_EMIT Icons->SelectIconsFolderRequested();
+            },
+        .IsGameShown = [this](int item) { return GamesModel->IsItemShown(item); },
+        .SelectGame = [this](int item) { SelectGameItem(item); },
+        .RunSelectedGame = [this] { RunSelectedGame(); },
+    };
 }
 
 void TFormMain::LoadInterfaceIcons()

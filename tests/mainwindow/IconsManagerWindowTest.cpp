@@ -1,5 +1,6 @@
 // The icons manager window on a small games list and icon folder: the options kept between
-// openings, the keys of its lists, and "Create / Edit" from the blank icon.
+// openings, the keys of its lists, "Create / Edit" from the blank icon, and "Play" through the
+// main window's games list.
 #include "core/BusyGuard.h"
 #include "core/Globals.h"
 #include "ui/gameslist/GamesListModel.h"
@@ -85,7 +86,7 @@ QAction *ItemOf(QMenu *menu, const QString &text)
 TEST(IconsManagerWindow, ViewModeAndForceOptionsComeBack)
 {
     Fixture f;
-    auto *first = new TFormArcadeVexa_IconsManager(f.form.get());
+    auto *first = new TFormArcadeVexa_IconsManager(f.form->MakeIconsManagerHost());
     first->show();
     ItemOf(first->PopupMissingIconsOptions, "Tiles View (32x32)")->trigger();
     ItemOf(first->PopupMissingIconsOptions, "Force Game Driver Icons")->trigger();
@@ -93,7 +94,7 @@ TEST(IconsManagerWindow, ViewModeAndForceOptionsComeBack)
     first->close();   // released when closed
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    TFormArcadeVexa_IconsManager second(f.form.get());
+    TFormArcadeVexa_IconsManager second(f.form->MakeIconsManagerHost());
     EXPECT_EQ(second.MissingViewMode(), MissingTiles32);
     EXPECT_EQ(second.MissingViews->currentWidget(), second.MissingIconsTiles);
     EXPECT_TRUE(ItemOf(second.PopupMissingIconsOptions, "Tiles View (32x32)")->isChecked());
@@ -108,7 +109,7 @@ TEST(IconsManagerWindow, ViewModeAndForceOptionsComeBack)
 TEST(IconsManagerWindow, ScansKeysAndCreateEdit)
 {
     Fixture f;
-    TFormArcadeVexa_IconsManager manager(f.form.get());
+    TFormArcadeVexa_IconsManager manager(f.form->MakeIconsManagerHost());
     manager.show();
     // The keys of the lists are shortcuts: they work in the active window.
     QApplication::setActiveWindow(&manager);
@@ -147,4 +148,33 @@ TEST(IconsManagerWindow, ScansKeysAndCreateEdit)
     manager.MissingIconsList->setFocus();
     QTest::keyClick(manager.MissingIconsList, Qt::Key_F3);
     EXPECT_EQ(ReadFile(f.icons + "galaga.ico"), Icon(Qt::white));
+}
+
+// "Play" goes through the main window's games list: a game its filters hide is refused, a shown
+// one becomes the list's selection before it runs (a busy guard keeps the emulator from starting).
+TEST(IconsManagerWindow, PlaySelectsTheGameInTheMainList)
+{
+    Fixture f;
+    f.form->ShowVisibleGames({0, 2, 3});   // galaga filtered out
+    f.form->SelectGameItem(0);
+    TFormArcadeVexa_IconsManager manager(f.form->MakeIconsManagerHost());
+    manager.ScanMissingIcons();
+    const auto play = [&](const QString &set) {
+        const qsizetype row = std::find_if(manager.Missing.cbegin(), manager.Missing.cend(),
+                                           [&](const IconGame &g) { return g.SetName == set; })
+                              - manager.Missing.cbegin();
+        ASSERT_LT(row, manager.Missing.size()) << set.toStdString();
+        manager.MissingIconsList->setCurrentIndex(manager.MissingProxy->mapFromSource(manager.MissingModel->index(int(row), 0)));
+        manager.PlaySelectedGame();
+    };
+    const BusyGuard busy;
+    {
+        MessageBoxAnswers answers;
+        play("galaga");
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_TRUE(answers.texts[0].contains("not visible in main games list")) << answers.texts[0].toStdString();
+    }
+    EXPECT_EQ(f.form->SelectedItemIndex(), 0);
+    play("xevious");
+    EXPECT_EQ(f.form->SelectedItemIndex(), 3);
 }

@@ -5,13 +5,12 @@
 #include "core/FileLookup.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
+#include "core/MainIniSettings.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
-#include "ui/gameslist/GamesListModel.h"
-#include "mainwindow/MainIcons.h"
 #include "appearance/ShellHelpers.h"
-#include "mainwindow/uMain.h"
 #include "catalogue/GamesListItems.h"
+#include "media/icons/ProgramIcons.h"
 #include "platform/NaturalCompare.h"
 
 #include <QCloseEvent>
@@ -91,7 +90,7 @@ ScanProgress StatusProgress()
 
 
 
-TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : QDialog(window), w_(window)
+TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(IconsManagerHost host) : QDialog(host.Window), host_(std::move(host))
 {
     setObjectName(QStringLiteral("FormArcadeVexa_IconsManager"));
     setWindowTitle(IconsManagerCaption());
@@ -113,7 +112,7 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(TFormMain *window) : 
     SystemSelect->setObjectName(QStringLiteral("SystemSelectLabel"));
     SystemSelect->setToolTip(QStringLiteral("Click here to select a system"));
     for (int system = 1; system < ArcadeSystemCount; ++system)
-        SystemSelect->addItem(QIcon(w_->Icons ? w_->Icons->StandardIcon(SystemIconShownIndex(system, false), 24) : QPixmap()),
+        SystemSelect->addItem(QIcon(host_.StandardIcon(SystemIconShownIndex(system, false), 24)),
                               ArcadeSystemTitle(system), system);
     top->addWidget(SystemSelect, 1);
     Button(top, QStringLiteral("Scan Missing"), this, [this] { ScanMissingIcons(); });
@@ -298,15 +297,15 @@ int TFormArcadeVexa_IconsManager::SelectedSystem() const { return SystemSelect->
 
 QStringList TFormArcadeVexa_IconsManager::Folders() const
 {
-    return w_->Icons ? w_->Icons->GameIconFolders() : QStringList();
+    return host_.IconFolders();
 }
 
 QList<IconGame> TFormArcadeVexa_IconsManager::GamesOfList() const
 {
     QList<IconGame> games;
-    if (!w_->Games)
+    if (!host_.Games)
         return games;
-    for (const TEasyGameInfo &item : w_->Games->Items) {
+    for (const TEasyGameInfo &item : host_.Games->Items) {
         if (item.GameKind != 0)
             continue;
         IconGame g;
@@ -330,16 +329,15 @@ QList<IconGame> TFormArcadeVexa_IconsManager::GamesOfList() const
 
 bool TFormArcadeVexa_IconsManager::CheckIconFoldersReady()
 {
-    while (w_->State.Display.ImageFolders.IconsFolder.trimmed().isEmpty() || Folders().isEmpty()) {
+    while (host_.IconsFolder.trimmed().isEmpty() || Folders().isEmpty()) {
         if (ShowMessageBox(IconsManagerCaption(), IconsManagerCaption(), -1, MessageIconError, 0, 1,
                            QStringLiteral("No folder is selected for Vexa_ icons. Would you like to select one now ?"))
             != MessageResultYes)
             return false;
-        const QString before = w_->State.Display.ImageFolders.IconsFolder;
-        if (w_->Icons)
-            Q_EMIT w_->Icons->SelectIconsFolderRequested();
+        const QString before = host_.IconsFolder;
+        host_.SelectIconsFolder();
         // The user left the folder unset: ask no more.
-        if (w_->State.Display.ImageFolders.IconsFolder == before)
+        if (host_.IconsFolder == before)
             return false;
     }
     for (const QString &folder : Folders())
@@ -354,7 +352,7 @@ bool TFormArcadeVexa_IconsManager::CheckIconFoldersReady()
 
 void TFormArcadeVexa_IconsManager::ScanBoth()
 {
-    if (!w_->Games || w_->Games->Items.empty() || !CheckIconFoldersReady())
+    if (!host_.Games || host_.Games->Items.empty() || !CheckIconFoldersReady())
         return;
     const ScanStatus status(true, IconsManagerCaption());
     ScanMissingIcons(false);
@@ -363,7 +361,7 @@ void TFormArcadeVexa_IconsManager::ScanBoth()
 
 void TFormArcadeVexa_IconsManager::ScanMissingIcons(bool fromButton)
 {
-    if (!w_->Games || w_->Games->Items.empty() || (fromButton && !CheckIconFoldersReady()))
+    if (!host_.Games || host_.Games->Items.empty() || (fromButton && !CheckIconFoldersReady()))
         return;
     {
         const ScanStatus status(fromButton, IconsManagerCaption());
@@ -401,10 +399,8 @@ void TFormArcadeVexa_IconsManager::FillMissingList()
 
 QIcon TFormArcadeVexa_IconsManager::StatusIcon(const IconGame &game, int size) const
 {
-    if (!w_->Icons)
-        return {};
-    const bool grey = w_->State.Settings.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0;
-    return QIcon(w_->Icons->StandardIcon(GetStatusIconIndex(game.IconType, game.SoftwareList, game.Availability, grey), size));
+    const bool grey = host_.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0;
+    return QIcon(host_.StandardIcon(GetStatusIconIndex(game.IconType, game.SoftwareList, game.Availability, grey), size));
 }
 
 QIcon TFormArcadeVexa_IconsManager::MissingImage(int row)
@@ -527,7 +523,7 @@ void TFormArcadeVexa_IconsManager::RemoveSelectedMissing()
 
 void TFormArcadeVexa_IconsManager::ScanNotUsedIcons(bool fromButton)
 {
-    if (!w_->Games || w_->Games->Items.empty() || (fromButton && !CheckIconFoldersReady()))
+    if (!host_.Games || host_.Games->Items.empty() || (fromButton && !CheckIconFoldersReady()))
         return;
     qsizetype found = 0;
     {
@@ -858,22 +854,22 @@ void TFormArcadeVexa_IconsManager::SearchSelectedGame(int which)
 void TFormArcadeVexa_IconsManager::PlaySelectedGame()
 {
     const QList<int> rows = SelectedMissing();
-    if (rows.size() != 1 || !w_->Games)
+    if (rows.size() != 1 || !host_.Games)
         return;
     const IconGame &g = Missing[rows[0]];
-    for (size_t i = 0; i < w_->Games->Items.size(); ++i) {
-        const TEasyGameInfo &item = w_->Games->Items[i];
+    for (size_t i = 0; i < host_.Games->Items.size(); ++i) {
+        const TEasyGameInfo &item = host_.Games->Items[i];
         if (item.SetName == g.SetName && item.ArcadeSystem == g.ArcadeSystem && item.SoftwareList == g.SoftwareList) {
             // A game the filters hide cannot be selected in the games list, so it is not run.
-            if (!w_->GamesModel->IsItemShown(int(i))) {
+            if (!host_.IsGameShown(int(i))) {
                 ShowMessageBox(IconsManagerCaption(), QStringLiteral("Run selected game."), -1, MessageIconError, 0, 2,
                                QStringLiteral("    The game is not visible in main games list, probably due to selected games filters."));
                 return;
             }
-            w_->SelectGameItem(int(i));
+            host_.SelectGame(int(i));
             QCoreApplication::processEvents();
             QThread::msleep(150);
-            w_->RunSelectedGame();
+            host_.RunSelectedGame();
             return;
         }
     }
@@ -882,11 +878,11 @@ void TFormArcadeVexa_IconsManager::PlaySelectedGame()
                                   "and visible on the main screen. Make sure that the games list for this system is loaded."));
 }
 
-void ShowIconsManager(TFormMain *window)
+void ShowIconsManager(const IconsManagerHost &host)
 {
     QPointer<TFormArcadeVexa_IconsManager> &instance = Instance();
     if (!instance)
-        instance = new TFormArcadeVexa_IconsManager(window);
+        instance = new TFormArcadeVexa_IconsManager(host);
     instance->show();
     instance->raise();
     instance->activateWindow();

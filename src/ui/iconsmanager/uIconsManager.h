@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/iconsmanager/IconsManagerHost.h"
 #include "ui/iconsmanager/IconsManagerModels.h"
 #include "media/icons/IconFileCache.h"
 #include "media/icons/IconsManager.h"
@@ -25,7 +26,6 @@ class QTimer;
 class QAction;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TFormMain;
 
 inline QString IconsManagerCaption() { return QStringLiteral("Vexa_ Icons Manager (MAME and Arcade Only)"); }
 
@@ -35,7 +35,7 @@ inline QString IconsManagerCaption() { return QStringLiteral("Vexa_ Icons Manage
 class TFormArcadeVexa_IconsManager : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormArcadeVexa_IconsManager(TFormMain *window);
+    explicit TFormArcadeVexa_IconsManager(IconsManagerHost host);
     ~TFormArcadeVexa_IconsManager() override;
 
     // From a button each scan checks the icon folders and shows the status window itself; "Scan
@@ -132,7 +132,7 @@ private:
     QIcon NotUsedImage(int row);
     QIcon StatusIcon(const IconGame &game, int size) const;
 
-    TFormMain *w_;
+    IconsManagerHost host_;
     IconFileCache *images_ = nullptr;
     QTimer *imagesTimer_ = nullptr;                 // coalesces the pictures that arrive
     std::shared_ptr<const GameIconSources> sources_;
@@ -143,8 +143,8 @@ private:
     bool resizingColumns_ = false;
 };
 
-// Opens the manager (one instance, kept above the main window).
-void ShowIconsManager(TFormMain *window);
+// Opens the manager (one instance, kept above the window of the host).
+void ShowIconsManager(const IconsManagerHost &host);
 
 // The exclude list editor: Ok is refused while the text has no line.
 class TFormArcadeVexa_ExcludedList : public QDialog {

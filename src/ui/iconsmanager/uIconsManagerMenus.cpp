@@ -3,7 +3,6 @@
 #include "ui/common/uMessageBox.h"
 #include "appearance/OwnerDrawnMenus.h"
 #include "appearance/ShellHelpers.h"
-#include "mainwindow/uMain.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -270,7 +269,7 @@ void TFormArcadeVexa_IconsManager::StyleMenus()
         QList<QMenu *> menus{top};
         menus << top->findChildren<QMenu *>();
         for (QMenu *menu : menus) {
-            ApplyNightModeToPopupMenu(menu, w_->ThemeColors);
+            ApplyNightModeToPopupMenu(menu, host_.ThemeColors);
             SetPopupMenuFontSize(menu);
         }
     }
