@@ -259,9 +259,24 @@ void TMainToolBar::MenuCustomizeToolBarClick()
     if (editorOpen_)
         return;
     editorOpen_ = true;
-    TFormToolBarEditor editor(this, form_);
+    TFormToolBarEditor editor(EditorHost(), form_);
     editor.exec();
     editorOpen_ = false;
+}
+
+ToolBarEditorHost TMainToolBar::EditorHost()
+{
+    return {
+        .Main = form_->State.Settings.Main,
+        .BoundToGamesPanel = form_->ActionByName("MenuBoundToGamesPanel"),
+        .SetButtonShown = [this](int index, bool shown) { SetButtonShown(index, shown); },
+        .ShowToolBar =
+            [this](bool shown) {
+                MenuEnableToolBar->setChecked(shown);
+                MenuEnableToolBarClick(shown);
+            },
+        .SetIconSize = [this](int size) { MenuToolBarIconSizeLargeClick(size); },
+    };
 }
 
 bool TMainToolBar::eventFilter(QObject *watched, QEvent *event)

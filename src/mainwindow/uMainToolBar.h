@@ -8,6 +8,7 @@ class QAction;
 class QWidget;
 class TFormMain;
 class TSpeedButtonEx;
+struct ToolBarEditorHost;
 
 // The main tool bar as a whole: the buttons that are not filters (menu, view mode, icons, console
 // commands, last played games), showing and hiding single buttons and the whole bar, the icon size
@@ -37,6 +38,7 @@ public:
     void MenuToolBarIconSizeLargeClick(int tag);
     void MenuEnableToolBarClick(bool shown);
     void MenuCustomizeToolBarClick();
+    ToolBarEditorHost EditorHost();                   // the editor's changes land on this bar
     void PopupMainMenuClick();
     // The icons of the buttons above, the view mode and metadata buttons by their state.
     void UpdateButtonIcons();

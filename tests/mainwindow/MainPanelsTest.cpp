@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -141,7 +142,7 @@ TEST(MainPanels, ToolBarEditorKeepsTheButtonOrder)
 {
     PanelsWindow w;
     TMainToolBar *bar = w.form->ToolBarUi;
-    TFormToolBarEditor editor(bar, w.form.get());
+    TFormToolBarEditor editor(bar->EditorHost(), w.form.get());
     ASSERT_EQ(editor.ToolBarListView->count(), 16);
     EXPECT_EQ(editor.ToolBarListView->item(5)->text(), QStringLiteral("Games Filters\nMAME and Arcade"));
     EXPECT_EQ(editor.ToolBarListView->item(15)->text(), QStringLiteral("Search Games"));
@@ -174,4 +175,33 @@ TEST(MainPanels, ToolBarEditorKeepsTheButtonOrder)
     w.form->GameFiltersUi->IL_ToolBarButtons->SetSize(QSize(1, 1));
     bar->MenuToolBarIconSizeLargeClick(2);
     EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), 1) << "the same size again does nothing";
+}
+
+// Opened from the tool bar, the editor's "Bound To Games Panel" starts from the main menu's item
+// and moves the tool bar into the games area and back through it.
+TEST(MainPanels, ToolBarEditorBindsTheToolBarThroughTheMainMenu)
+{
+    PanelsWindow w;
+    QAction *bound = w.form->ActionByName("MenuBoundToGamesPanel");
+    ASSERT_NE(bound, nullptr);
+    bound->setChecked(true);
+    ASSERT_EQ(w.form->PanelToolBar->parentWidget(), w.form->PanelGamesArea);
+    bool opened = false;
+    QTimer::singleShot(0, w.form.get(), [&] {
+        auto *editor = w.form->findChild<TFormToolBarEditor *>();
+        if (!editor)
+            return;
+        opened = true;
+        EXPECT_TRUE(editor->BoundToGamesPanel->isChecked());
+        editor->BoundToGamesPanel->click();
+        EXPECT_FALSE(bound->isChecked());
+        EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_BoundToGamesPanel, 0);
+        EXPECT_NE(w.form->PanelToolBar->parentWidget(), w.form->PanelGamesArea);
+        editor->BoundToGamesPanel->click();
+        EXPECT_TRUE(bound->isChecked());
+        EXPECT_EQ(w.form->PanelToolBar->parentWidget(), w.form->PanelGamesArea);
+        editor->ButtonClose->click();
+    });
+    w.form->ToolBarUi->MenuCustomizeToolBarClick();
+    EXPECT_TRUE(opened) << "the editor opens over the main window";
 }

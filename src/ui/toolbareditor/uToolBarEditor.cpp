@@ -1,9 +1,8 @@
 #include "ui/toolbareditor/uToolBarEditor.h"
 
 #include "core/Globals.h"
+#include "core/MainIniSettings.h"
 #include "ui/toolbareditor/ToolBarButtons.h"
-#include "mainwindow/uMain.h"
-#include "mainwindow/uMainToolBar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,7 +19,7 @@ constexpr int RowIndexRole = Qt::UserRole + 1;
 
 }   // namespace
 
-TFormToolBarEditor::TFormToolBarEditor(TMainToolBar *toolBar, QWidget *parent) : QDialog(parent), toolBar_(toolBar)
+TFormToolBarEditor::TFormToolBarEditor(ToolBarEditorHost host, QWidget *parent) : QDialog(parent), host_(std::move(host))
 {
     setObjectName(QStringLiteral("FormToolBarEditor"));
     setWindowTitle(QStringLiteral("Customize Tool Bar"));
@@ -92,14 +91,13 @@ TFormToolBarEditor::TFormToolBarEditor(TMainToolBar *toolBar, QWidget *parent) :
     connect(BoundToGamesPanel, &QCheckBox::clicked, this, [this] {
         if (filling_)
             return;
-        if (QAction *item = qobject_cast<TFormMain *>(toolBar_->parent())->ActionByName("MenuBoundToGamesPanel"))
-            item->trigger();
+        if (host_.BoundToGamesPanel)
+            host_.BoundToGamesPanel->trigger();
     });
     connect(ShowHideToolBar, &QCheckBox::clicked, this, [this](bool on) {
         if (filling_)
             return;
-        toolBar_->MenuEnableToolBar->setChecked(on);
-        toolBar_->MenuEnableToolBarClick(on);
+        host_.ShowToolBar(on);
     });
     Fill();
 }
@@ -107,8 +105,7 @@ TFormToolBarEditor::TFormToolBarEditor(TMainToolBar *toolBar, QWidget *parent) :
 void TFormToolBarEditor::Fill()
 {
     filling_ = true;
-    auto *form = qobject_cast<TFormMain *>(toolBar_->parent());
-    const MainIniSettings &m = form->State.Settings.Main;
+    const MainIniSettings &m = host_.Main;
     const ToolBarVisibility visible = ParseToolBarButtons(m.GamesFilters_Buttons);
     ToolBarListView->clear();
     for (int i = 0; i <= ToolBarButtonCount; ++i) {
@@ -129,8 +126,8 @@ void TFormToolBarEditor::Fill()
         item->setForeground(visible[size_t(i)] ? palette().color(QPalette::Text) : palette().color(QPalette::Disabled, QPalette::Text));
     }
     ToolBarListView->setCurrentRow(0);
-    if (QAction *bound = form->ActionByName("MenuBoundToGamesPanel"))
-        BoundToGamesPanel->setChecked(bound->isChecked());
+    if (host_.BoundToGamesPanel)
+        BoundToGamesPanel->setChecked(host_.BoundToGamesPanel->isChecked());
     ShowHideToolBar->setChecked(m.GamesFilters_Visible != 0);
     const int size = std::clamp(m.GamesFilters_IconSize, 0, 2);
     IconSizeButtons[size]->setChecked(true);
@@ -147,7 +144,7 @@ void TFormToolBarEditor::RowChanged(QListWidgetItem *item)
     // Hidden buttons are ghosted.
     item->setForeground(shown ? palette().color(QPalette::Text) : palette().color(QPalette::Disabled, QPalette::Text));
     filling_ = false;
-    toolBar_->SetButtonShown(item->data(RowIndexRole).toInt(), shown);
+    host_.SetButtonShown(item->data(RowIndexRole).toInt(), shown);
 }
 
 void TFormToolBarEditor::IconSizeClick(int tag)
@@ -155,5 +152,5 @@ void TFormToolBarEditor::IconSizeClick(int tag)
     if (filling_)
         return;
     LabelIconSizeValue->setText(QString::fromLatin1(ToolBarIconSizes[size_t(tag)].Caption));
-    toolBar_->MenuToolBarIconSizeLargeClick(tag);
+    host_.SetIconSize(tag);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/toolbareditor/ToolBarEditorHost.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -8,14 +10,13 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QToolButton;
-class TMainToolBar;
 
 // "Customize Tool Bar": one tile per tool bar button (and the search panel) whose check shows or
 // hides it at once; the tool bar's place, visibility and icon size. There is no cancel.
 class TFormToolBarEditor : public QDialog {
     Q_OBJECT
 public:
-    TFormToolBarEditor(TMainToolBar *toolBar, QWidget *parent = nullptr);
+    explicit TFormToolBarEditor(ToolBarEditorHost host, QWidget *parent = nullptr);
 
     QListWidget *ToolBarListView = nullptr;
     QPushButton *ButtonDefault = nullptr;      // "All Visible"
@@ -30,6 +31,6 @@ private:
     void RowChanged(QListWidgetItem *item);
     void IconSizeClick(int tag);
 
-    TMainToolBar *toolBar_;
+    ToolBarEditorHost host_;
     bool filling_ = false;
 };
