@@ -146,6 +146,49 @@ TEST(GameDocuments, HeadingsMissingEntriesAndNoFiles)
         << "a software-list game shows its history only";
 }
 
+// An entry that lacks its end stops where the next one begins ("$info=" lines in the information
+// files, any "$...=" line in history.dat, "</entry>" in history.xml); an XML entry without a text
+// shows nothing rather than the next entry's text.
+TEST(GameDocuments, EntryWithoutItsEndStopsAtTheNext)
+{
+    const QString history = QStringLiteral(" ---------- History Data ---------- ");
+    struct Case {
+        const char *name;
+        const char *file;
+        QByteArray content;
+        int kind;
+        GameDocumentQuery game;
+        QStringList expected;   // empty: nothing written
+    };
+    const QByteArray xmlHead = "<?xml version=\"1.0\"?>\n<history>\n";
+    const Case cases[] = {
+        {"info", "mameinfo.dat", "# MAMEINFO.DAT v1\n$info=first\n$mame\nFirst.\n$info=second\n$mame\nSecond.\n$end\n",
+         DocKindInfo, Game("first"), {" ---------- Information Data ---------- ", "MAMEINFO.DAT v1", "First."}},
+        {"history.dat", "history.dat", "## h\n$info=first\n$bio\nFirst.\n$nes=second\n$bio\nSecond.\n$end\n", DocKindHistory,
+         Game("first"), {history, "First."}},
+        {"history.xml without a text", "history.xml",
+         xmlHead + "<entry>\n<systems>\n<system name=\"first\" />\n</systems>\n</entry>\n"
+                   "<entry>\n<systems>\n<system name=\"second\" />\n</systems>\n<text>\nSecond.\n</text>\n</entry>\n</history>\n",
+         DocKindHistory, Game("first"), {}},
+        {"history.xml text closing with its entry", "history.xml",
+         xmlHead + "<entry>\n<systems>\n<system name=\"first\" />\n</systems>\n<text>First.</text></entry>\n</history>\n",
+         DocKindHistory, Game("first"), {history, "First."}},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + QStringLiteral("/mame");
+        WriteFile(exe, "");
+        WriteFile(dir.path() + QStringLiteral("/dats/") + QString::fromLatin1(c.file), c.content);
+        GameDocumentFiles files;
+        LoadGameDocumentFiles(files, {dir.path() + QStringLiteral("/dats/")}, exe);
+        const GameDocumentText text = BuildGameDocuments(files, Only(c.kind), c.game);
+        if (c.expected.isEmpty())
+            EXPECT_TRUE(text.Lines.empty()) << c.name << ": " << text.PlainText().toStdString();
+        else
+            EXPECT_EQ(Lines(text), c.expected) << c.name;
+    }
+}
+
 // "historypath" of ui.ini: several folders, quotes, "." and relative folders; the key needs its
 // blank; without ui.ini MAME's folder; file names matched without regard to case.
 TEST(GameDocuments, HistoryPathFoldersAndLookup)

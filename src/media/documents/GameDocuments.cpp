@@ -48,6 +48,26 @@ private:
     bool noMoreLf_ = false;
 };
 
+// The lines of one entry after its entry line. Next gives the next one, or false at the end of
+// the file or at a line the form's end rule picks (that line is not given out).
+class EntryLines {
+public:
+    EntryLines(const GameDocumentFile &file, qsizetype entry) : lines_(file.TextFrom(entry))
+    {
+        QByteArrayView entryLine;
+        lines_.Next(entryLine);
+    }
+
+    template <class EndRule>
+    bool Next(QByteArrayView &line, EndRule ends)
+    {
+        return lines_.Next(line) && !ends(line);
+    }
+
+private:
+    DocumentLines lines_;
+};
+
 QByteArrayView Trimmed(QByteArrayView line)
 {
     qsizetype b = 0;
@@ -141,12 +161,10 @@ void WriteInfoEntry(const GameDocumentFile &file, qsizetype entry, const InfoSec
     bool inSection = how.section == nullptr;
     bool wrote = false;
     QString last;
-    DocumentLines lines(file.TextFrom(entry));
+    EntryLines lines(file, entry);
+    const auto ends = [&how](QByteArrayView line) { return EndsEntry(line, how.anyEntryLineEnds); };
     QByteArrayView line;
-    lines.Next(line);   // the entry line
-    while (lines.Next(line)) {
-        if (EndsEntry(line, how.anyEntryLineEnds))
-            break;
+    while (lines.Next(line, ends)) {
         if (!inSection) {
             if (IsLine(line, how.section) || (how.section2 && IsLine(line, how.section2))) {
                 inSection = true;
@@ -234,18 +252,16 @@ void ShowHistoryXmlDocument(const GameDocumentFile &file, const GameDocumentQuer
     if (entry < 0)
         return;
     // The entry's "<text>", not past the entry's end.
-    DocumentLines lines(file.TextFrom(entry));
+    EntryLines lines(file, entry);
+    const auto entryEnds = [](QByteArrayView line) { return line.contains("</entry>") && !line.contains("<text>"); };
     QByteArrayView raw;
-    lines.Next(raw);   // the entry line
     QByteArrayView first;
     bool found = false;
-    while (!found && lines.Next(raw)) {
+    while (!found && lines.Next(raw, entryEnds)) {
         const QByteArrayView line = Trimmed(raw);
         if (line.contains("<text>")) {
             first = line.startsWith("<text>") ? line.sliced(6) : line.sliced(line.indexOf("<text>") + 6);
             found = true;
-        } else if (line.contains("</entry>")) {
-            return;
         }
     }
     if (!found)
@@ -266,13 +282,11 @@ void ShowHistoryXmlDocument(const GameDocumentFile &file, const GameDocumentQuer
     } else {
         if (!Trimmed(first).isEmpty())
             write(first);
+        // A text that is never closed ends with its entry (or the file).
+        const auto textEnds = [](QByteArrayView line) { return line.contains("</text>") || line.contains("</entry>"); };
         QByteArrayView line;
-        while (lines.Next(line)) {
-            // A text that is never closed ends with its entry (or the file).
-            if (line.contains("</text>") || line.contains("</entry>"))
-                break;
+        while (lines.Next(line, textEnds))
             write(line);
-        }
     }
     if (wrote)
         text.LastLineBlank = last.trimmed().isEmpty();
