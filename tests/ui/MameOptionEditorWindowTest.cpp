@@ -1,6 +1,8 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
+#include "appearance/TGaugeBar2.h"
 #include "appearance/TSpeedButtonEx.h"
+#include "ui/common/TFolderListEditor.h"
 #include "common/TestFiles.h"
 #include "ui/mameopts/MameOptionEditors.h"
 #include "core/MameOptionFile.h"
@@ -12,8 +14,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +56,52 @@ ShowConfig RunShowConfig(const QString &iniFolder)
     }
     out.complaints = QString::fromUtf8(mame.readAllStandardError());
     return out;
+}
+
+struct GaugeCase {
+    const char *name;
+    float position;
+    const char *label;
+};
+
+// An editor on a main file holding two ROM folders: the list shows them; "Ok" while a folder name
+// is being edited keeps the window open and writes nothing; the gauges' labels follow them; "Ok"
+// saves what the list holds.
+template <class Editor>
+void CheckFoldersAndGauges(const char *which, std::initializer_list<GaugeCase> gauges)
+{
+    SCOPED_TRACE(which);
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, Lines({"rompath roms;more"}));
+    Editor editor;
+    editor.State.MainOptionFile = main;
+    editor.State.ExePath = dir.path() + "/mame";
+    editor.show();
+    auto *roms = editor.template findChild<TFolderListEditor *>("FolderROMsEditor");
+    ASSERT_TRUE(roms);
+    EXPECT_EQ(roms->Folders(), QStringList({"roms", "more"}));
+
+    editor.activateWindow();
+    QApplication::processEvents();
+    roms->List()->setCurrentItem(roms->List()->topLevelItem(0));
+    roms->EditSelected();
+    QApplication::processEvents();
+    ASSERT_TRUE(roms->IsEditing());
+    editor.done(QDialog::Accepted);
+    EXPECT_TRUE(editor.isVisible()) << "a folder name being edited keeps the window open";
+    EXPECT_EQ(ReadFile(main), Lines({"rompath roms;more"}));
+    roms->List()->setFocus();
+
+    for (const GaugeCase &g : gauges) {
+        static_cast<TGaugeBar2 *>(editor.Control(g.name))->SetPosition(g.position);
+        EXPECT_EQ(static_cast<QLabel *>(editor.Control(QString::fromLatin1(g.name) + "Label"))->text(), g.label) << g.name;
+    }
+
+    roms->SetFolders({"roms", "extra"});
+    editor.done(QDialog::Accepted);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(ReadFile(main).contains("roms;extra")) << ReadFile(main).constData();
 }
 
 } // namespace
@@ -153,6 +203,14 @@ TEST(MameOptionEditorWindow, LabelsAndSmallHelpers)
     EXPECT_EQ(AddShaderChain("default", "crt"), "default,crt");
     EXPECT_EQ(MameChosenFileText("UI", true), "default");
     EXPECT_EQ(MameChosenFileText("my overlay", false), "\"my overlay\"");
+}
+
+TEST(MameOptionEditorWindow, FolderListsEditingGuardAndGaugeLabels)
+{
+    CheckFoldersAndGauges<TFormMAMESettings>("full editor", {{"Brightness", 1.5f, "Brightness Correction [1.50]"},
+                                                             {"SecondsToRun", 75, "Time to Run Before Automatically Exiting [01:15 min]"}});
+    CheckFoldersAndGauges<TFormMAMESettings_SimpleMode>("simple editor", {{"Volume", -12, "Volume [-12dB]"}, {"Frameskip", 3, "3"},
+                                                                          {"VectorBeamWidth", 2.5f, "Beam Width [2.50]"}});
 }
 
 // Builds of 124 and older get the simple editor, with its own rules.

@@ -109,6 +109,12 @@ TAdvOfficeCheckBoxEx *EditorControls::Check(QWidget *group, const QString &name,
     return check;
 }
 
+void EditorControls::CheckBoxes(QWidget *group, std::initializer_list<std::pair<const char *, const char *>> checks)
+{
+    for (const auto &[name, caption] : checks)
+        Check(group, QString::fromLatin1(name), QString::fromLatin1(caption));
+}
+
 QLabel *EditorControls::Label(QWidget *group, const QString &name, const QString &text)
 {
     auto *label = new QLabel(text);
@@ -171,7 +177,7 @@ TFolderListEditor *EditorControls::FolderList(QVBoxLayout *column, const QString
     Register(editor->List(), name);
     for (TBitBtnEx *button : editor->Buttons())
         Register(button, button->objectName());
-    folderLists_.insert(name, editor->List());
+    folderLists_.insert(name, editor);
     group->layout()->addWidget(editor);
     return editor;
 }
@@ -202,10 +208,12 @@ void EditorControls::ControlValuesToState(MameOptionsState &state) const
         state.Position.insert(it.key(), double(it.value()->Position()));
     for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
         state.Text.insert(it.key(), it.value()->text());
-    for (auto it = folderLists_.cbegin(); it != folderLists_.cend(); ++it) {
-        QStringList folders;
-        for (int i = 0; i < it.value()->topLevelItemCount(); ++i)
-            folders << it.value()->topLevelItem(i)->text(0);
-        state.Folders.insert(it.key(), folders);
-    }
+    for (auto it = folderLists_.cbegin(); it != folderLists_.cend(); ++it)
+        state.Folders.insert(it.key(), it.value()->Folders());
+}
+
+void EditorControls::StateToFolderLists(const MameOptionsState &state)
+{
+    for (auto it = folderLists_.cbegin(); it != folderLists_.cend(); ++it)
+        it.value()->SetFolders(state.Folders.value(it.key()));
 }

@@ -6,13 +6,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class MameOptionsState;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QObject;
-class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
 class TAdvOfficeCheckBoxEx;
@@ -54,6 +55,8 @@ protected:
     // A titled group box at the end of a column; its controls stack top to bottom.
     QGroupBox *Group(QVBoxLayout *column, const QString &name, const QString &caption);
     TAdvOfficeCheckBoxEx *Check(QWidget *group, const QString &name, const QString &caption);
+    // Check boxes from a table of names and captions, top to bottom.
+    void CheckBoxes(QWidget *group, std::initializer_list<std::pair<const char *, const char *>> checks);
     QLabel *Label(QWidget *group, const QString &name, const QString &text = QString());
     // A list with its caption above it (a label named <name>Label) unless the caption is empty.
     TComboBox2Ex *Combo(QWidget *group, const QString &name, const QString &caption, const QStringList &items);
@@ -74,11 +77,13 @@ protected:
     HeaderLabels MakeHeaderLabels();
     // The values of the check boxes, lists, gauges, edits and folder lists into the state, by name.
     void ControlValuesToState(MameOptionsState &state) const;
+    // The state's folders into the folder lists.
+    void StateToFolderLists(const MameOptionsState &state);
 
     QHash<QString, QWidget *> controls_;
     QHash<QString, TAdvOfficeCheckBoxEx *> checks_;
     QHash<QString, TComboBox2Ex *> combos_;
     QHash<QString, TGaugeBar2 *> gauges_;
     QHash<QString, TEditEx *> edits_;
-    QHash<QString, QTreeWidget *> folderLists_;
+    QHash<QString, TFolderListEditor *> folderLists_;
 };

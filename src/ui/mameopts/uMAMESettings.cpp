@@ -18,7 +18,6 @@
 #include "core/MameOptionFile.h"
 #include "mameopts/MameValueSources.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -87,23 +86,15 @@ QVBoxLayout *TFormMAMESettings::Column(QGridLayout *grid, int column, int row)
 
 TGaugeBar2 *TFormMAMESettings::Gauge(QWidget *group, const QString &name)
 {
-    QLabel *label = Label(group, name + QStringLiteral("Label"));
-    labels_.insert(name, label);
     const MameGaugeSpec *range = FindMameGauge(name);
-    TGaugeBar2 *gauge = range ? EditorControls::Gauge(group, name, range->min, range->max, range->smallStep, range->largeStep)
-                              : EditorControls::Gauge(group, name);
+    TGaugeBar2 *gauge = LabelledGauge(group, name, range);
+    QLabel *label = gaugeLabels_.value(name);
     if (range) {
-        gauge->SetPosition(float(range->design));
         label->setToolTip(QString::fromLatin1(range->labelFormat));
+        gauge->SetPosition(float(range->design));
     }
     label->setText(MameGaugeLabel(name, gauge->Position(), label->toolTip()));
-    connect(gauge, &TGaugeBar2::changed, this, [this, name] { UpdateGaugeLabel(name); });
     return gauge;
-}
-
-TComboBox2Ex *TFormMAMESettings::Combo(QWidget *group, const QString &name, const QString &caption)
-{
-    return EditorControls::Combo(group, name, caption, State.Items.value(name));
 }
 
 TEditEx *TFormMAMESettings::Edit(QWidget *group, const QString &name, const QString &caption)
@@ -321,14 +312,12 @@ QWidget *TFormMAMESettings::BuildVideoPage()
     auto *grid = new QGridLayout(page);
     QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2), *c3 = Column(grid, 3);
     QWidget *g = Group(c0, QStringLiteral("RenderOptionsGroupBox"), QStringLiteral("Render Options"));
-    const std::pair<const char *, const char *> render[] = {
+    CheckBoxes(g, {
         {"WindowMode", "Window Mode"}, {"MaximizeWindow", "Maximize Window"}, {"KeepAspectRatio", "Keep Aspect Ratio"},
         {"WaitVerticalSync", "Wait Vertical Sync"}, {"BilinearFilter", "Use Bilinear Filter"}, {"UnevenStretch", "Uneven Stretch"},
         {"UnevenStretchX", "Uneven Stretch Hor"}, {"UnevenStretchY", "Uneven Stretch Vert"},
         {"AutoUnevenStretchXY", "Auto Uneven Stretch"}, {"IntegerScaleOverscan", "Integer Scale Overscan"},
-        {"EnableMenuBar", "Enable Menu Bar"}};
-    for (const auto &[name, caption] : render)
-        Check(g, S(name), S(caption));
+        {"EnableMenuBar", "Enable Menu Bar"}});
     Edit(g, QStringLiteral("IntegerScaleFactorHorizontal"), QStringLiteral("Integer Scale Factor Hor"));
     Edit(g, QStringLiteral("IntegerScaleFactorVertical"), QStringLiteral("Integer Scale Factor Vert"));
     Combo(g, QStringLiteral("MonitorProvider"), QStringLiteral("Monitor Provider"));
@@ -340,11 +329,9 @@ QWidget *TFormMAMESettings::BuildVideoPage()
     EditRow(g, QStringLiteral("EffectOverlay"), QStringLiteral("Visual Effects Overlay"),
             {{QStringLiteral("Select"), [this] { SelectMameFile(QStringLiteral("EffectOverlay"), 28); }}});
     g = Group(c1, QStringLiteral("ScreenRotationGroupBox"), QStringLiteral("Screen Rotation"));
-    const std::pair<const char *, const char *> rotation[] = {
+    CheckBoxes(g, {
         {"FlipX", "Flip Left-Right"}, {"FlipY", "Flip Upside-Down"}, {"RotateRight", "Right"}, {"RotateLeft", "Left"},
-        {"AutoRotateRight", "Auto Right"}, {"AutoRotateLeft", "Auto Left"}, {"Rotate", "Auto"}};
-    for (const auto &[name, caption] : rotation)
-        Check(g, S(name), S(caption));
+        {"AutoRotateRight", "Auto Right"}, {"AutoRotateLeft", "Auto Left"}, {"Rotate", "Auto"}});
 
     g = Group(c2, QStringLiteral("FullScreenGroupBox"), QStringLiteral("Full Screen"));
     Check(g, QStringLiteral("TripleBuffer"), QStringLiteral("Triple Buffer"));
@@ -353,11 +340,9 @@ QWidget *TFormMAMESettings::BuildVideoPage()
         Gauge(g, S(gauge));
 
     g = Group(c3, QStringLiteral("ArtworkGroupBox"), QStringLiteral("Artwork"));
-    const std::pair<const char *, const char *> artwork[] = {
+    CheckBoxes(g, {
         {"ArtworkBackdrops", "Backdrops"}, {"ArtworkBezels", "Bezels"}, {"ArtworkOverlays", "Overlays"},
-        {"ArtworkCrop", "Crop"}, {"ArtworkControlPanels", "Control Panels"}, {"ArtworkMarquees", "Marquees"}};
-    for (const auto &[name, caption] : artwork)
-        Check(g, S(name), S(caption));
+        {"ArtworkCrop", "Crop"}, {"ArtworkControlPanels", "Control Panels"}, {"ArtworkMarquees", "Marquees"}});
     Edit(g, QStringLiteral("FallbackArtwork"), QStringLiteral("Fallback Artwork"));
     Edit(g, QStringLiteral("OverrideArtwork"), QStringLiteral("Override Artwork"));
 
@@ -434,11 +419,9 @@ QWidget *TFormMAMESettings::BuildVideo2Page()
     Combo(g, QStringLiteral("NumberProcessors"), QStringLiteral("# of CPUs"));
     Gauge(g, QStringLiteral("Benchmark"));
     Gauge(g, QStringLiteral("SecondsToRun"));
-    const std::pair<const char *, const char *> perf[] = {
+    CheckBoxes(g, {
         {"AutoFrameskip", "Auto Frameskip"}, {"Throttle", "Throttle"}, {"Sleep", "Sleep"}, {"Multithreading", "Multithreading"},
-        {"RefreshSpeed", "Refresh Speed"}, {"SyncronizeRefreshRate", "Sync Refresh Rate"}, {"LowLatency", "Low Latency"}};
-    for (const auto &[name, caption] : perf)
-        Check(g, S(name), S(caption));
+        {"RefreshSpeed", "Refresh Speed"}, {"SyncronizeRefreshRate", "Sync Refresh Rate"}, {"LowLatency", "Low Latency"}});
     for (QVBoxLayout *c : {c0, c1, c2})
         c->addStretch(1);
     return page;
@@ -584,13 +567,11 @@ QWidget *TFormMAMESettings::BuildVideo3Page()
     auto *cGrid = new QGridLayout(panelVideo3c_);
     QVBoxLayout *o0 = Column(cGrid, 0), *o1 = Column(cGrid, 1), *o2 = Column(cGrid, 2);
     g = Group(o0, QStringLiteral("OpenGLGroupBox"), QStringLiteral("OpenGL"));
-    const std::pair<const char *, const char *> gl[] = {
+    CheckBoxes(g, {
         {"OpenGLForcePowerTwoTextures", "Force Power of Two Textures"},
         {"OpenGLDisableUseGL_ARBTextureRectangle", "Don't Use GL_ARB Texture Rectangle"},
         {"EnableOpenGL_VBO", "Enable VBO"}, {"EnableOpenGL_PBO", "Enable PBO"}, {"EnableGLSL", "Enable GLSL"},
-        {"EnableOpenGLFilterNotFF", "Use OpenGL Filter Instead of FF Filter"}};
-    for (const auto &[name, caption] : gl)
-        Check(g, S(name), S(caption));
+        {"EnableOpenGLFilterNotFF", "Use OpenGL Filter Instead of FF Filter"}});
     for (int kind = 0; kind < 2; ++kind) {
         QVBoxLayout *column = kind == 0 ? o1 : o2;
         g = Group(column, kind == 0 ? QStringLiteral("GLSLShaderMAMEGroupBox") : QStringLiteral("GLSLShaderScreenGroupBox"),
@@ -659,14 +640,12 @@ QWidget *TFormMAMESettings::BuildInputPage()
     auto *grid = new QGridLayout(page);
     QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2), *c3 = Column(grid, 3);
     QWidget *g = Group(c0, QStringLiteral("InputDevicesGroupBox"), QStringLiteral("Devices"));
-    const std::pair<const char *, const char *> devices[] = {
+    CheckBoxes(g, {
         {"MultiKeyboard", "Mutli-Keyboard"}, {"Mouse", "Mouse"}, {"MultiMouse", "Multi-Mouse"}, {"LightGun", "Light Gun"},
         {"DualLightGun", "Dual Light Gun"}, {"LightGunOffScreenReload", "Off-Screen Reload"}, {"NaturalKeyboard", "Natural Keyboard"},
         {"SteadyKey", "Steady Key"}, {"UIMouse", "Display User Interface Mouse Cursor"},
         {"UIActive", "Enable Partial Keyboard Emulation (UI Enabled)"}, {"EnableGlobalInputs", "Enable Global Inputs"},
-        {"RecordInputTimecodeFile", "Record an Input Timecode File"}, {"ExitAfterInputPlayback", "Exit Emulator After Input Playback"}};
-    for (const auto &[name, caption] : devices)
-        Check(g, S(name), S(caption));
+        {"RecordInputTimecodeFile", "Record an Input Timecode File"}, {"ExitAfterInputPlayback", "Exit Emulator After Input Playback"}});
     g = Group(c0, QStringLiteral("JoystickGroupBox"), QStringLiteral("Joystick"));
     Check(g, QStringLiteral("Joystick"), QStringLiteral("Enable Joystick"));
     Check(g, QStringLiteral("JoystickContradictory"), QStringLiteral("Joystick Contradictory"));
@@ -728,15 +707,13 @@ QWidget *TFormMAMESettings::BuildMiscPage()
     auto *grid = new QGridLayout(page);
     QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2), *c3 = Column(grid, 3);
     QWidget *g = Group(c0, QStringLiteral("MiscellaneousGroupBox"), QStringLiteral("Miscellaneous"));
-    const std::pair<const char *, const char *> misc[] = {
+    CheckBoxes(g, {
         {"SkipGameInfo", "Skip Game Info"}, {"ReadConfigFiles", "Read Config Files"}, {"WriteConfigFiles", "Write Config Files"},
         {"Cheat", "Cheats Enabled"}, {"ConfirmQuit", "Confirm Quit"}, {"DRC", "Enable DRC CPU Core"},
         {"DRCUseC", "Force DRC To Use C Backend"}, {"DRCLogUML", "Write DRC UML Disassembly Log"},
         {"DRCLogNative", "Write DRC Native Disassembly Log"}, {"SaveNVRAMOnExit", "Save NVRAM on Exit"},
         {"AutoSave", "Auto Save State"}, {"EnableSaveStateRewind", "Enable Save State Rewind"},
-        {"SkipMandatoryFileMan", "Skip Mandatory Images at Startup"}, {"SkipWarnings", "Skip Warnings"}};
-    for (const auto &[name, caption] : misc)
-        Check(g, S(name), S(caption));
+        {"SkipMandatoryFileMan", "Skip Mandatory Images at Startup"}, {"SkipWarnings", "Skip Warnings"}});
     Gauge(g, QStringLiteral("SaveStateRewindBufferSize"));
     EditRow(g, QStringLiteral("SaveStateName"), QStringLiteral("Save State Name"),
             {{QStringLiteral("Reset"), [this] { edits_[QStringLiteral("SaveStateName")]->setText(QStringLiteral("%g")); }}});
@@ -753,11 +730,9 @@ QWidget *TFormMAMESettings::BuildMiscPage()
     Combo(g, QStringLiteral("RAMSize"), QString());
 
     g = Group(c2, QStringLiteral("DebugGroupBox"), QStringLiteral("Debug"));
-    const std::pair<const char *, const char *> debug[] = {
+    CheckBoxes(g, {
         {"DebuggerEnable", "Enable Debugger"}, {"Log", "Log"}, {"OSLog", "OS Log"}, {"Verbose", "Verbose"},
-        {"UpdateInPause", "Update In Pause"}, {"DebugLogConsole", "Console"}};
-    for (const auto &[name, caption] : debug)
-        Check(g, S(name), S(caption));
+        {"UpdateInPause", "Update In Pause"}, {"DebugLogConsole", "Console"}});
     EditRow(g, QStringLiteral("DebuggerScript"), QStringLiteral("Debugger Script"), {{QStringLiteral("Select"), [this] {
                 SelectFile(QStringLiteral("DebuggerScript"), QStringLiteral("All Files (*)|*"), QStringLiteral("Select a debugger script file"), 2);
             }}});
@@ -854,7 +829,7 @@ void TFormMAMESettings::SetManualsFolder(const QString &folder) { edits_.value(Q
 
 void TFormMAMESettings::UpdateGaugeLabel(const QString &control)
 {
-    QLabel *label = labels_.value(control);
+    QLabel *label = gaugeLabels_.value(control);
     TGaugeBar2 *gauge = gauges_.value(control);
     if (!label || !gauge)
         return;
@@ -967,11 +942,7 @@ void TFormMAMESettings::StateToControls()
     for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
         if (State.Text.contains(it.key()))
             it.value()->setText(State.Text.value(it.key()));
-    for (auto it = folderLists_.cbegin(); it != folderLists_.cend(); ++it) {
-        it.value()->clear();
-        for (const QString &folder : State.Folders.value(it.key()))
-            new QTreeWidgetItem(it.value(), {folder});
-    }
+    StateToFolderLists(State);
     debuggerFont_->setToolTip(State.Hint.value(QStringLiteral("DebuggerFont"), QStringLiteral("Lucida Console\n[Auto]")));
     FillRowLists();
     filling_ = false;
@@ -1067,9 +1038,7 @@ void TFormMAMESettings::showEvent(QShowEvent *event)
 bool TFormMAMESettings::SaveAndClose()
 {
     // A ROM folder caption being edited keeps the window open.
-    QTreeWidget *roms = folderLists_.value(QStringLiteral("FolderROMs"));
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus && focus != roms && roms->isAncestorOf(focus))
+    if (folderLists_.value(QStringLiteral("FolderROMs"))->IsEditing())
         return false;
     ControlsToState();
     const MameSaveResult result = WriteMameIni(State);
@@ -1120,9 +1089,7 @@ void TFormMAMESettings::SelectMameFile(const QString &editName, int kind)
                                            ? QFileInfo(State.ExePath).absolutePath()
                                            : edits_.value(QStringLiteral("FolderFontFiles"))->text())
                                     : State.Folders.value(QStringLiteral("FolderArtworks")).join(QLatin1Char(';'));
-    QStringList artFolders;
-    for (int i = 0; i < folderLists_.value(QStringLiteral("FolderArtworks"))->topLevelItemCount(); ++i)
-        artFolders << folderLists_.value(QStringLiteral("FolderArtworks"))->topLevelItem(i)->text(0);
+    const QStringList artFolders = folderLists_.value(QStringLiteral("FolderArtworks"))->Folders();
     if (!font && artFolders.isEmpty())
         return;   // nothing to choose from without artwork folders
     const QStringList folders = ExistingFolders(font ? folderText : artFolders.join(QLatin1Char(';')), State.ExePath);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/common/MameEditorParts.h"
-#include "mameopts/MameOptionsState.h"
+#include "ui/mameopts/MameEditorControls.h"
 
 #include <QDialog>
 #include <QHash>
@@ -27,12 +26,11 @@ class TSpeedButtonEx;
 // "Emulator Settings": the full editor of MAME's options, on the main option file (Tag 0) or one
 // custom option file of the chain (Tag 1). Its controls are named as the options' controls; the
 // pages show and change `State`, which the reader fills and the writer saves on "Ok".
-class TFormMAMESettings : public QDialog, public EditorControls {
+class TFormMAMESettings : public QDialog, public MameEditorControls {
     Q_OBJECT
 public:
     explicit TFormMAMESettings(QWidget *parent = nullptr);
 
-    MameOptionsState State;
     // Header texts handed in by the opener.
     QString GameTitle;           // LabelGameTitle
     QString EmulatorLine;        // LabelEmulatorVersion
@@ -80,10 +78,9 @@ private:
     QWidget *BuildMiscPage();
     QWidget *BuildSdlPage();
 
-    // Control makers beside those of EditorControls: each registers the control under its
+    // Control makers beside those of MameEditorControls: each registers the control under its
     // object name. A gauge comes with its label and the option's range.
     TGaugeBar2 *Gauge(QWidget *group, const QString &name);
-    TComboBox2Ex *Combo(QWidget *group, const QString &name, const QString &caption);
     TEditEx *Edit(QWidget *group, const QString &name, const QString &caption);
     TBitBtnEx *Button(QWidget *group, const QString &name, const QString &caption, std::function<void()> click);
     // An edit with buttons beside it on one row.
@@ -95,13 +92,12 @@ private:
 
     void SelectFile(const QString &edit, const QString &filter, const QString &title, int kind);
     void SelectMameFile(const QString &edit, int kind);
-    void UpdateGaugeLabel(const QString &control);
+    void UpdateGaugeLabel(const QString &control) override;
     void ScreenBoxSelect(int field);
     void ApplyEnabledStates();
     void FillRowLists();
     void HelpBox(int which);
 
-    QHash<QString, QLabel *> labels_;   // the gauges' labels
     QStackedWidget *pages_ = nullptr;
     QList<TSpeedButtonEx *> pageButtons_;
     QList<TSpeedButtonEx *> effectButtons_;

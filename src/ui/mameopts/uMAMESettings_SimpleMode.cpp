@@ -12,14 +12,32 @@
 #include "appearance/TSpeedButtonEx.h"
 #include "ui/common/MameEditorParts.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The gauges of the old builds: ranges and label formats of their own.
+const MameGaugeSpec SimpleGauges[] = {
+    {"Frameskip", 0, 12, 1, 1, 0, false, ""},
+    {"Volume", -32, 0, 1, 5, 0, false, "Volume [%ddB]"},
+    {"VectorBeamWidth", 0.1, 10.0, 0.05, 0.1, 0, true, "Beam Width [%2.2f]"},
+    {"VectorFlickerEffect", 0, 100.0, 0.5, 10.0, 0, true, "Flicker Effect [%3.2f]"},
+};
+
+const MameGaugeSpec *FindSimpleGauge(const QString &name)
+{
+    for (const MameGaugeSpec &gauge : SimpleGauges)
+        if (name == QLatin1String(gauge.control))
+            return &gauge;
+    return nullptr;
+}
+
+} // namespace
 
 TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QDialog(parent)
 {
@@ -81,41 +99,28 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
         vGrid->addLayout(c[i], 0, i);
     }
     QWidget *g = Group(c[0], QStringLiteral("GeneralGroupBox"), QString());
-    Check(g, QStringLiteral("Mouse"), QStringLiteral("Enable Mouse"));
-    Check(g, QStringLiteral("Joystick"), QStringLiteral("Enable Joystick"));
-    Check(g, QStringLiteral("SkipGameInfo"), QStringLiteral("Skip Game Info"));
-    Check(g, QStringLiteral("Cheat"), QStringLiteral("Cheats Enabled"));
-    Check(g, QStringLiteral("ReadConfigFiles"), QStringLiteral("Read Config Files"));
+    CheckBoxes(g, {{"Mouse", "Enable Mouse"}, {"Joystick", "Enable Joystick"}, {"SkipGameInfo", "Skip Game Info"},
+                   {"Cheat", "Cheats Enabled"}, {"ReadConfigFiles", "Read Config Files"}});
     g = Group(c[0], QStringLiteral("VideoOptionsGroupBox"), QStringLiteral("Video Options"));
-    Check(g, QStringLiteral("WindowMode"), QStringLiteral("Window Mode"));
-    Check(g, QStringLiteral("MaximizeWindow"), QStringLiteral("Maximize Window"));
-    Check(g, QStringLiteral("KeepAspectRatio"), QStringLiteral("Keep Aspect Ratio"));
-    Check(g, QStringLiteral("WaitVerticalSync"), QStringLiteral("Wait Vertical Sync"));
-    Check(g, QStringLiteral("HardwareStretch"), QStringLiteral("Hardware Stretch"));
+    CheckBoxes(g, {{"WindowMode", "Window Mode"}, {"MaximizeWindow", "Maximize Window"}, {"KeepAspectRatio", "Keep Aspect Ratio"},
+                   {"WaitVerticalSync", "Wait Vertical Sync"}, {"HardwareStretch", "Hardware Stretch"}});
     Combo(g, QStringLiteral("Resolution"), QStringLiteral("Resolution"));
     Combo(g, QStringLiteral("RefreshRate"), QStringLiteral("Hz"));
     g = Group(c[1], QStringLiteral("PerformanceGroupBox"), QStringLiteral("Performance"));
-    Check(g, QStringLiteral("AutoFrameskip"), QStringLiteral("Auto Frameskip"));
-    Check(g, QStringLiteral("SyncronizeRefreshRate"), QStringLiteral("Sync Refresh Rate"));
-    Check(g, QStringLiteral("Throttle"), QStringLiteral("Throttle"));
-    Gauge(g, QStringLiteral("Frameskip"), 0, 12, 1, 1, QString());
+    CheckBoxes(g, {{"AutoFrameskip", "Auto Frameskip"}, {"SyncronizeRefreshRate", "Sync Refresh Rate"}, {"Throttle", "Throttle"}});
+    Gauge(g, QStringLiteral("Frameskip"));
     g = Group(c[1], QStringLiteral("ScreenRotationGroupBox"), QStringLiteral("Screen Rotation"));
-    Check(g, QStringLiteral("RotateLeft"), QStringLiteral("Left"));
-    Check(g, QStringLiteral("RotateRight"), QStringLiteral("Right"));
-    Check(g, QStringLiteral("FlipX"), QStringLiteral("Flip Left-Right"));
-    Check(g, QStringLiteral("FlipY"), QStringLiteral("Flip Upside-Down"));
+    CheckBoxes(g, {{"RotateLeft", "Left"}, {"RotateRight", "Right"}, {"FlipX", "Flip Left-Right"}, {"FlipY", "Flip Upside-Down"}});
     g = Group(c[2], QStringLiteral("FullScreenGroupBox"), QStringLiteral("Full Screen"));
-    Check(g, QStringLiteral("TripleBuffer"), QStringLiteral("Triple Buffer"));
-    Check(g, QStringLiteral("SwitchResolution"), QStringLiteral("Switch Resolution"));
+    CheckBoxes(g, {{"TripleBuffer", "Triple Buffer"}, {"SwitchResolution", "Switch Resolution"}});
     g = Group(c[2], QStringLiteral("AudioGroupBox"), QStringLiteral("Audio"));
-    Check(g, QStringLiteral("Sound"), QStringLiteral("Sound"));
-    Check(g, QStringLiteral("Samples"), QStringLiteral("Use Samples"));
+    CheckBoxes(g, {{"Sound", "Sound"}, {"Samples", "Use Samples"}});
     Combo(g, QStringLiteral("SampleRate"), QStringLiteral("Sample Rate"));
-    Gauge(g, QStringLiteral("Volume"), -32, 0, 1, 5, QStringLiteral("Volume [%ddB]"));
+    Gauge(g, QStringLiteral("Volume"));
     g = Group(c[3], QStringLiteral("VectorGroupBox"), QStringLiteral("Vector"));
     Check(g, QStringLiteral("Antialias"), QStringLiteral("Antialias"));
-    Gauge(g, QStringLiteral("VectorBeamWidth"), 0.1, 10.0, 0.05, 0.1, QStringLiteral("Beam Width [%2.2f]"));
-    Gauge(g, QStringLiteral("VectorFlickerEffect"), 0, 100.0, 0.5, 10.0, QStringLiteral("Flicker Effect [%3.2f]"));
+    Gauge(g, QStringLiteral("VectorBeamWidth"));
+    Gauge(g, QStringLiteral("VectorFlickerEffect"));
     for (QVBoxLayout *col : c)
         col->addStretch(1);
     pages_->addWidget(video);
@@ -143,28 +148,21 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
     resize(900, 640);
 }
 
-void TFormMAMESettings_SimpleMode::Gauge(QWidget *group, const QString &name, double min, double max, double small,
-                                         double large, const QString &format)
+void TFormMAMESettings_SimpleMode::Gauge(QWidget *group, const QString &name)
 {
-    QLabel *label = Label(group, name + QStringLiteral("Label"));
-    TGaugeBar2 *gauge = EditorControls::Gauge(group, name, min, max, small, large);
-    gaugeLabels_.insert(name, label);
-    gaugeFormats_.insert(name, format);
-    auto update = [this, name, label, gauge] {
-        const double pos = gauge->Position();
-        if (name == QLatin1String("Frameskip"))
-            label->setText(UltraHD4KMode ? QStringLiteral("Frameskip %1%2").arg(qRound(pos)).arg(qRound(pos) == 0 ? QStringLiteral(" (Default)") : QString())
-                                         : QString::number(qRound(pos)));
-        else
-            label->setText(MameGaugeLabel(name, pos, gaugeFormats_.value(name)));
-    };
-    connect(gauge, &TGaugeBar2::changed, this, update);
-    update();
+    LabelledGauge(group, name, FindSimpleGauge(name));
+    UpdateGaugeLabel(name);
 }
 
-void TFormMAMESettings_SimpleMode::Combo(QWidget *group, const QString &name, const QString &caption)
+void TFormMAMESettings_SimpleMode::UpdateGaugeLabel(const QString &name)
 {
-    EditorControls::Combo(group, name, caption, State.Items.value(name));
+    QLabel *label = gaugeLabels_.value(name);
+    const double pos = gauges_.value(name)->Position();
+    if (name == QLatin1String("Frameskip"))
+        label->setText(UltraHD4KMode ? QStringLiteral("Frameskip %1%2").arg(qRound(pos)).arg(qRound(pos) == 0 ? QStringLiteral(" (Default)") : QString())
+                                     : QString::number(qRound(pos)));
+    else
+        label->setText(MameGaugeLabel(name, pos, QString::fromLatin1(FindSimpleGauge(name)->labelFormat)));
 }
 
 void TFormMAMESettings_SimpleMode::ShowPage(int page)
@@ -188,11 +186,7 @@ void TFormMAMESettings_SimpleMode::StateToControls()
         it.value()->SetPosition(float(State.Position.value(it.key())));
     for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
         it.value()->setText(State.Text.value(it.key()));
-    for (auto it = folderLists_.cbegin(); it != folderLists_.cend(); ++it) {
-        it.value()->clear();
-        for (const QString &folder : State.Folders.value(it.key()))
-            new QTreeWidgetItem(it.value(), {folder});
-    }
+    StateToFolderLists(State);
 }
 
 void TFormMAMESettings_SimpleMode::ControlsToState()
@@ -239,9 +233,7 @@ void TFormMAMESettings_SimpleMode::showEvent(QShowEvent *event)
 void TFormMAMESettings_SimpleMode::done(int result)
 {
     if (result == QDialog::Accepted) {
-        QTreeWidget *roms = folderLists_.value(QStringLiteral("FolderROMs"));
-        const QWidget *focus = QApplication::focusWidget();
-        if (focus && focus != roms && roms->isAncestorOf(focus))
+        if (folderLists_.value(QStringLiteral("FolderROMs"))->IsEditing())
             return;
         ControlsToState();
         const MameSaveResult saved = WriteSimpleMameIni(State, Options);

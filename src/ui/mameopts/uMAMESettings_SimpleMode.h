@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/MameEditorParts.h"
+#include "ui/mameopts/MameEditorControls.h"
 #include "mameopts/SimpleMameIni.h"
 
 #include <QDialog>
@@ -19,12 +19,11 @@ class TGaugeBar2;
 class TSpeedButtonEx;
 
 // "Emulator Settings (Basic Mode)": the option editor of MAME builds 124 and older, two pages.
-class TFormMAMESettings_SimpleMode : public QDialog, public EditorControls {
+class TFormMAMESettings_SimpleMode : public QDialog, public MameEditorControls {
     Q_OBJECT
 public:
     explicit TFormMAMESettings_SimpleMode(QWidget *parent = nullptr);
 
-    MameOptionsState State;
     SimpleMameOptions Options;
     QString GameTitle, EmulatorLine, GameStatusLine;
     std::function<void(const QString &title, const QString &text)> ShowError;
@@ -42,12 +41,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // A gauge with its label above it, which shows the value in the format.
-    void Gauge(QWidget *group, const QString &name, double min, double max, double small, double large, const QString &format);
-    void Combo(QWidget *group, const QString &name, const QString &caption);
+    // A gauge of this editor's own (range and label format) with its label above it.
+    void Gauge(QWidget *group, const QString &name);
+    void UpdateGaugeLabel(const QString &name) override;
 
-    QHash<QString, QLabel *> gaugeLabels_;
-    QHash<QString, QString> gaugeFormats_;
     QList<TSpeedButtonEx *> pageButtons_;
     QStackedWidget *pages_ = nullptr;
     int page_ = 1;
