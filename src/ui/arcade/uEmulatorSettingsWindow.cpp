@@ -30,30 +30,16 @@ TEmulatorSettingsWindow::TEmulatorSettingsWindow(const EmulatorSettingsContext &
     auto *outer = new QVBoxLayout(this);
     outer->setSpacing(4);
 
-    auto *header = new QWidget;
-    Register(header, QStringLiteral("PanelTop"));
-    auto *headerLayout = new QGridLayout(header);
-    const auto [title, version, status] = MakeHeaderLabels();
+    const Header header = MakeHeader(ArcadeSystemTitle(system));
     auto *file = new QLabel;
     Register(file, QStringLiteral("LabelReadFileIni"));
     file->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *systemName = new QLabel(ArcadeSystemTitle(system));
-    Register(systemName, QStringLiteral("SystemIcon"));
-    headerLayout->addWidget(systemName, 0, 0, 2, 1);
-    headerLayout->addWidget(title, 0, 1);
-    headerLayout->addWidget(version, 1, 1);
-    headerLayout->addWidget(status, 0, 2, 2, 1);
-    headerLayout->addWidget(file, 2, 1, 1, 2);
-    headerLayout->setColumnStretch(1, 1);
-    outer->addWidget(header);
+    header.Grid->addWidget(file, 2, 1, 1, 2);
+    outer->addWidget(header.Panel);
 
     auto *bodyWidget = new QWidget;
     body_ = new QGridLayout(bodyWidget);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(bodyWidget);
-    outer->addWidget(scroll, 1);
+    outer->addWidget(ScrollingPage(bodyWidget), 1);
 
     auto *bottom = new QWidget;
     Register(bottom, QStringLiteral("PanelBottom"));
@@ -79,9 +65,7 @@ QVBoxLayout *TEmulatorSettingsWindow::Column(int column)
 {
     if (QVBoxLayout *existing = columns_.value(column))
         return existing;
-    auto *box = new QVBoxLayout;
-    box->setSpacing(6);
-    body_->addLayout(box, 0, column);
+    QVBoxLayout *box = AddColumn(body_, column);
     columns_.insert(column, box);
     return box;
 }

@@ -10,11 +10,41 @@
 #include "appearance/TSpeedButtonEx.h"
 #include "mameopts/MameOptionsState.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+QVBoxLayout *AddColumn(QGridLayout *grid, int column, int row)
+{
+    auto *box = new QVBoxLayout;
+    box->setSpacing(6);
+    grid->addLayout(box, row, column);
+    return box;
+}
+
+QGroupBox *AddGroupBox(QVBoxLayout *column, const QString &name, const QString &caption)
+{
+    auto *group = new QGroupBox(caption);
+    group->setObjectName(name);
+    auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->setSpacing(3);
+    column->addWidget(group);
+    return group;
+}
+
+QScrollArea *ScrollingPage(QWidget *page)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    return scroll;
+}
 
 QList<TSpeedButtonEx *> AddPageButtons(QHBoxLayout *row, const QList<const char *> &names, const QList<const char *> &captions,
                                        QObject *context, const std::function<void(int page)> &show)
@@ -55,11 +85,7 @@ TBitBtnEx *AddBottomButton(QHBoxLayout *row, const char *name, const char *capti
 
 TEditEx *AddFolderEdit(QVBoxLayout *column, const QString &name, const QString &caption, int mode)
 {
-    auto *group = new QGroupBox(caption);
-    group->setObjectName(name + QStringLiteral("GroupBox"));
-    auto *layout = new QVBoxLayout(group);
-    layout->setContentsMargins(8, 6, 8, 8);
-    layout->setSpacing(3);
+    QGroupBox *group = AddGroupBox(column, name + QStringLiteral("GroupBox"), caption);
     auto *row = new QHBoxLayout;
     row->setSpacing(3);
     auto *edit = new TEditEx;
@@ -76,8 +102,7 @@ TEditEx *AddFolderEdit(QVBoxLayout *column, const QString &name, const QString &
     });
     row->addWidget(edit, 1);
     row->addWidget(select);
-    layout->addLayout(row);
-    column->addWidget(group);
+    static_cast<QVBoxLayout *>(group->layout())->addLayout(row);
     return edit;
 }
 
@@ -91,12 +116,8 @@ void EditorControls::Register(QWidget *control, const QString &name)
 
 QGroupBox *EditorControls::Group(QVBoxLayout *column, const QString &name, const QString &caption)
 {
-    auto *group = new QGroupBox(caption);
+    QGroupBox *group = AddGroupBox(column, name, caption);
     Register(group, name);
-    auto *layout = new QVBoxLayout(group);
-    layout->setContentsMargins(8, 6, 8, 8);
-    layout->setSpacing(3);
-    column->addWidget(group);
     return group;
 }
 
@@ -182,8 +203,13 @@ TFolderListEditor *EditorControls::FolderList(QVBoxLayout *column, const QString
     return editor;
 }
 
-EditorControls::HeaderLabels EditorControls::MakeHeaderLabels()
+EditorControls::Header EditorControls::MakeHeader(const QString &systemText)
 {
+    auto *panel = new QWidget;
+    Register(panel, QStringLiteral("PanelTop"));
+    auto *grid = new QGridLayout(panel);
+    auto *system = new QLabel(systemText);
+    Register(system, QStringLiteral("SystemIcon"));
     auto *title = new QLabel;
     Register(title, QStringLiteral("LabelGameTitle"));
     QFont bold = title->font();
@@ -195,7 +221,12 @@ EditorControls::HeaderLabels EditorControls::MakeHeaderLabels()
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *status = new QLabel;
     Register(status, QStringLiteral("LabelGameStatus"));
-    return {title, version, status};
+    grid->addWidget(system, 0, 0, 2, 1);
+    grid->addWidget(title, 0, 1);
+    grid->addWidget(version, 1, 1);
+    grid->addWidget(status, 0, 2, 2, 1);
+    grid->setColumnStretch(1, 1);
+    return {panel, grid, system, title, version, status};
 }
 
 void EditorControls::ControlValuesToState(MameOptionsState &state) const

@@ -10,10 +10,12 @@
 #include <utility>
 
 class MameOptionsState;
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QObject;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 class TAdvOfficeCheckBoxEx;
@@ -24,7 +26,16 @@ class TFolderListEditor;
 class TGaugeBar2;
 class TSpeedButtonEx;
 
-// Pieces the full and the simple MAME option editor build the same way.
+// Pieces the option windows (the MAME editors and the other emulators' settings windows) build
+// the same way.
+
+// A column of a page's grid, its boxes 6 pixels apart.
+QVBoxLayout *AddColumn(QGridLayout *grid, int column, int row = 0);
+// A group box named name and titled caption at the end of the column; its controls stack top to
+// bottom.
+QGroupBox *AddGroupBox(QVBoxLayout *column, const QString &name, const QString &caption);
+// A page inside a frameless scroll area that gives it the area's size.
+QScrollArea *ScrollingPage(QWidget *page);
 
 // The row of page buttons: one grouped button per caption (object names from names), the
 // first one down; a click shows its page (1-based). The buttons are sized to their captions.
@@ -68,13 +79,16 @@ protected:
     TEditEx *FolderEdit(QVBoxLayout *column, const QString &name, const QString &caption, int mode);
     // A list of folders with its buttons, in a group named <name>GroupBox.
     TFolderListEditor *FolderList(QVBoxLayout *column, const QString &name, const QString &caption, bool withStates);
-    // The header's labels: the title in bold, a size larger (LabelGameTitle), the emulator's
-    // version line that can be selected (LabelEmulatorVersion) and the game's status
-    // (LabelGameStatus). The caller places them.
-    struct HeaderLabels {
-        QLabel *Title, *Version, *Status;
+    // The header panel (PanelTop): the system's name or picture (SystemIcon) on the left, the
+    // title in bold, a size larger (LabelGameTitle), over the emulator's version line that can be
+    // selected (LabelEmulatorVersion), and the game's status (LabelGameStatus) on the right. The
+    // caller adds cells of its own to the grid and places the panel.
+    struct Header {
+        QWidget *Panel;
+        QGridLayout *Grid;
+        QLabel *System, *Title, *Version, *Status;
     };
-    HeaderLabels MakeHeaderLabels();
+    Header MakeHeader(const QString &systemText = QString());
     // The values of the check boxes, lists, gauges, edits and folder lists into the state, by name.
     void ControlValuesToState(MameOptionsState &state) const;
     // The state's folders into the folder lists.

@@ -76,14 +76,6 @@ TFormMAMESettings::TFormMAMESettings(QWidget *parent) : QDialog(parent)
     BuildForm();
 }
 
-QVBoxLayout *TFormMAMESettings::Column(QGridLayout *grid, int column, int row)
-{
-    auto *box = new QVBoxLayout;
-    box->setSpacing(6);
-    grid->addLayout(box, row, column);
-    return box;
-}
-
 TGaugeBar2 *TFormMAMESettings::Gauge(QWidget *group, const QString &name)
 {
     const MameGaugeSpec *range = FindMameGauge(name);
@@ -186,23 +178,13 @@ void TFormMAMESettings::BuildForm()
     outer->setSpacing(4);
 
     // The top bar.
-    auto *header = new QWidget;
-    Register(header, QStringLiteral("PanelTop"));
-    header->setAutoFillBackground(true);
-    auto *headerLayout = new QGridLayout(header);
-    auto *systemIcon = new QLabel;
-    Register(systemIcon, QStringLiteral("SystemIcon"));
-    const auto [title, version, status] = MakeHeaderLabels();
-    status->setToolTip(QStringLiteral("Game Status"));
+    const Header header = MakeHeader();
+    header.Panel->setAutoFillBackground(true);
+    header.Status->setToolTip(QStringLiteral("Game Status"));
     auto *gameIcon = new QLabel;
     Register(gameIcon, QStringLiteral("GameIcon"));
-    headerLayout->addWidget(systemIcon, 0, 0, 2, 1);
-    headerLayout->addWidget(title, 0, 1);
-    headerLayout->addWidget(version, 1, 1);
-    headerLayout->addWidget(status, 0, 2, 2, 1);
-    headerLayout->addWidget(gameIcon, 0, 3, 2, 1);
-    headerLayout->setColumnStretch(1, 1);
-    outer->addWidget(header);
+    header.Grid->addWidget(gameIcon, 0, 3, 2, 1);
+    outer->addWidget(header.Panel);
 
     // Page buttons.
     auto *buttons = new QHBoxLayout;
@@ -222,11 +204,7 @@ void TFormMAMESettings::BuildForm()
     for (int i = 0; i < 8; ++i) {
         QWidget *page = (this->*builders[i])();
         Register(page, S(PageNames[i]));
-        auto *scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(page);
-        pages_->addWidget(scroll);
+        pages_->addWidget(ScrollingPage(page));
     }
     outer->addWidget(pages_, 1);
 
@@ -268,7 +246,7 @@ QWidget *TFormMAMESettings::BuildFoldersPage()
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
-    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2);
+    QVBoxLayout *c0 = AddColumn(grid, 0), *c1 = AddColumn(grid, 1), *c2 = AddColumn(grid, 2);
     FolderList(c0, QStringLiteral("FolderROMs"), QStringLiteral("Path to ROM Sets and CHD Files"), false);
     FolderList(c0, QStringLiteral("FolderIniFiles"), QStringLiteral("Path to Ini Files"), false);
     FolderList(c0, QStringLiteral("FolderArtworks"), QStringLiteral("Path to Artwork Files / Effect Overlay Files"), false);
@@ -310,7 +288,7 @@ QWidget *TFormMAMESettings::BuildVideoPage()
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
-    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2), *c3 = Column(grid, 3);
+    QVBoxLayout *c0 = AddColumn(grid, 0), *c1 = AddColumn(grid, 1), *c2 = AddColumn(grid, 2), *c3 = AddColumn(grid, 3);
     QWidget *g = Group(c0, QStringLiteral("RenderOptionsGroupBox"), QStringLiteral("Render Options"));
     CheckBoxes(g, {
         {"WindowMode", "Window Mode"}, {"MaximizeWindow", "Maximize Window"}, {"KeepAspectRatio", "Keep Aspect Ratio"},
@@ -362,7 +340,7 @@ QWidget *TFormMAMESettings::BuildVideo2Page()
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
-    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2);
+    QVBoxLayout *c0 = AddColumn(grid, 0), *c1 = AddColumn(grid, 1), *c2 = AddColumn(grid, 2);
     QWidget *g = Group(c0, QStringLiteral("ScreensGroupBox"), QStringLiteral("Screens"));
     TComboBox2Ex *selector = Combo(g, QStringLiteral("ScreensSelector"), QString());
     connect(selector, &QComboBox::currentIndexChanged, this, [this] { ScreensSelectorSelect(); });
@@ -465,7 +443,7 @@ QWidget *TFormMAMESettings::BuildVideo3Page()
 
     auto *grid = new QGridLayout;
     outer->addLayout(grid);
-    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1);
+    QVBoxLayout *c0 = AddColumn(grid, 0), *c1 = AddColumn(grid, 1);
     QWidget *g = Group(c0, QStringLiteral("BGFXBackendGroupBox"), QStringLiteral("BGFX Backend to Use"));
     Combo(g, QStringLiteral("BGFXBackend"), QString());
     Check(g, QStringLiteral("BGFXDebug"), QStringLiteral("Debug"));
@@ -521,7 +499,7 @@ QWidget *TFormMAMESettings::BuildVideo3Page()
     panelVideo3b_ = new QWidget;
     Register(panelVideo3b_, QStringLiteral("Panel4_Video3b"));
     auto *bGrid = new QGridLayout(panelVideo3b_);
-    QVBoxLayout *b0 = Column(bGrid, 0), *b1 = Column(bGrid, 1), *b2 = Column(bGrid, 2);
+    QVBoxLayout *b0 = AddColumn(bGrid, 0), *b1 = AddColumn(bGrid, 1), *b2 = AddColumn(bGrid, 2);
     g = Group(b0, QStringLiteral("HLSLGroupBox"), QStringLiteral("HLSL"));
     TAdvOfficeCheckBoxEx *hlsl = Check(g, QStringLiteral("HLSLEnable"), QStringLiteral("Enable HLSL"));
     Check(g, QStringLiteral("YIQEnable"), QStringLiteral("Enable YIQ Colorspace"));
@@ -565,7 +543,7 @@ QWidget *TFormMAMESettings::BuildVideo3Page()
     panelVideo3c_ = new QWidget;
     Register(panelVideo3c_, QStringLiteral("Panel4_Video3c"));
     auto *cGrid = new QGridLayout(panelVideo3c_);
-    QVBoxLayout *o0 = Column(cGrid, 0), *o1 = Column(cGrid, 1), *o2 = Column(cGrid, 2);
+    QVBoxLayout *o0 = AddColumn(cGrid, 0), *o1 = AddColumn(cGrid, 1), *o2 = AddColumn(cGrid, 2);
     g = Group(o0, QStringLiteral("OpenGLGroupBox"), QStringLiteral("OpenGL"));
     CheckBoxes(g, {
         {"OpenGLForcePowerTwoTextures", "Force Power of Two Textures"},
@@ -599,7 +577,7 @@ QWidget *TFormMAMESettings::BuildLuaPage()
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
-    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2);
+    QVBoxLayout *c0 = AddColumn(grid, 0), *c1 = AddColumn(grid, 1), *c2 = AddColumn(grid, 2);
     QWidget *g = Group(c0, QStringLiteral("AudioGroupBox"), QStringLiteral("Audio"));
     Check(g, QStringLiteral("Samples"), QStringLiteral("Use Samples"));
     Combo(g, QStringLiteral("AudioLatency"), QStringLiteral("Audio Latency"));
@@ -638,7 +616,7 @@ QWidget *TFormMAMESettings::BuildInputPage()
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
-    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2), *c3 = Column(grid, 3);
+    QVBoxLayout *c0 = AddColumn(grid, 0), *c1 = AddColumn(grid, 1), *c2 = AddColumn(grid, 2), *c3 = AddColumn(grid, 3);
     QWidget *g = Group(c0, QStringLiteral("InputDevicesGroupBox"), QStringLiteral("Devices"));
     CheckBoxes(g, {
         {"MultiKeyboard", "Mutli-Keyboard"}, {"Mouse", "Mouse"}, {"MultiMouse", "Multi-Mouse"}, {"LightGun", "Light Gun"},
@@ -705,7 +683,7 @@ QWidget *TFormMAMESettings::BuildMiscPage()
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
-    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2), *c3 = Column(grid, 3);
+    QVBoxLayout *c0 = AddColumn(grid, 0), *c1 = AddColumn(grid, 1), *c2 = AddColumn(grid, 2), *c3 = AddColumn(grid, 3);
     QWidget *g = Group(c0, QStringLiteral("MiscellaneousGroupBox"), QStringLiteral("Miscellaneous"));
     CheckBoxes(g, {
         {"SkipGameInfo", "Skip Game Info"}, {"ReadConfigFiles", "Read Config Files"}, {"WriteConfigFiles", "Write Config Files"},
@@ -762,7 +740,7 @@ QWidget *TFormMAMESettings::BuildSdlPage()
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
-    QVBoxLayout *c0 = Column(grid, 0), *c1 = Column(grid, 1), *c2 = Column(grid, 2);
+    QVBoxLayout *c0 = AddColumn(grid, 0), *c1 = AddColumn(grid, 1), *c2 = AddColumn(grid, 2);
     QWidget *g = Group(c0, QStringLiteral("SDLVideoGroupBox"), QStringLiteral("SDL"));
     Check(g, QStringLiteral("SDLVideoPerformance"), QStringLiteral("Show SDL Video Performance"));
     Check(g, QStringLiteral("SDLSplitFullScreenMonitors"), QStringLiteral("Split Full Screen Image Across Monitors"));

@@ -88,7 +88,6 @@ private:
                      std::initializer_list<std::pair<QString, std::function<void()>>> buttons);
     QTreeWidget *RowList(QWidget *group, const QString &name, const QStringList &headers);
     void MappingRows(QVBoxLayout *column, const QString &groupName, const QString &caption, const QString &stem);
-    QVBoxLayout *Column(QGridLayout *grid, int column, int row = 0);
 
     void SelectFile(const QString &edit, const QString &filter, const QString &title, int kind);
     void SelectMameFile(const QString &edit, int kind);
