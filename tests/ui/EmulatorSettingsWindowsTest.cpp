@@ -13,6 +13,7 @@
 #include "appearance/TGaugeBar2.h"
 #include "common/TestFiles.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -72,6 +73,33 @@ TEST(EmulatorSettingsWindows, SupermodelGameModeSavesOnlyTheChange)
     const IniFile saved(game.gameFile);
     EXPECT_EQ(saved.ReadSectionValues("Video"), QStringList{"FullScreen=1"});
     EXPECT_EQ(saved.ReadSectionValues("Emulation"), QStringList{"PowerPCFrequency=8"});
+}
+
+// "Ok" while a ROM folder's name is being edited keeps the window open and writes nothing.
+TEST(EmulatorSettingsWindows, OkWaitsForAFolderNameBeingEdited)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    EmulatorSettingsContext c;
+    c.exePath = dir.path() + "/supermodel/supermodel";
+    c.defaultsFile = dir.path() + "/arcade/emulator_ini/supermodel_ini/supermodel.ini";
+    TFormSupermodelSettings w(c);
+    w.show();
+    w.activateWindow();
+    auto *editor = w.findChild<TFolderListEditor *>();
+    ASSERT_TRUE(editor);
+    editor->SetFolders({"roms"});
+    editor->List()->setCurrentItem(editor->List()->topLevelItem(0));
+    editor->EditSelected();
+    QApplication::processEvents();
+    ASSERT_TRUE(editor->IsEditing());
+    w.done(QDialog::Accepted);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(c.defaultsFile)) << "nothing saved while the name is edited";
+    editor->List()->setFocus();
+    w.done(QDialog::Accepted);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(QFileInfo::exists(c.defaultsFile));
 }
 
 TEST(EmulatorSettingsWindows, ZiNcFirstOkKeepsTheRendererFile)

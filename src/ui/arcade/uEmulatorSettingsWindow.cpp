@@ -2,7 +2,6 @@
 
 #include "core/ArcadeSystems.h"
 #include "core/Globals.h"
-#include "ui/common/uMessageBox.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TComboBox2Ex.h"
@@ -23,9 +22,7 @@ TEmulatorSettingsWindow::TEmulatorSettingsWindow(const EmulatorSettingsContext &
 {
     setWindowTitle(QStringLiteral("Emulator Settings"));
     ShowSaveErrors = [](const QStringList &errors) {
-        PrepareMessageBox(false);
-        ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Failed to update settings."), -1, MessageIconError, 0, 2,
-                       errors.join(QStringLiteral("\r\n")));
+        ShowSettingsError(QStringLiteral("Failed to update settings."), errors.join(QStringLiteral("\r\n")));
     };
     auto *outer = new QVBoxLayout(this);
     outer->setSpacing(4);
@@ -44,20 +41,15 @@ TEmulatorSettingsWindow::TEmulatorSettingsWindow(const EmulatorSettingsContext &
     auto *bottom = new QWidget;
     Register(bottom, QStringLiteral("PanelBottom"));
     auto *row = new QHBoxLayout(bottom);
-    auto button = [this, row](const char *name, const char *caption) {
-        auto *b = new TBitBtnEx;
-        b->setText(QString::fromLatin1(caption));
+    auto button = [this, row](const char *name, const char *caption, std::function<void()> click) {
+        TBitBtnEx *b = BottomButton(row, name, caption, this, std::move(click));
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 32);
-        Register(b, QString::fromLatin1(name));
-        row->addWidget(b);
         return b;
     };
-    connect(button("ButtonReadFile", "Reload Settings"), &QPushButton::clicked, this, [this] { ButtonReadFileClick(); });
+    button("ButtonReadFile", "Reload Settings", [this] { ButtonReadFileClick(); });
     row->addStretch(1);
-    TBitBtnEx *ok = button("ButtonOk", "Ok");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(button("ButtonCancel", "Cancel"), &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    button("ButtonOk", "Ok", [this] { done(QDialog::Accepted); })->setDefault(true);
+    button("ButtonCancel", "Cancel", [this] { done(QDialog::Rejected); });
     outer->addWidget(bottom);
 }
 
@@ -108,9 +100,7 @@ void TEmulatorSettingsWindow::ApplyLargeLayout(int width, int height)
 {
     if (!UltraHD4KMode)
         return;
-    QFont f = font();
-    f.setPixelSize(16);
-    setFont(f);
+    SetLargeLayoutFont(this);
     resize(width, height);
 }
 
@@ -132,17 +122,15 @@ void TEmulatorSettingsWindow::FormShow()
 
 void TEmulatorSettingsWindow::showEvent(QShowEvent *event)
 {
-    if (!shown_) {
-        shown_ = true;
+    if (FirstShowing())
         FormShow();
-    }
     QDialog::showEvent(event);
 }
 
 void TEmulatorSettingsWindow::done(int result)
 {
     if (result == QDialog::Accepted) {
-        if (folders_ && folders_->IsEditing())
+        if (EditingRomFolder())
             return;
         const SettingsSaveResult saved = SaveSettings();
         if (!saved.Ok() && ShowSaveErrors)

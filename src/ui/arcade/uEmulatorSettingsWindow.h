@@ -72,5 +72,4 @@ private:
     int system_ = 0;
     QGridLayout *body_ = nullptr;
     QHash<int, QVBoxLayout *> columns_;
-    bool shown_ = false;
 };

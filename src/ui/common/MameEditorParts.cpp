@@ -1,6 +1,7 @@
 #include "ui/common/MameEditorParts.h"
 
 #include "ui/common/SmallDialogs.h"
+#include "ui/common/uMessageBox.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TComboBox2Ex.h"
@@ -17,6 +18,8 @@
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 QVBoxLayout *AddColumn(QGridLayout *grid, int column, int row)
 {
@@ -46,25 +49,6 @@ QScrollArea *ScrollingPage(QWidget *page)
     return scroll;
 }
 
-QList<TSpeedButtonEx *> AddPageButtons(QHBoxLayout *row, const QList<const char *> &names, const QList<const char *> &captions,
-                                       QObject *context, const std::function<void(int page)> &show)
-{
-    QList<TSpeedButtonEx *> buttons;
-    for (int i = 0; i < captions.size() && i < names.size(); ++i) {
-        auto *button = new TSpeedButtonEx;
-        button->SetCaption(QString::fromLatin1(captions[i]));
-        button->setObjectName(QString::fromLatin1(names[i]));
-        button->SetGroupIndex(1);
-        QObject::connect(button, &TSpeedButtonEx::clicked, context, [show, i] { show(i + 1); });
-        row->addWidget(button);
-        buttons << button;
-    }
-    if (!buttons.isEmpty())
-        buttons.first()->SetDown(true);
-    FitPageButtons(buttons, 28);
-    return buttons;
-}
-
 void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height)
 {
     for (TSpeedButtonEx *button : buttons) {
@@ -73,14 +57,18 @@ void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height)
     }
 }
 
-TBitBtnEx *AddBottomButton(QHBoxLayout *row, const char *name, const char *caption, QObject *context, std::function<void()> click)
+QFont SetLargeLayoutFont(QWidget *window)
 {
-    auto *button = new TBitBtnEx;
-    button->setText(QString::fromLatin1(caption));
-    button->setObjectName(QString::fromLatin1(name));
-    QObject::connect(button, &QPushButton::clicked, context, [click = std::move(click)] { click(); });
-    row->addWidget(button);
-    return button;
+    QFont f = window->font();
+    f.setPixelSize(16);
+    window->setFont(f);
+    return f;
+}
+
+void ShowSettingsError(const QString &title, const QString &text)
+{
+    PrepareMessageBox(false);
+    ShowMessageBox(QStringLiteral("Error"), title, -1, MessageIconError, 0, 2, text);
 }
 
 TEditEx *AddFolderEdit(QVBoxLayout *column, const QString &name, const QString &caption, int mode)
@@ -112,6 +100,40 @@ void EditorControls::Register(QWidget *control, const QString &name)
 {
     control->setObjectName(name);
     controls_.insert(name, control);
+}
+
+QList<TSpeedButtonEx *> EditorControls::PageButtons(QHBoxLayout *row, const QList<const char *> &names,
+                                                    const QList<const char *> &captions, QObject *context,
+                                                    const std::function<void(int page)> &show)
+{
+    QList<TSpeedButtonEx *> buttons;
+    for (int i = 0; i < captions.size() && i < names.size(); ++i) {
+        auto *button = new TSpeedButtonEx;
+        button->SetCaption(QString::fromLatin1(captions[i]));
+        button->setObjectName(QString::fromLatin1(names[i]));
+        button->SetGroupIndex(1);
+        QObject::connect(button, &TSpeedButtonEx::clicked, context, [show, i] { show(i + 1); });
+        row->addWidget(button);
+        buttons << button;
+    }
+    if (!buttons.isEmpty())
+        buttons.first()->SetDown(true);
+    FitPageButtons(buttons, 28);
+    for (TSpeedButtonEx *button : buttons)
+        Register(button, button->objectName());
+    return buttons;
+}
+
+TBitBtnEx *EditorControls::BottomButton(QHBoxLayout *row, const char *name, const char *caption, QObject *context,
+                                        std::function<void()> click)
+{
+    auto *button = new TBitBtnEx;
+    button->setText(QString::fromLatin1(caption));
+    button->setObjectName(QString::fromLatin1(name));
+    QObject::connect(button, &QPushButton::clicked, context, [click = std::move(click)] { click(); });
+    row->addWidget(button);
+    Register(button, button->objectName());
+    return button;
 }
 
 QGroupBox *EditorControls::Group(QVBoxLayout *column, const QString &name, const QString &caption)
@@ -228,6 +250,14 @@ EditorControls::Header EditorControls::MakeHeader(const QString &systemText)
     grid->setColumnStretch(1, 1);
     return {panel, grid, system, title, version, status};
 }
+
+bool EditorControls::EditingRomFolder() const
+{
+    const TFolderListEditor *roms = folderLists_.value(QStringLiteral("FolderROMs"));
+    return roms && roms->IsEditing();
+}
+
+bool EditorControls::FirstShowing() { return !std::exchange(shown_, true); }
 
 void EditorControls::ControlValuesToState(MameOptionsState &state) const
 {

@@ -10,6 +10,7 @@
 #include <utility>
 
 class MameOptionsState;
+class QFont;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -37,16 +38,13 @@ QGroupBox *AddGroupBox(QVBoxLayout *column, const QString &name, const QString &
 // A page inside a frameless scroll area that gives it the area's size.
 QScrollArea *ScrollingPage(QWidget *page);
 
-// The row of page buttons: one grouped button per caption (object names from names), the
-// first one down; a click shows its page (1-based). The buttons are sized to their captions.
-QList<TSpeedButtonEx *> AddPageButtons(QHBoxLayout *row, const QList<const char *> &names, const QList<const char *> &captions,
-                                       QObject *context, const std::function<void(int page)> &show);
 // Sizes the page buttons for their captions in the font they now have (the large-screen
 // layout changes it): never narrower than the caption.
 void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height);
-// A button of the bottom row.
-TBitBtnEx *AddBottomButton(QHBoxLayout *row, const char *name, const char *caption, QObject *context,
-                           std::function<void()> click);
+// The large-screen layout's font, 16 pixels, set on the window; returns it.
+QFont SetLargeLayoutFont(QWidget *window);
+// The error box of a save that failed or a file that could not be read.
+void ShowSettingsError(const QString &title, const QString &text);
 // A folder option: a group titled caption holding the edit and its "Select" button, which puts
 // the chosen folder into the edit by mode (0 replaces, 1 appends). Returns the edit; the group
 // is named <name>GroupBox and the button <name>ButtonSelect.
@@ -63,6 +61,12 @@ public:
 
 protected:
     void Register(QWidget *control, const QString &name);
+    // The row of page buttons: one grouped button per caption (object names from names), the
+    // first one down; a click shows its page (1-based). The buttons are sized to their captions.
+    QList<TSpeedButtonEx *> PageButtons(QHBoxLayout *row, const QList<const char *> &names, const QList<const char *> &captions,
+                                        QObject *context, const std::function<void(int page)> &show);
+    // A button of the bottom row.
+    TBitBtnEx *BottomButton(QHBoxLayout *row, const char *name, const char *caption, QObject *context, std::function<void()> click);
     // A titled group box at the end of a column; its controls stack top to bottom.
     QGroupBox *Group(QVBoxLayout *column, const QString &name, const QString &caption);
     TAdvOfficeCheckBoxEx *Check(QWidget *group, const QString &name, const QString &caption);
@@ -89,6 +93,10 @@ protected:
         QLabel *System, *Title, *Version, *Status;
     };
     Header MakeHeader(const QString &systemText = QString());
+    // True while the name of a ROM folder (FolderROMs) is being edited: "Ok" waits for the edit.
+    bool EditingRomFolder() const;
+    // True the first time only: a window fills its controls from the files as it is first shown.
+    bool FirstShowing();
     // The values of the check boxes, lists, gauges, edits and folder lists into the state, by name.
     void ControlValuesToState(MameOptionsState &state) const;
     // The state's folders into the folder lists.
@@ -100,4 +108,7 @@ protected:
     QHash<QString, TGaugeBar2 *> gauges_;
     QHash<QString, TEditEx *> edits_;
     QHash<QString, TFolderListEditor *> folderLists_;
+
+private:
+    bool shown_ = false;
 };

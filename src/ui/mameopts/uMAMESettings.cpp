@@ -69,10 +69,7 @@ TFormMAMESettings::TFormMAMESettings(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormMAMESettings"));
     setWindowTitle(QStringLiteral("Emulator Settings"));
-    ShowError = [](const QString &title, const QString &text) {
-        PrepareMessageBox(false);
-        ShowMessageBox(QStringLiteral("Error"), title, -1, MessageIconError, 0, 2, text);
-    };
+    ShowError = ShowSettingsError;
     BuildForm();
 }
 
@@ -190,10 +187,8 @@ void TFormMAMESettings::BuildForm()
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 0, 8, 0);
     buttons->addStretch(1);
-    pageButtons_ = AddPageButtons(buttons, {std::begin(PageButtonNames), std::end(PageButtonNames)},
-                                  {std::begin(PageCaptions), std::end(PageCaptions)}, this, [this](int page) { ShowPage(page); });
-    for (TSpeedButtonEx *button : pageButtons_)
-        Register(button, button->objectName());
+    pageButtons_ = PageButtons(buttons, {std::begin(PageButtonNames), std::end(PageButtonNames)},
+                               {std::begin(PageCaptions), std::end(PageCaptions)}, this, [this](int page) { ShowPage(page); });
     outer->addLayout(buttons);
 
     pages_ = new QStackedWidget;
@@ -213,9 +208,7 @@ void TFormMAMESettings::BuildForm()
     Register(bottom, QStringLiteral("PanelBottom"));
     auto *row = new QHBoxLayout(bottom);
     auto bottomButton = [this, row](const char *name, const char *caption, std::function<void()> click) {
-        TBitBtnEx *button = AddBottomButton(row, name, caption, this, std::move(click));
-        Register(button, button->objectName());
-        return button;
+        return BottomButton(row, name, caption, this, std::move(click));
     };
     bottomButton("ButtonReadFile", "Reload Settings", [this] { ButtonReadFileClick(); })->setToolTip(QStringLiteral("Reload configuration files"));
     bottomButton("ButtonResetToDefault", "Reset to Default", [this] { ButtonResetToDefaultClick(); });
@@ -997,10 +990,8 @@ void TFormMAMESettings::ButtonResetToDefaultClick()
 
 void TFormMAMESettings::showEvent(QShowEvent *event)
 {
-    if (!shown_) {
-        shown_ = true;
+    if (FirstShowing())
         FormShow();
-    }
     QDialog::showEvent(event);
     if (!activated_) {
         activated_ = true;
@@ -1015,8 +1006,7 @@ void TFormMAMESettings::showEvent(QShowEvent *event)
 
 bool TFormMAMESettings::SaveAndClose()
 {
-    // A ROM folder caption being edited keeps the window open.
-    if (folderLists_.value(QStringLiteral("FolderROMs"))->IsEditing())
+    if (EditingRomFolder())
         return false;
     ControlsToState();
     const MameSaveResult result = WriteMameIni(State);
@@ -1187,9 +1177,7 @@ void TFormMAMESettings::LayoutMameSettingsLarge()
 {
     if (!UltraHD4KMode)
         return;
-    QFont f = font();
-    f.setPixelSize(16);
-    setFont(f);
+    const QFont f = SetLargeLayoutFont(this);
     FitPageButtons(pageButtons_, 36);
     for (TSpeedButtonEx *button : effectButtons_)
         button->setFixedSize(325, 36);

@@ -108,7 +108,6 @@ private:
     QTreeWidget *languages_ = nullptr;
     QLabel *debuggerFont_ = nullptr;
     int page_ = 1;
-    bool shown_ = false;
     bool activated_ = false;
     bool filling_ = false;
     QString loadedChains_;

@@ -2,7 +2,6 @@
 
 #include "core/Globals.h"
 #include "ui/common/SmallDialogs.h"
-#include "ui/common/uMessageBox.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TComboBox2Ex.h"
@@ -43,10 +42,7 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
 {
     setObjectName(QStringLiteral("FormMAMESettings_SimpleMode"));
     setWindowTitle(QStringLiteral("Emulator Settings (Basic Mode)"));
-    ShowError = [](const QString &title, const QString &text) {
-        PrepareMessageBox(false);
-        ShowMessageBox(QStringLiteral("Error"), title, -1, MessageIconError, 0, 2, text);
-    };
+    ShowError = ShowSettingsError;
     ResetSimpleState(State);
     auto *outer = new QVBoxLayout(this);
     auto *header = new QGridLayout;
@@ -65,10 +61,8 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
     outer->addLayout(header);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    pageButtons_ = AddPageButtons(buttons, {"ButtonPageFolders", "ButtonPageVideoAudioInput"}, {"Folders", "Video / Audio / Input"},
-                                  this, [this](int page) { ShowPage(page); });
-    for (TSpeedButtonEx *b : pageButtons_)
-        Register(b, b->objectName());
+    pageButtons_ = PageButtons(buttons, {"ButtonPageFolders", "ButtonPageVideoAudioInput"}, {"Folders", "Video / Audio / Input"},
+                               this, [this](int page) { ShowPage(page); });
     outer->addLayout(buttons);
     pages_ = new QStackedWidget;
     outer->addWidget(pages_, 1);
@@ -129,9 +123,7 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
     Register(bottom, QStringLiteral("PanelBottom"));
     auto *row = new QHBoxLayout(bottom);
     auto button = [this, row](const char *name, const char *caption, std::function<void()> click) {
-        TBitBtnEx *b = AddBottomButton(row, name, caption, this, std::move(click));
-        Register(b, b->objectName());
-        return b;
+        return BottomButton(row, name, caption, this, std::move(click));
     };
     button("ButtonReadFile", "Reload Settings", [this] { ButtonReadFileClick(); });
     button("ButtonResetToDefault", "Reset to Default", [this] {
@@ -223,17 +215,15 @@ void TFormMAMESettings_SimpleMode::FormShow()
 
 void TFormMAMESettings_SimpleMode::showEvent(QShowEvent *event)
 {
-    if (!shown_) {
-        shown_ = true;
+    if (FirstShowing())
         FormShow();
-    }
     QDialog::showEvent(event);
 }
 
 void TFormMAMESettings_SimpleMode::done(int result)
 {
     if (result == QDialog::Accepted) {
-        if (folderLists_.value(QStringLiteral("FolderROMs"))->IsEditing())
+        if (EditingRomFolder())
             return;
         ControlsToState();
         const MameSaveResult saved = WriteSimpleMameIni(State, Options);
@@ -248,9 +238,7 @@ void TFormMAMESettings_SimpleMode::LayoutSimpleModeLarge()
 {
     if (!UltraHD4KMode)
         return;
-    QFont f = font();
-    f.setPixelSize(16);
-    setFont(f);
+    SetLargeLayoutFont(this);
     FitPageButtons(pageButtons_, 36);
     Control(QStringLiteral("PanelBottom"))->setFixedHeight(71);
     for (const char *name : {"ButtonReadFile", "ButtonResetToDefault"})

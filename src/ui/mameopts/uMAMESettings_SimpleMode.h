@@ -48,5 +48,4 @@ private:
     QList<TSpeedButtonEx *> pageButtons_;
     QStackedWidget *pages_ = nullptr;
     int page_ = 1;
-    bool shown_ = false;
 };
