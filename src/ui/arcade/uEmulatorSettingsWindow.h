@@ -9,17 +9,6 @@
 
 #include <functional>
 
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QVBoxLayout;
-class TAdvOfficeCheckBoxEx;
-class TBitBtnEx;
-class TComboBox2Ex;
-class TEditEx;
-class TFolderListEditor;
-class TGaugeBar2;
-
 // What the openers hand to an emulator settings window.
 struct EmulatorSettingsContext {
     int mode = 0;                 // 0 the emulator's defaults, 1 one game's or driver's file

@@ -6,11 +6,6 @@
 #include <QHash>
 #include <QString>
 
-class QLabel;
-class QWidget;
-class TComboBox2Ex;
-class TGaugeBar2;
-
 // What the full and the simple MAME option editor make their pages with beyond the shared
 // makers: the option state, lists holding its items and gauges with a value label.
 class MameEditorControls : public EditorControls {

@@ -3,25 +3,11 @@
 #include "ui/mameopts/MameEditorControls.h"
 
 #include <QDialog>
-#include <QHash>
-#include <QPointer>
 
 #include <functional>
 
-class QAbstractButton;
-class QButtonGroup;
-class QGridLayout;
-class QLabel;
 class QStackedWidget;
 class QTreeWidget;
-class QTreeWidgetItem;
-class QVBoxLayout;
-class TAdvOfficeCheckBoxEx;
-class TBitBtnEx;
-class TComboBox2Ex;
-class TEditEx;
-class TGaugeBar2;
-class TSpeedButtonEx;
 
 // "Emulator Settings": the full editor of MAME's options, on the main option file (Tag 0) or one
 // custom option file of the chain (Tag 1). Its controls are named as the options' controls; the

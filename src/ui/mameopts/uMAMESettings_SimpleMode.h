@@ -4,19 +4,10 @@
 #include "mameopts/SimpleMameIni.h"
 
 #include <QDialog>
-#include <QHash>
 
 #include <functional>
 
-class QLabel;
 class QStackedWidget;
-class QTreeWidget;
-class QVBoxLayout;
-class TAdvOfficeCheckBoxEx;
-class TComboBox2Ex;
-class TEditEx;
-class TGaugeBar2;
-class TSpeedButtonEx;
 
 // "Emulator Settings (Basic Mode)": the option editor of MAME builds 124 and older, two pages.
 class TFormMAMESettings_SimpleMode : public QDialog, public MameEditorControls {
