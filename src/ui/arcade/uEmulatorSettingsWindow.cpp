@@ -90,10 +90,8 @@ TFolderListEditor *TEmulatorSettingsWindow::FolderList(QVBoxLayout *column, cons
 void TEmulatorSettingsWindow::SetHeader(const QString &title, const QString &versionLine, const QString &fileLine,
                                         const QString &statusLine)
 {
-    static_cast<QLabel *>(Control(QStringLiteral("LabelGameTitle")))->setText(title);
-    static_cast<QLabel *>(Control(QStringLiteral("LabelEmulatorVersion")))->setText(versionLine);
+    SetHeaderTexts(title, versionLine, statusLine);
     static_cast<QLabel *>(Control(QStringLiteral("LabelReadFileIni")))->setText(fileLine);
-    static_cast<QLabel *>(Control(QStringLiteral("LabelGameStatus")))->setText(statusLine);
 }
 
 void TEmulatorSettingsWindow::ApplyLargeLayout(int width, int height)

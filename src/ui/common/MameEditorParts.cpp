@@ -251,6 +251,13 @@ EditorControls::Header EditorControls::MakeHeader(const QString &systemText)
     return {panel, grid, system, title, version, status};
 }
 
+void EditorControls::SetHeaderTexts(const QString &title, const QString &version, const QString &status)
+{
+    static_cast<QLabel *>(Control(QStringLiteral("LabelGameTitle")))->setText(title);
+    static_cast<QLabel *>(Control(QStringLiteral("LabelEmulatorVersion")))->setText(version);
+    static_cast<QLabel *>(Control(QStringLiteral("LabelGameStatus")))->setText(status);
+}
+
 bool EditorControls::EditingRomFolder() const
 {
     const TFolderListEditor *roms = folderLists_.value(QStringLiteral("FolderROMs"));

@@ -93,6 +93,8 @@ protected:
         QLabel *System, *Title, *Version, *Status;
     };
     Header MakeHeader(const QString &systemText = QString());
+    // The header's title, version line and status texts.
+    void SetHeaderTexts(const QString &title, const QString &version, const QString &status);
     // True while the name of a ROM folder (FolderROMs) is being edited: "Ok" waits for the edit.
     bool EditingRomFolder() const;
     // True the first time only: a window fills its controls from the files as it is first shown.

@@ -6,11 +6,21 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 // What the full and the simple MAME option editor make their pages with beyond the shared
-// makers: the option state, lists holding its items and gauges with a value label.
+// makers: the option state and the opener's header texts, lists holding the state's items and
+// gauges with a value label.
 class MameEditorControls : public EditorControls {
 public:
     MameOptionsState State;
+    // Header texts handed in by the opener.
+    QString GameTitle;           // LabelGameTitle
+    QString EmulatorLine;        // LabelEmulatorVersion
+    QString GameStatusLine;      // LabelGameStatus (custom files)
+    // Shows a failed save or a reading problem (header, text); the program's error box unless a
+    // caller replaces it.
+    std::function<void(const QString &title, const QString &text)> ShowError = ShowSettingsError;
 
 protected:
     virtual ~MameEditorControls() = default;

@@ -69,7 +69,6 @@ TFormMAMESettings::TFormMAMESettings(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormMAMESettings"));
     setWindowTitle(QStringLiteral("Emulator Settings"));
-    ShowError = ShowSettingsError;
     BuildForm();
 }
 
@@ -953,13 +952,8 @@ void TFormMAMESettings::FormShow()
     FillMameValueSources(State);
     // The SDL build knows the QT debugger and the SDL video modes.
     combos_.value(QStringLiteral("Debugger"))->clear();
-    QWidget *header = Control(QStringLiteral("PanelTop"));
-    static_cast<QLabel *>(Control(QStringLiteral("LabelGameTitle")))->setText(GameTitle);
-    static_cast<QLabel *>(Control(QStringLiteral("LabelEmulatorVersion")))->setText(EmulatorLine);
-    auto *status = static_cast<QLabel *>(Control(QStringLiteral("LabelGameStatus")));
-    status->setText(GameStatusLine);
-    status->setVisible(State.Tag == 1);
-    Q_UNUSED(header);
+    SetHeaderTexts(GameTitle, EmulatorLine, GameStatusLine);
+    Control(QStringLiteral("LabelGameStatus"))->setVisible(State.Tag == 1);
     const bool custom = State.Tag == 1;
     Control(QStringLiteral("ButtonPageFolders"))->setEnabled(!custom);
     Control(QStringLiteral("ButtonResetToDefault"))->setVisible(custom);

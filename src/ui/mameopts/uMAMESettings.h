@@ -17,13 +17,6 @@ class TFormMAMESettings : public QDialog, public MameEditorControls {
 public:
     explicit TFormMAMESettings(QWidget *parent = nullptr);
 
-    // Header texts handed in by the opener.
-    QString GameTitle;           // LabelGameTitle
-    QString EmulatorLine;        // LabelEmulatorVersion
-    QString GameStatusLine;      // LabelGameStatus (custom files)
-    // Shows a failed save or a reading problem (header, text); the program's message box unless
-    // a caller replaces it.
-    std::function<void(const QString &title, const QString &text)> ShowError;
     // The game manuals folder, a setting of the program shown on the Folders page.
     QString ManualsFolder() const;
     void SetManualsFolder(const QString &folder);

@@ -42,7 +42,6 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
 {
     setObjectName(QStringLiteral("FormMAMESettings_SimpleMode"));
     setWindowTitle(QStringLiteral("Emulator Settings (Basic Mode)"));
-    ShowError = ShowSettingsError;
     ResetSimpleState(State);
     auto *outer = new QVBoxLayout(this);
     auto *header = new QGridLayout;
@@ -196,9 +195,7 @@ void TFormMAMESettings_SimpleMode::ButtonReadFileClick()
 
 void TFormMAMESettings_SimpleMode::FormShow()
 {
-    static_cast<QLabel *>(Control(QStringLiteral("LabelGameTitle")))->setText(GameTitle);
-    static_cast<QLabel *>(Control(QStringLiteral("LabelEmulatorVersion")))->setText(EmulatorLine);
-    static_cast<QLabel *>(Control(QStringLiteral("LabelGameStatus")))->setText(GameStatusLine);
+    SetHeaderTexts(GameTitle, EmulatorLine, GameStatusLine);
     const bool custom = State.Tag == 1;
     Control(QStringLiteral("ButtonPageFolders"))->setVisible(!custom);
     Control(QStringLiteral("ButtonResetToDefault"))->setVisible(custom);

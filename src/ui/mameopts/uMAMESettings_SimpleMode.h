@@ -16,8 +16,6 @@ public:
     explicit TFormMAMESettings_SimpleMode(QWidget *parent = nullptr);
 
     SimpleMameOptions Options;
-    QString GameTitle, EmulatorLine, GameStatusLine;
-    std::function<void(const QString &title, const QString &text)> ShowError;
 
     int CurrentPage() const { return page_; }
     void ShowPage(int page);
