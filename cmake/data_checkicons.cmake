@@ -7,3 +7,4 @@ add_custom_command(
   COMMENT "Drawing the check box and radio button icons")
 add_custom_target(zv_data_checkicons ALL DEPENDS "${zv_checkicons_dir}/radiobutton_unchecked_disabled.ico")
 add_dependencies(zv_data_checkicons zv_data)
+add_dependencies(Zorvane zv_data_checkicons)

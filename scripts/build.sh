@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Configures and builds everything (program, tests, benchmarks) into build/.
+# Configures and builds into build/: everything (program, tests, benchmarks), or only the targets
+# named in ZV_BUILD_TARGETS (scripts/run.sh builds just the program and its data).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 build=${ZV_BUILD_DIR:-$root/build}
+# Paths relative to the checkout, and the build folder left out of the hash, so that every clone
+# of the project shares one compiler cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${ZV_BUILD_TYPE:-RelWithDebInfo} >/dev/null
-cmake --build "$build" --parallel "${ZV_JOBS:-$(nproc)}"
+targets=()
+for t in ${ZV_BUILD_TARGETS:-}; do
+  targets+=(--target "$t")
+done
+cmake --build "$build" --parallel "${ZV_JOBS:-$(nproc)}" "${targets[@]}"
