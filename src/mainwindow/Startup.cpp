@@ -218,6 +218,7 @@ MigrationResult MigrateGamesFilters()
 
 int RunProgram(QApplication &app)
 {
+    InstallUserMessageReporters();
     // Step 1 of the original start-up, the operating-system check, passes on every supported system.
     std::unique_ptr<SingleInstanceLock> instanceLock;
     const QString mainIni = QCoreApplication::applicationDirPath() + QStringLiteral("/Zorvane.ini");

@@ -6,6 +6,9 @@
 #ifdef ZV_TEST_ICONS
 #include "media/icons/ProgramIcons.h"
 #endif
+#ifdef ZV_TEST_MESSAGE_BOX
+#include "ui/common/uMessageBox.h"
+#endif
 
 #ifdef ZV_TEST_WIDGETS
 #include <QApplication>
@@ -24,6 +27,10 @@ int main(int argc, char **argv)
     PrepareWebEngine();
 #endif
     TestApplication app(argc, argv);
+#ifdef ZV_TEST_MESSAGE_BOX
+    // Window tests see logic's messages in the program's message box, as the program does.
+    InstallUserMessageReporters();
+#endif
 #ifdef ZV_TEST_ICONS
     // Test program folders hold no interface icons: the report of missing icon files is dropped.
     MissingFilesReportHook() = [](const QString &) {};

@@ -1,6 +1,7 @@
 #include "core/BusyGuard.h"
 #include "core/SafeName.h"
 #include "core/SimpleThread.h"
+#include "core/UserMessages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,6 +26,33 @@ TEST(SafeName, NamesThatStayInsideTheirFolder)
         const QStringView name = c.name[0] == u'n' && c.name[1] == u'u' ? QStringView(c.name, 4) : QStringView(c.name);
         EXPECT_EQ(IsSafeName(name), c.safe) << name.toString().toStdString();
     }
+}
+
+TEST(UserMessages, WithoutAReporterNothingShowsAndTheAnswerIsAClosedBox)
+{
+    UserMessageReporter saved = SetUserMessageReporter({});
+    BusyNoticeHooks savedBusy = SetBusyNoticeHooks({});
+    const struct {
+        int mode;
+        int answer;
+    } cases[] = {{MessageModeClose, MessageResultClosed}, {0, MessageResultNo}, {1, MessageResultNo}};
+    for (const auto &c : cases) {
+        UserMessage message{.Caption = "Caption", .Title = "Title", .IconKind = MessageIconQuestion, .Mode = c.mode};
+        message.Add("Body");
+        EXPECT_EQ(ReportUserMessage(message), c.answer) << "mode " << c.mode;
+    }
+    ShowBusyNotice("Title", "Message", true);
+    CloseBusyNotice();
+
+    int shown = 0;
+    SetUserMessageReporter([&shown](const UserMessage &) {
+        ++shown;
+        return MessageResultYes;
+    });
+    EXPECT_EQ(ReportUserMessage({}), MessageResultYes) << "an installed reporter's answer comes back";
+    EXPECT_EQ(shown, 1);
+    SetUserMessageReporter(std::move(saved));
+    SetBusyNoticeHooks(std::move(savedBusy));
 }
 
 TEST(BusyGuard, CloseRequestWaitsForTheLastGuard)

@@ -1,5 +1,8 @@
 #include "ui/common/uMessageBox.h"
 
+#include "core/Globals.h"
+#include "appearance/ThemeState.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -35,6 +38,50 @@ void Key(TFormMessageBox *box, Qt::Key key, const QString &text = {})
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(box, &press);
+}
+
+// What the user sees of a box: its header, its buttons and each run of its body with its colour
+// and weight. The box is closed with its Yes (or Close) button.
+struct SeenBox {
+    QString caption, title;
+    int iconKind = -2;
+    bool noShown = false;
+    QString text;
+    QStringList runs;   // "text|colour|bold"
+
+    bool operator==(const SeenBox &) const = default;
+};
+
+SeenBox ShowAndRead(const std::function<int()> &show, int *result = nullptr)
+{
+    SeenBox seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "no message box is showing";
+        seen.caption = box->windowTitle();
+        seen.title = box->TitleText;
+        seen.iconKind = box->IconKind;
+        seen.noShown = !box->ButtonNo->isHidden();
+        seen.text = box->LabelMessageW->toPlainText();
+        for (QTextBlock block = box->LabelMessageW->document()->firstBlock(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                seen.runs << it.fragment().text() + "|" + format.foreground().color().name() + "|"
+                                 + (format.fontWeight() == QFont::Bold ? "bold" : "");
+            }
+        }
+        box->ButtonYes->click();
+    });
+    const int answer = show();
+    if (result)
+        *result = answer;
+    return seen;
+}
+
+void SetNightMode(int on)
+{
+    NightModeEnabled = quint8(on);
+    UpdateThemePalette();
 }
 
 struct HookScope {
@@ -139,6 +186,24 @@ TEST(MessageBox, PreparedTextWaitsForTheNextShow)
         b->ButtonYes->click();
     });
     EXPECT_EQ(extra, "") << "a box shown without preparing starts empty";
+}
+
+TEST(MessageBox, MessageValuesTakeThePaletteAndAnswerOfTheMomentTheyShow)
+{
+    const quint8 savedNightMode = NightModeEnabled;
+    SetNightMode(1);
+    UserMessage question{.Caption = "Caption", .Title = "Title", .IconKind = MessageIconQuestion, .Mode = 0};
+    question.Add("Replace ").Add("nes", 3, MessageStyleBold).Add("?");
+    SetNightMode(0);
+    int answer = 0;
+    const SeenBox seen = ShowAndRead([&question] { return ReportUserMessage(question); }, &answer);
+    EXPECT_EQ(answer, MessageResultYes);
+    EXPECT_TRUE(seen.noShown);
+    EXPECT_EQ(seen.iconKind, MessageIconQuestion);
+    EXPECT_EQ(seen.text, "Replace nes?");
+    EXPECT_EQ(seen.runs.value(1), "nes|" + ThemeColorToQColor(ThemePaletteSets[0][3]).name() + "|bold")
+        << "the palette is read when the box shows, not when the message was made";
+    SetNightMode(savedNightMode);
 }
 
 TEST(MessageBox, RunsStartFromTheBodyAttributes)

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "appearance/ThemeHelpers.h"
 #include "appearance/ThemeState.h"
+#include "appearance/uApplyFilterMsgBox.h"
 #include "platform/PlatformServices.h"
 
 #include <QApplication>
@@ -483,6 +484,25 @@ void PrepareMessageBox(bool offerDontShowAgain)
     const auto &hooks = MessageBoxHooks();
     const bool confirmations = hooks.RunConfirmationEnabled && hooks.RunConfirmationEnabled();
     box->HideCommandLineRunConfirm->setVisible(offerDontShowAgain && confirmations);
+}
+
+int ShowUserMessage(const UserMessage &message)
+{
+    static_assert(MessagePaletteSlots == int(std::tuple_size_v<ThemePaletteColors>));
+    PrepareMessageBox(false);
+    for (const MessageTextRun &run : message.Runs) {
+        const bool slot = run.PaletteSlot >= 0 && run.PaletteSlot < MessagePaletteSlots;
+        AddMessageBoxText(run.Text, slot ? qint64(ThemePalette[size_t(run.PaletteSlot)]) : -1, run.Charset,
+                          run.FontName, run.Size, run.Alignment, run.Style);
+    }
+    return ShowMessageBox(message.Caption, message.Title, message.HeaderKind, message.IconKind,
+                          message.DefaultButton, message.Mode, message.ExtraText);
+}
+
+void InstallUserMessageReporters()
+{
+    SetUserMessageReporter(ShowUserMessage);
+    SetBusyNoticeHooks({ShowBusyBox, CloseBusyBox});
 }
 
 TFormMessageBox *PreparedMessageBox() { return CurrentBox.data(); }

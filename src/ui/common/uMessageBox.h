@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UserMessages.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TPanelEx.h"
 #include "appearance/TShadowLabel.h"
@@ -15,30 +16,6 @@ class QLabel;
 class QTextBrowser;
 class QTextEdit;
 class QUrl;
-
-// Results of the program's message box.
-inline constexpr int MessageResultYes = 6;        // Yes, and the single "Close"
-inline constexpr int MessageResultNo = 7;         // No, Esc, the title bar while No shows
-inline constexpr int MessageResultYesToAll = 10;
-inline constexpr int MessageResultAbort = 3;
-inline constexpr int MessageResultClosed = 2;     // the title bar while No is hidden
-
-// Icon kinds of ShowMessageBox.
-enum MessageBoxIconKind {
-    MessageIconGameStatus = -1,
-    MessageIconInfo = 0,
-    MessageIconError = 1,
-    MessageIconQuestion = 2,
-    MessageIconCommandLine = 3,
-    MessageIconWarning = 4,
-    MessageIconSystem = 5,
-};
-
-// Text run styles of AddMessageBoxText (a set).
-inline constexpr int MessageStyleBold = 1;
-inline constexpr int MessageStyleItalic = 2;
-inline constexpr int MessageStyleUnderline = 4;
-inline constexpr int MessageStyleStrikeOut = 8;
 
 // What the box needs of the rest of the program; the main window fills these in. Unset hooks
 // answer "no" and do nothing.
@@ -127,6 +104,11 @@ void AddMessageBoxText(const QString &text, qint64 color = -1, int charset = 1,
 // 1 No. extraText is appended in the body's own attributes.
 int ShowMessageBox(const QString &caption, const QString &title, int headerKind, int iconKind,
                    int defaultButton = 0, int mode = 2, const QString &extraText = QString());
+// Shows a message value as PrepareMessageBox, AddMessageBoxText and ShowMessageBox would; palette
+// slots take the theme's colours of the moment.
+int ShowUserMessage(const UserMessage &message);
+// Makes the message box and the busy box the ones that logic's messages and notices reach.
+void InstallUserMessageReporters();
 // The prepared box, for callers that show more buttons or fill a game header; null when none.
 TFormMessageBox *PreparedMessageBox();
 // Drops a prepared box without showing it.
