@@ -3,8 +3,7 @@
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
-#include "ui/common/uMessageBox.h"
-#include "appearance/ThemeState.h"
+#include "core/UserMessages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -130,17 +129,16 @@ void ShowMameIniFailures(const QList<MameIniFailure> &failures)
 {
     if (failures.isEmpty())
         return;
-    PrepareMessageBox(false);
+    UserMessage message{.Caption = QString::fromLatin1(MameIniFailureCaption),
+                        .Title = QString::fromLatin1(MameIniFailureTitle),
+                        .IconKind = MessageIconError};
     for (int i = 0; i < failures.size(); ++i) {
         if (i > 0)
-            AddMessageBoxText(QStringLiteral("\r\n\r\n"));
-        AddMessageBoxText(QStringLiteral("    ") + failures[i].Title + QStringLiteral("\r\n"), ThemePalette[0], 1,
-                          QStringLiteral("default"), -1, 0, MessageStyleBold);
-        AddMessageBoxText(QStringLiteral("File: "));
-        AddMessageBoxText(failures[i].ExePath + QStringLiteral("\r\n"), ThemePalette[2]);
-        AddMessageBoxText(QString::fromLatin1(MameIniFailureText), ThemePalette[7], 1, QStringLiteral("default"), -1,
-                          0, MessageStyleItalic);
+            message.Add(QStringLiteral("\r\n\r\n"));
+        message.Add(QStringLiteral("    ") + failures[i].Title + QStringLiteral("\r\n"), 0, MessageStyleBold);
+        message.Add(QStringLiteral("File: "));
+        message.Add(failures[i].ExePath + QStringLiteral("\r\n"), 2);
+        message.Add(QString::fromLatin1(MameIniFailureText), 7, MessageStyleItalic);
     }
-    ShowMessageBox(QString::fromLatin1(MameIniFailureCaption), QString::fromLatin1(MameIniFailureTitle), -1,
-                   MessageIconError, 0, 2);
+    ReportUserMessage(message);
 }

@@ -1,8 +1,7 @@
 #include "core/ProcessRunner.h"
 
 #include "core/TextCodec.h"
-#include "ui/common/uMessageBox.h"
-#include "appearance/ThemeState.h"
+#include "core/UserMessages.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -302,10 +301,10 @@ int RunningChildProcessCount()
 
 void ShowProcessFailure(const QString &title, const QString &commandLine, const QString &errorText)
 {
-    PrepareMessageBox(false);
-    AddMessageBoxText(QStringLiteral("    Failed to create the process.\r\n"), -1, 1, QStringLiteral("default"), -1, 0, 0);
-    AddMessageBoxText(commandLine, ThemePalette[2], 1, QStringLiteral("default"), -1, 0, 1);
-    AddMessageBoxText(QStringLiteral("\r\nError Code "), -1, 1, QStringLiteral("default"), -1, 0, 0);
-    AddMessageBoxText(errorText, ThemePalette[7], 1, QStringLiteral("default"), -1, 0, 1);
-    ShowMessageBox(QStringLiteral("Error"), title, -1, 1, 0, 2);
+    UserMessage message{.Caption = QStringLiteral("Error"), .Title = title, .IconKind = MessageIconError};
+    message.Add(QStringLiteral("    Failed to create the process.\r\n"))
+        .Add(commandLine, 2, MessageStyleBold)
+        .Add(QStringLiteral("\r\nError Code "))
+        .Add(errorText, 7, MessageStyleBold);
+    ReportUserMessage(message);
 }

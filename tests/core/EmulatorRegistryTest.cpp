@@ -3,6 +3,8 @@
 #include "core/EmulatorProbe.h"
 #include "core/FileLookup.h"
 #include "core/IniFile.h"
+#include "core/MainSettings.h"
+#include "common/RecordedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -419,4 +421,21 @@ TEST(EmulatorOptionFiles, CreateConfigWhenTheOptionFileIsMissing)
     ProbeMissingMameBuilds(reg);
     EXPECT_EQ(reg.MameBuild, "0.260");
     EXPECT_EQ(reg.HbmameBuild, "");
+}
+
+TEST(EmulatorOptionFiles, AllFailuresAreToldInOneMessage)
+{
+    RecordedMessages recorded;
+    ShowMameIniFailures({});
+    EXPECT_TRUE(recorded.messages.isEmpty()) << "nothing to tell";
+
+    ShowMameIniFailures({{1, "MAME", "/a/mame"}, {5, "HBMAME: HomeBrew MAME", "/b/hbmame"}});
+    ASSERT_EQ(recorded.messages.size(), 1);
+    const UserMessage &m = recorded.messages[0];
+    const QString note = "{7i:Initialization file is missing and failed to be created.}";
+    EXPECT_EQ(RecordedMessages::Marked(m), "{0b:    MAME\r\n}File: {2:/a/mame\r\n}" + note
+                                               + "\r\n\r\n{0b:    HBMAME: HomeBrew MAME\r\n}File: {2:/b/hbmame\r\n}" + note);
+    EXPECT_EQ(m.Caption + "|" + m.Title, "Error: Startup|File access error.");
+    EXPECT_EQ(m.IconKind, MessageIconError);
+    EXPECT_EQ(m.Mode, MessageModeClose);
 }

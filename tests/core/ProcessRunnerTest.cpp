@@ -1,5 +1,6 @@
 #include "core/ProcessRunner.h"
 #include "platform/TerminationSignals.h"
+#include "common/RecordedMessages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -78,6 +79,26 @@ TEST(ProcessRunner, ExitCodesAndStartFailures)
               ProcessStartFailed);
     ASSERT_EQ(runner.failures.size(), 1);
     EXPECT_TRUE(runner.failures[0].startsWith("Run Process and capture console output text|"));
+}
+
+TEST(ProcessRunner, StartFailureIsReportedToTheUserByDefault)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.path() + "/no where";
+    RecordedMessages recorded;
+    ProcessRunner runner;
+    EXPECT_EQ(runner.RunProcess({missing, {"-a b"}, {}, {}, false}, true), ProcessStartFailed);
+    ASSERT_EQ(recorded.messages.size(), 1);
+    const UserMessage &m = recorded.messages[0];
+    EXPECT_EQ(m.Caption + "|" + m.Title, "Error|Run Process");
+    EXPECT_EQ(m.IconKind, MessageIconError);
+    EXPECT_EQ(m.Mode, MessageModeClose);
+    ASSERT_EQ(m.Runs.size(), 4);
+    const QString marked = RecordedMessages::Marked(m);
+    EXPECT_TRUE(marked.startsWith("    Failed to create the process.\r\n{2b:" + FormatCommandLine(missing, {"-a b"})
+                                  + "}\r\nError Code {7b:"))
+        << "the command line as it ran, then the system's error text: " << marked.toStdString();
+    EXPECT_FALSE(m.Runs[3].Text.isEmpty());
 }
 
 TEST(ProcessRunner, ArgumentsArriveUnchangedInTheWorkingFolder)

@@ -1,6 +1,7 @@
 #include "ui/common/uMessageBox.h"
 
 #include "core/Globals.h"
+#include "core/ProcessRunner.h"
 #include "appearance/ThemeState.h"
 
 #include <QApplication>
@@ -186,6 +187,44 @@ TEST(MessageBox, PreparedTextWaitsForTheNextShow)
         b->ButtonYes->click();
     });
     EXPECT_EQ(extra, "") << "a box shown without preparing starts empty";
+}
+
+TEST(MessageBox, ProcessFailureLooksAsWhenItWasPutTogetherInPlace)
+{
+    const quint8 savedNightMode = NightModeEnabled;
+    const struct {
+        int nightMode;
+        QString title, commandLine, error;
+    } cases[] = {
+        {0, "Run Process", "/usr/games/mame pacman", "No such file or directory"},
+        {1, "Run Process and capture console output text", "\"/my roms/x\" \"say \\\"hi\\\"\"", "Permission denied"},
+        {1, "Run Process", "", ""},
+    };
+    for (const auto &c : cases) {
+        SetNightMode(c.nightMode);
+        // The calls the failure report made itself before messages became values.
+        const SeenBox direct = ShowAndRead([&c] {
+            PrepareMessageBox(false);
+            AddMessageBoxText("    Failed to create the process.\r\n", -1, 1, "default", -1, 0, 0);
+            AddMessageBoxText(c.commandLine, ThemePalette[2], 1, "default", -1, 0, 1);
+            AddMessageBoxText("\r\nError Code ", -1, 1, "default", -1, 0, 0);
+            AddMessageBoxText(c.error, ThemePalette[7], 1, "default", -1, 0, 1);
+            return ShowMessageBox("Error", c.title, -1, 1, 0, 2);
+        });
+        const SeenBox reported = ShowAndRead([&c] {
+            ShowProcessFailure(c.title, c.commandLine, c.error);
+            return 0;
+        });
+        EXPECT_EQ(reported, direct) << c.title.toStdString() << ": " << reported.runs.join(" / ").toStdString()
+                                    << " against " << direct.runs.join(" / ").toStdString();
+        EXPECT_EQ(reported.caption + "|" + reported.title, "Error|" + c.title);
+        EXPECT_FALSE(reported.noShown) << "a single Close button";
+        if (!c.commandLine.isEmpty()) {
+            EXPECT_EQ(reported.runs.value(1), c.commandLine + "|" + ThemeColorToQColor(ThemePaletteSets[c.nightMode][2]).name() + "|bold")
+                << "the command line in the mode's third palette colour";
+        }
+    }
+    SetNightMode(savedNightMode);
 }
 
 TEST(MessageBox, MessageValuesTakeThePaletteAndAnswerOfTheMomentTheyShow)
