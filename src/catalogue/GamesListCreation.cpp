@@ -7,8 +7,7 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/EmulatorProbe.h"
 #include "core/ProcessRunner.h"
-#include "ui/common/uMessageBox.h"
-#include "appearance/ThemeState.h"
+#include "core/UserMessages.h"
 #include "catalogue/LineBlock.h"
 #include "catalogue/ListFileText.h"
 #include "catalogue/MameListInfoReader.h"
@@ -750,32 +749,31 @@ std::array<bool, 3> CheckAlterMAMEExecutables(const ArcadeEmulatorRegistry &regi
 
 namespace {
 
-void FillListCreationMessage(const ListCreationMessage &message)
+UserMessage ListCreationBox(const ListCreationMessage &message, int icon, int mode)
 {
-    PrepareMessageBox(false);
+    UserMessage box{.Caption = message.Caption, .Title = message.Heading, .IconKind = icon, .Mode = mode};
     const qsizetype at = message.Highlight.isEmpty() ? -1 : message.Text.indexOf(u"%1"_s);
     if (at < 0) {
-        AddMessageBoxText(message.Text);
+        box.Add(message.Text);
     } else {
-        AddMessageBoxText(message.Text.left(at));
-        AddMessageBoxText(message.Highlight, ThemePalette[3], 1, u"default"_s, -1, 0, MessageStyleBold);
-        AddMessageBoxText(message.Text.mid(at + 2));
+        box.Add(message.Text.left(at));
+        box.Add(message.Highlight, 3, MessageStyleBold);
+        box.Add(message.Text.mid(at + 2));
     }
+    return box;
 }
 
 }   // namespace
 
 void ShowListCreationMessage(const ListCreationMessage &message)
 {
-    FillListCreationMessage(message);
     const int icon = message.Icon == ListCreationMessage::Error     ? MessageIconError
                      : message.Icon == ListCreationMessage::Warning ? MessageIconWarning
                                                                     : MessageIconInfo;
-    ShowMessageBox(message.Caption, message.Heading, -1, icon, 0, 2);
+    ReportUserMessage(ListCreationBox(message, icon, MessageModeClose));
 }
 
 bool AskListCreationQuestion(const ListCreationMessage &message)
 {
-    FillListCreationMessage(message);
-    return ShowMessageBox(message.Caption, message.Heading, -1, MessageIconQuestion, 0, 0) == 6;
+    return ReportUserMessage(ListCreationBox(message, MessageIconQuestion, 0)) == MessageResultYes;
 }

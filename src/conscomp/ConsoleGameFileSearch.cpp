@@ -3,7 +3,7 @@
 #include "core/DataPaths.h"
 #include "core/FileLookup.h"
 #include "core/IniFile.h"
-#include "appearance/uApplyFilterMsgBox.h"
+#include "core/UserMessages.h"
 #include "conscomp/SystemSettings.h"
 #include "core/uCommonCustom.h"
 
@@ -109,7 +109,7 @@ bool FindGameFileInFolderList(const QStringList &folders, const QString &fileNam
         return false;
     const bool sheet = useSheet && mediaKind == MediaDiscImage;
     if (showBusyBox)
-        ShowBusyBox(QStringLiteral("Execute Game"), QStringLiteral("Searching game file, please wait..."), false);
+        ShowBusyNotice(QStringLiteral("Execute Game"), QStringLiteral("Searching game file, please wait..."), false);
     bool found = false;
     for (const QString &folder : folders) {
         if (!folder.isEmpty() && FindFileInFolderTree(WithSlash(folder), fileName, path, sheet)) {
@@ -118,7 +118,7 @@ bool FindGameFileInFolderList(const QStringList &folders, const QString &fileNam
         }
     }
     if (showBusyBox)
-        CloseBusyBox();
+        CloseBusyNotice();
     return found;
 }
 

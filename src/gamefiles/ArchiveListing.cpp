@@ -5,8 +5,7 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/MessageDigests.h"
 #include "core/TextCodec.h"
-#include "ui/common/uMessageBox.h"
-#include "appearance/ThemeState.h"
+#include "core/UserMessages.h"
 #include "catalogue/GamesListLines.h"
 
 #include <QDir>
@@ -505,31 +504,32 @@ void ShowChdHeaderError(ChdHeaderResult result, const QString &path, int version
     if (result != ChdHeaderResult::BadTag && result != ChdHeaderResult::BadVersion
         && result != ChdHeaderResult::ReadError)
         return;
-    PrepareMessageBox(false);
-    const qint64 highlight = ThemePalette[3];
+    UserMessage message{.Caption = QStringLiteral("Error"), .Title = QStringLiteral("Parse CHD file header."),
+                        .IconKind = MessageIconError};
+    constexpr int highlight = 3;
     switch (result) {
     case ChdHeaderResult::BadTag:
-        AddMessageBoxText(QStringLiteral("    Invalid header. The "));
-        AddMessageBoxText(QStringLiteral("MComprHD"), highlight, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
-        AddMessageBoxText(QStringLiteral(" tag of "));
-        AddMessageBoxText(path, highlight, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
-        AddMessageBoxText(QStringLiteral(" file was not found! Header version and checksum cannot be read."));
+        message.Add(QStringLiteral("    Invalid header. The "));
+        message.Add(QStringLiteral("MComprHD"), highlight, MessageStyleBold);
+        message.Add(QStringLiteral(" tag of "));
+        message.Add(path, highlight, MessageStyleBold);
+        message.Add(QStringLiteral(" file was not found! Header version and checksum cannot be read."));
         break;
     case ChdHeaderResult::BadVersion:
-        AddMessageBoxText(QStringLiteral("File: "));
-        AddMessageBoxText(path, highlight, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
-        AddMessageBoxText(QStringLiteral("Header version found: "));
-        AddMessageBoxText(QString::number(version), highlight, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
-        AddMessageBoxText(QStringLiteral("\r\n    This version is not supported by the frontend. Only versions 1, 2, 3, 4 "
-                                         "and 5 are valid. File checksum cannot be validated."));
+        message.Add(QStringLiteral("File: "));
+        message.Add(path, highlight, MessageStyleBold);
+        message.Add(QStringLiteral("Header version found: "));
+        message.Add(QString::number(version), highlight, MessageStyleBold);
+        message.Add(QStringLiteral("\r\n    This version is not supported by the frontend. Only versions 1, 2, 3, 4 "
+                                   "and 5 are valid. File checksum cannot be validated."));
         break;
     default:
-        AddMessageBoxText(QStringLiteral("    An error occurred while reading the chd file. Header version and file "
-                                         "checksum cannot be validated.\r\nFile: "));
-        AddMessageBoxText(path, highlight, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        message.Add(QStringLiteral("    An error occurred while reading the chd file. Header version and file "
+                                   "checksum cannot be validated.\r\nFile: "));
+        message.Add(path, highlight, MessageStyleBold);
         break;
     }
-    ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Parse CHD file header."), -1, MessageIconError);
+    ReportUserMessage(message);
 }
 
 void BuildSetChecksumLists(const QStringList &setNames, const std::function<QString(const QString &)> &findArchive,

@@ -4,6 +4,7 @@
 #include "core/ProcessRunner.h"
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListLoader.h"
+#include "common/RecordedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -406,6 +407,42 @@ TEST(GamesListCreation, ListExistenceAndFileLocation)
     EXPECT_EQ(LocateFileInFolder("b.zip", "sub", dir.path() + "/roms/"), "");
     EXPECT_EQ(LocateFileInFolder("a.zip", "sub", ""), "");
     ProgramFolder.clear();
+}
+
+TEST(GamesListCreation, MessagesHighlightTheirNameAndQuestionsAnswerYesOnlyForYes)
+{
+    const struct {
+        ListCreationMessage::Kind kind;
+        QString text, highlight;
+        int icon;
+        QString marked;
+    } shown[] = {
+        {ListCreationMessage::Error, "    File %1 not found.", "/x/mame", MessageIconError,
+         "    File {3b:/x/mame} not found."},
+        {ListCreationMessage::Warning, "%1 skipped", "nes", MessageIconWarning, "{3b:nes} skipped"},
+        {ListCreationMessage::Information, "Done: 100%1", "", MessageIconInfo, "Done: 100%1"},
+        {ListCreationMessage::Information, "No place for it", "nes", MessageIconInfo, "No place for it"},
+    };
+    for (const auto &c : shown) {
+        RecordedMessages recorded;
+        ShowListCreationMessage({c.kind, "Caption", "Heading", c.text, c.highlight});
+        ASSERT_EQ(recorded.messages.size(), 1) << c.text.toStdString();
+        const UserMessage &m = recorded.messages[0];
+        EXPECT_EQ(RecordedMessages::Marked(m), c.marked);
+        EXPECT_EQ(m.Caption + "|" + m.Title, "Caption|Heading");
+        EXPECT_EQ(m.IconKind, c.icon) << c.text.toStdString();
+        EXPECT_EQ(m.Mode, MessageModeClose);
+    }
+
+    const ListCreationMessage question{ListCreationMessage::Warning, "Caption", "Heading", "Create %1?", "nes"};
+    for (const int answer : {MessageResultYes, MessageResultNo, MessageResultClosed, MessageResultYesToAll}) {
+        RecordedMessages recorded(answer);
+        EXPECT_EQ(AskListCreationQuestion(question), answer == MessageResultYes) << answer;
+        ASSERT_EQ(recorded.messages.size(), 1);
+        EXPECT_EQ(RecordedMessages::Marked(recorded.messages[0]), "Create {3b:nes}?");
+        EXPECT_EQ(recorded.messages[0].IconKind, MessageIconQuestion);
+        EXPECT_NE(recorded.messages[0].Mode, MessageModeClose) << "Yes and No are offered";
+    }
 }
 
 // The whole path on Debian's MAME: the emulator's full output becomes the list, which then

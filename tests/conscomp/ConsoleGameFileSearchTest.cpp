@@ -1,4 +1,5 @@
 #include "conscomp/ConsoleGameFileSearch.h"
+#include "common/RecordedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,4 +59,31 @@ TEST(ConsoleGameFileSearch, FoldersInListOrderWithTheirTrees)
     Touch(root + "/elsewhere/linked.sfc");
     QFile::link(root + "/elsewhere", root + "/b/link");
     EXPECT_FALSE(FindFileInFolderTree(root + "/b/", "linked.sfc", path, false));
+}
+
+TEST(ConsoleGameFileSearch, BusyNoticeOnlyAroundASearchThatWasAskedToShowIt)
+{
+    QTemporaryDir dir;
+    Touch(dir.path() + "/a/smb.sfc");
+    const QStringList folders{dir.path() + "/a"};
+    const QString shown = "Execute Game|Searching game file, please wait...";
+    const struct {
+        QStringList folders;
+        QString name;
+        bool showNotice;
+        bool found;
+        QStringList notices;
+    } cases[] = {
+        {folders, "smb.sfc", true, true, {shown, "close"}},
+        {folders, "zelda.sfc", true, false, {shown, "close"}},
+        {folders, "smb.sfc", false, true, {}},
+        {{}, "smb.sfc", true, false, {}},
+    };
+    for (const auto &c : cases) {
+        RecordedMessages recorded;
+        QString path;
+        EXPECT_EQ(FindGameFileInFolderList(c.folders, c.name, path, c.showNotice, false, 1), c.found);
+        EXPECT_EQ(recorded.notices, c.notices) << c.name.toStdString() << " " << c.showNotice;
+        EXPECT_TRUE(recorded.messages.isEmpty());
+    }
 }

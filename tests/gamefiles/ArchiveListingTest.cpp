@@ -1,4 +1,5 @@
 #include "common/ArchiveTestHelpers.h"
+#include "common/RecordedMessages.h"
 
 #include "core/MessageDigests.h"
 #include "gamefiles/ArchiveListing.h"
@@ -69,6 +70,40 @@ TEST(ChdHeader, DamagedHeadersFailWithoutReadingPastTheirEnd)
     QByteArray shortLength = MakeChdHeader(3, kSha1);
     shortLength[11] = char(40);
     check(QStringLiteral("length.chd"), shortLength, ChdHeaderResult::ReadError, 3);
+}
+
+TEST(ChdHeader, OnlyHeadersThatCannotBeCheckedAreReported)
+{
+    const QString path = QStringLiteral("/roms/disc 1.chd");
+    const struct {
+        ChdHeaderResult result;
+        QString marked;   // empty: no message
+    } cases[] = {
+        {ChdHeaderResult::Match, {}},
+        {ChdHeaderResult::Mismatch, {}},
+        {ChdHeaderResult::Missing, {}},
+        {ChdHeaderResult::BadTag, "    Invalid header. The {3b:MComprHD} tag of {3b:/roms/disc 1.chd} file was not found! "
+                                  "Header version and checksum cannot be read."},
+        {ChdHeaderResult::BadVersion, "File: {3b:/roms/disc 1.chd}Header version found: {3b:6}\r\n    This version is not "
+                                      "supported by the frontend. Only versions 1, 2, 3, 4 and 5 are valid. File checksum "
+                                      "cannot be validated."},
+        {ChdHeaderResult::ReadError, "    An error occurred while reading the chd file. Header version and file checksum "
+                                     "cannot be validated.\r\nFile: {3b:/roms/disc 1.chd}"},
+    };
+    for (const auto &c : cases) {
+        RecordedMessages recorded;
+        ShowChdHeaderError(c.result, path, 6);
+        if (c.marked.isEmpty()) {
+            EXPECT_TRUE(recorded.messages.isEmpty()) << int(c.result);
+            continue;
+        }
+        ASSERT_EQ(recorded.messages.size(), 1) << int(c.result);
+        const UserMessage &m = recorded.messages[0];
+        EXPECT_EQ(RecordedMessages::Marked(m), c.marked);
+        EXPECT_EQ(m.Caption + "|" + m.Title, "Error|Parse CHD file header.");
+        EXPECT_EQ(m.IconKind, MessageIconError);
+        EXPECT_EQ(m.Mode, MessageModeClose);
+    }
 }
 
 TEST(ArchiveListing, ZipAnd7zAndFolderOfOneSetListTheSameMembers)

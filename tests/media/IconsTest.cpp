@@ -6,6 +6,7 @@
 #include "media/icons/GameIcons.h"
 #include "media/icons/IcoFile.h"
 #include "media/icons/ProgramIcons.h"
+#include "common/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,29 @@ TEST(ProgramIcons, StandardIndexesStayWhenFilesAreMissing)
     EXPECT_TRUE(std::is_sorted(missing.Lines().begin(), missing.Lines().end()));
     EXPECT_TRUE(missing.TakeReportText().contains(files[60].Name));
     EXPECT_TRUE(missing.IsEmpty());
+}
+
+TEST(ProgramIcons, MissingFilesAreReportedOnceAndOnlyWhenThereAreAny)
+{
+    const auto savedHook = std::exchange(MissingFilesReportHook(), nullptr);
+    SharedMissingIconFiles().TakeReportText();   // whatever earlier tests left
+    RecordedMessages recorded;
+    ReportMissingFiles();
+    EXPECT_TRUE(recorded.messages.isEmpty()) << "nothing missing";
+
+    SharedMissingIconFiles().Collect("/icons/b.ico");
+    SharedMissingIconFiles().Collect("/icons/a.ico");
+    ReportMissingFiles();
+    ReportMissingFiles();
+    ASSERT_EQ(recorded.messages.size(), 1) << "the report empties the list";
+    const UserMessage &m = recorded.messages[0];
+    EXPECT_TRUE(m.Runs.isEmpty());
+    EXPECT_EQ(m.ExtraText, "    The following files are missing, frontend icons will not be displayed correctly:"
+                           "\r\n\r\n/icons/a.ico\r\n/icons/b.ico");
+    EXPECT_EQ(m.Caption + "|" + m.Title, "Error|File not found.");
+    EXPECT_EQ(m.IconKind, MessageIconError);
+    EXPECT_EQ(m.Mode, MessageModeClose);
+    MissingFilesReportHook() = savedHook;
 }
 
 TEST(ProgramIcons, AlternateFolderIsUsedWhenAskedAndPresent)

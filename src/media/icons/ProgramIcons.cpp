@@ -4,7 +4,7 @@
 #include "core/DataPaths.h"
 #include "core/FileLookup.h"
 #include "core/Globals.h"
-#include "ui/common/uMessageBox.h"
+#include "core/UserMessages.h"
 #include "catalogue/GamesListLoader.h"
 #include "core/uCommonCustom.h"
 #include "media/icons/IcoFile.h"
@@ -62,7 +62,8 @@ void ReportMissingFiles()
         MissingFilesReportHook()(text);
         return;
     }
-    ShowMessageBox(QStringLiteral("Error"), QStringLiteral("File not found."), -1, MessageIconError, 0, 2, text);
+    ReportUserMessage({.Caption = QStringLiteral("Error"), .Title = QStringLiteral("File not found."),
+                       .IconKind = MessageIconError, .ExtraText = text});
 }
 
 std::function<void(const QString &)> &MissingFilesReportHook()
