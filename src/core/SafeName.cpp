@@ -17,8 +17,9 @@ bool IsUsableSetName(QStringView name)
     if (!IsSafeName(name) || name.front() == u'[' || name.front() == u';' || name.front().isSpace()
         || name.back().isSpace())
         return false;
+    // U+FEFF opening a list file reads back as a byte-order mark and is dropped; no name needs it.
     for (const QChar c : name)
-        if (c == u'=' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (c == u'=' || c.unicode() < 0x20 || c.unicode() == 0x7f || c.unicode() == 0xfeff)
             return false;
     return true;
 }

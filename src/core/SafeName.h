@@ -8,5 +8,6 @@
 bool IsSafeName(QStringView name);
 // A set name that the games-list lines can hold as it stands: a safe name that cannot end the
 // key of a "name=value" line ("="), start a section or comment line ("[", ";"), break a line
-// (control characters) or lose blanks to the readers' trimming.
+// (control characters), lose blanks to the readers' trimming or be taken for a byte-order mark
+// (U+FEFF).
 bool IsUsableSetName(QStringView name);

@@ -269,6 +269,31 @@ TEST_F(SoftListFixture, UpdateModeAndExclusions)
     EXPECT_FALSE(QFile::exists(GetSoftlistRequirementsFile(1)));
 }
 
+// An item named with U+FEFF first would open the status file, where it reads back as a
+// byte-order mark: it is left out, and the list loads with no error.
+TEST_F(SoftListFixture, ItemNamedLikeAByteOrderMarkIsLeftOut)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<softwarelist name=\"odd\" description=\"Odd\">\n";
+    for (const char *name : {"\xEF\xBB\xBF" "bom", "plain"})
+        xml += QByteArray("<software name=\"") + name + "\">\n<description>" + name + "</description>\n<year>1990</year>\n"
+               "<part name=\"cart\" interface=\"c\">\n<dataarea name=\"rom\" size=\"4\">\n"
+               "<rom name=\"a.bin\" size=\"4\" crc=\"01020304\"/>\n</dataarea>\n</part>\n</software>\n";
+    WriteAll(hash + "odd.xml", xml + "</softwarelist>\n");
+    RunSoftwareListCreation(run, 2, {"odd"});
+    ASSERT_EQ(run.Created, QStringList({"odd"})) << run.Problems.join('\n').toStdString();
+    EXPECT_FALSE(ReadAll(soft + "odd.zvstatus").contains("\xEF\xBB\xBF"));
+    EXPECT_FALSE(ReadAll(soft + "odd.zv").contains("\xEF\xBB\xBF"));
+
+    GamesListData list;
+    const GamesListLoadReport report = LoadGamesList(list, {});
+    EXPECT_TRUE(report.ParseErrors.isEmpty()) << report.ParseErrorText().toStdString();
+    QStringList items;
+    for (const TEasyGameInfo &g : list.Items)
+        if (g.SoftwareList == "odd")
+            items << g.SetName;
+    EXPECT_EQ(items, QStringList({"plain"}));
+}
+
 TEST_F(SoftListFixture, MulticartListLeavesOutUnsupportedItems)
 {
     EXPECT_EQ(CreateMultiCartridgeList(run, "neogeo"), SoftwareListOutcome::Created);

@@ -55,6 +55,27 @@ TEST(UserMessages, WithoutAReporterNothingShowsAndTheAnswerIsAClosedBox)
     SetBusyNoticeHooks(std::move(savedBusy));
 }
 
+TEST(SafeName, SetNamesTheListLinesCanHold)
+{
+    struct Case { const char16_t *name; bool usable; };
+    const Case cases[] = {
+        {u"puckman", true},
+        {u"a[b]", true},
+        {u"[section", false},
+        {u";comment", false},
+        {u" lead", false},
+        {u"trail ", false},
+        {u"key=value", false},
+        {u"tab\tin", false},
+        {u"\x7f", false},
+        {u"\uFEFFbom", false},
+        {u"mid\uFEFFbom", false},
+        {u"../up", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsUsableSetName(QStringView(c.name)), c.usable) << QStringView(c.name).toString().toStdString();
+}
+
 TEST(BusyGuard, CloseRequestWaitsForTheLastGuard)
 {
     int closes = 0;
