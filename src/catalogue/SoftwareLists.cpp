@@ -14,6 +14,7 @@
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListLines.h"
+#include "catalogue/ListCreationTypes.h"
 #include "catalogue/ListFileText.h"
 #include "catalogue/XmlText.h"
 #include "core/uCommonCustom.h"
@@ -506,7 +507,7 @@ ListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &listName,
             bool sized = false;
             const qint64 size = ParseSize(XmlAttribute(line, "size"), sized);
             if (sized)
-                r.Size += size;
+                r.Size = AddRomSize(r.Size, size);
             QString row = SerializeRomRecord(kind, false, disk, name, crc, sized ? QString::number(size) : QString(), hash,
                                              line.contains("status=\"baddump\""), false);
             if (!item.PartName.isEmpty()) {

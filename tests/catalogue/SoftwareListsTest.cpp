@@ -13,6 +13,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -292,6 +293,40 @@ TEST_F(SoftListFixture, ItemNamedLikeAByteOrderMarkIsLeftOut)
         if (g.SoftwareList == "odd")
             items << g.SetName;
     EXPECT_EQ(items, QStringList({"plain"}));
+}
+
+// An item's size is the sum of its ROM sizes: huge ones stop at the largest size, negative ones
+// add nothing.
+TEST_F(SoftListFixture, ItemSizesSaturate)
+{
+    const struct {
+        const char *item;
+        const char *sizes[2];
+        const char *total;
+    } cases[] = {
+        {"plain", {"0x10", "32"}, "48"},
+        {"huge", {"0x7fffffffffffffff", "0x7fffffffffffffff"}, "9223372036854775807"},
+        {"nearly", {"9223372036854775807", "1"}, "9223372036854775807"},
+        {"negative", {"-5", "10"}, "10"},
+    };
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<softwarelist name=\"sizes\" description=\"Sizes\">\n";
+    for (const auto &c : cases) {
+        xml += QByteArray("<software name=\"") + c.item + "\">\n<description>" + c.item + "</description>\n"
+               "<part name=\"cart\" interface=\"c\">\n<dataarea name=\"rom\">\n";
+        for (const char *size : c.sizes)
+            xml += QByteArray("<rom name=\"") + c.item + size + ".bin\" size=\"" + size + "\" crc=\"01020304\"/>\n";
+        xml += "</dataarea>\n</part>\n</software>\n";
+    }
+    WriteAll(hash + "sizes.xml", xml + "</softwarelist>\n");
+    RunSoftwareListCreation(run, 2, {"sizes"});
+    ASSERT_EQ(run.Created, QStringList({"sizes"})) << run.Problems.join('\n').toStdString();
+    const QStringList lines = Lines(soft + "sizes.zv");
+    for (const auto &c : cases) {
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const QString &l) { return l.startsWith(QLatin1String(c.item) + '='); });
+        ASSERT_NE(line, lines.end()) << c.item;
+        EXPECT_TRUE(line->contains(QStringLiteral("<size>%1/>").arg(QLatin1String(c.total)))) << line->toStdString();
+    }
 }
 
 TEST_F(SoftListFixture, MulticartListLeavesOutUnsupportedItems)
