@@ -106,6 +106,36 @@ TEST(IcoFile, DamagedFilesGiveNoIconAndNeverCrash)
     EXPECT_TRUE(GameIconFromData(badBitmap, 16).isNull());
 }
 
+// Both storages stop at the same side; a larger image makes the file no icon.
+TEST(IcoFile, ImagesLargerThanAnIconAreRefused)
+{
+    const struct {
+        IcoStorage storage;
+        int width, height;
+        bool read;
+    } cases[] = {
+        {IcoStorage::Png, 1024, 1, true},       {IcoStorage::Png, 1025, 1, false},
+        {IcoStorage::Png, 1, 1025, false},      {IcoStorage::Bitmap32, 1024, 1, true},
+        {IcoStorage::Bitmap32, 1025, 1, false}, {IcoStorage::Bitmap32, 1, 1025, false},
+    };
+    for (const auto &c : cases) {
+        QImage image(c.width, c.height, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        const auto file = ParseIcoFile(BuildIcoData({image}, {c.storage}));
+        ASSERT_EQ(file.has_value(), c.read) << int(c.storage) << ' ' << c.width << 'x' << c.height;
+        if (!file)
+            continue;
+        EXPECT_EQ(file->Entries[0].Width, c.width);
+        if (c.storage == IcoStorage::Png) {
+            EXPECT_EQ(DecodeIcoImage(*file, 0).size(), QSize(c.width, c.height));
+        }
+    }
+    // A PNG header that claims a huge image, whatever its data.
+    QByteArray forged = Ico({16}, {IcoStorage::Png});
+    forged.replace(22 + 16, 8, QByteArray("\x00\x01\x00\x00\x00\x01\x00\x00", 8));
+    EXPECT_FALSE(ParseIcoFile(forged));
+}
+
 // ---- Interface icons ----------------------------------------------------------------------------
 
 TEST(ProgramIcons, StandardIndexesStayWhenFilesAreMissing)

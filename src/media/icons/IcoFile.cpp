@@ -14,6 +14,8 @@ constexpr qsizetype kDirHeader = 6;
 constexpr qsizetype kDirEntry = 16;
 constexpr int kMaxEntries = 512;
 constexpr qint64 kMaxIconFileBytes = 16 * 1024 * 1024;
+// Larger images are no icons; decoding one would cost far more than the file's size suggests.
+constexpr quint32 kMaxSide = 1024;
 
 quint16 U16(const QByteArray &d, qsizetype at) { return qFromLittleEndian<quint16>(d.constData() + at); }
 quint32 U32(const QByteArray &d, qsizetype at) { return qFromLittleEndian<quint32>(d.constData() + at); }
@@ -33,8 +35,12 @@ bool ReadImageHeader(const QByteArray &d, IcoEntry &e)
         if (e.Size < 8 + 8 + 13)
             return false;
         const qsizetype ihdr = qsizetype(e.Offset) + 16;
-        e.Width = int(std::min<quint32>(B32(d, ihdr), 1 << 16));
-        e.Height = int(std::min<quint32>(B32(d, ihdr + 4), 1 << 16));
+        const quint32 width = B32(d, ihdr);
+        const quint32 height = B32(d, ihdr + 4);
+        if (width > kMaxSide || height > kMaxSide)
+            return false;
+        e.Width = int(width);
+        e.Height = int(height);
         const int bits = uchar(d[ihdr + 8]);
         const int colourType = uchar(d[ihdr + 9]);
         const int channels = colourType == 6 ? 4 : colourType == 2 ? 3 : colourType == 4 ? 2 : 1;
@@ -46,7 +52,9 @@ bool ReadImageHeader(const QByteArray &d, IcoEntry &e)
     const qsizetype at = e.Offset;
     const qint32 width = qint32(U32(d, at + 4));
     const qint32 height = qint32(U32(d, at + 8));
-    if (width <= 0 || width > 1024 || height == 0 || height > 2048 || height < -2048)
+    // The height counts the image and its mask.
+    const qint32 side = qint32(kMaxSide);
+    if (width <= 0 || width > side || height == 0 || height > 2 * side || height < -2 * side)
         return false;
     e.Width = width;
     e.Height = std::abs(height) / 2 > 0 ? std::abs(height) / 2 : std::abs(height);
