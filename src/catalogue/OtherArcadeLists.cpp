@@ -174,13 +174,17 @@ class SupermodelReader {
 public:
     explicit SupermodelReader(const LineBlock &lines) : lines_(lines) {}
 
+    // Far above any real Games.xml (each clone repeats its parent's rows), low enough that a file
+    // of many clones of one large parent cannot fill the memory and the disk.
+    static constexpr qsizetype kMaxRomRows = 200000;
+
     void Run(NewListFiles &files)
     {
         const qsizetype count = lines_.Count();
         // Parents first, then the clones with their parents' rows.
-        for (int pass = 0; pass < 2; ++pass) {
+        for (int pass = 0; pass < 2 && !TooLarge; ++pass) {
             bool inGame = false;
-            for (qsizetype i = 0; i < count; ++i) {
+            for (qsizetype i = 0; i < count && !TooLarge; ++i) {
                 const QByteArrayView line = lines_.TrimmedLine(i);
                 if (StartsWith(line, "<game ")) {
                     const bool clone = line.indexOf("parent=\"") >= 0;
@@ -194,7 +198,7 @@ public:
                 if (StartsWith(line, "</game>")) {
                     Close(pass == 1, files);
                     inGame = false;
-                } else {
+                } else if (!repeated_) {
                     Field(line, pass == 1, files);
                 }
                 if ((i & 255) == 0)
@@ -205,8 +209,17 @@ public:
 
     std::function<void(qint64, qint64)> progress_ = [](qint64, qint64) {};
     int Skipped = 0;
+    int Repeated = 0;        // games left out because an earlier one has their set name
+    bool TooLarge = false;   // the list would pass kMaxRomRows; nothing of it is usable
 
 private:
+    // A parent's ROM row as its clones take it: unchanged when a clone has a row of the same
+    // region and offset, else flagged as merged.
+    struct ParentRow {
+        QString Region;   // from "<region>" to the end of the row; empty: no clone replaces it
+        QString Merged;
+    };
+
     void Open(QByteArrayView line)
     {
         ClearGameRecord(rec_);
@@ -217,6 +230,18 @@ private:
         rec_.Size = 0;
         region_.clear();
         ownRows_.clear();
+        repeated_ = seen_.contains(rec_.SetName);
+        seen_.insert(rec_.SetName);
+    }
+
+    bool AddRow(NewListFiles &files, const QString &set, const QString &row)
+    {
+        if (++romRows_ > kMaxRomRows) {
+            TooLarge = true;
+            return false;
+        }
+        files.RomRow(set, row);
+        return true;
     }
 
     void Field(QByteArrayView line, bool clone, NewListFiles &files)
@@ -247,17 +272,19 @@ private:
                                                    size, {}, bad, false, region_, Attribute(line, "offset"));
             if (!UsableSetName(rec_.SetName))
                 return;
-            if (clone)
-                ownRows_ += row;
-            else {
-                files.RomRow(rec_.SetName, row);
-                parentRows_[rec_.SetName] += row;
+            const QString region = RegionPart(row);
+            if (clone) {
+                // The first of a clone's rows with a region and offset stands for the parent's.
+                if (!region.isEmpty() && !ownRows_.contains(region))
+                    ownRows_.insert(region, row);
+            } else if (AddRow(files, rec_.SetName, row)) {
+                QString merged = row;
+                SetRomRecordFlag(merged, RomFlag::Merged, true);
+                parentRows_[rec_.SetName].append({region, merged});
             }
         }
     }
 
-    // The text from "<region>" to the end of a row: a clone's row with the same region and offset
-    // stands for the parent's.
     static QString RegionPart(const QString &row)
     {
         const qsizetype at = row.indexOf(u"<region>"_s);
@@ -266,6 +293,10 @@ private:
 
     void Close(bool clone, NewListFiles &files)
     {
+        if (repeated_) {
+            ++Repeated;
+            return;
+        }
         if (!UsableSetName(rec_.SetName) || (clone && !UsableSetName(rec_.CloneOf))) {
             ++Skipped;
             return;
@@ -284,30 +315,24 @@ private:
         files.Status.Add(SerializeStatusRecord(rec_).toUtf8());
         if (!clone)
             return;
-        const QStringList parent = parentRows_.value(rec_.CloneOf);
-        for (QString row : parent) {
-            const QString region = RegionPart(row);
-            bool replaced = false;
-            if (!region.isEmpty()) {
-                for (const QString &own : std::as_const(ownRows_)) {
-                    if (RegionPart(own) == region) {
-                        row = own;
-                        replaced = true;
-                        break;
-                    }
-                }
-            }
-            if (!replaced)
-                SetRomRecordFlag(row, RomFlag::Merged, true);
-            files.RomRow(rec_.SetName, row);
+        const auto parent = parentRows_.constFind(rec_.CloneOf);
+        if (parent == parentRows_.cend())
+            return;
+        for (const ParentRow &row : *parent) {
+            const auto own = row.Region.isEmpty() ? ownRows_.cend() : ownRows_.constFind(row.Region);
+            if (!AddRow(files, rec_.SetName, own == ownRows_.cend() ? row.Merged : *own))
+                return;
         }
     }
 
     const LineBlock &lines_;
     GameRecord rec_;
     QString region_;
-    QStringList ownRows_;
-    QHash<QString, QStringList> parentRows_;
+    bool repeated_ = false;
+    QSet<QString> seen_;
+    QHash<QString, QString> ownRows_;   // a clone's rows by region and offset
+    QHash<QString, QList<ParentRow>> parentRows_;
+    qsizetype romRows_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -805,9 +830,21 @@ bool CreateSupermodelGamesList(OtherArcadeListContext &ctx)
     SupermodelReader reader(lines);
     reader.progress_ = [&ctx](qint64 done, qint64 total) { ctx.Progress.ShowProgress(done, total); };
     reader.Run(files);
+    if (reader.TooLarge) {
+        Show(ctx, {ListCreationMessage::Error, caption, u"Invalid file."_s,
+                   u"File %1 would give a games list of more than "_s + QString::number(SupermodelReader::kMaxRomRows)
+                       + u" ROM entries, which no real games file does. The games list was not changed."_s,
+                   source});
+        return true;
+    }
     version = RefreshEmulatorVersion(ctx, system, version);
     WriteNewList(ctx, system, files, version, true, caption);
     ReportSkipped(ctx, caption, reader.Skipped);
+    if (reader.Repeated > 0)
+        Show(ctx, {ListCreationMessage::Warning, caption, u"Repeated set names."_s,
+                   QString::number(reader.Repeated)
+                       + u" games whose set names were already listed were left out of the list."_s,
+                   QString()});
     return true;
 }
 

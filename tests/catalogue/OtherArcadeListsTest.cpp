@@ -147,6 +147,50 @@ TEST_F(OtherListsTest, SupermodelGamesXmlGivesParentsClonesAndMergedRows)
     EXPECT_EQ(RomRows(ArcadeSystemSupermodel, u"scud"_s).size(), 3);
 }
 
+// A Games.xml that repeats a set name, or whose clones would repeat one parent's rows past any
+// real list, gives no more than one set per name and a bounded list.
+TEST_F(OtherListsTest, SupermodelGamesXmlIsBounded)
+{
+    const QString emu = AddEmulator(ArcadeSystemSupermodel);
+    const QByteArray fixture = Fixture(u"Games.xml"_s);
+    const qsizetype end = fixture.indexOf("</games>");
+    OtherArcadeListContext ctx = Context();
+
+    // The parent and its clone once more, with other rows: both left out, with a warning.
+    const qsizetype firstGame = fixture.indexOf("  <game ");
+    const qsizetype cloneEnd = fixture.indexOf("</game>", fixture.indexOf("</game>") + 1) + 7;
+    QByteArray repeated = fixture.left(end) + fixture.mid(firstGame, cloneEnd - firstGame) + "\n</games>\n";
+    const qsizetype again = repeated.indexOf("epr-19731.17", end);
+    ASSERT_GT(again, 0);
+    repeated.replace(again, 12, "epr-other.17");
+    WriteFile(emu + u"Config/Games.xml"_s, repeated);
+    ASSERT_TRUE(CreateOtherArcadeGamesList(ctx, ArcadeSystemSupermodel));
+    EXPECT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_.join(u' ').contains(u"2 games whose set names were already listed"_s)) << messages_.join(u' ').toStdString();
+    EXPECT_EQ(Games(ArcadeSystemSupermodel).size(), 3);
+    EXPECT_EQ(RomRows(ArcadeSystemSupermodel, u"scud"_s).size(), 3);
+    EXPECT_EQ(RomRows(ArcadeSystemSupermodel, u"scuda"_s).size(), 3);
+    EXPECT_FALSE(ReadFile(ListPath(ArcadeSystemSupermodel, ListKindRoms)).contains("epr-other.17"));
+    EXPECT_EQ(ReadFile(ListPath(ArcadeSystemSupermodel, ListKindStatus)).count("scud="), 1);
+    const QByteArray list = ReadFile(ListPath(ArcadeSystemSupermodel, ListKindRoms));
+
+    // One parent of 1,000 rows and 200 clones: over 200,000 rows; refused, the old list stays.
+    QByteArray many = "<games>\n<game name=\"big\">\n<roms>\n<region name=\"crom\">\n";
+    for (int i = 0; i < 1000; ++i)
+        many += "<file offset=\"" + QByteArray::number(i) + "\" name=\"r" + QByteArray::number(i)
+                + "\" crc32=\"0x01020304\" size=\"16\" />\n";
+    many += "</region>\n</roms>\n</game>\n";
+    for (int i = 0; i < 200; ++i)
+        many += "<game name=\"big" + QByteArray::number(i) + "\" parent=\"big\">\n<roms>\n<region name=\"crom\">\n"
+                "<file offset=\"0\" name=\"own\" crc32=\"0x05060708\" size=\"16\" />\n</region>\n</roms>\n</game>\n";
+    WriteFile(emu + u"Config/Games.xml"_s, many + "</games>\n");
+    messages_.clear();
+    ASSERT_TRUE(CreateOtherArcadeGamesList(ctx, ArcadeSystemSupermodel));
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(u"more than 200000 ROM entries"_s)) << messages_[0].toStdString();
+    EXPECT_EQ(ReadFile(ListPath(ArcadeSystemSupermodel, ListKindRoms)), list);
+}
+
 TEST_F(OtherListsTest, DaphneVersionsBecomeFamilies)
 {
     const QString emu = AddEmulator(ArcadeSystemDaphne);
