@@ -279,7 +279,10 @@ void TFormMain::FormActivate()
 void TFormMain::closeEvent(QCloseEvent *event)
 {
     // A game or a long job still uses the state: the close waits for it to end.
-    if (!QuitWithoutSaving && DeferCloseWhileBusy([this] { close(); })) {
+    // The deferred close is only handed over while busy: run at once from here it would close
+    // the window under this event, before its place is stored.
+    if (!QuitWithoutSaving && IsBusy()) {
+        DeferCloseWhileBusy([this] { close(); });
         event->ignore();
         return;
     }

@@ -5,6 +5,9 @@
 #include "mainwindow/uMain.h"
 #include "core/uCommonCustom.h"
 
+#include <QCloseEvent>
+#include <QWindow>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -198,6 +201,51 @@ TEST(MainLifecycle, WindowPlaceIsKeptAcrossStarts)
     again.State.Settings.Main.ScreenLeft = 9000;   // that screen is gone
     again.ApplySavedWindowGeometry();
     EXPECT_LT(again.x(), 800) << "a place off every screen is centred";
+}
+
+TEST(MainLifecycle, ClosingTheWindowKeepsItsPlaceAndState)
+{
+    // Arcade > Exit closes the widget; the title bar's X and Alt+F4 reach its native window as a
+    // close event from the desktop.
+    struct Case {
+        const char *name;
+        bool fromDesktop;
+        bool maximize;
+    } cases[] = {
+        {"Exit, moved and resized", false, false},
+        {"title bar, moved and resized", true, false},
+        {"title bar, maximised", true, true},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+        {
+            TFormMain main;
+            main.StartupInProgress = false;
+            main.show();
+            main.setGeometry(60, 70, 720, 460);
+            if (c.maximize)
+                main.setWindowState(Qt::WindowMaximized);
+            if (c.fromDesktop) {
+                QCloseEvent close;
+                QCoreApplication::sendEvent(main.windowHandle(), &close);
+                EXPECT_TRUE(close.isAccepted()) << c.name;
+            } else {
+                EXPECT_TRUE(main.close()) << c.name;
+            }
+            EXPECT_FALSE(main.isVisible()) << c.name;
+        }
+        const IniFile ini(GetMainIniFile());
+        const QString section = QStringLiteral("Configuration");
+        EXPECT_EQ(ini.ReadString(section, QStringLiteral("WindowState"), QString()),
+                  c.maximize ? QStringLiteral("Maximized") : QStringLiteral("Normal")) << c.name;
+        if (c.maximize)
+            continue;   // a maximised window's normal place is not written
+        EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("ScreenLeft"), 0), 60) << c.name;
+        EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("ScreenTop"), 0), 70) << c.name;
+        EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("ScreenWidth"), 0), 720) << c.name;
+        EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("ScreenHeight"), 0), 460) << c.name;
+    }
 }
 
 TEST(MainLifecycle, WindowComesBackMaximizedAndFitsTheScreenAtFirstStart)
