@@ -1,4 +1,5 @@
 #include "mainwindow/uMain.h"
+#include "mainwindow/CommandHandlers.h"
 
 #include "ui/gameslist/GamesListPreferences.h"
 
@@ -60,6 +61,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     SetupSoftwareListCommands();
     SetupIcons();
     SetupPreferencesCommands();
+    DisableCommandsWithoutHandler(this);
 }
 
 void TFormMain::BuildFrame()

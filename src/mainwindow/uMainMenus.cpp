@@ -1,6 +1,6 @@
-// The main menu and the games list's pop-up. Commands whose windows do not exist yet stay
-// disabled.
+// The main menu and the games list's pop-up. Commands that nothing acts on yet show disabled.
 #include "mainwindow/uMain.h"
+#include "mainwindow/CommandHandlers.h"
 
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
@@ -64,7 +64,7 @@ QAction *TFormMain::AddCommand(QMenu *menu, const char *name, const QString &cap
     if (run)
         connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
     else
-        action->setEnabled(false);   // its window comes with a later part of the program
+        action->setProperty(CommandAwaitsHandler, true);   // wired by the part that acts on it, or disabled once all are made
     return action;
 }
 

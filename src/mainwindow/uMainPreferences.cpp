@@ -134,7 +134,7 @@ void TFormMain::SetupPreferencesCommands()
     }
     // "Customize Panel" of the documents pop-up: the preferences at their first page.
     if (QAction *item = ActionByName("GameDocumentsCustomizePanel")) {
-        disconnect(item, &QAction::triggered, nullptr, nullptr);
+        disconnect(item, &QAction::triggered, this, nullptr);   // its menu's own connection stays
         item->setEnabled(true);
         connect(item, &QAction::triggered, this, [this] {
             FormPreferences->ButtonPage1Click(1);

@@ -1,0 +1,113 @@
+// Every command the menus show can be used: enabled means something acts on it, disabled means
+// a rule of the program says why.
+#include "core/BusyGuard.h"
+#include "core/Globals.h"
+#include "mainwindow/CommandHandlers.h"
+#include "mainwindow/uMain.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "ui/setupguide/uCleanInstallGuide.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "../common/MessageBoxAnswers.h"
+#include "../common/TestFiles.h"
+
+namespace {
+
+// The commands shown disabled on purpose in a window started on the fixture lists, and why.
+struct DisablingRule {
+    const char *command;
+    const char *why;
+};
+constexpr DisablingRule DisablingRules[] = {
+    {"PopupReloadVexa_Icons", "game icons are off: there is nothing to reload"},
+};
+
+const char *WhyDisabled(const QString &name)
+{
+    for (const DisablingRule &rule : DisablingRules)
+        if (name == QLatin1String(rule.command))
+            return rule.why;
+    return nullptr;
+}
+
+void CopyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+}
+
+// What the user finds in the menu: submenu entries are walked as their menus, separators and
+// hidden items are not there to choose.
+QString Describe(const QMenu *menu, const QAction *action)
+{
+    return menu->objectName() + QStringLiteral(" > ") + action->objectName() + QStringLiteral(" \"") + action->text() + QLatin1Char('"');
+}
+
+}   // namespace
+
+TEST(MainMenuCommands, HandlerDetectionIgnoresTheConnectionsOfMenusAndGroups)
+{
+    QMenu menu;
+    QActionGroup group(&menu);
+    QAction *plain = menu.addAction(QStringLiteral("plain"));
+    QAction *grouped = menu.addAction(QStringLiteral("grouped"));
+    group.addAction(grouped);
+    EXPECT_FALSE(HasCommandHandler(plain));
+    EXPECT_FALSE(HasCommandHandler(grouped));
+    QObject::connect(plain, &QAction::triggered, &menu, [] {});
+    QObject::connect(&group, &QActionGroup::triggered, &menu, [](QAction *) {});
+    EXPECT_TRUE(HasCommandHandler(plain));
+    EXPECT_TRUE(HasCommandHandler(grouped)) << "the group acts on its items";
+}
+
+TEST(MainMenuCommands, EveryShownCommandIsUsableOrDisabledByARule)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    CopyFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
+    ProgramFolderScope scope(root);
+    TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &) { return GuideResultSkip; };
+    MessageBoxAnswers answers;
+    {
+        TFormMain main;
+        main.FormShow();
+        main.FormActivate();
+        ASSERT_FALSE(main.StartupInProgress);
+        ASSERT_GT(main.GamesModel->rowCount(), 0) << "the fixture lists are loaded";
+        QStringList faults;
+        int walked = 0;
+        for (QMenu *menu : main.findChildren<QMenu *>()) {
+            Q_EMIT menu->aboutToShow();   // the items some menus fill or update as they open
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator() || action->menu() || !action->isVisible())
+                    continue;
+                ++walked;
+                const bool handled = HasCommandHandler(action);
+                if (action->isEnabled() && !handled)
+                    faults << QStringLiteral("enabled, nothing acts on it: ") + Describe(menu, action);
+                else if (!action->isEnabled() && handled && !WhyDisabled(action->objectName()))
+                    faults << QStringLiteral("disabled with no rule: ") + Describe(menu, action);
+            }
+            Q_EMIT menu->aboutToHide();
+        }
+        EXPECT_GT(walked, 100) << "the menu bar's and the pop-ups' commands were walked";
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        main.QuitWithoutSaving = true;
+    }
+    TFormCleanInstallGuide::Runner() = nullptr;
+    SetBusyEndedHook(nullptr);
+}
