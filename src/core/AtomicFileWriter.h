@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// A whole file written into a temporary file beside it and renamed over it only when every
+// write, the sync to the disk and the close succeeded. QSaveFile is not used: the Qt of Debian 12
+// can report a commit as done after its buffered data failed to reach a full disk, and then
+// renames an empty file over the real one.
+//
+// On any failure the real file stays as it was, the temporary file is removed and ErrorText()
+// holds "Cannot write file "<full path>". <system's reason>".
+class AtomicFileWriter {
+public:
+    // NoSync skips the sync to the disk (for runs writing hundreds of rebuildable files): a
+    // crash may then lose the new content, but a failed write still replaces nothing.
+    enum class Sync { ToDisk, NoSync };
+    explicit AtomicFileWriter(const QString &fileName, Sync sync = Sync::ToDisk);
+    ~AtomicFileWriter();   // an uncommitted write is dropped
+    AtomicFileWriter(const AtomicFileWriter &) = delete;
+    AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+
+    // Creates the temporary file; false when it cannot be made.
+    bool Open();
+    // Writes all the bytes; after the first failure every later call fails too.
+    bool Write(QByteArrayView data);
+    // Syncs, closes and renames over the target; false (nothing replaced) when anything failed.
+    bool Commit();
+    // Drops what was written; the target stays.
+    void Cancel();
+
+    bool Failed() const { return failed_; }
+    // The failure came from a full disk or an exhausted quota.
+    bool DiskFull() const { return diskFull_; }
+    const QString &ErrorText() const { return errorText_; }
+    const QString &FileName() const { return fileName_; }
+
+private:
+    void Fail(int code);
+    void CloseAndRemove();
+
+    QString fileName_;
+    QByteArray tempName_;
+    int fd_ = -1;
+    int dataFd_ = -1;
+    Sync sync_ = Sync::ToDisk;   // where the bytes go: the temporary file, or the test's device
+    bool failed_ = false;
+    bool committed_ = false;
+    bool diskFull_ = false;
+    QString errorText_;
+};
+
+// The outcome of one whole-file write.
+struct FileWriteResult {
+    bool ok = false;
+    bool diskFull = false;
+    QString errorText;
+    explicit operator bool() const { return ok; }
+};
+
+// Writes data as the whole content of fileName through an AtomicFileWriter.
+FileWriteResult WriteFileAtomically(const QString &fileName, QByteArrayView data,
+                                    AtomicFileWriter::Sync sync = AtomicFileWriter::Sync::ToDisk);
+// The same, with the reason (when it fails) put in *error when error is not null.
+bool WriteFileAtomically(const QString &fileName, QByteArrayView data, QString *error);
+
+// While one of these lives, every AtomicFileWriter of the process sends its bytes to the given
+// device (such as /dev/full) instead of its temporary file, so tests can make any writer of the
+// program meet a full disk.
+class AtomicWriteDataTargetForTests {
+public:
+    explicit AtomicWriteDataTargetForTests(const QString &devicePath);
+    ~AtomicWriteDataTargetForTests();
+    AtomicWriteDataTargetForTests(const AtomicWriteDataTargetForTests &) = delete;
+    AtomicWriteDataTargetForTests &operator=(const AtomicWriteDataTargetForTests &) = delete;
+};

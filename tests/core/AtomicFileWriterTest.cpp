@@ -1,0 +1,108 @@
+#include "core/AtomicFileWriter.h"
+#include "common/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+void WriteAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+}
+}
+
+TEST(AtomicFileWriter, ReplacesOnlyWhenEverythingWasWritten)
+{
+    const QByteArray big(3 << 20, 'x');   // more than any buffer between the writer and the disk
+    struct Case {
+        const char *name;
+        const char *file;        // inside the test folder
+        QByteArray data;
+        const char *device;      // where the bytes go instead of the temporary file
+        bool ok;
+        QByteArray after;        // the file's content afterwards
+        const char *reason;      // part of the error text
+    };
+    const Case cases[] = {
+        {"plain write", "a.ini", "new", nullptr, true, "new", ""},
+        {"new file", "fresh.ini", "made", nullptr, true, "made", ""},
+        {"full disk, small", "a.ini", "new", "/dev/full", false, "old contents", "No space left on device"},
+        {"full disk, large", "a.ini", big, "/dev/full", false, "old contents", "No space left on device"},
+        {"full disk, new file", "fresh.ini", "made", "/dev/full", false, "<missing>", "No space left on device"},
+        {"nothing to write", "a.ini", "", "/dev/full", true, "", ""},
+        {"missing folder", "no/such/a.ini", "new", nullptr, false, "<missing>", "No such file or directory"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(c.file);
+        WriteAll(tmp.filePath("a.ini"), "old contents");
+        std::unique_ptr<AtomicWriteDataTargetForTests> device;
+        if (c.device)
+            device = std::make_unique<AtomicWriteDataTargetForTests>(c.device);
+
+        const FileWriteResult result = WriteFileAtomically(path, c.data);
+        device.reset();
+        EXPECT_EQ(result.ok, c.ok);
+        EXPECT_EQ(ReadAll(path), c.after);
+        EXPECT_EQ(result.diskFull, QByteArray(c.reason).startsWith("No space"));
+        EXPECT_TRUE(result.errorText.contains(c.reason)) << result.errorText.toStdString();
+        if (!c.ok) {
+            EXPECT_TRUE(result.errorText.contains(QDir::toNativeSeparators(path))) << result.errorText.toStdString();
+        }
+        const QStringList left = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, QStringList{"a.ini"} + (c.ok && QByteArray(c.file) == "fresh.ini" ? QStringList{"fresh.ini"} : QStringList()))
+            << "no temporary file stays";
+    }
+}
+
+TEST(AtomicFileWriter, StreamedWritesStopAtTheFirstFailure)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("list.txt");
+    WriteAll(path, "complete list");
+    {
+        AtomicWriteDataTargetForTests device("/dev/full");
+        AtomicFileWriter writer(path);
+        ASSERT_TRUE(writer.Open());
+        EXPECT_FALSE(writer.Write("line 1\r\n"));
+        EXPECT_FALSE(writer.Write("line 2\r\n")) << "a later write must not succeed after a lost one";
+        EXPECT_FALSE(writer.Commit());
+        EXPECT_TRUE(writer.DiskFull());
+    }
+    EXPECT_EQ(ReadAll(path), "complete list");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.txt"});
+
+    {
+        AtomicFileWriter writer(path);
+        ASSERT_TRUE(writer.Write("half"));
+    }   // dropped without a commit
+    EXPECT_EQ(ReadAll(path), "complete list");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.txt"});
+}
+
+TEST(AtomicFileWriter, KeepsPermissionsAndWritesThroughLinks)
+{
+    QTemporaryDir tmp;
+    const QString real = tmp.filePath("real.cfg");
+    const QString link = tmp.filePath("link.cfg");
+    WriteAll(real, "old");
+    QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::link(real, link));
+
+    ASSERT_TRUE(WriteFileAtomically(link, "new", nullptr));
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays a link";
+    EXPECT_EQ(ReadAll(real), "new");
+    EXPECT_FALSE(QFile::permissions(real) & (QFile::ReadGroup | QFile::ReadOther)) << "the file's own mode, not a new file's";
+}
