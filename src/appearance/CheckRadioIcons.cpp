@@ -1,5 +1,6 @@
 #include "appearance/CheckRadioIcons.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/Globals.h"
 #include "appearance/TImageList.h"
 
@@ -172,6 +173,5 @@ bool SaveIconFile(const QString &fileName, const QList<QImage> &images)
     }
     for (const QByteArray &png : pngs)
         data.append(png);
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    return WriteFileAtomically(fileName, data, nullptr);
 }

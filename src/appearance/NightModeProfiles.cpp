@@ -1,11 +1,11 @@
 #include "appearance/NightModeProfiles.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool IsValidProfileName(const QString &name)
 {
@@ -76,10 +76,10 @@ ProfileCreateResult CreateNightModeProfile(const QString &folder, const QString 
     }
     const QByteArray bytes = source.readAll();
     QDir().mkpath(folder);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    QString error;
+    if (!WriteFileAtomically(target, bytes, &error)) {
         result.outcome = ProfileCreateResult::CopyFailed;
-        result.errorText = QStringLiteral("Could not write \"%1\".").arg(target);
+        result.errorText = error;
         return result;
     }
     result.outcome = ProfileCreateResult::Created;

@@ -1,6 +1,7 @@
 #include "catalogue/FavoritesProfiles.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "core/TextCodec.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QThread>
 
 #include <array>
@@ -38,19 +38,20 @@ bool HasControlBytes(QByteArrayView line)
 
 QString BaseName(const QString &fileName) { return QFileInfo(fileName).completeBaseName(); }
 
-bool WriteLines(const QString &path, const QStringList &lines)
+bool WriteLines(const QString &path, const QStringList &lines, QString *error = nullptr)
 {
-    if (IsReadOnlyFileW(path))
+    if (IsReadOnlyFileW(path)) {
+        if (error)
+            *error = QStringLiteral("Cannot write file \"%1\". The file is read-only.").arg(QDir::toNativeSeparators(path));
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString &line : lines) {
-        file.write(line.toUtf8());
-        file.write("\r\n", 2);
     }
-    return file.commit();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QByteArray text;
+    for (const QString &line : lines) {
+        text += line.toUtf8();
+        text += "\r\n";
+    }
+    return WriteFileAtomically(path, text, error);
 }
 
 }   // namespace
@@ -197,17 +198,20 @@ void FavoritesFile::ClearGames()
     Rebuild();
 }
 
-bool FavoritesFile::Save()
+bool FavoritesFile::Save(QString *error)
 {
     if (skipped_ > 0 && badCopy_.isEmpty() && QFileInfo::exists(path_)) {
         // The damaged original is kept as it was before the lines read from it replace it.
         const QString bad = path_ + QStringLiteral(".bad");
         QFile::remove(bad);
-        if (!QFile::copy(path_, bad))
+        if (!QFile::copy(path_, bad)) {
+            if (error)
+                *error = QStringLiteral("Cannot write file \"%1\".").arg(QDir::toNativeSeparators(bad));
             return false;
+        }
         badCopy_ = bad;
     }
-    if (!WriteLines(path_, lines_))
+    if (!WriteLines(path_, lines_, error))
         return false;
     exists_ = true;
     return true;
@@ -245,8 +249,7 @@ QString CreateFavoritesProfile(const QString &folder, const QString &source)
     const QString dir = AppendBackslash(folder);
     const QString base = source.isEmpty() ? QStringLiteral("favorites") : source;
     if (!QFileInfo::exists(dir + base + QStringLiteral(".txt"))) {
-        QSaveFile empty(dir + base + QStringLiteral(".txt"));
-        if (!empty.open(QIODevice::WriteOnly) || !empty.commit())
+        if (!WriteFileAtomically(dir + base + QStringLiteral(".txt"), QByteArrayView(), nullptr))
             return QString();
         return base + QStringLiteral(".txt");
     }

@@ -53,7 +53,7 @@ public:
     void ClearGames();
     // Writes the whole file atomically (a read-only file is never rewritten). A file read with
     // damaged lines is first copied to name + ".bad" (BadCopy() says where).
-    bool Save();
+    bool Save(QString *error = nullptr);
     QString BadCopy() const { return badCopy_; }
 
 private:

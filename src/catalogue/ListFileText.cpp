@@ -2,17 +2,9 @@
 
 #include "core/TextLines.h"
 
-#include <QSaveFile>
-
 bool WriteListFile(const QString &fileName, const QByteArray &data, QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(fileName, data, error);
 }
 
 void ForEachLineSpan(const QByteArray &text, const std::function<void(qsizetype start, qsizetype size)> &line)
@@ -42,7 +34,7 @@ constexpr qsizetype StreamBufferSize = 1 << 20;
 
 StreamedListFile::StreamedListFile(const QString &fileName) : file_(fileName)
 {
-    failed_ = !file_.open(QIODevice::WriteOnly);
+    file_.Open();
     buffer_.reserve(StreamBufferSize + 4096);
 }
 
@@ -62,25 +54,22 @@ void StreamedListFile::AddLine(QByteArrayView line)
 
 void StreamedListFile::Flush()
 {
-    if (!failed_ && !buffer_.isEmpty() && file_.write(buffer_) != buffer_.size())
-        failed_ = true;
+    if (!buffer_.isEmpty())
+        file_.Write(buffer_);
     buffer_.resize(0);
 }
 
 bool StreamedListFile::Commit(QString *error)
 {
     Flush();
-    if (!failed_ && file_.commit())
+    if (file_.Commit())
         return true;
     if (error)
-        *error = file_.errorString();
-    file_.cancelWriting();
-    failed_ = true;
+        *error = file_.ErrorText();
     return false;
 }
 
 void StreamedListFile::Cancel()
 {
-    if (file_.isOpen())
-        file_.cancelWriting();
+    file_.Cancel();
 }

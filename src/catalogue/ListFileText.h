@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/AtomicFileWriter.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QSaveFile>
 #include <QString>
 
 #include <functional>
@@ -37,16 +38,17 @@ public:
     bool IsEmpty() const { return lines_ == 0; }
     // False (and the old file left as it was) when anything failed.
     bool Commit(QString *error = nullptr);
+    // The failure came from a full disk.
+    bool DiskFull() const { return file_.DiskFull(); }
     // Drops what was written; the old file stays.
     void Cancel();
 
 private:
     void Flush();
 
-    QSaveFile file_;
+    AtomicFileWriter file_;
     QByteArray buffer_;
     qsizetype lines_ = 0;
-    bool failed_ = false;
 };
 
 // Writes a whole file through a temporary file that replaces the old one only when complete.

@@ -1,5 +1,6 @@
 #include "catalogue/PlayedGames.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/TextLines.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -259,17 +259,18 @@ bool ReadTextLines(const QString &path, QStringList &lines)
     return true;
 }
 
-bool WriteTextLines(const QString &path, const QStringList &lines)
+bool WriteTextLines(const QString &path, const QStringList &lines, QString *error)
 {
-    if (IsReadOnlyFileW(path))
+    if (IsReadOnlyFileW(path)) {
+        if (error)
+            *error = QStringLiteral("Cannot write file \"%1\". The file is read-only.").arg(QDir::toNativeSeparators(path));
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString &line : lines) {
-        file.write(line.toUtf8());
-        file.write("\r\n", 2);
     }
-    return file.commit();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QByteArray text;
+    for (const QString &line : lines) {
+        text += line.toUtf8();
+        text += "\r\n";
+    }
+    return WriteFileAtomically(path, text, error);
 }

@@ -85,4 +85,5 @@ private:
 // Helpers shared by the played-games files and the other console files: whole-file lines
 // (CR LF or LF, decoded as UTF-8 with the Windows-1252 fallback) and a safe whole-file write.
 bool ReadTextLines(const QString &path, QStringList &lines);
-bool WriteTextLines(const QString &path, const QStringList &lines);
+// On failure the old file stays and the reason goes to *error.
+bool WriteTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);

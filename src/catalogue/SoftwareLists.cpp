@@ -2,6 +2,7 @@
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeSystems.h"
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/EmulatorProbe.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <QSemaphore>
 #include <QThread>
@@ -192,32 +192,18 @@ QString ListTitle(const SoftwareListRun &run, const QString &listName)
     return ArcadeSystemKey(run.System) + u" software list \""_s + listName + u"\": "_s;
 }
 
-// One list file replaced as a whole: written under a temporary name beside it, then renamed
-// over it; the old file stays when anything fails. Hundreds of lists are made in one run, so the
-// files are not synced to the disk one by one (QSaveFile would): a rename is enough to never
-// leave a half-written list in place.
+// One list file replaced as a whole; the old file stays when anything fails. Hundreds of lists
+// are made in one run, so the files are not synced to the disk one by one.
 bool CommitFile(const QString &path, const QByteArray &data, QString &error)
 {
     if (IniFile::IsReadOnly(path)) {
         error = u"File "_s + path + u" is read-only."_s;
         return false;
     }
-    const QFileInfo info(path);
-    const QString temp = info.path() + u"/."_s + info.fileName() + u".creating"_s;
-    QFile file(temp);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError;
-    if (ok) {
-        const QByteArray from = QFile::encodeName(temp);
-        const QByteArray to = QFile::encodeName(path);
-        ok = std::rename(from.constData(), to.constData()) == 0;
-    }
-    if (!ok) {
-        error = u"File "_s + path + u" could not be written: "_s + file.errorString();
-        QFile::remove(temp);
-    }
-    return ok;
+    const FileWriteResult written = WriteFileAtomically(path, data, AtomicFileWriter::Sync::NoSync);
+    if (!written)
+        error = written.errorText;
+    return written.ok;
 }
 
 // A software item being read.

@@ -2,13 +2,13 @@
 
 #include "catalogue/ListFileText.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "catalogue/GameExtraData.h"
 #include "catalogue/PlayedGames.h"
 #include "core/uCommonCustom.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <functional>
 #include <vector>
@@ -97,8 +97,7 @@ void MigrateFile(const QString &path, TextMigration migrate, ConsoleMigrationRep
     if (!migrate(text))
         return;
     // A new file replaces the old one by rename: list files may be mapped by a running load.
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit())
+    if (WriteFileAtomically(path, text, nullptr))
         ++report.ChangedFiles;
     else
         report.FailedFiles.append(path);

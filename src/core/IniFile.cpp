@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <string_view>
 #include <unordered_map>
@@ -230,26 +230,23 @@ bool IniFile::IsReadOnly(const QString &fileName)
     return IsReadOnlyFileW(fileName);
 }
 
-bool IniFile::UpdateFile() const
+bool IniFile::UpdateFile(QString *error) const
 {
-    return WriteTo(fileName_);
+    return WriteTo(fileName_, error);
 }
 
-bool IniFile::WriteTo(const QString &fileName) const
+bool IniFile::WriteTo(const QString &fileName, QString *error) const
 {
-    if (fileName.isEmpty() || IsReadOnly(fileName))
+    if (fileName.isEmpty())
         return false;
-    // A fresh program folder has none of the settings folders yet.
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray text = ToText();
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
+    if (IsReadOnly(fileName)) {
+        if (error)
+            *error = QStringLiteral("Cannot write file \"%1\". The file is read-only.").arg(QDir::toNativeSeparators(fileName));
         return false;
     }
-    return file.commit();
+    // A fresh program folder has none of the settings folders yet.
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    return WriteFileAtomically(fileName, ToText(), error);
 }
 
 QString IniFile::ReadString(const QString &section, const QString &key, const QString &def) const

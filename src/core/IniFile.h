@@ -33,9 +33,9 @@ public:
     QByteArray ToText() const;
 
     // Writes the whole store back to FileName(). Fails (and leaves the file as it is) when the
-    // file exists but is read-only, or when the write fails.
-    bool UpdateFile() const;
-    bool WriteTo(const QString &fileName) const;
+    // file exists but is read-only, or when the write fails; the reason then goes to *error.
+    bool UpdateFile(QString *error = nullptr) const;
+    bool WriteTo(const QString &fileName, QString *error = nullptr) const;
 
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
     int ReadInteger(const QString &section, const QString &key, int def) const;

@@ -1,12 +1,12 @@
 #include "core/MameOptionFile.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
 #include "core/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -156,15 +156,7 @@ bool MameOptionFile::SaveTo(const QString &fileName) const
 {
     if (fileName.isEmpty() || IsReadOnlyFileW(fileName))
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(fileName, ToBytes(), nullptr);
 }
 
 int MameOptionFile::FindOption(QByteArrayView name, int from) const

@@ -1,6 +1,7 @@
 #include "gamefiles/ScanResults.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/IniFile.h"
 #include "core/TextCodec.h"
@@ -8,7 +9,6 @@
 #include "catalogue/GamesListLines.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -153,10 +153,7 @@ bool StatusLines::Save() const
         return true;
     if (IniFile::IsReadOnly(fileName_))
         return false;
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    return file.write(out) == out.size() && file.commit();
+    return WriteFileAtomically(fileName_, out, nullptr);
 }
 
 void StoreScanResultInItem(const GameRecord &record, TEasyGameInfo &item)

@@ -1,5 +1,6 @@
 #include "mainwindow/Startup.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProxyStyle>
-#include <QSaveFile>
 #include <QToolTip>
 
 QString VersionText;
@@ -41,14 +41,10 @@ bool SaveLines(const QString &fileName, const QStringList &lines)
 {
     if (!QDir().mkpath(QFileInfo(fileName).path()))
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray data;
     for (const QString &line : lines)
         data += line.toUtf8() + "\r\n";
-    file.write(data);
-    return file.commit();
+    return WriteFileAtomically(fileName, data, nullptr);
 }
 
 // Tool tips appear after 200 ms, in the program's hint colour.

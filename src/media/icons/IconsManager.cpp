@@ -1,6 +1,7 @@
 #include "media/icons/IconsManager.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileLookup.h"
 #include "core/Globals.h"
@@ -15,7 +16,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrlQuery>
 
 namespace {
@@ -176,8 +176,8 @@ bool ApplyNotWorkingAction(int mode, const QStringList &folders, const IconGame 
         if (placeholder.Path().isEmpty() || !source.open(QIODevice::ReadOnly))
             return false;
         QDir().mkpath(QFileInfo(target).absolutePath());
-        QSaveFile out(target);
-        ok = out.open(QIODevice::WriteOnly) && out.write(source.readAll()) == source.size() && out.commit();
+        const QByteArray bytes = source.readAll();
+        ok = bytes.size() == source.size() && WriteFileAtomically(target, bytes, nullptr);
     }
     InvalidateFolderListing(QFileInfo(target).absolutePath() + QLatin1Char('/'));
     return ok;
@@ -422,9 +422,8 @@ CreateIconResult CreateIconFromTemplate(const QString &templatePath, const QStri
         return CreateIconResult::TemplateMissing;
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return CreateIconResult::Failed;
-    QSaveFile out(target);
     const QByteArray bytes = source.readAll();
-    const bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    const bool ok = bytes.size() == source.size() && WriteFileAtomically(target, bytes, nullptr);
     InvalidateFolderListing(QFileInfo(target).absolutePath() + QLatin1Char('/'));
     return ok ? CreateIconResult::Created : CreateIconResult::Failed;
 }
@@ -499,9 +498,5 @@ QString MissingIconsListText(const QList<IconGame> &games, const QString &system
 bool WriteTextFileAtomically(const QString &path, const QString &text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return WriteFileAtomically(path, text.toUtf8(), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 
 #include "core/TextLines.h"
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
@@ -17,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QSaveFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -296,11 +296,7 @@ bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QStri
     if (IniFile::IsReadOnly(path))
         return false;
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    return out.commit();
+    return WriteFileAtomically(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), nullptr);
 }
 
 QString SelectMachineForSoftwareListGame(QWidget *parent, const ArcadeGameInfo &game, const QList<MachineChoice> &machines,
@@ -346,14 +342,14 @@ QString SelectMachineForSoftwareListGame(QWidget *parent, const ArcadeGameInfo &
 
 namespace {
 
-void StoreConsoleMachine(int consoleSystem, int mediaKind, const QString &machine)
+bool StoreConsoleMachine(int consoleSystem, int mediaKind, const QString &machine)
 {
     const QString file = GetMachinesCustomGamesIniFile(ArcadeSystemMame);
     if (IniFile::IsReadOnly(file))
-        return;
+        return false;
     IniFile ini(file);
     ini.WriteString(SystemDisplayName(consoleSystem), MediaKindShortId(mediaKind), machine);
-    ini.UpdateFile();
+    return ini.UpdateFile();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeSystems.h"
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -293,14 +293,14 @@ bool TFormArcadeScanAudioSamples::SaveListToFile(const QString &fileName)
         if (!ListView->topLevelItem(i)->isHidden())
             shown.push_back(rows_[size_t(ListView->topLevelItem(i)->data(0, kRowRole).toInt())]);
     const QByteArray text = MissingSamplesListText(QStringLiteral("MAME/HBMAME"), shown);
-    QSaveFile file(fileName);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    QString error;
+    const bool ok = WriteFileAtomically(fileName, text, &error);
     PrepareMessageBox(false);
     if (ok) {
         AddMessageBoxText(QStringLiteral("    File \"%1\" was created based on the current list.").arg(fileName));
         ShowMessageBox(windowTitle(), QStringLiteral("Save audio samples list to a text file."), -1, MessageIconInfo);
     } else {
-        AddMessageBoxText(QStringLiteral("    File \"%1\" could not be written: %2").arg(fileName, file.errorString()));
+        AddMessageBoxText(QStringLiteral("    File \"%1\" could not be written: %2").arg(fileName, error));
         ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Save audio samples list to a text file."), -1, MessageIconError);
     }
     return ok;
