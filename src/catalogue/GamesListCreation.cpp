@@ -6,6 +6,7 @@
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/EmulatorProbe.h"
+#include "core/FileServices.h"
 #include "core/ProcessRunner.h"
 #include "core/UserMessages.h"
 #include "catalogue/LineBlock.h"
@@ -125,6 +126,8 @@ QString OutputFailureText(ListOutputState state)
         return u"File %1 is empty! Aborting..."_s;
     case ListOutputState::Incomplete:
         return u"File %1 is incomplete (the emulator's output ends before its last element is closed)! Aborting..."_s;
+    case ListOutputState::DiskFull:
+        return u"File %1 could not be written completely: the disk is full. Free some space and create the list again."_s;
     case ListOutputState::Good:
         break;
     }
@@ -423,7 +426,7 @@ MameListRoute MameListRouteFor(int version)
     return route;
 }
 
-ListOutputState CheckListOutput(const QString &fileName, ListOutputKind kind)
+static ListOutputState CheckListOutputText(const QString &fileName, ListOutputKind kind)
 {
     QFile file(fileName);
     if (!file.exists())
@@ -439,6 +442,14 @@ ListOutputState CheckListOutput(const QString &fileName, ListOutputKind kind)
         return last == ")" ? ListOutputState::Good : ListOutputState::Incomplete;
     const QByteArray root = RootElement(file);
     return !root.isEmpty() && last == "</" + root + '>' ? ListOutputState::Good : ListOutputState::Incomplete;
+}
+
+ListOutputState CheckListOutput(const QString &fileName, ListOutputKind kind)
+{
+    const ListOutputState state = CheckListOutputText(fileName, kind);
+    if ((state == ListOutputState::Empty || state == ListOutputState::Incomplete) && IsFileSystemFull(fileName))
+        return ListOutputState::DiskFull;
+    return state;
 }
 
 void SetGamesListUpdating(GamesListCreationContext &ctx, int state)

@@ -107,10 +107,11 @@ struct MameListRoute {
 MameListRoute MameListRouteFor(int version);
 
 // The check of an emulator's list output before anything is replaced.
-enum class ListOutputState { Good, Missing, Empty, Incomplete };
+enum class ListOutputState { Good, Missing, Empty, Incomplete, DiskFull };
 enum class ListOutputKind { Xml, ListInfo, Plain };
 // Missing or empty files, an XML output whose last line is not the closing line of its root
-// element, and a -listinfo output that does not end with ")" are not good.
+// element, and a -listinfo output that does not end with ")" are not good; an empty or cut file
+// on a full disk is DiskFull, so the user learns to free space instead of doubting the emulator.
 ListOutputState CheckListOutput(const QString &file, ListOutputKind kind);
 
 // The arcade system's games list exists: its ".zv" is there and not empty, and so are its

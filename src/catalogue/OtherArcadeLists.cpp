@@ -86,6 +86,7 @@ ListCreationMessage SourceProblem(ListOutputState state, const QString &caption,
     switch (state) {
     case ListOutputState::Missing: text = u"File %1 was not found! Aborting..."_s; break;
     case ListOutputState::Empty: text = u"File %1 is empty! Aborting..."_s; break;
+    case ListOutputState::DiskFull: text = u"File %1 could not be written completely: the disk is full. The games list was not changed."_s; break;
     default: text = u"File %1 is incomplete: its last element is not closed. The games list was not changed."_s; break;
     }
     return {ListCreationMessage::Error, caption, u"Invalid file."_s, text, path};

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QStorageInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -287,6 +288,14 @@ qint32 GetFileAgeW(const QString &path)
     if (!info.exists() || info.isDir())
         return kNoDosDateTime;
     return DateTimeToFileDate(info.lastModified());
+}
+
+bool IsFileSystemFull(const QString &path)
+{
+    const QFileInfo info(path);
+    const QStorageInfo storage(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    constexpr qint64 kRoomNeeded = 1 << 20;
+    return storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < kRoomNeeded;
 }
 
 bool ForceFolders(const QString &folder)

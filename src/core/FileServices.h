@@ -116,6 +116,10 @@ qint64 GetFileSizeW(const QString &path);
 inline qint64 GetFileSize64(const QString &path) { return GetFileSizeW(path); }
 // Local DOS date-time of the last write; -1 for a missing path or a folder.
 qint32 GetFileAgeW(const QString &path);
+// The file system holding the path (a file or a folder; a missing file counts by its folder) has
+// less room left than any list or settings file needs, so a cut or empty file written there was
+// most likely cut by the full disk.
+bool IsFileSystemFull(const QString &path);
 // Creates the folder and every missing parent; false on failure or for an empty path.
 bool ForceFolders(const QString &folder);
 

@@ -69,6 +69,8 @@ void ShowSaveFailures(const QStringList &files)
     AddMessageBoxText(QStringLiteral("These settings files could not be written:\r\n"));
     for (const QString &file : files)
         AddMessageBoxText(file + QStringLiteral("\r\n"), ThemePalette[2]);
+    if (IsFileSystemFull(files.first()))
+        AddMessageBoxText(QStringLiteral("The disk is full: the files keep their earlier contents.\r\n"));
     ShowMessageBox(QStringLiteral("Exit Frontend"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
 }
 

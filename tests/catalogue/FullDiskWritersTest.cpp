@@ -1,4 +1,5 @@
 #include "catalogue/FavoritesProfiles.h"
+#include "catalogue/GamesListCreation.h"
 #include "catalogue/ListFileText.h"
 #include "catalogue/PlayedGames.h"
 #include "core/AtomicFileWriter.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/mount.h>
 
 // Every family of whole-file writers, on a disk that takes no more bytes: each answers false with
 // the system's reason and the user's file keeps every byte it had.
@@ -67,4 +69,34 @@ TEST(FullDiskWriters, FailedWriteKeepsTheOldFileAndAnswersFalse)
         EXPECT_TRUE(c.write(path, &error)) << error.toStdString();
         EXPECT_NE(ReadFile(path), old);
     }
+}
+
+// An emulator's list output cut off by a full games folder is reported as a full disk, not as an
+// incomplete output of the emulator.
+TEST(FullDiskWriters, CutListOutputOnAFullDiskSaysSo)
+{
+    QTemporaryDir tmp;
+    const QString mountPoint = tmp.filePath("small");
+    QDir().mkpath(mountPoint);
+    if (::mount("zvtest", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root)";
+    const QString output = mountPoint + QStringLiteral("/mame_listxml.xml");
+    {
+        QFile file(output);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n");
+        const QByteArray machine(4096, 'm');
+        while (file.write(machine) == machine.size() && file.flush()) {
+        }
+    }
+    const ListOutputState full = CheckListOutput(output, ListOutputKind::Xml);
+    QFile::remove(output);
+    const ListOutputState withRoom = CheckListOutput(output, ListOutputKind::Xml);
+    WriteFile(output, "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n<machine");
+    const ListOutputState cutWithRoom = CheckListOutput(output, ListOutputKind::Xml);
+    ::umount(mountPoint.toLocal8Bit().constData());
+
+    EXPECT_EQ(full, ListOutputState::DiskFull);
+    EXPECT_EQ(withRoom, ListOutputState::Missing);
+    EXPECT_EQ(cutWithRoom, ListOutputState::Incomplete) << "a cut output with room left is the emulator's";
 }
