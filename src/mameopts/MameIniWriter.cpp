@@ -70,24 +70,25 @@ std::vector<ParentValues> LoadParentInisForValidation(const MameOptionsState &st
     return levels;
 }
 
-void SaveSkipWarnings(MameOptionsState &state)
+// true when ui.ini needed no change or took it.
+bool SaveSkipWarnings(MameOptionsState &state)
 {
     if (!state.IsEnabled(QStringLiteral("SkipWarnings")) || state.Tag != 0)
-        return;
+        return true;
     const QString ui = QFileInfo(state.MainOptionFile).absolutePath() + QStringLiteral("/ui.ini");
     if (!QFileInfo(ui).isFile() || IsReadOnlyExisting(ui))
-        return;
+        return true;
     MameOptionFile file;
     if (!file.Load(ui))
-        return;
+        return true;
     const int line = file.FindOption("skip_warnings");
     if (line < 0)
-        return;
+        return true;
     const QByteArray value = state.Checked.value(QStringLiteral("SkipWarnings")) ? "1" : "0";
     if (MameIniLineValue(file.Line(line)) == value)
-        return;
+        return true;
     file.ReplaceLine(line, FormatMameIniLine("skip_warnings", value));
-    file.Save();
+    return file.Save();
 }
 
 } // namespace
@@ -248,7 +249,7 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
     if (state.MainOptionFile.isEmpty())
         return MameSaveResult::EmptyMainPath;
     if (state.Tag == 0) {
-        SaveSkipWarnings(state);
+        const bool uiSaved = SaveSkipWarnings(state);
         if (IsReadOnlyExisting(state.MainOptionFile))
             return MameSaveResult::ReadOnly;
         MameOptionFile file;
@@ -267,7 +268,7 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
                 continue;
             file.ReplaceLine(i, FormatMameIniLine(name, value->toUtf8()));
         }
-        return file.Save() ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
+        return file.Save() && uiSaved ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
     }
 
     if (state.CustomOptionFile.isEmpty())

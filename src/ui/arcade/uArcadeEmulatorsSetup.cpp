@@ -491,16 +491,16 @@ void TFormArcadeEmulatorsSetup::UseLargeIconsClick()
     ApplyIconSize();
 }
 
-void TFormArcadeEmulatorsSetup::SaveLargeIconsOption()
+bool TFormArcadeEmulatorsSetup::SaveLargeIconsOption()
 {
     const QString extras = ExtrasIniFile();
     if (!QFileInfo(extras).isFile())
-        return;
+        return true;
     IniFile ini(extras);
     if (ini.ReadBool(QStringLiteral("UseLargeIcons"), QStringLiteral("ArcadeEmulatorsSetup"), false) == UseLargeIcons->isChecked())
-        return;
+        return true;
     ini.WriteBool(QStringLiteral("UseLargeIcons"), QStringLiteral("ArcadeEmulatorsSetup"), UseLargeIcons->isChecked());
-    ini.UpdateFile();
+    return ini.UpdateFile();
 }
 
 void TFormArcadeEmulatorsSetup::keyPressEvent(QKeyEvent *event)

@@ -92,7 +92,7 @@ private:
     void Build();
     void FillSystemSelector();
     void ApplyIconSize();
-    void SaveLargeIconsOption();
+    bool SaveLargeIconsOption();   // false when the option could not be written
     QString ExtrasIniFile() const;
     QString BrowseExecutable(const QString &title);
     bool AcceptExecutable(const QString &path);   // a file without the run bit is refused with a message

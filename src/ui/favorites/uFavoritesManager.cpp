@@ -359,7 +359,14 @@ void TFormFavoritesManager::ProfileEdited(QTreeWidgetItem *item, int column)
             return;
         }
         profile.SetTitle(typed);
-        profile.Save();
+        QString error;
+        if (!profile.Save(&error)) {
+            restore();
+            PrepareMessageBox(false);
+            AddMessageBoxText(QStringLiteral("    The title was not changed.\r\n") + error);
+            ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Change favorite title."), -1, MessageIconError, 0, 2);
+            return;
+        }
         RefreshItem(item);
         if (context_.FavoriteFile && *context_.FavoriteFile == fileName) {
             if (context_.ActiveTitle)
@@ -630,11 +637,11 @@ void TFormFavoritesManager::LoadWindowSettings()
         CenterFormOnScreen(this);
 }
 
-void TFormFavoritesManager::SaveWindowSettings()
+bool TFormFavoritesManager::SaveWindowSettings()
 {
     const QString file = GetExtrasIniFile();
     if (IsReadOnlyFileW(file))
-        return;
+        return false;
     IniFile ini(file);
     const bool maximized = windowState() & Qt::WindowMaximized;
     ini.WriteString(Section, QStringLiteral("WindowState"), maximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
@@ -647,7 +654,7 @@ void TFormFavoritesManager::SaveWindowSettings()
         ini.WriteInteger(Section, Key(columns[c]), ListProfiles->columnWidth(c));
     if (!UltraHD4KMode)
         ini.WriteInteger(Section, QStringLiteral("FavoritesListFontSize"), fontTag_);
-    ini.UpdateFile();
+    return ini.UpdateFile();
 }
 
 void TFormFavoritesManager::done(int result)

@@ -65,7 +65,7 @@ private:
     void CleanseProfile(QTreeWidgetItem *item);
     void SetListFontSize(int tag);
     void LoadWindowSettings();
-    void SaveWindowSettings();
+    bool SaveWindowSettings();   // false when the settings could not be written
     QString FileOf(const QTreeWidgetItem *item) const;
     FavoritesManagerContext context_;
     QString fileAtOpening_;

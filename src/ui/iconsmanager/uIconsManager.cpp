@@ -235,11 +235,11 @@ void TFormArcadeVexa_IconsManager::LoadWindowSettings()
         MissingIconsList->setColumnWidth(c, std::max(20, settings_.ColumnWidths[size_t(c)]));
 }
 
-void TFormArcadeVexa_IconsManager::SaveWindowSettings()
+bool TFormArcadeVexa_IconsManager::SaveWindowSettings()
 {
     const QString file = GetExtrasIniFile();
     if (IsReadOnlyFileW(file))
-        return;
+        return false;
     settings_.Maximized = isMaximized();
     if (!settings_.Maximized) {
         settings_.Width = width();
@@ -256,7 +256,7 @@ void TFormArcadeVexa_IconsManager::SaveWindowSettings()
         settings_.ColumnWidths[size_t(c)] = MissingIconsList->columnWidth(c);
     IniFile ini(file);
     SaveIconsManagerSettings(ini, settings_);
-    ini.UpdateFile();
+    return ini.UpdateFile();
 }
 
 void TFormArcadeVexa_IconsManager::showEvent(QShowEvent *event)

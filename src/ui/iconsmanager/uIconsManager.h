@@ -115,7 +115,7 @@ private:
     void BuildNotUsedMenu();
     void StyleMenus();
     void LoadWindowSettings();
-    void SaveWindowSettings();
+    bool SaveWindowSettings();   // false when the settings could not be written
     void SortNotUsed();
     QList<int> SelectedMissing() const;   // rows of Missing, in order
     QList<int> SelectedNotUsed() const;   // rows of NotUsed, in order
