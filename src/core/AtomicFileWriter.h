@@ -43,8 +43,8 @@ private:
     QString fileName_;
     QByteArray tempName_;
     int fd_ = -1;
-    int dataFd_ = -1;
-    Sync sync_ = Sync::ToDisk;   // where the bytes go: the temporary file, or the test's device
+    int dataFd_ = -1;            // where the bytes go: the temporary file, or the test's device
+    Sync sync_ = Sync::ToDisk;
     bool failed_ = false;
     bool committed_ = false;
     bool diskFull_ = false;
