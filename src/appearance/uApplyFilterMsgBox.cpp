@@ -5,6 +5,7 @@
 #include "appearance/ControlTheme.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/TPanelEx.h"
+#include "appearance/StayOnTopYield.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/ThemeSettings.h"
 #include "appearance/ThemeState.h"
@@ -31,6 +32,7 @@ TFormApplyFilterMsgBox::TFormApplyFilterMsgBox(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FormApplyFilterMsgBox"));
+    KeepDialogsAboveStayOnTopWindows();
     setAttribute(Qt::WA_ShowWithoutActivating);
     QFont f(GetStandardFontName());
     f.setPointSize(9);

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/TextHelpers.h"
 #include "appearance/TShadowLabel.h"
+#include "appearance/StayOnTopYield.h"
 #include "appearance/ThemeState.h"
 
 #include <QApplication>
@@ -141,6 +142,7 @@ TFormStatus::TFormStatus(QWidget *parent) : QWidget(parent, Qt::FramelessWindowH
 {
     setObjectName(QStringLiteral("FormStatus"));
     setWindowTitle(QStringLiteral("Splash Screen"));
+    KeepDialogsAboveStayOnTopWindows();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qc(0x272727));

@@ -1,0 +1,217 @@
+// The status window stays on top of the program's windows; a box raised while it shows must still
+// open above it. Only a real window manager decides the stacking, so the check runs in a child
+// process on a private X server with openbox; without them it is skipped.
+
+#include "core/UserMessages.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/common/uStatus.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr const char *ChildMarker = "ZV_STACKING_CHILD";
+
+QString RunTool(const QString &program, const QStringList &args, const QProcessEnvironment &env = {})
+{
+    QProcess p;
+    if (!env.isEmpty())
+        p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(5000))
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// The client windows of the window manager, bottom first.
+QList<quint64> Stacking()
+{
+    const QString out = RunTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QList<quint64> ids;
+    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto it = hex.globalMatch(out); it.hasNext();)
+        ids << it.next().captured().toULongLong(nullptr, 16);
+    return ids;
+}
+
+bool WindowManagerRuns(const QProcessEnvironment &env = {})
+{
+    return RunTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, env)
+        .contains(QLatin1String("window id"));
+}
+
+bool MarkedAbove(quint64 window)
+{
+    return RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")})
+        .contains(QLatin1String("_NET_WM_STATE_ABOVE"));
+}
+
+// Waits (with events running) until the condition holds; false when it never does.
+bool WaitFor(const std::function<bool()> &condition, int ms = 4000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+// Xvfb and openbox of our own, ended when the test ends.
+class PrivateDesktop {
+public:
+    bool Start(QString *why)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (xvfb.isEmpty() || openbox.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
+            *why = QStringLiteral("no window manager (Xvfb, openbox and xprop are needed)");
+            return false;
+        }
+        server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1280x1024x24")});
+        if (!server_.waitForReadyRead(10000)) {
+            *why = QStringLiteral("the X server did not start");
+            return false;
+        }
+        Display = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
+        Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("DISPLAY"), Display);
+        // openbox keeps its session and cache files in the temporary folder.
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+            Env.insert(QString::fromLatin1(name), home_.path());
+        wm_.setProcessEnvironment(Env);
+        wm_.start(openbox, {});
+        if (!WaitFor([this] { return WindowManagerRuns(Env); }, 10000)) {
+            *why = QStringLiteral("openbox did not start");
+            return false;
+        }
+        return true;
+    }
+    ~PrivateDesktop()
+    {
+        for (QProcess *p : {&wm_, &server_}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(3000))
+                p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+    QString Display;
+    QProcessEnvironment Env;
+
+private:
+    QTemporaryDir home_;
+    QProcess server_;
+    QProcess wm_;
+};
+
+// The check itself, on a display with a window manager: the status window and a main window show,
+// then a box opens; while it shows it is above the status window, and afterwards the status
+// window is back on top.
+void CheckBoxesOpenAboveTheStatusWindow()
+{
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("Main"));
+    main.resize(640, 480);
+    main.show();
+    TFormStatus status;
+    status.show();
+    ASSERT_TRUE(WaitFor([&] {
+        const QList<quint64> s = Stacking();
+        return s.contains(main.winId()) && s.contains(status.winId()) && MarkedAbove(status.winId());
+    })) << "the status window shows on top";
+
+    const struct {
+        const char *what;
+        std::function<void(std::function<void()> whileShown)> raise;
+    } cases[] = {
+        {"a dialog of the main window",
+         [&](const std::function<void()> &whileShown) {
+             QDialog dialog(&main);
+             dialog.setWindowTitle(QStringLiteral("Dialog"));
+             dialog.resize(300, 200);
+             QTimer::singleShot(0, &dialog, [&] { whileShown(); dialog.reject(); });
+             dialog.exec();
+         }},
+        {"the program's message box",
+         [&](const std::function<void()> &whileShown) {
+             QTimer::singleShot(0, [&] {
+                 whileShown();
+                 if (auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget()))
+                     box->done(MessageResultNo);
+             });
+             UserMessage m{.Caption = QStringLiteral("Zorvane"), .Title = QStringLiteral("Question"),
+                           .IconKind = MessageIconQuestion, .Mode = 0};
+             m.Add(QStringLiteral("Go on?"));
+             ReportUserMessage(m);
+         }},
+    };
+    for (const auto &c : cases) {
+        std::optional<bool> above;
+        c.raise([&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box) {
+                above = false;
+                return;
+            }
+            const quint64 boxId = box->winId();
+            above = WaitFor([&] {
+                const QList<quint64> s = Stacking();
+                return s.contains(boxId) && s.indexOf(boxId) > s.indexOf(status.winId());
+            });
+        });
+        ASSERT_TRUE(above.has_value()) << c.what << ": no box showed";
+        EXPECT_TRUE(*above) << c.what << " opened under the status window";
+        EXPECT_TRUE(WaitFor([&] {
+            const QList<quint64> s = Stacking();
+            return MarkedAbove(status.winId()) && s.indexOf(status.winId()) > s.indexOf(main.winId());
+        })) << c.what << ": the status window is not back on top after the box closed";
+    }
+}
+
+}   // namespace
+
+TEST(StatusStacking, BoxesOpenAboveTheStatusWindow)
+{
+    if (qEnvironmentVariableIsSet(ChildMarker)) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerRuns())
+            GTEST_SKIP() << "no window manager on this display";
+        CheckBoxesOpenAboveTheStatusWindow();
+        return;
+    }
+    PrivateDesktop desktop;
+    QString why;
+    if (!desktop.Start(&why))
+        GTEST_SKIP() << why.toStdString();
+    QProcessEnvironment env = desktop.Env;
+    env.insert(QString::fromLatin1(ChildMarker), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=StatusStacking.BoxesOpenAboveTheStatusWindow")});
+    ASSERT_TRUE(child.waitForFinished(120000)) << "the check did not end";
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("[  SKIPPED ]"))) << output.toStdString();
+}
