@@ -28,6 +28,9 @@
 #include <QTextEdit>
 #include <QVariant>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // Each of the helpers compares before it assigns.
@@ -463,14 +466,178 @@ void ApplyGroupBoxCheckIconsFolder(TAdvGroupBoxEx *box, const QString &chosenFol
         check.SetCustomIconsEnabled(custom);
 }
 
+namespace {
+
+// What the night styling of a form changes on one widget, taken before the first night styling:
+// switching back to light mode puts it back, so a window that lives on looks as it was made.
+class LightLook : public QObject {
+public:
+    explicit LightLook(QWidget *widget) : QObject(widget) { setObjectName(QString::fromLatin1(Name)); }
+    static constexpr const char *Name = "zvLightLook";
+    void Restore() const
+    {
+        for (const auto &undo : undo_)
+            undo();
+    }
+    // Keeps the present value of a getter and sets it again through the setter on Restore.
+    template <class W, class Get, class Set>
+    void Keep(W *w, Get get, Set set)
+    {
+        const auto value = (w->*get)();
+        undo_.push_back([w, get, set, value] {
+            if (!((w->*get)() == value))
+                (w->*set)(value);
+        });
+    }
+    void KeepPalette(QWidget *w)
+    {
+        const bool own = w->testAttribute(Qt::WA_SetPalette);
+        const QPalette palette = w->palette();
+        const bool fill = w->autoFillBackground();
+        undo_.push_back([w, own, palette, fill] {
+            w->setPalette(own ? palette : QPalette());
+            w->setAutoFillBackground(fill);
+        });
+    }
+
+private:
+    std::vector<std::function<void()>> undo_;
+};
+
+LightLook *LightLookOf(const QWidget *w)
+{
+    return dynamic_cast<LightLook *>(w->findChild<QObject *>(QString::fromLatin1(LightLook::Name), Qt::FindDirectChildrenOnly));
+}
+
+bool IsStandardInputWidget(const QWidget *w)
+{
+    return (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+            || qobject_cast<const QAbstractItemView *>(w))
+        && w->metaObject()->className()[0] == 'Q';   // the program's own edits colour themselves
+}
+
+// Takes the light look of a widget the night styling is about to change, once.
+void KeepLightLook(QWidget *w)
+{
+    if (LightLookOf(w))
+        return;
+    auto *look = new LightLook(w);
+    look->KeepPalette(w);
+    if (auto *panel = qobject_cast<TPanelEx *>(w)) {
+        look->Keep(panel, &TPanelEx::Color1, &TPanelEx::SetColor1);
+        look->Keep(panel, &TPanelEx::Color2, &TPanelEx::SetColor2);
+        look->Keep(panel, &TPanelEx::Style, &TPanelEx::SetStyle);
+        look->Keep(panel, &TPanelEx::ColorFrame, &TPanelEx::SetColorFrame);
+        look->Keep(panel, &TPanelEx::ColorInnerFrame, &TPanelEx::SetColorInnerFrame);
+    } else if (auto *label = qobject_cast<TShadowLabel *>(w)) {
+        look->Keep(label, &TShadowLabel::FontColor, &TShadowLabel::SetFontColor);
+        look->Keep(label, &TShadowLabel::ShadowColor, &TShadowLabel::SetShadowColor);
+        look->Keep(label, &TShadowLabel::ShadowEnabled, &TShadowLabel::SetShadowEnabled);
+        look->Keep(label, &TShadowLabel::UseCustomDisabledFontColor, &TShadowLabel::SetUseCustomDisabledFontColor);
+        look->Keep(label, &TShadowLabel::Color, &TShadowLabel::SetColor);
+        look->Keep(label, &TShadowLabel::ColorFrame, &TShadowLabel::SetColorFrame);
+        look->Keep(label, &TShadowLabel::ColorInnerFrame, &TShadowLabel::SetColorInnerFrame);
+    } else if (auto *bitBtn = qobject_cast<TBitBtnEx *>(w)) {
+        look->Keep(bitBtn, &TBitBtnEx::Colors, &TBitBtnEx::SetColors);
+        look->Keep(bitBtn, &TBitBtnEx::FontColor, &TBitBtnEx::SetFontColor);
+        look->Keep(bitBtn, &TBitBtnEx::FontShadowShow_Disabled, &TBitBtnEx::SetFontShadowShow_Disabled);
+        look->Keep(bitBtn, &TBitBtnEx::UseCustomDraw, &TBitBtnEx::SetUseCustomDraw);
+    } else if (auto *speed = qobject_cast<TSpeedButtonEx *>(w)) {
+        look->Keep(speed, &TSpeedButtonEx::Colors, &TSpeedButtonEx::SetColors);
+        look->Keep(speed, &TSpeedButtonEx::FontColor, &TSpeedButtonEx::SetFontColor);
+        look->Keep(speed, &TSpeedButtonEx::FontShadowShow_Disabled, &TSpeedButtonEx::SetFontShadowShow_Disabled);
+        look->Keep(speed, &TSpeedButtonEx::UseCustomDraw, &TSpeedButtonEx::SetUseCustomDraw);
+    } else if (auto *edit = qobject_cast<TEditEx *>(w)) {
+        look->Keep(edit, &TEditEx::Color, &TEditEx::SetColor);
+        look->Keep(edit, &TEditEx::ColorFrame, &TEditEx::SetColorFrame);
+        look->Keep(edit, &TEditEx::ColorFrameFocused, &TEditEx::SetColorFrameFocused);
+        look->Keep(edit, &TEditEx::ColorFrameDisabled, &TEditEx::SetColorFrameDisabled);
+        look->Keep(edit, &TEditEx::ColorDisabled, &TEditEx::SetColorDisabled);
+        look->Keep(edit, &TEditEx::FontColor, &TEditEx::SetFontColor);
+        look->Keep(edit, &TEditEx::UseCustomBorder, &TEditEx::SetUseCustomBorder);
+    } else if (auto *combo = qobject_cast<TComboBox2Ex *>(w)) {
+        look->Keep(combo, &TComboBox2Ex::Colors, &TComboBox2Ex::SetColors);
+        look->Keep(combo, &TComboBox2Ex::CustomColorsEnabled, &TComboBox2Ex::SetCustomColorsEnabled);
+        look->Keep(combo, &TComboBox2Ex::ItemHeight, &TComboBox2Ex::SetItemHeight);
+    } else if (auto *colorBox = qobject_cast<TColorBoxEx *>(w)) {
+        look->Keep(colorBox, &TColorBoxEx::Colors, &TColorBoxEx::SetColors);
+        look->Keep(colorBox, &TColorBoxEx::CustomColorsEnabled, &TColorBoxEx::SetCustomColorsEnabled);
+    } else if (auto *group = qobject_cast<TAdvGroupBoxEx *>(w)) {
+        look->Keep(group, &TAdvGroupBoxEx::RoundEdges, &TAdvGroupBoxEx::SetRoundEdges);
+        look->Keep(group, &TAdvGroupBoxEx::BorderStyle, &TAdvGroupBoxEx::SetBorderStyle);
+        look->Keep(group, &TAdvGroupBoxEx::BorderColor, &TAdvGroupBoxEx::SetBorderColor);
+        look->Keep(group, &TAdvGroupBoxEx::BorderInnerColor, &TAdvGroupBoxEx::SetBorderInnerColor);
+        look->Keep(group, &TAdvGroupBoxEx::FontColor, &TAdvGroupBoxEx::SetFontColor);
+        look->Keep(group, &TAdvGroupBoxEx::ShadowColor, &TAdvGroupBoxEx::SetShadowColor);
+        look->Keep(group, &TAdvGroupBoxEx::ShadowEnabled, &TAdvGroupBoxEx::SetShadowEnabled);
+        look->Keep(group, &TAdvGroupBoxEx::DisabledFontColor, &TAdvGroupBoxEx::SetDisabledFontColor);
+        look->Keep(group, &TAdvGroupBoxEx::DisabledFontShadowColor, &TAdvGroupBoxEx::SetDisabledFontShadowColor);
+        TGroupBoxCheck *check = &group->CheckBox();
+        look->Keep(check, &TGroupBoxCheck::CustomIconsEnabled, &TGroupBoxCheck::SetCustomIconsEnabled);
+    } else if (auto *gauge = qobject_cast<TGaugeBar2 *>(w)) {
+        look->Keep(gauge, &TGaugeBar2::Style, &TGaugeBar2::SetStyle);
+        look->Keep(gauge, &TGaugeBar2::Backgnd, &TGaugeBar2::SetBackgnd);
+        look->Keep(gauge, &TGaugeBar2::BorderStyle, &TGaugeBar2::SetBorderStyle);
+        look->Keep(gauge, &TGaugeBar2::BorderColor, &TGaugeBar2::SetBorderColor);
+        look->Keep(gauge, &TGaugeBar2::ArrowColor, &TGaugeBar2::SetArrowColor);
+        look->Keep(gauge, &TGaugeBar2::ButtonColor, &TGaugeBar2::SetButtonColor);
+        look->Keep(gauge, &TGaugeBar2::Color, &TGaugeBar2::SetColor);
+        look->Keep(gauge, &TGaugeBar2::HandleColor, &TGaugeBar2::SetHandleColor);
+        look->Keep(gauge, &TGaugeBar2::HighLightColor, &TGaugeBar2::SetHighLightColor);
+        look->Keep(gauge, &TGaugeBar2::ShadowColor, &TGaugeBar2::SetShadowColor);
+        look->Keep(gauge, &TGaugeBar2::BkColorPushed, &TGaugeBar2::SetBkColorPushed);
+        look->Keep(gauge, &TGaugeBar2::ShowHandleGrip, &TGaugeBar2::SetShowHandleGrip);
+        look->Keep(gauge, &TGaugeBar2::ButtonSize, &TGaugeBar2::SetButtonSize);
+    } else if (auto *box = qobject_cast<TAdvOfficeButtonBase *>(w)) {
+        look->Keep(box, &TAdvOfficeButtonBase::FontColor, &TAdvOfficeButtonBase::SetFontColor);
+        look->Keep(box, &TAdvOfficeButtonBase::ShadowColor, &TAdvOfficeButtonBase::SetShadowColor);
+        look->Keep(box, &TAdvOfficeButtonBase::ShadowEnabled, &TAdvOfficeButtonBase::SetShadowEnabled);
+        look->Keep(box, &TAdvOfficeButtonBase::DisabledFontColor, &TAdvOfficeButtonBase::SetDisabledFontColor);
+        look->Keep(box, &TAdvOfficeButtonBase::DisabledFontShadowColor, &TAdvOfficeButtonBase::SetDisabledFontShadowColor);
+        look->Keep(box, &TAdvOfficeButtonBase::CustomIconsEnabled, &TAdvOfficeButtonBase::SetCustomIconsEnabled);
+    } else if (auto *bevel = qobject_cast<TBevelEx *>(w)) {
+        look->Keep(bevel, &TBevelEx::CustomColor1, &TBevelEx::SetCustomColor1);
+        look->Keep(bevel, &TBevelEx::CustomColor2, &TBevelEx::SetCustomColor2);
+        look->Keep(bevel, &TBevelEx::Style, &TBevelEx::SetStyle);
+    }
+}
+
+// Light mode: every widget of the form that the night styling changed looks as it was made.
+void RestoreLightLook(QWidget *form)
+{
+    if (!LightLookOf(form))
+        return;   // never styled for the night
+    if (const LightLook *look = LightLookOf(form))
+        look->Restore();
+    for (QWidget *w : form->findChildren<QWidget *>())
+        if (const LightLook *look = LightLookOf(w))
+            look->Restore();
+    form->update();
+}
+
+}  // namespace
+
+bool FormHasNightStyling(const QWidget *form) { return form && LightLookOf(form); }
+
 void ApplyNightModeToForm(QWidget *form, const NightModeColors *night)
 {
-    if (!form || !NightModeEnabled)
+    if (!form)
         return;
+    if (!NightModeEnabled) {
+        RestoreLightLook(form);
+        return;
+    }
+    KeepLightLook(form);
     SetWidgetColors(form, ThemeFormColor[1], ThemeTextColor[1]);
     // Creation order, as the dialogs were designed.
     const QList<QWidget *> children = form->findChildren<QWidget *>();
     for (QWidget *w : children) {
+        if (qobject_cast<TPanelEx *>(w) || qobject_cast<TShadowLabel *>(w) || qobject_cast<TBitBtnEx *>(w)
+            || qobject_cast<TSpeedButtonEx *>(w) || qobject_cast<TEditEx *>(w) || qobject_cast<TComboBox2Ex *>(w)
+            || qobject_cast<TColorBoxEx *>(w) || qobject_cast<TAdvGroupBoxEx *>(w) || qobject_cast<TGaugeBar2 *>(w)
+            || qobject_cast<TAdvOfficeButtonBase *>(w) || qobject_cast<TBevelEx *>(w) || IsStandardInputWidget(w))
+            KeepLightLook(w);
         const QString name = w->objectName();
         if (auto *panel = qobject_cast<TPanelEx *>(w)) {
             if (name.contains(QLatin1String("GroupBox"))) {
@@ -509,11 +676,8 @@ void ApplyNightModeToForm(QWidget *form, const NightModeColors *night)
             ApplyCheckIconsFolder(box, SharedCheckRadioIcons().folder);
         } else if (auto *bevel = qobject_cast<TBevelEx *>(w)) {
             ApplyNightModeToBevel(bevel);
-        } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)
-                   || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
-                   || qobject_cast<QAbstractItemView *>(w)) {
-            if (w->metaObject()->className()[0] == 'Q')   // the program's own edits colour themselves
-                ApplyNightModeToStandardControl(w, true);
+        } else if (IsStandardInputWidget(w)) {
+            ApplyNightModeToStandardControl(w, true);
         }
     }
 }

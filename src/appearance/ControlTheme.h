@@ -94,8 +94,11 @@ void ApplyGroupBoxCheckIconsFolder(TAdvGroupBoxEx *box, const QString &chosenFol
 
 // The night styling of a whole dialog in its show handler: form colour, then every control by
 // class and name (labels, panels, bevels, buttons, edits, boxes, gauges, check boxes, group boxes)
-// and the standard input widgets with the dark set. Buttons take the given night colours.
+// and the standard input widgets with the dark set. Buttons take the given night colours. In
+// light mode a form styled for the night before gets back the look it had before that styling.
 void ApplyNightModeToForm(QWidget *form, const NightModeColors *night = nullptr);
+// The form was styled for the night by ApplyNightModeToForm at least once.
+bool FormHasNightStyling(const QWidget *form);
 
 // The two long-lived filter windows (driver status and extra filters) for the current mode: form
 // and bottom panel colours, labels (plain ones only), check boxes and radio buttons with the

@@ -240,6 +240,7 @@ public:
     MainWindowColors ThemeColors;                // the colours the window shows now; views draw their bars from them
     void ApplyNightMode(bool refresh);           // restyles the window and its companions for NightModeEnabled
     void MenuEnableNightModeClick();             // "Enable Night Mode" was toggled
+    void RestyleOpenWindows();                   // open windows styled for a mode take the current one
     void ApplyMainWindowColors(const MainWindowColors &colors, bool full);
     void ApplyThemeToFilterForms(bool refresh);
     void UpdateMenuFontSizes();                  // the menus take the base font size

@@ -21,6 +21,7 @@
 #include "appearance/uApplyFilterMsgBox.h"
 #include "ui/gameslist/GamesDetailsView.h"
 #include "ui/gameslist/GamesListModel.h"
+#include "ui/nightmode/uNightMode.h"
 #include "appearance/OwnerDrawnMenus.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainDocuments.h"
@@ -327,8 +328,10 @@ void TFormMain::ApplyNightMode(bool refresh)
     if (MenuEnableNightMode && MenuEnableNightMode->isChecked() != (NightModeEnabled != 0))
         MenuEnableNightMode->setChecked(NightModeEnabled != 0);
     ::ApplyNightMode(*themeWindow_, Theme, refresh);
-    if (!refresh)
+    if (!refresh) {
         themeWindow_->ResetApplicationHints();
+        RestyleOpenWindows();
+    }
     if (Icons && !StartupInProgress)
         Icons->NightModeChanged();
 }
@@ -336,8 +339,19 @@ void TFormMain::ApplyNightMode(bool refresh)
 void TFormMain::MenuEnableNightModeClick()
 {
     ::MenuEnableNightModeClick(*themeWindow_, Theme, MenuEnableNightMode && MenuEnableNightMode->isChecked());
+    if (!StartupInProgress)
+        RestyleOpenWindows();
     if (Icons && !StartupInProgress)
         Icons->NightModeChanged();
+}
+
+void TFormMain::RestyleOpenWindows()
+{
+    // Windows that are open now follow the mode at once; the others follow it when they show.
+    // The Night Mode editor looks dark in both modes.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w != FormNightMode && w->isVisible() && FormHasNightStyling(w))
+            ApplyNightModeToForm(w, &Theme.night);
 }
 
 void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QFont>
 #include <QStyleOptionViewItem>
 #include <QWidget>
@@ -91,6 +92,85 @@ TEST(ControlTheme, NightStylingOfADialogByClassAndName)
     EXPECT_EQ(label->FontColor(), 0xBFDFE0u);
     EXPECT_FALSE(label->ShadowEnabled());
     EXPECT_TRUE(label->UseCustomDisabledFontColor());
+}
+
+TEST(ControlTheme, SwitchingBackToLightRestoresAFormsLook)
+{
+    // A window that lives on (the preferences) is styled for the night, then the mode goes back
+    // to light: it must look as it was made, palette and controls alike, and go dark again after.
+    QWidget form;
+    auto *groupPanel = new TPanelEx(&form);
+    groupPanel->setObjectName("OptionsGroupBox");
+    auto *label = new TShadowLabel("Text", &form);
+    label->setObjectName("LabelText");
+    label->SetFontColor(0x800000);   // a designed accent colour
+    auto *button = new TBitBtnEx(&form);
+    auto *edit = new TEditEx(&form);
+    auto *colorBox = new TColorBoxEx(&form);
+    auto *plain = new QLabel("plain", &form);
+    QPalette designed = plain->palette();
+    designed.setColor(QPalette::WindowText, Qt::darkGreen);
+    plain->setPalette(designed);
+    auto *lineEdit = new QLineEdit(&form);
+
+    struct Look {
+        QPalette form, lineEdit, plain;
+        bool formOwnPalette, lineEditOwnPalette, formFill;
+        quint32 panelColor, labelFont, editColor;
+        bool labelShadow, buttonCustom, editBorder, boxCustom;
+        TButtonExColors buttonColors;
+    };
+    const auto look = [&] {
+        return Look{form.palette(), lineEdit->palette(), plain->palette(),
+                    form.testAttribute(Qt::WA_SetPalette), lineEdit->testAttribute(Qt::WA_SetPalette),
+                    form.autoFillBackground(), groupPanel->Color1(), label->FontColor(), edit->Color(),
+                    label->ShadowEnabled(), button->UseCustomDraw(), edit->UseCustomBorder(),
+                    colorBox->CustomColorsEnabled(), button->Colors()};
+    };
+    const auto expectSame = [](const Look &a, const Look &b, const char *when) {
+        EXPECT_EQ(a.form, b.form) << when << ": form palette";
+        EXPECT_EQ(a.formOwnPalette, b.formOwnPalette) << when << ": the form inherits its palette again";
+        EXPECT_EQ(a.formFill, b.formFill) << when;
+        EXPECT_EQ(a.lineEdit, b.lineEdit) << when << ": standard edit palette";
+        EXPECT_EQ(a.lineEditOwnPalette, b.lineEditOwnPalette) << when;
+        EXPECT_EQ(a.plain, b.plain) << when << ": a designed palette stays";
+        EXPECT_EQ(a.panelColor, b.panelColor) << when;
+        EXPECT_EQ(a.labelFont, b.labelFont) << when << ": the label's own colour comes back";
+        EXPECT_EQ(a.labelShadow, b.labelShadow) << when;
+        EXPECT_EQ(a.editColor, b.editColor) << when;
+        EXPECT_EQ(a.buttonCustom, b.buttonCustom) << when;
+        EXPECT_EQ(a.editBorder, b.editBorder) << when;
+        EXPECT_EQ(a.boxCustom, b.boxCustom) << when;
+        EXPECT_TRUE(a.buttonColors == b.buttonColors) << when << ": button colours";
+    };
+    const Look light = look();
+    NightModeColors profile;
+    {
+        NightGuard g(0);
+        ApplyNightModeToForm(&form, &profile);
+        expectSame(look(), light, "light styling of a form never styled for the night");
+        EXPECT_FALSE(FormHasNightStyling(&form));
+    }
+    Look night;
+    {
+        NightGuard g(1);
+        ApplyNightModeToForm(&form, &profile);
+        night = look();
+        EXPECT_TRUE(FormHasNightStyling(&form));
+        EXPECT_NE(night.form.color(QPalette::Window), light.form.color(QPalette::Window));
+        EXPECT_NE(night.labelFont, light.labelFont);
+        EXPECT_NE(night.lineEdit.color(QPalette::Base), light.lineEdit.color(QPalette::Base));
+    }
+    {
+        NightGuard g(0);
+        ApplyNightModeToForm(&form, &profile);
+        expectSame(look(), light, "back to light");
+    }
+    {
+        NightGuard g(1);
+        ApplyNightModeToForm(&form, &profile);
+        expectSame(look(), night, "night again");
+    }
 }
 
 TEST(ControlTheme, FilterWindowFollowsTheModeOnce)
