@@ -22,7 +22,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProxyStyle>
-#include <QToolTip>
+#include <QStyleOption>
+#include <QPainter>
 
 QString VersionText;
 
@@ -47,9 +48,13 @@ bool SaveLines(const QString &fileName, const QStringList &lines)
     return WriteFileAtomically(fileName, data, nullptr);
 }
 
-// Tool tips appear after 200 ms, in the program's hint colour.
+// Tool tips appear after 200 ms in the colours of the mode: the program's hint colour in light
+// mode, the theme's background and text colours inside a one-pixel frame in Night Mode. Each tip
+// takes the mode of the moment it opens.
 class HintStyle : public QProxyStyle {
 public:
+    using QProxyStyle::polish;
+
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
     {
@@ -57,6 +62,37 @@ public:
             return 200;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+    void polish(QWidget *widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (!widget->inherits("QTipLabel"))
+            return;
+        const bool night = NightModeEnabled != 0;
+        QPalette pal = widget->palette();
+        pal.setColor(QPalette::ToolTipBase, ThemeColorToQColor(night ? ThemeFormColor[1] : LightHintColor));
+        pal.setColor(QPalette::ToolTipText, ThemeColorToQColor(ThemeTextColor[night ? 1 : 0]));
+        widget->setPalette(pal);
+        QFont font = widget->font();
+        if (font.pointSize() != GetDefaultFontSize()) {
+            font.setPointSize(GetDefaultFontSize());
+            widget->setFont(font);
+        }
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_PanelTipLabel || !NightModeEnabled) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        painter->fillRect(option->rect, option->palette.toolTipBase());
+        painter->setPen(ThemeColorToQColor(NightHintFrameColor));
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    }
+
+private:
+    static constexpr quint32 LightHintColor = 0xF8F4F3;
+    static constexpr quint32 NightHintFrameColor = 0x585048;
 };
 
 // The old [ListFilter] names of the machine-type filters and their names in [MachineType].
@@ -240,10 +276,6 @@ int RunProgram(QApplication &app)
     QCoreApplication::setApplicationName(QStringLiteral("Zorvane"));
     app.setProperty("ApplicationTitle", QString::fromLatin1(ApplicationTitle));
     app.setStyle(new HintStyle);
-    QPalette hints = QToolTip::palette();
-    hints.setColor(QPalette::ToolTipBase, QColor(0xF3, 0xF4, 0xF8));   // 0xF8F4F3 in Windows colour order
-    hints.setColor(QPalette::ToolTipText, Qt::black);
-    QToolTip::setPalette(hints);
 
     status->SetStatusMessage(QStringLiteral("Initializing main screen."), true);
     TFormMain main;
