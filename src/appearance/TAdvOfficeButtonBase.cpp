@@ -148,8 +148,10 @@ QSize TAdvOfficeButtonBase::sizeHint() const
 
 QSize TAdvOfficeButtonBase::minimumSizeHint() const
 {
+    // A layout short of room may narrow the box, but never below one line: a box squeezed to no
+    // height vanishes from its window.
     if (!wordWrap_)
-        return QWidget::minimumSizeHint();
+        return QSize(QWidget::minimumSizeHint().width(), sizeHint().height());
     const QFontMetrics fm(font());
     int widest = 0;
     for (const QString &word : QString(caption_).remove('&').split(QLatin1Char(' '), Qt::SkipEmptyParts))

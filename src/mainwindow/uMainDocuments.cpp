@@ -198,6 +198,17 @@ void TMainDocuments::StartUp()
     }
 }
 
+void TMainDocuments::DisplayModeChanged()
+{
+    const GameDocumentsSettings &s = form_->State.GameDocs;
+    ButtonImagePanelToggle->setVisible(TabbedMode());
+    ButtonDocsPanelToggle->setVisible(TabbedMode());
+    ButtonImagePanelToggle->setChecked(s.DisplayModeTabIndex != 1);
+    ButtonDocsPanelToggle->setChecked(s.DisplayModeTabIndex == 1);
+    ArrangeImagesAndDocsPanels();
+    form_->SelectedGameScreenshotsArea();
+}
+
 void TMainDocuments::Close()
 {
     form_->State.GameDocs.AutoGameDocs = DocumentsOn() ? 1 : 0;

@@ -43,6 +43,7 @@ public:
     void ClearGameDocumentsText();
     void ApplyGameDocumentsLayout();
     void ArrangeImagesAndDocsPanels();
+    void DisplayModeChanged();                   // tabbed or single panel chosen in the preferences
     bool TabbedMode() const;
     void GoToHeading(int kind);
     void ApplyFontAndColors();

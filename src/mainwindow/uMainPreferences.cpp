@@ -16,6 +16,7 @@
 #include "appearance/LargeScreenLayouts.h"
 #include "ui/fonts/uGamesListFontSettings.h"
 #include "ui/common/uStatus.h"
+#include "mainwindow/uMainDocuments.h"
 #include "ui/machinespanel/MachinesPanel.h"
 #include "mainwindow/MainFilters.h"
 #include "ui/filters/uArcadeFiltersExtra.h"
@@ -90,6 +91,10 @@ void TFormMain::SetupPreferencesCommands()
             MachinesPanel->SetMachinesPanelIconSize(State.Settings.Main.MachinesGameIconSize);
     };
     hooks.DeleteSelectedGamesChanged = [this] { UpdateGamesListPopup(); };
+    hooks.DocsDisplayModeChanged = [this] {
+        if (!StartupInProgress && Documents)
+            Documents->DisplayModeChanged();
+    };
     hooks.GameDocsFontClicked = [this] {
         if (ChooseThemeFont(FormPreferences, 6, Theme.light.GameDocsFont_Setting) && !NightModeEnabled)
             ApplyMainWindowColors(ComposeMainWindowColors(Theme, false), false);

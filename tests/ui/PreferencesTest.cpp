@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -228,4 +229,21 @@ TEST(Preferences, LargeScreenWindowKeepsItsSize)
         EXPECT_TRUE(check->CustomEnableIconHD()) << "the large check images";
     }
     UltraHD4KMode = was;
+}
+
+TEST(Preferences, EveryCheckBoxKeepsItsLineAtTheSmallestSize)
+{
+    // The window shown as small as its layout allows: no check box of either page may be
+    // squeezed out of sight ("Show Status Bar" of the documents colours was).
+    Fixture f;
+    f.form.show();
+    f.form.resize(f.form.minimumSizeHint());
+    for (int page : {1, 2}) {
+        f.form.ButtonPage1Click(page);
+        QTest::qWait(20);
+        for (TAdvOfficeCheckBoxEx *box : f.form.findChildren<TAdvOfficeCheckBoxEx *>())
+            if (box->isVisible())
+                EXPECT_GE(box->height(), box->sizeHint().height()) << "page " << page << ": " << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(f.form.findChild<QWidget *>("GameDocsShowStatusBar")->isVisible());
 }
