@@ -115,7 +115,7 @@ void TMainDocuments::BuildPanel()
     };
     ButtonDocsPanelToggle = tabButton("ButtonDocsPanelToggle", QStringLiteral("Docs"), 1);
     ButtonImagePanelToggle = tabButton("ButtonImagePanelToggle", QStringLiteral("Images"), 0);
-    auto *pdf = new QToolButton(form_->Images->ToolBar);
+    QToolButton *pdf = NewShrinkingToolButton(form_->Images->ToolBar);
     pdf->setObjectName(QStringLiteral("ButtonOpenManualPDF"));
     pdf->setText(QStringLiteral("PDF Manual"));
     pdf->setToolTip(QStringLiteral("View Game Manual (PDF)"));

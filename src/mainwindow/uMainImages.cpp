@@ -24,10 +24,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,7 +40,40 @@ constexpr int DefaultScreenshotsWidth = 370;
 
 QColor WinColour(quint32 value) { return TColorToQColor(qint64(value)); }
 
+// A tool button with a long caption (the category, the layout) that gives up width: the caption
+// is cut with an ellipsis, so the screenshots area may be narrower than the full captions.
+class ShrinkingToolButton : public QToolButton {
+public:
+    explicit ShrinkingToolButton(QWidget *parent) : QToolButton(parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    }
+    QSize minimumSizeHint() const override
+    {
+        // Down to the picture alone (an ellipsis when there is none).
+        const QSize full = QToolButton::minimumSizeHint();
+        const int shortest = full.width() - fontMetrics().horizontalAdvance(text())
+                           + (icon().isNull() ? fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) : 0);
+        return {std::clamp(shortest, 1, full.width()), full.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const int missing = sizeHint().width() - width();
+        if (missing > 0 && !option.text.isEmpty())
+            option.text = fontMetrics().elidedText(option.text, Qt::ElideRight,
+                                                   std::max(0, fontMetrics().horizontalAdvance(option.text) - missing));
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
+
 }   // namespace
+
+QToolButton *NewShrinkingToolButton(QWidget *toolBar) { return new ShrinkingToolButton(toolBar); }
 
 TMainImages::TMainImages(TFormMain *form) : QObject(form), form_(form)
 {
@@ -84,7 +120,8 @@ void TMainImages::BuildToolBar()
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
     const auto button = [&](const char *name, const QString &text, const QString &hint, std::function<void()> run) {
-        auto *b = new QToolButton(ToolBar);
+        // The buttons without a fixed glyph carry the long captions.
+        QToolButton *b = text.isEmpty() ? new ShrinkingToolButton(ToolBar) : new QToolButton(ToolBar);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(text);
         b->setToolTip(hint);
@@ -109,6 +146,9 @@ void TMainImages::BuildToolBar()
     layoutButton_ = button("ButtonScreenshotLayouts", QString(), QString(),
                            [this] { SelectScreenshotLayout(CurrentLayout, true); });
     button("ButtonNextLayout", QStringLiteral("\u25B6"), QStringLiteral("Next Layout"), [this] { StepScreenshotLayout(true); });
+    // The bar never sets the least width of the screenshots area: when even the pictures of its
+    // buttons do not fit, the buttons at the end are cut off.
+    ToolBar->setMinimumWidth(1);
 }
 
 void TMainImages::BuildMenus()
@@ -332,18 +372,32 @@ void TMainImages::ReportPictureFailure(const QString &name)
     if (reported_.contains(name))
         return;
     reported_.insert(name);
-    // Told once per file, after the result that found it has been applied.
-    QTimer::singleShot(0, form_, [name] {
-        PrepareMessageBox(false);
-        AddMessageBoxText(QStringLiteral("    Unable to read the picture "));
-        AddMessageBoxText(name, ThemePalette[2]);
-        AddMessageBoxText(QStringLiteral(": the file or archive is damaged. The missing-image picture is shown instead."));
-        ShowMessageBox(QStringLiteral("Image Preview"), QStringLiteral("Damaged picture."), -1, MessageIconError, 0, 2);
-    });
+    // Told once per file in the status bar: a box would take the keys from a user who holds an
+    // arrow key to run through the list.
+    if (!damagedNotice_) {
+        if (!form_->StatusBarPanel || !form_->StatusBarPanel->layout())
+            return;
+        damagedNotice_ = new QLabel(form_->StatusBarPanel);
+        damagedNotice_->setObjectName(QStringLiteral("StatusBar_DamagedPicture"));
+        damagedNotice_->setContentsMargins(4, 2, 4, 2);
+        damagedNotice_->setTextFormat(Qt::PlainText);
+        if (form_->StatusBar_GamesGameName)
+            damagedNotice_->setPalette(form_->StatusBar_GamesGameName->palette());
+        form_->StatusBarPanel->layout()->addWidget(damagedNotice_);
+    }
+    damagedNotice_->setText(QStringLiteral("Damaged picture: ") + name
+                            + QStringLiteral(" (the missing-image picture is shown instead)"));
+    QStringList all(reported_.begin(), reported_.end());
+    all.sort();
+    damagedNotice_->setToolTip(QStringLiteral("Unable to read these pictures, the file or archive is damaged:\n")
+                               + all.join(QLatin1Char('\n')));
+    damagedNotice_->show();
 }
 
 void TMainImages::ShowGameImages()
 {
+    if (damagedNotice_)
+        damagedNotice_->hide();   // it spoke of the game shown before
     if (form_->StartupInProgress || IsBusy() || !ImagesShown())
         return;
     const TEasyGameInfo *item = form_->SelectedGameItem();

@@ -9,12 +9,17 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QToolButton;
 class QWidget;
 class TFormMain;
 class TImageList;
 class TImagePanelsArea;
+
+// A button of the images tool bar with a caption that gives up width when the screenshots area is
+// narrow: the caption is cut with an ellipsis instead of widening the area.
+QToolButton *NewShrinkingToolButton(QWidget *toolBar);
 
 // The main window's part in showing game pictures: the images panel with its tool bar, the
 // "Images" menu and the panels' pop-up menus, and the layout and archive-index steps of the
@@ -69,5 +74,6 @@ private:
     QToolButton *categoryButton_ = nullptr;
     QToolButton *layoutButton_ = nullptr;
     QSet<QString> reported_;
+    QLabel *damagedNotice_ = nullptr;   // the status bar's note of damaged pictures
     std::shared_ptr<const ImageZipIndexes> indexes_;
 };

@@ -98,7 +98,7 @@ TMainWebPanel::TMainWebPanel(TFormMain *form) : QObject(form), form_(form)
     auto *box = qobject_cast<QVBoxLayout *>(form_->PanelImages->layout());
     box->addWidget(PanelWebBrowser, 1);
 
-    ButtonInternetGameInfo = new QToolButton(form_->Images->ToolBar);
+    ButtonInternetGameInfo = NewShrinkingToolButton(form_->Images->ToolBar);
     ButtonInternetGameInfo->setObjectName(QStringLiteral("ButtonInternetGameInfo"));
     ButtonInternetGameInfo->setText(QStringLiteral("Internet Game Info"));
     ButtonInternetGameInfo->setToolTip(QStringLiteral("Show online MAME game details and screenshots (internet access required)"));
