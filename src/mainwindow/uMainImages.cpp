@@ -369,11 +369,9 @@ void TMainImages::FreeImageZipIndexes()
 
 void TMainImages::ReportPictureFailure(const QString &name)
 {
-    if (reported_.contains(name))
-        return;
+    // Told in the status bar whenever such a picture is shown: a box would take the keys from a
+    // user who holds an arrow key to run through the list.
     reported_.insert(name);
-    // Told once per file in the status bar: a box would take the keys from a user who holds an
-    // arrow key to run through the list.
     if (!damagedNotice_) {
         if (!form_->StatusBarPanel || !form_->StatusBarPanel->layout())
             return;

@@ -109,6 +109,33 @@ TEST(MainPanels, DocumentsFollowTheSelection)
     EXPECT_TRUE(docs->PanelGameDocuments->isHidden());
 }
 
+// The tabbed display mode chosen in the preferences shows its tab buttons at once, and with all
+// of the image tool bar's captions the screenshots area still goes back to its default width.
+TEST(MainPanels, ScreenshotsAreaTakesItsDefaultWidthWithTheWholeToolBar)
+{
+    PanelsWindow w;
+    w.form->State.Settings.Main.ShowImages = 1;
+    w.form->State.GameDocs.DisplayMode = 1;
+    w.form->Documents->DisplayModeChanged();
+    EXPECT_FALSE(w.form->Documents->ButtonImagePanelToggle->isHidden());
+    EXPECT_FALSE(w.form->Documents->ButtonDocsPanelToggle->isHidden());
+    for (const auto &[name, caption] : {std::pair{"ButtonImageCategory", "Marquee Snapshot"},
+                                        std::pair{"ButtonScreenshotLayouts", "Quad [Layout 1 Hor]"}})
+        w.form->findChild<QToolButton *>(QString::fromLatin1(name))->setText(QString::fromLatin1(caption));
+    w.form->resize(1600, 900);
+    w.form->show();
+    QTest::qWait(50);
+    QAction *restore = w.form->ActionByName("MenuRestoreDefaultScreenshotsPanelSize");
+    ASSERT_NE(restore, nullptr);
+    restore->trigger();
+    QTest::qWait(50);
+    EXPECT_EQ(w.form->PanelImages->width(), 370);
+
+    w.form->State.GameDocs.DisplayMode = 0;
+    w.form->Documents->DisplayModeChanged();
+    EXPECT_TRUE(w.form->Documents->ButtonImagePanelToggle->isHidden()) << "single panel: no tabs";
+}
+
 // "Internet Game Info" takes the place of pictures and documents and shows the game's page
 // (a local page here); a console game gets the empty page; "Exit" brings the pictures back.
 TEST(MainPanels, WebPanelShowsTheGamePage)
