@@ -13,7 +13,11 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +88,16 @@ void Configure(QProcess &process, const ProcessCommand &command)
     if (!command.OutputFile.isEmpty())
         process.setStandardOutputFile(command.OutputFile, QIODevice::Truncate);
     process.setStandardInputFile(QProcess::nullDevice());
+    if (command.EndWithProgram) {
+        // Runs in the child between fork and exec: the kernel kills it when this process ends.
+        // A parent that ended before the request took hold is seen as a new parent id.
+        const pid_t parent = ::getpid();
+        process.setChildProcessModifier([parent] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(127);
+        });
+    }
 }
 
 }   // namespace
@@ -258,6 +272,18 @@ int ProcessBatch::WaitForNext()
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     --runner_.waiting_;
     return next;
+}
+
+bool ProcessBatch::WaitForEnd(int index, int ms)
+{
+    Run &run = *runs_[size_t(index)];
+    if (run.Process.state() != QProcess::NotRunning)
+        run.Process.waitForFinished(ms);
+    if (run.Process.state() != QProcess::NotRunning)
+        return false;
+    if (run.EndedAt < 0)
+        run.EndedAt = run.Timer.elapsed();
+    return true;
 }
 
 int ProcessBatch::ExitValue(int index) const { return ::ExitValue(runs_[size_t(index)]->Process); }

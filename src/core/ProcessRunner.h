@@ -18,6 +18,9 @@ struct ProcessCommand {
     QString WorkingFolder;   // the child's current folder; empty: the program's own folder
     QString OutputFile;      // when set, the child's standard output is written to this file
     bool MergeErrorOutput = false;   // standard error goes where standard output goes
+    // The child is killed when this program ends in any way, a kill included: for helpers
+    // whose output is of no use to anyone else (an emulator writing its lists).
+    bool EndWithProgram = false;
 };
 
 // Exit values that no program returns through a normal exit here.
@@ -94,6 +97,9 @@ public:
     // Waits until a started program not yet handed out has ended and gives its index; -1 when
     // every started program was handed out.
     int WaitForNext();
+    // Waits at most `ms` milliseconds for the program to end (without the event loop); true
+    // once it has ended. It is still handed out by WaitForNext.
+    bool WaitForEnd(int index, int ms);
     // The ended program's exit code, or ProcessCrashed.
     int ExitValue(int index) const;
     // Milliseconds from the program's start to its end (to now while it runs).

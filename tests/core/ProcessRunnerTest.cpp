@@ -2,14 +2,19 @@
 #include "platform/TerminationSignals.h"
 #include "common/RecordedMessages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <sys/types.h>
 
 namespace {
 
@@ -218,4 +223,79 @@ TEST(ProcessRunner, CloseEndsTheProgramsOfABatch)
     EXPECT_LT(clock.elapsed(), 20000) << "both ended by the close, not by their own end";
     EXPECT_EQ(batch.ExitValue(0), ProcessCrashed);
     EXPECT_EQ(RunningChildProcessCount(), 0);
+}
+
+namespace {
+
+// True while the process runs: it exists and is not a zombie waiting to be reaped.
+bool ProcessAlive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+}   // namespace
+
+// The stand-in for the program that the test below kills: a batch child, then a wait to be killed.
+TEST(ProcessRunner, HelperStartsABatchChildAndWaitsToBeKilled)
+{
+    const QString script = qEnvironmentVariable("ZV_HELPER_SCRIPT");
+    if (script.isEmpty())
+        GTEST_SKIP() << "started only by KilledProgramTakesItsListOutputsAlong";
+    QuietRunner runner;
+    ProcessBatch batch(runner);
+    ProcessCommand command;
+    command.Program = script;
+    command.Arguments = QStringList{qEnvironmentVariable("ZV_HELPER_PID_FILE")};
+    command.EndWithProgram = qEnvironmentVariable("ZV_HELPER_END_WITH_PROGRAM") == QLatin1String("1");
+    ASSERT_GE(batch.Start(command), 0);
+    QThread::sleep(60);
+}
+
+// A program killed with SIGKILL cannot end its children itself: those started to end with it
+// (the emulator writing a list) are ended by the system; others keep running.
+TEST(ProcessRunner, KilledProgramTakesItsListOutputsAlong)
+{
+    const struct {
+        bool endWithProgram;
+        bool survives;
+    } cases[] = {{true, false}, {false, true}};
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString pidFile = dir.path() + "/child.pid";
+        const QString script = WriteScript(dir, "child.sh", "echo $$ > \"$1.part\"; mv \"$1.part\" \"$1\"; exec sleep 30");
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_HELPER_SCRIPT", script);
+        env.insert("ZV_HELPER_PID_FILE", pidFile);
+        env.insert("ZV_HELPER_END_WITH_PROGRAM", c.endWithProgram ? "1" : "0");
+        helper.setProcessEnvironment(env);
+        helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        helper.setStandardOutputFile(QProcess::nullDevice());
+        helper.start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=ProcessRunner.HelperStartsABatchChildAndWaitsToBeKilled"});
+        ASSERT_TRUE(helper.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(pidFile) && waited.elapsed() < 20000)
+            QThread::msleep(20);
+        QFile file(pidFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const qint64 child = file.readAll().trimmed().toLongLong();
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(ProcessAlive(child));
+
+        helper.kill();   // SIGKILL: the program gets no chance to clean up
+        helper.waitForFinished();
+        waited.restart();
+        while (ProcessAlive(child) && waited.elapsed() < (c.survives ? 300 : 3000))
+            QThread::msleep(20);
+        EXPECT_EQ(ProcessAlive(child), c.survives) << "ends with the program: " << c.endWithProgram;
+        if (ProcessAlive(child))
+            ::kill(pid_t(child), SIGKILL);
+    }
 }
