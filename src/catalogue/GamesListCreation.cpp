@@ -8,11 +8,12 @@
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
 #include "core/ProcessRunner.h"
+#include "core/TextLines.h"
 #include "core/UserMessages.h"
-#include "catalogue/LineBlock.h"
 #include "catalogue/ListFileText.h"
 #include "catalogue/MameListInfoReader.h"
 #include "catalogue/MameListXmlReader.h"
+#include "catalogue/MameSlotsAndMedia.h"
 #include "catalogue/XmlText.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
 
 #include <algorithm>
@@ -166,6 +168,7 @@ ProcessCommand ListCommand(const QString &exe, const QString &listSwitch, const 
     command.Arguments = QStringList{listSwitch};
     command.WorkingFolder = FolderOf(exe);
     command.OutputFile = output;
+    command.EndWithProgram = true;   // a list nobody will read must not outlive a killed program
     return command;
 }
 
@@ -188,16 +191,10 @@ bool RunListCommand(GamesListCreationContext &ctx, int system, const QString &ex
 // " (none)".
 bool WriteSlotsOrMediaFile(const QString &output, const QString &target)
 {
-    LineBlock lines;
-    if (!lines.LoadFile(output))
+    QFile file(output);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    ListFileText kept;
-    for (qsizetype i = 0; i < lines.Count(); ++i) {
-        const QByteArrayView line = lines.Line(i);
-        if (!AsciiLowerContains(line, " (none)"))
-            kept.Add(line);
-    }
-    return WriteListFile(target, kept.Text());
+    return WriteListFile(target, KeptSlotsOrMediaLines(file.readAll()));
 }
 
 // "-listslots" or "-listmedia" into `target`, through a temporary file that replaces it only after
@@ -330,6 +327,28 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
                 running += o.Switch;
         return running;
     };
+    // The machine list is read while the emulator writes it: the first pass follows the growing
+    // file, so the reading ends soon after the emulator does. What was read counts only once the
+    // run has ended well and its output is complete.
+    QElapsedTimer sinceStart, sinceEvents;
+    sinceStart.start();
+    sinceEvents.start();
+    MameListReaderSettings following = settings;
+    following.OutputStillWritten = [&batch, &sinceEvents, &outputs] {
+        if (sinceEvents.elapsed() >= 50) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceEvents.restart();
+        }
+        // Another output that failed ends the whole creation: no use reading on.
+        for (size_t i = 1; i < outputs.size(); ++i)
+            if (batch.WaitForEnd(outputs[i].Index, 0) && batch.ExitValue(outputs[i].Index) != 0)
+                return false;
+        return !batch.WaitForEnd(outputs.front().Index, 20);
+    };
+    StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
+    MameListReaderResult parsed = ParseListXml(xmlOutput, following, ProgressFor(ctx));
+    const qint64 readEnd = sinceStart.elapsed();
+
     for (int index; (index = batch.WaitForNext()) >= 0;) {
         Output &o = *std::find_if(outputs.begin(), outputs.end(), [index](const Output &x) { return x.Index == index; });
         o.Index = -1;
@@ -342,12 +361,10 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
         }
         Status(ctx, u"MAME "_s + o.Switch + u" done in "_s + SecondsText(ms) + u'.');
         if (o.Target.isEmpty()) {
-            QElapsedTimer reading;
-            reading.start();
-            StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
-            result = ParseListXml(xmlOutput, settings, ProgressFor(ctx));
+            result = std::move(parsed);
             QFile::remove(xmlOutput);
-            ctx.StepTimes.push_back({u"read -listxml"_s, reading.elapsed()});
+            // What the reading added after the emulator's end.
+            ctx.StepTimes.push_back({u"read -listxml"_s, std::max<qint64>(0, readEnd - ms)});
             for (const ListCreationMessage &m : result.Messages)
                 Show(ctx, m);
             result.Messages.clear();
@@ -392,9 +409,68 @@ QStringList ReplacedListFiles(int system, bool withMulticart)
     return names;
 }
 
+// The last scan's verdicts (icon, availability, scan mode) of the games the old list shares with
+// the new one go into the new status file before it replaces the old one, so the availability a
+// user had stays whether or not the swap and the scan after it finish. A verdict counts only where
+// the game's icon stayed of the same kind: the new list writes each game's "not available" icon,
+// and the scan may have turned it into its "available" twin four types lower.
+// False only when the new status file could not be rewritten (it is then left as it was made).
+bool CarryScanVerdicts(const QString &oldStatus, const QString &newStatus)
+{
+    QFile oldFile(oldStatus), newFile(newStatus);
+    if (!oldFile.open(QIODevice::ReadOnly) || !newFile.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray oldText = oldFile.readAll();
+    const QByteArray newText = newFile.readAll();
+    newFile.close();
+    auto split = [](QByteArrayView line, QByteArrayView &name, QByteArrayView &digits) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0 || line.size() - eq - 1 != 5)
+            return false;
+        name = line.first(eq);
+        digits = line.sliced(eq + 1);
+        for (const char c : digits)
+            if (c < '0' || c > '9')
+                return false;
+        return true;
+    };
+    QHash<QByteArrayView, QByteArrayView> verdicts;
+    LineSplitter oldLines(oldText);
+    QByteArrayView line, name, digits;
+    while (oldLines.Next(line))
+        if (split(line, name, digits))
+            verdicts.insert(name, digits);
+    if (verdicts.isEmpty())
+        return true;
+    ListFileText carried;
+    bool changed = false;
+    LineSplitter newLines(newText);
+    while (newLines.Next(line)) {
+        const auto it = split(line, name, digits) ? verdicts.constFind(name) : verdicts.constEnd();
+        if (it == verdicts.constEnd()) {
+            carried.Add(line);
+            continue;
+        }
+        const int icon = digits.first(2).toInt(), oldIcon = it->first(2).toInt();
+        if (oldIcon != icon && oldIcon != icon - 4) {
+            carried.Add(line);
+            continue;
+        }
+        const QByteArray kept = name.toByteArray() + '=' + it->first(4).toByteArray() + digits.sliced(4).toByteArray();
+        changed = changed || kept != line;
+        carried.Add(kept);
+    }
+    return !changed || WriteListFile(newStatus, carried.Text());
+}
+
 // The new list's files replace the old ones, each by a rename, only now that all are complete.
 bool SwapInNewList(GamesListCreationContext &ctx, int system, const QString &staging, const QString &folder)
 {
+    const QString status = GetEmulatorListFileName(system, ListKindStatus);
+    if (!CarryScanVerdicts(folder + status, staging + status))
+        Show(ctx, {ListCreationMessage::Warning, ErrorCaption(system), u"File error."_s,
+                   u"File %1 could not be written: the games' availability of the last scan was not kept."_s,
+                   staging + status});
     Status(ctx, u"Deleting games list files."_s);
     const bool multicart = bool(ctx.Hooks.CreateMultiCartridgeList);
     for (const QString &name : ReplacedListFiles(system, multicart))
@@ -422,6 +498,7 @@ MameListRoute MameListRouteFor(int version)
     MameListRoute route;
     route.ListXml = version == -1 || version >= ListXmlThreshold;
     route.SlotsAndMedia = version >= SlotsThreshold;
+    route.SlotsAndMediaFromListXml = version >= SlotsAndMediaFromListXmlVersion;
     route.CollisionCheck = version >= CollisionThreshold;
     return route;
 }
@@ -501,11 +578,13 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     const MameListRoute route = MameListRouteFor(version);
 
     const QString key = ArcadeSystemKey(system, true);
-    const QString xmlOutput = folder + key + u"_listxml.xml"_s;
-    const QString infoOutput = folder + key + u"_listinfo.txt"_s;
-    const QString detailsOutput = folder + key + u"_listdetails.txt"_s;
     // The new files go to a folder of their own; the old list stays in use until they are done.
+    // The emulator's outputs are written there too, so a run killed half-way leaves nothing
+    // beside the list that the next start's removal of the folder would not take.
     const QString staging = folder + QLatin1String(StagingFolderPrefix) + key + u'/';
+    const QString xmlOutput = staging + key + u"_listxml.xml"_s;
+    const QString infoOutput = staging + key + u"_listinfo.txt"_s;
+    const QString detailsOutput = staging + key + u"_listdetails.txt"_s;
     QDir(staging).removeRecursively();
     QDir().mkpath(staging);
 
@@ -517,6 +596,7 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     settings.AddDeviceSetsWithNoRoms = hooks.AddDeviceSetsWithNoRoms && hooks.AddDeviceSetsWithNoRoms();
     settings.OutputFolder = staging;
     settings.ListFolder = folder;
+    settings.SlotsAndMediaFromListXml = route.SlotsAndMediaFromListXml;
     MameListReaderResult result;
     // The software lists are made from the hash files and the list names the machine list gives,
     // nothing else of the emulator's output: in Update Mode they are made while the slot and
@@ -542,7 +622,7 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         std::function<void()> early;
         if (mode == 1)
             early = [&] { startSoftwareLists(true); };
-        if (!RunAndReadListXml(ctx, system, exe, route.SlotsAndMedia, xmlOutput, staging, settings, result, early,
+        if (!RunAndReadListXml(ctx, system, exe, route.SlotsAndMedia && !route.SlotsAndMediaFromListXml, xmlOutput, staging, settings, result, early,
                                waitingText)) {
             worker.Finish();
             QDir(staging).removeRecursively();
@@ -744,6 +824,10 @@ int RemoveStaleStagingFolders()
                                                    QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
         for (const QString &name : stale)
             removed += QDir(folder.filePath(name)).removeRecursively() ? 1 : 0;
+        // Outputs that earlier versions had the emulator write beside the list.
+        const QString key = ArcadeSystemKey(system, true);
+        for (const QString &output : {key + u"_listxml.xml"_s, key + u"_listinfo.txt"_s, key + u"_listdetails.txt"_s})
+            removed += QFile::remove(folder.filePath(output)) ? 1 : 0;
     }
     return removed;
 }

@@ -102,6 +102,7 @@ void SetGamesListUpdating(GamesListCreationContext &context, int state);
 struct MameListRoute {
     bool ListXml = true;          // else "-listinfo" and "-listdetails"
     bool SlotsAndMedia = false;   // "-listslots" and "-listmedia"
+    bool SlotsAndMediaFromListXml = false;   // those two lists are made from the "-listxml" output
     bool CollisionCheck = false;  // CRC-32 collision check of the ROMs list
 };
 MameListRoute MameListRouteFor(int version);

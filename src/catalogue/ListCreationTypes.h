@@ -55,6 +55,11 @@ struct MameListReaderSettings {
     bool AddDeviceSetsWithNoRoms = false;
     QString OutputFolder;        // the list files are written here (ends with "/")
     QString ListFolder;          // where they will be in use, for messages (ends with "/")
+    // The slot and media lists ("_listslots.txt", "_listmedia.txt") are made from the output too.
+    bool SlotsAndMediaFromListXml = false;
+    // Set while the emulator still writes the output: the first pass follows the growing file
+    // and asks this (which may wait a little) at its end; true while the writer runs.
+    std::function<bool()> OutputStillWritten;
 };
 
 // What a MAME list reader hands back.

@@ -17,7 +17,6 @@ bool ListXmlBlockReader::Open(const QString &fileName, QString *error)
             *error = file_.errorString();
         return false;
     }
-    fileSize_ = file_.size();
     return Rewind();
 }
 
@@ -29,6 +28,8 @@ bool ListXmlBlockReader::Rewind()
     finished_ = false;
     eolKnown_ = false;
     eol_ = '\n';
+    if (file_.isOpen())
+        fileSize_ = file_.size();
     return file_.isOpen() && file_.seek(0);
 }
 
@@ -46,12 +47,18 @@ bool ListXmlBlockReader::Refill(qsizetype keepFrom)
         return false;
     if (end_ == buffer_.size())
         buffer_.resize(buffer_.size() * 2);   // one machine larger than the buffer
-    const qint64 n = file_.read(buffer_.data() + end_, buffer_.size() - end_);
+    qint64 n = file_.read(buffer_.data() + end_, buffer_.size() - end_);
+    while (n == 0 && stillWriting_ && stillWriting_())
+        n = file_.read(buffer_.data() + end_, buffer_.size() - end_);
+    if (n == 0 && stillWriting_)   // the writer has ended: what it wrote last
+        n = file_.read(buffer_.data() + end_, buffer_.size() - end_);
     if (n <= 0) {
         eof_ = true;
         return false;
     }
     end_ += qsizetype(n);
+    if (stillWriting_)
+        fileSize_ = std::max(fileSize_, bufferOffset_ + end_);
     if (!eolKnown_) {
         // The first line end tells the file's kind: a CR followed by anything but LF is a lone CR.
         for (qsizetype i = 0; i < end_; ++i) {

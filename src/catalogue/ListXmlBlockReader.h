@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 // Walks an emulator's XML machine list one machine at a time: each block runs from a line that
 // begins (after leading blanks) with "<machine " or "<game " through the line that begins with
 // its closing tag ("</machine>" or "</game>"). The closing tag is searched for directly, not line
@@ -18,6 +20,10 @@ public:
 
     bool Open(const QString &fileName, QString *error = nullptr);
     qint64 FileSize() const { return fileSize_; }
+    // For a file another program is still writing: at the end of what is there, `stillWriting`
+    // is asked (it may wait a little) and the read goes on while it answers true, so the walk
+    // follows the file as it grows and ends only at the end of the finished file.
+    void FollowGrowingFile(std::function<bool()> stillWriting) { stillWriting_ = std::move(stillWriting); }
 
     struct Block {
         QByteArrayView text;   // the machine's lines, line ends included
@@ -44,6 +50,7 @@ private:
     bool finished_ = false;   // Next() answered false
     char eol_ = '\n';         // CR for a file whose lines end with a lone CR
     bool eolKnown_ = false;
+    std::function<bool()> stillWriting_;
 };
 
 // Splits a block into its lines (without line ends); `lines` is reused between blocks.

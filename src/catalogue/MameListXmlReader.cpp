@@ -13,6 +13,7 @@
 #include "catalogue/ListXmlBlockReader.h"
 #include "catalogue/ListFileText.h"
 #include "catalogue/MameListInfoReader.h"
+#include "catalogue/MameSlotsAndMedia.h"
 #include "catalogue/XmlText.h"
 
 #include <QFileInfo>
@@ -334,6 +335,7 @@ private:
     IniFile biosSets_, deviceSets_, machinesIni_;
     bool machinesIniOpen_ = false;
     bool writeFailed_ = false;
+    std::unique_ptr<MameSlotsAndMediaBuilder> slotsAndMedia_;
 };
 
 MachineSpan ListXmlReader::SpanOf(QByteArrayView t, const ListXmlBlockReader::Block &block)
@@ -1084,6 +1086,8 @@ MameListReaderResult ListXmlReader::Run()
                                                 u"File %1 could not be read: "_s + error, file_};
         return result_;
     }
+    if (s_.OutputStillWritten)
+        reader.FollowGrowingFile(s_.OutputStillWritten);
     const QString romsFile = FileName(ListKindRoms);
     const QString statusFile = FileName(ListKindStatus);
     romRows_ = std::make_unique<StreamedListFile>(s_.OutputFolder + romsFile);
@@ -1095,10 +1099,19 @@ MameListReaderResult ListXmlReader::Run()
     ListXmlBlockReader::Block block;
     currentPass_ = DevicePass;
     machines_.reserve(size_t(std::min<qint64>(reader.FileSize() / 4096 + 16, 1 << 20)));
+    if (s_.SlotsAndMediaFromListXml)
+        slotsAndMedia_ = std::make_unique<MameSlotsAndMediaBuilder>();
     while (reader.Next(block)) {
         QByteArrayView opening;
         LineSplitter(block.text).Next(opening);
         machines_.push_back(SpanOf(TrimLeft(opening), block));
+        if (slotsAndMedia_) {
+            const QByteArrayView name = XmlAttribute(opening, "name");
+            if (machines_.back().flags & DeviceSet)
+                slotsAndMedia_->AddDevice(name, block.text);
+            else
+                slotsAndMedia_->AddMachine(name, block.text);
+        }
         if (machines_.back().flags & Unusable) {
             if (!warnings_.isEmpty())
                 warnings_ += QString();
@@ -1187,6 +1200,12 @@ MameListReaderResult ListXmlReader::Run()
                       if (eq >= 0)
                           l.remove(eq, 2);
                   }));
+
+    if (slotsAndMedia_) {
+        WriteFile(GetListSlotsFile(s_.ArcadeSystem, false), KeptSlotsOrMediaLines(slotsAndMedia_->SlotsText()));
+        WriteFile(GetListMediaFile(s_.ArcadeSystem, false), KeptSlotsOrMediaLines(slotsAndMedia_->MediaText()));
+        slotsAndMedia_.reset();
+    }
 
     QStringList names;
     names.reserve(softwareListNames_.size());

@@ -4,11 +4,13 @@
 #include "core/ProcessRunner.h"
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListLoader.h"
+#include "catalogue/MameSlotsAndMedia.h"
 #include "common/RecordedMessages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QThread>
@@ -53,6 +55,7 @@ public:
         // set by the test, not by the machine's load.
         WriteAll(exe, "#!/bin/sh\n"
                       "echo \"$PWD\" > \"$0.cwd\"\n"
+                      "out=$(readlink \"/proc/$$/fd/1\"); echo \"$out\" > \"$0.stdout$1\"\n"
                       "after() { for o in $1; do n=0; while [ ! -e \"$0.done$o\" ] && [ $n -lt 500 ]; do\n"
                       "  sleep 0.02; n=$((n+1)); done; sleep 0.1; done; }\n"
                       "plain() { case \"$1\" in\n"
@@ -62,7 +65,7 @@ public:
                       "    *) cat \"$2\";;\n"
                       "  esac; }\n"
                       "case \"$1\" in\n"
-                      "  -help) echo 'MAME v0.251 (fake)';;\n"
+                      "  -help) echo \"MAME v${ZV_FAKE_VERSION:-0.251} (fake)\";;\n"
                       "  -listxml)\n"
                       "    after \"$ZV_FAKE_AFTER_XML\"\n"
                       "    case \"$ZV_FAKE_MODE\" in\n"
@@ -81,7 +84,7 @@ public:
         qputenv("ZV_FAKE_SLOTS", Fixture("mame0251_listslots.txt").toLocal8Bit());
         qputenv("ZV_FAKE_MEDIA", Fixture("mame0251_listmedia.txt").toLocal8Bit());
         for (const char *name : {"ZV_FAKE_AFTER_XML", "ZV_FAKE_AFTER_SLOTS", "ZV_FAKE_AFTER_MEDIA",
-                                 "ZV_FAKE_SLOTS_MODE", "ZV_FAKE_MEDIA_MODE"})
+                                 "ZV_FAKE_SLOTS_MODE", "ZV_FAKE_MEDIA_MODE", "ZV_FAKE_VERSION"})
             qunsetenv(name);
         registry.EmulatorFile[1] = exe;
         registry.EmulatorVersion[1] = QStringLiteral("MAME v0.251 (fake)");
@@ -93,6 +96,14 @@ public:
         context.Hooks.ScanGames = [this](int system) { scanned += system; };
     }
     ~CreationFixture() { ProgramFolder.clear(); }
+
+    // A build older than the one whose slot and media lists come from its machine list: all
+    // three outputs run.
+    void RunAllThreeOutputs()
+    {
+        qputenv("ZV_FAKE_VERSION", "0.250");
+        registry.EmulatorVersion[1] = QStringLiteral("MAME v0.250 (fake)");
+    }
 
     bool OldFilesUntouched() const
     {
@@ -121,13 +132,15 @@ TEST(GamesListCreation, VersionRoutes)
 {
     const struct {
         int version;
-        bool listXml, slots, collision;
+        bool listXml, slots, collision, slotsFromXml = false;
     } cases[] = {{-1, true, false, false},  {69, false, false, false}, {70, true, false, false},
-                 {161, true, false, false}, {162, true, true, false},  {177, true, true, true}};
+                 {161, true, false, false}, {162, true, true, false},  {177, true, true, true},
+                 {250, true, true, true},   {251, true, true, true, true}};
     for (const auto &c : cases) {
         const MameListRoute r = MameListRouteFor(c.version);
         EXPECT_EQ(r.ListXml, c.listXml) << c.version;
         EXPECT_EQ(r.SlotsAndMedia, c.slots) << c.version;
+        EXPECT_EQ(r.SlotsAndMediaFromListXml, c.slotsFromXml) << c.version;
         EXPECT_EQ(r.CollisionCheck, c.collision) << c.version;
     }
 }
@@ -193,10 +206,10 @@ TEST(GamesListCreation, GoodRunReplacesTheListAndReloads)
         << "the emulator runs in its own folder";
     EXPECT_TRUE(ReadAll(f.games + "mame.zv").startsWith("[info_file]\r\ndescription=MAME Games List\r\nversion=MAME v0.251 (fake)\r\n"));
     EXPECT_TRUE(ReadAll(f.games + "mame.zvstatus").contains("puckman=04200\r\n"));
-    EXPECT_EQ(ReadAll(f.games + "mame_listslots.txt"),
-              "SYSTEM           SLOT NAME        SLOT OPTIONS     SLOT DEVICE NAME\r\n"
-              "---------------- ---------------- ---------------- ----------------------------\r\n")
-        << "lines holding \" (none)\" are dropped";
+    const QByteArray slots = ReadAll(f.games + "mame_listslots.txt");
+    EXPECT_TRUE(slots.startsWith("SYSTEM           SLOT NAME        SLOT OPTIONS     SLOT DEVICE NAME\r\n"
+                                 "---------------- ---------------- ---------------- ----------------------------\r\n"));
+    EXPECT_FALSE(slots.contains(" (none)")) << "lines holding \" (none)\" are dropped";
     EXPECT_TRUE(ReadAll(f.games + "mame_listmedia.txt").contains("zx81             cassette"));
     EXPECT_TRUE(ReadAll(f.games + "mame_ramsize.ini").startsWith("[zx81]"));
     EXPECT_FALSE(QFile::exists(f.games + "mame_listxml.xml"));
@@ -218,6 +231,7 @@ TEST(GamesListCreation, OutputsEndingInEveryOrderMakeTheSameList)
                                {"-listmedia", "-listxml", "-listslots"}, {"-listmedia", "-listslots", "-listxml"}};
     for (const auto &order : orders) {
         CreationFixture f;
+        f.RunAllThreeOutputs();
         qputenv("ZV_FAKE_MODE", "good");
         const char *variable[] = {"ZV_FAKE_AFTER_XML", "ZV_FAKE_AFTER_SLOTS", "ZV_FAKE_AFTER_MEDIA"};
         const QByteArray switches[] = {"-listxml", "-listslots", "-listmedia"};
@@ -259,6 +273,62 @@ TEST(GamesListCreation, OutputsEndingInEveryOrderMakeTheSameList)
     }
 }
 
+// From 0.251 on the slot and media lists are made from the machine list instead of two more
+// emulator runs; older builds run them. Either way the kept files are the same, and equal to what
+// MAME 0.251 itself prints for the machines of the fixture.
+TEST(GamesListCreation, SlotAndMediaListsFromTheMachineListMatchTheEmulatorsOwn)
+{
+    const QByteArray expectedSlots = KeptSlotsOrMediaLines(ReadAll(Fixture("mame0251_subset_listslots.txt")));
+    const QByteArray expectedMedia = KeptSlotsOrMediaLines(ReadAll(Fixture("mame0251_subset_listmedia.txt")));
+    ASSERT_TRUE(expectedSlots.contains("neogeo           edge             joy              SNK Neo Geo Arcade Joystick\r\n"));
+    const struct {
+        bool older;
+        bool runsSlotsAndMedia;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto &c : cases) {
+        CreationFixture f;
+        if (c.older)
+            f.RunAllThreeOutputs();
+        qputenv("ZV_FAKE_MODE", "good");
+        qputenv("ZV_FAKE_SLOTS", Fixture("mame0251_subset_listslots.txt").toLocal8Bit());
+        qputenv("ZV_FAKE_MEDIA", Fixture("mame0251_subset_listmedia.txt").toLocal8Bit());
+        const std::string what = c.older ? "0.250" : "0.251";
+        ASSERT_TRUE(CreateArcadeGamesList(f.context, 1)) << what;
+        EXPECT_EQ(QFile::exists(f.exe + ".done-listslots"), c.runsSlotsAndMedia) << what;
+        EXPECT_EQ(QFile::exists(f.exe + ".done-listmedia"), c.runsSlotsAndMedia) << what;
+        EXPECT_EQ(ReadAll(f.games + "mame_listslots.txt"), expectedSlots) << what;
+        EXPECT_EQ(ReadAll(f.games + "mame_listmedia.txt"), expectedMedia) << what;
+    }
+}
+
+// A run killed at any point leaves nothing the next start does not remove: the emulator writes
+// its outputs inside the staging folder, and the start removes that folder and the outputs older
+// versions left beside the list. The status file swapped in keeps the last scan's verdicts of the
+// games the old list shared with the new one, so no point of the swap loses them.
+TEST(GamesListCreation, OutputsStayInStagingAndTheLastScanSurvivesTheSwap)
+{
+    CreationFixture f;
+    qputenv("ZV_FAKE_MODE", "good");
+    // puckman was scanned available (its "available" icon), galaga's icon kind changed since, and
+    // nothing is known of a game the new list no longer has.
+    WriteAll(f.games + "mame.zvstatus", "puckman=00011\r\ngalaga=01000\r\ngone=00000\r\n");
+    ASSERT_TRUE(CreateArcadeGamesList(f.context, 1));
+    EXPECT_TRUE(ReadAll(f.exe + ".stdout-listxml").startsWith((f.games + ".creating_mame/").toLocal8Bit()))
+        << ReadAll(f.exe + ".stdout-listxml").toStdString();
+    const QByteArray status = ReadAll(f.games + "mame.zvstatus");
+    EXPECT_TRUE(status.contains("\r\npuckman=00010\r\n")) << "verdict carried, the new merged flag kept";
+    EXPECT_TRUE(status.contains("\r\ngalaga=04200\r\n"));
+    EXPECT_FALSE(status.contains("gone="));
+
+    WriteAll(f.games + "mame_listxml.xml", "<mame>");
+    WriteAll(f.games + "hbmame_listinfo.txt", "game (");
+    WriteAll(f.games + ".creating_mame/mame.zv", "half");
+    EXPECT_EQ(RemoveStaleStagingFolders(), 3);
+    EXPECT_EQ(QDir(f.games).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot)
+                  .filter(QRegularExpression("listxml|listinfo|creating")),
+              QStringList());
+}
+
 // Any of the three outputs failing, early or late, stops the others and leaves the old list whole.
 TEST(GamesListCreation, AnyFailedOutputKeepsTheOldListWhole)
 {
@@ -276,6 +346,7 @@ TEST(GamesListCreation, AnyFailedOutputKeepsTheOldListWhole)
     };
     for (const auto &c : cases) {
         CreationFixture f;
+        f.RunAllThreeOutputs();
         qputenv("ZV_FAKE_MODE", "good");
         qputenv(c.variable, c.mode);
         qputenv("ZV_FAKE_AFTER_XML", c.afterXml);
@@ -308,6 +379,7 @@ TEST(GamesListCreation, SoftwareListsOverlapTheSlotAndMediaLists)
     } cases[] = {{1, "good", true, true}, {1, "exit3", false, true}, {2, "good", true, false}};
     for (const auto &c : cases) {
         CreationFixture f;
+        f.RunAllThreeOutputs();
         const std::string what = "mode " + std::to_string(c.mode) + " slots " + c.slotsMode;
         qputenv("ZV_FAKE_MODE", "good");
         qputenv("ZV_FAKE_SLOTS_MODE", c.slotsMode);

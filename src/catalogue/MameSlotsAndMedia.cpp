@@ -1,0 +1,240 @@
+#include "catalogue/MameSlotsAndMedia.h"
+
+#include "core/TextLines.h"
+#include "catalogue/LineBlock.h"
+#include "catalogue/ListFileText.h"
+#include "catalogue/XmlText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A column as printf's "%-Ns" writes it: the text, then blanks up to `width` bytes.
+void AppendColumn(QByteArray &out, QByteArrayView text, qsizetype width)
+{
+    out += text;
+    if (text.size() < width)
+        out.append(width - text.size(), ' ');
+}
+
+void AppendUtf8(QByteArray &out, uint code)
+{
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+// An attribute or element text back to the bytes MAME escaped: the five named references and
+// numeric ones; nothing trimmed, nothing else changed.
+QByteArray Unescaped(QByteArrayView text)
+{
+    if (!text.contains('&'))
+        return text.toByteArray();
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            out += text[i];
+            continue;
+        }
+        const qsizetype semi = text.indexOf(';', i);
+        const QByteArrayView ref = semi > i ? text.sliced(i + 1, semi - i - 1) : QByteArrayView();
+        static const struct {
+            const char *name;
+            char c;
+        } named[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+        bool done = false;
+        for (const auto &n : named)
+            if (ref == n.name) {
+                out += n.c;
+                done = true;
+            }
+        if (!done && ref.size() > 1 && ref[0] == '#') {
+            bool ok = false;
+            const uint code = ref[1] == 'x' || ref[1] == 'X' ? ref.sliced(2).toUInt(&ok, 16) : ref.sliced(1).toUInt(&ok, 10);
+            if (ok && code <= 0x10FFFF) {
+                AppendUtf8(out, code);
+                done = true;
+            }
+        }
+        if (done)
+            i = semi;
+        else
+            out += '&';
+    }
+    return out;
+}
+
+QByteArray Attribute(QByteArrayView line, QByteArrayView name) { return Unescaped(XmlAttribute(line, name)); }
+
+}   // namespace
+
+void MameSlotsAndMediaBuilder::AddDevice(QByteArrayView name, QByteArrayView block)
+{
+    const qsizetype at = block.indexOf("<description>");
+    if (at < 0)
+        return;
+    const QByteArrayView rest = block.sliced(at + 13);
+    const qsizetype end = rest.indexOf("</description>");
+    deviceNames_.insert(Unescaped(name), Unescaped(end < 0 ? rest : rest.first(end)));
+}
+
+void MameSlotsAndMediaBuilder::AddMachine(QByteArrayView rawName, QByteArrayView block)
+{
+    const QByteArray name = Unescaped(rawName);
+    const bool hasSlots = block.indexOf("<slot ") >= 0;
+    const bool hasMedia = block.indexOf("<device type=") >= 0;
+    bool firstSlot = true, anyMedia = false;
+    if (hasSlots || hasMedia) {
+        struct Option {
+            QByteArray name, devname;
+        };
+        QByteArray slot;
+        std::vector<Option> options;
+        bool inSlot = false;
+        QByteArray instance, brief;
+        std::vector<QByteArray> extensions;
+        bool inDevice = false, loadable = false;
+        LineSplitter lines(block);
+        QByteArrayView raw;
+        while (lines.Next(raw)) {
+            const QByteArrayView t = TrimLeft(raw);
+            if (t.size() < 3 || t[0] != '<')
+                continue;
+            if (hasSlots && t.startsWith("<slot ")) {
+                inSlot = true;
+                slot = Attribute(t, "name");
+                options.clear();
+            } else if (inSlot && t.startsWith("<slotoption ")) {
+                options.push_back({Attribute(t, "name"), Attribute(t, "devname")});
+            } else if (inSlot && t.startsWith("</slot>")) {
+                inSlot = false;
+                std::sort(options.begin(), options.end(), [](const Option &a, const Option &b) {
+                    return std::strcmp(a.name.constData(), b.name.constData()) < 0;
+                });
+                QByteArray line;
+                AppendColumn(line, firstSlot ? QByteArrayView(name) : QByteArrayView(), 16);
+                line += ' ';
+                AppendColumn(line, slot, 16);
+                line += ' ';
+                if (options.empty()) {
+                    AppendColumn(line, "[none]", 16);
+                    line += " No options available\n";
+                    slotLines_.push_back({line, {}, false});
+                }
+                for (size_t i = 0; i < options.size(); ++i) {
+                    if (i > 0) {
+                        line.clear();
+                        line.append(16, ' ');
+                        line += ' ';
+                        line.append(16, ' ');
+                        line += ' ';
+                    }
+                    AppendColumn(line, options[i].name, 16);
+                    line += ' ';
+                    slotLines_.push_back({line, options[i].devname, true});
+                }
+                slotLines_.push_back({"\n", {}, false});
+                firstSlot = false;
+            } else if (hasMedia && t.startsWith("<device type=")) {
+                inDevice = true;
+                loadable = !HasXmlAttribute(t, "fixed_image");
+                instance.clear();
+                brief.clear();
+                extensions.clear();
+            } else if (inDevice && t.startsWith("<instance ")) {
+                instance = Attribute(t, "name");
+                brief = Attribute(t, "briefname");
+            } else if (inDevice && t.startsWith("<extension ")) {
+                extensions.push_back(Attribute(t, "name"));
+            } else if (inDevice && t.startsWith("</device>")) {
+                inDevice = false;
+                if (!loadable)
+                    continue;
+                AppendColumn(media_, name, 16);
+                media_ += ' ';
+                AppendColumn(media_, instance, 16);
+                media_ += ' ';
+                AppendColumn(media_, '(' + brief + ')', 10);
+                media_ += ' ';
+                if (extensions.empty())
+                    extensions.emplace_back();
+                for (const QByteArray &e : extensions) {
+                    media_ += '.';
+                    AppendColumn(media_, e, 5);
+                }
+                media_ += '\n';
+                anyMedia = true;
+            }
+        }
+    }
+    if (firstSlot) {
+        QByteArray line;
+        AppendColumn(line, name, 16);
+        line += " (none)\n";
+        slotLines_.push_back({line, {}, false});
+    }
+    if (!anyMedia) {
+        AppendColumn(media_, name, 16);
+        media_ += " (none)\n";
+    }
+}
+
+QByteArray MameSlotsAndMediaBuilder::SlotsText() const
+{
+    QByteArray out;
+    AppendColumn(out, "SYSTEM", 16);
+    out += ' ';
+    AppendColumn(out, "SLOT NAME", 16);
+    out += ' ';
+    AppendColumn(out, "SLOT OPTIONS", 16);
+    out += " SLOT DEVICE NAME\n";
+    out += QByteArray(16, '-') + ' ' + QByteArray(16, '-') + ' ' + QByteArray(16, '-') + ' ' + QByteArray(28, '-') + '\n';
+    for (const SlotLine &l : slotLines_) {
+        out += l.prefix;
+        if (l.option) {
+            out += deviceNames_.value(l.devname);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+QByteArray MameSlotsAndMediaBuilder::MediaText() const
+{
+    QByteArray out;
+    AppendColumn(out, "SYSTEM", 16);
+    out += ' ';
+    AppendColumn(out, "MEDIA NAME", 16);
+    out += ' ';
+    AppendColumn(out, "(brief)", 10);
+    out += " IMAGE FILE EXTENSIONS SUPPORTED\n";
+    out += QByteArray(16, '-') + ' ' + QByteArray(16, '-') + '-' + QByteArray(10, '-') + ' ' + QByteArray(31, '-') + '\n';
+    return out + media_;
+}
+
+QByteArray KeptSlotsOrMediaLines(const QByteArray &emulatorText)
+{
+    LineBlock lines;
+    lines.SetText(emulatorText);
+    ListFileText kept;
+    for (qsizetype i = 0; i < lines.Count(); ++i) {
+        const QByteArrayView line = lines.Line(i);
+        if (!AsciiLowerContains(line, " (none)"))
+            kept.Add(line);
+    }
+    return kept.Text();
+}
