@@ -278,13 +278,15 @@ private:
     std::atomic<qint64> ms_ = 0;
 };
 
-// MAME's machine list and, from 0.162 on, its slot and media lists, run side by side, each into
-// its own output file. The machine list is read into `staging` as soon as it is complete, while
-// the others still run; the slot and media lists are kept there once they are complete. Any run
-// that fails stops the others and is reported; nothing outside `staging` changes.
+// MAME's machine list and, from 0.162 to 0.250, its slot and media lists, run side by side, each
+// into its own output file. The machine list is read into `staging` while MAME writes it, and
+// `machineListRead` gets its software-list names as soon as the first pass has seen every machine
+// of a good run; the slot and media lists are kept there once they are complete. Any run that
+// fails stops the others and is reported; nothing outside `staging` changes.
 bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString &exe, bool slotsAndMedia,
                        const QString &xmlOutput, const QString &staging, const MameListReaderSettings &settings,
-                       MameListReaderResult &result, const std::function<void()> &machineListRead,
+                       MameListReaderResult &result,
+                       const std::function<void(const QStringList &softwareLists)> &machineListRead,
                        QString &waitingText)
 {
     struct Output {
@@ -345,6 +347,17 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
                 return false;
         return !batch.WaitForEnd(outputs.front().Index, 20);
     };
+    // The software-list names are known once the first pass has seen every machine: work that
+    // needs only them starts then, provided the emulator's run has ended well.
+    bool softwareListsHandedOver = false;
+    following.SoftwareListNamesKnown = [&](const QStringList &names) {
+        const int xml = outputs.front().Index;
+        if (machineListRead && batch.WaitForEnd(xml, 0) && batch.ExitValue(xml) == 0
+            && CheckListOutput(xmlOutput, ListOutputKind::Xml) == ListOutputState::Good) {
+            softwareListsHandedOver = true;
+            machineListRead(names);
+        }
+    };
     StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
     MameListReaderResult parsed = ParseListXml(xmlOutput, following, ProgressFor(ctx));
     const qint64 readEnd = sinceStart.elapsed();
@@ -372,8 +385,8 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
                 removeOutputs();
                 return false;
             }
-            if (machineListRead)
-                machineListRead();
+            if (machineListRead && !softwareListsHandedOver)
+                machineListRead(result.SoftwareListNames);
         } else {
             const bool written = WriteSlotsOrMediaFile(o.File, o.Target);
             QFile::remove(o.File);
@@ -605,7 +618,7 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     const int mode = hooks.SoftwareListCreationMode ? hooks.SoftwareListCreationMode() : 0;
     QString waitingText;   // what the status window says while the emulator's outputs are awaited
     SoftwareListWorker worker(ctx);
-    auto startSoftwareLists = [&](bool besideOutputs) {
+    auto startSoftwareLists = [&](bool besideOutputs, const QStringList &names) {
         if (!hooks.CreateSoftwareListGames)
             return;
         std::function<void()> ended;
@@ -616,13 +629,14 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
                 StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
                 Status(ctx, waitingText);
             };
-        worker.Start(hooks.CreateSoftwareListGames(system, result.SoftwareListNames, mode), std::move(ended));
+        worker.Start(hooks.CreateSoftwareListGames(system, names, mode), std::move(ended));
     };
     if (route.ListXml) {
-        std::function<void()> early;
+        std::function<void(const QStringList &)> early;
         if (mode == 1)
-            early = [&] { startSoftwareLists(true); };
-        if (!RunAndReadListXml(ctx, system, exe, route.SlotsAndMedia && !route.SlotsAndMediaFromListXml, xmlOutput, staging, settings, result, early,
+            early = [&](const QStringList &names) { startSoftwareLists(true, names); };
+        const bool slotsAndMedia = route.SlotsAndMedia && !route.SlotsAndMediaFromListXml;
+        if (!RunAndReadListXml(ctx, system, exe, slotsAndMedia, xmlOutput, staging, settings, result, early,
                                waitingText)) {
             worker.Finish();
             QDir(staging).removeRecursively();
@@ -665,7 +679,7 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         if (hooks.DeleteSoftwareListFiles)
             hooks.DeleteSoftwareListFiles(system);
     } else if (mode != 1) {
-        startSoftwareLists(false);
+        startSoftwareLists(false, result.SoftwareListNames);
     }
     worker.Finish();
     return true;

@@ -60,6 +60,10 @@ struct MameListReaderSettings {
     // Set while the emulator still writes the output: the first pass follows the growing file
     // and asks this (which may wait a little) at its end; true while the writer runs.
     std::function<bool()> OutputStillWritten;
+    // Called once the first pass has found every machine, with the software-list names the
+    // finished read will hand back (sorted, no duplicates): work that needs only those names may
+    // start while the other passes run.
+    std::function<void(const QStringList &names)> SoftwareListNamesKnown;
 };
 
 // What a MAME list reader hands back.

@@ -259,6 +259,8 @@ private:
     void Feature(QByteArrayView line);
     void MemoryCard(qsizetype index);
     void SoftwareList(QByteArrayView line);
+    void EarlySoftwareListNames(QByteArrayView block, QByteArrayView set);
+    static QStringList SortedNames(const QSet<QByteArray> &names);
     void RamOption(QByteArrayView line);
     void EndRamOptions();
     void AddSample();
@@ -328,6 +330,7 @@ private:
     QSet<QByteArray> biosNames_;   // keys of "_biossets.ini" "Descriptions"
     QHash<QByteArray, QByteArray> parentsWithBios_;
     QSet<QByteArray> softwareListNames_;
+    QSet<QByteArray> earlySoftwareListNames_;   // the same names, found in the first pass
     QSet<QByteArray> screenTypesWarned_;
     QStringList warnings_;
     QByteArray neoGeoCardOwner_;
@@ -926,11 +929,39 @@ void ListXmlReader::MemoryCard(qsizetype index)
     memcardList_.Add(instance);
 }
 
+// The software lists of a machine's own that the games list keeps: the multi-cartridge arcade
+// systems' lists belong to their own lists (except Vectrex's own).
+bool KeptSoftwareList(QByteArrayView name, QByteArrayView set)
+{
+    const bool excluded = name == "neogeo" || name == "megatech" || name == "stv" || name == "vectrex";
+    return !excluded || set == "vectrex";
+}
+
+QStringList ListXmlReader::SortedNames(const QSet<QByteArray> &names)
+{
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const QByteArray &n : names)
+        sorted += Utf8(n);
+    sorted.sort(Qt::CaseInsensitive);
+    return sorted;
+}
+
+void ListXmlReader::EarlySoftwareListNames(QByteArrayView block, QByteArrayView set)
+{
+    for (qsizetype at = block.indexOf("<softwarelist "); at >= 0; at = block.indexOf("<softwarelist ", at + 1)) {
+        const qsizetype end = block.indexOf('\n', at);
+        const QByteArrayView line = block.sliced(at, (end < 0 ? block.size() : end) - at);
+        const QByteArrayView name = XmlAttribute(line, "name");
+        if (KeptSoftwareList(name, set) && IsUsableSoftwareListName(name))
+            earlySoftwareListNames_.insert(name.toByteArray());
+    }
+}
+
 void ListXmlReader::SoftwareList(QByteArrayView line)
 {
     const QByteArrayView name = XmlAttribute(line, "name");
-    const bool excluded = name == "neogeo" || name == "megatech" || name == "stv" || name == "vectrex";
-    if (excluded && set_ != "vectrex")
+    if (!KeptSoftwareList(name, set_))
         return;
     // The name becomes part of the software list's own file names.
     if (!IsUsableSoftwareListName(name)) {
@@ -1105,6 +1136,8 @@ MameListReaderResult ListXmlReader::Run()
         QByteArrayView opening;
         LineSplitter(block.text).Next(opening);
         machines_.push_back(SpanOf(TrimLeft(opening), block));
+        if (s_.SoftwareListNamesKnown && Fits(GamePass, machines_.back()))
+            EarlySoftwareListNames(block.text, machines_.back().name);
         if (slotsAndMedia_) {
             const QByteArrayView name = XmlAttribute(opening, "name");
             if (machines_.back().flags & DeviceSet)
@@ -1126,6 +1159,9 @@ MameListReaderResult ListXmlReader::Run()
                                                 u"File %1 holds no machines! Aborting..."_s, file_};
         return result_;
     }
+
+    if (s_.SoftwareListNamesKnown)
+        s_.SoftwareListNamesKnown(SortedNames(earlySoftwareListNames_));
 
     progress_.ShowMessage(PassMessage(fileName_, "(2nd pass). Creating BIOS sets list."));
     currentPass_ = BiosPass;
@@ -1207,12 +1243,7 @@ MameListReaderResult ListXmlReader::Run()
         slotsAndMedia_.reset();
     }
 
-    QStringList names;
-    names.reserve(softwareListNames_.size());
-    for (const QByteArray &n : std::as_const(softwareListNames_))
-        names += Utf8(n);
-    names.sort(Qt::CaseInsensitive);
-    result_.SoftwareListNames = names;
+    result_.SoftwareListNames = SortedNames(softwareListNames_);
     result_.Ok = !writeFailed_;
     return result_;
 }

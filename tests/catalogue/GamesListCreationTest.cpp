@@ -428,6 +428,35 @@ TEST(GamesListCreation, SoftwareListsOverlapTheSlotAndMediaLists)
     }
 }
 
+// Without slot and media runs to overlap, the software lists start as soon as the first pass of
+// the machine list has seen every machine, before the other passes, with the names the finished
+// read gives; never for a run that did not end well.
+TEST(GamesListCreation, SoftwareListsStartOnceTheFirstPassHasSeenEveryMachine)
+{
+    const struct {
+        const char *mode;
+        bool created;
+    } cases[] = {{"good", true}, {"exit2", false}};
+    for (const auto &c : cases) {
+        CreationFixture f;
+        qputenv("ZV_FAKE_MODE", c.mode);
+        QStringList log;
+        f.context.Hooks.SoftwareListCreationMode = [] { return 1; };
+        f.context.Hooks.StatusMessage = [&](const QString &text) {
+            if (text.contains(QLatin1String("(2nd pass)")))
+                log += QStringLiteral("2nd pass");
+        };
+        f.context.Hooks.CreateSoftwareListGames = [&](int, const QStringList &names, int) {
+            log += QStringLiteral("software lists: ") + names.join(u' ');
+            return SoftwareListGamesJob{};
+        };
+        EXPECT_EQ(CreateArcadeGamesList(f.context, 1), c.created) << c.mode;
+        const QStringList expected = c.created ? QStringList{"software lists: vectrex zx81_cass", "2nd pass"}
+                                               : QStringList{"2nd pass"};
+        EXPECT_EQ(log.mid(0, 2), expected) << c.mode << ": " << log.join(u'|').toStdString();
+    }
+}
+
 TEST(GamesListCreation, SeveralSystemsAndTheBusyGuard)
 {
     CreationFixture f;
