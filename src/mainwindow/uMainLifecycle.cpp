@@ -18,10 +18,12 @@
 #include "appearance/ShellHelpers.h"
 #include "ui/setupguide/uCleanInstallGuide.h"
 #include "mainwindow/uMainImages.h"
+#include "ui/gameslist/GamesDetailsView.h"
 #include "catalogue/GamesListCreation.h"
 #include "conscomp/ConsoleFileMigrations.h"
 #include "platform/PlatformServices.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -29,6 +31,10 @@
 #include <QFile>
 #include <QLocale>
 #include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -251,6 +257,45 @@ void TFormMain::FormShow()
     ScanGamesAfterFirstRun();
 }
 
+namespace {
+
+// With ZV_REPORT_LIST_PAINTED set, the program writes to standard error the moment (the system's
+// monotonic clock, in milliseconds) the games list is first painted after the start-up, with the
+// selected game: what start-up measurements time, the same way in every run.
+class ListPaintedReporter : public QObject {
+public:
+    explicit ListPaintedReporter(QAbstractItemView *view) : QObject(view), view_(view)
+    {
+        view->viewport()->installEventFilter(this);
+        view->viewport()->update();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched == view_->viewport() && !reported_) {
+            reported_ = true;
+            // After this paint has been handled.
+            QTimer::singleShot(0, this, [this] {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                const qint64 ms = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+                std::fprintf(stderr, "list painted %lld ms, selected [%s], rows %d\n", static_cast<long long>(ms),
+                             qPrintable(view_->currentIndex().data().toString()), view_->model() ? view_->model()->rowCount() : 0);
+                std::fflush(stderr);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QAbstractItemView *view_;
+    bool reported_ = false;
+};
+
+}   // namespace
+
 void TFormMain::FormActivate()
 {
     if (QuitWithoutSaving || !StartupInProgress)
@@ -276,6 +321,8 @@ void TFormMain::FormActivate()
     }
     raise();
     activateWindow();
+    if (GamesListView && qEnvironmentVariableIsSet("ZV_REPORT_LIST_PAINTED"))
+        new ListPaintedReporter(GamesListView);
 }
 
 void TFormMain::closeEvent(QCloseEvent *event)
