@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libzip-dev libarchive-dev nettle-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openbox x11-utils fonts-dejavu-core fonts-wqy-microhei
-  mame mame-data
+  mame mame-data mpv
   "$@"
 )
 missing=()

@@ -568,14 +568,19 @@ bool WriteSnapshotDirectory(const ArcadeEmulatorRegistry &registry, const QStrin
     if (!QFileInfo(optionFile).isFile() || IniFile::IsReadOnly(optionFile))
         return false;
     MameOptionFile file(optionFile);
-    for (int i = 0; i < file.LineCount(); ++i) {
-        if (!file.Line(i).startsWith("snapshot_directory "))
-            continue;
-        const QString value = StripTrailingSeparator(folder.isEmpty() ? QStringLiteral("snap") : folder);
-        file.ReplaceLine(i, FormatMameIniLine("snapshot_directory", value.toUtf8()));
-        return file.Save();
-    }
-    return false;
+    // The last line of the option is the one MAME keeps; every other line stays as it is.
+    int last = -1;
+    for (int i = 0; i < file.LineCount(); ++i)
+        if (MameIniLineName(file.Line(i)) == "snapshot_directory" || file.Line(i).trimmed() == "snapshot_directory")
+            last = i;
+    if (last < 0)
+        return false;
+    const QString value = StripTrailingSeparator(folder.isEmpty() ? QStringLiteral("snap") : folder);
+    const QByteArray line = FormatMameIniLine("snapshot_directory", value.toUtf8());
+    if (line == file.Line(last))
+        return true;
+    file.ReplaceLine(last, line);
+    return file.Save();
 }
 
 QString GetSoftwareListDescription(const QString &listName, int system)

@@ -118,10 +118,11 @@ void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile
     t.WidthSize = ini.ReadInteger(Thumbnails, QStringLiteral("WidthSize"), defaultWidth);
     t.HeightSize = ini.ReadInteger(Thumbnails, QStringLiteral("HeightSize"), defaultHeight);
     t.ImageListSize = ini.ReadInteger(Thumbnails, QStringLiteral("ImageListSize"), 128);
-    if (t.ImageListSize != 68 && t.ImageListSize != 128)
+    // 48 is what the settings window chooses for the smallest cells.
+    if (t.ImageListSize != 48 && t.ImageListSize != 68 && t.ImageListSize != 128)
         t.ImageListSize = 128;
     // The small-cell test looks at the sizes as read, before 0 and 1 become the defaults.
-    if (t.WidthSize < defaultWidth || t.HeightSize < defaultHeight)
+    if ((t.WidthSize < defaultWidth || t.HeightSize < defaultHeight) && t.ImageListSize > 68)
         t.ImageListSize = 68;
     if (t.WidthSize < 2)
         t.WidthSize = defaultWidth;

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QDateTime>
+#include <QThread>
 
 namespace {
 
@@ -356,6 +358,20 @@ TEST(EmulatorOptionFiles, SnapshotDirectoryEditKeepsTheRest)
     QByteArray expected = original;
     expected.replace("snapshot_directory        $HOME/.mame/snap\n", "snapshot_directory        /data/snaps\n");
     EXPECT_EQ(ReadAll(dir.path() + "/mame.ini"), expected);
+
+    // MAME keeps the last of two lines: that one changes, the first stays byte for byte.
+    WriteAll(dir.path() + "/mame.ini", "snapshot_directory  first\r\nrompath roms\r\nsnapshot_directory\tlast\r\n"
+                                       "snapshot_directory        old\r\n");
+    ASSERT_TRUE(WriteSnapshotDirectory(reg, "/new", 1));
+    EXPECT_EQ(ReadAll(dir.path() + "/mame.ini"),
+              QByteArray("snapshot_directory  first\r\nrompath roms\r\nsnapshot_directory\tlast\r\n"
+                         "snapshot_directory        /new\r\n"));
+    // The same value again: the file is not rewritten.
+    QFile(dir.path() + "/mame.ini").setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QDateTime before = QFileInfo(dir.path() + "/mame.ini").lastModified();
+    QThread::msleep(20);
+    ASSERT_TRUE(WriteSnapshotDirectory(reg, "/new/", 1));
+    EXPECT_EQ(QFileInfo(dir.path() + "/mame.ini").lastModified(), before);
 
     WriteAll(dir.path() + "/mame.ini", "rompath roms\r\n");
     EXPECT_FALSE(WriteSnapshotDirectory(reg, "x", 1)) << "no line: nothing written";

@@ -182,6 +182,9 @@ TEST(GamesFilterSettings, ThumbnailCorrections)
         {"WidthSize=0\r\nImageListSize=128", 144, 178, 68},
         {"HeightSize=1", 144, 178, 68},
         {"WidthSize=200\r\nHeightSize=300\r\nImageListSize=68", 200, 300, 68},
+        // The settings window's size for the smallest cells survives a restart.
+        {"WidthSize=120\r\nHeightSize=120\r\nImageListSize=48", 120, 120, 48},
+        {"ImageListSize=48", 144, 178, 48},
     };
     for (const Row &r : rows) {
         WriteAll(path, QByteArray("[Thumbnails]\r\n") + r.values + "\r\n");

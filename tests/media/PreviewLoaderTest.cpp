@@ -120,10 +120,18 @@ TEST_F(RunPreviewTaskFixture, PicturesAreDecodedScaledAndNotDecodedTwice)
     EXPECT_FALSE(r.Placeholder);
     EXPECT_GT(cache.UsedKiB(), 0);
     // The panel shows it already: nothing is read or decoded.
-    task.ShownKey = r.Location.Key();
+    task.ShownKey = r.ShownKey;
     r = RunPreviewTask(task, cache);
     EXPECT_TRUE(r.Unchanged);
     EXPECT_TRUE(r.Image.isNull());
+
+    // The picture is replaced on disk while the program runs: the panel and the cache read it again.
+    WriteFile(root + "snap/pacman.png", MakePicture(200, 100));
+    r = RunPreviewTask(task, cache);
+    EXPECT_FALSE(r.Unchanged);
+    EXPECT_EQ(r.Image.size(), QSize(200, 100));
+    task.ShownKey.clear();
+    EXPECT_EQ(RunPreviewTask(task, cache).Image.size(), QSize(200, 100)) << "the cache holds the new picture";
 }
 
 TEST_F(RunPreviewTaskFixture, NothingFoundDamagedPicturesAndTheMissingPictureChain)

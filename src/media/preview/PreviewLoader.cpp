@@ -1,8 +1,11 @@
 #include "media/preview/PreviewLoader.h"
 
 #include "media/preview/PictureDecode.h"
+#include "media/preview/Thumbnails.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 QRect FitPictureRect(QSize picture, QSize area, const PictureFit &fit)
 {
@@ -16,18 +19,46 @@ QRect FitPictureRect(QSize picture, QSize area, const PictureFit &fit)
     return QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size);
 }
 
-std::optional<QImage> PictureCache::Find(const QString &key) const
+PictureStamp FileStampOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return {};
+    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+PictureStamp PictureStampOf(const PreviewLocation &where)
+{
+    if (!where.Found)
+        return {};
+    return FileStampOf(where.Archive ? where.Archive->ArchivePath() : where.FileName);
+}
+
+std::optional<QImage> PictureCache::Find(const QString &key, const PictureStamp &stamp) const
 {
     std::lock_guard<std::mutex> lock(lock_);
-    if (const QImage *image = cache_.object(key))
-        return *image;
+    const Entry *entry = cache_.object(key);
+    if (!entry)
+        return std::nullopt;
+    if (!(entry->Stamp == stamp)) {
+        cache_.remove(key);   // replaced or changed on disk since it was read
+        return std::nullopt;
+    }
+    return entry->Image;
+}
+
+std::optional<QImage> PictureCache::Peek(const QString &key) const
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    if (const Entry *entry = cache_.object(key))
+        return entry->Image;
     return std::nullopt;
 }
 
-void PictureCache::Insert(const QString &key, const QImage &image)
+void PictureCache::Insert(const QString &key, const QImage &image, const PictureStamp &stamp)
 {
     std::lock_guard<std::mutex> lock(lock_);
-    cache_.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+    cache_.insert(key, new Entry{image, stamp}, qMax<qsizetype>(1, image.sizeInBytes() / 1024));
 }
 
 qsizetype PictureCache::UsedKiB() const
@@ -45,9 +76,10 @@ void PictureCache::Clear()
 namespace {
 
 // The picture of a key, decoded once and then taken from the cache; nothing when it cannot be read.
-std::optional<DecodedPicture> ReadPicture(const QString &key, PictureCache &cache, const std::function<std::optional<QByteArray>()> &read)
+std::optional<DecodedPicture> ReadPicture(const QString &key, const PictureStamp &stamp, PictureCache &cache,
+                                         const std::function<std::optional<QByteArray>()> &read)
 {
-    if (std::optional<QImage> cached = cache.Find(key)) {
+    if (std::optional<QImage> cached = cache.Find(key, stamp)) {
         DecodedPicture picture;
         picture.Image = *cached;
         picture.Type = ImageFileType(cached->text(QStringLiteral("zv-type")).toInt());
@@ -59,7 +91,7 @@ std::optional<DecodedPicture> ReadPicture(const QString &key, PictureCache &cach
     DecodedPicture picture = DecodePicture(*data);
     if (!picture.Image.isNull()) {
         picture.Image.setText(QStringLiteral("zv-type"), QString::number(int(picture.Type)));
-        cache.Insert(key, picture.Image);
+        cache.Insert(key, picture.Image, stamp);
     }
     return picture;
 }
@@ -76,7 +108,7 @@ void SetPlaceholder(PreviewResult &result, const PreviewTask &task, PictureCache
 {
     if (task.PlaceholderFile.isEmpty())
         return;
-    const auto picture = ReadPicture(task.PlaceholderFile, cache, [&] { return ReadWholeFile(task.PlaceholderFile); });
+    const auto picture = ReadPicture(task.PlaceholderFile, FileStampOf(task.PlaceholderFile), cache, [&] { return ReadWholeFile(task.PlaceholderFile); });
     if (picture && !picture->Image.isNull()) {
         result.Image = picture->Image;
         result.Placeholder = true;
@@ -95,12 +127,15 @@ PreviewResult RunPreviewTask(const PreviewTask &task, PictureCache &cache)
         return result;
     result.Location = FindPreviewImage(task.Query, *task.Tables);
     const PreviewLocation &where = result.Location;
-    if (where.Found && where.Key() == task.ShownKey) {
+    const PictureStamp stamp = PictureStampOf(where);
+    if (where.Found)
+        result.ShownKey = where.Key() + QStringLiteral("#%1:%2").arg(stamp.Size).arg(stamp.Time);
+    if (where.Found && result.ShownKey == task.ShownKey) {
         result.Unchanged = true;
         return result;
     }
     if (where.Found) {
-        const auto picture = ReadPicture(where.Key(), cache, [&]() -> std::optional<QByteArray> {
+        const auto picture = ReadPicture(where.Key(), stamp, cache, [&]() -> std::optional<QByteArray> {
             return where.Archive ? where.Archive->ReadEntry(where.FileName) : ReadWholeFile(where.FileName);
         });
         if (!picture) {
@@ -136,8 +171,16 @@ PreviewLoader::PreviewLoader(QObject *parent, Work work) : QObject(parent), work
 
 PreviewLoader::~PreviewLoader()
 {
+    thumbnails_.reset();
     pool_.clear();
     pool_.waitForDone();
+}
+
+ThumbnailQueue *PreviewLoader::Thumbnails()
+{
+    if (!thumbnails_)
+        thumbnails_ = std::make_unique<ThumbnailQueue>(cache_);
+    return thumbnails_.get();
 }
 
 bool PreviewLoader::AnyLoading() const

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -21,24 +22,44 @@ struct PictureFit {
     bool Smooth = true;   // the "Off" resampler draws the nearest pixels
     bool operator==(const PictureFit &) const = default;
 };
+class ThumbnailQueue;
+
 // Where a picture of that size is drawn inside the area: its own size, centred ("Stretch" off,
 // or a smaller picture with "Stretch Larger Images Only"), the whole area ("Disable Aspect
 // Ratio"), or fitted keeping its aspect ratio and centred.
 QRect FitPictureRect(QSize picture, QSize area, const PictureFit &fit);
 
+// A file's size and modification time when it was read: a picture whose file has changed since
+// is read again.
+struct PictureStamp {
+    qint64 Size = -1;
+    qint64 Time = -1;
+    bool operator==(const PictureStamp &) const = default;
+};
+// The stamp of a picture file, or of the archive that holds the entry; Size -1 when it is missing.
+PictureStamp PictureStampOf(const PreviewLocation &where);
+PictureStamp FileStampOf(const QString &path);
+
 // Decoded pictures by file or archive entry, bounded by their size in memory, shared by the
-// panels' workers.
+// panels' and the thumbnails' workers. Each entry keeps the stamp of its file: a lookup with
+// another stamp misses and drops the entry.
 class PictureCache {
 public:
-    explicit PictureCache(qsizetype maxKiB = 48 * 1024) : cache_(maxKiB) {}
-    std::optional<QImage> Find(const QString &key) const;
-    void Insert(const QString &key, const QImage &image);
+    explicit PictureCache(qsizetype maxKiB = 96 * 1024) : cache_(maxKiB) {}
+    std::optional<QImage> Find(const QString &key, const PictureStamp &stamp) const;
+    void Insert(const QString &key, const QImage &image, const PictureStamp &stamp);
+    // Without checking the file: for drawing a thumbnail already made on this run.
+    std::optional<QImage> Peek(const QString &key) const;
     qsizetype UsedKiB() const;
     void Clear();
 
 private:
+    struct Entry {
+        QImage Image;
+        PictureStamp Stamp;
+    };
     mutable std::mutex lock_;
-    QCache<QString, QImage> cache_;
+    mutable QCache<QString, Entry> cache_;
 };
 
 struct PreviewTask {
@@ -46,7 +67,7 @@ struct PreviewTask {
     quint64 Generation = 0;        // set by the loader
     PreviewQuery Query;
     std::shared_ptr<const PreviewSearchTables> Tables;
-    QString ShownKey;              // the picture the panel shows now (not decoded again)
+    QString ShownKey;              // the picture the panel shows now (not decoded again unless changed)
     QString PlaceholderFile;       // shown for image 1 when nothing is found
     QSize TargetSize;              // the panel's size: the picture is scaled for it here
     PictureFit Fit;
@@ -57,6 +78,7 @@ struct PreviewResult {
     quint64 Generation = 0;
     int ImageNumber = 1;
     PreviewLocation Location;
+    QString ShownKey;              // the found picture with its file's stamp, for the next ShownKey
     bool Unchanged = false;        // the panel shows this picture already
     bool Placeholder = false;      // Image is the missing-image picture
     bool DecodeFailed = false;     // the found picture is damaged; FailedName names it
@@ -86,6 +108,9 @@ public:
     bool Loading(int panel) const { return panel >= 1 && panel <= 4 && running_[size_t(panel)]; }
     bool AnyLoading() const;
     PictureCache &Cache() { return cache_; }
+    // The thumbnail workers of the games list, sharing this loader's picture cache; they end
+    // with the loader, before its cache.
+    ThumbnailQueue *Thumbnails();
     // Waits until every running load has ended (results still arrive as queued calls).
     void WaitForWorkers() { pool_.waitForDone(); }
 
@@ -98,6 +123,7 @@ private:
 
     Work work_;
     PictureCache cache_;
+    std::unique_ptr<ThumbnailQueue> thumbnails_;
     QThreadPool pool_;
     std::array<quint64, 5> generation_{};
     std::array<bool, 5> running_{};

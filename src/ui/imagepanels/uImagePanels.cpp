@@ -546,7 +546,7 @@ void TImagePanelsArea::ApplyResult(const PreviewResult &result)
         if (!result.Unchanged) {
             s.FileName = where.FileName;
             s.FromArchive = where.FromArchive;
-            s.ShownKey = where.Key();
+            s.ShownKey = result.ShownKey;
             s.ImageType = result.TypeText;
             if (result.DecodeFailed && result.Placeholder) {
                 panel->SetPicture(result.Image, result.Scaled);

@@ -1,0 +1,117 @@
+#include "media/preview/ImageSettingsFiles.h"
+
+#include "core/DisplaySettings.h"
+#include "core/IniFile.h"
+#include "core/MameOptionFile.h"
+#include "core/TextCodec.h"
+
+int LayoutPanelCount(int layout) { return layout <= 0 ? 1 : layout <= 2 ? 2 : layout <= 8 ? 3 : 4; }
+
+LayoutCategorySet::LayoutCategorySet()
+{
+    for (int l = 0; l < ScreenshotLayoutCount; ++l) {
+        SetDefaults(l, false);
+        SetDefaults(l, true);
+    }
+}
+
+void LayoutCategorySet::SetDefaults(int layout, bool console)
+{
+    if (layout < 0 || layout >= ScreenshotLayoutCount)
+        return;
+    LayoutCategoryRecord &r = Layouts[size_t(layout)];
+    for (int p = 1; p <= 4; ++p) {
+        const int def = p <= LayoutPanelCount(layout) ? GetLayoutDefaultCategory(layout, p) : -1;
+        (console ? r.ConsoleCategory : r.Category)[size_t(p)] = def;
+    }
+}
+
+int StoredLayoutCategory(int value, int defaultCategory)
+{
+    if ((value & 0xFF) == 0xFF)
+        return 1;
+    return value >= 0 && value < ImageCategoryCount ? value : defaultCategory;
+}
+
+void LoadLayoutCategories(LayoutCategorySet &set, const IniFile &ini)
+{
+    set.UseCustomCategoryConsoleComputer =
+        ini.ReadInteger(QStringLiteral("settings"), QStringLiteral("UseCustomCategoryConsoleComputer"), 0) != 0;
+    for (int l = 0; l < ScreenshotLayoutCount; ++l) {
+        const QString section = GetLayoutName(l);
+        LayoutCategoryRecord &r = set.Layouts[size_t(l)];
+        for (int p = 1; p <= LayoutPanelCount(l); ++p) {
+            const int def = GetLayoutDefaultCategory(l, p);
+            r.Category[size_t(p)] = StoredLayoutCategory(ini.ReadInteger(section, QStringLiteral("image%1_category").arg(p), def), def);
+            r.ConsoleCategory[size_t(p)] =
+                StoredLayoutCategory(ini.ReadInteger(section, QStringLiteral("image%1conscomp_category").arg(p), def), def);
+        }
+        if (l >= 1 && l <= 8)
+            r.Image2Enabled = ini.ReadInteger(section, QStringLiteral("image2_enabled"), 1) != 0;
+        if (l >= 3 && l <= 8)
+            r.Image3Enabled = ini.ReadInteger(section, QStringLiteral("image3_enabled"), 1) != 0;
+    }
+}
+
+void SaveLayoutCategories(const LayoutCategorySet &set, IniFile &ini)
+{
+    ini.WriteInteger(QStringLiteral("settings"), QStringLiteral("UseCustomCategoryConsoleComputer"),
+                     set.UseCustomCategoryConsoleComputer ? 1 : 0);
+    for (int l = 0; l < ScreenshotLayoutCount; ++l) {
+        const QString section = GetLayoutName(l);
+        const LayoutCategoryRecord &r = set.Layouts[size_t(l)];
+        const auto write = [&](const QString &key, int value) { ini.WriteInteger(section, key, value); };
+        if (l >= 1)
+            write(QStringLiteral("visible"), r.Visible ? 1 : 0);
+        const int panels = LayoutPanelCount(l);
+        write(QStringLiteral("image1_category"), r.Category[1]);
+        if (panels >= 2)
+            write(QStringLiteral("image2_category"), r.Category[2]);
+        if (panels >= 3)
+            write(QStringLiteral("image3_category"), r.Category[3]);
+        if (panels >= 4) {
+            write(QStringLiteral("image4_category"), r.Category[4]);
+            write(QStringLiteral("image4conscomp_category"), r.ConsoleCategory[4]);
+        }
+        if (l >= 1 && l <= 8)
+            write(QStringLiteral("image2_enabled"), r.Image2Enabled ? 1 : 0);
+        if (l >= 3 && l <= 8)
+            write(QStringLiteral("image3_enabled"), r.Image3Enabled ? 1 : 0);
+        write(QStringLiteral("image1conscomp_category"), r.ConsoleCategory[1]);
+        if (panels >= 2)
+            write(QStringLiteral("image2conscomp_category"), r.ConsoleCategory[2]);
+        if (panels >= 3)
+            write(QStringLiteral("image3conscomp_category"), r.ConsoleCategory[3]);
+    }
+}
+
+bool SaveCategoryAppearance(const ImageAppearance &a, const QString &iniFile, bool night)
+{
+    if (iniFile.isEmpty() || IniFile::IsReadOnly(iniFile))
+        return false;
+    IniFile ini(iniFile);
+    for (int c = 0; c < ImageCategoryCount; ++c) {
+        const QString id = QString::fromLatin1(ImageCategoryTable[c].IdKey);   // the keys the reader takes
+        ini.WriteInteger(night ? QStringLiteral("NightMode") : QStringLiteral("Category"), id + QStringLiteral("_bkcolor"),
+                         a.BackgroundColor[size_t(c)]);
+        if (c != 1)
+            ini.WriteInteger(QStringLiteral("Category"), id + QStringLiteral("_enabled"), a.Enabled[size_t(c)] ? 1 : 0);
+    }
+    return ini.UpdateFile();
+}
+
+std::optional<QString> ReadSnapshotDirectory(const QString &optionFile)
+{
+    const MameOptionFile file(optionFile);
+    if (!file.IsLoaded())
+        return std::nullopt;
+    std::optional<QString> value;
+    for (int i = 0; i < file.LineCount(); ++i) {
+        const QByteArray &line = file.Line(i);
+        if (MameIniLineName(line) != "snapshot_directory" && line.trimmed() != "snapshot_directory")
+            continue;
+        const QString text = DecodeText(MameIniLineValue(file.Line(i))).trimmed();
+        value = text.isEmpty() ? QStringLiteral("snap") : text;
+    }
+    return value;
+}

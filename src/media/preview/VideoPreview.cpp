@@ -1,0 +1,201 @@
+#include "media/preview/VideoPreview.h"
+
+#include "core/CommandLine.h"
+#include "core/DisplaySettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+QString WithSlash(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+}   // namespace
+
+QString VideoFolderCache::FindEntry(const QString &folder, const QString &name, const QStringList &skipExtensions)
+{
+    if (folder.isEmpty() || name.isEmpty())
+        return {};
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return {};
+    const QDateTime time = info.lastModified();
+    std::lock_guard<std::mutex> lock(lock_);
+    Listing &listing = listings_[folder];
+    if (listing.Time != time || listing.Names.isEmpty() || listing.ListedAt < time.addSecs(2)) {
+        listing.Time = time;
+        listing.ListedAt = QDateTime::currentDateTime();
+        listing.Names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+        std::sort(listing.Names.begin(), listing.Names.end(), [](const QString &a, const QString &b) {
+            const int c = a.compare(b, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        });
+        listing.Folded.clear();
+        for (const QString &n : listing.Names)
+            listing.Folded << n.toLower();
+    }
+    const QString prefix = name.toLower() + QLatin1Char('.');
+    const auto first = std::lower_bound(listing.Folded.cbegin(), listing.Folded.cend(), prefix);
+    for (auto it = first; it != listing.Folded.cend() && it->startsWith(prefix); ++it) {
+        const QString extension = it->mid(prefix.size());
+        if (extension.isEmpty() || skipExtensions.contains(extension.section(QLatin1Char('.'), -1)))
+            continue;
+        return folder + listing.Names.at(it - listing.Folded.cbegin());
+    }
+    return {};
+}
+
+void VideoFolderCache::Clear()
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    listings_.clear();
+}
+
+QString FindVideoSnap(const VideoSearchPlaces &places, const QString &name, const QString &parent,
+                      const QString &softwareList, bool parentVideo, VideoFolderCache &cache)
+{
+    // Names from list files become parts of paths only when they name one entry.
+    const auto safe = [](const QString &n) {
+        return !n.isEmpty() && !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\')) && n != QLatin1String("..")
+            && n != QLatin1String(".");
+    };
+    if (!safe(name) || (!softwareList.isEmpty() && !safe(softwareList)))
+        return {};
+    const QString sub = softwareList.isEmpty() ? QString() : softwareList + QLatin1Char('/');
+    QStringList names{name};
+    if (parentVideo && safe(parent) && parent != name)
+        names << parent;
+    const QStringList pictures{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("gif")};
+    const auto find = [&](const QString &folder, const QString &n, const QStringList &skip = {}) {
+        return folder.isEmpty() ? QString() : cache.FindEntry(WithSlash(folder) + sub, n, skip);
+    };
+    QString found;
+    const QString v = WithSlash(places.VideoFolder);
+    // 1 and 2: the system's own video folder, then its "videosnaps" sub-folder.
+    for (const QString &folder : {v, v.isEmpty() ? QString() : v + QStringLiteral("videosnaps/")})
+        for (const QString &n : names)
+            if (found.isEmpty())
+                found = find(folder, n);
+    if (!found.isEmpty())
+        return found;
+    const QString e = WithSlash(places.EmulatorFolder);
+    if (places.MameLike) {
+        for (const QString &n : names) {
+            for (const QString &f : places.SnapshotFolders) {
+                const QString folder = WithSlash(f);
+                found = find(folder + QStringLiteral("videosnaps/"), n);
+                if (found.isEmpty())
+                    found = find(folder + QStringLiteral("videosnaps/videosnaps/"), n);
+                if (found.isEmpty() && !sub.isEmpty())
+                    found = find(folder + QStringLiteral("videosnaps_sl/"), n);
+                if (!found.isEmpty())
+                    return found;
+            }
+            if (!e.isEmpty()) {
+                found = find(e + QStringLiteral("videosnaps/"), n);
+                if (found.isEmpty() && !sub.isEmpty())
+                    found = find(e + QStringLiteral("videosnaps_sl/"), n);
+                if (!found.isEmpty())
+                    return found;
+            }
+            for (const QString &f : places.SnapshotFolders)
+                if (!(found = find(f, n, pictures)).isEmpty())
+                    return found;
+        }
+        return {};
+    }
+    const QString s = places.SnapshotFolders.isEmpty() ? QString() : WithSlash(places.SnapshotFolders.first());
+    if (s.isEmpty() && (e.isEmpty() || !places.Arcade))
+        return {};
+    for (const QString &n : names) {
+        if (places.Arcade && !e.isEmpty() && !(found = find(e + QStringLiteral("videosnaps/"), n)).isEmpty())
+            return found;
+        if (!s.isEmpty() && !(found = find(s + QStringLiteral("videosnaps/"), n)).isEmpty())
+            return found;
+        if (!s.isEmpty() && !(found = find(s, n, pictures)).isEmpty())
+            return found;
+    }
+    return {};
+}
+
+QString DefaultMediaPlayer() { return QStandardPaths::findExecutable(QStringLiteral("mpv")); }
+
+QStringList VideoPlayerArguments(const QString &player, const QString &parameters, const QString &file,
+                                 quint64 windowId, bool dummy)
+{
+    QStringList arguments;
+    if (dummy && !parameters.contains(QLatin1String("%1"), Qt::CaseInsensitive)) {
+        // The dummy video's own parameters without the tag are passed as they stand.
+        arguments = BuildArguments(parameters, {});
+    } else {
+        arguments = MediaPlayerArguments(parameters, file);
+    }
+    if (windowId != 0 && QFileInfo(player).completeBaseName().compare(QLatin1String("mpv"), Qt::CaseInsensitive) == 0) {
+        arguments.prepend(QStringLiteral("--wid=%1").arg(windowId));
+        arguments.prepend(QStringLiteral("--no-terminal"));
+    }
+    return arguments;
+}
+
+VideoPlayer::VideoPlayer(QObject *parent) : QObject(parent) {}
+
+VideoPlayer::~VideoPlayer() { Stop(); }
+
+bool VideoPlayer::Play(const QString &program, const QStringList &arguments, QString *error)
+{
+    Stop();
+    auto *process = new QProcess(this);
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardInputFile(QProcess::nullDevice());
+    const QFileInfo info(program);
+    if (info.isAbsolute())
+        process->setWorkingDirectory(info.absolutePath());
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        if (error)
+            *error = process->errorString();
+        process->deleteLater();
+        return false;
+    }
+    process_ = process;
+    connect(process, &QProcess::finished, this, [this, process](int code) {
+        if (process_ != process)
+            return;
+        process_ = nullptr;
+        process->deleteLater();
+        Q_EMIT Finished(code);
+    });
+    return true;
+}
+
+void VideoPlayer::Stop()
+{
+    QProcess *process = process_;
+    if (!process)
+        return;
+    process_ = nullptr;
+    disconnect(process, nullptr, this, nullptr);
+    if (process->state() != QProcess::NotRunning) {
+        process->terminate();   // SIGTERM to the player's process id
+        if (!process->waitForFinished(1500)) {
+            process->kill();
+            process->waitForFinished(1500);
+        }
+    }
+    process->deleteLater();
+}
+
+bool VideoPlayer::Playing() const { return process_ && process_->state() != QProcess::NotRunning; }
+
+qint64 VideoPlayer::ProcessId() const { return process_ ? process_->processId() : 0; }

@@ -1,0 +1,154 @@
+// Video preview: where a game's clip is found, the player's argument vector and the player process.
+#include "MediaFixtures.h"
+
+#include "media/preview/VideoPreview.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+void Touch(const QString &path) { WriteFile(path, "x"); }
+
+bool ProcessAlive(qint64 pid) { return pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)) && ::kill(pid_t(pid), 0) == 0; }
+
+}   // namespace
+
+TEST(FindVideoSnap, SearchOrderOwnNameFirstParentsAndSoftwareLists)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/";
+    VideoFolderCache cache;
+    VideoSearchPlaces mame;
+    mame.MameLike = true;
+    mame.SnapshotFolders = {root + "snap1/", root + "snap2/"};
+    mame.EmulatorFolder = root + "emu/";
+
+    // The clone's own clip in a later place wins over the parent's in an earlier one.
+    Touch(root + "snap1/videosnaps/pacman.mp4");
+    Touch(root + "emu/videosnaps/puckman.mkv");
+    EXPECT_EQ(FindVideoSnap(mame, "puckman", "pacman", {}, true, cache), root + "emu/videosnaps/puckman.mkv");
+    EXPECT_EQ(FindVideoSnap(mame, "mspacman", "pacman", {}, true, cache), root + "snap1/videosnaps/pacman.mp4");
+    EXPECT_TRUE(FindVideoSnap(mame, "mspacman", "pacman", {}, false, cache).isEmpty()) << "parent video off";
+
+    // Among the snapshots only a clip counts, never the pictures.
+    Touch(root + "snap2/galaga.png");
+    Touch(root + "snap2/galaga.JPG");
+    EXPECT_TRUE(FindVideoSnap(mame, "galaga", {}, {}, false, cache).isEmpty());
+    Touch(root + "snap2/galaga.avi");
+    EXPECT_EQ(FindVideoSnap(mame, "galaga", {}, {}, false, cache), root + "snap2/galaga.avi");
+
+    // A software-list item: "<list>/" everywhere, and the "videosnaps_sl" places.
+    Touch(root + "snap2/videosnaps_sl/nes/smb.mp4");
+    EXPECT_EQ(FindVideoSnap(mame, "smb", {}, "nes", false, cache), root + "snap2/videosnaps_sl/nes/smb.mp4");
+    EXPECT_TRUE(FindVideoSnap(mame, "smb", {}, {}, false, cache).isEmpty());
+
+    // The system's own folder comes first; names match without case and without wildcards.
+    VideoSearchPlaces console;
+    console.Arcade = false;
+    console.VideoFolder = root + "videos";
+    console.SnapshotFolders = {root + "csnap/"};
+    Touch(root + "videos/Super Mario [!].MP4");
+    Touch(root + "videos/Super Mario [a].mp4");
+    EXPECT_EQ(FindVideoSnap(console, "super mario [!]", {}, {}, false, cache), root + "videos/Super Mario [!].MP4");
+    EXPECT_TRUE(FindVideoSnap(console, "Super Mario [", {}, {}, false, cache).isEmpty());
+    Touch(root + "csnap/videosnaps/Zelda.webm");
+    EXPECT_EQ(FindVideoSnap(console, "Zelda", {}, {}, false, cache), root + "csnap/videosnaps/Zelda.webm");
+    EXPECT_TRUE(FindVideoSnap(console, "../Zelda", {}, {}, false, cache).isEmpty()) << "names never climb folders";
+
+    // A clip added while the program runs is found: the folder's listing is read again.
+    Touch(root + "videos/Tetris.mp4");
+    EXPECT_EQ(FindVideoSnap(console, "Tetris", {}, {}, false, cache), root + "videos/Tetris.mp4");
+}
+
+TEST(VideoPlayerArguments, OneArgumentPerFileAndTheWindowForMpv)
+{
+    const QString file = "/v/My \"best\" game & co [!]; $HOME.mp4";
+    struct Case {
+        QString player, parameters;
+        quint64 window;
+        bool dummy;
+        QStringList expected;
+    } cases[] = {
+        {"/usr/bin/vlc", "", 0, false, {file}},
+        {"/usr/bin/vlc", "--fullscreen", 0, false, {file, "--fullscreen"}},
+        {"/usr/bin/vlc", "\"%1\" -x", 0, false, {file, "-x"}},
+        {"/usr/bin/mpv", "--loop=no %1", 77, false, {"--no-terminal", "--wid=77", "--loop=no", file}},
+        {"/usr/bin/mpv", "%1", 0, false, {file}},
+        {"/usr/bin/vlc", "--play-and-exit", 0, true, {"--play-and-exit"}},   // dummy parameters without the tag
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VideoPlayerArguments(c.player, c.parameters, file, c.window, c.dummy), c.expected) << c.parameters.toStdString();
+}
+
+class FakePlayer : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString script;
+    QString record;
+    void SetUp() override
+    {
+        script = dir.path() + "/fake player.sh";
+        record = dir.path() + "/arguments.txt";
+        // Records its arguments one a line, then plays for a while (or ends at once with "quick").
+        WriteFile(script, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n"
+                                         "case \"$1\" in quick) exit 0;; esac\nexec sleep 30\n")
+                              .arg(record)
+                              .toUtf8());
+        QFile(script).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+};
+
+TEST_F(FakePlayer, PlaysWithTheArgumentVectorAndStopEndsItsProcess)
+{
+    VideoPlayer player;
+    const QStringList arguments{"--wid=5", "/v/a game & \"co\".mp4", "$HOME"};
+    QString error;
+    ASSERT_TRUE(player.Play(script, arguments, &error)) << error.toStdString();
+    EXPECT_TRUE(player.Playing());
+    const qint64 pid = player.ProcessId();
+    ASSERT_GT(pid, 0);
+    QElapsedTimer wait;
+    wait.start();
+    while (ReadFile(record).count('\n') < 3 && wait.elapsed() < 5000)
+        QThread::msleep(10);
+    EXPECT_EQ(QString::fromUtf8(ReadFile(record)).split('\n', Qt::SkipEmptyParts), arguments) << "no shell in between";
+    QSignalSpy finished(&player, &VideoPlayer::Finished);
+    player.Stop();
+    EXPECT_FALSE(player.Playing());
+    EXPECT_FALSE(ProcessAlive(pid)) << "the player's process has ended";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.count(), 0) << "a stop is not an end of its own";
+}
+
+TEST_F(FakePlayer, APlayerThatCannotStartOrEndsByItselfIsTold)
+{
+    VideoPlayer player;
+    QString error;
+    EXPECT_FALSE(player.Play(dir.path() + "/no such player", {"x"}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(player.Playing());
+    QFile(script).setPermissions(QFileDevice::ReadOwner);   // not runnable
+    EXPECT_FALSE(player.Play(script, {"x"}, &error));
+    EXPECT_FALSE(player.Playing());
+    QFile(script).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    QSignalSpy finished(&player, &VideoPlayer::Finished);
+    ASSERT_TRUE(player.Play(script, {"quick"}));
+    EXPECT_TRUE(finished.wait(5000));
+    EXPECT_FALSE(player.Playing());
+
+    // A second play replaces the first player.
+    ASSERT_TRUE(player.Play(script, {"one"}));
+    const qint64 first = player.ProcessId();
+    ASSERT_TRUE(player.Play(script, {"two"}));
+    EXPECT_FALSE(ProcessAlive(first));
+    player.Stop();
+}
