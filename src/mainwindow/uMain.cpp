@@ -1,4 +1,5 @@
 #include "mainwindow/uMain.h"
+#include "mainwindow/uMainMediaTools.h"
 #include "mainwindow/CommandHandlers.h"
 
 #include "ui/gameslist/GamesListPreferences.h"
@@ -50,6 +51,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     SetupRunGameCommands();
     SetupImagePanels();
     SetupScreenshotsAreaPanels();
+    MediaTools = new TMainMediaTools(this);
     SetupOptionEditorCommands();
     SetupConsoleCommands();
     SetupMainWindowTheme();

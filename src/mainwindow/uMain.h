@@ -25,6 +25,7 @@ class TMainFilters;
 class TMainIcons;
 class TMainDocuments;
 class TMainImages;
+class TMainMediaTools;
 class TMachinesSidePanel;
 struct GamesListCreationHooks;
 struct SoftwareListRun;
@@ -150,7 +151,10 @@ public:
     void SelectedGameImages();                   // the image step of a selection change
     void RefreshGameImages(bool keepLayout = true);
     void ResetImagePanels();                     // the next load reads every picture again
-    void StopVideoPreview(bool force);           // nothing plays until the video preview exists
+    void StopVideoPreview(bool force);           // ends a running video preview (force: always)
+
+    // Thumbnails, video preview and the image settings windows (uMainMediaTools.cpp).
+    TMainMediaTools *MediaTools = nullptr;
 
     // The game documents and the web panel of the screenshots area (uMainDocuments.cpp,
     // uMainWebPanel.cpp), and the tool bar's own commands and editor (uMainToolBar.cpp).

@@ -1,6 +1,7 @@
 // The games list views of the main window: showing the visible items in sorted order, the
 // current game and the chain that follows it, the start-up and random games.
 #include "mainwindow/uMain.h"
+#include "mainwindow/uMainMediaTools.h"
 
 #include "core/ArcadeSystems.h"
 #include "core/BusyGuard.h"
@@ -279,6 +280,8 @@ void TFormMain::SelectedGameChanged(bool scroll)
         ScrollItemIntoView(FocusedGameItem);
     UpdateGamesStatusBar(false);
     SelectedGameScreenshotsArea();
+    if (MediaTools)
+        MediaTools->SelectedGameVideo();
 }
 
 void TFormMain::UpdateGamesStatusBar(bool force)

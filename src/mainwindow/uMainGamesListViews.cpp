@@ -1,6 +1,8 @@
 // The games list's view modes, icon and tile sizes, columns and header sorting, and their
 // menu commands.
 #include "mainwindow/uMain.h"
+#include "mainwindow/uMainMediaTools.h"
+#include "core/ColorHelpers.h"
 #include "mainwindow/uMainToolBar.h"
 
 #include "core/DataPaths.h"
@@ -186,6 +188,8 @@ void TFormMain::SetViewMode()
         CurrentGamesView()->setFocus();
     if (ToolBarUi)
         ToolBarUi->UpdateButtonIcons();   // the view mode button shows the mode
+    if (MediaTools)
+        MediaTools->ViewModeApplied();
 }
 
 void TFormMain::SetListCellSizes()
@@ -206,6 +210,9 @@ void TFormMain::SetListCellSizes()
     layout.TileDetailFontSize = tile.DetailFontSize;
     layout.ThumbnailWidth = std::max(16, thumbs.WidthSize);
     layout.ThumbnailHeight = std::max(16, thumbs.HeightSize);
+    layout.ThumbnailTitles = thumbs.ShowTitle != 0;
+    layout.ThumbnailBorder = thumbs.ShowBorder != 0;
+    layout.ThumbnailBorderColor = TColorToQColor(qint64(thumbs.BorderColor));
     layout.ThumbnailIconSize = thumbs.ImageListSize == 48 || thumbs.ImageListSize == 68 ? thumbs.ImageListSize : 128;
     layout.ShowIconInNoThumbnail = thumbs.ShowIconInNoThumbnail != 0;
     GamesIconsListView->ApplyLayout(layout);

@@ -20,6 +20,8 @@
 #include "media/preview/ImageFolders.h"
 #include "media/preview/ImageIndexBuilder.h"
 #include "ui/imagepanels/uImagePanels.h"
+#include "ui/imagesettings/uImageSelectors.h"
+#include "mainwindow/uMainMediaTools.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -327,11 +329,16 @@ void TMainImages::UpdateTables()
 void TMainImages::BuildImageZipIndexes()
 {
     ImageIndexRequest request;
-    for (int p : Area->ShownPanels()) {
-        const ImagePanelState &s = Area->States[size_t(p)];
-        request.ArcadeCategories.push_back(s.LayoutCategory);
-        const bool console = Area->LayoutSettings().UseCustomCategoryConsoleComputer;
-        request.ConsoleCategories.push_back(console ? s.LayoutConsoleCategory : s.LayoutCategory);
+    if (ImagesShown())
+        for (int p : Area->ShownPanels()) {
+            const ImagePanelState &s = Area->States[size_t(p)];
+            request.ArcadeCategories.push_back(s.LayoutCategory);
+            const bool console = Area->LayoutSettings().UseCustomCategoryConsoleComputer;
+            request.ConsoleCategories.push_back(console ? s.LayoutConsoleCategory : s.LayoutCategory);
+        }
+    if (ThumbnailIndexes) {   // the Thumbnails view searches the Game Snapshot archives
+        request.ArcadeCategories.push_back(1);
+        request.ConsoleCategories.push_back(1);
     }
     const auto &games = form_->Games;
     QSet<QString> lists;
@@ -357,8 +364,22 @@ void TMainImages::BuildImageZipIndexes()
         ReportPictureFailure(archive);
 }
 
+void TMainImages::UpdateSnapshotZipIndexes(bool free)
+{
+    ThumbnailIndexes = !free;
+    // Freeing keeps what a shown panel still needs.
+    if (ThumbnailIndexes || ImagesShown())
+        BuildImageZipIndexes();
+    else
+        FreeImageZipIndexes();
+}
+
 void TMainImages::FreeImageZipIndexes()
 {
+    if (ThumbnailIndexes) {   // the Thumbnails view still needs the Game Snapshot archives
+        BuildImageZipIndexes();
+        return;
+    }
     indexes_.reset();
     if (Tables) {
         auto tables = std::make_shared<PreviewSearchTables>(*Tables);
@@ -588,18 +609,10 @@ void TMainImages::SelectScreenshotLayout(int layout, bool withSelector)
 {
     const int current = CurrentLayout;
     if (withSelector) {
-        // The layouts to choose from, the current one checked.
-        QMenu menu(form_);
-        for (int l = 0; l < ScreenshotLayoutCount; ++l) {
-            QAction *a = menu.addAction(GetLayoutName(l));
-            a->setData(l);
-            a->setCheckable(true);
-            a->setChecked(l == current);
-        }
-        const QAction *chosen = menu.exec(layoutButton_->mapToGlobal(QPoint(10, layoutButton_->height())));
-        if (!chosen || chosen->data().toInt() == current)
+        const std::optional<int> chosen = ChooseLayoutWithSelector(form_->State.Settings.Images, current, layoutButton_, form_);
+        if (!chosen || *chosen == current)
             return;
-        layout = chosen->data().toInt();
+        layout = *chosen;
     }
     if (layout < 0 || layout >= ScreenshotLayoutCount)
         return;
@@ -657,15 +670,9 @@ void TMainImages::StepImageCategory(bool forward)
 int TMainImages::ChooseImageCategory(int category, bool withSelector, bool apply)
 {
     if (withSelector) {
-        QMenu menu(form_);
-        for (int c = 0; c < ImageCategoryCount; ++c) {
-            QAction *a = menu.addAction(GetImageCategoryCaption(c));
-            a->setData(c);
-            a->setCheckable(true);
-            a->setChecked(c == category);
-        }
-        const QAction *chosen = menu.exec(categoryButton_->mapToGlobal(QPoint(10, categoryButton_->height())));
-        category = chosen ? chosen->data().toInt() : -1;
+        // From the tool button the choice applies at once; from the settings windows it is centred.
+        category = ChooseCategoryWithSelector(form_->State.Settings.Images, category, apply ? categoryButton_ : nullptr, form_)
+                       .value_or(-1);
     }
     if (category < 0 || category >= ImageCategoryCount)
         return -1;
@@ -741,5 +748,6 @@ void TFormMain::ResetImagePanels()
 
 void TFormMain::StopVideoPreview(bool force)
 {
-    (void)force;   // no video plays until the video preview exists
+    if (MediaTools)
+        MediaTools->StopVideoPreview(force);
 }

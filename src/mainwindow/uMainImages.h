@@ -43,6 +43,10 @@ public:
     void RefreshGameImages(bool keepLayout);
     void BuildImageZipIndexes();
     void FreeImageZipIndexes();
+    // Builds (free false) or frees the Game Snapshot archive indexes the Thumbnails view uses.
+    void UpdateSnapshotZipIndexes(bool free);
+    bool ThumbnailIndexes = false;
+    void UpdateTables();                         // the search tables from the folders
     void SelectScreenshotLayout(int layout, bool withSelector);
     void StepScreenshotLayout(bool forward);
     void StepImageNumber(bool forward);
@@ -63,7 +67,6 @@ private:
     void BuildMenus();
     void MenuShowImagesClick();
     void MenuImageFilterClick(int mode);
-    void UpdateTables();
     bool ImagesShown() const;
     QAction *Check(QMenu *menu, const char *name, const QString &caption, int *setting);
     void ReportPictureFailure(const QString &name);

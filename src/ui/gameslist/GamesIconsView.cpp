@@ -2,6 +2,7 @@
 
 #include "ui/gameslist/GamesListModel.h"
 #include "catalogue/GamesListViewModes.h"
+#include "media/preview/Thumbnails.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -40,7 +41,7 @@ QSize GamesIconsCellSize(const GamesIconsLayout &layout, int lineHeight)
     case ViewModes::SmallIcons: return QSize(kSmallCellWidth, std::max(kSmallIcon, lineHeight) + 4);
     case ViewModes::Tiles: return QSize(layout.TileWidth, layout.TileHeight);
     case ViewModes::Thumbnails:
-        return QSize(layout.ThumbnailWidth + 2 * kPad, layout.ThumbnailHeight + lineHeight + 3 * kPad);
+        return QSize(layout.ThumbnailWidth, layout.ThumbnailHeight);
     default: return QSize(kLargeCellWidth, kLargeIcon + 2 * lineHeight + 3 * kPad);
     }
 }
@@ -128,12 +129,31 @@ void GamesIconsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         break;
     }
     case ViewModes::Thumbnails: {
-        const QRect picture(cell.left() + kPad - 1, cell.top() + kPad - 1, layout_.ThumbnailWidth,
-                            layout_.ThumbnailHeight);
-        PaintPlaceholder(painter, picture, icon);
-        const QRect textRect(cell.left() + 2, picture.bottom() + 1 + kPad, cell.width() - 4, fm.height());
-        painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter,
-                          fm.elidedText(title, Qt::ElideRight, textRect.width()));
+        const QSize area = ThumbnailPictureArea(cell_, fm.height(), layout_.ThumbnailTitles);
+        const QRect picture(option.rect.left() + kPad, option.rect.top() + kPad, area.width(), area.height());
+        if (layout_.ThumbnailBorder && layout_.ThumbnailBorderColor.isValid()) {
+            painter->save();
+            painter->setPen(layout_.ThumbnailBorderColor);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+        const ThumbnailPaint thumb = thumbnails_ ? thumbnails_(index, area) : ThumbnailPaint();
+        if (!thumb.Image.isNull()) {
+            const ThumbnailOffset at = ThumbnailOffsetFor(thumb.Image.width(), thumb.Image.height(), area.width(),
+                                                          area.height(), area.width(), area.height());
+            const QRect target(picture.topLeft() + QPoint(at.X, at.Y), thumb.Image.size().boundedTo(area));
+            painter->drawImage(target, thumb.Image, QRect(QPoint(0, 0), target.size()));
+        } else if (!thumb.Pending && thumb.Overlays.empty()) {
+            PaintPlaceholder(painter, picture, icon);
+        }
+        for (const auto &[at, overlay] : thumb.Overlays)
+            painter->drawPixmap(picture.topLeft() + at, overlay);
+        if (layout_.ThumbnailTitles) {
+            const QRect textRect(cell.left() + 2, picture.bottom() + 1 + kPad, cell.width() - 4, fm.height());
+            painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter,
+                              fm.elidedText(title, Qt::ElideRight, textRect.width()));
+        }
         break;
     }
     default: {   // Large Icons: the icon over two caption lines
@@ -201,6 +221,12 @@ void GamesIconsView::ApplyLayout(const GamesIconsLayout &layout)
     setSpacing(layout.ViewMode == ViewModes::Tiles ? 1 : 2);
     setGridSize(GamesIconsCellSize(layout, lineHeight) + QSize(2 * spacing(), 2 * spacing()));
     scheduleDelayedItemsLayout();
+}
+
+void GamesIconsView::SetThumbnailSource(ThumbnailSource source)
+{
+    delegate_->SetThumbnailSource(std::move(source));
+    viewport()->update();
 }
 
 void GamesIconsView::ScrollToCentre(const QModelIndex &index)

@@ -2,8 +2,15 @@
 
 #include "ui/gameslist/GamesListPreferences.h"
 
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
 #include <QListView>
 #include <QStyledItemDelegate>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 class GamesListModel;
 class QItemSelectionModel;
@@ -15,8 +22,11 @@ struct GamesIconsLayout {
     int TileHeight = 58;
     int TileIconSize = 48;
     int TileDetailFontSize = 9;
-    int ThumbnailWidth = 144;     // the thumbnail cell of the thumbnail settings
-    int ThumbnailHeight = 144;
+    int ThumbnailWidth = 144;     // the thumbnail cell of the thumbnail settings, caption included
+    int ThumbnailHeight = 178;
+    bool ThumbnailTitles = true;  // captions under the thumbnails
+    bool ThumbnailBorder = false;
+    QColor ThumbnailBorderColor;
     int ThumbnailIconSize = 128;  // the icon drawn when a game has no thumbnail
     bool ShowIconInNoThumbnail = true;
 };
@@ -27,6 +37,17 @@ QSize GamesIconsCellSize(const GamesIconsLayout &layout, int lineHeight);
 // The icon size of a style.
 int GamesIconsIconSize(const GamesIconsLayout &layout);
 
+// What a thumbnail cell shows: the finished picture, or nothing yet while it is on its way
+// (pending draws an empty cell; neither draws the game's icon when the settings allow).
+struct ThumbnailPaint {
+    QImage Image;
+    bool Pending = false;
+    std::vector<std::pair<QPoint, QPixmap>> Overlays;   // from the picture area's top-left corner
+};
+// Asked for every thumbnail cell that is painted, with the picture area of the cell; asking
+// for a cell is what starts its lookup, so only cells on screen are ever looked up.
+using ThumbnailSource = std::function<ThumbnailPaint(const QModelIndex &index, QSize area)>;
+
 // Paints one game in an icon style: icon and title, a tile's detail line, or the thumbnail cell
 // (the game's icon stands in for a missing picture).
 class GamesIconsDelegate : public QStyledItemDelegate {
@@ -36,8 +57,10 @@ public:
     void SetLayout(const GamesIconsLayout &layout, int lineHeight);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void SetThumbnailSource(ThumbnailSource source) { thumbnails_ = std::move(source); }
 
 private:
+    ThumbnailSource thumbnails_;
     void PaintPlaceholder(QPainter *painter, const QRect &area, const QIcon &icon) const;
     GamesIconsLayout layout_;
     QSize cell_;
@@ -55,6 +78,7 @@ public:
     void SetGamesModel(GamesListModel *model, QItemSelectionModel *selection);
     GamesListModel *GamesModel() const { return model_; }
     void ApplyLayout(const GamesIconsLayout &layout);
+    void SetThumbnailSource(ThumbnailSource source);
     const GamesIconsLayout &Layout() const { return layout_; }
     int CurrentItemIndex() const;
     // Brings the game to the middle of the view, once the batched layout has reached it.

@@ -1,0 +1,691 @@
+// The main window's thumbnails, video preview and image settings windows.
+#include "mainwindow/uMainMediaTools.h"
+
+#include "appearance/OwnerDrawnMenus.h"
+#include "core/ArcadeSystems.h"
+#include "core/BusyGuard.h"
+#include "core/CommandLine.h"
+#include "appearance/ThemeState.h"
+#include "core/DataPaths.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "catalogue/GamesListLoader.h"
+#include "catalogue/GamesListViewModes.h"
+#include "conscomp/SystemSettings.h"
+#include "mainwindow/uMain.h"
+#include "mainwindow/uMainImages.h"
+#include "mainwindow/uMainWebPanel.h"
+#include "media/icons/ProgramIcons.h"
+#include "media/preview/ImageSettingsFiles.h"
+#include "ui/common/SystemListViews.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "ui/imagepanels/uImagePanels.h"
+#include "ui/imagesettings/uImageCategorySettings.h"
+#include "ui/imagesettings/uImageLayoutSettings.h"
+#include "ui/imagesettings/uImageSelectors.h"
+#include "ui/imagesettings/uThumbnailViewSettings.h"
+#include "ui/imagesettings/uVideoPreviewSettings.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace {
+
+QString ConsoleFileStem(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
+
+// The media icon of a console game's media kind in the media icon sequence.
+int ConsoleMediaIcon(int media)
+{
+    static constexpr int icons[] = {0, 1, 5, 2, 3, 7};
+    return media >= 0 && media < 6 ? icons[media] : -1;
+}
+
+}   // namespace
+
+TMainMediaTools::TMainMediaTools(TFormMain *form) : QObject(form), form_(form)
+{
+    queue_ = form->Images->Area->Loader->Thumbnails();
+    connect(queue_.data(), &ThumbnailQueue::Delivered, this, &TMainMediaTools::Delivered);
+    form->GamesIconsListView->SetThumbnailSource(
+        [this](const QModelIndex &index, QSize area) { return Thumbnail(index, area); });
+    // No request outlives the list it was made for.
+    connect(form->GamesModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (!queue_)
+            return;
+        queue_->Flush();
+        ResetThumbnailStates();
+    });
+    // Requests of cells scrolled out of sight are dropped; the cells in sight ask again.
+    connect(form->GamesIconsListView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!queue_)
+            return;
+        for (int item : queue_->DropQueued())
+            if (item >= 0 && size_t(item) < thumbState_.size() && thumbState_[size_t(item)] == ThumbPending)
+                thumbState_[size_t(item)] = ThumbNone;
+    });
+    player_ = new VideoPlayer(this);
+    connect(player_, &VideoPlayer::Finished, this, [this] {
+        // The player ended by itself: the panel shows the pictures again.
+        playingFlag_ = false;
+        if (videoHost_)
+            videoHost_->hide();
+    });
+    videoHost_ = new QWidget(form->Images->Area);
+    videoHost_->setObjectName(QStringLiteral("VideoPreviewHost"));
+    videoHost_->setAttribute(Qt::WA_NativeWindow);
+    videoHost_->setAutoFillBackground(true);
+    QPalette black = videoHost_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    videoHost_->setPalette(black);
+    videoHost_->hide();
+    form->Images->Area->installEventFilter(this);
+    BuildMenus();
+}
+
+TMainMediaTools::~TMainMediaTools()
+{
+    if (queue_)
+        queue_->Flush();
+    player_->Stop();
+}
+
+// ---- thumbnails ----
+
+void TMainMediaTools::ResetThumbnailStates()
+{
+    const size_t count = form_->Games ? form_->Games->Items.size() : 0;
+    thumbState_.assign(count, ThumbNone);
+    thumbKey_.assign(count, QString());
+    const ThumbnailSettings &t = form_->State.Settings.Filters.Thumbnails;
+    overlays_.SystemVisible = t.SystemIconVisible != 0;
+    overlays_.SystemSize = ThumbnailSystemIconPixels(t.SystemIconSize);
+    overlays_.MediaVisible = t.MediaTypeIconVisible != 0;
+    overlays_.MediaSize = ThumbnailMediaIconPixels(t.MediaTypeIconSize);
+    overlays_.GameVisible = t.GameIconVisible != 0;
+    overlays_.FavoriteVisible = t.FavoriteIconVisible != 0;
+    overlays_.SpecialVisible = t.SpecialIconVisible != 0;
+    overlays_.LeftAlign = t.LeftAlignIcons != 0;
+}
+
+ThumbnailPaint TMainMediaTools::Thumbnail(const QModelIndex &index, QSize area)
+{
+    ThumbnailPaint paint;
+    if (!queue_ || !inThumbnails_ || !form_->Games || !form_->Images->Tables)
+        return paint;
+    const int item = form_->GamesModel->ItemIndexAt(index);
+    if (item < 0 || size_t(item) >= form_->Games->Items.size())
+        return paint;
+    if (thumbState_.size() != form_->Games->Items.size())
+        ResetThumbnailStates();
+    const TEasyGameInfo &game = form_->Games->Items[size_t(item)];
+    quint8 &state = thumbState_[size_t(item)];
+    if (state == ThumbLoaded) {
+        if (std::optional<QImage> image = queue_->Cache().Peek(thumbKey_[size_t(item)]))
+            paint.Image = *image;
+        else
+            state = ThumbNone;   // pushed out of the cache: made again
+    }
+    if (state == ThumbNone) {
+        ThumbnailRequest request;
+        request.Item = item;
+        request.Query.Game.SetName = game.SetName;
+        request.Query.Game.Parent = form_->State.Settings.Filters.Thumbnails.ShowParent ? game.CloneOf : QString();
+        request.Query.Game.SoftwareList = game.SoftwareList;
+        request.Query.Game.ArcadeSystem = game.ArcadeSystem == 255 ? -1 : game.ArcadeSystem;
+        request.Query.Game.ConsoleSystem = game.ConsoleSystem == 255 ? -1 : game.ConsoleSystem;
+        request.Query.Game.Kind = game.GameKind == 1 ? 1 : 0;
+        request.Query.Game.NeedsUtf8 = game.NeedsUtf8 != 0;
+        request.Query.Category = 1;
+        request.Query.ImageNumber = 1;
+        request.Query.Options.DisplayParent = form_->State.Settings.Filters.Thumbnails.ShowParent != 0;
+        request.Tables = form_->Images->Tables;
+        request.Cell = area;
+        request.KeepProportions = form_->State.Settings.Filters.Thumbnails.MaintainAspectRatio != 0;
+        queue_->Submit(std::move(request));
+        state = ThumbPending;
+    }
+    paint.Pending = state == ThumbPending || state == ThumbFailed;
+    const bool overlays = !paint.Image.isNull() || (!paint.Pending && form_->State.Settings.Filters.Thumbnails.ShowIconInNoThumbnail);
+    if (overlays && overlays_.AnyVisible()) {
+        const bool arcade = game.GameKind != 1;
+        const ThumbnailOverlayPlaces at = PlaceThumbnailOverlays(overlays_, area, arcade);
+        const QStringList media = MediaSequenceFiles();
+        const auto mediaIcon = [&](int i) { return i >= 0 && i < media.size() ? InterfaceIcon(media.at(i), overlays_.MediaSize) : QPixmap(); };
+        const auto add = [&](bool shown, QPoint where, const QPixmap &icon) {
+            if (shown && !icon.isNull())
+                paint.Overlays.emplace_back(where, icon);
+        };
+        add(overlays_.SystemVisible, at.System,
+            arcade ? ArcadeSystemIcon(game.ArcadeSystem == 255 ? 0 : game.ArcadeSystem, overlays_.SystemSize)
+                   : SystemItemIcon(9 + game.ConsoleSystem, overlays_.SystemSize));
+        if (!arcade)
+            add(overlays_.MediaVisible, at.Media, mediaIcon(ConsoleMediaIcon(game.MediaKind)));
+        if (arcade)
+            add(overlays_.GameVisible, at.Game,
+                index.data(Qt::DecorationRole).value<QIcon>().pixmap(overlays_.MediaSize, overlays_.MediaSize));
+        add(overlays_.FavoriteVisible && game.Favorite, at.Favorite, mediaIcon(10));
+        add(overlays_.SpecialVisible && game.Special, at.Special, mediaIcon(11));
+    }
+    return paint;
+}
+
+void TMainMediaTools::Delivered(const ThumbnailResult &result)
+{
+    if (result.Item < 0 || size_t(result.Item) >= thumbState_.size())
+        return;
+    quint8 &state = thumbState_[size_t(result.Item)];
+    if (state != ThumbPending)
+        return;
+    // Nothing found: the icon; found but unreadable: an empty cell, never asked again until a reload.
+    state = !result.Found ? ThumbNotFound : result.Image.isNull() ? ThumbFailed : ThumbLoaded;
+    thumbKey_[size_t(result.Item)] = result.Key;
+    const QModelIndex index = form_->GamesModel->IndexOfItem(result.Item);
+    if (index.isValid())
+        form_->GamesIconsListView->viewport()->update(form_->GamesIconsListView->visualRect(index));
+}
+
+void TMainMediaTools::ViewModeApplied()
+{
+    const bool thumbnails = IsViewThumbnails(form_->ViewMode());
+    if (thumbnails == inThumbnails_ || !queue_)
+        return;
+    inThumbnails_ = thumbnails;
+    queue_->Flush();
+    ResetThumbnailStates();
+    if (!form_->StartupInProgress || thumbnails)
+        form_->Images->UpdateSnapshotZipIndexes(!thumbnails);
+    for (const char *name : {"PopupThumbnails"})
+        if (QAction *a = form_->ActionByName(name))
+            a->setVisible(thumbnails);
+}
+
+void TMainMediaTools::ReloadThumbnails(bool selectedOnly)
+{
+    if (form_->StartupInProgress || !form_->Games || form_->Games->Items.empty() || !queue_)
+        return;
+    queue_->Flush();
+    if (!selectedOnly) {
+        ResetThumbnailStates();
+        queue_->Cache().Clear();
+    } else {
+        for (int item : form_->SelectedItemIndexes())
+            if (item >= 0 && size_t(item) < thumbState_.size())
+                thumbState_[size_t(item)] = ThumbNone;
+        // Requests flushed for other items are asked for again when those cells paint.
+        for (quint8 &state : thumbState_)
+            if (state == ThumbPending)
+                state = ThumbNone;
+    }
+    form_->GamesIconsListView->viewport()->update();
+}
+
+// ---- video preview ----
+
+VideoSearchPlaces TMainMediaTools::VideoPlacesFor(const TEasyGameInfo &item) const
+{
+    VideoSearchPlaces places;
+    const VideoPreviewSettings &v = form_->State.Display.VideoPreview;
+    const auto fromProgram = [](const QString &folder) { return ResolveConfiguredPath(folder, QString(), false); };
+    if (item.GameKind != 1) {
+        const int system = item.ArcadeSystem;
+        if (system < 1 || system >= ArcadeSystemCount)
+            return places;
+        places.Arcade = true;
+        places.MameLike = IsMameLikeArcadeSystem(system);
+        places.VideoFolder = fromProgram(v.ArcadeVideoFolders[size_t(system)]);
+        const QString exe = form_->State.Registry.EmulatorFile[size_t(system)];
+        if (!exe.isEmpty())
+            places.EmulatorFolder = QFileInfo(exe).absolutePath() + QLatin1Char('/');
+        if (form_->Images->Tables)
+            places.SnapshotFolders = form_->Images->Tables->ArcadeFolders[size_t(system)][1];
+        if (!places.MameLike && places.SnapshotFolders.size() > 1)
+            places.SnapshotFolders = places.SnapshotFolders.mid(0, 1);
+    } else {
+        const int system = item.ConsoleSystem;
+        if (system < 1 || system > ConsoleSystemCount)
+            return places;
+        places.Arcade = false;
+        places.VideoFolder = fromProgram(v.ConsoleVideoFolders[size_t(system)]);
+        const QString snap = form_->State.Console.ImageFolders[size_t(system)][1];
+        if (!snap.isEmpty())
+            places.SnapshotFolders = {fromProgram(snap)};
+    }
+    return places;
+}
+
+void TMainMediaTools::SelectedGameVideo()
+{
+    const VideoPreviewSettings &v = form_->State.Display.VideoPreview;
+    const TEasyGameInfo *item = form_->SelectedGameItem();
+    const QString previous = currentVideo_;
+    currentVideo_.clear();
+    if (v.VideoPreviewEnabled && item) {
+        const QString name = item->GameKind == 1 ? ConsoleFileStem(item->SetName) : item->SetName;
+        currentVideo_ = FindVideoSnap(VideoPlacesFor(*item), name, item->GameKind == 1 ? QString() : item->CloneOf,
+                                      item->GameKind == 1 ? QString() : item->SoftwareList, v.VideoParentGame, videoFolders_);
+    }
+    UpdateVideoPreviewButtons();
+    // Another game: the clip of the one before ends.
+    if (player_->Playing())
+        StopVideoPreview(true);
+    if (!currentVideo_.isEmpty() && v.VideoPreviewEnabled && v.VideoAutoPlay)
+        PlayVideoPreview(false);
+    Q_UNUSED(previous);
+}
+
+void TMainMediaTools::PlayVideoPreview(bool dummy)
+{
+    const VideoPreviewSettings &v = form_->State.Display.VideoPreview;
+    QString file = currentVideo_;
+    QString parameters = v.MediaPlayerParameters.isEmpty() ? QStringLiteral("%1") : v.MediaPlayerParameters;
+    if (dummy) {
+        file = ProgramFolder + QStringLiteral("resources/images/novideo.avi");
+        if (!v.DummyVideoParameters.isEmpty())
+            parameters = v.DummyVideoParameters;
+        if (!QFileInfo(file).isFile()) {
+            playingFlag_ = false;
+            return;
+        }
+    }
+    if (file.isEmpty())
+        return;
+    const QString player = v.MediaPlayerFile.isEmpty() ? DefaultMediaPlayer() : v.MediaPlayerFile;
+    quint64 window = 0;
+    // mpv draws into the first image panel where the window system lets it (X11); elsewhere in
+    // its own window.
+    TImagePanelsArea *area = form_->Images->Area;
+    const bool embed = QGuiApplication::platformName() == QLatin1String("xcb") && area->isVisible()
+        && area->Panels[1] && area->Panels[1]->isVisible();
+    if (embed) {
+        videoHost_->setGeometry(area->Panels[1]->geometry());
+        videoHost_->show();
+        videoHost_->raise();
+        window = quint64(videoHost_->winId());
+    }
+    const QStringList arguments = VideoPlayerArguments(player, parameters, file, window, dummy);
+    QString error;
+    if (player.isEmpty() || !player_->Play(player, arguments, &error)) {
+        playingFlag_ = false;
+        videoHost_->hide();
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    Failed to create the process.\r\n\r\n"));
+        AddMessageBoxText(player.isEmpty() ? QStringLiteral("No media player is set and mpv was not found on the PATH.")
+                                           : JoinCommandLine(player, arguments),
+                          ThemePalette[2]);
+        if (!error.isEmpty())
+            AddMessageBoxText(QStringLiteral("\r\n\r\n") + error);
+        ShowMessageBox(QStringLiteral("Video Preview"), QStringLiteral("Unable to play the video."), -1, MessageIconError, 0, 2);
+        return;
+    }
+    playingFlag_ = !dummy;
+    if (!embed)
+        videoHost_->hide();
+}
+
+void TMainMediaTools::StopVideoPreview(bool force)
+{
+    // Without force the clip keeps playing while the game selected still has one.
+    if (!force && !currentVideo_.isEmpty())
+        return;
+    const bool wasPlaying = player_->Playing() && playingFlag_;
+    player_->Stop();
+    videoHost_->hide();
+    playingFlag_ = false;
+    if (wasPlaying && form_->State.Display.VideoPreview.PlayDummyVideo)
+        PlayVideoPreview(true);
+}
+
+void TMainMediaTools::UpdateVideoPreviewButtons()
+{
+    const VideoPreviewSettings &v = form_->State.Display.VideoPreview;
+    const bool enabled = !currentVideo_.isEmpty() && form_->SelectedGameItem();
+    QAction *popup = form_->ActionByName("PopupVideoPreviewPlay");
+    for (QObject *control : {static_cast<QObject *>(playButton_), static_cast<QObject *>(popup),
+                             static_cast<QObject *>(form_->WebPanel ? form_->WebPanel->WebButtonVideoPreviewPlay : nullptr)}) {
+        if (auto *w = qobject_cast<QWidget *>(control)) {
+            w->setVisible(v.VideoPreviewEnabled);
+            w->setEnabled(enabled);
+        } else if (auto *a = qobject_cast<QAction *>(control)) {
+            a->setVisible(v.VideoPreviewEnabled);
+            a->setEnabled(enabled);
+        }
+    }
+}
+
+bool TMainMediaTools::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == form_->Images->Area && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        TImagePanelsArea *area = form_->Images->Area;
+        if (videoHost_->isVisible() && area->Panels[1])
+            videoHost_->setGeometry(area->Panels[1]->geometry());
+        if (dimensions_)
+            UpdateLayoutDimensions();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- menus and windows ----
+
+void TMainMediaTools::BuildMenus()
+{
+    TFormMain *f = form_;
+    // The Images menu and the panels' pop-up.
+    if (auto *images = f->findChild<QMenu *>(QStringLiteral("MenuImages"))) {
+        images->addSeparator();
+        f->AddCommand(images, "MenuImageLayoutSettings", QStringLiteral("Layout Settings"), [this] { MenuImageLayoutSettingsClick(); });
+        f->AddCommand(images, "MenuImageCategorySettings", QStringLiteral("Category Settings"),
+                      [this] { MenuImageCategorySettingsClick(); }, QStringLiteral("Setup image folders, bk color and visibility"));
+        f->AddCommand(images, "MenuImageVideoPreviewSettings", QStringLiteral("Video Preview Settings"),
+                      [this] { MenuImageVideoPreviewSettingsClick(); });
+        if (QAction *single = f->ActionByName("MenuImageUseSingleBackgroundColor"))
+            images->addAction(single);
+    }
+    if (auto *popup = f->findChild<QMenu *>(QStringLiteral("PopupMenuImages"))) {
+        popup->addSeparator();
+        f->AddCommand(popup, "PopupImageLayoutSettings", QStringLiteral("Layout Settings"), [this] { MenuImageLayoutSettingsClick(); });
+        f->AddCommand(popup, "PopupImageCategorySettings", QStringLiteral("Category Settings"),
+                      [this] { MenuImageCategorySettingsClick(); }, QStringLiteral("Setup image folders, bk color and visibility"));
+        f->AddCommand(popup, "PopupImageVideoPreviewSettings", QStringLiteral("Video Preview Settings"),
+                      [this] { MenuImageVideoPreviewSettingsClick(); });
+        QAction *dims = f->AddCommand(popup, "PopupImageShowLayoutDimensions", QStringLiteral("Show Layout Dimensions"), {});
+        dims->setCheckable(true);
+        connect(dims, &QAction::toggled, this, [this](bool on) { ShowLayoutDimensions(on); });
+    }
+    // The Thumbnails menus: in the View menu and, in the Thumbnails view, in the games list's pop-up.
+    const auto thumbnailsMenu = [&](QMenu *parent, bool popup) {
+        auto *menu = new TBcBarPopupMenu(QStringLiteral("Thumbnails"), parent);
+        menu->setObjectName(popup ? QStringLiteral("PopupThumbnails") : QStringLiteral("MenuThumbnails"));
+        QAction *entry = parent->addMenu(menu);
+        entry->setObjectName(menu->objectName());
+        f->AddCommand(menu, popup ? "PopupThumbnailSettings" : "MenuThumbnailSettings", QStringLiteral("Customize"),
+                      [this] { MenuThumbnailSettingsClick(); });
+        QAction *parents = f->AddCommand(menu, popup ? "PopupThumbnailShowParentThumbs" : "MenuThumbnailShowParentThumbs",
+                                         QStringLiteral("Show Parent Thumbails"), {});
+        parents->setCheckable(true);
+        parents->setChecked(form_->State.Settings.Filters.Thumbnails.ShowParent != 0);
+        connect(parents, &QAction::triggered, this, [this](bool on) {
+            form_->State.Settings.Filters.Thumbnails.ShowParent = on ? 1 : 0;
+            for (const char *name : {"MenuThumbnailShowParentThumbs", "PopupThumbnailShowParentThumbs"})
+                if (QAction *a = form_->ActionByName(name)) {
+                    const QSignalBlocker block(a);
+                    a->setChecked(on);
+                }
+            if (inThumbnails_)
+                ReloadThumbnails(false);
+        });
+        menu->addSeparator();
+        f->AddCommand(menu, popup ? "PopupThumbReloadAll" : "MenuThumbReloadAll", QStringLiteral("Reload All"),
+                      [this] { ReloadThumbnails(false); });
+        f->AddCommand(menu, popup ? "PopupThumbnailReloadThumbnailsSelectedGames" : "MenuThumbnailReloadThumbnailsSelectedGames",
+                      QStringLiteral("Reload Selected"), [this] { ReloadThumbnails(true); });
+        return entry;
+    };
+    if (auto *view = f->findChild<QMenu *>(QStringLiteral("MenuView")))
+        thumbnailsMenu(view, false);
+    if (QMenu *games = f->PopupMenuGamesList) {
+        games->addSeparator();
+        QAction *entry = thumbnailsMenu(games, true);
+        entry->setVisible(false);
+        QAction *play = f->AddCommand(games, "PopupVideoPreviewPlay", QStringLiteral("Play Video Preview"),
+                                      [this] { PlayClicked(); }, QStringLiteral("Play a video of selected game"));
+        play->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_V));
+        play->setShortcutContext(Qt::WindowShortcut);
+        f->addAction(play);
+        f->AddCommand(games, "PopupVideoPreviewSettings", QStringLiteral("Video Preview Settings"),
+                      [this] { MenuImageVideoPreviewSettingsClick(); });
+    }
+    // The images tool bar's play button, and the web panel's.
+    if (auto *row = qobject_cast<QHBoxLayout *>(f->Images->ToolBar->layout())) {
+        playButton_ = new QToolButton(f->Images->ToolBar);
+        playButton_->setObjectName(QStringLiteral("ButtonVideoPreviewPlay"));
+        playButton_->setText(QStringLiteral("\u25B7 Video"));
+        playButton_->setToolTip(QStringLiteral("Play a video of selected game"));
+        playButton_->setAutoRaise(true);
+        connect(playButton_, &QToolButton::clicked, this, [this] { PlayClicked(); });
+        row->insertWidget(std::max(0, row->count() - 3), playButton_);
+    }
+    if (f->WebPanel && f->WebPanel->WebButtonVideoPreviewPlay)
+        connect(f->WebPanel->WebButtonVideoPreviewPlay, &QToolButton::clicked, this, [this] { PlayClicked(); });
+    UpdateVideoPreviewButtons();
+}
+
+void TMainMediaTools::PlayClicked()
+{
+    if (!form_->State.Display.VideoPreview.VideoPreviewEnabled)
+        return;
+    UpdateVideoPreviewButtons();
+    if (currentVideo_.isEmpty() || !form_->SelectedGameItem())
+        return;
+    PlayVideoPreview(false);
+}
+
+void TMainMediaTools::ReportFailedWrites(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("    These settings files could not be written; the changes apply until the program closes:\r\n\r\n"));
+    AddMessageBoxText(files.join(QStringLiteral("\r\n")), ThemePalette[2]);
+    ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
+}
+
+void TMainMediaTools::ApplyThumbnailSettings(const ThumbnailSettings &settings, bool showImages)
+{
+    ThumbnailSettings &t = form_->State.Settings.Filters.Thumbnails;
+    const bool rebuild = t.WidthSize != settings.WidthSize || t.HeightSize != settings.HeightSize
+        || t.MaintainAspectRatio != settings.MaintainAspectRatio || t.ShowTitle != settings.ShowTitle;
+    const quint8 showParent = t.ShowParent;
+    t = settings;
+    t.ShowParent = showParent;
+    if (QAction *show = form_->ActionByName("MenuShowImages"); show && show->isChecked() != showImages)
+        show->trigger();
+    form_->SetListCellSizes();
+    if (rebuild && queue_) {
+        queue_->Flush();
+        ResetThumbnailStates();
+    } else {
+        // Overlays only: the pictures stay.
+        const std::vector<quint8> states = thumbState_;
+        const std::vector<QString> keys = thumbKey_;
+        ResetThumbnailStates();
+        thumbState_ = states;
+        thumbKey_ = keys;
+    }
+    form_->GamesIconsListView->viewport()->update();
+    if (form_->SelectedGameItem())
+        form_->ScrollItemIntoView(form_->FocusedGameItem);
+}
+
+void TMainMediaTools::MenuThumbnailSettingsClick()
+{
+    ThumbnailSettings &t = form_->State.Settings.Filters.Thumbnails;
+    TFormThumbnailViewSettings window(t, form_->State.Settings.Main.ShowImages != 0, inThumbnails_, form_);
+    window.ApplyToList = [this](const ThumbnailSettings &settings, bool showImages) { ApplyThumbnailSettings(settings, showImages); };
+    window.exec();
+}
+
+void TMainMediaTools::MenuImageVideoPreviewSettingsClick()
+{
+    VideoPreviewSettings &v = form_->State.Display.VideoPreview;
+    TFormVideoPreviewSettings window(v, form_->SelectedGameItem(), form_);
+    window.SavedParameters = [](const QString &player) {
+        VideoPreviewSettings read;
+        read.MediaPlayerFile = player;
+        LoadVideoPreviewSettings(read, GetVideoPreviewIniFile(false), false, true, false);
+        return read.MediaPlayerParameters;
+    };
+    if (window.exec() != QDialog::Accepted)
+        return;
+    v = window.Result();
+    const QString file = GetVideoPreviewIniFile(false);
+    if (IniFile::IsReadOnly(file)) {
+        // Applies for this run only.
+    } else if (SaveVideoPreviewSettings(v, file)) {
+        v.MediaPlayerParameters = NormalizePlayerTemplate(v.MediaPlayerParameters);
+        form_->State.DisplayLoaded.VideoPreview = v;
+    } else {
+        ReportFailedWrites({file});
+    }
+    videoFolders_.Clear();
+    playingFlag_ = false;
+    SelectedGameVideo();
+}
+
+void TMainMediaTools::MenuImageLayoutSettingsClick()
+{
+    ImageAppearance &appearance = form_->State.Settings.Images;
+    LayoutCategorySet set;
+    const QString file = GetScreenshotLayoutsIniFile();
+    LoadLayoutCategories(set, IniFile(file));
+    set.Layouts[0].Category[1] = set.Layouts[0].ConsoleCategory[1] = form_->Images->SingleCategory;
+    TFormImageLayoutSettings window(set, form_->Images->CurrentLayout, appearance, form_);
+    if (window.exec() != QDialog::Accepted)
+        return;
+    if (!IniFile::IsReadOnly(file) && !window.SaveTo(file))
+        ReportFailedWrites({file});
+    const LayoutCategorySet &chosen = window.Settings();
+    for (int l = 1; l < ScreenshotLayoutCount; ++l)
+        appearance.LayoutVisible[size_t(l)] = chosen.Layouts[size_t(l)].Visible ? 1 : 0;
+    form_->Images->SingleCategory = chosen.Layouts[0].Category[1];
+    appearance.SingleLayoutCategory = chosen.Layouts[0].Category[1];
+    if (form_->Images->CurrentLayout == 0)
+        form_->Images->SelectImageCategory(chosen.Layouts[0].Category[1]);
+    else
+        form_->Images->BuildLayoutImagePanels();
+    UpdateLayoutDimensions();
+}
+
+void TMainMediaTools::MenuImageCategorySettingsClick()
+{
+    ArcadeEmulatorRegistry &registry = form_->State.Registry;
+    TMainImages *images = form_->Images;
+    ImageCategoryFolders folders;
+    for (int s = 1; s < ArcadeSystemCount; ++s)
+        folders.Arcade[size_t(s)] = images->Folders.Table[size_t(s)];
+    // MAME's own snapshot folder, as its option file says now.
+    for (int s : {ArcadeSystemMame, ArcadeSystemHbmame})
+        if (HasArcadeSystemEmulator(registry, s))
+            if (const auto snap = ReadSnapshotDirectory(GetEmulatorIniFile(registry, s, registry.EmulatorFile[size_t(s)])))
+                folders.Arcade[size_t(s)][1] = *snap;
+    for (int c = 1; c <= ConsoleSystemCount; ++c)
+        folders.Console[size_t(c)] = form_->State.Console.ImageFolders[size_t(c)];
+    ImageAppearance &appearance = form_->State.Settings.Images;
+    const int category = images->CurrentLayout == 0 ? images->SingleCategory : 1;
+    TFormImageCategorySettings window(folders, appearance, form_->SelectedGameItem(), category, form_);
+    if (window.exec() != QDialog::Accepted)
+        return;
+    QStringList failed;
+    bool snapshotChanged = false;
+    const ImageCategoryFolders &edited = window.Folders();
+    for (int s = 1; s < ArcadeSystemCount; ++s)
+        for (int c = 0; c < ImageCategoryCount; ++c) {
+            const QString &text = edited.Arcade[size_t(s)][size_t(c)];
+            if (text == images->Folders.Table[size_t(s)][size_t(c)])
+                continue;
+            images->Folders.Table[size_t(s)][size_t(c)] = text;
+            form_->State.Display.ImageFolders.Table[size_t(s)][size_t(c)] = text;
+            snapshotChanged |= c == 1;
+            if (IsMameLikeArcadeSystem(s)) {
+                const QStringList list = BuildPathList(registry, s, text, registry.EmulatorFile[size_t(s)], false);
+                images->Folders.Lists[size_t(ArcadeImageFolders::ListSet(s))][size_t(c)] = list;
+                form_->State.Display.ImageFolders.Lists[size_t(ArcadeImageFolders::ListSet(s))][size_t(c)] = list;
+            }
+        }
+    for (int c = 1; c <= ConsoleSystemCount; ++c)
+        for (int k = 0; k < ImageCategoryCount; ++k)
+            if (edited.Console[size_t(c)][size_t(k)] != form_->State.Console.ImageFolders[size_t(c)][size_t(k)]) {
+                form_->State.Console.ImageFolders[size_t(c)][size_t(k)] = edited.Console[size_t(c)][size_t(k)];
+                snapshotChanged |= k == 1;
+            }
+    const bool night = NightModeEnabled != 0;
+    appearance = window.Appearance();
+    appearance.Enabled[1] = 1;
+    // MAME's option file: only its snapshot line, and only when the value differs.
+    for (int s : {ArcadeSystemMame, ArcadeSystemHbmame}) {
+        if (!HasArcadeSystemEmulator(registry, s))
+            continue;
+        const QString option = GetEmulatorIniFile(registry, s, registry.EmulatorFile[size_t(s)]);
+        if (QFileInfo(option).isFile() && !IniFile::IsReadOnly(option)
+            && !WriteSnapshotDirectory(registry, edited.Arcade[size_t(s)][1], s)
+            && ReadSnapshotDirectory(option).has_value())
+            failed << option;
+    }
+    const QString arcadeFile = GetArcadeImageFoldersIniFile();
+    if (!SaveArcadeImageFolders(images->Folders, registry, arcadeFile, true, false) && !IniFile::IsReadOnly(arcadeFile))
+        failed << arcadeFile;
+    form_->State.DisplayLoaded.ImageFolders = form_->State.Display.ImageFolders;
+    if (!SaveSystemImageFolders(form_->State.Console))
+        failed << GetSysImageFoldersIniName(true);
+    const QString categoryFile = GetImageCategoryIniFile();
+    if (!IniFile::IsReadOnly(categoryFile)) {
+        if (!SaveCategoryAppearance(appearance, categoryFile, night) || !SaveSingleBackgroundColor(appearance, categoryFile, night))
+            failed << categoryFile;
+    }
+    for (const char *name : {"MenuImageUseSingleBackgroundColor", "PopupImageUseSingleBackgroundColor"})
+        if (QAction *a = form_->ActionByName(name)) {
+            const QSignalBlocker block(a);
+            a->setChecked(appearance.SingleBackgroundEnabled);
+        }
+    ReportFailedWrites(failed);
+    images->UpdateTables();
+    if (images->CurrentLayout == 0) {
+        if (!appearance.Enabled[size_t(images->SingleCategory)])
+            images->ChooseImageCategory(images->SingleCategory, true, true);
+        else
+            images->SelectImageCategory(images->SingleCategory);
+    } else {
+        images->BuildLayoutImagePanels();
+    }
+    UpdateLayoutDimensions();
+    if (snapshotChanged && inThumbnails_) {
+        images->UpdateSnapshotZipIndexes(false);
+        ReloadThumbnails(false);
+    }
+}
+
+void TMainMediaTools::ShowLayoutDimensions(bool shown)
+{
+    if (!shown) {
+        if (dimensions_)
+            dimensions_->close();
+        return;
+    }
+    if (dimensions_)
+        return;
+    dimensions_ = new TFormImageLayoutDimensions(form_);
+    dimensions_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dimensions_, &TFormImageLayoutDimensions::Closed, this, [this] {
+        if (QAction *a = form_->ActionByName("PopupImageShowLayoutDimensions")) {
+            const QSignalBlocker block(a);
+            a->setChecked(false);
+        }
+    });
+    UpdateLayoutDimensions();
+    dimensions_->show();
+}
+
+void TMainMediaTools::UpdateLayoutDimensions()
+{
+    if (!dimensions_)
+        return;
+    TImagePanelsArea *area = form_->Images->Area;
+    dimensions_->ShowLayoutPicture(form_->Images->CurrentLayout);
+    std::array<QSize, 5> sizes{};
+    for (int p : area->ShownPanels())
+        if (p >= 1 && p <= 4 && area->Panels[size_t(p)])
+            sizes[size_t(p)] = area->Panels[size_t(p)]->size();
+    dimensions_->UpdateLayoutDimensions(area->size(), sizes);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/GamesFilterSettings.h"
+#include "media/preview/Thumbnails.h"
+#include "media/preview/VideoPreview.h"
+#include "ui/gameslist/GamesIconsView.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+class QAction;
+class QToolButton;
+class QWidget;
+class TFormMain;
+class TFormImageLayoutDimensions;
+
+// The main window's thumbnails, video preview and image settings windows: the Thumbnails view's
+// pictures, the "Play Video Preview" controls and the player, and the menu commands that open
+// the layout, category, thumbnail and video settings windows and the layout dimensions window.
+class TMainMediaTools : public QObject {
+    Q_OBJECT
+public:
+    explicit TMainMediaTools(TFormMain *form);
+    ~TMainMediaTools() override;
+
+    // Thumbnails
+    ThumbnailPaint Thumbnail(const QModelIndex &index, QSize area);
+    void ViewModeApplied();                  // enters or leaves the Thumbnails view
+    void ReloadThumbnails(bool selectedOnly);
+
+    // Video preview
+    void SelectedGameVideo();                // the video step of a selection change
+    void PlayVideoPreview(bool dummy);
+    void StopVideoPreview(bool force);
+    void UpdateVideoPreviewButtons();
+    VideoPlayer *Player() const { return player_; }
+
+    // Windows
+    void MenuThumbnailSettingsClick();
+    void MenuImageVideoPreviewSettingsClick();
+    void MenuImageLayoutSettingsClick();
+    void MenuImageCategorySettingsClick();
+    void ShowLayoutDimensions(bool shown);
+    void UpdateLayoutDimensions();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildMenus();
+    void Delivered(const ThumbnailResult &result);
+    void ResetThumbnailStates();
+    VideoSearchPlaces VideoPlacesFor(const TEasyGameInfo &item) const;
+    void ApplyThumbnailSettings(const ThumbnailSettings &settings, bool showImages);
+    void ReportFailedWrites(const QStringList &files);
+    void PlayClicked();                      // the three "Play Video Preview" controls
+
+    enum : quint8 { ThumbNone, ThumbPending, ThumbLoaded, ThumbNotFound, ThumbFailed };
+    TFormMain *form_;
+    QPointer<ThumbnailQueue> queue_;   // the preview loader's: it ends with the image panels
+    std::vector<quint8> thumbState_;
+    std::vector<QString> thumbKey_;
+    bool inThumbnails_ = false;
+    ThumbnailOverlaySettings overlays_;
+    VideoPlayer *player_ = nullptr;
+    VideoFolderCache videoFolders_;
+    QString currentVideo_;
+    bool playingFlag_ = false;               // a video (not the dummy) was started
+    QWidget *videoHost_ = nullptr;           // the player draws here, over the first image panel
+    QToolButton *playButton_ = nullptr;
+    QPointer<TFormImageLayoutDimensions> dimensions_;
+};

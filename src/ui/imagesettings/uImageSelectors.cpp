@@ -1,0 +1,328 @@
+#include "ui/imagesettings/uImageSelectors.h"
+
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/SharedTables.h"
+#include "media/icons/ProgramIcons.h"
+#include "ui/common/SystemListViews.h"
+
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int LayoutRole = SystemItemRoles::Image;   // the layout or category of an item
+
+// Ghosted categories: grey and struck through.
+class GhostDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        const bool ghosted = index.data(SystemItemRoles::Ghosted).toBool();
+        if (ghosted)
+            painter->setOpacity(0.35);
+        QStyledItemDelegate::paint(painter, opt, index);
+        painter->setOpacity(1);
+        if (ghosted) {
+            painter->save();
+            painter->setPen(QPen(QColor(0x80, 0x80, 0x80), 2));
+            painter->drawLine(option.rect.topLeft() + QPoint(6, 6), option.rect.bottomRight() - QPoint(6, 6));
+            painter->restore();
+        }
+    }
+};
+
+QListWidget *IconGrid(QWidget *parent, int icon, int cell)
+{
+    auto *list = new QListWidget(parent);
+    list->setViewMode(QListView::IconMode);
+    list->setMovement(QListView::Static);
+    list->setResizeMode(QListView::Adjust);
+    list->setIconSize(QSize(icon, icon));
+    list->setGridSize(QSize(cell, cell));
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setItemDelegate(new GhostDelegate(list));
+    return list;
+}
+
+QDialogButtonBox *OkCancel(QDialog *dialog, QPushButton **ok, QPushButton **cancel)
+{
+    auto *box = new QDialogButtonBox(dialog);
+    *ok = box->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+    *cancel = box->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    (*ok)->setToolTip(QStringLiteral("Close and continue"));
+    (*cancel)->setToolTip(QStringLiteral("Close and cancel operation"));
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
+}
+
+void PlaceBelow(QDialog *dialog, QWidget *below)
+{
+    dialog->adjustSize();
+    if (!below) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+        }
+        return;
+    }
+    QPoint at = below->mapToGlobal(QPoint(10, below->height() + 4));
+    if (const QScreen *screen = below->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (at.x() + dialog->width() > area.right() - 10)
+            at.setX(std::max(area.left(), area.right() - 10 - dialog->width()));
+    }
+    dialog->move(at);
+}
+
+std::optional<int> SelectedRole(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> items = list->selectedItems();
+    if (items.isEmpty())
+        return std::nullopt;
+    return items.first()->data(LayoutRole).toInt();
+}
+
+}   // namespace
+
+QPixmap ImageCategoryPixmap(int category, int size)
+{
+    if (category < 0 || category >= ImageCategoryCount)
+        return {};
+    return InterfaceIcon(QString::fromLatin1(ImageCategoryTable[category].IdKey) + QStringLiteral(".ico"), size);
+}
+
+QPixmap LayoutIconPixmap(int layout, int size) { return InterfaceIcon(GetLayoutIconName(layout, 0), size); }
+
+QPixmap LayoutPicture(int layout, QSize size)
+{
+    const QString file = ProgramFolder + QStringLiteral("resources/main_icons/img_layouts/") + GetLayoutIconName(layout, 1);
+    QPixmap picture;
+    if (QFileInfo(file).isFile() && picture.load(file))
+        return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // No picture shipped for the layout: its icon stands in.
+    return LayoutIconPixmap(layout, std::min(size.width(), size.height()));
+}
+
+TFormImageLayoutSelector::TFormImageLayoutSelector(const ImageAppearance &appearance, int current, QWidget *parent)
+    : QDialog(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("FormImageLayoutSelector"));
+    setWindowTitle(QStringLiteral("Select Image Layout"));
+    const bool uhd = UltraHD4KMode != 0;
+    auto *box = new QVBoxLayout(this);
+    LabelLayoutTitle = new QLabel(QStringLiteral("IMAGE LAYOUT [INDEX]"), this);
+    LabelLayoutTitle->setObjectName(QStringLiteral("LabelLayoutTitle"));
+    QFont bold = LabelLayoutTitle->font();
+    bold.setBold(true);
+    LabelLayoutTitle->setFont(bold);
+    LayoutsListView = IconGrid(this, uhd ? 128 : 64, uhd ? 156 : 80);
+    LayoutsListView->setObjectName(QStringLiteral("LayoutsListView"));
+    FillScreenshotLayoutsList(LayoutsListView, appearance);
+    const int iconSize = LayoutsListView->iconSize().width();
+    QListWidgetItem *select = LayoutsListView->count() > 0 ? LayoutsListView->item(0) : nullptr;
+    for (int i = 0; i < LayoutsListView->count(); ++i) {
+        QListWidgetItem *item = LayoutsListView->item(i);
+        const int layout = item->data(LayoutRole).toInt();
+        item->setIcon(LayoutIconPixmap(layout, iconSize));
+        if (layout == current)
+            select = item;
+    }
+    box->addWidget(LayoutsListView, 1);
+    box->addWidget(LabelLayoutTitle);
+    box->addWidget(OkCancel(this, &ButtonOk, &ButtonCancel));
+    resize(uhd ? 7 * 160 : 596, uhd ? 4 * 160 + 120 : 384);
+    connect(LayoutsListView, &QListWidget::itemSelectionChanged, this, &TFormImageLayoutSelector::SelectionChanged);
+    connect(LayoutsListView, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    if (select) {
+        LayoutsListView->setCurrentItem(select);
+        select->setSelected(true);
+    }
+    SelectionChanged();
+    LayoutsListView->setFocus();
+}
+
+void TFormImageLayoutSelector::SelectionChanged()
+{
+    const std::optional<int> layout = SelectedRole(LayoutsListView);
+    if (layout)
+        LabelLayoutTitle->setText(GetLayoutName(*layout).toUpper());
+    ButtonOk->setEnabled(layout.has_value());
+}
+
+std::optional<int> TFormImageLayoutSelector::Choice() const
+{
+    return result() == QDialog::Accepted ? SelectedRole(LayoutsListView) : std::nullopt;
+}
+
+void TFormImageLayoutSelector::accept()
+{
+    if (SelectedRole(LayoutsListView))   // without a selection the window stays open
+        QDialog::accept();
+}
+
+TFormImageCategorySelector::TFormImageCategorySelector(const ImageAppearance &appearance, int current, QWidget *parent)
+    : QDialog(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("FormImageCategorySelector"));
+    setWindowTitle(QStringLiteral("Select Image Category"));
+    const bool uhd = UltraHD4KMode != 0;
+    auto *box = new QVBoxLayout(this);
+    CategoriesListView = IconGrid(this, uhd ? 128 : 48, uhd ? 156 : 72);
+    CategoriesListView->setObjectName(QStringLiteral("CategoriesListView"));
+    FillImageCategoriesList(CategoriesListView, appearance, false, false);
+    const int iconSize = CategoriesListView->iconSize().width();
+    for (int i = 0; i < CategoriesListView->count(); ++i)
+        CategoriesListView->item(i)->setIcon(ImageCategoryPixmap(i, iconSize));
+    LabelSystemTitle = new QLabel(QStringLiteral("IMAGE CATEGORY"), this);
+    LabelSystemTitle->setObjectName(QStringLiteral("LabelSystemTitle"));
+    QFont bold = LabelSystemTitle->font();
+    bold.setBold(true);
+    LabelSystemTitle->setFont(bold);
+    box->addWidget(CategoriesListView, 1);
+    box->addWidget(LabelSystemTitle);
+    box->addWidget(OkCancel(this, &ButtonOk, &ButtonCancel));
+    resize(uhd ? 6 * 160 : 512, uhd ? 3 * 160 + 120 : 300);
+    connect(CategoriesListView, &QListWidget::itemSelectionChanged, this, &TFormImageCategorySelector::SelectionChanged);
+    connect(CategoriesListView, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    if (current >= 0 && current < CategoriesListView->count()) {
+        CategoriesListView->setCurrentRow(current);
+        CategoriesListView->item(current)->setSelected(true);
+    }
+    SelectionChanged();
+    CategoriesListView->setFocus();
+}
+
+void TFormImageCategorySelector::SelectionChanged()
+{
+    const QList<QListWidgetItem *> items = CategoriesListView->selectedItems();
+    const QListWidgetItem *item = items.isEmpty() ? nullptr : items.first();
+    if (item)
+        LabelSystemTitle->setText(GetImageCategoryCaption(item->data(LayoutRole).toInt()).toUpper());
+    ButtonOk->setEnabled(item && !item->data(SystemItemRoles::Ghosted).toBool());
+}
+
+std::optional<int> TFormImageCategorySelector::Choice() const
+{
+    return result() == QDialog::Accepted ? SelectedRole(CategoriesListView) : std::nullopt;
+}
+
+void TFormImageCategorySelector::accept()
+{
+    if (ButtonOk->isEnabled())
+        QDialog::accept();
+}
+
+std::optional<int> ChooseLayoutWithSelector(const ImageAppearance &appearance, int current, QWidget *below, QWidget *parent)
+{
+    TFormImageLayoutSelector form(appearance, current, parent);
+    PlaceBelow(&form, below);
+    form.exec();
+    return form.Choice();
+}
+
+std::optional<int> ChooseCategoryWithSelector(const ImageAppearance &appearance, int current, QWidget *below,
+                                              QWidget *parent)
+{
+    TFormImageCategorySelector form(appearance, current, parent);
+    if (below)
+        form.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    PlaceBelow(&form, below);
+    form.exec();
+    return form.Choice();
+}
+
+TFormImageLayoutDimensions::TFormImageLayoutDimensions(QWidget *parent) : QDialog(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("FormImageLayoutDimensions"));
+    setWindowTitle(QStringLiteral("Layout Dimensions"));
+    setModal(false);
+    const bool uhd = UltraHD4KMode != 0;
+    auto *grid = new QGridLayout(this);
+    ImageScrLayout = new QLabel(this);
+    ImageScrLayout->setObjectName(QStringLiteral("ImageScrLayout"));
+    ImageScrLayout->setFixedSize(uhd ? QSize(530, 330) : QSize(265, 165));
+    ImageScrLayout->setAlignment(Qt::AlignCenter);
+    LabelLayoutTitle = new QLabel(this);
+    LabelLayoutTitle->setObjectName(QStringLiteral("LabelLayoutTitle"));
+    QFont bold = LabelLayoutTitle->font();
+    bold.setBold(true);
+    LabelLayoutTitle->setFont(bold);
+    grid->addWidget(ImageScrLayout, 0, 0, 1, 2, Qt::AlignHCenter);
+    grid->addWidget(LabelLayoutTitle, 1, 0, 1, 2, Qt::AlignHCenter);
+    grid->addWidget(new QLabel(QStringLiteral("Images Panel:"), this), 2, 0);
+    LabelImagesPanelDimensions = new QLabel(this);
+    LabelImagesPanelDimensions->setObjectName(QStringLiteral("LabelImagesPanelDimensions"));
+    grid->addWidget(LabelImagesPanelDimensions, 2, 1);
+    for (int n = 1; n <= 4; ++n) {
+        LabelImage[size_t(n)] = new QLabel(QStringLiteral("Image %1:").arg(n), this);
+        LabelImage[size_t(n)]->setObjectName(QStringLiteral("LabelImage%1").arg(n));
+        LabelImageDimensions[size_t(n)] = new QLabel(this);
+        LabelImageDimensions[size_t(n)]->setObjectName(QStringLiteral("LabelImage%1Dimensions").arg(n));
+        grid->addWidget(LabelImage[size_t(n)], 2 + n, 0);
+        grid->addWidget(LabelImageDimensions[size_t(n)], 2 + n, 1);
+    }
+}
+
+void TFormImageLayoutDimensions::ShowLayoutPicture(int layout)
+{
+    ImageScrLayout->setPixmap(LayoutPicture(layout, ImageScrLayout->size()));
+    LabelLayoutTitle->setText(GetLayoutName(layout));
+}
+
+void TFormImageLayoutDimensions::UpdateLayoutDimensions(QSize panel, const std::array<QSize, 5> &images)
+{
+    LabelImagesPanelDimensions->setText(QStringLiteral("%1x%2 pixels").arg(panel.width()).arg(panel.height()));
+    for (int n = 1; n <= 4; ++n) {
+        const QSize size = images[size_t(n)];
+        const bool shown = n == 1 || !size.isEmpty();
+        LabelImage[size_t(n)]->setVisible(shown);
+        LabelImageDimensions[size_t(n)]->setVisible(shown);
+        LabelImageDimensions[size_t(n)]->setText(QStringLiteral("%1x%2 pixels").arg(size.width()).arg(size.height()));
+    }
+}
+
+void TFormImageLayoutDimensions::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    adjustSize();
+    const IniFile ini(GetExtrasIniFile());
+    const QString section = QStringLiteral("Layout Dimensions");
+    QPoint at(ini.ReadInteger(section, QStringLiteral("ScreenLeft"), -1), ini.ReadInteger(section, QStringLiteral("ScreenTop"), -1));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (at.x() < 0 || at.y() < 0 || !area.intersects(QRect(at, size())))
+        at = QPoint(area.width() / 2 - width() / 2 - 1, area.height() / 2 - height() / 2 - 1);
+    move(at);
+}
+
+void TFormImageLayoutDimensions::closeEvent(QCloseEvent *event)
+{
+    const QString file = GetExtrasIniFile();
+    if (!IniFile::IsReadOnly(file)) {
+        IniFile ini(file);
+        ini.WriteInteger(QStringLiteral("Layout Dimensions"), QStringLiteral("ScreenLeft"), pos().x());
+        ini.WriteInteger(QStringLiteral("Layout Dimensions"), QStringLiteral("ScreenTop"), pos().y());
+        ini.UpdateFile();
+    }
+    QDialog::closeEvent(event);
+    Q_EMIT Closed();
+}

@@ -1,0 +1,152 @@
+// The main window's thumbnails and video preview as a user drives them.
+#include "catalogue/GamesListViewModes.h"
+#include "common/TestFiles.h"
+#include "core/BusyGuard.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/Globals.h"
+#include "mainwindow/uMain.h"
+#include "mainwindow/uMainImages.h"
+#include "mainwindow/uMainMediaTools.h"
+#include "ui/gameslist/GamesListModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+class MediaWindow : public ::testing::Test {
+protected:
+    QTemporaryDir dir_;
+    ProgramFolderScope scope_{dir_.path() + QStringLiteral("/")};
+    std::unique_ptr<TFormMain> form;
+    QString root, player, record;
+
+    void SetUp() override
+    {
+        root = dir_.path() + QStringLiteral("/");
+        SetLinuxMameConfigFolders({root + QStringLiteral("no-config/")});
+        WriteFile(root + "mame/mame", "");
+        // A player that records its arguments and plays until it is stopped.
+        player = root + "player.sh";
+        record = root + "played.txt";
+        WriteFile(player, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexec sleep 30\n")
+                              .arg(record)
+                              .toUtf8());
+        QFile(player).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        WriteFile(root + "videos/pacman.mp4", "clip");
+        QImage picture(320, 240, QImage::Format_RGB888);
+        picture.fill(Qt::green);
+        QDir().mkpath(root + "mame/snap");
+        picture.save(root + "mame/snap/pacman.png");
+
+        form = std::make_unique<TFormMain>();
+        form->State.Registry.EmulatorFile[1] = root + "mame/mame";
+        form->State.Display.VideoPreview.MediaPlayerFile = player;
+        form->State.Display.VideoPreview.ArcadeVideoFolders[1] = root + "videos";
+        form->Images->Folders.Table[1][1] = root + "mame/snap";
+        form->Images->Folders.Lists[1][1] = {root + "mame/snap/"};
+        form->Images->UpdateTables();
+        form->StartupInProgress = false;
+        auto list = std::make_shared<GamesListData>();
+        for (const char *set : {"pacman", "galaga"}) {
+            TEasyGameInfo item;
+            item.SetName = item.Title = QString::fromLatin1(set);
+            item.ArcadeSystem = 1;
+            list->Items.push_back(item);
+        }
+        form->Games = list;
+        form->GamesModel->SetGames(list);
+        form->ShowVisibleGames({0, 1});
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SetBusyEndedHook(nullptr);
+        SetLinuxMameConfigFolders({});
+    }
+    void Select(int item)
+    {
+        form->SelectGameItem(item);
+        form->FocusedGameItem = item;
+        form->SelectedGameChanged(false);
+    }
+    static void WaitFor(const std::function<bool()> &done)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
+};
+
+}   // namespace
+
+TEST_F(MediaWindow, EveryCommandOfTheImageWindowsIsThereAndEnabled)
+{
+    for (const char *name : {"MenuImageLayoutSettings", "MenuImageCategorySettings", "MenuImageVideoPreviewSettings",
+                             "PopupImageLayoutSettings", "PopupImageCategorySettings", "PopupImageVideoPreviewSettings",
+                             "PopupImageShowLayoutDimensions", "MenuThumbnailSettings", "PopupThumbnailSettings",
+                             "MenuThumbnailShowParentThumbs", "PopupThumbReloadAll", "PopupThumbnailReloadThumbnailsSelectedGames",
+                             "PopupVideoPreviewSettings"}) {
+        QAction *action = form->ActionByName(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_TRUE(action->isEnabled()) << name;
+    }
+    EXPECT_EQ(form->ActionByName("MenuThumbnailShowParentThumbs")->text(), "Show Parent Thumbails");
+}
+
+TEST_F(MediaWindow, AVideoPlaysForItsGameAndStopsWhenAnotherIsSelected)
+{
+    Select(0);
+    QAction *play = form->ActionByName("PopupVideoPreviewPlay");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->isEnabled()) << "pacman has a clip";
+    play->trigger();
+    WaitFor([&] { return ReadFile(record).contains("pacman.mp4"); });
+    EXPECT_EQ(QString::fromUtf8(ReadFile(record)).split('\n', Qt::SkipEmptyParts), QStringList{root + "videos/pacman.mp4"});
+    const qint64 pid = form->MediaTools->Player()->ProcessId();
+    ASSERT_GT(pid, 0);
+
+    Select(1);
+    EXPECT_FALSE(play->isEnabled()) << "galaga has none";
+    EXPECT_FALSE(form->MediaTools->Player()->Playing());
+    EXPECT_NE(::kill(pid_t(pid), 0), 0) << "the player's process has ended";
+
+    // A game run stops the preview too.
+    Select(0);
+    play->trigger();
+    ASSERT_TRUE(form->MediaTools->Player()->Playing());
+    form->StopVideoPreview(true);
+    EXPECT_FALSE(form->MediaTools->Player()->Playing());
+}
+
+TEST_F(MediaWindow, ThumbnailsFillTheCellsOnScreen)
+{
+    form->resize(1000, 700);
+    form->show();
+    form->ButtonViewModeDetailsClick(ViewModes::Thumbnails);
+    EXPECT_TRUE(form->Images->ThumbnailIndexes) << "the snapshot archives are indexed for the view";
+    QApplication::processEvents();
+    int loaded = 0;
+    WaitFor([&] {
+        const ThumbnailPaint paint = form->MediaTools->Thumbnail(form->GamesModel->IndexOfItem(0), QSize(136, 151));
+        loaded = paint.Image.isNull() ? 0 : paint.Image.width();
+        return loaded > 0;
+    });
+    EXPECT_EQ(loaded, 136) << "pacman's snapshot, fitted to the cell";
+    const ThumbnailPaint none = form->MediaTools->Thumbnail(form->GamesModel->IndexOfItem(1), QSize(136, 151));
+    EXPECT_TRUE(none.Image.isNull());
+    form->ButtonViewModeDetailsClick(ViewModes::Details);
+    EXPECT_FALSE(form->Images->ThumbnailIndexes);
+}

@@ -1,0 +1,190 @@
+// The image settings windows: the selectors, the layout editor, the category settings, the
+// thumbnail settings and the video preview settings.
+#include "common/MessageBoxAnswers.h"
+
+#include "core/DisplaySettings.h"
+#include "core/GamesFilterSettings.h"
+#include "ui/imagesettings/uImageCategorySettings.h"
+#include "ui/imagesettings/uImageLayoutSettings.h"
+#include "ui/imagesettings/uImageSelectors.h"
+#include "ui/imagesettings/uThumbnailViewSettings.h"
+#include "ui/imagesettings/uVideoPreviewSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+int ItemLayout(const QListWidgetItem *item) { return item->data(Qt::UserRole + 40).toInt(); }
+
+}   // namespace
+
+TEST(ImageSelectors, LayoutsInSteppingAndGhostedCategories)
+{
+    ImageAppearance a;
+    a.LayoutVisible[3] = 0;
+    a.LayoutVisible[5] = 0;
+    TFormImageLayoutSelector layouts(a, 6);
+    QList<int> listed;
+    for (int i = 0; i < layouts.LayoutsListView->count(); ++i)
+        listed << ItemLayout(layouts.LayoutsListView->item(i));
+    EXPECT_FALSE(listed.contains(3));
+    EXPECT_FALSE(listed.contains(5));
+    EXPECT_TRUE(listed.contains(0));
+    ASSERT_EQ(layouts.LayoutsListView->selectedItems().size(), 1);
+    EXPECT_EQ(ItemLayout(layouts.LayoutsListView->selectedItems().first()), 6);
+    layouts.LayoutsListView->clearSelection();
+    layouts.accept();
+    EXPECT_EQ(layouts.result(), QDialog::Rejected) << "OK without a selection keeps the window open";
+
+    a.Enabled[4] = 0;
+    TFormImageCategorySelector categories(a, 4);
+    EXPECT_FALSE(categories.ButtonOk->isEnabled()) << "a hidden category cannot be chosen";
+    categories.accept();
+    EXPECT_FALSE(categories.Choice().has_value());
+    categories.CategoriesListView->setCurrentRow(3);
+    EXPECT_TRUE(categories.ButtonOk->isEnabled());
+    categories.accept();
+    EXPECT_EQ(categories.Choice(), std::optional<int>(3));
+    TFormImageCategorySelector cancelled(a, 2);
+    cancelled.reject();
+    EXPECT_FALSE(cancelled.Choice().has_value()) << "cancel gives no category";
+}
+
+TEST(ImageLayoutEditor, SingleQuadHideAllAndCopy)
+{
+    LayoutCategorySet set;
+    ImageAppearance a;
+    TFormImageLayoutSettings w(set, 12, a);
+    int next = 3;   // the category the selector "chooses"
+    w.ChooseCategory = [&](int) { return std::optional<int>(next); };
+
+    w.SelectLayout(0);
+    w.SlotClicked(1, false);
+    EXPECT_EQ(w.Settings().Layouts[0].Category[1], 3);
+    EXPECT_EQ(w.Settings().Layouts[0].ConsoleCategory[1], 3) << "Single has one category for both sets";
+
+    w.SelectLayout(1);
+    w.PanelBoxClicked(2, false);
+    EXPECT_FALSE(w.Settings().Layouts[1].Image2Enabled);
+    EXPECT_FALSE(w.ConsoleSlot[2]->isEnabled()) << "a hidden panel is hidden in both groups";
+    w.SelectLayout(12);
+    w.PanelBoxClicked(2, false);
+    EXPECT_TRUE(w.Settings().Layouts[12].Image2Enabled) << "quad layouts show every panel";
+
+    w.ToggleAllLayouts();
+    for (int l = 0; l < ScreenshotLayoutCount; ++l)
+        EXPECT_EQ(w.Settings().Layouts[size_t(l)].Visible, l == 0 || l == 12) << l;
+    w.ToggleAllLayouts();
+    EXPECT_TRUE(w.Settings().Layouts[5].Visible);
+
+    w.SelectLayout(4);   // triple
+    next = 9;
+    for (int p = 1; p <= 3; ++p)
+        w.SlotClicked(p, false);
+    w.SlotClicked(4, false);   // no such panel: nothing happens
+    w.CopyAllSystemsToConsole();
+    const LayoutCategoryRecord &r = w.Settings().Layouts[4];
+    EXPECT_EQ(r.ConsoleCategory[1], 9);
+    EXPECT_EQ(r.ConsoleCategory[3], 9);
+    EXPECT_EQ(r.ConsoleCategory[4], -1) << "nothing for a panel the layout lacks";
+
+    w.ChooseCategory = [](int) { return std::optional<int>(); };
+    w.SlotClicked(1, false);
+    EXPECT_EQ(w.Settings().Layouts[4].Category[1], 9) << "a cancelled choice keeps the category";
+}
+
+TEST(ImageCategorySettings, GameSnapshotStaysAndFolderChoices)
+{
+    ImageCategoryFolders folders;
+    folders.Arcade[1][1] = "snap";
+    folders.Arcade[2][1] = "old";   // Supermodel
+    ImageAppearance a;
+    TFormImageCategorySettings w(folders, a, nullptr, 1);
+    w.ToggleAllCategories();
+    EXPECT_EQ(w.Appearance().Enabled[1], 1) << "Game Snapshot is never hidden";
+    EXPECT_EQ(w.Appearance().Enabled[0], 0);
+    EXPECT_EQ(w.LabelShowHideCategories->text(), "SHOW ALL CATEGORIES");
+    w.SetCategoryVisible(1, false);
+    EXPECT_EQ(w.Appearance().Enabled[1], 1);
+    w.ToggleAllCategories();
+    EXPECT_EQ(w.Appearance().Enabled[0], 1);
+
+    QStringList chosen{"/pics/a", "/pics/b/"};
+    w.ChooseFolder = [&](const QString &) { return chosen.isEmpty() ? QString() : chosen.takeFirst(); };
+    w.SelectSystem(true, 1);
+    w.SelectCategory(1);
+    w.SelectFolderClick();
+    w.SelectFolderClick();
+    EXPECT_EQ(w.Folders().Arcade[1][1], "snap;/pics/a;/pics/b") << "MAME keeps a list";
+    chosen = {"/x", "/y"};
+    w.SelectSystem(true, 2);
+    w.SelectFolderClick();
+    w.SelectFolderClick();
+    EXPECT_EQ(w.Folders().Arcade[2][1], "/y") << "other emulators have one folder";
+    w.SelectSystem(false, 3);
+    w.ImageCategoryFolder->setText("console/snaps");
+    EXPECT_EQ(w.Folders().Console[3][1], "console/snaps");
+    EXPECT_EQ(w.Folders().Arcade[2][1], "/y") << "each system keeps its own edit";
+}
+
+TEST(ThumbnailSettings, UpdateThenAbortPutsEverythingBack)
+{
+    MessageBoxAnswers answers;   // the sample pictures are not in the test's program folder
+    ThumbnailSettings current;
+    std::vector<std::pair<ThumbnailSettings, bool>> applied;
+    TFormThumbnailViewSettings w(current, true, true);
+    w.ApplyToList = [&](const ThumbnailSettings &s, bool images) { applied.emplace_back(s, images); };
+    w.GridWidthSize->setValue(300);
+    w.ShowPreviewScreenshotsPanel->setChecked(false);
+    w.ShowSystemIcon->setChecked(false);
+    EXPECT_TRUE(applied.empty()) << "nothing reaches the list before Update";
+    w.Update();
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].first.WidthSize, 300);
+    EXPECT_EQ(applied[0].first.SystemIconVisible, 0);
+    EXPECT_FALSE(applied[0].second);
+    w.Abort();
+    ASSERT_EQ(applied.size(), 2u);
+    EXPECT_EQ(applied[1].first.WidthSize, current.WidthSize);
+    EXPECT_EQ(applied[1].first.SystemIconVisible, 1);
+    EXPECT_TRUE(applied[1].second) << "the screenshots panel comes back too";
+
+    TFormThumbnailViewSettings untouched(current, true, false);
+    untouched.ApplyToList = [&](const ThumbnailSettings &s, bool images) { applied.emplace_back(s, images); };
+    EXPECT_FALSE(untouched.ButtonApply->isEnabled()) << "Update only in the Thumbnails view";
+    untouched.Abort();
+    EXPECT_EQ(applied.size(), 2u) << "nothing to put back";
+}
+
+TEST(VideoPreviewSettings, WorkingCopyAndResets)
+{
+    VideoPreviewSettings saved;
+    saved.ArcadeVideoFolders[1] = "videos/mame";
+    saved.MediaPlayerParameters = "%1 --fs";
+    TFormVideoPreviewSettings w(saved, nullptr);
+    w.SelectSystem(true, 1);
+    EXPECT_EQ(w.VideoPreviewFolder->text(), "videos/mame");
+    w.VideoPreviewFolder->setText("edited");
+    w.SelectSystem(false, 5);
+    w.VideoPreviewFolder->setText("console five");
+    w.SelectSystem(true, 1);
+    EXPECT_EQ(w.VideoPreviewFolder->text(), "edited") << "the edit survives a system change";
+    w.VideoPreviewMediaPlayerParameters->setText("-x");
+    const VideoPreviewSettings r = w.Result();
+    EXPECT_EQ(r.ArcadeVideoFolders[1], "edited");
+    EXPECT_EQ(r.ConsoleVideoFolders[5], "console five");
+    EXPECT_EQ(r.MediaPlayerParameters, "-x");
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        if (b->objectName() == "ButtonResetVideoPreviewFolder")
+            b->click();
+    EXPECT_EQ(w.VideoPreviewFolder->text(), "videos/mame") << "Reset gives the saved folder, not the typed one";
+}
