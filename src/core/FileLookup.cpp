@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 
 #include <sys/stat.h>
 
@@ -13,6 +14,8 @@ namespace {
 struct FolderListing {
     qint64 modified = 0;   // the folder's modification time in nanoseconds
     QHash<QString, QString> byFoldedName;   // case-folded name -> the name on disk
+    QSet<QString> files;                    // names on disk of files (links to files too)
+    QSet<QString> subfolders;               // names on disk of folders that are not links
 };
 
 struct ListingCache {
@@ -51,6 +54,14 @@ FolderListing ListFolder(const QString &folder, qint64 modified)
     while (it.hasNext()) {
         it.next();
         names << it.fileName();
+        // The kinds come with the listing itself; only links are looked at further.
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir()) {
+            if (!info.isSymLink())
+                listing.subfolders.insert(it.fileName());
+        } else if (info.isFile()) {
+            listing.files.insert(it.fileName());
+        }
     }
     // Several names may differ only in case; the first in code-unit order wins, so the answer
     // does not depend on the order the file system lists them in.
@@ -71,21 +82,15 @@ QString JoinPath(const QString &folder, const QString &name)
 }
 }
 
-QString FindInFolder(const QString &folder, const QString &name)
+namespace {
+// The cached listing of a folder, listed anew when the folder changed; false when it is no folder.
+bool CachedListing(const QString &folder, FolderListing &out)
 {
-    if (name.isEmpty() || name.contains(u'/'))
-        return QString();
-    const QString exact = JoinPath(folder, name);
-    if (QFileInfo::exists(exact))
-        return exact;
-
     const QString folderPath = folder.isEmpty() ? QStringLiteral(".") : folder;
     const qint64 modified = FolderModified(folderPath);
     if (modified < 0)
-        return QString();
+        return false;
     const QString key = FolderKey(folderPath);
-    const QString folded = name.toCaseFolded();
-
     ListingCache &cache = Cache();
     QMutexLocker lock(&cache.mutex);
     auto it = cache.folders.find(key);
@@ -95,10 +100,38 @@ QString FindInFolder(const QString &folder, const QString &name)
         lock.relock();
         it = cache.folders.insert(key, std::move(listing));
     }
-    const auto hit = it->byFoldedName.constFind(folded);
-    if (hit == it->byFoldedName.cend())
+    out = *it;   // the hashes are shared, not copied
+    return true;
+}
+}
+
+QString FindInFolder(const QString &folder, const QString &name)
+{
+    if (name.isEmpty() || name.contains(u'/'))
+        return QString();
+    const QString exact = JoinPath(folder, name);
+    if (QFileInfo::exists(exact))
+        return exact;
+    FolderListing listing;
+    if (!CachedListing(folder, listing))
+        return QString();
+    const auto hit = listing.byFoldedName.constFind(name.toCaseFolded());
+    if (hit == listing.byFoldedName.cend())
         return QString();
     return JoinPath(folder, *hit);
+}
+
+FolderNames ListFolderNames(const QString &folder)
+{
+    FolderNames names;
+    FolderListing listing;
+    if (!CachedListing(folder, listing))
+        return names;
+    names.Exists = true;
+    names.ByFoldedName = std::move(listing.byFoldedName);
+    names.Files = std::move(listing.files);
+    names.Subfolders = std::move(listing.subfolders);
+    return names;
 }
 
 QString FindFileCaseInsensitive(const QString &path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 // The one lookup of names that other programs own (ROM sets, CHDs, images, icons, option files,
@@ -15,6 +17,16 @@ QString FindFileCaseInsensitive(const QString &path);
 // Every component of the path after the deepest one that exists as written is looked up
 // without regard to case; empty when some component is not found.
 QString ResolvePathCaseInsensitive(const QString &path);
+
+// A folder's entries as the lookups above see them (the same cached listing), for scans that
+// walk folders and must agree with the lookups.
+struct FolderNames {
+    bool Exists = false;                    // the folder could be listed
+    QHash<QString, QString> ByFoldedName;   // case-folded name -> the name on disk
+    QSet<QString> Files;                    // names on disk of files (links to files included)
+    QSet<QString> Subfolders;               // names on disk of folders that are not links
+};
+FolderNames ListFolderNames(const QString &folder);
 
 void InvalidateFolderListing(const QString &folder);
 void ClearFolderListingCache();

@@ -332,6 +332,11 @@ bool MoveFileToW(const QString &source, const QString &target, bool replace)
     QFile::remove(temp);
     if (!QFile::copy(source, temp))
         return false;
+    // The source goes only once a whole copy stands beside the target.
+    if (QFileInfo(temp).size() != sourceInfo.size()) {
+        QFile::remove(temp);
+        return false;
+    }
     fs::rename(fs::path(temp.toStdU16String()), to, ec);
     if (ec) {
         QFile::remove(temp);

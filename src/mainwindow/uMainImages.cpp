@@ -244,6 +244,8 @@ void TMainImages::BuildMenus()
     images->addAction(form_->ActionByName("PopupImageCenterAllSplitters"));
     images->addAction(grip);
 
+    BuildImageToolCommands(images);
+
     // The splitter bars' menu: "Center This Splitter" acts on the bar it was opened on.
     auto *splitters = new TBcBarPopupMenu(QString(), form_);
     splitters->setObjectName(QStringLiteral("PopupSplitters"));

@@ -16,6 +16,7 @@ class QWidget;
 class TFormMain;
 class TImageList;
 class TImagePanelsArea;
+struct ImagesManagerHost;
 
 // A button of the images tool bar with a caption that gives up width when the screenshots area is
 // narrow: the caption is cut with an ellipsis instead of widening the area.
@@ -61,10 +62,15 @@ public:
     // The tool bar buttons take their pictures from the images tool bar list; a button whose
     // picture is missing shows its caption or arrow instead.
     void ApplyToolBarIcons(const TImageList &list);
+    // The picture tools (uMainImageTools.cpp): what they read of the window, and renaming or
+    // deleting the picture of the panel the pop-up menu was opened on.
+    ImagesManagerHost MakeImagesManagerHost();
+    void RenameOrDeleteCurrentImage(bool renaming);
 
 private:
     void BuildToolBar();
     void BuildMenus();
+    void BuildImageToolCommands(QMenu *images);
     void MenuShowImagesClick();
     void MenuImageFilterClick(int mode);
     bool ImagesShown() const;

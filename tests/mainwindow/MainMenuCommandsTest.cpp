@@ -29,6 +29,8 @@ struct DisablingRule {
 };
 constexpr DisablingRule DisablingRules[] = {
     {"PopupReloadVexa_Icons", "game icons are off: there is nothing to reload"},
+    {"PopupRenameCurrentImage", "the panel shows no picture file of its own (none, or one from an archive)"},
+    {"PopupDeleteCurrentImage", "the panel shows no picture file of its own (none, or one from an archive)"},
 };
 
 const char *WhyDisabled(const QString &name)

@@ -351,42 +351,7 @@ QSet<QString> LowerCaseSet(const QStringList &names)
 
 QString CheckedIconRename(const QString &typed, const QString &oldName)
 {
-    QString name = typed.trimmed();
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return {};
-    for (const QChar c : name)
-        if (c.unicode() < 32 || QStringLiteral("*/\\:;<>?|\"").contains(c))
-            return {};
-    const QFileInfo info(name);
-    name = info.completeBaseName().isEmpty() ? name : info.completeBaseName();
-    name += QStringLiteral(".ico");
-    if (name == QLatin1String(".ico") || name.compare(oldName, Qt::CaseInsensitive) == 0)
-        return {};
-    return name;
-}
-
-bool MoveIconFile(const QString &from, const QString &to)
-{
-    if (!QFileInfo(from).isFile())
-        return false;
-    if (QFileInfo::exists(to) && !QFile::remove(to))
-        return false;
-    bool ok = QFile::rename(from, to);
-    if (!ok && QFile::copy(from, to))   // another file system
-        ok = QFile::remove(from);
-    InvalidateFolderListing(QFileInfo(from).absolutePath() + QLatin1Char('/'));
-    InvalidateFolderListing(QFileInfo(to).absolutePath() + QLatin1Char('/'));
-    return ok;
-}
-
-bool RefreshNotUsedIcon(NotUsedIcon &icon)
-{
-    const QFileInfo info(icon.Path());
-    if (!info.isFile())
-        return false;
-    icon.Size = info.size();
-    icon.Date = info.lastModified();
-    return true;
+    return CheckedFileRename(typed, oldName, QStringLiteral(".ico"), true);
 }
 
 namespace {
@@ -493,10 +458,4 @@ QString MissingIconsListText(const QList<IconGame> &games, const QString &system
                     .arg(g.Mechanical ? QStringLiteral("Yes") : QString(), 7)
                     .arg(g.Title);
     return text;
-}
-
-bool WriteTextFileAtomically(const QString &path, const QString &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return WriteFileAtomically(path, text.toUtf8(), nullptr);
 }

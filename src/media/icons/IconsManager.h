@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/icons/GameIcons.h"
+#include "media/preview/ManagedFiles.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -49,7 +50,6 @@ QHash<QString, QString> LoadNotWorkingIconHashes(const QStringList &folders);
 // The games of the system without an icon file, and (flagged NotWorking) those whose icon is a
 // byte copy of a placeholder.
 // progress, when given, hears of every game (done, total).
-using ScanProgress = std::function<void(qsizetype done, qsizetype total)>;
 QList<IconGame> ScanMissingIcons(const QList<IconGame> &games, const GameIconSources &sources,
                                  const MissingIconScanOptions &options, const QHash<QString, QString> &notWorking,
                                  const ScanProgress &progress = {});
@@ -101,17 +101,10 @@ QList<PlaceholderFile> PlaceholderFiles(const QHash<QString, QString> &notWorkin
 // Visibility of a missing-list game under the "Games Filter" choice 0..8.
 bool MissingGameVisible(const IconGame &game, int filter);
 
-struct NotUsedIcon {
-    QString Folder;      // ends with "/"
-    QString FileName;    // current name
-    QString ScannedName; // the name the scan found
-    qint64 Size = 0;
-    QDateTime Date;
-    QString Path() const { return Folder + FileName; }
-};
+using NotUsedIcon = ManagedFile;
 
 // "Update Icon Info": the file's size and date read again; false when the file is gone.
-bool RefreshNotUsedIcon(NotUsedIcon &icon);
+inline bool RefreshNotUsedIcon(NotUsedIcon &icon) { return RefreshManagedFile(icon); }
 
 // Icon files in the folders (and their "icons/" sub-folders, under the system's sub-folder) that
 // no game of the system uses by set name, BIOS or driver name, without regard to letter case;
@@ -163,7 +156,7 @@ QSet<QString> LowerCaseSet(const QStringList &names);
 // name (separators, "..", control or reserved characters) or does not change the name.
 QString CheckedIconRename(const QString &typed, const QString &oldName);
 // Moves the file (replacing an existing one); false when it failed.
-bool MoveIconFile(const QString &from, const QString &to);
+inline bool MoveIconFile(const QString &from, const QString &to) { return MoveManagedFile(from, to, true); }
 
 // ---- Creating and editing game icons ----------------------------------------------------------
 
@@ -188,4 +181,3 @@ QString IconHistoryLine(const QString &action);
 // The text files the lists are saved to.
 QString NotUsedIconsListText(const QList<NotUsedIcon> &icons, const QString &systemTitle);
 QString MissingIconsListText(const QList<IconGame> &games, const QString &systemTitle);
-bool WriteTextFileAtomically(const QString &path, const QString &text);

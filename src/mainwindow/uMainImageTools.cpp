@@ -1,0 +1,147 @@
+// The main window's picture tools: the images manager, the clone pictures window, and renaming
+// or deleting the picture a preview panel shows.
+#include "mainwindow/uMainImages.h"
+
+#include "core/ArcadeSystems.h"
+#include "core/BusyGuard.h"
+#include "core/ConsoleSystemKeys.h"
+#include "core/SharedTables.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "ui/imagepanels/uImagePanels.h"
+#include "ui/imagesmanager/uImageDeleteRename.h"
+#include "ui/imagesmanager/uImagesDeleteClones.h"
+#include "ui/imagesmanager/uImagesManager.h"
+#include "arcade/ArcadeLauncher.h"
+#include "catalogue/GamesListItems.h"
+#include "mainwindow/MainIcons.h"
+#include "mainwindow/uMain.h"
+#include "media/icons/ProgramIcons.h"
+#include "media/imagetools/ImageFileActions.h"
+#include "media/preview/ImageFolders.h"
+#include "media/preview/ManagedFiles.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+
+ImagesManagerHost TMainImages::MakeImagesManagerHost()
+{
+    ImagesManagerHost host;
+    host.Window = form_;
+    host.Games = &form_->Games;
+    host.Main = &form_->State.Settings.Main;
+    host.CategoryFolders = [this](int system, int category) {
+        return ImageSearchFolders(category, system, Folders, form_->State.Registry);
+    };
+    host.CategoryIcon = [this](int category, int size) {
+        if (category < 0 || category >= ImageCategoryCount || !form_->Icons)
+            return QPixmap();
+        return QPixmap::fromImage(LoadProgramIcon(QString::fromLatin1(ImageCategoryTable[category].IdKey) + QStringLiteral(".ico"),
+                                                  IconFolders::MainIcons(), QSize(size, size), OverlayNone, form_->Icons->Options()));
+    };
+    host.StandardIcon = [this](int index, int size) { return form_->Icons ? form_->Icons->StandardIcon(index, size) : QPixmap(); };
+    if (QAction *settings = form_->ActionByName("MenuImageCategorySettings"))
+        host.OpenCategorySettings = [settings] { settings->trigger(); };
+    host.IsGameShown = [this](int item) { return form_->GamesModel && form_->GamesModel->IsItemShown(item); };
+    host.SelectGame = [this](int item) { form_->SelectGameItem(item); };
+    host.RunSelectedGame = [this] { form_->RunSelectedGame(); };
+    return host;
+}
+
+void TMainImages::BuildImageToolCommands(QMenu *images)
+{
+    images->addSeparator();
+    form_->AddCommand(
+        images, "MenuImagesManager", QStringLiteral("MAME Images Manager"),
+        [this] {
+            ShowImagesManager(MakeImagesManagerHost());
+            // Pictures may have been renamed, moved or deleted.
+            RefreshGameImages(true);
+        },
+        QStringLiteral("For missing and not used images"));
+    form_->AddCommand(images, "MenuImagesDeleteCloneGameImages", QStringLiteral("Delete Images of Clone Games"), [this] {
+        ShowImagesDeleteClones(MakeImagesManagerHost());
+        RefreshGameImages(true);
+    });
+
+    // The panels' pop-up: rename and delete the panel's own picture file.
+    const QList<QAction *> items = popup_->actions();
+    QAction *before = items.size() > 1 ? items.at(1) : nullptr;
+    QAction *rename = form_->AddCommand(popup_, "PopupRenameCurrentImage", QStringLiteral("Rename Image"),
+                                        [this] { RenameOrDeleteCurrentImage(true); });
+    QAction *remove = form_->AddCommand(popup_, "PopupDeleteCurrentImage", QStringLiteral("Delete Image"),
+                                        [this] { RenameOrDeleteCurrentImage(false); });
+    popup_->removeAction(rename);
+    popup_->removeAction(remove);
+    popup_->insertAction(before, rename);
+    popup_->insertAction(before, remove);
+    connect(popup_, &QMenu::aboutToShow, this, [this, rename, remove] {
+        // Only a file of the panel's own: no picture, or one read from an archive, cannot be renamed.
+        const bool own = popupPanel_ >= 1 && popupPanel_ <= 4 && Area->States[size_t(popupPanel_)].Found
+            && !Area->States[size_t(popupPanel_)].FromArchive && QFileInfo(Area->States[size_t(popupPanel_)].FileName).isFile();
+        rename->setEnabled(own);
+        remove->setEnabled(own);
+    });
+}
+
+void TMainImages::RenameOrDeleteCurrentImage(bool renaming)
+{
+    const TEasyGameInfo *item = form_->SelectedGameItem();
+    if (!item || IsBusy() || popupPanel_ < 1 || popupPanel_ > 4)
+        return;
+    const ImagePanelState &state = Area->States[size_t(popupPanel_)];
+    const QString path = state.FileName;
+    if (!state.Found || state.FromArchive || !QFileInfo(path).isFile())
+        return;
+    const bool arcade = item->GameKind == 0;
+    ImageDeleteRenameGame game;
+    if (form_->Icons)
+        game.GameIcon = form_->Icons->StandardIcon(GetStatusIconIndex(item->IconType, item->SoftwareList, item->Availability, false), 32);
+    game.Title = item->Title;
+    game.NameLine = (arcade ? QStringLiteral("name: ") : QStringLiteral("filename: ")) + item->SetName;
+    if (!item->SoftwareList.isEmpty())
+        game.NameLine += QStringLiteral(" (") + item->SoftwareList + QLatin1Char(')');
+    if (!item->Usage.isEmpty())
+        game.NameLine += QStringLiteral("\r\nusage: ") + item->Usage;
+    game.SystemTitle = arcade ? ArcadeSystemTitle(item->ArcadeSystem) : ConsoleSystemDisplayName(item->ConsoleSystem);
+    game.SoftwareListTitle = item->SoftwareList.isEmpty() ? QString() : (item->Category.isEmpty() ? item->SoftwareList : item->Category);
+    if (arcade)
+        game.StatusText = GetGameAvailabilityName(item->Availability);
+    if (form_->Icons) {
+        game.MediaTypeIcon = form_->Icons->MediaTypeIcon(*item, 32);
+        if (state.Category >= 0 && state.Category < ImageCategoryCount)
+            game.CategoryIcon = QPixmap::fromImage(LoadProgramIcon(QString::fromLatin1(ImageCategoryTable[state.Category].IdKey)
+                                                                       + QStringLiteral(".ico"),
+                                                                   IconFolders::MainIcons(), QSize(64, 64), OverlayNone,
+                                                                   form_->Icons->Options()));
+    }
+    TFormImageDeleteRename dialog(renaming ? 1 : 0, path, game, form_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (renaming) {
+        const QString target = ImageRenameTarget(path, dialog.NewName());
+        if (target.isEmpty())
+            return;
+        // Another picture of that name is replaced only when the user says so.
+        const bool exists = QFileInfo::exists(target);
+        if (exists
+            && ShowMessageBox(QStringLiteral("Rename Image File"), QStringLiteral("A filename is about to be changed."), -1,
+                              MessageIconQuestion, 1, 0,
+                              QStringLiteral("    File ") + target
+                                  + QStringLiteral(" already exists and will be overwritten.\r\n\r\nAre you sure you want to continue ?"))
+                   != MessageResultYes)
+            return;
+        if (!MoveManagedFile(path, target, exists))
+            ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Failed to rename file."), -1, MessageIconError, 0, 2,
+                           QStringLiteral("    The file ") + path
+                               + QStringLiteral(" could not be renamed. Make sure the file is not being used by another application "
+                                                "and that its folder may be written."));
+    } else if (!DeleteManagedFile(path)) {
+        ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Failed to delete file."), -1, MessageIconError, 0, 2,
+                       QStringLiteral("    The file ") + path
+                           + QStringLiteral(" could not be deleted. Make sure the file is not being used by another application and "
+                                            "that its folder may be written."));
+    }
+    RefreshGameImages(true);
+}

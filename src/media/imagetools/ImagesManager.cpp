@@ -1,0 +1,522 @@
+#include "media/imagetools/ImagesManager.h"
+
+#include "core/ArcadeSystems.h"
+#include "core/IniFile.h"
+#include "core/SafeName.h"
+#include "core/SharedTables.h"
+#include "catalogue/GameRecord.h"
+#include "catalogue/GamesListColumns.h"
+#include "catalogue/GamesListItems.h"
+#include "media/preview/PreviewSearch.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int SnapshotCategory = 1;
+constexpr int ImagesPerGame = 30;
+
+QString DefaultFolder(int category)
+{
+    return category >= 0 && category < ImageCategoryCount ? QString::fromLatin1(ImageCategoryTable[category].DefaultFolder) : QString();
+}
+
+// The name a game's pictures go by, behind its software list's folder; empty when a part is not
+// one plain file name.
+QString GameImageName(const QString &softwareList, const QString &name)
+{
+    if (!IsSafeName(name) || (!softwareList.isEmpty() && !IsSafeName(softwareList)))
+        return {};
+    return softwareList.isEmpty() ? name : softwareList + QLatin1Char('/') + name;
+}
+
+// Four decimal digits at the end of text: their value, else -1.
+int TrailingNumber(QStringView text)
+{
+    if (text.size() < 4)
+        return -1;
+    int value = 0;
+    for (qsizetype i = text.size() - 4; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+bool Stopped(const ImageScanProgress &progress, qsizetype done, qsizetype total)
+{
+    return progress && !progress(done, total);
+}
+
+const QStringList &ImageExtensions(int category)
+{
+    static const QStringList pngOnly{QStringLiteral(".png")};
+    static const QStringList pngAndJpeg{QStringLiteral(".png"), QStringLiteral(".jpg")};
+    return CategoryTakesJpeg(category) ? pngAndJpeg : pngOnly;
+}
+
+// Walks the picture files below a folder (links to folders are not followed), handing each one's
+// folder, name and path relative to the walk's start.
+using PictureVisitor = std::function<void(const QString &folder, const QString &name, const QString &relative)>;
+void WalkPictures(const QString &folder, const QString &relative, const QStringList &extensions, int depth,
+                  const PictureVisitor &visit)
+{
+    // Deep trees are cut off rather than followed without end.
+    if (depth > 64)
+        return;
+    const FolderNames names = ListFolderNames(folder);
+    for (const QString &name : names.Files) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot < 0)
+            continue;
+        const QStringView ext = QStringView(name).mid(dot);
+        for (const QString &wanted : extensions)
+            if (ext.compare(wanted, Qt::CaseInsensitive) == 0) {
+                visit(folder, name, relative + name);
+                break;
+            }
+    }
+    for (const QString &sub : names.Subfolders)
+        WalkPictures(folder + sub + QLatin1Char('/'), relative + sub + QLatin1Char('/'), extensions, depth + 1, visit);
+}
+
+}   // namespace
+
+ImageGame ImageGameFromRecord(const GameRecord &r)
+{
+    ImageGame g;
+    g.IconType = r.IconType;
+    g.ArcadeSystem = r.ArcadeSystem;
+    g.NonArcade = r.MachineFlag != 0 || !r.SoftwareList.isEmpty();
+    g.Title = r.Title;
+    g.SetName = r.SetName;
+    g.CloneOf = r.CloneOf;
+    g.Driver = r.DriverName;
+    g.SoftwareList = r.SoftwareList;
+    // A software-list game keeps its list's title in the category field.
+    g.SoftwareListTitle = r.SoftwareList.isEmpty() ? QString() : (r.Category.isEmpty() ? r.SoftwareList : r.Category);
+    g.DriverStatus = r.DriverStatus;
+    g.Favorite = r.Favorite != 0;
+    g.Availability = r.Availability;
+    g.HasRomFiles = GameHasRomFiles(r.HasRomFiles);
+    return g;
+}
+
+bool CategoryTakesJpeg(int category) { return !IsPngOnlyCategory(category); }
+
+CategoryImageFinder::CategoryImageFinder(const QStringList &folders, int category)
+    : folders_(folders), category_(category), extensions_(ImageExtensions(category)),
+      defaultFolder_(DefaultFolder(category).toCaseFolded())
+{
+    for (QString &f : folders_) {
+        if (!f.endsWith(QLatin1Char('/')))
+            f += QLatin1Char('/');
+        auto root = std::make_shared<Pictures>();
+        root->Path = f;
+        roots_.push_back(std::move(root));
+    }
+}
+
+const CategoryImageFinder::Pictures &CategoryImageFinder::Read(Pictures &folder) const
+{
+    if (folder.Read)
+        return folder;
+    folder.Read = true;
+    // The shared listing of the folder: the scans agree with every other lookup of pictures.
+    const FolderNames names = ListFolderNames(folder.Path);
+    for (const QString &name : names.Files) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot <= 0)
+            continue;
+        const QStringView ext = QStringView(name).mid(dot);
+        for (qsizetype e = 0; e < extensions_.size(); ++e) {
+            if (ext.compare(extensions_[e], Qt::CaseInsensitive) != 0)
+                continue;
+            const QString stem = name.left(dot).toCaseFolded();
+            auto hit = folder.ByStem.find(stem);
+            if (hit == folder.ByStem.end())
+                folder.ByStem.insert(stem, name);
+            else if (e == 0 && QStringView(*hit).mid(hit->lastIndexOf(QLatin1Char('.'))).compare(extensions_[0], Qt::CaseInsensitive) != 0)
+                *hit = name;   // ".png" comes before ".jpg"
+            break;
+        }
+    }
+    for (const QString &sub : names.Subfolders)
+        folder.Subfolders.insert(sub.toCaseFolded(), sub);
+    return folder;
+}
+
+QString CategoryImageFinder::FindParts(const QString *parts, qsizetype count) const
+{
+    for (const std::shared_ptr<Pictures> &root : roots_) {
+        Pictures *folder = root.get();
+        for (qsizetype i = 0; i + 1 < count && folder; ++i) {
+            const Pictures &here = Read(*folder);
+            const auto sub = here.Subfolders.constFind(parts[i]);
+            if (sub == here.Subfolders.cend()) {
+                folder = nullptr;
+                break;
+            }
+            std::shared_ptr<Pictures> &child = folder->Children[parts[i]];
+            if (!child) {
+                child = std::make_shared<Pictures>();
+                child->Path = folder->Path + *sub + QLatin1Char('/');
+            }
+            folder = child.get();
+        }
+        if (!folder)
+            continue;
+        const Pictures &last = Read(*folder);
+        const auto hit = last.ByStem.constFind(parts[count - 1]);
+        if (hit != last.ByStem.cend())
+            return last.Path + *hit;
+    }
+    return {};
+}
+
+QString CategoryImageFinder::Find(const QString &relative) const
+{
+    QStringList parts = relative.toCaseFolded().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return {};
+    return FindParts(parts.constData(), parts.size());
+}
+
+QString CategoryImageFinder::FindGameImage(const ImageGame &game) const
+{
+    if (!IsSafeName(game.SetName) || (!game.SoftwareList.isEmpty() && !IsSafeName(game.SoftwareList)))
+        return {};
+    // [default folder] [software list] name [0000]
+    std::array<QString, 4> parts;
+    qsizetype count = 0;
+    parts[count++] = defaultFolder_;
+    if (!game.SoftwareList.isEmpty())
+        parts[count++] = game.SoftwareList.toCaseFolded();
+    parts[count++] = game.SetName.toCaseFolded();
+    QString found = FindParts(parts.data() + 1, count - 1);
+    if (found.isEmpty() && !defaultFolder_.isEmpty())
+        found = FindParts(parts.data(), count);
+    if (found.isEmpty() && category_ == SnapshotCategory) {
+        parts[count++] = QStringLiteral("0000");
+        found = FindParts(parts.data() + 1, count - 1);
+    }
+    return found;
+}
+
+bool ImageScanTakesGame(const ImageGame &g, const ImageScanOptions &o, bool checkAvailable)
+{
+    if (g.ArcadeSystem != ArcadeSystemMame)
+        return false;
+    if (!g.CloneOf.isEmpty() && !o.SearchCloneImages)
+        return false;
+    if (!g.SoftwareList.isEmpty()) {
+        if (!o.ScanSoftwareListGames)
+            return false;
+    } else if (g.NonArcade ? !o.ScanNonArcadeMachines : !o.ScanArcadeMachines) {
+        return false;
+    }
+    if (!o.ScanDeviceSets && (IsDeviceIconType(g.IconType) || !g.HasRomFiles))
+        return false;
+    if (checkAvailable && !o.ScanMissingGames && !IsAvailableIconType(g.IconType))
+        return false;
+    if (!o.ScanBiosSets && IsBiosIconType(g.IconType))
+        return false;
+    return true;
+}
+
+QList<ImageGame> ScanMissingImages(const QList<ImageGame> &games, const CategoryImageFinder &finder,
+                                   const ImageScanOptions &options, const ImageScanProgress &progress)
+{
+    QList<ImageGame> listed;
+    for (qsizetype i = 0; i < games.size(); ++i) {
+        if (Stopped(progress, i, games.size()))
+            return {};
+        const ImageGame &g = games[i];
+        if (!ImageScanTakesGame(g, options, true))
+            continue;
+        if (finder.FindGameImage(g).isEmpty()) {
+            ImageGame item = g;
+            item.Category = finder.Category();
+            item.ImagePath.clear();
+            listed << item;
+        }
+    }
+    return listed;
+}
+
+QList<ImageGame> ScanImagesOfMissingGames(const QList<ImageGame> &games, const CategoryImageFinder &finder,
+                                          const ImageScanOptions &options, const ImageScanProgress &progress)
+{
+    QList<ImageGame> listed;
+    for (qsizetype i = 0; i < games.size(); ++i) {
+        if (Stopped(progress, i, games.size()))
+            return {};
+        const ImageGame &g = games[i];
+        if (!IsUnavailableIconType(g.IconType) || g.Availability == 1 || !ImageScanTakesGame(g, options, false))
+            continue;
+        const QString found = finder.FindGameImage(g);
+        if (!found.isEmpty()) {
+            ImageGame item = g;
+            item.Category = finder.Category();
+            item.ImagePath = found;
+            listed << item;
+        }
+    }
+    return listed;
+}
+
+QSet<QString> UsedImageNames(const QList<ImageGame> &games)
+{
+    QSet<QString> used;
+    used.reserve(games.size() * 3 / 2);
+    for (const ImageGame &g : games) {
+        if (g.ArcadeSystem != ArcadeSystemMame)
+            continue;
+        const QString own = GameImageName(g.SoftwareList, g.SetName);
+        if (!own.isEmpty())
+            used.insert(own.toCaseFolded());
+        if (!g.CloneOf.isEmpty()) {
+            const QString parent = GameImageName(g.SoftwareList, g.CloneOf);
+            if (!parent.isEmpty())
+                used.insert(parent.toCaseFolded());
+        }
+    }
+    return used;
+}
+
+namespace {
+
+// The category's default sub-folder, case-folded, with "/".
+const QString &DefaultFolderPrefix(int category)
+{
+    static const std::array<QString, ImageCategoryCount> prefixes = [] {
+        std::array<QString, ImageCategoryCount> p;
+        for (int c = 0; c < ImageCategoryCount; ++c)
+            p[size_t(c)] = DefaultFolder(c).toCaseFolded() + QLatin1Char('/');
+        return p;
+    }();
+    return prefixes[size_t(std::clamp(category, 0, ImageCategoryCount - 1))];
+}
+
+// stem: the relative path without its extension, case-folded.
+bool IsUsedImageStem(const QString &stem, const QSet<QString> &used, int category)
+{
+    const QString &inDefault = DefaultFolderPrefix(category);
+    const std::array<QString, 2> forms{stem, stem.startsWith(inDefault) ? stem.mid(inDefault.size()) : QString()};
+    for (const QString &form : forms) {
+        if (form.isEmpty())
+            continue;
+        if (used.contains(form))
+            return true;   // image 1
+        const int number = TrailingNumber(form);
+        if (number < 0)
+            continue;
+        // Images 2 to 30: "name0000" to "name0028".
+        if (number <= ImagesPerGame - 2 && used.contains(form.left(form.size() - 4)))
+            return true;
+        // Game Snapshot's other form: "name/0000" to "name/0029".
+        if (category == SnapshotCategory && number <= ImagesPerGame - 1 && form.size() > 5 && form[form.size() - 5] == QLatin1Char('/')
+            && used.contains(form.left(form.size() - 5)))
+            return true;
+    }
+    return false;
+}
+
+}   // namespace
+
+bool IsUsedImageFile(const QString &relative, const QSet<QString> &used, int category)
+{
+    const qsizetype dot = relative.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    if (dot <= slash + 1)
+        return false;
+    const QStringView ext = QStringView(relative).mid(dot);
+    bool extensionTaken = false;
+    for (const QString &wanted : ImageExtensions(category))
+        extensionTaken = extensionTaken || ext.compare(wanted, Qt::CaseInsensitive) == 0;
+    return extensionTaken && IsUsedImageStem(relative.left(dot).toCaseFolded(), used, category);
+}
+
+QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStringList &foldersIn, int category,
+                                     const ImageScanProgress &progress, qsizetype *filesFound)
+{
+    QStringList folders;
+    for (const QString &f : foldersIn)
+        if (!f.isEmpty() && !folders.contains(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/')))
+            folders << (f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+    const QSet<QString> used = UsedImageNames(games);
+    // Each file's verdict: unused only when no folder it lies in gives it a game's name (one
+    // folder of the list may lie inside another).
+    QHash<QString, std::pair<bool, qsizetype>> seen;   // path -> used, index in invalid
+    QList<ManagedFile> invalid;
+    qsizetype count = 0;
+    bool stopped = false;
+    for (const QString &root : std::as_const(folders)) {
+        WalkPictures(root, QString(), ImageExtensions(category), 0,
+                     [&](const QString &folder, const QString &name, const QString &relative) {
+                         if (stopped)
+                             return;
+                         if ((count & 1023) == 0 && progress && !progress(count, 0)) {
+                             stopped = true;
+                             return;
+                         }
+                         const bool isUsed = IsUsedImageFile(relative, used, category);
+                         if (folders.size() > 1) {
+                             const QString path = folder + name;
+                             auto it = seen.find(path);
+                             if (it != seen.end()) {
+                                 if (isUsed && !it->first) {
+                                     it->first = true;
+                                     invalid[it->second].Folder.clear();   // dropped below
+                                 }
+                                 return;
+                             }
+                             seen.insert(path, {isUsed, isUsed ? -1 : invalid.size()});
+                         }
+                         ++count;
+                         if (isUsed)
+                             return;
+                         ManagedFile file;
+                         file.Folder = folder;
+                         file.FileName = name;
+                         file.ScannedName = name;
+                         invalid << file;
+                     });
+    }
+    if (stopped)
+        return {};
+    if (filesFound)
+        *filesFound = count;
+    invalid.removeIf([](const ManagedFile &f) { return f.Folder.isEmpty(); });
+    // Size and date of the files listed only.
+    for (ManagedFile &file : invalid)
+        RefreshManagedFile(file);
+    std::sort(invalid.begin(), invalid.end(), [](const ManagedFile &a, const ManagedFile &b) {
+        const int byFolder = QString::compare(a.Folder, b.Folder, Qt::CaseInsensitive);
+        return byFolder != 0 ? byFolder < 0 : QString::compare(a.FileName, b.FileName, Qt::CaseInsensitive) < 0;
+    });
+    return invalid;
+}
+
+QStringList DeleteImageFiles(const QStringList &paths)
+{
+    QStringList failed;
+    for (const QString &path : paths)
+        if (!DeleteManagedFile(path))
+            failed << path;
+    return failed;
+}
+
+bool ImageGameVisible(const ImageGame &g, int filter)
+{
+    switch (filter) {
+    case 1: return g.CloneOf.isEmpty();
+    case 2: return !g.CloneOf.isEmpty();
+    default: return true;
+    }
+}
+
+bool ImageGameLess(const ImageGame &a, const ImageGame &b, int column, bool naturalSort)
+{
+    switch (column) {
+    case 0: return CompareTitles(a.Title, b.Title, !naturalSort) < 0;
+    case 1: return CompareTitles(a.SetName, b.SetName) < 0;
+    case 2: return CompareTitles(a.ParentOrSelf(), b.ParentOrSelf()) < 0;
+    case 3: return CompareTitles(a.SoftwareListTitle, b.SoftwareListTitle) < 0;
+    case 4: return CompareTitles(a.Driver, b.Driver) < 0;
+    default: return DriverStatusWord(a.DriverStatus).compare(DriverStatusWord(b.DriverStatus), Qt::CaseInsensitive) < 0;
+    }
+}
+
+QString MissingImagesListText(const QList<ImageGame> &games, const QString &systemTitle, const QString &categoryCaption)
+{
+    QString text = QStringLiteral("----------> Missing Images <----------\r\n\r\n");
+    text += QStringLiteral("  -> System: ") + systemTitle + QStringLiteral("\r\n");
+    text += QStringLiteral("  -> Image Category: ") + categoryCaption + QStringLiteral("\r\n");
+    text += QStringLiteral("     Total Games: ") + QString::number(games.size()) + QStringLiteral("\r\n\r\n");
+    text += QString::asprintf("%16s %16s %s\r\n", "[Name]", "[Clone of]", "[Title]");
+    for (const ImageGame &g : games)
+        text += QStringLiteral("%1 %2 %3\r\n").arg(g.SetName, -16).arg(g.CloneOf, -16).arg(g.Title);
+    return text;
+}
+
+QString InvalidImagesListText(const QList<ManagedFile> &files, const QString &systemTitle, const QString &categoryCaption)
+{
+    QString text = QStringLiteral("----------> Images of Missing Games <----------\r\n\r\n");
+    text += QStringLiteral("  -> System: ") + systemTitle + QStringLiteral("\r\n");
+    text += QStringLiteral("  -> Image Category: ") + categoryCaption + QStringLiteral("\r\n");
+    text += QStringLiteral("     Total Files: ") + QString::number(files.size()) + QStringLiteral("\r\n\r\n");
+    for (const ManagedFile &f : files)
+        text += f.Path() + QStringLiteral("\r\n");
+    return text;
+}
+
+namespace {
+const QString Section = QStringLiteral("ImagesManager");
+const QString PreviewSection = QStringLiteral("ImagesManager_SnapPreview");
+
+struct OptionKey {
+    const char *Key;
+    bool ImageScanOptions::*Field;
+};
+constexpr OptionKey OptionKeys[] = {
+    {"SearchCloneImages", &ImageScanOptions::SearchCloneImages},
+    {"ScanMissingGames", &ImageScanOptions::ScanMissingGames},
+    {"ScanBiosSets", &ImageScanOptions::ScanBiosSets},
+    {"ScanDeviceSets", &ImageScanOptions::ScanDeviceSets},
+    {"ScanArcadeMachines", &ImageScanOptions::ScanArcadeMachines},
+    {"ScanSoftwareListGames", &ImageScanOptions::ScanSoftwareListGames},
+    {"ScanNonArcadeMachines", &ImageScanOptions::ScanNonArcadeMachines},
+};
+}   // namespace
+
+ImagesManagerSettings LoadImagesManagerSettings(const IniFile &ini)
+{
+    ImagesManagerSettings s;
+    s.Maximized = ini.ReadString(Section, QStringLiteral("WindowState"), QStringLiteral("Normal")) == QLatin1String("Maximized");
+    s.Width = ini.ReadInteger(Section, QStringLiteral("ScreenWidth"), s.Width);
+    s.Height = ini.ReadInteger(Section, QStringLiteral("ScreenHeight"), s.Height);
+    s.Left = ini.ReadInteger(Section, QStringLiteral("ScreenLeft"), s.Left);
+    s.Top = ini.ReadInteger(Section, QStringLiteral("ScreenTop"), s.Top);
+    s.MainSplitterPos = ini.ReadInteger(Section, QStringLiteral("MainSplitterPos"), s.MainSplitterPos);
+    s.ImageSplitterPos = ini.ReadInteger(Section, QStringLiteral("ImageSplitterPos"), s.ImageSplitterPos);
+    for (const OptionKey &o : OptionKeys)
+        s.Options.*o.Field = ini.ReadBool(Section, QString::fromLatin1(o.Key), s.Options.*o.Field);
+    for (size_t c = 0; c < s.ColumnWidths.size(); ++c)
+        s.ColumnWidths[c] = ini.ReadInteger(Section, QStringLiteral("MissingListColWidth_") + QString::number(c), s.ColumnWidths[c]);
+    s.AdjustWindowToSnapSize = ini.ReadBool(PreviewSection, QStringLiteral("AdjustWindowToSnapSize"), true);
+    s.PreviewWidth = ini.ReadInteger(PreviewSection, QStringLiteral("ScreenWidth"), s.PreviewWidth);
+    s.PreviewHeight = ini.ReadInteger(PreviewSection, QStringLiteral("ScreenHeight"), s.PreviewHeight);
+    s.PreviewLeft = ini.ReadInteger(PreviewSection, QStringLiteral("ScreenLeft"), s.PreviewLeft);
+    s.PreviewTop = ini.ReadInteger(PreviewSection, QStringLiteral("ScreenTop"), s.PreviewTop);
+    return s;
+}
+
+void SaveImagesManagerSettings(IniFile &ini, const ImagesManagerSettings &s)
+{
+    ini.EraseSection(Section);
+    ini.WriteString(Section, QStringLiteral("WindowState"), s.Maximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
+    if (!s.Maximized) {
+        ini.WriteInteger(Section, QStringLiteral("ScreenWidth"), s.Width);
+        ini.WriteInteger(Section, QStringLiteral("ScreenHeight"), s.Height);
+        ini.WriteInteger(Section, QStringLiteral("ScreenLeft"), s.Left);
+        ini.WriteInteger(Section, QStringLiteral("ScreenTop"), s.Top);
+    }
+    ini.WriteInteger(Section, QStringLiteral("MainSplitterPos"), s.MainSplitterPos);
+    ini.WriteInteger(Section, QStringLiteral("ImageSplitterPos"), s.ImageSplitterPos);
+    for (const OptionKey &o : OptionKeys)
+        ini.WriteBool(Section, QString::fromLatin1(o.Key), s.Options.*o.Field);
+    for (size_t c = 0; c < s.ColumnWidths.size(); ++c)
+        ini.WriteInteger(Section, QStringLiteral("MissingListColWidth_") + QString::number(c), s.ColumnWidths[c]);
+    ini.EraseSection(PreviewSection);
+    ini.WriteBool(PreviewSection, QStringLiteral("AdjustWindowToSnapSize"), s.AdjustWindowToSnapSize);
+    ini.WriteInteger(PreviewSection, QStringLiteral("ScreenWidth"), s.PreviewWidth);
+    ini.WriteInteger(PreviewSection, QStringLiteral("ScreenHeight"), s.PreviewHeight);
+    ini.WriteInteger(PreviewSection, QStringLiteral("ScreenLeft"), s.PreviewLeft);
+    ini.WriteInteger(PreviewSection, QStringLiteral("ScreenTop"), s.PreviewTop);
+}

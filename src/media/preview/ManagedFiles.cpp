@@ -1,0 +1,86 @@
+#include "media/preview/ManagedFiles.h"
+
+#include "core/AtomicFileWriter.h"
+#include "core/FileLookup.h"
+#include "core/FileServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString FolderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath() + QLatin1Char('/');
+}
+
+// A folder whose permission bits give its owner no write right is read-only: nothing in it is
+// deleted, renamed or moved away, whoever runs the program.
+bool WritableFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && (info.permissions() & QFileDevice::WriteOwner);
+}
+
+}   // namespace
+
+bool RefreshManagedFile(ManagedFile &file)
+{
+    const QFileInfo info(file.Path());
+    if (!info.isFile())
+        return false;
+    file.Size = info.size();
+    file.Date = info.lastModified();
+    return true;
+}
+
+QString CheckedFileRename(const QString &typed, const QString &oldName, const QString &extension, bool trim)
+{
+    QString name = trim ? typed.trimmed() : typed;
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    for (const QChar c : name)
+        if (c.unicode() < 32 || c.unicode() == 127 || QStringLiteral("*/\\:;<>?|\"").contains(c))
+            return {};
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    name += extension;
+    if (name.compare(oldName, Qt::CaseInsensitive) == 0)
+        return {};
+    return name;
+}
+
+bool MoveManagedFile(const QString &from, const QString &to, bool replace)
+{
+    const QFileInfo source(from);
+    if (!source.isFile() && !source.isSymLink())
+        return false;
+    if (source.isDir() || !WritableFolder(FolderOf(from)) || !WritableFolder(FolderOf(to)))
+        return false;
+    const bool ok = MoveFileToW(from, to, replace);
+    InvalidateFolderListing(FolderOf(from));
+    InvalidateFolderListing(FolderOf(to));
+    return ok;
+}
+
+bool DeleteManagedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return false;
+    if ((!info.exists() && !info.isSymLink()) || !WritableFolder(FolderOf(path)))
+        return false;
+    const bool ok = QFile::remove(path);
+    InvalidateFolderListing(FolderOf(path));
+    return ok;
+}
+
+bool WriteTextFileAtomically(const QString &path, const QString &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return WriteFileAtomically(path, text.toUtf8(), nullptr);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// The picture and icon files the managers list and act on: what a scan found of each file, and
+// the file actions every manager uses, so that they all rename, move and delete alike.
+
+// One listed file.
+struct ManagedFile {
+    QString Folder;      // ends with "/"
+    QString FileName;    // current name
+    QString ScannedName; // the name the scan found
+    qint64 Size = 0;
+    QDateTime Date;
+    QString Path() const { return Folder + FileName; }
+    // Renamed since the scan (letter case alone is no rename).
+    bool Renamed() const { return FileName.compare(ScannedName, Qt::CaseInsensitive) != 0; }
+};
+
+// The file's size and date read again; false when the file is gone.
+bool RefreshManagedFile(ManagedFile &file);
+
+// A scan hears of every item it passes (done, total).
+using ScanProgress = std::function<void(qsizetype done, qsizetype total)>;
+
+// A new name typed for a file: the extension typed (or none) becomes the given one. trim takes
+// the blanks off both ends; without it they stay part of the name. Empty when the text is empty
+// or blank, when the name is not one plain file name (separators, "." or "..", control or
+// reserved characters), or when it names the old file (letter case alone is no change).
+QString CheckedFileRename(const QString &typed, const QString &oldName, const QString &extension, bool trim);
+
+// Moves or renames a file; across file systems it is copied, the copy's size checked, and only
+// then the source deleted. With replace false an existing target stops the move. Folders are
+// never moved, and nothing leaves or enters a folder whose owner has no write right (a read-only
+// folder, for every user). The folder listings of both ends are read anew afterwards.
+bool MoveManagedFile(const QString &from, const QString &to, bool replace);
+// Deletes one file for good (a link is removed itself, never what it points to); false for a
+// folder, in a read-only folder, or when the file could not be deleted.
+bool DeleteManagedFile(const QString &path);
+
+// Writes a text file in UTF-8 through a temporary file; false when it failed.
+bool WriteTextFileAtomically(const QString &path, const QString &text);

@@ -1,0 +1,130 @@
+// The images manager window on a small games list and snapshot folders: a picture of a game the
+// games list's filters hide stays in use, and "Delete Invalid Images" deletes only the listed
+// files, after Yes, keeping and reporting the one a read-only folder refuses.
+#include "core/BusyGuard.h"
+#include "core/FileLookup.h"
+#include "core/Globals.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "ui/imagesmanager/uImagesManager.h"
+#include "mainwindow/uMain.h"
+#include "mainwindow/uMainImages.h"
+
+#include "../common/TestFiles.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Png()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Answers every message box with the given button and keeps its text.
+class Answers {
+public:
+    explicit Answers(int answer)
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
+            if (auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->LabelMessageW->toPlainText();
+                box->done(answer);
+            }
+        });
+        timer_.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+}   // namespace
+
+TEST(ImagesManagerWindow, HiddenGamesKeepTheirPicturesAndDeleteTouchesOnlyListedFiles)
+{
+    const QString saved = ProgramFolder;
+    QTemporaryDir dir;
+    ProgramFolder = dir.path() + QStringLiteral("/");
+    const QString snap = dir.path() + QStringLiteral("/snap/");
+    const QString locked = dir.path() + QStringLiteral("/locked/");
+    for (const char *name : {"dkong.png", "galaga.png", "pacman0001.png", "junk.png", "Junk2.png"})
+        WriteFile(snap + QString::fromLatin1(name), Png());
+    WriteFile(locked + QStringLiteral("stuck.png"), Png());
+    ClearFolderListingCache();
+    {
+        auto form = std::make_unique<TFormMain>();
+        form->StartupInProgress = false;
+        auto list = std::make_shared<GamesListData>();
+        for (const char *set : {"dkong", "galaga", "pacman", "xevious"}) {
+            TEasyGameInfo item;
+            item.SetName = set;
+            item.Title = QString::fromLatin1(set).toUpper();
+            item.ArcadeSystem = 1;
+            item.IconType = 0;
+            item.HasRomFiles = 1;
+            item.Availability = 0;
+            list->Items.push_back(item);
+        }
+        form->Games = list;
+        form->GamesModel->SetGames(list);
+        form->ShowVisibleGames({0, 3});   // galaga and pacman filtered out
+        form->Images->Folders.Lists[1][1] = QStringList{snap, locked};
+
+        TFormImagesManager manager(form->Images->MakeImagesManagerHost());
+        manager.SetCategory(1);
+        manager.ScanInvalidImages();
+        QStringList listed;
+        for (const ManagedFile &f : manager.Files)
+            listed << f.Path();
+        EXPECT_EQ(listed, (QStringList{locked + "stuck.png", snap + "junk.png", snap + "Junk2.png"}));
+
+        // The games list's filters decide what "Scan Missing Images" looks at.
+        manager.ScanMissingImages();
+        QStringList missing;
+        for (const ImageGame &g : manager.Games)
+            missing << g.SetName;
+        EXPECT_EQ(missing, QStringList{"xevious"});
+
+        {
+            Answers no(MessageResultNo);
+            manager.DeleteInvalidImages();
+            EXPECT_EQ(no.texts.size(), 1);
+        }
+        EXPECT_EQ(manager.Files.size(), 3);
+        EXPECT_TRUE(QFileInfo::exists(snap + "junk.png"));
+
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        {
+            Answers yes(MessageResultYes);
+            manager.DeleteInvalidImages();
+            ASSERT_EQ(yes.texts.size(), 2);   // the question, then the file that stayed
+            EXPECT_TRUE(yes.texts[1].contains(locked + "stuck.png")) << yes.texts[1].toStdString();
+        }
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_EQ(manager.Files.size(), 1);
+        EXPECT_EQ(manager.Files[0].Path(), locked + "stuck.png");
+        EXPECT_TRUE(QFileInfo::exists(locked + "stuck.png"));
+        EXPECT_FALSE(QFileInfo::exists(snap + "junk.png"));
+        EXPECT_FALSE(QFileInfo::exists(snap + "Junk2.png"));
+        for (const char *kept : {"dkong.png", "galaga.png", "pacman0001.png"})
+            EXPECT_TRUE(QFileInfo::exists(snap + QString::fromLatin1(kept))) << kept;
+        manager.close();
+    }
+    SetBusyEndedHook(nullptr);
+    ProgramFolder = saved;
+}

@@ -1,0 +1,253 @@
+// The images manager's scans, the clone-picture rules and the picture file actions on small
+// picture folders.
+#include "media/MediaFixtures.h"
+
+#include "core/ArcadeSystems.h"
+#include "core/FileLookup.h"
+#include "catalogue/GameRecord.h"
+#include "media/imagetools/CloneImages.h"
+#include "media/imagetools/ImageFileActions.h"
+#include "media/imagetools/ImagesManager.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace GameIconTypes;
+
+// Sets of MAME 0.251's list: puckman is the parent of pacman and pacmanf; mspacman has the
+// clone mspacmnf; neogeo is a BIOS, z80 a device; nes/smb a software-list game.
+ImageGame Game(const char *set, const char *parent = "", int type = MameParent, const char *list = "")
+{
+    ImageGame g;
+    g.SetName = QString::fromLatin1(set);
+    g.CloneOf = QString::fromLatin1(parent);
+    g.IconType = type;
+    g.SoftwareList = QString::fromLatin1(list);
+    g.NonArcade = !g.SoftwareList.isEmpty();
+    g.Title = g.SetName;
+    g.Availability = IsAvailableIconType(type) ? 0 : 2;
+    return g;
+}
+
+QStringList Sets(const QList<ImageGame> &games)
+{
+    QStringList names;
+    for (const ImageGame &g : games)
+        names << g.SetName;
+    names.sort();
+    return names;
+}
+
+QStringList Names(const QList<ManagedFile> &files, const QString &root)
+{
+    QStringList names;
+    for (const ManagedFile &f : files)
+        names << f.Path().mid(root.size());
+    names.sort();
+    return names;
+}
+
+void Touch(const QString &path) { WriteFile(path, MakePicture(2, 2)); }
+
+}   // namespace
+
+TEST(ImagesManagerTest, UsedPictureNamesIgnoreCaseTakeSubFoldersAndNumbers)
+{
+    // puckman is in the list only as pacman's parent (a filtered list of clones still keeps the
+    // parent's pictures in use); nes/smb lives in its list's folder.
+    const QSet<QString> used = UsedImageNames({Game("pacman", "puckman", MameClone), Game("smb", "", SoftwareParent, "nes"),
+                                               Game("Galaga")});
+    struct Case {
+        const char *relative;
+        int category;
+        bool used;
+    } cases[] = {
+        {"pacman.png", 1, true},           {"PACMAN.PNG", 1, true},          {"puckman.png", 1, true},
+        {"galaga.png", 1, true},           {"pacman0000.png", 1, true},      {"pacman0028.png", 1, true},
+        {"pacman0029.png", 1, false},      {"pacman/0000.png", 1, true},     {"Pacman/0029.png", 1, true},
+        {"pacman/0030.png", 1, false},     {"snap/pacman0003.png", 1, true}, {"SNAP/pacman/0001.png", 1, true},
+        {"pacman/0001.png", 2, false},     {"nes/smb.png", 1, true},         {"smb.png", 1, false},
+        {"snap/nes/SMB0001.png", 1, true}, {"pacman.jpg", 1, false},         {"pacman.jpg", 2, true},
+        {"marquees/pacman.JPG", 2, true},  {"pacman.gif", 2, false},         {"pacmanx.png", 1, false},
+        {"other/pacman.png", 1, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsUsedImageFile(QString::fromLatin1(c.relative), used, c.category), c.used) << c.relative << " " << c.category;
+}
+
+TEST(ImagesManagerTest, InvalidScanListsOnlyUnusedPicturesAndFollowsNoFolderLinks)
+{
+    QTemporaryDir temp;
+    const QString root = temp.path() + QStringLiteral("/snap/");
+    const QString outside = temp.path() + QStringLiteral("/outside/");
+    for (const char *name : {"pacman.png", "PUCKMAN.png", "pacman0029.png", "pacman/0005.png", "snap/galaga0001.png",
+                             "nes/smb.png", "unknown.png", "unknown.jpg", "readme.txt", "hbgame.png"})
+        Touch(root + QString::fromLatin1(name));
+    Touch(outside + QStringLiteral("elsewhere.png"));
+    ASSERT_TRUE(QFile::link(outside, root + QStringLiteral("linked")));
+    ClearFolderListingCache();
+    QList<ImageGame> games{Game("pacman", "puckman", MameClone), Game("galaga"), Game("smb", "", SoftwareParent, "nes")};
+    ImageGame hb = Game("hbgame");
+    hb.ArcadeSystem = ArcadeSystemHbmame;   // HBMAME's games never make a MAME picture used
+    games << hb;
+    qsizetype found = 0;
+    const QList<ManagedFile> invalid = ScanInvalidImages(games, {root}, 1, {}, &found);
+    EXPECT_EQ(found, 8);
+    EXPECT_EQ(Names(invalid, root), (QStringList{"hbgame.png", "pacman0029.png", "unknown.png"}));
+    // The scan only read: every file is still there.
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("unknown.png")));
+    // Marquee takes ".jpg" as well.
+    EXPECT_EQ(Names(ScanInvalidImages(games, {root}, 2), root),
+              (QStringList{"hbgame.png", "pacman/0005.png", "pacman0029.png", "snap/galaga0001.png", "unknown.jpg", "unknown.png"}));
+    // A stop request ends the scan with nothing listed.
+    EXPECT_TRUE(ScanInvalidImages(games, {root}, 1, [](qsizetype, qsizetype) { return false; }).isEmpty());
+}
+
+TEST(ImagesManagerTest, MissingScansFollowTheGameFilterAndTheLookupForms)
+{
+    QTemporaryDir temp;
+    const QString first = temp.path() + QStringLiteral("/one/");
+    const QString second = temp.path() + QStringLiteral("/two/");
+    Touch(first + QStringLiteral("GALAGA.PNG"));                 // letter case
+    Touch(second + QStringLiteral("snap/pacman.png"));           // the default sub-folder of the second folder
+    Touch(first + QStringLiteral("dkong/0000.png"));             // Game Snapshot's second form
+    Touch(first + QStringLiteral("nes/smb.png"));                // a software list's folder
+    Touch(first + QStringLiteral("1942.jpg"));                   // ".jpg" counts for a Marquee only
+    Touch(first + QStringLiteral("sf2.png"));                    // a game the user does not have
+    ClearFolderListingCache();
+    ImageGame device = Game("z80", "", MameDevice);
+    ImageGame noRoms = Game("norom");
+    noRoms.HasRomFiles = false;
+    ImageGame machine = Game("c64");
+    machine.NonArcade = true;
+    const QList<ImageGame> games{Game("galaga"), Game("pacman", "puckman", MameClone), Game("dkong"), Game("1942"),
+                                 Game("neogeo", "", MameBios), device, noRoms, machine, Game("smb", "", SoftwareParent, "nes"),
+                                 Game("sf2", "", MameParentNA), Game("sf2ua", "sf2", MameCloneNA), Game("ddragon", "", MameParentNA)};
+    const CategoryImageFinder snaps({first, second}, 1);
+    EXPECT_EQ(snaps.FindGameImage(games[1]), second + QStringLiteral("snap/pacman.png"));
+    EXPECT_EQ(snaps.FindGameImage(games[0]), first + QStringLiteral("GALAGA.PNG"));
+
+    struct Case {
+        const char *what;
+        ImageScanOptions options;
+        QStringList missing;
+    };
+    ImageScanOptions plain;
+    ImageScanOptions all;
+    all.SearchCloneImages = all.ScanMissingGames = all.ScanBiosSets = all.ScanDeviceSets = all.ScanSoftwareListGames = true;
+    ImageScanOptions arcadeOnly;
+    arcadeOnly.ScanNonArcadeMachines = false;
+    const Case cases[] = {
+        {"defaults", plain, {"1942", "c64"}},
+        {"arcade only", arcadeOnly, {"1942"}},
+        {"every option", all, {"1942", "c64", "ddragon", "neogeo", "norom", "sf2ua", "z80"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Sets(ScanMissingImages(games, snaps, c.options)), c.missing) << c.what;
+
+    const CategoryImageFinder marquees({first}, 2);
+    EXPECT_FALSE(Sets(ScanMissingImages(games, marquees, plain)).contains(QStringLiteral("1942")));
+    // Games the user does not have, with a picture (never a game with missing ROMs only).
+    ImageGame partly = Game("galaga", "", MameParentNA);
+    partly.Availability = 1;
+    const QList<ImageGame> found = ScanImagesOfMissingGames(games + QList<ImageGame>{partly}, snaps, all);
+    ASSERT_EQ(Sets(found), QStringList{"sf2"});
+    EXPECT_EQ(found[0].ImagePath, first + QStringLiteral("sf2.png"));
+}
+
+TEST(ImagesManagerTest, CloneRulesListCloneImagesAndActOnlyOnTheClonesFiles)
+{
+    QTemporaryDir temp;
+    const QString snap = temp.path() + QStringLiteral("/snap/");
+    for (const char *name : {"pacman.png", "pacman0000.png", "pacman0001.png", "puckman.png", "mspacmnf.png", "mspacmnf0000.png",
+                             "neobios.png", "z80clone.png", "pacmanf0000.png"})
+        Touch(snap + QString::fromLatin1(name));
+    ClearFolderListingCache();
+    ImageGame hbClone = Game("hbpac", "puckman", MameClone);
+    hbClone.ArcadeSystem = ArcadeSystemHbmame;
+    Touch(snap + QStringLiteral("hbpac.png"));
+    const QList<ImageGame> games{Game("puckman"), Game("pacman", "puckman", MameClone), Game("pacmanf", "puckman", MameClone),
+                                 Game("mspacman"), Game("mspacmnf", "mspacman", MameClone), Game("neobios", "neogeo", MameBios),
+                                 Game("z80clone", "z80", MameDevice), hbClone};
+    QList<CloneImageItem> items = ScanCloneImages(games, ArcadeSystemMame, {snap}, 1);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].Game.SetName, QStringLiteral("pacman"));
+    EXPECT_EQ(items[0].ParentPath, snap + QStringLiteral("puckman.png"));
+    EXPECT_EQ(items[1].Game.SetName, QStringLiteral("mspacmnf"));
+    EXPECT_TRUE(items[1].ParentPath.isEmpty());
+
+    // Renaming to a parent without a picture moves images 1 and 2 of Game Snapshot.
+    QStringList skipped, failed;
+    EXPECT_TRUE(RenameCloneImagesToParent(items[1], 1, &skipped, &failed));
+    EXPECT_TRUE(items[1].ClonePath.isEmpty());
+    EXPECT_EQ(items[1].ParentPath, snap + QStringLiteral("mspacman.png"));
+    EXPECT_TRUE(QFileInfo::exists(snap + QStringLiteral("mspacman0000.png")));
+    EXPECT_FALSE(QFileInfo::exists(snap + QStringLiteral("mspacmnf.png")));
+
+    // The parent's own picture is never replaced: image 1 stays, the free numbers move.
+    const QByteArray parentBytes = ReadFile(snap + QStringLiteral("puckman.png"));
+    CloneImageItem pacman = items[0];
+    EXPECT_TRUE(RenameCloneImagesToParent(pacman, 1, &skipped, &failed));
+    EXPECT_EQ(skipped, QStringList{snap + QStringLiteral("pacman.png")});
+    EXPECT_EQ(ReadFile(snap + QStringLiteral("puckman.png")), parentBytes);
+    EXPECT_TRUE(QFileInfo::exists(snap + QStringLiteral("pacman.png")));
+    EXPECT_TRUE(failed.isEmpty());
+
+    // Deleting takes the clone's numbered pictures and nothing of the parent or of other clones.
+    CloneImageItem again = ScanCloneImages(games, ArcadeSystemMame, {snap}, 1).value(0);
+    ASSERT_EQ(again.Game.SetName, QStringLiteral("pacman"));
+    Touch(snap + QStringLiteral("pacman0097.png"));
+    EXPECT_EQ(DeleteCloneImages(again, 1, &failed), 2);
+    EXPECT_FALSE(QFileInfo::exists(snap + QStringLiteral("pacman.png")));
+    for (const char *kept : {"puckman.png", "puckman0000.png", "pacmanf0000.png", "mspacman.png", "neobios.png"})
+        EXPECT_TRUE(QFileInfo::exists(snap + QString::fromLatin1(kept))) << kept;
+}
+
+TEST(ImagesManagerTest, RenameAndDeleteActOnlyOnChosenFilesAndReportARefusal)
+{
+    QTemporaryDir temp;
+    const QString open = temp.path() + QStringLiteral("/open/");
+    const QString locked = temp.path() + QStringLiteral("/locked/");
+    for (const char *name : {"a.png", "b.png", "c.png"})
+        Touch(open + QString::fromLatin1(name));
+    Touch(locked + QStringLiteral("d.png"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QStringList failed = DeleteImageFiles({open + QStringLiteral("a.png"), locked + QStringLiteral("d.png")});
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(failed, QStringList{locked + QStringLiteral("d.png")});
+    EXPECT_FALSE(QFileInfo::exists(open + QStringLiteral("a.png")));
+    for (const QString &kept : {open + QStringLiteral("b.png"), open + QStringLiteral("c.png"), locked + QStringLiteral("d.png")})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+
+    // The panel's rename rule: its own extension, blanks kept, nothing that leaves the folder.
+    const QString shown = open + QStringLiteral("gamename.png");
+    const struct {
+        const char *typed;
+        const char *target;
+    } names[] = {{"gamename2.jpg", "gamename2.png"}, {"GAMENAME", ""}, {" spaced ", " spaced .png"}, {"", ""}, {"   ", ""},
+                 {"../up", ""}, {"..\\up", ""}, {"a:b", ""}, {"new\tname", ""}};
+    for (const auto &n : names)
+        EXPECT_EQ(ImageRenameTarget(shown, QString::fromLatin1(n.typed)),
+                  *n.target ? open + QString::fromLatin1(n.target) : QString())
+            << n.typed;
+
+    // A move does not replace a file that is there already.
+    EXPECT_FALSE(MoveManagedFile(open + QStringLiteral("b.png"), open + QStringLiteral("c.png"), false));
+    EXPECT_TRUE(QFileInfo::exists(open + QStringLiteral("b.png")));
+    EXPECT_TRUE(MoveManagedFile(open + QStringLiteral("b.png"), open + QStringLiteral("e.png"), false));
+}
+
+TEST(ImagesManagerTest, FactsTellAPictureWhoseTypeDoesNotMatchItsName)
+{
+    QTemporaryDir temp;
+    const QString path = temp.path() + QStringLiteral("/game.png");
+    WriteFile(path, MakePicture(4, 3, Qt::blue, "JPG"));
+    const ImageFileFacts facts = ReadImageFileFacts(path);
+    EXPECT_EQ(facts.TypeLine, QStringLiteral("Type: Joint Photographic Experts Group (JPEG)"));
+    EXPECT_TRUE(facts.Mismatch);
+    EXPECT_EQ(facts.Image.size(), QSize(4, 3));
+}
