@@ -241,9 +241,11 @@ TEST(Preferences, EveryCheckBoxKeepsItsLineAtTheSmallestSize)
     for (int page : {1, 2}) {
         f.form.ButtonPage1Click(page);
         QTest::qWait(20);
-        for (TAdvOfficeCheckBoxEx *box : f.form.findChildren<TAdvOfficeCheckBoxEx *>())
-            if (box->isVisible())
+        for (TAdvOfficeCheckBoxEx *box : f.form.findChildren<TAdvOfficeCheckBoxEx *>()) {
+            if (box->isVisible()) {
                 EXPECT_GE(box->height(), box->sizeHint().height()) << "page " << page << ": " << box->objectName().toStdString();
+            }
+        }
     }
     EXPECT_TRUE(f.form.findChild<QWidget *>("GameDocsShowStatusBar")->isVisible());
 }

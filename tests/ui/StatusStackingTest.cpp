@@ -83,8 +83,10 @@ public:
             *why = QStringLiteral("no window manager (Xvfb, openbox and xprop are needed)");
             return false;
         }
-        server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+        // No lock file and no socket file: the server leaves nothing outside the test's folder.
+        server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolock"),
+                             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-nolisten"),
+                             QStringLiteral("unix"), QStringLiteral("-screen"), QStringLiteral("0"),
                              QStringLiteral("1280x1024x24")});
         if (!server_.waitForReadyRead(10000)) {
             *why = QStringLiteral("the X server did not start");
