@@ -91,8 +91,11 @@ struct Provider {
         paint.Pending = s == 1;
         return paint;
     }
+    // Cells in sight still without their picture; -1 while nothing is laid out yet.
     int VisibleMissing() const
     {
+        if (!view->indexAt(QPoint(10, 10)).isValid())
+            return -1;
         int missing = 0;
         const QRect shown = view->viewport()->rect();
         for (int y = 0; y < shown.height(); y += 20)
@@ -167,12 +170,19 @@ int main(int argc, char **argv)
     view.doItemsLayout();
     view.viewport()->repaint();
     qint64 firstPaint = timer.elapsed();
-    while (p.VisibleMissing() > 0 && timer.elapsed() < 10000) {
+    while (p.VisibleMissing() != 0 && timer.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         view.viewport()->repaint();
     }
     const qint64 firstScreen = timer.elapsed();
 
+    // The rest of the list is laid out in batches before paging through it.
+    for (int stable = 0, last = -1; stable < 20 && timer.elapsed() < 60000;) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const int max = view.verticalScrollBar()->maximum();
+        stable = max == last ? stable + 1 : 0;
+        last = max;
+    }
     // Page by page through the whole list; each page gets 20 ms to fill in, as a user paging
     // quickly would give it. Every event-loop pass and repaint is timed.
     std::vector<double> blocks;

@@ -303,7 +303,7 @@ void TMainImages::StartUp()
     UpdateTables();
     const int layout = std::clamp(main.LayoutIndex, 0, ScreenshotLayoutCount - 1);
     SelectScreenshotLayout(layout, false);
-    if (ImagesShown())
+    if (ImagesShown() || ThumbnailIndexes)
         BuildImageZipIndexes();
 }
 

@@ -144,12 +144,15 @@ TFormImageLayoutSettings::TFormImageLayoutSettings(const LayoutCategorySet &set,
     GroupBoxCategoryConsoleComputer->setObjectName(QStringLiteral("GroupBoxCategoryConsoleComputer"));
     GroupBoxCategoryConsoleComputer->setCheckable(true);
     GroupBoxCategoryConsoleComputer->setChecked(set_.UseCustomCategoryConsoleComputer);
-    connect(GroupBoxCategoryConsoleComputer, &QGroupBox::toggled, this, [this](bool on) {
+    // Only the caption shows the switch: the slots and buttons stay usable either way.
+    const auto keepUsable = [this] {
+        for (QWidget *w : GroupBoxCategoryConsoleComputer->findChildren<QWidget *>())
+            w->setEnabled(true);
+    };
+    connect(GroupBoxCategoryConsoleComputer, &QGroupBox::toggled, this, [this, keepUsable](bool on) {
         set_.UseCustomCategoryConsoleComputer = on;
-        // Only the caption shows the switch: the slots stay usable.
-        for (QToolButton *b : ConsoleSlot)
-            if (b)
-                b->setEnabled(true);
+        keepUsable();
+        ShowSlots();
     });
     right->addWidget(all);
     right->addWidget(GroupBoxCategoryConsoleComputer);
@@ -187,6 +190,7 @@ TFormImageLayoutSettings::TFormImageLayoutSettings(const LayoutCategorySet &set,
         if (!filling_)
             LayoutChecked(item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
     });
+    keepUsable();
     LayoutListView->setCurrentRow(std::clamp(current, 0, ScreenshotLayoutCount - 1));
     SelectLayout(std::clamp(current, 0, ScreenshotLayoutCount - 1));
     LayoutListView->setFocus();

@@ -6,6 +6,7 @@
 #include "core/SharedTables.h"
 #include "media/icons/ProgramIcons.h"
 #include "ui/common/SystemListViews.h"
+#include "ui/common/uMessageBox.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -73,7 +74,6 @@ QDialogButtonBox *OkCancel(QDialog *dialog, QPushButton **ok, QPushButton **canc
 
 void PlaceBelow(QDialog *dialog, QWidget *below)
 {
-    dialog->adjustSize();
     if (!below) {
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
@@ -321,7 +321,12 @@ void TFormImageLayoutDimensions::closeEvent(QCloseEvent *event)
         IniFile ini(file);
         ini.WriteInteger(QStringLiteral("Layout Dimensions"), QStringLiteral("ScreenLeft"), pos().x());
         ini.WriteInteger(QStringLiteral("Layout Dimensions"), QStringLiteral("ScreenTop"), pos().y());
-        ini.UpdateFile();
+        QString error;
+        if (!ini.UpdateFile(&error)) {
+            PrepareMessageBox(false);
+            AddMessageBoxText(QStringLiteral("    The window's place could not be saved.\r\n\r\n") + error);
+            ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
+        }
     }
     QDialog::closeEvent(event);
     Q_EMIT Closed();
