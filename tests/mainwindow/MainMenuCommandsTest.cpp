@@ -31,6 +31,7 @@ constexpr DisablingRule DisablingRules[] = {
     {"PopupReloadVexa_Icons", "game icons are off: there is nothing to reload"},
     {"PopupRenameCurrentImage", "the panel shows no picture file of its own (none, or one from an archive)"},
     {"PopupDeleteCurrentImage", "the panel shows no picture file of its own (none, or one from an archive)"},
+    {"PopupVideoPreviewPlay", "the selected game has no video clip"},
 };
 
 const char *WhyDisabled(const QString &name)
