@@ -19,11 +19,21 @@
 #include <QtConcurrent>
 
 #include <cstdio>
+#include <ctime>
 #include <numeric>
 
 namespace {
 
 constexpr int kGames = 40000;
+
+// Processor time of the calling thread in milliseconds: a stretch that took long on the clock
+// but little here was the machine running something else.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 QString PictureFolder()
 {
@@ -186,7 +196,9 @@ int main(int argc, char **argv)
     // Page by page through the whole list; each page gets 20 ms to fill in, as a user paging
     // quickly would give it. Every event-loop pass and repaint is timed.
     std::vector<double> blocks;
+    QStringList slow;   // every stretch over 16 ms, to tell a real stall from the machine's noise
     double longest = 0;
+    double longestCpu = 0;   // the same stretches in the thread's own processor time
     QScrollBar *bar = view.verticalScrollBar();
     int pages = 0;
     long peakRss = bench::RssKiB();
@@ -195,19 +207,27 @@ int main(int argc, char **argv)
     while (bar->value() < bar->maximum()) {
         QElapsedTimer step;
         step.start();
+        double cpu = ThreadCpuMs();
         bar->setValue(bar->value() + bar->pageStep());
         view.viewport()->repaint();
         double ms = step.nsecsElapsed() / 1e6;
+        longestCpu = std::max(longestCpu, ThreadCpuMs() - cpu);
         blocks.push_back(ms);
         longest = std::max(longest, ms);
+        if (ms > 16)
+            slow.push_back(QStringLiteral("page %1 scroll+paint %2 ms").arg(pages).arg(ms, 0, 'f', 1));
         QElapsedTimer page;
         page.start();
         while (page.elapsed() < 20) {
             QElapsedTimer pass;
             pass.start();
+            cpu = ThreadCpuMs();
             QApplication::processEvents(QEventLoop::AllEvents, 5);
             ms = pass.nsecsElapsed() / 1e6;
+            longestCpu = std::max(longestCpu, ThreadCpuMs() - cpu);
             longest = std::max(longest, ms);
+            if (ms > 16)
+                slow.push_back(QStringLiteral("page %1 event pass %2 ms").arg(pages).arg(ms, 0, 'f', 1));
             blocks.push_back(ms);
         }
         if (++pages % 100 == 0)
@@ -221,6 +241,9 @@ int main(int argc, char **argv)
     std::printf("  scrolling %d pages in %.1f s: longest UI-thread block %.2f ms, 99.9th percentile %.2f ms, median %.3f ms\n",
                 pages, total.elapsed() / 1000.0, longest, blocks.empty() ? 0 : blocks[blocks.size() * 999 / 1000],
                 blocks.empty() ? 0 : blocks[blocks.size() / 2]);
+    std::printf("  longest stretch in the UI thread's own processor time: %.2f ms\n", longestCpu);
+    std::printf("  stretches over 16 ms: %lld%s%s\n", qlonglong(slow.size()), slow.isEmpty() ? "" : ": ",
+                qPrintable(slow.mid(0, 8).join(QStringLiteral("; "))));
     std::printf("  resident memory: %ld MiB before the switch, peak %ld MiB while scrolling; picture cache %lld KiB\n",
                 rssBefore / 1024, peakRss / 1024, qlonglong(p.cache.UsedKiB()));
     p.queue.Flush();

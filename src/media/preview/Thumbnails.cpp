@@ -102,7 +102,8 @@ ThumbnailResult RenderThumbnail(const ThumbnailRequest &request, PictureCache &c
     if (picture.Image.isNull())
         return result;
     const QSize target = ThumbnailTargetSize(request.Cell, picture.Image.size(), request.KeepProportions);
-    result.Image = ResampleBilinear(picture.Image, target.width(), target.height());
+    // Kept in the screen's own pixel form, so painting a cell never converts it.
+    result.Image = ResampleBilinear(picture.Image, target.width(), target.height()).convertToFormat(QImage::Format_RGB32);
     if (!result.Image.isNull())
         cache.Insert(result.Key, result.Image, stamp);
     return result;

@@ -40,7 +40,7 @@ struct ThumbnailResult {
     quint64 Generation = 0;
     bool Found = false;            // a picture file or entry exists for the game
     QString Key;                   // the cache key of the finished thumbnail
-    QImage Image;                  // RGB888, already scaled; null when nothing could be read
+    QImage Image;                  // RGB32, already scaled; null when nothing could be read
 };
 
 // The cache key of a thumbnail of one picture for one cell.
