@@ -18,6 +18,8 @@
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/SoftwareLists.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -39,12 +41,6 @@ qint64 MonotonicMs()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 double LoadAverage()
@@ -140,6 +136,12 @@ Start StartOnce(const QString &program)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ZV_REPORT_LIST_PAINTED"), QStringLiteral("1"));
+    // A runtime folder of its own: the single-instance lock of a program started elsewhere on
+    // the machine must not end this one.
+    const QString runtime = QFileInfo(program).absolutePath() + QStringLiteral("/temp/bench_runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     process.setProcessEnvironment(env);
     process.setStandardOutputFile(QProcess::nullDevice());
     const qint64 startedAt = MonotonicMs();
@@ -205,7 +207,7 @@ int main(int argc, char **argv)
         std::printf("start %d (load average %.1f): %.0f ms to the painted list, %.0f MiB resident (%s)\n", run + 1, load,
                     s.ms, s.residentMiB, s.line.constData());
     }
-    std::printf("median of %d starts: %.0f ms to the painted list, %.0f MiB resident\n", runs, Median(times),
-                Median(memory));
+    std::printf("median of %d starts: %.0f ms to the painted list, %.0f MiB resident\n", runs, bench::Median(times),
+                bench::Median(memory));
     return 0;
 }
