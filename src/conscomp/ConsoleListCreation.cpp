@@ -120,7 +120,11 @@ bool CreateCustomGamesList(const ConsoleSystemSettings &settings, int system, bo
     if (run.StatusMessage)
         run.StatusMessage(QStringLiteral("Processing files and creating the games list."));
     QStringList lines;
-    QSet<QString> names;   // lower-case file names already in the list
+    // Added to an existing list, a game it already holds (the same file name, case ignored, on
+    // the same medium) is not listed again; every other file is, also files of the same name in
+    // other folders or on another medium.
+    QSet<QString> listed;
+    const auto listedKey = [](int mediaKind, const QString &name) { return QString::number(mediaKind) + name.toLower(); };
     if (!run.CreateNewList) {
         QStringList existing;
         ReadTextLines(listFile, existing);
@@ -129,10 +133,12 @@ bool CreateCustomGamesList(const ConsoleSystemSettings &settings, int system, bo
                 continue;
             GameRecord r;
             if (ParseConsoleGameRecord(line.toUtf8(), r))
-                names.insert(r.SetName.toLower());
+                listed.insert(listedKey(r.MediaKind, r.SetName));
             lines << line;
         }
     }
+    // A file reached through two folders of the list (a folder and one below it) is one file.
+    QSet<QString> seenPaths;
     const qsizetype before = lines.size();
 
     const qint64 total = qint64(files.size());
@@ -143,6 +149,10 @@ bool CreateCustomGamesList(const ConsoleSystemSettings &settings, int system, bo
             run.Progress(done, total);
         if (run.KeepAlive && (done & 255) == 0)
             run.KeepAlive();
+        const QString canonical = QFileInfo(file.Path).canonicalFilePath();
+        if (seenPaths.contains(QString::number(file.MediaKind) + (canonical.isEmpty() ? file.Path : canonical)))
+            continue;
+        seenPaths.insert(QString::number(file.MediaKind) + (canonical.isEmpty() ? file.Path : canonical));
         const QString name = file.Path.mid(file.Path.lastIndexOf(QLatin1Char('/')) + 1);
         const QString ext = LowerFileExtension(name);
         qint64 size = 0;
@@ -158,12 +168,8 @@ bool CreateCustomGamesList(const ConsoleSystemSettings &settings, int system, bo
                 continue;
             size = QFileInfo(file.Path).size();
         }
-        // One line per file name: the launcher finds a game by its name, so a second file of the
-        // same name (in another folder, or already listed) would only repeat the first.
-        const QString key = name.toLower();
-        if (names.contains(key))
+        if (listed.contains(listedKey(file.MediaKind, name)))
             continue;
-        names.insert(key);
         GameRecord r;
         r.ConsoleSystem = quint8(system);
         r.MediaKind = quint8(file.MediaKind);

@@ -69,13 +69,15 @@ TEST_F(ConsoleListCreation, NestedFoldersArchivesIgnoredExtensionsAndDuplicates)
 
     ASSERT_TRUE(CreateCustomGamesList(settings, Genesis, false, true, run));
     std::vector<Listed> listed = ReadList(ListOf(Genesis));
-    std::sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) { return a.name < b.name; });
+    std::sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) { return a.name < b.name || (a.name == b.name && a.size < b.size); });
     const std::vector<Listed> expected = {
         {1, "Columns.bin", 7},
         {1, "Gunstar.7z", 300},       // the ignored member does not count
         {1, "OnlyText.zip", 0},       // an archive is listed even when no member passes
-        {1, "Sonic.md", 100},         // once: the other two files of that name are left out
+        {1, "Sonic.md", 30},          // every file is listed, also one whose name another folder has
+        {1, "Sonic.md", 100},
         {1, "Streets.zip", 40},
+        {1, "sonic.MD", 25},
     };
     EXPECT_EQ(listed, expected);
     for (const Listed &l : listed)
@@ -105,6 +107,28 @@ TEST_F(ConsoleListCreation, AddingTwiceAddsNothingAndWritesNothing)
     WriteFile(Path("md/b.md"), "bb");
     EXPECT_TRUE(CreateCustomGamesList(settings, Genesis, false, true, run));
     EXPECT_EQ(ReadList(ListOf(Genesis)), (std::vector<Listed>{{1, "a.md", 1}, {1, "b.md", 2}}));
+}
+
+TEST_F(ConsoleListCreation, OneFileOnceAndSameNamesOnOtherMediaKept)
+{
+    // The same file reached through a folder and a folder below it (as "Add" with sub-folders
+    // lists them) is one game.
+    WriteFile(Path("msx/Aleste.rom"), "rom");
+    WriteFile(Path("msx/sub/Knight.rom"), "k");
+    settings.GameFolders[Msx][MediaCartridge] = QStringList{Path("msx"), Path("msx/sub")};
+    ASSERT_TRUE(CreateCustomGamesList(settings, Msx, false, true, run));
+    EXPECT_EQ(ReadList(ListOf(Msx)), (std::vector<Listed>{{1, "Aleste.rom", 3}, {1, "Knight.rom", 1}}));
+
+    // Added to the list: a file whose name the list holds on another medium is a new game; one it
+    // holds on the same medium is not.
+    WriteFile(Path("disks/Aleste.rom"), "disk");
+    WriteFile(Path("disks/Other.dsk"), "o");
+    settings.GameFolders[Msx][MediaFloppyDisk] = QStringList{Path("disks")};
+    run.CreateNewList = false;
+    ASSERT_TRUE(CreateCustomGamesList(settings, Msx, false, true, run));
+    EXPECT_EQ(ReadList(ListOf(Msx)), (std::vector<Listed>{{1, "Aleste.rom", 3}, {1, "Knight.rom", 1},
+                                                           {3, "Aleste.rom", 4}, {3, "Other.dsk", 1}}));
+    EXPECT_FALSE(CreateCustomGamesList(settings, Msx, false, true, run)) << "a second pass adds nothing";
 }
 
 TEST_F(ConsoleListCreation, TheOverwriteQuestionAndTheOldList)
