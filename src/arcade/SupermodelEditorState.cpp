@@ -1,5 +1,6 @@
 #include "arcade/SupermodelEditorState.h"
 
+#include "core/EmulatorProbe.h"
 #include "core/FileLookup.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
@@ -200,4 +201,16 @@ bool LoadSupermodelNetworkSettings(const QString &emulatorConfigFile, Supermodel
     if (auto v = value("PortOut"))
         network.portOut = *v;
     return true;
+}
+
+ProcessCommand SupermodelInputConfigCommand(const QString &exePath, int inputSystem)
+{
+    ProcessCommand command;
+    if (exePath.isEmpty() || inputSystem < 0 || inputSystem == 2 || inputSystem >= int(SupermodelInputSystems.size()))
+        return command;
+    command.Program = exePath;
+    command.Arguments = {QStringLiteral("-config-inputs"),
+                         QStringLiteral("-input-system=") + QLatin1String(SupermodelInputSystems[size_t(inputSystem)])};
+    command.WorkingFolder = FolderOf(exePath);
+    return command;
 }

@@ -2,6 +2,7 @@
 
 #include "arcade/EmulatorSettingsFiles.h"
 #include "arcade/SupermodelOptions.h"
+#include "core/ProcessRunner.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,3 +56,7 @@ struct SupermodelNetworkSettings {
 bool LoadSupermodelNetworkSettings(const QString &emulatorConfigFile, SupermodelNetworkSettings &network);
 // "Config/Supermodel.ini" beside the executable (looked up without regard to case).
 QString SupermodelConfigFile(const QString &exePath);
+// "Config" of the input group: Supermodel's own input set-up for the input system of the list
+// (raw input, 2, has none). It runs in the emulator's folder, where Supermodel keeps
+// "Config/Supermodel.ini" that its games read. An empty program for any other value.
+ProcessCommand SupermodelInputConfigCommand(const QString &exePath, int inputSystem);

@@ -1,4 +1,5 @@
 #include "arcade/SupermodelOptions.h"
+#include "arcade/SupermodelEditorState.h"
 #include "common/ArcadeTestPrint.h"
 
 #include <QDir>
@@ -106,4 +107,17 @@ TEST(SupermodelOptions, InvalidFullScreenResolutionIsReportedAndReplaced)
     QStringList reported;
     EXPECT_EQ(BuildSupermodelOptions(s, Display(&reported)), (QStringList{"-res=1920,1080", "-fullscreen"}));
     EXPECT_EQ(reported, QStringList{"1234x567"});
+}
+
+TEST(SupermodelOptions, InputConfigurationRunsInTheEmulatorsFolder)
+{
+    // Supermodel writes the inputs to "Config/Supermodel.ini" below the folder it runs in; its
+    // games read them from the emulator's folder.
+    const ProcessCommand dinput = SupermodelInputConfigCommand("/emu/supermodel/supermodel", 0);
+    EXPECT_EQ(dinput.Program, "/emu/supermodel/supermodel");
+    EXPECT_EQ(dinput.WorkingFolder, "/emu/supermodel/");
+    EXPECT_EQ(dinput.Arguments, (QStringList{"-config-inputs", "-input-system=dinput"}));
+    EXPECT_EQ(SupermodelInputConfigCommand("/emu/supermodel/supermodel", 3).Arguments.last(), "-input-system=sdl");
+    EXPECT_TRUE(SupermodelInputConfigCommand("/emu/supermodel/supermodel", 2).Program.isEmpty()) << "raw input has no set-up";
+    EXPECT_TRUE(SupermodelInputConfigCommand(QString(), 0).Program.isEmpty());
 }

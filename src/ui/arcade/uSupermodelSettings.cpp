@@ -362,10 +362,9 @@ void TFormSupermodelSettings::InputSystemConfigButtonClick()
     if (ShowMessageBox(QStringLiteral("INFO"), QStringLiteral("Configure Supermodel Inputs"), -1, MessageIconQuestion, 0, 1)
         == MessageResultNo)
         return;
-    ProcessCommand command;
-    command.Program = Context().exePath;
-    command.Arguments = {QStringLiteral("-config-inputs"),
-                         QStringLiteral("-input-system=") + QLatin1String(SupermodelInputSystems[size_t(input)])};
+    const ProcessCommand command = SupermodelInputConfigCommand(Context().exePath, input);
+    if (command.Program.isEmpty())
+        return;
     ProcessRunner runner;
     runner.RunProcess(command, false);
 }
