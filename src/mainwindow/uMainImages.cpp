@@ -324,6 +324,7 @@ void TMainImages::UpdateTables()
     for (int system = 1; system < ArcadeSystemCount; ++system)
         for (int c = 0; c < ImageCategoryCount; ++c)
             tables->ArcadeFolders[size_t(system)][size_t(c)] = ImageSearchFolders(c, system, Folders, form_->State.Registry);
+    FillConsoleImageFolders(*tables, form_->State.Console.ImageFolders);
     tables->Archives = indexes_;
     Tables = tables;
 }

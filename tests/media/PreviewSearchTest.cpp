@@ -23,7 +23,9 @@ protected:
         for (int c = 0; c < ImageCategoryCount; ++c)
             tables.ArcadeFolders[1][size_t(c)] = {root + ImageCategoryTable[c].DefaultFolder + "/"};
         tables.ArcadeFolders[1][Snap] = {root + "snap/", root + "more/"};
-        tables.ConsoleFolders[7][Snap] = root + "console/snap/";
+        std::array<std::array<QString, ImageCategoryCount>, ConsoleSystemSlots> configured;
+        configured[7][Snap] = root + "console/snap";
+        FillConsoleImageFolders(tables, configured);
         QDir().mkpath(root + "snap");
     }
     void Add(const QString &relative, const QByteArray &data = "\x89PNG data") { WriteFile(root + relative, data); }
@@ -179,6 +181,40 @@ TEST_F(PreviewSearchFixture, ConsoleGamesNeedingUtf8AreNotLookedForInArchives)
     game.SetName = QString::fromUtf8("Pokémon.gb");
     game.NeedsUtf8 = true;
     EXPECT_EQ(Find(game, Snap), "-");
+}
+
+TEST_F(PreviewSearchFixture, ConsoleFoldersComeFromTheSystemsSettings)
+{
+    // Folders as "sysimagefolders.ini" holds them: absolute, or relative to the program's folder.
+    ProgramFolderScope program(root + "zv/");
+    std::array<std::array<QString, ImageCategoryCount>, ConsoleSystemSlots> configured;
+    configured[1][Snap] = root + "snes/snap";
+    configured[1][Title] = "titles";            // the category's default name: not for its archive
+    configured[1][Marquee] = "art/marquees";
+    FillConsoleImageFolders(tables, configured);
+    EXPECT_EQ(tables.ConsoleFolders[1][Title], root + "zv/titles/");
+    EXPECT_EQ(tables.ConsoleArchiveFolders[1][Title], QStringList{root + "snes/snap/"});
+    EXPECT_EQ(tables.ConsoleArchiveFolders[1][Marquee], (QStringList{root + "snes/snap/", root + "zv/art/marquees/"}));
+    EXPECT_TRUE(tables.ConsoleArchiveFolders[2][Snap].isEmpty()) << "a system without folders";
+
+    const QByteArray png = MakePicture(2, 2);
+    Add("zv/titles/Super Metroid.png");
+    Add("zv/art/marquees/marquees/Zelda.jpg", png);
+    MakeZip(root + "snes/snap/titles.zip", {{"F-Zero.png", png}});
+    MakeZip(root + "zv/art/marquees/marquees.zip", {{"F-Zero.png", png}});
+    IndexArchives({}, {Title, Marquee});
+    PreviewGame game;
+    game.Kind = 1;
+    game.ConsoleSystem = 1;
+    struct Case { const char *file; int category; const char *found; };
+    for (const Case &c : {Case{"Super Metroid.sfc", Title, "zv/titles/Super Metroid.png"},
+                          Case{"Zelda.zip", Marquee, "zv/art/marquees/marquees/Zelda.jpg"},
+                          Case{"F-Zero.sfc", Title, "zip:snes/snap/titles.zip!F-Zero.png"},
+                          Case{"F-Zero.sfc", Marquee, "zip:zv/art/marquees/marquees.zip!F-Zero.png"},
+                          Case{"Nothing.sfc", Title, "-"}}) {
+        game.SetName = c.file;
+        EXPECT_EQ(Find(game, c.category), c.found) << c.file << " " << c.category;
+    }
 }
 
 TEST(ImageFolders, CategoryAndFixedFolders)

@@ -123,8 +123,8 @@ std::shared_ptr<const ImageZipIndexes> BuildImageZipIndexes(const ImageIndexRequ
     }
     for (int system = 1; system < ConsoleSystemSlots; ++system)
         for (int c : request.ConsoleCategories)
-            if (ValidCategory(c) && !tables.ConsoleFolders[size_t(system)][size_t(c)].isEmpty())
+            if (ValidCategory(c) && !tables.ConsoleArchiveFolders[size_t(system)][size_t(c)].isEmpty())
                 indexes->Console[size_t(system)][size_t(c)] = builder.Index(
-                    {tables.ConsoleFolders[size_t(system)][size_t(c)]}, {DefaultFolder(c) + QStringLiteral(".zip")}, false);
+                    tables.ConsoleArchiveFolders[size_t(system)][size_t(c)], {DefaultFolder(c) + QStringLiteral(".zip")}, false);
     return indexes;
 }

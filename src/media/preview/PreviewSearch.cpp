@@ -1,5 +1,6 @@
 #include "media/preview/PreviewSearch.h"
 
+#include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeSystems.h"
 #include "core/FileLookup.h"
 #include "core/SafeName.h"
@@ -190,6 +191,27 @@ QString FixImageFileName(const QString &name, bool enabled)
 }
 
 bool IsPngOnlyCategory(int category) { return category <= 1 || category >= 8; }
+
+void FillConsoleImageFolders(PreviewSearchTables &tables,
+                             const std::array<std::array<QString, ImageCategoryCount>, ConsoleSystemSlots> &configured)
+{
+    for (int system = 1; system < ConsoleSystemSlots; ++system) {
+        const auto &texts = configured[size_t(system)];
+        for (int c = 0; c < ImageCategoryCount; ++c)
+            tables.ConsoleFolders[size_t(system)][size_t(c)] = ResolveConfiguredPath(texts[size_t(c)].trimmed(), QString(), false);
+        for (int c = 0; c < ImageCategoryCount; ++c) {
+            QStringList &archives = tables.ConsoleArchiveFolders[size_t(system)][size_t(c)];
+            archives.clear();
+            for (const int from : {SnapshotCategory, c}) {
+                const QString text = texts[size_t(from)].trimmed();
+                const QString folder = tables.ConsoleFolders[size_t(system)][size_t(from)];
+                if (folder.isEmpty() || text.compare(DefaultFolder(c), Qt::CaseInsensitive) == 0 || archives.contains(folder))
+                    continue;
+                archives << folder;
+            }
+        }
+    }
+}
 
 PreviewLocation FindPreviewImage(const PreviewQuery &query, const PreviewSearchTables &tables)
 {

@@ -32,9 +32,19 @@ struct ImageZipIndexes {
 // A copy of the folder tables, taken on the user-interface thread and shared with the workers.
 struct PreviewSearchTables {
     std::array<std::array<QStringList, ImageCategoryCount>, 9> ArcadeFolders;   // absolute, trailing "/"
-    std::array<std::array<QString, ImageCategoryCount>, ConsoleSystemSlots> ConsoleFolders;
+    std::array<std::array<QString, ImageCategoryCount>, ConsoleSystemSlots> ConsoleFolders;       // absolute, trailing "/"
+    // Where a console system's "<default>.zip" of a category is looked for, in order.
+    std::array<std::array<QStringList, ImageCategoryCount>, ConsoleSystemSlots> ConsoleArchiveFolders;
     std::shared_ptr<const ImageZipIndexes> Archives;
 };
+
+// The console systems' picture folders as the user configured them ([system][category]: an
+// absolute folder, or one relative to the program's folder, or empty), resolved for the search:
+// each category's own folder, and for the archives first the system's Game Snapshot folder, then
+// the category's own; a folder whose text is just the category's default folder name is not
+// searched for that category's archive.
+void FillConsoleImageFolders(PreviewSearchTables &tables,
+                             const std::array<std::array<QString, ImageCategoryCount>, ConsoleSystemSlots> &configured);
 
 struct PreviewGame {
     QString SetName;         // for console and computer games: the game's file name
