@@ -26,6 +26,7 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainToolBar.h"
 #include "ui/filters/uSelectFilterSystem.h"
+#include "ui/conscomp/uConsCompSystemSelector.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -507,6 +508,36 @@ void TMainFilters::ButtonGameFilterMachineTypeSystemsMultiClick()
     UpdateToolBarButtonIcons();
     if ((dialog.Result.PanelChanged || wasQuick) && UpdateMachinesSidePanel)
         UpdateMachinesSidePanel();
+    FilterChanged();
+}
+
+void TMainFilters::MenuConsoleSystemsFilterClick()
+{
+    if (IsBusy())
+        return;
+    MainIniSettings &m = w_->State.Settings.Main;
+    GamesFilterSettings &f = w_->State.Settings.Filters;
+    const TEasyGameInfo *item = w_->SelectedGameItem();
+    const int initial = item && item->GameKind == 1 ? item->ConsoleSystem : 0;
+    SystemSelectorAnswer answer;
+    {
+        TFormConsCompSystemSelector selector(0, initial, {}, nullptr, w_, &f.ConsoleSystemShown);
+        if (selector.exec() != QDialog::Accepted) {
+            FocusGamesList();
+            return;
+        }
+        answer = selector.Answer();
+    }
+    const bool changed = ApplySystemSelectorAnswer(answer, f.ConsoleSystemShown);
+    SaveFiltersSection(&SaveSystemFilters);
+    const bool wasQuick = m.SystemQuickFilterEnabled != 0;
+    if (!changed && !wasQuick) {
+        FocusGamesList();
+        return;
+    }
+    // The full systems selection is in use again.
+    m.SystemQuickFilterEnabled = 0;
+    UpdateToolBarButtonIcons();
     FilterChanged();
 }
 

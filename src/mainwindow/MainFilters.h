@@ -95,6 +95,8 @@ public:
     void ButtonGameFilterDriverStatusClick();
     void ButtonGameFilterMachineTypeSystemsMultiClick();
     void ButtonSystemsQuickFilterClick();
+    // The console systems of the games filter, chosen in the system selector.
+    void MenuConsoleSystemsFilterClick();
     void ButtonArcadeGamesFiltersClick();
     void ButtonExtraFiltersClick();
     void ToggleFavoritesFilter();

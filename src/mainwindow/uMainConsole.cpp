@@ -22,6 +22,8 @@
 #include "ui/conscomp/uConsCompGamesFolders.h"
 #include "ui/conscomp/uConsCompSelectEmulator.h"
 #include "ui/conscomp/uConsCompSystemSelector.h"
+#include "media/documents/RichTextDocument.h"
+#include "mainwindow/MainFilters.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -126,7 +128,7 @@ OverwriteAnswer AskOverwriteList(int system)
     }
 }
 
-// Usage rules: HTML documents of the systems whose multi-disk games need a word of advice.
+// Usage rules: rich-text documents of the systems whose multi-disk games need a word of advice.
 bool SystemOffersUsageRules(int system)
 {
     return system == 39 || system == 44 || system == 48 || system == 49 || system == 52 || system == 56 || system == 59;
@@ -137,7 +139,7 @@ QString UsageRulesDocument(int system)
     const QString name = system == 39 || system == 49 || system == 56 ? QStringLiteral("Commodore 64")
                        : system == 48                                 ? QStringLiteral("Atari 800")
                                                                       : SystemDisplayName(system);
-    return ProgramFolder + QStringLiteral("docs/console_computer/special_rules/") + name + QStringLiteral(".html");
+    return ProgramFolder + QStringLiteral("docs/console_computer/special_rules/") + name + QStringLiteral(".rtf");
 }
 
 void ShowNoFilesFound(int system)
@@ -184,6 +186,12 @@ void TFormMain::SetupConsoleCommands()
         QAction *choose = consoles->addAction(QStringLiteral("Select Default Emulators-Console/Computer"));
         choose->setObjectName(QStringLiteral("ButtonCustomSelectDefaultEmulators"));
         connect(choose, &QAction::triggered, this, [this] { ButtonCustomSelectDefaultEmulatorsClick(); });
+        QAction *filter = consoles->addAction(QStringLiteral("Select Systems [Games Filters]"));
+        filter->setObjectName(QStringLiteral("MenuConsoleSystemsFilter"));
+        connect(filter, &QAction::triggered, this, [this] {
+            if (GameFiltersUi)
+                GameFiltersUi->MenuConsoleSystemsFilterClick();
+        });
         QAction *cue = consoles->addAction(QStringLiteral("Load Game With Metadata File-Console/Computer"));
         cue->setObjectName(QStringLiteral("ButtonImageCUE"));
         cue->setCheckable(true);
@@ -292,7 +300,7 @@ void TFormMain::MenuCustomPlayReadUsageRulesClick(int system)
         ShowMessageBox(QStringLiteral("Error"), SystemDisplayName(system), -1, MessageIconError, 0, 2);
         return;
     }
-    TFormConsCompSystemRules rules(system, QString::fromUtf8(document.readAll()), this);
+    TFormConsCompSystemRules rules(system, DocumentBytesToHtml(document.readAll()), this);
     rules.exec();
 }
 

@@ -8,7 +8,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -141,6 +145,31 @@ TEST(ConsCompSelectEmulator, SystemsWithSeveralEmulatorsAndOneChoiceEach)
     EXPECT_TRUE(back.Emulators[Genesis].Path[4].isEmpty()) << "only the choices are written";
 }
 
+TEST(ConsCompSelectEmulator, EnterAndEscCloseWithoutSaving)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        ConsoleSystemSettings s = Reset();
+        s.Emulators[Genesis].Path[1] = "/e/gens";
+        s.Emulators[Genesis].Path[2] = "/e/blastem";
+        s.Emulators[Genesis].UseEmulator = 1;
+        TFormConsCompSelectEmulator choose(s, Genesis, false);
+        choose.show();
+        choose.ItemOf(Genesis, 2)->setCheckState(0, Qt::Checked);
+        // Enter where the user is: in the list, and on the focused "Apply" button.
+        for (QWidget *target : {static_cast<QWidget *>(choose.EmulatorsList), static_cast<QWidget *>(choose.ButtonOk)}) {
+            choose.show();
+            target->setFocus();
+            QTest::keyClick(target, key);
+            EXPECT_FALSE(choose.isVisible()) << "key " << key;
+            EXPECT_EQ(choose.result(), QDialog::Rejected) << "key " << key;
+        }
+        EXPECT_EQ(s.Emulators[Genesis].UseEmulator, 1) << "nothing is taken over";
+        EXPECT_FALSE(QFileInfo::exists(GetSysEmulatorsIniName())) << "nothing is written";
+    }
+}
+
 TEST(ConsCompEmulatorsSetup, ParameterKeysAreFoundByStemAndSavedUnderTheExecutablesOwnName)
 {
     QTemporaryDir dir;
@@ -228,4 +257,21 @@ TEST(ConsCompGamesFolders, EditsStayInTheCopyUntilApply)
     ConsoleSystemSettings back = Reset();
     LoadSystemGameFolders(back);
     EXPECT_EQ(back.Folders(Genesis, MediaCartridge), QStringList({"/b", "/a", "/same", "/same"}));
+}
+
+TEST(ConsCompGamesFolders, AddWithSubFoldersAppendsTheWholeTree)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QString root = dir.filePath("games");
+    for (const char *sub : {"games/b/deep", "games/a", "games/a/x"})
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(sub)));
+    ConsoleSystemSettings s = Reset();
+    TFormConsCompGamesFolders folders(s, Genesis);
+    folders.AddFolders(MediaCartridge, root, false);
+    folders.AddFolders(MediaCartridge, root, true);
+    folders.done(QDialog::Accepted);
+    EXPECT_EQ(s.Folders(Genesis, MediaCartridge),
+              QStringList({root, root, root + "/a", root + "/a/x", root + "/b", root + "/b/deep"}))
+        << "without sub-folders the folder alone; with them every folder of the tree, each its own item";
 }

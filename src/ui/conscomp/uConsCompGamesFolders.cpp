@@ -1,10 +1,11 @@
 #include "ui/conscomp/uConsCompGamesFolders.h"
 
+#include "core/FileServices.h"
+#include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/conscomp/ConsoleSystemsList.h"
 
 #include <QAbstractItemDelegate>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -177,9 +178,27 @@ void TFormConsCompGamesFolders::AddClick(int media)
     QListWidget *list = Rows[size_t(media)].List;
     if (editing_[size_t(media)])
         return;
-    const QString folder = QFileDialog::getExistingDirectory(this, list->toolTip());
-    if (!folder.isEmpty())
+    QString folder;
+    bool subFolders = false;
+    if (SelectDirectoryDialog(list->toolTip(), true, folder, QString(), subFolders))
+        AddFolders(media, folder, subFolders);
+}
+
+void TFormConsCompGamesFolders::AddFolders(int media, const QString &folder, bool withSubFolders)
+{
+    if (!withSubFolders) {
         AddFolder(media, folder);
+        return;
+    }
+    // The folder and every folder below it, sorted, each once.
+    QStringList tree;
+    ListFolderTree(folder, tree, true, true);
+    if (tree.isEmpty())
+        tree << folder;
+    tree.sort();
+    tree.removeDuplicates();
+    for (const QString &f : std::as_const(tree))
+        AddFolder(media, f);
 }
 
 void TFormConsCompGamesFolders::MoveSelected(int media, bool up)

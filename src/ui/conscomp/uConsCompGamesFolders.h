@@ -38,6 +38,8 @@ public:
     int CurrentSystem() const { return current_; }
     void SelectSystem(int system);
     void AddFolder(int media, const QString &folder);   // a trailing "/" is dropped
+    // "Add": the folder, or with its sub-folders the folder and every folder below it.
+    void AddFolders(int media, const QString &folder, bool withSubFolders);
     void MoveSelected(int media, bool up);
     void DeleteSelected(int media);
     void ClearRow(int media);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -102,6 +103,11 @@ TFormConsCompSelectEmulator::TFormConsCompSelectEmulator(ConsoleSystemSettings &
     bottom->addWidget(ButtonOk);
     bottom->addWidget(ButtonCancel);
     layout->addLayout(bottom);
+    // Only "Apply" saves: Enter must not press it.
+    for (QPushButton *b : {ButtonOk, ButtonCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     connect(ButtonOk, &QPushButton::clicked, this, [this] { done(Accepted); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(Rejected); });
 }
@@ -134,6 +140,19 @@ void TFormConsCompSelectEmulator::ItemChanged(QTreeWidgetItem *item)
         Working[size_t(system)] = slot;
     }
     filling_ = false;
+}
+
+void TFormConsCompSelectEmulator::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        done(Rejected);   // the same as "Abort"
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
 
 void TFormConsCompSelectEmulator::done(int r)

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -38,6 +39,10 @@ public:
 
     QTreeWidgetItem *ItemOf(int system, int slot) const;
     void done(int result) override;
+
+protected:
+    // Enter and Esc close the window without saving.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void ItemChanged(QTreeWidgetItem *item);

@@ -2,6 +2,7 @@
 
 #include "ui/common/SystemListViews.h"
 
+#include "core/ArcadeSystems.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/ThemeState.h"
 
@@ -46,6 +47,25 @@ SystemSelectorAnswer SystemSelectorAnswerFor(const QList<int> &selected)
     a.Result = 500;
     a.Systems = selected;
     return a;
+}
+
+bool ApplySystemSelectorAnswer(const SystemSelectorAnswer &answer, std::array<quint8, 67> &shown)
+{
+    if (answer.Result < 0)
+        return false;
+    std::array<quint8, 67> wanted{};
+    if (answer.Result == 0)
+        wanted.fill(1);
+    else if (answer.Result == 500)
+        for (int system : answer.Systems) {
+            if (system >= 1 && system < int(wanted.size()))
+                wanted[size_t(system)] = 1;
+        }
+    else if (answer.Result < int(wanted.size()))
+        wanted[size_t(answer.Result)] = 1;
+    const bool changed = wanted != shown;
+    shown = wanted;
+    return changed;
 }
 
 TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSystem, const std::function<bool(int)> &hasGameFolders,
@@ -218,12 +238,20 @@ TFormConsCompSystemRules::TFormConsCompSystemRules(int system, const QString &do
     setWindowTitle(QStringLiteral("System Rules"));
     resize(800, 600);
     auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    SystemIcon = new QLabel(this);
+    SystemIcon->setObjectName(QStringLiteral("SystemIcon"));
+    const QPixmap icon = SystemItemIcon(ArcadeSystemCount + system, 48);
+    if (!icon.isNull())
+        SystemIcon->setPixmap(icon);
+    top->addWidget(SystemIcon);
     LabelTitle = new QLabel(SystemDisplayName(system), this);
     QFont f = LabelTitle->font();
     f.setPointSize(f.pointSize() + 6);
     f.setBold(true);
     LabelTitle->setFont(f);
-    layout->addWidget(LabelTitle);
+    top->addWidget(LabelTitle, 1);
+    layout->addLayout(top);
     RulesFileW = new QTextBrowser(this);
     RulesFileW->setReadOnly(true);
     RulesFileW->setOpenLinks(false);

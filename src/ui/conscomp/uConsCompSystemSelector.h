@@ -23,6 +23,10 @@ struct SystemSelectorAnswer {
     QList<int> Systems;
 };
 SystemSelectorAnswer SystemSelectorAnswerFor(const QList<int> &selectedInListOrder);
+// A confirmed answer of the games-filter mode as the per-system flags of the console systems
+// filter (index 0 "All Systems"): "All Systems" sets every flag, otherwise exactly the chosen
+// systems are set. True when a flag changed; -1 changes nothing.
+bool ApplySystemSelectorAnswer(const SystemSelectorAnswer &answer, std::array<quint8, 67> &systemShown);
 
 // "Select One or More Systems": one or more of the 66 systems, for the games filter (mode 0,
 // systems with a games list) or for creating games lists (mode 1, systems with game folders).
@@ -66,6 +70,7 @@ class TFormConsCompSystemRules : public QDialog {
     Q_OBJECT
 public:
     TFormConsCompSystemRules(int system, const QString &documentHtml, QWidget *parent = nullptr);
+    QLabel *SystemIcon = nullptr;
     QLabel *LabelTitle = nullptr;
     QTextBrowser *RulesFileW = nullptr;
     static bool IsOpenableLink(const QUrl &url);
