@@ -191,6 +191,53 @@ ArcadeCommand FinalizeCommandLine(const ArcadeCommand &command, const ArcadeGame
     return out;
 }
 
+namespace {
+
+// Media switches are the machine's own: a switch the command would give becomes the one the
+// machine's media list names for that medium. False (with `missing` set) when the machine has no
+// such medium; a machine whose media are not known keeps the switch as it is.
+class MediaSwitches {
+public:
+    MediaSwitches(ArcadeCommandServices &services, int system, const QString &machine)
+        : media_(services.MachineMedia(system, machine))
+    {
+    }
+    bool Resolve(QString &switchText)
+    {
+        if (!media_ || !switchText.startsWith(QLatin1Char('-')))
+            return true;
+        const QString brief = ResolveMediaSwitch(*media_, switchText);
+        if (brief.isEmpty()) {
+            missing_ = switchText;
+            return false;
+        }
+        switchText = QLatin1Char('-') + brief;
+        return true;
+    }
+    // Every switch of the list (arguments that follow a switch are values, left alone).
+    bool ResolveAll(QStringList &args, qsizetype from)
+    {
+        for (qsizetype i = from; i < args.size(); ++i)
+            if (args[i].startsWith(QLatin1Char('-')) && !Resolve(args[i]))
+                return false;
+        return true;
+    }
+    void Report(ArcadeCommandBuild &build) const
+    {
+        build.missingMedium = missing_;
+        build.machineMedia.clear();
+        if (media_)
+            for (const MachineMediaInstance &m : *media_)
+                build.machineMedia << QLatin1Char('-') + (m.Brief.isEmpty() ? m.Name : m.Brief);
+    }
+
+private:
+    std::optional<MachineMediaList> media_;
+    QString missing_;
+};
+
+} // namespace
+
 ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCommandServices &services)
 {
     ArcadeCommandBuild build;
@@ -217,7 +264,13 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
         if (machine.isEmpty())
             return stop(ArcadeCommandStop::Silent);
         build.machine = machine;
-        args << machine << QLatin1Char('-') + MediaSwitchStem(game.mediaKind) + QLatin1Char('1') << file;
+        MediaSwitches switches(services, system, machine);
+        QString medium = QLatin1Char('-') + MediaSwitchStem(game.mediaKind) + QLatin1Char('1');
+        if (!switches.Resolve(medium)) {
+            switches.Report(build);
+            return stop(ArcadeCommandStop::MediumNotOnMachine);
+        }
+        args << machine << medium << file;
     } else if (IsMameLike(system) && !game.softwareList.isEmpty()) {
         // A software-list game: find the machine that runs it.
         QString machine = services.SidePanelMachine();
@@ -243,10 +296,18 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
             args << machine;
         }
         build.machine = machine;
-        args << SplitCommandLine(services.SoftwareListMediaSwitch(system, game.setName, game.softwareList));
+        MediaSwitches switches(services, system, machine);
+        QStringList required = SplitCommandLine(services.SoftwareListMediaSwitch(system, game.setName, game.softwareList));
+        QString mediaSwitch = game.media.isEmpty() ? QString() : QLatin1Char('-') + game.media;
+        if (!switches.ResolveAll(required, 0) || !switches.Resolve(mediaSwitch)) {
+            switches.Report(build);
+            return stop(ArcadeCommandStop::MediumNotOnMachine);
+        }
+        const QString media = mediaSwitch.mid(1);   // the machine's own name of the medium
+        args << required;
         if (withCustom) {
-            if (!HoldsGamePlaceholder(args) && !game.media.isEmpty()) {
-                QString stem = game.media;
+            if (!HoldsGamePlaceholder(args) && !media.isEmpty()) {
+                QString stem = media;
                 if (!stem.isEmpty() && stem.back() >= QLatin1Char('1') && stem.back() <= QLatin1Char('9'))
                     stem.chop(1);
                 const QString wanted = QLatin1Char('-') + stem;
@@ -255,12 +316,12 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
                     if (a.startsWith(QLatin1Char('-')))
                         lastSwitch = a;
                 if (lastSwitch.isEmpty() || lastSwitch.left(wanted.size()).compare(wanted, Qt::CaseInsensitive) != 0)
-                    args << QLatin1Char('-') + game.media;
+                    args << QLatin1Char('-') + media;
             }
             InsertGameName(args, true, game.setName);
         } else {
-            if (!game.media.isEmpty())
-                args << QLatin1Char('-') + game.media;
+            if (!media.isEmpty())
+                args << QLatin1Char('-') + media;
             args << game.setName;
         }
     } else if (system == SystemDice && game.setName == QLatin1String("attack2")) {
@@ -276,7 +337,15 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
             if (slots.aborted)
                 return stop(ArcadeCommandStop::Silent);
             if (slots.used) {
-                args << slots.arguments;
+                // The slot switches are the machine's own cartridge slots.
+                QStringList slotArgs = slots.arguments;
+                MediaSwitches switches(services, system, slots.machine);
+                if (!switches.ResolveAll(slotArgs, 1)) {
+                    build.machine = slots.machine;
+                    switches.Report(build);
+                    return stop(ArcadeCommandStop::MediumNotOnMachine);
+                }
+                args << slotArgs;
                 build.machine = slots.machine;
                 build.multiSlot = true;
                 build.multiSlotMachine = machine;

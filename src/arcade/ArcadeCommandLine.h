@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arcade/SupermodelOptions.h"
+#include "catalogue/MachineMedia.h"
 
 #include <QString>
 #include <QStringList>
@@ -94,6 +95,8 @@ public:
     virtual std::optional<QString> AskExtraRunParameters(int /*arcadeSystem*/, const QString & /*exe*/, const QString & /*machine*/) { return QString(); }
     // The display as Supermodel's resolution checks need it.
     virtual SupermodelDisplay Display() { return {}; }
+    // The media of a MAME machine as its machine list reports them; nothing when not known.
+    virtual std::optional<MachineMediaList> MachineMedia(int /*arcadeSystem*/, const QString & /*machine*/) { return std::nullopt; }
     // Several selected games of a multi-slot machine ("neogeo" ...) into its slots.
     virtual MultiSlotChoice SelectMultiSlotGames(int /*arcadeSystem*/, const QString & /*machine*/) { return {}; }
 };
@@ -114,6 +117,7 @@ enum class ArcadeCommandStop {
     SupermodelRomMissing,
     ZincBiosSet,
     ZincInvalidIndex,
+    MediumNotOnMachine,      // the machine has no such medium: MAME would refuse the switch
 };
 
 struct ArcadeCommandBuild {
@@ -126,6 +130,8 @@ struct ArcadeCommandBuild {
     bool multiSlot = false;           // the machine runs several selected games
     QString multiSlotMachine;         // "neogeo", "megatech", "playch10", "stv"
     QStringList multiSlotTitles;
+    QString missingMedium;            // MediumNotOnMachine: the switch the machine lacks ("-hard1")
+    QStringList machineMedia;         // MediumNotOnMachine: the machine's own switches
 };
 
 ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCommandServices &services);

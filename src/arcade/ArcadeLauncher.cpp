@@ -287,6 +287,26 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
         host.ShowMessage(m);
         return finish();
     }
+    case ArcadeCommandStop::MediumNotOnMachine: {
+        ArcadeMessage m;
+        m.caption = errorCaption;
+        m.title = game.title;
+        m.iconKind = 1;
+        fillHeader(m);
+        MessageBuilder b(m, settings);
+        gamesListLine(b);
+        b.InfoLine(QStringLiteral("Emulator   "), versionText);
+        b.Text(QStringLiteral("\r\n    The machine "));
+        b.Text(build.machine, 3);
+        b.Text(QStringLiteral(" has no medium for the switch "));
+        b.Text(build.missingMedium, 3);
+        b.Text(QStringLiteral(": MAME would refuse the command. "));
+        b.Text(build.machineMedia.isEmpty() ? QStringLiteral("The machine takes no media.")
+                                            : QStringLiteral("Its media are ") + build.machineMedia.join(QStringLiteral(", ")) + QLatin1Char('.'));
+        b.Text(QStringLiteral(" Choose another machine for the game. Aborting..."));
+        host.ShowMessage(m);
+        return finish();
+    }
     case ArcadeCommandStop::ZincBiosSet:
     case ArcadeCommandStop::ZincInvalidIndex: {
         const bool bios = build.stop == ArcadeCommandStop::ZincBiosSet;

@@ -410,7 +410,7 @@ QStringList ReplacedListFiles(int system, bool withMulticart)
 {
     QStringList names;
     for (const QString &path : {GetDeviceSetsIniFile(system), GetMachinesIniFile(0, system), GetBiosSetsIniFile(system),
-                                GetMemcardSupportIniFile(system), GetRamSizeIniFile(system)})
+                                GetMemcardSupportIniFile(system), GetRamSizeIniFile(system), GetMachineMediaFile(system)})
         names += QFileInfo(path).fileName();
     if (withMulticart)
         for (const QString &list : {u"neogeo"_s, u"stv"_s})

@@ -261,6 +261,7 @@ private:
     void SoftwareList(QByteArrayView line);
     void EarlySoftwareListNames(QByteArrayView block, QByteArrayView set);
     static QStringList SortedNames(const QSet<QByteArray> &names);
+    void MediaInstance(QByteArrayView line);
     void RamOption(QByteArrayView line);
     void EndRamOptions();
     void AddSample();
@@ -323,7 +324,9 @@ private:
     // Whole-parse lists.
     std::unique_ptr<StreamedListFile> romRows_, statusLines_;
     bool romSectionWritten_ = false;
-    ListFileText sampleList_, mainCpuList_, ramSizeList_, memcardList_, softList_, collisionList_;
+    ListFileText sampleList_, mainCpuList_, ramSizeList_, memcardList_, softList_, collisionList_, mediaList_;
+    QByteArray mediaType_;   // the type of the open "<device>" of the machine
+    QByteArray media_;       // the machine's media: type ":" name ":" brief name, ";" between
     QHash<QByteArray, QByteArray> deviceRows_;   // each device's rows, each ended by "\n"
     QHash<QByteArray, qint64> deviceSizes_;
     QSet<QByteArray> biosRomKeys_;
@@ -429,6 +432,8 @@ void ListXmlReader::OpenMachine(Pass pass, QByteArrayView t, quint8 flags)
     sectionText_.resize(0);   // keeps the buffer
     memcardSeen_ = softlistHeader_ = descriptionWritten_ = hasRoms_ = false;
     biossetSeen_ = collisionReported_ = false;
+    mediaType_.clear();
+    media_.clear();
     collisionCrcs_.clear();
 }
 
@@ -450,8 +455,12 @@ void ListXmlReader::HandleLine(Pass pass, qsizetype index)
         else if (StartsWith(t, "<device_ref ")) {
             if (pass != DevicePass)
                 DeviceRef(t);
-        } else if (pass == GamePass && StartsWith(t, R"(<device type="memcard" )"))
-            MemoryCard(index);
+        } else if (StartsWith(t, "<device ")) {
+            if (pass != DevicePass)
+                mediaType_ = XmlAttribute(t, "type").toByteArray();
+            if (pass == GamePass && StartsWith(t, R"(<device type="memcard" )"))
+                MemoryCard(index);
+        }
         break;
     case 'r':
         if (StartsWith(t, "<rom "))
@@ -504,6 +513,8 @@ void ListXmlReader::HandleLine(Pass pass, qsizetype index)
     case 'i':
         if (StartsWith(t, "<input "))
             Input(t);
+        else if (pass != DevicePass && StartsWith(t, "<instance "))
+            MediaInstance(t);
         break;
     case 'f':
         if (StartsWith(t, "<feature "))
@@ -707,7 +718,9 @@ void ListXmlReader::RomRow(QByteArrayView line, bool disk)
     AppendRomRecordLine(row, kind, crcShared, disk, name, crc, sizeText, hash, Contains(line, R"(status="baddump")"),
                         merged);
     AppendRecordTag(row, "parentname", merge);
-    if (disk && optional)
+    // ROMs and disks MAME can do without ("best available" when missing). Readers that do not
+    // know the field skip it, like every field they do not ask for.
+    if (optional)
         row += "<optional>1/>";
     AppendRecordTag(row, "mediatype_tag", mediaType);
     sectionRows_.emplace_back(rowStart, row.size() - rowStart);
@@ -958,6 +971,21 @@ void ListXmlReader::EarlySoftwareListNames(QByteArrayView block, QByteArrayView 
     }
 }
 
+void ListXmlReader::MediaInstance(QByteArrayView line)
+{
+    const QByteArrayView name = XmlAttribute(line, "name");
+    const QByteArrayView brief = XmlAttribute(line, "briefname");
+    if (name.isEmpty() || mediaType_.isEmpty())
+        return;
+    if (!media_.isEmpty())
+        media_ += ';';
+    media_ += mediaType_;
+    media_ += ':';
+    media_ += name;
+    media_ += ':';
+    media_ += brief;
+}
+
 void ListXmlReader::SoftwareList(QByteArrayView line)
 {
     const QByteArrayView name = XmlAttribute(line, "name");
@@ -1055,6 +1083,8 @@ void ListXmlReader::CloseMachine(Pass pass)
         break;
     }
     }
+    if (!media_.isEmpty())
+        mediaList_.Add(set_ + '=' + media_);
     WriteRomSection();
     ClearRomKeys();
     EndRamOptions();
@@ -1215,6 +1245,8 @@ MameListReaderResult ListXmlReader::Run()
                   }));
     if (!memcardList_.IsEmpty())
         WriteFile(BareName(GetMemcardSupportIniFile(s_.ArcadeSystem)), memcardList_.Text());
+    if (!mediaList_.IsEmpty())
+        WriteFile(BareName(GetMachineMediaFile(s_.ArcadeSystem)), mediaList_.Text());
     if (!ramSizeList_.IsEmpty())
         WriteFile(BareName(GetRamSizeIniFile(s_.ArcadeSystem)), ramSizeList_.Text());
 

@@ -123,6 +123,7 @@ QString GetListMediaFile(int arcadeSystem, bool withFolder)
 
 QString GetMainCpuIniFile(int arcadeSystem) { return ArcadeGamesFolder() + Lower(arcadeSystem) + QStringLiteral("_maincpu.ini"); }
 QString GetMemcardSupportIniFile(int arcadeSystem) { return ArcadeGamesFolder() + Lower(arcadeSystem) + QStringLiteral("_memcard_support.ini"); }
+QString GetMachineMediaFile(int arcadeSystem) { return ArcadeGamesFolder() + Lower(arcadeSystem) + QStringLiteral("_machine_media.txt"); }
 
 QString GetMemcardLastUsedFile(int arcadeSystem, const QString &machine)
 {

@@ -61,6 +61,8 @@ QString GetListSlotsFile(int arcadeSystem, bool withFolder);
 QString GetListMediaFile(int arcadeSystem, bool withFolder);
 QString GetMainCpuIniFile(int arcadeSystem);
 QString GetMemcardSupportIniFile(int arcadeSystem);
+// The media of each machine as the machine list reports them ("_machine_media.txt").
+QString GetMachineMediaFile(int arcadeSystem);
 // Empty when the machine name is empty or not a plain file name.
 QString GetMemcardLastUsedFile(int arcadeSystem, const QString &machine);
 QString GetCrc32CollisionFile(int arcadeSystem);

@@ -447,6 +447,7 @@ RomRecordFields ParseRomRecordLine(QByteArrayView line, bool withParentName)
     if (withParentName)
         f.ParentName = tag("parentname");
     f.DeviceName = tag("devicename");
+    f.Optional = GetRecordTagValue(line, "optional") == "1";
     bool ok = false;
     const qint64 size = GetRecordTagValue(line, "size").toLongLong(&ok);
     f.Size = ok ? size : -1;

@@ -69,6 +69,7 @@ struct RomRecordFields {
     bool Collision = false;
     bool BadDump = false;
     bool Merged = false;
+    bool Optional = false;   // MAME runs the game without it ("best available")
     QString Name;
     QString Crc;
     QString Hash;         // SHA-1, else MD5

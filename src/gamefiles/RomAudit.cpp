@@ -434,6 +434,11 @@ struct GameAudit {
                     ++ownChdsListed;
                 const QString path =
                     Files.FindChdFile(f.Name, Item.SoftwareList, Item.SetName, Item.CloneOf, f.ParentName);
+                if (path.isEmpty() && f.Optional) {
+                    if (own)
+                        --ownChdsListed;   // the game runs without it, as MAME's audit says
+                    return;
+                }
                 if (path.isEmpty()) {
                     allFound = false;
                     if (HasRomFiles)
@@ -456,10 +461,13 @@ struct GameAudit {
             if (f.Crc.isEmpty())
                 return;   // not dumped
             const bool own = OwnEntry(f.Kind);
+            const bool found = RomFound(f, deviceEntry, biosEntry);
+            if (!found && f.Optional)
+                return;   // MAME runs the game without it ("best available")
             if (countOwn && own)
                 ++(f.Merged ? ownMerged : ownUnmerged);
             ++romsTried;
-            if (RomFound(f, deviceEntry, biosEntry)) {
+            if (found) {
                 ++romsFound;
                 if (countOwn && own && !f.Merged)
                     ++ownUnmergedFound;
@@ -587,7 +595,8 @@ struct GameAudit {
         bool available = true;
         if (Ctx.ScanMode != ScanModeValue::Force) {
             Record.Availability = GameAvailabilityValue::NotAvailable;
-            if (System != ArcadeSystemDaphne && (Item.RomList.IsEmpty() || (Item.OnlyUndumped && Item.DiskCount == 0))) {
+            if (System != ArcadeSystemDaphne
+                && (Item.RomList.IsEmpty() || (Item.OnlyUndumped && Item.DiskCount == 0) || !HasRequiredEntry(Item.RomList))) {
                 Record.Availability = GameAvailabilityValue::Available;
             } else if (Ctx.ScanMode == ScanModeValue::Quick) {
                 available = Quick();
@@ -612,6 +621,22 @@ struct GameAudit {
 };
 
 }  // namespace
+
+bool HasRequiredEntry(const SharedLines &romList)
+{
+    // Lists of the older form carry no fields to tell.
+    if (!romList.IsEmpty() && romList.FirstLine().indexOf(QByteArrayView("<name>")) < 0)
+        return true;
+    bool required = false;
+    romList.ForEach([&](QByteArrayView line) {
+        const bool disk = line.size() >= 3 && line[2] == '1';
+        const bool dumped = disk ? !GetRecordTagValue(line, "sha1").isEmpty() || !GetRecordTagValue(line, "md5").isEmpty()
+                                 : !GetRecordTagValue(line, "crc").isEmpty();
+        required = dumped && GetRecordTagValue(line, "optional") != "1";
+        return !required;
+    });
+    return required;
+}
 
 bool ScanGame(const TEasyGameInfo &item, GameRecord &record, const AuditContext &context, AuditFiles &files)
 {

@@ -13,6 +13,7 @@ class IniFile;
 struct ArcadeEmulatorRegistry;
 struct GameRecord;
 struct TEasyGameInfo;
+class SharedLines;
 
 // The per-game decision of the ROM audit: finds a game's archives and CHDs and, in a full scan,
 // checks every dumped ROM by CRC-32 (SHA-1 for entries whose CRC collides inside a set) and
@@ -84,6 +85,10 @@ struct AuditContext {
     // A CHD whose header cannot be read (the message box of the program, or nothing).
     std::function<void(ChdHeaderResult, const QString &path, int version)> ChdError;
 };
+
+// Whether a ROM list names a dumped ROM or disk that is not optional. A game whose every dumped
+// entry is optional runs as it is (MAME: "best available"), so there is nothing to look for.
+bool HasRequiredEntry(const SharedLines &romList);
 
 // Decides one game. record starts as a copy of item; its availability, merged flag and icon type
 // are set. True when the game's result changed (icon type, availability, scan mode or merged flag

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -251,4 +252,109 @@ TEST(ArcadeCommandText, ShownTextSplitsBack)
     const ArcadeCommand c{"/emu/my mame/mame", {"pacman", "my file.inp", "a\"b", "$HOME", ""}, "/emu/my mame/"};
     EXPECT_EQ(CommandDisplayText(c), R"("/emu/my mame/mame" pacman "my file.inp" "a\"b" $HOME "")");
     EXPECT_EQ(SplitCommandLine(CommandDisplayText(c)).mid(1), c.arguments);
+}
+
+namespace {
+
+// The media of a few MAME 0.251 machines as their machine list reports them.
+struct MediaServices : FakeServices {
+    QMap<QString, QByteArray> media{
+        {"nes", "cartridge:cartridge:cart"},
+        {"neogeo", "memcard:memcard:memc;cartridge:cartridge1:cart1;cartridge:cartridge2:cart2"},
+        {"megatech", "cartridge:cartridge1:cart1;cartridge:cartridge2:cart2;cartridge:cartridge3:cart3"},
+        {"abc802", "cassette:cassette:cass;floppydisk:floppydisk1:flop1;floppydisk:floppydisk2:flop2;quickload:quickload:quik"},
+        {"psu", "memcard:memcard1:memc1;memcard:memcard2:memc2;quickload:quickload:quik;cdrom:cdrom:cdrm"},
+        {"playch10", ""},
+    };
+    MultiSlotChoice slots;
+    std::optional<MachineMediaList> MachineMedia(int, const QString &machine) override
+    {
+        if (!media.contains(machine))
+            return std::nullopt;
+        return ParseMachineMediaValue(media.value(machine));
+    }
+    MultiSlotChoice SelectMultiSlotGames(int, const QString &) override { return slots; }
+};
+
+} // namespace
+
+TEST_F(ArcadeCommandLineTest, MediaSwitchesAreTheMachinesOwn)
+{
+    struct Case {
+        const char *what;
+        QString machine;
+        int mediaKind;       // console item's medium, or 0 for a software-list item
+        QString listMedia;   // software-list item's medium
+        QStringList expected;
+        QString missing;     // the switch refused, when the machine lacks the medium
+    };
+    const Case cases[] = {
+        {"console cartridge, one slot", "nes", 1, {}, {"nes", "-cart", "/g/game"}, {}},
+        {"console disc", "psu", 2, {}, {"psu", "-cdrm", "/g/game"}, {}},
+        {"console floppy, two drives", "abc802", 3, {}, {"abc802", "-flop1", "/g/game"}, {}},
+        {"console hard disk on a machine without one", "abc802", 5, {}, {}, "-hard1"},
+        {"software list, one slot", "nes", 0, "cart1", {"nes", "-cart", "smb"}, {}},
+        {"software list, several slots", "neogeo", 0, "cart1", {"neogeo", "-cart1", "smb"}, {}},
+        {"abc800_hdd item on abc802", "abc802", 0, "hard1", {}, "-hard1"},
+        {"machine not in the media file: as it stands", "unknown", 0, "cart1", {"unknown", "-cart1", "smb"}, {}},
+    };
+    for (const Case &c : cases) {
+        MediaServices s;
+        s.consoleStored = s.stored = c.machine;
+        s.consoleFile = "/g/game";
+        ArcadeGameInfo g = Game(1, "smb");
+        if (c.mediaKind) {
+            g.itemKind = 1;
+            g.consoleSystem = 40;
+            g.mediaKind = c.mediaKind;
+        } else {
+            g.softwareList = "list";
+            g.media = c.listMedia;
+        }
+        const ArcadeCommandBuild b = Build(g, s);
+        if (c.missing.isEmpty()) {
+            EXPECT_EQ(b.stop, ArcadeCommandStop::None) << c.what;
+            EXPECT_EQ(b.command.arguments.mid(0, 3), c.expected) << c.what;
+        } else {
+            EXPECT_EQ(b.stop, ArcadeCommandStop::MediumNotOnMachine) << c.what;
+            EXPECT_EQ(b.missingMedium, c.missing) << c.what;
+            EXPECT_EQ(b.machineMedia, (QStringList{"-cass", "-flop1", "-flop2", "-quik"})) << c.what << ": the message names them";
+        }
+    }
+
+    // The required item's switch of a software list is the machine's own too.
+    MediaServices r;
+    r.stored = "nes";
+    r.mediaSwitch = "-cart1 \"required\"";
+    ArcadeGameInfo g = Game(1, "item");
+    g.softwareList = "list";
+    g.media = "flop1";
+    const ArcadeCommandBuild b = Build(g, r);
+    EXPECT_EQ(b.stop, ArcadeCommandStop::MediumNotOnMachine) << "nes has no floppy drive";
+    g.media = "cart1";
+    r.mediaSwitch.clear();
+    EXPECT_EQ(Build(g, r).command.arguments.mid(0, 3), (QStringList{"nes", "-cart", "item"}));
+}
+
+TEST_F(ArcadeCommandLineTest, MultiSlotRunsTakeTheMachinesCartridgeSlots)
+{
+    MediaServices s;
+    ArcadeGameInfo g = Game(1, "columns");
+    g.driver = "sega/megatech.cpp";
+    s.slots.used = true;
+    s.slots.machine = "megatech";
+    s.slots.arguments = {"megatech", "-cart1", "columns", "-cart2", "sonic"};
+    ArcadeCommandBuild b = Build(g, s);
+    EXPECT_EQ(b.stop, ArcadeCommandStop::None);
+    EXPECT_EQ(b.command.arguments, (QStringList{"megatech", "-cart1", "columns", "-cart2", "sonic"}));
+
+    // MAME 0.251's PlayChoice-10 takes no cartridges: "-cart1" would be an unknown option.
+    g.driver = "nintendo/playch10.cpp";
+    s.slots.machine = "playch10";
+    s.slots.arguments = {"playch10", "-cart1", "pc_smb", "-cart2", "pc_duckh"};
+    b = Build(g, s);
+    EXPECT_EQ(b.stop, ArcadeCommandStop::MediumNotOnMachine);
+    EXPECT_EQ(b.machine, "playch10");
+    EXPECT_EQ(b.missingMedium, "-cart1");
+    EXPECT_TRUE(b.machineMedia.isEmpty());
 }

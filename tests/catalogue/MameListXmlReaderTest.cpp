@@ -1,11 +1,15 @@
 #include "core/Globals.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/ListXmlBlockReader.h"
+#include "catalogue/MachineMedia.h"
+#include "core/DataPaths.h"
 #include "catalogue/MameListXmlReader.h"
 #include "catalogue/XmlText.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -372,4 +376,47 @@ TEST(ListXmlBlockReader, CutOffMachineEndsTheWalk)
     ASSERT_TRUE(reader.Next(b));
     EXPECT_EQ(b.text, "\t<machine name=\"a\">\r\n\t</machine>\r\n");
     EXPECT_FALSE(reader.Next(b));
+}
+
+TEST(MameListXmlReader, OptionalRomsAndEachMachinesMedia)
+{
+    // MAME 0.251: et3400 and cd2650 have optional ROMs; every machine lists its media devices.
+    const auto p = Parse("mame0251_optional_media.xml");
+    ASSERT_TRUE(p->result.Ok);
+    const QByteArray roms = p->File("mame.zvrom");
+    const struct {
+        QByteArray section, name;
+        bool optional;
+    } rows[] = {
+        {"et3400", "prom.u108", true}, {"et3400", "monitor.u105", false},
+        {"cd2650", "char2.rom", true}, {"cd2650", "01a_cd_dos.bin", true}, {"cd2650", "cd2650.rom", false},
+    };
+    for (const auto &r : rows) {
+        const QList<QByteArray> section = Section(roms, r.section);
+        const auto row = std::find_if(section.begin(), section.end(),
+                                      [&](const QByteArray &l) { return l.contains("<name>" + r.name + "/>"); });
+        ASSERT_NE(row, section.end()) << r.name.toStdString();
+        EXPECT_EQ(row->contains("<optional>1/>"), r.optional) << row->toStdString();
+        EXPECT_TRUE(row->startsWith("000000")) << "the fixed part stays as older readers know it";
+    }
+
+    // The media file agrees with MAME's own -listmedia of the same machines.
+    const QString mediaFile = p->folder + QFileInfo(GetMachineMediaFile(1)).fileName();
+    QMap<QString, QStringList> expected;
+    for (const QByteArray &raw : ReadAll(Fixture("mame0251_optional_media_listmedia.txt")).split('\n')) {
+        const QList<QByteArray> f = raw.simplified().split(' ');
+        if (f.size() >= 3 && f[2].startsWith('('))
+            expected[QString::fromUtf8(f[0])] << QString::fromUtf8(f[1] + ' ' + f[2]);
+        else if (f.size() >= 2)
+            expected[QString::fromUtf8(f[0])];   // "(none)"
+    }
+    ASSERT_EQ(expected.size(), 9);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const std::optional<MachineMediaList> media = ReadMachineMedia(mediaFile, it.key());
+        ASSERT_TRUE(media.has_value()) << "the file is written";
+        QStringList got;
+        for (const MachineMediaInstance &m : *media)
+            got << m.Name + " (" + m.Brief + ")";
+        EXPECT_EQ(got, it.value()) << it.key().toStdString();
+    }
 }

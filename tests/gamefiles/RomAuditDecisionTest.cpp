@@ -196,6 +196,48 @@ TEST(RomAuditDecision, ChdsUndumpedRomsAndBadDumps)
     }
 }
 
+TEST(RomAuditDecision, OptionalRomsAreBestAvailableAsMameSays)
+{
+    // et3400 of MAME 0.251: three ROMs and the optional "prom.u108"; kc_d004: its one ROM optional.
+    const QByteArray sha = "81d833236e994528d1482979261401b198d1ca53";
+    const TEasyGameInfo et3400 = Game("et3400", 0, {Rom("000000", "monitor.u105", 0xe4142682), Rom("000000", "basic.u106", 0xbbd6a801),
+                                                    Rom("000000", "prom.u108", 0x273025c3, "<optional>1/>")});
+    const TEasyGameInfo allOptional = Game("kc_d004", 0, {Rom("000000", "d004v20.bin", 0x4f3494f1, "<optional>1/>")});
+    const TEasyGameInfo optionalChd = Game("cubeqst", 0, {Rom("000000", "main", 0x31),
+                                                          "121000<name>laserdisc.chd/><sha1>" + sha + "/><optional>1/>"});
+    struct Case {
+        const char *Name;
+        const TEasyGameInfo *Item;
+        QMap<QString, FakeArchive> Archives;
+        int Mode;
+        int Availability;
+        QStringList MissKeys;
+    };
+    const Case cases[] = {
+        {"optional ROM missing", &et3400, {{"et3400", {{0xe4142682, 0xbbd6a801}, {}}}}, 0, 0, {}},
+        {"optional ROM present", &et3400, {{"et3400", {{0xe4142682, 0xbbd6a801, 0x273025c3}, {}}}}, 0, 0, {}},
+        {"a required ROM missing is still missing", &et3400, {{"et3400", {{0xe4142682, 0x273025c3}, {}}}}, 0, 1,
+         {"zip_game", "bbd6a801"}},
+        {"no archive", &et3400, {}, 0, 2, {}},
+        {"quick: no archive", &et3400, {}, 1, 2, {}},
+        {"every ROM optional, nothing there", &allOptional, {}, 0, 0, {}},
+        {"every ROM optional, quick", &allOptional, {}, 1, 0, {}},
+        {"optional CHD missing", &optionalChd, {{"cubeqst", {{0x31}, {}}}}, 0, 0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        FakeFiles files;
+        files.Archives = c.Archives;
+        IniFile miss;
+        const Outcome o = Decide(*c.Item, files, miss, c.Mode);
+        EXPECT_EQ(o.Availability, c.Availability);
+        EXPECT_EQ(miss.ReadSection(c.Item->SetName), c.MissKeys);
+    }
+    EXPECT_TRUE(HasRequiredEntry(et3400.RomList));
+    EXPECT_FALSE(HasRequiredEntry(allOptional.RomList));
+    EXPECT_TRUE(HasRequiredEntry(SharedLines::FromLines({"0=crc name"}))) << "a list of the older form is checked as before";
+}
+
 TEST(RomAuditDecision, CollidingRomOfTheOwnSetIsLookedUpBySha1)
 {
     // Two ROMs of one set share a CRC; only their SHA-1 tells them apart.

@@ -1,5 +1,6 @@
 #include "ui/arcade/ArcadeGameLauncher.h"
 
+#include "core/ArcadeSystems.h"
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
 #include "core/DosDateTime.h"
@@ -280,6 +281,13 @@ QString ArcadeGameLauncher::FindConsoleGameFile(const ArcadeGameInfo &game)
         return env_.findConsoleGameFile(game);
     QString path;
     return FindGameFileInFolders(game.setName, game.consoleSystem, path, true, false, game.mediaKind) ? path : QString();
+}
+
+std::optional<MachineMediaList> ArcadeGameLauncher::MachineMedia(int arcadeSystem, const QString &machine)
+{
+    if (!IsMameLikeArcadeSystem(arcadeSystem))
+        return std::nullopt;
+    return ReadMachineMedia(GetMachineMediaFile(arcadeSystem), machine);
 }
 
 QString ArcadeGameLauncher::SoftwareListMediaSwitch(int arcadeSystem, const QString &set, const QString &list)

@@ -103,6 +103,7 @@ public:
     MultiSlotChoice SelectMultiSlotGames(int arcadeSystem, const QString &machine) override;
     QString FindConsoleGameFile(const ArcadeGameInfo &game) override;
     QString SoftwareListMediaSwitch(int arcadeSystem, const QString &set, const QString &list) override;
+    std::optional<MachineMediaList> MachineMedia(int arcadeSystem, const QString &machine) override;
     QString FindRomFile(const QString &set, int arcadeSystem) override;
     std::optional<QString> AskExtraRunParameters(int arcadeSystem, const QString &exe, const QString &machine) override;
     SupermodelDisplay Display() override;
