@@ -39,10 +39,19 @@ struct ShowConfig {
     QHash<QString, QString> values;
     QString complaints;
 };
+// MAME's home in the test's folder, so that nothing of the user's is read or written.
+QProcessEnvironment MameEnvironment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    return env;
+}
+
 ShowConfig RunShowConfig(const QString &iniFolder)
 {
     QProcess mame;
     mame.setWorkingDirectory(iniFolder);
+    mame.setProcessEnvironment(MameEnvironment(iniFolder));
     mame.start(Mame, {QStringLiteral("-inipath"), iniFolder, QStringLiteral("-showconfig")});
     mame.waitForFinished(60000);
     ShowConfig out;
@@ -290,15 +299,25 @@ TEST(MameOptionEditorPeer, MameAcceptsSavedFiles)
         GTEST_SKIP() << "no MAME";
     QTemporaryDir dir;
     const QString d = dir.path();
+    // Everything MAME reads and writes stays in the test's folder: its own ini path, its home
+    // there, and the executable seen through a link in the folder (the editor writes "plugin.ini"
+    // beside an executable that has one). Debian's option file gives the data folders.
+    if (QFileInfo(QStringLiteral("/etc/mame/mame.ini")).isFile()) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral("/etc/mame/mame.ini"), d + "/mame.ini"));
+    }
+    QDir().mkpath(d + "/bin");
+    const QString exe = d + "/bin/mame";
+    ASSERT_TRUE(QFile::link(Mame, exe));
     QProcess create;
     create.setWorkingDirectory(d);
-    create.start(Mame, {QStringLiteral("-createconfig")});
+    create.setProcessEnvironment(MameEnvironment(d));
+    create.start(Mame, {QStringLiteral("-inipath"), d, QStringLiteral("-createconfig")});
     ASSERT_TRUE(create.waitForFinished(60000));
     ASSERT_TRUE(QFileInfo(d + "/mame.ini").isFile());
 
     MameOptionsState s;
     s.MainOptionFile = d + "/mame.ini";
-    s.ExePath = Mame;
+    s.ExePath = exe;
     s.IniFolder = d + "/";
     FillMameValueSources(s);
     ReloadMameOptions(s);
@@ -329,7 +348,7 @@ TEST(MameOptionEditorPeer, MameAcceptsSavedFiles)
     // A custom level: read by MAME as an option file of its own.
     MameOptionsState c;
     c.MainOptionFile = d + "/mame.ini";
-    c.ExePath = Mame;
+    c.ExePath = exe;
     c.Tag = 1;
     c.Level = CustomIniGame;
     c.IniFolder = d + "/";
