@@ -1,9 +1,12 @@
 #include "core/DisplaySettings.h"
 
+#include "core/MameIniPath.h"
+
 #include "core/CommandLine.h"
 #include "core/ConsoleSystemKeys.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/EmulatorProbe.h"
+#include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "core/TextCodec.h"
 #include "core/MameOptionFile.h"
@@ -267,8 +270,12 @@ bool SaveArcadeImageFolders(const ArcadeImageFolders &folders, const ArcadeEmula
                     }
                 }
             }
-            if (changed && !ui.Save())
-                ok = false;
+            if (changed) {
+                // A ui.ini that may not be written gets its change in a copy MAME reads first.
+                const QString target = MameOptionFileForChange(registry.EmulatorFile[size_t(s)], QStringLiteral("ui.ini")).Target;
+                if (target.isEmpty() || !ForceFolders(FolderOf(target)) || !ui.SaveTo(target))
+                    ok = false;
+            }
             continue;
         }
         if (!writeFolders)

@@ -9,6 +9,7 @@
 #include "core/IniFile.h"
 #include "core/TextCodec.h"
 #include "core/MameOptionFile.h"
+#include "core/AtomicFileWriter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,8 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-QStringList g_linuxConfigFolders;
 
 QString FileNameOf(const QString &path) { return path.mid(FolderOf(path).size()); }
 
@@ -56,24 +55,9 @@ QString JoinSub(const QString &folder, const QString &sub)
 
 } // namespace
 
-QStringList LinuxMameConfigFolders()
+QString MameMainOptionFileName(int system)
 {
-    if (!g_linuxConfigFolders.isEmpty())
-        return g_linuxConfigFolders;
-    return {QDir::homePath() + QStringLiteral("/.mame/"), QStringLiteral("/etc/mame/")};
-}
-
-void SetLinuxMameConfigFolders(const QStringList &folders)
-{
-    g_linuxConfigFolders = folders;
-}
-
-QString CreateConfigFolder(const QString &exePath)
-{
-    const QString folder = FolderOf(exePath);
-    if (!folder.isEmpty() && QFileInfo(folder).isWritable())
-        return folder;
-    return QDir::homePath() + QStringLiteral("/.mame/");
+    return system == ArcadeSystemHbmame ? QStringLiteral("hbmame.ini") : QStringLiteral("mame.ini");
 }
 
 QString GetEmulatorIniFile(const ArcadeEmulatorRegistry &registry, int system, const QString &exePath)
@@ -83,22 +67,16 @@ QString GetEmulatorIniFile(const ArcadeEmulatorRegistry &registry, int system, c
     case ArcadeSystemHbmame: {
         if (exePath.isEmpty())
             return {};
-        const QString folder = FolderOf(exePath);
-        const QString n = system == ArcadeSystemHbmame ? QStringLiteral("hbmame.ini") : QStringLiteral("mame.ini");
-        const QString exeIni = BaseNameOf(exePath) + QStringLiteral(".ini");
-        const QString candidates[] = {n, QStringLiteral("ini/") + n, QStringLiteral("ume.ini"), QStringLiteral("ini/ume.ini"),
-                                      exeIni, QStringLiteral("ini/") + exeIni};
-        for (const QString &candidate : candidates) {
-            const QString found = ExistingFile(folder + candidate);
-            if (!found.isEmpty())
-                return found;
-        }
-        for (const QString &linuxFolder : LinuxMameConfigFolders()) {
-            const QString found = ExistingFile(linuxFolder + n);
-            if (!found.isEmpty())
-                return found;
-        }
-        return CreateConfigFolder(exePath) + QStringLiteral("mame.ini");
+        const QString name = MameMainOptionFileName(system);
+        const QStringList folders = MameIniFolders(exePath);
+        const QString found = FindMameOptionFile(folders, name);
+        if (!found.isEmpty())
+            return found;
+        // None yet: where "-createconfig" puts it.
+        const QString target = MameOptionFileForChange(folders, name).Target;
+        if (!target.isEmpty())
+            return target;
+        return (folders.isEmpty() ? FolderOf(exePath) : folders.first()) + name;
     }
     case ArcadeSystemSupermodel: {
         const QString exe = exePath.isEmpty() ? registry.EmulatorFile[ArcadeSystemSupermodel] : exePath;
@@ -129,19 +107,12 @@ QString GetMameUiIniFile(const ArcadeEmulatorRegistry &registry, int system, con
         ? registry.EmulatorFile[size_t(system)] : exePath;
     if (exe.isEmpty())
         return {};
-    const QString beside = FolderOf(exe) + QStringLiteral("ui.ini");
-    if (QFileInfo(beside).isFile())
-        return beside;
-    const QString optionFile = GetEmulatorIniFile(registry, system, exe);
-    const QString withOptions = FolderOf(optionFile) + QStringLiteral("ui.ini");
-    if (!optionFile.isEmpty() && QFileInfo(withOptions).isFile())
-        return withOptions;
-    // MAME on Linux reads its ui.ini from the same folders as its main option file.
-    for (const QString &folder : LinuxMameConfigFolders())
-        if (QFileInfo(folder + QStringLiteral("ui.ini")).isFile())
-            return folder + QStringLiteral("ui.ini");
-    const QString created = CreateConfigFolder(exe) + QStringLiteral("ui.ini");
-    return QFileInfo(created).isFile() ? created : beside;
+    const QStringList folders = MameIniFolders(exe);
+    const QString found = FindMameOptionFile(folders, QStringLiteral("ui.ini"));
+    if (!found.isEmpty())
+        return found;
+    const QString target = MameOptionFileForChange(folders, QStringLiteral("ui.ini")).Target;
+    return !target.isEmpty() ? target : FolderOf(exe) + QStringLiteral("ui.ini");
 }
 
 QString GetEmulatorOptionsFolder(int system, bool base)
@@ -179,26 +150,33 @@ QString ParseMameBuild(const QString &exePath)
     return ParseMameBuildFromHelp(*output);
 }
 
-bool RunCreateConfig(const QString &exePath)
+bool RunCreateConfig(const QString &exePath, int system)
 {
-    const QString folder = CreateConfigFolder(exePath);
-    if (!QDir().mkpath(folder))
+    const QString name = MameMainOptionFileName(system);
+    const MameOptionFileTarget file = MameOptionFileForChange(exePath, name);
+    if (file.Target.isEmpty())
         return false;
-    const bool ran = RunEmulatorAndWait(exePath, {QStringLiteral("-createconfig")}, folder);
-    InvalidateFolderListing(folder);
-    return ran;
+    if (file.Target == file.Source)
+        return true;   // MAME's own file may be written: nothing to create
+    if (CreateMameOptionFilesIn(exePath, FolderOf(file.Target), name))
+        return true;
+    // MAME could not write one: a copy of the file it reads still takes the change.
+    if (file.Source.isEmpty())
+        return false;
+    QFile source(file.Source);
+    const bool copied = source.open(QIODevice::ReadOnly) && ForceFolders(FolderOf(file.Target))
+        && WriteFileAtomically(file.Target, source.readAll(), nullptr);
+    InvalidateFolderListing(FolderOf(file.Target));
+    ForgetMameIniFolders();
+    return copied;
 }
 
 bool EnsureEmulatorIniExists(const ArcadeEmulatorRegistry &registry, const QString &exePath, int system)
 {
     if (!HasArcadeSystemEmulator(registry, system))
         return false;
-    const QString optionFile = GetEmulatorIniFile(registry, system, exePath);
-    const bool missing = !QFileInfo(optionFile).isFile();
-    const bool noUiIni = GetEmulatorFileVersionNumber(exePath) > 171
-        && !QFileInfo(FolderOf(exePath) + QStringLiteral("ui.ini")).isFile();
-    if (missing || noUiIni)
-        RunCreateConfig(exePath);
+    if (!QFileInfo(GetEmulatorIniFile(registry, system, exePath)).isFile())
+        RunCreateConfig(exePath, system);
     return QFileInfo(GetEmulatorIniFile(registry, system, exePath)).isFile();
 }
 

@@ -2,26 +2,20 @@
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeImageFolders.h"
+#include "core/MameIniPath.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <utility>
 
-// The option file of an emulator. MAME-like: in the executable's folder the first existing of
-// "mame.ini" ("hbmame.ini"), "ini/" + it, "ume.ini", "ini/ume.ini", "<exe>.ini", "ini/<exe>.ini";
-// then where MAME on Linux keeps it ("$HOME/.mame/", "/etc/mame/"); when none exists, the
-// "mame.ini" that "-createconfig" would write. Empty when the executable is not known.
+// The option file of an emulator. MAME-like: the first "mame.ini" ("hbmame.ini") on MAME's
+// inipath (see MameIniPath.h); when none exists, the one "-createconfig" would write. Empty when
+// the executable is not known.
 QString GetEmulatorIniFile(const ArcadeEmulatorRegistry &registry, int system, const QString &exePath);
-// The folders MAME on Linux reads its option files from, after the executable's own folder.
-QStringList LinuxMameConfigFolders();
-void SetLinuxMameConfigFolders(const QStringList &folders);   // for tests; empty restores
-// The folder "-createconfig" runs in: the executable's folder when it may be written, else
-// "$HOME/.mame/".
-QString CreateConfigFolder(const QString &exePath);
-// MAME's "ui.ini": beside the executable, else beside the main option file, else in MAME's Linux
-// option folders, else in the folder "-createconfig" writes to. The path is given even when the
-// file is missing.
+QString MameMainOptionFileName(int system);
+// MAME's "ui.ini": the first on its inipath; else where a new one would go. The path is given
+// even when the file is missing.
 QString GetMameUiIniFile(const ArcadeEmulatorRegistry &registry, int system, const QString &exePath);
 
 // The program's folder of emulator option copies ("arcade/emulator_ini/", then
@@ -33,8 +27,10 @@ QString GetEmulatorOptionsFolder(int system, bool base);
 int GetEmulatorFileVersionNumber(const QString &exePath);
 // "0." and the build number, from MAME's "-help" output; empty when it cannot be found.
 QString ParseMameBuild(const QString &exePath);
-// Runs "<exe> -createconfig" in CreateConfigFolder(exePath); false when it could not run.
-bool RunCreateConfig(const QString &exePath);
+// Makes the main option file MAME reads writable: with none, or with a read-only one, MAME's
+// "-createconfig" writes one into the first folder of the inipath (ahead of the read-only one)
+// that may be written. False when none could be made.
+bool RunCreateConfig(const QString &exePath, int system = ArcadeSystemMame);
 bool EnsureEmulatorIniExists(const ArcadeEmulatorRegistry &registry, const QString &exePath, int system);
 
 // One MAME-like emulator whose option file is missing and could not be created.

@@ -1,6 +1,8 @@
 #include "mameopts/MameOptionsState.h"
 
 #include "core/FileServices.h"
+#include "core/MameIniPath.h"
+#include "mameopts/MameValueSources.h"
 #include "core/TextCodec.h"
 #include "core/MameOptionFile.h"
 
@@ -70,16 +72,22 @@ std::vector<ParentValues> LoadParentInisForValidation(const MameOptionsState &st
     return levels;
 }
 
+// MAME's ui.ini of the edited main option file.
+MameOptionFileTarget MameUiIniForChange(const MameOptionsState &state)
+{
+    return MameOptionFileForChange(EditorIniFolders(state), QStringLiteral("ui.ini"));
+}
+
 // true when ui.ini needed no change or took it.
 bool SaveSkipWarnings(MameOptionsState &state)
 {
     if (!state.IsEnabled(QStringLiteral("SkipWarnings")) || state.Tag != 0)
         return true;
-    const QString ui = QFileInfo(state.MainOptionFile).absolutePath() + QStringLiteral("/ui.ini");
-    if (!QFileInfo(ui).isFile() || IsReadOnlyExisting(ui))
+    const MameOptionFileTarget ui = MameUiIniForChange(state);
+    if (ui.Source.isEmpty() || ui.Target.isEmpty() || IsReadOnlyExisting(ui.Target))
         return true;
     MameOptionFile file;
-    if (!file.Load(ui))
+    if (!file.Load(ui.Source))
         return true;
     const int line = file.FindOption("skip_warnings");
     if (line < 0)
@@ -88,7 +96,8 @@ bool SaveSkipWarnings(MameOptionsState &state)
     if (MameIniLineValue(file.Line(line)) == value)
         return true;
     file.ReplaceLine(line, FormatMameIniLine("skip_warnings", value));
-    return file.Save();
+    ForceFolders(QFileInfo(ui.Target).absolutePath());
+    return file.SaveTo(ui.Target);
 }
 
 } // namespace
@@ -255,6 +264,10 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
         MameOptionFile file;
         if (!file.Load(state.MainOptionFile))
             return MameSaveResult::MainMissing;
+        // The values as the file gave them: an option whose value the user left alone keeps its
+        // line byte for byte, however the editor would spell it ("1.0" stays, not "1.00").
+        MameOptionsState asRead = state;
+        ReadMameIni(asRead, state.MainOptionFile, true);
         for (int i = 0; i < file.LineCount(); ++i) {
             const QByteArray name = MameIniLineName(file.Line(i));
             const MameOptionEntry *entry = name.isEmpty() ? nullptr : FindMameOption(name);
@@ -263,12 +276,16 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
             const std::optional<QString> value = MameOptionValue(state, *entry);
             if (!value)
                 continue;
+            if (MameOptionValue(asRead, *entry) == value)
+                continue;
             // A line that already holds the value keeps its own spacing.
             if (DecodeText(MameIniLineValue(file.Line(i))) == *value)
                 continue;
             file.ReplaceLine(i, FormatMameIniLine(name, value->toUtf8()));
         }
-        return file.Save() && uiSaved ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
+        const bool saved = file.Save();
+        ForgetMameIniFolders();   // the inipath may have changed
+        return saved && uiSaved ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
     }
 
     if (state.CustomOptionFile.isEmpty())

@@ -2,6 +2,8 @@
 
 #include "core/EmulatorOptionFiles.h"
 #include "core/FileServices.h"
+#include "core/MameIniPath.h"
+#include "mameopts/MameValueSources.h"
 #include "core/TextCodec.h"
 #include "core/MameOptionFile.h"
 
@@ -432,7 +434,7 @@ void ReadMameIni(MameOptionsState &state, const QString &fileName, bool folders)
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
     if (state.IsEnabled(QStringLiteral("SkipWarnings")) && state.Tag == 0) {
-        const QString ui = QFileInfo(fileName).absolutePath() + QStringLiteral("/ui.ini");
+        const QString ui = FindMameOptionFile(EditorIniFolders(state), QStringLiteral("ui.ini"));
         MameOptionFile uiFile;
         if (uiFile.Load(ui))
             ReadLines(state, uiFile, false, true);

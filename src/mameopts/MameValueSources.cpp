@@ -1,5 +1,7 @@
 #include "mameopts/MameValueSources.h"
 
+#include "core/MameIniPath.h"
+
 #include "platform/NaturalCompare.h"
 
 #include "core/ArcadeEmulatorRegistry.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -192,21 +195,24 @@ void ScanLuaPlugins(MameOptionsState &state)
     });
 }
 
+QStringList EditorIniFolders(const MameOptionsState &state)
+{
+    const QString mainFolder = QFileInfo(state.MainOptionFile).absolutePath() + QLatin1Char('/');
+    if (!QFileInfo(state.ExePath).isFile())
+        return {mainFolder};
+    const QStringList folders = MameIniFolders(state.ExePath);
+    return folders.contains(mainFolder) ? folders : QStringList{mainFolder};
+}
+
 QString PluginIniFileOf(const MameOptionsState &state)
 {
-    // Beside the executable, else the one in the ini folder or beside the main option file;
-    // MAME on Linux reads it from its ini path, so a new file goes beside the main option file
-    // (where "-createconfig" puts it), never into the executable's folder of its own accord.
-    const QString exeFolder = QFileInfo(state.ExePath).absolutePath() + QLatin1Char('/');
-    const QString mainFolder = QFileInfo(state.MainOptionFile).absolutePath() + QLatin1Char('/');
-    QStringList candidates{exeFolder + QStringLiteral("plugin.ini")};
-    if (!state.IniFolder.isEmpty())
-        candidates << AppendBackslash(state.IniFolder) + QStringLiteral("plugin.ini");
-    candidates << mainFolder + QStringLiteral("plugin.ini");
-    for (const QString &candidate : candidates)
-        if (QFileInfo(candidate).isFile())
-            return candidate;
-    return mainFolder + QStringLiteral("plugin.ini");
+    // The one MAME reads from its inipath; a new one goes where a change would go.
+    const QStringList folders = EditorIniFolders(state);
+    const QString found = FindMameOptionFile(folders, QStringLiteral("plugin.ini"));
+    if (!found.isEmpty())
+        return found;
+    const QString target = MameOptionFileForChange(folders, QStringLiteral("plugin.ini")).Target;
+    return !target.isEmpty() ? target : QFileInfo(state.MainOptionFile).absolutePath() + QStringLiteral("/plugin.ini");
 }
 
 void CheckPlugins(MameOptionsState &state, const QString *names)
@@ -248,22 +254,47 @@ bool SavePluginIni(const MameOptionsState &state)
 {
     if (state.Tag != 0 || !state.IsEnabled(QStringLiteral("EnableLUAPluginSupport")) || state.Plugins.empty())
         return true;
-    const QString fileName = PluginIniFileOf(state);
-    if (fileName.isEmpty() || IsReadOnlyFileW(fileName))
+    const MameOptionFileTarget where = MameOptionFileForChange(EditorIniFolders(state), QStringLiteral("plugin.ini"));
+    if (where.Target.isEmpty() || IsReadOnlyFileW(where.Target))
         return false;
+    // Every line MAME wrote stays as it is (plug-ins the editor does not list too); only the
+    // plug-ins whose tick changed get a new line, and the listed ones the file lacks are added.
     MameOptionFile file;
-    file.Load(fileName);   // keeps the file's line ending when it exists
-    MameOptionFile out;
-    out.LoadFromBytes(QByteArray());
-    if (file.LineCount() > 0 && file.ToBytes().contains('\n') && !file.ToBytes().contains("\r\n"))
-        out.LoadFromBytes(QByteArrayLiteral("#\n"));
-    else
-        out.AppendLine(QByteArrayLiteral("#"));
-    out.AppendLine(QByteArrayLiteral("# PLUGINS OPTIONS"));
-    out.AppendLine(QByteArrayLiteral("#"));
+    const bool existing = !where.Source.isEmpty() && file.Load(where.Source);
+    if (!existing) {
+        file.LoadFromBytes(QByteArray());
+        for (const char *header : {"#", "# PLUGINS OPTIONS", "#"})
+            file.AppendLine(QByteArray(header));
+    }
+    bool changed = !existing || where.Source != where.Target;
+    QSet<QString> seen;
+    for (int i = 0; i < file.LineCount(); ++i) {
+        const QByteArray name = MameIniLineName(file.Line(i));
+        if (name.isEmpty())
+            continue;
+        const QString key = QString::fromUtf8(name).toLower();
+        for (const MamePluginRow &row : state.Plugins) {
+            if (row.Name.toLower() != key)
+                continue;
+            seen.insert(key);
+            bool ok = false;
+            const int stored = DecodeText(MameIniLineValue(file.Line(i))).toInt(&ok);
+            if (ok && (stored != 0) == row.Checked)
+                break;
+            file.ReplaceLine(i, FormatMameIniLine(name, row.Checked ? "1" : "0"));
+            changed = true;
+            break;
+        }
+    }
     for (const MamePluginRow &row : state.Plugins)
-        out.AppendLine(FormatMameIniLine(row.Name.toUtf8(), row.Checked ? "1" : "0"));
-    return out.SaveTo(fileName);
+        if (!seen.contains(row.Name.toLower())) {
+            file.AppendLine(FormatMameIniLine(row.Name.toUtf8(), row.Checked ? "1" : "0"));
+            changed = true;
+        }
+    if (!changed)
+        return true;
+    ForceFolders(QFileInfo(where.Target).absolutePath());
+    return file.SaveTo(where.Target);
 }
 
 void ScanBgfxChains(MameOptionsState &state)

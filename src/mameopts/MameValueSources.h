@@ -14,7 +14,12 @@ void FillRamSizes(MameOptionsState &state);
 void ScanLuaPlugins(MameOptionsState &state);
 // Ticks plug-ins: from a comma list, or with an empty list from "plugin.ini".
 void CheckPlugins(MameOptionsState &state, const QString *names = nullptr);
-// Rewrites "plugin.ini" (main option file only); false when it is read-only or cannot be written.
+// The folders the editor takes ui.ini and plugin.ini from: MAME's inipath when the main option
+// file lies on it, else the main option file's own folder.
+QStringList EditorIniFolders(const MameOptionsState &state);
+// Saves the changed ticks into "plugin.ini" (main option file only): every other line stays as
+// MAME wrote it. A read-only one gets its change in a copy ahead of it on the inipath. False when
+// nothing may be written or the write failed.
 bool SavePluginIni(const MameOptionsState &state);
 QString PluginIniFileOf(const MameOptionsState &state);
 void ScanBgfxChains(MameOptionsState &state);

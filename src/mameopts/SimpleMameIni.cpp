@@ -3,6 +3,7 @@
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/FileServices.h"
+#include "core/MameIniPath.h"
 #include "core/TextCodec.h"
 #include "core/MameOptionFile.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -72,6 +74,38 @@ const SimpleOption *FindSimple(QByteArrayView name)
 const int SampleRates[] = {11025, 22050, 44100, 48000, 96000, 192000};
 
 bool IsAuto(const QString &text) { return text.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0; }
+
+// The text the writer stores for one option of the simple editor.
+QString SimpleValue(const MameOptionsState &s, const SimpleOption &o, const SimpleMameOptions &options)
+{
+    auto itemText = [&s](const char *control) {
+        const QString text = s.ItemText(QString::fromLatin1(control));
+        return text.isEmpty() ? QStringLiteral("auto") : text;
+    };
+    const QString control = QString::fromLatin1(o.control);
+    switch (o.kind) {
+    case SimpleKind::Bool: return s.Checked.value(control) ? QStringLiteral("1") : QStringLiteral("0");
+    case SimpleKind::Folder: return s.Text.value(control);
+    case SimpleKind::FolderList: return s.Folders.value(control).join(QLatin1Char(';'));
+    case SimpleKind::Int: return QString::number(qRound(s.Position.value(control)));
+    case SimpleKind::Float: return QString::asprintf(o.format, s.Position.value(control));
+    case SimpleKind::SampleRate: {
+        const int index = s.ItemIndex(control);
+        return QString::number(index >= 0 && index < 6 ? SampleRates[index] : 48000);
+    }
+    case SimpleKind::Resolution: {
+        const QString resolution = itemText("Resolution"), refresh = itemText("RefreshRate");
+        if (options.SeparateRefreshOption || IsAuto(refresh))
+            return resolution;
+        return (IsAuto(resolution) ? QStringLiteral("0x0") : resolution) + QLatin1Char('@') + refresh;
+    }
+    case SimpleKind::Refresh: {
+        const QString refresh = itemText("RefreshRate");
+        return IsAuto(refresh) ? QStringLiteral("0") : refresh;
+    }
+    }
+    return {};
+}
 
 void SelectText(MameOptionsState &s, const QString &control, const QString &text)
 {
@@ -278,11 +312,12 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
             }
             parents.push_back(values);
         }
-    auto itemText = [&s](const char *control) {
-        const QString text = s.ItemText(QString::fromLatin1(control));
-        return text.isEmpty() ? QStringLiteral("auto") : text;
-    };
-    const QString resolution = itemText("Resolution"), refresh = itemText("RefreshRate");
+    // The values as the file gave them: a line whose option still has that value keeps its bytes.
+    std::optional<MameOptionsState> asRead;
+    if (s.Tag == 0) {
+        asRead = s;
+        ReadSimpleMameIni(*asRead, s.MainOptionFile, true, options);
+    }
     MameOptionFile out;
     out.LoadFromBytes(QByteArray());
     for (int i = 0; i < main.LineCount(); ++i) {
@@ -293,30 +328,10 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
         const bool folder = o->kind == SimpleKind::Folder || o->kind == SimpleKind::FolderList;
         if (folder && s.Tag != 0)
             continue;
-        const QString control = QString::fromLatin1(o->control);
-        QString value;
-        switch (o->kind) {
-        case SimpleKind::Bool: value = s.Checked.value(control) ? QStringLiteral("1") : QStringLiteral("0"); break;
-        case SimpleKind::Folder: value = s.Text.value(control); break;
-        case SimpleKind::FolderList: value = s.Folders.value(control).join(QLatin1Char(';')); break;
-        case SimpleKind::Int: value = QString::number(qRound(s.Position.value(control))); break;
-        case SimpleKind::Float: value = QString::asprintf(o->format, s.Position.value(control)); break;
-        case SimpleKind::SampleRate: {
-            const int index = s.ItemIndex(control);
-            value = QString::number(index >= 0 && index < 6 ? SampleRates[index] : 48000);
-            break;
-        }
-        case SimpleKind::Resolution:
-            if (options.SeparateRefreshOption || (IsAuto(refresh)))
-                value = resolution;
-            else
-                value = (IsAuto(resolution) ? QStringLiteral("0x0") : resolution) + QLatin1Char('@') + refresh;
-            break;
-        case SimpleKind::Refresh: value = IsAuto(refresh) ? QStringLiteral("0") : refresh; break;
-        }
+        const QString value = SimpleValue(s, *o, options);
         const int mode = o->kind == SimpleKind::Float ? 1 : 0;
         if (s.Tag == 0) {
-            if (DecodeText(MameIniLineValue(main.Line(i))) != value)
+            if (SimpleValue(*asRead, *o, options) != value && DecodeText(MameIniLineValue(main.Line(i))) != value)
                 main.ReplaceLine(i, FormatSimpleIniLine(name, value.toUtf8(), s.Build));
             continue;
         }
@@ -331,8 +346,11 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
         if (MameValuesDiffer(inherited, value, mode))
             out.AppendLine(FormatSimpleIniLine(name, value.toUtf8(), s.Build));
     }
-    if (s.Tag == 0)
-        return main.Save() ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
+    if (s.Tag == 0) {
+        const bool saved = main.Save();
+        ForgetMameIniFolders();   // the inipath may have changed
+        return saved ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
+    }
     if (out.LineCount() == 0) {
         if (QFileInfo::exists(s.CustomOptionFile) && !QFile::remove(s.CustomOptionFile))
             return MameSaveResult::WriteFailed;

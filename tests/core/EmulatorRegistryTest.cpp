@@ -200,10 +200,14 @@ TEST(EmulatorOptionFiles, LookupOrder)
     WriteAll(exe, "", true);
     ArcadeEmulatorRegistry reg;
     EXPECT_EQ(GetEmulatorIniFile(reg, 1, exe), f + "mame.ini") << "none: mame.ini beside the executable";
-    EXPECT_EQ(GetEmulatorIniFile(reg, 5, exe), f + "mame.ini") << "also for HBMAME";
+    EXPECT_EQ(GetEmulatorIniFile(reg, 5, exe), f + "hbmame.ini") << "HBMAME's own name";
     EXPECT_EQ(GetEmulatorIniFile(reg, 1, ""), "");
-    // Created one by one, each earlier candidate must win over the later ones.
-    const char *order[] = {"ini/mame64.ini", "mame64.ini", "ini/ume.ini", "ume.ini", "ini/mame.ini", "mame.ini"};
+    // A MAME that gives no inipath: its Windows default ".;ini;ini/presets". Created one by one,
+    // each earlier folder must win over the later ones; files of other names are never read.
+    WriteAll(f + "mame64.ini", "rompath roms\n");
+    WriteAll(f + "ume.ini", "rompath roms\n");
+    EXPECT_EQ(GetEmulatorIniFile(reg, 1, exe), f + "mame.ini");
+    const char *order[] = {"ini/presets/mame.ini", "ini/mame.ini", "mame.ini"};
     for (const char *name : order) {
         WriteAll(f + name, "rompath roms\n");
         EXPECT_EQ(GetEmulatorIniFile(reg, 1, exe), f + name);

@@ -145,8 +145,7 @@ TEST(MameOptionVocabulary, BadNumbersKeepTheFileText)
     EXPECT_DOUBLE_EQ(e.state.Position.value("Gamma"), 1.5) << "lines after a bad one are read";
     EXPECT_EQ(e.state.ReaderMessages.size(), 1) << "the auto-boot delay above 180 is told";
     ASSERT_EQ(WriteMameIni(e.state), MameSaveResult::Saved);
-    EXPECT_EQ(ReadFile(e.main), Lines({"brightness abc", "volume 99", "keepaspect yes", "autoboot_delay 200", "priority",
-                                       "gamma                     1.50"}));
+    EXPECT_EQ(ReadFile(e.main), text) << "an untouched save keeps every line, \"gamma 1.5\" too";
 
     e.state.Position.insert("Brightness", 0.5);
     ASSERT_EQ(WriteMameIni(e.state), MameSaveResult::Saved);
@@ -183,13 +182,10 @@ TEST(MameOptionWriter, UnchangedSaveKeepsUntouchedLines)
     for (int i = 0; i < before.LineCount(); ++i) {
         const QByteArray name = MameIniLineName(before.Line(i));
         const MameOptionEntry *entry = name.isEmpty() ? nullptr : FindMameOption(name);
-        if (name == "rompath" || name == "rp") {
+        if (name == "rompath" || name == "rp")
             EXPECT_EQ(after.Line(i), FormatMameIniLine(name, "/new/roms;/more")) << "the alias stays";
-        } else if (entry && entry->kind == OptionKind::Float) {
-            EXPECT_DOUBLE_EQ(MameIniLineValue(after.Line(i)).toDouble(), MameIniLineValue(before.Line(i)).toDouble()) << name.data();
-        } else {
-            EXPECT_EQ(after.Line(i), before.Line(i)) << "line " << i;
-        }
+        else   // "speed 1.0" stays "1.0" although the editor writes two decimals
+            EXPECT_EQ(after.Line(i), before.Line(i)) << "line " << i << (entry ? " (known option)" : "");
     }
 }
 
@@ -302,8 +298,9 @@ TEST(MameValueSources, ListsFromTheEmulatorsFolders)
     // The main option editor saves the ticks in plugin.ini; a custom one writes the "plugin" list.
     s.Plugins[1].Checked = true;
     ASSERT_TRUE(SavePluginIni(s));
-    EXPECT_EQ(ReadFile(d + "/plugin.ini"), Lines({"#", "# PLUGINS OPTIONS", "#", "cheat                     0",
-                                                  "hiscore                   1", "timer                     1"}));
+    EXPECT_EQ(ReadFile(d + "/plugin.ini"), Lines({"#", "# PLUGINS OPTIONS", "#", "timer 1", "hiscore                   1",
+                                                  "cheat 0"}))
+        << "only the changed tick (and the value that was no number) gets a new line";
     EXPECT_FALSE(MameOptionValue(s, *FindMameOption("plugin")).has_value());
     s.Tag = 1;
     const QString names = "cheat,hiscore,timer";
@@ -346,4 +343,39 @@ TEST(MameValueSources, BiosSetsInNaturalOrder)
         captions << row.Description;
     EXPECT_EQ(captions, QStringList({"[Use Default]", "bios 1", "BIOS 2", "BIOS 10", "Europe MVS (Ver. 2)"}));
     EXPECT_TRUE(s.BiosSets.back().Bold);
+}
+
+// The plug-ins MAME wrote into plugin.ini stay byte for byte, libraries and plug-ins the editor
+// does not list among them; only the changed tick is rewritten, and a listed plug-in the file
+// lacks is added at its end.
+TEST(MameOptionWriter, PluginIniKeepsEveryLineMameWrote)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    const QByteArray original = ReadFile(Fixture("createconfig_plugin.ini"));
+    ASSERT_TRUE(original.startsWith("\xEF\xBB\xBF#\n")) << "Debian's MAME writes a byte-order mark and LF";
+    ASSERT_TRUE(original.contains("\njson ") && original.contains("\nSLAXML ") && original.contains("\ncommonui "));
+    WriteFile(d + "/plugin.ini", original);
+    WriteFile(d + "/mame.ini", Lines({"pluginspath plugins", "plugins 1"}));
+    for (const char *name : {"hiscore", "data", "newone"})
+        WriteFile(d + "/plugins/" + name + "/plugin.json",
+                  QByteArray("{\n \"plugin\": {\n  \"name\": \"") + name + "\",\n  \"description\": \"" + name
+                      + "\",\n  \"type\": \"plugin\"\n }\n}\n");
+    MameOptionsState s;
+    s.MainOptionFile = d + "/mame.ini";
+    s.ExePath = d + "/mame";
+    FillMameValueSources(s);
+    ReloadMameOptions(s);
+    ASSERT_EQ(s.Plugins.size(), 3u);
+
+    ASSERT_TRUE(SavePluginIni(s));
+    EXPECT_EQ(ReadFile(d + "/plugin.ini"), original + "newone                    0\n") << "only the missing plug-in is added";
+    for (MamePluginRow &row : s.Plugins)
+        if (row.Name == "hiscore")
+            row.Checked = true;
+    ASSERT_TRUE(SavePluginIni(s));
+    QByteArray expected = original;
+    expected.replace("\nhiscore                   0\n", "\nhiscore                   1\n");
+    ASSERT_NE(expected, original);
+    EXPECT_EQ(ReadFile(d + "/plugin.ini"), expected + "newone                    0\n");
 }

@@ -247,8 +247,9 @@ TEST(SimpleOptionEditor, ResolutionsWidthsAndChain)
     EXPECT_TRUE(s.Checked.value("WindowMode")) << "only the low byte counts";
     s.Index.insert("Resolution", 0);
     ASSERT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::Saved);
-    EXPECT_EQ(ReadFile(main), Lines({"# old", "rp roms", "resolution              0x0@60", "samplerate              48000",
-                                     "beam                    1.00", "window                  1"}));
+    EXPECT_EQ(ReadFile(main), Lines({"# old", "rp roms", "resolution              0x0@60", "samplerate 32000", "beam 1.0",
+                                     "window 257"}))
+        << "only the changed option gets a new line; the others keep their bytes";
 
     // With its own "refresh" option the resolution is taken whole.
     WriteFile(main, Lines({"resolution 640x480@60", "refresh 0"}));
@@ -408,4 +409,52 @@ TEST(MameOptionEditorWindow, LargeLayoutPageButtonsHoldTheirCaptions)
         editor.done(QDialog::Rejected);
     }
     UltraHD4KMode = old;
+}
+
+// Debian's MAME with its system-wide option file read-only and the user's folder ahead of it on
+// the inipath (given to MAME by a wrapper, so that the machine's own folders stay untouched):
+// opening the editor makes the user's copy, and the ROM folder saved there is the one MAME reports.
+TEST(MameOptionEditorPeer, SavedRomFolderIsTheOneMameReports)
+{
+    if (!QFileInfo(Mame).isExecutable() || !QFileInfo("/etc/mame/mame.ini").isFile())
+        GTEST_SKIP() << "no Debian MAME";
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", (d + "/home").toUtf8());
+    QDir().mkpath(d + "/home");
+    const QString system = d + "/etc/mame.ini";
+    WriteFile(system, ReadFile("/etc/mame/mame.ini"));
+    QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QString inipath = d + "/home/.mame;" + d + "/etc";   // MAME expands no "$HOME" given on its command line
+    const QString exe = d + "/bin/mame";
+    WriteFile(exe, ("#!/bin/sh\nexec " + Mame + " -inipath '" + inipath + "' \"$@\"\n").toUtf8());
+    QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ForgetMameIniFolders();
+    ArcadeEmulatorRegistry registry;
+    registry.EmulatorFile[ArcadeSystemMame] = exe;
+
+    const QString mainFile = FindOrCreateMainOptionFile(registry, ArcadeSystemMame, exe);
+    EXPECT_EQ(mainFile, d + "/home/.mame/mame.ini");
+    MameOptionsState s;
+    s.MainOptionFile = mainFile;
+    s.ExePath = exe;
+    FillMameValueSources(s);
+    ReloadMameOptions(s);
+    s.Folders.insert("FolderROMs", {d + "/roms"});
+    EXPECT_EQ(WriteMameIni(s), MameSaveResult::Saved);
+
+    QProcess mame;
+    mame.start(exe, {QStringLiteral("-showconfig")});
+    ASSERT_TRUE(mame.waitForFinished(60000));
+    QString reported;
+    for (const QByteArray &line : mame.readAllStandardOutput().split('\n'))
+        if (MameIniLineName(line) == "rompath")
+            reported = QString::fromUtf8(MameIniLineValue(line));
+    EXPECT_EQ(reported, d + "/roms");
+    ReadEmulatorPaths(registry, ArcadeSystemMame);
+    EXPECT_EQ(registry.RomFolderList[ArcadeSystemMame], QStringList{d + "/roms"}) << "the audit's folders agree";
+    EXPECT_EQ(ReadFile(system), ReadFile("/etc/mame/mame.ini")) << "the read-only file stays as it was";
+    qputenv("HOME", oldHome);
+    ForgetMameIniFolders();
 }

@@ -55,9 +55,11 @@ MameEditorKind MameEditorFor(int build)
 QString FindOrCreateMainOptionFile(ArcadeEmulatorRegistry &registry, int system, const QString &exePath)
 {
     QString file = GetEmulatorIniFile(registry, system, exePath);
-    if (!file.isEmpty() && QFileInfo(file).isFile())
+    if (!file.isEmpty() && QFileInfo(file).isFile() && MayRewriteFile(file))
         return file;
-    RunCreateConfig(exePath);
+    // None yet, or one that may not be written (a system-wide one): MAME writes its settings
+    // into the first folder of its inipath ahead of it, which it then reads instead.
+    RunCreateConfig(exePath, system);
     ReadEmulatorPaths(registry, system, exePath);
     file = GetEmulatorIniFile(registry, system, exePath);
     return QFileInfo(file).isFile() ? file : QString();

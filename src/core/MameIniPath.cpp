@@ -1,0 +1,225 @@
+#include "core/MameIniPath.h"
+
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/AtomicFileWriter.h"
+#include "core/EmulatorProbe.h"
+#include "core/FileLookup.h"
+#include "core/FileServices.h"
+#include "core/MameOptionFile.h"
+#include "core/TextLines.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList g_linuxConfigFolders;
+
+struct AskedIniPath {
+    QDateTime Modified;
+    qint64 Size = -1;
+    std::optional<QString> Raw;   // what MAME reported; nothing when it could not be asked
+};
+
+QMutex g_askedLock;
+QHash<QString, AskedIniPath> g_asked;
+
+// The inipath MAME reports, asked once per executable (and again when the file changes).
+std::optional<QString> ReportedIniPath(const QString &exePath)
+{
+    const QFileInfo info(exePath);
+    if (!info.isFile() || !info.isExecutable() || IsBatchFile(exePath))
+        return std::nullopt;
+    {
+        QMutexLocker lock(&g_askedLock);
+        const auto it = g_asked.constFind(exePath);
+        if (it != g_asked.constEnd() && it->Modified == info.lastModified() && it->Size == info.size())
+            return it->Raw;
+    }
+    AskedIniPath asked{info.lastModified(), info.size(), std::nullopt};
+    if (const std::optional<QByteArray> output =
+            CaptureEmulatorOutput(exePath, {QStringLiteral("-showconfig")}, FolderOf(exePath)))
+        asked.Raw = ParseShowConfigIniPath(*output);
+    QMutexLocker lock(&g_askedLock);
+    g_asked.insert(exePath, asked);
+    return asked.Raw;
+}
+
+QString WithSlash(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+} // namespace
+
+std::optional<QString> ParseShowConfigIniPath(const QByteArray &output)
+{
+    LineSplitter lines(output);
+    QByteArrayView line;
+    while (lines.Next(line)) {
+        if (MameIniLineName(line) == "inipath")
+            return QString::fromUtf8(MameIniLineValue(line));
+        // "inipath" with an empty value has no blank after trimming: the name alone.
+        if (line.trimmed() == "inipath")
+            return QString();
+    }
+    return std::nullopt;
+}
+
+QStringList ResolveMameIniPath(const QString &value, const QString &exePath)
+{
+    QStringList folders;
+    const QString base = FolderOf(exePath);
+    for (QString entry : value.split(QLatin1Char(';'))) {
+        entry.remove(QLatin1Char('"'));
+        entry = ExpandMameValue(entry.trimmed());
+        if (entry.isEmpty())
+            continue;
+        QString folder = entry == QLatin1String(".") ? base
+            : QDir::isAbsolutePath(entry) ? entry : base + entry;
+        folder = WithSlash(QDir::cleanPath(folder));
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
+QStringList LinuxMameConfigFolders()
+{
+    if (!g_linuxConfigFolders.isEmpty())
+        return g_linuxConfigFolders;
+    return {QDir::homePath() + QStringLiteral("/.mame/"), QStringLiteral("/etc/mame/")};
+}
+
+void SetLinuxMameConfigFolders(const QStringList &folders)
+{
+    g_linuxConfigFolders = folders;
+    ForgetMameIniFolders();
+}
+
+QStringList MameIniFolders(const QString &exePath)
+{
+    if (exePath.isEmpty())
+        return {};
+    if (const std::optional<QString> raw = ReportedIniPath(exePath))
+        return ResolveMameIniPath(*raw, exePath);
+    QStringList folders = ResolveMameIniPath(QStringLiteral(".;ini;ini/presets"), exePath);
+    for (const QString &folder : LinuxMameConfigFolders())
+        if (!folders.contains(WithSlash(folder)))
+            folders << WithSlash(folder);
+    return folders;
+}
+
+void ForgetMameIniFolders()
+{
+    QMutexLocker lock(&g_askedLock);
+    g_asked.clear();
+}
+
+QString FindMameOptionFile(const QStringList &folders, const QString &name)
+{
+    for (const QString &folder : folders) {
+        const QString found = FindFileIgnoringCase(folder + name);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+QString FindMameOptionFile(const QString &exePath, const QString &name)
+{
+    return FindMameOptionFile(MameIniFolders(exePath), name);
+}
+
+bool MayWriteIntoFolder(const QString &folder)
+{
+    QString path = QDir::cleanPath(folder);
+    while (!path.isEmpty()) {
+        const QFileInfo info(path);
+        // As with files, a folder whose owner has no write right counts as read-only, for root too.
+        if (info.exists())
+            return info.isDir() && info.isWritable() && (info.permissions() & QFileDevice::WriteOwner);
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return false;
+        path = parent;
+    }
+    return false;
+}
+
+bool MayRewriteFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !IsReadOnlyFileW(path) && info.isWritable() && MayWriteIntoFolder(info.path());
+}
+
+MameOptionFileTarget MameOptionFileForChange(const QStringList &folders, const QString &name)
+{
+    MameOptionFileTarget result;
+    int ahead = int(folders.size());
+    for (int i = 0; i < folders.size(); ++i) {
+        const QString found = FindFileIgnoringCase(folders[i] + name);
+        if (!found.isEmpty()) {
+            result.Source = found;
+            ahead = i;
+            break;
+        }
+    }
+    if (!result.Source.isEmpty() && MayRewriteFile(result.Source)) {
+        result.Target = result.Source;
+        return result;
+    }
+    for (int i = 0; i < ahead; ++i)
+        if (MayWriteIntoFolder(folders[i])) {
+            result.Target = folders[i] + name;
+            break;
+        }
+    return result;
+}
+
+MameOptionFileTarget MameOptionFileForChange(const QString &exePath, const QString &name)
+{
+    return MameOptionFileForChange(MameIniFolders(exePath), name);
+}
+
+bool CreateMameOptionFilesIn(const QString &exePath, const QString &folder, const QString &mainName)
+{
+    QTemporaryDir work;
+    if (!work.isValid() || folder.isEmpty())
+        return false;
+    const std::optional<QString> raw = ReportedIniPath(exePath);
+    const QStringList folders = MameIniFolders(exePath);
+    QStringList args{QStringLiteral("-createconfig")};
+    // MAME writes into the folder it runs in; the inipath on its command line keeps relative
+    // entries pointing where they point from its own folder.
+    if (raw && !folders.isEmpty())
+        args << QStringLiteral("-inipath") << folders.join(QLatin1Char(';'));
+    if (!RunEmulatorAndWait(exePath, args, work.path()))
+        return false;
+    const QString made = work.path() + QLatin1Char('/');
+    MameOptionFile main;
+    if (!main.Load(made + mainName))
+        return false;
+    if (raw)
+        main.SetOption("inipath", *raw);
+    const QString target = WithSlash(folder);
+    if (!ForceFolders(target) || !main.SaveTo(target + mainName))
+        return false;
+    for (const char *extraName : {"ui.ini", "plugin.ini"}) {
+        const QString name = QString::fromLatin1(extraName);
+        QFile extra(made + name);
+        if (FindMameOptionFile(folders, name).isEmpty() && extra.open(QIODevice::ReadOnly)
+            && !WriteFileAtomically(target + name, extra.readAll(), nullptr))
+            return false;
+    }
+    InvalidateFolderListing(target);
+    ForgetMameIniFolders();
+    return true;
+}
