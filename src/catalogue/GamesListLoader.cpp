@@ -1042,8 +1042,6 @@ bool GatherListPair(GatheredLists &lists, int arcadeSystem, const QString &softw
             continue;
         if (cut && line.data() >= cut) {
             lists.CutLines.append(DecodeText(line));
-            lists.ListWarnings.append(QStringLiteral("The games list file %1 ends in the middle of a line: its last game was left out.")
-                                          .arg(QDir::toNativeSeparators(listPath)));
             continue;
         }
         const qsizetype eq = line.indexOf('=');
@@ -1057,7 +1055,15 @@ bool GatherListPair(GatheredLists &lists, int arcadeSystem, const QString &softw
         }
         lists.Lines.push_back(gathered);
     }
-    if (withoutStatus > 0 || (!cut && games < statusOf.size()))
+    if (cut || (withoutStatus == 0 && games < statusOf.size())) {
+        // A list that ends early (in the middle of a line or at a line's end) has fewer games
+        // than the status file written beside it.
+        lists.CutLists.push_back({listPath, arcadeSystem, softwareList, games, qMax(games, qsizetype(statusOf.size()))});
+        lists.ListWarnings.append(QStringLiteral("The games list file %1 is cut short: %2 of the %3 games its status file lists were read.")
+                                      .arg(QDir::toNativeSeparators(listPath))
+                                      .arg(games)
+                                      .arg(lists.CutLists.back().Listed));
+    } else if (withoutStatus > 0 || games < statusOf.size())
         lists.ListWarnings.append(
             QStringLiteral("The games list file %1 does not match its status file %2: %3 games, %4 status lines, %5 games without a status line.")
                 .arg(QDir::toNativeSeparators(listPath), QDir::toNativeSeparators(statusPath))
@@ -1166,6 +1172,7 @@ void GatheredLists::Append(GatheredLists &&other)
     }
     CutLines += other.CutLines;
     ListWarnings += other.ListWarnings;
+    CutLists.insert(CutLists.end(), other.CutLists.begin(), other.CutLists.end());
     other = GatheredLists();
 }
 
@@ -1217,6 +1224,7 @@ GamesListLoadReport FillFromLines(GamesListData &list, const GatheredLists &line
     }
     report.ParseErrors += lines.CutLines;
     report.ListWarnings = lines.ListWarnings;
+    report.CutLists = lines.CutLists;
     // Lines that could not be read leave no item (in the grouped view they show as such).
     if (!report.ParseErrors.isEmpty() && !o.GroupedView) {
         size_t kept = 0;

@@ -39,12 +39,22 @@ struct GatheredLine {
     int Source = -1;   // index into Suffixes for software-list lines
     bool Console = false;   // from a console games list
 };
+// An arcade games list with fewer games than its status file lists (cut short on a full disk
+// or by a crash): the games read against the count the status file gives.
+struct CutGamesList {
+    QString File;
+    int ArcadeSystem = 0;
+    QString SoftwareList;   // empty for the system's own list
+    qsizetype Read = 0;
+    qsizetype Listed = 0;
+};
 struct GatheredLists {
     std::vector<std::shared_ptr<const LineBuffer>> Buffers;
     std::vector<QByteArray> Suffixes;
     std::vector<GatheredLine> Lines;
     QStringList CutLines;       // last lines of list files that end in the middle of a line
     QStringList ListWarnings;   // list files that do not match their status file
+    std::vector<CutGamesList> CutLists;
     size_t Count() const { return Lines.size(); }
     // The line as it is parsed.
     void Compose(const GatheredLine &line, QByteArray &out) const;
@@ -68,6 +78,7 @@ struct GamesListLoadReport {
     QStringList ParseErrors;     // the lines that could not be read
     QStringList BiosWarnings;    // BIOS sets listed without their BIOS name
     QStringList ListWarnings;    // a list file cut short, a status file that does not match its list
+    std::vector<CutGamesList> CutLists;   // arcade lists that may be created again
     int ListedGames = 0;
     bool HasProblems() const { return !ParseErrors.isEmpty() || !BiosWarnings.isEmpty() || !ListWarnings.isEmpty(); }
     // The text of the one error box: heading and the failing lines (at most `maxLines`).

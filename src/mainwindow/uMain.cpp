@@ -19,6 +19,7 @@
 #include "catalogue/GamesListLoader.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -174,11 +175,52 @@ void TFormMain::LoadGamesList()
     Games = games;
     GamesModel->SetGames(games);
     if (report.HasProblems()) {
+        // The splash stays on top of everything: it steps aside while the box shows.
+        const bool statusShown = FormStatus && FormStatus->isVisible();
+        if (statusShown)
+            FormStatus->hide();
         PrepareMessageBox(false);
         AddMessageBoxText(report.ParseErrorText());
         ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Load games list."), -1, MessageIconError, 0, 2);
+        OfferCutGamesLists(report.CutLists);
+        if (statusShown) {
+            FormStatus->RestartStatusTimer();
+            FormStatus->show();
+        }
     }
     ReloadMachinesSidePanel();
+}
+
+void TFormMain::OfferCutGamesLists(const std::vector<CutGamesList> &cut)
+{
+    QList<int> systems;
+    for (const CutGamesList &list : cut)
+        if (!systems.contains(list.ArcadeSystem) && HasArcadeSystemEmulator(State.Registry, list.ArcadeSystem))
+            systems << list.ArcadeSystem;
+    if (systems.isEmpty())
+        return;
+    PrepareMessageBox(false);
+    for (const CutGamesList &list : cut)
+        AddMessageBoxText(QStringLiteral("    %1: %2 of %3 games were read.\r\n")
+                              .arg(QDir::toNativeSeparators(list.File))
+                              .arg(list.Read)
+                              .arg(list.Listed));
+    AddMessageBoxText(QStringLiteral("\r\n    Create the games list again?"));
+    if (ShowMessageBox(QStringLiteral("Confirm"), QStringLiteral("Games list cut short."), -1, MessageIconQuestion, 0, 0)
+        != MessageResultYes)
+        return;
+    // Created once the load (and a start-up) has finished: creation reloads the lists itself.
+    QTimer::singleShot(0, this, [this, systems] { CreateCutGamesListsAgain(systems); });
+}
+
+void TFormMain::CreateCutGamesListsAgain(const QList<int> &systems)
+{
+    if (StartupInProgress || IsBusy()) {
+        QTimer::singleShot(200, this, [this, systems] { CreateCutGamesListsAgain(systems); });
+        return;
+    }
+    for (int system : systems)
+        CreateArcadeGamesListFor(system, QString());
 }
 
 void TFormMain::ShowMainWindow() { show(); }

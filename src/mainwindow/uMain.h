@@ -14,6 +14,7 @@
 
 #include <memory>
 
+struct CutGamesList;
 class GamesDetailsView;
 class GamesIconsView;
 class GamesListModel;
@@ -71,6 +72,10 @@ public:
     // Reads every games list in the program folder into the games list; problems found in the
     // list files are told in one message box.
     void LoadGamesList();
+    // Offers to create again the arcade lists a load found cut short; nothing is rewritten
+    // without the Yes.
+    void OfferCutGamesLists(const std::vector<CutGamesList> &cut);
+    void CreateCutGamesListsAgain(const QList<int> &systems);
 
     // The loaded games and their view.
     std::shared_ptr<GamesListData> Games;

@@ -1,3 +1,4 @@
+#include "core/ArcadeEmulatorRegistry.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "catalogue/GamesListLines.h"
@@ -308,11 +309,12 @@ TEST(GamesListLoading, DamagedListsAreReportedAndLeaveNoNamelessItems)
         QStringList parseErrors;   // the start of each
         QStringList warnings;      // a word of each
         int items, groupedItems;   // the grouped view shows a line it cannot read as such; a cut line not at all
+        qsizetype cutRead = -1, cutListed = -1;   // a list to create again: games read, games its status file lists
     } cases[] = {
         {"intact", games, status, console, {}, {}, 3, 3},
         {"list cut inside its last line", games.left(games.size() - 20), status, console, {"pac=0<title>Pac/>"},
-         {"mame.zv ends in the middle"}, 2, 2},
-        {"list cut after a whole line", firstGameOnly, status, console, {}, {"1 games, 2 status lines"}, 2, 2},
+         {"mame.zv is cut short: 1 of the 2 games its status file lists were read"}, 2, 2, 1, 2},
+        {"list cut after a whole line", firstGameOnly, status, console, {}, {"1 of the 2 games"}, 2, 2, 1, 2},
         {"status line missing", games, "puck=04200\r\n", console, {"pac=0<title>Pac/>"}, {"1 games without a status line"}, 2, 3},
         {"status file cut inside a line", games, status.left(status.size() - 4), console, {"pac=0<title>Pac/>"},
          {"without a status line"}, 2, 3},
@@ -341,6 +343,12 @@ TEST(GamesListLoading, DamagedListsAreReportedAndLeaveNoNamelessItems)
             for (qsizetype i = 0; i < c.warnings.size(); ++i)
                 EXPECT_TRUE(report.ListWarnings[i].contains(c.warnings[i])) << what << ": " << report.ListWarnings[i].toStdString();
             EXPECT_EQ(report.HasProblems(), !c.parseErrors.isEmpty() || !c.warnings.isEmpty()) << what;
+            ASSERT_EQ(report.CutLists.size(), c.cutRead < 0 ? 0u : 1u) << what;
+            if (c.cutRead >= 0) {
+                EXPECT_EQ(report.CutLists[0].ArcadeSystem, ArcadeSystemMame) << what;
+                EXPECT_EQ(report.CutLists[0].Read, c.cutRead) << what;
+                EXPECT_EQ(report.CutLists[0].Listed, c.cutListed) << what;
+            }
             for (const QString &w : report.ListWarnings)
                 EXPECT_TRUE(report.ParseErrorText().contains(w)) << what;
 
