@@ -24,35 +24,43 @@ struct IntKey {
     const QString *section;
     const char *key;
     int MainIniSettings::*field;
+    int low = 0;    // the values the program gives the key; one outside takes the default
+    int high = 1;
 };
 
 #define ZV_KEY(section, name) IntKey{&section, #name, &MainIniSettings::name}
+#define ZV_RANGE(section, name, low, high) IntKey{&section, #name, &MainIniSettings::name, low, high}
 
-// Integer keys whose value is read as it stands (corrections follow in LoadMainIni).
+constexpr int MaxPixels = 32767;
+
+// Integer keys whose value is read as it stands (corrections follow in LoadMainIni); ZV_KEY
+// ones are switches (0 or 1).
 const IntKey IntKeys[] = {
-    ZV_KEY(Configuration, ScreenWidth), ZV_KEY(Configuration, ScreenHeight), ZV_KEY(Configuration, MainSplitterPos),
+    ZV_RANGE(Configuration, ScreenWidth, 1, MaxPixels), ZV_RANGE(Configuration, ScreenHeight, 1, MaxPixels),
+    ZV_RANGE(Configuration, MainSplitterPos, 0, MaxPixels),
     ZV_KEY(Configuration, HideDOSBoxEmuVersionCreateGames), ZV_KEY(Configuration, HideDOSBoxRunGame),
-    ZV_KEY(Configuration, ViewMode),
-    ZV_KEY(ToolBar, GamesFilters_BoundToGamesPanel), ZV_KEY(ToolBar, GamesFilters_IconSize),
+    ZV_RANGE(Configuration, ViewMode, 0, 15),
+    ZV_KEY(ToolBar, GamesFilters_BoundToGamesPanel), ZV_RANGE(ToolBar, GamesFilters_IconSize, 0, 2),
     ZV_KEY(ToolBar, GamesFilters_Visible), ZV_KEY(ToolBar, ImagesBar_Visible),
     ZV_KEY(Appearance, GamesFontDialogShowAvailableOnly), ZV_KEY(Appearance, GamesFontShowFontName),
-    ZV_KEY(ListFilter, SystemQuickFilterEnabled), ZV_KEY(ListFilter, ArcadeGames_IconSize),
-    ZV_KEY(ListFilter, ParentClone), ZV_KEY(ListFilter, HaveMiss), ZV_KEY(ListFilter, DriverStatus),
-    ZV_KEY(ListFilter, DriverStatusCategory), ZV_KEY(ListFilter, SearchBarFilterIncludeFilters),
-    ZV_KEY(ListFilter, SearchBarFilterIndex), ZV_KEY(ListFilter, SearchBarControlsIncludeMainFilters),
+    ZV_KEY(ListFilter, SystemQuickFilterEnabled), ZV_RANGE(ListFilter, ArcadeGames_IconSize, 0, 4),
+    ZV_RANGE(ListFilter, ParentClone, 0, 2), ZV_RANGE(ListFilter, HaveMiss, 0, 5), ZV_RANGE(ListFilter, DriverStatus, 0, 4),
+    ZV_RANGE(ListFilter, DriverStatusCategory, 0, 4), ZV_KEY(ListFilter, SearchBarFilterIncludeFilters),
+    ZV_RANGE(ListFilter, SearchBarFilterIndex, 0, 12), ZV_KEY(ListFilter, SearchBarControlsIncludeMainFilters),
     ZV_KEY(ListFilter, SearchBarUseSmallIcons), ZV_KEY(ListFilter, SearchBarBarShowFilterLabels),
-    ZV_KEY(Selected, LastSelectedSysID), ZV_KEY(Selected, LastSelectedMediaType),
-    ZV_KEY(Selected, LastSelectedMachineType),
+    ZV_RANGE(Selected, LastSelectedSysID, -1, 9999), ZV_RANGE(Selected, LastSelectedMediaType, -1, 99),
+    ZV_RANGE(Selected, LastSelectedMachineType, 0, 99),
     ZV_KEY(Preferences, ShowFavIconInGame), ZV_KEY(Preferences, DisableCloneIndent),
     ZV_KEY(Preferences, DisableStatusIcons), ZV_KEY(Preferences, ShowStatusFirstLetterOnly),
     ZV_KEY(Preferences, ShowHideStatusTexts), ZV_KEY(Preferences, ShortDriverStatusColumnTitles),
     ZV_KEY(Preferences, HideSecondsLastPlayed), ZV_KEY(Preferences, HideSecondsTotalPlaytime),
     ZV_KEY(Preferences, DisableNaturalSorting), ZV_KEY(Preferences, GameMultilineCaptions),
     ZV_KEY(Preferences, GameAddLeadingZeroVersionInfo), ZV_KEY(Preferences, ShowGrayscaleIconGamesMissROMsCHDs),
-    ZV_KEY(Preferences, GameIconSize), ZV_KEY(Preferences, TilesViewCellSize), ZV_KEY(Preferences, ScanGamesMode),
-    ZV_KEY(Preferences, CreateMAMESoftwareListGames), ZV_KEY(Preferences, ScanSetsModeMAME),
+    ZV_RANGE(Preferences, GameIconSize, 0, 4), ZV_RANGE(Preferences, TilesViewCellSize, 0, 3),
+    ZV_RANGE(Preferences, ScanGamesMode, 0, 9),
+    ZV_RANGE(Preferences, CreateMAMESoftwareListGames, 0, 2), ZV_RANGE(Preferences, ScanSetsModeMAME, 0, 2),
     ZV_KEY(Preferences, AddMAMEDeviceSetsWithNoROMs), ZV_KEY(Preferences, PlayersInfoFromIniOnly),
-    ZV_KEY(Preferences, NewTitleFormat), ZV_KEY(Preferences, TitleRemoveExtraText),
+    ZV_KEY(Preferences, NewTitleFormat), ZV_RANGE(Preferences, TitleRemoveExtraText, 0, 3),
     ZV_KEY(Preferences, ShowGamesStatusBar), ZV_KEY(Preferences, ShowMAMEMachinesStatusBar),
     ZV_KEY(Preferences, AutoRunArcadeMAMEWithAlterMAME), ZV_KEY(Preferences, AutoRunArcadeMAMEWithAlterMAME2),
     ZV_KEY(Preferences, EnableAutoRunConsoleComputerGamesWithMAME), ZV_KEY(Preferences, UseAlternateFrontendIcons),
@@ -66,13 +74,32 @@ const IntKey IntKeys[] = {
     ZV_KEY(Vexa, EnableVexa_Icons), ZV_KEY(Vexa, ShowParentIcons), ZV_KEY(Vexa, ShowCloneIcons),
     ZV_KEY(Vexa, PopupEnableDeviceSetCustomIcon), ZV_KEY(Vexa, ShowGameBiosIcons), ZV_KEY(Vexa, ShowGameDriverIcons),
     ZV_KEY(Vexa, ForceGameBiosIcons), ZV_KEY(Vexa, ForceGameDriverIcons),
-    ZV_KEY(Machines, PanelSize), ZV_KEY(Machines, Filter_HaveMiss), ZV_KEY(Machines, Filter_DriverStatus),
-    ZV_KEY(Machines, Filter_SaveState), ZV_KEY(Machines, Filter_MachinesList),
+    ZV_RANGE(Machines, PanelSize, 0, MaxPixels), ZV_RANGE(Machines, Filter_HaveMiss, 0, 3),
+    ZV_RANGE(Machines, Filter_DriverStatus, 0, 4), ZV_RANGE(Machines, Filter_SaveState, 0, 3),
+    ZV_RANGE(Machines, Filter_MachinesList, 0, 2),
     ZV_KEY(Images, Stretch), ZV_KEY(Images, StretchLargerImages), ZV_KEY(Images, DisableAspectRatio),
-    ZV_KEY(Images, DisplayGameSnapWhenNoArtwork), ZV_KEY(Images, ImageResampler), ZV_KEY(Images, DisplayParent),
-    ZV_KEY(Images, ShowImages), ZV_KEY(Images, LayoutIndex), ZV_KEY(Images, DisableThreadedLoading),
+    ZV_KEY(Images, DisplayGameSnapWhenNoArtwork), ZV_RANGE(Images, ImageResampler, 0, 3), ZV_KEY(Images, DisplayParent),
+    ZV_KEY(Images, ShowImages), ZV_RANGE(Images, LayoutIndex, 0, 3), ZV_KEY(Images, DisableThreadedLoading),
     ZV_KEY(Images, FixRetroArchImageFileNames),
 };
+
+// An integer that must lie in [low, high]: a value outside it, or no number, gives the default
+// and is noted in `outOfRange` as "[section] key=value" (a missing key or an empty value is no note).
+int ReadIntegerInRange(const IniFile &ini, const QString &section, const QString &key, int def, int low, int high,
+                       QStringList *outOfRange)
+{
+    const QString text = ini.ReadString(section, key, QString());
+    if (text.isEmpty())
+        return def;
+    // Two defaults tell "no number" from a number that happens to equal the default.
+    const int value = ini.ReadInteger(section, key, def);
+    const bool number = value != def || ini.ReadInteger(section, key, def == 0 ? 1 : 0) == def;
+    if (number && value >= low && value <= high)
+        return value;
+    if (outOfRange)
+        outOfRange->append(QStringLiteral("[%1] %2=%3").arg(section, key, text));
+    return def;
+}
 
 // The favorites profile is a file of the favorites folder: only its name part counts.
 QString FavoriteFileName(QString name)
@@ -145,7 +172,8 @@ bool MainIniSettings::SearchPanelShown() const
     return GamesFilters_Buttons.isEmpty() || !GamesFilters_Buttons.endsWith(QLatin1Char('0'));
 }
 
-void LoadMainIni(MainIniSettings &s, const QString &iniFile, QSize screen, const GamesFilterSettings *filters)
+void LoadMainIni(MainIniSettings &s, const QString &iniFile, QSize screen, const GamesFilterSettings *filters,
+                 QStringList *outOfRange)
 {
     const QFileInfo info(iniFile);
     const bool present = info.isFile() && info.size() > 0;
@@ -155,14 +183,14 @@ void LoadMainIni(MainIniSettings &s, const QString &iniFile, QSize screen, const
         ini.Load();
     }
     for (const IntKey &k : IntKeys)
-        s.*k.field = ini.ReadInteger(*k.section, QLatin1String(k.key), s.*k.field);
+        s.*k.field = ReadIntegerInRange(ini, *k.section, QLatin1String(k.key), s.*k.field, k.low, k.high, outOfRange);
 
     s.WindowState = ini.ReadString(Configuration, QStringLiteral("WindowState"), s.WindowState);
     const auto centred = [](int screenSize, int windowSize) { return screenSize / 2 - windowSize / 2 - 1; };
     const int left = screen.isValid() ? centred(screen.width(), s.ScreenWidth) : s.ScreenLeft;
     const int top = screen.isValid() ? centred(screen.height(), s.ScreenHeight) : s.ScreenTop;
-    s.ScreenLeft = ini.ReadInteger(Configuration, QStringLiteral("ScreenLeft"), left);
-    s.ScreenTop = ini.ReadInteger(Configuration, QStringLiteral("ScreenTop"), top);
+    s.ScreenLeft = ReadIntegerInRange(ini, Configuration, QStringLiteral("ScreenLeft"), left, -MaxPixels, MaxPixels, outOfRange);
+    s.ScreenTop = ReadIntegerInRange(ini, Configuration, QStringLiteral("ScreenTop"), top, -MaxPixels, MaxPixels, outOfRange);
 
     s.GamesFilters_Buttons = ini.ReadString(ToolBar, QStringLiteral("GamesFilters_Buttons"), s.GamesFilters_Buttons);
 
@@ -195,15 +223,16 @@ void LoadMainIni(MainIniSettings &s, const QString &iniFile, QSize screen, const
     s.InternetGameInfoLink = ini.ReadString(Preferences, QStringLiteral("InternetGameInfoLink"), s.InternetGameInfoLink);
     s.InternetGameSoftwareListInfoLink =
         ini.ReadString(Preferences, QStringLiteral("InternetGameSoftwareListInfoLink"), s.InternetGameSoftwareListInfoLink);
-    s.Disable4KMode = ini.ReadInteger(Preferences, QStringLiteral("4KModeDisable"), s.Disable4KMode);
+    s.Disable4KMode = ReadIntegerInRange(ini, Preferences, QStringLiteral("4KModeDisable"), s.Disable4KMode, 0, 1, outOfRange);
     s.InternetGameInfoStartup = s.RestoreInternetGameInfoStartup
         ? ini.ReadInteger(Preferences, QStringLiteral("InternetGameInfoStartup"), 0) : 0;
 
     s.LastSelectedMachine = ini.ReadString(Machines, QStringLiteral("LastSelectedMachine"), s.LastSelectedMachine);
     for (size_t c = 0; c < s.MachineColumnWidths.size(); ++c)
-        s.MachineColumnWidths[c] = ini.ReadInteger(Machines, QLatin1String(MainIniSettings::MachineColumnKeys[c]),
-                                                   s.MachineColumnWidths[c]);
-    s.MachinesGameIconSize = ini.ReadInteger(Machines, QStringLiteral("GameIconSize"), s.MachinesGameIconSize);
+        s.MachineColumnWidths[c] = ReadIntegerInRange(ini, Machines, QLatin1String(MainIniSettings::MachineColumnKeys[c]),
+                                                          s.MachineColumnWidths[c], 0, MaxPixels, outOfRange);
+    s.MachinesGameIconSize =
+        ReadIntegerInRange(ini, Machines, QStringLiteral("GameIconSize"), s.MachinesGameIconSize, 0, 4, outOfRange);
 }
 
 bool FitSavedWindowToLargeScreenMode(MainIniSettings &s, bool uhd4k)

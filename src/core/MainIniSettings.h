@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -171,9 +172,10 @@ struct MainIniSettings {
 
 // Reads the main INI. A missing or empty file leaves every default. The window position
 // defaults centre the window on `screen` when given. When `filters` is given, the systems quick
-// filter is switched off unless one of its systems is chosen.
+// filter is switched off unless one of its systems is chosen. Every number is checked against
+// the values the program gives it: one outside takes its default and is noted in `outOfRange`.
 void LoadMainIni(MainIniSettings &settings, const QString &iniFile, QSize screen = QSize(),
-                 const GamesFilterSettings *filters = nullptr);
+                 const GamesFilterSettings *filters = nullptr, QStringList *outOfRange = nullptr);
 // Writes the main INI anew with exactly its own keys (older and unknown keys disappear);
 // `uhd4k` is written as "4KModeDisable" (its opposite). False, and the file untouched, when it
 // is read-only or cannot be written.

@@ -15,7 +15,30 @@ void LoadMainSettings(MainSettingsState &state, QSize screen, bool uhd4k, bool n
     LoadSingleBackgroundColor(state.Images, GetImageCategoryIniFile(), night, false);
     LoadImageCategoryAppearance(state.Images, GetImageCategoryIniFile(), GetScreenshotLayoutsIniFile(), night, false);
     LoadSingleLayoutImageCategory(state.Images, GetScreenshotLayoutsIniFile());
-    LoadMainIni(state.Main, GetMainIniFile(), screen, &state.Filters);
+    QStringList outOfRange;
+    LoadMainIni(state.Main, GetMainIniFile(), screen, &state.Filters, &outOfRange);
+    state.OutOfRange.clear();
+    for (const QString &value : outOfRange)
+        state.OutOfRange << GetMainIniFile() + QStringLiteral(": ") + value;
+}
+
+UserMessage DamagedSettingsMessage(const QStringList &badCopies, const QStringList &outOfRange)
+{
+    UserMessage message{.Caption = QStringLiteral("Startup"), .Title = QStringLiteral("Damaged settings files."),
+                        .IconKind = MessageIconWarning};
+    if (!badCopies.isEmpty()) {
+        message.Add(QStringLiteral("These settings files are damaged (they hold binary data) and are read as "
+                                   "defaults. A copy of each is kept beside it as \".bad\":\r\n"));
+        for (const QString &file : badCopies)
+            message.Add(file + QStringLiteral(".bad\r\n"), 2);
+    }
+    if (!outOfRange.isEmpty()) {
+        message.Add(QStringLiteral("%1These settings hold values outside their range and are read as their defaults:\r\n")
+                        .arg(badCopies.isEmpty() ? QString() : QStringLiteral("\r\n")));
+        for (const QString &value : outOfRange)
+            message.Add(value + QStringLiteral("\r\n"), 2);
+    }
+    return message;
 }
 
 SettingsSaveResult SaveMainSettings(const MainSettingsState &state, bool all, bool night)

@@ -4,6 +4,7 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/GamesFilterSettings.h"
 #include "core/MainIniSettings.h"
+#include "core/UserMessages.h"
 
 #include <QSize>
 
@@ -14,6 +15,8 @@ struct MainSettingsState {
     MainIniSettings Main;
     GamesFilterSettings Filters;
     ImageAppearance Images;
+    // Values of the last load outside their range (read as their defaults), "file: [section] key=value".
+    QStringList OutOfRange;
 };
 
 // What did not reach the disk, so the caller can tell the user.
@@ -47,6 +50,9 @@ void LoadDisplaySettingsFiles(DisplaySettingsFiles &files, const ArcadeEmulatorR
 SettingsSaveResult SaveDisplaySettingsFiles(const DisplaySettingsFiles &files, const DisplaySettingsFiles &loaded,
                                             const ArcadeEmulatorRegistry &registry);
 
+// The one start-up report of damaged settings: files copied aside as ".bad" and values outside
+// their range read as defaults. Nothing when both are empty.
+UserMessage DamagedSettingsMessage(const QStringList &badCopies, const QStringList &outOfRange);
 // Settings files are text: one holding other control bytes (binary garbage) would be read as
 // defaults and overwritten at close. Each such file is first copied beside itself as
 // name + ".bad"; the answer lists the files copied (the caller says so once).

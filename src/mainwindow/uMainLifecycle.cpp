@@ -80,16 +80,17 @@ void ShowSaveFailures(const QStringList &files)
     ShowMessageBox(QStringLiteral("Exit Frontend"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
 }
 
-void ShowDamagedSettingsFiles(const QStringList &files)
+void ShowDamagedSettings(const QStringList &badCopies, const QStringList &outOfRange)
 {
-    if (files.isEmpty())
+    if (badCopies.isEmpty() && outOfRange.isEmpty())
         return;
-    PrepareMessageBox(false);
-    AddMessageBoxText(QStringLiteral("These settings files are damaged (they hold binary data) and are read as "
-                                     "defaults. A copy of each is kept beside it as \".bad\":\r\n"));
-    for (const QString &file : files)
-        AddMessageBoxText(file + QStringLiteral(".bad\r\n"), ThemePalette[2]);
-    ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Damaged settings files."), -1, MessageIconWarning, 0, 2);
+    // The splash stays on top of everything: it steps aside while the box shows.
+    const bool statusShown = FormStatus && FormStatus->isVisible();
+    if (statusShown)
+        FormStatus->hide();
+    ShowUserMessage(DamagedSettingsMessage(badCopies, outOfRange));
+    if (statusShown)
+        FormStatus->show();
 }
 
 void ShowMigrationFailures(const QStringList &files)
@@ -154,7 +155,7 @@ void TFormMain::FormShow()
     if (!StartupInProgress)
         return;
 
-    ShowDamagedSettingsFiles(KeepDamagedSettingsFiles(ProgramSettingsFiles()));
+    const QStringList badCopies = KeepDamagedSettingsFiles(ProgramSettingsFiles());
     if (!IsExistingFile(GetExtrasIniFile()))
         SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile());
     LoadGameDocumentsSettings(State.GameDocs, GetExtrasIniFile());
@@ -167,6 +168,9 @@ void TFormMain::FormShow()
     const QSize screen = PrimaryScreenSize();
     if (!firstRun) {
         LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
+        // The window takes its place before any start-up box opens over it.
+        ApplySavedWindowGeometry();
+        ShowDamagedSettings(badCopies, State.Settings.OutOfRange);
         LoadEmulatorsIni(State.Registry);
         ShowMameIniFailures(CheckMameIniFiles(State.Registry));
         Status(QStringLiteral("Loading arcade folders to RAM."));
@@ -179,6 +183,7 @@ void TFormMain::FormShow()
         // The lists are gone but the settings may be kept: they are read, not replaced by defaults.
         if (FileExistsNotEmpty(GetMainIniFile()))
             LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
+        ShowDamagedSettings(badCopies, State.Settings.OutOfRange);
         TFormCleanInstallGuide guide(this);
         CleanInstallOptions options;
         LoadCleanInstallOptions(options, GetExtrasIniFile());
@@ -192,6 +197,9 @@ void TFormMain::FormShow()
         if (!FileExistsNotEmpty(ConsoleComputerFile("sysgamefolders.ini")))
             TFormCleanInstallGuide::MarkFileNotFound(guide.LabelOption_SelectConsoleComputerGamesFolders_FileStatus);
         guide.UseAlternateFrontendIcons->setChecked(State.Settings.Main.UseAlternateFrontendIcons != 0);
+        // The window behind the guide already has its size and place (centred on a first start).
+        FitSavedWindowToLargeScreenMode(State.Settings.Main, UltraHD4KMode != 0);
+        ApplySavedWindowGeometry();
         if (FormStatus)
             FormStatus->hide();
         const int result = guide.Run();

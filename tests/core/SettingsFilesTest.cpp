@@ -343,3 +343,47 @@ TEST(MainIniSettings, LargeScreenModeStartSize)
         EXPECT_EQ(s.ScreenLeft, c.moved ? -1 : 40) << c.what;
     }
 }
+
+// A number outside the values the program gives its key reads as the key's default and is
+// noted once; the same key in range, or a key that is missing or empty, is taken without a note.
+TEST(SettingsFiles, OutOfRangeValuesTakeTheirDefaults)
+{
+    QTemporaryDir dir;
+    const QString main = dir.filePath("Zorvane.ini");
+    const struct {
+        const char *section, *key, *value;
+        int MainIniSettings::*field;
+        int expected;
+        bool noted;
+    } rows[] = {
+        {"ListFilter", "HaveMiss", "42", &MainIniSettings::HaveMiss, 0, true},
+        {"ListFilter", "HaveMiss", "5", &MainIniSettings::HaveMiss, 5, false},
+        {"ListFilter", "HaveMiss", "-1", &MainIniSettings::HaveMiss, 0, true},
+        {"ListFilter", "HaveMiss", "two", &MainIniSettings::HaveMiss, 0, true},
+        {"ListFilter", "HaveMiss", "", &MainIniSettings::HaveMiss, 0, false},
+        {"Preferences", "AllowOneInstance", "2", &MainIniSettings::AllowOneInstance, 1, true},
+        {"Preferences", "GameIconSize", "$4", &MainIniSettings::GameIconSize, 4, false},
+        {"Preferences", "GameIconSize", "9", &MainIniSettings::GameIconSize, 3, true},
+        {"Configuration", "ScreenWidth", "0", &MainIniSettings::ScreenWidth, 1130, true},
+        {"Configuration", "ScreenLeft", "-200", &MainIniSettings::ScreenLeft, -200, false},
+        {"Configuration", "ScreenLeft", "99999999", &MainIniSettings::ScreenLeft, -1, true},
+        {"MAMEMachinesFilterPanel", "GameIconSize", "7", &MainIniSettings::MachinesGameIconSize, 4, true},
+        {"Images", "LayoutIndex", "4", &MainIniSettings::LayoutIndex, 0, true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(r.key) + "=" + r.value);
+        WriteAll(main, QByteArray("[") + r.section + "]\r\n" + r.key + "=" + r.value + "\r\n");
+        MainIniSettings s;
+        QStringList notes;
+        LoadMainIni(s, main, QSize(), nullptr, &notes);
+        EXPECT_EQ(s.*r.field, r.expected);
+        EXPECT_EQ(notes, r.noted ? QStringList{QStringLiteral("[%1] %2=%3").arg(r.section, r.key, r.value)} : QStringList());
+    }
+
+    const UserMessage message = DamagedSettingsMessage({"/p/games_filters.ini"}, {"/p/Zorvane.ini: [ListFilter] HaveMiss=42"});
+    EXPECT_EQ(message.Title, "Damaged settings files.") << "one box for garbage and for values out of range";
+    QString body;
+    for (const MessageTextRun &run : message.Runs)
+        body += run.Text;
+    EXPECT_TRUE(body.contains("/p/games_filters.ini.bad") && body.contains("HaveMiss=42\r\n")) << body.toStdString();
+}
