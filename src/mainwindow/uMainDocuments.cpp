@@ -235,8 +235,9 @@ void TMainDocuments::LoadGameDocumentFiles(bool enable)
     if (enable) {
         const ArcadeEmulatorRegistry &registry = form_->State.Registry;
         const QString exe = registry.EmulatorFile[ArcadeSystemMame];
-        const QStringList folders = GameDocumentFolders(exe, GetMameUiIniFile(registry, ArcadeSystemMame, exe));
-        ::LoadGameDocumentFiles(Files, folders, exe);
+        const QString uiIni = exe.isEmpty() ? QString() : GetMameUiIniFile(registry, ArcadeSystemMame, exe);
+        ::LoadGameDocumentFiles(Files, GameDocumentFolders(exe, uiIni), exe);
+        Files.UiIniFile = uiIni;
         PanelGameDocuments->show();
     } else {
         Files.Clear();

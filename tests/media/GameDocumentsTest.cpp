@@ -207,8 +207,20 @@ TEST(GameDocuments, HistoryPathFoldersAndLookup)
     EXPECT_EQ(FindDocumentFile(folders, exe, QStringLiteral("marp.dat")), root + QStringLiteral("marp.dat"))
         << "a missing file is looked for in MAME's folder";
     WriteFile(ui, "historypath\n");
-    EXPECT_EQ(GameDocumentFolders(exe, ui), QStringList{root + "dats/"}) << "the key without its blank is not recognised";
-    EXPECT_EQ(GameDocumentFolders(exe, root + QStringLiteral("none.ini")), QStringList{root});
+    const QStringList mameDefault{root + "history/", root + "dats/", root};
+    EXPECT_EQ(GameDocumentFolders(exe, ui), mameDefault) << "the key without its blank is not recognised: MAME's default";
+    EXPECT_EQ(GameDocumentFolders(exe, root + QStringLiteral("none.ini")), mameDefault) << "no ui.ini: MAME's default";
+
+    // Found nothing: the text names the folders searched and the file naming them, with "/".
+    GameDocumentFiles none;
+    LoadGameDocumentFiles(none, mameDefault, exe);
+    none.UiIniFile = ui;
+    const QString text = BuildGameDocuments(none, {{DocKindInfo, true}}, GameDocumentQuery{}).PlainText();
+    EXPECT_TRUE(text.contains("No .dat files were found!")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"historypath\" entry in \"" + ui + "\"")) << text.toStdString();
+    for (const QString &folder : mameDefault)
+        EXPECT_TRUE(text.contains("    " + folder + "\n") || text.endsWith("    " + folder)) << folder.toStdString();
+    EXPECT_FALSE(text.contains("mamedir") || text.contains('\\')) << text.toStdString();
 }
 
 // MAME on Linux keeps its ui.ini with its other option files ("$HOME/.mame/", "/etc/mame/"): the

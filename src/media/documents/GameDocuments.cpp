@@ -8,6 +8,7 @@
 #include "catalogue/XmlText.h"
 #include "core/MameOptionFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -520,12 +521,11 @@ void GameDocumentFiles::Clear()
 
 QStringList GameDocumentFolders(const QString &mameExe, const QString &uiIniFile)
 {
-    const QString mameFolder = FolderOf(mameExe);
-    if (uiIniFile.isEmpty() || !QFileInfo(uiIniFile).isFile())
-        return {mameFolder};
+    if (mameExe.isEmpty())
+        return {};
     QString value;
     QFile file(uiIniFile);
-    if (file.open(QIODevice::ReadOnly)) {
+    if (!uiIniFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
         const QByteArray data = file.readAll();
         DocumentLines lines{QByteArrayView(data)};
         QByteArrayView line;
@@ -536,17 +536,31 @@ QStringList GameDocumentFolders(const QString &mameExe, const QString &uiIniFile
             }
     }
     if (value.isEmpty())
-        value = QStringLiteral("dats");
+        value = QStringLiteral("history;dats;.");   // MAME's own default
     ArcadeEmulatorRegistry none;
     QStringList folders;
     for (QString folder : BuildPathList(none, -1, ExpandMameValue(value), mameExe, true)) {
         if (folder.isEmpty())
             continue;
+        folder = QDir::cleanPath(folder);
         if (!folder.endsWith(QLatin1Char('/')))
             folder += QLatin1Char('/');
-        folders << folder;
+        if (!folders.contains(folder))
+            folders << folder;
     }
     return folders;
+}
+
+QStringList NoDatFilesLines(const QStringList &folders, const QString &uiIniFile)
+{
+    QStringList lines{QStringLiteral("    No .dat files were found!")};
+    lines << QStringLiteral("Place files in one of these folders or change the \"historypath\" entry in %1:")
+                 .arg(uiIniFile.isEmpty() || !QFileInfo(uiIniFile).isFile()
+                          ? QStringLiteral("MAME's \"ui.ini\" file")
+                          : QLatin1Char('"') + QDir::fromNativeSeparators(uiIniFile) + QStringLiteral("\""));
+    for (const QString &folder : folders)
+        lines << QStringLiteral("    ") + QDir::fromNativeSeparators(folder);
+    return lines;
 }
 
 QString FindDocumentFile(const QStringList &folders, const QString &mameExe, const QString &name)
@@ -561,6 +575,7 @@ QString FindDocumentFile(const QStringList &folders, const QString &mameExe, con
 
 void LoadGameDocumentFiles(GameDocumentFiles &files, const QStringList &folders, const QString &mameExe)
 {
+    files.Folders = folders;
     const auto load = [&](int slot, const char *name) {
         const QString path = FindDocumentFile(folders, mameExe, QString::fromLatin1(name));
         GameDocumentFile &file = files.Slots[size_t(slot)];
@@ -665,7 +680,7 @@ GameDocumentText BuildGameDocuments(const GameDocumentFiles &files, const QList<
             ShowGameDocuments(files, entry.Kind, game, text);
     if (text.NothingLoaded) {
         text.Lines.clear();
-        for (const QString &line : QString::fromLatin1(NoDatFilesText).split(QStringLiteral("\r\n")))
+        for (const QString &line : NoDatFilesLines(files.Folders, files.UiIniFile))
             text.AppendDocumentLine(line);
         text.HeadingLine.fill(-1);
     }

@@ -73,6 +73,8 @@ private:
 // The loaded files and what each holds.
 struct GameDocumentFiles {
     std::array<GameDocumentFile, GameDocumentSlotCount> Slots;
+    QStringList Folders;   // the folders the last load searched
+    QString UiIniFile;     // the ui.ini whose "historypath" names them (empty when MAME has none)
     // The history slot holds history.xml (its first line holds "<?xml ").
     bool HistoryIsXml() const;
     // The replay slot holds scores3.htm (its first line holds "<HTML>").
@@ -82,8 +84,8 @@ struct GameDocumentFiles {
 
 // The folders the documents are searched in: the "historypath" of MAME's "ui.ini" (a line that
 // begins "historypath " exactly; ";"-separated, quotes dropped, "." and relative folders taken
-// from MAME's folder, "~" and "$VAR" expanded), "dats" when the value is empty or missing; MAME's
-// folder alone when there is no ui.ini. Every folder ends with "/".
+// from MAME's folder, "~" and "$VAR" expanded); MAME's own default "history;dats;." when there
+// is no ui.ini or the value is empty or missing. Every folder ends with "/".
 QStringList GameDocumentFolders(const QString &mameExe, const QString &uiIniFile);
 // The first folder holding the file (not a folder), the name matched without regard to case
 // when needed; else MAME's folder followed by the name.
@@ -124,9 +126,9 @@ struct GameDocumentText {
     QString PlainText() const;   // the lines joined with "\n" (tests, copying)
 };
 
-inline constexpr const char *NoDatFilesText =
-    "    No .dat files were found!\r\nPlace files in \"mamedir\\dats\\\" folder or change the \"historypath\" entry "
-    "in \"mamedir\\ui.ini\" file.";
+// The text shown when no document file was found: the folders searched and the file that names
+// them.
+QStringList NoDatFilesLines(const QStringList &folders, const QString &uiIniFile);
 
 // Writes one kind (kinds outside 1..6 write nothing).
 void ShowGameDocuments(const GameDocumentFiles &files, int kind, const GameDocumentQuery &game, GameDocumentText &text);
