@@ -41,7 +41,6 @@ struct WebLink {
 
 // The help menu's links; the address is the item's hint.
 constexpr WebLink WebLinks[] = {
-    {"MenuVisitZorvaneHomepage", "Visit Zorvane Homepage", "https://zorvane.example.org/"},
     {"MenuVisitMAMEHomepage", "MAME Homepage", "https://www.mamedev.org/"},
     {"MenuHelpMAMEDocsWiki", "MAME Documentation", "https://docs.mamedev.org/"},
     {"MenuVisitSupermodelHomepage", "Supermodel Homepage", "https://www.supermodel3.com/"},
@@ -161,6 +160,9 @@ void TFormMain::CreateMainMenu()
         AddCommand(help, tag == 0 ? "MenuHelpViewQuickSetupGuide" : tag == 1 ? "MenuHelpViewReadme" : "MenuHelpViewFAQ",
                    QString::fromLatin1(docs[tag]), [tag] { MenuHelpViewQuickSetupGuideClick(tag); });
     help->addSeparator()->setStatusTip(QStringLiteral("Web"));
+    // The program has no web page of its own yet: its item opens the readme shipped with it.
+    AddCommand(help, "MenuVisitZorvaneHomepage", QStringLiteral("Visit Zorvane Homepage"),
+               [this] { MenuHelpViewQuickSetupGuideClick(1); });
     for (const WebLink &link : WebLinks) {
         QAction *action = AddCommand(help, link.name, QString::fromLatin1(link.caption), {}, QString::fromLatin1(link.address));
         action->setEnabled(true);

@@ -156,6 +156,9 @@ TEST(ArcadeSelectSystem, SingleChoicePurposes)
     EXPECT_EQ(settings.windowTitle(), QStringLiteral("Select a System [Emulator Default Settings]"));
     EXPECT_FALSE(settings.ScanModeBox->isVisibleTo(&settings));
     EXPECT_FALSE(settings.LabelMultiSelect->isVisibleTo(&settings));
+    EXPECT_TRUE(settings.SystemsListView->item(0)->isSelected() && settings.ButtonOk->isEnabled())
+        << "without an opener the first system offered is chosen, so the row shown as current is the one Ok takes";
+    EXPECT_EQ(settings.Result(), 1);
 }
 
 TEST(ArcadeSelectSystem, GameManualLookupOrder)

@@ -514,7 +514,8 @@ void TFormStatus::ApplyLayout()
 
     const bool alternate = settings_.EnableTextsAlternateLayout;
     if (size == SplashSizeNormal) {
-        ProgressBarPanel->setGeometry(alternate ? 76 : 4, alternate ? 547 : 548, 65, 13);
+        // A third of the picture: long passes show their progress at a glance.
+        ProgressBarPanel->setGeometry(alternate ? 76 : 4, alternate ? 547 : 548, qMax(65, picture.width() / 3), 13);
         LabelTimer->move(4, alternate ? 548 : 566);
         LabelStatusType->move(alternate ? 4 : 76, 566);
         LabelMessage->move(4, 583);
@@ -522,7 +523,8 @@ void TFormStatus::ApplyLayout()
     } else {
         const int extra = size == SplashSize4Kx2 ? 600 : 0;
         const int timerTop = (alternate ? 1095 : 1130) + extra;
-        ProgressBarPanel->setGeometry(alternate ? 159 : 14, (alternate ? timerTop + 1 : 1092 + extra), 130, 25);
+        ProgressBarPanel->setGeometry(alternate ? 159 : 14, (alternate ? timerTop + 1 : 1092 + extra),
+                                      qMax(130, picture.width() / 3), 25);
         LabelTimer->move(14, timerTop);
         LabelStatusType->move(alternate ? 14 : 159, 1126 + extra);
         LabelMessage->move(14, 1163 + extra);

@@ -438,6 +438,13 @@ TFormArcadeSelectSystem::TFormArcadeSelectSystem(int purpose, int opener, const 
     });
     connect(boxes_.ListModes, &QButtonGroup::idClicked, this, &TFormArcadeSelectSystem::SelectionChanged);
 
+    // A chooser of one system without a system to start from chooses the first one offered: the
+    // row that shows as current is the one Ok takes.
+    for (int row = 0; !several && !preselected && row < SystemsListView->count(); ++row) {
+        QListWidgetItem *item = SystemsListView->item(row);
+        if (!item->data(GhostedRole).toBool() && (item->flags() & Qt::ItemIsSelectable))
+            preselected = item;
+    }
     if (preselected && (preselected->flags() & Qt::ItemIsSelectable))
         preselected->setSelected(true);
     SystemsListView->setCurrentItem(preselected ? preselected : SystemsListView->item(0),
