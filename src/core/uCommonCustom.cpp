@@ -1,5 +1,7 @@
 #include "core/uCommonCustom.h"
 
+#include "core/UserMessages.h"
+
 #include <algorithm>
 
 const std::array<SystemInfo, ConsoleSystemCount + 1> SystemTable{{
@@ -169,6 +171,14 @@ bool GetMediaTypeName(int index, int parameterIndex, bool leadingBlank, QString 
 {
     if (index < 0 || index >= int(kMediaTypeNames.size())) {
         name.clear();
+        // A kind without a settings name (the music of kind 6, a damaged list line): the user
+        // learns why the game's settings are not found.
+        if (index >= int(kMediaTypeNames.size())) {
+            UserMessage message{.Caption = QStringLiteral("Get Media Type Name"), .Title = QStringLiteral("Warning"),
+                                .IconKind = MessageIconWarning};
+            message.Add(MediaTypeNameWarning(index));
+            ReportUserMessage(message);
+        }
         return false;
     }
     name = Text(kMediaTypeNames[index]);

@@ -2,6 +2,7 @@
 #include "catalogue/GameExtraData.h"
 #include "catalogue/PlayedGames.h"
 #include "core/uCommonCustom.h"
+#include "common/RecordedMessages.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,13 +47,20 @@ TEST(SystemTable, RowsKindsAndMedia)
     EXPECT_FALSE(SystemTakesMediaKind(1, MediaVideoGameMusic)) << "no system launches music";
 
     QString name;
-    EXPECT_TRUE(GetMediaTypeName(2, 2, true, name));
-    EXPECT_EQ(name, " ISO2");
-    EXPECT_TRUE(GetMediaTypeName(0, 1, false, name));
-    EXPECT_EQ(name, "DISC");
-    EXPECT_FALSE(GetMediaTypeName(6, 1, false, name));
-    EXPECT_EQ(name, "");
-    EXPECT_TRUE(MediaTypeNameWarning(6).endsWith("Media Index: 6"));
+    {
+        RecordedMessages shown;
+        EXPECT_TRUE(GetMediaTypeName(2, 2, true, name));
+        EXPECT_EQ(name, " ISO2");
+        EXPECT_TRUE(GetMediaTypeName(0, 1, false, name));
+        EXPECT_EQ(name, "DISC");
+        EXPECT_TRUE(shown.messages.isEmpty()) << "a known index warns nobody";
+        EXPECT_FALSE(GetMediaTypeName(6, 1, false, name));
+        EXPECT_EQ(name, "");
+        ASSERT_EQ(shown.messages.size(), 1) << "an index above 5 shows the warning box";
+        EXPECT_EQ(shown.messages[0].Caption, "Get Media Type Name");
+        EXPECT_EQ(shown.messages[0].Title, "Warning");
+        EXPECT_TRUE(RecordedMessages::Text(shown.messages[0]).endsWith("Media Index: 6"));
+    }
 
     int count = 0;
     const auto order = ConsoleSystemsListOrder(0, count);
