@@ -667,10 +667,10 @@ bool SaveNameListFile(const QString &file, QStringList names)
 {
     names.removeDuplicates();
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    if (IniFile::IsReadOnly(file))
+        return false;   // a read-only list is neither rewritten nor deleted
     if (names.isEmpty())
         return !QFileInfo::exists(file) || QFile::remove(file);
-    if (IniFile::IsReadOnly(file))
-        return false;
     QByteArray text;
     for (const QString &n : std::as_const(names))
         text += n.toUtf8() + "\r\n";

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/uApplyFilterMsgBox.h"
+#include "ui/common/uMessageBox.h"
 #include "ui/gameslist/ListViewHelpers.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/SoftwareLists.h"
@@ -290,7 +291,13 @@ void TCheckedListEditor::ButtonYesClick()
     if (CheckedCount() == 0)
         return;
     // The new exclude file replaces the old one whole; no file when nothing is left out.
-    SaveNameListFile(excludeFile_, UncheckedNames());
+    if (!SaveNameListFile(excludeFile_, UncheckedNames())) {
+        // The window stays open with the user's choice, so nothing is lost.
+        PrepareMessageBox(false);
+        ShowMessageBox(u"Zorvane"_s, windowTitle(), -1, MessageIconError, 0, 2,
+                       u"Could not save \"%1\"."_s.arg(QDir::toNativeSeparators(excludeFile_)));
+        return;
+    }
     confirmed_ = true;
     accept();
 }
