@@ -3,6 +3,7 @@
 #include "mainwindow/uMain.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/Globals.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/FileServices.h"
@@ -87,6 +88,10 @@ MameEditorContext TFormMain::OptionEditorContext()
         context.gameTitle = item->Title;
         context.statusBarName = StatusBar_GamesGameName ? StatusBar_GamesGameName->text() : item->SetName;
         context.availabilityName = GetGameAvailabilityName(item->Availability);
+        context.gameAvailability = item->Availability;
+        if (GamesModel)
+            context.gameStatusIcon = GamesModel->ImageIcon(GameItemImageIndex(*item, 0, GamesModel->DisplayOptions()))
+                                         .pixmap(UltraHD4KMode ? 96 : 48);
     }
     return context;
 }

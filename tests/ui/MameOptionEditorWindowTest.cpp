@@ -1,6 +1,7 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
 #include "appearance/TGaugeBar2.h"
+#include "appearance/TPanelEx.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "ui/common/TFolderListEditor.h"
 #include "common/TestFiles.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -457,4 +459,52 @@ TEST(MameOptionEditorPeer, SavedRomFolderIsTheOneMameReports)
     EXPECT_EQ(ReadFile(system), ReadFile("/etc/mame/mame.ini")) << "the read-only file stays as it was";
     qputenv("HOME", oldHome);
     ForgetMameIniFolders();
+}
+
+// Both editors show the emulator's pictures in a header bar of its colours; in the large-screen
+// mode the layout runs before the values are read, so the frameskip label keeps the file's value.
+TEST(MameOptionEditorWindow, HeaderLookAndLargeLayoutKeepTheReadValues)
+{
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, Lines({"rompath roms", "frameskip 3"}));
+    const int oldUhd = UltraHD4KMode, oldNight = NightModeEnabled;
+    NightModeEnabled = 0;
+    QPixmap red(48, 48), blue(48, 48);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    auto check = [&](auto &editor, bool simple, int uhd) {
+        SCOPED_TRACE(std::string(simple ? "simple" : "full") + (uhd ? " 4K" : ""));
+        editor.State.MainOptionFile = main;
+        editor.State.ExePath = dir.path() + "/mame";
+        editor.State.ArcadeSystem = 1;
+        editor.HeaderSystemPicture = red;
+        editor.HeaderGamePicture = blue;
+        editor.show();
+        QApplication::processEvents();
+        auto *bar = qobject_cast<TPanelEx *>(editor.Control("PanelTop"));
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->Color1(), 0xF0CAA6u) << "MAME's light bar colour";
+        EXPECT_FALSE(static_cast<QLabel *>(editor.Control("SystemIcon"))->pixmap().isNull());
+        EXPECT_FALSE(static_cast<QLabel *>(editor.Control("GameIcon"))->pixmap().isNull());
+        EXPECT_FALSE(editor.Control("LabelGameStatus")->isVisible()) << "no game status for the main file";
+        if (simple) {
+            const QString frameskip = static_cast<QLabel *>(editor.Control("FrameskipLabel"))->text();
+            EXPECT_TRUE(frameskip == "3" || frameskip == "Frameskip 3") << frameskip.toStdString();
+        }
+        editor.done(QDialog::Rejected);
+    };
+    for (int uhd : {0, 1}) {
+        UltraHD4KMode = quint8(uhd);
+        {
+            TFormMAMESettings editor;
+            check(editor, false, uhd);
+        }
+        {
+            TFormMAMESettings_SimpleMode editor;
+            check(editor, true, uhd);
+        }
+    }
+    UltraHD4KMode = quint8(oldUhd);
+    NightModeEnabled = quint8(oldNight);
 }

@@ -9,12 +9,15 @@
 #include "ui/common/TFolderListEditor.h"
 #include "appearance/TGaugeBar2.h"
 #include "appearance/TSpeedButtonEx.h"
+#include "appearance/ControlTheme.h"
+#include "appearance/TPanelEx.h"
 #include "mameopts/MameOptionsState.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -227,7 +230,7 @@ TFolderListEditor *EditorControls::FolderList(QVBoxLayout *column, const QString
 
 EditorControls::Header EditorControls::MakeHeader(const QString &systemText)
 {
-    auto *panel = new QWidget;
+    auto *panel = new TPanelEx;
     Register(panel, QStringLiteral("PanelTop"));
     auto *grid = new QGridLayout(panel);
     auto *system = new QLabel(systemText);
@@ -243,12 +246,32 @@ EditorControls::Header EditorControls::MakeHeader(const QString &systemText)
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *status = new QLabel;
     Register(status, QStringLiteral("LabelGameStatus"));
+    auto *game = new QLabel;
+    Register(game, QStringLiteral("GameIcon"));
     grid->addWidget(system, 0, 0, 2, 1);
     grid->addWidget(title, 0, 1);
     grid->addWidget(version, 1, 1);
     grid->addWidget(status, 0, 2, 2, 1);
+    grid->addWidget(game, 0, 3, 2, 1);
     grid->setColumnStretch(1, 1);
-    return {panel, grid, system, title, version, status};
+    return {panel, grid, system, title, version, status, game};
+}
+
+void EditorControls::SetHeaderLook(bool byStatus, int statusKind, int arcadeSystem, const QPixmap &systemPicture,
+                                   const QPixmap &gamePicture)
+{
+    if (auto *panel = qobject_cast<TPanelEx *>(Control(QStringLiteral("PanelTop")))) {
+        if (byStatus)
+            SetTopBarStatusColors(statusKind, panel, true);
+        else
+            SetTopBarArcadeSystemColors(panel, arcadeSystem, true);
+    }
+    const std::pair<const char *, const QPixmap *> pictures[] = {{"SystemIcon", &systemPicture}, {"GameIcon", &gamePicture}};
+    for (const auto &[name, picture] : pictures)
+        if (auto *label = qobject_cast<QLabel *>(Control(QString::fromLatin1(name))); label && !picture->isNull()) {
+            label->setPixmap(*picture);
+            label->setFixedSize(picture->deviceIndependentSize().toSize());
+        }
 }
 
 void EditorControls::SetHeaderTexts(const QString &title, const QString &version, const QString &status)

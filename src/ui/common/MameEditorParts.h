@@ -15,7 +15,9 @@ class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class TPanelEx;
 class QObject;
+class QPixmap;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -85,16 +87,21 @@ protected:
     TFolderListEditor *FolderList(QVBoxLayout *column, const QString &name, const QString &caption, bool withStates);
     // The header panel (PanelTop): the system's name or picture (SystemIcon) on the left, the
     // title in bold, a size larger (LabelGameTitle), over the emulator's version line that can be
-    // selected (LabelEmulatorVersion), and the game's status (LabelGameStatus) on the right. The
-    // caller adds cells of its own to the grid and places the panel.
+    // selected (LabelEmulatorVersion), the game's status (LabelGameStatus) and a second picture
+    // (GameIcon) on the right. The caller adds cells of its own to the grid and places the panel.
     struct Header {
-        QWidget *Panel;
+        QWidget *Panel;   // a TPanelEx
         QGridLayout *Grid;
-        QLabel *System, *Title, *Version, *Status;
+        QLabel *System, *Title, *Version, *Status, *Game;
     };
     Header MakeHeader(const QString &systemText = QString());
     // The header's title, version line and status texts.
     void SetHeaderTexts(const QString &title, const QString &version, const QString &status);
+    // The header's look: the bar in the colours of the shown game's status (byStatus, kind the
+    // game's availability) or of the emulator, and its two pictures (a null one leaves its place
+    // as it is).
+    void SetHeaderLook(bool byStatus, int statusKind, int arcadeSystem, const QPixmap &systemPicture,
+                       const QPixmap &gamePicture);
     // True while the name of a ROM folder (FolderROMs) is being edited: "Ok" waits for the edit.
     bool EditingRomFolder() const;
     // True the first time only: a window fills its controls from the files as it is first shown.

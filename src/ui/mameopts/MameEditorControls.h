@@ -4,6 +4,7 @@
 #include "mameopts/MameOptionsState.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -18,6 +19,11 @@ public:
     QString GameTitle;           // LabelGameTitle
     QString EmulatorLine;        // LabelEmulatorVersion
     QString GameStatusLine;      // LabelGameStatus (custom files)
+    // The header's pictures (the system's and "info.ico", or the game's status icon and its
+    // emulator's) and, for a custom file, the shown game's availability for the bar's colours.
+    QPixmap HeaderSystemPicture;
+    QPixmap HeaderGamePicture;
+    int HeaderStatusKind = -1;
     // Shows a failed save or a reading problem (header, text); the program's error box unless a
     // caller replaces it.
     std::function<void(const QString &title, const QString &text)> ShowError = ShowSettingsError;

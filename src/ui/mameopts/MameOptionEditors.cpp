@@ -5,6 +5,8 @@
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/FileServices.h"
+#include "core/Globals.h"
+#include "media/icons/ProgramIcons.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
@@ -25,6 +27,16 @@ int BuildOf(const ArcadeEmulatorRegistry &registry, int system, const QString &b
 }
 
 QString EmulatorLine(const QString &exePath, const QString &mainFile) { return exePath + QStringLiteral("\r\n") + mainFile; }
+
+int HeaderPictureSize() { return UltraHD4KMode ? 96 : 48; }
+
+// The main option file's header: the emulator's icon and "info.ico", the bar in its colours.
+template <class Editor>
+void SetMainEditorPictures(Editor &editor, int system)
+{
+    editor.HeaderSystemPicture = ArcadeSystemIcon(system, HeaderPictureSize());
+    editor.HeaderGamePicture = InterfaceIcon(QStringLiteral("info.ico"), HeaderPictureSize());
+}
 
 template <class Editor>
 void FillEditor(Editor &editor, MameEditorContext &context, int system, const QString &exePath, const QString &mainFile,
@@ -115,6 +127,7 @@ void OpenEmulatorOptionsEditor(MameEditorContext &context, const QString &exePat
         FillEditor(editor, context, system, exePath, mainFile, build, CustomIniMain, QString());
         editor.GameTitle = version;
         editor.EmulatorLine = EmulatorLine(exePath, mainFile);
+        SetMainEditorPictures(editor, system);
         if (context.manualsFolder)
             editor.SetManualsFolder(context.manualsFolder());
         RunEditor(editor, context);
@@ -126,6 +139,7 @@ void OpenEmulatorOptionsEditor(MameEditorContext &context, const QString &exePat
         FillEditor(editor, context, system, exePath, mainFile, build, CustomIniMain, QString());
         editor.GameTitle = version;
         editor.EmulatorLine = EmulatorLine(exePath, mainFile);
+        SetMainEditorPictures(editor, system);
         RunEditor(editor, context);
     }
     ReadEmulatorPaths(*context.registry, system, exePath);
@@ -166,6 +180,10 @@ void EditCustomOptionsFile(MameEditorContext &context, const QString &stem, bool
         editor.EmulatorLine = QStringLiteral("name: ") + context.statusBarName
             + (version.isEmpty() ? QString() : QStringLiteral("\r\n") + version);
         editor.GameStatusLine = QStringLiteral("Game Status\r\n") + context.availabilityName;
+        // The game's status icon and its emulator's icon, the bar in the game's status colours.
+        editor.HeaderSystemPicture = context.gameStatusIcon;
+        editor.HeaderGamePicture = ArcadeSystemIcon(system, HeaderPictureSize());
+        editor.HeaderStatusKind = context.gameAvailability;
     };
     if (MameEditorFor(build) == MameEditorKind::Full) {
         TFormMAMESettings editor(context.parent);

@@ -2,6 +2,7 @@
 
 #include "mameopts/CustomIniChain.h"
 
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,8 @@ struct MameEditorContext {
     QString gameTitle;           // the header's title in a custom editor
     QString statusBarName;       // the status bar's game name line
     QString availabilityName;
+    int gameAvailability = -1;   // colours the custom editor's header bar
+    QPixmap gameStatusIcon;      // the game's icon in the list, shown in the custom editor's header
 };
 
 // Which editor a build gets: the full one above 124 and for unknown builds (-1).

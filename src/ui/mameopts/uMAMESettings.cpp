@@ -177,9 +177,6 @@ void TFormMAMESettings::BuildForm()
     const Header header = MakeHeader();
     header.Panel->setAutoFillBackground(true);
     header.Status->setToolTip(QStringLiteral("Game Status"));
-    auto *gameIcon = new QLabel;
-    Register(gameIcon, QStringLiteral("GameIcon"));
-    header.Grid->addWidget(gameIcon, 0, 3, 2, 1);
     outer->addWidget(header.Panel);
 
     // Page buttons.
@@ -952,9 +949,13 @@ void TFormMAMESettings::FormShow()
     FillMameValueSources(State);
     // The SDL build knows the QT debugger and the SDL video modes.
     combos_.value(QStringLiteral("Debugger"))->clear();
+    // The large-screen arrangement first: the values read below keep their texts.
+    if (UltraHD4KMode)
+        LayoutMameSettingsLarge();
     SetHeaderTexts(GameTitle, EmulatorLine, GameStatusLine);
     Control(QStringLiteral("LabelGameStatus"))->setVisible(State.Tag == 1);
     const bool custom = State.Tag == 1;
+    SetHeaderLook(custom, HeaderStatusKind, State.ArcadeSystem, HeaderSystemPicture, HeaderGamePicture);
     Control(QStringLiteral("ButtonPageFolders"))->setEnabled(!custom);
     Control(QStringLiteral("ButtonResetToDefault"))->setVisible(custom);
     Control(QStringLiteral("ButtonReadFileHelp"))->setVisible(custom);
@@ -962,8 +963,6 @@ void TFormMAMESettings::FormShow()
     loadedChains_ = State.Text.value(QStringLiteral("BGFXScreenShaderChains"));
     if (loadedChains_.isEmpty())
         loadedChains_ = QStringLiteral("default");
-    if (UltraHD4KMode)
-        LayoutMameSettingsLarge();
 }
 
 void TFormMAMESettings::ButtonReadFileClick()

@@ -44,20 +44,9 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
     setWindowTitle(QStringLiteral("Emulator Settings (Basic Mode)"));
     ResetSimpleState(State);
     auto *outer = new QVBoxLayout(this);
-    auto *header = new QGridLayout;
-    auto *title = new QLabel;
-    Register(title, QStringLiteral("LabelGameTitle"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    auto *version = new QLabel;
-    Register(version, QStringLiteral("LabelEmulatorVersion"));
-    auto *status = new QLabel;
-    Register(status, QStringLiteral("LabelGameStatus"));
-    header->addWidget(title, 0, 0);
-    header->addWidget(version, 1, 0);
-    header->addWidget(status, 0, 1, 2, 1);
-    outer->addLayout(header);
+    const Header header = MakeHeader();
+    header.Status->setToolTip(QStringLiteral("Game Status"));
+    outer->addWidget(header.Panel);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     pageButtons_ = PageButtons(buttons, {"ButtonPageFolders", "ButtonPageVideoAudioInput"}, {"Folders", "Video / Audio / Input"},
@@ -195,8 +184,14 @@ void TFormMAMESettings_SimpleMode::ButtonReadFileClick()
 
 void TFormMAMESettings_SimpleMode::FormShow()
 {
+    // The large-screen arrangement first: the values read below keep their texts (the
+    // frameskip label among them).
+    if (UltraHD4KMode)
+        LayoutSimpleModeLarge();
     SetHeaderTexts(GameTitle, EmulatorLine, GameStatusLine);
     const bool custom = State.Tag == 1;
+    Control(QStringLiteral("LabelGameStatus"))->setVisible(custom);
+    SetHeaderLook(custom, HeaderStatusKind, State.ArcadeSystem, HeaderSystemPicture, HeaderGamePicture);
     Control(QStringLiteral("ButtonPageFolders"))->setVisible(!custom);
     Control(QStringLiteral("ButtonResetToDefault"))->setVisible(custom);
     Control(QStringLiteral("SaveValidateAllCustomFiles"))->setVisible(custom);
@@ -206,8 +201,6 @@ void TFormMAMESettings_SimpleMode::FormShow()
     ButtonReadFileClick();
     if (custom)
         ShowPage(2);
-    if (UltraHD4KMode)
-        LayoutSimpleModeLarge();
 }
 
 void TFormMAMESettings_SimpleMode::showEvent(QShowEvent *event)
