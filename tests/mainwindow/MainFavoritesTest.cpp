@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -279,6 +280,16 @@ TEST(MainFavorites, LastPlayedWindowListsBySystemAndSelectsInTheList)
     TFormLastPlayedGames window(LoadPlayedGames(&profile), hooks);
     window.show();
     EXPECT_EQ(window.CurrentSystem(), 1) << "the only system with played games";
+    // Each system tile holds its icon, its caption and the kind line under it.
+    const int line = window.SystemsListView->fontMetrics().lineSpacing();
+    const int needed = window.SystemsListView->iconSize().height() + 2 * line;
+    EXPECT_GE(window.SystemsListView->gridSize().height(), needed + line) << "room for a caption on two lines";
+    for (int i = 0; i < window.SystemsListView->count(); ++i) {
+        QListWidgetItem *item = window.SystemsListView->item(i);
+        if (!item->isHidden()) {
+            EXPECT_GE(window.SystemsListView->visualItemRect(item).height(), needed) << item->text().toStdString();
+        }
+    }
     ASSERT_EQ(window.LastPlayedList->topLevelItemCount(), 2);
     EXPECT_EQ(window.LastPlayedList->topLevelItem(0)->text(0), "Galaga") << "matched: the list's title";
     EXPECT_EQ(window.LastPlayedList->topLevelItem(0)->text(4), " (2x)");

@@ -1,6 +1,7 @@
 #include "ui/arcade/uArcadeEmulatorsSetup.h"
 
 #include "media/icons/ProgramIcons.h"
+#include "ui/common/SystemListViews.h"
 
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
@@ -234,11 +235,10 @@ void TFormArcadeEmulatorsSetup::Build()
 
 void TFormArcadeEmulatorsSetup::FillSystemSelector()
 {
-    SystemSelector->clear();
-    for (int s = 1; s < ArcadeSystemCount; ++s) {
-        auto *item = new QListWidgetItem(GetArcadeSystemShortName(s), SystemSelector);
-        item->setData(Qt::UserRole, s);
-        item->setIcon(ArcadeSystemIconSet(s));
+    FillArcadeSystemsList(SystemSelector, 1, ArcadeSystemCount - 1);
+    for (int row = 0; row < SystemSelector->count(); ++row) {
+        QListWidgetItem *item = SystemSelector->item(row);
+        item->setData(Qt::UserRole, ArcadeSystemOfItem(item));
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     }
     SystemSelector->setCurrentRow(0);

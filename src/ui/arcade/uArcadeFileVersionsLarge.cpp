@@ -2,11 +2,13 @@
 
 #include "core/DataPaths.h"
 #include "core/Globals.h"
+#include "media/icons/ProgramIcons.h"
 #include "ui/arcade/ArcadeGameLauncher.h"
 
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -53,17 +55,31 @@ TFormArcadeFileVersionsLarge::TFormArcadeFileVersionsLarge(const QList<FileVersi
     mono.setStyleHint(QFont::TypeWriter);
     for (int i = 0; i < panels.size(); ++i) {
         const FileVersionsPanel &p = panels[i];
+        const QString n = QString::number(i + 1);
         auto *panel = new QFrame(this);
+        panel->setObjectName(QStringLiteral("Panel") + n);
         panel->setFrameShape(QFrame::StyledPanel);
-        auto *box = new QVBoxLayout(panel);
+        auto *row = new QHBoxLayout(panel);
+        // The emulator's icon beside its texts.
+        auto *image = new QLabel(panel);
+        image->setObjectName(QStringLiteral("Image") + n);
+        const int iconSize = UltraHD4KMode ? 96 : 48;
+        image->setFixedSize(iconSize, iconSize);
+        image->setPixmap(ArcadeSystemIcon(p.system, iconSize));
+        row->addWidget(image, 0, Qt::AlignTop);
+        auto *box = new QVBoxLayout;
+        row->addLayout(box, 1);
         auto *title = new QLabel(p.title, panel);
+        title->setObjectName(QStringLiteral("LabelSystemTitle") + n);
         QFont f = title->font();
         f.setBold(true);
         f.setPointSize(UltraHD4KMode ? 18 : f.pointSize() + 2);
         title->setFont(f);
         auto *file = new QLabel(p.executable, panel);
+        file->setObjectName(QStringLiteral("LabelEmuFileName") + n);
         file->setStyleSheet(QStringLiteral("color: grey;"));
         auto *version = new QLabel(p.versionLines, panel);
+        version->setObjectName(QStringLiteral("LabelVersionInfo") + n);
         version->setFont(mono);
         box->addWidget(title);
         box->addWidget(file);

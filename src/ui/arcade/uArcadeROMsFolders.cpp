@@ -1,6 +1,7 @@
 #include "ui/arcade/uArcadeROMsFolders.h"
 
 #include "media/icons/ProgramIcons.h"
+#include "ui/common/SystemListViews.h"
 
 #include "core/DataPaths.h"
 #include "core/IniFile.h"
@@ -57,10 +58,11 @@ TFormArcadeROMsFolders::TFormArcadeROMsFolders(const ArcadeEmulatorRegistry &reg
 
     if (QFileInfo(extrasIniFile_).isFile())
         UseLargeIcons->setChecked(IniFile(extrasIniFile_).ReadBool(QStringLiteral("UseLargeIcons"), QStringLiteral("ArcadeROMsFolders"), false));
-    for (int s = 1; s < ArcadeSystemCount; ++s) {
-        auto *item = new QListWidgetItem(GetArcadeSystemShortName(s), SystemSelector);
+    FillArcadeSystemsList(SystemSelector, 1, ArcadeSystemCount - 1);
+    for (int row = 0; row < SystemSelector->count(); ++row) {
+        QListWidgetItem *item = SystemSelector->item(row);
+        const int s = ArcadeSystemOfItem(item);
         item->setData(Qt::UserRole, s);
-        item->setIcon(ArcadeSystemIconSet(s));
         // A system without its emulator is shown ghosted but can still be looked at.
         if (!HasArcadeSystemEmulator(registry_, s))
             item->setForeground(QColor(0xA0, 0xA0, 0xA4));

@@ -151,8 +151,11 @@ void FillArcadeSystemsList(QListWidget *list, int first, int last)
 {
     list->setUpdatesEnabled(false);
     list->clear();
-    for (int s = std::max(first, 0); s <= std::min(last, ArcadeSystemCount - 1); ++s)
-        list->addItem(NewItem(GetArcadeSystemShortName(s), s, -1));
+    for (int s = std::max(first, 0); s <= std::min(last, ArcadeSystemCount - 1); ++s) {
+        QListWidgetItem *item = NewItem(GetArcadeSystemShortName(s), s, -1);
+        item->setIcon(ArcadeSystemIconSet(s));
+        list->addItem(item);
+    }
     list->setUpdatesEnabled(true);
 }
 
@@ -222,11 +225,6 @@ int GetSelectedSystemNumber(const QListWidget *list)
                                     : item->data(SystemItemRoles::StateImage).toInt();
 }
 
-int GetFocusedGameSystemNumber(const TEasyGameInfo *focused)
-{
-    return focused && focused->GameKind == 1 ? int(focused->ConsoleSystem) : -1;
-}
-
 QListWidgetItem *FindSystemItem(QListWidget *list, int number, bool allItems, bool matchConsole)
 {
     const int role = matchConsole ? SystemItemRoles::StateImage : SystemItemRoles::Image;
@@ -272,6 +270,20 @@ QString DescribeSystemItem(const QListWidgetItem *item, int listTag, QLabel *kin
     if (nameLabel)
         nameLabel->setText(name.toUpper());
     return name;
+}
+
+QSize SystemItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (!index.data(SystemItemRoles::KindText).toString().trimmed().isEmpty())
+        size.rheight() += option.fontMetrics.lineSpacing();
+    return size;
+}
+
+QSize SystemsTileGridSize(const QListWidget *list, int width)
+{
+    const QFontMetrics fm(list->font());
+    return QSize(width, list->iconSize().height() + 3 * fm.lineSpacing() + 12);
 }
 
 void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -50,6 +50,8 @@ void SetConsoleSystemItem(QListWidgetItem *item, int system, int iconSize);
 int SystemItemKindImage(int image, int stateImage);
 // One item per arcade system first..last, captioned with its short name ("All Systems" for 0).
 void FillArcadeSystemsList(QListWidget *list, int first, int last);
+// The arcade system of an item of such a list.
+inline int ArcadeSystemOfItem(const QListWidgetItem *item) { return item ? item->data(SystemItemRoles::Image).toInt() : -1; }
 // One item per image category 0..16 without captions: the arcade role is the category, the tag
 // its background colour. A disabled category is faded, and hidden too with hide in a list without
 // check boxes; with check boxes every enabled category is checked.
@@ -62,8 +64,6 @@ bool IsArcadeSystemItem(const QListWidgetItem *item);
 bool IsArcadeSystemSelected(const QListWidget *list);
 // -1 without a selection; the arcade system of an arcade item, the console system of another.
 int GetSelectedSystemNumber(const QListWidget *list);
-// The console system of a console or computer game, else -1 (also without a game).
-int GetFocusedGameSystemNumber(const TEasyGameInfo *focused);
 // The first item (in list order) whose console role (matchConsole) or arcade role equals number,
 // among all items or only the visible ones; the first item of the list when none matches;
 // nullptr when there is nothing to search.
@@ -82,4 +82,9 @@ class SystemItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Room for the kind line under the caption.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
+// The cell of a show-kind systems list in icon mode: the icon, a caption of up to two lines and
+// the kind line, at the list's font and icon size.
+QSize SystemsTileGridSize(const QListWidget *list, int width);

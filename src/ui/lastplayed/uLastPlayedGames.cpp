@@ -92,6 +92,8 @@ TFormLastPlayedGames::TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, 
     options.GhostInsteadOfHide = false;
     options.UltraHD4K = UltraHD4KMode;
     FillSystemsList(SystemsListView, options);
+    // Tall enough for the icon, a caption that wraps once and the kind line.
+    SystemsListView->setGridSize(SystemsTileGridSize(SystemsListView, UltraHD4KMode ? 156 : 78));
     connect(SystemsListView, &QListWidget::itemSelectionChanged, this, [this] { SystemsItemSelectionChanged(); });
     if (!SelectGameSystemItem(SystemsListView, hooks_.FocusedGame, false)) {
         // Without a game of a listed system: the first system that has played games.
