@@ -10,12 +10,18 @@
 #include <QComboBox>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStringList>
 #include <QToolButton>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
 
 LargeScreenMetrics LargeScreenMetricsFor(bool largeScreen)
 {
@@ -109,7 +115,30 @@ bool LayoutNightModeForm4K(QWidget *form)
     for (const char *name : {"NightModeNewProfileButtonConfirm", "NightModeNewProfileButtonAbort"})
         if (QWidget *button = form->findChild<QWidget *>(QString::fromLatin1(name)))
             button->setFixedSize(105, 36);
-    form->resize(2083, 1499);
+    // At the large sizes the fourth column would run far below the others: the column header,
+    // the image hint box and the image border go to the foot of the first three columns.
+    const std::pair<const char *, const char *> moves[] = {
+        {"NightModeGamesListHeaderBox", "NightModeGamesListStatusBarColorsBox"},
+        {"NightModeImagesHintBox", "NightModeCheckBoxRadioButtonBox"},
+        {"NightModeImageBorderColorBox", "NightModeGamesListBackgroundBox"}};
+    for (const auto &move : moves) {
+        QWidget *group = form->findChild<QWidget *>(QString::fromLatin1(move.first));
+        QWidget *anchor = form->findChild<QWidget *>(QString::fromLatin1(move.second));
+        auto *column = anchor && anchor->parentWidget() ? qobject_cast<QBoxLayout *>(anchor->parentWidget()->layout()) : nullptr;
+        if (group && column)
+            column->insertWidget(column->indexOf(anchor) + 1, group);
+    }
+    // The window is as high as its groups need (at least the designed 1499), within the screen,
+    // so that nothing has to be scrolled.
+    int height = 1499;
+    if (auto *scroll = form->findChild<QScrollArea *>(); scroll && scroll->widget()) {
+        const int rest = std::max(0, form->sizeHint().height() - scroll->sizeHint().height());
+        const int needed = scroll->widget()->sizeHint().height() + rest + 8;
+        const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+        const int room = screen ? screen->availableGeometry().height() - 40 : needed;
+        height = std::max(height, std::min(needed, room));
+    }
+    form->resize(2083, height);
     return true;
 }
 
@@ -125,7 +154,11 @@ void LayoutExtraFiltersForm4K(QWidget *form)
         defaults->setFixedSize(168, 45);
         SetControlFontSize(defaults, 16);
     }
-    form->resize(1132, 831);
+    // Check boxes keep their whole captions at the large font: the window grows rather than
+    // cutting "Fruit Machines" short.
+    for (TAdvOfficeButtonBase *box : form->findChildren<TAdvOfficeButtonBase *>())
+        box->setMinimumWidth(box->sizeHint().width());
+    form->resize(form->minimumSizeHint().expandedTo(QSize(1132, 831)));
 }
 
 void LayoutDriverStatusFilterForm4K(QWidget *form)
@@ -136,6 +169,10 @@ void LayoutDriverStatusFilterForm4K(QWidget *form)
     ApplyLargeScreenMetrics(form, large);
     auto *ok = form->findChild<QWidget *>(QStringLiteral("ButtonOk"));
     auto *cancel = form->findChild<QWidget *>(QStringLiteral("ButtonCancel"));
+    // The status pictures beside the radio buttons: 68 pixels on a large screen.
+    for (QLabel *image : form->findChildren<QLabel *>())
+        if (image->objectName().startsWith(QLatin1String("Image")))
+            image->setFixedSize(large ? QSize(68, 68) : QSize(30, 24));
     if (large) {
         LayoutDialogButtons(ok ? ok->parentWidget() : nullptr, ok, cancel, true, -1, 0);
     } else {

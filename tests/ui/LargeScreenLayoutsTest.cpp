@@ -144,6 +144,17 @@ TEST(LargeScreenLayouts, EditorBoxesInTheLargeMode)
         EXPECT_EQ(box->view()->sizeHintForRow(0), 30) << qPrintable(box->objectName()) << ": the drop-down rows";
     }
     EXPECT_LE(editor.minimumSizeHint().width(), 2083) << "the four columns fit the large window";
+    // The fourth column hands three groups to the foot of the others, so no column runs long.
+    const std::pair<const char *, const char *> moved[] = {
+        {"NightModeGamesListHeaderBox", "NightModeGamesListStatusBarColorsBox"},
+        {"NightModeImagesHintBox", "NightModeCheckBoxRadioButtonBox"},
+        {"NightModeImageBorderColorBox", "NightModeGamesListBackgroundBox"}};
+    for (const auto &m : moved) {
+        QWidget *group = editor.findChild<QWidget *>(QString::fromLatin1(m.first));
+        QWidget *anchor = editor.findChild<QWidget *>(QString::fromLatin1(m.second));
+        ASSERT_TRUE(group && anchor) << m.first;
+        EXPECT_EQ(group->parentWidget(), anchor->parentWidget()) << m.first << " stands under " << m.second;
+    }
     editor.show();
     QCoreApplication::processEvents();
     auto *scroll = editor.findChild<QScrollArea *>();
