@@ -9,6 +9,8 @@
 #include "ui/common/uStatus.h"
 #include "ui/common/ColorCopyPastePopup.h"
 #include "appearance/NightModeSwitch.h"
+#include "ui/nightmode/uNightMode.h"
+#include "ui/preferences/uPreferences.h"
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "mainwindow/uMain.h"
@@ -300,6 +302,8 @@ int RunProgram(QApplication &app)
     UpdateThemePalette();
     main.ApplyNightMode(false);   // the window, the busy box and the standard controls in the saved mode
     ApplyDarkStyleToStatusForm(status);
+    AttachColorCopyPastePopups(main.FormNightMode);
+    AttachColorCopyPastePopups(main.FormPreferences);
     for (const QString &error : themeErrors) {
         PrepareMessageBox(false);
         ShowMessageBox(QStringLiteral("Zorvane"), QStringLiteral("Night Mode"), -1, MessageIconError, 0, 2, error);

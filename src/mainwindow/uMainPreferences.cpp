@@ -21,11 +21,15 @@
 #include "mainwindow/MainFilters.h"
 #include "ui/filters/uArcadeFiltersExtra.h"
 #include "catalogue/GamesListItems.h"
+#include "catalogue/GamesListLoader.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "mainwindow/uMainImages.h"
 #include "mainwindow/MainIcons.h"
 #include "core/DisplaySettings.h"
 #include "mainwindow/uMainTheme.h"
+#include "appearance/NightModeSwitch.h"
+#include "appearance/uApplyFilterMsgBox.h"
+#include "ui/gameslist/GamesDetailsView.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -212,17 +216,31 @@ void TFormMain::MenuPreferencesClick(int tag)
         return;
     if (!NightModeEnabled)
         ApplyMainWindowColors(ComposeMainWindowColors(Theme, false), true);
-    // Options read while the list is loaded (version digits, played-time texts) need a reload.
-    const bool reload = before.GameAddLeadingZeroVersionInfo != main.GameAddLeadingZeroVersionInfo
-                        || before.HideSecondsLastPlayed != main.HideSecondsLastPlayed
-                        || before.HideSecondsTotalPlaytime != main.HideSecondsTotalPlaytime;
+    // Texts the items keep (version digits, played-time texts) are refreshed in place.
+    if (Games) {
+        if (before.GameAddLeadingZeroVersionInfo != main.GameAddLeadingZeroVersionInfo)
+            ApplyVersionLeadingZero(*Games, main.GameAddLeadingZeroVersionInfo != 0);
+        const bool lastPlayed = before.HideSecondsLastPlayed != main.HideSecondsLastPlayed;
+        const bool playTime = before.HideSecondsTotalPlaytime != main.HideSecondsTotalPlaytime;
+        if (lastPlayed || playTime)
+            UpdatePlayedTimeTexts(*Games, lastPlayed, playTime, main.HideSecondsLastPlayed != 0,
+                                  main.HideSecondsTotalPlaytime != 0);
+    }
+    // The grouped view moves its clones in or back out at once.
+    const bool indentChanged = before.DisableCloneIndent != main.DisableCloneIndent && GamesModel
+                               && GamesModel->IsGrouped() && GamesModel->rowCount() > 0;
+    if (indentChanged)
+        ShowBusyBox(CloneIndentBusyTitle(main.DisableCloneIndent != 0), QStringLiteral("Updating games list, please wait..."), false);
     ApplyListPreferences();
+    if (indentChanged) {
+        if (GamesListView)
+            GamesListView->viewport()->update();
+        CloseBusyBox();
+    }
     if (before.DisableThreadedLoading != main.DisableThreadedLoading
         || before.FixRetroArchImageFileNames != main.FixRetroArchImageFileNames
         || docsMode != State.GameDocs.DisplayMode)
         RefreshGameImages(false);
-    if (reload)
-        RefreshGamesList(true);
     FocusGamesList();
 }
 
@@ -318,6 +336,10 @@ void TFormMain::MenuFontSettingsClick()
     MainIniSettings &main = State.Settings.Main;
     start.showAvailableOnly = main.GamesFontDialogShowAvailableOnly != 0;
     start.showFontName = main.GamesFontShowFontName != 0;
+    const MainWindowColors colors = ComposeMainWindowColors(Theme, night);
+    start.hasSelectionBars = true;
+    start.selection = colors.selection;
+    start.selectionMissing = colors.selectionMissing;
     TFormGamesListFontSettings dialog(start, this);
     ApplyNightModeToForm(&dialog, &Theme.night);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
@@ -374,6 +396,8 @@ void TFormMain::LayoutWindows4K()
             LayoutExtraFiltersForm4K(filters.FormArcadeFiltersExtra);
         }
         LayoutDriverStatusFilterForm4K(filters.FormArcadeFiltersDriverStatus);
+        if (Icons)
+            Icons->LoadDriverStatusIcons();   // the pictures at the mode's size
         ApplyThemeToFilterForms(false);
     }
     LayoutMainFormPanels4K(this);

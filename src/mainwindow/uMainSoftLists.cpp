@@ -28,6 +28,7 @@
 #include "mainwindow/MainFilters.h"
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/SoftwareLists.h"
+#include "catalogue/GamesListViewModes.h"
 #include "ui/gamefiles/uArcadeSelectSystem.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The state picture MachineItemStateImageIndex gives a clone row of the machines panel.
+constexpr int MachineCloneStateImage = 15;
 
 QString CreateErrorCaption(int system) { return u"Error: Create Software List ["_s + ArcadeSystemTitle(system) + u']'; }
 
@@ -228,6 +232,23 @@ void TFormMain::MenuCreateMAMESoftwareListGamesClick(int tag)
     FocusGamesList();
 }
 
+// MainMenuOptionsPopup: the menu items that apply; a software-list creation command only where
+// its emulator's games list and machines file exist, the columns items only in column views.
+static void ShowMenuItemsThatApply(const TFormMain &w)
+{
+    const auto offered = [](int system) {
+        return ArcadeGamesListExists(system) && QFileInfo::exists(GetMachinesIniFile(0, system));
+    };
+    if (QAction *mame = w.ActionByName("MenuCreateMAMESoftwareListGames"))
+        mame->setVisible(offered(ArcadeSystemMame));
+    if (QAction *hbmame = w.ActionByName("MenuCreateHBMAMESoftwareListGames"))
+        hbmame->setVisible(offered(ArcadeSystemHbmame));
+    const bool columns = IsColumnsView(w.ViewMode());
+    for (const char *name : {"MenuCustomizeColumns", "MenuCustomizeColumnsHeaderFont"})
+        if (QAction *item = w.ActionByName(name))
+            item->setVisible(columns);
+}
+
 void TFormMain::SetupSoftwareListCommands()
 {
     // The two creation commands and the two customisers sit together in the Arcade menu.
@@ -242,6 +263,9 @@ void TFormMain::SetupSoftwareListCommands()
         connect(hbmame, &QAction::triggered, this, [this] { MenuCreateMAMESoftwareListGamesClick(50); });
     }
     QMenu *arcade = findChild<QMenu *>(u"MenuArcade"_s);
+    for (QMenu *menu : {arcade, findChild<QMenu *>(u"MainMenuOptions"_s)})
+        if (menu)
+            connect(menu, &QMenu::aboutToShow, this, [this] { ShowMenuItemsThatApply(*this); });
     if (arcade) {
         const QList<QAction *> actions = arcade->actions();
         const qsizetype at = hbmame ? actions.indexOf(hbmame) : -1;
@@ -422,6 +446,28 @@ void TFormMain::SetupMachinesSidePanel()
         const int kind = GameItemFontKind(0, row.CloneOf, row.DriverStatus, row.Availability, 0);
         const FontSpec &itemFont = GameItemFontSpec(State.Display.Fonts, kind);
         return std::pair<QFont, QColor>(FontSpecToQFont(itemFont), ThemeColorToQColor(quint32(itemFont.Color)));
+    };
+    // The clone mark and the driver status pictures of the grouped games list.
+    MachinesPanel->SetStatePictures(
+        [this] {
+            TImageList *states = Icons ? Icons->List(u"IL_GroupedMode"_s) : nullptr;
+            return states ? states->Size() : QSize(16, 16);
+        },
+        [this](int index) {
+            TImageList *states = Icons ? Icons->List(u"IL_GroupedMode"_s) : nullptr;
+            if (!states)
+                return QPixmap();
+            if (index == MachineCloneStateImage) {
+                // The clone picture of the parent/clone filter, at the state pictures' size.
+                TImageList *filters = Icons->List(u"IL_FilterParentClone_Small"_s);
+                const QPixmap clone = filters ? filters->Image(2) : QPixmap();
+                return clone.isNull() ? clone : clone.scaled(states->Size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            }
+            return states->Image(index);
+        });
+    MachinesPanel->ReportWriteFailure = [](const QString &text) {
+        PrepareMessageBox(false);
+        ShowMessageBox(u"Zorvane"_s, u"MAME Machines"_s, -1, MessageIconError, 0, 2, text);
     };
     MachinesPanel->DriverStatusIcon = [this](int index) {
         TImageList *list = Icons ? Icons->List(UltraHD4KMode ? u"IL_Misc_Large"_s : u"IL_LeftPanel"_s) : nullptr;

@@ -11,6 +11,7 @@
 #include "appearance/ControlTheme.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/ListTheme.h"
+#include "appearance/SelectionBarDelegate.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
@@ -22,6 +23,7 @@
 #include "ui/gameslist/GamesDetailsView.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "ui/nightmode/uNightMode.h"
+#include "ui/gameslist/ListViewHelpers.h"
 #include "appearance/OwnerDrawnMenus.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainDocuments.h"
@@ -140,8 +142,15 @@ void ApplyGamesListViewTheme(QAbstractItemView *view, const MainWindowColors &co
     pal.setColor(QPalette::Inactive, QPalette::Highlight, ThemeColorToQColor(colors.selection.inactiveGradientTop));
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                  ThemeColorToQColor(GetContrastTextColor(colors.selection.inactiveGradientTop)));
+    // The selection bar of the mode: gradient, frame, alpha blending and round corners, with its
+    // missing-ROMs/CHDs twin.
+    auto *bars = dynamic_cast<TSelectionBarDelegate *>(view->itemDelegate());
+    if (bars)
+        bars->SetBars(colors.selection, colors.selectionMissing);
     view->setPalette(pal);
     view->viewport()->setAutoFillBackground(true);
+    if (bars)
+        view->viewport()->update();
 
     auto *tree = qobject_cast<QTreeView *>(view);
     QHeaderView *header = tree ? tree->header() : nullptr;
@@ -413,6 +422,20 @@ void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)
                 ApplyGamesListViewTheme(view, c, full);
     if (auto *machines = findChild<QAbstractItemView *>(QStringLiteral("MachinesListSidePanel")))
         ApplyGamesListViewTheme(machines, c, full);
+    // The selected rows' text: the selection font colours of the mode, by the row's status.
+    auto selectedText = [this](int status, bool active) {
+        ListItemPaintState state;
+        state.Selected = true;
+        state.ListFocused = active;
+        state.Availability = status;
+        return SelectedItemFontColor(Theme, state, NightModeEnabled != 0).value_or(QColor());
+    };
+    QList<QAbstractItemView *> lists = GamesListStack ? GamesListStack->findChildren<QAbstractItemView *>() : QList<QAbstractItemView *>();
+    if (auto *machines = findChild<QAbstractItemView *>(QStringLiteral("MachinesListSidePanel")))
+        lists << machines;
+    for (QAbstractItemView *view : lists)
+        if (auto *bars = dynamic_cast<TSelectionBarDelegate *>(view->itemDelegate()))
+            bars->SelectedTextColor = selectedText;
     // Menus: the bar follows the application palette; the pop-ups paint from the mode.
     for (QMenu *menu : findChildren<QMenu *>())
         ApplyNightModeToPopupMenu(menu, c);

@@ -512,3 +512,38 @@ TEST(GamesListPasses, AlternateTitleFormatAndExtraInfoOverLoadedItems)
     EXPECT_FALSE(ApplyTitleExtraInfo(list, TitleExtraInfo::RemoveFromClones));
     EXPECT_EQ(CloneIndentBusyTitle(false), "Grouped Mode: Enable Clone Indent");
 }
+
+// The preferences refresh the loaded items' version and played-time texts in place: only the
+// texts whose option changed, and nothing for games never played.
+TEST(GamesListText, LoadedItemsFollowTheTextOptions)
+{
+    GamesListData list;
+    TEasyGameInfo played;
+    played.VersionAdded = QStringLiteral(".251");
+    played.LastPlayed = 0x5A8E6B4F;   // a packed date with odd seconds
+    played.PlayTime = 3723000;
+    played.LastPlayedText = FormatLastPlayed(played.LastPlayed, false);
+    played.PlayTimeText = FormatPlayTime(quint64(played.PlayTime), false);
+    TEasyGameInfo never;
+    list.Items = {played, never};
+    EXPECT_TRUE(ApplyVersionLeadingZero(list, true));
+    EXPECT_EQ(list.Items[0].VersionAdded, "0.251");
+    EXPECT_FALSE(ApplyVersionLeadingZero(list, true)) << "nothing left to change";
+    EXPECT_TRUE(ApplyVersionLeadingZero(list, false));
+    EXPECT_EQ(list.Items[0].VersionAdded, ".251");
+    const struct {
+        bool lastPlayed, playTime;
+        bool hideLast, hidePlay;
+    } cases[] = {{true, false, true, true}, {false, true, true, true}, {true, true, false, false}};
+    for (const auto &c : cases) {
+        const TEasyGameInfo before = list.Items[0];
+        UpdatePlayedTimeTexts(list, c.lastPlayed, c.playTime, c.hideLast, c.hidePlay);
+        EXPECT_EQ(list.Items[0].LastPlayedText,
+                  c.lastPlayed ? FormatLastPlayed(played.LastPlayed, c.hideLast) : before.LastPlayedText);
+        EXPECT_EQ(list.Items[0].PlayTimeText,
+                  c.playTime ? FormatPlayTime(quint64(played.PlayTime), c.hidePlay) : before.PlayTimeText);
+        EXPECT_TRUE(list.Items[1].LastPlayedText.isEmpty() && list.Items[1].PlayTimeText.isEmpty());
+    }
+    EXPECT_NE(FormatLastPlayed(played.LastPlayed, true), FormatLastPlayed(played.LastPlayed, false))
+        << "the fixture's date shows its seconds";
+}

@@ -114,3 +114,51 @@ TEST(MainMenuCommands, EveryShownCommandIsUsableOrDisabledByARule)
     TFormCleanInstallGuide::Runner() = nullptr;
     SetBusyEndedHook(nullptr);
 }
+
+// The software-list creation commands show only where their emulator's games list and machines
+// file exist; the columns commands only in the views with columns.
+TEST(MainMenuCommands, MenusShowOnlyTheCommandsThatApply)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    CopyFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
+    ProgramFolderScope scope(root);
+    TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &) { return GuideResultSkip; };
+    MessageBoxAnswers answers;
+    {
+        TFormMain main;
+        main.FormShow();
+        main.FormActivate();
+        ASSERT_FALSE(main.StartupInProgress);
+        const QString machines = root + QStringLiteral("arcade/games/mame_machines.ini");
+        auto shown = [&main](const char *name) {
+            for (const char *menu : {"MenuArcade", "MainMenuOptions"})
+                Q_EMIT main.findChild<QMenu *>(QString::fromLatin1(menu))->aboutToShow();
+            const QAction *item = main.ActionByName(name);
+            return item && item->isVisible();
+        };
+        const struct {
+            bool machinesFile;
+            int viewMode;
+            bool mame, hbmame, columns;
+        } cases[] = {
+            {true, 0, true, false, true},     // Details; HBMAME has a list but no machines file
+            {false, 1, false, false, true},   // Grouped; no MAME machines file
+            {true, 3, true, false, false},    // Large Icons: no columns
+        };
+        for (const auto &c : cases) {
+            if (c.machinesFile)
+                WriteFile(machines, "[nes]\r\n");
+            else
+                QFile::remove(machines);
+            main.State.Settings.Main.ViewMode = c.viewMode;
+            EXPECT_EQ(shown("MenuCreateMAMESoftwareListGames"), c.mame) << "view " << c.viewMode;
+            EXPECT_EQ(shown("MenuCreateHBMAMESoftwareListGames"), c.hbmame) << "view " << c.viewMode;
+            EXPECT_EQ(shown("MenuCustomizeColumns"), c.columns) << "view " << c.viewMode;
+            EXPECT_EQ(shown("MenuCustomizeColumnsHeaderFont"), c.columns) << "view " << c.viewMode;
+        }
+        main.QuitWithoutSaving = true;
+    }
+    TFormCleanInstallGuide::Runner() = nullptr;
+    SetBusyEndedHook(nullptr);
+}

@@ -152,6 +152,11 @@ TEST(GamesListRefresher, OnePassAtATime)
 
 #include "ui/gameslist/GamesListModel.h"
 #include "catalogue/GamesListSorting.h"
+#include "ui/gameslist/GamesDetailsView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -321,4 +326,49 @@ TEST(GamesListSelection, RandomGameReachesEveryOtherGame)
     EXPECT_EQ(drawn, (std::set<int>{40, 3, 8}));
     EXPECT_EQ(PickRandomGame({17}, 17, random), 17) << "a one-game list returns at once";
     EXPECT_EQ(PickRandomGame({}, -1, random), -1);
+}
+
+// The grouped view draws a clone one state picture further right than its parent, unless
+// "Disable Clone Indent (grouped)" is checked; the flat view never indents.
+TEST(GamesListModel, GroupedClonesStandInUnlessTheIndentIsOff)
+{
+    auto list = Arcade1984();
+    for (TEasyGameInfo &item : list->Items)
+        item.ShownIconType = item.CloneOf.isEmpty() ? 0 : 1;   // available parents and clones: their icons show
+    GamesListModel model;
+    model.SetGames(list);
+    model.SetIconProvider([](int) {
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        return QIcon(red);
+    });
+    GamesDetailsView view;
+    view.SetGamesModel(&model);
+    view.resize(700, 400);
+    view.show();
+    auto iconLeft = [&view, &model](int item) {
+        QApplication::processEvents();
+        const QImage shot = view.viewport()->grab().toImage();
+        const QRect r = view.visualRect(model.IndexOfItem(item, 0));
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (shot.pixelColor(x, r.center().y()) == QColor(Qt::red))
+                return x;
+        return -1;
+    };
+    const struct {
+        bool grouped;
+        bool disable;
+        int indent;
+    } cases[] = {{true, false, 16}, {true, true, 0}, {false, false, 0}};
+    for (const auto &c : cases) {
+        GamesListDisplayOptions options = model.DisplayOptions();
+        options.ViewMode = c.grouped ? GamesViewMode::Grouped : GamesViewMode::Details;
+        options.DisableCloneIndent = c.disable;
+        model.SetGrouped(c.grouped);
+        model.SetDisplayOptions(options);
+        view.ApplyGroupedForm();
+        const int parent = iconLeft(0), clone = iconLeft(1);
+        ASSERT_GE(parent, 0);
+        EXPECT_EQ(clone - parent, c.indent) << "grouped " << c.grouped << ", indent disabled " << c.disable;
+    }
 }

@@ -110,6 +110,7 @@ TEST(LargeScreenLayouts, FilterWindowsAndStatusBarsBothWays)
         if (c.mode) {
             EXPECT_EQ(extra.form.size(), QSize(1132, 831));
             EXPECT_EQ(extra.ok->minimumSize(), QSize(168, 45));
+            EXPECT_GE(extra.check->minimumWidth(), extra.check->sizeHint().width()) << "a check box keeps its whole caption";
         } else {
             EXPECT_NE(extra.form.size(), QSize(1132, 831));
         }

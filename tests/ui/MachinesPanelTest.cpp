@@ -6,6 +6,13 @@
 
 #include "core/Globals.h"
 #include "core/MainIniSettings.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "catalogue/SoftwareLists.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 #include <QAction>
 #include <QLabel>
@@ -241,5 +248,57 @@ TEST(MachinesPanel, CaptionLinesFollowIconSizeAndMultilinePreference)
         EXPECT_EQ(tree->visualItemRect(tree->topLevelItem(0)).height(), std::max(c.rowHeight, lineHeight))
             << "size " << c.size;
     }
+    ProgramFolder.clear();
+}
+
+// The disabled-machines commands act on the machine the user has selected and can see, never on
+// a current row without a selection; a list that cannot be written is reported and the row keeps
+// its mark. Rows draw the clone mark and the driver status as state pictures.
+TEST(MachinesPanel, DisabledListAndStatePicturesFollowTheShownRows)
+{
+    QTemporaryDir dir;
+    ProgramFolder = dir.path() + QLatin1Char('/');
+    MainIniSettings settings;
+    TMachinesSidePanel panel(settings);
+    QSet<int> drawn;
+    panel.SetStatePictures([] { return QSize(16, 16); },
+                           [&drawn](int index) {
+                               drawn.insert(index);
+                               QPixmap p(16, 16);
+                               p.fill(Qt::green);
+                               return p;
+                           });
+    QStringList failures;
+    panel.ReportWriteFailure = [&failures](const QString &text) { failures << text; };
+    panel.resize(900, 700);
+    panel.show();
+    ASSERT_TRUE(panel.LoadMachinesSidePanel(SmallList()));
+    panel.MachinesListSidePanel->viewport()->grab();
+    EXPECT_TRUE(drawn.contains(15)) << "clone mark";
+    EXPECT_TRUE(drawn.contains(1) && drawn.contains(2)) << "imperfect and preliminary driver pictures";
+
+    QTreeWidget *tree = panel.MachinesListSidePanel;
+    QHash<QString, QTreeWidgetItem *> rows;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        rows.insert((*it)->text(3), *it);
+    const QString file = GetMachinesExcludeFile(ArcadeSystemMame);
+    tree->setCurrentItem(rows["nespal"]);
+    tree->clearSelection();
+    panel.SetMachineExcluded(true);
+    EXPECT_FALSE(QFileInfo::exists(file)) << "no selected machine: nothing is written";
+    tree->setCurrentItem(rows["nespal"]);
+    rows["nespal"]->setSelected(true);
+    panel.SetMachineExcluded(true);
+    EXPECT_EQ(LoadNameListFile(file), QStringList{"nespal"});
+    // A read-only list is neither rewritten nor deleted when its last name goes.
+    QFile(file).setPermissions(QFileDevice::ReadOwner);
+    tree->setCurrentItem(rows["famicom"]);
+    panel.SetMachineExcluded(true);
+    tree->setCurrentItem(rows["nespal"]);
+    panel.SetMachineExcluded(false);
+    ASSERT_EQ(failures.size(), 2) << "a list that cannot be written is reported";
+    EXPECT_TRUE(failures[0].contains(file));
+    EXPECT_EQ(LoadNameListFile(file), QStringList{"nespal"}) << "and stays as it was";
+    QFile(file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ProgramFolder.clear();
 }

@@ -1,8 +1,10 @@
 #include "core/Globals.h"
 #include "ui/nightmode/NightModePreviews.h"
+#include "appearance/SelectionBarDelegate.h"
 #include "appearance/TColorBoxEx.h"
 #include "appearance/TEditEx.h"
 #include "appearance/TPanelEx.h"
+#include "appearance/TBitBtnEx.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/ThemeHelpers.h"
 #include "ui/nightmode/uNightMode.h"
@@ -191,4 +193,30 @@ TEST(NightModePreviews, OverlayFolderChoiceReloadsTheIconsOnce)
         EXPECT_EQ(reloads, 2);
     }
     ProgramFolder = old;
+}
+
+// "Click me!" steps the panel behind the sample buttons through its six looks and round again.
+TEST(NightModePreviews, ClickMeStepsTheButtonsSamplePanel)
+{
+    const struct {
+        quint32 color1;
+        quint32 color2;
+        bool gradient;
+    } looks[] = {{0x505050, 0x505050, false}, {0x272727, 0x272727, false}, {0x272727, 0x505050, true},
+                 {0x000001, 0x323232, true},  {0x323232, 0x323232, false}, {0x272727, 0x323232, false}};
+    Editor e;
+    TPanelEx *panel = e.form->NightModeButtonColorsSamplePanel;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(e.form->ButtonSampleTag, 1) << "the first look from the start";
+    for (int click = 0; click < 7; ++click) {
+        e.form->NightModeButtonColorsSampleButton1->click();
+        const int tag = (click + 1) % 6 + 1;
+        ASSERT_EQ(e.form->ButtonSampleTag, tag);
+        const auto &look = looks[tag - 1];
+        EXPECT_EQ(panel->Color1(), look.color1) << "look " << tag;
+        EXPECT_EQ(panel->Style() != TPanelEx::vgSolid, look.gradient) << "look " << tag;
+        if (look.gradient) {
+            EXPECT_EQ(panel->Color2(), look.color2) << "look " << tag;
+        }
+    }
 }

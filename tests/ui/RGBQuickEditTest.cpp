@@ -1,6 +1,15 @@
 #include "ui/common/uStatus.h"
 #include "ui/common/ColorCopyPastePopup.h"
 #include "ui/common/uNightModeRGBQuickEdit.h"
+#include "appearance/TColorBoxEx.h"
+#include "appearance/ThemeSettings.h"
+#include "core/MainIniSettings.h"
+#include "ui/fonts/uGamesListFontSettings.h"
+#include "ui/nightmode/uNightMode.h"
+#include "ui/preferences/uPreferences.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -94,4 +103,34 @@ TEST(ColorCopyPastePopup, StatusWindowColourBoxesGetThePopup)
     ASSERT_FALSE(boxes.isEmpty());
     for (TSplashColorBox *box : boxes)
         EXPECT_EQ(box->contextMenuPolicy(), Qt::CustomContextMenu) << box->objectName().toStdString();
+}
+
+// The colour boxes of the Night Mode editor, the preferences and the games-list font dialog share
+// the pop-up.
+TEST(ColorCopyPastePopup, EveryColourWindowGetsThePopup)
+{
+    QTemporaryDir dir;
+    ThemeSettings theme;
+    int useActive = 0;
+    QDir().mkpath(dir.path() + "/nightmode");
+    TFormNightMode night(theme, useActive, dir.path() + "/nightmode/", false);
+    MainIniSettings main;
+    LightModeColors light;
+    QString icons = QStringLiteral("icons");
+    GameDocumentsSettings docs;
+    QString manuals = QStringLiteral("manuals");
+    TFormPreferences preferences({main, light, icons, docs, manuals});
+    TFormGamesListFontSettings fonts(FontSettingsStart{});
+    AttachColorCopyPastePopups(&night);
+    AttachColorCopyPastePopups(&preferences);
+    const struct {
+        QWidget *window;
+        int atLeast;
+    } windows[] = {{&night, 12}, {&preferences, 12}, {&fonts, 1}};
+    for (const auto &w : windows) {
+        const auto boxes = w.window->findChildren<TColorBoxEx *>();
+        EXPECT_GE(boxes.size(), w.atLeast) << w.window->objectName().toStdString();
+        for (TColorBoxEx *box : boxes)
+            EXPECT_EQ(box->contextMenuPolicy(), Qt::CustomContextMenu) << box->objectName().toStdString();
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "core/Globals.h"
 #include "ui/common/uStatus.h"
+#include "appearance/ListTheme.h"
+#include "appearance/TColorBoxEx.h"
 #include "appearance/ThemeHelpers.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/ThemeState.h"
@@ -121,6 +123,19 @@ void AttachColorCopyPastePopup(QWidget *box, std::function<quint32()> getColor,
                 setColor(*c);
         }
     });
+}
+
+void AttachColorCopyPastePopups(QWidget *form)
+{
+    if (!form)
+        return;
+    for (TColorBoxEx *box : form->findChildren<TColorBoxEx *>()) {
+        if (box->contextMenuPolicy() == Qt::CustomContextMenu)
+            continue;
+        AttachColorCopyPastePopup(
+            box, [box] { return quint32(box->Selected()); },
+            [box](quint32 color) { SetColorBoxSelected(box, color, true); });
+    }
 }
 
 void ApplyDarkStyleToStatusForm(TFormStatus *status)

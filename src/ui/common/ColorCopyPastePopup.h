@@ -47,6 +47,11 @@ TColorCopyPastePopup &ColorCopyPastePopup();
 void AttachColorCopyPastePopup(QWidget *box, std::function<quint32()> getColor,
                                std::function<void(quint32)> setColor);
 
+// Gives every colour box of a window (the Night Mode editor, the preferences) the shared
+// pop-up; a paste or a quick edit sets the box as the user's choice would, so the window's own
+// handling previews or applies it. Boxes that already have it are left alone.
+void AttachColorCopyPastePopups(QWidget *form);
+
 // The status window's settings controls are dark whatever the mode: its colour boxes get the
 // shared pop-up, its lists, check boxes and edits the dark control set. Called once at start-up.
 class TFormStatus;

@@ -10,7 +10,12 @@
 #include "appearance/TColorBoxEx.h"
 #include "appearance/ThemeSettings.h"
 #include "appearance/ThemeState.h"
+#include "appearance/SelectionBarDelegate.h"
+#include "core/ArcadeSystems.h"
+#include "core/uCommonCustom.h"
+#include "media/icons/ProgramIcons.h"
 #include "platform/PlatformServices.h"
+#include "ui/common/ColorCopyPastePopup.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -23,16 +28,25 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 constexpr int ItemRole = Qt::UserRole + 1;      // the item number (0..71)
 constexpr int DetailRole = Qt::UserRole + 2;    // QStringList of detail lines
 constexpr int CaptionFontRole = Qt::UserRole + 3;
 
+constexpr int KindRole = Qt::UserRole + 4;      // the kind picture beside a large icon, -1 none
+constexpr int MissingRole = Qt::UserRole + 5;   // 1: drawn with the missing-ROMs selection bar
+
+// The games-list icons of the five arcade state items (parent, clone, preliminary, missing
+// ROMs/CHDs, missing ROMs and preliminary).
+constexpr std::array<int, 5> ArcadeItemIcons{0, 9, 12, 30, 25};
+
 // A tile: the caption in the item's own font, the detail lines in the base font.
-class FontTileDelegate : public QStyledItemDelegate {
+class FontTileDelegate : public TSelectionBarDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TSelectionBarDelegate::TSelectionBarDelegate;
     quint32 detailColor = 0;
     QSize tile{312, 78};
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return tile - QSize(4, 4); }
@@ -40,19 +54,34 @@ public:
     {
         p->save();
         const QRect r = option.rect.adjusted(2, 2, -2, -2);
-        if (option.state & QStyle::State_Selected)
+        QStyleOptionViewItem barOption(option);
+        barOption.rect = r;
+        QColor selectedText;
+        const bool bar = PaintBarPiece(p, barOption, index, &selectedText);
+        if (!bar && (option.state & QStyle::State_Selected)) {
             p->fillRect(r, option.palette.brush(QPalette::Highlight));
+            selectedText = option.palette.color(QPalette::HighlightedText);
+        }
         const QFont caption = index.data(CaptionFontRole).value<QFont>();
         const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
         int left = r.left() + 4;
         const int iconSize = option.decorationSize.height();
         if (!icon.isNull()) {
-            icon.paint(p, QRect(left, r.top() + (r.height() - iconSize) / 2, iconSize, iconSize));
+            const QRect iconRect(left, r.top() + (r.height() - iconSize) / 2, iconSize, iconSize);
+            icon.paint(p, iconRect);
             left += iconSize + 6;
+            // Large icons carry the kind of their system beside them.
+            const int kind = index.data(KindRole).toInt();
+            if (iconSize >= 68 && kind >= 0) {
+                const int side = UltraHD4KMode ? 32 : 16;
+                const QPixmap picture = SystemKindIcon(kind, side);
+                if (!picture.isNull())
+                    p->drawPixmap(QRect(left - 4, iconRect.bottom() + 1 - side, side, side), picture);
+                left += side;
+            }
         }
         const QVariant fg = index.data(Qt::ForegroundRole);
-        p->setPen(option.state & QStyle::State_Selected ? option.palette.color(QPalette::HighlightedText)
-                                                        : fg.value<QColor>());
+        p->setPen(option.state & QStyle::State_Selected ? selectedText : fg.value<QColor>());
         p->setFont(caption);
         const QFontMetrics fm(caption);
         int y = r.top() + 4;
@@ -72,6 +101,37 @@ public:
     }
 };
 
+// The picture of an item: the arcade state icons, the console frontend's own icon for every
+// system, else the system's icon.
+QIcon FontItemIcon(int item, int size)
+{
+    const int system = FontItemSystem(item);
+    QPixmap picture;
+    if (system < 0 && item >= 0 && item < int(ArcadeItemIcons.size()))
+        picture = InterfaceIcon(GetGamesListIconFile(ArcadeItemIcons[size_t(item)]), size, IconFolders::GamesListIcons());
+    else if (system == 0)
+        picture = InterfaceIcon(QStringLiteral("kestrin.ico"), size);
+    else if (system > 0)
+        picture = ConsoleSystemIcon(system, size);
+    return picture.isNull() ? QIcon() : QIcon(picture);
+}
+
+// The kind picture of an item: arcade for the state items, the kind of a system; none for all
+// systems.
+int FontItemKind(int item)
+{
+    const int system = FontItemSystem(item);
+    if (system < 0)
+        return 4;
+    if (system == 0)
+        return -1;
+    if (IsConsoleSystem(system))
+        return 5;
+    if (IsComputerSystem(system))
+        return 6;
+    return IsHandheldSystem(system) ? 7 : -1;
+}
+
 }   // namespace
 
 TFormGamesListFontSettings::TFormGamesListFontSettings(const FontSettingsStart &start, QWidget *parent)
@@ -89,7 +149,11 @@ TFormGamesListFontSettings::TFormGamesListFontSettings(const FontSettingsStart &
     GamesFont->setResizeMode(QListView::Adjust);
     GamesFont->setMovement(QListView::Static);
     GamesFont->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    GamesFont->setItemDelegate(new FontTileDelegate(GamesFont));
+    auto *tileDelegate = new FontTileDelegate(GamesFont);
+    tileDelegate->StatusRole = MissingRole;
+    if (start.hasSelectionBars)
+        tileDelegate->SetBars(start.selection, start.selectionMissing);
+    GamesFont->setItemDelegate(tileDelegate);
     layout->addWidget(GamesFont, 1);
     connect(GamesFont, &QListWidget::itemDoubleClicked, this, [this] { EditSelectedFont(); });
 
@@ -105,6 +169,12 @@ TFormGamesListFontSettings::TFormGamesListFontSettings(const FontSettingsStart &
     GamesBackgroundColor->SetSelected(start.backgroundColor);
     GamesBackgroundColor->setMinimumWidth(ColorBoxLayoutWidth(-1));
     connect(GamesBackgroundColor, &TColorBoxEx::colorSelected, this, [this] { UpdateBackground(); });
+    AttachColorCopyPastePopup(
+        GamesBackgroundColor, [this] { return GamesBackgroundColor->Selected(); },
+        [this](quint32 color) {
+            GamesBackgroundColor->SetSelected(color);
+            Q_EMIT GamesBackgroundColor->colorSelected(GamesBackgroundColor->Selected());
+        });
     row->addWidget(GamesBackgroundColor);
     auto *colorDefault = new TBitBtnEx;
     colorDefault->SetCaption(QStringLiteral("Default"));
@@ -163,6 +233,8 @@ TFormGamesListFontSettings::TFormGamesListFontSettings(const FontSettingsStart &
     if (auto *delegate = dynamic_cast<FontTileDelegate *>(GamesFont->itemDelegate()))
         delegate->tile = QSize(tiles.tileWidth, tiles.tileHeight);
     GamesFont->setIconSize(QSize(tiles.iconSize, tiles.iconSize));
+    for (int i = 0; i < GamesFont->count(); ++i)
+        GamesFont->item(i)->setIcon(FontItemIcon(GamesFont->item(i)->data(ItemRole).toInt(), tiles.iconSize));
     GamesFont->setMinimumSize(tiles.columns * tiles.tileWidth + 20, qMin(tiles.rows, 8) * tiles.tileHeight);
     if (UltraHD4KMode)
         SetControlFontSize(this, 16);
@@ -178,6 +250,9 @@ void TFormGamesListFontSettings::BuildList()
     for (int item = 0; item < FontItemCount(); ++item) {
         auto *entry = new QListWidgetItem(FontItemCaption(item), GamesFont);
         entry->setData(ItemRole, item);
+        entry->setData(KindRole, FontItemKind(item));
+        // The two missing-ROMs/CHDs items show the missing-ROMs selection bar.
+        entry->setData(MissingRole, item == 3 || item == 4 ? 1 : 0);
     }
     RefreshItems();
     if (GamesFont->count() > 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appearance/ThemeHelpers.h"
 #include "ui/fonts/GamesListFontEdit.h"
 
 #include <QDialog>
@@ -23,6 +24,10 @@ struct FontSettingsStart {
     bool tileBackground = true;
     bool showAvailableOnly = false;
     bool showFontName = false;
+    // The games list's selection bars; the platform's highlight without them.
+    bool hasSelectionBars = false;
+    SelectionBarColors selection;
+    SelectionBarColors selectionMissing;
 };
 
 // "Games List Font Settings": the fonts per game state and per system, and the games list's

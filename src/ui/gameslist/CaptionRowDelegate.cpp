@@ -1,20 +1,29 @@
 #include "ui/gameslist/CaptionRowDelegate.h"
 
+#include "ui/gameslist/GamesListModel.h"
+
 #include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
 
+int GamesListMissingRomsStatus(const QModelIndex &index)
+{
+    // Font kinds 3 and 4 are the games with missing ROMs/CHDs (4: also preliminary).
+    const int kind = index.data(GamesListModel::FontKindRole).toInt();
+    return kind == 3 || kind == 4 ? 1 : 0;
+}
+
 QSize CaptionRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QSize size = TSelectionBarDelegate::sizeHint(option, index);
     size.setHeight(std::max(RowHeight, CaptionLines * option.fontMetrics.height() + 4));
     return size;
 }
 
 void CaptionRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
+    TSelectionBarDelegate::initStyleOption(option, index);
     if (CaptionLines > 1 && index.column() == 0)
         option->features |= QStyleOptionViewItem::WrapText;
     if (StateRole < 0 || !StatePicture || !StateSize)

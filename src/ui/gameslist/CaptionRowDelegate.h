@@ -1,15 +1,21 @@
 #pragma once
 
+#include "appearance/SelectionBarDelegate.h"
+
 #include <QPixmap>
-#include <QStyledItemDelegate>
 
 #include <functional>
 
 // Rows of the height of the chosen icon size, the first column's caption wrapping onto as many
-// lines as the "Multiline Captions" choice allows (the row grows to hold them).
-class CaptionRowDelegate : public QStyledItemDelegate {
+// lines as the "Multiline Captions" choice allows (the row grows to hold them). Selected rows
+// take the program's selection bar once its colours are set.
+// The selection status of a games-list row: 1 for a game with missing ROMs/CHDs (its font kind
+// says so), else 0.
+int GamesListMissingRomsStatus(const QModelIndex &index);
+
+class CaptionRowDelegate : public TSelectionBarDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TSelectionBarDelegate::TSelectionBarDelegate;
     int RowHeight = 28;
     int CaptionLines = 1;
     // A cell's state picture (driver status, favourite mark), drawn before its own icon: the

@@ -26,6 +26,9 @@ GamesDetailsView::GamesDetailsView(QWidget *parent) : QTreeView(parent)
     connect(header(), &QHeaderView::sectionClicked, this,
             [this](int column) { Q_EMIT ColumnClicked(column, headerModifiers_); });
     delegate_ = new CaptionRowDelegate(this);
+    delegate_->StatusOf = GamesListMissingRomsStatus;
+    // A clone in the grouped view stands in from its parent by the width of a state picture.
+    delegate_->IndentRole = GamesListModel::CloneIndentRole;
     setItemDelegate(delegate_);
     SetRowLayout(28, 24, 1);
 }
@@ -71,11 +74,21 @@ void GamesDetailsView::showEvent(QShowEvent *event)
 
 int GamesDetailsView::RowHeight() const { return delegate_->RowHeight; }
 
+void GamesDetailsView::initViewItemOption(QStyleOptionViewItem *option) const
+{
+    QTreeView::initViewItemOption(option);
+    if (delegate_ && delegate_->HasBars())
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            option->palette.setColor(group, QPalette::Highlight, Qt::transparent);
+}
+
 void GamesDetailsView::SetStatePictures(std::function<QSize()> size, std::function<QPixmap(int)> picture)
 {
     delegate_->StateRole = GamesListModel::StateImageRole;
     delegate_->StateSize = std::move(size);
     delegate_->StatePicture = std::move(picture);
+    if (delegate_->StateSize)
+        delegate_->IndentWidth = delegate_->StateSize().width();
     viewport()->update();
 }
 

@@ -42,6 +42,9 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Rows drawn with the program's selection bar leave nothing of the platform's highlight
+    // beside it (the tree's branch area).
+    void initViewItemOption(QStyleOptionViewItem *option) const override;
     void showEvent(QShowEvent *event) override;
 
 private:

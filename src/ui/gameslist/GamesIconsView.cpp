@@ -1,6 +1,7 @@
 #include "ui/gameslist/GamesIconsView.h"
 
 #include "ui/gameslist/GamesListModel.h"
+#include "ui/gameslist/CaptionRowDelegate.h"
 #include "catalogue/GamesListViewModes.h"
 #include "media/preview/Thumbnails.h"
 
@@ -79,11 +80,16 @@ void GamesIconsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->save();
     const QRect cell = option.rect.adjusted(1, 1, -1, -1);
     const bool selected = option.state & QStyle::State_Selected;
-    if (selected)
-        painter->fillRect(cell, option.palette.brush(option.state & QStyle::State_Active ? QPalette::Active
-                                                                                           : QPalette::Inactive,
-                                                     QPalette::Highlight));
-    QColor text = selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);
+    QColor text;
+    QStyleOptionViewItem barOption(option);
+    barOption.rect = cell;
+    if (!PaintBarPiece(painter, barOption, index, &text)) {
+        if (selected)
+            painter->fillRect(cell, option.palette.brush(option.state & QStyle::State_Active ? QPalette::Active
+                                                                                               : QPalette::Inactive,
+                                                         QPalette::Highlight));
+        text = selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);
+    }
     if (!selected) {
         const QVariant foreground = index.data(Qt::ForegroundRole);
         if (foreground.canConvert<QColor>())
@@ -180,6 +186,7 @@ GamesIconsView::GamesIconsView(QWidget *parent) : QListView(parent)
 {
     setObjectName(QStringLiteral("GamesListIconsView"));
     delegate_ = new GamesIconsDelegate(this);
+    delegate_->StatusOf = GamesListMissingRomsStatus;
     setItemDelegate(delegate_);
     setUniformItemSizes(true);
     setLayoutMode(QListView::Batched);

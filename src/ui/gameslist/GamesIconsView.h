@@ -5,8 +5,9 @@
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
+#include "appearance/SelectionBarDelegate.h"
+
 #include <QListView>
-#include <QStyledItemDelegate>
 
 #include <functional>
 #include <utility>
@@ -50,10 +51,9 @@ using ThumbnailSource = std::function<ThumbnailPaint(const QModelIndex &index, Q
 
 // Paints one game in an icon style: icon and title, a tile's detail line, or the thumbnail cell
 // (the game's icon stands in for a missing picture).
-class GamesIconsDelegate : public QStyledItemDelegate {
-    Q_OBJECT
+class GamesIconsDelegate : public TSelectionBarDelegate {
 public:
-    explicit GamesIconsDelegate(QObject *parent = nullptr) : QStyledItemDelegate(parent) {}
+    explicit GamesIconsDelegate(QObject *parent = nullptr) : TSelectionBarDelegate(parent) {}
     void SetLayout(const GamesIconsLayout &layout, int lineHeight);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -120,7 +120,9 @@ QString MachinesColumnTitle(int visible)
 }
 
 namespace {
-constexpr int RowRole = Qt::UserRole + 1;   // group << 16 | row
+constexpr int RowRole = Qt::UserRole + 1;          // group << 16 | row
+constexpr int StateImageRole = Qt::UserRole + 2;   // the cell's state picture, -1 for none
+constexpr int AvailabilityRole = Qt::UserRole + 3; // 1 takes the missing-ROMs/CHDs selection bar
 }   // namespace
 
 TMachinesSidePanel::TMachinesSidePanel(MainIniSettings &settings, QWidget *parent) : QWidget(parent), settings_(settings)
@@ -138,6 +140,7 @@ TMachinesSidePanel::TMachinesSidePanel(MainIniSettings &settings, QWidget *paren
     MachinesListSidePanel->setSelectionMode(QAbstractItemView::SingleSelection);
     MachinesListSidePanel->setContextMenuPolicy(Qt::CustomContextMenu);
     rowDelegate_ = new CaptionRowDelegate(MachinesListSidePanel);
+    rowDelegate_->StatusRole = AvailabilityRole;
     MachinesListSidePanel->setItemDelegate(rowDelegate_);
     for (int c = 0; c < 7; ++c)
         MachinesListSidePanel->setColumnWidth(c, settings_.MachineColumnWidths[size_t(c)]);
@@ -231,7 +234,7 @@ void TMachinesSidePanel::BuildPopup()
                     CustomizeMachinesList();
             });
             connect(PopupMachinesList, &QMenu::aboutToShow, this, [this, add, remove] {
-                const TMachineGameInfo *row = RowOf(MachinesListSidePanel->currentItem());
+                const TMachineGameInfo *row = FocusedMachine();
                 add->setVisible(row && row->ExtraFlag == 0);
                 remove->setVisible(row && row->ExtraFlag != 0);
             });
@@ -362,6 +365,10 @@ void TMachinesSidePanel::Fill()
                 captions << MachineItemCaption(row, c);
             auto *item = r == 0 ? new QTreeWidgetItem(MachinesListSidePanel, captions) : new QTreeWidgetItem(parent, captions);
             item->setData(0, RowRole, int(g << 16 | r));
+            for (int c = 0; c < 7; ++c) {
+                item->setData(c, StateImageRole, MachineItemStateImageIndex(row, c));
+                item->setData(c, AvailabilityRole, int(row.Availability));
+            }
             if (RowIcon)
                 item->setIcon(0, RowIcon(row));
             if (RowFont) {
@@ -427,7 +434,7 @@ void TMachinesSidePanel::ApplyMachinesFilters()
 
 void TMachinesSidePanel::ChooseFocused()
 {
-    const TMachineGameInfo *row = RowOf(MachinesListSidePanel->currentItem());
+    const TMachineGameInfo *row = FocusedMachine();
     if (!row)
         return;
     chosenName_ = row->SetName;
@@ -437,10 +444,18 @@ void TMachinesSidePanel::ChooseFocused()
         MachinesPanelSelectionChanged();
 }
 
+void TMachinesSidePanel::SetStatePictures(std::function<QSize()> size, std::function<QPixmap(int)> picture)
+{
+    rowDelegate_->StateRole = StateImageRole;
+    rowDelegate_->StateSize = std::move(size);
+    rowDelegate_->StatePicture = std::move(picture);
+    MachinesListSidePanel->viewport()->update();
+}
+
 void TMachinesSidePanel::SetMachineExcluded(bool on)
 {
-    QTreeWidgetItem *item = MachinesListSidePanel->currentItem();
-    TMachineGameInfo *row = RowOf(item);
+    // Only a row the user can see and has selected: the current row may be filtered out.
+    TMachineGameInfo *row = const_cast<TMachineGameInfo *>(FocusedMachine());
     if (!row)
         return;
     const QString file = GetMachinesExcludeFile(ArcadeSystemMame);
@@ -454,7 +469,11 @@ void TMachinesSidePanel::SetMachineExcluded(bool on)
         names += row->SetName;
     else
         names.removeAll(row->SetName);
-    SaveNameListFile(file, names);
+    if (!SaveNameListFile(file, names)) {
+        if (ReportWriteFailure)
+            ReportWriteFailure(u"Could not save \"%1\"."_s.arg(file));
+        return;
+    }
     row->ExtraFlag = on ? 1 : 0;
     const int f = settings_.Filter_MachinesList;
     if ((f == 1 && on) || (f == 2 && !on))

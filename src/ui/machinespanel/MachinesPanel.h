@@ -79,8 +79,13 @@ public:
 
     // The picture of a driver status slot (0 good, 3 imperfect, 2 preliminary) for the status bar.
     std::function<QPixmap(int index)> DriverStatusIcon;
+    // The state pictures of the rows (the clone mark before a clone's title, the driver status in
+    // the "Driver" column); size gives the room each takes.
+    void SetStatePictures(std::function<QSize()> size, std::function<QPixmap(int)> picture);
+    // A failed write of the disabled-machines list, with the reason.
+    std::function<void(const QString &text)> ReportWriteFailure;
 
-    // The row with the keyboard focus, null when none is selected.
+    // The row with the keyboard focus, null when none is selected or the row is filtered out.
     const TMachineGameInfo *FocusedMachine() const;
     // The status bar (while shown): the focused machine's driver status picture and its name with
     // the parent of a clone; empty without a focused machine. force loads the picture again.

@@ -4,6 +4,7 @@
 #include "appearance/CheckRadioIcons.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/ListTheme.h"
+#include "appearance/SelectionBarDelegate.h"
 #include "appearance/TEditEx.h"
 #include "appearance/TPanelEx.h"
 #include "appearance/TShadowLabel.h"
@@ -83,40 +84,14 @@ private:
 
 }   // namespace
 
-void PaintSelectionBar(QPainter &p, const QRect &rect, const SelectionBarColors &bar, bool active)
+// ---- buttons sample ------------------------------------------------------------------------------
+
+ButtonSamplePanelLook ButtonSamplePanelLookFor(int tag)
 {
-    if (rect.isEmpty())
-        return;
-    QColor top = Colour(active ? bar.gradientTop : bar.inactiveGradientTop);
-    QColor bottom = Colour(active ? bar.gradientBottom : bar.inactiveGradientBottom);
-    QColor frame = Colour(active ? bar.border : bar.inactiveBorder);
-    if (bar.alphaBlend) {
-        // The list's background shows through the bar; the frame stays solid.
-        top.setAlpha(170);
-        bottom.setAlpha(170);
-    }
-    QBrush fill(top);
-    if (bar.gradient) {
-        QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-        gradient.setColorAt(0, top);
-        gradient.setColorAt(1, bottom);
-        fill = QBrush(gradient);
-    }
-    p.save();
-    const QRectF r = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (bar.roundRect) {
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(r, 4, 4);
-        p.fillPath(path, fill);
-        p.setPen(frame);
-        p.drawPath(path);
-    } else {
-        p.fillRect(rect, fill);
-        p.setPen(frame);
-        p.drawRect(rect.adjusted(0, 0, -1, -1));
-    }
-    p.restore();
+    static constexpr ButtonSamplePanelLook looks[] = {
+        {0x505050, 0x505050, false}, {0x272727, 0x272727, false}, {0x272727, 0x505050, true},
+        {0x000001, 0x323232, true},  {0x323232, 0x323232, false}, {0x272727, 0x323232, false}};
+    return tag >= 1 && tag <= 6 ? looks[tag - 1] : looks[0];
 }
 
 // ---- preview panel -------------------------------------------------------------------------------

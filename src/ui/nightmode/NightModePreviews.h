@@ -13,11 +13,6 @@ struct NightModeColors;
 struct SelectionBarColors;
 struct ThemeSettings;
 
-// A list's selection bar: the bar's gradient (or its top colour alone), its frame, rounded
-// corners when asked; alpha blending lets the list's background show through. Active is the
-// focused list's bar, otherwise the inactive colours.
-void PaintSelectionBar(QPainter &p, const QRect &rect, const SelectionBarColors &bar, bool active);
-
 // A preview panel of the Night Mode editor: a framed box over the editor with a title and a close
 // label "X", hidden until its group's "Preview" button shows it.
 class TNightModePreviewPanel : public QFrame {
@@ -92,3 +87,14 @@ private:
     QImage picture_;
     int position_ = 4;
 };
+
+// The looks "Click me!" steps through on the buttons sample panel, by the button's Tag 1..6:
+// solid or gradient from the first colour to the second.
+struct ButtonSamplePanelLook {
+    quint32 color1 = 0;
+    quint32 color2 = 0;
+    bool gradient = false;
+};
+ButtonSamplePanelLook ButtonSamplePanelLookFor(int tag);
+// The Tag after a click: 1..6, round again.
+inline int NextButtonSampleTag(int tag) { return tag >= 1 && tag < 6 ? tag + 1 : 1; }

@@ -9,6 +9,8 @@
 #include "ui/fonts/FontDialogs.h"
 #include "appearance/NightModeProfiles.h"
 #include "appearance/TBitBtnEx.h"
+#include "appearance/TPanelEx.h"
+#include "appearance/TSpeedButtonEx.h"
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TGaugeBar2.h"
 #include "appearance/ThemeFormRows.h"
@@ -561,20 +563,39 @@ QWidget *TFormNightMode::BuildColumn4()
                      {"NightModeButtonColorFrameColorDisabled", "Disabled Frame", &N::NightModeButtonColorFrameColorDisabled}});
     AddCheckRow<N>(g, binder_, n_, {"NightModeLabelButtonColorFontShadowColorDisabled", "Text Shadow",
                                     &N::NightModeLabelButtonColorFontShadowColorDisabled});
-    auto *samples = new QHBoxLayout;
-    TBitBtnEx *clickMe = NewButton(QStringLiteral("Click me!"), QStringLiteral("NightModeButtonColorsSampleButton"));
-    TBitBtnEx *disabled = NewButton(QStringLiteral("Disabled"), QStringLiteral("NightModeButtonColorsSampleDisabled"));
+    // The samples sit on a panel whose look "Click me!" changes, to judge the buttons on
+    // different backgrounds.
+    NightModeButtonColorsSamplePanel = new TPanelEx;
+    NightModeButtonColorsSamplePanel->setObjectName(QStringLiteral("NightModeButtonColorsSamplePanel"));
+    auto *samples = new QHBoxLayout(NightModeButtonColorsSamplePanel);
+    samples->setContentsMargins(8, 6, 8, 6);
+    NightModeButtonColorsSampleButton1 = NewButton(QStringLiteral("Click me!"), QStringLiteral("NightModeButtonColorsSampleButton1"));
+    connect(NightModeButtonColorsSampleButton1, &QPushButton::clicked, this, [this] { ClickMeClick(); });
+    TBitBtnEx *button2 = NewButton(QStringLiteral("Button 2"), QStringLiteral("NightModeButtonColorsSampleButton2"));
+    TBitBtnEx *disabled = NewButton(QStringLiteral("Disabled"), QStringLiteral("NightModeButtonColorsSampleButton3"));
     disabled->setEnabled(false);
+    auto *selected = new TSpeedButtonEx;
+    selected->setObjectName(QStringLiteral("NightModeButtonColorsSampleButton4"));
+    selected->SetCaption(QStringLiteral("Selected"));
+    selected->SetGroupIndex(1);
+    selected->SetAllowAllUp(true);
+    selected->SetDown(true);
+    selected->setMinimumHeight(NightModeButtonColorsSampleButton1->sizeHint().height());
+    samples->addWidget(NightModeButtonColorsSampleButton1);
+    samples->addWidget(button2);
+    samples->addWidget(disabled);
+    samples->addWidget(selected);
+    ClickMeClick();
     TBitBtnEx *apply = NewButton(QStringLiteral("Apply"), QStringLiteral("NightModeButtonColorsBoxButtonUpdateScreenButtons"),
                                  QStringLiteral("Update buttons colors on this screen"));
     connect(apply, &QPushButton::clicked, this, [this] {
         for (TBitBtnEx *b : findChildren<TBitBtnEx *>())
             ApplyButtonTheme(b, n_, true, true);
+        for (TSpeedButtonEx *b : findChildren<TSpeedButtonEx *>())
+            ApplySpeedButtonTheme(b, n_, true, true);
     });
-    samples->addWidget(clickMe);
-    samples->addWidget(disabled);
-    samples->addWidget(apply);
-    g->addLayout(samples, g->rowCount(), 0, 1, 2);
+    g->addWidget(NightModeButtonColorsSamplePanel, g->rowCount(), 0, 1, 2);
+    g->addWidget(apply, g->rowCount(), 0, 1, 2, Qt::AlignLeft);
     AddDefaultButtons(g, "NightModeColorsBoxButtonDefault", true);
     v->addWidget(NewColorGroup(QStringLiteral("NightModeMAMEGameDocsBox"), QStringLiteral("MAME Game Docs"), g));
     NightModeGameDocsFont_Setting = new QLabel(QStringLiteral("Select Font"));
@@ -720,6 +741,17 @@ QWidget *TFormNightMode::BuildNewProfileBox()
     buttons->addWidget(abort);
     v->addLayout(buttons);
     return box;
+}
+
+void TFormNightMode::ClickMeClick()
+{
+    ButtonSampleTag = NextButtonSampleTag(ButtonSampleTag);
+    const ButtonSamplePanelLook look = ButtonSamplePanelLookFor(ButtonSampleTag);
+    SetPanelColors(NightModeButtonColorsSamplePanel, look.color1, look.color2, !look.gradient);
+    for (TBitBtnEx *sample : NightModeButtonColorsSamplePanel->findChildren<TBitBtnEx *>())
+        sample->update();
+    for (TSpeedButtonEx *sample : NightModeButtonColorsSamplePanel->findChildren<TSpeedButtonEx *>())
+        sample->update();
 }
 
 void TFormNightMode::Report(const QString &text)

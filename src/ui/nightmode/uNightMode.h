@@ -17,6 +17,7 @@ class QStackedWidget;
 class QWidget;
 class TAdvOfficeCheckBoxEx;
 class TBitBtnEx;
+class TPanelEx;
 class TComboBox2Ex;
 class TGaugeBar2;
 
@@ -99,6 +100,11 @@ public:
     NightModePanelSample PanelSample;
     NightModeSearchPanelSample SearchPanelSample;
     TNightModeHintBoxSample *HintBoxSample = nullptr;
+    // The buttons sample: "Click me!" steps the panel behind the samples through its looks.
+    TPanelEx *NightModeButtonColorsSamplePanel = nullptr;
+    TBitBtnEx *NightModeButtonColorsSampleButton1 = nullptr;
+    int ButtonSampleTag = 0;   // the look shown, 1..6
+    void ClickMeClick();
     void UpdatePreviews();
 
 protected:
