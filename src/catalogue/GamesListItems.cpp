@@ -219,11 +219,6 @@ void CopyItemToGameRecord(const TEasyGameInfo &item, GameRecord &record)
     record = static_cast<const GameRecord &>(item);
 }
 
-void CopyFocusedItemToRecord(const TEasyGameInfo &item, GameRecord &record)
-{
-    record = static_cast<const GameRecord &>(item);
-}
-
 TEasyGameInfo MakeGameItem(const GameRecord &record, TitleExtraInfo extraInfo)
 {
     TEasyGameInfo item;

@@ -175,7 +175,6 @@ inline constexpr int PlaySummaryColumn = 50;
 
 // Record <-> item copies.
 void CopyItemToGameRecord(const TEasyGameInfo &item, GameRecord &record);       // clears first
-void CopyFocusedItemToRecord(const TEasyGameInfo &item, GameRecord &record);    // no clearing
 TEasyGameInfo MakeGameItem(const GameRecord &record, TitleExtraInfo extraInfo);
 TGroupInfo MakeGroupInfo(const GameRecord &record);
 TMachineGameInfo MakeMachineItem(const TEasyGameInfo &item);

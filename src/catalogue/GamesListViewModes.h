@@ -26,8 +26,6 @@ extern const std::array<ViewModeInfo, ViewModes::Count> ViewModeTable;
 inline bool IsValidViewMode(int mode) { return mode >= 0 && mode < ViewModes::Count; }
 inline bool IsViewDetails(int mode) { return mode == ViewModes::Details; }
 inline bool IsViewGrouped(int mode) { return mode == ViewModes::Grouped; }
-inline bool IsViewSmallIcons(int mode) { return mode == ViewModes::SmallIcons; }
-inline bool IsViewLargeIcons(int mode) { return mode == ViewModes::LargeIcons; }
 inline bool IsViewTiles(int mode) { return mode == ViewModes::Tiles; }
 inline bool IsViewThumbnails(int mode) { return mode == ViewModes::Thumbnails; }
 // Details and Grouped show columns.

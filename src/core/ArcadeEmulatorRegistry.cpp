@@ -350,18 +350,6 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath)
     return info;
 }
 
-int GetToolConsoleShowMode(bool hideDosBoxEmuVersionCreateGames)
-{
-    return hideDosBoxEmuVersionCreateGames ? 0 : 7;
-}
-
-int GetGameConsoleShowMode(int system, bool hideDosBoxRunGame)
-{
-    if (!IsMameLikeArcadeSystem(system))
-        return 1;
-    return hideDosBoxRunGame ? 0 : 1;
-}
-
 void ProbeMissingMameBuilds(ArcadeEmulatorRegistry &registry)
 {
     if (registry.MameBuild.isEmpty() && !registry.EmulatorFile[ArcadeSystemMame].isEmpty())

@@ -83,10 +83,6 @@ QString ReadDatDescription(const QString &datFile);
 // "(mmm dd yyyy)" of a packed DOS date-time; empty for -1.
 QString FormatEmulatorDateText(qint32 dosDateTime);
 
-// Show modes kept for the option texts; there are no console windows to hide on this platform.
-int GetToolConsoleShowMode(bool hideDosBoxEmuVersionCreateGames);
-int GetGameConsoleShowMode(int system, bool hideDosBoxRunGame);
-
 // The start-up check: when an executable's date is known and differs from the stored one, the
 // new date and the probed version (and build, for MAME-like ones) are stored. Entries are the
 // systems 1..8 and, as 9 and 10, AlterMAME 1 and 2. Returns the entries that changed.

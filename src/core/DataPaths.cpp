@@ -184,19 +184,6 @@ QString GetSystemsSoftwareListIniFile(int arcadeSystem)
 
 QString GetMachinesExcludeFile(int arcadeSystem) { return GetArcadeFolder() + Lower(arcadeSystem) + QStringLiteral("_machines_exclude.txt"); }
 
-QString GetPluginIniFile(int arcadeSystem, const QString &executablePath, const QString &optionSubFolder)
-{
-    Q_UNUSED(arcadeSystem);
-    const QString folder = QFileInfo(executablePath).path() + QLatin1Char('/');
-    const QString beside = folder + QStringLiteral("plugin.ini");
-    if (!FileExists(beside) && !optionSubFolder.isEmpty()) {
-        const QString inSub = AppendBackslash(folder + optionSubFolder) + QStringLiteral("plugin.ini");
-        if (FileExists(inSub))
-            return inSub;
-    }
-    return beside;
-}
-
 QString GetEmulatorListFileName(int arcadeSystem, int kind, const QString &softwareList)
 {
     static constexpr const char *endings[] = {".zv", ".zvrom", ".zvstatus", ".miss", ".zvsamples", ".zvsoftlist",

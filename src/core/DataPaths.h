@@ -76,8 +76,6 @@ QString GetSoftlistExcludeFile(int arcadeSystem);
 QString GetSoftlistRequirementsFile(int arcadeSystem);
 QString GetSystemsSoftwareListIniFile(int arcadeSystem);
 QString GetMachinesExcludeFile(int arcadeSystem);
-// "plugin.ini" beside the executable, else in the emulator's option sub-folder when it is there.
-QString GetPluginIniFile(int arcadeSystem, const QString &executablePath, const QString &optionSubFolder);
 // A bare file name: the list's stem (the software list's name for MAME and HBMAME when one is
 // given) and the kind's ending.
 QString GetEmulatorListFileName(int arcadeSystem, int kind, const QString &softwareList = QString());

@@ -57,9 +57,9 @@ int MediaKindFromShortId(const QString &id);
 // The upper-case names under which per-media settings are stored: 0 "DISC" (mounted on a
 // virtual drive), 1 "ROM", 2 "ISO", 3 "FLOPPY", 4 "CASSETTE", 5 "HARDDISK". Parameter index 2
 // appends "2"; `leadingBlank` puts a blank in front. An index above 5 gives an empty name and
-// false, for the caller's warning.
+// false after the warning box "Get Media Type Name".
 bool GetMediaTypeName(int index, int parameterIndex, bool leadingBlank, QString &name);
-// The caller's warning text for an index that has no media type name.
+// The warning text for an index that has no media type name.
 QString MediaTypeNameWarning(int index);
 
 // Disc index sheets, in the order they are tried.

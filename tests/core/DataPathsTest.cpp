@@ -85,17 +85,6 @@ TEST(DataPaths, ListFileNamesByKind)
     EXPECT_EQ(AppendBackslash("/root/.mame/"), "/root/.mame/") << "a folder that ends with its separator gets no second one";
 }
 
-TEST(DataPaths, PluginIniFallsBackToTheOptionSubFolder)
-{
-    QTemporaryDir dir;
-    const QString exe = dir.path() + "/mame";
-    EXPECT_EQ(GetPluginIniFile(1, exe, "ini"), dir.path() + "/plugin.ini") << "missing everywhere: beside the executable";
-    WriteFile(dir.path() + "/ini/plugin.ini", "x");
-    EXPECT_EQ(GetPluginIniFile(1, exe, "ini"), dir.path() + "/ini/plugin.ini");
-    WriteFile(dir.path() + "/plugin.ini", "x");
-    EXPECT_EQ(GetPluginIniFile(1, exe, "ini"), dir.path() + "/plugin.ini");
-}
-
 TEST(DataPaths, MulticartListsLoadWhatExists)
 {
     QTemporaryDir dir;
