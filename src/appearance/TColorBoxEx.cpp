@@ -36,7 +36,6 @@ constexpr std::array<NamedColor, 12> kSystem = {{
     {0xFF000014, "clBtnHighlight", "Button Highlight"}, {0xFF000015, "cl3DDkShadow", "3D Dark Shadow"},
     {0xFF000018, "clInfoBk", "Info Background"}, {0xFF000017, "clInfoText", "Info Text"},
 }};
-constexpr int kColorRole = Qt::UserRole + 1;
 }
 
 TColorBoxEx::TColorBoxEx(QWidget *parent) : TComboBoxExBase(parent, 0, 0)

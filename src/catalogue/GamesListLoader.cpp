@@ -1290,9 +1290,9 @@ GamesListLoadReport LoadGamesList(GamesListData &list, const GamesListLoadOption
                 GatherListPair(softwareLines[part], softwareLists[i].first, softwareLists[i].second);
         });
     std::array<GatheredLists, 2> consoleLines;
-    const int half = ConsoleSystemCount / 2;
-    jobs.push_back([&consoleLines, half] { GatherConsoleLists(consoleLines[0], 1, half); });
-    jobs.push_back([&consoleLines, half] { GatherConsoleLists(consoleLines[1], half + 1, ConsoleSystemCount); });
+    constexpr int half = ConsoleSystemCount / 2;
+    jobs.push_back([&consoleLines] { GatherConsoleLists(consoleLines[0], 1, half); });
+    jobs.push_back([&consoleLines] { GatherConsoleLists(consoleLines[1], half + 1, ConsoleSystemCount); });
     AddTableJobs(tables, options, jobs);
     AddCacheJobs(caches, softwareLists, jobs);
     RunSideBySide(jobs, callbacks.KeepAlive);

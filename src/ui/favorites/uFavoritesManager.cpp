@@ -151,7 +151,7 @@ TFormFavoritesManager::TFormFavoritesManager(FavoritesManagerContext context, QW
         {ButtonNew, 0}, {ButtonRemoveInvalidEntries, 1}, {ButtonClearGames, 2}, {ButtonReplicate, 3}, {ButtonDelete, 4}};
     for (const auto &[b, tag] : actions) {
         b->setProperty("Tag", tag);
-        connect(b, &QPushButton::clicked, this, [this, tag] { RunProfileAction(tag); });
+        connect(b, &QPushButton::clicked, this, [this, tag = tag] { RunProfileAction(tag); });
     }
     connect(ButtonSetSelectedProfileActive, &QPushButton::clicked, this, [this] { ButtonSetSelectedProfileActiveClick(); });
     if (context_.SelectOnly)

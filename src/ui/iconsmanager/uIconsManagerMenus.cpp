@@ -86,7 +86,7 @@ void TFormArcadeVexa_IconsManager::BuildMissingOptionsMenu()
         {MissingDetails16, "Details View (16x16)"}, {MissingDetails32, "Details View (32x32)"}, {MissingTiles32, "Tiles View (32x32)"}};
     for (const auto &[mode, caption] : modes) {
         QAction *a = CheckItem(views, QString::fromLatin1(caption), mode == settings_.MissingViewMode, this,
-                               [this, mode](bool) { SetMissingViewMode(mode); });
+                               [this, mode = mode](bool) { SetMissingViewMode(mode); });
         viewGroup->addAction(a);
     }
 
@@ -104,7 +104,7 @@ void TFormArcadeVexa_IconsManager::BuildMissingOptionsMenu()
             SetMenuItemHint(filters->addSeparator(), QString::fromLatin1(caption));
             continue;
         }
-        QAction *a = CheckItem(filters, QString::fromLatin1(caption), tag == 0, this, [this, tag](bool) {
+        QAction *a = CheckItem(filters, QString::fromLatin1(caption), tag == 0, this, [this, tag = tag](bool) {
             MissingProxy->SetGamesFilter(tag);
             ApplyMissingGamesFilter();
         });
