@@ -124,7 +124,7 @@ TEditEx *TFormMAMESettings::EditRow(QWidget *group, const QString &name, const Q
         button->setText(text);
         Register(button, name + suffix);
         button->setFixedWidth(70);
-        connect(button, &QPushButton::clicked, this, [click] { click(); });
+        connect(button, &QPushButton::clicked, this, [click = click] { click(); });
         row->addWidget(button);
     }
     GroupLayout(group)->addLayout(row);
@@ -192,9 +192,11 @@ void TFormMAMESettings::BuildForm()
         &TFormMAMESettings::BuildFoldersPage, &TFormMAMESettings::BuildVideoPage,  &TFormMAMESettings::BuildVideo2Page,
         &TFormMAMESettings::BuildVideo3Page,  &TFormMAMESettings::BuildLuaPage,    &TFormMAMESettings::BuildInputPage,
         &TFormMAMESettings::BuildMiscPage,    &TFormMAMESettings::BuildSdlPage};
-    for (int i = 0; i < 8; ++i) {
-        QWidget *page = (this->*builders[i])();
-        Register(page, S(PageNames[i]));
+    static_assert(std::size(builders) == std::size(PageNames));
+    size_t index = 0;
+    for (const auto builder : builders) {
+        QWidget *page = (this->*builder)();
+        Register(page, S(PageNames[index++]));
         pages_->addWidget(ScrollingPage(page));
     }
     outer->addWidget(pages_, 1);
