@@ -4,9 +4,16 @@
 # Findings go to build-fuzz/fuzz/findings/<target>/; the exit status is non-zero when any target
 # found a crash.
 #   fuzz/run.sh [SECONDS] [TARGET...]      (default 60 seconds, every target)
+#   fuzz/run.sh --build-only               (builds every target and, with clang, the whole program's
+#                                           libraries; runs nothing: the check scripts/test.sh makes)
 # ZV_FUZZ_PARALLEL sets how many run at once (default 3), ZV_JOBS the build jobs.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build_only=0
+if [ "${1:-}" = --build-only ]; then
+  build_only=1
+  shift
+fi
 seconds=${1:-60}
 shift || true
 build=${ZV_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -17,11 +24,17 @@ if [ ${#targets[@]} -eq 0 ]; then
   for src in "$root"/fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 fi
 
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null || exit 1
+if [ $build_only -eq 1 ]; then
+  cmake --build "$build" --parallel "${ZV_JOBS:-$(nproc)}" --target fuzz_targets
+  exit $?
+fi
 build_targets=()
 for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
-CCACHE_BASEDIR=$root cmake --build "$build" --parallel "${ZV_JOBS:-$(nproc)}" --target "${build_targets[@]}" || exit 1
+cmake --build "$build" --parallel "${ZV_JOBS:-$(nproc)}" --target "${build_targets[@]}" || exit 1
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}

@@ -9,6 +9,7 @@ packages=(
   qt6-webengine-dev libqt6webenginewidgets6 libqt6webenginecore6-bin
   zlib1g-dev libzip-dev libarchive-dev nettle-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-dev
   xvfb xauth openbox x11-utils fonts-dejavu-core fonts-wqy-microhei
   mame mame-data mpv
   "$@"

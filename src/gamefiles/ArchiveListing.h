@@ -61,8 +61,9 @@ bool Is7zDllUsable();
 // The registry's "7z usable" flag for a system (-1: the backend alone decides).
 void Update7zSupport(ArcadeEmulatorRegistry &registry, int arcadeSystem);
 
-// One line of a game's ROM list (".zvrom"), read with its positions checked: a short or
-// damaged line gives kind -1 and empty fields instead of a read past its end.
+// One line of a game's ROM list (".zvrom"), read with its positions checked: a line without
+// its two kind digits gives kind -1, one without the flag digits no flags, never a read past its
+// end. The fields are read wherever they stand (Daphne's rows carry no kind).
 struct RomRecordFields {
     int Kind = -1;
     bool Disk = false;
