@@ -1008,13 +1008,19 @@ bool CreateGamesListFromDatafile(OtherArcadeListContext &ctx, int system)
     if (fromOutput)
         QFile::remove(source);
     version = RefreshEmulatorVersion(ctx, system, version);
-    const bool written = WriteNewList(ctx, system, files, version, true, caption);
+    bool written = WriteNewList(ctx, system, files, version, true, caption);
     if (system == ArcadeSystemDemul) {
         const QString collisions = GetCrc32CollisionFile(system);
-        if (!reader.Collisions.isEmpty())
-            WriteListFile(collisions, reader.Collisions.join(u"\r\n"_s).toUtf8() + "\r\n");
-        else
+        QString error;
+        if (!reader.Collisions.isEmpty()) {
+            if (!WriteListFile(collisions, reader.Collisions.join(u"\r\n"_s).toUtf8() + "\r\n", &error)) {
+                Show(ctx, {ListCreationMessage::Error, caption, u"File error."_s,
+                           u"File %1 could not be written: "_s + error, collisions});
+                written = false;
+            }
+        } else {
             QFile::remove(collisions);
+        }
         CheckCrc32Collisions(ListFile(system, ListKindRoms), ctx.Progress);
     }
     ReportSkipped(ctx, caption, reader.Skipped);

@@ -1,5 +1,6 @@
 #include "conscomp/ConsoleEmulatorsSetup.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -30,12 +31,14 @@ int ParameterRowOfMediaKind(int mediaKind)
     }
 }
 
-void ConsoleEmulatorsSetupModel::Open(const ConsoleSystemSettings &settings, const QString &userFile, const QString &defaultFile)
+QString ConsoleEmulatorsSetupModel::Open(const ConsoleSystemSettings &settings, const QString &userFile, const QString &defaultFile)
 {
     User = IniFile(userFile.isEmpty() ? GetEmulatorParametersIniName(true, 0) : userFile);
+    QString error;
     if (User.SectionExists(QStringLiteral("Emulator Title"))) {
         User.EraseSection(QStringLiteral("Emulator Title"));
-        User.UpdateFile();
+        if (!User.UpdateFile(&error) && error.isEmpty())
+            error = QStringLiteral("Cannot write file \"%1\".").arg(QDir::toNativeSeparators(User.FileName()));
     }
     Default = IniFile(defaultFile.isEmpty() ? GetEmulatorParametersIniName(true, 1) : defaultFile);
     for (int system = 1; system <= ConsoleSystemCount; ++system) {
@@ -50,6 +53,7 @@ void ConsoleEmulatorsSetupModel::Open(const ConsoleSystemSettings &settings, con
     for (int system = 1; system <= ConsoleSystemCount; ++system)
         for (int slot = 1; slot <= EmulatorSlotCount; ++slot)
             LoadEmulatorSlot(system, slot);
+    return error;
 }
 
 QString ConsoleEmulatorsSetupModel::FindParameterKeyStem(const IniFile &file, int system, const QString &mediaName, const QString &executable)

@@ -29,8 +29,9 @@ class ConsoleEmulatorsSetupModel {
 public:
     // Takes the paths, titles and virtual drive of the settings, opens both parameter files (an
     // "Emulator Title" section of the user's file is removed and the file written back) and loads
-    // every slot's parameters.
-    void Open(const ConsoleSystemSettings &settings, const QString &userFile = QString(), const QString &defaultFile = QString());
+    // every slot's parameters. The result is the reason the user's file could not be written
+    // back (empty when it was, or needed nothing); the file then keeps the section.
+    QString Open(const ConsoleSystemSettings &settings, const QString &userFile = QString(), const QString &defaultFile = QString());
 
     // The key stem under which a parameter file holds an emulator's templates for a media name:
     // the executable's own name without extension (any case), else the first key of the system's

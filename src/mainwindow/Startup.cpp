@@ -1,6 +1,7 @@
 #include "mainwindow/Startup.h"
 
 #include "core/AtomicFileWriter.h"
+#include "core/LeftoverTemporaryFiles.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -177,7 +178,7 @@ quint8 ReadUltraHD4KMode()
     return UltraHD4KStartValue(GetMainIniFile(), PrimaryScreenSize());
 }
 
-MigrationResult MigrateSplashSettings()
+MigrationResult MigrateSplashSettings(QStringList *unwritten)
 {
     const QString splash = GetSplashIniFile();
     const QString lightMode = GetLightModeIniFile();
@@ -187,16 +188,20 @@ MigrationResult MigrateSplashSettings()
     const QStringList lines = light.ReadSectionValues(QStringLiteral("Splash"));
     if (lines.isEmpty())
         return MigrationResult::NothingToDo;
-    if (!SaveLines(splash, QStringList{QStringLiteral("[Splash]")} + lines))
+    if (!SaveLines(splash, QStringList{QStringLiteral("[Splash]")} + lines)) {
+        if (unwritten)
+            *unwritten << splash;
         return MigrationResult::Failed;
-    // The colours file loses the section only now that the new file holds it; a read-only
-    // colours file keeps it, which is harmless since splash.ini is read from now on.
+    }
+    // The colours file loses the section only now that the new file holds it; a colours file
+    // that cannot be written keeps it, which is harmless since splash.ini is read from now on.
     light.EraseSection(QStringLiteral("Splash"));
-    light.UpdateFile();
+    if (!light.UpdateFile() && unwritten)
+        *unwritten << lightMode;
     return MigrationResult::Migrated;
 }
 
-MigrationResult MigrateGamesFilters()
+MigrationResult MigrateGamesFilters(QStringList *unwritten)
 {
     const QString filtersFile = GetGamesFiltersIniFile();
     const QString mainFile = GetMainIniFile();
@@ -236,8 +241,11 @@ MigrationResult MigrateGamesFilters()
             lines << filterLines.value(QString::fromLatin1(key).toLower());
 
     // The new file first: if anything fails from here, the main INI still holds every key.
-    if (!SaveLines(filtersFile, lines))
+    if (!SaveLines(filtersFile, lines)) {
+        if (unwritten)
+            *unwritten << filtersFile;
         return MigrationResult::Failed;
+    }
 
     main.EraseSection(QStringLiteral("Thumbnails"));
     for (const char *section : QuickFilterSections)
@@ -246,8 +254,18 @@ MigrationResult MigrateGamesFilters()
         main.DeleteKey(listFilter, QString::fromLatin1(keys[0]));
     for (const char *key : MiscellaneousKeys)
         main.DeleteKey(listFilter, QString::fromLatin1(key));
-    main.UpdateFile();   // a read-only main INI keeps the old keys; they are no longer read
+    // A main INI that cannot be written keeps the old keys; they are no longer read.
+    if (!main.UpdateFile() && unwritten)
+        *unwritten << mainFile;
     return MigrationResult::Migrated;
+}
+
+QStringList RunSettingsMigrations()
+{
+    QStringList unwritten;
+    MigrateSplashSettings(&unwritten);
+    MigrateGamesFilters(&unwritten);
+    return unwritten;
 }
 
 int RunProgram(QApplication &app)
@@ -263,8 +281,17 @@ int RunProgram(QApplication &app)
     UltraHD4KMode = ReadUltraHD4KMode();
     VersionText = BuildVersionText(ProgramFileVersion());
 
-    MigrateSplashSettings();
-    MigrateGamesFilters();
+    // Temporary files of writes that a crash or a kill cut short are of no further use.
+    RemoveLeftoverTemporaryFiles(ProgramFolder, 3);
+    const QStringList unconverted = RunSettingsMigrations();
+    if (!unconverted.isEmpty()) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("These settings files could not be written; the settings they hold stay in "
+                                         "their older form:\r\n"));
+        for (const QString &file : unconverted)
+            AddMessageBoxText(QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), 0x0000FF);
+        ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Files not converted."), -1, MessageIconError, 0, 2);
+    }
 
     auto *status = new TFormStatus();
     FormStatus = status;

@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -33,10 +34,14 @@ quint8 UltraHD4KStartValue(const QString &mainIniFile, QSize screenSize);
 quint8 ReadUltraHD4KMode();
 
 // The one-time moves of settings that older versions kept in other files. Each writes its new
-// file first, and changes the old one only once the new one is safely written.
+// file first, and changes the old one only once the new one is safely written. Every file that
+// could not be written (the new one: Failed; the old one losing the moved keys: still Migrated,
+// the keys are then no longer read) is added to *unwritten when it is given.
 enum class MigrationResult { NothingToDo, Migrated, Failed };
-MigrationResult MigrateSplashSettings();
-MigrationResult MigrateGamesFilters();
+MigrationResult MigrateSplashSettings(QStringList *unwritten = nullptr);
+MigrationResult MigrateGamesFilters(QStringList *unwritten = nullptr);
+// Both moves, as the start runs them; the files that could not be written.
+QStringList RunSettingsMigrations();
 
 // The program's start: checks, process-wide values, migrations, status window, main window and
 // the event loop. Returns the exit code.

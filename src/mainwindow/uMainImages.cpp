@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "ui/common/uMessageBox.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "appearance/TImageList.h"
 #include "appearance/ThemeState.h"
 #include "ui/gameslist/GamesListModel.h"
@@ -307,15 +308,17 @@ void TMainImages::StartUp()
         BuildImageZipIndexes();
 }
 
-void TMainImages::Close()
+bool TMainImages::Close()
 {
     MainIniSettings &main = form_->State.Settings.Main;
     if (form_->PanelImages->isVisible() && form_->PanelImages->width() > 50)
         main.MainSplitterPos = form_->PanelImages->width();
     main.LayoutIndex = Area->Layout();
+    bool saved = true;
     if (LayoutBuilt && Area->Layout() != 0)
-        SaveScreenshotLayout(Area->Layout());
+        saved = SaveScreenshotLayout(Area->Layout(), false);
     Area->Loader->WaitForWorkers();
+    return saved;
 }
 
 void TMainImages::UpdateTables()
@@ -555,20 +558,25 @@ void TMainImages::UpdateLayoutToolbarItems()
             a->setVisible(!single);
 }
 
-void TMainImages::SaveScreenshotLayout(int layout)
+bool TMainImages::SaveScreenshotLayout(int layout, bool report)
 {
     const QString file = GetScreenshotLayoutsIniFile();
     if (IniFile::IsReadOnly(file))
-        return;
+        return true;
     IniFile ini(file);
     if (layout == 0) {
         ::SaveScreenshotLayout(ini, 0, {}, SingleCategory);
     } else {
         if (Area->Layout() != layout || !Area->SizesApplied())
-            return;
+            return true;
         ::SaveScreenshotLayout(ini, layout, Area->CurrentSizes());
     }
-    ini.UpdateFile();
+    QString error;
+    if (ini.UpdateFile(&error))
+        return true;
+    if (report)
+        ShowSettingsNotSaved(QStringLiteral("Screenshot Layouts"), file, error);
+    return false;
 }
 
 void TMainImages::BuildLayoutImagePanels()

@@ -39,7 +39,9 @@ public:
     bool LayoutBuilt = false;                    // the current layout's sizes may be saved
 
     void StartUp();                              // first activation: folders, layout, indexes
-    void Close();                                // saves the layout's sizes and the panel width
+    // Saves the layout's sizes and the panel width; false when the layouts file could not be
+    // written (the caller reports it with the other files of the close).
+    bool Close();
     void ShowGameImages();
     void RefreshGameImages(bool keepLayout);
     void BuildImageZipIndexes();
@@ -54,7 +56,9 @@ public:
     void StepImageCategory(bool forward);
     int ChooseImageCategory(int category, bool withSelector, bool apply);
     void SelectImageCategory(int category);
-    void SaveScreenshotLayout(int layout);
+    // Writes the layout's sizes (Single: its category) into the layouts file; a failed write is
+    // shown in a message box unless `report` is off. False when the file could not be written.
+    bool SaveScreenshotLayout(int layout, bool report = true);
     void BuildLayoutImagePanels();
     void ApplyLooks();                           // Night Mode or light mode colours
     void ApplyImageStretchToAll();

@@ -359,10 +359,10 @@ void TFormMain::FormCloseQuery()
     if (!QuitWithoutSaving) {
         StoreWindowGeometry();
         CloseMachinesSidePanel();
-        if (Images)
-            Images->Close();
-        CloseScreenshotsAreaPanels();
         QStringList failed;
+        if (Images && !Images->Close())
+            failed << GetScreenshotLayoutsIniFile();
+        CloseScreenshotsAreaPanels();
         if (!IsReadOnlyFileW(GetExtrasIniFile()) && !SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile()))
             failed << GetExtrasIniFile();
         for (const QString &file : SaveMainSettings(State.Settings, false, NightModeEnabled).FailedFiles)

@@ -15,6 +15,7 @@
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListItems.h"
 #include "ui/mameopts/MameOptionEditors.h"
+#include "ui/common/SettingsNotSaved.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -71,7 +72,9 @@ MameEditorContext TFormMain::OptionEditorContext()
         if (ini.ReadString(QStringLiteral("MAME"), QStringLiteral("manuals_directory"), QString()) == folder)
             return;
         ini.WriteString(QStringLiteral("MAME"), QStringLiteral("manuals_directory"), folder);
-        ini.UpdateFile();
+        QString error;
+        if (!ini.UpdateFile(&error))
+            ShowSettingsNotSaved(QStringLiteral("MAME Settings"), ini.FileName(), error);
     };
     if (const TEasyGameInfo *item = SelectedGameItem()) {
         context.hasGame = item->GameKind == 0;

@@ -8,6 +8,7 @@
 #include "catalogue/OtherArcadeLists.h"
 #include "common/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -238,6 +239,22 @@ TEST_F(OtherListsTest, DemulDatafileMapsBiosesAndSkipsRepeatedRoms)
     EXPECT_TRUE(disk[0].contains(u"gdl-0001.chd"_s));
     EXPECT_EQ(RomRecordKind(disk[0].toUtf8()), 15);
     EXPECT_EQ(ReadFile(GetCrc32CollisionFile(ArcadeSystemDemul)).trimmed(), QByteArray("naomi"));
+}
+
+// The collision record is one of the list's files: when it cannot be written the user is told
+// and the creation does not count as done.
+TEST_F(OtherListsTest, DemulCollisionFileThatCannotBeWrittenIsReported)
+{
+    AddEmulator(ArcadeSystemDemul);
+    WriteFile(root_ + u"arcade/db_xml/Demul_xml.dat"_s, Fixture(u"Demul_xml.dat"_s));
+    const QString collisions = GetCrc32CollisionFile(ArcadeSystemDemul);
+    ASSERT_TRUE(QDir().mkpath(collisions + u"/in the way"_s));   // a folder where the file goes
+    OtherArcadeListContext ctx = Context();
+    EXPECT_FALSE(CreateOtherArcadeGamesList(ctx, ArcadeSystemDemul));
+    ASSERT_EQ(messages_.size(), 1) << messages_.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(messages_[0].contains(u"could not be written"_s)) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].contains(QDir::toNativeSeparators(collisions))) << messages_[0].toStdString();
+    EXPECT_FALSE(Games(ArcadeSystemDemul).isEmpty()) << "the list itself is written";
 }
 
 TEST_F(OtherListsTest, ZincModel2AndDiceDefaults)

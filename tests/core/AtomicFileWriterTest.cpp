@@ -1,6 +1,8 @@
 #include "core/AtomicFileWriter.h"
+#include "core/LeftoverTemporaryFiles.h"
 #include "common/QtPrinters.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -105,4 +107,64 @@ TEST(AtomicFileWriter, KeepsPermissionsAndWritesThroughLinks)
     EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays a link";
     EXPECT_EQ(ReadAll(real), "new");
     EXPECT_FALSE(QFile::permissions(real) & (QFile::ReadGroup | QFile::ReadOther)) << "the file's own mode, not a new file's";
+}
+
+// What a killed writer leaves is removed at the next start: only the writer's own hidden
+// temporary names, only when old enough that no running writer can own them, down to the depth
+// asked, and never through a link to a folder elsewhere.
+TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    struct Case {
+        const char *file;
+        bool aged;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".Zorvane.ini.tmp1z141z3", true, true},
+        {"ini_files/.lightmode.ini.tmpa", true, true},
+        {"arcade/mame_softwarelist_games/.nes.zv.tmp0k2", true, true},
+        {"a/b/c/.deep.ini.tmp5", true, true},           // depth 3
+        {"a/b/c/d/.deeper.ini.tmp5", true, false},      // below the depth asked
+        {".favorites.txt.tmp9x", false, false},         // a write that may still be running
+        {"Zorvane.ini", true, false},
+        {"notes.tmp12", true, false},                   // not hidden: the user's own file
+        {".notes.tmp", true, false},                    // no number after ".tmp"
+        {".list.zv.tmpABC", true, false},               // letters the writer never uses
+        {".list.zv.tmp12345678", true, false},          // longer than a 32-bit number
+        {"linked/.other.ini.tmp7", true, false},        // a link to a folder elsewhere
+    };
+    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("linked")));
+    for (const Case &c : cases) {
+        const QString path = QString::fromLatin1(c.file).startsWith("linked/")
+                                 ? elsewhere.filePath(QString::fromLatin1(c.file).mid(7))
+                                 : dir.filePath(QString::fromLatin1(c.file));
+        QDir().mkpath(QFileInfo(path).path());
+        WriteAll(path, "partial");
+        if (c.aged) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    }
+    int expected = 0;
+    for (const Case &c : cases)
+        expected += c.removed ? 1 : 0;
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.path(), 3), expected);
+    for (const Case &c : cases) {
+        const QString path = QString::fromLatin1(c.file).startsWith("linked/")
+                                 ? elsewhere.filePath(QString::fromLatin1(c.file).mid(7))
+                                 : dir.filePath(QString::fromLatin1(c.file));
+        EXPECT_EQ(QFile::exists(path), !c.removed) << c.file;
+    }
+
+    // A writer's temporary file carries a name the clean-up recognises.
+    const QString target = dir.filePath("named.ini");
+    AtomicFileWriter writer(target);
+    ASSERT_TRUE(writer.Open());
+    const QStringList hidden = QDir(dir.path()).entryList({".named.ini.*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(hidden.size(), 1);
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.path(), 0, -60), 2) << "with no age limit: the open one and the fresh one";
 }

@@ -5,6 +5,7 @@
 
 #include "core/DataPaths.h"
 #include "core/IniFile.h"
+#include "ui/common/SettingsNotSaved.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -101,7 +102,9 @@ void TFormArcadeROMsFolders::done(int result)
         IniFile ini(extrasIniFile_);
         if (ini.ReadBool(QStringLiteral("UseLargeIcons"), QStringLiteral("ArcadeROMsFolders"), false) != UseLargeIcons->isChecked()) {
             ini.WriteBool(QStringLiteral("UseLargeIcons"), QStringLiteral("ArcadeROMsFolders"), UseLargeIcons->isChecked());
-            ini.UpdateFile();
+            QString error;
+            if (!ini.UpdateFile(&error))
+                ShowSettingsNotSaved(windowTitle(), extrasIniFile_, error);
         }
     }
     QDialog::done(result);

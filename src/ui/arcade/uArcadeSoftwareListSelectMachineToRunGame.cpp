@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "ui/common/uMessageBox.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "appearance/ListTheme.h"
 #include "appearance/ThemeSettings.h"
 #include "appearance/ThemeState.h"
@@ -264,7 +265,9 @@ void TFormArcadeSoftwareListMachineToRunGame::done(int result)
         IniFile ini(extrasIniFile_);
         ini.WriteBool(OptionsSection, QStringLiteral("ShowAvailableMachinesOnly"), ShowAvailableMachinesOnly->isChecked());
         ini.WriteBool(OptionsSection, QStringLiteral("HidePreliminaryMachines"), HidePreliminaryMachines->isChecked());
-        ini.UpdateFile();
+        QString error;
+        if (!ini.UpdateFile(&error))
+            ShowSettingsNotSaved(windowTitle(), extrasIniFile_, error);
     }
     QDialog::done(result);
 }

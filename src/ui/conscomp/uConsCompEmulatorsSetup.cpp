@@ -1,6 +1,7 @@
 #include "ui/conscomp/uConsCompEmulatorsSetup.h"
 
 #include "ui/common/uMessageBox.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/conscomp/ConsoleSystemsList.h"
 
 #include <QButtonGroup>
@@ -41,7 +42,11 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
     setObjectName(QStringLiteral("FormConsCompEmulatorsSetup"));
     setWindowTitle(QStringLiteral("Console/Computer/Handheld Emulators Setup"));
     resize(1200, 720);
-    Model.Open(settings);
+    // The old titles section of the user's parameter file is dropped on opening; a file that
+    // cannot take the change keeps it, and the user hears why.
+    const QString openError = Model.Open(settings);
+    if (!openError.isEmpty())
+        ShowSettingsNotSaved(windowTitle(), Model.User.FileName(), openError);
 
     auto *columns = new QHBoxLayout(this);
     const ConsoleSystemsColumn column = AddConsoleSystemsColumn(this, columns, firstSystem, 1);

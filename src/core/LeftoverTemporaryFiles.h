@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Removes what the atomic file writer left behind when a crash or a kill ended it before its
+// commit: the hidden temporary files ("." + name + ".tmp" + a number in base 36, lower case) in
+// folder and its sub-folders down to `depth` levels (links to folders are not followed). Files
+// younger than minimumAgeSeconds are kept, as another running instance may still be writing
+// them. Returns how many were removed.
+int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds = 600);

@@ -1,0 +1,88 @@
+// The main window's own settings writes on a disk that takes no more bytes: the user is told
+// which file kept its old contents, and the file keeps every byte it had.
+#include "core/AtomicFileWriter.h"
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/uMain.h"
+#include "mainwindow/uMainImages.h"
+#include "ui/mameopts/MameOptionEditors.h"
+
+#include "../common/MessageBoxAnswers.h"
+#include "../common/TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+TEST(FailedSaveMain, AFullDiskIsReportedAndTheFileKept)
+{
+    struct Case {
+        const char *step;
+        std::function<QString()> file;
+        QByteArray content;
+        std::function<void(TFormMain &)> act;
+    };
+    const Case cases[] = {
+        {"the Single layout's category", GetScreenshotLayoutsIniFile, "[img1_layout1]\r\nimage1_category=2\r\n",
+         [](TFormMain &main) {
+             main.Images->SingleCategory = 5;
+             main.Images->SaveScreenshotLayout(0);
+         }},
+        {"the manuals folder chosen in the option editor", GetArcadeImageFoldersIniFile,
+         "[MAME]\r\nmanuals_directory=/old/manuals\r\n",
+         [](TFormMain &main) { main.OptionEditorContext().setManualsFolder(QStringLiteral("/new/manuals")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + "/");
+        const QString file = c.file();
+        WriteFile(file, c.content);
+        TFormMain main;
+        main.StartupInProgress = false;
+        MessageBoxAnswers answers;
+        {
+            AtomicWriteDataTargetForTests device("/dev/full");
+            c.act(main);
+        }
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_TRUE(answers.texts[0].contains(QDir::toNativeSeparators(file))) << answers.texts[0].toStdString();
+        EXPECT_TRUE(answers.texts[0].contains("No space left on device")) << answers.texts[0].toStdString();
+        EXPECT_EQ(ReadFile(file), c.content);
+
+        c.act(main);
+        EXPECT_EQ(answers.texts.size(), 1) << "with room on the disk nothing is said";
+        EXPECT_NE(ReadFile(file), c.content);
+    }
+}
+
+// The start's moves of older settings name every file they could not write: the new file (the
+// old one then keeps everything) or the old file losing the moved keys.
+TEST(FailedSaveMain, SettingsMigrationsNameTheFilesNotWritten)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QByteArray light = "[Colors]\r\nA=1\r\n[Splash]\r\nTitleTextColor=255\r\n";
+    const QByteArray mainIni = "[ListFilter]\r\nHideBiosSets=1\r\n";
+    WriteFile(GetLightModeIniFile(), light);
+    WriteFile(GetMainIniFile(), mainIni);
+    {
+        AtomicWriteDataTargetForTests device("/dev/full");
+        EXPECT_EQ(RunSettingsMigrations(), (QStringList{GetSplashIniFile(), GetGamesFiltersIniFile()}));
+    }
+    EXPECT_EQ(ReadFile(GetLightModeIniFile()), light);
+    EXPECT_EQ(ReadFile(GetMainIniFile()), mainIni);
+    EXPECT_FALSE(QFile::exists(GetSplashIniFile()));
+
+    // The new files written, the old ones read-only: moved, and the old files named.
+    QFile::setPermissions(GetLightModeIniFile(), QFileDevice::ReadOwner);
+    QFile::setPermissions(GetMainIniFile(), QFileDevice::ReadOwner);
+    EXPECT_EQ(RunSettingsMigrations(), (QStringList{GetLightModeIniFile(), GetMainIniFile()}));
+    EXPECT_TRUE(QFile::exists(GetSplashIniFile()));
+    EXPECT_TRUE(QFile::exists(GetGamesFiltersIniFile()));
+    EXPECT_TRUE(RunSettingsMigrations().isEmpty()) << "moved once";
+}

@@ -1,0 +1,75 @@
+// Windows that write a settings file as they close or open: on a disk that takes no more bytes
+// the user is told which file kept its old contents, and the file keeps every byte it had.
+#include "ui/arcade/uArcadeROMsFolders.h"
+#include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
+#include "ui/conscomp/uConsCompEmulatorsSetup.h"
+
+#include "conscomp/SystemSettings.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/AtomicFileWriter.h"
+#include "core/Globals.h"
+
+#include "common/MessageBoxAnswers.h"
+#include "common/TestFiles.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+TEST(FailedSaveWindows, AFullDiskIsReportedAndTheFileKept)
+{
+    struct Case {
+        const char *window;
+        const char *file;   // relative to the program folder
+        QByteArray content;
+        std::function<void(const QString &file)> act;   // opens or closes the window
+    };
+    const Case cases[] = {
+        {"ROMs folders, closing with another icon size", "zv_extras.ini",
+         "[ArcadeROMsFolders]\r\nUseLargeIcons=0\r\n",
+         [](const QString &file) {
+             ArcadeEmulatorRegistry registry;
+             TFormArcadeROMsFolders w(registry, nullptr, file);
+             w.UseLargeIcons->setChecked(true);
+             static_cast<QDialog &>(w).done(0);   // as the window closes
+         }},
+        {"machine chooser, closing", "zv_extras.ini", "[SelectMachineSoftwareListGame]\r\nShowAvailableMachinesOnly=0\r\n",
+         [](const QString &file) {
+             TFormArcadeSoftwareListMachineToRunGame w(nullptr, file);
+             w.ShowAvailableMachinesOnly->setChecked(true);
+             w.done(7);
+         }},
+        {"console emulators setup, opening over an old titles section", "console_computer/emulator_parameters.ini",
+         "[Emulator Title]\r\nold=Old\r\n[Genesis]\r\nkeep ROM=k\r\n",
+         [](const QString &) {
+             ConsoleSystemSettings settings;
+             ResetSystemSettings(settings);
+             TFormConsCompEmulatorsSetup w(settings, 4);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + "/");
+        const QString file = dir.filePath(QString::fromLatin1(c.file));
+        WriteFile(file, c.content);
+        MessageBoxAnswers answers;
+        {
+            AtomicWriteDataTargetForTests device("/dev/full");
+            c.act(file);
+        }
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_TRUE(answers.texts[0].contains(QDir::toNativeSeparators(file))) << answers.texts[0].toStdString();
+        EXPECT_TRUE(answers.texts[0].contains("No space left on device")) << answers.texts[0].toStdString();
+        EXPECT_EQ(ReadFile(file), c.content);
+
+        // With room on the disk the same step writes the file and says nothing.
+        c.act(file);
+        EXPECT_EQ(answers.texts.size(), 1);
+        EXPECT_NE(ReadFile(file), c.content);
+    }
+}
