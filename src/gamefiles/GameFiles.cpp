@@ -1,0 +1,215 @@
+#include "gamefiles/GameFiles.h"
+
+#include "catalogue/GamesListItems.h"
+#include "catalogue/GamesListLines.h"
+#include "core/ArcadeSystems.h"
+#include "core/SafeName.h"
+#include "gamefiles/RomAudit.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char *MediaCaptions[] = {"Cartridge", "Disc Image", "Floppy Disk", "Cassette Tape", "Hard Disk Drive",
+                                         "Video Game Music"};
+
+QString WithSlash(const QString &folder)
+{
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// The size of a file, or of every file inside a set kept as a folder (links not followed).
+qint64 PathSize(const QFileInfo &info)
+{
+    if (!info.isDir())
+        return info.size();
+    qint64 total = 0;
+    QDirIterator it(info.absoluteFilePath(), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+GameFileRow FileRow(int fileClass, int kind, const QString &path)
+{
+    GameFileRow row;
+    row.Class = fileClass;
+    row.Kind = kind;
+    row.Path = path;
+    row.Size = PathSize(QFileInfo(path));
+    return row;
+}
+
+// Every file of an NVRAM sub-folder, sorted; none when the folder is a link.
+QStringList SubFolderFiles(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink())
+        return {};
+    QStringList out;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name))
+        out << dir.filePath(name);
+    return out;
+}
+
+}   // namespace
+
+int GetSettingsFileKindByName(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName().toLower();
+    if (name.endsWith(QLatin1String(".nv")))
+        return GameSettingsFileKind::Nvram;
+    if (name.contains(QLatin1String("eeprom")))
+        return GameSettingsFileKind::Eeprom;
+    if (name.contains(QLatin1String("sram")) || name.contains(QLatin1String("saveram")))
+        return GameSettingsFileKind::Sram;
+    if (name.contains(QLatin1String("flash")))
+        return GameSettingsFileKind::Flash;
+    return GameSettingsFileKind::Nvram;
+}
+
+QString GetGameFileTypeCaption(int arcadeSystem, int fileClass, int mediaKind, bool console, int kind)
+{
+    const bool mameLike = IsMameLikeArcadeSystem(arcadeSystem);
+    const bool model2 = arcadeSystem == ArcadeSystemModel2;
+    const bool demul = arcadeSystem == ArcadeSystemDemul;
+    if (fileClass == GameFileClass::Archive) {
+        if (console)
+            return mediaKind >= 1 && mediaKind <= 6 ? QStringLiteral("  ") + QLatin1String(MediaCaptions[mediaKind - 1])
+                                                    : QString();
+        const bool allows7z = arcadeSystem == ArcadeSystemMame || arcadeSystem == ArcadeSystemDemul
+                              || arcadeSystem == ArcadeSystemHbmame;
+        return allows7z ? QStringLiteral("  Game ROMs [.zip / .7z]") : QStringLiteral("  Game ROMs [.zip]");
+    }
+    if (fileClass == GameFileClass::Chd) {
+        static const char *const media[] = {"Hard Drive", "Disc", "Compact Flash Card", "Video Tape"};
+        const int group = std::clamp((kind - 12) / 3, 0, 3);
+        return QStringLiteral("  Compressed Hunks of Data: ") + QLatin1String(media[group]) + QStringLiteral(" [.chd]");
+    }
+    switch (kind) {
+    case GameSettingsFileKind::Config:
+        return model2 ? QStringLiteral("  Input File [.input]") : QStringLiteral("  Config File [.cfg]");
+    case GameSettingsFileKind::Nvram:
+        if (model2)
+            return QStringLiteral("  Non-Volatile Data [.dat]");
+        return QStringLiteral("  Non-Volatile RAM")
+               + (mameLike ? QStringLiteral(" [NVRAM]")
+                           : arcadeSystem == ArcadeSystemSupermodel || demul ? QStringLiteral(" [.nv]") : QString());
+    case GameSettingsFileKind::Eeprom:
+        return QStringLiteral("  Electrically Erasable Programmable Read-Only Memory")
+               + (mameLike ? QStringLiteral(" [EEPROM]") : demul ? QStringLiteral(" [.eeprom]") : QString());
+    case GameSettingsFileKind::Sram:
+        return QStringLiteral("  Static Random Access Memory")
+               + (mameLike ? QStringLiteral(" [SRAM]") : demul ? QStringLiteral(" [.sram]") : QString());
+    default:
+        return QStringLiteral("  Non-Volative Memory Storage")
+               + (mameLike ? QStringLiteral(" [FLASH]") : demul ? QStringLiteral(" [.flash]") : QString());
+    }
+}
+
+QString GameFileRowTag(const GameFileRow &row, int iconType)
+{
+    if (row.Class == GameFileClass::Archive)
+        return row.Merged ? QStringLiteral("Merged Set") : QString();
+    if (row.Class != GameFileClass::Chd)
+        return {};
+    QString tag;
+    if (!IsBiosIconType(iconType) && !IsDeviceIconType(iconType)) {
+        if (IsDeviceDiskEntry(row.Kind))
+            tag = QStringLiteral("Device");
+        else if (IsBiosDiskEntry(row.Kind))
+            tag = QStringLiteral("Bios");
+    }
+    if (row.Parent)
+        tag = tag.isEmpty() ? QStringLiteral("Parent") : QStringLiteral("Parent ") + tag;
+    return tag;
+}
+
+std::vector<GameFileRow> ListGameFiles(const TEasyGameInfo &game, AuditFiles &files)
+{
+    std::vector<GameFileRow> rows;
+    if (game.GameKind != 0 || !IsSafeName(game.SetName) || (!game.SoftwareList.isEmpty() && !IsSafeName(game.SoftwareList)))
+        return rows;
+    const bool clone = !game.CloneOf.isEmpty() && IsSafeName(game.CloneOf);
+    QString archive = files.FindRomFile(game.SetName, game.SoftwareList);
+    bool merged = false;
+    if (archive.isEmpty() && clone && IsMameLikeArcadeSystem(game.ArcadeSystem) && !IsMissingRomsStatus(game.Availability)
+        && game.Merged != 0) {
+        archive = files.FindRomFile(game.CloneOf, game.SoftwareList);
+        merged = !archive.isEmpty();
+    }
+    QSet<QString> seen;
+    if (!archive.isEmpty()) {
+        GameFileRow row = FileRow(GameFileClass::Archive, 0, archive);
+        row.Merged = merged;
+        rows.push_back(row);
+        seen.insert(archive);
+    }
+    if (game.HasChd != 1 || game.DiskCount == 0)
+        return rows;
+    game.RomList.ForEach([&](QByteArrayView line) {
+        if (line.size() < 3 || line[2] != '1')
+            return true;
+        const RomRecordFields f = ParseRomRecordLine(line, clone);
+        if (f.Hash.isEmpty() || !IsSafeName(f.Name) || (!f.ParentName.isEmpty() && !IsSafeName(f.ParentName)))
+            return true;
+        const QString path = files.FindChdFile(f.Name, game.SoftwareList, game.SetName, clone ? game.CloneOf : QString(),
+                                               f.ParentName);
+        if (path.isEmpty() || seen.contains(path))
+            return true;
+        seen.insert(path);
+        GameFileRow row = FileRow(GameFileClass::Chd, f.Kind, path);
+        row.Parent = clone && QFileInfo(path).fileName().compare(f.Name, Qt::CaseInsensitive) != 0;
+        rows.push_back(row);
+        return true;
+    });
+    return rows;
+}
+
+std::vector<GameFileRow> ListGameSettingsFiles(const TEasyGameInfo &game, const GameSettingsFolders &folders,
+                                               bool severalGames)
+{
+    std::vector<GameFileRow> rows;
+    const int system = game.ArcadeSystem;
+    if (game.GameKind != 0 || system == ArcadeSystemDaphne || !IsSafeName(game.SetName)
+        || (severalGames && !game.SoftwareList.isEmpty()))
+        return rows;
+    const QString cfg = WithSlash(folders.Cfg);
+    const QString nvram = WithSlash(folders.Nvram);
+    const bool model2 = system == ArcadeSystemModel2;
+    auto addIfFile = [&rows](int kind, const QString &path) {
+        const QFileInfo info(path);
+        if (info.isFile() && !info.isSymLink())
+            rows.push_back(FileRow(GameFileClass::Settings, kind, path));
+    };
+    if (!cfg.isEmpty())
+        addIfFile(GameSettingsFileKind::Config, cfg + game.SetName + (model2 ? QStringLiteral(".input") : QStringLiteral(".cfg")));
+    if (nvram.isEmpty())
+        return rows;
+
+    QStringList subFiles;
+    if (IsMameLikeArcadeSystem(system)) {
+        subFiles << SubFolderFiles(nvram + game.SetName);
+        if (!game.BiosName.isEmpty())
+            for (int n = 1; n <= 65; ++n)
+                subFiles << SubFolderFiles(nvram + game.SetName + u'_' + QString::number(n));
+        std::sort(subFiles.begin(), subFiles.end());
+        subFiles.erase(std::unique(subFiles.begin(), subFiles.end()), subFiles.end());
+    }
+    if (!severalGames || subFiles.isEmpty())
+        addIfFile(GameSettingsFileKind::Nvram, nvram + game.SetName + (model2 ? QStringLiteral(".dat") : QStringLiteral(".nv")));
+    for (const QString &file : subFiles)
+        rows.push_back(FileRow(GameFileClass::Settings, GetSettingsFileKindByName(file), file));
+    addIfFile(GameSettingsFileKind::Eeprom, nvram + game.SetName + QStringLiteral(".eeprom"));
+    addIfFile(GameSettingsFileKind::Sram, nvram + game.SetName + QStringLiteral(".sram"));
+    addIfFile(GameSettingsFileKind::Flash, nvram + game.SetName + QStringLiteral(".flash"));
+    return rows;
+}

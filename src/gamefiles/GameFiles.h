@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+class AuditFiles;
+struct TEasyGameInfo;
+
+// The files of a game that the delete, copy and move tools act on: the archive of its ROMs,
+// its CHD images, and the configuration and non-volatile memory files its emulator writes (or
+// the single file of a console game). Archives and CHDs are found through the ROM audit's own
+// search, so the tools and the audit agree on what belongs to a game.
+
+namespace GameFileClass {
+constexpr int Archive = 0;     // the set's archive; a console game's file
+constexpr int Chd = 1;
+constexpr int Settings = 255;  // configuration or non-volatile memory file
+}   // namespace GameFileClass
+
+namespace GameSettingsFileKind {
+constexpr int Config = 0, Nvram = 1, Eeprom = 2, Sram = 3, Flash = 4;
+}   // namespace GameSettingsFileKind
+
+struct GameFileRow {
+    int Class = GameFileClass::Archive;
+    int Kind = 0;                // settings kind, the CHD's RomEntryKind, 0 for an archive
+    int MediaKind = -1;          // console games
+    bool Console = false;
+    bool Merged = false;         // the parent's archive of a merged clone
+    bool Parent = false;         // a CHD found under the parent's disk name
+    QString Path;
+    qint64 Size = 0;
+};
+
+// The emulator's cfg and nvram folders (empty: that kind is not looked for).
+struct GameSettingsFolders {
+    QString Cfg;
+    QString Nvram;
+};
+
+// The kind of a file found in a game's NVRAM sub-folder, by its name.
+int GetSettingsFileKindByName(const QString &path);
+// The caption of a file's type, as the tools show it.
+QString GetGameFileTypeCaption(int arcadeSystem, int fileClass, int mediaKind, bool console, int kind);
+// "Merged Set", "Device", "Bios", "Parent Bios" ...; empty for a plain file.
+QString GameFileRowTag(const GameFileRow &row, int iconType);
+
+// The archive (or, for a merged clone without its own, the parent's, flagged merged), then
+// every dumped CHD. Names that could leave their folder are never looked up.
+std::vector<GameFileRow> ListGameFiles(const TEasyGameInfo &game, AuditFiles &files);
+// The settings files of kinds 0 to 4 in order (not for Daphne). severalGames: the files of the
+// NVRAM sub-folders replace the ".nv" file when there are any; one game lists both. Folders that
+// are symbolic links are not entered.
+std::vector<GameFileRow> ListGameSettingsFiles(const TEasyGameInfo &game, const GameSettingsFolders &folders,
+                                               bool severalGames);

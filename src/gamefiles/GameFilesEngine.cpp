@@ -1,0 +1,389 @@
+#include "gamefiles/GameFilesEngine.h"
+
+#include "core/FileServices.h"
+#include "core/IniFile.h"
+#include "core/MessageDigests.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 copyLimitForTests = -1;
+bool acrossDevicesForTests = false;
+
+constexpr const char *MediaIds[] = {"cart", "disc", "flop", "cass", "hard", "quick"};
+
+QString WithSlash(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString ErrorLine(int code, const QString &action)
+{
+    QString message = SysErrorMessageW(code);
+    while (!message.isEmpty() && (message.back().isSpace() || message.back() == u'.'))
+        message.chop(1);
+    message.replace(QLatin1String("\r"), QString()).replace(QLatin1String("\n"), QString());
+    return QStringLiteral("[Error %1: %2] ").arg(code).arg(message) + action;
+}
+
+GameFileActionResult Failed(int code, const QString &action)
+{
+    GameFileActionResult r;
+    r.Code = code;
+    r.LogLine = ErrorLine(code, action);
+    return r;
+}
+
+GameFileActionResult Done()
+{
+    GameFileActionResult r;
+    r.Done = true;
+    return r;
+}
+
+QByteArray Native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+bool Exists(const QString &path, struct stat *st = nullptr)
+{
+    struct stat local {};
+    return lstat(Native(path).constData(), st ? st : &local) == 0;
+}
+
+int RemoveEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+    return remove(path) == 0 ? 0 : -1;
+}
+
+// Removes a file, a link, or a folder with everything in it; links are removed, never followed.
+int RemovePath(const QString &path)
+{
+    struct stat st {};
+    if (lstat(Native(path).constData(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return unlink(Native(path).constData()) == 0 ? 0 : errno;
+    return nftw(Native(path).constData(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) == 0 ? 0 : errno;
+}
+
+bool IsArchive(const QString &path)
+{
+    return path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) || path.endsWith(QLatin1String(".7z"), Qt::CaseInsensitive);
+}
+
+// The same file reached through two paths (or the very same path).
+bool SameFile(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    if (stat(Native(a).constData(), &sa) != 0 || stat(Native(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Copies one regular file into an open descriptor; 0 or the error number.
+int CopyBytes(int in, int out, qint64 &written)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0)
+            return 0;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        for (ssize_t done = 0; done < n;) {
+            ssize_t chunk = n - done;
+            if (copyLimitForTests >= 0 && written + chunk > copyLimitForTests)
+                return ENOSPC;
+            const ssize_t w = write(out, buffer + done, size_t(chunk));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            done += w;
+            written += w;
+        }
+    }
+}
+
+// Copies a file to a temporary name in the target's folder, checks it and renames it over the
+// target; 0 or the error number, and no temporary file left behind.
+int CopyFileChecked(const QString &source, const QString &target)
+{
+    const int in = open(Native(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat st {};
+    if (fstat(in, &st) != 0) {
+        const int e = errno;
+        close(in);
+        return e;
+    }
+    QByteArray temp = Native(QFileInfo(target).absolutePath() + QStringLiteral("/.zvcopy-XXXXXX"));
+    const int out = mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int e = errno;
+        close(in);
+        return e;
+    }
+    qint64 written = 0;
+    int e = CopyBytes(in, out, written);
+    close(in);
+    if (e == 0 && fsync(out) != 0)
+        e = errno;
+    if (e == 0) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        futimens(out, times);
+        fchmod(out, st.st_mode & 07777);
+    }
+    if (close(out) != 0 && e == 0)
+        e = errno;
+    if (e == 0 && written != qint64(st.st_size))
+        e = EIO;
+    if (e == 0 && IsArchive(source)) {
+        const std::optional<quint32> a = FileCrc32Value(source);
+        const std::optional<quint32> b = FileCrc32Value(QFile::decodeName(temp));
+        if (!a || !b || *a != *b)
+            e = EIO;
+    }
+    if (e == 0 && rename(temp.constData(), Native(target).constData()) != 0)
+        e = errno;
+    if (e != 0)
+        unlink(temp.constData());
+    return e;
+}
+
+// A set kept as a folder: every file copied checked into a temporary folder that is renamed
+// onto the target at the end. Links inside are not followed.
+int CopyFolderChecked(const QString &source, const QString &target)
+{
+    const QString temp = QFileInfo(target).absolutePath() + QStringLiteral("/.zvcopy-") + QFileInfo(target).fileName();
+    RemovePath(temp);
+    if (mkdir(Native(temp).constData(), 0777) != 0)
+        return errno;
+    const QDir dir(source);
+    int e = 0;
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (entry.isSymLink())
+            continue;
+        const QString to = temp + u'/' + entry.fileName();
+        e = entry.isDir() ? CopyFolderChecked(entry.filePath(), to) : CopyFileChecked(entry.filePath(), to);
+        if (e != 0)
+            break;
+    }
+    if (e == 0 && Exists(target))
+        e = RemovePath(target);
+    if (e == 0 && rename(Native(temp).constData(), Native(target).constData()) != 0)
+        e = errno;
+    if (e != 0)
+        RemovePath(temp);
+    return e;
+}
+
+// The common start of a copy and a move: the source exists, the folder is made, the target is
+// neither the source nor (without overwriting) an existing file.
+bool Prepare(const QString &path, const QString &targetFolder, bool overwrite, const char *word, QString &target,
+             GameFileActionResult &failure)
+{
+    if (!Exists(path)) {
+        failure = Failed(ENOENT, QLatin1String(word) + u' ' + path);
+        return false;
+    }
+    const QString folder = WithSlash(targetFolder);
+    target = folder + QFileInfo(path).fileName();
+    const QString action = path + u' ' + QLatin1String(word) + QStringLiteral(" to ") + target;
+    if (!QDir().mkpath(folder)) {
+        failure = Failed(errno ? errno : EACCES, action);
+        failure.LogLine = ErrorLine(failure.Code, QStringLiteral("create folder ") + folder) + u'\n' + failure.LogLine;
+        return false;
+    }
+    if (SameFile(path, target)) {
+        failure = Failed(EINVAL, action);
+        return false;
+    }
+    if (!overwrite && Exists(target)) {
+        failure = Failed(EEXIST, action);
+        return false;
+    }
+    return true;
+}
+
+}   // namespace
+
+QString GameFileTargetFolder(const QString &destination, const GameFileTarget &target, bool addSystemFolder)
+{
+    QString folder = WithSlash(destination);
+    if (addSystemFolder && !target.SystemFolder.isEmpty())
+        folder += target.SystemFolder + u'/';
+    if (target.Console) {
+        if (target.MediaKind >= 1 && target.MediaKind <= 6)
+            folder += QLatin1String(MediaIds[target.MediaKind - 1]) + u'/';
+        return folder;
+    }
+    if (!target.SoftwareList.isEmpty())
+        folder += target.SoftwareList + u'/';
+    if (target.Chd)
+        folder += QStringLiteral("chd_files/");
+    return folder;
+}
+
+GameFileActionResult DeleteGameFile(const QString &path)
+{
+    const int e = RemovePath(path);
+    return e == 0 ? Done() : Failed(e, QStringLiteral("delete ") + path);
+}
+
+GameFileActionResult CopyGameFile(const QString &path, const QString &targetFolder, bool overwrite)
+{
+    QString target;
+    GameFileActionResult failure;
+    if (!Prepare(path, targetFolder, overwrite, "copy", target, failure))
+        return failure;
+    const int e = QFileInfo(path).isDir() && !QFileInfo(path).isSymLink() ? CopyFolderChecked(path, target)
+                                                                        : CopyFileChecked(path, target);
+    return e == 0 ? Done() : Failed(e, path + QStringLiteral(" copy to ") + target);
+}
+
+GameFileActionResult MoveGameFile(const QString &path, const QString &targetFolder, bool overwrite)
+{
+    QString target;
+    GameFileActionResult failure;
+    if (!Prepare(path, targetFolder, overwrite, "move", target, failure))
+        return failure;
+    const QString action = path + QStringLiteral(" move to ") + target;
+    if (!acrossDevicesForTests) {
+        if (rename(Native(path).constData(), Native(target).constData()) == 0)
+            return Done();
+        if (errno != EXDEV)
+            return Failed(errno, action);
+    }
+    const bool folder = QFileInfo(path).isDir() && !QFileInfo(path).isSymLink();
+    int e = folder ? CopyFolderChecked(path, target) : CopyFileChecked(path, target);
+    if (e != 0)
+        return Failed(e, action);
+    e = RemovePath(path);
+    if (e != 0) {
+        // A file still in place: take the copy back so the move did nothing. A folder that is
+        // partly gone keeps its complete copy.
+        if (!folder)
+            RemovePath(target);
+        return Failed(e, action);
+    }
+    return Done();
+}
+
+GameFilesRunLog::GameFilesRunLog(GameFilesOperation operation, QString caption, bool overwrite)
+    : operation_(operation), caption_(std::move(caption)), overwrite_(overwrite)
+{
+}
+
+void GameFilesRunLog::AddError(const QString &line)
+{
+    if (lines_.isEmpty()) {
+        lines_ << QStringLiteral("Operation errors [") + caption_ + u']';
+        if (operation_ != GameFilesOperation::Delete)
+            lines_ << (overwrite_ ? QStringLiteral("Overwrite files enabled.") : QStringLiteral("Overwrite files disabled."));
+        lines_ << QString();
+    }
+    lines_ << line.split(u'\n');
+    ++errors_;
+}
+
+QString GameFilesRunLog::Text() const
+{
+    QStringList out = lines_;
+    if (errors_ > 0 && !out.isEmpty())
+        out[0] = QString::number(errors_) + u' ' + out[0];
+    return out.join(u'\n');
+}
+
+QString GameFilesRunLog::ResultText(bool cancelled) const
+{
+    return (cancelled ? QStringLiteral("Operation canceled by user! ") : QStringLiteral("Operation finished! "))
+           + (errors_ == 0 ? QStringLiteral("No errors. ") : QStringLiteral("Failed to process one or more files. "));
+}
+
+void SetGameFileCopyLimitForTests(qint64 bytes)
+{
+    copyLimitForTests = bytes;
+}
+
+void SetGameFileMoveAcrossDevicesForTests(bool on)
+{
+    acrossDevicesForTests = on;
+}
+
+namespace {
+
+QString OptionsSection(GameFilesOperation operation)
+{
+    return operation == GameFilesOperation::Delete ? QStringLiteral("DeleteFiles") : QStringLiteral("CopyMoveFiles");
+}
+
+}   // namespace
+
+GameFileToolOptions DefaultGameFileToolOptions(GameFilesOperation operation)
+{
+    GameFileToolOptions o;
+    o.Chd = operation != GameFilesOperation::Delete;
+    return o;
+}
+
+void LoadGameFileToolOptions(GameFileToolOptions &options, GameFilesOperation operation, const QString &iniFile)
+{
+    if (!QFileInfo(iniFile).isFile())
+        return;
+    const IniFile ini(iniFile);
+    const QString section = OptionsSection(operation);
+    auto read = [&](const char *key, bool &value) { value = ini.ReadInteger(section, QLatin1String(key), value ? 1 : 0) != 0; };
+    read("ROM_AlwaysSelect", options.Rom);
+    read("CHD_AlwaysSelect", options.Chd);
+    if (operation == GameFilesOperation::Delete) {
+        read("CFG_AlwaysSelect", options.Cfg);
+        read("DeleteGameFromGamesList", options.DeleteGameFromGamesList);
+        read("DeleteGameFileFromDisk", options.DeleteGameFileFromDisk);
+    } else {
+        options.DestinationFolder = ini.ReadString(section, QStringLiteral("DestinationFolder"), options.DestinationFolder);
+        read("OverwriteFiles", options.OverwriteFiles);
+        read("AddSystemFolder", options.AddSystemFolder);
+    }
+}
+
+bool SaveGameFileToolOptions(const GameFileToolOptions &options, GameFilesOperation operation, const QString &iniFile,
+                             QString *error)
+{
+    if (!QFileInfo(iniFile).isFile() || IniFile::IsReadOnly(iniFile))
+        return false;
+    IniFile ini(iniFile);
+    const QString del = QStringLiteral("DeleteFiles");
+    if (ini.ValueExists(del, QStringLiteral("DeleteROM_AlwaysSelect")))
+        for (const char *old : {"DeleteROM_AlwaysSelect", "DeleteCHD_AlwaysSelect", "DeleteCFG_AlwaysSelect"})
+            ini.DeleteKey(del, QLatin1String(old));
+    const QString section = OptionsSection(operation);
+    ini.WriteBool(section, QStringLiteral("ROM_AlwaysSelect"), options.Rom);
+    ini.WriteBool(section, QStringLiteral("CHD_AlwaysSelect"), options.Chd);
+    if (operation == GameFilesOperation::Delete) {
+        ini.WriteBool(section, QStringLiteral("CFG_AlwaysSelect"), options.Cfg);
+        ini.WriteBool(section, QStringLiteral("DeleteGameFromGamesList"), options.DeleteGameFromGamesList);
+        ini.WriteBool(section, QStringLiteral("DeleteGameFileFromDisk"), options.DeleteGameFileFromDisk);
+    } else {
+        ini.WriteString(section, QStringLiteral("DestinationFolder"), options.DestinationFolder);
+        ini.WriteBool(section, QStringLiteral("OverwriteFiles"), options.OverwriteFiles);
+        ini.WriteBool(section, QStringLiteral("AddSystemFolder"), options.AddSystemFolder);
+    }
+    return ini.UpdateFile(error);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// Deleting, copying and moving a game's files one by one. Nothing is lost on a failure: a copy
+// is written under a temporary name beside its target and renamed only once it is complete and
+// its size (and for an archive its CRC-32) matches the source; a move that cannot rename
+// copies that way and deletes the source only afterwards; a file is never copied onto itself;
+// folders that are symbolic links are never entered.
+
+enum class GameFilesOperation { Delete = 0, Copy = 1, Move = 2 };
+
+// Where a file goes: destination + [system folder] + [software list] + ["chd_files"], or for a
+// console game destination + [system folder] + [media id]. Always ends with "/".
+struct GameFileTarget {
+    bool Console = false;
+    QString SystemFolder;        // ArcadeSystemKey, or the console system's display name
+    int MediaKind = -1;          // console games, 1..6
+    QString SoftwareList;
+    bool Chd = false;
+};
+QString GameFileTargetFolder(const QString &destination, const GameFileTarget &target, bool addSystemFolder);
+
+// The outcome of one file: Done, or the failure's system code and its log line.
+struct GameFileActionResult {
+    bool Done = false;
+    int Code = 0;
+    QString LogLine;             // "[Error n: message] action ..."
+};
+
+// Deletes a file, or a set kept as a folder (links inside are removed, never followed).
+GameFileActionResult DeleteGameFile(const QString &path);
+// Copies into targetFolder (created when missing) under the source's name.
+GameFileActionResult CopyGameFile(const QString &path, const QString &targetFolder, bool overwrite);
+// Moves into targetFolder: a rename, else a checked copy followed by the source's deletion; a
+// failure leaves the source as it was and no partial target.
+GameFileActionResult MoveGameFile(const QString &path, const QString &targetFolder, bool overwrite);
+
+// The check boxes and destination the file tools start with and give back.
+struct GameFileToolOptions {
+    bool Rom = true;
+    bool Chd = false;
+    bool Cfg = true;
+    bool DeleteGameFromGamesList = true;
+    bool DeleteGameFileFromDisk = true;
+    QString DestinationFolder;
+    bool OverwriteFiles = false;
+    bool AddSystemFolder = true;
+};
+
+// [DeleteFiles] for a delete, [CopyMoveFiles] for a copy or move, in zv_extras.ini. Nothing is
+// read or written when the file does not exist; a read-only file is left alone (false).
+GameFileToolOptions DefaultGameFileToolOptions(GameFilesOperation operation);
+void LoadGameFileToolOptions(GameFileToolOptions &options, GameFilesOperation operation, const QString &iniFile);
+bool SaveGameFileToolOptions(const GameFileToolOptions &options, GameFilesOperation operation, const QString &iniFile,
+                             QString *error = nullptr);
+
+// The run's error log and its closing texts.
+class GameFilesRunLog {
+public:
+    GameFilesRunLog(GameFilesOperation operation, QString caption, bool overwrite);
+    void AddError(const QString &line);
+    int Errors() const { return errors_; }
+    // The log as the window shows it at the end: the count in front of the first line.
+    QString Text() const;
+    // "Operation canceled by user! " or "Operation finished! ", then "No errors. " or the failure text.
+    QString ResultText(bool cancelled) const;
+
+private:
+    GameFilesOperation operation_;
+    QString caption_;
+    bool overwrite_;
+    int errors_ = 0;
+    QStringList lines_;
+};
+
+// Tests: every copy made from now on fails as a full disk would once this many bytes of it
+// are written (-1: no limit).
+void SetGameFileCopyLimitForTests(qint64 bytes);
+// Tests: moves act as if source and target were on different file systems.
+void SetGameFileMoveAcrossDevicesForTests(bool on);

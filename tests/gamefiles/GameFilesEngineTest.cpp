@@ -1,0 +1,162 @@
+// Deleting, copying and moving game files in a temporary folder: only the chosen file changes,
+// and a failed copy or move loses nothing.
+
+#include "gamefiles/GameFilesEngine.h"
+
+#include "common/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+struct Folder {
+    QTemporaryDir dir;
+    QString Path(const QString &relative) const { return dir.filePath(relative); }
+    QString Put(const QString &relative, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(Path(relative)).absolutePath());
+        WriteFile(Path(relative), bytes);
+        return Path(relative);
+    }
+    // Every entry below the folder, temporary files included.
+    QStringList Entries() const
+    {
+        QStringList out;
+        QDir root(dir.path());
+        for (const QFileInfo &info : QDir(dir.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (info.isDir())
+                for (const QString &name : QDir(info.filePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                    out << root.relativeFilePath(info.filePath() + u'/' + name);
+            else
+                out << info.fileName();
+        out.sort();
+        return out;
+    }
+};
+
+struct AcrossDevices {
+    AcrossDevices() { SetGameFileMoveAcrossDevicesForTests(true); }
+    ~AcrossDevices() { SetGameFileMoveAcrossDevicesForTests(false); }
+};
+
+struct CopyLimit {
+    explicit CopyLimit(qint64 bytes) { SetGameFileCopyLimitForTests(bytes); }
+    ~CopyLimit() { SetGameFileCopyLimitForTests(-1); }
+};
+
+}   // namespace
+
+TEST(GameFilesEngine, TargetFolders)
+{
+    struct Case {
+        const char *what;
+        GameFileTarget target;
+        bool systemFolder;
+        const char *expected;
+    } cases[] = {
+        {"arcade archive", {false, "MAME", -1, {}, false}, false, "/d/"},
+        {"arcade archive, system folder", {false, "MAME", -1, {}, false}, true, "/d/MAME/"},
+        {"software-list CHD", {false, "MAME", -1, "nes", true}, true, "/d/MAME/nes/chd_files/"},
+        {"console disc", {true, "Sega Saturn", 2, {}, false}, true, "/d/Sega Saturn/disc/"},
+        {"console without media kind", {true, "Sega Saturn", -1, {}, false}, false, "/d/"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GameFileTargetFolder(QStringLiteral("/d"), c.target, c.systemFolder), QString::fromUtf8(c.expected)) << c.what;
+}
+
+TEST(GameFilesEngine, ActsOnlyOnTheChosenFile)
+{
+    Folder f;
+    const QString chosen = f.Put("roms/pacman.zip", "pacman bytes");
+    f.Put("roms/galaga.zip", "galaga");
+    f.Put("roms/folderset/a.bin", "a");
+
+    ASSERT_TRUE(CopyGameFile(chosen, f.Path("out"), false).Done);
+    EXPECT_EQ(ReadFile(f.Path("out/pacman.zip")), "pacman bytes");
+    EXPECT_EQ(f.Entries(), (QStringList{"out/pacman.zip", "roms/folderset", "roms/galaga.zip", "roms/pacman.zip"}));
+
+    // Without overwriting an existing target the copy and the move both fail and change nothing.
+    WriteFile(f.Path("out/pacman.zip"), "older");
+    const GameFileActionResult copy = CopyGameFile(chosen, f.Path("out"), false);
+    EXPECT_FALSE(copy.Done);
+    EXPECT_TRUE(copy.LogLine.endsWith(chosen + " copy to " + f.Path("out/pacman.zip"))) << copy.LogLine.toStdString();
+    EXPECT_FALSE(MoveGameFile(chosen, f.Path("out"), false).Done);
+    EXPECT_EQ(ReadFile(f.Path("out/pacman.zip")), "older");
+    EXPECT_EQ(ReadFile(chosen), "pacman bytes");
+
+    // Copying a file onto itself is refused rather than emptying it.
+    EXPECT_FALSE(CopyGameFile(chosen, f.Path("roms"), true).Done);
+    EXPECT_EQ(ReadFile(chosen), "pacman bytes");
+
+    ASSERT_TRUE(MoveGameFile(chosen, f.Path("moved"), false).Done);
+    ASSERT_TRUE(MoveGameFile(f.Path("roms/folderset"), f.Path("moved"), false).Done) << "a folder set moves whole";
+    ASSERT_TRUE(DeleteGameFile(f.Path("out/pacman.zip")).Done);
+    EXPECT_EQ(f.Entries(), (QStringList{"moved/folderset", "moved/pacman.zip", "roms/galaga.zip"}));
+
+    const GameFileActionResult missing = DeleteGameFile(f.Path("roms/none.zip"));
+    EXPECT_FALSE(missing.Done);
+    EXPECT_TRUE(missing.LogLine.startsWith("[Error 2: ")) << missing.LogLine.toStdString();
+    EXPECT_TRUE(missing.LogLine.endsWith("] delete " + f.Path("roms/none.zip")));
+}
+
+TEST(GameFilesEngine, MoveAcrossFileSystemsLosesNothing)
+{
+    AcrossDevices across;
+    Folder f;
+    const QByteArray bytes(300000, 'z');
+    const QString source = f.Put("roms/kinst.chd", bytes);
+
+    {
+        CopyLimit full(100000);   // the target fills up part way through
+        const GameFileActionResult r = MoveGameFile(source, f.Path("target"), true);
+        EXPECT_FALSE(r.Done);
+        EXPECT_TRUE(r.LogLine.contains("move to")) << r.LogLine.toStdString();
+    }
+    EXPECT_EQ(ReadFile(source), bytes) << "the source stays whole";
+    EXPECT_EQ(f.Entries(), (QStringList{"roms/kinst.chd"})) << "no partial target or temporary file";
+
+    if (geteuid() != 0) {   // the owner of every file ignores permissions
+        QDir().mkpath(f.Path("locked"));
+        QFile::setPermissions(f.Path("locked"), QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_FALSE(MoveGameFile(source, f.Path("locked"), true).Done);
+        EXPECT_EQ(ReadFile(source), bytes);
+        QFile::setPermissions(f.Path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    ASSERT_TRUE(MoveGameFile(source, f.Path("target"), true).Done);
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_EQ(ReadFile(f.Path("target/kinst.chd")), bytes);
+}
+
+TEST(GameFilesEngine, DeleteDoesNotFollowLinks)
+{
+    Folder f;
+    f.Put("keep/precious.bin", "keep me");
+    f.Put("set/a.bin", "a");
+    ASSERT_TRUE(QFile::link(f.Path("keep"), f.Path("set/link")));
+    ASSERT_TRUE(DeleteGameFile(f.Path("set")).Done);
+    EXPECT_FALSE(QFileInfo::exists(f.Path("set")));
+    EXPECT_EQ(ReadFile(f.Path("keep/precious.bin")), "keep me");
+}
+
+TEST(GameFilesEngine, RunLogTexts)
+{
+    GameFilesRunLog copy(GameFilesOperation::Copy, "Copy Games Files", false);
+    for (int i = 0; i < 3; ++i)
+        copy.AddError(QStringLiteral("[Error 2: No such file or directory] copy /r/%1.zip").arg(i));
+    const QStringList lines = copy.Text().split('\n');
+    EXPECT_EQ(lines.value(0), "3 Operation errors [Copy Games Files]");
+    EXPECT_EQ(lines.value(1), "Overwrite files disabled.");
+    EXPECT_EQ(lines.value(2), "");
+    EXPECT_EQ(copy.ResultText(false), "Operation finished! Failed to process one or more files. ");
+
+    const GameFilesRunLog none(GameFilesOperation::Delete, "Delete", false);
+    EXPECT_EQ(none.ResultText(true), "Operation canceled by user! No errors. ");
+    EXPECT_TRUE(none.Text().isEmpty());
+}

@@ -1,0 +1,184 @@
+// The files the delete, copy and move tools find for a game, on a ROM folder built in a
+// temporary directory and searched by the audit's own search.
+
+#include "catalogue/GamesListItems.h"
+#include "catalogue/GamesListLoader.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/ArcadeSystems.h"
+#include "gamefiles/GameFiles.h"
+#include "gamefiles/RomAudit.h"
+
+#include "common/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEasyGameInfo Game(const QString &set, const QList<QByteArray> &rows, const QString &cloneOf = {},
+                   const QString &list = {})
+{
+    TEasyGameInfo item;
+    item.ArcadeSystem = ArcadeSystemMame;
+    item.SetName = set;
+    item.CloneOf = cloneOf;
+    item.SoftwareList = list;
+    item.IconType = item.ShownIconType = cloneOf.isEmpty() ? 0 : 1;
+    item.Availability = 0;
+    ApplyGameRomList(item, SharedLines::FromLines(rows));
+    item.HasChd = item.DiskCount > 0 ? 1 : 0;
+    return item;
+}
+
+QByteArray Rom(const char *flags, const char *name, const char *extra = "<crc>00000011/><size>16/>")
+{
+    return QByteArray(flags) + "<name>" + name + "/>" + extra;
+}
+
+QByteArray Chd(const char *flags, const char *name, const char *hash = "<sha1>0123456789012345678901234567890123456789/>")
+{
+    return QByteArray(flags) + "<name>" + name + "/>" + hash;
+}
+
+QStringList Names(const std::vector<GameFileRow> &rows, const QString &root)
+{
+    QStringList out;
+    for (const GameFileRow &row : rows)
+        out << QDir(root).relativeFilePath(row.Path) + (row.Merged ? "[merged]" : "") + (row.Parent ? "[parent]" : "");
+    return out;
+}
+
+struct RomFolder {
+    QTemporaryDir dir;
+    ArcadeEmulatorRegistry registry;
+    QString roms;
+    RomFolder()
+    {
+        roms = dir.filePath(QStringLiteral("roms"));
+        QDir().mkpath(roms);
+        registry.EmulatorFile[1] = QStringLiteral("/bin/sh");
+        registry.RomFolderList[1] = {roms};
+    }
+    void Put(const QString &relative, const QByteArray &bytes = "x")
+    {
+        QDir().mkpath(QFileInfo(roms + u'/' + relative).absolutePath());
+        WriteFile(roms + u'/' + relative, bytes);
+    }
+};
+
+}   // namespace
+
+TEST(GameFiles, ArchivesAndChdsOfEachKindOfGame)
+{
+    RomFolder f;
+    f.Put("puckman.zip", "1234");
+    f.Put("mslug.zip");
+    f.Put("neogeo.zip");
+    f.Put("kinst/kinst.chd");
+    f.Put("kinst/bios.chd");
+    f.Put("kinst/undumped.chd");
+    f.Put("kinst2/kinst2.chd");
+    f.Put("folderset/a.bin", "12345");
+    f.Put("nes/smb.zip");
+    f.Put("nes/smb2/smb2.chd");
+    RomFolderFiles files(f.registry, ArcadeSystemMame);
+
+    TEasyGameInfo mergedClone = Game("pacman", {Rom("000001", "p1")}, "puckman");
+    mergedClone.Merged = 1;
+    TEasyGameInfo missingClone = mergedClone;
+    missingClone.Availability = 1;
+    TEasyGameInfo bios = Game("mslug", {Rom("000000", "m1"), Rom("020001", "sp-s2.sp1")});
+    bios.BiosName = "neogeo";
+    // kinst: one own CHD, one BIOS CHD, one without a dump; kinst2 (a clone) finds its own and
+    // takes the parent's CHD for the one it shares.
+    const TEasyGameInfo chdGame = Game("kinst", {Rom("000000", "k1"), Chd("121000", "kinst.chd"), Chd("141000", "bios.chd"),
+                                                 Chd("121000", "undumped.chd", "")});
+    const TEasyGameInfo chdClone = Game("kinst2", {Chd("121000", "kinst2.chd"),
+                                                   Chd("121001", "other.chd", "<sha1>1111111111111111111111111111111111111111/><parentname>kinst.chd/>")},
+                                        "kinst");
+    const TEasyGameInfo folderSet = Game("folderset", {Rom("000000", "a.bin")});
+    const TEasyGameInfo softGame = Game("smb", {Rom("000000", "prg")}, {}, "nes");
+    const TEasyGameInfo softChd = Game("smb2", {Chd("121000", "smb2.chd")}, {}, "nes");
+    TEasyGameInfo escaping = Game("../mslug", {Rom("000000", "m1")});
+
+    struct Case {
+        const char *what;
+        const TEasyGameInfo *game;
+        QStringList expected;
+    } cases[] = {
+        {"parent", nullptr, {"puckman.zip"}},
+        {"merged clone without its own archive", &mergedClone, {"puckman.zip[merged]"}},
+        {"merged clone with missing files", &missingClone, {}},
+        {"BIOS game lists its own archive only", &bios, {"mslug.zip"}},
+        {"CHD game: dumped CHDs only", &chdGame, {"kinst/kinst.chd", "kinst/bios.chd"}},
+        {"clone CHD under the parent's name", &chdClone, {"kinst2/kinst2.chd", "kinst/kinst.chd[parent]"}},
+        {"folder set", &folderSet, {"folderset"}},
+        {"software-list game", &softGame, {"nes/smb.zip"}},
+        {"software-list CHD", &softChd, {"nes/smb2/smb2.chd"}},
+        {"a name leaving its folder finds nothing", &escaping, {}},
+    };
+    const TEasyGameInfo parent = Game("puckman", {Rom("000000", "p1")});
+    cases[0].game = &parent;
+    for (const Case &c : cases)
+        EXPECT_EQ(Names(ListGameFiles(*c.game, files), f.roms), c.expected) << c.what;
+
+    const std::vector<GameFileRow> parentRows = ListGameFiles(parent, files);
+    ASSERT_EQ(parentRows.size(), 1u);
+    EXPECT_EQ(parentRows[0].Size, 4);
+    EXPECT_EQ(ListGameFiles(folderSet, files)[0].Size, 5) << "a folder set counts the files inside";
+    EXPECT_EQ(GameFileRowTag(ListGameFiles(chdGame, files)[1], 0), "Bios");
+    EXPECT_EQ(GameFileRowTag(ListGameFiles(chdClone, files)[1], 1), "Parent");
+    EXPECT_EQ(GameFileRowTag(ListGameFiles(mergedClone, files)[0], 1), "Merged Set");
+}
+
+TEST(GameFiles, SettingsFilesBySystem)
+{
+    QTemporaryDir dir;
+    const QString cfg = dir.filePath("cfg/"), nv = dir.filePath("nvram/");
+    for (const char *name : {"cfg/mslug.cfg", "cfg/scud.cfg", "cfg/vf2.input", "nvram/mslug.nv", "nvram/mslug/data.bin",
+                             "nvram/mslug_2/saveram.bin", "nvram/mslug_10/flash0", "nvram/mslug_66/ignored",
+                             "nvram/mslug.eeprom", "nvram/scud.nv", "nvram/vf2.dat", "nvram/linked/x.nv", "cfg/dl.cfg"}) {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).absolutePath());
+        WriteFile(dir.filePath(name), "x");
+    }
+    ASSERT_TRUE(QFile::link(dir.filePath("nvram/linked"), dir.filePath("nvram/bubbles")));
+
+    auto game = [](const QString &set, int system, const QString &bios = {}) {
+        TEasyGameInfo g;
+        g.ArcadeSystem = quint8(system);
+        g.SetName = set;
+        g.BiosName = bios;
+        return g;
+    };
+    auto list = [&](const TEasyGameInfo &g, GameSettingsFolders folders, bool several) {
+        QStringList out;
+        for (const GameFileRow &row : ListGameSettingsFiles(g, folders, several))
+            out << QDir(dir.path()).relativeFilePath(row.Path) + u'#' + QString::number(row.Kind);
+        return out;
+    };
+    const GameSettingsFolders both{cfg, nv};
+    const TEasyGameInfo mslug = game("mslug", ArcadeSystemMame, "neogeo");
+    EXPECT_EQ(list(mslug, both, false),
+              (QStringList{"cfg/mslug.cfg#0", "nvram/mslug.nv#1", "nvram/mslug/data.bin#1", "nvram/mslug_10/flash0#4",
+                           "nvram/mslug_2/saveram.bin#3", "nvram/mslug.eeprom#2"}));
+    EXPECT_EQ(list(mslug, both, true),
+              (QStringList{"cfg/mslug.cfg#0", "nvram/mslug/data.bin#1", "nvram/mslug_10/flash0#4",
+                           "nvram/mslug_2/saveram.bin#3", "nvram/mslug.eeprom#2"}))
+        << "several games: the sub-folders replace the .nv file";
+    EXPECT_EQ(list(game("scud", ArcadeSystemSupermodel), both, false), (QStringList{"cfg/scud.cfg#0", "nvram/scud.nv#1"}));
+    EXPECT_EQ(list(game("vf2", ArcadeSystemModel2), both, false), (QStringList{"cfg/vf2.input#0", "nvram/vf2.dat#1"}));
+    EXPECT_EQ(list(game("mslug", ArcadeSystemZinc), {cfg, {}}, false), (QStringList{"cfg/mslug.cfg#0"}));
+    EXPECT_EQ(list(game("mslug", ArcadeSystemDemul), {{}, nv}, false), (QStringList{"nvram/mslug.nv#1", "nvram/mslug.eeprom#2"}));
+    EXPECT_TRUE(list(game("dl", ArcadeSystemDaphne), both, false).isEmpty()) << "Daphne has no settings files";
+    EXPECT_TRUE(list(game("bubbles", ArcadeSystemMame), both, false).isEmpty()) << "a linked sub-folder is not entered";
+    EXPECT_TRUE(list(game("..", ArcadeSystemMame), both, false).isEmpty());
+
+    struct KindCase {
+        const char *name;
+        int kind;
+    } kinds[] = {{"saveram.bin", 3}, {"flash0", 4}, {"eeprom.NV", 1}, {"EEPROM", 2}, {"sram", 3}, {"other", 1}};
+    for (const KindCase &k : kinds)
+        EXPECT_EQ(GetSettingsFileKindByName(QStringLiteral("/x/") + k.name), k.kind) << k.name;
+}
