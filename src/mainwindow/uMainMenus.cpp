@@ -1,6 +1,7 @@
 // The main menu and the games list's pop-up. Commands that nothing acts on yet show disabled.
 #include "mainwindow/uMain.h"
 #include "mainwindow/CommandHandlers.h"
+#include "mainwindow/uMainGameFiles.h"
 
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
@@ -90,7 +91,8 @@ void TFormMain::CreateMainMenu()
     AddCommand(arcade, "MenuCreateHBMAMESoftwareListGames", QStringLiteral("Create HBMAME Software Games List"), {});
     arcade->addSeparator();
     AddCommand(arcade, "MenuViewFilesVersions", QStringLiteral("Arcade Files Versions"), {});
-    AddCommand(arcade, "MenuExportGamesListTextFile", QStringLiteral("Export MAME and Arcade Games List"), {});
+    AddCommand(arcade, "MenuExportGamesListTextFile", QStringLiteral("Export MAME and Arcade Games List"),
+               [this] { MenuExportGamesListTextFileClick(*this); });
     QAction *hidden = AddCommand(arcade, "MenuValidateMAMECHDTypes", QStringLiteral("Search New CHD and Control Types"), {});
     hidden->setVisible(false);
     hidden = AddCommand(arcade, "CreateSupermodelXMLdatFromSourceFile1", QStringLiteral("Create Supermodel XML dat From Source File"),
@@ -190,6 +192,7 @@ void TFormMain::CreateMainMenu()
                [this] { PopupSelectScanGamesModeClick(); });
     AddCommand(PopupMenuGamesList, "PopupEnableFavorites", QStringLiteral("Favorites"), {}, State.FavoritesProfileTitle);
     SetupAuditCommands();
+    SetupGameFileCommands(*this);
 }
 
 void TFormMain::UpdateMainMenuState()

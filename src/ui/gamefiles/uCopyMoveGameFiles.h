@@ -1,0 +1,67 @@
+#pragma once
+
+#include "gamefiles/GameFilesEngine.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// One file the run acts on and where it goes.
+struct GameFilesJob {
+    QString Path;
+    qint64 Size = 0;
+    QString TypeCaption;
+    GameFileTarget Target;
+    bool CountsAsChange = false;   // a deletion of it changes the game's audit result
+};
+
+// The progress window of a delete, copy or move: runs the files one by one once shown, keeps
+// the window responsive between files, logs every failure with its file and asks before a
+// cancel takes effect.
+class TFormCopyMoveGameFiles : public QDialog {
+    Q_OBJECT
+public:
+    TFormCopyMoveGameFiles(GameFilesOperation operation, const QString &caption, std::vector<GameFilesJob> jobs,
+                           const QString &destination, bool overwrite, bool addSystemFolder, QWidget *parent = nullptr);
+
+    // Runs every file (the window calls it on its first showing).
+    void Run();
+    // 1 when a file whose deletion changes the audit result was deleted.
+    int ChangeFlag() const { return changed_; }
+    int Errors() const { return log_.Errors(); }
+    bool Finished() const { return finished_; }
+
+    QLabel *LabelTitle = nullptr;
+    QLabel *LabelRemaining = nullptr;
+    QLabel *LabelFile = nullptr;
+    QLabel *LabelResult = nullptr;
+    QProgressBar *Progress = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+    QPlainTextEdit *MemoLog = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void UpdateRemaining(int processed, qint64 remainingBytes);
+    bool AskCancel();
+
+    GameFilesOperation operation_;
+    std::vector<GameFilesJob> jobs_;
+    QString destination_;
+    bool overwrite_;
+    bool addSystemFolder_;
+    GameFilesRunLog log_;
+    bool started_ = false;
+    bool running_ = false;
+    bool finished_ = false;
+    bool cancelRequested_ = false;
+    int changed_ = 0;
+};
