@@ -74,7 +74,7 @@ TFormArcadeExportGamesList::TFormArcadeExportGamesList(ExportGamesSource source,
 {
     setObjectName(QStringLiteral("FormArcadeExportGamesList"));
     setWindowTitle(WindowTitle);
-    AskFileName = [this] {
+    AskFileName = [] {
         return SaveFileDialog(4, QStringLiteral("Save Games List To a File"), QString(), QString());
     };
 
