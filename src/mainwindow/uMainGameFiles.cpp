@@ -2,7 +2,9 @@
 
 #include "catalogue/GamesListCreation.h"
 #include "core/ArcadeSystems.h"
+#include "core/ArcadeEmulatorRegistry.h"
 #include "core/BusyGuard.h"
+#include "core/SafeName.h"
 #include "core/DataPaths.h"
 #include "core/UserMessages.h"
 #include "mainwindow/uMain.h"
@@ -16,6 +18,8 @@
 #include "ui/gameslist/GamesDetailsView.h"
 #include "ui/gameslist/GamesListModel.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 
@@ -51,7 +55,7 @@ void RunGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QS
         return;
     }
     const int system = game->ArcadeSystem;
-    if (system < 1 || system >= ArcadeSystemCount)
+    if (system < 1 || system >= ArcadeSystemCount || !IsSafeName(game->SetName))
         return;
     const ArcadeEmulatorRegistry &registry = form.State.Registry;
     const bool hasRomFolders = !registry.RomFolderList[size_t(system)].isEmpty();
@@ -62,6 +66,19 @@ void RunGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QS
         ShowGameFilesMessage(caption, game->Title,
                              QStringLiteral("\r\n    There is nothing to do as this game uses no ROMs or CHDs files."));
         return;
+    }
+    if (system == ArcadeSystemDaphne && hasRomFolders) {
+        // Daphne keeps each game's archive in the first ROM folder.
+        const QString first = ResolveConfiguredPath(registry.RomFolderList[size_t(system)].first(),
+                                                    registry.EmulatorFile[size_t(system)], false);
+        const QString archive = (first.endsWith(u'/') ? first : first + u'/') + game->SetName + QStringLiteral(".zip");
+        if (!QFileInfo(archive).isFile()) {
+            ShowGameFilesMessage(caption, game->Title,
+                                 QStringLiteral("    File does not exist, you haven't selected a Daphne executable or the "
+                                                "ROMs folder could not be found.\r\n\r\nSearch file: ")
+                                     + QDir::toNativeSeparators(archive));
+            return;
+        }
     }
     if (system == ArcadeSystemDaphne && !hasRomFolders) {
         ShowGameFilesMessage(caption, game->Title,
@@ -134,7 +151,7 @@ void SetupGameFileCommands(TFormMain &form)
         }
         return action;
     };
-    QAction *del = add(popup, "PopupDeleteSelectedGamesFiles", "Delete Selected Games Files", GameFilesOperation::Delete);
+    QAction *del = add(popup, "PopupDeleteSelectedGames", "Delete Selected Games Files", GameFilesOperation::Delete);
     del->setShortcut(QKeySequence(Qt::Key_Delete));
     del->setShortcutContext(Qt::WindowShortcut);
     form.addAction(del);
@@ -142,6 +159,7 @@ void SetupGameFileCommands(TFormMain &form)
     copyMove->setObjectName(QStringLiteral("PopupCopyMoveGamesFiles"));
     add(copyMove, "PopupCopySelectedGamesFiles", "Copy Selected Games Files to Folder", GameFilesOperation::Copy);
     add(copyMove, "PopupMoveSelectedGamesFiles", "Move Selected Games Files to Folder", GameFilesOperation::Move);
+    copyMove->menuAction()->setObjectName(QStringLiteral("PopupExtraCopyMoveSelectedGames"));
     popup->insertMenu(before, copyMove);
 }
 
