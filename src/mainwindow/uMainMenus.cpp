@@ -1,4 +1,5 @@
 // The main menu and the games list's pop-up. Commands that nothing acts on yet show disabled.
+#include "mainwindow/uMainCustomParameters.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/CommandHandlers.h"
 #include "mainwindow/uMainGameFiles.h"
@@ -181,6 +182,7 @@ void TFormMain::CreateMainMenu()
     AddCommand(PopupMenuGamesList, "PopupPlayGame", QStringLiteral("Run Game"), {});
     AddCommand(PopupMenuGamesList, "PopupPlayGameExtraParametersMAME", QStringLiteral("Run Game (Extra)"), {},
                QStringLiteral("Input/SaveState/MemCard/RecVideo"));
+    SetupCustomParametersMenu(this);
     PopupMenuGamesList->addSeparator()->setStatusTip(QStringLiteral("Game info"));
     QAction *details = AddCommand(PopupMenuGamesList, "PopupGameDetails", QStringLiteral("Game Details"), {});
     details->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_I));

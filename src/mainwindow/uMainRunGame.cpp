@@ -519,6 +519,13 @@ void TFormMain::RunSelectedGameWith(int alternativeBuild, bool askExtraParameter
         RowPictures pictures(Icons, State.Settings.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0);
         return MachinesFor(games.get(), system, {list}, &pictures);
     };
+    env.machineSaveState = [games](int system, const QString &machine) {
+        if (games)
+            for (const TEasyGameInfo &item : games->Items)
+                if (IsListedMachine(item, system) && item.SetName == machine)
+                    return int(item.SaveState);
+        return 255;
+    };
     env.consoleSystemName = [](int system) { return SystemDisplayName(system); };
     env.gameNameLine = [record](const ArcadeGameInfo &) { return GameNameLineOf(record); };
     env.chooseConsoleMachine = [this, games](const ArcadeGameInfo &game) {

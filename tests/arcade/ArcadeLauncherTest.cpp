@@ -386,6 +386,57 @@ TEST_F(FakeEmulatorTest, EveryKindOfItem)
               (QStringList{QFileInfo(emus.file[2]).path(), "-res=800,600", "-new3d", "-quad-rendering", "-no-sound", roms + "scud.zip"}));
 }
 
+// The parameter files of each level, taken away one by one: the first existing file wins, and
+// its text reaches the emulator as separate arguments, quotes resolved as MAME expects them.
+TEST_F(FakeEmulatorTest, CustomParametersLookupOrder)
+{
+    arcade = dir.path() + "/arcade/";
+    const QString params = arcade + "custom_params/mame/";
+    ArcadeRunEmulators emus;
+    emus.file[1] = Emulator("mame/mame");
+    ArcadeRunSettings settings;
+    settings.confirmRun = false;
+
+    ArcadeGameInfo clone = Game(1, "pacmanf");
+    clone.parent = "puckman";
+    Write(params + "pacmanf.txt", "custom_params=-autoboot_command \"LOAD\\\"ARTHUR\\\",8\\n RUN\\n\"\r\n");
+    Write(params + "puckman.txt", "custom_params=-cheat\r\n");
+    ArcadeGameInfo smbj = Game(1, "smbj");
+    smbj.parent = "smb";
+    smbj.softwareList = "nes";
+    smbj.media = "cart";
+    Write(params + "nes/smbj.txt", "custom_params=-window\r\n");
+    Write(params + "nes/smb.txt", "custom_params=-nowindow\r\n");
+    Write(params + "nes/nes.txt", "custom_params=-sound none\r\n");
+    Write(params + "nes.txt", "custom_params=-speed 2\r\n");
+    Write(params + "smbj.txt", "custom_params=-not_this_one\r\n");
+
+    struct Step {
+        ArcadeGameInfo game;
+        QString removeAfter;
+        QStringList expected;
+    } steps[] = {
+        {clone, params + "pacmanf.txt", {"pacmanf", "-autoboot_command", "LOAD\"ARTHUR\",8\\n RUN\\n"}},
+        {clone, params + "puckman.txt", {"pacmanf", "-cheat"}},
+        {clone, QString(), {"pacmanf"}},
+        {smbj, params + "nes/smbj.txt", {"nes", "-window", "-cart", "smbj"}},
+        {smbj, params + "nes/smb.txt", {"nes", "-nowindow", "-cart", "smbj"}},
+        {smbj, params + "nes/nes.txt", {"nes", "-sound", "none", "-cart", "smbj"}},
+        {smbj, params + "nes.txt", {"nes", "-speed", "2", "-cart", "smbj"}},
+        {smbj, QString(), {"nes", "-cart", "smbj"}},
+    };
+    for (const Step &step : steps) {
+        ProcessHost host;
+        ArcadeRunRequest r;
+        r.game = step.game;
+        r.arcadeFolder = arcade;
+        RunArcadeGame(r, emus, settings, host);
+        EXPECT_EQ(Recorded(emus.file[1]).mid(1, step.expected.size()), step.expected) << step.game.setName.toStdString();
+        if (!step.removeAfter.isEmpty())
+            QFile::remove(step.removeAfter);
+    }
+}
+
 TEST_F(FakeEmulatorTest, DebianMameReportsMissingFiles)
 {
     const QString mame = "/usr/games/mame";

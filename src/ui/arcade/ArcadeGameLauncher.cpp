@@ -17,7 +17,9 @@
 #include "appearance/ShellHelpers.h"
 #include "ui/arcade/uArcadeRunExtraParameters.h"
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
+#include "catalogue/GameFilters.h"
 #include "catalogue/SoftwareLists.h"
+#include "mameopts/CustomIniChain.h"
 #include "core/uCommonCustom.h"
 #include "catalogue/PlayedGames.h"
 
@@ -306,7 +308,47 @@ std::optional<QString> ArcadeGameLauncher::AskExtraRunParameters(int arcadeSyste
 {
     if (env_.askExtraParameters)
         return env_.askExtraParameters(arcadeSystem, exe, machine);
-    return AskExtraRunParametersWindow(env_.window, arcadeSystem, exe, machine);
+    RunExtraRequest request;
+    request.arcadeSystem = arcadeSystem;
+    request.executable = exe;
+    request.machine = machine;
+    request.game = selected_;
+    request.gameNameLine = env_.gameNameLine ? env_.gameNameLine(ArcadeGameInfoFromRecord(selected_)) : selected_.SetName;
+    if (env_.machineTitle && !machine.isEmpty())
+        request.machineTitle = env_.machineTitle(arcadeSystem, machine, nullptr);
+    if (env_.registry && arcadeSystem > 0 && arcadeSystem < int(env_.registry->EmulatorVersion.size())) {
+        const ArcadeEmulatorRegistry &registry = *env_.registry;
+        request.versionText = registry.EmulatorVersion[size_t(arcadeSystem)];
+        request.mameVersion = GetMameVersionNumber(registry, arcadeSystem);
+        if (IsMameLikeArcadeSystem(arcadeSystem)) {
+            // The main option file, then the game's custom files from the most general to its own.
+            CustomIniGameInfo info;
+            info.name = selected_.SetName;
+            info.parent = selected_.CloneOf;
+            info.bios = selected_.BiosName == selected_.SetName ? QString() : selected_.BiosName;
+            info.driverSource = selected_.DriverName;
+            info.orientation = selected_.Orientation;
+            info.screenType = selected_.ScreenType;
+            info.namesSoftwareList = info.isSoftwareListItem = !selected_.SoftwareList.isEmpty();
+            const int level = IsBiosIconType(selected_.IconType) ? CustomIniBios
+                            : selected_.CloneOf.isEmpty() ? CustomIniGame : CustomIniParent;
+            const QString iniFolder = registry.IniFolder[size_t(arcadeSystem)];
+            const QString mainFile = GetEmulatorIniFile(registry, arcadeSystem, exe);
+            request.optionFiles = iniFolder.isEmpty()
+                ? QStringList{mainFile}
+                : CustomIniChainFiles(mainFile, iniFolder, info, level, request.mameVersion,
+                                      CustomIniLevelFile(level, info, iniFolder, request.mameVersion));
+        }
+    }
+    const bool neoGeo = IsNeoGeoGame(arcadeSystem, selected_.DriverName, selected_.BiosName);
+    request.memcardSection = !selected_.SoftwareList.isEmpty() ? machine : neoGeo ? QStringLiteral("neogeo") : selected_.SetName;
+    if (!request.memcardSection.isEmpty() && IsPlainName(request.memcardSection)) {
+        request.memcardSupportFile = GetMemcardSupportIniFile(arcadeSystem);
+        request.memcardLastUsedFile = GetMemcardLastUsedFile(arcadeSystem, request.memcardSection);
+    }
+    if (!selected_.SoftwareList.isEmpty() && !machine.isEmpty() && env_.machineSaveState)
+        request.machineSaveState = env_.machineSaveState(arcadeSystem, machine);
+    return AskExtraRunParametersWindow(env_.window, request);
 }
 
 SupermodelDisplay ArcadeGameLauncher::Display()

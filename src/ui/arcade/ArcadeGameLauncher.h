@@ -62,6 +62,8 @@ public:
         // Asks for the extra MAME parameters; nullopt when aborted. Unset: the extra-parameters
         // window.
         std::function<std::optional<QString>(int system, const QString &exe, const QString &machine)> askExtraParameters;
+        // The save-state flag of a machine's games-list item (255 when not listed).
+        std::function<int(int system, const QString &machine)> machineSaveState;
         // After the play was written: the item takes the new values and is repainted.
         std::function<void(const ArcadeGameInfo &, quint32 playCount, qint32 lastPlayed, quint64 playTime)> playRecorded;
         std::function<void()> beforeRun;        // stop the video preview, close icon archives

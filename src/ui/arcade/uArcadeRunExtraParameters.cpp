@@ -1,55 +1,726 @@
 #include "ui/arcade/uArcadeRunExtraParameters.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/IniFile.h"
+#include "core/TextHelpers.h"
+#include "ui/common/uMessageBox.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
-TFormArcadeRunExtraParameters::TFormArcadeRunExtraParameters(int arcadeSystem, const QString &executable,
-                                                             const QString &machine, QWidget *parent)
-    : QDialog(parent)
+namespace {
+
+const char *PageCaptions[] = {"Playback/Record an Input File", "Load a Save State", "Insert Memory Card",
+                              "Record Current Section to a Movie"};
+const char *MovieExtensions[] = {".avi", ".mng", ".wav"};
+
+QTreeWidget *NewList(QWidget *parent, const QString &name, bool folderColumn)
 {
-    setObjectName(QStringLiteral("FormArcadeRunExtraParameters"));
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList headers{QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date Modified")};
+    if (folderColumn)
+        headers << QStringLiteral("Folder");
+    list->setHeaderLabels(headers);
+    list->header()->setSectionsClickable(true);
+    list->header()->setSortIndicatorShown(true);
+    list->header()->setSortIndicator(2, Qt::DescendingOrder);
+    list->setColumnWidth(0, 300);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    return list;
+}
+
+// Name boxes refuse the characters a file name cannot hold as they are typed.
+class NameFilter : public QObject {
+public:
+    NameFilter(QObject *parent, bool path) : QObject(parent), path_(path) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent *>(event)->text();
+            if (text.size() == 1 && IsRefusedNameCharacter(text.at(0), path_))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool path_;
+};
+
+} // namespace
+
+TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &request, QWidget *parent)
+    : QDialog(parent), request_(request)
+{
+    setObjectName(QStringLiteral("FormArcadeRunGameExtraMAME"));
     setWindowTitle(QStringLiteral("Run with Extra Parameters"));
+    const GameRecord &game = request.game;
+    const bool supermodel = request.arcadeSystem == ArcadeSystemSupermodel;
+    const QString emulatorFolder = QFileInfo(request.executable).absolutePath();
+    if (!request.machine.isEmpty())
+        machinePart_ = request.machine + QLatin1Char('/');
+    if (!game.SoftwareList.isEmpty())
+        listPart_ = game.SoftwareList + QLatin1Char('/');
+    if (supermodel) {
+        defaults_.stateFolder = QStringLiteral("Saves");
+    } else {
+        defaults_ = ReadRunExtraDefaults(QFileInfo(request.executable).isFile() ? request.optionFiles : QStringList());
+        inputRoot_ = ResolveRunExtraFolder(defaults_.inputFolder, emulatorFolder);
+        memcardRoot_ = ResolveRunExtraFolder(defaults_.memcardFolder, emulatorFolder);
+        snapshotRoot_ = ResolveRunExtraFolder(defaults_.snapshotFolder, emulatorFolder);
+        movieRoot_ = snapshotRoot_ + QStringLiteral("record_video/") + listPart_;
+        cards_ = ReadMemoryCardSupport(request.memcardSupportFile, request.memcardSection);
+    }
+    stateRoot_ = ResolveRunExtraFolder(defaults_.stateFolder, emulatorFolder);
+
     auto *root = new QVBoxLayout(this);
-    QString text = ArcadeSystemTitle(arcadeSystem) + QStringLiteral("\n") + executable;
-    if (!machine.isEmpty())
-        text += QStringLiteral("\nMachine: ") + machine;
-    LabelEmulator = new QLabel(text, this);
-    root->addWidget(LabelEmulator);
-    root->addWidget(new QLabel(arcadeSystem == ArcadeSystemSupermodel
-                                   ? QStringLiteral("Options for this run (for example -load-state=\"file\"):")
-                                   : QStringLiteral("Options for this run (for example -playback, -record, -state, -aviwrite, -mngwrite, -wavwrite):"),
-                               this));
-    ExtraParameters = new QLineEdit(this);
-    ExtraParameters->setObjectName(QStringLiteral("ExtraParameters"));
-    root->addWidget(ExtraParameters);
+    LabelGameTitle = new QLabel(game.Title, this);
+    QFont big = LabelGameTitle->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 2);
+    LabelGameTitle->setFont(big);
+    QString nameText = QStringLiteral("name: ") + request.gameNameLine + QStringLiteral("\n") + request.versionText;
+    if (!game.SoftwareList.isEmpty())
+        nameText += QStringLiteral("\nsoftware list: ") + (game.Category.isEmpty() ? game.SoftwareList : game.Category)
+                  + QStringLiteral("\nrun with machine [") + request.machine + QStringLiteral("]: ") + request.machineTitle;
+    LabelGameName = new QLabel(nameText, this);
+    root->addWidget(LabelGameTitle);
+    root->addWidget(LabelGameName);
+
     auto *buttons = new QHBoxLayout;
+    root->addLayout(buttons);
+    NotebookPages = new QStackedWidget(this);
+    for (int page = 0; page < 4; ++page) {
+        PageButtons[size_t(page)] = new QPushButton(QString::fromLatin1(PageCaptions[page]), this);
+        PageButtons[size_t(page)]->setCheckable(true);
+        buttons->addWidget(PageButtons[size_t(page)]);
+        connect(PageButtons[size_t(page)], &QPushButton::clicked, this, [this, page] { ShowPage(page); });
+    }
     buttons->addStretch(1);
+    root->addWidget(NotebookPages, 1);
+
+    const auto makePage = [this](QCheckBox *&enabled, int page) {
+        auto *pageWidget = new QWidget(NotebookPages);
+        auto *layout = new QVBoxLayout(pageWidget);
+        enabled = new QCheckBox(QStringLiteral("Enabled"), pageWidget);
+        layout->addWidget(enabled);
+        auto *cover = new QWidget(pageWidget);
+        covers_[size_t(page)] = cover;
+        cover->setVisible(false);
+        layout->addWidget(cover, 1);
+        NotebookPages->addWidget(pageWidget);
+        connect(enabled, &QCheckBox::toggled, this, [this, page] { PageEnabledChanged(page); });
+        auto *content = new QVBoxLayout(cover);
+        content->setContentsMargins(0, 0, 0, 0);
+        return content;
+    };
+
+    // Input.
+    QVBoxLayout *input = makePage(Enabled_PlaybackRecordInput, 0);
+    auto *modes = new QHBoxLayout;
+    InputPlayback = new QRadioButton(QStringLiteral("Playback"), this);
+    InputRecord = new QRadioButton(QStringLiteral("Record"), this);
+    InputPlayback->setChecked(true);
+    modes->addWidget(InputPlayback);
+    modes->addWidget(InputRecord);
+    InputExitEmulatorAfterInputPlayback = new QCheckBox(QStringLiteral("Exit Emulator After Input Playback"), this);
+    InputRecordTimecodeFile = new QCheckBox(QStringLiteral("Record an Input Timecode File"), this);
+    InputExitEmulatorAfterInputPlayback->setChecked(defaults_.exitAfterPlayback);
+    InputRecordTimecodeFile->setChecked(defaults_.recordTimecode);
+    modes->addWidget(InputExitEmulatorAfterInputPlayback);
+    modes->addWidget(InputRecordTimecodeFile);
+    modes->addStretch(1);
+    input->addLayout(modes);
+    InputListView = NewList(this, QStringLiteral("InputListView"), true);
+    input->addWidget(InputListView, 1);
+    auto *inputName = new QHBoxLayout;
+    auto *inputNameLabel = new QLabel(QStringLiteral("Selected File (file extension optional)"), this);
+    inputNameLabel->setObjectName(QStringLiteral("LabelInputFileName"));
+    InputFileName = new QLineEdit(this);
+    InputFileName->setObjectName(QStringLiteral("InputFileName"));
+    InputFileName->installEventFilter(new NameFilter(InputFileName, false));
+    auto *inputReset = new QPushButton(QStringLiteral("Reset"), this);
+    auto *inputResetTitle = new QPushButton(QStringLiteral("Reset to Title"), this);
+    inputName->addWidget(inputNameLabel);
+    inputName->addWidget(InputFileName, 1);
+    inputName->addWidget(inputResetTitle);
+    inputName->addWidget(inputReset);
+    input->addLayout(inputName);
+    connect(InputPlayback, &QRadioButton::clicked, this, [this] { InputModeChanged(); });
+    connect(InputRecord, &QRadioButton::clicked, this, [this] { InputModeChanged(); });
+    connect(inputReset, &QPushButton::clicked, this, [this] { InputFileName->setText(request_.game.SetName + QStringLiteral(".inp")); });
+    connect(inputResetTitle, &QPushButton::clicked, this, [this] { InputFileName->setText(request_.game.Title + QStringLiteral(".inp")); });
+    connect(InputFileName, &QLineEdit::textEdited, this, [this](const QString &t) { recordName_ = t; });
+    for (QWidget *w : std::initializer_list<QWidget *>{InputFileName, inputReset, inputResetTitle})
+        w->setEnabled(false);
+    connect(InputRecord, &QRadioButton::toggled, this, [inputNameLabel, inputReset, inputResetTitle, this](bool record) {
+        for (QWidget *w : std::initializer_list<QWidget *>{InputFileName, inputReset, inputResetTitle})
+            w->setEnabled(record);
+        inputNameLabel->setText(record ? QStringLiteral("New File (file extension optional)")
+                                       : QStringLiteral("Selected File (file extension optional)"));
+    });
+
+    // Save state.
+    QVBoxLayout *state = makePage(Enabled_LoadSaveState, 1);
+    SaveStateListView = NewList(this, QStringLiteral("SaveStateListView"), false);
+    state->addWidget(SaveStateListView, 1);
+    AutoSaveState = new QCheckBox(QStringLiteral("Auto Save State"), this);
+    AutoSaveState->setChecked(defaults_.autosave);
+    AutoSaveState->setVisible(defaults_.mainHasAutosave);
+    state->addWidget(AutoSaveState);
+    LabelLoadSaveStateNotSupportedMsg = new QLabel(QStringLiteral("Save states are not officially supported by this machine!"), this);
+    QFont fixed(QStringLiteral("Monospace"));
+    LabelLoadSaveStateNotSupportedMsg->setFont(fixed);
+    state->addWidget(LabelLoadSaveStateNotSupportedMsg);
+    const int saveStateFlag = game.SoftwareList.isEmpty() ? game.SaveState : request.machineSaveState;
+    LabelLoadSaveStateNotSupportedMsg->setVisible(!supermodel && saveStateFlag != 1);
+
+    // Memory cards.
+    QVBoxLayout *cards = makePage(Enabled_InsertMemoryCard, 2);
+    IniFile lastUsed(request.memcardLastUsedFile);
+    for (int slot = 0; slot < 4; ++slot) {
+        auto *row = new QHBoxLayout;
+        auto *label = new QLabel(QStringLiteral("Slot %1").arg(slot + 1), this);
+        auto *box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("MemoryCardSlot%1").arg(slot + 1));
+        box->installEventFilter(new NameFilter(box, true));
+        auto *select = new QPushButton(QStringLiteral("Select"), this);
+        auto *last = new QPushButton(QStringLiteral("Last Used"), this);
+        auto *clear = new QPushButton(QStringLiteral("Clear"), this);
+        SlotBoxes[size_t(slot)] = box;
+        const QString remembered = lastUsed.ReadString(game.SetName, QStringLiteral("slot%1").arg(slot + 1), QString());
+        box->setText(remembered);
+        box->setToolTip(remembered);
+        for (QWidget *w : std::initializer_list<QWidget *>{label, box, select, last, clear}) {
+            row->addWidget(w, w == box ? 1 : 0);
+            w->setEnabled(!cards_.slotOption[size_t(slot)].isEmpty());
+            w->setVisible(!cards_.slotOption[size_t(slot)].isEmpty() || slot == 0);
+        }
+        connect(clear, &QPushButton::clicked, box, &QLineEdit::clear);
+        connect(last, &QPushButton::clicked, box, [box] { box->setText(box->toolTip()); });
+        connect(select, &QPushButton::clicked, this, [this, box, slot] {
+            QStringList patterns;
+            for (const QString &e : cards_.extensions)
+                patterns << QStringLiteral("*.") + e + QLatin1Char('?');
+            const QString file = QFileDialog::getOpenFileName(
+                this, QStringLiteral("Select a memory card file for SLOT %1").arg(slot + 1), memcardRoot_,
+                QStringLiteral("Memory Card Files (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(");;All Files (*)"));
+            if (!file.isEmpty())
+                box->setText(file);
+        });
+        cards->addLayout(row);
+    }
+    MemoryCardListView = NewList(this, QStringLiteral("MemoryCardListView"), true);
+    cards->addWidget(MemoryCardListView, 1);
+    connect(MemoryCardListView, &QTreeWidget::itemDoubleClicked, this, [this] { AssignMemoryCardToSlot(-1); });
+    if (!cards_.supported || (!game.SoftwareList.isEmpty() && request.machine.isEmpty()))
+        PageButtons[2]->setEnabled(false);
+
+    // Movie.
+    QVBoxLayout *movie = makePage(Enabled_RecordMovie, 3);
+    auto *kinds = new QHBoxLayout;
+    const char *kindCaptions[] = {"AVI File", "MNG File", "WAV File"};
+    for (int k = 0; k < 3; ++k) {
+        MovieKinds[size_t(k)] = new QRadioButton(QString::fromLatin1(kindCaptions[k]), this);
+        kinds->addWidget(MovieKinds[size_t(k)]);
+        connect(MovieKinds[size_t(k)], &QRadioButton::clicked, this, [this, k] { SetMovieKind(k); });
+    }
+    MovieKinds[0]->setToolTip(QStringLiteral("Uncompressed video/audio, huge space disk required!"));
+    MovieKinds[0]->setChecked(true);
+    kinds->addStretch(1);
+    movie->addLayout(kinds);
+    LabelRecordMovieRootFolder = new QLabel(QStringLiteral("Root folder:") + QLatin1Char(' ') + movieRoot_, this);
+    movie->addWidget(LabelRecordMovieRootFolder);
+    RecordMovieListView = NewList(this, QStringLiteral("RecordMovieListView"), true);
+    movie->addWidget(RecordMovieListView, 1);
+    auto *movieName = new QHBoxLayout;
+    RecordMovieFileName = new QLineEdit(this);
+    RecordMovieFileName->setObjectName(QStringLiteral("RecordMovieFileName"));
+    RecordMovieFileName->installEventFilter(new NameFilter(RecordMovieFileName, false));
+    auto *movieReset = new QPushButton(QStringLiteral("Reset"), this);
+    auto *movieResetTitle = new QPushButton(QStringLiteral("Reset to Title"), this);
+    movieName->addWidget(new QLabel(QStringLiteral("File Name"), this));
+    movieName->addWidget(RecordMovieFileName, 1);
+    movieName->addWidget(movieResetTitle);
+    movieName->addWidget(movieReset);
+    movie->addLayout(movieName);
+    connect(RecordMovieFileName, &QLineEdit::textChanged, this, [this](const QString &t) { movieNames_[size_t(movieKind_)] = t; });
+    connect(movieReset, &QPushButton::clicked, this, [this] {
+        RecordMovieFileName->setText(request_.game.SetName + QString::fromLatin1(MovieExtensions[movieKind_]));
+    });
+    connect(movieResetTitle, &QPushButton::clicked, this, [this] {
+        RecordMovieFileName->setText(request_.game.Title + QString::fromLatin1(MovieExtensions[movieKind_]));
+    });
+
+    // Lists: selection, sorting, keys and the pop-up menu.
+    for (QTreeWidget *list : {InputListView, SaveStateListView, MemoryCardListView, RecordMovieListView}) {
+        connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list] {
+            const int row = SelectedRow(list);
+            if (row < 0)
+                return;
+            const ExtraFileRow &r = RowsOf(list)[row];
+            if (list == InputListView) {
+                InputFileName->setText(r.name);
+                if (InputRecord->isChecked())
+                    recordName_ = r.relativeFolder + r.name;
+                else
+                    playbackPath_ = r.relativeFolder + r.name;
+            } else if (list == RecordMovieListView) {
+                RecordMovieFileName->setText(r.name);
+            }
+        });
+        connect(list->header(), &QHeaderView::sectionClicked, this, [this, list](int column) {
+            sortDescending_ = column == sortColumn_ ? !sortDescending_ : false;
+            sortColumn_ = column;
+            for (QTreeWidget *l : {InputListView, SaveStateListView, MemoryCardListView, RecordMovieListView})
+                l->header()->setSortIndicator(sortColumn_, sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+            const int row = SelectedRow(list);
+            const QString path = row >= 0 ? RowsOf(list)[row].Path() : QString();
+            SortExtraFileRows(RowsOf(list), sortColumn_, sortDescending_);
+            ShowRows(list);
+            for (int i = 0; i < RowsOf(list).size(); ++i)
+                if (RowsOf(list)[i].Path() == path)
+                    SelectRow(list, i);
+        });
+        connect(list, &QTreeWidget::customContextMenuRequested, this, [this, list](const QPoint &at) {
+            QMenu menu(this);
+            if (list == MemoryCardListView)
+                for (int slot = 0; slot < 4; ++slot)
+                    if (!cards_.slotOption[size_t(slot)].isEmpty() || slot == 0)
+                        menu.addAction(QStringLiteral("Assign to Slot %1").arg(slot + 1), this, [this, slot] { AssignMemoryCardToSlot(slot); });
+            QAction *rename = menu.addAction(QStringLiteral("Rename File"), this, [list] {
+                if (QTreeWidgetItem *item = list->currentItem())
+                    list->editItem(item, 0);
+            });
+            QAction *remove = menu.addAction(QStringLiteral("Delete File"), this, [this] { DeleteSelectedFile(); });
+            rename->setEnabled(list->topLevelItemCount() > 0);
+            remove->setEnabled(list->topLevelItemCount() > 0);
+            menu.exec(list->viewport()->mapToGlobal(at));
+        });
+        connect(list, &QTreeWidget::itemChanged, this, [this, list](QTreeWidgetItem *item, int column) {
+            const int row = list->indexOfTopLevelItem(item);
+            if (column != 0 || row < 0 || row >= RowsOf(list).size() || item->text(0) == RowsOf(list)[row].name)
+                return;
+            const QString typed = item->text(0);
+            QSignalBlocker block(list);
+            item->setText(0, RowsOf(list)[row].name);
+            SelectRow(list, row);
+            RenameSelectedFile(typed);
+        });
+        list->installEventFilter(this);
+    }
+
+    // Bottom.
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Check features you want to use. Uncheck to disable."), this), 1);
     ButtonYes = new QPushButton(QStringLiteral("Confirm"), this);
     ButtonNo = new QPushButton(QStringLiteral("Abort"), this);
     ButtonYes->setDefault(true);
-    buttons->addWidget(ButtonYes);
-    buttons->addWidget(ButtonNo);
-    root->addLayout(buttons);
-    connect(ButtonYes, &QPushButton::clicked, this, [this] { done(6); });
+    bottom->addWidget(ButtonYes);
+    bottom->addWidget(ButtonNo);
+    root->addLayout(bottom);
+    connect(ButtonYes, &QPushButton::clicked, this, [this] {
+        if (Confirm())
+            done(6);
+    });
     connect(ButtonNo, &QPushButton::clicked, this, [this] { done(7); });
-    resize(640, sizeHint().height());
+
+    InputModeChanged();
+    if (supermodel) {
+        for (int page : {0, 2, 3})
+            PageButtons[size_t(page)]->setVisible(false);
+        ShowPage(1);
+        Enabled_LoadSaveState->setChecked(true);
+    } else {
+        ShowPage(0);
+        if (!game.SoftwareList.isEmpty() && request.machine.isEmpty())
+            PageButtons[1]->setEnabled(false);
+    }
+    resize(1000, 640);
 }
 
-QString TFormArcadeRunExtraParameters::ExtraRunParameters() const
+bool TFormArcadeRunGameExtraMAME::eventFilter(QObject *watched, QEvent *event)
 {
-    const QString text = ExtraParameters->text().trimmed();
-    return text.isEmpty() ? QString() : QLatin1Char(' ') + text;
+    auto *list = qobject_cast<QTreeWidget *>(watched);
+    // While a row is renamed the keys go to its editor, never through here.
+    if (list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Delete) {
+            DeleteSelectedFile();
+            return true;
+        }
+        if (key == Qt::Key_F2) {
+            if (QTreeWidgetItem *item = list->currentItem())
+                list->editItem(item, 0);
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list == MemoryCardListView) {
+            AssignMemoryCardToSlot(-1);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
-std::optional<QString> AskExtraRunParametersWindow(QWidget *parent, int arcadeSystem, const QString &executable,
-                                                   const QString &machine)
+QTreeWidget *TFormArcadeRunGameExtraMAME::ListOfPage(int page) const
 {
-    TFormArcadeRunExtraParameters window(arcadeSystem, executable, machine, parent);
+    switch (page) {
+    case 0: return InputListView;
+    case 1: return SaveStateListView;
+    case 2: return MemoryCardListView;
+    default: return RecordMovieListView;
+    }
+}
+
+ExtraFileKind TFormArcadeRunGameExtraMAME::KindOfPage(int page) const
+{
+    static const ExtraFileKind movie[] = {ExtraFileKind::Avi, ExtraFileKind::Mng, ExtraFileKind::Wav};
+    switch (page) {
+    case 0: return ExtraFileKind::Input;
+    case 1: return ExtraFileKind::SaveState;
+    case 2: return ExtraFileKind::MemoryCard;
+    default: return movie[movieKind_];
+    }
+}
+
+QList<ExtraFileRow> &TFormArcadeRunGameExtraMAME::RowsOf(QTreeWidget *list)
+{
+    if (list == InputListView)
+        return inputRows_;
+    if (list == SaveStateListView)
+        return stateRows_;
+    if (list == MemoryCardListView)
+        return cardRows_;
+    return movieRows_;
+}
+
+void TFormArcadeRunGameExtraMAME::ShowRows(QTreeWidget *list)
+{
+    QSignalBlocker block(list);
+    list->clear();
+    const bool movie = list == RecordMovieListView;
+    for (const ExtraFileRow &r : RowsOf(list)) {
+        QStringList columns{r.name, FormatByteSize(0, false, double(r.size)),
+                            QLocale().toString(r.modified, QLocale::ShortFormat)};
+        if (list->columnCount() > 3)
+            columns << r.relativeFolder;
+        auto *item = new QTreeWidgetItem(list, columns);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        if (movie)
+            item->setHidden(!r.name.endsWith(QString::fromLatin1(MovieExtensions[movieKind_]), Qt::CaseInsensitive));
+    }
+}
+
+int TFormArcadeRunGameExtraMAME::SelectedRow(QTreeWidget *list) const
+{
+    const QList<QTreeWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
+}
+
+void TFormArcadeRunGameExtraMAME::SelectRow(QTreeWidget *list, int row)
+{
+    list->clearSelection();
+    if (QTreeWidgetItem *item = list->topLevelItem(row)) {
+        list->setCurrentItem(item);
+        item->setSelected(true);
+        list->scrollToItem(item);
+    }
+}
+
+void TFormArcadeRunGameExtraMAME::FillPage(int page)
+{
+    QTreeWidget *list = ListOfPage(page);
+    QList<ExtraFileRow> &rows = RowsOf(list);
+    if (!rows.isEmpty())
+        return;
+    const GameRecord &g = request_.game;
+    const bool supermodel = request_.arcadeSystem == ArcadeSystemSupermodel;
+    switch (page) {
+    case 0: FillExtraFileList(rows, ExtraFileKind::Input, {inputRoot_, machinePart_, listPart_, g.SetName, g.Title, false}); break;
+    case 1: FillExtraFileList(rows, ExtraFileKind::SaveState, {stateRoot_, machinePart_, listPart_, g.SetName, g.Title, supermodel}); break;
+    case 2: FillExtraFileList(rows, ExtraFileKind::MemoryCard, {memcardRoot_, machinePart_, listPart_, g.SetName, g.Title, false}); break;
+    default:
+        for (ExtraFileKind k : {ExtraFileKind::Avi, ExtraFileKind::Mng, ExtraFileKind::Wav})
+            FillExtraFileList(rows, k, {movieRoot_, QString(), listPart_, g.SetName, g.Title, false});
+        break;
+    }
+    SortExtraFileRows(rows, sortColumn_, sortDescending_);
+    ShowRows(list);
+}
+
+void TFormArcadeRunGameExtraMAME::ShowPage(int page)
+{
+    for (int p = 0; p < 4; ++p)
+        PageButtons[size_t(p)]->setChecked(p == page);
+    NotebookPages->setCurrentIndex(page);
+}
+
+void TFormArcadeRunGameExtraMAME::PageEnabledChanged(int page)
+{
+    QCheckBox *boxes[] = {Enabled_PlaybackRecordInput, Enabled_LoadSaveState, Enabled_InsertMemoryCard, Enabled_RecordMovie};
+    const bool on = boxes[page]->isChecked();
+    covers_[size_t(page)]->setVisible(on);
+    if (!on)
+        return;
+    FillPage(page);
+    QTreeWidget *list = ListOfPage(page);
+    const QList<ExtraFileRow> &rows = RowsOf(list);
+    if (page == 0)
+        InputModeChanged();
+    else if (page == 1 && !rows.isEmpty())
+        SelectRow(list, 0);
+    else if (page == 3)
+        SetMovieKind(movieKind_);
+}
+
+void TFormArcadeRunGameExtraMAME::InputModeChanged()
+{
+    const bool record = InputRecord->isChecked();
+    InputExitEmulatorAfterInputPlayback->setVisible(defaults_.optionFlag && !record);
+    InputRecordTimecodeFile->setVisible(defaults_.optionFlag && record);
+    QFont bold = InputRecord->font();
+    bold.setBold(true);
+    QFont plain = bold;
+    plain.setBold(false);
+    InputRecord->setFont(record ? bold : plain);
+    InputPlayback->setFont(record ? plain : bold);
+    if (inputRows_.isEmpty()) {
+        if (record)
+            InputFileName->setText(recordName_.isEmpty() ? request_.game.SetName + QStringLiteral(".inp") : recordName_);
+        return;
+    }
+    const QString wanted = record ? recordName_ : playbackPath_;
+    InputListView->clearSelection();
+    int match = wanted.isEmpty() ? 0 : -1;
+    for (int i = 0; match < 0 && i < inputRows_.size(); ++i) {
+        const QString name = wanted.contains(QLatin1Char('/')) ? inputRows_[i].relativeFolder + inputRows_[i].name : inputRows_[i].name;
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            match = i;
+    }
+    if (match >= 0)
+        SelectRow(InputListView, match);
+    else if (record)
+        InputFileName->setText(wanted);
+}
+
+void TFormArcadeRunGameExtraMAME::SetMovieKind(int kind)
+{
+    movieKind_ = kind;
+    for (int k = 0; k < 3; ++k) {
+        MovieKinds[size_t(k)]->setChecked(k == kind);
+        QFont f = MovieKinds[size_t(k)]->font();
+        f.setBold(k == kind);
+        MovieKinds[size_t(k)]->setFont(f);
+    }
+    const QString remembered = movieNames_[size_t(kind)];
+    ShowRows(RecordMovieListView);
+    const QString extension = QString::fromLatin1(MovieExtensions[kind]);
+    int first = -1, match = -1;
+    for (int i = 0; i < movieRows_.size(); ++i) {
+        if (!movieRows_[i].name.endsWith(extension, Qt::CaseInsensitive))
+            continue;
+        if (first < 0)
+            first = i;
+        if (match < 0 && !remembered.isEmpty() && movieRows_[i].name.compare(remembered, Qt::CaseInsensitive) == 0)
+            match = i;
+    }
+    if (first < 0) {
+        RecordMovieFileName->setText(remembered.isEmpty() ? request_.game.SetName + extension : remembered);
+        return;
+    }
+    if (match >= 0 || remembered.isEmpty())
+        SelectRow(RecordMovieListView, match >= 0 ? match : first);
+    else
+        RecordMovieFileName->setText(remembered);
+}
+
+void TFormArcadeRunGameExtraMAME::AssignMemoryCardToSlot(int slot)
+{
+    const int row = SelectedRow(MemoryCardListView);
+    if (row < 0)
+        return;
+    const ExtraFileRow &card = cardRows_[row];
+    if (slot < 0)
+        slot = !cards_.slotOption[1].isEmpty() && card.name.endsWith(QStringLiteral(".mc2"), Qt::CaseInsensitive) ? 1 : 0;
+    if (slot > 0 && cards_.slotOption[size_t(slot)].isEmpty())
+        return;
+    SlotBoxes[size_t(slot)]->setText(card.Path());
+}
+
+void TFormArcadeRunGameExtraMAME::ShowProblem(const QString &text)
+{
+    ShowUserMessage(UserMessage{.Caption = QStringLiteral("Error"), .Title = text.startsWith(QStringLiteral("Cannot"))
+                                    ? QStringLiteral("File operation failed.") : QStringLiteral("Filename is blank."),
+                                .IconKind = text.startsWith(QStringLiteral("Cannot")) ? MessageIconError : MessageIconInfo,
+                                .Mode = MessageModeClose, .ExtraText = text});
+}
+
+void TFormArcadeRunGameExtraMAME::DeleteSelectedFile()
+{
+    const int page = NotebookPages->currentIndex();
+    QTreeWidget *list = ListOfPage(page);
+    const int row = SelectedRow(list);
+    if (row < 0)
+        return;
+    const ExtraFileRow r = RowsOf(list)[row];
+    static const char *kinds[] = {"an input", "a save state", "a memory card", "a movie"};
+    PrepareMessageBox(false);
+    AddMessageBoxText(r.Path() + QStringLiteral("\r\n"));
+    AddMessageBoxText(QStringLiteral("Size: "), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+    AddMessageBoxText(FormatByteSize(0, false, double(r.size)) + QStringLiteral("\r\n"));
+    AddMessageBoxText(QStringLiteral("Date modified: "), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+    AddMessageBoxText(QLocale().toString(r.modified, QLocale::ShortFormat) + QStringLiteral("\r\n"));
+    AddMessageBoxText(QStringLiteral("\r\n   Are you sure you want to delete this file ? Recycle bin is not supported..."));
+    // Only an explicit Yes deletes: closing the box keeps the file.
+    if (ShowMessageBox(QStringLiteral("Delete File"),
+                       QStringLiteral("You're about to delete ") + QString::fromLatin1(kinds[page]) + QStringLiteral(" file."), -1,
+                       MessageIconQuestion, 0, 0) != MessageResultYes)
+        return;
+    QString error;
+    if (!DeleteExtraFile(r.Path(), &error)) {
+        ShowProblem(error);
+        return;
+    }
+    RowsOf(list).removeAt(row);
+    ShowRows(list);
+    if (!RowsOf(list).isEmpty())
+        SelectRow(list, row > 0 ? row - 1 : 0);
+}
+
+void TFormArcadeRunGameExtraMAME::RenameSelectedFile(const QString &newName)
+{
+    const int page = NotebookPages->currentIndex();
+    QTreeWidget *list = ListOfPage(page);
+    const int row = SelectedRow(list);
+    if (row < 0)
+        return;
+    const ExtraFileRow r = RowsOf(list)[row];
+    const ExtraFileKind kind = KindOfPage(page);
+    const ExtraRenamePlan plan = PlanExtraFileRename(r, newName, kind);
+    if (!plan.valid || plan.unchanged)
+        return;
+    if (plan.overwrites) {
+        const QFileInfo existing(plan.newPath);
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    The destination file already exists.\r\n") + plan.newPath);
+        AddMessageBoxText(QStringLiteral("\r\nSize: "), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        AddMessageBoxText(FormatByteSize(0, false, double(existing.size())) + QStringLiteral("\r\n"));
+        AddMessageBoxText(QStringLiteral("\r\nDate modified: "), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        AddMessageBoxText(QLocale().toString(existing.lastModified(), QLocale::ShortFormat) + QLatin1Char(' '));
+        AddMessageBoxText(CompareFileDates(existing.lastModified(), r.modified), 0x0053A6);
+        AddMessageBoxText(QStringLiteral("\r\n\r\n    Do you want to rename ") + r.name + QStringLiteral(" and overwrite the file above ?"));
+        if (ShowMessageBox(QStringLiteral("Rename File"),
+                           QStringLiteral("Rename file from \"") + r.name + QStringLiteral("\" to \"") + plan.newName + QStringLiteral("\"."),
+                           -1, MessageIconQuestion, 0, 0) != MessageResultYes)
+            return;
+    }
+    QString error;
+    if (!RenameExtraFile(r, plan, kind, &error)) {
+        ShowProblem(error);
+        return;
+    }
+    QList<ExtraFileRow> &rows = RowsOf(list);
+    rows[row].name = plan.newName;
+    for (int i = 0; i < rows.size(); ++i)
+        if (i != row && rows[i].Path().compare(plan.newPath, Qt::CaseInsensitive) == 0) {
+            rows.removeAt(i);
+            break;
+        }
+    ShowRows(list);
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].name == plan.newName && rows[i].folder == r.folder)
+            SelectRow(list, i);
+}
+
+bool TFormArcadeRunGameExtraMAME::Confirm()
+{
+    RunExtraChoice c;
+    c.setName = request_.game.SetName;
+    c.machinePart = machinePart_;
+    c.listPart = listPart_;
+    c.mameVersion = request_.mameVersion;
+    c.inputEnabled = Enabled_PlaybackRecordInput->isChecked();
+    c.record = InputRecord->isChecked();
+    c.inputFolder = inputRoot_;
+    c.inputRows = inputRows_;
+    c.inputSelected = SelectedRow(InputListView);
+    c.inputFileName = InputFileName->text();
+    c.recordTimecode = InputRecordTimecodeFile->isChecked();
+    c.recordTimecodeBaseline = defaults_.recordTimecodeBaseline;
+    c.exitAfterPlayback = InputExitEmulatorAfterInputPlayback->isChecked();
+    c.exitAfterPlaybackBaseline = defaults_.exitAfterPlaybackBaseline;
+    c.stateEnabled = Enabled_LoadSaveState->isChecked();
+    c.stateRows = stateRows_;
+    c.stateSelected = SelectedRow(SaveStateListView);
+    c.autosave = AutoSaveState->isChecked();
+    c.autosaveBaseline = defaults_.autosaveBaseline;
+    c.memcardEnabled = Enabled_InsertMemoryCard->isChecked() && PageButtons[2]->isEnabled();
+    c.slotOption = cards_.slotOption;
+    for (size_t s = 0; s < 4; ++s)
+        c.slotText[s] = SlotBoxes[s]->text();
+    c.movieEnabled = Enabled_RecordMovie->isChecked();
+    c.movieKind = movieKind_;
+    c.movieRoot = movieRoot_;
+    c.snapshotFolder = snapshotRoot_;
+    c.movieRows = movieRows_;
+    c.movieSelected = SelectedRow(RecordMovieListView);
+    c.movieFileName = RecordMovieFileName->text();
+    const RunExtraResult r = BuildExtraRunParameters(c);
+    if (!r.ok()) {
+        ShowProblem(RunExtraProblemText(r.problem));
+        return false;
+    }
+    if (request_.arcadeSystem == ArcadeSystemSupermodel) {
+        // Supermodel takes the state file itself.
+        const int row = SelectedRow(SaveStateListView);
+        result_ = row >= 0 && c.stateEnabled ? QStringLiteral(" -load-state=\"") + stateRows_[row].Path() + QLatin1Char('"') : QString();
+    } else {
+        result_ = r.options;
+    }
+    SaveLastUsedMemoryCards();
+    return true;
+}
+
+void TFormArcadeRunGameExtraMAME::SaveLastUsedMemoryCards()
+{
+    if (!Enabled_InsertMemoryCard->isChecked() || request_.memcardLastUsedFile.isEmpty())
+        return;
+    bool any = false;
+    for (QLineEdit *box : SlotBoxes)
+        any = any || !box->text().isEmpty();
+    if (!any)
+        return;
+    IniFile file(request_.memcardLastUsedFile);
+    file.WriteString(request_.game.SetName, QStringLiteral("slot1"), SlotBoxes[0]->text());
+    for (size_t s = 1; s < 4; ++s)
+        if (SlotBoxes[s]->isEnabled())
+            file.WriteString(request_.game.SetName, QStringLiteral("slot%1").arg(s + 1), SlotBoxes[s]->text());
+    QDir().mkpath(QFileInfo(request_.memcardLastUsedFile).absolutePath());
+    QString error;
+    if (!file.UpdateFile(&error))
+        ShowProblem(error);
+}
+
+std::optional<QString> AskExtraRunParametersWindow(QWidget *parent, const RunExtraRequest &request)
+{
+    TFormArcadeRunGameExtraMAME window(request, parent);
     if (window.exec() != 6)
         return std::nullopt;
     return window.ExtraRunParameters();

@@ -1,0 +1,134 @@
+#include "arcade/CustomParametersFiles.h"
+
+#include "core/AtomicFileWriter.h"
+#include "core/DataPaths.h"
+#include "core/TextCodec.h"
+#include "core/TextLines.h"
+#include "core/CommandLine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString CustomParametersScopeLabel(int scope)
+{
+    switch (scope) {
+    case CustomParametersGame: return QStringLiteral("Game");
+    case CustomParametersParentGame: return QStringLiteral("Parent Game");
+    case CustomParametersSoftwareList: return QStringLiteral("Software List");
+    case CustomParametersMachine: return QStringLiteral("MAME Machine");
+    default: return QString();
+    }
+}
+
+QString CustomParametersScopeName(int scope, const QString &setName, const QString &parent,
+                                  const QString &softwareList, const QString &machine)
+{
+    switch (scope) {
+    case CustomParametersGame: return setName;
+    case CustomParametersParentGame: return parent;
+    case CustomParametersSoftwareList: return softwareList;
+    case CustomParametersMachine: return softwareList.isEmpty() ? QString() : machine;
+    default: return QString();
+    }
+}
+
+QString CustomParametersRelativeName(int scope, const QString &setName, const QString &parent,
+                                     const QString &softwareList, const QString &machine)
+{
+    const QString name = CustomParametersScopeName(scope, setName, parent, softwareList, machine);
+    if (name.isEmpty() || !IsPlainFileName(name))
+        return QString();
+    if (softwareList.isEmpty() || scope == CustomParametersMachine)
+        return name + QStringLiteral(".txt");
+    if (!IsPlainFileName(softwareList))
+        return QString();
+    return softwareList + QLatin1Char('/') + name + QStringLiteral(".txt");
+}
+
+QString ReadCustomParamsValue(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QString text = DecodeText(file.readAll());
+    for (const QString &line : SplitTextLines(text)) {
+        const int eq = int(line.indexOf(QLatin1Char('=')));
+        if (eq > 0 && line.left(eq).trimmed().compare(QLatin1String("custom_params"), Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return QString();
+}
+
+bool SaveCustomParametersFile(const QString &path, const QString &text, QString *error)
+{
+    const QString value = text.trimmed();
+    if (value.isEmpty())
+        return true;
+    const QFileInfo info(path);
+    // The owner's write bit is the file's read-only mark (the super-user could write anyway).
+    if (info.exists() && (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable())) {
+        if (error)
+            *error = QStringLiteral("Cannot write file \"%1\". The file is read-only.").arg(path);
+        return false;
+    }
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (error)
+            *error = QStringLiteral("Cannot create folder \"%1\".").arg(info.absolutePath());
+        return false;
+    }
+    const QByteArray line = QByteArrayLiteral("custom_params=") + value.toUtf8() + QByteArrayLiteral("\r\n");
+    return WriteFileAtomically(path, line, error);
+}
+
+bool DeleteCustomParametersFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        return true;
+    if (file.remove())
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot delete file \"%1\". %2").arg(path, file.errorString());
+    return false;
+}
+
+SlotsMediaSection FindSlotsMediaSection(const QStringList &fileLines, const QString &machine, bool media)
+{
+    SlotsMediaSection section;
+    if (fileLines.isEmpty() || machine.isEmpty())
+        return section;
+    section.title = fileLines.first();
+    const QString start = machine + QLatin1Char(' ');
+    int i = 2;
+    for (; i < fileLines.size(); ++i)
+        if (fileLines[i].left(start.size()).compare(start, Qt::CaseInsensitive) == 0)
+            break;
+    if (i >= fileLines.size())
+        return section;
+    section.lines << fileLines[i];
+    for (++i; i < fileLines.size(); ++i) {
+        const QString &line = fileLines[i];
+        const bool belongs = line.isEmpty()
+            || (media ? line.left(start.size()).compare(start, Qt::CaseInsensitive) == 0
+                      : line.startsWith(QLatin1Char(' ')));
+        if (!belongs)
+            break;
+        section.lines << line;
+    }
+    return section;
+}
+
+QStringList SlotsMediaCommandArguments(const QString &machine, const QString &typed)
+{
+    const QString text = typed.trimmed().toLower();
+    QStringList args{machine};
+    if (text.isEmpty())
+        return args << QStringLiteral("-listslots");
+    args << SplitCommandLine(text);
+    if (!text.contains(QLatin1String("-listslots")) && !text.contains(QLatin1String("-listmedia")))
+        args << QStringLiteral("-listslots");
+    return args;
+}

@@ -1,0 +1,444 @@
+#include "arcade/RunExtraOptions.h"
+
+#include "catalogue/GamesListColumns.h"
+#include "core/MameOptionFile.h"
+#include "core/TextCodec.h"
+#include "core/TextLines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QString WithSlash(const QString &folder)
+{
+    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString RemoveFirst(const QString &text, const QString &part)
+{
+    if (part.isEmpty())
+        return text;
+    const int at = int(text.indexOf(part, 0, Qt::CaseInsensitive));
+    if (at < 0)
+        return text;
+    QString out = text;
+    out.remove(at, part.size());
+    return out;
+}
+
+QString ChangeExtension(const QString &name, const QString &extension)
+{
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    return (dot > 0 ? name.left(dot) : name) + extension;
+}
+
+QString RemoveExtension(const QString &name)
+{
+    const int slash = int(name.lastIndexOf(QLatin1Char('/')));
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    return dot > slash + 1 ? name.left(dot) : name;
+}
+
+// A name in double quotes as the command-line splitter reads it back.
+QString Quoted(const QString &name)
+{
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+ExtraFileRow RowOf(const QFileInfo &info, const QString &root)
+{
+    ExtraFileRow row;
+    row.name = info.fileName();
+    row.folder = WithSlash(info.absolutePath());
+    row.relativeFolder = RemoveFirst(row.folder, root);
+    row.size = info.size();
+    row.modified = info.lastModified();
+    return row;
+}
+
+void AddRow(QList<ExtraFileRow> &rows, const QFileInfo &info, const QString &root)
+{
+    if (!info.isFile())
+        return;
+    const QString path = info.absoluteFilePath();
+    for (const ExtraFileRow &r : rows)
+        if (r.Path() == path)
+            return;
+    rows.append(RowOf(info, root));
+}
+
+void AddMatching(QList<ExtraFileRow> &rows, const QString &folder, const QString &pattern, const QString &root)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return;
+    const QFileInfoList files = dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &f : files)
+        AddRow(rows, f, root);
+}
+
+bool Usable(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+} // namespace
+
+RunExtraDefaults ReadRunExtraDefaults(const QStringList &files)
+{
+    RunExtraDefaults d;
+    bool main = true;
+    for (const QString &file : files) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            main = false;
+            continue;
+        }
+        const QByteArray bytes = f.readAll();
+        for (const QByteArray &line : bytes.split('\n')) {
+            const QByteArray name = MameIniLineName(line);
+            if (name.isEmpty())
+                continue;
+            const QString value = QString::fromUtf8(MameIniLineValue(line));
+            const bool on = value.toInt() != 0;
+            if (main && !value.isEmpty()) {
+                if (name == "input_directory")
+                    d.inputFolder = value;
+                else if (name == "state_directory")
+                    d.stateFolder = value;
+                else if (name == "snapshot_directory")
+                    d.snapshotFolder = value;
+            }
+            if (name == "autosave") {
+                d.autosave = on;
+                if (main)
+                    d.mainHasAutosave = true, d.autosaveBaseline = on;
+            } else if (name == "record_timecode") {
+                d.recordTimecode = d.recordTimecodeBaseline = on;
+                if (main)
+                    d.optionFlag = true;
+            } else if (name == "exit_after_playback") {
+                d.exitAfterPlayback = d.exitAfterPlaybackBaseline = on;
+                if (main)
+                    d.optionFlag = true;
+            }
+        }
+        main = false;
+    }
+    return d;
+}
+
+QString ResolveRunExtraFolder(const QString &name, const QString &emulatorFolder)
+{
+    // A path list names several folders; MAME writes into the first.
+    QString first = ExpandMameValue(name.section(QLatin1Char(';'), 0, 0).trimmed());
+    if (first.isEmpty())
+        return QString();
+    if (QDir::isRelativePath(first))
+        first = WithSlash(emulatorFolder) + first;
+    return WithSlash(QDir::cleanPath(first));
+}
+
+QString ExtraFileExtension(ExtraFileKind kind)
+{
+    switch (kind) {
+    case ExtraFileKind::Input: return QStringLiteral(".inp");
+    case ExtraFileKind::SaveState: return QStringLiteral(".sta");
+    case ExtraFileKind::Wav: return QStringLiteral(".wav");
+    case ExtraFileKind::Mng: return QStringLiteral(".mng");
+    case ExtraFileKind::Avi: return QStringLiteral(".avi");
+    case ExtraFileKind::MemoryCard: return QString();
+    }
+    return QString();
+}
+
+void FillExtraFileList(QList<ExtraFileRow> &rows, ExtraFileKind kind, const ExtraFilePlace &place)
+{
+    if (place.root.isEmpty() || !Usable(place.setName))
+        return;
+    const bool movie = kind == ExtraFileKind::Wav || kind == ExtraFileKind::Mng || kind == ExtraFileKind::Avi;
+    const QString extension = ExtraFileExtension(kind);
+    const QString folder = movie ? place.root : place.root + place.machinePart;
+    const bool titleUsable = Usable(place.title);
+    // Files named after the game directly in the folder.
+    if (movie) {
+        AddRow(rows, QFileInfo(folder + place.setName + extension), place.root);
+        if (titleUsable)
+            AddRow(rows, QFileInfo(folder + place.title + extension), place.root);
+    } else if (kind == ExtraFileKind::MemoryCard) {
+        AddMatching(rows, folder, QDir::cleanPath(place.setName) + QStringLiteral(".*"), place.root);
+        if (titleUsable)
+            AddMatching(rows, folder, place.title + QStringLiteral(".*"), place.root);
+    } else if (kind == ExtraFileKind::Input && place.machinePart.isEmpty()) {
+        AddRow(rows, QFileInfo(folder + place.setName + extension), place.root);
+    }
+    QString gameFolder;
+    if (!place.listPart.isEmpty()) {
+        if (kind == ExtraFileKind::MemoryCard) {
+            AddMatching(rows, folder + place.listPart, place.setName + QStringLiteral(".*"), place.root);
+            if (titleUsable)
+                AddMatching(rows, folder + place.listPart, place.title + QStringLiteral(".*"), place.root);
+        } else if (kind == ExtraFileKind::Input) {
+            AddRow(rows, QFileInfo(folder + place.listPart + place.setName + extension), place.root);
+            if (titleUsable)
+                AddRow(rows, QFileInfo(folder + place.listPart + place.title + extension), place.root);
+        }
+        gameFolder = movie ? folder + place.setName + QLatin1Char('/') : folder + place.listPart + place.setName + QLatin1Char('/');
+    } else {
+        gameFolder = place.supermodel ? folder : folder + place.setName + QLatin1Char('/');
+    }
+    QString pattern = kind == ExtraFileKind::MemoryCard ? QStringLiteral("*") : QLatin1Char('*') + extension;
+    if (place.supermodel && kind == ExtraFileKind::SaveState)
+        pattern = place.setName + QStringLiteral(".st*");
+    AddMatching(rows, gameFolder, pattern, place.root);
+}
+
+void SortExtraFileRows(QList<ExtraFileRow> &rows, int column, bool descending)
+{
+    std::stable_sort(rows.begin(), rows.end(), [column, descending](const ExtraFileRow &a, const ExtraFileRow &b) {
+        int c = 0;
+        switch (column) {
+        case 1: c = a.size < b.size ? -1 : a.size > b.size ? 1 : 0; break;
+        case 2: c = a.modified < b.modified ? -1 : a.modified > b.modified ? 1 : 0; break;
+        case 3: c = CompareTitles(a.relativeFolder, b.relativeFolder); break;
+        default: c = CompareTitles(a.name, b.name); break;
+        }
+        return descending ? c > 0 : c < 0;
+    });
+}
+
+bool IsRefusedNameCharacter(QChar c, bool pathBox)
+{
+    if (c.unicode() < 32)
+        return false;
+    static const QString names = QStringLiteral("\"*/:;<>?\\|");
+    static const QString paths = QStringLiteral("\"*/;<>?|");
+    // A path box holds "/" on this system: only the characters MAME's quoting cannot carry go.
+    if (pathBox)
+        return c != QLatin1Char('/') && paths.contains(c);
+    return names.contains(c);
+}
+
+bool IsUsableExtraFileName(const QString &name)
+{
+    if (!Usable(name))
+        return false;
+    for (QChar c : name)
+        if (c.unicode() < 32 || IsRefusedNameCharacter(c, false))
+            return false;
+    return true;
+}
+
+ExtraRenamePlan PlanExtraFileRename(const ExtraFileRow &row, const QString &typed, ExtraFileKind kind)
+{
+    ExtraRenamePlan plan;
+    QString name = typed.trimmed();
+    if (!IsUsableExtraFileName(name))
+        return plan;
+    if (kind == ExtraFileKind::MemoryCard) {
+        if (QFileInfo(name).suffix().isEmpty() && !QFileInfo(row.name).suffix().isEmpty())
+            name += QLatin1Char('.') + QFileInfo(row.name).suffix();
+    } else {
+        name = ChangeExtension(name, ExtraFileExtension(kind));
+    }
+    if (!IsUsableExtraFileName(name))
+        return plan;
+    plan.valid = true;
+    plan.newName = name;
+    plan.newPath = row.folder + name;
+    plan.unchanged = name.compare(row.name, Qt::CaseInsensitive) == 0;
+    plan.overwrites = !plan.unchanged && QFileInfo::exists(plan.newPath);
+    return plan;
+}
+
+namespace {
+
+bool MoveReplacing(const QString &from, const QString &to, QString *error)
+{
+    // rename(2) replaces the destination in one step.
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot rename file \"%1\" to \"%2\". %3").arg(from, to, QString::fromLocal8Bit(strerror(errno)));
+    return false;
+}
+
+} // namespace
+
+bool RenameExtraFile(const ExtraFileRow &row, const ExtraRenamePlan &plan, ExtraFileKind kind, QString *error)
+{
+    if (!plan.valid || plan.unchanged)
+        return false;
+    if (!MoveReplacing(row.Path(), plan.newPath, error))
+        return false;
+    if (kind == ExtraFileKind::Input) {
+        const QString oldTimecode = ChangeExtension(row.Path(), QStringLiteral(".timecode"));
+        if (QFileInfo::exists(oldTimecode))
+            return MoveReplacing(oldTimecode, ChangeExtension(plan.newPath, QStringLiteral(".timecode")), error);
+    }
+    return true;
+}
+
+bool DeleteExtraFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (QFileInfo(path).isFile() && !file.remove()) {
+        if (error)
+            *error = QStringLiteral("Cannot delete file \"%1\". %2").arg(path, file.errorString());
+        return false;
+    }
+    const QString timecode = ChangeExtension(path, QStringLiteral(".timecode"));
+    QFile companion(timecode);
+    if (timecode != path && QFileInfo(timecode).isFile() && !companion.remove()) {
+        if (error)
+            *error = QStringLiteral("Cannot delete file \"%1\". %2").arg(timecode, companion.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString CompareFileDates(const QDateTime &existing, const QDateTime &renamed)
+{
+    if (existing > renamed)
+        return QStringLiteral("(newer)");
+    if (existing < renamed)
+        return QStringLiteral("(older)");
+    return QStringLiteral("(same date)");
+}
+
+QString RunExtraProblemText(RunExtraProblem problem)
+{
+    switch (problem) {
+    case RunExtraProblem::PlaybackNotSelected:
+        return QStringLiteral("    Playback input filename is not selected. Select a file in the list or uncheck \"Enabled\" to disable this feature.");
+    case RunExtraProblem::RecordNameEmpty:
+        return QStringLiteral("Record input filename is empty. Select a file in the list or type a new filename in the edit box.");
+    case RunExtraProblem::StateNotSelected:
+        return QStringLiteral("Load save state filename is not selected. Select a file in the list or uncheck \"Enabled\" to disable this feature.");
+    case RunExtraProblem::MovieNameBlank:
+        return QStringLiteral("Record movie filename is blank. Either select a file in the list, enter a new filename or uncheck \"Enabled\" to disable this feature.");
+    case RunExtraProblem::None:
+        break;
+    }
+    return QString();
+}
+
+RunExtraResult BuildExtraRunParameters(const RunExtraChoice &c)
+{
+    RunExtraResult result;
+    const auto rowPath = [](const QList<ExtraFileRow> &rows, int selected, const QString &text) -> QString {
+        if (selected >= 0 && selected < rows.size() && rows[selected].name.compare(text, Qt::CaseInsensitive) == 0)
+            return rows[selected].Path();
+        for (const ExtraFileRow &r : rows)
+            if ((r.relativeFolder + r.name).compare(text, Qt::CaseInsensitive) == 0)
+                return r.Path();
+        return QString();
+    };
+    // Input.
+    if (c.inputEnabled) {
+        QString name;
+        bool add = true;
+        if (!c.record) {
+            if (c.inputSelected < 0 || c.inputSelected >= c.inputRows.size()) {
+                if (!c.inputRows.isEmpty()) {
+                    result.problem = RunExtraProblem::PlaybackNotSelected;
+                    return result;
+                }
+                add = false;
+            } else {
+                name = c.inputRows[c.inputSelected].Path();
+            }
+        } else {
+            const QString text = c.inputFileName.trimmed().isEmpty() ? QString() : ChangeExtension(c.inputFileName.trimmed(), QStringLiteral(".inp"));
+            if (text.isEmpty()) {
+                result.problem = RunExtraProblem::RecordNameEmpty;
+                add = false;
+            } else {
+                name = rowPath(c.inputRows, c.inputSelected, text);
+                if (name.isEmpty())
+                    name = c.inputFolder + c.machinePart + c.listPart + c.setName + QLatin1Char('/') + text;
+            }
+        }
+        if (add) {
+            name = RemoveFirst(name, c.inputFolder);
+            if (c.mameVersion < 59)
+                name = RemoveExtension(name);
+            result.options += (c.record ? QStringLiteral(" -record ") : QStringLiteral(" -playback ")) + Quoted(name);
+            if (c.record && c.recordTimecode != c.recordTimecodeBaseline)
+                result.options += QStringLiteral(" -record_timecode");
+            if (!c.record && c.exitAfterPlayback != c.exitAfterPlaybackBaseline)
+                result.options += QStringLiteral(" -exit_after_playback");
+        }
+    }
+    // Save state.
+    if (c.stateEnabled) {
+        if (c.stateSelected < 0 || c.stateSelected >= c.stateRows.size()) {
+            if (!c.stateRows.isEmpty()) {
+                result.problem = RunExtraProblem::StateNotSelected;
+                return result;
+            }
+        } else {
+            result.options += QStringLiteral(" -state ") + Quoted(RemoveExtension(c.stateRows[c.stateSelected].name));
+            if (c.autosave != c.autosaveBaseline)
+                result.options += c.autosave ? QStringLiteral(" -autosave") : QStringLiteral(" -noautosave");
+        }
+    }
+    // Memory cards.
+    if (c.memcardEnabled)
+        for (size_t slot = 0; slot < 4; ++slot)
+            if (!c.slotOption[slot].isEmpty() && !c.slotText[slot].trimmed().isEmpty())
+                result.options += QStringLiteral(" -") + c.slotOption[slot] + QLatin1Char(' ') + Quoted(c.slotText[slot].trimmed());
+    // Movie.
+    if (c.movieEnabled) {
+        static const char *extensions[] = {".avi", ".mng", ".wav"};
+        static const char *switches[] = {" -aviwrite ", " -mngwrite ", " -wavwrite "};
+        const int kind = std::clamp(c.movieKind, 0, 2);
+        if (c.movieFileName.trimmed().isEmpty()) {
+            result.problem = RunExtraProblem::MovieNameBlank;
+        } else {
+            const QString text = ChangeExtension(c.movieFileName.trimmed(), QString::fromLatin1(extensions[kind]));
+            QString name = rowPath(c.movieRows, c.movieSelected, text);
+            if (name.isEmpty())
+                name = c.movieRoot + c.setName + QLatin1Char('/') + text;
+            name = RemoveFirst(name, c.snapshotFolder);
+            result.options += QString::fromLatin1(switches[kind]) + Quoted(name);
+        }
+    }
+    return result;
+}
+
+MemoryCardSupport ReadMemoryCardSupport(const QString &supportFile, const QString &section)
+{
+    MemoryCardSupport support;
+    QFile f(supportFile);
+    if (section.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return support;
+    const QStringList lines = SplitTextLines(DecodeText(f.readAll()));
+    const QString header = QLatin1Char('[') + section + QLatin1Char(']');
+    int i = 0;
+    while (i < lines.size() && lines[i].trimmed().compare(header, Qt::CaseInsensitive) != 0)
+        ++i;
+    QStringList body;
+    for (++i; i < lines.size() && !lines[i].trimmed().isEmpty() && !lines[i].startsWith(QLatin1Char('[')); ++i)
+        body << lines[i].trimmed();
+    if (body.isEmpty())
+        return support;
+    support.supported = true;
+    support.extensions = body[0].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (int slot = 0; slot < 4 && slot + 1 < body.size(); ++slot)
+        support.slotOption[size_t(slot)] = body[slot + 1];
+    QStringList patterns;
+    for (const QString &e : support.extensions)
+        patterns << QStringLiteral("*.") + e + QLatin1Char('?');
+    support.filter = QStringLiteral("Memory Card Files (") + patterns.join(QLatin1Char(';')) + QLatin1Char(')');
+    return support;
+}

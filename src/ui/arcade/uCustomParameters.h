@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ui/arcade/ArcadeGameLauncher.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class QTreeWidget;
+class QWidget;
+
+// What the Custom Parameters window shows and edits.
+struct CustomParametersRequest {
+    int scope = 0;                // CustomParametersScope
+    QString folder;               // the MAME custom parameters folder
+    QString relativeName;         // the file, relative to the folder
+    QString captionPrefix;        // "Game ", "Clone Game ", "Software List ", "Machine "
+    QString title;                // the game's (list's, machine's) title
+    QString headerText;           // the name lines under the title
+    bool softwareListGame = false;
+    QString softwareList;         // name and title of the list of a software-list game
+    QString softwareListTitle;
+    QString preselectedMachine;   // the bold, selected row
+    QList<MachineChoice> machines;
+    QString slotsFile;            // MAME's -listslots and -listmedia output as the program keeps it
+    QString mediaFile;
+    QString executable;           // the MAME that the Run Command button asks
+    bool showMachinesPanel = true;
+    // Runs the executable with the arguments and returns its console output.
+    std::function<QString(const QString &program, const QStringList &arguments)> runCommand;
+    // Reports a failed write.
+    std::function<void(const QString &error)> reportError;
+};
+
+// "Custom Parameters": edits the one line of MAME command-line text of a game, its parent, a
+// software list or a machine, with worked samples and the slots and media of the machines that
+// can run the game.
+class TFormCustomParameters : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormCustomParameters(const CustomParametersRequest &request, QWidget *parent = nullptr);
+
+    QLabel *LabelGameTitle = nullptr;
+    QLabel *LabelEmulatorVersion = nullptr;
+    QLabel *LabelCustomParamFile = nullptr;
+    QTextEdit *SamplesBox = nullptr;
+    QLineEdit *CustomParameters_Edit = nullptr;
+    QPushButton *ButtonReload = nullptr;
+    QPushButton *ButtonOk = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+    QPushButton *ButtonMachinesPanelShowHide = nullptr;
+    QWidget *PanelMachineSlotsGroupBox = nullptr;
+    QTreeWidget *MachinesListView = nullptr;
+    QRadioButton *MachinesSlotsRadioButton = nullptr;
+    QRadioButton *MachinesMediaRadioButton = nullptr;
+    QLineEdit *MachineSlotsRunCommand = nullptr;
+    QPushButton *MachineSlotsRunCommandButtonRun = nullptr;
+    QLabel *MachineSlotsInfoTitleLabel = nullptr;
+    QTextEdit *MachineSlotsInfo = nullptr;
+
+    QString FullPath() const { return request_.folder + request_.relativeName; }
+    QString SelectedMachine() const;
+    bool MachinesPanelShown() const { return panelShown_; }
+
+    void ButtonReloadClick();
+    // Saves and closes; an empty text flashes the box and keeps the window open.
+    void ButtonOkClick();
+    void ShowSlotsMediaInfo(const QString &machine);
+    void MachineSlotsRunCommandButtonRunClick();
+    void ButtonMachinesPanelShowHideClick();
+
+private:
+    void FillParameterSamples();
+    void FillCompatibleMachines();
+    void UpdateSlotsRunCommand();
+    CustomParametersRequest request_;
+    QString shownMachine_;
+    bool panelShown_ = true;
+};
+
+// Shows the window modally; returns whether the text was saved. The panel state is handed back.
+bool ShowCustomParametersWindow(QWidget *parent, CustomParametersRequest &request);
