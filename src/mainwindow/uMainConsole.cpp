@@ -218,7 +218,20 @@ void TFormMain::SetupConsoleCommands()
             const int set = State.Console.Emulators[item->ConsoleSystem].UseParameterIndex[item->MediaKind];
             if (QAction *use = params->findChild<QAction *>(QStringLiteral("MenuCustomUseParameter%1").arg(set)))
                 use->setChecked(true);
+            // Each entry shows the parameter line it stands for.
+            const QString emulator = State.Console.Emulators[item->ConsoleSystem].SelectedPath();
+            const QString userFile = GetEmulatorParametersIniName(true, 0);
+            for (int index = 1; index <= 2; ++index) {
+                QAction *use = params->findChild<QAction *>(QStringLiteral("MenuCustomUseParameter%1").arg(index));
+                if (!use)
+                    continue;
+                const std::optional<QString> line = emulator.isEmpty() ? std::nullopt
+                    : GetEmulatorParameter(emulator, item->ConsoleSystem, item->MediaKind, index, false, userFile,
+                                           GetEmulatorParametersIniName(true, 1));
+                use->setToolTip(line && !line->isEmpty() ? *line : QStringLiteral("(empty)"));
+            }
         });
+        params->setToolTipsVisible(true);
         consoles->addMenu(params);
         params->menuAction()->setEnabled(false);
     }

@@ -124,7 +124,8 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
         auto *cover = new QWidget(pageWidget);
         covers_[size_t(page)] = cover;
         cover->setVisible(false);
-        layout->addWidget(cover, 1);
+        layout->addWidget(cover, 100);
+        layout->addStretch(1);   // keeps "Enabled" at the top while the page is covered
         NotebookPages->addWidget(pageWidget);
         connect(enabled, &QCheckBox::toggled, this, [this, page] { PageEnabledChanged(page); });
         auto *content = new QVBoxLayout(cover);
