@@ -379,3 +379,41 @@ TEST_F(MainRunGameTest, GamesTotalSelectSetAndMessageBoxHooks)
     EXPECT_FALSE(MessageBoxHooks().FirstRunGuideOpen());
     main->State.Settings.Main.BrowseGameWithArcadeControl = 0;
 }
+
+TEST_F(MainRunGameTest, CustomParametersMenuFollowsTheGameAndItsTextReachesTheEmulator)
+{
+    auto *menu = main->findChild<QMenu *>("PopupCustomParametersMenu");
+    ASSERT_NE(menu, nullptr);
+    const auto entry = [&](const char *name) { return menu->findChild<QAction *>(QString::fromLatin1(name)); };
+    const QString file = GetCustomParamsFolder(1) + "pacman.txt";
+
+    Select(0);
+    Q_EMIT menu->aboutToShow();
+    EXPECT_TRUE(entry("PopupEditGameCustomParameters")->isVisible());
+    EXPECT_EQ(entry("PopupEditGameCustomParameters")->text(), "Set Game Parameters [pacman]");
+    for (const char *hidden : {"PopupDeleteGameCustomParameters", "PopupEditParentGameCustomParameters",
+                               "PopupEditSoftwareListCustomParameters", "PopupEditMAMEMachineCustomParameters"})
+        EXPECT_FALSE(entry(hidden)->isVisible()) << hidden;
+
+    // A text with quotes and MAME's own escapes reaches the emulator as separate arguments.
+    Write(file, "custom_params=-autoboot_command \"LOAD\\\"ARTHUR\\\",8\\n RUN\\n\"\r\n");
+    Q_EMIT menu->aboutToShow();
+    EXPECT_TRUE(entry("PopupDeleteGameCustomParameters")->isVisible());
+    main->RunSelectedGame();
+    EXPECT_EQ(Recorded().mid(1), (QStringList{"pacman", "-autoboot_command", "LOAD\"ARTHUR\",8\\n RUN\\n"}));
+
+    // Only Yes deletes.
+    {
+        MessageBoxAnswers no;
+        entry("PopupDeleteGameCustomParameters")->trigger();
+        EXPECT_EQ(no.texts.size(), 1);
+    }
+    EXPECT_TRUE(QFile::exists(file));
+
+    // A software-list game offers its list's file, under the list's folder.
+    Select(2);
+    Q_EMIT menu->aboutToShow();
+    EXPECT_EQ(entry("PopupEditSoftwareListCustomParameters")->text(), "Set Software List Parameters [nes]");
+    EXPECT_EQ(entry("PopupEditSoftwareListCustomParameters")->data().toString(), "nes/nes.txt");
+    EXPECT_EQ(entry("PopupEditGameCustomParameters")->data().toString(), "nes/smb.txt");
+}
