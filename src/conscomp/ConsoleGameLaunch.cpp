@@ -4,6 +4,8 @@
 #include "core/IniFile.h"
 #include "conscomp/ConsoleGameFileSearch.h"
 #include "conscomp/ConsoleListCreation.h"
+#include "conscomp/EmulatorPreparation.h"
+#include "conscomp/MultiFloppyGames.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -146,7 +148,8 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
     const bool mountMode = game.MediaKind == MediaDiscImage && emulator.MountDaemonTools;
 
     const auto stop = [&](LaunchMessage &message, bool finish = true) {
-        message.Message().caption = errorTitle;
+        if (message.Message().caption.isEmpty())
+            message.Message().caption = errorTitle;
         message.Message().iconKind = 1;
         result.stopText = message.Message().PlainText();
         host.ShowMessage(message.Message());
@@ -212,7 +215,8 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
         m.Text(QStringLiteral(" Aborting..."));
         return stop(m);
     }
-    QString gameArgument = gamePath;
+    const bool multiDisk = game.ItemKind == 1 && request.disks.size() > 1;
+    QString gameArgument = multiDisk ? request.disks.first() : gamePath;
     if (system == 11 && IsGeePee32(exe)) {
         const QString ext = LowerFileExtension(game.FileName);
         const std::optional<QString> prefix = Gp32GamePrefix(ext);
@@ -275,6 +279,123 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
         unmount.Arguments = SplitCommandLine(drive.Unmount);
     }
 
+    // What a few emulators need beyond their template. The files they read are changed here and
+    // put back after the run (or when the run is declined).
+    PreparedEntries prepared;
+    const auto restorePrepared = [&] { RestorePreparedEntries(prepared, nullptr); };
+    if (!mountMode && game.ItemKind == 1) {
+        const QString configFolder = request.gameConfigFolder.isEmpty() ? GameConfigFolder() : request.gameConfigFolder;
+        const QString configFile = GameConfigFile(configFolder, system, game.MediaKind, exe, game.FileName);
+        const MultiDiskTarget target = multiDisk ? MultiDiskTargetFor(system, exe) : MultiDiskTarget::None;
+        QStringList disks = request.disks;
+        if (multiDisk && MultiDiskLimit(target) > 0)
+            disks = disks.mid(0, MultiDiskLimit(target));
+        if (multiDisk && target == MultiDiskTarget::None) {
+            LaunchMessage m(game, emulator, mountMode);
+            m.Text(QStringLiteral("\r\n    Emulator in use not supported for multiple disks: \r\n"));
+            m.Highlight(exe + QStringLiteral("\r\n\r\n"));
+            m.Text(QStringLiteral("    If you're using more than one emulator for this system, please change your selected emulator "
+                                  "(mouse right-click on game).\r\n\r\nAborting..."));
+            return stop(m);
+        }
+        if (target == MultiDiskTarget::FlipList) {
+            QString error;
+            if (configFile.isEmpty() || !WriteFlipList(configFile, disks, &error)) {
+                LaunchMessage m(game, emulator, mountMode);
+                m.Text(QStringLiteral("\r\n    Flip list file "));
+                m.Highlight(configFile);
+                m.Text(QStringLiteral(" could not be saved. Please make sure the destination folder exists and try again. Aborting..."));
+                return stop(m);
+            }
+        } else if (multiDisk && target != MultiDiskTarget::AppleIIgs && target != MultiDiskTarget::WinApe) {
+            command.Arguments = ReplaceDiskArguments(command.Arguments, target, disks);
+        }
+        if (system == 48 && game.MediaKind == 1 && !multiDisk) {
+            std::optional<QStringList> floppy;
+            if (IsAtariPlusPlusExe(exe) && IsAtariProgramFile(gamePath)) {
+                const std::optional<QString> t =
+                    GetEmulatorParameter(exe, system, 3, emulator.UseParameterIndex[1], false, userFile, defaultFile);
+                if (t) {
+                    const TemplateArguments f = FormatTemplateArguments(*t, gamePath);
+                    if (f.ok())
+                        floppy = f.arguments;
+                }
+            }
+            ApplyAtariCartridgeOptions(command.Arguments, exe, gamePath, request.fileSize, floppy);
+        }
+        if (!configFile.isEmpty() && IsExistingFile(configFile)) {
+            if (system == 44)
+                command.Arguments = QStringList{configFile};
+            else
+                command.Arguments << QStringLiteral("-flipname") << configFile;
+        }
+        if (system == 53 && game.MediaKind == MediaFloppyDisk && IsAppleIIgsEmulatorExe(exe)) {
+            const QString config = AppleIIgsConfigFile(exe);
+            QString error;
+            if (config.isEmpty()) {
+                LaunchMessage m(game, emulator, mountMode);
+                m.Message().caption = QStringLiteral("Warning! Load Floppy Game on Apple IIGS");
+                m.Text(QStringLiteral("\r\n    The emulator config file was not found. "));
+                m.Highlight(QStringLiteral("KEGS32"));
+                m.Text(QStringLiteral(" and "));
+                m.Highlight(QStringLiteral("GSport"));
+                m.Text(QStringLiteral(" and "));
+                m.Highlight(QStringLiteral("GSplus"));
+                m.Text(QStringLiteral(" emulators do not support loading disks from the command line. Disk file names must be added "
+                                      "manually in the config file.\r\n\r\n    Please make sure file "));
+                m.Highlight(QStringLiteral("config.kegs"));
+                m.Text(QStringLiteral(" exist for "));
+                m.Highlight(QStringLiteral("KEGS32"));
+                m.Text(QStringLiteral(" emulator or "));
+                m.Highlight(QStringLiteral("config.txt"));
+                m.Text(QStringLiteral(" exist for "));
+                m.Highlight(QStringLiteral("GSport"));
+                m.Text(QStringLiteral(" and/or "));
+                m.Highlight(QStringLiteral("GSplus"));
+                m.Text(QStringLiteral(" emulator.\r\n\r\nAborting..."));
+                return stop(m);
+            }
+            if (!WriteAppleIIgsConfig(config, multiDisk ? disks : QStringList{gamePath}, prepared, &error)) {
+                LaunchMessage m(game, emulator, mountMode);
+                m.Text(QStringLiteral("\r\n    File "));
+                m.Highlight(config);
+                m.Text(QStringLiteral(" could not be written: ") + error + QStringLiteral(" Aborting..."));
+                return stop(m);
+            }
+            command.Arguments.clear();   // these emulators take no disk on the command line
+        }
+        if (system == 59 && IsWinApeExe(exe)) {
+            const QString cartridge = ReadWinApeCartridge(exe);
+            bool write = true;
+            QString cart = cartridge, tape, drive0, drive1;
+            if (multiDisk) {
+                drive0 = disks.value(0);
+                drive1 = disks.value(1);
+            } else if (game.MediaKind == MediaCartridge) {
+                cart = gamePath;
+            } else if (game.MediaKind == MediaCassetteTape) {
+                tape = gamePath;
+            } else {
+                write = false;   // a single floppy disk goes on the command line
+            }
+            if (write) {
+                QString error;
+                if (!WriteWinApeSettings(exe, cart, tape, drive0, drive1, prepared, &error)) {
+                    LaunchMessage m(game, emulator, mountMode);
+                    m.Message().caption = QStringLiteral("Warning");
+                    m.Message().title = QStringLiteral("Edit .ini file");
+                    m.Text(QStringLiteral("    File "));
+                    m.Highlight(WinApeSettingsFile(exe));
+                    m.Text(error == QLatin1String("not found")
+                               ? QStringLiteral(" was not found. Unable to edit file.\r\n\r\nThe game cannot be run!")
+                               : QStringLiteral(" could not be written: ") + error + QStringLiteral("\r\n\r\nThe game cannot be run!"));
+                    return stop(m);
+                }
+                command.Arguments.clear();
+            }
+        }
+    }
+
     // Confirmation.
     if (runSettings.confirmRun) {
         LaunchMessage m(game, emulator, mountMode);
@@ -300,6 +421,7 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
             m.Command(FormatCommandLine(command));
         }
         if (host.ShowMessage(m.Message()) != 6) {
+            restorePrepared();
             host.FinishConsoleRun();
             return result;
         }
@@ -320,6 +442,7 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
     const int code = run(command, true);
     if (mountMode)
         run(unmount, false);
+    restorePrepared();
     result.exitCode = code;
     result.ran = code != ProcessStartFailed;
 

@@ -67,6 +67,9 @@ struct ConsoleRunRequest {
     ConsoleRunGame game;
     QString parametersFile;        // empty: the user's "emulator_parameters.ini"
     QString defaultParametersFile; // empty: "emulator_parameters[default].ini"
+    QStringList disks;             // the disks of a game on several floppies, in the confirmed order
+    QString gameConfigFolder;      // empty: the console folder's "game_cfg/"
+    qint64 fileSize = 0;           // the game's size from its list line (Atari cartridge types)
 };
 
 ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const ConsoleSystemSettings &settings,

@@ -181,6 +181,8 @@ public:
     void LoadConsoleSettings();                  // at the first showing
     void SaveConsoleSettingsAtClose(QStringList &failed);
     void RunConsoleComputerGame();               // the selected console game in its system's emulator
+    // Several selected floppy disks of one game: the user orders them; false stops the launch.
+    bool LoadMultiFloppyGame(const TEasyGameInfo &focused, QStringList &disks);
     void UpdateCustomSystemPopup(QMenu *menu);
     void UpdateSelectedConsoleCommands();
     void MenuCustomEmulatorsSetupClick();

@@ -20,6 +20,9 @@
 #include "catalogue/PlayedGames.h"
 #include "ui/conscomp/uConsCompEmulatorsSetup.h"
 #include "ui/conscomp/uConsCompGamesFolders.h"
+#include "ui/conscomp/uConsCompMultiFloppyGames.h"
+#include "conscomp/EmulatorPreparation.h"
+#include "conscomp/MultiFloppyGames.h"
 #include "ui/conscomp/uConsCompSelectEmulator.h"
 #include "ui/conscomp/uConsCompSystemSelector.h"
 #include "media/documents/RichTextDocument.h"
@@ -29,6 +32,8 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -293,6 +298,18 @@ void TFormMain::UpdateCustomSystemPopup(QMenu *menu)
         QAction *none = menu->addAction(QStringLiteral("Play with Emulator 1 (empty)"));
         none->setEnabled(false);
     }
+    // The per-game flip list or configuration file, opened in the desktop's text editor.
+    const QString config = item->GameKind == 1 ? GameConfigFile(GameConfigFolder(), system, item->MediaKind, e.SelectedPath(), item->SetName)
+                                               : QString();
+    if (!config.isEmpty() && QFileInfo(config).isFile()) {
+        menu->addSeparator();
+        const bool flip = config.endsWith(QLatin1String(".vfl"));
+        QAction *edit = menu->addAction(flip ? QStringLiteral("Edit Flip List File with notepad.exe")
+                                             : QStringLiteral("Edit Game Config File with notepad.exe"));
+        edit->setObjectName(QStringLiteral("MenuCustomEditGameConfigFile"));
+        edit->setStatusTip(QLatin1Char('.') + QFileInfo(config).suffix());
+        connect(edit, &QAction::triggered, this, [config] { QDesktopServices::openUrl(QUrl::fromLocalFile(config)); });
+    }
     if (item->GameKind == 1 && SystemOffersUsageRules(system)) {
         menu->addSeparator();
         QAction *rules = menu->addAction(QStringLiteral("Read Usage Rules"));
@@ -482,8 +499,93 @@ void TFormMain::RunConsoleComputerGame()
     settings.ignoreExitCode1 = State.Settings.Main.IgnoreExitCode1InvalidFunction != 0;
     const QAction *cue = ActionByName("ButtonImageCUE");
     settings.useDiscSheet = !cue || cue->isChecked();
+    request.fileSize = item->Size;
+    if (item->GameKind == 1 && SelectedItemIndexes().size() > 1 && !LoadMultiFloppyGame(*item, request.disks))
+        return;
     MainConsoleLaunchHost host(*this, SelectedItemIndex());
     ::RunConsoleComputerGame(request, State.Console, settings, host);
+}
+
+bool TFormMain::LoadMultiFloppyGame(const TEasyGameInfo &focused, QStringList &disks)
+{
+    const int system = focused.ConsoleSystem;
+    const QString title = QStringLiteral("Load Multi-Floppy Game [") + SystemDisplayName(system) + QLatin1Char(']');
+    const qint64 hi = qint64(ThemePalette[2]);
+    const auto highlight = [hi](const QString &text) {
+        AddMessageBoxText(text, hi, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+    };
+    if (!IsMultiDiskSystem(system) || focused.MediaKind != MediaFloppyDisk) {
+        PrepareMessageBox(false);
+        if (focused.MediaKind != MediaFloppyDisk)
+            AddMessageBoxText(QStringLiteral("    ") + MediaKindCaption(focused.MediaKind) + QStringLiteral(" game selected. "));
+        else
+            AddMessageBoxText(QStringLiteral("    "));
+        AddMessageBoxText(QStringLiteral("Multiple floppy disks loading is only supported on following "));
+        highlight(QStringLiteral("systems"));
+        AddMessageBoxText(QStringLiteral("/"));
+        highlight(QStringLiteral("emulators"));
+        AddMessageBoxText(QStringLiteral(":\r\n\r\n"));
+        const QList<QPair<QString, QString>> lines = {
+            {QStringLiteral("Amiga"), QStringLiteral("FS-UAE / WinUAE\r\n")},
+            {QStringLiteral("Commodore 64 / 128 / VIC-20"), QStringLiteral("WinVICE\r\n")},
+            {QStringLiteral("Atari 400/800/XL"), QStringLiteral("Altirra (15 disks max) / Atari++ (4 disks max)\r\n")},
+            {QStringLiteral("Apple II"), QStringLiteral("AppleWin / microM8 (2 disks max)\r\n")},
+            {QStringLiteral("Apple IIGS"), QStringLiteral("GSport / GSplus / KEGS32 (11 disks max)\r\n")},
+            {QStringLiteral("Amstrad CPC"), QStringLiteral("WinAPE (2 disks max)\r\n")}};
+        for (const auto &l : lines) {
+            highlight(l.first);
+            AddMessageBoxText(QStringLiteral(": ") + l.second);
+        }
+        AddMessageBoxText(QStringLiteral("\r\n    For "));
+        highlight(QStringLiteral("MSX"));
+        AddMessageBoxText(QStringLiteral(" multiple disks, use the "));
+        highlight(QStringLiteral("v-DRIVE"));
+        AddMessageBoxText(QStringLiteral(" feature from "));
+        highlight(QStringLiteral("blueMSX"));
+        AddMessageBoxText(QStringLiteral(" emulator\r\n\r\nAborting..."));
+        ShowMessageBox(QStringLiteral("Zorvane"), title, -1, MessageIconWarning, 0, 2);
+        return false;
+    }
+    const ConsoleEmulatorSettings &emulator = State.Console.Emulators[size_t(system)];
+    const QString exe = emulator.SelectedPath();
+    if (MultiDiskTargetFor(system, exe) == MultiDiskTarget::None)
+        return true;   // the launcher names the emulators that take several disks
+
+    // The selected floppy disks of this system, in list order, found in its floppy folders.
+    QList<FloppyDiskRow> rows;
+    std::vector<int> indexes = SelectedItemIndexes();
+    std::sort(indexes.begin(), indexes.end());
+    for (int index : indexes) {
+        const TEasyGameInfo &item = Games->Items[size_t(index)];
+        if (item.GameKind != 1 || item.ConsoleSystem != system || item.MediaKind != MediaFloppyDisk)
+            continue;
+        QString path;
+        if (!FindGameFileInFolderList(State.Console.Folders(system, MediaFloppyDisk), item.SetName, path, false, false, MediaFloppyDisk))
+            continue;
+        FloppyDiskRow row;
+        row.Title = item.Title;
+        row.Year = item.Year;
+        row.Manufacturer = item.Manufacturer;
+        row.Path = path;
+        row.PlayCount = item.PlayCount;
+        row.LastPlayed = item.LastPlayed ? FormatLastPlayed(item.LastPlayed, false) : QString();
+        row.Favorite = item.Favorite != 0;
+        rows << row;
+    }
+    if (rows.isEmpty()) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    None of the selected floppy disks was found in the system's floppy disk folders. Aborting..."));
+        ShowMessageBox(QStringLiteral("Zorvane"), title, -1, MessageIconWarning, 0, 2);
+        return false;
+    }
+    const QString emulatorTitle = emulator.Title[size_t(emulator.UseEmulator)];
+    TFormConsCompMultiFloppyGames window(system, emulatorTitle.isEmpty() ? QFileInfo(exe).fileName() : emulatorTitle, exe, rows,
+                                         MultiDiskTargetFor(system, exe) == MultiDiskTarget::FlipList,
+                                         State.Settings.Main.DisableNaturalSorting != 0, this);
+    if (window.exec() != QDialog::Accepted || window.Disks().isEmpty())
+        return false;
+    disks = window.Disks();
+    return true;
 }
 
 void TFormMain::UpdateSelectedConsoleCommands()

@@ -83,6 +83,7 @@ protected:
         r.game.Title = fileName;
         r.parametersFile = dir.filePath("emulator_parameters.ini");
         r.defaultParametersFile = dir.filePath("emulator_parameters[default].ini");
+        r.gameConfigFolder = dir.filePath("game_cfg");
         return RunConsoleComputerGame(r, settings, runSettings, host);
     }
     QString Game(const QString &folder, const QString &name)
@@ -285,4 +286,60 @@ TEST_F(ConsoleGameLaunch, Gp32FilesGetTheirPrefixForGeePee32)
     const ConsoleRunResult refused = Run(Gp32, MediaCartridge, "Game.zip");
     EXPECT_FALSE(refused.ran);
     EXPECT_TRUE(refused.stopText.contains("File extension .zip not supported"));
+}
+
+TEST_F(ConsoleGameLaunch, SeveralFloppiesReachTheEmulatorAsDiskArgumentsOrAFlipList)
+{
+    const auto runDisks = [&](int system, const QString &focused, const QStringList &disks) {
+        ConsoleRunRequest r;
+        r.game.ConsoleSystem = system;
+        r.game.MediaKind = MediaFloppyDisk;
+        r.game.FileName = focused;
+        r.game.Title = focused;
+        r.parametersFile = dir.filePath("emulator_parameters.ini");
+        r.defaultParametersFile = dir.filePath("emulator_parameters[default].ini");
+        r.gameConfigFolder = dir.filePath("game_cfg");
+        r.disks = disks;
+        return RunConsoleComputerGame(r, settings, runSettings, host);
+    };
+    // FS-UAE: the drive option of the template becomes the drive and the swap images.
+    emulator = MakeScript("uae/fs-uae", "args.txt");
+    const QString a1 = Game("amiga", "Lotus (Disk 1).adf");
+    const QString a2 = Game("amiga", "Lotus (Disk 2).adf");
+    Assign(44, MediaFloppyDisk, "amiga");
+    Params("[" + SystemDisplayName(44).toUtf8() + "]\r\nfs-uae FLOPPY=--floppy_drive_0=\"%s\" --fullscreen\r\n");
+    ASSERT_TRUE(runDisks(44, "Lotus (Disk 1).adf", {a1, a2}).ran);
+    const QString uaeDir = QFileInfo(emulator).absolutePath();
+    EXPECT_EQ(Recorded("uae/args.txt"), (QStringList{uaeDir, "--floppy_drive_0=" + a1, "--floppy_image_0=" + a1,
+                                                    "--floppy_image_1=" + a2, "--fullscreen", "--"}));
+    // A per-game configuration replaces the whole command.
+    const QString uaeConfig = dir.filePath("game_cfg/" + SystemDisplayName(44) + "/Lotus (Disk 1).fs-uae");
+    WriteFile(uaeConfig, "[fs-uae]\n");
+    QFile::remove(dir.filePath("uae/args.txt"));
+    ASSERT_TRUE(runDisks(44, "Lotus (Disk 1).adf", {}).ran);
+    EXPECT_EQ(Recorded("uae/args.txt"), (QStringList{uaeDir, uaeConfig, "--"}));
+
+    // WinVICE: the flip list is saved under the focused game's name, in the order given, and
+    // every later run of that game passes it on.
+    emulator = MakeScript("vice/x64sc", "args.txt");
+    const QString c1 = Game("c64", "Maniac (Disk 1).d64");
+    const QString c2 = Game("c64", "Maniac (Disk 2).d64");
+    Assign(39, MediaFloppyDisk, "c64");
+    Params("[" + SystemDisplayName(39).toUtf8() + "]\r\nx64sc FLOPPY=-autostart \"%s\"\r\n");
+    ASSERT_TRUE(runDisks(39, "Maniac (Disk 2).d64", {c2, c1}).ran);
+    const QString flip = dir.filePath("game_cfg/" + SystemDisplayName(39) + "/Maniac (Disk 2).vfl");
+    const QString viceDir = QFileInfo(emulator).absolutePath();
+    EXPECT_EQ(Recorded("vice/args.txt"), (QStringList{viceDir, "-autostart", c2, "-flipname", flip, "--"}));
+    EXPECT_EQ(ReadFile(flip), "# Vice fliplist file\r\n\r\nUNIT 8\r\n" + c2.toUtf8() + "\r\n" + c1.toUtf8() + "\r\n");
+    QFile::remove(dir.filePath("vice/args.txt"));
+    ASSERT_TRUE(Run(39, MediaFloppyDisk, "Maniac (Disk 2).d64").ran);
+    EXPECT_EQ(Recorded("vice/args.txt"), (QStringList{viceDir, "-autostart", c2, "-flipname", flip, "--"}));
+
+    // An emulator that takes one disk only stops the launch with a message.
+    emulator = MakeScript("other/fakeemu", "args.txt");
+    Assign(39, MediaFloppyDisk, "c64");
+    Params("[" + SystemDisplayName(39).toUtf8() + "]\r\nfakeemu FLOPPY=\"%s\"\r\n");
+    const ConsoleRunResult r = runDisks(39, "Maniac (Disk 2).d64", {c2, c1});
+    EXPECT_FALSE(r.ran);
+    EXPECT_TRUE(r.stopText.contains("not supported for multiple disks"));
 }

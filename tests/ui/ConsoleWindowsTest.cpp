@@ -1,11 +1,13 @@
 #include "ui/conscomp/uConsCompEmulatorsSetup.h"
 #include "ui/conscomp/uConsCompGamesFolders.h"
+#include "ui/conscomp/uConsCompMultiFloppyGames.h"
 #include "ui/conscomp/uConsCompSelectEmulator.h"
 #include "ui/conscomp/uConsCompSystemSelector.h"
 
 #include "common/TestFiles.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -274,4 +276,38 @@ TEST(ConsCompGamesFolders, AddWithSubFoldersAppendsTheWholeTree)
     EXPECT_EQ(s.Folders(Genesis, MediaCartridge),
               QStringList({root, root, root + "/a", root + "/a/x", root + "/b", root + "/b/deep"}))
         << "without sub-folders the folder alone; with them every folder of the tree, each its own item";
+}
+
+TEST(MultiFloppyWindow, DisksStartInTitleOrderAndFollowTheUsersMovesAndRemovals)
+{
+    const auto row = [](const char *title, const char *year, const char *path) {
+        FloppyDiskRow r;
+        r.Title = title;
+        r.Year = year;
+        r.Path = path;
+        return r;
+    };
+    const QList<FloppyDiskRow> rows = {row("Game (Disk 10)", "", "/g/d10.adf"), row("Game (Disk 2)", "1990", "/g/d2.adf"),
+                                       row("Game (Disk 1)", "", "/g/d1.adf")};
+    TFormConsCompMultiFloppyGames ascending(44, "FS-UAE", "/usr/bin/fs-uae", rows, false, false);
+    EXPECT_EQ(ascending.Disks(), (QStringList{"/g/d1.adf", "/g/d2.adf", "/g/d10.adf"}));
+    EXPECT_FALSE(ascending.GamesList->isColumnHidden(2));   // one disk has a year
+    EXPECT_TRUE(ascending.GamesList->isColumnHidden(3));
+    TFormConsCompMultiFloppyGames vice(39, "WinVICE", "/usr/bin/x64sc", rows, true, false);
+    EXPECT_EQ(vice.Disks(), (QStringList{"/g/d10.adf", "/g/d2.adf", "/g/d1.adf"}));
+
+    QTreeWidget *list = ascending.GamesList;
+    list->clearSelection();
+    list->topLevelItem(2)->setSelected(true);
+    ascending.MoveSelected(-1);
+    EXPECT_EQ(ascending.Disks(), (QStringList{"/g/d1.adf", "/g/d10.adf", "/g/d2.adf"}));
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "02");
+    // A move needs exactly one row; a removal takes every selected row.
+    list->topLevelItem(0)->setSelected(true);
+    ascending.MoveSelected(1);
+    EXPECT_EQ(ascending.Disks(), (QStringList{"/g/d1.adf", "/g/d10.adf", "/g/d2.adf"}));
+    ascending.RemoveSelected();
+    EXPECT_EQ(ascending.Disks(), QStringList{"/g/d2.adf"});
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "01");
+    EXPECT_EQ(ascending.LabelTotal->text(), "1 Floppy Disks");
 }

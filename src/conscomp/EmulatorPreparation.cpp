@@ -1,0 +1,436 @@
+#include "conscomp/EmulatorPreparation.h"
+
+#include "core/AtomicFileWriter.h"
+#include "core/DataPaths.h"
+#include "core/uCommonCustom.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace {
+
+bool StemIs(const QString &path, std::initializer_list<const char *> names)
+{
+    const QString name = QFileInfo(path).fileName();
+    QString stem = name;
+    if (stem.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        stem.chop(4);
+    for (const char *n : names)
+        if (stem.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool StartsWithCart(const QByteArray &head) { return head.size() >= 4 && head.left(4).toUpper() == "CART"; }
+
+bool ArchiveMemberHasCartHeader(const QString &path)
+{
+    archive *a = archive_read_new();
+    archive_read_support_format_zip(a);
+    archive_read_support_format_7zip(a);
+    archive_read_support_filter_all(a);
+    bool result = false;
+    if (archive_read_open_filename(a, QFile::encodeName(path).constData(), 16384) == ARCHIVE_OK) {
+        archive_entry *entry = nullptr;
+        while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
+            if (archive_entry_filetype(entry) == AE_IFDIR)
+                continue;
+            const QString name = QString::fromUtf8(archive_entry_pathname_utf8(entry) ? archive_entry_pathname_utf8(entry)
+                                                                                       : archive_entry_pathname(entry));
+            const QString ext = QFileInfo(name).suffix().toLower();
+            if (ext != QLatin1String("car") && ext != QLatin1String("bin") && ext != QLatin1String("rom"))
+                continue;
+            char head[4];
+            la_ssize_t got = 0;
+            while (got < 4) {
+                const la_ssize_t n = archive_read_data(a, head + got, size_t(4 - got));
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            result = StartsWithCart(QByteArray(head, int(got)));
+            break;
+        }
+    }
+    archive_read_free(a);
+    return result;
+}
+
+bool IsSectionLine(const QByteArray &trimmed) { return trimmed.startsWith('[') && trimmed.contains(']'); }
+
+QString SectionName(const QByteArray &trimmed)
+{
+    return QString::fromUtf8(trimmed.mid(1, trimmed.indexOf(']') - 1)).trimmed();
+}
+
+QByteArray WithoutEol(QByteArray line)
+{
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+const QRegularExpression &DriveLinePattern()
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*s7d(\\d+)\\s*="), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// An entry of a prepared file: "drive:<n>" for the Apple IIGS disk lines, else "<section>\n<key>".
+int FindEntry(const SettingsFileLines &file, const QString &entry)
+{
+    if (entry.startsWith(QLatin1String("drive:")))
+        return FindAppleIIgsDriveLine(file, entry.mid(6).toInt());
+    return file.FindKey(entry.section(QLatin1Char('\n'), 0, 0), entry.section(QLatin1Char('\n'), 1));
+}
+
+void Record(PreparedEntries &before, const SettingsFileLines &file, const QString &entry)
+{
+    for (const auto &e : before.Lines)
+        if (e.first == entry)
+            return;
+    const int line = FindEntry(file, entry);
+    before.Lines.append({entry, line < 0 ? std::nullopt : std::optional<QByteArray>(WithoutEol(file.Line(line)))});
+}
+
+} // namespace
+
+bool IsWinViceExe(const QString &p) { return StemIs(p, {"x64", "x64sc", "x128", "x64dtv"}); }
+bool IsUaeExe(const QString &p) { return StemIs(p, {"WinUAE", "FS-UAE"}); }
+bool IsFsUaeExe(const QString &p) { return StemIs(p, {"FS-UAE"}); }
+bool IsWinApeExe(const QString &p) { return StemIs(p, {"WinApe"}); }
+bool IsAppleWinExe(const QString &p) { return StemIs(p, {"AppleWin"}); }
+bool IsMicroM8Exe(const QString &p) { return StemIs(p, {"microm8"}); }
+bool IsAppleIIgsEmulatorExe(const QString &p) { return StemIs(p, {"kegs32", "kegs", "GSport", "gsplus32", "gsplus"}); }
+bool IsAtari800Exe(const QString &p) { return StemIs(p, {"atari800", "Atari800Win"}); }
+bool IsAtariPlusPlusExe(const QString &p) { return StemIs(p, {"atari++"}); }
+bool IsAltirraExe(const QString &p) { return StemIs(p, {"altirra64", "altirra"}); }
+
+std::optional<int> AtariCartridgeType(qint64 fileSize)
+{
+    static const QList<QPair<qint64, int>> types = {{2, 57},    {4, 58},    {8, 1},     {16, 2},      {32, 12},     {40, 18},
+                                                    {64, 13},   {128, 14},  {256, 23},  {512, 24},    {1024, 25},   {2048, 64},
+                                                    {4096, 63}, {32768, 65}, {65536, 66}, {131072, 62}};
+    const qint64 kb = fileSize / 1024;
+    for (const auto &t : types)
+        if (t.first == kb)
+            return t.second;
+    return std::nullopt;
+}
+
+bool IsAtariProgramFile(const QString &fileName)
+{
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    return ext == QLatin1String("xex") || ext == QLatin1String("exe") || ext == QLatin1String("com") || ext == QLatin1String("bas")
+           || ext == QLatin1String("lst");
+}
+
+bool HasCartHeader(const QString &gamePath)
+{
+    const QFileInfo info(gamePath);
+    if (!info.isFile())
+        return false;
+    const QString ext = info.suffix().toLower();
+    if (ext == QLatin1String("zip") || ext == QLatin1String("7z"))
+        return ArchiveMemberHasCartHeader(gamePath);
+    QFile file(gamePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return StartsWithCart(file.read(4));
+}
+
+void ApplyAtariCartridgeOptions(QStringList &arguments, const QString &emulatorPath, const QString &gamePath, qint64 fileSize,
+                                const std::optional<QStringList> &floppyArguments)
+{
+    const bool program = IsAtariProgramFile(gamePath);
+    const std::optional<int> type = AtariCartridgeType(fileSize);
+    if (IsAtari800Exe(emulatorPath)) {
+        if (program) {
+            for (QString &a : arguments) {
+                const qsizetype at = a.indexOf(QLatin1String("-cart"), 0, Qt::CaseInsensitive);
+                if (at >= 0) {
+                    a.replace(at, 5, QStringLiteral("-run"));
+                    break;
+                }
+            }
+        } else if (type && !HasCartHeader(gamePath)) {
+            arguments << QStringLiteral("-cart-type") << QString::number(*type);
+        }
+    } else if (IsAltirraExe(emulatorPath)) {
+        if (!program && type && !HasCartHeader(gamePath))
+            arguments << QStringLiteral("/cartmapper") << QString::number(*type);
+    } else if (IsAtariPlusPlusExe(emulatorPath)) {
+        if (program) {
+            if (floppyArguments)
+                arguments = *floppyArguments;
+            return;
+        }
+        const qint64 kb = fileSize / 1024;
+        const QString kind = kb == 2 ? QStringLiteral("2k") : kb == 4 ? QStringLiteral("4k") : kb == 8 ? QStringLiteral("8k")
+                             : kb == 40                                 ? QStringLiteral("bountybob")
+                                                                        : QStringLiteral("xegs");
+        for (qsizetype i = 0; i + 1 < arguments.size(); ++i)
+            if (arguments.at(i).compare(QLatin1String("-carttype"), Qt::CaseInsensitive) == 0
+                && arguments.at(i + 1).compare(QLatin1String("16k"), Qt::CaseInsensitive) == 0) {
+                arguments[i + 1] = kind;
+                break;
+            }
+    }
+}
+
+QString GameConfigFolder() { return GetConsoleComputerFolder() + QStringLiteral("game_cfg/"); }
+
+QString GameConfigFile(const QString &configFolder, int system, int mediaKind, const QString &emulatorPath, const QString &gameFileName)
+{
+    QString ext;
+    if ((system == 39 || system == 49 || system == 56) && mediaKind == 3 && IsWinViceExe(emulatorPath))
+        ext = QStringLiteral(".vfl");
+    else if (system == 44 && IsUaeExe(emulatorPath))
+        ext = IsFsUaeExe(emulatorPath) ? QStringLiteral(".fs-uae") : QStringLiteral(".uae");
+    if (ext.isEmpty() || gameFileName.isEmpty())
+        return {};
+    const QString name = QFileInfo(gameFileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QString folder = configFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + SystemDisplayName(system) + QLatin1Char('/') + (dot > 0 ? name.left(dot) : name) + ext;
+}
+
+bool SettingsFileLines::Load(const QString &fileName)
+{
+    fileName_ = fileName;
+    lines_.clear();
+    changed_ = false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    eol_ = data.contains("\r\n") || !data.contains('\n') ? QByteArray("\r\n") : QByteArray("\n");
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype end = data.indexOf('\n', start);
+        end = end < 0 ? data.size() : end + 1;
+        lines_.append(data.mid(start, end - start));
+        start = end;
+    }
+    return true;
+}
+
+QByteArray SettingsFileLines::Text() const
+{
+    QByteArray out;
+    for (const QByteArray &l : lines_)
+        out += l;
+    return out;
+}
+
+bool SettingsFileLines::Save(QString *error) const
+{
+    if (!changed_)
+        return true;
+    return WriteFileAtomically(fileName_, Text(), error);
+}
+
+int SettingsFileLines::FindKey(const QString &section, const QString &key) const
+{
+    bool inSection = false;
+    for (int i = 0; i < int(lines_.size()); ++i) {
+        const QByteArray t = lines_.at(i).trimmed();
+        if (IsSectionLine(t)) {
+            inSection = SectionName(t).compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection || t.startsWith(';'))
+            continue;
+        const qsizetype eq = t.indexOf('=');
+        if (eq > 0 && QString::fromUtf8(t.left(eq)).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString SettingsFileLines::Value(int line) const
+{
+    const QByteArray t = WithoutEol(lines_.value(line));
+    const qsizetype eq = t.indexOf('=');
+    return eq < 0 ? QString() : QString::fromUtf8(t.mid(eq + 1)).trimmed();
+}
+
+void SettingsFileLines::ReplaceLine(int line, const QByteArray &text)
+{
+    if (line < 0 || line >= int(lines_.size()))
+        return;
+    const QByteArray old = lines_.at(line);
+    const QByteArray eol = old.endsWith("\r\n") ? QByteArray("\r\n") : old.endsWith('\n') ? QByteArray("\n") : QByteArray();
+    if (old == text + eol)
+        return;
+    lines_[line] = text + eol;
+    changed_ = true;
+}
+
+void SettingsFileLines::InsertLine(int before, const QByteArray &text)
+{
+    before = qBound(0, before, int(lines_.size()));
+    // The line before an insertion at the end gets its missing line end first.
+    if (before > 0 && !lines_.at(before - 1).endsWith('\n'))
+        lines_[before - 1] += eol_;
+    lines_.insert(before, text + eol_);
+    changed_ = true;
+}
+
+void SettingsFileLines::RemoveLine(int line)
+{
+    if (line < 0 || line >= int(lines_.size()))
+        return;
+    lines_.removeAt(line);
+    changed_ = true;
+}
+
+int SettingsFileLines::SetValue(const QString &section, const QString &key, const QString &value)
+{
+    const QByteArray text = key.toUtf8() + '=' + value.toUtf8();
+    const int at = FindKey(section, key);
+    if (at >= 0) {
+        ReplaceLine(at, text);
+        return at;
+    }
+    // After the section's last non-empty line, or a new section at the end.
+    int last = -1;
+    bool inSection = false;
+    for (int i = 0; i < int(lines_.size()); ++i) {
+        const QByteArray t = lines_.at(i).trimmed();
+        if (IsSectionLine(t)) {
+            inSection = SectionName(t).compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection)
+                last = i;
+            continue;
+        }
+        if (inSection && !t.isEmpty())
+            last = i;
+    }
+    if (last < 0) {
+        InsertLine(int(lines_.size()), '[' + section.toUtf8() + ']');
+        last = int(lines_.size()) - 1;
+    }
+    InsertLine(last + 1, text);
+    return last + 1;
+}
+
+QString WinApeSettingsFile(const QString &emulatorPath)
+{
+    const QFileInfo info(emulatorPath);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return info.dir().filePath((dot > 0 ? name.left(dot) : name) + QStringLiteral(".ini"));
+}
+
+QString ReadWinApeCartridge(const QString &emulatorPath)
+{
+    SettingsFileLines file;
+    if (!file.Load(WinApeSettingsFile(emulatorPath)))
+        return QStringLiteral("CPC_PLUS.CPR");
+    const int line = file.FindKey(QStringLiteral("ROMS"), QStringLiteral("Cartridge"));
+    const QString value = line < 0 ? QString() : file.Value(line);
+    return value.isEmpty() ? QStringLiteral("CPC_PLUS.CPR") : value;
+}
+
+bool WriteWinApeSettings(const QString &emulatorPath, const QString &cartridge, const QString &tape, const QString &drive0,
+                         const QString &drive1, PreparedEntries &before, QString *error)
+{
+    SettingsFileLines file;
+    if (!QFileInfo(WinApeSettingsFile(emulatorPath)).isFile() || !file.Load(WinApeSettingsFile(emulatorPath))) {
+        if (error)
+            *error = QStringLiteral("not found");
+        return false;
+    }
+    before = {};
+    before.FileName = file.FileName();
+    const QList<QPair<QString, QString>> entries = {{QStringLiteral("ROMS\nCartridge"), cartridge},
+                                                    {QStringLiteral("Tape\nFile Name"), tape},
+                                                    {QStringLiteral("Drives\nDrive(0)"), drive0},
+                                                    {QStringLiteral("Drives\nDrive(1)"), drive1}};
+    for (const auto &e : entries) {
+        Record(before, file, e.first);
+        file.SetValue(e.first.section(QLatin1Char('\n'), 0, 0), e.first.section(QLatin1Char('\n'), 1), e.second);
+    }
+    if (!file.Save(error))
+        return false;
+    before.Prepared = true;
+    return true;
+}
+
+bool RestorePreparedEntries(const PreparedEntries &before, QString *error)
+{
+    if (!before.Prepared)
+        return true;
+    SettingsFileLines file;
+    if (!file.Load(before.FileName))
+        return true;   // the emulator removed its own file: nothing to put back
+    for (qsizetype i = before.Lines.size() - 1; i >= 0; --i) {
+        const auto &e = before.Lines.at(i);
+        const int line = FindEntry(file, e.first);
+        if (e.second) {
+            if (line >= 0)
+                file.ReplaceLine(line, *e.second);
+        } else if (line >= 0) {
+            file.RemoveLine(line);
+        }
+    }
+    return file.Save(error);
+}
+
+QString AppleIIgsConfigFile(const QString &emulatorPath)
+{
+    const QDir dir = QFileInfo(emulatorPath).dir();
+    for (const char *name : {"config.kegs", "config.txt"})
+        if (QFileInfo(dir.filePath(QLatin1String(name))).isFile())
+            return dir.filePath(QLatin1String(name));
+    return {};
+}
+
+int FindAppleIIgsDriveLine(const SettingsFileLines &file, int drive)
+{
+    for (int i = 0; i < file.Count(); ++i) {
+        const QRegularExpressionMatch m = DriveLinePattern().match(QString::fromUtf8(file.Line(i)));
+        if (m.hasMatch() && m.captured(1).toInt() == drive)
+            return i;
+    }
+    return -1;
+}
+
+bool WriteAppleIIgsConfig(const QString &configFile, const QStringList &disks, PreparedEntries &before, QString *error)
+{
+    SettingsFileLines file;
+    if (configFile.isEmpty() || !file.Load(configFile)) {
+        if (error)
+            *error = QStringLiteral("not found");
+        return false;
+    }
+    before = {};
+    before.FileName = configFile;
+    int previous = -1;
+    for (int n = 1; n <= qMin<int>(11, int(disks.size())); ++n) {
+        const QString entry = QStringLiteral("drive:") + QString::number(n);
+        Record(before, file, entry);
+        const QByteArray text = "s7d" + QByteArray::number(n) + " = " + disks.at(n - 1).toUtf8();
+        int line = FindAppleIIgsDriveLine(file, n);
+        if (line >= 0) {
+            file.ReplaceLine(line, text);
+        } else {
+            // Right after the drive written before; drive 1 without a line goes to the end.
+            line = previous >= 0 ? previous + 1 : file.Count();
+            file.InsertLine(line, text);
+        }
+        previous = line;
+    }
+    if (!file.Save(error))
+        return false;
+    before.Prepared = true;
+    return true;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What a few emulators need beyond the generic parameter template: Atari 8-bit cartridge types,
+// per-game configuration files (WinVICE flip lists, FS-UAE and WinUAE configurations), the disk
+// lines of the Apple IIGS emulators' configuration file and the cartridge, tape and drive entries
+// of WinApe's settings file. The emulators' own files are edited in place, line by line: lines
+// that are not changed stay byte for byte, nothing is created, and the restore after a run puts
+// back exactly the lines the preparation changed (or removes the ones it added).
+
+// Emulators are recognised by their file name without the extension, compared without case, so
+// that both native builds ("atari800") and Windows builds run under Wine ("atari800.exe") match.
+bool IsWinViceExe(const QString &emulatorPath);
+bool IsUaeExe(const QString &emulatorPath);
+bool IsFsUaeExe(const QString &emulatorPath);
+bool IsWinApeExe(const QString &emulatorPath);
+bool IsAppleWinExe(const QString &emulatorPath);
+bool IsMicroM8Exe(const QString &emulatorPath);
+bool IsAppleIIgsEmulatorExe(const QString &emulatorPath);
+bool IsAtari800Exe(const QString &emulatorPath);
+bool IsAtariPlusPlusExe(const QString &emulatorPath);
+bool IsAltirraExe(const QString &emulatorPath);
+
+// The Atari 8-bit cartridge type number for a cartridge of that many bytes (by whole KB); none for
+// sizes without a type.
+std::optional<int> AtariCartridgeType(qint64 fileSize);
+// ".xex", ".exe", ".com", ".bas", ".lst": a program to run rather than a cartridge image.
+bool IsAtariProgramFile(const QString &fileName);
+// Whether the cartridge image (or the first ".car", ".bin" or ".rom" member of a ".zip" or ".7z"
+// archive) starts with "CART", compared without case. Only the first four bytes are read.
+bool HasCartHeader(const QString &gamePath);
+// The cartridge options of an Atari 8-bit cartridge game added to the emulator's arguments.
+// `floppyArguments` are the Atari++ floppy template's arguments for a program file (none: the
+// arguments stay as they are).
+void ApplyAtariCartridgeOptions(QStringList &arguments, const QString &emulatorPath, const QString &gamePath, qint64 fileSize,
+                                const std::optional<QStringList> &floppyArguments = std::nullopt);
+
+// The game configuration folder: "game_cfg/" in the console folder.
+QString GameConfigFolder();
+// The per-game file of a game: the WinVICE flip list (".vfl", Commodore 64, VIC-20 and 128 floppy
+// disks) or the FS-UAE (".fs-uae") or WinUAE (".uae") configuration (Amiga), in the folder of the
+// system's display name. Empty when the system and emulator have none. Whether it exists is the
+// caller's question.
+QString GameConfigFile(const QString &configFolder, int system, int mediaKind, const QString &emulatorPath, const QString &gameFileName);
+
+// One line-oriented settings file edited in place. Lines keep their own line ends.
+class SettingsFileLines {
+public:
+    bool Load(const QString &fileName);
+    bool Save(QString *error) const;   // atomically; only when something changed
+    const QString &FileName() const { return fileName_; }
+    QByteArray Text() const;
+
+    // The index of the line "key=value" in the section (names without case), or -1.
+    int FindKey(const QString &section, const QString &key) const;
+    QString Value(int line) const;
+    QByteArray Line(int line) const { return lines_.value(line); }
+    int Count() const { return int(lines_.size()); }
+    // Sets the key's value, adding the key at the end of its section (and the section at the end
+    // of the file) when missing; returns the line index.
+    int SetValue(const QString &section, const QString &key, const QString &value);
+    void ReplaceLine(int line, const QByteArray &text);   // text without its line end
+    void InsertLine(int before, const QByteArray &text);
+    void RemoveLine(int line);
+    bool Changed() const { return changed_; }
+
+private:
+    QString fileName_;
+    QList<QByteArray> lines_;   // each with its own line end, the last one possibly without
+    QByteArray eol_ = "\r\n";
+    bool changed_ = false;
+};
+
+// The lines of a file as they were before a preparation changed them: per touched entry, its
+// original line, or none when the preparation added it.
+struct PreparedEntries {
+    QString FileName;
+    QList<QPair<QString, std::optional<QByteArray>>> Lines;   // entry name, original line
+    bool Prepared = false;
+};
+
+// WinApe: its settings file is the emulator path with the extension ".ini".
+QString WinApeSettingsFile(const QString &emulatorPath);
+// "Cartridge" of "ROMS", "CPC_PLUS.CPR" when missing or without the file.
+QString ReadWinApeCartridge(const QString &emulatorPath);
+// Writes "Cartridge", "File Name" (section "Tape"), "Drive(0)" and "Drive(1)" (section "Drives"),
+// recording the original lines in `before`. False (nothing written) without the file, or when
+// the write fails; the reason goes to *error.
+bool WriteWinApeSettings(const QString &emulatorPath, const QString &cartridge, const QString &tape, const QString &drive0,
+                         const QString &drive1, PreparedEntries &before, QString *error);
+// Puts back the lines recorded by WriteWinApeSettings and leaves every other line as it is now.
+bool RestorePreparedEntries(const PreparedEntries &before, QString *error);
+
+// Apple IIGS emulators (KEGS, GSport, GSplus): "config.kegs" in the emulator's folder when it
+// exists, else "config.txt" there; empty when neither exists.
+QString AppleIIgsConfigFile(const QString &emulatorPath);
+// The index of drive n's line ("s7d<n> = ...", n 1..11) or -1.
+int FindAppleIIgsDriveLine(const SettingsFileLines &file, int drive);
+// Writes the disks (the first 11) as drives 1.. of slot 7, recording the original lines.
+bool WriteAppleIIgsConfig(const QString &configFile, const QStringList &disks, PreparedEntries &before, QString *error);

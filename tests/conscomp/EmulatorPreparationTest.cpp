@@ -1,0 +1,230 @@
+#include "conscomp/EmulatorPreparation.h"
+#include "conscomp/MultiFloppyGames.h"
+
+#include "common/TestFiles.h"
+#include "core/uCommonCustom.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace {
+
+QByteArray Bytes(qint64 size, const QByteArray &head = {})
+{
+    QByteArray data(int(size), '\0');
+    data.replace(0, head.size(), head);
+    return data;
+}
+
+// A zip archive with the given members, in order.
+void WriteZip(const QString &path, const QList<QPair<QString, QByteArray>> &members)
+{
+    archive *a = archive_write_new();
+    archive_write_set_format_zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK);
+    for (const auto &m : members) {
+        archive_entry *e = archive_entry_new();
+        archive_entry_set_pathname(e, m.first.toUtf8().constData());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, m.second.size());
+        archive_write_header(a, e);
+        archive_write_data(a, m.second.constData(), size_t(m.second.size()));
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+} // namespace
+
+TEST(EmulatorPreparation, EmulatorsAreKnownByTheirNameWithOrWithoutExe)
+{
+    EXPECT_TRUE(IsWinViceExe("/usr/bin/x64sc"));
+    EXPECT_TRUE(IsWinViceExe("C:/vice/X64.EXE"));
+    EXPECT_FALSE(IsWinViceExe("/usr/bin/x64scx"));
+    EXPECT_TRUE(IsFsUaeExe("/usr/bin/fs-uae"));
+    EXPECT_TRUE(IsUaeExe("/wine/WinUAE.exe"));
+    EXPECT_FALSE(IsFsUaeExe("/wine/WinUAE.exe"));
+    EXPECT_TRUE(IsAtariPlusPlusExe("/opt/atari++"));
+    EXPECT_TRUE(IsAppleIIgsEmulatorExe("/opt/gsplus"));
+    EXPECT_TRUE(IsWinApeExe("/wine/WinApe.exe"));
+}
+
+TEST(EmulatorPreparation, AtariCartridgeOptionsFollowSizeHeaderAndProgramFiles)
+{
+    QTemporaryDir dir;
+    const QString plain16 = dir.filePath("game.rom");
+    WriteFile(plain16, Bytes(16 * 1024));
+    const QString header16 = dir.filePath("hdr.car");
+    WriteFile(header16, Bytes(16 * 1024 + 16, "cArT"));
+    const QString program = dir.filePath("demo.XEX");
+    WriteFile(program, Bytes(5000));
+    const QString odd = dir.filePath("odd.rom");
+    WriteFile(odd, Bytes(3 * 1024));
+    struct Case {
+        const char *emulator;
+        QString game;
+        qint64 size;
+        QStringList before, after;
+    };
+    const QStringList cart = {"-cart", "G"};
+    const Case cases[] = {
+        {"/usr/bin/atari800", plain16, 16 * 1024, cart, {"-cart", "G", "-cart-type", "2"}},
+        {"/usr/bin/atari800", header16, 16 * 1024 + 16, cart, cart},
+        {"/usr/bin/atari800", program, 5000, cart, {"-run", "G"}},
+        {"/usr/bin/atari800", odd, 3 * 1024, cart, cart},
+        {"/wine/Altirra64.exe", plain16, 40 * 1024, {"/cart", "G"}, {"/cart", "G", "/cartmapper", "18"}},
+        {"/wine/Altirra64.exe", program, 5000, {"/cart", "G"}, {"/cart", "G"}},
+        {"/opt/atari++", plain16, 16 * 1024, {"-carttype", "16k", "G"}, {"-carttype", "xegs", "G"}},
+        {"/opt/atari++", plain16, 40 * 1024, {"-carttype", "16K", "G"}, {"-carttype", "bountybob", "G"}},
+        {"/opt/atari++", plain16, 8 * 1024, {"-carttype", "16k", "G"}, {"-carttype", "8k", "G"}},
+        {"/usr/bin/mame", plain16, 16 * 1024, cart, cart},
+    };
+    for (const Case &c : cases) {
+        QStringList args = c.before;
+        ApplyAtariCartridgeOptions(args, c.emulator, c.game, c.size);
+        EXPECT_EQ(args, c.after) << c.emulator << " " << c.game.toStdString();
+    }
+    // Atari++ runs a program file through its floppy template.
+    QStringList args = {"-carttype", "16k", "G"};
+    ApplyAtariCartridgeOptions(args, "/opt/atari++", program, 5000, QStringList{"-image", program});
+    EXPECT_EQ(args, (QStringList{"-image", program}));
+}
+
+TEST(EmulatorPreparation, CartHeaderIsReadFromFilesAndTheFirstCartridgeMemberOfAZip)
+{
+    QTemporaryDir dir;
+    WriteZip(dir.filePath("a.zip"), {{"readme.txt", "CART but not a cartridge"}, {"sub/game.BIN", "cart...."}, {"b.rom", "xxxx"}});
+    WriteZip(dir.filePath("b.zip"), {{"game.rom", "ABCDCART"}, {"c.car", "CART"}});
+    WriteZip(dir.filePath("c.zip"), {{"short.bin", "CA"}});
+    WriteFile(dir.filePath("short.car"), "CAR");
+    EXPECT_TRUE(HasCartHeader(dir.filePath("a.zip")));
+    EXPECT_FALSE(HasCartHeader(dir.filePath("b.zip")));
+    EXPECT_FALSE(HasCartHeader(dir.filePath("c.zip")));
+    EXPECT_FALSE(HasCartHeader(dir.filePath("short.car")));
+    EXPECT_FALSE(HasCartHeader(dir.filePath("missing.car")));
+}
+
+TEST(EmulatorPreparation, GameConfigFilesAreNamedAfterTheGameInTheSystemsFolder)
+{
+    const QString c64 = SystemDisplayName(39);
+    EXPECT_EQ(GameConfigFile("/cfg", 39, 3, "/usr/bin/x64sc", "Last Ninja (Disk 2).d64"), "/cfg/" + c64 + "/Last Ninja (Disk 2).vfl");
+    EXPECT_EQ(GameConfigFile("/cfg/", 39, 1, "/usr/bin/x64sc", "a.crt"), "");
+    EXPECT_EQ(GameConfigFile("/cfg", 39, 3, "/usr/bin/mame", "a.d64"), "");
+    EXPECT_EQ(GameConfigFile("/cfg", 44, 3, "/usr/bin/fs-uae", "Lotus.adf"), "/cfg/" + SystemDisplayName(44) + "/Lotus.fs-uae");
+    EXPECT_EQ(GameConfigFile("/cfg", 44, 3, "/w/WinUAE.exe", "Lotus.adf"), "/cfg/" + SystemDisplayName(44) + "/Lotus.uae");
+}
+
+TEST(EmulatorPreparation, AppleIIgsDisksAreWrittenAndOnlyTheChangedLinesRestored)
+{
+    QTemporaryDir dir;
+    const QString emulator = dir.filePath("gsplus");
+    WriteFile(emulator, "");
+    // config.kegs wins over config.txt; its own drive 2 and an s7d11 trap line belong to the user.
+    WriteFile(dir.filePath("config.txt"), "other");
+    const QByteArray original = "# KEGS config\n\ns5d1 = \ns7d1 = /home/u/system.po\nbram1[00] = 00 00\ns7d11 = /home/u/eleven.po\n"
+                                "s7d2=/home/u/work.po\n";
+    WriteFile(dir.filePath("config.kegs"), original);
+    const QString config = AppleIIgsConfigFile(emulator);
+    ASSERT_EQ(config, dir.filePath("config.kegs"));
+    PreparedEntries before;
+    ASSERT_TRUE(WriteAppleIIgsConfig(config, {"/g/d1.2mg", "/g/d2.2mg", "/g/d3.2mg"}, before, nullptr));
+    EXPECT_EQ(ReadFile(config), "# KEGS config\n\ns5d1 = \ns7d1 = /g/d1.2mg\nbram1[00] = 00 00\n"
+                                "s7d11 = /home/u/eleven.po\ns7d2 = /g/d2.2mg\ns7d3 = /g/d3.2mg\n");
+    // The emulator changes an unrelated line while it runs; that change stays.
+    QByteArray during = ReadFile(config);
+    during.replace("bram1[00] = 00 00", "bram1[00] = 01 00");
+    WriteFile(config, during);
+    ASSERT_TRUE(RestorePreparedEntries(before, nullptr));
+    QByteArray expected = original;
+    expected.replace("bram1[00] = 00 00", "bram1[00] = 01 00");
+    EXPECT_EQ(ReadFile(config), expected);
+
+    // Fourteen disks fill drives 1 to 11 only.
+    QStringList many;
+    for (int i = 1; i <= 14; ++i)
+        many << QString("/g/%1.po").arg(i);
+    WriteFile(config, "s7d1 =\r\n");
+    ASSERT_TRUE(WriteAppleIIgsConfig(config, many, before, nullptr));
+    const QByteArray text = ReadFile(config);
+    EXPECT_TRUE(text.contains("s7d11 = /g/11.po\r\n"));
+    EXPECT_FALSE(text.contains("12.po"));
+    ASSERT_TRUE(RestorePreparedEntries(before, nullptr));
+    EXPECT_EQ(ReadFile(config), "s7d1 =\r\n");
+    EXPECT_FALSE(WriteAppleIIgsConfig(AppleIIgsConfigFile(dir.filePath("none/gsplus")), many, before, nullptr));
+}
+
+TEST(EmulatorPreparation, WinApeSettingsKeepTheUsersOwnEntriesAcrossARun)
+{
+    QTemporaryDir dir;
+    const QString emulator = dir.filePath("WinApe.exe");
+    const QByteArray original = "[Configuration]\r\n; user comment\r\nSpeed = 100\r\n[ROMS]\r\nCartridge=MY.CPR\r\n"
+                                "[Tape]\r\nFile Name=C:\\tapes\\mine.cdt\r\n[Drives]\r\nDrive(0)=C:\\disks\\work.dsk\r\n";
+    WriteFile(dir.filePath("WinApe.ini"), original);
+    EXPECT_EQ(ReadWinApeCartridge(emulator), "MY.CPR");
+    PreparedEntries before;
+    ASSERT_TRUE(WriteWinApeSettings(emulator, "MY.CPR", "", "/g/a.dsk", "/g/b.dsk", before, nullptr));
+    EXPECT_EQ(ReadFile(dir.filePath("WinApe.ini")),
+              "[Configuration]\r\n; user comment\r\nSpeed = 100\r\n[ROMS]\r\nCartridge=MY.CPR\r\n"
+              "[Tape]\r\nFile Name=\r\n[Drives]\r\nDrive(0)=/g/a.dsk\r\nDrive(1)=/g/b.dsk\r\n");
+    ASSERT_TRUE(RestorePreparedEntries(before, nullptr));
+    EXPECT_EQ(ReadFile(dir.filePath("WinApe.ini")), original);
+
+    // Without the settings file nothing is written and the cartridge reads as the default.
+    const QString other = dir.filePath("x/WinApe.exe");
+    EXPECT_EQ(ReadWinApeCartridge(other), "CPC_PLUS.CPR");
+    EXPECT_FALSE(WriteWinApeSettings(other, "a", "", "", "", before, nullptr));
+    EXPECT_FALSE(QFile::exists(dir.filePath("x/WinApe.ini")));
+}
+
+TEST(MultiFloppyGames, DiskArgumentsPerEmulatorReplaceTheSingleDiskPart)
+{
+    const QStringList disks = {"/g/Disk 1.adf", "/g/Disk 2.adf", "/g/Disk 3.adf"};
+    struct Case {
+        int system;
+        const char *emulator;
+        QStringList single;   // the template's arguments formatted with the first disk
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {44, "/usr/bin/fs-uae", {"--fullscreen", "--floppy_drive_0=/g/Disk 1.adf"},
+         {"--fullscreen", "--floppy_drive_0=/g/Disk 1.adf", "--floppy_image_0=/g/Disk 1.adf", "--floppy_image_1=/g/Disk 2.adf",
+          "--floppy_image_2=/g/Disk 3.adf"}},
+        {44, "/w/WinUAE.exe", {"-0", "/g/Disk 1.adf", "-f"},
+         {"-0", "/g/Disk 1.adf", "-diskswapper=/g/Disk 1.adf,/g/Disk 2.adf,/g/Disk 3.adf", "-f"}},
+        {48, "/w/Altirra.exe", {"/disk", "/g/Disk 1.adf"}, {"/disk", "/g/Disk 1.adf", "/disk", "/g/Disk 2.adf", "/disk", "/g/Disk 3.adf"}},
+        {48, "/opt/atari++", {"/g/Disk 1.adf"}, {"/g/Disk 1.adf", "-image.2", "/g/Disk 2.adf", "-image.3", "/g/Disk 3.adf"}},
+        {52, "/w/AppleWin.exe", {"-d1", "/g/Disk 1.adf"}, {"-d1", "/g/Disk 1.adf", "-d2", "/g/Disk 2.adf", "-d3", "/g/Disk 3.adf"}},
+        {52, "/w/microm8.exe", {"-drive1", "/g/Disk 1.adf"},
+         {"-drive1", "/g/Disk 1.adf", "-drive2", "/g/Disk 2.adf", "-drive3", "/g/Disk 3.adf"}},
+    };
+    for (const Case &c : cases) {
+        const MultiDiskTarget target = MultiDiskTargetFor(c.system, c.emulator);
+        ASSERT_NE(target, MultiDiskTarget::None) << c.emulator;
+        EXPECT_EQ(ReplaceDiskArguments(c.single, target, disks), c.expected) << c.emulator;
+    }
+    EXPECT_EQ(MultiDiskTargetFor(39, "/usr/bin/x64sc"), MultiDiskTarget::FlipList);
+    EXPECT_EQ(MultiDiskTargetFor(53, "/opt/gsplus"), MultiDiskTarget::AppleIIgs);
+    EXPECT_EQ(MultiDiskTargetFor(59, "/w/WinApe.exe"), MultiDiskTarget::WinApe);
+    EXPECT_EQ(MultiDiskTargetFor(44, "/usr/bin/x64sc"), MultiDiskTarget::None);
+    EXPECT_EQ(MultiDiskTargetFor(4, "/usr/bin/fs-uae"), MultiDiskTarget::None);
+    EXPECT_FALSE(IsMultiDiskSystem(40));
+}
+
+TEST(MultiFloppyGames, FlipListRoundTrip)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("game_cfg/Commodore 64/Game.vfl");
+    const QStringList disks = {"/g/Game (Disk 2) ü.d64", "/g/Game (Disk 1).d64"};
+    ASSERT_TRUE(WriteFlipList(file, disks, nullptr));
+    EXPECT_EQ(ReadFile(file), "# Vice fliplist file\r\n\r\nUNIT 8\r\n/g/Game (Disk 2) \xc3\xbc.d64\r\n/g/Game (Disk 1).d64\r\n");
+    EXPECT_EQ(ReadFlipList(file), disks);
+    ASSERT_TRUE(WriteFlipList(file, {"/g/x.d64"}, nullptr));
+    EXPECT_EQ(ReadFlipList(file), QStringList{"/g/x.d64"});
+    EXPECT_TRUE(ReadFlipList(dir.filePath("none.vfl")).isEmpty());
+}
