@@ -21,6 +21,7 @@
 #include "ui/conscomp/uConsCompEmulatorsSetup.h"
 #include "ui/conscomp/uConsCompGamesFolders.h"
 #include "ui/conscomp/uConsCompMultiFloppyGames.h"
+#include "conscomp/AssociatedApp.h"
 #include "conscomp/EmulatorPreparation.h"
 #include "conscomp/MultiFloppyGames.h"
 #include "ui/conscomp/uConsCompSelectEmulator.h"
@@ -298,6 +299,16 @@ void TFormMain::UpdateCustomSystemPopup(QMenu *menu)
         QAction *none = menu->addAction(QStringLiteral("Play with Emulator 1 (empty)"));
         none->setEnabled(false);
     }
+    if (item->GameKind == 1) {
+        menu->addSeparator();
+        QAction *associated = menu->addAction(QStringLiteral("Play with Associated Application"));
+        associated->setObjectName(QStringLiteral("MenuCustomPlayWithAssociatedApp"));
+        associated->setCheckable(true);
+        associated->setChecked(e.PlayWithAssociatedApp);
+        connect(associated, &QAction::toggled, this, [this, system](bool on) {
+            State.Console.Emulators[size_t(system)].PlayWithAssociatedApp = on;
+        });
+    }
     // The per-game flip list or configuration file, opened in the desktop's text editor.
     const QString config = item->GameKind == 1 ? GameConfigFile(GameConfigFolder(), system, item->MediaKind, e.SelectedPath(), item->SetName)
                                                : QString();
@@ -500,9 +511,14 @@ void TFormMain::RunConsoleComputerGame()
     const QAction *cue = ActionByName("ButtonImageCUE");
     settings.useDiscSheet = !cue || cue->isChecked();
     request.fileSize = item->Size;
-    if (item->GameKind == 1 && SelectedItemIndexes().size() > 1 && !LoadMultiFloppyGame(*item, request.disks))
-        return;
+    const bool several = SelectedItemIndexes().size() > 1;
     MainConsoleLaunchHost host(*this, SelectedItemIndex());
+    if (item->GameKind == 1 && !several && State.Console.Emulators[size_t(item->ConsoleSystem)].PlayWithAssociatedApp) {
+        RunWithAssociatedApp(request, State.Console, settings, host);
+        return;
+    }
+    if (item->GameKind == 1 && several && !LoadMultiFloppyGame(*item, request.disks))
+        return;
     ::RunConsoleComputerGame(request, State.Console, settings, host);
 }
 

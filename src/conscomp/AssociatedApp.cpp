@@ -1,0 +1,237 @@
+#include "conscomp/AssociatedApp.h"
+
+#include "conscomp/ConsoleGameFileSearch.h"
+#include "conscomp/ConsoleListCreation.h"
+#include "core/CommandLine.h"
+#include "core/uCommonCustom.h"
+#include "platform/PlatformServices.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+// The Exec value split into arguments: double quotes group, a backslash escapes inside them.
+QStringList SplitExec(const QString &exec)
+{
+    QStringList out;
+    QString current;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < exec.size()) {
+                current += exec.at(++i);
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                current += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+            any = true;
+        } else if (c.isSpace()) {
+            if (any || !current.isEmpty())
+                out << current;
+            current.clear();
+            any = false;
+        } else {
+            current += c;
+        }
+    }
+    if (any || !current.isEmpty())
+        out << current;
+    return out;
+}
+
+void AddText(ArcadeMessage &m, const QString &text) { m.runs.append({text}); }
+void AddHighlight(ArcadeMessage &m, const QString &text) { m.runs.append({text, 3, 1}); }
+void AddAppLine(ArcadeMessage &m, const QString &name)
+{
+    m.runs.append({QStringLiteral("Associated Application   "), 1, 1, QStringLiteral("Trebuchet MS"), -1, 0, 2});
+    m.runs.append({name + QStringLiteral("\r\n\r\n"), 2, 1, QStringLiteral("Trebuchet MS"), -1, 0, 2});
+}
+
+} // namespace
+
+bool ReadDesktopEntry(const QString &desktopId, const QStringList &dataFolders, DesktopEntry &entry)
+{
+    if (desktopId.isEmpty() || desktopId.contains(QLatin1String("..")))
+        return false;
+    for (const QString &folder : dataFolders) {
+        // "vendor-app.desktop" may stand for "applications/vendor/app.desktop".
+        QStringList candidates = {QDir(folder).filePath(QStringLiteral("applications/") + desktopId)};
+        if (desktopId.contains(QLatin1Char('-')))
+            candidates << QDir(folder).filePath(QStringLiteral("applications/") + QString(desktopId).replace(QLatin1Char('-'), QLatin1Char('/')));
+        for (const QString &path : candidates) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            DesktopEntry e;
+            e.FileName = path;
+            bool inEntry = false;
+            for (const QByteArray &raw : file.readAll().split('\n')) {
+                const QString line = QString::fromUtf8(raw).trimmed();
+                if (line.startsWith(QLatin1Char('['))) {
+                    inEntry = line == QLatin1String("[Desktop Entry]");
+                    continue;
+                }
+                if (!inEntry)
+                    continue;
+                if (line.startsWith(QLatin1String("Name=")) && e.Name.isEmpty())
+                    e.Name = line.mid(5);
+                else if (line.startsWith(QLatin1String("Exec=")) && e.Exec.isEmpty())
+                    e.Exec = line.mid(5);
+            }
+            if (e.Exec.isEmpty())
+                continue;
+            entry = e;
+            return true;
+        }
+    }
+    return false;
+}
+
+DesktopEntry DefaultApplicationFor(const QString &fileName)
+{
+    DesktopEntry entry;
+    const QString id = AssociatedApplication(QFileInfo(fileName).fileName());
+    if (!id.isEmpty())
+        ReadDesktopEntry(id, QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation), entry);
+    return entry;
+}
+
+QStringList ExpandDesktopExec(const DesktopEntry &entry, const QString &file)
+{
+    QStringList out;
+    for (const QString &argument : SplitExec(entry.Exec)) {
+        if (argument == QLatin1String("%f") || argument == QLatin1String("%F")) {
+            out << file;
+            continue;
+        }
+        if (argument == QLatin1String("%u") || argument == QLatin1String("%U")) {
+            out << QUrl::fromLocalFile(file).toString();
+            continue;
+        }
+        QString expanded;
+        bool dropped = false;
+        for (qsizetype i = 0; i < argument.size(); ++i) {
+            if (argument.at(i) != QLatin1Char('%') || i + 1 >= argument.size()) {
+                expanded += argument.at(i);
+                continue;
+            }
+            const QChar code = argument.at(++i);
+            if (code == QLatin1Char('%'))
+                expanded += QLatin1Char('%');
+            else if (code == QLatin1Char('f') || code == QLatin1Char('F'))
+                expanded += file;
+            else if (code == QLatin1Char('u') || code == QLatin1Char('U'))
+                expanded += QUrl::fromLocalFile(file).toString();
+            else if (code == QLatin1Char('c'))
+                expanded += entry.Name;
+            else if (code == QLatin1Char('k'))
+                expanded += entry.FileName;
+            else
+                dropped = true;
+        }
+        if (!expanded.isEmpty() || !dropped)
+            out << expanded;
+    }
+    return out;
+}
+
+ConsoleRunResult RunWithAssociatedApp(const ConsoleRunRequest &request, const ConsoleSystemSettings &settings,
+                                      const ConsoleRunSettings &runSettings, ConsoleLaunchHost &host,
+                                      const std::function<DesktopEntry(const QString &)> &lookup)
+{
+    ConsoleRunResult result;
+    const ConsoleRunGame &game = request.game;
+    const int system = game.ConsoleSystem;
+    if (!IsConsoleSystemNumber(system) || game.FileName.isEmpty())
+        return result;
+    QString kind = QStringLiteral("Console");
+    GetSystemKindName(system, false, kind);
+    const QString display = SystemDisplayName(system);
+    const auto message = [&](const QString &appName) {
+        ArcadeMessage m;
+        m.caption = QStringLiteral("Error: Run ") + kind + QStringLiteral(" Game [") + display + QLatin1Char(']');
+        m.title = game.Title.isEmpty() ? game.FileName : game.Title;
+        m.gameHeader = true;
+        const QString media = MediaKindCaption(game.MediaKind);
+        m.gameHeaderText = media.isEmpty() ? game.FileName : media + QStringLiteral("\r\n") + game.FileName;
+        m.iconKind = 1;
+        AddAppLine(m, appName);
+        return m;
+    };
+    const auto stop = [&](ArcadeMessage &m) {
+        result.stopText = m.PlainText();
+        host.ShowMessage(m);
+        host.FinishConsoleRun();
+        return result;
+    };
+
+    const DesktopEntry entry = lookup(game.FileName);
+    if (entry.Exec.isEmpty()) {
+        ArcadeMessage m = message(QStringLiteral("error"));
+        AddText(m, QStringLiteral("File extension"));
+        AddHighlight(m, QStringLiteral(" ") + LowerFileExtension(game.FileName) + QStringLiteral(" "));
+        AddText(m, QStringLiteral("is not associated with any application!\r\n\r\n    Please associate your games files in Windows with the "
+                                  "emulator of your choice (unzipped only).\r\n\r\n    You can disable the"));
+        AddHighlight(m, QStringLiteral(" Play With Associated Emulator "));
+        AddText(m, QStringLiteral("setting in games popup menu (mouse right-click)."));
+        return stop(m);
+    }
+    const QString appName = entry.Name.isEmpty() ? entry.Exec : entry.Name;
+    const QString path = host.FindGameFile(settings.Folders(system, game.MediaKind), game.FileName,
+                                           runSettings.useDiscSheet && game.MediaKind == MediaDiscImage, game.MediaKind);
+    if (path.isEmpty()) {
+        ArcadeMessage m = message(appName);
+        AddText(m, QStringLiteral("    File "));
+        AddHighlight(m, game.FileName);
+        AddText(m, QStringLiteral(" was not found! If game is located on a removable media, insert it and try again...\r\nFolders list might "
+                                  "also be blank. Select at least one folder to point the location of your games."));
+        return stop(m);
+    }
+    const QStringList argv = ExpandDesktopExec(entry, path);
+    if (argv.isEmpty()) {
+        ArcadeMessage m = message(appName);
+        AddText(m, QStringLiteral("    The associated application has no command to run. Aborting..."));
+        return stop(m);
+    }
+    ProcessCommand command;
+    command.Program = argv.first();
+    command.Arguments = argv.mid(1);
+    command.WorkingFolder = QFileInfo(path).absolutePath();
+    if (runSettings.confirmRun) {
+        ArcadeMessage m = message(appName);
+        m.caption = QStringLiteral("Run ") + kind + QStringLiteral(" Game [") + display + QLatin1Char(']');
+        m.iconKind = -1;
+        m.yesNo = true;
+        m.offerDontShowAgain = true;
+        AddText(m, QStringLiteral("    You have chosen to run a game with the associated application.\r\nThe application executable was read "
+                                  "from Windows registry.\r\n\r\n"));
+        m.runs.append({QStringLiteral("run>"), -1, 0, QStringLiteral("Consolas"), -1, 2, 0});
+        m.runs.append({FormatCommandLine(command) + QStringLiteral("\r\n"), 6, 0, QStringLiteral("Consolas"), -1, 2, 0});
+        // Only an explicit "Yes" runs the game; closing the box does not.
+        if (host.ShowMessage(m) != 6) {
+            host.FinishConsoleRun();
+            return result;
+        }
+    }
+    QElapsedTimer timer;
+    timer.start();
+    result.runs.append(command);
+    const int code = host.RunProcess(command, false);
+    result.exitCode = code;
+    result.ran = code != ProcessStartFailed;
+    if (result.ran) {
+        host.RecordPlay(game, quint64(timer.elapsed()));
+        result.playRecorded = true;
+    }
+    host.FinishConsoleRun();
+    return result;
+}

@@ -1,0 +1,84 @@
+#include "conscomp/AssociatedApp.h"
+
+#include "common/TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the confirmation as told and records what would run.
+class AnswerHost : public ConsoleLaunchHost {
+public:
+    int answer = 6;
+    QList<ProcessCommand> ran;
+    QList<ArcadeMessage> messages;
+    int plays = 0;
+    int ShowMessage(const ArcadeMessage &m) override
+    {
+        messages.append(m);
+        return answer;
+    }
+    int RunProcess(const ProcessCommand &command, bool) override
+    {
+        ran.append(command);
+        return 0;
+    }
+    void RecordPlay(const ConsoleRunGame &, quint64) override { ++plays; }
+};
+
+} // namespace
+
+TEST(AssociatedApp, DesktopEntriesBecomeArgumentVectorsWithTheFileUnchanged)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("data/applications/vendor/player.desktop"),
+              "[Desktop Entry]\nName=Game Player\nExec=\"/opt/my player/run\" --title=%c \"%f\" %i\n[Desktop Action x]\nExec=other\n");
+    DesktopEntry entry;
+    ASSERT_TRUE(ReadDesktopEntry("vendor-player.desktop", {dir.filePath("none"), dir.filePath("data")}, entry));
+    EXPECT_EQ(entry.Name, "Game Player");
+    EXPECT_FALSE(ReadDesktopEntry("../x.desktop", {dir.filePath("data")}, entry));
+
+    const QString odd = "/games/Ünïcödé \"quoted\" $HOME; (Disk 1).adf";
+    DesktopEntry player{"Game Player", "\"/opt/my player/run\" --title=%c \"%f\" %i", "/x.desktop"};
+    EXPECT_EQ(ExpandDesktopExec(player, odd), (QStringList{"/opt/my player/run", "--title=Game Player", odd}));
+    EXPECT_EQ(ExpandDesktopExec({"A", "app %U", ""}, odd), (QStringList{"app", QUrl::fromLocalFile(odd).toString()}));
+    EXPECT_EQ(ExpandDesktopExec({"A", "app --no-file", ""}, odd), (QStringList{"app", "--no-file"}));
+    EXPECT_EQ(ExpandDesktopExec({"A", "app 100%% %k", "/k.desktop"}, odd), (QStringList{"app", "100%", "/k.desktop"}));
+}
+
+TEST(AssociatedApp, OnlyAnExplicitYesRunsTheGameAndAMissingAssociationIsReported)
+{
+    QTemporaryDir dir;
+    const QString game = dir.filePath("games/Spiel Ä.d64");
+    WriteFile(game, "disk");
+    ConsoleSystemSettings settings;
+    ResetSystemSettings(settings);
+    settings.GameFolders[39][3] = QStringList{dir.filePath("games")};
+    ConsoleRunSettings runSettings;
+    ConsoleRunRequest request;
+    request.game.ConsoleSystem = 39;
+    request.game.MediaKind = 3;
+    request.game.FileName = "Spiel Ä.d64";
+    const auto lookup = [](const QString &) { return DesktopEntry{"Vice", "x64sc -autostart %f", ""}; };
+    for (int answer : {7, 0, 2}) {
+        AnswerHost host;
+        host.answer = answer;
+        EXPECT_FALSE(RunWithAssociatedApp(request, settings, runSettings, host, lookup).ran) << answer;
+        EXPECT_TRUE(host.ran.isEmpty());
+    }
+    AnswerHost host;
+    const ConsoleRunResult r = RunWithAssociatedApp(request, settings, runSettings, host, lookup);
+    ASSERT_TRUE(r.ran);
+    ASSERT_EQ(host.ran.size(), 1);
+    EXPECT_EQ(host.ran[0].Program, "x64sc");
+    EXPECT_EQ(host.ran[0].Arguments, (QStringList{"-autostart", game}));
+    EXPECT_EQ(host.plays, 1);
+
+    AnswerHost none;
+    const ConsoleRunResult missing =
+        RunWithAssociatedApp(request, settings, runSettings, none, [](const QString &) { return DesktopEntry{}; });
+    EXPECT_FALSE(missing.ran);
+    EXPECT_TRUE(missing.stopText.contains("is not associated with any application"));
+}
