@@ -183,6 +183,7 @@ public:
     void RunConsoleComputerGame();               // the selected console game in its system's emulator
     // Several selected floppy disks of one game: the user orders them; false stops the launch.
     bool LoadMultiFloppyGame(const TEasyGameInfo &focused, QStringList &disks);
+    void ShowConsoleGamesEditor();               // "Games Editor": titles, years, makers, players
     void UpdateCustomSystemPopup(QMenu *menu);
     void UpdateSelectedConsoleCommands();
     void MenuCustomEmulatorsSetupClick();

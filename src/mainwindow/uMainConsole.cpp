@@ -14,11 +14,13 @@
 #include "ui/arcade/ArcadeGameLauncher.h"
 #include "conscomp/ConsoleGameFileSearch.h"
 #include "ui/gameslist/GamesListModel.h"
+#include "catalogue/GameExtraData.h"
 #include "catalogue/GamesListLoader.h"
 #include "conscomp/ConsoleGameLaunch.h"
 #include "conscomp/ConsoleListCreation.h"
 #include "catalogue/PlayedGames.h"
 #include "ui/conscomp/uConsCompEmulatorsSetup.h"
+#include "ui/conscomp/uConsCompGamesEditor.h"
 #include "ui/conscomp/uConsCompGamesFolders.h"
 #include "ui/conscomp/uConsCompMultiFloppyGames.h"
 #include "conscomp/AssociatedApp.h"
@@ -198,6 +200,9 @@ void TFormMain::SetupConsoleCommands()
             if (GameFiltersUi)
                 GameFiltersUi->MenuConsoleSystemsFilterClick();
         });
+        QAction *gamesEditor = consoles->addAction(QStringLiteral("Games Editor"));
+        gamesEditor->setObjectName(QStringLiteral("MenuConsoleGamesEditor"));
+        connect(gamesEditor, &QAction::triggered, this, [this] { ShowConsoleGamesEditor(); });
         QAction *cue = consoles->addAction(QStringLiteral("Load Game With Metadata File-Console/Computer"));
         cue->setObjectName(QStringLiteral("ButtonImageCUE"));
         cue->setCheckable(true);
@@ -612,4 +617,34 @@ void TFormMain::UpdateSelectedConsoleCommands()
         return;
     const bool console = item && IsConsoleSystemNumber(item->ConsoleSystem);
     params->setEnabled(console && !State.Console.Emulators[size_t(item->ConsoleSystem)].SelectedPath().isEmpty());
+}
+
+void TFormMain::ShowConsoleGamesEditor()
+{
+    if (IsBusy())
+        return;
+    std::vector<EditorGame> games;
+    if (Games)
+        for (const TEasyGameInfo &item : Games->Items) {
+            if (item.GameKind != 1 || !IsConsoleSystemNumber(item.ConsoleSystem))
+                continue;
+            EditorGame g;
+            g.System = item.ConsoleSystem;
+            g.MediaKind = item.MediaKind;
+            g.FileName = item.SetName;
+            g.Title = item.Title;
+            g.Year = item.Year;
+            g.Manufacturer = item.Manufacturer;
+            g.Players = item.Players;
+            g.Favorite = item.Favorite != 0;
+            g.Size = item.Size;
+            g.SizeText = item.SizeText;
+            games.push_back(g);
+        }
+    TFormConsCompGamesEditor editor(std::move(games), GetGamesExtraDataFileName, this);
+    editor.exec();
+    if (!editor.FailedFiles.isEmpty())
+        ShowWriteFailures(QStringLiteral("Games Editor"), editor.FailedFiles);
+    if (editor.ResultCode() == 1)
+        RefreshGamesList(true);
 }

@@ -389,6 +389,12 @@ TEST_F(SoftListFixture, ListHeadersAndExcludeFiles)
     ReadSoftwareListHeader(hash + "gbcolor.xml", kind, description);
     EXPECT_EQ(kind, -1);
     EXPECT_EQ(description, hash + "gbcolor.xml");
+    // Only the list's own name tells the media kind: "_cass" in a folder marks nothing.
+    const QString cassFolder = hash + "my_cass_lists/";
+    QDir().mkpath(cassFolder);
+    ASSERT_TRUE(QFile::copy(hash + "neogeo.xml", cassFolder + "neogeo.xml"));
+    ReadSoftwareListHeader(cassFolder + "neogeo.xml", kind, description);
+    EXPECT_EQ(kind, 1);
 
     const QString file = GetSoftlistExcludeFile(1);
     ASSERT_TRUE(SaveNameListFile(file, {"pcecd", "a800_flop", "pcecd"}));

@@ -1,4 +1,5 @@
 #include "ui/conscomp/uConsCompEmulatorsSetup.h"
+#include "ui/conscomp/uConsCompGamesEditor.h"
 #include "ui/conscomp/uConsCompGamesFolders.h"
 #include "ui/conscomp/uConsCompMultiFloppyGames.h"
 #include "ui/conscomp/uConsCompSelectEmulator.h"
@@ -310,4 +311,48 @@ TEST(MultiFloppyWindow, DisksStartInTitleOrderAndFollowTheUsersMovesAndRemovals)
     EXPECT_EQ(ascending.Disks(), QStringList{"/g/d2.adf"});
     EXPECT_EQ(list->topLevelItem(0)->text(0), "01");
     EXPECT_EQ(ascending.LabelTotal->text(), "1 Floppy Disks");
+}
+
+TEST(GamesEditorWindow, MultiEditChangesTheCheckedFieldsAndApplyThenAbortStillReloads)
+{
+    QTemporaryDir dir;
+    const auto fileFor = [&](int system) { return dir.filePath(QString("extra/%1.txt").arg(system)); };
+    std::vector<EditorGame> games;
+    for (const char *name : {"Alpha", "Beta", "Gamma"}) {
+        EditorGame g;
+        g.System = 39;
+        g.MediaKind = 3;
+        g.FileName = QString(name) + ".d64";
+        g.Title = name;
+        g.Manufacturer = "Maker";
+        g.Year = name == QString("Beta") ? "1985" : "";
+        games.push_back(g);
+    }
+    TFormConsCompGamesEditor editor(games, fileFor);
+    QTreeWidget *list = editor.CustomGamesList;
+    list->topLevelItem(1)->setSelected(true);
+    list->topLevelItem(0)->setSelected(true);
+    list->topLevelItem(2)->setSelected(true);
+    editor.EditField(1);   // F3
+    EXPECT_FALSE(editor.PanelEditSelected->isHidden());
+    EXPECT_TRUE(editor.LabelEditSelected_Year->isChecked());
+    EXPECT_FALSE(editor.LabelEditSelected_Manufacturer->isChecked());
+    EXPECT_EQ(editor.LabelEditSelected_Total->text(), "3 games selected");
+    editor.EditSelected_Year->setText("1999");
+    editor.EditSelected_Manufacturer->setText("ignored");
+    editor.ConfirmMultiEdit();
+    EXPECT_TRUE(editor.PanelEditSelected->isHidden());
+    for (const EditorGame &g : editor.Games()) {
+        EXPECT_EQ(g.Year, "1999");
+        EXPECT_EQ(g.Manufacturer, "Maker");
+    }
+    // An in-place edit to an empty title is refused.
+    list->topLevelItem(0)->setText(0, "");
+    EXPECT_EQ(editor.Games()[0].Title, "Alpha");
+
+    EXPECT_EQ(editor.ResultCode(), 3);
+    ASSERT_TRUE(editor.ApplyChanges());
+    editor.reject();
+    EXPECT_EQ(editor.ResultCode(), 1);
+    EXPECT_TRUE(ReadFile(fileFor(39)).contains("3<file>Beta.d64/><year>1999/><manuf>Maker/>"));
 }
