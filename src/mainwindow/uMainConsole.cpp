@@ -324,6 +324,8 @@ void TFormMain::UpdateCustomSystemPopup(QMenu *menu)
                                              : QStringLiteral("Edit Game Config File with notepad.exe"));
         edit->setObjectName(QStringLiteral("MenuCustomEditGameConfigFile"));
         edit->setStatusTip(QLatin1Char('.') + QFileInfo(config).suffix());
+        if (flip)
+            edit->setToolTip(ReadFlipList(config).join(QLatin1Char('\n')));   // the disks it swaps, in order
         connect(edit, &QAction::triggered, this, [config] { QDesktopServices::openUrl(QUrl::fromLocalFile(config)); });
     }
     if (item->GameKind == 1 && SystemOffersUsageRules(system)) {
@@ -569,8 +571,6 @@ bool TFormMain::LoadMultiFloppyGame(const TEasyGameInfo &focused, QStringList &d
     }
     const ConsoleEmulatorSettings &emulator = State.Console.Emulators[size_t(system)];
     const QString exe = emulator.SelectedPath();
-    if (MultiDiskTargetFor(system, exe) == MultiDiskTarget::None)
-        return true;   // the launcher names the emulators that take several disks
 
     // The selected floppy disks of this system, in list order, found in its floppy folders.
     QList<FloppyDiskRow> rows;
@@ -598,6 +598,12 @@ bool TFormMain::LoadMultiFloppyGame(const TEasyGameInfo &focused, QStringList &d
         AddMessageBoxText(QStringLiteral("    None of the selected floppy disks was found in the system's floppy disk folders. Aborting..."));
         ShowMessageBox(QStringLiteral("Zorvane"), title, -1, MessageIconWarning, 0, 2);
         return false;
+    }
+    if (MultiDiskTargetFor(system, exe) == MultiDiskTarget::None) {
+        // The launcher names the emulators that take several disks.
+        for (const FloppyDiskRow &row : rows)
+            disks << row.Path;
+        return true;
     }
     const QString emulatorTitle = emulator.Title[size_t(emulator.UseEmulator)];
     TFormConsCompMultiFloppyGames window(system, emulatorTitle.isEmpty() ? QFileInfo(exe).fileName() : emulatorTitle, exe, rows,
