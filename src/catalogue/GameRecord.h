@@ -75,6 +75,7 @@ struct GameRecord {
 void ClearGameRecord(GameRecord &record);
 
 inline bool GameHasRomFiles(quint8 hasRomFiles) { return hasRomFiles == 1; }
+inline bool IsMissingRomsStatus(quint8 availability) { return availability == 1; }
 
 // GameIconType: per emulator a block, the available variants first, then the greyed ones.
 namespace GameIconTypes {
