@@ -4,8 +4,8 @@
 # Findings go to build-fuzz/fuzz/findings/<target>/; the exit status is non-zero when any target
 # found a crash.
 #   fuzz/run.sh [SECONDS] [TARGET...]      (default 60 seconds, every target)
-#   fuzz/run.sh --build-only               (builds every target and, with clang, the whole program's
-#                                           libraries; runs nothing: the check scripts/test.sh makes)
+#   fuzz/run.sh --build-only               (builds every target with the readers' libraries; runs
+#                                           nothing: the check scripts/test.sh makes)
 # ZV_FUZZ_PARALLEL sets how many run at once (default 3), ZV_JOBS the build jobs.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -3,8 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh"
-# The fuzz targets build with clang (and so does the whole program's source), so neither breaks
-# unnoticed; running them is fuzz/run.sh's job. ZV_SKIP_FUZZ_BUILD=1 leaves this out.
+# The fuzz targets build with clang, so they cannot break unnoticed; running them is fuzz/run.sh's job. ZV_SKIP_FUZZ_BUILD=1 leaves this out.
 if [ "${ZV_SKIP_FUZZ_BUILD:-0}" != 1 ]; then
   ZV_FUZZ_BUILD_DIR=${ZV_FUZZ_BUILD_DIR:-${ZV_BUILD_DIR:-$root/build}-fuzz} bash "$root/fuzz/run.sh" --build-only
 fi
