@@ -31,6 +31,7 @@ ImagesManagerHost TMainImages::MakeImagesManagerHost()
     host.Window = form_;
     host.Games = &form_->Games;
     host.Main = &form_->State.Settings.Main;
+    host.Images = &form_->State.Settings.Images;
     host.CategoryFolders = [this](int system, int category) {
         return ImageSearchFolders(category, system, Folders, form_->State.Registry);
     };

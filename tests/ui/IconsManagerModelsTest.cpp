@@ -7,6 +7,7 @@
 #include "media/icons/IconFileCache.h"
 
 #include <QEventLoop>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -101,4 +102,31 @@ TEST(IconsManagerModels, PicturesArriveFromTheWorkers)
     // A file forgotten (it was renamed or edited) is read again.
     cache.Forget(dir.path() + "/a.ico");
     EXPECT_FALSE(cache.Find(dir.path() + "/a.ico", 32).has_value());
+}
+
+TEST(IconsManagerModels, TilePictureTakesTheListsSize)
+{
+    QList<NotUsedIcon> files(1);
+    files[0].Folder = QStringLiteral("/pictures/");
+    files[0].FileName = files[0].ScannedName = QStringLiteral("a.png");
+    NotUsedIconsModel model(files);
+    QPixmap red(64, 64);
+    red.fill(Qt::red);
+    model.Image = [&](int) { return QIcon(red); };
+    // The icons manager keeps its 32-pixel pictures; the images manager asks for 48.
+    for (const int size : {32, 48}) {
+        NotUsedIconTileDelegate delegate(nullptr, size);
+        EXPECT_EQ(delegate.PictureSize(), size);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 300, 80);
+        EXPECT_GE(delegate.sizeHint(option, model.index(0)).height(), size + 8);
+        QImage canvas(300, 80, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        delegate.paint(&painter, option, model.index(0));
+        painter.end();
+        // The picture starts 4 pixels in and is centred in the tile's height.
+        EXPECT_EQ(canvas.pixelColor(4 + size - 2, 40), QColor(Qt::red)) << size;
+        EXPECT_NE(canvas.pixelColor(4 + size + 2, 40), QColor(Qt::red)) << size;
+    }
 }

@@ -138,7 +138,7 @@ QRect IconTileDelegate::PaintTileFrame(QPainter *painter, const QStyleOptionView
     const QRect r = option.rect.adjusted(4, 2, -4, -2);
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
     if (!icon.isNull())
-        icon.paint(painter, QRect(r.left(), r.top() + (r.height() - 32) / 2, 32, 32));
+        icon.paint(painter, QRect(r.left(), r.top() + (r.height() - pictureSize_) / 2, pictureSize_, pictureSize_));
     return r;
 }
 
@@ -147,7 +147,7 @@ void MissingIconTileDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     QStyleOptionViewItem opt;
     const QRect r = PaintTileFrame(painter, option, index, opt);
     const QString title = opt.text;
-    const QRect text = r.adjusted(40, 0, 0, 0);
+    const QRect text = r.adjusted(TextIndent(), 0, 0, 0);
     const bool selected = option.state & QStyle::State_Selected;
     painter->save();
     painter->setFont(option.font);
@@ -164,7 +164,7 @@ void MissingIconTileDelegate::paint(QPainter *painter, const QStyleOptionViewIte
 QSize MissingIconTileDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     // Every tile is alike: no row is asked for its picture to lay the list out.
-    return {300, std::max(40, 2 * QFontMetrics(option.font).height() + 8)};
+    return {300, std::max(PictureSize() + 8, 2 * QFontMetrics(option.font).height() + 8)};
 }
 
 NotUsedIconsModel::NotUsedIconsModel(const QList<NotUsedIcon> &icons, QObject *parent) : QAbstractListModel(parent), icons_(icons) {}
@@ -238,7 +238,7 @@ void NotUsedIconTileDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     painter->save();
     // Three bands of one height: the name, then the size and date and the folder.
     const int band = r.height() / 3;
-    QRect line(r.left() + 40, r.top(), r.width() - 40, band);
+    QRect line(r.left() + TextIndent(), r.top(), r.width() - TextIndent(), band);
     painter->setFont(opt.font);
     painter->setPen(renamed.isValid() && !selected ? renamed.value<QColor>() : text);
     painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
@@ -261,5 +261,5 @@ QSize NotUsedIconTileDelegate::sizeHint(const QStyleOptionViewItem &option, cons
     const int first = view ? QFontMetrics(option.font, view).height() : QFontMetrics(option.font).height();
     const int detail = view ? QFontMetrics(DetailFont(), view).height() : QFontMetrics(DetailFont()).height();
     // As wide as the list: the folder line is long.
-    return {area ? std::max(120, area->viewport()->width() - 2) : 300, std::max(40, 3 * std::max(first, detail) + 6)};
+    return {area ? std::max(120, area->viewport()->width() - 2) : 300, std::max(PictureSize() + 8, 3 * std::max(first, detail) + 6)};
 }

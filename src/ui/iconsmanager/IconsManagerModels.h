@@ -62,17 +62,24 @@ private:
     int filter_ = 0;
 };
 
-// A tile of either list: drawn as an empty item (background, selection, focus) with its 32-pixel
-// picture at the left; the lists draw their own lines beside it.
+// A tile of either list: drawn as an empty item (background, selection, focus) with its square
+// picture (32 pixels unless told) at the left; the lists draw their own lines beside it.
 class IconTileDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit IconTileDelegate(QObject *parent = nullptr, int pictureSize = 32)
+        : QStyledItemDelegate(parent), pictureSize_(pictureSize) {}
+    int PictureSize() const { return pictureSize_; }
 
 protected:
+    // Where the lines beside the picture start, from the tile's inner left edge.
+    int TextIndent() const { return pictureSize_ + 8; }
     // opt gets the item's style option; the result is the tile's inner area.
     QRect PaintTileFrame(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
                          QStyleOptionViewItem &opt) const;
+
+private:
+    int pictureSize_;
 };
 
 // A tile of the missing list: the picture, the title and a detail line in dark red.

@@ -11,6 +11,7 @@
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "ui/iconsmanager/IconsManagerModels.h"
+#include "ui/imagesettings/uImageSelectors.h"
 #include "appearance/OwnerDrawnMenus.h"
 #include "appearance/ShellHelpers.h"
 #include "catalogue/GamesListItems.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -168,6 +170,8 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
     ImageCategoryIcon = new QLabel;
     ImageCategoryIcon->setObjectName(QStringLiteral("ImageCategoryIcon"));
     ImageCategoryIcon->setFixedSize(24, 24);
+    ImageCategoryIcon->setToolTip(QStringLiteral("Click here to select an image category"));
+    ImageCategoryIcon->installEventFilter(this);   // a click on the icon chooses too
     top->addWidget(ImageCategoryIcon);
     ImageCategorySelectLabel = new QPushButton;
     ImageCategorySelectLabel->setObjectName(QStringLiteral("ImageCategorySelectLabel"));
@@ -238,10 +242,10 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
     NotUsedImagesList->setObjectName(QStringLiteral("NotUsedImagesList"));
     NotUsedImagesList->setModel(FilesModel);
     NotUsedImagesList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    NotUsedImagesList->setIconSize(QSize(32, 32));
+    NotUsedImagesList->setIconSize(QSize(FileThumbnailSize, FileThumbnailSize));
     NotUsedImagesList->setUniformItemSizes(true);
     NotUsedImagesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    NotUsedImagesList->setItemDelegate(new NotUsedIconTileDelegate(NotUsedImagesList));
+    NotUsedImagesList->setItemDelegate(new NotUsedIconTileDelegate(NotUsedImagesList, FileThumbnailSize));
     connect(NotUsedImagesList, &QAbstractItemView::doubleClicked, this, [this] { ViewSelectedFile(); });
     connect(NotUsedImagesList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ShowSelectedFile(); });
     ImagePreview = new QLabel;
@@ -515,20 +519,24 @@ void TFormImagesManager::SetCategory(int category)
     ImageCategoryIcon->setPixmap(icon);
 }
 
+bool TFormImagesManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ImageCategoryIcon && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        ChooseCategory();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFormImagesManager::ChooseCategory()
 {
-    QMenu menu(this);
-    for (int c = 0; c < ImageCategoryCount; ++c) {
-        QAction *a = menu.addAction(GetImageCategoryCaption(c));
-        if (host_.CategoryIcon)
-            a->setIcon(QIcon(host_.CategoryIcon(c, 16)));
-        a->setData(c);
-        a->setCheckable(true);
-        a->setChecked(c == category_);
-    }
-    const QAction *chosen = menu.exec(ImageCategorySelectLabel->mapToGlobal(QPoint(0, ImageCategorySelectLabel->height())));
-    if (chosen)
-        SetCategory(chosen->data().toInt());
+    if (scanning_)
+        return;
+    // The category selector, centred on the screen; a cancelled choice changes nothing.
+    const ImageAppearance appearance = host_.Images ? *host_.Images : ImageAppearance();
+    if (const std::optional<int> chosen = ChooseCategoryWithSelector(appearance, category_, nullptr, this))
+        SetCategory(*chosen);
 }
 
 QList<ImageGame> TFormImagesManager::GamesOfList(bool shownOnly) const
@@ -718,11 +726,12 @@ QIcon TFormImagesManager::FileThumbnail(int row)
     LoadPictureFile(path, image);
     QIcon icon;
     if (!image.isNull()) {
-        QPixmap square(48, 48);
+        constexpr int size = FileThumbnailSize;
+        QPixmap square(size, size);
         square.fill(Qt::transparent);
-        const QPixmap fitted = QPixmap::fromImage(image.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        const QPixmap fitted = QPixmap::fromImage(image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         QPainter painter(&square);
-        painter.drawPixmap((48 - fitted.width()) / 2, (48 - fitted.height()) / 2, fitted);
+        painter.drawPixmap((size - fitted.width()) / 2, (size - fitted.height()) / 2, fitted);
         painter.end();
         icon = QIcon(square);
     }

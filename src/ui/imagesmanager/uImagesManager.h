@@ -23,6 +23,7 @@ class QTreeView;
 class NotUsedIconsModel;
 struct GamesListData;
 struct MainIniSettings;
+struct ImageAppearance;
 
 // What the picture tools take from the window that opens them. The games are read as they are
 // at each scan.
@@ -30,6 +31,7 @@ struct ImagesManagerHost {
     QWidget *Window = nullptr;
     std::shared_ptr<GamesListData> *Games = nullptr;     // the loaded games list; none before a load
     const MainIniSettings *Main = nullptr;
+    const ImageAppearance *Images = nullptr;             // which categories the selector offers
     // The folders of a category of an arcade system, absolute, each with a trailing "/".
     std::function<QStringList(int system, int category)> CategoryFolders;
     std::function<QPixmap(int category, int size)> CategoryIcon;
@@ -92,6 +94,8 @@ public:
     void ScanInvalidImages();
     bool Scanning() const { return scanning_; }
 
+    static constexpr int FileThumbnailSize = 48;   // the pictures of the files list
+
     void SetCategory(int category);
     int Category() const { return category_; }
     void ChooseCategory();
@@ -151,6 +155,7 @@ protected:
     void done(int result) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildMenus();
