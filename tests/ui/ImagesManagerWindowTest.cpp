@@ -1,5 +1,5 @@
 // The images manager window's category choice through the image category selector, and the
-// size of the files list's pictures.
+// files list: 48-pixel pictures, grouped by folder under captions.
 #include "core/DisplaySettings.h"
 #include "core/SharedTables.h"
 #include "ui/imagesettings/uImageSelectors.h"
@@ -62,4 +62,26 @@ TEST(ImagesManagerWindow, CategoryComesFromTheSelectorAndFilesShowLargePictures)
     const auto *delegate = qobject_cast<IconTileDelegate *>(manager.NotUsedImagesList->itemDelegate());
     ASSERT_NE(delegate, nullptr);
     EXPECT_EQ(delegate->PictureSize(), 48);
+
+    // Files are grouped by folder: the first file of each folder opens a group captioned with the
+    // folder, and its tile is taller by the caption; a removed group leaves no caption behind.
+    auto file = [](const char *folder, const char *name) {
+        ManagedFile f;
+        f.Folder = QString::fromLatin1(folder);
+        f.FileName = f.ScannedName = QString::fromLatin1(name);
+        return f;
+    };
+    manager.Files = {file("/a/", "1.png"), file("/a/", "2.png"), file("/b/", "3.png"), file("/a/", "4.png")};
+    manager.FilesModel->Reset();
+    QStringList captions;
+    for (int row = 0; row < manager.Files.size(); ++row)
+        captions << manager.FilesModel->index(row).data(NotUsedIconsModel::GroupCaptionRole).toString();
+    EXPECT_EQ(captions, (QStringList{"/a/", "", "/b/", "/a/"}));
+    QStyleOptionViewItem option;
+    option.font = manager.NotUsedImagesList->font();
+    EXPECT_GT(delegate->sizeHint(option, manager.FilesModel->index(0)).height(),
+              delegate->sizeHint(option, manager.FilesModel->index(1)).height());
+    manager.Files.removeAt(2);
+    manager.FilesModel->Reset();
+    EXPECT_TRUE(manager.FilesModel->index(2).data(NotUsedIconsModel::GroupCaptionRole).toString().isEmpty());
 }

@@ -192,6 +192,11 @@ QVariant NotUsedIconsModel::data(const QModelIndex &index, int role) const
         }
         return {};
     case Qt::ForegroundRole: return renamed ? QVariant(IconsManagerAccentColor()) : QVariant();
+    case GroupCaptionRole:
+        if (GroupByFolder && (index.row() == 0 || icons_[index.row() - 1].Folder != icon.Folder))
+            return icon.Folder;
+        return QString();
+    case GroupIconRole: return GroupIcon;
     default: return {};
     }
 }
@@ -225,10 +230,43 @@ QFont DetailFont()
 
 }   // namespace
 
+int NotUsedIconTileDelegate::CaptionHeight(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (index.data(NotUsedIconsModel::GroupCaptionRole).toString().isEmpty())
+        return 0;
+    return std::max(20, QFontMetrics(option.font).height() + 8);
+}
+
 void NotUsedIconTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    // A row that opens a group has its folder's caption above the tile: the group's icon, the
+    // folder in bold and a rule under both.
+    const int caption = CaptionHeight(option, index);
+    if (caption > 0) {
+        const QRect band(option.rect.left(), option.rect.top(), option.rect.width(), caption);
+        painter->save();
+        const QIcon icon = index.data(NotUsedIconsModel::GroupIconRole).value<QIcon>();
+        int textLeft = band.left() + 4;
+        if (!icon.isNull()) {
+            icon.paint(painter, QRect(textLeft, band.top() + (caption - 16) / 2, 16, 16));
+            textLeft += 22;
+        }
+        QFont bold = option.font;
+        bold.setBold(true);
+        painter->setFont(bold);
+        painter->setPen(option.palette.color(QPalette::Text));
+        const QRect text(textLeft, band.top(), band.right() - textLeft - 4, caption - 2);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                          painter->fontMetrics().elidedText(index.data(NotUsedIconsModel::GroupCaptionRole).toString(),
+                                                            Qt::ElideMiddle, text.width()));
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(band.left() + 4, band.bottom() - 1, band.right() - 4, band.bottom() - 1);
+        painter->restore();
+    }
+    QStyleOptionViewItem tile = option;
+    tile.rect.setTop(option.rect.top() + caption);
     QStyleOptionViewItem opt;
-    const QRect r = PaintTileFrame(painter, option, index, opt);
+    const QRect r = PaintTileFrame(painter, tile, index, opt);
     // The model's own lines (the style option's text has them joined for one text block).
     const QStringList lines = index.data(Qt::DisplayRole).toString().split(QLatin1Char('\n'));
     const bool selected = option.state & QStyle::State_Selected;
@@ -254,12 +292,13 @@ void NotUsedIconTileDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     painter->restore();
 }
 
-QSize NotUsedIconTileDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize NotUsedIconTileDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QWidget *view = option.widget;
     const auto *area = qobject_cast<const QAbstractScrollArea *>(view);
     const int first = view ? QFontMetrics(option.font, view).height() : QFontMetrics(option.font).height();
     const int detail = view ? QFontMetrics(DetailFont(), view).height() : QFontMetrics(DetailFont()).height();
     // As wide as the list: the folder line is long.
-    return {area ? std::max(120, area->viewport()->width() - 2) : 300, std::max(PictureSize() + 8, 3 * std::max(first, detail) + 6)};
+    return {area ? std::max(120, area->viewport()->width() - 2) : 300,
+            CaptionHeight(option, index) + std::max(PictureSize() + 8, 3 * std::max(first, detail) + 6)};
 }

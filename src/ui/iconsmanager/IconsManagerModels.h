@@ -96,8 +96,16 @@ public:
 class NotUsedIconsModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    // The caption above a row that opens a group (a folder); empty for the other rows.
+    static constexpr int GroupCaptionRole = Qt::UserRole + 11;
+    static constexpr int GroupIconRole = Qt::UserRole + 12;
+
     explicit NotUsedIconsModel(const QList<NotUsedIcon> &icons, QObject *parent = nullptr);
     std::function<QIcon(int row)> Image;
+    // With GroupByFolder the rows are grouped by folder: a row opens a group when its folder differs
+    // from the previous row's; the captions show GroupIcon. Otherwise no captions.
+    bool GroupByFolder = false;
+    QIcon GroupIcon;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -117,6 +125,8 @@ public:
     using IconTileDelegate::IconTileDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The height of a group caption above a tile (0 when the row opens none).
+    static int CaptionHeight(const QStyleOptionViewItem &option, const QModelIndex &index);
 };
 
 // Dark red, or light red in Night Mode: the detail line of a tile, a renamed file.

@@ -243,7 +243,9 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
     NotUsedImagesList->setModel(FilesModel);
     NotUsedImagesList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     NotUsedImagesList->setIconSize(QSize(FileThumbnailSize, FileThumbnailSize));
-    NotUsedImagesList->setUniformItemSizes(true);
+    // Grouped by folder: the first file of each folder carries the folder's caption.
+    FilesModel->GroupByFolder = true;
+    NotUsedImagesList->setUniformItemSizes(false);
     NotUsedImagesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     NotUsedImagesList->setItemDelegate(new NotUsedIconTileDelegate(NotUsedImagesList, FileThumbnailSize));
     connect(NotUsedImagesList, &QAbstractItemView::doubleClicked, this, [this] { ViewSelectedFile(); });
@@ -693,6 +695,7 @@ void TFormImagesManager::ScanInvalidImages()
         return;
     }
     Files = found;
+    FilesModel->GroupIcon = host_.CategoryIcon ? QIcon(host_.CategoryIcon(category_, 16)) : QIcon();
     FillFilesList();
     if (Files.isEmpty())
         ShowMessageBox(ImagesManagerCaption(), MameTitle(), -1, MessageIconInfo, 0, 2,
