@@ -923,6 +923,48 @@ QStringList ConsoleSoftwareLists(int consoleSystem)
     return lists;
 }
 
+std::vector<QStringList> LoadSoftwareListAssignment()
+{
+    std::vector<QStringList> lists(size_t(ConsoleSystemCount) + 1);
+    const QString file = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
+    if (!IsExistingFile(file))
+        return lists;
+    const IniFile ini(file);
+    for (int system = 1; system <= ConsoleSystemCount; ++system)
+        for (const QString &line : ini.ReadSectionLines(SystemDisplayName(system))) {
+            const QString name = line.trimmed();
+            if (!name.isEmpty() && !name.startsWith(QLatin1Char(';')))
+                lists[size_t(system)] << name;
+        }
+    return lists;
+}
+
+FileWriteResult SaveSoftwareListAssignment(const std::vector<QStringList> &lists)
+{
+    const QString file = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
+    QByteArray text;
+    for (int system = 1; system <= ConsoleSystemCount && size_t(system) < lists.size(); ++system) {
+        QByteArray section;
+        for (const QString &name : lists[size_t(system)])
+            if (!name.trimmed().isEmpty())
+                section += name.trimmed().toUtf8() + "\r\n";
+        if (section.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += "\r\n";
+        text += '[' + SystemDisplayName(system).toUtf8() + "]\r\n" + section;
+    }
+    FileWriteResult result;
+    if (text.isEmpty()) {
+        result.ok = !QFileInfo::exists(file) || QFile::remove(file);
+        if (!result.ok)
+            result.errorText = u"Cannot delete file \"%1\"."_s.arg(QDir::toNativeSeparators(file));
+        return result;
+    }
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return WriteFileAtomically(file, text);
+}
+
 void ReadSoftwareListHeader(const QString &file, int &mediaKind, QString &description)
 {
     description = file;

@@ -4,6 +4,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
+
+#include "core/AtomicFileWriter.h"
 
 struct ArcadeEmulatorRegistry;
 class IniFile;
@@ -92,6 +95,15 @@ void ReadSoftwareListHeader(const QString &file, int &mediaKind, QString &descri
 // The software lists MAME offers for a console system (its section of MAME's systems file), in
 // file order; empty for a number outside 1..66 or without the file.
 QStringList ConsoleSoftwareLists(int consoleSystem);
+
+// The software lists assigned to every console system in MAME's systems file: entry s (1..66)
+// holds the names of system s in file order, entry 0 stays empty. Empty lines and ";" comments
+// are skipped; section names match without regard to case. All empty without the file.
+std::vector<QStringList> LoadSoftwareListAssignment();
+// Writes the assignment: one "[display name]" section per system with lists, in system order, a
+// blank line before every section but the first. Without any list the file is removed. The file
+// is replaced whole or not at all; a failure is described in the result.
+FileWriteResult SaveSoftwareListAssignment(const std::vector<QStringList> &lists);
 
 // The exclude files written by the customisers: one name per line, sorted; no file when empty.
 bool SaveNameListFile(const QString &file, QStringList names);

@@ -3,6 +3,8 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/MessageDigests.h"
+#include "core/ArcadeSystems.h"
+#include "core/uCommonCustom.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/SoftwareLists.h"
 
@@ -427,4 +429,65 @@ TEST(SoftwareLists, RealHashFolderMakesListsThatLoad)
     std::printf("real software lists: %lld lists, %d games loaded\n", qlonglong(run.Created.size()), report.ListedGames);
     EXPECT_GT(report.ListedGames, 120000);
     ProgramFolder.clear();
+}
+
+TEST_F(SoftListFixture, SoftwareListAssignmentRoundTrip)
+{
+    const QString file = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
+    // No file: every system empty; saving nothing writes no file.
+    std::vector<QStringList> lists = LoadSoftwareListAssignment();
+    ASSERT_EQ(lists.size(), size_t(ConsoleSystemCount) + 1);
+    EXPECT_TRUE(std::all_of(lists.begin(), lists.end(), [](const QStringList &l) { return l.isEmpty(); }));
+    EXPECT_TRUE(SaveSoftwareListAssignment(lists).ok);
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    // Written in system order, a blank line between sections, the list order kept.
+    lists[size_t(ConsoleSystemCount)] << "last_list";
+    lists[3] << "second" << "first";
+    lists[1] << "one";
+    ASSERT_TRUE(SaveSoftwareListAssignment(lists).ok);
+    const QByteArray expected = "[" + SystemDisplayName(1).toUtf8() + "]\r\none\r\n\r\n[" + SystemDisplayName(3).toUtf8()
+        + "]\r\nsecond\r\nfirst\r\n\r\n[" + SystemDisplayName(ConsoleSystemCount).toUtf8() + "]\r\nlast_list\r\n";
+    EXPECT_EQ(ReadAll(file), expected);
+    EXPECT_EQ(LoadSoftwareListAssignment(), lists);
+    EXPECT_EQ(ConsoleSoftwareLists(3), (QStringList{"second", "first"}));
+
+    // Removing all of a system's lists drops its section; removing every list removes the file.
+    lists[3].clear();
+    ASSERT_TRUE(SaveSoftwareListAssignment(lists).ok);
+    EXPECT_FALSE(ReadAll(file).contains(SystemDisplayName(3).toUtf8()));
+    EXPECT_EQ(LoadSoftwareListAssignment(), lists);
+    lists[1].clear();
+    lists[size_t(ConsoleSystemCount)].clear();
+    ASSERT_TRUE(SaveSoftwareListAssignment(lists).ok);
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(SoftListFixture, SoftwareListAssignmentReadsHandEditedFiles)
+{
+    const QString file = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
+    // Comments and empty lines skipped, names trimmed, section names in any case, LF endings.
+    WriteAll(file, "[" + SystemDisplayName(2).toUpper().toUtf8() + "]\n; a comment\n  spaced  \n\nplain\n[No Such System]\nlost\n");
+    const std::vector<QStringList> lists = LoadSoftwareListAssignment();
+    EXPECT_EQ(lists[2], (QStringList{"spaced", "plain"}));
+    int total = 0;
+    for (const QStringList &l : lists)
+        total += int(l.size());
+    EXPECT_EQ(total, 2);
+}
+
+TEST_F(SoftListFixture, SoftwareListAssignmentFullDiskKeepsTheFile)
+{
+    const QString file = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
+    WriteAll(file, "[" + SystemDisplayName(1).toUtf8() + "]\r\nold\r\n");
+    std::vector<QStringList> lists(size_t(ConsoleSystemCount) + 1);
+    lists[1] << "new";
+    FileWriteResult result;
+    {
+        AtomicWriteDataTargetForTests device(QStringLiteral("/dev/full"));
+        result = SaveSoftwareListAssignment(lists);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.errorText.isEmpty());
+    EXPECT_EQ(LoadSoftwareListAssignment()[1], QStringList{"old"});
 }
