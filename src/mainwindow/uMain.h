@@ -184,6 +184,7 @@ public:
     // Several selected floppy disks of one game: the user orders them; false stops the launch.
     bool LoadMultiFloppyGame(const TEasyGameInfo &focused, QStringList &disks);
     void ShowConsoleGamesEditor();               // "Games Editor": titles, years, makers, players
+    void MenuCustomSystemsEditorClick();         // "Systems Editor": MAME software lists per system
     void UpdateCustomSystemPopup(QMenu *menu);
     void UpdateSelectedConsoleCommands();
     void MenuCustomEmulatorsSetupClick();

@@ -22,6 +22,9 @@
 #include "ui/conscomp/uConsCompEmulatorsSetup.h"
 #include "ui/conscomp/uConsCompGamesEditor.h"
 #include "ui/conscomp/uConsCompGamesFolders.h"
+#include "ui/conscomp/uConsCompSystemsEditor.h"
+#include "mainwindow/MainIcons.h"
+#include "catalogue/SoftwareLists.h"
 #include "ui/conscomp/uConsCompMultiFloppyGames.h"
 #include "conscomp/AssociatedApp.h"
 #include "conscomp/EmulatorPreparation.h"
@@ -203,6 +206,9 @@ void TFormMain::SetupConsoleCommands()
         QAction *gamesEditor = consoles->addAction(QStringLiteral("Games Editor"));
         gamesEditor->setObjectName(QStringLiteral("MenuConsoleGamesEditor"));
         connect(gamesEditor, &QAction::triggered, this, [this] { ShowConsoleGamesEditor(); });
+        QAction *systemsEditor = consoles->addAction(QStringLiteral("Systems Editor"));
+        systemsEditor->setObjectName(QStringLiteral("MenuCustomSystemsEditor"));
+        connect(systemsEditor, &QAction::triggered, this, [this] { MenuCustomSystemsEditorClick(); });
         QAction *cue = consoles->addAction(QStringLiteral("Load Game With Metadata File-Console/Computer"));
         cue->setObjectName(QStringLiteral("ButtonImageCUE"));
         cue->setCheckable(true);
@@ -623,6 +629,29 @@ void TFormMain::UpdateSelectedConsoleCommands()
         return;
     const bool console = item && IsConsoleSystemNumber(item->ConsoleSystem);
     params->setEnabled(console && !State.Console.Emulators[size_t(item->ConsoleSystem)].SelectedPath().isEmpty());
+}
+
+void TFormMain::MenuCustomSystemsEditorClick()
+{
+    if (IsBusy())
+        return;
+    auto mediaIcon = [this](int kind) {
+        TEasyGameInfo game;
+        game.GameKind = 1;
+        game.MediaKind = quint8(kind);
+        return Icons ? QIcon(Icons->MediaTypeIcon(game, 24)) : QIcon();
+    };
+    TFormConsCompSystemsEditor editor(GetHashFolder(State.Registry, ArcadeSystemMame), UltraHD4KMode != 0, mediaIcon, this);
+    const int result = editor.exec();
+    if (!editor.SaveError.isEmpty())
+        ShowMessageBox(QStringLiteral("Systems Editor"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2,
+                       QStringLiteral("    ") + editor.SaveError);
+    if (result == 1 && Games) {
+        RefreshConsoleMediaTypes(*Games);
+        if (GamesModel && GamesModel->rowCount() > 0)
+            Q_EMIT GamesModel->dataChanged(GamesModel->index(0, 0),
+                                           GamesModel->index(GamesModel->rowCount() - 1, GamesModel->columnCount() - 1));
+    }
 }
 
 void TFormMain::ShowConsoleGamesEditor()

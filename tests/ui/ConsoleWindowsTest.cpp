@@ -4,6 +4,15 @@
 #include "ui/conscomp/uConsCompMultiFloppyGames.h"
 #include "ui/conscomp/uConsCompSelectEmulator.h"
 #include "ui/conscomp/uConsCompSystemSelector.h"
+#include "ui/conscomp/uConsCompSystemsEditor.h"
+#include "catalogue/SoftwareLists.h"
+#include "conscomp/SystemSettings.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/IniFile.h"
+#include "core/uCommonCustom.h"
+
+#include <QMenu>
 
 #include "common/TestFiles.h"
 
@@ -355,4 +364,116 @@ TEST(GamesEditorWindow, MultiEditChangesTheCheckedFieldsAndApplyThenAbortStillRe
     editor.reject();
     EXPECT_EQ(editor.ResultCode(), 1);
     EXPECT_TRUE(ReadFile(fileFor(39)).contains("3<file>Beta.d64/><year>1999/><manuf>Maker/>"));
+}
+
+namespace {
+
+QTreeWidgetItem *ItemNamed(QTreeWidget *view, const QString &name)
+{
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        if (view->topLevelItem(i)->text(1) == name)
+            return view->topLevelItem(i);
+    return nullptr;
+}
+
+QStringList Names(QTreeWidget *view)
+{
+    QStringList names;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        names << view->topLevelItem(i)->text(1);
+    return names;
+}
+
+const QString SoftListHash = QStringLiteral(ZV_TEST_DATA_DIR "/softlists/hash");
+
+}   // namespace
+
+TEST(ConsCompSystemsEditor, HashFilesGiveNamesDescriptionsAndMediaKinds)
+{
+    QTemporaryDir dir;
+    // The media kind from the file name without reading parts, else from the first part's name.
+    const struct {
+        const char *file;
+        const char *xml;
+        int kind;
+    } cases[] = {
+        {"msx1_flop.xml", "<softwarelist name=\"msx1_flop\" description=\"MSX1 &amp; disks\">\n<part name=\"cart\"/>\n", 3},
+        {"plain.xml", "<softwarelist name=\"plain\" description=\"Plain\">\n<part name=\"cart\" interface=\"x\"/>\n", 1},
+        {"socket.xml", "<softwarelist name=\"socket\">\n<part name=\"socket\" interface=\"x\"/>\n", 1},
+        {"cd.xml", "<softwarelist name=\"cd\">\n<part name=\"cdrom1\" interface=\"x\"/>\n", 2},
+        {"quik.xml", "<softwarelist name=\"quik\">\n<part name=\"quik\" interface=\"x\"/>\n<<garbage", 1},
+        {"noparts.xml", "<softwarelist name=\"noparts\" description=\"None\">\n</softwarelist>\n", -1},
+    };
+    for (const auto &c : cases)
+        WriteFile(dir.filePath(QString::fromLatin1(c.file)), QByteArray("<?xml version=\"1.0\"?>\n") + c.xml);
+    WriteFile(dir.filePath("sub/nested.xml"), "<softwarelist name=\"nested\">\n<part name=\"cart\"/>\n");
+    const auto lists = TFormConsCompSystemsEditor::ScanHashFolder(dir.path());
+    ASSERT_EQ(lists.size(), std::size(cases));   // not the sub-folder's file
+    EXPECT_EQ(lists[0].Name, "cd");               // sorted by path
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.file).chopped(4);
+        const auto it = std::find_if(lists.begin(), lists.end(), [&name](const auto &l) { return l.Name == name; });
+        ASSERT_NE(it, lists.end()) << c.file;
+        EXPECT_EQ(it->MediaKind, c.kind) << c.file;
+    }
+    EXPECT_EQ(lists[1].Name, "msx1_flop");
+    EXPECT_EQ(lists[1].Description, "MSX1 & disks");
+    EXPECT_TRUE(lists[0].Description.isEmpty());   // none in the file
+    EXPECT_TRUE(TFormConsCompSystemsEditor::ScanHashFolder(QString()).empty());
+}
+
+TEST(ConsCompSystemsEditor, AssignRemoveAndSaveOnlyOnOk)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QString file = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
+    // A name that is not in the hash folder stays in the file.
+    WriteFile(file, "[" + SystemDisplayName(2).toUtf8() + "]\r\ngone_list\r\n");
+    int candidates = 0;
+    for (const auto &l : TFormConsCompSystemsEditor::ScanHashFolder(SoftListHash))
+        candidates += l.MediaKind != -1 ? 1 : 0;
+    ASSERT_GE(candidates, 3);
+    {
+        TFormConsCompSystemsEditor editor(SoftListHash, false);
+        EXPECT_EQ(editor.SoftListFilesNotAssigned->topLevelItemCount(), candidates);
+        editor.SelectSystem(2);
+        EXPECT_EQ(editor.SoftListAssignedToSystem->topLevelItemCount(), 0);   // gone_list is not shown
+        ItemNamed(editor.SoftListFilesNotAssigned, "nes")->setSelected(true);
+        ItemNamed(editor.SoftListFilesNotAssigned, "segacd")->setSelected(true);
+        editor.AssignSelected();
+        EXPECT_EQ(Names(editor.SoftListAssignedToSystem).size(), 2);
+        EXPECT_EQ(ItemNamed(editor.SoftListFilesNotAssigned, "nes"), nullptr);
+        EXPECT_TRUE(editor.LabelSoftListAssignedToSystem->text().startsWith("  2 MAME software lists assigned to "));
+        // Delete in the assigned view removes its selection.
+        editor.SoftListAssignedToSystem->clearSelection();
+        ItemNamed(editor.SoftListAssignedToSystem, "segacd")->setSelected(true);
+        QTest::keyClick(editor.SoftListAssignedToSystem, Qt::Key_Delete);
+        EXPECT_EQ(Names(editor.SoftListAssignedToSystem), QStringList{"nes"});
+        EXPECT_NE(ItemNamed(editor.SoftListFilesNotAssigned, "segacd"), nullptr);
+        editor.done(1);
+        EXPECT_TRUE(editor.SaveError.isEmpty());
+    }
+    EXPECT_EQ(LoadSoftwareListAssignment()[2], (QStringList{"gone_list", "nes"}));
+    EXPECT_TRUE(IniFile(GetMiscSettingsIniName()).ReadSections().contains("Systems Editor"));
+    {
+        // Reopened: the assigned list is not offered again; Cancel keeps the file.
+        const QByteArray before = ReadFile(file);
+        TFormConsCompSystemsEditor editor(SoftListHash, false);
+        EXPECT_EQ(editor.SoftListFilesNotAssigned->topLevelItemCount(), candidates - 1);
+        editor.SelectSystem(2);
+        EXPECT_EQ(Names(editor.SoftListAssignedToSystem), QStringList{"nes"});
+        editor.SoftListAssignedToSystem->topLevelItem(0)->setSelected(true);
+        editor.RemoveSelected();
+        editor.done(2);
+        EXPECT_EQ(ReadFile(file), before);
+    }
+    {
+        // Removing every list of every system drops the file on Ok.
+        TFormConsCompSystemsEditor editor(SoftListHash, false);
+        editor.SelectSystem(2);
+        editor.SoftListAssignedToSystem->selectAll();
+        editor.RemoveSelected();
+        editor.done(1);
+    }
+    EXPECT_EQ(LoadSoftwareListAssignment()[2], QStringList{"gone_list"});
 }
