@@ -50,9 +50,10 @@ bool OpenForWriting(IniFile &ini, const QString &iniFile)
     return true;
 }
 
-quint8 Flag(const IniFile &ini, const QString &section, const QString &key, quint8 def)
+// A switch: 0 or 1.
+quint8 Flag(const IniFile &ini, const QString &section, const QString &key, quint8 def, QStringList *outOfRange)
 {
-    return quint8(ini.ReadInteger(section, key, def));
+    return quint8(ReadIntegerInRange(ini, section, key, def, 0, 1, outOfRange));
 }
 
 
@@ -107,7 +108,7 @@ void GamesFilterSettings::ResetFilters()
         Miscellaneous[i] = MiscellaneousFilterKeys[i].defaultValue;
 }
 
-void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k)
+void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k, QStringList *outOfRange)
 {
     if (!Readable(iniFile))
         return;
@@ -117,10 +118,13 @@ void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile
     const int defaultHeight = uhd4k ? 332 : 178;
     t.WidthSize = ini.ReadInteger(Thumbnails, QStringLiteral("WidthSize"), defaultWidth);
     t.HeightSize = ini.ReadInteger(Thumbnails, QStringLiteral("HeightSize"), defaultHeight);
-    t.ImageListSize = ini.ReadInteger(Thumbnails, QStringLiteral("ImageListSize"), 128);
+    t.ImageListSize = ReadIntegerInRange(ini, Thumbnails, QStringLiteral("ImageListSize"), 128, 48, 128, outOfRange);
     // 48 is what the settings window chooses for the smallest cells.
-    if (t.ImageListSize != 48 && t.ImageListSize != 68 && t.ImageListSize != 128)
+    if (t.ImageListSize != 48 && t.ImageListSize != 68 && t.ImageListSize != 128) {
+        if (outOfRange)
+            outOfRange->append(QStringLiteral("[%1] ImageListSize=%2").arg(Thumbnails).arg(t.ImageListSize));
         t.ImageListSize = 128;
+    }
     // The small-cell test looks at the sizes as read, before 0 and 1 become the defaults.
     if ((t.WidthSize < defaultWidth || t.HeightSize < defaultHeight) && t.ImageListSize > 68)
         t.ImageListSize = 68;
@@ -133,19 +137,19 @@ void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile
     t.WidthSize = std::clamp(t.WidthSize, ThumbnailSettings::MinCellSize, ThumbnailSettings::MaxCellSize);
     t.HeightSize = std::clamp(t.HeightSize, ThumbnailSettings::MinCellSize, ThumbnailSettings::MaxCellSize);
     t.BorderColor = ini.ReadInteger(Thumbnails, QStringLiteral("BorderColor"), 10902593);
-    t.ShowBorder = Flag(ini, Thumbnails, QStringLiteral("ShowBorder"), 0);
-    t.ShowParent = Flag(ini, Thumbnails, QStringLiteral("ShowParent"), 1);
-    t.ShowTitle = Flag(ini, Thumbnails, QStringLiteral("ShowTitle"), 1);
-    t.MaintainAspectRatio = Flag(ini, Thumbnails, QStringLiteral("MaintainAspectRatio"), 1);
-    t.SystemIconVisible = Flag(ini, Thumbnails, QStringLiteral("SystemIconVisible"), 1);
-    t.SystemIconSize = std::clamp(ini.ReadInteger(Thumbnails, QStringLiteral("SystemIconSize"), 1), 0, 3);
-    t.MediaTypeIconVisible = Flag(ini, Thumbnails, QStringLiteral("MediaTypeIconVisible"), 1);
-    t.MediaTypeIconSize = std::clamp(ini.ReadInteger(Thumbnails, QStringLiteral("MediaTypeIconSize"), 0), 0, 2);
-    t.GameIconVisible = Flag(ini, Thumbnails, QStringLiteral("GameIconVisible"), 1);
-    t.FavoriteIconVisible = Flag(ini, Thumbnails, QStringLiteral("FavoriteIconVisible"), 1);
-    t.SpecialIconVisible = Flag(ini, Thumbnails, QStringLiteral("SpecialIconVisible"), 1);
-    t.LeftAlignIcons = Flag(ini, Thumbnails, QStringLiteral("LeftAlignIcons"), 1);
-    t.ShowIconInNoThumbnail = Flag(ini, Thumbnails, QStringLiteral("ShowIconInNoThumbnail"), 1);
+    t.ShowBorder = Flag(ini, Thumbnails, QStringLiteral("ShowBorder"), 0, outOfRange);
+    t.ShowParent = Flag(ini, Thumbnails, QStringLiteral("ShowParent"), 1, outOfRange);
+    t.ShowTitle = Flag(ini, Thumbnails, QStringLiteral("ShowTitle"), 1, outOfRange);
+    t.MaintainAspectRatio = Flag(ini, Thumbnails, QStringLiteral("MaintainAspectRatio"), 1, outOfRange);
+    t.SystemIconVisible = Flag(ini, Thumbnails, QStringLiteral("SystemIconVisible"), 1, outOfRange);
+    t.SystemIconSize = ReadIntegerInRange(ini, Thumbnails, QStringLiteral("SystemIconSize"), 1, 0, 3, outOfRange);
+    t.MediaTypeIconVisible = Flag(ini, Thumbnails, QStringLiteral("MediaTypeIconVisible"), 1, outOfRange);
+    t.MediaTypeIconSize = ReadIntegerInRange(ini, Thumbnails, QStringLiteral("MediaTypeIconSize"), 0, 0, 2, outOfRange);
+    t.GameIconVisible = Flag(ini, Thumbnails, QStringLiteral("GameIconVisible"), 1, outOfRange);
+    t.FavoriteIconVisible = Flag(ini, Thumbnails, QStringLiteral("FavoriteIconVisible"), 1, outOfRange);
+    t.SpecialIconVisible = Flag(ini, Thumbnails, QStringLiteral("SpecialIconVisible"), 1, outOfRange);
+    t.LeftAlignIcons = Flag(ini, Thumbnails, QStringLiteral("LeftAlignIcons"), 1, outOfRange);
+    t.ShowIconInNoThumbnail = Flag(ini, Thumbnails, QStringLiteral("ShowIconInNoThumbnail"), 1, outOfRange);
 }
 
 bool SaveThumbnailSettings(const GamesFilterSettings &settings, const QString &iniFile)
@@ -178,17 +182,17 @@ bool SaveThumbnailSettings(const GamesFilterSettings &settings, const QString &i
     return ini.UpdateFile();
 }
 
-void LoadSystemFilters(GamesFilterSettings &settings, const QString &iniFile)
+void LoadSystemFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange)
 {
     if (!Readable(iniFile))
         return;
     const IniFile ini(iniFile);
     for (const ByteKey &k : MachineTypeKeys)
-        settings.*k.field = Flag(ini, MachineType, QLatin1String(k.key), settings.*k.field);
+        settings.*k.field = Flag(ini, MachineType, QLatin1String(k.key), settings.*k.field, outOfRange);
     for (int s = 0; s < GamesFilterArcadeCount; ++s)
-        settings.ArcadeSystemShown[size_t(s)] = Flag(ini, ArcadeSection, ArcadeSystemKey(s), 1);
+        settings.ArcadeSystemShown[size_t(s)] = Flag(ini, ArcadeSection, ArcadeSystemKey(s), 1, outOfRange);
     for (int s = 0; s < GamesFilterConsoleCount; ++s)
-        settings.ConsoleSystemShown[size_t(s)] = Flag(ini, ConsoleSection, GamesFilterConsoleKey(s), 1);
+        settings.ConsoleSystemShown[size_t(s)] = Flag(ini, ConsoleSection, GamesFilterConsoleKey(s), 1, outOfRange);
 }
 
 bool SaveSystemFilters(const GamesFilterSettings &settings, const QString &iniFile)
@@ -205,15 +209,15 @@ bool SaveSystemFilters(const GamesFilterSettings &settings, const QString &iniFi
     return ini.UpdateFile();
 }
 
-void LoadQuickSystemFilters(GamesFilterSettings &settings, const QString &iniFile)
+void LoadQuickSystemFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange)
 {
     if (!Readable(iniFile))
         return;
     const IniFile ini(iniFile);
     for (int s = 1; s < GamesFilterArcadeCount; ++s)
-        settings.ArcadeQuick[size_t(s)] = Flag(ini, ArcadeQuickSection, ArcadeSystemKey(s), 0);
+        settings.ArcadeQuick[size_t(s)] = Flag(ini, ArcadeQuickSection, ArcadeSystemKey(s), 0, outOfRange);
     for (int s = 1; s < GamesFilterConsoleCount; ++s)
-        settings.ConsoleQuick[size_t(s)] = Flag(ini, ConsoleQuickSection, GamesFilterConsoleKey(s), 0);
+        settings.ConsoleQuick[size_t(s)] = Flag(ini, ConsoleQuickSection, GamesFilterConsoleKey(s), 0, outOfRange);
 }
 
 bool SaveQuickSystemFilters(const GamesFilterSettings &settings, const QString &iniFile)
@@ -228,14 +232,16 @@ bool SaveQuickSystemFilters(const GamesFilterSettings &settings, const QString &
     return ini.UpdateFile();
 }
 
-void LoadGamesFilters(GamesFilterSettings &settings, const QString &iniFile)
+void LoadGamesFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange)
 {
     if (!Readable(iniFile))
         return;
     const IniFile ini(iniFile);
-    for (size_t i = 0; i < MiscellaneousFilterKeys.size(); ++i)
-        settings.Miscellaneous[i] = ini.ReadInteger(Miscellaneous, QLatin1String(MiscellaneousFilterKeys[i].key),
-                                                    MiscellaneousFilterKeys[i].defaultValue);
+    for (size_t i = 0; i < MiscellaneousFilterKeys.size(); ++i) {
+        const MiscellaneousFilterKey &k = MiscellaneousFilterKeys[i];
+        settings.Miscellaneous[i] =
+            ReadIntegerInRange(ini, Miscellaneous, QLatin1String(k.key), k.defaultValue, 0, k.highest, outOfRange);
+    }
 }
 
 bool SaveGamesFilters(const GamesFilterSettings &settings, const QString &iniFile)
@@ -248,12 +254,13 @@ bool SaveGamesFilters(const GamesFilterSettings &settings, const QString &iniFil
     return ini.UpdateFile();
 }
 
-void LoadAllGamesFilterSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k)
+void LoadAllGamesFilterSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k,
+                                QStringList *outOfRange)
 {
-    LoadThumbnailSettings(settings, iniFile, uhd4k);
-    LoadSystemFilters(settings, iniFile);
-    LoadQuickSystemFilters(settings, iniFile);
-    LoadGamesFilters(settings, iniFile);
+    LoadThumbnailSettings(settings, iniFile, uhd4k, outOfRange);
+    LoadSystemFilters(settings, iniFile, outOfRange);
+    LoadQuickSystemFilters(settings, iniFile, outOfRange);
+    LoadGamesFilters(settings, iniFile, outOfRange);
 }
 
 bool SaveAllGamesFilterSettings(const GamesFilterSettings &settings, const QString &iniFile)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -32,22 +33,24 @@ struct ThumbnailSettings {
 inline constexpr int GamesFilterArcadeCount = 9;     // "All Systems" and ArcadeSystem 1..8
 inline constexpr int GamesFilterConsoleCount = 67;   // "All Systems" and systems 1..66
 
-// The keys of [Miscellaneous] in the order they are written, with their defaults.
+// The keys of [Miscellaneous] in the order they are written, with their defaults and the
+// highest value the filter window gives them (the lowest is 0).
 struct MiscellaneousFilterKey {
     const char *key;
     int defaultValue;
+    int highest = 1;
 };
 inline constexpr std::array<MiscellaneousFilterKey, 40> MiscellaneousFilterKeys{{
-    {"BiosNoBios", 0}, {"HideBiosSets", 0}, {"InterfaceType", 0}, {"AudioType", 0}, {"DevicesNoDevices", 0},
-    {"HideDeviceSets", 0}, {"GamesROMs", 0},
+    {"BiosNoBios", 0, 2}, {"HideBiosSets", 0}, {"InterfaceType", 0, 2}, {"AudioType", 0, 3}, {"DevicesNoDevices", 0, 2},
+    {"HideDeviceSets", 0}, {"GamesROMs", 0, 3},
     {"CategoryCasino", 1}, {"CategoryFruitMachines", 1}, {"CategorySlotMachines", 1}, {"CategoryRhythm", 1},
     {"CategoryMature", 1}, {"CategoryMahjong", 1}, {"CategoryTabletop", 1}, {"CategoryPinMAME", 1},
     {"CategoryBoardGame", 1}, {"CategoryQuiz", 1}, {"CategoryUtilities", 1}, {"CategoryCalculator", 1},
     {"CategoryEducational", 1}, {"CategoryElectronic", 1}, {"CategoryPrinters", 1}, {"CategoryPhones", 1},
     {"CategoryMusic", 1}, {"CategoryMAMEConsoleMachines", 1}, {"CategoryMAMEComputerMachines", 1},
     {"CategoryMAMEHandheldMachines", 1},
-    {"HideGamesWithCHDFiles", 0}, {"HideNoDumpROMsGames", 0}, {"ScreenOrientation", 0}, {"SaveState", 0},
-    {"SpecialList", 0}, {"Cocktail", 0}, {"ArtworkRequired", 0}, {"OnlyNeoGeoMVS", 0}, {"OnlySTVMultiSlot", 0},
+    {"HideGamesWithCHDFiles", 0}, {"HideNoDumpROMsGames", 0}, {"ScreenOrientation", 0, 3}, {"SaveState", 0, 3},
+    {"SpecialList", 0, 2}, {"Cocktail", 0, 2}, {"ArtworkRequired", 0, 2}, {"OnlyNeoGeoMVS", 0}, {"OnlySTVMultiSlot", 0},
     {"ShowMergedSetsOnly", 0}, {"ShowOnlySetsCRC32Collision", 0}, {"HideMAMESoftlist_vgmplay", 0},
     {"FilterMAMEGamesMainCPU", 0},
 }};
@@ -88,16 +91,20 @@ struct GamesFilterSettings {
 // The console system names the filter keys use (the display names of the systems table).
 QString GamesFilterConsoleKey(int system);
 
-// Readers do nothing when the file is missing or empty; writers do nothing (and answer false)
-// when it is read-only, keep every section they do not own and write the file atomically.
-void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k);
+// Readers do nothing when the file is missing or empty; a value outside what the program gives
+// its key takes the default and is noted in `outOfRange` as "[section] key=value". Writers do
+// nothing (and answer false) when it is read-only, keep every section they do not own and write
+// the file atomically.
+void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k,
+                           QStringList *outOfRange = nullptr);
 bool SaveThumbnailSettings(const GamesFilterSettings &settings, const QString &iniFile);
-void LoadSystemFilters(GamesFilterSettings &settings, const QString &iniFile);
+void LoadSystemFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange = nullptr);
 bool SaveSystemFilters(const GamesFilterSettings &settings, const QString &iniFile);
-void LoadQuickSystemFilters(GamesFilterSettings &settings, const QString &iniFile);
+void LoadQuickSystemFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange = nullptr);
 bool SaveQuickSystemFilters(const GamesFilterSettings &settings, const QString &iniFile);
-void LoadGamesFilters(GamesFilterSettings &settings, const QString &iniFile);
+void LoadGamesFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange = nullptr);
 bool SaveGamesFilters(const GamesFilterSettings &settings, const QString &iniFile);
 // All four readers / writers.
-void LoadAllGamesFilterSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k);
+void LoadAllGamesFilterSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k,
+                                QStringList *outOfRange = nullptr);
 bool SaveAllGamesFilterSettings(const GamesFilterSettings &settings, const QString &iniFile);

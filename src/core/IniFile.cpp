@@ -421,3 +421,19 @@ void IniFile::AppendRawLine(const QString &section, const QString &line)
 {
     FindOrAdd(section).AddEntry(Entry{QString(), line, true});
 }
+
+int ReadIntegerInRange(const IniFile &ini, const QString &section, const QString &key, int def, int low, int high,
+                       QStringList *outOfRange)
+{
+    const QString text = ini.ReadString(section, key, QString());
+    if (text.isEmpty())
+        return def;
+    // Two defaults tell "no number" from a number that happens to equal the default.
+    const int value = ini.ReadInteger(section, key, def);
+    const bool number = value != def || ini.ReadInteger(section, key, def == 0 ? 1 : 0) == def;
+    if (number && value >= low && value <= high)
+        return value;
+    if (outOfRange)
+        outOfRange->append(QStringLiteral("[%1] %2=%3").arg(section, key, text));
+    return def;
+}

@@ -111,3 +111,8 @@ private:
     QHash<FoldedName, Section *> sectionIndex_;
     bool hadByteOrderMark_ = false;
 };
+
+// An integer that must lie in [low, high]: a value outside it, or no number, gives the default
+// and is noted in `outOfRange` as "[section] key=value" (a missing key or an empty value is no note).
+int ReadIntegerInRange(const IniFile &ini, const QString &section, const QString &key, int def, int low, int high,
+                       QStringList *outOfRange);

@@ -83,24 +83,6 @@ const IntKey IntKeys[] = {
     ZV_KEY(Images, FixRetroArchImageFileNames),
 };
 
-// An integer that must lie in [low, high]: a value outside it, or no number, gives the default
-// and is noted in `outOfRange` as "[section] key=value" (a missing key or an empty value is no note).
-int ReadIntegerInRange(const IniFile &ini, const QString &section, const QString &key, int def, int low, int high,
-                       QStringList *outOfRange)
-{
-    const QString text = ini.ReadString(section, key, QString());
-    if (text.isEmpty())
-        return def;
-    // Two defaults tell "no number" from a number that happens to equal the default.
-    const int value = ini.ReadInteger(section, key, def);
-    const bool number = value != def || ini.ReadInteger(section, key, def == 0 ? 1 : 0) == def;
-    if (number && value >= low && value <= high)
-        return value;
-    if (outOfRange)
-        outOfRange->append(QStringLiteral("[%1] %2=%3").arg(section, key, text));
-    return def;
-}
-
 // The favorites profile is a file of the favorites folder: only its name part counts.
 QString FavoriteFileName(QString name)
 {

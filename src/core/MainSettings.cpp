@@ -11,7 +11,8 @@
 void LoadMainSettings(MainSettingsState &state, QSize screen, bool uhd4k, bool night)
 {
     const QString filters = GetGamesFiltersIniFile();
-    LoadAllGamesFilterSettings(state.Filters, filters, uhd4k);
+    QStringList filtersOutOfRange;
+    LoadAllGamesFilterSettings(state.Filters, filters, uhd4k, &filtersOutOfRange);
     LoadSingleBackgroundColor(state.Images, GetImageCategoryIniFile(), night, false);
     LoadImageCategoryAppearance(state.Images, GetImageCategoryIniFile(), GetScreenshotLayoutsIniFile(), night, false);
     LoadSingleLayoutImageCategory(state.Images, GetScreenshotLayoutsIniFile());
@@ -20,6 +21,8 @@ void LoadMainSettings(MainSettingsState &state, QSize screen, bool uhd4k, bool n
     state.OutOfRange.clear();
     for (const QString &value : outOfRange)
         state.OutOfRange << GetMainIniFile() + QStringLiteral(": ") + value;
+    for (const QString &value : filtersOutOfRange)
+        state.OutOfRange << filters + QStringLiteral(": ") + value;
 }
 
 UserMessage DamagedSettingsMessage(const QStringList &badCopies, const QStringList &outOfRange)

@@ -387,3 +387,58 @@ TEST(SettingsFiles, OutOfRangeValuesTakeTheirDefaults)
         body += run.Text;
     EXPECT_TRUE(body.contains("/p/games_filters.ini.bad") && body.contains("HaveMiss=42\r\n")) << body.toStdString();
 }
+
+TEST(SettingsFiles, FilterValuesOutOfRangeTakeTheirDefaults)
+{
+    QTemporaryDir dir;
+    const QString filters = dir.filePath("games_filters.ini");
+    using Get = int (*)(const GamesFilterSettings &);
+    const struct {
+        const char *section, *key, *value;
+        Get get;
+        int expected;
+        bool noted;
+    } rows[] = {
+        {"Miscellaneous", "Cocktail", "2", [](const GamesFilterSettings &f) { return f.MiscellaneousValue("Cocktail"); }, 2, false},
+        {"Miscellaneous", "Cocktail", "3", [](const GamesFilterSettings &f) { return f.MiscellaneousValue("Cocktail"); }, 0, true},
+        {"Miscellaneous", "AudioType", "3", [](const GamesFilterSettings &f) { return f.MiscellaneousValue("AudioType"); }, 3, false},
+        {"Miscellaneous", "AudioType", "-1", [](const GamesFilterSettings &f) { return f.MiscellaneousValue("AudioType"); }, 0, true},
+        {"Miscellaneous", "CategoryCasino", "2", [](const GamesFilterSettings &f) { return f.MiscellaneousValue("CategoryCasino"); }, 1, true},
+        {"Miscellaneous", "CategoryCasino", "0", [](const GamesFilterSettings &f) { return f.MiscellaneousValue("CategoryCasino"); }, 0, false},
+        {"Miscellaneous", "HideBiosSets", "yes", [](const GamesFilterSettings &f) { return f.MiscellaneousValue("HideBiosSets"); }, 0, true},
+        {"MachineType", "ArcadeSystems", "256", [](const GamesFilterSettings &f) { return int(f.ArcadeSystems); }, 1, true},
+        {"ListFilter_Arcade", "All Systems", "0", [](const GamesFilterSettings &f) { return int(f.ArcadeSystemShown[0]); }, 0, false},
+        {"ListFilter_Arcade", "All Systems", "7", [](const GamesFilterSettings &f) { return int(f.ArcadeSystemShown[0]); }, 1, true},
+        {"ListFilter_ArcadeQuick", "ZiNc", "-1", [](const GamesFilterSettings &f) { return int(f.AnyQuickSystemSet()); }, 0, true},
+        {"Thumbnails", "SystemIconSize", "4", [](const GamesFilterSettings &f) { return f.Thumbnails.SystemIconSize; }, 1, true},
+        {"Thumbnails", "MediaTypeIconSize", "2", [](const GamesFilterSettings &f) { return f.Thumbnails.MediaTypeIconSize; }, 2, false},
+        {"Thumbnails", "ShowBorder", "9", [](const GamesFilterSettings &f) { return int(f.Thumbnails.ShowBorder); }, 0, true},
+        {"Thumbnails", "ImageListSize", "100", [](const GamesFilterSettings &f) { return f.Thumbnails.ImageListSize; }, 128, true},
+        {"Thumbnails", "ImageListSize", "68", [](const GamesFilterSettings &f) { return f.Thumbnails.ImageListSize; }, 68, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(r.key) + "=" + r.value);
+        WriteAll(filters, QByteArray("[") + r.section + "]\r\n" + r.key + "=" + r.value + "\r\n");
+        GamesFilterSettings f;
+        QStringList notes;
+        LoadAllGamesFilterSettings(f, filters, false, &notes);
+        EXPECT_EQ(r.get(f), r.expected);
+        EXPECT_EQ(notes, r.noted ? QStringList{QStringLiteral("[%1] %2=%3").arg(r.section, r.key, r.value)} : QStringList());
+    }
+
+    // The start-up load names the file once, beside the main INI's own notes, and a second load
+    // does not repeat the first one's.
+    const QString savedFolder = ProgramFolder;
+    ProgramFolder = dir.path() + "/";
+    QDir().mkpath(dir.path() + "/ini_files");
+    const QString startupFilters = dir.path() + "/ini_files/games_filters.ini";
+    WriteAll(startupFilters, "[Miscellaneous]\r\nSaveState=42\r\n");
+    WriteAll(dir.path() + "/Zorvane.ini", "[ListFilter]\r\nHaveMiss=42\r\n");
+    MainSettingsState state;
+    LoadMainSettings(state, QSize(1920, 1080), false, false);
+    LoadMainSettings(state, QSize(1920, 1080), false, false);
+    EXPECT_EQ(state.Filters.MiscellaneousValue("SaveState"), 0);
+    EXPECT_EQ(state.OutOfRange, QStringList({dir.path() + "/Zorvane.ini: [ListFilter] HaveMiss=42",
+                                             startupFilters + ": [Miscellaneous] SaveState=42"}));
+    ProgramFolder = savedFolder;
+}

@@ -81,7 +81,7 @@ TEST(FilterWindows, GamesFiltersIniRoundTripOfEverySection)
     for (size_t i = 1; i < s.ConsoleQuick.size(); ++i)
         s.ConsoleQuick[i] = quint8(i % 5 == 0);
     for (size_t i = 0; i < s.Miscellaneous.size(); ++i)
-        s.Miscellaneous[i] = MiscellaneousFilterKeys[i].defaultValue ? 0 : 1 + int(i % 3);
+        s.Miscellaneous[i] = MiscellaneousFilterKeys[i].defaultValue ? 0 : 1 + int(i % size_t(MiscellaneousFilterKeys[i].highest));
     s.Thumbnails.ShowBorder = 1;
     ASSERT_TRUE(SaveAllGamesFilterSettings(s, path));
 
