@@ -105,8 +105,8 @@ TEST(MameIniPath, ChoiceTable)
         const QString base = dir.path();
         const auto at = [&](const char *text) { return QString::fromUtf8(text).replace('@', base); };
         const QString exe = FakeMame(base, at(r.builtIn));
-        for (const char *spec : r.files) {
-            QString text = at(spec);
+        for (const char *entry : r.files) {
+            QString text = at(entry);
             const bool readOnly = text.startsWith('!');
             if (readOnly)
                 text.remove(0, 1);
