@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -83,6 +85,21 @@ TFormSelectFile::TFormSelectFile(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormSelectFile"));
     auto *layout = new QVBoxLayout(this);
+    auto *header = new QHBoxLayout;
+    HeaderIcon = new QLabel;
+    HeaderTitle = new QLabel;
+    HeaderText = new QLabel;
+    QFont bold = HeaderTitle->font();
+    bold.setBold(true);
+    HeaderTitle->setFont(bold);
+    auto *headerLines = new QVBoxLayout;
+    headerLines->addWidget(HeaderTitle);
+    headerLines->addWidget(HeaderText);
+    header->addWidget(HeaderIcon);
+    header->addLayout(headerLines, 1);
+    layout->addLayout(header);
+    for (QLabel *label : {HeaderIcon, HeaderTitle, HeaderText})
+        label->hide();
     FilesFolder = new QLabel;
     layout->addWidget(FilesFolder);
     SelectFile_FilesListView = new QTreeWidget;
@@ -114,10 +131,20 @@ TFormSelectFile::TFormSelectFile(QWidget *parent) : QDialog(parent)
             return;
         const auto *row = static_cast<FileRow *>(current);
         NewFilename->setText(row->Info.Name);
-        if (Tag >= 27 && Tag <= 31)
+        if (Tag >= 27 && Tag <= 32)
             FilesFolder->setText(row->Info.Folder);
     });
     resize(660, 420);
+}
+
+void TFormSelectFile::SetHeader(const QPixmap &icon, const QString &title, const QString &text)
+{
+    HeaderIcon->setPixmap(icon);
+    HeaderTitle->setText(title);
+    HeaderText->setText(text);
+    HeaderIcon->setVisible(!icon.isNull());
+    HeaderTitle->setVisible(!title.isEmpty());
+    HeaderText->setVisible(!text.isEmpty());
 }
 
 void TFormSelectFile::FillList()
@@ -141,7 +168,7 @@ QString TFormSelectFile::FolderOfSelected() const
     const auto *row = static_cast<const FileRow *>(SelectFile_FilesListView->currentItem());
     if (!row)
         return QString();
-    if (Tag >= 27 && Tag <= 31)
+    if (Tag >= 27 && Tag <= 32)
         return row->Info.Folder;
     QString folder = FilesFolder->text();
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))

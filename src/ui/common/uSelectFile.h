@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QPixmap;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -33,6 +34,11 @@ public:
     QStringList Paths;
     QTreeWidget *SelectFile_FilesListView = nullptr;
     QLabel *FilesFolder = nullptr;
+    // The header: a picture, a title and a line under it; hidden until SetHeader.
+    QLabel *HeaderIcon = nullptr;
+    QLabel *HeaderTitle = nullptr;
+    QLabel *HeaderText = nullptr;
+    void SetHeader(const QPixmap &icon, const QString &title, const QString &text);
     QLabel *LabelNewFilename = nullptr;
     QLineEdit *NewFilename = nullptr;
     QPushButton *ButtonOk = nullptr;

@@ -5,7 +5,9 @@
 #include "core/Globals.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
-#include "ui/common/uSelectFile.h"
+#include "ui/arcade/SelectMAMEFile.h"
+#include "core/ArcadeSystems.h"
+#include "media/icons/ProgramIcons.h"
 #include "appearance/ThemeState.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TBitBtnEx.h"
@@ -51,17 +53,6 @@ const char *const ScreenHints[] = {"Explicit name of", "Aspect ratio of", "Prefe
 QString S(const char *text) { return QString::fromLatin1(text); }
 
 QVBoxLayout *GroupLayout(QWidget *group) { return static_cast<QVBoxLayout *>(group->layout()); }
-
-QStringList ExistingFolders(const QString &text, const QString &exePath)
-{
-    QStringList out;
-    for (const QString &entry : SplitRomPathText(ExpandMameValue(text))) {
-        const QString folder = ResolveConfiguredPath(entry, exePath, false);
-        if (QFileInfo(folder).isDir())
-            out << folder;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -1047,38 +1038,31 @@ void TFormMAMESettings::SelectFile(const QString &editName, const QString &filte
 
 void TFormMAMESettings::SelectMameFile(const QString &editName, int kind)
 {
-    const bool font = kind == 29 || kind == 30;
-    const QString folderText = font ? (edits_.value(QStringLiteral("FolderFontFiles"))->text().isEmpty()
-                                           ? QFileInfo(State.ExePath).absolutePath()
-                                           : edits_.value(QStringLiteral("FolderFontFiles"))->text())
-                                    : State.Folders.value(QStringLiteral("FolderArtworks")).join(QLatin1Char(';'));
-    const QStringList artFolders = folderLists_.value(QStringLiteral("FolderArtworks"))->Folders();
-    if (!font && artFolders.isEmpty())
-        return;   // nothing to choose from without artwork folders
-    const QStringList folders = ExistingFolders(font ? folderText : artFolders.join(QLatin1Char(';')), State.ExePath);
-    QStringList paths;
-    for (const QString &folder : folders)
-        for (const QFileInfo &info : QDir(folder).entryInfoList({font ? QStringLiteral("*.bdf") : QStringLiteral("*.png")}, QDir::Files))
-            paths << info.filePath();
-    TFormSelectFile chooser(this);
-    chooser.Tag = kind;
-    chooser.Paths = paths;
-    static const QHash<int, QString> captions = {{28, QStringLiteral("Select an Effect Overlay File")},
-                                                 {29, QStringLiteral("Select an User Interface Font File")},
-                                                 {30, QStringLiteral("Select an User Interface Font File")},
-                                                 {31, QStringLiteral("Select a HLSL Shadow Mask Texture File")},
-                                                 {32, QStringLiteral("Select a BGFX Shadow Mask Texture File")}};
-    chooser.setWindowTitle(captions.value(kind));
-    if (chooser.exec() != QDialog::Accepted)
+    const bool font = kind == MameFileFontMain || kind == MameFileFontCustom;
+    MameFileChoice choice;
+    choice.kind = kind;
+    choice.exePath = State.ExePath;
+    choice.hasGame = State.Tag != 0;
+    choice.setName = State.Game.name;
+    if (font) {
+        const QString fonts = edits_.value(QStringLiteral("FolderFontFiles"))->text();
+        choice.optionText = fonts.isEmpty() ? QFileInfo(State.ExePath).absolutePath() : fonts;
+    } else {
+        choice.artworkFolders = folderLists_.value(QStringLiteral("FolderArtworks"))->Folders();
+        if (choice.artworkFolders.isEmpty())
+            return;   // nothing to choose from without artwork folders
+    }
+    // A custom file's editor names the game; the default options' editor the emulator.
+    MameFileChooserHeader header;
+    header.icon = ArcadeSystemIcon(State.ArcadeSystem, 48);
+    header.title = State.Tag != 0 ? GameTitle : ArcadeSystemTitle(State.ArcadeSystem);
+    header.text = State.Tag != 0 ? EmulatorLine.section(QStringLiteral("\r\n"), 0, 0) : State.ExePath;
+    QString chosen;
+    if (!SelectMAMEFile(this, choice, header, chosen))
         return;
-    QTreeWidgetItem *item = chooser.SelectFile_FilesListView ? chooser.SelectFile_FilesListView->currentItem() : nullptr;
-    QString name = chooser.NewFilename && !chooser.NewFilename->text().isEmpty() ? chooser.NewFilename->text()
-                                                                                : (item ? item->text(0) : QString());
-    if (name.isEmpty())
-        return;
-    if (kind == 28 || font)
-        name = QFileInfo(name).completeBaseName();
-    edits_.value(editName)->setText(MameChosenFileText(name, font));
+    if (kind == MameFileEffectOverlay)
+        chosen = QFileInfo(chosen).completeBaseName();
+    edits_.value(editName)->setText(MameChosenFileText(chosen, font));
 }
 
 bool TFormMAMESettings::eventFilter(QObject *watched, QEvent *event)
