@@ -453,6 +453,9 @@ void ReadCustomIniChain(MameOptionsState &state)
                                                   state.Build, state.CustomOptionFile);
     for (int i = 1; i < files.size(); ++i)   // the main option file was read with its folders
         ReadMameIni(state, files[i], false);
+    if (!state.CustomOptionSource.isEmpty() && !QFileInfo::exists(state.CustomOptionFile)
+        && !files.contains(state.CustomOptionSource))
+        ReadMameIni(state, state.CustomOptionSource, false);
 }
 
 void ReloadMameOptions(MameOptionsState &state)

@@ -49,6 +49,9 @@ public:
     bool ValidateAllCustomFiles = false;
     QString MainOptionFile;
     QString CustomOptionFile;
+    // The file MAME reads today when the edited one is still to be made as a writable copy of it
+    // (one that may not be rewritten, such as a system-wide file): its values are shown.
+    QString CustomOptionSource;
     QString ExePath;
     QString VersionText;
     QString IniFolder;                 // the system's ini folder (custom chain)

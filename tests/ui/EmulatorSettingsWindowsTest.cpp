@@ -1,6 +1,7 @@
 #include "core/DataPaths.h"
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/IniFile.h"
+#include "core/MameIniPath.h"
 #include "ui/mameopts/MameOptionEditors.h"
 #include "common/ArcadeTestPrint.h"
 #include "ui/arcade/OtherEmulatorOptionEditors.h"
@@ -189,4 +190,42 @@ TEST(EmulatorSettingsWindows, CustomOptionFileOfEachSystem)
     EXPECT_EQ(CustomOptionFilePath(registry, 8, "tekken", false), options + "zinc_cfg/tekken.cfg");
     EXPECT_TRUE(CustomOptionFilePath(registry, 8, "zn", true).isEmpty()) << "no driver files outside MAME";
     EXPECT_TRUE(CustomOptionFilePath(registry, 3, "dle11", false).isEmpty()) << "Daphne has no game files";
+}
+
+// MAME reads a per-game file from the first folder of its inipath that has one: edits go into
+// that file, or into a writable copy ahead of it, and new files into the ini folder.
+TEST(EmulatorSettingsWindows, CustomOptionFileIsTheOneMameReads)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/";
+    const QString home = root + "home/.mame/";
+    const QString system = root + "etc/mame/";
+    const QString exe = root + "bin/mame";
+    // A MAME that reports its inipath as Debian's does.
+    WriteFile(exe, ("#!/bin/sh\necho \"inipath                   " + home + ";" + system + "\"\n").toUtf8());
+    QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(home);
+    QDir().mkpath(system);
+    ForgetMameIniFolders();
+    ArcadeEmulatorRegistry registry;
+    registry.EmulatorFile[1] = exe;
+    registry.MameBuild = "0.251";
+    registry.IniFolder[1] = home;
+
+    EXPECT_EQ(LocateCustomOptionFile(registry, 1, "pacman", false).File, home + "pacman.ini") << "a new file";
+    EXPECT_EQ(LocateCustomOptionFile(registry, 1, "pacman", true).File, home + "source/pacman.ini");
+
+    WriteFile(system + "vector.ini", "beam_width_min 2\n");
+    EXPECT_EQ(LocateCustomOptionFile(registry, 1, "vector", false).File, system + "vector.ini")
+        << "a writable file further along the path is the one MAME reads";
+
+    WriteFile(system + "galaxian.ini", "bloom 1\n");
+    QFile(system + "galaxian.ini").setPermissions(QFile::ReadOwner);
+    const CustomOptionFileLocation copy = LocateCustomOptionFile(registry, 1, "galaxian", false);
+    EXPECT_EQ(copy.File, home + "galaxian.ini") << "a read-only one is copied ahead of it";
+    EXPECT_EQ(copy.Source, system + "galaxian.ini");
+
+    for (const char *stem : {"../mame", "a/b", "", ".."})
+        EXPECT_TRUE(LocateCustomOptionFile(registry, 1, QString::fromLatin1(stem), false).File.isEmpty()) << stem;
+    ForgetMameIniFolders();
 }

@@ -6,6 +6,8 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/FileServices.h"
 #include "core/Globals.h"
+#include "core/MameIniPath.h"
+#include "core/SafeName.h"
 #include "media/icons/ProgramIcons.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/ThemeState.h"
@@ -14,6 +16,7 @@
 #include "ui/mameopts/uMAMESettings.h"
 #include "ui/mameopts/uMAMESettings_SimpleMode.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -77,18 +80,54 @@ QString FindOrCreateMainOptionFile(ArcadeEmulatorRegistry &registry, int system,
     return QFileInfo(file).isFile() ? file : QString();
 }
 
+CustomOptionFileLocation LocateCustomOptionFile(const ArcadeEmulatorRegistry &registry, int system, const QString &stem,
+                                                bool driver)
+{
+    CustomOptionFileLocation where;
+    // Set, driver and group names become file names: only plain names do.
+    if (!IsSafeName(stem))
+        return where;
+    if (HasOtherEmulatorGameFiles(system)) {
+        if (!driver)
+            where.File = OtherEmulatorGameOptionFile(system, stem);
+        return where;
+    }
+    if (!IsMameLikeArcadeSystem(system))
+        return where;
+    const QString ini = registry.IniFolder[size_t(system)];
+    if (ini.isEmpty())
+        return where;
+    const int build = GetMameVersionNumber(registry, system);
+    const QString own = driver ? DriverOptionFile(ini, stem, build, DriverFilePolicy::Open)
+                               : AppendBackslash(ini) + stem + QStringLiteral(".ini");
+    where.File = own;
+    const QString exe = registry.EmulatorFile[size_t(system)];
+    const QStringList folders = exe.isEmpty() ? QStringList() : MameIniFolders(exe);
+    if (folders.isEmpty())
+        return where;
+    // MAME reads the first file of the name on its inipath: a change goes into that one, or into
+    // a copy ahead of it when it may not be rewritten.
+    const QString relative = QString(driver && build >= 119 ? QStringLiteral("source/") : QString()) + stem
+        + QStringLiteral(".ini");
+    const MameOptionFileTarget change = MameOptionFileForChange(folders, relative);
+    if (!change.Source.isEmpty()) {
+        where.File = change.Target.isEmpty() ? change.Source : change.Target;
+        if (where.File != change.Source)
+            where.Source = change.Source;
+        return where;
+    }
+    // A new file: in the ini folder when MAME reads that folder, else where MAME would read it.
+    QString iniFolder = QDir::cleanPath(ini);
+    if (!iniFolder.endsWith(QLatin1Char('/')))
+        iniFolder += QLatin1Char('/');
+    if ((!folders.contains(iniFolder) || !MayWriteIntoFolder(iniFolder)) && !change.Target.isEmpty())
+        where.File = change.Target;
+    return where;
+}
+
 QString CustomOptionFilePath(const ArcadeEmulatorRegistry &registry, int system, const QString &stem, bool driver)
 {
-    if (HasOtherEmulatorGameFiles(system))
-        return driver ? QString() : OtherEmulatorGameOptionFile(system, stem);
-    if (!IsMameLikeArcadeSystem(system))
-        return QString();
-    const QString ini = registry.IniFolder[size_t(system)];
-    if (ini.isEmpty() || stem.isEmpty())
-        return QString();
-    if (driver)
-        return DriverOptionFile(ini, stem, GetMameVersionNumber(registry, system), DriverFilePolicy::Open);
-    return AppendBackslash(ini) + stem + QStringLiteral(".ini");
+    return LocateCustomOptionFile(registry, system, stem, driver).File;
 }
 
 template <class Editor>
@@ -147,7 +186,7 @@ void OpenEmulatorOptionsEditor(MameEditorContext &context, const QString &exePat
 
 void EditCustomOptionsFile(MameEditorContext &context, const QString &stem, bool driver)
 {
-    if (!context.registry || !context.hasGame || stem.isEmpty())
+    if (!context.registry || !context.hasGame || !IsSafeName(stem))
         return;
     const int system = context.gameSystem;
     ArcadeEmulatorRegistry &registry = *context.registry;
@@ -172,7 +211,8 @@ void EditCustomOptionsFile(MameEditorContext &context, const QString &stem, bool
     ShowBusyBox(QStringLiteral("Emulator/Game Options"), QStringLiteral("Initializing controls, wait a moment..."), false);
     const QString mainFile = FindOrCreateMainOptionFile(registry, system, exePath);
     const int build = GetMameVersionNumber(registry, system);
-    const QString customFile = CustomOptionFilePath(registry, system, stem, driver);
+    const CustomOptionFileLocation located = LocateCustomOptionFile(registry, system, stem, driver);
+    const QString customFile = located.File;
     auto header = [&](auto &editor) {
         editor.setWindowTitle(title + customFile);
         editor.GameTitle = context.gameTitle;
@@ -188,11 +228,13 @@ void EditCustomOptionsFile(MameEditorContext &context, const QString &stem, bool
     if (MameEditorFor(build) == MameEditorKind::Full) {
         TFormMAMESettings editor(context.parent);
         FillEditor(editor, context, system, exePath, mainFile, build, level, customFile);
+        editor.State.CustomOptionSource = located.Source;
         header(editor);
         RunEditor(editor, context);
     } else {
         TFormMAMESettings_SimpleMode editor(context.parent);
         FillEditor(editor, context, system, exePath, mainFile, build, level, customFile);
+        editor.State.CustomOptionSource = located.Source;
         header(editor);
         RunEditor(editor, context);
     }
@@ -213,7 +255,18 @@ bool DeleteCustomOptionsFile(MameEditorContext &context, const QString &stem, bo
     if (ShowMessageBox(QStringLiteral("Delete File"), QStringLiteral("Delete custom settings file."), -1, MessageIconQuestion, 0, 1)
         != MessageResultYes)
         return false;
+    // A failed delete is said, with the reason.
+    QString reason;
     if (IsReadOnlyFileW(file))
-        return false;
-    return QFile::remove(file);
+        reason = QStringLiteral("The file is read-only.");
+    else {
+        QFile f(file);
+        if (f.remove())
+            return true;
+        reason = f.errorString();
+    }
+    PrepareMessageBox(false);
+    ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Delete custom settings file."), -1, MessageIconError, 0, 2,
+                   QStringLiteral("    The file could not be deleted: ") + file + QStringLiteral("\r\n") + reason);
+    return false;
 }

@@ -46,5 +46,14 @@ void OpenEmulatorOptionsEditor(MameEditorContext &context, const QString &exePat
 void EditCustomOptionsFile(MameEditorContext &context, const QString &stem, bool driver);
 // Deletes that file after asking; true when it was deleted.
 bool DeleteCustomOptionsFile(MameEditorContext &context, const QString &stem, bool driver);
-// The custom option file of a stem for the selected game's system (empty without an ini folder).
+// The custom option file of a stem for the selected game's system: for MAME the file of that name
+// MAME reads from its inipath when it may be rewritten, a writable copy ahead of it when not
+// (Source then names the file read today), and a new file in the ini folder MAME reads. Empty
+// without an ini folder or for a stem that is no plain name.
+struct CustomOptionFileLocation {
+    QString File;
+    QString Source;
+};
+CustomOptionFileLocation LocateCustomOptionFile(const ArcadeEmulatorRegistry &registry, int system, const QString &stem,
+                                                bool driver);
 QString CustomOptionFilePath(const ArcadeEmulatorRegistry &registry, int system, const QString &stem, bool driver);
