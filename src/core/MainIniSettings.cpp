@@ -71,6 +71,7 @@ const IntKey IntKeys[] = {
     ZV_KEY(Preferences, NightModeProfileUseColorsActiveProfile), ZV_KEY(Preferences, RestoreInternetGameInfoStartup),
     ZV_KEY(Preferences, ArcadeSlikStik_Swap2ndStick), ZV_KEY(Preferences, BrowseGameWithArcadeControl),
     ZV_KEY(Preferences, MAMESettings_ValidateAllCustomFiles), ZV_KEY(Preferences, CustomizeMAMESoftwareList_LargeIcons),
+    ZV_KEY(Preferences, CustomParameters_ShowMachinesPanel),
     ZV_KEY(Vexa, EnableVexa_Icons), ZV_KEY(Vexa, ShowParentIcons), ZV_KEY(Vexa, ShowCloneIcons),
     ZV_KEY(Vexa, PopupEnableDeviceSetCustomIcon), ZV_KEY(Vexa, ShowGameBiosIcons), ZV_KEY(Vexa, ShowGameDriverIcons),
     ZV_KEY(Vexa, ForceGameBiosIcons), ZV_KEY(Vexa, ForceGameDriverIcons),
@@ -291,7 +292,7 @@ bool SaveMainIni(const MainIniSettings &s, const QString &iniFile)
         .Int(Preferences, "4KModeDisable", s.Disable4KMode)
         .Fields(Preferences, {"BrowseGameWithArcadeControl", "ArcadeSlikStik_Swap2ndStick",
                               "MAMESettings_ValidateAllCustomFiles", "CustomizeMAMESoftwareList_LargeIcons",
-                              "RestoreInternetGameInfoStartup"})
+                              "RestoreInternetGameInfoStartup", "CustomParameters_ShowMachinesPanel"})
         .Int(Preferences, "InternetGameInfoStartup", s.RestoreInternetGameInfoStartup ? s.InternetGameInfoStartup : 0);
     w.Text(Machines, "LastSelectedMachine", s.LastSelectedMachine)
         .Fields(Machines, {"PanelSize", "Filter_HaveMiss", "Filter_DriverStatus", "Filter_SaveState",

@@ -124,6 +124,7 @@ struct MainIniSettings {
     int ArcadeSlikStik_Swap2ndStick = 0;
     int BrowseGameWithArcadeControl = 0;
     int MAMESettings_ValidateAllCustomFiles = 0;
+    int CustomParameters_ShowMachinesPanel = 1;   // the Custom Parameters window's machines panel
     int CustomizeMAMESoftwareList_LargeIcons = 0;
 
     // [Vexa_]

@@ -47,6 +47,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -230,14 +231,32 @@ void TFormMain::SetupConsoleCommands()
         }
         connect(params, &QMenu::aboutToShow, this, [this, params] {
             const TEasyGameInfo *item = SelectedGameItem();
-            if (!item || !IsConsoleSystemNumber(item->ConsoleSystem) || item->MediaKind < 1 || item->MediaKind > 5)
+            if (!item || !IsConsoleSystemNumber(item->ConsoleSystem) || item->MediaKind < 1 || item->MediaKind > 5) {
+                QTimer::singleShot(0, params, &QMenu::close);   // nothing to show for no game or no system
                 return;
+            }
             const int set = State.Console.Emulators[item->ConsoleSystem].UseParameterIndex[item->MediaKind];
             if (QAction *use = params->findChild<QAction *>(QStringLiteral("MenuCustomUseParameter%1").arg(set)))
                 use->setChecked(true);
             // Each entry shows the parameter line it stands for.
             const QString emulator = State.Console.Emulators[item->ConsoleSystem].SelectedPath();
             const QString userFile = GetEmulatorParametersIniName(true, 0);
+            const QFileInfo userInfo(userFile);
+            if (!emulator.isEmpty() && (!userInfo.isFile() || userInfo.size() == 0)) {
+                // The lines live in the user's parameters file: without it the entries keep their
+                // texts and the box says where the file belongs, once the drop-down has closed.
+                const QString title = item->Title;
+                QTimer::singleShot(0, this, [params, userFile, title] {
+                    params->close();
+                    PrepareMessageBox(false);
+                    AddMessageBoxText(QStringLiteral("    File "));
+                    AddMessageBoxText(userFile, qint64(ThemePalette[0]));
+                    AddMessageBoxText(QStringLiteral("was not found! Emulator parameters must be placed in this file. "
+                                                     "Cannot show parameters..."));
+                    ShowMessageBox(QStringLiteral("Show Emulator Parameters"), title, -1, MessageIconError, 0, 2);
+                });
+                return;
+            }
             for (int index = 1; index <= 2; ++index) {
                 QAction *use = params->findChild<QAction *>(QStringLiteral("MenuCustomUseParameter%1").arg(index));
                 if (!use)

@@ -11,9 +11,16 @@
 #include "core/TextHelpers.h"
 #include "ui/arcade/uCustomParameters.h"
 #include "ui/common/uMessageBox.h"
+#include "ui/gameslist/GamesListModel.h"
+#include "mainwindow/MainIcons.h"
+#include "appearance/TImageList.h"
+#include "catalogue/GamesListItems.h"
+#include "catalogue/GamesListCreation.h"
+#include "appearance/uApplyFilterMsgBox.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMenu>
 #include <QProcess>
 
@@ -30,8 +37,6 @@ const ScopeEntries Entries[] = {
     {"PopupEditSoftwareListCustomParameters", "PopupDeleteSoftwareListCustomParameters"},
     {"PopupEditMAMEMachineCustomParameters", "PopupDeleteMAMEMachineCustomParameters"},
 };
-
-bool machinesPanelShown = true;
 
 QString StoredMachine(const GameRecord &game)
 {
@@ -99,6 +104,19 @@ QList<MachineChoice> MachinesRunning(const TFormMain *form, const GameRecord &ga
     return machines;
 }
 
+// MAME's slot and media lists feed the machines panel: each is made first when it is missing
+// (builds before 0.162 give none).
+void EnsureSlotsAndMediaLists(TFormMain *form, int system)
+{
+    if (form->State.Registry.EmulatorFile[size_t(system)].isEmpty())
+        return;
+    GamesListCreationContext context{form->State.Registry, form->Runner, {}, 0, 0};
+    context.Hooks.ShowBusyBox = [](const QString &title, const QString &text) { ShowBusyBox(title, text, false); };
+    context.Hooks.CloseBusyBox = [] { CloseBusyBox(); };
+    for (int which : {1, 0})
+        CreateSlotsAndMediaLists(context, system, which, true);
+}
+
 void EditParameters(TFormMain *form, int scope, const QString &relative)
 {
     const TEasyGameInfo *selected = form->SelectedGameItem();
@@ -152,10 +170,12 @@ void EditParameters(TFormMain *form, int scope, const QString &relative)
         }
     }
     r.machines = MachinesRunning(form, game);
+    EnsureSlotsAndMediaLists(form, ArcadeSystemMame);
     r.slotsFile = GetListSlotsFile(ArcadeSystemMame, true);
     r.mediaFile = GetListMediaFile(ArcadeSystemMame, true);
     r.executable = form->State.Registry.EmulatorFile[ArcadeSystemMame];
-    r.showMachinesPanel = machinesPanelShown;
+    r.mainIniFile = GetMainIniFile();
+    r.machinesPanelSetting = &form->State.Settings.Main.CustomParameters_ShowMachinesPanel;
     r.runCommand = [](const QString &program, const QStringList &arguments) {
         QProcess p;
         p.setProgram(program);
@@ -174,7 +194,6 @@ void EditParameters(TFormMain *form, int scope, const QString &relative)
                                     .IconKind = MessageIconError, .Mode = MessageModeClose, .ExtraText = error});
     };
     ShowCustomParametersWindow(form, r);
-    machinesPanelShown = r.showMachinesPanel;
 }
 
 void DeleteParameters(TFormMain *form, const QString &relative)
@@ -201,6 +220,25 @@ void DeleteParameters(TFormMain *form, const QString &relative)
     (void)form;
 }
 
+// The game's status icon on the game and parent entries (the parent's own variant, one type
+// lower), the terminal picture of the pop-up list otherwise or where no icon results.
+QPixmap SetEntryIcon(const TFormMain *form, const TEasyGameInfo *item, int scope)
+{
+    const int size = UltraHD4KMode ? 32 : 16;
+    if (item && form->Icons && form->GamesModel
+        && (scope == CustomParametersGame || scope == CustomParametersParentGame)) {
+        const int type = item->ShownIconType - (scope == CustomParametersParentGame ? 1 : 0);
+        const int index = type < 0 ? -1
+            : GetStatusIconIndex(type, item->SoftwareList, item->Availability,
+                                 form->GamesModel->DisplayOptions().ShowGrayscaleIconGamesMissROMsCHDs);
+        const QPixmap icon = index < 0 ? QPixmap() : form->Icons->StandardIcon(index, size);
+        if (!icon.isNull())
+            return icon;
+    }
+    const TImageList *list = form->Icons ? form->Icons->List(QStringLiteral("IL_MenuPopup")) : nullptr;
+    return list ? list->Image(32) : QPixmap();
+}
+
 void BuildCustomParametersMenu(TFormMain *form, QMenu *menu)
 {
     const TEasyGameInfo *item = form->SelectedGameItem();
@@ -221,6 +259,7 @@ void BuildCustomParametersMenu(TFormMain *form, QMenu *menu)
         set->setVisible(!relative.isEmpty());
         set->setText(QStringLiteral("Set ") + label + QStringLiteral(" Parameters [") + name + QLatin1Char(']'));
         set->setData(relative);
+        set->setIcon(QIcon(SetEntryIcon(form, item, scope)));
         const bool exists = !relative.isEmpty() && QFileInfo(folder + relative).isFile();
         remove->setVisible(exists);
         remove->setText(QStringLiteral("Delete ") + label + QStringLiteral(" Parameters [") + name + QLatin1Char(']'));

@@ -71,6 +71,7 @@ TEST(MainIniSettings, DefaultsRoundTripAndExactKeys)
     s.ImageResampler = 0;
     s.FixRetroArchImageFileNames = 1;
     s.CustomizeMAMESoftwareList_LargeIcons = 1;
+    s.CustomParameters_ShowMachinesPanel = 0;
     ASSERT_TRUE(SaveMainIni(s, path));
 
     MainIniSettings back;
@@ -100,6 +101,7 @@ TEST(MainIniSettings, DefaultsRoundTripAndExactKeys)
     EXPECT_EQ(back.ImageResampler, 0);
     EXPECT_EQ(back.FixRetroArchImageFileNames, 1);
     EXPECT_EQ(back.CustomizeMAMESoftwareList_LargeIcons, 1);
+    EXPECT_EQ(back.CustomParameters_ShowMachinesPanel, 0) << "the Custom Parameters window's panel state is kept";
 
     const IniFile ini(path);
     EXPECT_EQ(ini.ReadSections(), (QStringList{"Configuration", "Preferences", "Selected", "SelectGameStartup",
@@ -108,7 +110,7 @@ TEST(MainIniSettings, DefaultsRoundTripAndExactKeys)
     EXPECT_EQ(ini.ReadSection("Configuration"),
               (QStringList{"ViewMode", "WindowState", "ScreenTop", "ScreenLeft", "ScreenWidth", "ScreenHeight",
                            "MainSplitterPos", "HideDOSBoxEmuVersionCreateGames", "HideDOSBoxRunGame"}));
-    EXPECT_EQ(ini.ReadSection("Preferences").size(), 47);
+    EXPECT_EQ(ini.ReadSection("Preferences").size(), 48);
     EXPECT_EQ(ini.ReadSection("ListFilter").size(), 13);
     EXPECT_EQ(ini.ReadSection("Images").size(), 10);
     EXPECT_EQ(ini.ReadSection("MAMEMachinesFilterPanel"),

@@ -7,6 +7,7 @@
 #include "mainwindow/uMain.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/PlayedGames.h"
+#include "conscomp/SystemSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -416,4 +417,47 @@ TEST_F(MainRunGameTest, CustomParametersMenuFollowsTheGameAndItsTextReachesTheEm
     EXPECT_EQ(entry("PopupEditSoftwareListCustomParameters")->text(), "Set Software List Parameters [nes]");
     EXPECT_EQ(entry("PopupEditSoftwareListCustomParameters")->data().toString(), "nes/nes.txt");
     EXPECT_EQ(entry("PopupEditGameCustomParameters")->data().toString(), "nes/smb.txt");
+}
+
+TEST_F(MainRunGameTest, EmulatorParametersDropDownSaysWhenTheParametersFileIsMissing)
+{
+    TEasyGameInfo game;
+    game.GameKind = 1;
+    game.ArcadeSystem = 255;
+    game.ConsoleSystem = 3;
+    game.MediaKind = 1;
+    game.SetName = "Super Mario Bros (W).nes";
+    game.Title = "Super Mario Bros.";
+    main->Games->Items.push_back(game);
+    main->GamesModel->SetGames(main->Games);
+    Select(3);
+    main->State.Console.Emulators[3].Path[1] = emulator;
+    QAction *dropDown = main->findChild<QAction *>("ButtonCustomEmuParameterToUse");
+    ASSERT_TRUE(dropDown && dropDown->menu());
+    QAction *first = main->findChild<QAction *>("MenuCustomUseParameter1");
+    ASSERT_NE(first, nullptr);
+    first->setToolTip("kept");
+    const QString parameters = GetEmulatorParametersIniName(true, 0);
+
+    for (const QByteArray &content : {QByteArray("<missing>"), QByteArray()}) {
+        QFile::remove(parameters);
+        if (content != "<missing>")
+            Write(parameters, content);
+        MessageBoxAnswers answers;
+        Q_EMIT dropDown->menu()->aboutToShow();
+        for (int i = 0; i < 20 && answers.texts.isEmpty(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(answers.texts.size(), 1) << "file " << content.constData();
+        EXPECT_TRUE(answers.texts[0].contains(parameters + "was not found! Emulator parameters must be placed in this file."))
+            << answers.texts[0].toStdString();
+        EXPECT_EQ(first->toolTip(), "kept") << "the entries keep their texts";
+    }
+
+    // With the file the entries show its lines and no box opens.
+    Write(parameters, "[Nintendo 8-bit]\r\nmame ROM=-cart \"%s\"\r\n");
+    MessageBoxAnswers none;
+    Q_EMIT dropDown->menu()->aboutToShow();
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(none.texts.isEmpty());
+    EXPECT_NE(first->toolTip(), "kept");
 }

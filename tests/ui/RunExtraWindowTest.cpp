@@ -133,3 +133,41 @@ TEST(CustomParametersWindow, SavesTheTrimmedText)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), "custom_params=-autoboot_command \"LOAD\\\"ARTHUR\\\",8\\n RUN\\n\"\r\n");
 }
+
+TEST(CustomParametersWindow, MachinesPanelStateLivesInTheMainIni)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("Zorvane.ini");
+    Write(ini, "[Preferences]\r\nNightModeEnabled=0\r\nCustomParameters_ShowMachinesPanel=0\r\n");
+    int setting = 0;
+    CustomParametersRequest r;
+    r.folder = dir.filePath("custom_params/mame/");
+    r.relativeName = "pacman.txt";
+    r.mainIniFile = ini;
+    r.machinesPanelSetting = &setting;
+    {
+        TFormCustomParameters window(r);
+        window.show();
+        EXPECT_FALSE(window.MachinesPanelShown()) << "stored as hidden";
+        EXPECT_FALSE(window.PanelMachineSlotsGroupBox->isVisible());
+        const int narrow = window.width();
+        window.ButtonMachinesPanelShowHideClick();
+        EXPECT_TRUE(window.PanelMachineSlotsGroupBox->isVisible());
+        EXPECT_GT(window.width(), narrow) << "the window widens by the panel";
+        window.reject();
+    }
+    EXPECT_EQ(setting, 1);
+    QFile saved(ini);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    EXPECT_TRUE(text.contains("CustomParameters_ShowMachinesPanel=1")) << text.constData();
+    EXPECT_TRUE(text.contains("NightModeEnabled=0")) << "the other keys stay";
+
+    // Without a main INI the panel shows and nothing is written.
+    r.mainIniFile = dir.filePath("missing/Zorvane.ini");
+    TFormCustomParameters fresh(r);
+    fresh.show();
+    EXPECT_TRUE(fresh.MachinesPanelShown());
+    fresh.reject();
+    EXPECT_FALSE(QFile::exists(r.mainIniFile));
+}

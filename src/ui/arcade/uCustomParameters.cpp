@@ -2,11 +2,16 @@
 
 #include "arcade/CustomParametersFiles.h"
 #include "core/Globals.h"
+#include "core/FileServices.h"
+#include "core/IniFile.h"
+#include "appearance/LayoutHelpers.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
 #include "ui/gameslist/ListViewHelpers.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QScreen>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -56,20 +61,28 @@ TFormCustomParameters::TFormCustomParameters(const CustomParametersRequest &requ
     setObjectName(QStringLiteral("FormCustomParameters"));
     setWindowTitle(request.captionPrefix + QStringLiteral("Custom Parameters"));
     auto *root = new QVBoxLayout(this);
-    LabelGameTitle = new QLabel(request.title, this);
+    topBar_ = new QWidget(this);
+    topBar_->setObjectName(QStringLiteral("PanelTopBar"));
+    auto *top = new QVBoxLayout(topBar_);
+    top->setContentsMargins(0, 0, 0, 0);
+    LabelGameTitle = new QLabel(request.title, topBar_);
     QFont bold = LabelGameTitle->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
     LabelGameTitle->setFont(bold);
     LabelEmulatorVersion = new QLabel(request.headerText, this);
     LabelEmulatorVersion->setObjectName(QStringLiteral("LabelEmulatorVersion"));
-    root->addWidget(LabelGameTitle);
-    root->addWidget(LabelEmulatorVersion);
+    top->addWidget(LabelGameTitle);
+    top->addWidget(LabelEmulatorVersion);
+    root->addWidget(topBar_);
 
     auto *body = new QHBoxLayout;
     root->addLayout(body, 1);
-    auto *left = new QVBoxLayout;
-    body->addLayout(left, 1);
+    parametersBox_ = new QWidget(this);
+    parametersBox_->setObjectName(QStringLiteral("CustomParametersGroupBox"));
+    auto *left = new QVBoxLayout(parametersBox_);
+    left->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(parametersBox_, 1);
     LabelCustomParamFile = new QLabel(FullPath(), this);
     LabelCustomParamFile->setObjectName(QStringLiteral("LabelCustomParamFile"));
     LabelCustomParamFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -82,7 +95,10 @@ TFormCustomParameters::TFormCustomParameters(const CustomParametersRequest &requ
     CustomParameters_Edit = new QLineEdit(this);
     CustomParameters_Edit->setObjectName(QStringLiteral("CustomParameters_Edit"));
     left->addWidget(CustomParameters_Edit);
-    auto *buttons = new QHBoxLayout;
+    bottomPanel_ = new QWidget(parametersBox_);
+    bottomPanel_->setObjectName(QStringLiteral("PanelBottom"));
+    auto *buttons = new QHBoxLayout(bottomPanel_);
+    buttons->setContentsMargins(0, 0, 0, 0);
     ButtonMachinesPanelShowHide = new QPushButton(QStringLiteral("Machines <<"), this);
     ButtonReload = new QPushButton(QStringLiteral("Reload"), this);
     ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
@@ -93,7 +109,7 @@ TFormCustomParameters::TFormCustomParameters(const CustomParametersRequest &requ
     buttons->addWidget(ButtonMachinesPanelShowHide);
     buttons->addWidget(ButtonOk);
     buttons->addWidget(ButtonCancel);
-    left->addLayout(buttons);
+    left->addWidget(bottomPanel_);
 
     PanelMachineSlotsGroupBox = new QWidget(this);
     PanelMachineSlotsGroupBox->setObjectName(QStringLiteral("PanelMachineSlotsGroupBox"));
@@ -154,9 +170,105 @@ TFormCustomParameters::TFormCustomParameters(const CustomParametersRequest &requ
     FillParameterSamples();
     ButtonReloadClick();
     FillCompatibleMachines();
-    if (!request.showMachinesPanel)
-        ButtonMachinesPanelShowHideClick();
-    resize(panelShown_ ? 1280 : 640, 620);
+    if (UltraHD4KMode)
+        LayoutCustomParametersLarge();
+    else {
+        resize(1280, 620);
+        if (const QScreen *screen = this->screen())
+            FitCustomParametersToScreen(screen->availableGeometry().width());
+    }
+}
+
+void TFormCustomParameters::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    LoadSaveMachinesPanelState(false);
+    if (panelShown_)
+        MachinesListView->setFocus();
+    else
+        SamplesBox->setFocus();
+}
+
+void TFormCustomParameters::done(int result)
+{
+    LoadSaveMachinesPanelState(true);
+    QDialog::done(result);
+}
+
+void TFormCustomParameters::LoadSaveMachinesPanelState(bool write)
+{
+    static const QString section = QStringLiteral("Preferences");
+    static const QString key = QStringLiteral("CustomParameters_ShowMachinesPanel");
+    const bool hasIni = !request_.mainIniFile.isEmpty() && QFileInfo(request_.mainIniFile).isFile();
+    if (!write) {
+        if (!hasIni || IniFile(request_.mainIniFile).ReadInteger(section, key, 1) != 0)
+            return;
+        if (panelShown_)
+            ButtonMachinesPanelShowHideClick();
+        if (const QScreen *screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.left() + (area.width() - frameGeometry().width()) / 2, y());
+        }
+        return;
+    }
+    if (request_.machinesPanelSetting)
+        *request_.machinesPanelSetting = panelShown_ ? 1 : 0;
+    if (!hasIni || IsReadOnlyFileW(request_.mainIniFile))
+        return;   // a read-only settings file is left as it is
+    IniFile ini(request_.mainIniFile);
+    if (ini.ReadInteger(section, key, 1) == (panelShown_ ? 1 : 0))
+        return;
+    ini.WriteInteger(section, key, panelShown_ ? 1 : 0);
+    QString error;
+    if (!ini.UpdateFile(&error) && request_.reportError)
+        request_.reportError(error);
+}
+
+void TFormCustomParameters::LayoutCustomParametersLarge()
+{
+    // The large arrangement's window, font, bar, row, column and button sizes.
+    SetControlFontSize(this, 16);
+    for (QWidget *w : findChildren<QWidget *>())
+        SetControlFontSize(w, 16);
+    QFont title = LabelGameTitle->font();
+    title.setPointSize(20);
+    title.setBold(true);
+    LabelGameTitle->setFont(title);
+    topBar_->setFixedHeight(168);
+    bottomPanel_->setFixedHeight(71);
+    MachinesListView->setStyleSheet(QStringLiteral("QTreeView::item { height: 37px; }"));
+    static const int columns[] = {651, 205, 160, 205, 140};
+    for (int c = 0; c < 5; ++c)
+        MachinesListView->setColumnWidth(c, columns[c]);
+    ButtonReload->setFixedSize(100, 45);
+    for (QPushButton *b : {ButtonOk, ButtonCancel})
+        b->setFixedSize(168, 45);
+    ButtonMachinesPanelShowHide->setFixedHeight(45);
+    MachineSlotsRunCommandButtonRun->setFixedSize(168, 36);
+    MachineSlotsRunCommand->setFixedHeight(36);
+    CustomParameters_Edit->setFixedHeight(36);
+    QFont sample = SamplesBox->font();
+    sample.setPointSize(16);
+    SamplesBox->setFont(sample);
+    FillParameterSamples();
+    resize(2874, 1191);
+}
+
+void TFormCustomParameters::FitCustomParametersToScreen(int screenWidth)
+{
+    if (screenWidth <= 0 || screenWidth >= 1600)
+        return;
+    const bool wide = screenWidth > 1280;
+    MachinesListView->setColumnWidth(0, wide ? 231 : 227);
+    MachinesListView->setColumnHidden(4, !wide);
+    MachinesListView->setColumnWidth(1, 70);
+    MachinesListView->setColumnWidth(3, 70);
+    const int excess = width() + 26 - screenWidth;
+    if (excess > 0)
+        resize(width() - excess, height());
 }
 
 QString TFormCustomParameters::SelectedMachine() const
@@ -248,10 +360,14 @@ void TFormCustomParameters::MachineSlotsRunCommandButtonRunClick()
 void TFormCustomParameters::ButtonMachinesPanelShowHideClick()
 {
     panelShown_ = !panelShown_;
+    const int spacing = layout() ? qMax(0, layout()->spacing()) : 0;
+    if (!panelShown_)
+        panelWidth_ = PanelMachineSlotsGroupBox->width();
     PanelMachineSlotsGroupBox->setVisible(panelShown_);
     ButtonMachinesPanelShowHide->setText(panelShown_ ? QStringLiteral("Machines <<") : QStringLiteral("Machines >>"));
-    if (isVisible())
-        resize(panelShown_ ? width() * 2 : width() / 2, height());
+    // The window ends at the right edge of what shows.
+    const int panel = panelWidth_ > 0 ? panelWidth_ : parametersBox_->width();
+    resize(qMax(panelShown_ ? width() + panel + spacing : width() - panel - spacing, minimumSizeHint().width()), height());
 }
 
 void TFormCustomParameters::ButtonReloadClick()
@@ -277,7 +393,5 @@ void TFormCustomParameters::ButtonOkClick()
 bool ShowCustomParametersWindow(QWidget *parent, CustomParametersRequest &request)
 {
     TFormCustomParameters window(request, parent);
-    const bool saved = window.exec() == QDialog::Accepted;
-    request.showMachinesPanel = window.MachinesPanelShown();
-    return saved;
+    return window.exec() == QDialog::Accepted;
 }

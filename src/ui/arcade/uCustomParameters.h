@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShowEvent;
 class QRadioButton;
 class QTextEdit;
 class QTreeWidget;
@@ -32,7 +33,10 @@ struct CustomParametersRequest {
     QString slotsFile;            // MAME's -listslots and -listmedia output as the program keeps it
     QString mediaFile;
     QString executable;           // the MAME that the Run Command button asks
-    bool showMachinesPanel = true;
+    // The machines panel's state: kept in the main INI (read on show, written on close) and in
+    // the program's settings; a missing main INI shows the panel.
+    QString mainIniFile;
+    int *machinesPanelSetting = nullptr;
     // Runs the executable with the arguments and returns its console output.
     std::function<QString(const QString &program, const QStringList &arguments)> runCommand;
     // Reports a failed write.
@@ -75,6 +79,16 @@ public:
     void ShowSlotsMediaInfo(const QString &machine);
     void MachineSlotsRunCommandButtonRunClick();
     void ButtonMachinesPanelShowHideClick();
+    // The panel's state in the main INI: read hides a panel stored as hidden and centres the
+    // narrowed window; write keeps the state.
+    void LoadSaveMachinesPanelState(bool write);
+    // The large-screen arrangement, and the fit of the normal one to a small screen.
+    void LayoutCustomParametersLarge();
+    void FitCustomParametersToScreen(int screenWidth);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
 
 private:
     void FillParameterSamples();
@@ -83,7 +97,12 @@ private:
     CustomParametersRequest request_;
     QString shownMachine_;
     bool panelShown_ = true;
+    bool shownOnce_ = false;
+    int panelWidth_ = 0;       // the panel's width while shown, given back when shown again
+    QWidget *topBar_ = nullptr;
+    QWidget *bottomPanel_ = nullptr;
+    QWidget *parametersBox_ = nullptr;
 };
 
-// Shows the window modally; returns whether the text was saved. The panel state is handed back.
+// Shows the window modally; returns whether the text was saved.
 bool ShowCustomParametersWindow(QWidget *parent, CustomParametersRequest &request);
