@@ -111,7 +111,8 @@ void EnsureSlotsAndMediaLists(TFormMain *form, int system)
     if (form->State.Registry.EmulatorFile[size_t(system)].isEmpty())
         return;
     GamesListCreationContext context{form->State.Registry, form->Runner, {}, 0, 0};
-    context.Hooks.ShowBusyBox = [](const QString &title, const QString &text) { ShowBusyBox(title, text, false); };
+    // Making the lists takes MAME several seconds: the box says why the window waits.
+    context.Hooks.ShowBusyBox = [](const QString &title, const QString &text) { ShowBusyBox(title, text, true); };
     context.Hooks.CloseBusyBox = [] { CloseBusyBox(); };
     for (int which : {1, 0})
         CreateSlotsAndMediaLists(context, system, which, true);

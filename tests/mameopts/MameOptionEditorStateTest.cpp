@@ -241,6 +241,39 @@ TEST(MameOptionWriter, CustomFilesHoldOnlyWhatDiffers)
     EXPECT_EQ(WriteMameIni(s), MameSaveResult::EmptyCustomPath);
 }
 
+// A game file that may not be rewritten (a system-wide one) is edited as a copy ahead of it on
+// MAME's inipath: the editor shows the file MAME reads today and saves the copy.
+TEST(MameOptionWriter, CopyOfAFileThatMayNotBeRewritten)
+{
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    const QString home = dir.path() + "/home/";
+    const QString system = dir.path() + "/etc/pacman.ini";
+    WriteFile(main, Lines({"brightness 1.0", "contrast 1.0"}));
+    WriteFile(system, Lines({"contrast 1.5"}));
+    MameOptionsState s;
+    s.MainOptionFile = main;
+    s.ExePath = dir.path() + "/mame";
+    s.Tag = 1;
+    s.IniFolder = home;
+    s.Game.name = "pacman";
+    s.Level = CustomIniParent;
+    s.CustomOptionFile = home + "pacman.ini";
+    s.CustomOptionSource = system;
+    FillMameValueSources(s);
+    ReloadMameOptions(s);
+    EXPECT_DOUBLE_EQ(s.Position.value("Contrast"), 1.5) << "the file MAME reads today shows";
+    s.Position.insert("Brightness", 0.5);
+    ASSERT_EQ(WriteMameIni(s), MameSaveResult::Saved);
+    EXPECT_EQ(ReadFile(home + "pacman.ini"), Lines({"brightness                0.50", "contrast                  1.50"}));
+    EXPECT_EQ(ReadFile(system), Lines({"contrast 1.5"})) << "the source stays as it was";
+
+    // Once the copy exists, it is the one read.
+    WriteFile(home + "pacman.ini", Lines({"contrast 0.7"}));
+    ReloadMameOptions(s);
+    EXPECT_DOUBLE_EQ(s.Position.value("Contrast"), 0.7);
+}
+
 TEST(MameOptionWriter, ReadOnlyMainFileStaysButUiIniIsSaved)
 {
     Editor e(Lines({"brightness 1.0"}));

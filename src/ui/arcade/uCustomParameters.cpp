@@ -368,6 +368,12 @@ void TFormCustomParameters::ButtonMachinesPanelShowHideClick()
     // The window ends at the right edge of what shows.
     const int panel = panelWidth_ > 0 ? panelWidth_ : parametersBox_->width();
     resize(qMax(panelShown_ ? width() + panel + spacing : width() - panel - spacing, minimumSizeHint().width()), height());
+    // Widened, it stays on its screen.
+    if (const QScreen *screen = this->screen(); screen && isVisible()) {
+        const QRect area = screen->availableGeometry();
+        if (frameGeometry().right() > area.right())
+            move(qMax(area.left(), x() - (frameGeometry().right() - area.right())), y());
+    }
 }
 
 void TFormCustomParameters::ButtonReloadClick()
