@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth openbox x11-utils fonts-dejavu-core fonts-wqy-microhei
-  mame mame-data mpv
+  mame mame-data mpv xdg-utils
   "$@"
 )
 missing=()
