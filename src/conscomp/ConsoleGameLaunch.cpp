@@ -292,10 +292,9 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
             disks = disks.mid(0, MultiDiskLimit(target));
         if (multiDisk && target == MultiDiskTarget::None) {
             LaunchMessage m(game, emulator, mountMode);
-            m.Text(QStringLiteral("\r\n    Emulator in use not supported for multiple disks: \r\n"));
-            m.Highlight(exe + QStringLiteral("\r\n\r\n"));
-            m.Text(QStringLiteral("    If you're using more than one emulator for this system, please change your selected emulator "
-                                  "(mouse right-click on game).\r\n\r\nAborting..."));
+            const QString title = emulator.Title[size_t(emulator.UseEmulator)];
+            m.Text(QStringLiteral("\r\n"));
+            m.Message().runs << UnsupportedMultiDiskEmulatorText(system, title.isEmpty() ? QFileInfo(exe).fileName() : title, exe);
             return stop(m);
         }
         if (target == MultiDiskTarget::FlipList) {

@@ -7,6 +7,80 @@
 #include <QFile>
 #include <QFileInfo>
 
+QList<MessageRun> UnsupportedMultiDiskEmulatorText(int system, const QString &emulatorTitle, const QString &emulatorPath)
+{
+    QList<MessageRun> runs;
+    const auto text = [&runs](const QString &t) { runs.append({t}); };
+    const auto highlight = [&runs](const QString &t) { runs.append({t, 3, 1}); };
+    text(QStringLiteral("    Emulator in use not supported for multiple disks: \r\n"));
+    highlight(emulatorTitle + QStringLiteral("\r\n"));
+    text(emulatorPath + QStringLiteral("\r\n\r\n"));
+    QStringList names;
+    QString sentence;
+    QString files;
+    const QString several = QStringLiteral(" emulators can be used to load multiple floppy disks");
+    const QString single = QStringLiteral(" emulator can be used to load multiple floppy disks");
+    const QString rest = QStringLiteral(" in the command line! For this feature to work, the emulator filename must be one of the following:\r\n");
+    bool vice = false;
+    switch (system) {
+    case 39: case 49: case 56:
+        vice = true;
+        names = {QStringLiteral("WinVICE")};
+        sentence = single + QStringLiteral(" in the command line! For this feature to work, WinVICE filename must be one of the following:\r\n");
+        files = QStringLiteral("x64.exe        x64sc.exe        x128.exe        x64dtv.exe\r\n");
+        break;
+    case 44:
+        names = {QStringLiteral("FS-UAE"), QStringLiteral("WinUAE")};
+        sentence = several + rest;
+        files = QStringLiteral("FS-UAE.exe        WinUAE.exe\r\n");
+        break;
+    case 48:
+        names = {QStringLiteral("Altirra"), QStringLiteral("Atari++")};
+        sentence = several + rest;
+        files = QStringLiteral("Altirra.exe        Altirra64.exe        atari++.exe\r\n");
+        break;
+    case 52:
+        names = {QStringLiteral("AppleWin"), QStringLiteral("microM8")};
+        sentence = several + QStringLiteral(" (2 disks max)") + rest;
+        files = QStringLiteral("AppleWin.exe        microm8.exe\r\n");
+        break;
+    case 53:
+        names = {QStringLiteral("KEGS32"), QStringLiteral("GSport"), QStringLiteral("GSplus")};
+        sentence = several + QStringLiteral(" (11 disks max)") + rest;
+        files = QStringLiteral("KEGS32.exe        GSport.exe        gsplus32.exe        gsplus.exe\r\n");
+        break;
+    case 59:
+        names = {QStringLiteral("WinApe")};
+        sentence = single + QStringLiteral(" (2 disks max)") + rest;
+        files = QStringLiteral("WinApe.exe\r\n");
+        break;
+    default:
+        break;
+    }
+    if (!names.isEmpty()) {
+        text(QStringLiteral("    Only "));
+        for (int i = 0; i < names.size(); ++i) {
+            if (i > 0)
+                text(QStringLiteral(" and "));
+            highlight(names[i]);
+        }
+        text(sentence);
+        text(files);
+    }
+    if (vice) {
+        text(QStringLiteral("\r\n    Also, a "));
+        highlight(QStringLiteral("flip list file"));
+        text(QStringLiteral(" will be created by Kestrin, named the same as the first disk, but with a "));
+        highlight(QStringLiteral(".vfl"));
+        text(QStringLiteral(" extension. This file only needs to be created once and it is required by WinVICE for disk swap during the game.\r\n"));
+    } else {
+        text(QStringLiteral("\r\n"));
+    }
+    text(QStringLiteral("    If you're using more than one emulator for this system, please change your selected emulator (mouse right-click "
+                        "on game).\r\n\r\nAborting..."));
+    return runs;
+}
+
 bool IsMultiDiskSystem(int system)
 {
     switch (system) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "arcade/ArcadeLauncher.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +16,10 @@ enum class MultiDiskTarget { None, FlipList, FsUae, WinUae, Altirra, AtariPlusPl
 // Commodore 64, Amiga, Atari 400/800/XL, VIC-20, Apple II, Apple IIGS, Commodore 128, Amstrad CPC.
 bool IsMultiDiskSystem(int system);
 MultiDiskTarget MultiDiskTargetFor(int system, const QString &emulatorPath);
+// Why several disks cannot go to the system's emulator: the emulator (title and path), the
+// emulators of the system that take several disks and the file names they are known by. Text runs
+// for the program's message box, highlighted runs bold in colour 3.
+QList<MessageRun> UnsupportedMultiDiskEmulatorText(int system, const QString &emulatorTitle, const QString &emulatorPath);
 // How many disks the target uses (all for -1).
 int MultiDiskLimit(MultiDiskTarget target);
 

@@ -45,6 +45,7 @@ struct ScanGamesResult;
 #include <vector>
 
 class QAction;
+class QDialog;
 class QMenu;
 class QMenuBar;
 
@@ -185,6 +186,8 @@ public:
     bool LoadMultiFloppyGame(const TEasyGameInfo &focused, QStringList &disks);
     void ShowConsoleGamesEditor();               // "Games Editor": titles, years, makers, players
     void MenuCustomSystemsEditorClick();         // "Systems Editor": MAME software lists per system
+    // The window icon (a picture of the menu list) and, at night, the pop-ups of a console tool window.
+    void SetConsoleToolWindowLooks(QDialog *window, int menuImage);
     void UpdateCustomSystemPopup(QMenu *menu);
     void UpdateSelectedConsoleCommands();
     void MenuCustomEmulatorsSetupClick();

@@ -33,6 +33,8 @@
 #include "ui/conscomp/uConsCompSystemSelector.h"
 #include "media/documents/RichTextDocument.h"
 #include "mainwindow/MainFilters.h"
+#include "appearance/OwnerDrawnMenus.h"
+#include "appearance/TImageList.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -43,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
@@ -596,6 +599,17 @@ bool TFormMain::LoadMultiFloppyGame(const TEasyGameInfo &focused, QStringList &d
     }
     const ConsoleEmulatorSettings &emulator = State.Console.Emulators[size_t(system)];
     const QString exe = emulator.SelectedPath();
+    const QString emulatorTitle = emulator.Title[size_t(emulator.UseEmulator)];
+    if (MultiDiskTargetFor(system, exe) == MultiDiskTarget::None) {
+        ArcadeMessage m;
+        m.caption = QStringLiteral("Zorvane");
+        m.title = title;
+        m.iconKind = 1;
+        m.runs = UnsupportedMultiDiskEmulatorText(system, emulatorTitle.isEmpty() ? QFileInfo(exe).fileName() : emulatorTitle, exe);
+        ArcadeGameLauncher::Environment env;
+        ArcadeGameLauncher(env).ShowMessage(m);
+        return false;
+    }
 
     // The selected floppy disks of this system, in list order, found in its floppy folders.
     QList<FloppyDiskRow> rows;
@@ -624,13 +638,6 @@ bool TFormMain::LoadMultiFloppyGame(const TEasyGameInfo &focused, QStringList &d
         ShowMessageBox(QStringLiteral("Zorvane"), title, -1, MessageIconWarning, 0, 2);
         return false;
     }
-    if (MultiDiskTargetFor(system, exe) == MultiDiskTarget::None) {
-        // The launcher names the emulators that take several disks.
-        for (const FloppyDiskRow &row : rows)
-            disks << row.Path;
-        return true;
-    }
-    const QString emulatorTitle = emulator.Title[size_t(emulator.UseEmulator)];
     TFormConsCompMultiFloppyGames window(system, emulatorTitle.isEmpty() ? QFileInfo(exe).fileName() : emulatorTitle, exe, rows,
                                          MultiDiskTargetFor(system, exe) == MultiDiskTarget::FlipList,
                                          State.Settings.Main.DisableNaturalSorting != 0, this);
@@ -654,13 +661,19 @@ void TFormMain::MenuCustomSystemsEditorClick()
 {
     if (IsBusy())
         return;
-    auto mediaIcon = [this](int kind) {
+    ShowStatusWithTimer();
+    SetStatusType(QStringLiteral("Custom Games Editor"));
+    SetStatusMessage(QStringLiteral("Initializing..."));
+    const int mediaSize = UltraHD4KMode != 0 ? 32 : 24;
+    auto mediaIcon = [this, mediaSize](int kind) {
         TEasyGameInfo game;
         game.GameKind = 1;
         game.MediaKind = quint8(kind);
-        return Icons ? QIcon(Icons->MediaTypeIcon(game, 24)) : QIcon();
+        return Icons ? QIcon(Icons->MediaTypeIcon(game, mediaSize)) : QIcon();
     };
-    TFormConsCompSystemsEditor editor(GetHashFolder(State.Registry, ArcadeSystemMame), UltraHD4KMode != 0, mediaIcon, this);
+    TFormConsCompSystemsEditor editor(GetHashFolder(State.Registry, ArcadeSystemMame), UltraHD4KMode != 0, mediaIcon,
+                                      State.Settings.Main.DisableNaturalSorting != 0, this);
+    SetConsoleToolWindowLooks(&editor, 20);
     const int result = editor.exec();
     if (!editor.SaveError.isEmpty())
         ShowMessageBox(QStringLiteral("Systems Editor"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2,
@@ -670,6 +683,30 @@ void TFormMain::MenuCustomSystemsEditorClick()
         if (GamesModel && GamesModel->rowCount() > 0)
             Q_EMIT GamesModel->dataChanged(GamesModel->index(0, 0),
                                            GamesModel->index(GamesModel->rowCount() - 1, GamesModel->columnCount() - 1));
+    }
+}
+
+void TFormMain::SetConsoleToolWindowLooks(QDialog *window, int menuImage)
+{
+    if (Icons)
+        if (TImageList *list = Icons->List(QStringLiteral("IL_MenuPopup")))
+            window->setWindowIcon(QIcon(list->Image(menuImage)));
+    if (!NightModeEnabled)
+        return;
+    for (QMenu *menu : window->findChildren<QMenu *>())
+        ApplyNightModeToPopupMenu(menu, ThemeColors);
+    // A tool bar with a search box looks like the main window's search tool bar.
+    auto *bar = window->findChild<QWidget *>(QStringLiteral("PanelToolBarGamesEditor"));
+    auto *mainSearch = findChild<QWidget *>(QStringLiteral("FilterGameTitle_ToolBar"));
+    if (bar && mainSearch && mainSearch->parentWidget()) {
+        bar->setAutoFillBackground(true);
+        bar->setPalette(mainSearch->parentWidget()->palette());
+    }
+    if (auto *box = window->findChild<QLineEdit *>(QStringLiteral("FilterGameTitle"))) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, ThemeColorToQColor(ThemeColors.searchEditBackgroundColor));
+        palette.setColor(QPalette::Text, ThemeColorToQColor(ThemeColors.searchEditFontColor));
+        box->setPalette(palette);
     }
 }
 
@@ -695,10 +732,22 @@ void TFormMain::ShowConsoleGamesEditor()
             g.SizeText = item.SizeText;
             games.push_back(g);
         }
-    TFormConsCompGamesEditor editor(std::move(games), GetGamesExtraDataFileName, this);
+    GamesEditorOptions options;
+    options.LargeScreen = UltraHD4KMode != 0;
+    options.DisableNaturalSorting = State.Settings.Main.DisableNaturalSorting != 0;
+    if (const TEasyGameInfo *selected = SelectedGameItem(); selected && selected->GameKind == 1)
+        options.SelectTitle = selected->Title;
+    options.SystemHasGamesList = [](int system) {
+        return QFileInfo::exists(GamesListFolder(2, 0) + SystemGamesListFile(system));
+    };
+    TFormConsCompGamesEditor editor(std::move(games), GetGamesExtraDataFileName, options, this);
+    SetConsoleToolWindowLooks(&editor, 23);
     editor.exec();
     if (!editor.FailedFiles.isEmpty())
         ShowWriteFailures(QStringLiteral("Games Editor"), editor.FailedFiles);
+    if (!editor.SettingsError.isEmpty())
+        ShowMessageBox(QStringLiteral("Games Editor"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2,
+                       QStringLiteral("    ") + editor.SettingsError);
     if (editor.ResultCode() == 1)
         RefreshGamesList(true);
 }

@@ -216,6 +216,46 @@ TEST(MultiFloppyGames, DiskArgumentsPerEmulatorReplaceTheSingleDiskPart)
     EXPECT_FALSE(IsMultiDiskSystem(40));
 }
 
+TEST(MultiFloppyGames, UnsupportedEmulatorTextNamesTheSystemsOwnMultiDiskEmulators)
+{
+    struct Case {
+        int system;
+        QStringList highlighted;   // after the emulator's title
+        const char *files;
+    };
+    const Case cases[] = {
+        {39, {"WinVICE", "flip list file", ".vfl"}, "x64.exe        x64sc.exe        x128.exe        x64dtv.exe\r\n"},
+        {44, {"FS-UAE", "WinUAE"}, "FS-UAE.exe        WinUAE.exe\r\n"},
+        {53, {"KEGS32", "GSport", "GSplus"}, "KEGS32.exe        GSport.exe        gsplus32.exe        gsplus.exe\r\n"},
+        {59, {"WinApe"}, "WinApe.exe\r\n"},
+    };
+    for (const Case &c : cases) {
+        const QList<MessageRun> runs = UnsupportedMultiDiskEmulatorText(c.system, "Fake Emu", "/opt/fakeemu");
+        QString plain;
+        QStringList highlighted;
+        for (const MessageRun &r : runs) {
+            plain += r.text;
+            if (r.color == 3)
+                highlighted << r.text;
+        }
+        EXPECT_EQ(highlighted, QStringList{"Fake Emu\r\n"} + c.highlighted) << c.system;
+        EXPECT_TRUE(plain.startsWith("    Emulator in use not supported for multiple disks: \r\nFake Emu\r\n/opt/fakeemu\r\n\r\n    Only "))
+            << c.system;
+        EXPECT_TRUE(plain.contains(QString::fromLatin1(c.files))) << c.system;
+        // Only the WinVICE text explains the flip list; the others close their list with a blank line.
+        EXPECT_EQ(plain.contains("created by Kestrin"), c.system == 39) << c.system;
+        EXPECT_EQ(plain.contains(QString::fromLatin1(c.files) + "\r\n    If you're"), c.system != 39) << c.system;
+        EXPECT_TRUE(plain.endsWith("(mouse right-click on game).\r\n\r\nAborting...")) << c.system;
+    }
+    const QString gs = [] {
+        QString t;
+        for (const MessageRun &r : UnsupportedMultiDiskEmulatorText(53, "x", "y"))
+            t += r.text;
+        return t;
+    }();
+    EXPECT_TRUE(gs.contains("Only KEGS32 and GSport and GSplus emulators can be used to load multiple floppy disks (11 disks max) in the command line!"));
+}
+
 TEST(MultiFloppyGames, FlipListRoundTrip)
 {
     QTemporaryDir dir;

@@ -12,7 +12,9 @@
 #include "core/IniFile.h"
 #include "core/uCommonCustom.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "common/TestFiles.h"
 
@@ -325,6 +327,7 @@ TEST(MultiFloppyWindow, DisksStartInTitleOrderAndFollowTheUsersMovesAndRemovals)
 TEST(GamesEditorWindow, MultiEditChangesTheCheckedFieldsAndApplyThenAbortStillReloads)
 {
     QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
     const auto fileFor = [&](int system) { return dir.filePath(QString("extra/%1.txt").arg(system)); };
     std::vector<EditorGame> games;
     for (const char *name : {"Alpha", "Beta", "Gamma"}) {
@@ -364,6 +367,126 @@ TEST(GamesEditorWindow, MultiEditChangesTheCheckedFieldsAndApplyThenAbortStillRe
     editor.reject();
     EXPECT_EQ(editor.ResultCode(), 1);
     EXPECT_TRUE(ReadFile(fileFor(39)).contains("3<file>Beta.d64/><year>1999/><manuf>Maker/>"));
+}
+
+namespace {
+
+EditorGame EditorRow(int system, const QString &title, qint64 size, const QString &year = QString())
+{
+    EditorGame g;
+    g.System = system;
+    g.MediaKind = 1;
+    g.FileName = title + ".bin";
+    g.Title = title;
+    g.Year = year;
+    g.Size = size;
+    g.SizeText = QString::number(size);
+    return g;
+}
+
+QStringList Column(const QTreeWidget *view, int column)
+{
+    QStringList texts;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        texts << view->topLevelItem(i)->text(column);
+    return texts;
+}
+
+}   // namespace
+
+TEST(GamesEditorWindow, ColumnsSortAsTitlesAndSizesAndTheListOrderIsWritten)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const auto fileFor = [&](int system) { return dir.filePath(QString("extra/%1.txt").arg(system)); };
+    const std::vector<EditorGame> games = {EditorRow(Genesis, "Game 10", 900, "1992"), EditorRow(Genesis, "game 9", 3000000000LL, "1990"),
+                                           EditorRow(Genesis, "Game 2", 40000, "1991")};
+    {
+        TFormConsCompGamesEditor editor(games, fileFor);
+        QTreeWidget *list = editor.CustomGamesList;
+        // Titles in natural order on opening; a click on the same head turns the order round.
+        EXPECT_EQ(Column(list, 0), (QStringList{"Game 2", "game 9", "Game 10"}));
+        editor.SortByColumn(0);
+        EXPECT_EQ(Column(list, 0), (QStringList{"Game 10", "game 9", "Game 2"}));
+        editor.SortByColumn(4);   // sizes by value, not by text
+        EXPECT_EQ(Column(list, 4), (QStringList{"900", "40000", "3000000000"}));
+        editor.SortByColumn(4);
+        EXPECT_EQ(Column(list, 4), (QStringList{"3000000000", "40000", "900"}));
+        ASSERT_TRUE(editor.ApplyChanges());
+        editor.accept();
+    }
+    EXPECT_EQ(ReadFile(fileFor(Genesis)), "1<file>game 9.bin/><year>1990/>\r\n1<file>Game 2.bin/><year>1991/>\r\n"
+                                          "1<file>Game 10.bin/><year>1992/>\r\n");
+    {
+        // Without natural sorting titles compare as plain text.
+        GamesEditorOptions plain;
+        plain.DisableNaturalSorting = true;
+        TFormConsCompGamesEditor editor(games, fileFor, plain);
+        EXPECT_EQ(Column(editor.CustomGamesList, 0), (QStringList{"Game 10", "Game 2", "game 9"}));
+        editor.reject();
+    }
+}
+
+TEST(GamesEditorWindow, WindowSettingsLastAndClosingWaitsForTheOpenMultiEdit)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const auto fileFor = [&](int system) { return dir.filePath(QString("extra/%1.txt").arg(system)); };
+    const std::vector<EditorGame> games = {EditorRow(Nes, "Alpha", 1), EditorRow(Nes, "Beta", 2)};
+    const QString ini = GetMiscSettingsIniName();
+    WriteFile(ini, "[Games Editor]\r\nStaleKey=1\r\n[Other]\r\nKept=1\r\n");
+    {
+        TFormConsCompGamesEditor editor(games, fileFor);
+        editor.resize(900, 600);
+        editor.CustomGamesList->setColumnWidth(2, 333);
+        editor.ShowBiggerGamesListFont->setChecked(true);
+        EXPECT_EQ(editor.CustomGamesList->font().pointSize(), 12);
+        editor.SystemsHideScrollBarArea->setChecked(true);
+        editor.CustomGamesList->selectAll();
+        editor.EditField(-1);   // F6
+        ASSERT_FALSE(editor.PanelEditSelected->isHidden());
+        // The panel is dragged by its text, within the games panel.
+        editor.show();
+        QWidget *games = editor.PanelEditSelected->parentWidget();
+        const QPoint start = editor.PanelEditSelected->pos();
+        QLabel *handle = editor.LabelEditSelectedDrag;
+        QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(5, 5));
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), handle->mapToGlobal(QPointF(-4000, -4000)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(editor.PanelEditSelected->pos(), QPoint(0, 0)) << start.x() << "," << start.y();
+        EXPECT_TRUE(games->rect().contains(editor.PanelEditSelected->geometry().topLeft()));
+        // Closing waits until the panel is confirmed or cancelled.
+        editor.reject();
+        EXPECT_TRUE(editor.isVisible());
+        QTest::keyClick(editor.EditSelected_Manufacturer, Qt::Key_Escape);
+        EXPECT_TRUE(editor.PanelEditSelected->isHidden());
+        editor.reject();
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_TRUE(editor.SettingsError.isEmpty());
+    }
+    const IniFile written(ini);
+    EXPECT_FALSE(written.ValueExists("Games Editor", "StaleKey"));   // the section is written anew
+    EXPECT_EQ(written.ReadInteger("Other", "Kept", 0), 1);
+    EXPECT_EQ(written.ReadString("Games Editor", "WindowState", ""), "Normal");
+    EXPECT_EQ(written.ReadInteger("Games Editor", "GamesListColumnWidth2", 0), 333);
+    EXPECT_EQ(written.ReadInteger("Games Editor", "ShowBiggerGamesListFont", 0), 1);
+    EXPECT_EQ(written.ReadInteger("Games Editor", "SystemsHideScrollBarArea", 0), 1);
+    {
+        TFormConsCompGamesEditor editor(games, fileFor);
+        EXPECT_EQ(editor.CustomGamesList->columnWidth(2), 333);
+        EXPECT_TRUE(editor.ShowBiggerGamesListFont->isChecked());
+        EXPECT_TRUE(editor.SystemsHideScrollBarArea->isChecked());
+        EXPECT_EQ(editor.width(), written.ReadInteger("Games Editor", "ScreenWidth", 0));
+        // A read-only settings file is left as it is.
+        QFile::setPermissions(ini, QFileDevice::ReadOwner);
+        const QByteArray before = ReadFile(ini);
+        editor.CustomGamesList->setColumnWidth(2, 100);
+        editor.reject();
+        EXPECT_EQ(ReadFile(ini), before);
+        QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 }
 
 namespace {

@@ -1,7 +1,10 @@
 #include "ui/conscomp/uConsCompMultiFloppyGames.h"
 
+#include "appearance/ShellHelpers.h"
 #include "catalogue/GamesListColumns.h"
+#include "core/Globals.h"
 #include "core/uCommonCustom.h"
+#include "media/icons/ProgramIcons.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -28,11 +31,33 @@ TFormConsCompMultiFloppyGames::TFormConsCompMultiFloppyGames(int system, const Q
     setObjectName(QStringLiteral("FormConsCompMultiFloppyGames"));
     setWindowTitle(QStringLiteral("Load Multi Floppy Disks Game"));
     auto *layout = new QVBoxLayout(this);
-    auto *top = new QLabel(QStringLiteral("<b>") + SystemDisplayName(system).toHtmlEscaped() + QStringLiteral("</b><br>emulator: ")
-                               + emulatorTitle.toHtmlEscaped() + QStringLiteral("<br>filename: ") + emulatorPath.toHtmlEscaped(),
-                           this);
+    // The top bar: the system's icon and name, the emulator's icon, title and path.
+    const bool large = UltraHD4KMode != 0;
+    const int iconSize = large ? 64 : 32;
+    auto *topBar = new QHBoxLayout;
+    auto *systemIcon = new QLabel(this);
+    systemIcon->setObjectName(QStringLiteral("SystemIcon"));
+    systemIcon->setPixmap(ConsoleSystemIcon(system, iconSize));
+    topBar->addWidget(systemIcon);
+    auto *systemName = new QLabel(QStringLiteral("<b>") + SystemDisplayName(system).toHtmlEscaped() + QStringLiteral("</b>"), this);
+    systemName->setObjectName(QStringLiteral("LabelSystem"));
+    topBar->addWidget(systemName);
+    topBar->addSpacing(20);
+    auto *emulatorIcon = new QLabel(this);
+    emulatorIcon->setObjectName(QStringLiteral("EmulatorIcon"));
+    QPixmap exeIcon;
+    if (!ExtractExeIcon(emulatorPath, exeIcon, iconSize, iconSize)) {
+        const QString suffix = QFileInfo(emulatorPath).suffix().toLower();
+        const bool script = suffix == QLatin1String("sh") || suffix == QLatin1String("bat") || suffix == QLatin1String("cmd");
+        exeIcon = InterfaceIcon(script ? QStringLiteral("terminal.ico") : QStringLiteral("miscellaneous.ico"), iconSize);
+    }
+    emulatorIcon->setPixmap(exeIcon);
+    topBar->addWidget(emulatorIcon);
+    auto *top = new QLabel(QStringLiteral("emulator: ") + emulatorTitle + QStringLiteral("\nfilename: ") + emulatorPath, this);
+    top->setTextFormat(Qt::PlainText);
     top->setObjectName(QStringLiteral("LabelEmulator"));
-    layout->addWidget(top);
+    topBar->addWidget(top, 1);
+    layout->addLayout(topBar);
 
     std::stable_sort(rows.begin(), rows.end(), [&](const FloppyDiskRow &a, const FloppyDiskRow &b) {
         const int c = CompareTitles(a.Title, b.Title, disableNaturalSorting);
@@ -44,8 +69,11 @@ TFormConsCompMultiFloppyGames::TFormConsCompMultiFloppyGames(int system, const Q
     GamesList->setRootIsDecorated(false);
     GamesList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GamesList->setColumnCount(ColumnCount);
-    GamesList->setHeaderLabels({QStringLiteral("D"), QStringLiteral("Title"), QStringLiteral("Year"), QStringLiteral("Manufacturer"),
+    GamesList->setHeaderLabels({large ? QStringLiteral("Drive") : QStringLiteral("D"), QStringLiteral("Title"), QStringLiteral("Year"), QStringLiteral("Manufacturer"),
                                 QStringLiteral("File"), QStringLiteral("Played"), QStringLiteral("FileFullPath")});
+    const QIcon floppyIcon(InterfaceIcon(QStringLiteral("media_floppydisk.ico"), large ? 32 : 16));
+    const QIcon favoriteIcon(InterfaceIcon(QStringLiteral("favorite_game.ico"), large ? 32 : 16));
+    GamesList->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
     bool years = false, makers = false, played = false;
     for (const FloppyDiskRow &r : rows) {
         auto *item = new QTreeWidgetItem(GamesList);
@@ -53,6 +81,9 @@ TFormConsCompMultiFloppyGames::TFormConsCompMultiFloppyGames(int system, const Q
         item->setText(ColYear, r.Year);
         item->setText(ColManufacturer, r.Manufacturer);
         item->setText(ColFile, QFileInfo(r.Path).suffix().toLower());
+        item->setIcon(ColFile, floppyIcon);
+        if (r.Favorite)
+            item->setIcon(ColTitle, favoriteIcon);
         QString play = r.PlayCount ? QString::number(r.PlayCount) + QLatin1Char('x') : QString();
         if (!r.LastPlayed.isEmpty())
             play += (play.isEmpty() ? QString() : QStringLiteral(" ")) + r.LastPlayed;
@@ -116,7 +147,7 @@ TFormConsCompMultiFloppyGames::TFormConsCompMultiFloppyGames(int system, const Q
     const int rowHeight = qMax(18, GamesList->sizeHintForRow(0));
     int height = rowHeight * (int(rows.size()) + 2) + 160;
     if (const QScreen *screen = parent ? parent->screen() : this->screen())
-        height = qMin(height, screen->availableGeometry().height() - 100);
+        height = qMin(height, screen->availableGeometry().height() - (large ? 150 : 100));
     resize(qMax(640, width()), height);
 }
 

@@ -1,5 +1,11 @@
 #include "ui/conscomp/uConsCompSystemsEditor.h"
 
+#include "ui/common/uStatus.h"
+#include "ui/conscomp/ConsoleToolWindows.h"
+
+#include "appearance/ControlTheme.h"
+#include "core/Globals.h"
+
 #include "catalogue/GamesListColumns.h"
 #include "catalogue/SoftwareLists.h"
 #include "conscomp/SystemSettings.h"
@@ -34,15 +40,24 @@ const QString NotAssignedHint = QStringLiteral(" MAME software lists not assigne
 // Items of the two views compare their texts as titles do.
 class SoftListItem : public QTreeWidgetItem {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
+    SoftListItem(const QStringList &texts, bool plainCompare) : QTreeWidgetItem(texts), plainCompare_(plainCompare) {}
+    QTreeWidgetItem *clone() const override
+    {
+        auto *copy = new SoftListItem(*this);
+        return copy;
+    }
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return CompareTitles(text(column), other.text(column)) < 0;
+        return CompareTitles(text(column), other.text(column), plainCompare_) < 0;
     }
+
+private:
+    SoftListItem(const SoftListItem &other) = default;
+    bool plainCompare_ = false;
 };
 
-QTreeWidget *MakeView(QWidget *parent)
+QTreeWidget *MakeView(QWidget *parent, bool large)
 {
     auto *view = new QTreeWidget(parent);
     view->setColumnCount(3);
@@ -52,6 +67,9 @@ QTreeWidget *MakeView(QWidget *parent)
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->setSortingEnabled(true);
     view->sortByColumn(0, Qt::AscendingOrder);
+    view->setUniformRowHeights(true);
+    view->setItemDelegate(new FixedRowDelegate(large ? 40 : 0, view));
+    view->setIconSize(large ? QSize(32, 32) : QSize(24, 24));
     return view;
 }
 
@@ -79,28 +97,31 @@ std::vector<TFormConsCompSystemsEditor::ScannedList> TFormConsCompSystemsEditor:
     return lists;
 }
 
-TFormConsCompSystemsEditor::TFormConsCompSystemsEditor(const QString &hashFolder, bool largeScreen,
-                                                       std::function<QIcon(int)> mediaIcon, QWidget *parent)
-    : QDialog(parent), large_(largeScreen), mediaIcon_(std::move(mediaIcon))
+TFormConsCompSystemsEditor::TFormConsCompSystemsEditor(const QString &hashFolder, bool largeScreen, std::function<QIcon(int)> mediaIcon,
+                                                       bool disableNaturalSorting, QWidget *parent)
+    : QDialog(parent), large_(largeScreen), plainCompare_(disableNaturalSorting), mediaIcon_(std::move(mediaIcon))
 {
     setWindowTitle(QStringLiteral("Console/Computer/Handheld Systems Editor - Assign MAME software lists"));
     setObjectName(QStringLiteral("FormConsCompSystemsEditor"));
+    SetStatusMessage(QStringLiteral("Loading systems icons."));
+    if (large_) {
+        QFont f = font();
+        f.setPointSize(16);
+        setFont(f);
+    }
     auto *layout = new QVBoxLayout(this);
     Splitter = new QSplitter(Qt::Horizontal, this);
     Systems = new QListWidget(Splitter);
     Systems->setObjectName(QStringLiteral("Systems"));
-    for (int system = 1; system <= ConsoleSystemCount; ++system) {
-        auto *row = new QListWidgetItem(SystemDisplayName(system), Systems);
-        row->setData(Qt::UserRole, system);
-    }
+    FillConsoleToolSystemsList(Systems, 1, large_);
     auto *right = new QWidget(Splitter);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     LabelSoftListAssignedToSystem = new QLabel(right);
-    SoftListAssignedToSystem = MakeView(right);
+    SoftListAssignedToSystem = MakeView(right, large_);
     SoftListAssignedToSystem->setObjectName(QStringLiteral("SoftListAssignedToSystem"));
     LabelSoftListFilesNotAssigned = new QLabel(right);
-    SoftListFilesNotAssigned = MakeView(right);
+    SoftListFilesNotAssigned = MakeView(right, large_);
     SoftListFilesNotAssigned->setObjectName(QStringLiteral("SoftListFilesNotAssigned"));
     rightLayout->addWidget(LabelSoftListAssignedToSystem);
     rightLayout->addWidget(SoftListAssignedToSystem, 1);
@@ -127,7 +148,11 @@ TFormConsCompSystemsEditor::TFormConsCompSystemsEditor(const QString &hashFolder
     bottom->addWidget(ButtonOk);
     bottom->addSpacing(10);
     bottom->addWidget(ButtonCancel);
-    layout->addLayout(bottom);
+    auto *bottomPanel = new QWidget(this);
+    bottomPanel->setLayout(bottom);
+    if (large_)
+        bottomPanel->setFixedHeight(71);
+    layout->addWidget(bottomPanel);
 
     PopupSoftList = new QMenu(this);
     PopupMoveSelectedToDestination = PopupSoftList->addAction(QString());
@@ -169,28 +194,37 @@ TFormConsCompSystemsEditor::TFormConsCompSystemsEditor(const QString &hashFolder
     });
 
     // The lists of the hash folder, the assignment file, then what is left to assign.
+    SetStatusMessage(QStringLiteral("Searching MAME software lists."));
     scanned_ = ScanHashFolder(hashFolder);
     QStringList candidates;
     for (const ScannedList &list : scanned_)
         if (list.MediaKind != -1)
             candidates << list.Name;
+    SetStatusMessage(QStringLiteral("Loading list of assigned software lists to each system."));
     lists_ = LoadSoftwareListAssignment();
     for (const QStringList &assigned : lists_)
         for (const QString &name : assigned)
             candidates.removeAll(name);
+    SetStatusMessage(QStringLiteral("Populating not assigned software lists."));
     SoftListFilesNotAssigned->setSortingEnabled(false);
     for (const ScannedList &list : scanned_)
         if (candidates.contains(list.Name))
             SoftListFilesNotAssigned->addTopLevelItem(MakeItem(list));
     SoftListFilesNotAssigned->setSortingEnabled(true);
     LoadSettings();
-    Systems->setCurrentRow(0);
+    if (NightModeEnabled)
+        ApplyNightModeToForm(this);
+    SelectSystem(Systems->count() > 0 ? Systems->item(0)->data(Qt::UserRole).toInt() : 1);
     UpdateLabels();
+    if (FormStatus) {
+        FormStatus->StopStatusTimer(true);
+        FormStatus->CloseStatus();
+    }
 }
 
 QTreeWidgetItem *TFormConsCompSystemsEditor::MakeItem(const ScannedList &list) const
 {
-    auto *item = new SoftListItem(QStringList{list.Description, list.Name, MediaKindCaption(list.MediaKind)});
+    auto *item = new SoftListItem(QStringList{list.Description, list.Name, MediaKindCaption(list.MediaKind)}, plainCompare_);
     if (mediaIcon_ && list.MediaKind != -1)
         item->setIcon(0, mediaIcon_(list.MediaKind));
     return item;
@@ -201,8 +235,9 @@ void TFormConsCompSystemsEditor::SelectSystem(int system)
     if (system < 1 || system > ConsoleSystemCount || system == current_)
         return;
     current_ = system;
-    if (Systems->currentRow() != system - 1)
-        Systems->setCurrentRow(system - 1);
+    for (int row = 0; row < Systems->count(); ++row)
+        if (Systems->item(row)->data(Qt::UserRole).toInt() == system && Systems->currentRow() != row)
+            Systems->setCurrentRow(row);
     SoftListAssignedToSystem->clear();
     SoftListAssignedToSystem->setSortingEnabled(false);
     // Names that are not in the hash folder stay assigned but are not shown.
@@ -283,6 +318,8 @@ bool TFormConsCompSystemsEditor::eventFilter(QObject *watched, QEvent *event)
 void TFormConsCompSystemsEditor::ApplyFont()
 {
     QFont font = QApplication::font();
+    if (large_)
+        font.setPointSize(16);
     if (ShowBiggerGamesListFont->isChecked())
         font.setPointSize(large_ ? 20 : 12);
     SoftListAssignedToSystem->setFont(font);
@@ -294,52 +331,55 @@ QString TFormConsCompSystemsEditor::SettingsSection() const
     return large_ ? QStringLiteral("Systems Editor 4K") : QStringLiteral("Systems Editor");
 }
 
+void TFormConsCompSystemsEditor::SetColumnWidths(const std::vector<int> &widths)
+{
+    for (int column = 0; column < 3 && column < int(widths.size()); ++column)
+        if (widths[size_t(column)] > 0)
+            SoftListAssignedToSystem->setColumnWidth(column, widths[size_t(column)]);   // the other view follows
+}
+
 void TFormConsCompSystemsEditor::LoadSettings()
 {
-    resize(large_ ? 2000 : 1100, large_ ? 1200 : 700);
-    Splitter->setSizes({large_ ? 640 : 300, width() - (large_ ? 640 : 300)});
-    const QString file = GetMiscSettingsIniName();
-    if (!IsExistingFile(file))
-        return;
-    const IniFile ini(file);
-    const QString section = SettingsSection();
-    resize(std::max(400, ini.ReadInteger(section, QStringLiteral("ScreenWidth"), width())),
-           std::max(300, ini.ReadInteger(section, QStringLiteral("ScreenHeight"), height())));
-    const int panel = std::max(80, ini.ReadInteger(section, QStringLiteral("SystemsPanelWidth"), Splitter->sizes().value(0)));
-    Splitter->setSizes({panel, std::max(200, width() - panel)});
-    SystemsHideScrollBarArea->setChecked(ini.ReadInteger(section, QStringLiteral("SystemsHideScrollBarArea"), 0) == 1);
-    for (int column = 0; column < 3; ++column) {
-        const int size = ini.ReadInteger(section, QStringLiteral("SoftListColumnWidth%1").arg(column),
-                                         SoftListAssignedToSystem->columnWidth(column));
-        if (size > 0)
-            SoftListAssignedToSystem->setColumnWidth(column, size);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (large_) {
+        // Four tiles of systems beside the lists, seven tiles high.
+        const int panel = 4 * 156 + 2 * 8 + scrollBar;
+        resize(panel + Splitter->handleWidth() + 1336, 7 * 243 + 16 + 71);
+        Splitter->setSizes({panel, 1336});
+        SetColumnWidths({780 - scrollBar, 356, 200});
+    } else {
+        resize(1100, 700);
+        Splitter->setSizes({300, 800});
+        SetColumnWidths({420, 200, 120});
     }
-    ShowBiggerGamesListFont->setChecked(ini.ReadInteger(section, QStringLiteral("ShowBiggerGamesListFont"), 0) == 1);
-    if (ini.ReadString(section, QStringLiteral("WindowState"), QStringLiteral("Normal")) == QStringLiteral("Maximized"))
+    ConsoleToolWindowSettings s;
+    s.Size = size();
+    s.SystemsPanelWidth = Splitter->sizes().value(0);
+    for (int column = 0; column < 3; ++column)
+        s.ColumnWidths.push_back(SoftListAssignedToSystem->columnWidth(column));
+    if (!ReadConsoleToolWindowSettings(GetMiscSettingsIniName(), SettingsSection(), QStringLiteral("SoftListColumnWidth"), s))
+        return;
+    resize(std::max(400, s.Size.width()), std::max(300, s.Size.height()));
+    const int panel = std::max(80, s.SystemsPanelWidth);
+    Splitter->setSizes({panel, std::max(200, width() - panel)});
+    SystemsHideScrollBarArea->setChecked(s.HideSystemsScrollBar);
+    SetColumnWidths(s.ColumnWidths);
+    ShowBiggerGamesListFont->setChecked(s.BiggerFont);
+    if (s.Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 QString TFormConsCompSystemsEditor::SaveSettings()
 {
-    const QString file = GetMiscSettingsIniName();
-    if (IsReadOnlyFileW(file))
-        return {};
-    IniFile ini(file);
-    const QString section = SettingsSection();
-    const bool maximized = isMaximized();
-    ini.WriteString(section, QStringLiteral("WindowState"), maximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
-    if (!maximized) {
-        ini.WriteInteger(section, QStringLiteral("ScreenWidth"), width());
-        ini.WriteInteger(section, QStringLiteral("ScreenHeight"), height());
-    }
-    ini.WriteInteger(section, QStringLiteral("SystemsPanelWidth"), Splitter->sizes().value(0));
-    ini.WriteInteger(section, QStringLiteral("SystemsHideScrollBarArea"), SystemsHideScrollBarArea->isChecked() ? 1 : 0);
+    ConsoleToolWindowSettings s;
+    s.Maximized = isMaximized();
+    s.Size = size();
+    s.SystemsPanelWidth = Splitter->sizes().value(0);
+    s.HideSystemsScrollBar = SystemsHideScrollBarArea->isChecked();
     for (int column = 0; column < 3; ++column)
-        ini.WriteInteger(section, QStringLiteral("SoftListColumnWidth%1").arg(column), SoftListAssignedToSystem->columnWidth(column));
-    ini.WriteInteger(section, QStringLiteral("ShowBiggerGamesListFont"), ShowBiggerGamesListFont->isChecked() ? 1 : 0);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QString error;
-    return ini.UpdateFile(&error) ? QString() : error;
+        s.ColumnWidths.push_back(SoftListAssignedToSystem->columnWidth(column));
+    s.BiggerFont = ShowBiggerGamesListFont->isChecked();
+    return WriteConsoleToolWindowSettings(GetMiscSettingsIniName(), SettingsSection(), QStringLiteral("SoftListColumnWidth"), s, false);
 }
 
 void TFormConsCompSystemsEditor::done(int result)

@@ -30,9 +30,10 @@ public:
         QString Description;   // empty when the file has none
         int MediaKind = -1;    // 1..5, or -1 when it cannot be told
     };
-    // `mediaIcon` gives the picture of a media kind (may be unset).
-    TFormConsCompSystemsEditor(const QString &hashFolder, bool largeScreen,
-                               std::function<QIcon(int mediaKind)> mediaIcon = {}, QWidget *parent = nullptr);
+    // `mediaIcon` gives the picture of a media kind (may be unset); with `disableNaturalSorting`
+    // texts compare without regard to case only.
+    TFormConsCompSystemsEditor(const QString &hashFolder, bool largeScreen, std::function<QIcon(int mediaKind)> mediaIcon = {},
+                               bool disableNaturalSorting = false, QWidget *parent = nullptr);
 
     // The "*.xml" files directly in the folder, in the order of their sorted paths.
     static std::vector<ScannedList> ScanHashFolder(const QString &hashFolder);
@@ -73,7 +74,9 @@ private:
     QString SaveSettings();   // the write error, empty when written or left alone
     QString SettingsSection() const;
 
+    void SetColumnWidths(const std::vector<int> &widths);
     bool large_ = false;
+    bool plainCompare_ = false;
     std::function<QIcon(int)> mediaIcon_;
     std::vector<ScannedList> scanned_;
     std::vector<QStringList> lists_;
