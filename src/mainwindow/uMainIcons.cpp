@@ -167,7 +167,7 @@ void TFormMain::ApplyMenuIcons()
         {"MenuAbout", 5},                    {"MenuExit", 16},                 {"PopupPlayGame", 18},
         {"PopupPlayGameExtraParametersMAME", 32}, {"PopupGameDetails", 10},   {"PopupScanGames", 15},
         {"PopupEnableFavorites", 3},         {"PopupVexa_IconsManager", 17},   {"PopupSetFoldersVexa_", 4},
-        {"PopupReloadVexa_Icons", 15},
+        {"PopupReloadVexa_Icons", 15},       {"MenuConsoleGamesEditor", 23},   {"MenuCustomSystemsEditor", 20},
     };
     for (const auto &[name, index] : items) {
         QAction *action = ActionByName(name);

@@ -17,25 +17,20 @@ void FillConsoleToolSystemsList(QListWidget *list, int firstSystem, bool largeSc
     list->setIconSize(QSize(iconSize, iconSize));
     if (!qobject_cast<SystemItemDelegate *>(list->itemDelegate()))
         list->setItemDelegate(new SystemItemDelegate(list));
-    if (largeScreen) {
-        list->setViewMode(QListView::IconMode);
-        list->setMovement(QListView::Static);
-        list->setResizeMode(QListView::Adjust);
-        list->setWrapping(true);
-        list->setGridSize(QSize(156, 243));
-        list->setWordWrap(true);
-    }
+    // Tiles: the icon over the name and the kind.
+    list->setViewMode(QListView::IconMode);
+    list->setMovement(QListView::Static);
+    list->setResizeMode(QListView::Adjust);
+    list->setWrapping(true);
+    list->setWordWrap(true);
+    list->setGridSize(largeScreen ? QSize(156, 243) : SystemsTileGridSize(list, 118));
     const ConsoleSystemsListFill fill = ConsoleSystemsListRows(500, ConsoleSystemsListMode::All, firstSystem);
     for (const ConsoleSystemsListRow &row : fill.Rows) {
         auto *item = new QListWidgetItem(row.Caption, list);
         SetConsoleSystemItem(item, row.System, iconSize);
         item->setData(Qt::UserRole, row.System);
-        if (row.System != 0)
-            item->setData(SystemItemRoles::KindText, row.KindText);
         item->setHidden(shown && !shown(row.System));
     }
-    if (!largeScreen)
-        FormatSystemsListCaptions(list);
 }
 
 bool ReadConsoleToolWindowSettings(const QString &file, const QString &section, const QString &columnKey,

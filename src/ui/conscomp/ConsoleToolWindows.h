@@ -12,10 +12,10 @@ class QListWidget;
 // What the console tool windows (games editor, systems editor) share: their systems list and the
 // window settings they keep in a section of misc_settings.ini.
 
-// Fills the systems list: each row the system's icon, name and kind ("All Systems", system 0,
-// without a kind). In the large-screen layout the rows are tiles of 156 by 243 pixels with
-// 128-pixel icons; otherwise rows with 32-pixel icons and names padded to 38 characters. A row is
-// shown when `shown` answers true for its system (every row without it). The system number is in
+// Fills the systems list: a tile per system with its icon (the kind picture at its corner) over its
+// name; in the large-screen layout tiles of 156 by 243 pixels with 128-pixel
+// icons, otherwise 32-pixel icons. A tile is
+// shown when `shown` answers true for its system (every tile without it). The system number is in
 // Qt::UserRole.
 void FillConsoleToolSystemsList(QListWidget *list, int firstSystem, bool largeScreen, const std::function<bool(int)> &shown = {});
 

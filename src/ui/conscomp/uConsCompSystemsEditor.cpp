@@ -341,27 +341,26 @@ void TFormConsCompSystemsEditor::SetColumnWidths(const std::vector<int> &widths)
 void TFormConsCompSystemsEditor::LoadSettings()
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // Four tiles of systems beside the lists, seven tiles high, in the large-screen layout.
+    const int panel = large_ ? 4 * 156 + 2 * 8 + scrollBar : 300;
     if (large_) {
-        // Four tiles of systems beside the lists, seven tiles high.
-        const int panel = 4 * 156 + 2 * 8 + scrollBar;
         resize(panel + Splitter->handleWidth() + 1336, 7 * 243 + 16 + 71);
-        Splitter->setSizes({panel, 1336});
         SetColumnWidths({780 - scrollBar, 356, 200});
     } else {
         resize(1100, 700);
-        Splitter->setSizes({300, 800});
         SetColumnWidths({420, 200, 120});
     }
+    Splitter->setSizes({panel, std::max(200, width() - panel)});
     ConsoleToolWindowSettings s;
     s.Size = size();
-    s.SystemsPanelWidth = Splitter->sizes().value(0);
+    s.SystemsPanelWidth = panel;
     for (int column = 0; column < 3; ++column)
         s.ColumnWidths.push_back(SoftListAssignedToSystem->columnWidth(column));
     if (!ReadConsoleToolWindowSettings(GetMiscSettingsIniName(), SettingsSection(), QStringLiteral("SoftListColumnWidth"), s))
         return;
     resize(std::max(400, s.Size.width()), std::max(300, s.Size.height()));
-    const int panel = std::max(80, s.SystemsPanelWidth);
-    Splitter->setSizes({panel, std::max(200, width() - panel)});
+    const int saved = std::max(80, s.SystemsPanelWidth);
+    Splitter->setSizes({saved, std::max(200, width() - saved)});
     SystemsHideScrollBarArea->setChecked(s.HideSystemsScrollBar);
     SetColumnWidths(s.ColumnWidths);
     ShowBiggerGamesListFont->setChecked(s.BiggerFont);
