@@ -437,6 +437,8 @@ TEST(GamesEditorWindow, WindowSettingsLastAndClosingWaitsForTheOpenMultiEdit)
     WriteFile(ini, "[Games Editor]\r\nStaleKey=1\r\n[Other]\r\nKept=1\r\n");
     {
         TFormConsCompGamesEditor editor(games, fileFor);
+        // Only the systems of the listed games are offered, after "All Systems".
+        EXPECT_EQ(ShownCaptions(editor.Systems), (QStringList{"All Systems", SystemDisplayName(Nes)}));
         editor.resize(900, 600);
         editor.CustomGamesList->setColumnWidth(2, 333);
         editor.ShowBiggerGamesListFont->setChecked(true);

@@ -236,18 +236,8 @@ TFormConsCompGamesEditor::TFormConsCompGamesEditor(std::vector<EditorGame> games
 
     Systems->setCurrentRow(0);
     SelectSystem(0);
-    if (!options_.SelectTitle.isEmpty()) {
-        for (int i = 0; i < CustomGamesList->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *item = CustomGamesList->topLevelItem(i);
-            if (item->text(ColTitle) == options_.SelectTitle) {
-                CustomGamesList->setCurrentItem(item);
-                item->setSelected(true);
-                CustomGamesList->scrollToItem(item, QAbstractItemView::PositionAtCenter);
-                CustomGamesList->setFocus();
-                break;
-            }
-        }
-    }
+    if (!options_.SelectTitle.isEmpty())
+        FindListItemByCaption(CustomGamesList, 0, ColTitle, options_.SelectTitle);
     CloseOwnStatus();
 }
 

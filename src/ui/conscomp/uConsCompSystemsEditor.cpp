@@ -344,7 +344,7 @@ void TFormConsCompSystemsEditor::LoadSettings()
     // Four tiles of systems beside the lists, seven tiles high, in the large-screen layout.
     const int panel = large_ ? 4 * 156 + 2 * 8 + scrollBar : 300;
     if (large_) {
-        resize(panel + Splitter->handleWidth() + 1336, 7 * 243 + 16 + 71);
+        resize(panel + Splitter->handleWidth() + 1336, 7 * 243 + 16);
         SetColumnWidths({780 - scrollBar, 356, 200});
     } else {
         resize(1100, 700);
