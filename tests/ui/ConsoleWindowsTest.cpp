@@ -369,6 +369,38 @@ TEST(GamesEditorWindow, MultiEditChangesTheCheckedFieldsAndApplyThenAbortStillRe
     EXPECT_TRUE(ReadFile(fileFor(39)).contains("3<file>Beta.d64/><year>1999/><manuf>Maker/>"));
 }
 
+TEST(GamesEditorWindow, MultiEditChangesTheGamesSelectedWhenThePanelOpened)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const auto fileFor = [&](int system) { return dir.filePath(QString("extra/%1.txt").arg(system)); };
+    std::vector<EditorGame> games;
+    for (const char *name : {"Alpha", "Beta", "Gamma"}) {
+        EditorGame g;
+        g.System = 39;
+        g.MediaKind = 3;
+        g.FileName = QString(name) + ".d64";
+        g.Title = name;
+        games.push_back(g);
+    }
+    TFormConsCompGamesEditor editor(games, fileFor);
+    QTreeWidget *list = editor.CustomGamesList;
+    list->topLevelItem(0)->setSelected(true);
+    list->topLevelItem(1)->setSelected(true);
+    editor.EditField(1);
+    ASSERT_FALSE(editor.PanelEditSelected->isHidden());
+    // A click in the list behind the panel moves the selection before Confirm.
+    list->clearSelection();
+    list->topLevelItem(2)->setSelected(true);
+    editor.EditSelected_Year->setText("1984");
+    editor.ConfirmMultiEdit();
+    QStringList years;
+    for (const EditorGame &g : editor.Games())
+        years << g.Title + "=" + g.Year;
+    years.sort();
+    EXPECT_EQ(years, (QStringList{"Alpha=1984", "Beta=1984", "Gamma="}));
+}
+
 namespace {
 
 EditorGame EditorRow(int system, const QString &title, qint64 size, const QString &year = QString())

@@ -425,6 +425,10 @@ void TFormConsCompGamesEditor::EditField(int field)
         EditSelected_Manufacturer->setText(first.Manufacturer);
         EditSelected_Year->setText(first.Year);
         EditSelected_NumberPlayers->setText(first.Players);
+        // Confirm edits the games selected now, whatever the list's selection becomes meanwhile.
+        multiEditGames_.clear();
+        for (const QTreeWidgetItem *item : selected)
+            multiEditGames_.insert(item->data(0, IndexRole).toInt());
         // Centred over the games panel.
         QWidget *games = PanelEditSelected->parentWidget();
         PanelEditSelected->adjustSize();
@@ -496,8 +500,12 @@ void TFormConsCompGamesEditor::ConfirmMultiEdit()
     if (!maker && !year && !players)
         return;
     filling_ = true;
-    for (QTreeWidgetItem *item : CustomGamesList->selectedItems()) {
-        EditorGame &g = games_[size_t(item->data(0, IndexRole).toInt())];
+    for (int i = 0; i < CustomGamesList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = CustomGamesList->topLevelItem(i);
+        const int index = item->data(0, IndexRole).toInt();
+        if (!multiEditGames_.contains(index))
+            continue;
+        EditorGame &g = games_[size_t(index)];
         if (maker)
             item->setText(ColManufacturer, g.Manufacturer = EditSelected_Manufacturer->text());
         if (year)
@@ -514,6 +522,7 @@ void TFormConsCompGamesEditor::CancelMultiEdit()
     for (QLineEdit *e : {EditSelected_Manufacturer, EditSelected_Year, EditSelected_NumberPlayers})
         e->clear();
     PanelEditSelected->hide();
+    multiEditGames_.clear();
     CustomGamesList->setFocus();
 }
 

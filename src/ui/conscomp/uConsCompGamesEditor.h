@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include <QSet>
 #include <vector>
 
 class FixedRowDelegate;
@@ -102,6 +103,7 @@ private:
     std::vector<int> DefaultColumnWidths() const;
 
     std::vector<EditorGame> games_;
+    QSet<int> multiEditGames_;   // the games an open multi-edit panel changes
     ExtraDataFileFor fileFor_;
     GamesEditorOptions options_;
     FixedRowDelegate *delegate_ = nullptr;
