@@ -1,13 +1,19 @@
 #include "core/FileServices.h"
 
 #include "core/DosDateTime.h"
+#include "core/MessageDigests.h"
 #include "platform/PeVersion.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QStorageInfo>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -305,9 +311,124 @@ bool ForceFolders(const QString &folder)
 
 // ---- Moves and deletion ---------------------------------------------------------------------
 
+namespace {
+
+qint64 checkedCopyLimitForTests = -1;
+bool movesAcrossFileSystemsForTests = false;
+
+// Copies everything from one descriptor into another; 0 or the error number.
+int CopyDescriptorBytes(int in, int out, qint64 &written)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0)
+            return 0;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t chunk = n - done;
+            if (checkedCopyLimitForTests >= 0 && written + chunk > checkedCopyLimitForTests)
+                return ENOSPC;
+            const ssize_t w = write(out, buffer + done, size_t(chunk));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            done += w;
+            written += w;
+        }
+    }
+}
+
+}   // namespace
+
+int CopyFileChecked(const QString &source, const QString &target, CopyCheck check)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const int in = open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat st {};
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = S_ISREG(st.st_mode) ? errno : EISDIR;
+        close(in);
+        return e;
+    }
+    QByteArray temp = QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.zvcopy-XXXXXX"));
+    const int out = mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int e = errno;
+        close(in);
+        return e;
+    }
+    qint64 written = 0;
+    int e = CopyDescriptorBytes(in, out, written);
+    close(in);
+    if (e == 0 && fsync(out) != 0)
+        e = errno;
+    if (e == 0) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        futimens(out, times);
+        fchmod(out, st.st_mode & 07777);
+    }
+    if (close(out) != 0 && e == 0)
+        e = errno;
+    if (e == 0 && written != qint64(st.st_size))
+        e = EIO;
+    if (e == 0 && check == CopyCheck::SizeAndCrc32) {
+        const std::optional<quint32> a = FileCrc32Value(source);
+        const std::optional<quint32> b = FileCrc32Value(QFile::decodeName(temp));
+        if (!a || !b || *a != *b)
+            e = EIO;
+    }
+    if (e == 0 && rename(temp.constData(), QFile::encodeName(target).constData()) != 0)
+        e = errno;
+    if (e != 0)
+        unlink(temp.constData());
+    return e;
+}
+
+int RenamePath(const QString &source, const QString &target)
+{
+    if (movesAcrossFileSystemsForTests)
+        return EXDEV;
+    return rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0 ? 0 : errno;
+}
+
+int MoveFileChecked(const QString &source, const QString &target, CopyCheck check)
+{
+    int e = RenamePath(source, target);
+    if (e != EXDEV)
+        return e;
+    const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(target);
+    e = CopyFileChecked(source, target, check);
+    if (e != 0)
+        return e;
+    if (unlink(from.constData()) != 0) {
+        e = errno;
+        unlink(to.constData());   // the source is still whole: the move did nothing
+        return e;
+    }
+    return 0;
+}
+
+void SetCheckedCopyLimitForTests(qint64 bytes)
+{
+    checkedCopyLimitForTests = bytes;
+}
+
+void SetMovesAcrossFileSystemsForTests(bool on)
+{
+    movesAcrossFileSystemsForTests = on;
+}
+
 bool MoveFileToW(const QString &source, const QString &target, bool replace)
 {
-    namespace fs = std::filesystem;
     if (source.isEmpty() || target.isEmpty())
         return false;
     const QFileInfo sourceInfo(source);
@@ -320,30 +441,10 @@ bool MoveFileToW(const QString &source, const QString &target, bool replace)
         if (!replace || targetInfo.isDir())
             return false;
     }
-    const fs::path from(source.toStdU16String()), to(target.toStdU16String());
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (!ec)
-        return true;
-    if (ec != std::errc::cross_device_link || !sourceInfo.isFile())
-        return false;
-    // Another file system: copy beside the target, then swap it in, then remove the source.
-    const QString temp = target + QLatin1String(".zvmove");
-    QFile::remove(temp);
-    if (!QFile::copy(source, temp))
-        return false;
-    // The source goes only once a whole copy stands beside the target.
-    if (QFileInfo(temp).size() != sourceInfo.size()) {
-        QFile::remove(temp);
-        return false;
-    }
-    fs::rename(fs::path(temp.toStdU16String()), to, ec);
-    if (ec) {
-        QFile::remove(temp);
-        return false;
-    }
-    QFile::remove(source);
-    return true;
+    // A folder or a link is only ever renamed; a copy across file systems is for plain files.
+    if (!sourceInfo.isFile() || sourceInfo.isSymLink())
+        return RenamePath(source, target) == 0;
+    return MoveFileChecked(source, target, CopyCheck::Size) == 0;
 }
 
 void DeleteFolderContentsW(const QString &folder, bool recursive)

@@ -125,8 +125,24 @@ bool ForceFolders(const QString &folder);
 
 // ---- Moves and deletion ---------------------------------------------------------------------
 
-// Moves or renames a file, copying across file systems; replace allows an existing target to be
-// replaced. true on success.
+// How a checked copy is verified once it is written: its size, or its size and its CRC-32.
+enum class CopyCheck { Size, SizeAndCrc32 };
+// Copies a regular file under a temporary name beside target, syncs it, compares it with the
+// source and only then renames it over target (an existing target is replaced). 0 or the system
+// error number; a failure leaves no temporary file and the target as it was.
+int CopyFileChecked(const QString &source, const QString &target, CopyCheck check);
+// rename(2) of a file or folder: 0 or the error number (EXDEV between file systems).
+int RenamePath(const QString &source, const QString &target);
+// Renames a file; across file systems a checked copy followed by the source's deletion, and when
+// the source cannot be deleted the copy is taken back, so a failure never leaves two files or
+// none. An existing target is replaced. 0 or the system error number.
+int MoveFileChecked(const QString &source, const QString &target, CopyCheck check);
+// Tests: every checked copy fails as on a full disk once this many bytes are written (-1: no
+// limit); moves act as if source and target were on different file systems.
+void SetCheckedCopyLimitForTests(qint64 bytes);
+void SetMovesAcrossFileSystemsForTests(bool on);
+// Moves or renames a file, with a checked copy across file systems; replace allows an existing
+// target to be replaced. true on success.
 bool MoveFileToW(const QString &source, const QString &target, bool replace);
 inline bool RenameFileToW(const QString &s, const QString &t, bool replace) { return MoveFileToW(s, t, replace); }
 inline bool MoveFileTo(const QString &s, const QString &t, bool replace) { return MoveFileToW(s, t, replace); }

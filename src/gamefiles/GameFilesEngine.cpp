@@ -2,22 +2,17 @@
 
 #include "core/FileServices.h"
 #include "core/IniFile.h"
-#include "core/MessageDigests.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-qint64 copyLimitForTests = -1;
-bool acrossDevicesForTests = false;
 
 constexpr const char *MediaIds[] = {"cart", "disc", "flop", "cass", "hard", "quick"};
 
@@ -91,80 +86,10 @@ bool SameFile(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// Copies one regular file into an open descriptor; 0 or the error number.
-int CopyBytes(int in, int out, qint64 &written)
+CopyCheck CheckFor(const QString &path)
 {
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = read(in, buffer, sizeof buffer);
-        if (n == 0)
-            return 0;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        for (ssize_t done = 0; done < n;) {
-            ssize_t chunk = n - done;
-            if (copyLimitForTests >= 0 && written + chunk > copyLimitForTests)
-                return ENOSPC;
-            const ssize_t w = write(out, buffer + done, size_t(chunk));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            done += w;
-            written += w;
-        }
-    }
-}
-
-// Copies a file to a temporary name in the target's folder, checks it and renames it over the
-// target; 0 or the error number, and no temporary file left behind.
-int CopyFileChecked(const QString &source, const QString &target)
-{
-    const int in = open(Native(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return errno;
-    struct stat st {};
-    if (fstat(in, &st) != 0) {
-        const int e = errno;
-        close(in);
-        return e;
-    }
-    QByteArray temp = Native(QFileInfo(target).absolutePath() + QStringLiteral("/.zvcopy-XXXXXX"));
-    const int out = mkostemp(temp.data(), O_CLOEXEC);
-    if (out < 0) {
-        const int e = errno;
-        close(in);
-        return e;
-    }
-    qint64 written = 0;
-    int e = CopyBytes(in, out, written);
-    close(in);
-    if (e == 0 && fsync(out) != 0)
-        e = errno;
-    if (e == 0) {
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        futimens(out, times);
-        fchmod(out, st.st_mode & 07777);
-    }
-    if (close(out) != 0 && e == 0)
-        e = errno;
-    if (e == 0 && written != qint64(st.st_size))
-        e = EIO;
-    if (e == 0 && IsArchive(source)) {
-        const std::optional<quint32> a = FileCrc32Value(source);
-        const std::optional<quint32> b = FileCrc32Value(QFile::decodeName(temp));
-        if (!a || !b || *a != *b)
-            e = EIO;
-    }
-    if (e == 0 && rename(temp.constData(), Native(target).constData()) != 0)
-        e = errno;
-    if (e != 0)
-        unlink(temp.constData());
-    return e;
+    // An archive's bytes are checked too: a set that copies short but whole-sized is worthless.
+    return IsArchive(path) ? CopyCheck::SizeAndCrc32 : CopyCheck::Size;
 }
 
 // A set kept as a folder: every file copied checked into a temporary folder that is renamed
@@ -181,7 +106,8 @@ int CopyFolderChecked(const QString &source, const QString &target)
         if (entry.isSymLink())
             continue;
         const QString to = temp + u'/' + entry.fileName();
-        e = entry.isDir() ? CopyFolderChecked(entry.filePath(), to) : CopyFileChecked(entry.filePath(), to);
+        e = entry.isDir() ? CopyFolderChecked(entry.filePath(), to)
+                          : CopyFileChecked(entry.filePath(), to, CheckFor(entry.filePath()));
         if (e != 0)
             break;
     }
@@ -254,7 +180,7 @@ GameFileActionResult CopyGameFile(const QString &path, const QString &targetFold
     if (!Prepare(path, targetFolder, overwrite, "copy", target, failure))
         return failure;
     const int e = QFileInfo(path).isDir() && !QFileInfo(path).isSymLink() ? CopyFolderChecked(path, target)
-                                                                        : CopyFileChecked(path, target);
+                                                                        : CopyFileChecked(path, target, CheckFor(path));
     return e == 0 ? Done() : Failed(e, path + QStringLiteral(" copy to ") + target);
 }
 
@@ -265,25 +191,21 @@ GameFileActionResult MoveGameFile(const QString &path, const QString &targetFold
     if (!Prepare(path, targetFolder, overwrite, "move", target, failure))
         return failure;
     const QString action = path + QStringLiteral(" move to ") + target;
-    if (!acrossDevicesForTests) {
-        if (rename(Native(path).constData(), Native(target).constData()) == 0)
-            return Done();
-        if (errno != EXDEV)
-            return Failed(errno, action);
+    if (!QFileInfo(path).isDir() || QFileInfo(path).isSymLink()) {
+        const int e = MoveFileChecked(path, target, CheckFor(path));
+        return e == 0 ? Done() : Failed(e, action);
     }
-    const bool folder = QFileInfo(path).isDir() && !QFileInfo(path).isSymLink();
-    int e = folder ? CopyFolderChecked(path, target) : CopyFileChecked(path, target);
+    int e = RenamePath(path, target);
+    if (e == 0)
+        return Done();
+    if (e != EXDEV)
+        return Failed(e, action);
+    e = CopyFolderChecked(path, target);
     if (e != 0)
         return Failed(e, action);
+    // A folder that is only partly gone keeps its complete copy.
     e = RemovePath(path);
-    if (e != 0) {
-        // A file still in place: take the copy back so the move did nothing. A folder that is
-        // partly gone keeps its complete copy.
-        if (!folder)
-            RemovePath(target);
-        return Failed(e, action);
-    }
-    return Done();
+    return e == 0 ? Done() : Failed(e, action);
 }
 
 GameFilesRunLog::GameFilesRunLog(GameFilesOperation operation, QString caption, bool overwrite)
@@ -315,16 +237,6 @@ QString GameFilesRunLog::ResultText(bool cancelled) const
 {
     return (cancelled ? QStringLiteral("Operation canceled by user! ") : QStringLiteral("Operation finished! "))
            + (errors_ == 0 ? QStringLiteral("No errors. ") : QStringLiteral("Failed to process one or more files. "));
-}
-
-void SetGameFileCopyLimitForTests(qint64 bytes)
-{
-    copyLimitForTests = bytes;
-}
-
-void SetGameFileMoveAcrossDevicesForTests(bool on)
-{
-    acrossDevicesForTests = on;
 }
 
 namespace {

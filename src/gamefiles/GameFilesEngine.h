@@ -75,9 +75,3 @@ private:
     int errors_ = 0;
     QStringList lines_;
 };
-
-// Tests: every copy made from now on fails as a full disk would once this many bytes of it
-// are written (-1: no limit).
-void SetGameFileCopyLimitForTests(qint64 bytes);
-// Tests: moves act as if source and target were on different file systems.
-void SetGameFileMoveAcrossDevicesForTests(bool on);

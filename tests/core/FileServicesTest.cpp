@@ -3,6 +3,7 @@
 #include "common/QtPrinters.h"
 
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -145,6 +146,37 @@ TEST(FileServices, MovesReplaceOnlyWhenAsked)
     EXPECT_EQ(f.readAll(), QByteArray("A"));
     EXPECT_TRUE(RenameFileTo(b, tmp.path() + "/c.txt", false));
     EXPECT_FALSE(MoveFileTo(tmp.path() + "/none.txt", b, true));
+}
+
+TEST(FileServices, MovesAcrossFileSystemsAreCheckedCopies)
+{
+    struct Across {
+        Across() { SetMovesAcrossFileSystemsForTests(true); }
+        ~Across() { SetMovesAcrossFileSystemsForTests(false); SetCheckedCopyLimitForTests(-1); }
+    } across;
+    QTemporaryDir tmp;
+    const QString a = tmp.path() + "/a.bin", b = tmp.path() + "/b.bin";
+    const QByteArray bytes(200000, 'q');
+    WriteFile(a, bytes);
+    WriteFile(b, "old");
+    auto read = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+
+    SetCheckedCopyLimitForTests(50000);   // the target's file system fills up part way
+    EXPECT_FALSE(MoveFileToW(a, b, true));
+    EXPECT_EQ(read(a), bytes) << "the source stays whole";
+    EXPECT_EQ(read(b), "old") << "the target is not replaced by a cut copy";
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.bin", "b.bin"}))
+        << "no temporary file is left";
+
+    SetCheckedCopyLimitForTests(-1);
+    EXPECT_EQ(MoveFileChecked(a, tmp.path() + "/missing/c.bin", CopyCheck::SizeAndCrc32), ENOENT);
+    EXPECT_EQ(read(a), bytes);
+    ASSERT_TRUE(MoveFileToW(a, b, true));
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_EQ(read(b), bytes);
 }
 
 TEST(FileServices, ScansAndDeletesNeverFollowFolderLinks)

@@ -3,6 +3,8 @@
 
 #include "gamefiles/GameFilesEngine.h"
 
+#include "core/FileServices.h"
+
 #include "common/TestFiles.h"
 
 #include <QDir>
@@ -41,13 +43,13 @@ struct Folder {
 };
 
 struct AcrossDevices {
-    AcrossDevices() { SetGameFileMoveAcrossDevicesForTests(true); }
-    ~AcrossDevices() { SetGameFileMoveAcrossDevicesForTests(false); }
+    AcrossDevices() { SetMovesAcrossFileSystemsForTests(true); }
+    ~AcrossDevices() { SetMovesAcrossFileSystemsForTests(false); }
 };
 
 struct CopyLimit {
-    explicit CopyLimit(qint64 bytes) { SetGameFileCopyLimitForTests(bytes); }
-    ~CopyLimit() { SetGameFileCopyLimitForTests(-1); }
+    explicit CopyLimit(qint64 bytes) { SetCheckedCopyLimitForTests(bytes); }
+    ~CopyLimit() { SetCheckedCopyLimitForTests(-1); }
 };
 
 }   // namespace
