@@ -3,7 +3,11 @@
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLines.h"
 #include "core/ArcadeSystems.h"
+#include "core/FileServices.h"
 #include "core/SafeName.h"
+#include "core/TextHelpers.h"
+#include "core/uCommonCustom.h"
+#include "gamefiles/ArchiveListing.h"
 #include "gamefiles/RomAudit.h"
 
 #include <QDir>
@@ -167,11 +171,74 @@ std::vector<GameFileRow> ListGameFiles(const TEasyGameInfo &game, AuditFiles &fi
             return true;
         seen.insert(path);
         GameFileRow row = FileRow(GameFileClass::Chd, f.Kind, path);
+        int version = 0;
+        QString hash;
+        const ChdHeaderResult header = ReadChdHeader(path, QString(), version, hash);
+        row.ChdVersion = header == ChdHeaderResult::Match || header == ChdHeaderResult::Mismatch ? version : 0;
         row.Parent = clone && QFileInfo(path).fileName().compare(f.Name, Qt::CaseInsensitive) != 0;
         rows.push_back(row);
         return true;
     });
     return rows;
+}
+
+std::vector<GameFileRow> ListConsoleGameFile(const TEasyGameInfo &game, const QString &foundPath)
+{
+    if (game.GameKind == 0 || foundPath.isEmpty())
+        return {};
+    GameFileRow row = FileRow(GameFileClass::Archive, 0, foundPath);
+    row.Console = true;
+    row.MediaKind = IsMediaKind(game.MediaKind) ? game.MediaKind : -1;
+    return {row};
+}
+
+QString GameFileRowPathText(const GameFileRow &row, const QString &tag, int width)
+{
+    const QString prefix = tag.isEmpty() || row.Console ? QString() : u'[' + tag + QStringLiteral("] ");
+    const int room = std::max<int>(0, width - int(prefix.size()));
+    // ".../" goes in place of the cut characters, so the column keeps its width.
+    const QString path = row.Path.size() <= room ? row.Path : ShortenPath(row.Path, std::max(0, room - 4));
+    return prefix + path.leftJustified(room);
+}
+
+QString GameFileRowDetailText(const GameFileRow &row)
+{
+    QString text = QStringLiteral("Size: ") + FormatByteSize(0, false, double(row.Size)) + QStringLiteral("  Date Modified: ")
+                   + GameFileDateText(row.Path);
+    if (row.Class == GameFileClass::Chd && !row.Console)
+        text += row.ChdVersion > 0 ? QStringLiteral("  [Header v%1]").arg(row.ChdVersion) : QStringLiteral("  [Invalid Header]");
+    return text;
+}
+
+QString GameFileDateText(const QString &path)
+{
+    return FormatFileDate(GetFileAgeW(path), 1, 0);
+}
+
+int GameFileIconIndex(const GameFileRow &row)
+{
+    if (row.Console)
+        return IsMediaKind(row.MediaKind) ? 8 + row.MediaKind : 0;
+    if (row.Class == GameFileClass::Archive)
+        return 0;
+    if (row.Class == GameFileClass::Chd) {
+        // Hard drive, disc, memory card, video tape.
+        constexpr int positions[] = {1, 2, 3, 15};
+        return positions[std::clamp((row.Kind - 12) / 3, 0, 3)];
+    }
+    return 4 + std::clamp(row.Kind, 0, 4);
+}
+
+QStringList GameFileTypeIconFiles()
+{
+    QStringList files{QStringLiteral("zipfile.ico"), QStringLiteral("chd.ico"), QStringLiteral("media_disc.ico"),
+                      QStringLiteral("media_flashcard.ico"), QStringLiteral("settings.ico")};
+    for (int i = 0; i < 4; ++i)
+        files << QStringLiteral("bios_chip.ico");
+    for (int kind = 1; kind <= MediaKindCount; ++kind)
+        files << QString::fromLatin1(MediaKindTable[size_t(kind)].IconFile.data(), qsizetype(MediaKindTable[size_t(kind)].IconFile.size()));
+    files << QStringLiteral("media_vhs.ico") << QStringLiteral("media_videogamemusic.ico");
+    return files;
 }
 
 std::vector<GameFileRow> ListGameSettingsFiles(const TEasyGameInfo &game, const GameSettingsFolders &folders,

@@ -32,6 +32,7 @@ struct GameFileRow {
     bool Parent = false;         // a CHD found under the parent's disk name
     QString Path;
     qint64 Size = 0;
+    int ChdVersion = 0;          // a CHD's header version; 0 when the header is not valid
 };
 
 // The emulator's cfg and nvram folders (empty: that kind is not looked for).
@@ -47,9 +48,24 @@ QString GetGameFileTypeCaption(int arcadeSystem, int fileClass, int mediaKind, b
 // "Merged Set", "Device", "Bios", "Parent Bios" ...; empty for a plain file.
 QString GameFileRowTag(const GameFileRow &row, int iconType);
 
+// The row text of a listed file. Path column: "[tag] " and the path shortened to fill the rest
+// of `width` characters, blank-padded to it (a console game's path is never tagged). Detail
+// column: size, date and, for a CHD, its header version.
+QString GameFileRowPathText(const GameFileRow &row, const QString &tag, int width);
+QString GameFileRowDetailText(const GameFileRow &row);
+// The date a file shows with, "mmm/dd/yyyy hh:nn:ss".
+QString GameFileDateText(const QString &path);
+// The position of a row's icon in the file tools' type icons (GameFileTypeIconFiles order).
+int GameFileIconIndex(const GameFileRow &row);
+// The icon files of the file types, in the order GameFileIconIndex counts.
+QStringList GameFileTypeIconFiles();
+
 // The archive (or, for a merged clone without its own, the parent's, flagged merged), then
 // every dumped CHD. Names that could leave their folder are never looked up.
 std::vector<GameFileRow> ListGameFiles(const TEasyGameInfo &game, AuditFiles &files);
+// A console game's one file, found beforehand in its system's game folders; nothing when the
+// path is empty.
+std::vector<GameFileRow> ListConsoleGameFile(const TEasyGameInfo &game, const QString &foundPath);
 // The settings files of kinds 0 to 4 in order (not for Daphne). severalGames: the files of the
 // NVRAM sub-folders replace the ".nv" file when there are any; one game lists both. Folders that
 // are symbolic links are not entered.

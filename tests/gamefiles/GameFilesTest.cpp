@@ -8,6 +8,7 @@
 #include "gamefiles/GameFiles.h"
 #include "gamefiles/RomAudit.h"
 
+#include "common/ArchiveTestHelpers.h"
 #include "common/TestFiles.h"
 
 #include <QDir>
@@ -181,4 +182,80 @@ TEST(GameFiles, SettingsFilesBySystem)
     } kinds[] = {{"saveram.bin", 3}, {"flash0", 4}, {"eeprom.NV", 1}, {"EEPROM", 2}, {"sram", 3}, {"other", 1}};
     for (const KindCase &k : kinds)
         EXPECT_EQ(GetSettingsFileKindByName(QStringLiteral("/x/") + k.name), k.kind) << k.name;
+}
+
+TEST(GameFiles, RowTextsShowTagsPaddingAndChdHeaders)
+{
+    RomFolder f;
+    f.Put("kinst/kinst.chd", MakeChdHeader(5, QByteArray(20, '\x11')));
+    f.Put("kinst/bios.chd", "not a CHD at all");
+    RomFolderFiles files(f.registry, ArcadeSystemMame);
+    const TEasyGameInfo game = Game("kinst", {Chd("121000", "kinst.chd"), Chd("141000", "bios.chd")});
+    const std::vector<GameFileRow> rows = ListGameFiles(game, files);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(GameFileRowDetailText(rows[0]).endsWith("  [Header v5]")) << GameFileRowDetailText(rows[0]).toStdString();
+    EXPECT_TRUE(GameFileRowDetailText(rows[1]).endsWith("  [Invalid Header]")) << "an unreadable header keeps its row";
+    EXPECT_TRUE(GameFileRowDetailText(rows[1]).startsWith("Size: 16 Bytes  Date Modified: "))
+        << GameFileRowDetailText(rows[1]).toStdString();
+
+    GameFileRow row;
+    row.Path = "/games/roms/" + QString(40, u'a') + "/kinst.chd";
+    GameFileRow console = row;
+    console.Console = true;
+    struct Case {
+        const char *what;
+        const GameFileRow *row;
+        QString tag;
+        int width;
+        QString expected;
+    } cases[] = {
+        {"fits: padded to the width", &row, {}, 70, row.Path.leftJustified(70)},
+        {"tag and path fill the width together", &row, "Bios", 70, "[Bios] " + row.Path.leftJustified(63)},
+        {"too long: shortened, file name kept", &row, "Parent Bios", 40,
+         "[Parent Bios] " + row.Path.left(40 - 14 - 4 - 9) + ".../kinst.chd"},
+        {"a console file is never tagged", &console, "Bios", 70, row.Path.leftJustified(70)},
+    };
+    for (const Case &c : cases) {
+        const QString text = GameFileRowPathText(*c.row, c.tag, c.width);
+        EXPECT_EQ(text, c.expected) << c.what;
+        EXPECT_EQ(text.size(), c.width) << c.what;
+    }
+}
+
+TEST(GameFiles, ConsoleGameFileAndTypeIcons)
+{
+    RomFolder f;
+    f.Put("nes/Super Game (USA).zip", "abcdef");
+    TEasyGameInfo game;
+    game.GameKind = 1;
+    game.ConsoleSystem = 12;
+    game.MediaKind = 1;
+    game.SetName = "Super Game (USA).zip";
+    EXPECT_TRUE(ListConsoleGameFile(game, {}).empty()) << "a file not found lists nothing";
+    const std::vector<GameFileRow> rows = ListConsoleGameFile(game, f.roms + "/nes/Super Game (USA).zip");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].Console);
+    EXPECT_EQ(rows[0].Class, GameFileClass::Archive);
+    EXPECT_EQ(rows[0].Size, 6);
+    EXPECT_EQ(GetGameFileTypeCaption(0, rows[0].Class, rows[0].MediaKind, true, 0), "  Cartridge");
+    EXPECT_FALSE(GameFileRowDetailText(rows[0]).contains("Header")) << "only arcade CHDs show a header";
+
+    const QStringList icons = GameFileTypeIconFiles();
+    auto iconOf = [&](int fileClass, int kind, bool isConsole = false, int media = -1) {
+        GameFileRow r;
+        r.Class = fileClass;
+        r.Kind = kind;
+        r.Console = isConsole;
+        r.MediaKind = media;
+        return icons.value(GameFileIconIndex(r));
+    };
+    EXPECT_EQ(iconOf(GameFileClass::Archive, 0), "zipfile.ico");
+    EXPECT_EQ(iconOf(GameFileClass::Chd, 13), "chd.ico");
+    EXPECT_EQ(iconOf(GameFileClass::Chd, 16), "media_disc.ico");
+    EXPECT_EQ(iconOf(GameFileClass::Chd, 20), "media_flashcard.ico");
+    EXPECT_EQ(iconOf(GameFileClass::Chd, 22), "media_vhs.ico");
+    EXPECT_EQ(iconOf(GameFileClass::Settings, 0), "settings.ico");
+    EXPECT_EQ(iconOf(GameFileClass::Settings, 4), "bios_chip.ico");
+    EXPECT_EQ(iconOf(GameFileClass::Archive, 0, true, 2), "media_Disc.ico");
+    EXPECT_EQ(iconOf(GameFileClass::Archive, 0, true, 6), "media_VideoGameMusic.ico");
 }
