@@ -8,6 +8,7 @@
 #include "common/TestFiles.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,4 +151,65 @@ TEST(GameFileTools, OptionsKeepTheirSections)
     LoadGameFileToolOptions(back, GameFilesOperation::Move, ini);
     EXPECT_EQ(back.DestinationFolder, copy.DestinationFolder);
     EXPECT_TRUE(back.OverwriteFiles);
+}
+
+TEST(GameFileTools, ConsoleGameToolDeletesItsOneFileAndExplainsItself)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("nes/Super Game (USA).zip");
+    WriteFile(file, "cart");
+    TEasyGameInfo game;
+    game.GameKind = 1;
+    game.ConsoleSystem = 12;
+    game.MediaKind = 1;
+    game.SetName = "Super Game (USA).zip";
+    game.Title = "Super Game";
+    MessageBoxAnswers answers;
+
+    GameFileToolOptions options = DefaultGameFileToolOptions(GameFilesOperation::Delete);
+    options.DeleteGameFileFromDisk = false;
+    TFormDeleteGameFiles del(GameFilesOperation::Delete, "Delete Selected Games Files", game,
+                             ListConsoleGameFile(game, file), options);
+    del.show();
+    EXPECT_FALSE(del.GroupFileTypes->isVisible()) << "arcade file types mean nothing for a console game";
+    EXPECT_TRUE(del.CheckDeleteFileFromDisk->isEnabled());
+    EXPECT_TRUE(del.CheckDeleteFromGamesList->isEnabled());
+    ASSERT_EQ(del.ListFiles->count(), 1);
+    EXPECT_EQ(del.ListFiles->item(0)->checkState(), Qt::Unchecked) << "the row starts as its option box";
+    EXPECT_TRUE(del.ListFiles->item(0)->text().startsWith("  Cartridge\n" + file));
+    EXPECT_FALSE(del.ListFiles->item(0)->text().contains('[')) << "a console file is never tagged";
+    EXPECT_FALSE(del.LabelStatus->isVisible());
+
+    del.CheckDeleteFileFromDisk->click();
+    EXPECT_EQ(del.ListFiles->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(del.LabelChecked->text(), "01 Files Checked");
+    EXPECT_TRUE(del.Options().DeleteGameFileFromDisk);
+
+    del.ShowHelp();
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("Check Arcade File Types To Delete group box"));
+    EXPECT_TRUE(answers.texts[0].contains("recycle bin is not supported")) << "the delete paragraph";
+    EXPECT_FALSE(answers.texts[0].contains("chd_files")) << "the copy paragraph is for copies only";
+
+    // A copy of the same game hides the delete-only options and counts the file checked.
+    TFormDeleteGameFiles copy(GameFilesOperation::Copy, "Copy Selected Games Files to Folder", game,
+                              ListConsoleGameFile(game, file), DefaultGameFileToolOptions(GameFilesOperation::Copy));
+    copy.show();
+    EXPECT_FALSE(copy.CheckDeleteFileFromDisk->isVisible());
+    EXPECT_EQ(copy.ListFiles->item(0)->checkState(), Qt::Checked);
+    copy.ShowHelp();
+    ASSERT_EQ(answers.texts.size(), 2);
+    EXPECT_TRUE(answers.texts[1].contains("\\system_name\\media_type_name\\"));
+
+    // The run removes the file and reports a change for the list to follow.
+    del.Confirm = [] { return true; };
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto *run = qobject_cast<TFormCopyMoveGameFiles *>(QApplication::activeModalWidget()); run && run->Finished())
+            run->accept();
+    });
+    closer.start(20);
+    EXPECT_TRUE(del.ProcessCheckedFiles());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(del.ChangeFlag(), 1);
 }

@@ -1,22 +1,35 @@
 #include "ui/gamefiles/uDeleteGameFiles.h"
 
+#include "appearance/ControlTheme.h"
+#include "appearance/TPanelEx.h"
+#include "appearance/ThemeState.h"
+#include "arcade/ArcadeLauncher.h"
 #include "catalogue/GamesListItems.h"
 #include "core/ArcadeSystems.h"
+#include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "core/UserMessages.h"
+#include "core/uCommonCustom.h"
+#include "media/icons/ProgramIcons.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gamefiles/uCopyMoveGameFiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStorageInfo>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,6 +66,79 @@ QCheckBox *Check(const QString &caption, const char *name, bool checked)
     return box;
 }
 
+// A row as three lines: the file type in the list's info font (red), then the tagged path and
+// the size and date in a fixed-width font; unchecked rows are ghosted.
+class GameFileRowDelegate : public QStyledItemDelegate {
+public:
+    explicit GameFileRowDelegate(TFormDeleteGameFiles *form) : QStyledItemDelegate(form), form_(form) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(4, 2, -2, -2);
+        const QStringList lines = Lines(index);
+        const bool ghosted = index.data(Qt::CheckStateRole).toInt() != Qt::Checked;
+        const bool selected = opt.state & QStyle::State_Selected;
+        const QColor grey(NightModeEnabled ? 0x80 : 0x90, NightModeEnabled ? 0x80 : 0x90, NightModeEnabled ? 0x80 : 0x90);
+        const QColor captionColour = ghosted ? grey : NightModeEnabled ? QColor(0xFF, 0x6E, 0x6E) : QColor(0x80, 0, 0);
+        const QColor textColour = ghosted ? grey
+                                          : opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        painter->save();
+        int y = text.top();
+        for (int i = 0; i < lines.size(); ++i) {
+            const QFont font = i == 0 ? CaptionFont(opt.font) : FixedFont(opt.font);
+            const QFontMetrics metrics(font);
+            painter->setFont(font);
+            painter->setPen(i == 0 ? captionColour : textColour);
+            painter->drawText(QRect(text.left(), y, text.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(lines[i], Qt::ElideRight, text.width()));
+            y += metrics.height();
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QSize base = QStyledItemDelegate::sizeHint(option, index);
+        const int height = QFontMetrics(CaptionFont(option.font)).height() + 2 * QFontMetrics(FixedFont(option.font)).height() + 8;
+        return {base.width(), std::max(height, form_->ListFiles->iconSize().height() + 8)};
+    }
+
+private:
+    QStringList Lines(const QModelIndex &index) const
+    {
+        const GameFileRow &row = form_->Row(index.data(RowIndexRole).toInt());
+        const TEasyGameInfo &game = form_->Game();
+        return {GetGameFileTypeCaption(game.ArcadeSystem, row.Class, row.MediaKind, row.Console, row.Kind),
+                GameFileRowPathText(row, GameFileRowTag(row, game.IconType), form_->PathWidth()),
+                GameFileRowDetailText(row)};
+    }
+
+    static QFont CaptionFont(const QFont &base)
+    {
+        QFont f = base;
+        f.setFamily(ResolveFontFamily(GetListFontName()));
+        f.setPointSizeF((base.pointSizeF() > 0 ? base.pointSizeF() : 9) + 2);
+        f.setBold(true);
+        return f;
+    }
+
+    static QFont FixedFont(const QFont &base)
+    {
+        QFont f = base;
+        f.setFamily(ResolveFontFamily(QStringLiteral("Consolas")));
+        f.setStyleHint(QFont::TypeWriter);
+        return f;
+    }
+
+    TFormDeleteGameFiles *form_;
+};
+
 }   // namespace
 
 TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const QString &caption, const TEasyGameInfo &game,
@@ -61,6 +147,8 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
 {
     setObjectName(QStringLiteral("FormDeleteGameFiles"));
     setWindowTitle(caption);
+    const bool console = game.GameKind != 0;
+    const bool deleting = operation == GameFilesOperation::Delete;
     FreeSpace = FreeBytesAt;
     Confirm = [this] {
         PrepareMessageBox(false);
@@ -75,110 +163,217 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
     };
 
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(game.Title + QStringLiteral("\nname: ") + game.SetName
-                             + (game.SoftwareList.isEmpty() ? QString() : QStringLiteral("\nsoftware list: ") + game.SoftwareList));
-    title->setObjectName(QStringLiteral("LabelGameTitle"));
-    layout->addWidget(title);
+    layout->setContentsMargins(0, 0, 0, 6);
+    PanelTop = new TPanelEx(this);
+    PanelTop->setObjectName(QStringLiteral("PanelTop"));
+    PanelTop->SetStyle(TPanelEx::vgSimple);
+    auto *top = new QHBoxLayout(PanelTop);
+    const int headerIcon = UltraHD4KMode ? 64 : 32;
+    ImageStatusIcon = new QLabel(PanelTop);
+    ImageStatusIcon->setObjectName(QStringLiteral("ImageStatusIcon"));
+    ImageStatusIcon->setFixedSize(headerIcon, headerIcon);
+    ImageEmulatorIcon = new QLabel(PanelTop);
+    ImageEmulatorIcon->setObjectName(QStringLiteral("ImageEmulatorIcon"));
+    ImageEmulatorIcon->setFixedSize(headerIcon, headerIcon);
+    LabelGameTitle = new QLabel(game.Title, PanelTop);
+    LabelGameTitle->setObjectName(QStringLiteral("LabelGameTitle"));
+    QFont titleFont = LabelGameTitle->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() + 3);
+    titleFont.setBold(true);
+    LabelGameTitle->setFont(titleFont);
+    LabelDetails = new QLabel(PanelTop);
+    LabelDetails->setObjectName(QStringLiteral("LabelDetails"));
+    LabelStatus = new QLabel(PanelTop);
+    LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    LabelStatus->setToolTip(QStringLiteral("Game Status"));
+    LabelStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(LabelGameTitle);
+    titles->addWidget(LabelDetails);
+    top->addWidget(ImageStatusIcon, 0, Qt::AlignTop);
+    top->addWidget(ImageEmulatorIcon, 0, Qt::AlignTop);
+    top->addLayout(titles, 1);
+    top->addWidget(LabelStatus);
+    layout->addWidget(PanelTop);
+    if (console) {
+        LabelStatus->setVisible(false);
+        QString kind;
+        GetSystemKindName(game.ConsoleSystem, false, kind);
+        LabelDetails->setText(SystemDisplayName(game.ConsoleSystem) + u'\n' + kind);
+    } else {
+        LabelStatus->setText(LabelStatus->toolTip() + u'\n' + GetGameAvailabilityName(game.Availability));
+        SetHeader({});
+    }
 
     ListFiles = new QListWidget;
     ListFiles->setObjectName(QStringLiteral("ListViewFiles"));
     ListFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
+    ListFiles->setItemDelegate(new GameFileRowDelegate(this));
+    const int iconSide = UltraHD4KMode ? 68 : 32;
+    ListFiles->setIconSize({iconSide, iconSide});
+    const QStringList iconFiles = GameFileTypeIconFiles();
+    const IconLoadOptions iconOptions = CurrentIconLoadOptions();
     for (size_t i = 0; i < rows_.size(); ++i) {
         const GameFileRow &row = rows_[i];
-        const QString tag = GameFileRowTag(row, game.IconType);
-        const QFileInfo info(row.Path);
-        QString detail = QStringLiteral("Size: ") + FormatByteSize(0, false, double(row.Size)) + QStringLiteral("  Date Modified: ")
-                         + info.lastModified().toString(QStringLiteral("MMM/dd/yyyy hh:mm:ss"));
         auto *item = new QListWidgetItem(GetGameFileTypeCaption(game.ArcadeSystem, row.Class, row.MediaKind, row.Console, row.Kind)
-                                         + u'\n' + (tag.isEmpty() ? QString() : u'[' + tag + QStringLiteral("] ")) + row.Path
-                                         + u'\n' + detail);
-        item->setFont(mono);
+                                         + u'\n' + GameFileRowPathText(row, GameFileRowTag(row, game.IconType), 91) + u'\n'
+                                         + GameFileRowDetailText(row));
         item->setData(RowIndexRole, int(i));
+        item->setToolTip(row.Path);
+        const QString iconFile = iconFiles.value(GameFileIconIndex(row));
+        item->setIcon(QIcon(QPixmap::fromImage(
+            LoadProgramIcon(iconFile, QString(), {iconSide, iconSide}, OverlayNone, iconOptions))));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        const bool checked = row.Class == GameFileClass::Archive ? options.Rom
-                             : row.Class == GameFileClass::Chd   ? options.Chd
-                                                                 : options.Cfg && operation == GameFilesOperation::Delete;
+        const bool checked = console                              ? options.DeleteGameFileFromDisk || !deleting
+                             : row.Class == GameFileClass::Archive ? options.Rom
+                             : row.Class == GameFileClass::Chd     ? options.Chd
+                                                                   : options.Cfg && deleting;
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-        item->setForeground(checked ? QBrush() : QBrush(Qt::gray));
         ListFiles->addItem(item);
     }
     layout->addWidget(ListFiles, 1);
 
-    auto *boxes = new QHBoxLayout;
-    boxes->addWidget(new QLabel(QStringLiteral(" Auto-Check Arcade File Types ")));
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(6, 0, 6, 0);
+    GroupFileTypes = new QGroupBox(QStringLiteral(" Auto-Check Arcade File Types "));
+    GroupFileTypes->setObjectName(QStringLiteral("GroupBoxFileTypes"));
+    auto *types = new QHBoxLayout(GroupFileTypes);
     CheckRom = Check(QStringLiteral("ROM"), "CheckBoxROM", options.Rom);
     CheckChd = Check(QStringLiteral("CHD"), "CheckBoxCHD", options.Chd);
-    CheckCfg = Check(QStringLiteral("CFG/NVRAM"), "CheckBoxCFG", options.Cfg && operation == GameFilesOperation::Delete);
-    CheckCfg->setEnabled(operation == GameFilesOperation::Delete);
+    CheckCfg = Check(QStringLiteral("CFG/NVRAM"), "CheckBoxCFG", options.Cfg && deleting);
+    CheckCfg->setEnabled(deleting);
     for (QCheckBox *b : {CheckRom, CheckChd, CheckCfg})
-        boxes->addWidget(b);
-    boxes->addStretch(1);
+        types->addWidget(b);
+    GroupFileTypes->setVisible(!console);
+    bottom->addWidget(GroupFileTypes);
+    auto *consoleOptions = new QVBoxLayout;
+    CheckDeleteFromGamesList = Check(QStringLiteral("Delete Game From Games List"), "CheckBoxDeleteFromGamesList",
+                                     options.DeleteGameFromGamesList);
+    CheckDeleteFileFromDisk = Check(QStringLiteral("Delete Game File From Disk"), "CheckBoxDeleteFileFromDisk",
+                                    options.DeleteGameFileFromDisk);
+    for (QCheckBox *b : {CheckDeleteFromGamesList, CheckDeleteFileFromDisk}) {
+        b->setVisible(deleting);
+        b->setEnabled(deleting && console);
+        consoleOptions->addWidget(b);
+    }
+    bottom->addLayout(consoleOptions);
+    bottom->addStretch(1);
+    auto *totals = new QVBoxLayout;
     LabelTotal = new QLabel(QStringLiteral("%1 Total Files").arg(rows_.size(), 2, 10, QLatin1Char('0')));
+    LabelTotal->setObjectName(QStringLiteral("LabelTotalFiles"));
     LabelChecked = new QLabel;
-    boxes->addWidget(LabelTotal);
-    boxes->addWidget(LabelChecked);
-    layout->addLayout(boxes);
-
-    auto *destination = new QWidget;
-    destination->setObjectName(QStringLiteral("PanelDestination"));
-    auto *dest = new QHBoxLayout(destination);
-    dest->setContentsMargins(0, 0, 0, 0);
-    dest->addWidget(new QLabel(QStringLiteral("Destination folder. Full path, no network path.")));
-    EditDestination = new QLineEdit(options.DestinationFolder);
-    EditDestination->setObjectName(QStringLiteral("DestinationFolder"));
-    dest->addWidget(EditDestination, 1);
-    auto *select = new QPushButton(QStringLiteral("Select"));
-    dest->addWidget(select);
-    CheckOverwrite = Check(QStringLiteral("Overwrite Files"), "CheckBoxOverwriteFiles", options.OverwriteFiles);
-    CheckOverwrite->setToolTip(QStringLiteral("Check this option to ovewrite existing files in the destination folder"));
-    CheckAddSystemFolder = Check(QStringLiteral("Add System Folder"), "CheckBoxAddSystemFolder", options.AddSystemFolder);
-    dest->addWidget(CheckOverwrite);
-    dest->addWidget(CheckAddSystemFolder);
-    destination->setVisible(operation != GameFilesOperation::Delete);
-    layout->addWidget(destination);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    LabelChecked->setObjectName(QStringLiteral("LabelCheckedFiles"));
+    totals->addWidget(LabelTotal);
+    totals->addWidget(LabelChecked);
+    bottom->addLayout(totals);
+    bottom->addSpacing(12);
+    ButtonHelp = new QPushButton(QStringLiteral("Help"));
+    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
     ButtonAction = new QPushButton(Word(operation) + QStringLiteral(" Files"));
     ButtonAction->setObjectName(QStringLiteral("ButtonDelete"));
     ButtonAction->setToolTip(QStringLiteral("Click here to process all checked files"));
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("ButtonCancel"));
     cancel->setToolTip(QStringLiteral("Click here to cancel the operation"));
-    buttons->addWidget(ButtonAction);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    for (QPushButton *b : {ButtonHelp, ButtonAction, cancel}) {
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+    }
+    layout->addLayout(bottom);
+
+    auto *destination = new QWidget;
+    destination->setObjectName(QStringLiteral("PanelDestination"));
+    auto *dest = new QHBoxLayout(destination);
+    dest->setContentsMargins(6, 0, 6, 0);
+    dest->addWidget(new QLabel(QStringLiteral("Destination folder. Full path, no network path.")));
+    EditDestination = new QLineEdit(options.DestinationFolder);
+    EditDestination->setObjectName(QStringLiteral("DestinationFolder"));
+    dest->addWidget(EditDestination, 1);
+    auto *select = new QPushButton(QStringLiteral("Select"));
+    select->setAutoDefault(false);
+    dest->addWidget(select);
+    CheckOverwrite = Check(QStringLiteral("Overwrite Files"), "CheckBoxOverwriteFiles", options.OverwriteFiles);
+    CheckOverwrite->setToolTip(QStringLiteral("Check this option to ovewrite existing files in the destination folder"));
+    CheckAddSystemFolder = Check(QStringLiteral("Add System Folder"), "CheckBoxAddSystemFolder", options.AddSystemFolder);
+    dest->addWidget(CheckOverwrite);
+    dest->addWidget(CheckAddSystemFolder);
+    destination->setVisible(!deleting);
+    layout->addWidget(destination);
 
     connect(CheckRom, &QCheckBox::clicked, this, [this](bool on) { CheckClass(GameFileClass::Archive, on); });
     connect(CheckChd, &QCheckBox::clicked, this, [this](bool on) { CheckClass(GameFileClass::Chd, on); });
     connect(CheckCfg, &QCheckBox::clicked, this, [this](bool on) { CheckClass(GameFileClass::Settings, on); });
-    connect(ListFiles, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
-        item->setForeground(item->checkState() == Qt::Checked ? QBrush() : QBrush(Qt::gray));
-        UpdateCheckedCount();
-    });
+    // A console game has its one file: the box checks it whatever its class.
+    connect(CheckDeleteFileFromDisk, &QCheckBox::clicked, this, [this](bool on) { CheckClass(-1, on); });
+    connect(CheckDeleteFromGamesList, &QCheckBox::clicked, this, [this] { ApplyColors(); });
+    connect(ListFiles, &QListWidget::itemChanged, this, [this] { UpdateCheckedCount(); });
     connect(select, &QPushButton::clicked, this, [this] {
         const QString folder = SelectFolderPath(QStringLiteral("Destination folder"), false);
         if (!folder.isEmpty())
             EditDestination->setText(folder);
     });
+    connect(ButtonHelp, &QPushButton::clicked, this, &TFormDeleteGameFiles::ShowHelp);
     connect(ButtonAction, &QPushButton::clicked, this, [this] {
         if (ProcessCheckedFiles())
             accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     UpdateCheckedCount();
-    resize(824, 540);
+    resize(UltraHD4KMode ? QSize(1360, 1112) : QSize(824, deleting ? 500 : 540));
+}
+
+void TFormDeleteGameFiles::SetHeader(const GameFilesToolHeader &header)
+{
+    ImageStatusIcon->setPixmap(header.StatusIcon);
+    ImageEmulatorIcon->setPixmap(header.EmulatorIcon);
+    if (game_.GameKind != 0)
+        return;
+    QString details = header.NameLine.isEmpty() ? QStringLiteral("name: ") + game_.SetName : header.NameLine;
+    if (!header.EmulatorVersion.isEmpty())
+        details += u'\n' + header.EmulatorVersion;
+    if (!game_.SoftwareList.isEmpty())
+        details += QStringLiteral("\nsoftware list: ")
+                   + (header.SoftwareListTitle.isEmpty() ? game_.SoftwareList : header.SoftwareListTitle);
+    LabelDetails->setText(details);
+}
+
+int TFormDeleteGameFiles::PathWidth() const
+{
+    const QScreen *s = screen();
+    const int width = s && s->geometry().width() < 721 ? 71 : 91;
+    return ListFiles->verticalScrollBar()->isVisible() ? width - 2 : width;
+}
+
+void TFormDeleteGameFiles::showEvent(QShowEvent *event)
+{
+    // Restyled each time it shows: Night Mode may have changed since the last time.
+    ApplyNightModeToForm(this);
+    SetTopBarStatusColors(game_.GameKind != 0 ? -1 : int(game_.Availability), PanelTop, false);
+    ApplyColors();
+    QDialog::showEvent(event);
+}
+
+void TFormDeleteGameFiles::ApplyColors()
+{
+    // Each option box in its checked or unchecked colour.
+    const QColor on = palette().color(QPalette::WindowText);
+    const QColor off(0x80, 0x80, 0x80);
+    for (QCheckBox *box : {CheckRom, CheckChd, CheckCfg, CheckDeleteFromGamesList, CheckDeleteFileFromDisk}) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::WindowText, box->isChecked() ? on : off);
+        box->setPalette(p);
+    }
+    ListFiles->viewport()->update();
 }
 
 void TFormDeleteGameFiles::CheckClass(int fileClass, bool checked)
 {
     for (int i = 0; i < ListFiles->count(); ++i) {
         QListWidgetItem *item = ListFiles->item(i);
-        if (rows_[size_t(item->data(RowIndexRole).toInt())].Class == fileClass)
+        if (fileClass < 0 || rows_[size_t(item->data(RowIndexRole).toInt())].Class == fileClass)
             item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
+    ApplyColors();
     ListFiles->setFocus();
 }
 
@@ -188,6 +383,7 @@ void TFormDeleteGameFiles::UpdateCheckedCount()
     for (int i = 0; i < ListFiles->count(); ++i)
         checked += ListFiles->item(i)->checkState() == Qt::Checked ? 1 : 0;
     LabelChecked->setText(QStringLiteral("%1 Files Checked").arg(checked, 2, 10, QLatin1Char('0')));
+    ListFiles->viewport()->update();
 }
 
 GameFileToolOptions TFormDeleteGameFiles::Options() const
@@ -196,10 +392,60 @@ GameFileToolOptions TFormDeleteGameFiles::Options() const
     o.Rom = CheckRom->isChecked();
     o.Chd = CheckChd->isChecked();
     o.Cfg = CheckCfg->isChecked();
+    o.DeleteGameFromGamesList = CheckDeleteFromGamesList->isChecked();
+    o.DeleteGameFileFromDisk = CheckDeleteFileFromDisk->isChecked();
     o.DestinationFolder = EditDestination->text();
     o.OverwriteFiles = CheckOverwrite->isChecked();
     o.AddSystemFolder = CheckAddSystemFolder->isChecked();
     return o;
+}
+
+void TFormDeleteGameFiles::ShowHelp()
+{
+    const QString word = Word(operation_);
+    const QString lower = word.toLower();
+    PrepareMessageBox(false);
+    auto plain = [](const QString &text) { AddMessageBoxText(text); };
+    auto name = [](const QString &text) {
+        AddMessageBoxText(text, qint64(ThemePalette[2]), 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+    };
+    plain(QStringLiteral("    You can choose what files will be processed in the "));
+    name(QStringLiteral("Check Arcade File Types To ") + word);
+    plain(QStringLiteral(" group box. These settings are for "));
+    name(QStringLiteral("MAME and arcade"));
+    plain(QStringLiteral(" systems only!\r\n    You can manually check of uncheck each listed file to be "));
+    name(lower);
+    plain(QStringLiteral(". Doing so, settings from the file type panel are ignored.\r\n    To delete game files of "));
+    name(QStringLiteral("console/computer/handheld"));
+    plain(QStringLiteral(" systems, check "));
+    name(QStringLiteral("Delete Game File From Disk"));
+    plain(QStringLiteral(" option (not compatible with MAME and arcade games).\r\n\r\n    If you want to delete "));
+    name(QStringLiteral("console/computer/handheld"));
+    plain(QStringLiteral(" games from main games list (why wouldn't you ?), check "));
+    name(QStringLiteral("Delete Game From Games List"));
+    plain(QStringLiteral(". This option is not compatible with MAME and arcade games.\r\n\r\n    To "));
+    name(lower);
+    plain(QStringLiteral(" files, click "));
+    name(word + QStringLiteral(" Files"));
+    plain(QStringLiteral(" button. You can follow the progress in a detailed dialog box. If there are errors, they will "
+                         "be listed in the log panel.\r\n\r\n"));
+    if (operation_ == GameFilesOperation::Delete) {
+        plain(QStringLiteral("    When deleting files, if there are changes in arcade games, you will be prompted to update "
+                             "the main games list. Be aware that recycle bin is not supported. Files cannot be recovered "
+                             "afterwards.\r\n\r\n"));
+    } else {
+        plain(QStringLiteral("    When copying/moving files, MAME and arcade CHD files are sent to a "));
+        name(QStringLiteral("\\chd_files\\"));
+        plain(QStringLiteral(" sub-folder and MAME software list game files are sent to a "));
+        name(QStringLiteral("\\softlistname\\"));
+        plain(QStringLiteral(" sub-folder.\r\n\r\n    Console/computer/handheld games files are sent to a "));
+        name(QStringLiteral("\\system_name\\media_type_name\\"));
+        plain(QStringLiteral(" sub-folder. You can find more details in "));
+        name(ProgramFolder + QStringLiteral("docs/console_computer/special_rules/"));
+        name(QStringLiteral("systemsfolders.txt"));
+        plain(QStringLiteral(" file."));
+    }
+    ShowMessageBox(QStringLiteral("Help"), QStringLiteral("Things you can do here."), -1, MessageIconInfo);
 }
 
 QString TFormDeleteGameFiles::ValidationMessage() const
@@ -257,9 +503,15 @@ bool TFormDeleteGameFiles::ProcessCheckedFiles()
         job.Path = row.Path;
         job.Size = row.Size;
         job.TypeCaption = GetGameFileTypeCaption(game_.ArcadeSystem, row.Class, row.MediaKind, row.Console, row.Kind);
-        job.Target.SystemFolder = ArcadeSystemKey(game_.ArcadeSystem);
-        job.Target.SoftwareList = game_.SoftwareList;
-        job.Target.Chd = row.Class == GameFileClass::Chd;
+        if (row.Console) {
+            job.Target.Console = true;
+            job.Target.SystemFolder = SystemDisplayName(game_.ConsoleSystem);
+            job.Target.MediaKind = row.MediaKind;
+        } else {
+            job.Target.SystemFolder = ArcadeSystemKey(game_.ArcadeSystem);
+            job.Target.SoftwareList = game_.SoftwareList;
+            job.Target.Chd = row.Class == GameFileClass::Chd;
+        }
         job.CountsAsChange = row.Class != GameFileClass::Settings;
         jobs.push_back(job);
     }

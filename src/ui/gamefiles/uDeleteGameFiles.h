@@ -4,26 +4,40 @@
 #include "gamefiles/GameFilesEngine.h"
 
 #include <QDialog>
+#include <QPixmap>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class TPanelEx;
 struct TEasyGameInfo;
 
+// What the top bar shows besides the game's title; the opener knows these.
+struct GameFilesToolHeader {
+    QPixmap StatusIcon;          // the game's status icon
+    QPixmap EmulatorIcon;
+    QString NameLine;            // "name: ..." as the status bar shows it (arcade games)
+    QString EmulatorVersion;     // empty when none is known
+    QString SoftwareListTitle;   // software-list games
+};
+
 // The one-game file tool: the game's files as checkable rows, then (after the checks and an
-// explicit Yes) the run of the progress window over the checked ones.
+// explicit Yes) the run of the progress window over the checked ones. A console game has one
+// file, checked by "Delete Game File From Disk".
 class TFormDeleteGameFiles : public QDialog {
     Q_OBJECT
 public:
     TFormDeleteGameFiles(GameFilesOperation operation, const QString &caption, const TEasyGameInfo &game,
                          std::vector<GameFileRow> rows, const GameFileToolOptions &options, QWidget *parent = nullptr);
 
+    void SetHeader(const GameFilesToolHeader &header);
     GameFileToolOptions Options() const;
     int ChangeFlag() const { return changed_; }
 
@@ -32,26 +46,47 @@ public:
     bool ProcessCheckedFiles();
     // The message of a refused check, empty when the files may be processed.
     QString ValidationMessage() const;
+    // "Help": what the window does, for the operation at hand.
+    void ShowHelp();
+
+    // Characters of the path column: 91 (71 on narrow screens), 2 less while the list scrolls.
+    int PathWidth() const;
+    const GameFileRow &Row(int index) const { return rows_[size_t(index)]; }
+    const TEasyGameInfo &Game() const { return game_; }
 
     // Free bytes for the user at a folder's file system (replaceable in tests).
     std::function<std::optional<qint64>(const QString &)> FreeSpace;
     // The confirmation (replaceable in tests): true only on Yes.
     std::function<bool()> Confirm;
 
+    TPanelEx *PanelTop = nullptr;
+    QLabel *ImageStatusIcon = nullptr;
+    QLabel *ImageEmulatorIcon = nullptr;
+    QLabel *LabelGameTitle = nullptr;
+    QLabel *LabelStatus = nullptr;
+    QLabel *LabelDetails = nullptr;
     QListWidget *ListFiles = nullptr;
+    QGroupBox *GroupFileTypes = nullptr;
     QCheckBox *CheckRom = nullptr;
     QCheckBox *CheckChd = nullptr;
     QCheckBox *CheckCfg = nullptr;
+    QCheckBox *CheckDeleteFromGamesList = nullptr;
+    QCheckBox *CheckDeleteFileFromDisk = nullptr;
     QCheckBox *CheckOverwrite = nullptr;
     QCheckBox *CheckAddSystemFolder = nullptr;
     QLineEdit *EditDestination = nullptr;
     QLabel *LabelTotal = nullptr;
     QLabel *LabelChecked = nullptr;
+    QPushButton *ButtonHelp = nullptr;
     QPushButton *ButtonAction = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void CheckClass(int fileClass, bool checked);
     void UpdateCheckedCount();
+    void ApplyColors();
 
     GameFilesOperation operation_;
     const TEasyGameInfo &game_;
