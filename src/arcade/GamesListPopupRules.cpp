@@ -96,7 +96,7 @@ GamesListPopupState BuildGamesListPopup(const GamesListPopupInput &in)
     const bool tools = in.deleteEnabled && (p.PlayGameStandard.visible || console);
     p.DeleteSelectedGames.visible = tools;
     p.ExtraCopyMoveSelectedGames.visible = tools;
-    p.DeleteSelectedGamesFromGamesList.visible = n == 1 && console;
+    p.DeleteSelectedGamesFromGamesList.visible = in.deleteEnabled && n == 1 && console;
     p.ScanGames.visible = p.PlayGameStandard.visible && arcade;
 
     const bool favoritesList = in.listFilter == QLatin1String("favorites");

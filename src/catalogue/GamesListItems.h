@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 // Immutable text bytes: a list file mapped into memory (shared by every game read from it), or a
@@ -145,10 +146,13 @@ struct TMachineGameInfo {
 struct GamesListData {
     std::vector<TEasyGameInfo> Items;
     std::vector<TGroupInfo> Groups;
+    // Items whose games were taken out of their list files since the load; no filter shows them.
+    std::unordered_set<int> RemovedItems;
     void Clear()
     {
         Items.clear();
         Groups.clear();
+        RemovedItems.clear();
     }
 };
 

@@ -16,12 +16,17 @@ std::vector<int> TFormMain::FilterGames()
     if (!Games)
         return {};
     const bool grouped = GamesModel && GamesModel->IsGrouped();
+    std::vector<int> shown;
     if (GameFiltersUi) {
         // The first pass after start-up comes after the settings are loaded.
         if (!GameFiltersUi->Synced && !StartupInProgress)
             GameFiltersUi->SyncFromSettings();
-        return GameFiltersUi->FilterGames(*Games, grouped);
+        shown = GameFiltersUi->FilterGames(*Games, grouped);
+    } else {
+        const GameFilterState state = GameFilterStateFromMainIni(State.Settings.Main);
+        shown = FilterGamesList(*Games, State.Settings.Filters, state, grouped);
     }
-    const GameFilterState state = GameFilterStateFromMainIni(State.Settings.Main);
-    return FilterGamesList(*Games, State.Settings.Filters, state, grouped);
+    if (!Games->RemovedItems.empty())
+        std::erase_if(shown, [this](int item) { return Games->RemovedItems.count(item) != 0; });
+    return shown;
 }

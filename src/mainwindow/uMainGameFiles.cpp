@@ -1,12 +1,21 @@
 #include "mainwindow/uMainGameFiles.h"
 
 #include "catalogue/GamesListCreation.h"
+#include "catalogue/GamesListItems.h"
+#include "catalogue/GamesListSelection.h"
 #include "core/ArcadeSystems.h"
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/BusyGuard.h"
 #include "core/SafeName.h"
 #include "core/DataPaths.h"
 #include "core/UserMessages.h"
+#include "core/uCommonCustom.h"
+#include "appearance/ThemeState.h"
+#include "conscomp/ConsoleGameFileSearch.h"
+#include "conscomp/SystemSettings.h"
+#include "gamefiles/ConsoleGamesLists.h"
+#include "mainwindow/MainIcons.h"
+#include "media/icons/ProgramIcons.h"
 #include "mainwindow/uMain.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gamefiles/uArcadeExportGamesList.h"
@@ -22,6 +31,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +51,178 @@ void ShowGameFilesMessage(const QString &caption, const QString &title, const QS
     ShowMessageBox(caption, title, -1, MessageIconInfo);
 }
 
+QString MediaCaptionOf(const GameRecord &game)
+{
+    return MediaKindCaption(game.MediaKind);
+}
+
+GameFilesToolHeader ToolHeader(const TFormMain &form, const TEasyGameInfo &game)
+{
+    GameFilesToolHeader header;
+    if (form.Icons) {
+        header.StatusIcon = form.Icons->StandardIcon(GameItemImageIndex(game, 0, form.GamesModel->DisplayOptions()), 32);
+        const int emulator = game.GameKind == 1           ? StandardConsoleFrontendIcon
+                             : !game.SoftwareList.isEmpty() ? StandardUmeIcon
+                                                            : GetSystemIconIndex(game.ArcadeSystem, false);
+        header.EmulatorIcon = form.Icons->StandardIcon(emulator, 32);
+    }
+    if (game.GameKind == 0) {
+        header.NameLine = QStringLiteral("name: ") + GamesStatusBarText(game);
+        const QString version = GetEmulatorVersionText(form.State.Registry, 0, game.ArcadeSystem, -1, QString());
+        header.EmulatorVersion = version;
+        header.SoftwareListTitle = game.Category;
+    }
+    return header;
+}
+
+// The options go back only where the file is there and writable; a failed write is said.
+void SaveToolOptions(const GameFileToolOptions &options, GameFilesOperation operation, const QString &ini,
+                     const QString &caption)
+{
+    QString error;
+    if (!SaveGameFileToolOptions(options, operation, ini, &error) && !error.isEmpty())
+        ShowGameFilesMessage(caption, QStringLiteral("zv_extras.ini"), QStringLiteral("    ") + error);
+}
+
+// Takes an item out of the shown list (and keeps it out of later filter passes until the list
+// is loaded again), selecting the game that took its place.
+void RemoveShownItem(TFormMain &form, int itemIndex)
+{
+    if (!form.Games || !form.GamesModel)
+        return;
+    form.Games->RemovedItems.insert(itemIndex);
+    std::vector<int> order = form.GamesModel->VisibleOrder();
+    const auto at = std::find(order.begin(), order.end(), itemIndex);
+    if (at == order.end())
+        return;
+    const size_t position = size_t(at - order.begin());
+    order.erase(at);
+    const int next = order.empty() ? -1 : order[std::min(position, order.size() - 1)];
+    QAbstractItemView *view = form.CurrentGamesView();
+    if (view)
+        view->setUpdatesEnabled(false);
+    form.GamesModel->SetVisibleOrder(std::move(order));
+    form.SelectGameItem(next);
+    form.UpdateGamesStatusBar(true);
+    if (view) {
+        view->setUpdatesEnabled(true);
+        view->setFocus();
+    }
+}
+
+void AddGameLine(const GameRecord &game)
+{
+    const qint64 colour = qint64(ThemePalette[2]);
+    AddMessageBoxText(QStringLiteral("\r\n\r\nSystem: "));
+    AddMessageBoxText(SystemDisplayName(game.ConsoleSystem), colour, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+    AddMessageBoxText(QStringLiteral("\r\nTitle: "));
+    AddMessageBoxText(game.Title, colour, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+    AddMessageBoxText(QStringLiteral("\r\nMedia Type: "));
+    AddMessageBoxText(MediaCaptionOf(game), colour, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+}
+
+// Removes one console game's line from its system's games-list file and, when it was the one
+// selected game, its item from the list. Failures are always reported; the outcome too when
+// asked. True when a line went.
+bool DeleteGamesFromGamesList(TFormMain &form, const TEasyGameInfo &game, int itemIndex, bool withMessages)
+{
+    const QString title = QStringLiteral("Delete Selected Game From Games List");
+    const QString file = GetSystemGamesListFileName(game.ConsoleSystem);
+    const ConsoleListRemovalResult r = RemoveGamesFromConsoleList(file, {ConsoleGameListKey(game)});
+    switch (r.Outcome) {
+    case ConsoleListRemoval::FileMissing:
+        if (withMessages) {
+            PrepareMessageBox(false);
+            AddMessageBoxText(QStringLiteral("File "));
+            AddMessageBoxText(QDir::toNativeSeparators(file), qint64(ThemePalette[2]), 1, QStringLiteral("default"), -1, 0,
+                              MessageStyleBold);
+            AddMessageBoxText(QStringLiteral(" was not found. Cannot delete game from games list."));
+            ShowMessageBox(QStringLiteral("Error"), title, -1, MessageIconError);
+        }
+        return false;
+    case ConsoleListRemoval::WriteFailed:
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    The game could not be deleted from the games list.\r\n\r\n") + r.ErrorText);
+        AddGameLine(game);
+        ShowMessageBox(QStringLiteral("Error"), title, -1, MessageIconError);
+        return false;
+    case ConsoleListRemoval::NotListed:
+        if (withMessages) {
+            PrepareMessageBox(false);
+            AddMessageBoxText(QStringLiteral("    The game was not found in its games list file. Nothing was deleted."));
+            AddGameLine(game);
+            ShowMessageBox(QStringLiteral("Info"), title, -1, MessageIconInfo);
+        }
+        return false;
+    case ConsoleListRemoval::Removed:
+        break;
+    }
+    const GameRecord shown = game;   // the item goes away below
+    if (form.SelectedItemIndexes().size() == 1)
+        RemoveShownItem(form, itemIndex);
+    if (withMessages) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    Game deleted..."));
+        AddGameLine(shown);
+        ShowMessageBox(QStringLiteral("Info"), title, -1, MessageIconInfo);
+    }
+    return true;
+}
+
+// A console game has one file, found in its system's game folders for its media kind.
+void RunConsoleGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QString &caption,
+                                const TEasyGameInfo &game)
+{
+    const QStringList &folders = form.State.Console.Folders(game.ConsoleSystem, game.MediaKind);
+    if (!HasGameFoldersForMedia(form.State.Console, game.ConsoleSystem, game.MediaKind)) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("System   "));
+        AddMessageBoxText(SystemDisplayName(game.ConsoleSystem), qint64(ThemePalette[2]), 1, QStringLiteral("default"), -1, 0,
+                          MessageStyleBold);
+        AddMessageBoxText(QStringLiteral("\r\n\r\n    There is nothing to do as the game folder is not selected.\r\n"));
+        ShowMessageBox(caption, game.Title, -1, MessageIconInfo);
+        return;
+    }
+    const QString word = operation == GameFilesOperation::Delete ? QStringLiteral("delete")
+                         : operation == GameFilesOperation::Copy ? QStringLiteral("copy")
+                                                                 : QStringLiteral("move");
+    // A file name from a list file never reaches outside the game folders.
+    QString path;
+    if (IsSafeName(game.SetName))
+        FindGameFileInFolderList(folders, game.SetName, path, false, false, game.MediaKind);
+    std::vector<GameFileRow> rows = ListConsoleGameFile(game, path);
+    if (rows.empty()) {
+        PrepareMessageBox(false);
+        if (game.NeedsUtf8)
+            AddMessageBoxText(QStringLiteral("    Game file was not found to ") + word + u'.');
+        else
+            AddMessageBoxText(QStringLiteral("    File ") + game.SetName + QStringLiteral(" was not found to ") + word + u'.');
+        AddGameLine(game);
+        ShowMessageBox(caption, game.Title, -1, MessageIconInfo);
+        return;
+    }
+    const QString ini = GetExtrasIniFile();
+    GameFileToolOptions options = DefaultGameFileToolOptions(operation);
+    LoadGameFileToolOptions(options, operation, ini);
+    const TEasyGameInfo chosen = game;
+    const int itemIndex = form.SelectedItemIndex();
+    int changed = 0;
+    {
+        BusyGuard busy;
+        TFormDeleteGameFiles tool(operation, caption, chosen, std::move(rows), options, &form);
+        tool.SetHeader(ToolHeader(form, chosen));
+        tool.exec();
+        options = tool.Options();
+        changed = tool.ChangeFlag();
+    }
+    SaveToolOptions(options, operation, ini, caption);
+    // The file is gone: its line in the games list goes too when asked.
+    if (changed && operation == GameFilesOperation::Delete && options.DeleteGameFromGamesList)
+        DeleteGamesFromGamesList(form, chosen, itemIndex, false);
+    if (QWidget *view = form.CurrentGamesView())
+        view->setFocus();
+}
+
 void RunGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QString &caption)
 {
     if (IsBusy() || !form.Games)
@@ -48,10 +231,13 @@ void RunGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QS
     const TEasyGameInfo *game = form.SelectedGameItem();
     if (!game)
         return;
-    if (selected.size() > 1 || game->GameKind != 0) {
+    if (selected.size() > 1) {
         ShowGameFilesMessage(caption, game->Title,
-                             QStringLiteral("    Only the files of one MAME or arcade game can be processed here. Select "
-                                            "a single arcade game."));
+                             QStringLiteral("    Only the files of one game can be processed here. Select a single game."));
+        return;
+    }
+    if (game->GameKind != 0) {
+        RunConsoleGameFilesCommand(form, operation, caption, *game);
         return;
     }
     const int system = game->ArcadeSystem;
@@ -121,15 +307,56 @@ void RunGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QS
     const TEasyGameInfo chosen = *game;
     int changed = 0;
     {
+        // Nothing reloads or rescans the list while the tool holds the game's files.
+        BusyGuard busy;
         TFormDeleteGameFiles tool(operation, caption, chosen, std::move(rows), options, &form);
+        tool.SetHeader(ToolHeader(form, chosen));
         tool.exec();
         options = tool.Options();
         changed = tool.ChangeFlag();
     }
-    SaveGameFileToolOptions(options, operation, ini);
+    SaveToolOptions(options, operation, ini, caption);
     // The game's files changed: audit it again so the list shows what is left.
     if (changed && form.SelectedGameItem() && form.SelectedGameItem()->SetName == chosen.SetName)
         form.PopupScanAllGamesClick(3);
+    if (QWidget *view = form.CurrentGamesView())
+        view->setFocus();
+}
+
+// "Delete Selected Games From Games List": the selected console game's line leaves its games-list
+// file; the game's file stays.
+void DeleteSelectedGamesFromGamesListClick(TFormMain &form, const QString &caption)
+{
+    if (IsBusy() || !form.Games)
+        return;
+    const std::vector<int> selected = form.SelectedItemIndexes();
+    const bool anyConsole = std::any_of(selected.begin(), selected.end(), [&form](int i) {
+        return i >= 0 && size_t(i) < form.Games->Items.size() && form.Games->Items[size_t(i)].GameKind != 0;
+    });
+    if (!anyConsole) {
+        ShowGameFilesMessage(QStringLiteral("Info"), caption,
+                             QStringLiteral("    No valid games were found. MAME and arcade games are not supported, only "
+                                            "console/computer/handheld games.\r\nAborting..."));
+        return;
+    }
+    const TEasyGameInfo *focused = form.SelectedGameItem();
+    if (selected.size() > 1 || !focused || focused->GameKind == 0) {
+        ShowGameFilesMessage(QStringLiteral("Info"), caption,
+                             QStringLiteral("    Only one game at a time can be deleted from the games list here. Select a "
+                                            "single console/computer/handheld game."));
+        return;
+    }
+    const TEasyGameInfo game = *focused;
+    const int itemIndex = form.SelectedItemIndex();
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("    You are about to ") + caption.toLower());
+    AddGameLine(game);
+    AddMessageBoxText(QStringLiteral("\r\n\r\nAre you sure ? The game file will not be deleted, only the game from the main "
+                                     "games list."));
+    if (ShowMessageBox(QStringLiteral("Confirmation"), caption, -1, MessageIconQuestion, 1, 0) != MessageResultYes)
+        return;
+    BusyGuard busy;
+    DeleteGamesFromGamesList(form, game, itemIndex, true);
     if (QWidget *view = form.CurrentGamesView())
         view->setFocus();
 }
@@ -161,6 +388,14 @@ void SetupGameFileCommands(TFormMain &form)
     add(copyMove, "PopupMoveSelectedGamesFiles", "Move Selected Games Files to Folder", GameFilesOperation::Move);
     copyMove->menuAction()->setObjectName(QStringLiteral("PopupExtraCopyMoveSelectedGames"));
     popup->insertMenu(before, copyMove);
+    const QString fromList = QStringLiteral("Delete Selected Games From Games List");
+    QAction *removeFromList = form.AddCommand(popup, "PopupDeleteSelectedGamesFromGamesList", fromList,
+                                              [&form, fromList] { DeleteSelectedGamesFromGamesListClick(form, fromList); },
+                                              QStringLiteral("Delete games from list but keep games files"));
+    if (before) {
+        popup->removeAction(removeFromList);
+        popup->insertAction(before, removeFromList);
+    }
 }
 
 void MenuExportGamesListTextFileClick(TFormMain &form)

@@ -6,6 +6,12 @@
 #include "mainwindow/uMain.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/PlayedGames.h"
+#include "conscomp/SystemSettings.h"
+#include "ui/common/uMessageBox.h"
+
+#include <QApplication>
+#include <QTextBrowser>
+#include <QTimer>
 
 #include <QFile>
 #include <QMenu>
@@ -110,4 +116,52 @@ TEST_F(MainConsoleTest, PopupRunGameSubmenuOffersAndRunsTheSystemsEmulators)
     EXPECT_TRUE(play->isEnabled());
     play->trigger();
     EXPECT_EQ(Recorded(), (QStringList{"-fullscreen", "0", dir.filePath("roms/sub/Combat $1; \"x\".a26")}));
+}
+
+TEST_F(MainConsoleTest, DeleteFromGamesListKeepsTheFileAndHidesTheGame)
+{
+    WriteFile(dir.filePath("roms/Adventure.a26"), "adv");
+    ASSERT_TRUE(main->CreateConsoleGamesLists({Atari2600}, false, true));
+    main->RefreshGamesList(true);
+    ASSERT_TRUE(main->Games && main->Games->Items.size() == 2);
+    int combat = -1;
+    for (size_t i = 0; i < main->Games->Items.size(); ++i)
+        if (main->Games->Items[i].SetName.startsWith("Combat"))
+            combat = int(i);
+    ASSERT_GE(combat, 0);
+    main->GamesListView->setCurrentIndex(main->GamesModel->IndexOfItem(combat));
+    const QString listFile = GetSystemGamesListFileName(Atari2600);
+    const QByteArray before = ReadFile(listFile);
+    ASSERT_TRUE(before.contains("<file>Combat $1; \"x\".a26/>"));
+
+    // Every box is answered: the confirmation with Yes, the others closed; their texts are kept.
+    QStringList texts;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&texts] {
+        if (auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget())) {
+            texts << box->windowTitle() + ": " + box->LabelMessageW->toPlainText();
+            box->done(box->windowTitle() == "Confirmation" ? MessageResultYes : MessageResultNo);
+        }
+    });
+    answer.start(20);
+    QAction *command = main->ActionByName("PopupDeleteSelectedGamesFromGamesList");
+    ASSERT_NE(command, nullptr);
+    {
+        BusyGuard busy;
+        command->trigger();
+    }
+    EXPECT_TRUE(texts.isEmpty()) << "nothing happens while another job runs";
+
+    command->trigger();
+    ASSERT_EQ(texts.size(), 2) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts[0].startsWith("Confirmation:     You are about to delete selected games from games list"));
+    EXPECT_TRUE(texts[1].startsWith("Info:     Game deleted...")) << texts[1].toStdString();
+    const QByteArray after = ReadFile(listFile);
+    EXPECT_FALSE(after.contains("Combat"));
+    EXPECT_TRUE(after.contains("<file>Adventure.a26/>"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("roms/sub/Combat $1; \"x\".a26"))) << "the game's file stays";
+    EXPECT_FALSE(main->GamesModel->IsItemShown(combat));
+    main->ShowVisibleGames(main->FilterGames());
+    EXPECT_FALSE(main->GamesModel->IsItemShown(combat)) << "a filter pass does not bring it back";
+    EXPECT_EQ(main->GamesModel->VisibleOrder().size(), 1u);
 }
