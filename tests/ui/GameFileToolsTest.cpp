@@ -100,6 +100,7 @@ TEST(GameFileTools, OneGameToolChecksBeforeItActs)
     // A delete that is not confirmed with Yes deletes nothing.
     TFormDeleteGameFiles del(GameFilesOperation::Delete, "Delete Selected Games Files", game, rows,
                              DefaultGameFileToolOptions(GameFilesOperation::Delete));
+    EXPECT_TRUE(del.CheckDeleteFileFromDisk->isHidden()) << "console options mean nothing to an arcade game";
     del.Confirm = [] { return false; };
     EXPECT_FALSE(del.ProcessCheckedFiles());
     EXPECT_TRUE(QFile::exists(zip));

@@ -251,8 +251,9 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
                                      options.DeleteGameFromGamesList);
     CheckDeleteFileFromDisk = Check(QStringLiteral("Delete Game File From Disk"), "CheckBoxDeleteFileFromDisk",
                                     options.DeleteGameFileFromDisk);
+    // They mean nothing to an arcade game's files.
     for (QCheckBox *b : {CheckDeleteFromGamesList, CheckDeleteFileFromDisk}) {
-        b->setVisible(deleting);
+        b->setVisible(deleting && console);
         b->setEnabled(deleting && console);
         consoleOptions->addWidget(b);
     }
