@@ -17,6 +17,7 @@
 #include "mainwindow/MainIcons.h"
 #include "media/icons/ProgramIcons.h"
 #include "mainwindow/uMain.h"
+#include "mainwindow/uMainSeveralGamesFiles.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gamefiles/uArcadeExportGamesList.h"
 #include "ui/gamefiles/uDeleteGameFiles.h"
@@ -228,6 +229,10 @@ void RunGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QS
     if (IsBusy() || !form.Games)
         return;
     const std::vector<int> selected = form.SelectedItemIndexes();
+    if (selected.size() > 1) {
+        RunSeveralGamesFileTool(form, {operation, false}, caption);
+        return;
+    }
     const TEasyGameInfo *game = form.SelectedGameItem();
     if (!game)
         return;

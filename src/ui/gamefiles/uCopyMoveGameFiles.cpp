@@ -39,6 +39,12 @@ TFormCopyMoveGameFiles::TFormCopyMoveGameFiles(GameFilesOperation operation, con
     setObjectName(QStringLiteral("FormCopyMoveGameFiles"));
     setWindowTitle(caption);
     auto *layout = new QVBoxLayout(this);
+    done_.assign(jobs_.size(), false);
+    LabelGame = new QLabel;
+    LabelGame->setObjectName(QStringLiteral("LabelGame"));
+    LabelGame->setWordWrap(true);
+    LabelGame->hide();
+    layout->addWidget(LabelGame);
     qint64 total = 0;
     for (const GameFilesJob &job : jobs_)
         total += job.Size;
@@ -145,6 +151,10 @@ void TFormCopyMoveGameFiles::Run()
     const int total = int(jobs_.size());
     for (int i = 0; i < total && !cancelled; ++i) {
         const GameFilesJob &job = jobs_[size_t(i)];
+        if (!job.GameHeader.isEmpty()) {
+            LabelGame->setText(job.GameHeader);
+            LabelGame->show();
+        }
         LabelFile->setText(job.TypeCaption + u'\n' + job.Path + u'\n' + QStringLiteral("Size: ")
                            + FormatByteSize(0, false, double(job.Size)));
         remaining -= job.Size;
@@ -155,6 +165,7 @@ void TFormCopyMoveGameFiles::Run()
         case GameFilesOperation::Copy: result = CopyGameFile(job.Path, folder, overwrite_); break;
         case GameFilesOperation::Move: result = MoveGameFile(job.Path, folder, overwrite_); break;
         }
+        done_[size_t(i)] = result.Done;
         if (!result.Done)
             log_.AddError(result.LogLine);
         else if (operation_ == GameFilesOperation::Delete && job.CountsAsChange)

@@ -18,6 +18,7 @@ struct GameFilesJob {
     QString TypeCaption;
     GameFileTarget Target;
     bool CountsAsChange = false;   // a deletion of it changes the game's audit result
+    QString GameHeader;            // the game's title and names, shown while its files are processed
 };
 
 // The progress window of a delete, copy or move: runs the files one by one once shown, keeps
@@ -35,7 +36,10 @@ public:
     int ChangeFlag() const { return changed_; }
     int Errors() const { return log_.Errors(); }
     bool Finished() const { return finished_; }
+    // Per job, whether it was carried out.
+    const std::vector<bool> &Done() const { return done_; }
 
+    QLabel *LabelGame = nullptr;
     QLabel *LabelTitle = nullptr;
     QLabel *LabelRemaining = nullptr;
     QLabel *LabelFile = nullptr;
@@ -64,4 +68,5 @@ private:
     bool finished_ = false;
     bool cancelRequested_ = false;
     int changed_ = 0;
+    std::vector<bool> done_;
 };

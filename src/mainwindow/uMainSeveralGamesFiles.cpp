@@ -1,0 +1,116 @@
+#include "mainwindow/uMainSeveralGamesFiles.h"
+
+#include "conscomp/ConsoleGameFileSearch.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/ArcadeSystems.h"
+#include "core/BusyGuard.h"
+#include "core/DataPaths.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/SafeName.h"
+#include "gamefiles/RomAudit.h"
+#include "gamefiles/RomAuditScan.h"
+#include "mainwindow/MainIcons.h"
+#include "mainwindow/uMain.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/common/uStatus.h"
+#include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace {
+
+void CloseStatus()
+{
+    if (FormStatus) {
+        FormStatus->StopStatusTimer(true);
+        FormStatus->CloseStatus();
+    }
+}
+
+}   // namespace
+
+void RunSeveralGamesFileTool(TFormMain &form, SeveralGamesMode mode, const QString &caption)
+{
+    if (!form.Games)
+        return;
+    bool reload = false;
+    {
+        BusyGuard busy;
+        const std::vector<int> selected = form.SelectedItemIndexes();
+        const ArcadeEmulatorRegistry &registry = form.State.Registry;
+        if (selected.size() > 10) {
+            SetStatusType(caption);
+            SetStatusMessage(QStringLiteral("Searching files of selected games..."));
+            ShowStatusWithTimer();
+        }
+
+        // One ROM search and one pair of settings folders per emulator, made when first needed.
+        std::array<std::unique_ptr<RomFolderFiles>, ArcadeSystemCount> romFiles;
+        std::array<std::optional<GameSettingsFolders>, ArcadeSystemCount> settingsFolders;
+        SeveralGamesSources sources;
+        sources.RomFiles = [&romFiles, &registry](int system) -> AuditFiles * {
+            if (system < 1 || system >= ArcadeSystemCount)
+                return nullptr;
+            auto &files = romFiles[size_t(system)];
+            if (!files)
+                files = std::make_unique<RomFolderFiles>(registry, system);
+            return files.get();
+        };
+        sources.SettingsFolders = [&settingsFolders, &registry](int system) {
+            auto &folders = settingsFolders[size_t(system)];
+            if (!folders) {
+                const CfgNvramFolders f = GetEmulatorCfgNvramFolders(registry, system);
+                folders = GameSettingsFolders{f.Cfg, f.Nvram};
+            }
+            return *folders;
+        };
+        sources.ConsoleFile = [](const TEasyGameInfo &game) {
+            QString path;
+            if (IsSafeName(game.SetName))
+                FindGameFileInFolders(game.SetName, game.ConsoleSystem, path, false, false, game.MediaKind);
+            return path;
+        };
+        sources.KeepAlive = ThrottledEventPump();
+        std::vector<SeveralGamesEntry> entries = CollectSeveralGamesFiles(
+            form.Games->Items, selected, mode, sources, form.State.Settings.Main.DisableNaturalSorting != 0);
+        CloseStatus();
+        if (entries.empty()) {
+            PrepareMessageBox(false);
+            AddMessageBoxText(QStringLiteral("No files found. There are no files to be processed."));
+            ShowMessageBox(caption, QStringLiteral("Games list is empty."), -1, MessageIconInfo);
+            form.FocusGamesList();
+            return;
+        }
+
+        const QString ini = GetExtrasIniFile();
+        GameFileToolOptions options = DefaultGameFileToolOptions(mode.Operation);
+        if (!mode.ListsOnly)
+            LoadGameFileToolOptions(options, mode.Operation, ini);
+        {
+            TFormDeleteMultipleGamesFiles tool(mode, caption, std::move(entries), options, &form);
+            if (form.Icons)
+                tool.StandardIcon = [&form](int index, int size) { return form.Icons->StandardIcon(index, size); };
+            tool.Reaudit = [&form](const SeveralGamesChanges &changes) {
+                for (int system : changes.Systems)
+                    form.ScanGames(ScanKindAll, system);
+                for (const auto &list : changes.SoftwareLists)
+                    form.ScanGames(ScanKindAll, list.first, list.second);
+                CloseStatus();
+            };
+            tool.exec();
+            options = tool.Options();
+            reload = tool.AuditRan();
+        }
+        QString error;
+        if (!mode.ListsOnly && !SaveGameFileToolOptions(options, mode.Operation, ini, &error) && !error.isEmpty()) {
+            PrepareMessageBox(false);
+            AddMessageBoxText(QStringLiteral("    The options could not be saved:\r\n") + error);
+            ShowMessageBox(QStringLiteral("Error"), caption, -1, MessageIconError);
+        }
+    }
+    if (reload)
+        form.RefreshGamesList(false);
+    form.FocusGamesList();
+}

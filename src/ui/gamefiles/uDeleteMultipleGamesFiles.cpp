@@ -1,0 +1,699 @@
+#include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
+
+#include "appearance/ThemeState.h"
+#include "catalogue/GamesListItems.h"
+#include "conscomp/SystemSettings.h"
+#include "core/ArcadeSystems.h"
+#include "core/Globals.h"
+#include "core/TextHelpers.h"
+#include "core/UserMessages.h"
+#include "core/uCommonCustom.h"
+#include "media/icons/ProgramIcons.h"
+#include "ui/common/SmallDialogs.h"
+#include "ui/common/uMessageBox.h"
+#include "ui/gamefiles/uDeleteMultipleGamesViewFiles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStorageInfo>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int EntryRole = Qt::UserRole + 1;
+constexpr int TileHeight = 46;
+
+QString Word(const SeveralGamesMode &mode)
+{
+    switch (mode.Operation) {
+    case GameFilesOperation::Copy: return QStringLiteral("Copy");
+    case GameFilesOperation::Move: return QStringLiteral("Move");
+    default: return QStringLiteral("Delete");
+    }
+}
+
+// The free bytes of the file system holding the folder, or of its nearest existing parent.
+std::optional<qint64> FreeBytesAt(const QString &folder)
+{
+    QDir dir(folder);
+    while (!dir.exists() && !dir.isRoot())
+        if (!dir.cdUp())
+            break;
+    const QStorageInfo storage(dir.absolutePath());
+    if (!storage.isValid())
+        return std::nullopt;
+    return storage.bytesAvailable();
+}
+
+QCheckBox *Check(const QString &caption, const char *name, bool checked)
+{
+    auto *box = new QCheckBox(caption);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(checked);
+    return box;
+}
+
+void AddBold(const QString &text)
+{
+    AddMessageBoxText(text, ThemePalette[3], 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+}
+
+// "name: set [clone of parent] [software: list] [driver: driver]", or a console game's path.
+QString DetailLine(const SeveralGamesEntry &entry, int width)
+{
+    const TEasyGameInfo &g = entry.Game;
+    if (entry.IsConsole())
+        return entry.Files.empty() ? QString() : FitPath(QDir::toNativeSeparators(entry.Files.front().Path), width);
+    QString text = QStringLiteral("name: ") + g.SetName;
+    if (!g.CloneOf.isEmpty())
+        text += QStringLiteral(" [clone of ") + g.CloneOf + u']';
+    if (!g.SoftwareList.isEmpty())
+        text += QStringLiteral(" [software: ") + g.SoftwareList + u']';
+    if (!g.DriverName.isEmpty())
+        text += QStringLiteral(" [driver: ") + g.DriverName + u']';
+    return text.left(width);
+}
+
+// A tile: the game's status (or system) icon, its emulator (or media) icon, the title, the
+// detail line and, at the foot on the right, the kinds of files found.
+class GameTileDelegate : public QStyledItemDelegate {
+public:
+    GameTileDelegate(const std::vector<SeveralGamesEntry> &entries, const TFormDeleteMultipleGamesFiles &form, QObject *parent)
+        : QStyledItemDelegate(parent), entries_(entries), form_(form)
+    {
+    }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {480, TileHeight}; }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int e = index.data(EntryRole).toInt();
+        if (e < 0 || size_t(e) >= entries_.size())
+            return;
+        const SeveralGamesEntry &entry = entries_[size_t(e)];
+        const TEasyGameInfo &g = entry.Game;
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette &pal = option.palette;
+        if (selected)
+            painter->fillRect(option.rect.adjusted(1, 1, -1, -1), pal.highlight());
+        const QRect r = option.rect.adjusted(4, 3, -4, -3);
+        QPixmap status, system;
+        if (entry.IsConsole()) {
+            status = ConsoleSystemIcon(g.ConsoleSystem, 32);
+        } else {
+            if (form_.StandardIcon)
+                status = form_.StandardIcon(GetStatusIconIndex(g.IconType, g.SoftwareList, g.Availability, false), 32);
+            system = ArcadeSystemIcon(g.ArcadeSystem, 16);
+        }
+        if (!status.isNull())
+            painter->drawPixmap(r.left(), r.top() + (r.height() - 32) / 2, status);
+        if (!system.isNull())
+            painter->drawPixmap(r.left() + 36, r.top(), system);
+        const int textLeft = r.left() + 56;
+        painter->setPen(selected ? pal.highlightedText().color() : pal.text().color());
+        QFont title = option.font;
+        title.setBold(true);
+        painter->setFont(title);
+        const QFontMetrics tm(title);
+        painter->drawText(QRect(textLeft, r.top(), r.right() - textLeft, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          tm.elidedText(g.Title, Qt::ElideRight, r.right() - textLeft));
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPointSize(8);
+        painter->setFont(mono);
+        const QFontMetrics mm(mono);
+        // The kinds found, at the foot on the right; a console game shows its file as an archive.
+        QStringList kinds;
+        if (entry.IsConsole() || entry.HasClass(GameFileClass::Archive))
+            kinds << QStringLiteral("zipfile");
+        if (!entry.IsConsole() && entry.HasClass(GameFileClass::Chd))
+            kinds << QStringLiteral("chd");
+        if (!entry.IsConsole() && entry.HasClass(GameFileClass::Settings))
+            kinds << QStringLiteral("settings");
+        int right = r.right();
+        for (auto it = kinds.crbegin(); it != kinds.crend(); ++it) {
+            const QPixmap icon = InterfaceIcon(*it + QStringLiteral(".ico"), 16);
+            const QString badge = *it == QLatin1String("zipfile") ? QStringLiteral("ZIP") : it->left(3).toUpper();
+            const int w = icon.isNull() ? mm.horizontalAdvance(badge) + 6 : 16;
+            const QRect place(right - w, r.bottom() - 16, w, 16);
+            if (icon.isNull()) {
+                painter->drawRect(place.adjusted(0, 0, -1, -1));
+                painter->drawText(place, Qt::AlignCenter, badge);
+            } else {
+                painter->drawPixmap(place.topLeft(), icon);
+            }
+            right -= w + 3;
+        }
+        const int detailWidthChars = std::max(10, (right - textLeft) / std::max(1, mm.horizontalAdvance(u'0')));
+        painter->drawText(QRect(textLeft, r.bottom() - mm.height(), right - textLeft, mm.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, DetailLine(entry, detailWidthChars));
+        painter->restore();
+    }
+
+private:
+    const std::vector<SeveralGamesEntry> &entries_;
+    const TFormDeleteMultipleGamesFiles &form_;
+};
+
+}   // namespace
+
+TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mode, const QString &caption,
+                                                             std::vector<SeveralGamesEntry> entries,
+                                                             const GameFileToolOptions &options, QWidget *parent)
+    : QDialog(parent), mode_(mode), hint_(caption), entries_(std::move(entries))
+{
+    setObjectName(QStringLiteral("FormDeleteMultipleGamesFiles"));
+    setWindowTitle(caption);
+    setToolTip(QString());
+    FreeSpace = FreeBytesAt;
+    ConsoleListFile = GetSystemGamesListFileName;
+    AskYes = [](const QString &boxCaption, const QString &title, const QString &text) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(text);
+        return ShowMessageBox(boxCaption, title, -1, MessageIconQuestion, 1, 0) == MessageResultYes;
+    };
+    RunJobs = [this](GameFilesOperation operation, std::vector<GameFilesJob> jobs, bool addSystemFolder) {
+        TFormCopyMoveGameFiles run(operation, windowTitle(), std::move(jobs), EditDestination->text().trimmed(),
+                                   CheckOverwrite->isChecked(), addSystemFolder, this);
+        run.exec();
+        return run.Done();
+    };
+
+    const bool del = mode_.Operation == GameFilesOperation::Delete;
+    const QString word = Word(mode_);
+    auto *layout = new QVBoxLayout(this);
+
+    ListGames = new QListWidget;
+    ListGames->setObjectName(QStringLiteral("ListViewGames"));
+    ListGames->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListGames->setViewMode(QListView::ListMode);
+    ListGames->setFlow(QListView::LeftToRight);
+    ListGames->setWrapping(true);
+    ListGames->setResizeMode(QListView::Adjust);
+    ListGames->setUniformItemSizes(true);
+    ListGames->setItemDelegate(new GameTileDelegate(entries_, *this, ListGames));
+    ListGames->setContextMenuPolicy(Qt::ActionsContextMenu);
+    layout->addWidget(ListGames, 1);
+
+    ActionRemove = new QAction(QStringLiteral("Remove Selected Games"), this);
+    ActionRemove->setObjectName(QStringLiteral("PopupRemoveSelectedGames"));
+    ActionRemove->setShortcut(QKeySequence(Qt::Key_Delete));
+    ActionRemove->setShortcutContext(Qt::WidgetShortcut);
+    ActionSelectParent = new QAction(QStringLiteral("Select Parent Game"), this);
+    ActionSelectParent->setObjectName(QStringLiteral("PopupSelectParentGame"));
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    ActionViewSelected = new QAction(QStringLiteral("View Selected Files List"), this);
+    ActionViewSelected->setObjectName(QStringLiteral("PopupViewSelectedFilesList"));
+    ActionViewAll = new QAction(QStringLiteral("View Files List (All Games)"), this);
+    ActionViewAll->setObjectName(QStringLiteral("PopupViewFilesListAllGames"));
+    ListGames->addActions({ActionRemove, ActionSelectParent, separator, ActionViewSelected, ActionViewAll});
+    ActionViewSelected->setVisible(!mode_.ListsOnly);
+    ActionViewAll->setVisible(!mode_.ListsOnly);
+    separator->setVisible(!mode_.ListsOnly);
+    connect(ActionRemove, &QAction::triggered, this, &TFormDeleteMultipleGamesFiles::RemoveSelectedGames);
+    connect(ActionSelectParent, &QAction::triggered, this, &TFormDeleteMultipleGamesFiles::SelectParentGame);
+    connect(ActionViewSelected, &QAction::triggered, this, [this] { ViewFiles(false); });
+    connect(ActionViewAll, &QAction::triggered, this, [this] { ViewFiles(true); });
+    connect(ListGames, &QListWidget::itemSelectionChanged, this, &TFormDeleteMultipleGamesFiles::SelectionChanged);
+
+    // File types, console options, totals and buttons.
+    auto *bottom = new QHBoxLayout;
+    GroupFileTypes = new QGroupBox(QStringLiteral(" Check Arcade File Types to ") + word + u' ');
+    GroupFileTypes->setObjectName(QStringLiteral("GroupBoxFileTypes"));
+    auto *types = new QHBoxLayout(GroupFileTypes);
+    CheckRom = Check(QStringLiteral("ROM"), "CheckBoxROM", options.Rom);
+    CheckChd = Check(QStringLiteral("CHD"), "CheckBoxCHD", options.Chd);
+    CheckCfg = Check(QStringLiteral("CFG/NVRAM"), "CheckBoxCFG", options.Cfg && del);
+    CheckCfg->setEnabled(del);
+    for (QCheckBox *b : {CheckRom, CheckChd, CheckCfg})
+        types->addWidget(b);
+    bottom->addWidget(GroupFileTypes);
+    CheckDeleteFromList = Check(QStringLiteral("Delete Game From Games List"), "CheckBoxDeleteGameFromGamesList",
+                                options.DeleteGameFromGamesList);
+    CheckDeleteFileFromDisk = Check(QStringLiteral("Delete Game File From Disk"), "CheckBoxDeleteGameFileFromDisk",
+                                    options.DeleteGameFileFromDisk);
+    auto *console = new QVBoxLayout;
+    console->addWidget(CheckDeleteFromList);
+    console->addWidget(CheckDeleteFileFromDisk);
+    bottom->addLayout(console);
+    bottom->addStretch(1);
+    ButtonHelp = new QPushButton(QStringLiteral("Help"));
+    ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
+    ButtonAction = new QPushButton(mode_.ListsOnly ? QStringLiteral("Delete Games") : word + QStringLiteral(" Files"));
+    ButtonAction->setObjectName(QStringLiteral("ButtonDelete"));
+    ButtonAction->setToolTip(mode_.ListsOnly ? QStringLiteral("Click here to delete all games on the list")
+                                             : QStringLiteral("Click here to process all checked files"));
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("ButtonCancel"));
+    cancel->setToolTip(QStringLiteral("Click here to cancel the operation"));
+    bottom->addWidget(ButtonHelp);
+    bottom->addWidget(ButtonAction);
+    bottom->addWidget(cancel);
+    ButtonHelp->setVisible(!mode_.ListsOnly);
+
+    PanelDestination = new QWidget;
+    PanelDestination->setObjectName(QStringLiteral("PanelDestination"));
+    auto *dest = new QHBoxLayout(PanelDestination);
+    dest->setContentsMargins(0, 0, 0, 0);
+    dest->addWidget(new QLabel(QStringLiteral("Destination folder. Full path, no network path.")));
+    EditDestination = new QLineEdit(options.DestinationFolder);
+    EditDestination->setObjectName(QStringLiteral("DestinationFolder"));
+    dest->addWidget(EditDestination, 1);
+    auto *select = new QPushButton(QStringLiteral("Select"));
+    select->setObjectName(QStringLiteral("ButtonSelect"));
+    dest->addWidget(select);
+    CheckOverwrite = Check(QStringLiteral("Overwrite Files"), "CheckBoxOverwriteFiles", options.OverwriteFiles);
+    CheckOverwrite->setToolTip(QStringLiteral("Check this option to ovewrite existing files in the destination folder"));
+    CheckAddSystemFolder = Check(QStringLiteral("Add System Folder"), "CheckBoxAddSystemFolder", options.AddSystemFolder);
+    dest->addWidget(CheckOverwrite);
+    dest->addWidget(CheckAddSystemFolder);
+    PanelDestination->setVisible(!del);
+    layout->addWidget(PanelDestination);
+    layout->addLayout(bottom);
+
+    connect(select, &QPushButton::clicked, this, [this] {
+        const QString folder = SelectFolderPath(QStringLiteral("Destination folder"), false);
+        if (!folder.isEmpty())
+            EditDestination->setText(folder);
+    });
+    for (QCheckBox *b : {CheckRom, CheckChd, CheckCfg, CheckDeleteFromList, CheckDeleteFileFromDisk})
+        connect(b, &QCheckBox::clicked, this, [this] { ListGames->setFocus(); });
+    connect(ButtonHelp, &QPushButton::clicked, this, &TFormDeleteMultipleGamesFiles::ShowHelp);
+    connect(ButtonAction, &QPushButton::clicked, this, [this] { ProcessGames(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    FillList();
+}
+
+void TFormDeleteMultipleGamesFiles::FillList()
+{
+    ListGames->clear();
+    hasArcade_ = hasConsole_ = false;
+    for (int e = 0; e < int(entries_.size()); ++e) {
+        const SeveralGamesEntry &entry = entries_[size_t(e)];
+        auto *item = new QListWidgetItem(entry.Game.Title);
+        item->setData(EntryRole, e);
+        ListGames->addItem(item);
+        if (!mode_.ListsOnly) {
+            hasArcade_ = hasArcade_ || !entry.IsConsole();
+            hasConsole_ = hasConsole_ || entry.IsConsole();
+        }
+    }
+    const bool del = mode_.Operation == GameFilesOperation::Delete && !mode_.ListsOnly;
+    // Only the options that can act on the listed games are shown.
+    GroupFileTypes->setVisible(hasArcade_);
+    CheckDeleteFromList->setVisible(del && hasConsole_);
+    CheckDeleteFileFromDisk->setVisible(del && hasConsole_);
+    UpdateCaption();
+    SelectionChanged();
+
+    // Two columns of tiles, one while the games fit in one; as many rows as fit the screen.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize avail = screen ? screen->availableSize() : QSize(1280, 800);
+    const int rowsFit = std::max(4, (avail.height() - 260) / TileHeight);
+    const int games = int(entries_.size());
+    const int columns = games > rowsFit ? 2 : 1;
+    const int tileWidth = columns == 1 ? std::min(899, avail.width() - 80) : std::min(492, (avail.width() - 80) / 2);
+    ListGames->setGridSize(QSize(tileWidth, TileHeight));
+    const int rows = std::min(rowsFit, (games + columns - 1) / columns);
+    ListGames->setMinimumSize(columns * tileWidth + 24, std::max(1, rows) * TileHeight + 8);
+}
+
+void TFormDeleteMultipleGamesFiles::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFormDeleteMultipleGamesFiles::UpdateCaption()
+{
+    setWindowTitle(hint_ + QStringLiteral(" [") + QString::number(entries_.size()) + QStringLiteral(" Games]"));
+}
+
+std::vector<int> TFormDeleteMultipleGamesFiles::SelectedEntries() const
+{
+    std::vector<int> out;
+    for (const QListWidgetItem *item : ListGames->selectedItems())
+        out.push_back(item->data(EntryRole).toInt());
+    return out;
+}
+
+void TFormDeleteMultipleGamesFiles::SelectionChanged()
+{
+    const std::vector<int> selected = SelectedEntries();
+    const SeveralGamesEntry *one = selected.size() == 1 ? &entries_[size_t(selected.front())] : nullptr;
+    ActionSelectParent->setVisible(!(one && one->IsConsole()));
+    ActionSelectParent->setEnabled(one && !one->IsConsole() && !one->Game.CloneOf.isEmpty());
+    ActionRemove->setEnabled(!selected.empty());
+    ActionViewSelected->setEnabled(!selected.empty());
+    ActionViewAll->setEnabled(!entries_.empty());
+}
+
+void TFormDeleteMultipleGamesFiles::RemoveSelectedGames()
+{
+    std::vector<int> selected = SelectedEntries();
+    if (selected.empty())
+        return;
+    std::sort(selected.begin(), selected.end());
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it)
+        entries_.erase(entries_.begin() + *it);
+    FillList();
+    if (!entries_.empty())
+        return;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("All games were removed from the list. Aborting..."));
+    ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Remove Selected Games"), -1, MessageIconInfo);
+    reject();
+}
+
+void TFormDeleteMultipleGamesFiles::SelectParentGame()
+{
+    const std::vector<int> selected = SelectedEntries();
+    if (selected.size() != 1)
+        return;
+    const TEasyGameInfo &clone = entries_[size_t(selected.front())].Game;
+    if (clone.GameKind != 0 || clone.CloneOf.isEmpty())
+        return;
+    for (int i = 0; i < ListGames->count(); ++i) {
+        QListWidgetItem *item = ListGames->item(i);
+        const TEasyGameInfo &g = entries_[size_t(item->data(EntryRole).toInt())].Game;
+        if (g.GameKind == 0 && g.ArcadeSystem == clone.ArcadeSystem && g.SetName == clone.CloneOf
+            && g.SoftwareList == clone.SoftwareList) {
+            ListGames->clearSelection();
+            item->setSelected(true);
+            ListGames->setCurrentItem(item);
+            ListGames->scrollToItem(item);
+            ListGames->setFocus();
+            return;
+        }
+    }
+}
+
+SeveralGamesChoice TFormDeleteMultipleGamesFiles::Choice() const
+{
+    SeveralGamesChoice c;
+    c.Rom = CheckRom->isChecked();
+    c.Chd = CheckChd->isChecked();
+    c.Cfg = CheckCfg->isChecked() && mode_.Operation == GameFilesOperation::Delete;
+    c.ConsoleFiles = mode_.Operation != GameFilesOperation::Delete || CheckDeleteFileFromDisk->isChecked();
+    return c;
+}
+
+void TFormDeleteMultipleGamesFiles::ViewFiles(bool all)
+{
+    std::vector<int> games;
+    if (all) {
+        for (int i = 0; i < ListGames->count(); ++i)
+            games.push_back(ListGames->item(i)->data(EntryRole).toInt());
+    } else {
+        games = SelectedEntries();
+    }
+    if (games.empty())
+        return;
+    TFormDeleteMultipleGamesViewFiles view(entries_, games, mode_.Operation, Choice(), StandardIcon, this);
+    view.exec();
+    raise();
+    activateWindow();
+    ListGames->setFocus();
+}
+
+GameFileToolOptions TFormDeleteMultipleGamesFiles::Options() const
+{
+    GameFileToolOptions o;
+    o.Rom = CheckRom->isChecked();
+    o.Chd = CheckChd->isChecked();
+    o.Cfg = CheckCfg->isChecked();
+    o.DeleteGameFromGamesList = CheckDeleteFromList->isChecked();
+    o.DeleteGameFileFromDisk = CheckDeleteFileFromDisk->isChecked();
+    o.DestinationFolder = EditDestination->text();
+    o.OverwriteFiles = CheckOverwrite->isChecked();
+    o.AddSystemFolder = CheckAddSystemFolder->isChecked();
+    return o;
+}
+
+void TFormDeleteMultipleGamesFiles::ShowError(const QString &text)
+{
+    PrepareMessageBox(false);
+    AddMessageBoxText(text);
+    ShowMessageBox(QStringLiteral("Error"), windowTitle(), -1, MessageIconError);
+}
+
+bool TFormDeleteMultipleGamesFiles::ProcessGames()
+{
+    if (entries_.empty())
+        return false;
+    const SeveralGamesChoice choice = Choice();
+    const std::vector<SeveralGamesFileRef> chosen = ChooseSeveralGamesFiles(entries_, mode_.Operation, choice);
+    SeveralGamesCheck check;
+    check.Mode = mode_;
+    check.Choice = choice;
+    check.HasArcadeGames = hasArcade_;
+    check.HasConsoleGames = hasConsole_;
+    check.Destination = EditDestination->text();
+    check.Bytes = TotalSeveralGamesFiles(entries_, chosen).Bytes();
+    check.FreeSpace = FreeSpace;
+    const QString refusal = SeveralGamesRefusal(check);
+    if (!refusal.isEmpty()) {
+        ShowError(refusal);
+        return false;
+    }
+
+    const QString word = Word(mode_);
+    const bool del = mode_.Operation == GameFilesOperation::Delete;
+    QString text = QStringLiteral("    You are about to ") + word.toLower();
+    if (mode_.ListsOnly) {
+        text += QStringLiteral(" console/computer/handheld games.\r\n");
+    } else {
+        text += QStringLiteral(":\r\n\r\n");
+        if (GroupFileTypes->isVisible()) {
+            if (choice.Rom)
+                text += QStringLiteral("Game ROMs [.zip / .7z File]\r\n");
+            if (choice.Chd)
+                text += QStringLiteral("Compressed Hunks of Data [.chd Files]\r\n");
+            if (del && choice.Cfg)
+                text += QStringLiteral("Game Config/NVRAM Files [CFG, NVRAM, EEPROM, SRAM, FLASH]\r\n");
+        }
+        if (CheckDeleteFromList->isVisible() && CheckDeleteFromList->isChecked())
+            text += QStringLiteral("Console/Computer/Handheld Games From Games List\r\n");
+        if (CheckDeleteFileFromDisk->isVisible() && CheckDeleteFileFromDisk->isChecked())
+            text += QStringLiteral("Console/Computer/Handheld Game Files\r\n");
+    }
+    text += QStringLiteral("Click No button if you want to go back and review the list or click Yes button to confirm.\r\n\r\n")
+            + word + (mode_.ListsOnly ? QStringLiteral(" games. ") : QStringLiteral(" files. ")) + QStringLiteral("Are you sure ?");
+    // Only an explicit Yes goes on: Escape or closing the question changes nothing.
+    if (!AskYes || !AskYes(word, windowTitle(), text))
+        return false;
+
+    if (mode_.ListsOnly) {
+        std::vector<int> all(entries_.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = int(i);
+        RemoveFromGamesLists(all);
+        return true;
+    }
+    RunFiles();
+    return true;
+}
+
+void TFormDeleteMultipleGamesFiles::RunFiles()
+{
+    const SeveralGamesChoice choice = Choice();
+    const GameFilesOperation operation = mode_.Operation;
+    const bool del = operation == GameFilesOperation::Delete;
+    std::vector<SeveralGamesFileRef> chosen = ChooseSeveralGamesFiles(entries_, operation, choice);
+
+    // A clone kept in its parent's archive lists that archive: deleting or moving it takes the
+    // parent's ROMs (and every other clone's) away, so it needs its own answer.
+    const std::vector<SeveralGamesFileRef> merged = MergedParentArchives(entries_, chosen);
+    if (operation != GameFilesOperation::Copy && !merged.empty()) {
+        QString text = QStringLiteral("    These games are clones whose ROMs are kept in their parent's archive. ")
+                       + Word(mode_) + QStringLiteral(" the parent's archive will ") + Word(mode_).toLower()
+                       + QStringLiteral(" the ROMs of the parent and of all its clones:\r\n\r\n");
+        for (const SeveralGamesFileRef &ref : merged)
+            text += entries_[size_t(ref.Entry)].Game.SetName + QStringLiteral(" -> ")
+                    + QDir::toNativeSeparators(entries_[size_t(ref.Entry)].Files[size_t(ref.Row)].Path) + QStringLiteral("\r\n");
+        text += QStringLiteral("\r\nClick Yes to ") + Word(mode_).toLower()
+                + QStringLiteral(" these archives too, or No to leave them where they are.");
+        if (!AskYes(Word(mode_), QStringLiteral("Merged sets."), text))
+            chosen.erase(std::remove_if(chosen.begin(), chosen.end(),
+                                        [this](const SeveralGamesFileRef &ref) {
+                                            return entries_[size_t(ref.Entry)].Files[size_t(ref.Row)].Merged;
+                                        }),
+                         chosen.end());
+    }
+
+    const bool mixed = IsMixedSeveralGamesSelection(entries_);
+    std::vector<GameFilesJob> jobs;
+    jobs.reserve(chosen.size());
+    for (const SeveralGamesFileRef &ref : chosen) {
+        const SeveralGamesEntry &entry = entries_[size_t(ref.Entry)];
+        const TEasyGameInfo &g = entry.Game;
+        const GameFileRow &row = entry.Files[size_t(ref.Row)];
+        GameFilesJob job;
+        job.Path = row.Path;
+        job.Size = row.Size;
+        job.TypeCaption = GetGameFileTypeCaption(g.ArcadeSystem, row.Class, row.MediaKind, row.Console, row.Kind);
+        job.GameHeader = g.Title + QStringLiteral("\nname: ") + g.SetName;
+        if (entry.IsConsole()) {
+            job.Target.Console = true;
+            job.Target.SystemFolder = SystemDisplayName(g.ConsoleSystem);
+            job.Target.MediaKind = g.MediaKind;
+        } else {
+            if (!g.CloneOf.isEmpty())
+                job.GameHeader += QStringLiteral(" [clone of ") + g.CloneOf + u']';
+            if (g.Merged != 0)
+                job.GameHeader += QStringLiteral(" [merged set]");
+            if (!g.SoftwareList.isEmpty())
+                job.GameHeader += QStringLiteral("[softlist: ") + g.SoftwareList + u']';
+            job.Target.SystemFolder = ArcadeSystemKey(g.ArcadeSystem);
+            job.Target.SoftwareList = g.SoftwareList;
+            job.Target.Chd = row.Class == GameFileClass::Chd;
+            job.CountsAsChange = row.Class != GameFileClass::Settings && g.SoftwareList.isEmpty();
+        }
+        jobs.push_back(job);
+    }
+    std::vector<bool> done;
+    if (!jobs.empty() && RunJobs)
+        done = RunJobs(operation, std::move(jobs), CheckAddSystemFolder->isChecked() || mixed);
+    done.resize(chosen.size(), false);
+    if (!del)
+        return;
+    listsChanged_ = listsChanged_ || std::find(done.begin(), done.end(), true) != done.end();
+
+    const SeveralGamesChanges changes = SeveralGamesDeletions(entries_, chosen, done);
+    if (changes.Any()
+        && AskYes(Word(mode_), QStringLiteral("One or more files were deleted."),
+                  QStringLiteral("    Would you like to update the games list now (it might take some time) ? Click No "
+                                 "button if you want to scan the games list later."))
+        && Reaudit) {
+        Reaudit(changes);
+        auditRan_ = true;
+    }
+
+    // A console game leaves its games list when its file went, or when only its line was to go.
+    if (hasConsole_ && CheckDeleteFromList->isChecked()) {
+        std::vector<bool> fileGone(entries_.size(), false), fileChosen(entries_.size(), false);
+        for (size_t i = 0; i < chosen.size(); ++i) {
+            fileChosen[size_t(chosen[i].Entry)] = true;
+            if (done[i])
+                fileGone[size_t(chosen[i].Entry)] = true;
+        }
+        std::vector<int> games;
+        for (int e = 0; e < int(entries_.size()); ++e)
+            if (entries_[size_t(e)].IsConsole() && (fileGone[size_t(e)] || !fileChosen[size_t(e)]))
+                games.push_back(e);
+        RemoveFromGamesLists(games);
+    }
+}
+
+bool TFormDeleteMultipleGamesFiles::RemoveFromGamesLists(const std::vector<int> &entries)
+{
+    std::vector<std::pair<QString, QByteArray>> lines;
+    for (int e : entries) {
+        const TEasyGameInfo &g = entries_[size_t(e)].Game;
+        if (g.GameKind == 0 || !ConsoleListFile)
+            continue;
+        const QString file = ConsoleListFile(g.ConsoleSystem);
+        if (!file.isEmpty())
+            lines.emplace_back(file, ConsoleGamesListKey(g.ConsoleSystem, g.MediaKind, g.SetName));
+    }
+    if (lines.empty())
+        return false;
+    const ConsoleListRemoval result = RemoveConsoleGamesFromListFiles(lines);
+    if (!result.Unwritten.isEmpty()) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    These games lists could not be saved, their games stay in them:\r\n\r\n"));
+        AddBold(result.Unwritten.join(QStringLiteral("\r\n")));
+        ShowMessageBox(QStringLiteral("Error"), windowTitle(), -1, MessageIconError);
+    }
+    if (result.Removed == 0)
+        return false;
+    listsChanged_ = true;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("    The main games list must be reloaded as the frontend cannot delete items directly "
+                                     "from the list.\r\nPlease restart the frontend when you're done."));
+    ShowMessageBox(Word(mode_), QStringLiteral("Games were deleted from the list (game entries, not game files!)."), -1,
+                   MessageIconInfo);
+    return true;
+}
+
+void TFormDeleteMultipleGamesFiles::ShowHelp()
+{
+    const QString word = Word(mode_);
+    const QString lower = word.toLower();
+    const bool del = mode_.Operation == GameFilesOperation::Delete;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("    Remove all games from the list that you do not want to ") + lower
+                      + QStringLiteral(". Select one or more games and click "));
+    AddBold(QStringLiteral("Remove Selected Games"));
+    AddMessageBoxText(QStringLiteral(" menu item (popup menu, mouse right-click) or press "));
+    AddBold(QStringLiteral("Delete"));
+    AddMessageBoxText(QStringLiteral(" hotkey (keyboard).\r\nTo quickly find a parent game (MAME and arcade only), click "));
+    AddBold(QStringLiteral("Select Parent Game"));
+    AddMessageBoxText(QStringLiteral(" menu item (popup menu).\r\n\r\n    You can choose what files will be processed in the "));
+    AddBold(QStringLiteral("Check Arcade File Types To ") + word);
+    AddMessageBoxText(QStringLiteral(" group box. These settings are for "));
+    AddBold(QStringLiteral("MAME and arcade"));
+    AddMessageBoxText(QStringLiteral(" systems only!\r\n    To delete game files of "));
+    AddBold(QStringLiteral("console/computer/handheld"));
+    AddMessageBoxText(QStringLiteral(" systems, check "));
+    AddBold(QStringLiteral("Delete Game File From Disk"));
+    AddMessageBoxText(QStringLiteral(" option (not compatible with MAME and arcade games).\r\n\r\n    If you want to delete "
+                                     "console/computer/handheld games from main games list (why wouldn't you ?), check "));
+    AddBold(QStringLiteral("Delete Game From Games List"));
+    AddMessageBoxText(QStringLiteral(". This option is not compatible with MAME and arcade games.\r\n\r\n    You can also "
+                                     "view a list of files to be ")
+                      + lower + QStringLiteral(" for each game. Select one or more games and call the popup menu. Click "));
+    AddBold(QStringLiteral("View Selected Files List"));
+    AddMessageBoxText(QStringLiteral(" menu item to view only selected games or "));
+    AddBold(QStringLiteral("View Files List (All Games)"));
+    AddMessageBoxText(QStringLiteral(" to view files list of all games in the list.\r\nConsole/computer/handheld systems will "
+                                     "show the ghost icon from Kestrin frontend.\r\n\r\n    To ")
+                      + lower + QStringLiteral(" files, click "));
+    AddBold(word + QStringLiteral(" Files"));
+    AddMessageBoxText(QStringLiteral(" button. You can follow the progress in a detailed dialog box. If there are errors, "
+                                     "they will be listed in the log panel.\r\n\r\n    Each MAME and arcade game can have "
+                                     "three (3) file type icons at the right side of the item's cell:\r\n"));
+    AddBold(QStringLiteral("Zip"));
+    AddMessageBoxText(QStringLiteral(" icon for the gamename.zip, if found\r\n"));
+    AddBold(QStringLiteral("CHD"));
+    AddMessageBoxText(QStringLiteral(" icon for the game CHD file(s), if found\r\n"));
+    AddBold(QStringLiteral("Config"));
+    AddMessageBoxText(QStringLiteral(" icon for the game settings files, if found\r\n\r\nConsole/computer/handheld games do "
+                                     "not need them because they have a single game file.\r\n\r\n"));
+    if (del) {
+        AddMessageBoxText(QStringLiteral("    When deleting files, if there are changes in arcade games, you will be prompted "
+                                         "to update the main games list. Be aware that recycle bin is not supported. Files "
+                                         "cannot be recovered afterwards.\r\n\r\n"));
+    } else {
+        AddMessageBoxText(QStringLiteral("    When copying/moving files, MAME and arcade CHD files are sent to a "));
+        AddBold(QStringLiteral("\\chd_files\\"));
+        AddMessageBoxText(QStringLiteral(" sub-folder and MAME software list game files are sent to a "));
+        AddBold(QStringLiteral("\\softlistname\\"));
+        AddMessageBoxText(QStringLiteral(" sub-folder.\r\n\r\n    Console/computer/handheld games files are sent to a "));
+        AddBold(QStringLiteral("\\system_name\\media_type_name\\"));
+        AddMessageBoxText(QStringLiteral(" sub-folder. You can find more details in "));
+        AddBold(QDir::toNativeSeparators(ProgramFolder + QStringLiteral("docs/console_computer/special_rules/")));
+        AddBold(QStringLiteral("systemsfolders.txt"));
+        AddMessageBoxText(QStringLiteral(" file.\r\n"));
+    }
+    AddMessageBoxText(QStringLiteral("    Incremental search is supported (quick search), just type a game title."));
+    ShowMessageBox(QStringLiteral("Help"), QStringLiteral("Things you can do here."), -1, MessageIconInfo);
+}

@@ -1,0 +1,224 @@
+#include "ui/gamefiles/uDeleteMultipleGamesViewFiles.h"
+
+#include "catalogue/GamesListItems.h"
+#include "core/TextHelpers.h"
+#include "gamefiles/ArchiveListing.h"
+#include "media/icons/ProgramIcons.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ChosenRole = Qt::UserRole + 1;
+
+// The path column's width in characters by the screen's width.
+int PathWidth()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int width = screen ? screen->size().width() : 1024;
+    if (width >= 1920)
+        return 181;
+    if (width >= 1024)
+        return 81;
+    return 90;
+}
+
+// The CHD's header version, 0 when the header cannot be read as one.
+int ChdVersion(const QString &path)
+{
+    int version = 0;
+    QString hash;
+    const ChdHeaderResult result = ReadChdHeader(path, QString(), version, hash);
+    return result == ChdHeaderResult::Match || result == ChdHeaderResult::Mismatch ? version : 0;
+}
+
+}   // namespace
+
+QString FitPath(const QString &path, int width)
+{
+    // A shortened path gains ".../" besides the characters it keeps.
+    return path.size() <= width ? path : ShortenPathW(path, width - 4);
+}
+
+GameFileRowTexts MakeGameFileRowTexts(const TEasyGameInfo &game, const GameFileRow &row, int pathWidth, int chdVersion)
+{
+    GameFileRowTexts texts;
+    texts.Caption = GetGameFileTypeCaption(game.ArcadeSystem, row.Class, row.MediaKind, row.Console, row.Kind);
+    const QString native = QDir::toNativeSeparators(row.Path);
+    if (row.Console) {
+        texts.Path = FitPath(native, pathWidth).leftJustified(pathWidth);
+    } else {
+        const QString tag = GameFileRowTag(row, game.IconType);
+        const QString prefix = tag.isEmpty() ? QString() : u'[' + tag + QStringLiteral("] ");
+        texts.Path = (prefix + FitPath(native, std::max(12, pathWidth - int(prefix.size())))).leftJustified(pathWidth);
+    }
+    const QFileInfo info(row.Path);
+    texts.Detail = QStringLiteral("Size: ") + FormatByteSize(0, false, double(row.Size)) + QStringLiteral("  Date Modified: ")
+                   + QLocale::c().toString(info.lastModified(), QStringLiteral("MMM/dd/yyyy hh:mm:ss"));
+    if (!row.Console && row.Class == GameFileClass::Chd)
+        texts.Detail += chdVersion > 0 ? QStringLiteral("  [Header v") + QString::number(chdVersion) + u']'
+                                       : QStringLiteral("  [Invalid Header]");
+    return texts;
+}
+
+TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::vector<SeveralGamesEntry> &entries,
+                                                                     const std::vector<int> &games,
+                                                                     GameFilesOperation operation,
+                                                                     const SeveralGamesChoice &choice,
+                                                                     const std::function<QPixmap(int, int)> &standardIcon,
+                                                                     QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormDeleteMultipleGamesViewFiles"));
+    setWindowTitle(QStringLiteral("Delete Multiple Games [Viewing Files Details]"));
+    auto *layout = new QVBoxLayout(this);
+    TreeFiles = new QTreeWidget;
+    TreeFiles->setObjectName(QStringLiteral("ListViewFiles"));
+    TreeFiles->setColumnCount(3);
+    TreeFiles->setHeaderHidden(true);
+    TreeFiles->setRootIsDecorated(false);
+    TreeFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    TreeFiles->setIconSize(QSize(32, 32));
+    const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont groupFont = TreeFiles->font();
+    groupFont.setBold(true);
+    groupFont.setPointSize(10);
+    QFont captionFont = TreeFiles->font();
+    captionFont.setPointSize(captionFont.pointSize() + 2);
+    const int pathWidth = PathWidth();
+    const QColor grey(Qt::gray);
+    const QColor captionColour(0x80, 0, 0);
+
+    for (int index : games) {
+        if (index < 0 || size_t(index) >= entries.size())
+            continue;
+        const SeveralGamesEntry &entry = entries[size_t(index)];
+        const TEasyGameInfo &game = entry.Game;
+        auto *group = new QTreeWidgetItem(TreeFiles);
+        group->setText(0, game.Title);
+        group->setFont(0, groupFont);
+        group->setFirstColumnSpanned(true);
+        group->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        QPixmap icon;
+        if (entry.IsConsole())
+            icon = ConsoleSystemIcon(game.ConsoleSystem, 32);
+        else if (standardIcon)
+            icon = standardIcon(GetStatusIconIndex(game.IconType, game.SoftwareList, game.Availability, false), 32);
+        if (!icon.isNull())
+            group->setIcon(0, QIcon(icon));
+        for (const GameFileRow &row : entry.Files) {
+            const bool chosen = IsSeveralGamesFileChosen(entry, row, operation, choice);
+            const int version = !row.Console && row.Class == GameFileClass::Chd ? ChdVersion(row.Path) : 0;
+            const GameFileRowTexts texts = MakeGameFileRowTexts(game, row, pathWidth, version);
+            auto *item = new QTreeWidgetItem(group);
+            item->setText(0, texts.Caption);
+            item->setText(1, texts.Path);
+            item->setText(2, texts.Detail);
+            item->setFont(0, captionFont);
+            item->setFont(1, mono);
+            item->setFont(2, mono);
+            item->setForeground(0, chosen ? QBrush(captionColour) : QBrush(grey));
+            if (!chosen) {
+                item->setForeground(1, grey);
+                item->setForeground(2, grey);
+            }
+            item->setData(0, ChosenRole, chosen);
+            item->setToolTip(1, QDir::toNativeSeparators(row.Path));
+        }
+    }
+    TreeFiles->expandAll();
+    for (int c = 0; c < 3; ++c)
+        TreeFiles->resizeColumnToContents(c);
+    if (TreeFiles->topLevelItemCount() > 0) {
+        TreeFiles->setCurrentItem(TreeFiles->topLevelItem(0));
+        TreeFiles->scrollToItem(TreeFiles->topLevelItem(0));
+    }
+    layout->addWidget(TreeFiles, 1);
+
+    auto *bottom = new QHBoxLayout;
+    auto *note = new QLabel(QStringLiteral("NOTE: Ghosted files will not be deleted. They are shown here just for information."));
+    note->setObjectName(QStringLiteral("LabelNote"));
+    LabelGames = new QLabel;
+    LabelGames->setObjectName(QStringLiteral("LabelGames"));
+    ButtonToggle = new QPushButton(QStringLiteral("Show Only Files to Delete"));
+    ButtonToggle->setObjectName(QStringLiteral("ButtonShowFiles"));
+    ButtonToggle->setToolTip(QStringLiteral("Show all files or only the ones that will be deleted, based on file types selection"));
+    ButtonClose = new QPushButton(QStringLiteral("Close"));
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    ButtonClose->setToolTip(QStringLiteral("Close this window"));
+    bottom->addWidget(LabelGames);
+    bottom->addWidget(note, 1);
+    bottom->addWidget(ButtonToggle);
+    bottom->addWidget(ButtonClose);
+    layout->addLayout(bottom);
+    connect(ButtonToggle, &QPushButton::clicked, this, &TFormDeleteMultipleGamesViewFiles::ToggleGhostedFiles);
+    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+    UpdateGamesLabel();
+
+    // As high as its rows, at most the screen less a margin; as wide as the texts.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize avail = screen ? screen->availableSize() : QSize(1024, 768);
+    int rows = 0;
+    for (int g = 0; g < TreeFiles->topLevelItemCount(); ++g)
+        rows += 1 + TreeFiles->topLevelItem(g)->childCount();
+    const int rowHeight = std::max(20, TreeFiles->sizeHintForRow(0));
+    const int width = TreeFiles->columnWidth(0) + TreeFiles->columnWidth(1) + TreeFiles->columnWidth(2) + 40;
+    resize(std::min(width, avail.width() - 40), std::min(rows * rowHeight + 90, avail.height() - 100));
+}
+
+void TFormDeleteMultipleGamesViewFiles::ToggleGhostedFiles()
+{
+    onlyChosen_ = !onlyChosen_;
+    for (int g = 0; g < TreeFiles->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *group = TreeFiles->topLevelItem(g);
+        int shown = 0;
+        for (int r = 0; r < group->childCount(); ++r) {
+            QTreeWidgetItem *row = group->child(r);
+            const bool hide = onlyChosen_ && !row->data(0, ChosenRole).toBool();
+            row->setHidden(hide);
+            shown += hide ? 0 : 1;
+        }
+        group->setHidden(shown == 0);
+    }
+    ButtonToggle->setText(onlyChosen_ ? QStringLiteral("Show All Files") : QStringLiteral("Show Only Files to Delete"));
+    UpdateGamesLabel();
+}
+
+int TFormDeleteMultipleGamesViewFiles::VisibleGames() const
+{
+    int n = 0;
+    for (int g = 0; g < TreeFiles->topLevelItemCount(); ++g)
+        n += TreeFiles->topLevelItem(g)->isHidden() ? 0 : 1;
+    return n;
+}
+
+int TFormDeleteMultipleGamesViewFiles::VisibleFiles() const
+{
+    int n = 0;
+    for (int g = 0; g < TreeFiles->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem *group = TreeFiles->topLevelItem(g);
+        if (group->isHidden())
+            continue;
+        for (int r = 0; r < group->childCount(); ++r)
+            n += group->child(r)->isHidden() ? 0 : 1;
+    }
+    return n;
+}
+
+void TFormDeleteMultipleGamesViewFiles::UpdateGamesLabel()
+{
+    LabelGames->setText(QString::number(VisibleGames()) + QStringLiteral(" Games"));
+}
