@@ -52,11 +52,6 @@ bool SeveralGamesEntry::HasClass(int fileClass) const
     return std::any_of(Files.begin(), Files.end(), [fileClass](const GameFileRow &r) { return r.Class == fileClass; });
 }
 
-int SeveralGamesEntry::CountClass(int fileClass) const
-{
-    return int(std::count_if(Files.begin(), Files.end(), [fileClass](const GameFileRow &r) { return r.Class == fileClass; }));
-}
-
 std::vector<SeveralGamesEntry> CollectSeveralGamesFiles(const std::vector<TEasyGameInfo> &items,
                                                        const std::vector<int> &selected, SeveralGamesMode mode,
                                                        const SeveralGamesSources &sources, bool disableNaturalSorting)

@@ -31,7 +31,6 @@ struct SeveralGamesEntry {
 
     bool IsConsole() const { return Game.GameKind != 0; }
     bool HasClass(int fileClass) const;
-    int CountClass(int fileClass) const;
 };
 
 // What the collection needs of the program: the ROM search and the settings folders of an

@@ -99,7 +99,7 @@ struct Library {
 // the progress window's work without showing it.
 void Script(TFormDeleteMultipleGamesFiles &tool, std::deque<bool> &answers, QStringList &asked)
 {
-    tool.AskYes = [&answers, &asked](const QString &, const QString &title, const QString &) {
+    tool.AskYes = [&answers, &asked](const QString &, const QString &title, const QString &, bool) {
         asked << title;
         const bool yes = !answers.empty() && answers.front();
         if (!answers.empty())

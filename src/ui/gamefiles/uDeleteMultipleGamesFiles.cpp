@@ -71,6 +71,20 @@ void AddBold(const QString &text)
     AddMessageBoxText(text, ThemePalette[3], 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
 }
 
+// The text with every part between two Bold marks set in bold.
+constexpr QChar Bold(0x0001);
+void AddRuns(const QString &text)
+{
+    const QStringList parts = text.split(Bold);
+    for (int i = 0; i < parts.size(); ++i)
+        if (!parts[i].isEmpty()) {
+            if (i % 2 == 1)
+                AddBold(parts[i]);
+            else
+                AddMessageBoxText(parts[i]);
+        }
+}
+
 // "name: set [clone of parent] [software: list] [driver: driver]", or a console game's path.
 QString DetailLine(const SeveralGamesEntry &entry, int width)
 {
@@ -95,7 +109,8 @@ public:
         : QStyledItemDelegate(parent), entries_(entries), form_(form)
     {
     }
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {480, TileHeight}; }
+    void SetTileWidth(int width) { tileWidth_ = width; }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {tileWidth_, TileHeight}; }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const int e = index.data(EntryRole).toInt();
@@ -164,6 +179,7 @@ public:
 private:
     const std::vector<SeveralGamesEntry> &entries_;
     const TFormDeleteMultipleGamesFiles &form_;
+    int tileWidth_ = 480;
 };
 
 }   // namespace
@@ -178,10 +194,10 @@ TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mo
     setToolTip(QString());
     FreeSpace = FreeBytesAt;
     ConsoleListFile = GetSystemGamesListFileName;
-    AskYes = [](const QString &boxCaption, const QString &title, const QString &text) {
+    AskYes = [](const QString &boxCaption, const QString &title, const QString &text, bool yesFocused) {
         PrepareMessageBox(false);
-        AddMessageBoxText(text);
-        return ShowMessageBox(boxCaption, title, -1, MessageIconQuestion, 1, 0) == MessageResultYes;
+        AddRuns(text);
+        return ShowMessageBox(boxCaption, title, -1, MessageIconQuestion, yesFocused ? 0 : 1, 0) == MessageResultYes;
     };
     RunJobs = [this](GameFilesOperation operation, std::vector<GameFilesJob> jobs, bool addSystemFolder) {
         TFormCopyMoveGameFiles run(operation, windowTitle(), std::move(jobs), EditDestination->text().trimmed(),
@@ -327,6 +343,8 @@ void TFormDeleteMultipleGamesFiles::FillList()
     const int columns = games > rowsFit ? 2 : 1;
     const int tileWidth = columns == 1 ? std::min(899, avail.width() - 80) : std::min(492, (avail.width() - 80) / 2);
     ListGames->setGridSize(QSize(tileWidth, TileHeight));
+    if (auto *tiles = dynamic_cast<GameTileDelegate *>(ListGames->itemDelegate()))
+        tiles->SetTileWidth(tileWidth - 4);
     const int rows = std::min(rowsFit, (games + columns - 1) / columns);
     ListGames->setMinimumSize(columns * tileWidth + 24, std::max(1, rows) * TileHeight + 8);
 }
@@ -495,10 +513,13 @@ bool TFormDeleteMultipleGamesFiles::ProcessGames()
         if (CheckDeleteFileFromDisk->isVisible() && CheckDeleteFileFromDisk->isChecked())
             text += QStringLiteral("Console/Computer/Handheld Game Files\r\n");
     }
-    text += QStringLiteral("Click No button if you want to go back and review the list or click Yes button to confirm.\r\n\r\n")
-            + word + (mode_.ListsOnly ? QStringLiteral(" games. ") : QStringLiteral(" files. ")) + QStringLiteral("Are you sure ?");
+    text += QStringLiteral("Click ") + Bold + QStringLiteral("No") + Bold
+            + QStringLiteral(" button if you want to go back and review the list or click ") + Bold + QStringLiteral("Yes") + Bold
+            + QStringLiteral(" button to confirm.\r\n\r\n") + word
+            + (mode_.ListsOnly ? QStringLiteral(" games. ") : QStringLiteral(" files. ")) + Bold + QStringLiteral("Are you sure ?")
+            + Bold;
     // Only an explicit Yes goes on: Escape or closing the question changes nothing.
-    if (!AskYes || !AskYes(word, windowTitle(), text))
+    if (!AskYes || !AskYes(word, windowTitle(), text, false))
         return false;
 
     if (mode_.ListsOnly) {
@@ -523,15 +544,15 @@ void TFormDeleteMultipleGamesFiles::RunFiles()
     // parent's ROMs (and every other clone's) away, so it needs its own answer.
     const std::vector<SeveralGamesFileRef> merged = MergedParentArchives(entries_, chosen);
     if (operation != GameFilesOperation::Copy && !merged.empty()) {
-        QString text = QStringLiteral("    These games are clones whose ROMs are kept in their parent's archive. ")
-                       + Word(mode_) + QStringLiteral(" the parent's archive will ") + Word(mode_).toLower()
-                       + QStringLiteral(" the ROMs of the parent and of all its clones:\r\n\r\n");
+        QString text = QStringLiteral("    These games are clones whose ROMs are kept in their parent's archive. To ")
+                       + Word(mode_).toLower()
+                       + QStringLiteral(" that archive takes away the ROMs of the parent and of all its clones:\r\n\r\n");
         for (const SeveralGamesFileRef &ref : merged)
             text += entries_[size_t(ref.Entry)].Game.SetName + QStringLiteral(" -> ")
                     + QDir::toNativeSeparators(entries_[size_t(ref.Entry)].Files[size_t(ref.Row)].Path) + QStringLiteral("\r\n");
         text += QStringLiteral("\r\nClick Yes to ") + Word(mode_).toLower()
                 + QStringLiteral(" these archives too, or No to leave them where they are.");
-        if (!AskYes(Word(mode_), QStringLiteral("Merged sets."), text))
+        if (!AskYes(Word(mode_), QStringLiteral("Merged sets."), text, false))
             chosen.erase(std::remove_if(chosen.begin(), chosen.end(),
                                         [this](const SeveralGamesFileRef &ref) {
                                             return entries_[size_t(ref.Entry)].Files[size_t(ref.Row)].Merged;
@@ -581,7 +602,8 @@ void TFormDeleteMultipleGamesFiles::RunFiles()
     if (changes.Any()
         && AskYes(Word(mode_), QStringLiteral("One or more files were deleted."),
                   QStringLiteral("    Would you like to update the games list now (it might take some time) ? Click No "
-                                 "button if you want to scan the games list later."))
+                                 "button if you want to scan the games list later."),
+                  true)
         && Reaudit) {
         Reaudit(changes);
         auditRan_ = true;

@@ -52,8 +52,9 @@ public:
     std::function<QPixmap(int index, int size)> StandardIcon;
     // Free bytes for the user at a folder's file system (replaceable in tests).
     std::function<std::optional<qint64>(const QString &)> FreeSpace;
-    // A Yes/No question (box caption, title, text): true only on Yes (replaceable in tests).
-    std::function<bool(const QString &, const QString &, const QString &)> AskYes;
+    // A Yes/No question (box caption, title, text, whether Yes has the focus): true only on Yes
+    // (replaceable in tests).
+    std::function<bool(const QString &, const QString &, const QString &, bool)> AskYes;
     // Audits again what a delete changed.
     std::function<void(const SeveralGamesChanges &)> Reaudit;
     // The games-list file of a console system.

@@ -1,6 +1,7 @@
 #include "ui/gamefiles/uDeleteMultipleGamesViewFiles.h"
 
 #include "catalogue/GamesListItems.h"
+#include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "gamefiles/ArchiveListing.h"
 #include "media/icons/ProgramIcons.h"
@@ -43,6 +44,23 @@ int ChdVersion(const QString &path)
     QString hash;
     const ChdHeaderResult result = ReadChdHeader(path, QString(), version, hash);
     return result == ChdHeaderResult::Match || result == ChdHeaderResult::Mismatch ? version : 0;
+}
+
+// The picture of a file's kind: archive, CHD by its media, configuration, memory, or the
+// console game's media.
+QString RowIconName(const GameFileRow &row)
+{
+    static const char *const media[] = {"media_cartridge.ico", "media_disc.ico", "media_floppydisk.ico",
+                                        "media_cassettetape.ico", "media_harddisk.ico", "media_videogamemusic.ico"};
+    if (row.Console)
+        return row.MediaKind >= 1 && row.MediaKind <= 6 ? QString::fromLatin1(media[row.MediaKind - 1]) : QString();
+    if (row.Class == GameFileClass::Archive)
+        return QStringLiteral("zipfile.ico");
+    if (row.Class == GameFileClass::Chd) {
+        static const char *const disks[] = {"chd.ico", "media_disc.ico", "media_flashcard.ico", "media_vhs.ico"};
+        return QString::fromLatin1(disks[std::clamp((row.Kind - 12) / 3, 0, 3)]);
+    }
+    return row.Kind == GameSettingsFileKind::Config ? QStringLiteral("settings.ico") : QStringLiteral("bios_chip.ico");
 }
 
 }   // namespace
@@ -100,7 +118,7 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
     captionFont.setPointSize(captionFont.pointSize() + 2);
     const int pathWidth = PathWidth();
     const QColor grey(Qt::gray);
-    const QColor captionColour(0x80, 0, 0);
+    const QColor captionColour = NightModeEnabled ? QColor(0xFF, 0x80, 0x80) : QColor(0x80, 0, 0);
 
     for (int index : games) {
         if (index < 0 || size_t(index) >= entries.size())
@@ -128,6 +146,9 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
             item->setText(1, texts.Path);
             item->setText(2, texts.Detail);
             item->setFont(0, captionFont);
+            const QPixmap rowIcon = InterfaceIcon(RowIconName(row), 24);
+            if (!rowIcon.isNull())
+                item->setIcon(0, QIcon(rowIcon));
             item->setFont(1, mono);
             item->setFont(2, mono);
             item->setForeground(0, chosen ? QBrush(captionColour) : QBrush(grey));
