@@ -1,5 +1,6 @@
 // Exporting a games list the size of the full MAME set (40,430 games) as comma-separated values,
-// and collecting the files of 1,000 selected games from a ROM folder of archives and CHDs.
+// and collecting the files of 1,000 selected games from a ROM folder of archives and CHDs (alone,
+// and as the several-games tool collects and chooses them).
 #include "catalogue/GamesListExport.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLoader.h"
@@ -7,6 +8,7 @@
 #include "core/ArcadeSystems.h"
 #include "gamefiles/GameFiles.h"
 #include "gamefiles/RomAudit.h"
+#include "gamefiles/SeveralGamesFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,23 +64,38 @@ void BM_ExportFullListCsv(benchmark::State &state)
 }
 BENCHMARK(BM_ExportFullListCsv)->Unit(benchmark::kMillisecond);
 
+// A ROM folder with the archive (and CHD) of each of the first kSelected games, and a cfg and
+// nvram folder with a file for every tenth of them.
+QString MakeRomFolder(const QTemporaryDir &dir)
+{
+    const QString roms = dir.filePath(QStringLiteral("roms"));
+    QDir().mkpath(roms);
+    QDir().mkpath(dir.filePath(QStringLiteral("cfg")));
+    QDir().mkpath(dir.filePath(QStringLiteral("nvram")));
+    auto touch = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    };
+    for (int i = 0; i < kSelected; ++i) {
+        const TEasyGameInfo &g = Games()[size_t(i)];
+        touch(roms + u'/' + g.SetName + QStringLiteral(".zip"), "PK");
+        if (g.HasChd) {
+            QDir().mkpath(roms + u'/' + g.SetName);
+            touch(roms + u'/' + g.SetName + u'/' + g.SetName + QStringLiteral(".chd"), "MComprHD");
+        }
+        if (i % 10 == 0) {
+            touch(dir.filePath(QStringLiteral("cfg/")) + g.SetName + QStringLiteral(".cfg"), "<xml/>");
+            touch(dir.filePath(QStringLiteral("nvram/")) + g.SetName + QStringLiteral(".nv"), "nv");
+        }
+    }
+    return roms;
+}
+
 void BM_CollectSelectedGamesFiles(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString roms = dir.filePath(QStringLiteral("roms"));
-    QDir().mkpath(roms);
-    for (int i = 0; i < kSelected; ++i) {
-        const TEasyGameInfo &g = Games()[size_t(i)];
-        QFile zip(roms + u'/' + g.SetName + QStringLiteral(".zip"));
-        zip.open(QIODevice::WriteOnly);
-        zip.write("PK");
-        if (g.HasChd) {
-            QDir().mkpath(roms + u'/' + g.SetName);
-            QFile chd(roms + u'/' + g.SetName + u'/' + g.SetName + QStringLiteral(".chd"));
-            chd.open(QIODevice::WriteOnly);
-            chd.write("MComprHD");
-        }
-    }
+    const QString roms = MakeRomFolder(dir);
     ArcadeEmulatorRegistry registry;
     registry.EmulatorFile[ArcadeSystemMame] = QStringLiteral("/bin/sh");
     registry.RomFolderList[ArcadeSystemMame] = {roms};
@@ -92,6 +109,34 @@ void BM_CollectSelectedGamesFiles(benchmark::State &state)
     state.counters["files"] = double(found);
 }
 BENCHMARK(BM_CollectSelectedGamesFiles)->Unit(benchmark::kMillisecond);
+
+// The several-games tool's whole collection for a delete of 1,000 selected games (archives,
+// CHDs, settings files, sorted by title), then the choice of the files to run.
+void BM_SeveralGamesToolFiles(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString roms = MakeRomFolder(dir);
+    ArcadeEmulatorRegistry registry;
+    registry.EmulatorFile[ArcadeSystemMame] = QStringLiteral("/bin/sh");
+    registry.RomFolderList[ArcadeSystemMame] = {roms};
+    std::vector<int> selected(kSelected);
+    for (int i = 0; i < kSelected; ++i)
+        selected[size_t(i)] = i;
+    size_t chosen = 0;
+    for (auto _ : state) {
+        RomFolderFiles files(registry, ArcadeSystemMame);
+        SeveralGamesSources sources;
+        sources.RomFiles = [&files](int) -> AuditFiles * { return &files; };
+        sources.SettingsFolders = [&dir](int) {
+            return GameSettingsFolders{dir.filePath(QStringLiteral("cfg")), dir.filePath(QStringLiteral("nvram"))};
+        };
+        const std::vector<SeveralGamesEntry> entries =
+            CollectSeveralGamesFiles(Games(), selected, {GameFilesOperation::Delete, false}, sources);
+        chosen = ChooseSeveralGamesFiles(entries, GameFilesOperation::Delete, {true, true, true, true}).size();
+    }
+    state.counters["files"] = double(chosen);
+}
+BENCHMARK(BM_SeveralGamesToolFiles)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
