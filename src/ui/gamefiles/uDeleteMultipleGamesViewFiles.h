@@ -25,7 +25,6 @@ public:
 
     // "Show Only Files to Delete" / "Show All Files".
     void ToggleGhostedFiles();
-    bool OnlyChosenShown() const { return onlyChosen_; }
     // The games (groups) and files (rows) shown now.
     int VisibleGames() const;
     int VisibleFiles() const;
