@@ -116,8 +116,8 @@ struct SeveralGamesCheck {
 };
 QString SeveralGamesRefusal(const SeveralGamesCheck &check);
 
-// What a delete changed, for the audit that follows: arcade systems whose games lost an
-// archive or a CHD, and the software lists (with their system) whose games did.
+// What a delete or a move changed, for the audit that follows: arcade systems whose games lost
+// an archive or a CHD, and the software lists (with their system) whose games did.
 struct SeveralGamesChanges {
     std::vector<int> Systems;
     std::vector<std::pair<int, QString>> SoftwareLists;

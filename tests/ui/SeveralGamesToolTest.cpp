@@ -191,6 +191,30 @@ TEST(SeveralGamesTool, CopyChecksTheDestinationThenCopiesIntoSystemFolders)
     EXPECT_FALSE(tool.AuditRan());
 }
 
+TEST(SeveralGamesTool, MovedFilesAreAuditedAgainAsDeletedOnesAre)
+{
+    Library lib;
+    const QString zip = lib.Put("roms/kinst.zip", "zip"), chd = lib.Put("roms/kinst/disk.chd", "chd");
+    const std::vector<TEasyGameInfo> items{Arcade("kinst", "Killer Instinct", {RomRow, ChdRow})};
+    GameFileToolOptions options = DefaultGameFileToolOptions(GameFilesOperation::Move);
+    options.DestinationFolder = lib.dir.filePath("moved");
+    TFormDeleteMultipleGamesFiles tool({GameFilesOperation::Move, false}, "Move Selected Games Files to Folder",
+                                       lib.Collect(items, {GameFilesOperation::Move, false}), options);
+    tool.CheckChd->setChecked(false);
+    std::deque<bool> answers{true, true};
+    QStringList asked;
+    Script(tool, answers, asked);
+    std::vector<SeveralGamesChanges> audits;
+    tool.Reaudit = [&audits](const SeveralGamesChanges &c) { audits.push_back(c); };
+    EXPECT_TRUE(tool.ProcessGames());
+    EXPECT_EQ(asked.last(), "One or more files were moved.");
+    EXPECT_FALSE(QFile::exists(zip));
+    EXPECT_EQ(ReadFile(lib.dir.filePath("moved/MAME/kinst.zip")), "zip");
+    EXPECT_TRUE(QFile::exists(chd)) << "CHD was not chosen";
+    ASSERT_EQ(audits.size(), 1u);
+    EXPECT_EQ(audits[0].Systems, std::vector<int>{ArcadeSystemMame});
+}
+
 TEST(SeveralGamesTool, ConsoleGamesLeaveTheirListOnlyWhenTheirFileWent)
 {
     Library lib;

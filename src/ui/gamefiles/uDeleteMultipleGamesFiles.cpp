@@ -594,13 +594,15 @@ void TFormDeleteMultipleGamesFiles::RunFiles()
     if (!jobs.empty() && RunJobs)
         done = RunJobs(operation, std::move(jobs), CheckAddSystemFolder->isChecked() || mixed);
     done.resize(chosen.size(), false);
-    if (!del)
+    // A copy leaves the ROM folders as they were; a move takes files out of them as a delete does.
+    if (operation == GameFilesOperation::Copy)
         return;
     listsChanged_ = listsChanged_ || std::find(done.begin(), done.end(), true) != done.end();
 
     const SeveralGamesChanges changes = SeveralGamesDeletions(entries_, chosen, done);
     if (changes.Any()
-        && AskYes(Word(mode_), QStringLiteral("One or more files were deleted."),
+        && AskYes(Word(mode_),
+                  del ? QStringLiteral("One or more files were deleted.") : QStringLiteral("One or more files were moved."),
                   QStringLiteral("    Would you like to update the games list now (it might take some time) ? Click No "
                                  "button if you want to scan the games list later."),
                   true)
@@ -610,7 +612,7 @@ void TFormDeleteMultipleGamesFiles::RunFiles()
     }
 
     // A console game leaves its games list when its file went, or when only its line was to go.
-    if (hasConsole_ && CheckDeleteFromList->isChecked()) {
+    if (del && hasConsole_ && CheckDeleteFromList->isChecked()) {
         std::vector<bool> fileGone(entries_.size(), false), fileChosen(entries_.size(), false);
         for (size_t i = 0; i < chosen.size(); ++i) {
             fileChosen[size_t(chosen[i].Entry)] = true;
