@@ -7,10 +7,10 @@
 #include "ui/common/ColorCopyPastePopup.h"
 #include "ui/common/SystemListViews.h"
 #include "ui/common/uMessageBox.h"
+#include "ui/imagesettings/SystemSettingsRows.h"
 #include "ui/imagesettings/uImageSelectors.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,35 +32,14 @@ TFormImageCategorySettings::TFormImageCategorySettings(const ImageCategoryFolder
 {
     setObjectName(QStringLiteral("FormImageCategorySettings"));
     setWindowTitle(QStringLiteral("Image Category Settings (Folders, Visibility, Background Color)"));
-    ChooseFolder = [this](const QString &prompt) { return QFileDialog::getExistingDirectory(this, prompt); };
+    ChooseFolder = PlatformFolderChooser(this);
     auto *main = new QVBoxLayout(this);
-
-    auto *title = new QHBoxLayout;
-    LabelSystemType = new QLabel(this);
-    LabelSystemTitle = new QLabel(this);
-    LabelSystemNotAvailable = new QLabel(QStringLiteral("THIS SYSTEM IS NOT AVAILABLE"), this);
-    LabelSystemNotAvailable->setStyleSheet(QStringLiteral("color: #c03030; font-weight: bold"));
-    QFont bold = LabelSystemTitle->font();
-    bold.setBold(true);
-    LabelSystemTitle->setFont(bold);
-    LabelSystemType->setFont(bold);
-    title->addWidget(LabelSystemType);
-    title->addWidget(LabelSystemTitle, 1);
-    title->addWidget(LabelSystemNotAvailable);
-    main->addLayout(title);
+    main->addLayout(MakeSystemTitleRow(this, LabelSystemType, LabelSystemTitle, LabelSystemNotAvailable));
+    const QFont bold = LabelSystemTitle->font();
 
     Systems = new QListWidget(this);
     Systems->setObjectName(QStringLiteral("Systems"));
-    Systems->setViewMode(QListView::IconMode);
-    Systems->setMovement(QListView::Static);
-    Systems->setResizeMode(QListView::Adjust);
-    Systems->setIconSize(QSize(48, 48));
-    Systems->setGridSize(QSize(92, 86));
-    Systems->setWordWrap(true);
-    Systems->setItemDelegate(new SystemItemDelegate(Systems));
-    FillSystemsListOptions options;
-    options.NoAllItems = true;
-    FillSystemsList(Systems, options);
+    SetupSystemsIconGrid(Systems);
     main->addWidget(Systems, 3);
 
     ImageCategory_Selector = new QListWidget(this);
@@ -112,10 +91,7 @@ TFormImageCategorySettings::TFormImageCategorySettings(const ImageCategoryFolder
         if (CurrentFolder())
             ImageCategoryFolder->clear();
     });
-    connect(ImageCategoryFolder, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (QString *folder = CurrentFolder(); folder && !filling_ && *folder != text)
-            *folder = text;
-    });
+    BindFolderEdit(ImageCategoryFolder, this, [this] { return CurrentFolder(); }, filling_);
 
     ImageCategoryBackgroundColor = new TColorBoxEx(this);
     ImageCategoryBackgroundColor->setObjectName(QStringLiteral("ImageCategoryBackgroundColor"));

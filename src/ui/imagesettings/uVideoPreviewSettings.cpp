@@ -4,6 +4,7 @@
 #include "core/uCommonCustom.h"
 #include "ui/common/SystemListViews.h"
 #include "ui/common/uMessageBox.h"
+#include "ui/imagesettings/SystemSettingsRows.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -38,34 +39,13 @@ TFormVideoPreviewSettings::TFormVideoPreviewSettings(const VideoPreviewSettings 
 {
     setObjectName(QStringLiteral("FormVideoPreviewSettings"));
     setWindowTitle(QStringLiteral("Video Preview Settings: Watch Game Videos With a Media Player"));
-    ChooseFolder = [this](const QString &prompt) { return QFileDialog::getExistingDirectory(this, prompt); };
+    ChooseFolder = PlatformFolderChooser(this);
     ChoosePlayer = [this] { return QFileDialog::getOpenFileName(this, QStringLiteral("Select a media player executable")); };
     auto *main = new QVBoxLayout(this);
-    auto *title = new QHBoxLayout;
-    LabelSystemType = new QLabel(this);
-    LabelSystemTitle = new QLabel(this);
-    LabelSystemNotAvailable = new QLabel(QStringLiteral("THIS SYSTEM IS NOT AVAILABLE"), this);
-    LabelSystemNotAvailable->setStyleSheet(QStringLiteral("color: #c03030; font-weight: bold"));
-    QFont bold = LabelSystemTitle->font();
-    bold.setBold(true);
-    LabelSystemType->setFont(bold);
-    LabelSystemTitle->setFont(bold);
-    title->addWidget(LabelSystemType);
-    title->addWidget(LabelSystemTitle, 1);
-    title->addWidget(LabelSystemNotAvailable);
-    main->addLayout(title);
+    main->addLayout(MakeSystemTitleRow(this, LabelSystemType, LabelSystemTitle, LabelSystemNotAvailable));
     SystemsVideoPreview = new QListWidget(this);
     SystemsVideoPreview->setObjectName(QStringLiteral("SystemsVideoPreview"));
-    SystemsVideoPreview->setViewMode(QListView::IconMode);
-    SystemsVideoPreview->setMovement(QListView::Static);
-    SystemsVideoPreview->setResizeMode(QListView::Adjust);
-    SystemsVideoPreview->setIconSize(QSize(48, 48));
-    SystemsVideoPreview->setGridSize(QSize(92, 86));
-    SystemsVideoPreview->setWordWrap(true);
-    SystemsVideoPreview->setItemDelegate(new SystemItemDelegate(SystemsVideoPreview));
-    FillSystemsListOptions options;
-    options.NoAllItems = true;
-    FillSystemsList(SystemsVideoPreview, options);
+    SetupSystemsIconGrid(SystemsVideoPreview);
     main->addWidget(SystemsVideoPreview, 1);
 
     auto *grid = new QGridLayout;
@@ -151,10 +131,7 @@ TFormVideoPreviewSettings::TFormVideoPreviewSettings(const VideoPreviewSettings 
 
     connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(VideoPreviewFolder, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (QString *folder = CurrentFolder(); folder && !settingUp_)
-            *folder = text;
-    });
+    BindFolderEdit(VideoPreviewFolder, this, [this] { return CurrentFolder(); }, settingUp_);
     connect(selectFolder, &QPushButton::clicked, this, [this] {
         if (!CurrentFolder())
             return;

@@ -1,0 +1,53 @@
+#include "ui/imagesettings/SystemSettingsRows.h"
+
+#include "ui/common/SystemListViews.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+QHBoxLayout *MakeSystemTitleRow(QWidget *owner, QLabel *&type, QLabel *&title, QLabel *&notAvailable)
+{
+    auto *row = new QHBoxLayout;
+    type = new QLabel(owner);
+    title = new QLabel(owner);
+    notAvailable = new QLabel(QStringLiteral("THIS SYSTEM IS NOT AVAILABLE"), owner);
+    notAvailable->setStyleSheet(QStringLiteral("color: #c03030; font-weight: bold"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    type->setFont(bold);
+    title->setFont(bold);
+    row->addWidget(type);
+    row->addWidget(title, 1);
+    row->addWidget(notAvailable);
+    return row;
+}
+
+void SetupSystemsIconGrid(QListWidget *systems)
+{
+    systems->setViewMode(QListView::IconMode);
+    systems->setMovement(QListView::Static);
+    systems->setResizeMode(QListView::Adjust);
+    systems->setIconSize(QSize(48, 48));
+    systems->setGridSize(QSize(92, 86));
+    systems->setWordWrap(true);
+    systems->setItemDelegate(new SystemItemDelegate(systems));
+    FillSystemsListOptions options;
+    options.NoAllItems = true;
+    FillSystemsList(systems, options);
+}
+
+void BindFolderEdit(QLineEdit *edit, QObject *owner, std::function<QString *()> currentFolder, const bool &filling)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, owner, [currentFolder = std::move(currentFolder), &filling](const QString &text) {
+        if (QString *folder = currentFolder(); folder && !filling && *folder != text)
+            *folder = text;
+    });
+}
+
+std::function<QString(const QString &)> PlatformFolderChooser(QWidget *parent)
+{
+    return [parent](const QString &prompt) { return QFileDialog::getExistingDirectory(parent, prompt); };
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QObject;
+class QWidget;
+
+// The rows the per-system settings windows (video preview, image categories) build alike.
+
+// The title row: the system's kind and title in bold, and the "THIS SYSTEM IS NOT AVAILABLE"
+// warning.
+QHBoxLayout *MakeSystemTitleRow(QWidget *owner, QLabel *&type, QLabel *&title, QLabel *&notAvailable);
+// Every system (no "All" entries) as a grid of 48-pixel icons with their names.
+void SetupSystemsIconGrid(QListWidget *systems);
+// The folder edit writes what is typed into the folder of the current choice (none: nothing),
+// except while the window fills its controls itself.
+void BindFolderEdit(QLineEdit *edit, QObject *owner, std::function<QString *()> currentFolder, const bool &filling);
+// The platform's folder chooser with a prompt.
+std::function<QString(const QString &prompt)> PlatformFolderChooser(QWidget *parent);
