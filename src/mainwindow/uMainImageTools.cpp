@@ -7,6 +7,7 @@
 #include "core/ConsoleSystemKeys.h"
 #include "core/SharedTables.h"
 #include "ui/common/uMessageBox.h"
+#include "ui/gameslist/GamesDetailsView.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "ui/imagepanels/uImagePanels.h"
 #include "ui/imagesmanager/uImageDeleteRename.h"
@@ -16,11 +17,13 @@
 #include "catalogue/GamesListItems.h"
 #include "mainwindow/MainIcons.h"
 #include "mainwindow/uMain.h"
+#include "mainwindow/uMainTheme.h"
 #include "media/icons/ProgramIcons.h"
 #include "media/imagetools/ImageFileActions.h"
 #include "media/preview/ImageFolders.h"
 #include "media/preview/ManagedFiles.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
@@ -47,6 +50,14 @@ ImagesManagerHost TMainImages::MakeImagesManagerHost()
     host.IsGameShown = [this](int item) { return form_->GamesModel && form_->GamesModel->IsItemShown(item); };
     host.SelectGame = [this](int item) { form_->SelectGameItem(item); };
     host.RunSelectedGame = [this] { form_->RunSelectedGame(); };
+    // The tools' lists look like the games list, their menus and splitters like the window's.
+    host.Colors = &form_->ThemeColors;
+    host.Theme = &form_->Theme;
+    host.StyleGamesList = [this](QAbstractItemView *view) {
+        ApplyGamesListViewTheme(view, form_->ThemeColors, true);
+        if (form_->GamesListView)
+            view->setFont(form_->GamesListView->font());
+    };
     return host;
 }
 

@@ -107,6 +107,43 @@ TEST(ImagesManagerTest, InvalidScanListsOnlyUnusedPicturesAndFollowsNoFolderLink
     EXPECT_TRUE(ScanInvalidImages(games, {root}, 1, [](qsizetype, qsizetype) { return false; }).isEmpty());
 }
 
+TEST(ImagesManagerTest, InvalidScanKeepsEachFoldersFilesTogether)
+{
+    // The files list groups the files of a folder under one caption, so they must follow one
+    // another whatever order the folders are read in, even for folders whose names differ in
+    // letter case alone.
+    QTemporaryDir temp;
+    const QString root = temp.path() + QStringLiteral("/snap/");
+    for (const char *name : {"b/x2.png", "A/m.png", "root2.png", "a/c.png", "A/b.png", "b/x1.png", "a/n.png", "root1.png", "A/z.png"})
+        Touch(root + QString::fromLatin1(name));
+    ClearFolderListingCache();
+    const QList<ManagedFile> invalid = ScanInvalidImages({Game("galaga")}, {root}, 1);
+    ASSERT_EQ(invalid.size(), 9);
+    QStringList groups;
+    for (qsizetype i = 0; i < invalid.size(); ++i)
+        if (i == 0 || invalid[i - 1].Folder != invalid[i].Folder)
+            groups << invalid[i].Folder.mid(root.size());
+    EXPECT_EQ(groups.size(), 4) << groups.join(QLatin1Char(',')).toStdString();
+    groups.removeDuplicates();
+    EXPECT_EQ(groups.size(), 4) << "a folder's files are split: " << groups.join(QLatin1Char(',')).toStdString();
+
+    // The same order from any listing order: by folder, then by name.
+    QList<ManagedFile> shuffled;
+    const char *const listing[][2] = {{"/p/B/", "2.png"}, {"/p/a/", "9.png"}, {"/p/A/", "1.png"},
+                                      {"/p/a/", "3.png"}, {"/p/A/", "8.png"}, {"/p/B/", "1.png"}};
+    for (const auto &entry : listing) {
+        ManagedFile f;
+        f.Folder = QString::fromLatin1(entry[0]);
+        f.FileName = QString::fromLatin1(entry[1]);
+        shuffled << f;
+    }
+    SortManagedFiles(shuffled);
+    QStringList order;
+    for (const ManagedFile &f : shuffled)
+        order << f.Path();
+    EXPECT_EQ(order, (QStringList{"/p/A/1.png", "/p/A/8.png", "/p/a/3.png", "/p/a/9.png", "/p/B/1.png", "/p/B/2.png"}));
+}
+
 TEST(ImagesManagerTest, MissingScansFollowTheGameFilterAndTheLookupForms)
 {
     QTemporaryDir temp;

@@ -1,18 +1,32 @@
 // The images manager window's category choice through the image category selector, and the
-// files list: 48-pixel pictures, grouped by folder under captions.
+// files list: 48-pixel pictures in tiles 288 pixels wide, grouped by folder under caption rows;
+// the bottom bar's places and the Night Mode look; the clone pictures window's backgrounds and
+// columns.
 #include "core/DisplaySettings.h"
 #include "core/SharedTables.h"
 #include "ui/imagesettings/uImageSelectors.h"
+#include "ui/imagesmanager/uImagesDeleteClones.h"
 #include "ui/imagesmanager/uImagesManager.h"
 #include "ui/iconsmanager/IconsManagerModels.h"
+#include "appearance/NightModeSwitch.h"
+#include "appearance/ThemeSettings.h"
+#include "appearance/ThemeState.h"
+#include "appearance/TSplitterEx.h"
+#include "core/Globals.h"
+
+#include "../common/TestFiles.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 TEST(ImagesManagerWindow, CategoryComesFromTheSelectorAndFilesShowLargePictures)
@@ -63,25 +77,133 @@ TEST(ImagesManagerWindow, CategoryComesFromTheSelectorAndFilesShowLargePictures)
     ASSERT_NE(delegate, nullptr);
     EXPECT_EQ(delegate->PictureSize(), 48);
 
-    // Files are grouped by folder: the first file of each folder opens a group captioned with the
-    // folder, and its tile is taller by the caption; a removed group leaves no caption behind.
+    // Files are grouped by folder: a caption row opens each run of one folder's files and cannot
+    // be selected; a group left empty leaves no caption behind.
     auto file = [](const char *folder, const char *name) {
         ManagedFile f;
         f.Folder = QString::fromLatin1(folder);
         f.FileName = f.ScannedName = QString::fromLatin1(name);
         return f;
     };
+    auto rows = [&manager] {
+        QStringList shown;
+        for (int row = 0; row < manager.FilesModel->rowCount(); ++row) {
+            const QModelIndex index = manager.FilesModel->index(row);
+            const QString caption = index.data(NotUsedIconsModel::GroupCaptionRole).toString();
+            EXPECT_EQ(caption.isEmpty(), bool(index.flags() & Qt::ItemIsSelectable)) << row;
+            const int file = manager.FilesModel->FileOfRow(row);
+            shown << (caption.isEmpty() ? manager.Files[file].FileName : QStringLiteral("[") + caption + QStringLiteral("]"));
+            if (file >= 0) {
+                EXPECT_EQ(manager.FilesModel->IndexOfFile(file).row(), row);
+            }
+        }
+        return shown;
+    };
     manager.Files = {file("/a/", "1.png"), file("/a/", "2.png"), file("/b/", "3.png"), file("/a/", "4.png")};
     manager.FilesModel->Reset();
-    QStringList captions;
-    for (int row = 0; row < manager.Files.size(); ++row)
-        captions << manager.FilesModel->index(row).data(NotUsedIconsModel::GroupCaptionRole).toString();
-    EXPECT_EQ(captions, (QStringList{"/a/", "", "/b/", "/a/"}));
-    QStyleOptionViewItem option;
-    option.font = manager.NotUsedImagesList->font();
-    EXPECT_GT(delegate->sizeHint(option, manager.FilesModel->index(0)).height(),
-              delegate->sizeHint(option, manager.FilesModel->index(1)).height());
+    EXPECT_EQ(rows(), (QStringList{"[/a/]", "1.png", "2.png", "[/b/]", "3.png", "[/a/]", "4.png"}));
     manager.Files.removeAt(2);
     manager.FilesModel->Reset();
-    EXPECT_TRUE(manager.FilesModel->index(2).data(NotUsedIconsModel::GroupCaptionRole).toString().isEmpty());
+    EXPECT_EQ(rows(), (QStringList{"[/a/]", "1.png", "2.png", "4.png"}));
+
+    // Selecting everything selects the files only, and the window reads them as files of its list.
+    manager.NotUsedImagesList->selectAll();
+    EXPECT_EQ(manager.SelectedFiles(), (QList<int>{0, 1, 2}));
+}
+
+TEST(ImagesManagerWindow, TilesCaptionsAndTheBottomBarFollowTheWindowsSize)
+{
+    QTemporaryDir dir;   // the window keeps its place there when it closes
+    const ProgramFolderScope program(dir.path() + QStringLiteral("/"));
+    const quint8 savedNight = NightModeEnabled;
+    NightModeEnabled = 1;
+    MainWindowColors colors = ComposeMainWindowColors(ThemeSettings(), true);
+    colors.imageSplitterSingleColor = 0x123456;
+    ImagesManagerHost host;
+    host.Colors = &colors;
+    TFormImagesManager manager(host);
+    auto file = [](const char *folder, const char *name) {
+        ManagedFile f;
+        f.Folder = QString::fromLatin1(folder);
+        f.FileName = f.ScannedName = QString::fromLatin1(name);
+        return f;
+    };
+    manager.Files = {file("/pictures/one/", "a.png"), file("/pictures/one/", "b.png"), file("/pictures/one/", "c.png"),
+                     file("/pictures/two/", "d.png")};
+    manager.FilesModel->Reset();
+    manager.resize(1200, 600);
+    manager.show();
+    QApplication::processEvents();
+
+    const int spacing = manager.NotUsedImagesList->spacing();
+    // A list that wraps its tiles keeps the room of a vertical scroll bar.
+    const int scrollBar = manager.NotUsedImagesList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, manager.NotUsedImagesList);
+    auto check = [&](const char *when) {
+        QApplication::processEvents();
+        manager.NotUsedImagesList->doItemsLayout();
+        // Tiles are 288 pixels wide, side by side while the list is wide enough; a caption row
+        // fills a line of its own.
+        const QRect a = manager.NotUsedImagesList->visualRect(manager.FilesModel->IndexOfFile(0));
+        const QRect b = manager.NotUsedImagesList->visualRect(manager.FilesModel->IndexOfFile(1));
+        const QRect caption = manager.NotUsedImagesList->visualRect(manager.FilesModel->index(0));
+        const QRect second = manager.NotUsedImagesList->visualRect(manager.FilesModel->IndexOfFile(3));
+        const int viewport = manager.NotUsedImagesList->viewport()->width() - scrollBar;
+        EXPECT_EQ(a.width(), 288) << when;
+        EXPECT_EQ(b.top() == a.top(), viewport >= 2 * (288 + 2 * spacing)) << when << ": tiles side by side as the width takes";
+        EXPECT_LT(caption.bottom(), a.top()) << when;
+        EXPECT_GE(caption.width(), viewport - 4 - 2 * spacing) << when;
+        EXPECT_EQ(second.left(), a.left()) << when << ": a group starts on a line of its own";
+        // The files count keeps 4 pixels right of the files panel's left edge; "Delete Invalid
+        // Images" 2 pixels from the bar's right end.
+        const int panelLeft = manager.PanelNotUsed->mapTo(&manager, QPoint(0, 0)).x();
+        EXPECT_EQ(manager.LabelTotalItemsNotUsed->mapTo(&manager, QPoint(0, 0)).x(), panelLeft + 4) << when;
+        EXPECT_EQ(manager.ButtonInvalidImagesDeleteFiles->geometry().right() + 1, manager.BottomBar->width() - 2) << when;
+    };
+    check("opened");
+    manager.resize(1000, 600);
+    check("narrower");
+    const QList<int> sizes = manager.SplitterList->sizes();
+    manager.SplitterList->setSizes({sizes[0] - 150, sizes[1] + 150});
+    check("splitter moved");
+    manager.ScanMissingImages();   // no games list: nothing happens, the count keeps its place
+    manager.LabelTotalItemsMissing->setText(QStringLiteral("Missing Images: 123456789"));
+    check("count grew");
+
+    // Night Mode: the splitters take the image splitters' colours, the menus the menu font size.
+    ASSERT_NE(manager.SplitterList->Bar(1), nullptr);
+    EXPECT_EQ(manager.SplitterList->Bar(1)->Appearance().SingleColor(), 0x123456u);
+    EXPECT_EQ(manager.SplitterNotUsed->Bar(1)->Appearance().SingleColor(), 0x123456u);
+    EXPECT_EQ(manager.PopupMissingImages->font().pointSize(), GetDefaultFontSize());
+    manager.close();
+    NightModeEnabled = savedNight;
+}
+
+TEST(ImagesManagerWindow, ClonePicturesTakeTheCategorysBackgroundAndTheTitleTakesTheRoom)
+{
+    QTemporaryDir dir;   // the window keeps its size there when it closes
+    const ProgramFolderScope program(dir.path() + QStringLiteral("/"));
+    ImageAppearance appearance;
+    appearance.BackgroundColor[1] = 0x0000FF;   // red, as Windows writes it
+    appearance.BackgroundColor[3] = 0x00FF00;
+    ImagesManagerHost host;
+    host.Images = &appearance;
+    TFormImagesDeleteClones window(host);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.ImageScr1->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(window.ImageParentScr1->palette().color(QPalette::Window), QColor(Qt::red));
+    // Another category shows its colour from the next scan on (an empty games list scans nothing).
+    window.SetCategory(3);
+    window.ScanCloneImages();
+    EXPECT_EQ(window.ImageScr1->palette().color(QPalette::Window), QColor(Qt::green));
+
+    // "Title" takes what "Name", "Clone of" and a vertical scroll bar leave, at any width.
+    for (const int width : {900, 700}) {
+        window.resize(width, 500);
+        QApplication::processEvents();
+        const QTreeWidget *list = window.DeleteClonesList;
+        const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        EXPECT_EQ(list->columnWidth(0) + list->columnWidth(1) + list->columnWidth(2) + scrollBar + 2, list->width()) << width;
+    }
+    window.close();
 }

@@ -396,10 +396,8 @@ QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStrin
     // Size and date of the files listed only.
     for (ManagedFile &file : invalid)
         RefreshManagedFile(file);
-    std::sort(invalid.begin(), invalid.end(), [](const ManagedFile &a, const ManagedFile &b) {
-        const int byFolder = QString::compare(a.Folder, b.Folder, Qt::CaseInsensitive);
-        return byFolder != 0 ? byFolder < 0 : QString::compare(a.FileName, b.FileName, Qt::CaseInsensitive) < 0;
-    });
+    // The files list groups the files of a folder under one caption: they must follow one another.
+    SortManagedFiles(invalid);
     return invalid;
 }
 

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 QString FolderOf(const QString &path)
@@ -24,6 +26,19 @@ bool WritableFolder(const QString &folder)
 }
 
 }   // namespace
+
+void SortManagedFiles(QList<ManagedFile> &files)
+{
+    std::sort(files.begin(), files.end(), [](const ManagedFile &a, const ManagedFile &b) {
+        if (const int folder = QString::compare(a.Folder, b.Folder, Qt::CaseInsensitive); folder != 0)
+            return folder < 0;
+        if (const int exact = QString::compare(a.Folder, b.Folder, Qt::CaseSensitive); exact != 0)
+            return exact < 0;
+        if (const int name = QString::compare(a.FileName, b.FileName, Qt::CaseInsensitive); name != 0)
+            return name < 0;
+        return QString::compare(a.FileName, b.FileName, Qt::CaseSensitive) < 0;
+    });
+}
 
 bool RefreshManagedFile(ManagedFile &file)
 {

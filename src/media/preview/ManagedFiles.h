@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -19,6 +20,11 @@ struct ManagedFile {
     // Renamed since the scan (letter case alone is no rename).
     bool Renamed() const { return FileName.compare(ScannedName, Qt::CaseInsensitive) != 0; }
 };
+
+// Files in the order their lists show them: by folder, then by name, letter case aside. Folders
+// whose names differ in letter case alone stay apart, so the files of one folder always follow
+// one another, whatever order the folders were read in.
+void SortManagedFiles(QList<ManagedFile> &files);
 
 // The file's size and date read again; false when the file is gone.
 bool RefreshManagedFile(ManagedFile &file);

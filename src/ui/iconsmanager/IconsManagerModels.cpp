@@ -8,8 +8,10 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFont>
+#include <QListView>
 #include <QLocale>
 #include <QPainter>
+#include <QStyle>
 
 QColor IconsManagerAccentColor() { return NightModeEnabled ? QColor(250, 80, 80) : QColor(128, 0, 0); }
 
@@ -169,20 +171,66 @@ QSize MissingIconTileDelegate::sizeHint(const QStyleOptionViewItem &option, cons
 
 NotUsedIconsModel::NotUsedIconsModel(const QList<NotUsedIcon> &icons, QObject *parent) : QAbstractListModel(parent), icons_(icons) {}
 
-int NotUsedIconsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(icons_.size()); }
+int NotUsedIconsModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return grouped_ ? int(rows_.size()) : int(icons_.size());
+}
+
+int NotUsedIconsModel::FileOfRow(int row) const
+{
+    if (!grouped_)
+        return row >= 0 && row < icons_.size() ? row : -1;
+    if (row < 0 || row >= rows_.size() || rows_[row] < 0 || rows_[row] >= icons_.size())
+        return -1;
+    return rows_[row];
+}
+
+QModelIndex NotUsedIconsModel::IndexOfFile(int file) const
+{
+    if (file < 0 || file >= icons_.size())
+        return {};
+    if (!grouped_)
+        return index(file);
+    // Rows come in file order: the file's row lies at or after its own index.
+    for (int row = file; row < rows_.size(); ++row)
+        if (rows_[row] == file)
+            return index(row);
+    return {};
+}
+
+Qt::ItemFlags NotUsedIconsModel::flags(const QModelIndex &index) const
+{
+    if (index.isValid() && FileOfRow(index.row()) < 0)
+        return Qt::ItemIsEnabled;
+    return QAbstractListModel::flags(index);
+}
 
 QVariant NotUsedIconsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= icons_.size())
+    if (!index.isValid())
         return {};
-    const NotUsedIcon &icon = icons_[index.row()];
+    const int file = FileOfRow(index.row());
+    if (file < 0) {
+        const int opens = grouped_ && index.row() < rows_.size() ? -1 - rows_[index.row()] : -1;
+        if (opens < 0 || opens >= icons_.size())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case GroupCaptionRole: return icons_[opens].Folder;
+        case GroupIconRole: return GroupIcon;
+        default: return {};
+        }
+    }
+    const NotUsedIcon &icon = icons_[file];
     const bool renamed = icon.FileName.compare(icon.ScannedName, Qt::CaseInsensitive) != 0;
     switch (role) {
     case Qt::DisplayRole:
         return QStringLiteral("%1\n%2   %3\n%4")
             .arg(icon.FileName, QLocale().formattedDataSize(icon.Size), QLocale().toString(icon.Date, QLocale::ShortFormat),
                  icon.Folder);
-    case Qt::DecorationRole: return Image ? QVariant(Image(index.row())) : QVariant();
+    case Qt::DecorationRole: return Image ? QVariant(Image(file)) : QVariant();
     case Qt::ToolTipRole: return icon.Path();
     case Qt::FontRole:
         if (renamed) {
@@ -192,11 +240,7 @@ QVariant NotUsedIconsModel::data(const QModelIndex &index, int role) const
         }
         return {};
     case Qt::ForegroundRole: return renamed ? QVariant(IconsManagerAccentColor()) : QVariant();
-    case GroupCaptionRole:
-        if (GroupByFolder && (index.row() == 0 || icons_[index.row() - 1].Folder != icon.Folder))
-            return icon.Folder;
-        return QString();
-    case GroupIconRole: return GroupIcon;
+    case GroupCaptionRole: return QString();
     default: return {};
     }
 }
@@ -204,19 +248,30 @@ QVariant NotUsedIconsModel::data(const QModelIndex &index, int role) const
 void NotUsedIconsModel::Reset()
 {
     beginResetModel();
+    grouped_ = GroupByFolder;
+    rows_.clear();
+    if (grouped_) {
+        rows_.reserve(icons_.size() * 2);
+        for (int file = 0; file < icons_.size(); ++file) {
+            if (file == 0 || icons_[file - 1].Folder != icons_[file].Folder)
+                rows_ << -1 - file;
+            rows_ << file;
+        }
+    }
     endResetModel();
 }
 
 void NotUsedIconsModel::ImagesChanged()
 {
-    if (!icons_.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(icons_.size()) - 1), {Qt::DecorationRole});
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
 }
 
-void NotUsedIconsModel::RowChanged(int row)
+void NotUsedIconsModel::RowChanged(int file)
 {
-    if (row >= 0 && row < icons_.size())
-        Q_EMIT dataChanged(index(row), index(row));
+    const QModelIndex at = IndexOfFile(file);
+    if (at.isValid())
+        Q_EMIT dataChanged(at, at);
 }
 
 namespace {
@@ -239,34 +294,33 @@ int NotUsedIconTileDelegate::CaptionHeight(const QStyleOptionViewItem &option, c
 
 void NotUsedIconTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    // A row that opens a group has its folder's caption above the tile: the group's icon, the
-    // folder in bold and a rule under both.
+    // A caption row: the group's icon, the folder in bold and a rule under both, across the list.
     const int caption = CaptionHeight(option, index);
     if (caption > 0) {
-        const QRect band(option.rect.left(), option.rect.top(), option.rect.width(), caption);
+        const QRect band = option.rect;
         painter->save();
         const QIcon icon = index.data(NotUsedIconsModel::GroupIconRole).value<QIcon>();
         int textLeft = band.left() + 4;
         if (!icon.isNull()) {
-            icon.paint(painter, QRect(textLeft, band.top() + (caption - 16) / 2, 16, 16));
+            icon.paint(painter, QRect(textLeft, band.top() + (band.height() - 16) / 2, 16, 16));
             textLeft += 22;
         }
         QFont bold = option.font;
         bold.setBold(true);
         painter->setFont(bold);
-        painter->setPen(option.palette.color(QPalette::Text));
-        const QRect text(textLeft, band.top(), band.right() - textLeft - 4, caption - 2);
+        // The caption is never selectable, yet reads as plainly as the tiles.
+        painter->setPen(option.palette.color(QPalette::Active, QPalette::Text));
+        const QRect text(textLeft, band.top(), band.right() - textLeft - 4, band.height() - 2);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                           painter->fontMetrics().elidedText(index.data(NotUsedIconsModel::GroupCaptionRole).toString(),
                                                             Qt::ElideMiddle, text.width()));
-        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->setPen(option.palette.color(QPalette::Active, QPalette::Mid));
         painter->drawLine(band.left() + 4, band.bottom() - 1, band.right() - 4, band.bottom() - 1);
         painter->restore();
+        return;
     }
-    QStyleOptionViewItem tile = option;
-    tile.rect.setTop(option.rect.top() + caption);
     QStyleOptionViewItem opt;
-    const QRect r = PaintTileFrame(painter, tile, index, opt);
+    const QRect r = PaintTileFrame(painter, option, index, opt);
     // The model's own lines (the style option's text has them joined for one text block).
     const QStringList lines = index.data(Qt::DisplayRole).toString().split(QLatin1Char('\n'));
     const bool selected = option.state & QStyle::State_Selected;
@@ -296,9 +350,16 @@ QSize NotUsedIconTileDelegate::sizeHint(const QStyleOptionViewItem &option, cons
 {
     const QWidget *view = option.widget;
     const auto *area = qobject_cast<const QAbstractScrollArea *>(view);
+    const auto *list = qobject_cast<const QListView *>(view);
+    // As wide as the list. A list that wraps its tiles lays them out in its width less the
+    // spacing on both sides and the room of a vertical scroll bar: a caption row fills that line.
+    int room = area ? area->viewport()->width() - 2 : 300;
+    if (list && list->isWrapping())
+        room -= 2 * list->spacing() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const int listWidth = std::max(120, room);
+    if (const int caption = CaptionHeight(option, index); caption > 0)
+        return {listWidth, caption};
     const int first = view ? QFontMetrics(option.font, view).height() : QFontMetrics(option.font).height();
     const int detail = view ? QFontMetrics(DetailFont(), view).height() : QFontMetrics(DetailFont()).height();
-    // As wide as the list: the folder line is long.
-    return {area ? std::max(120, area->viewport()->width() - 2) : 300,
-            CaptionHeight(option, index) + std::max(PictureSize() + 8, 3 * std::max(first, detail) + 6)};
+    return {tileWidth_ > 0 ? tileWidth_ : listWidth, std::max(PictureSize() + 8, 3 * std::max(first, detail) + 6)};
 }

@@ -96,25 +96,35 @@ public:
 class NotUsedIconsModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    // The caption above a row that opens a group (a folder); empty for the other rows.
+    // A caption row's folder; empty for the rows of files.
     static constexpr int GroupCaptionRole = Qt::UserRole + 11;
     static constexpr int GroupIconRole = Qt::UserRole + 12;
 
     explicit NotUsedIconsModel(const QList<NotUsedIcon> &icons, QObject *parent = nullptr);
-    std::function<QIcon(int row)> Image;
-    // With GroupByFolder the rows are grouped by folder: a row opens a group when its folder differs
-    // from the previous row's; the captions show GroupIcon. Otherwise no captions.
+    std::function<QIcon(int file)> Image;   // the picture of a file of the list
+    // With GroupByFolder the files are grouped by folder: a caption row (showing GroupIcon and the
+    // folder, never selectable) comes before each file whose folder differs from the previous
+    // file's, so a group left empty vanishes. Otherwise every row is a file. Takes effect at Reset.
     bool GroupByFolder = false;
     QIcon GroupIcon;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // The list was replaced or changed: the rows are laid out anew.
     void Reset();
     void ImagesChanged();
-    void RowChanged(int row);
+    void RowChanged(int file);
+
+    // The file a row shows (its index in the list), -1 for a caption row.
+    int FileOfRow(int row) const;
+    // The row that shows a file.
+    QModelIndex IndexOfFile(int file) const;
 
 private:
     const QList<NotUsedIcon> &icons_;
+    bool grouped_ = false;
+    QList<int> rows_;   // grouped: a file's index, or -1 - the index of the file a caption opens
 };
 
 // A tile of the not-used list: the picture, the file name, and the size and date and the folder
@@ -122,11 +132,17 @@ private:
 class NotUsedIconTileDelegate : public IconTileDelegate {
     Q_OBJECT
 public:
-    using IconTileDelegate::IconTileDelegate;
+    // tileWidth 0: as wide as the list. Caption rows always span the list.
+    explicit NotUsedIconTileDelegate(QObject *parent = nullptr, int pictureSize = 32, int tileWidth = 0)
+        : IconTileDelegate(parent, pictureSize), tileWidth_(tileWidth) {}
+    int TileWidth() const { return tileWidth_; }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    // The height of a group caption above a tile (0 when the row opens none).
+    // The height of a caption row (0 for the row of a file).
     static int CaptionHeight(const QStyleOptionViewItem &option, const QModelIndex &index);
+
+private:
+    int tileWidth_;
 };
 
 // Dark red, or light red in Night Mode: the detail line of a tile, a renamed file.

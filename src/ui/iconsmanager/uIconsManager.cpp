@@ -8,6 +8,7 @@
 #include "core/MainIniSettings.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
+#include "ui/iconsmanager/ManagerWindowParts.h"
 #include "appearance/ShellHelpers.h"
 #include "catalogue/GamesListItems.h"
 #include "media/icons/ProgramIcons.h"
@@ -52,43 +53,7 @@ QPushButton *Button(QHBoxLayout *row, const QString &text, QObject *owner, std::
     return b;
 }
 
-// The status window of a scan run from its button: shown here, closed when the scan ends.
-class ScanStatus {
-public:
-    ScanStatus(bool own, const QString &title) : own_(own)
-    {
-        ShowStatusWithTimer();
-        if (own_)
-            SetStatusType(title);
-    }
-    ~ScanStatus()
-    {
-        if (own_ && FormStatus) {
-            FormStatus->StopStatusTimer(true);
-            FormStatus->CloseStatus();
-        }
-    }
-    ScanStatus(const ScanStatus &) = delete;
-    ScanStatus &operator=(const ScanStatus &) = delete;
-
-private:
-    bool own_;
-};
-
-ScanProgress StatusProgress()
-{
-    auto pump = ThrottledEventPump();
-    return [pump](qsizetype done, qsizetype total) {
-        if (done % 256 == 0) {
-            SetStatusProgressCount(done, total);
-            pump();
-        }
-    };
-}
-
 }   // namespace
-
-
 
 TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(IconsManagerHost host) : QDialog(host.Window), host_(std::move(host))
 {
@@ -225,12 +190,7 @@ void TFormArcadeVexa_IconsManager::LoadWindowSettings()
     SearchCloneGames = settings_.SearchCloneGames;
     SearchSoftlistGames = settings_.SearchSoftlistGames;
     SortByDateTime = settings_.SortByDateTime;
-    resize(std::max(790, settings_.Width), std::max(200, settings_.Height));
-    if (settings_.Left != IconsManagerWindowSettings::Unset && settings_.Top != IconsManagerWindowSettings::Unset
-        && (settings_.Left != 0 || settings_.Top != 0))
-        move(settings_.Left, settings_.Top);
-    else
-        CenterFormOnScreen(this);
+    RestoreManagerWindowPlace(this, settings_, QSize(790, 200));
     for (int c = 0; c < 8; ++c)
         MissingIconsList->setColumnWidth(c, std::max(20, settings_.ColumnWidths[size_t(c)]));
 }
@@ -240,13 +200,7 @@ bool TFormArcadeVexa_IconsManager::SaveWindowSettings()
     const QString file = GetExtrasIniFile();
     if (IsReadOnlyFileW(file))
         return false;
-    settings_.Maximized = isMaximized();
-    if (!settings_.Maximized) {
-        settings_.Width = width();
-        settings_.Height = height();
-        settings_.Left = x();
-        settings_.Top = y();
-    }
+    KeepManagerWindowPlace(this, settings_);
     settings_.MainSplitterPos = MainSplitter->sizes().value(0, settings_.MainSplitterPos);
     settings_.HistorySplitterPos = HistorySplitter->sizes().value(0, settings_.HistorySplitterPos);
     settings_.SearchCloneGames = SearchCloneGames;
@@ -354,7 +308,7 @@ void TFormArcadeVexa_IconsManager::ScanBoth()
 {
     if (!host_.Games || host_.Games->Items.empty() || !CheckIconFoldersReady())
         return;
-    const ScanStatus status(true, IconsManagerCaption());
+    const ManagerScanStatus status(true, IconsManagerCaption());
     ScanMissingIcons(false);
     ScanNotUsedIcons(false);
 }
@@ -364,7 +318,7 @@ void TFormArcadeVexa_IconsManager::ScanMissingIcons(bool fromButton)
     if (!host_.Games || host_.Games->Items.empty() || (fromButton && !CheckIconFoldersReady()))
         return;
     {
-        const ScanStatus status(fromButton, IconsManagerCaption());
+        const ManagerScanStatus status(fromButton, IconsManagerCaption());
         const QStringList folders = Folders();
         sources_ = std::make_shared<const GameIconSources>(folders, false, QStringList());
         MissingIconScanOptions options;
@@ -373,7 +327,7 @@ void TFormArcadeVexa_IconsManager::ScanMissingIcons(bool fromButton)
         options.DeviceSets = SearchDeviceSets;
         NotWorkingIconHashes = LoadNotWorkingIconHashes(folders);
         SetStatusMessage(QStringLiteral("Scanning for games with missing icons and validating \"not working\" icons."));
-        Missing = ::ScanMissingIcons(GamesOfList(), *sources_, options, NotWorkingIconHashes, StatusProgress());
+        Missing = ::ScanMissingIcons(GamesOfList(), *sources_, options, NotWorkingIconHashes, StatusWindowProgress());
         FillMissingList();
         SetStatusMessage(QStringLiteral("Generating list of \"not working\" icons to delete."));
         // The placeholder copies of games that work now are offered for deletion at once.
@@ -490,14 +444,7 @@ void TFormArcadeVexa_IconsManager::ApplyMissingGamesFilter()
                                + QStringLiteral(": ") + QString::number(MissingProxy->rowCount()));
 }
 
-QList<int> TFormArcadeVexa_IconsManager::SelectedMissing() const
-{
-    QList<int> rows;
-    for (const QModelIndex &index : MissingIconsList->selectionModel()->selectedRows())
-        rows << MissingProxy->mapToSource(index).row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+QList<int> TFormArcadeVexa_IconsManager::SelectedMissing() const { return SelectedSourceRows(MissingIconsList, MissingProxy); }
 
 void TFormArcadeVexa_IconsManager::SelectMissingRows(const QList<int> &rows)
 {
@@ -527,11 +474,11 @@ void TFormArcadeVexa_IconsManager::ScanNotUsedIcons(bool fromButton)
         return;
     qsizetype found = 0;
     {
-        const ScanStatus status(fromButton, IconsManagerCaption());
+        const ManagerScanStatus status(fromButton, IconsManagerCaption());
         SetStatusMessage(QStringLiteral("Parsing games names."));
         const QList<IconGame> games = GamesOfList();
         SetStatusMessage(QStringLiteral("Building icons files list"));
-        NotUsed = ::ScanNotUsedIcons(games, Folders(), SelectedSystem(), LowerCaseSet(ExcludeList), StatusProgress(), &found);
+        NotUsed = ::ScanNotUsedIcons(games, Folders(), SelectedSystem(), LowerCaseSet(ExcludeList), StatusWindowProgress(), &found);
         SortNotUsed();
         FillNotUsedList();
     }
@@ -553,14 +500,7 @@ void TFormArcadeVexa_IconsManager::FillNotUsedList()
     ShowHistory();
 }
 
-QList<int> TFormArcadeVexa_IconsManager::SelectedNotUsed() const
-{
-    QList<int> rows;
-    for (const QModelIndex &index : NotUsedIconsList->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+QList<int> TFormArcadeVexa_IconsManager::SelectedNotUsed() const { return SelectedSourceRows(NotUsedIconsList, nullptr); }
 
 void TFormArcadeVexa_IconsManager::ShowHistory()
 {
@@ -649,7 +589,7 @@ void TFormArcadeVexa_IconsManager::RunNotWorkingIconAction(int mode)
     static const char *const titles[] = {"Delete \"Not Working\" Icons", "Copy \"zzz\" Icon To Selected Games",
                                          "Update \"Not Working\" Icons"};
     const bool ownStatus = !FormStatus || !FormStatus->isVisible();
-    const ScanStatus status(ownStatus, QString::fromLatin1(titles[std::clamp(mode, 0, 2)]));
+    const ManagerScanStatus status(ownStatus, QString::fromLatin1(titles[std::clamp(mode, 0, 2)]));
     SetStatusMessage(QStringLiteral("Processing games."));
     // Copies of the placeholder as it was at the scan and as it is now both count as placeholders.
     QHash<QString, QString> placeholders = NotWorkingIconHashes;

@@ -1,6 +1,7 @@
 #include "ui/iconsmanager/uIconsManager.h"
 
 #include "ui/common/uMessageBox.h"
+#include "ui/iconsmanager/ManagerWindowParts.h"
 #include "appearance/OwnerDrawnMenus.h"
 #include "appearance/ShellHelpers.h"
 
@@ -16,17 +17,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
-
 namespace {
-
-QAction *Item(QMenu *menu, const QString &text, QObject *owner, std::function<void()> run, const QString &name = QString())
-{
-    QAction *a = menu->addAction(text);
-    if (!name.isEmpty())
-        a->setObjectName(name);
-    QObject::connect(a, &QAction::triggered, owner, std::move(run));
-    return a;
-}
 
 QAction *CheckItem(QMenu *menu, const QString &text, bool checked, QObject *owner, std::function<void(bool)> run)
 {
@@ -36,25 +27,6 @@ QAction *CheckItem(QMenu *menu, const QString &text, bool checked, QObject *owne
     QObject::connect(a, &QAction::triggered, owner, std::move(run));
     return a;
 }
-
-// The key of a pop-up item works while its list has the focus (not while a caption is edited:
-// the editor has the focus then).
-void KeyOn(QAction *action, const QList<QKeySequence> &keys, const QList<QWidget *> &views)
-{
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    for (QWidget *view : views)
-        view->addAction(action);
-}
-
-void PopupOn(QAbstractItemView *view, QMenu *menu)
-{
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(view, &QWidget::customContextMenuRequested, menu,
-                     [view, menu](const QPoint &at) { menu->popup(view->viewport()->mapToGlobal(at)); });
-}
-
-const QList<QKeySequence> EnterKeys{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
 
 }   // namespace
 
@@ -112,13 +84,13 @@ void TFormArcadeVexa_IconsManager::BuildMissingOptionsMenu()
         filterGroup->addAction(a);
     }
     menu->addSeparator();
-    Item(menu, QStringLiteral("Save Games List To File"), this, [this] {
+    AddPopupItem(menu, QStringLiteral("Save Games List To File"), this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Missing Vexa_ Icons List To a File"));
         if (!path.isEmpty() && WriteTextFileAtomically(path, MissingIconsListText(Missing, SystemSelect->currentText())))
             ShowMessageBox(IconsManagerCaption(), QStringLiteral("Save games list to a text file."), -1, MessageIconInfo, 0, 2,
                            QStringLiteral("    File \"%1\" was created based on the current games list, separated by system.").arg(path));
     });
-    Item(menu, QStringLiteral("Restore Columns Sizes"), this, [this] { RestoreColumnsSizes(); });
+    AddPopupItem(menu, QStringLiteral("Restore Columns Sizes"), this, [this] { RestoreColumnsSizes(); });
     connect(OptionsMissingGameIconsButton, &QPushButton::clicked, this,
             [this] { PopupMenuBelowControl(OptionsMissingGameIconsButton, PopupMissingIconsOptions); });
 }
@@ -128,29 +100,29 @@ void TFormArcadeVexa_IconsManager::BuildMissingMenu()
     QMenu *menu = PopupMissingIcons = new TBcBarPopupMenu(QString(), this);
     menu->setObjectName(QStringLiteral("PopupMissingIcons"));
     const QList<QWidget *> views{MissingIconsList, MissingIconsTiles};
-    KeyOn(Item(menu, QStringLiteral("Play"), this, [this] { PlaySelectedGame(); }), EnterKeys, views);
-    KeyOn(Item(menu, QStringLiteral("Remove Selected"), this, [this] { RemoveSelectedMissing(); }), {QKeySequence(Qt::Key_Delete)}, views);
-    Item(menu, QStringLiteral("Clear Games List"), this, [this] {
+    KeysOnViews(AddPopupItem(menu, QStringLiteral("Play"), this, [this] { PlaySelectedGame(); }), EnterKeys, views);
+    KeysOnViews(AddPopupItem(menu, QStringLiteral("Remove Selected"), this, [this] { RemoveSelectedMissing(); }), {QKeySequence(Qt::Key_Delete)}, views);
+    AddPopupItem(menu, QStringLiteral("Clear Games List"), this, [this] {
         Missing.clear();
         FillMissingList();
     });
-    Item(menu, QStringLiteral("Reload All Icons"), this, [this] { ReloadMissingIcons(false); });
+    AddPopupItem(menu, QStringLiteral("Reload All Icons"), this, [this] { ReloadMissingIcons(false); });
     menu->addSeparator();
-    KeyOn(Item(menu, QStringLiteral("Create / Edit"), this, [this] { CreateOrEditSelected(0); }), {QKeySequence(Qt::Key_F3)}, views);
-    KeyOn(Item(menu, QStringLiteral("Create / Edit Bios"), this, [this] { CreateOrEditSelected(1); }), {QKeySequence(Qt::Key_F4)}, views);
-    KeyOn(Item(menu, QStringLiteral("Create / Edit Driver"), this, [this] { CreateOrEditSelected(2); }), {QKeySequence(Qt::Key_F5)},
+    KeysOnViews(AddPopupItem(menu, QStringLiteral("Create / Edit"), this, [this] { CreateOrEditSelected(0); }), {QKeySequence(Qt::Key_F3)}, views);
+    KeysOnViews(AddPopupItem(menu, QStringLiteral("Create / Edit Bios"), this, [this] { CreateOrEditSelected(1); }), {QKeySequence(Qt::Key_F4)}, views);
+    KeysOnViews(AddPopupItem(menu, QStringLiteral("Create / Edit Driver"), this, [this] { CreateOrEditSelected(2); }), {QKeySequence(Qt::Key_F5)},
           views);
-    Item(menu, QStringLiteral("Reload Icons (Selected Games)"), this, [this] { ReloadMissingIcons(true); })->setVisible(false);
+    AddPopupItem(menu, QStringLiteral("Reload Icons (Selected Games)"), this, [this] { ReloadMissingIcons(true); })->setVisible(false);
     menu->addSeparator();
-    Item(menu, QStringLiteral("Search for Game Title"), this, [this] { SearchSelectedGame(0); });
-    Item(menu, QStringLiteral("Search for Manufacturer"), this, [this] { SearchSelectedGame(1); });
-    Item(menu, QStringLiteral("Search for Manufacturer+Title"), this, [this] { SearchSelectedGame(2); });
+    AddPopupItem(menu, QStringLiteral("Search for Game Title"), this, [this] { SearchSelectedGame(0); });
+    AddPopupItem(menu, QStringLiteral("Search for Manufacturer"), this, [this] { SearchSelectedGame(1); });
+    AddPopupItem(menu, QStringLiteral("Search for Manufacturer+Title"), this, [this] { SearchSelectedGame(2); });
     menu->addSeparator();
-    Item(menu, QStringLiteral("Update \"Not Working\" Icon Games"), this, [this] {
+    AddPopupItem(menu, QStringLiteral("Update \"Not Working\" Icon Games"), this, [this] {
         RunNotWorkingIconAction(NotWorkingUpdate);
         ApplyMissingGamesFilter();
     });
-    Item(menu, QStringLiteral("About / How to Use"), this, [] {
+    AddPopupItem(menu, QStringLiteral("About / How to Use"), this, [] {
         ShowMessageBox(QStringLiteral("Help"), QStringLiteral("Update \"Not Working\" Icon Games\r\nWhat this feature does ?"), -1,
                        MessageIconInfo, 0, 2,
                        QStringLiteral("    Some games have an icon that is only a copy of \"zzz.ico\", the icon of games that do not work. "
@@ -162,7 +134,7 @@ void TFormArcadeVexa_IconsManager::BuildMissingMenu()
                                       "    3. Choose \"Update \"Not Working\" Icon Games\".\r\n"
                                       "    4. Uncheck the games to leave alone and confirm."));
     });
-    QAction *copy = Item(menu, QStringLiteral("Copy \"zzz.ico\" to  Selected Games"), this,
+    QAction *copy = AddPopupItem(menu, QStringLiteral("Copy \"zzz.ico\" to  Selected Games"), this,
                          [this] {
                              RunNotWorkingIconAction(NotWorkingCopy);
                              ApplyMissingGamesFilter();
@@ -172,8 +144,8 @@ void TFormArcadeVexa_IconsManager::BuildMissingMenu()
         const int filter = MissingProxy->GamesFilter();
         copy->setVisible(filter != 5 && filter != 6);
     });
-    PopupOn(MissingIconsList, menu);
-    PopupOn(MissingIconsTiles, menu);
+    PopupOnView(MissingIconsList, menu);
+    PopupOnView(MissingIconsTiles, menu);
 }
 
 void TFormArcadeVexa_IconsManager::BuildNotUsedMenu()
@@ -181,8 +153,8 @@ void TFormArcadeVexa_IconsManager::BuildNotUsedMenu()
     QMenu *menu = PopupNotUsedIcons = new TBcBarPopupMenu(QString(), this);
     menu->setObjectName(QStringLiteral("PopupNotUsedIcons"));
     const QList<QWidget *> view{NotUsedIconsList};
-    KeyOn(Item(menu, QStringLiteral("Edit With Associated Editor"), this, [this] { EditSelectedIcon(); }), EnterKeys, view);
-    KeyOn(Item(menu, QStringLiteral("Rename File"), this,
+    KeysOnViews(AddPopupItem(menu, QStringLiteral("Edit With Associated Editor"), this, [this] { EditSelectedIcon(); }), EnterKeys, view);
+    KeysOnViews(AddPopupItem(menu, QStringLiteral("Rename File"), this,
                [this] {
                    const QList<int> rows = SelectedNotUsed();
                    if (rows.size() != 1)
@@ -199,19 +171,19 @@ void TFormArcadeVexa_IconsManager::BuildNotUsedMenu()
                        RenameSelectedIcon(panel.textValue());
                }),
           {QKeySequence(Qt::Key_F2)}, view);
-    Item(menu, QStringLiteral("Clear File History"), this, [this] { ClearFileHistory(); });
+    AddPopupItem(menu, QStringLiteral("Clear File History"), this, [this] { ClearFileHistory(); });
     menu->addSeparator();
-    Item(menu, QStringLiteral("Update Selected Icon Info"), this, [this] { UpdateIconsInfo(true); });
-    Item(menu, QStringLiteral("Update All Icons Info"), this, [this] { UpdateIconsInfo(false); });
+    AddPopupItem(menu, QStringLiteral("Update Selected Icon Info"), this, [this] { UpdateIconsInfo(true); });
+    AddPopupItem(menu, QStringLiteral("Update All Icons Info"), this, [this] { UpdateIconsInfo(false); });
     menu->addSeparator();
-    Item(menu, QStringLiteral("Clear Files List"), this, [this] {
+    AddPopupItem(menu, QStringLiteral("Clear Files List"), this, [this] {
         NotUsed.clear();
         FillNotUsedList();
     });
-    KeyOn(Item(menu, QStringLiteral("Remove Selected"), this, [this] { RemoveSelectedNotUsed(); }), {QKeySequence(Qt::Key_Delete)}, view);
-    Item(menu, QStringLiteral("Remove Renamed Icons"), this, [this] { RemoveRenamedIcons(); });
+    KeysOnViews(AddPopupItem(menu, QStringLiteral("Remove Selected"), this, [this] { RemoveSelectedNotUsed(); }), {QKeySequence(Qt::Key_Delete)}, view);
+    AddPopupItem(menu, QStringLiteral("Remove Renamed Icons"), this, [this] { RemoveRenamedIcons(); });
     menu->addSeparator();
-    Item(menu, QStringLiteral("Move Selected to Folder"), this, [this] {
+    AddPopupItem(menu, QStringLiteral("Move Selected to Folder"), this, [this] {
         if (SelectedNotUsed().isEmpty())
             return;
         const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Move Selected Files To Folder"));
@@ -219,14 +191,14 @@ void TFormArcadeVexa_IconsManager::BuildNotUsedMenu()
             MoveSelectedToFolder(folder);
     });
     menu->addSeparator();
-    Item(menu, QStringLiteral("Add Selected To Excluded List"), this, [this] { AddSelectedToExcludedList(); });
-    Item(menu, QStringLiteral("View/Edit Excluded List"), this, [this] { EditExcludedList(); });
-    Item(menu, QStringLiteral("Reload Excluded List"), this, [this] {
+    AddPopupItem(menu, QStringLiteral("Add Selected To Excluded List"), this, [this] { AddSelectedToExcludedList(); });
+    AddPopupItem(menu, QStringLiteral("View/Edit Excluded List"), this, [this] { EditExcludedList(); });
+    AddPopupItem(menu, QStringLiteral("Reload Excluded List"), this, [this] {
         if (QFileInfo::exists(IconExcludeListFile()))
             ExcludeList = LoadIconExcludeList();
     });
     menu->addSeparator();
-    Item(menu, QStringLiteral("Save Not Used Icons List To File"), this, [this] {
+    AddPopupItem(menu, QStringLiteral("Save Not Used Icons List To File"), this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Not Used Vexa_ Icons List To a File"));
         if (!path.isEmpty() && WriteTextFileAtomically(path, NotUsedIconsListText(NotUsed, SystemSelect->currentText())))
             ShowMessageBox(IconsManagerCaption(), QStringLiteral("Save files list to a text file."), -1, MessageIconInfo, 0, 2,
@@ -240,7 +212,7 @@ void TFormArcadeVexa_IconsManager::BuildNotUsedMenu()
         a->setObjectName(byDate ? QStringLiteral("SortByDateTime") : QStringLiteral("SortByFileName"));
         sortGroup->addAction(a);
     }
-    PopupOn(NotUsedIconsList, menu);
+    PopupOnView(NotUsedIconsList, menu);
 }
 
 void TFormArcadeVexa_IconsManager::ShowHelp()
@@ -265,12 +237,5 @@ void TFormArcadeVexa_IconsManager::ShowHelp()
 void TFormArcadeVexa_IconsManager::StyleMenus()
 {
     // The menus look like the main window's: its menu font size and Night Mode colours.
-    for (QMenu *top : {PopupMissingIconsOptions, PopupMissingIcons, PopupNotUsedIcons}) {
-        QList<QMenu *> menus{top};
-        menus << top->findChildren<QMenu *>();
-        for (QMenu *menu : menus) {
-            ApplyNightModeToPopupMenu(menu, host_.ThemeColors);
-            SetPopupMenuFontSize(menu);
-        }
-    }
+    StylePopupMenus({PopupMissingIconsOptions, PopupMissingIcons, PopupNotUsedIcons}, host_.ThemeColors);
 }

@@ -8,6 +8,15 @@
 #include "core/SharedTables.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
+#include "core/Globals.h"
+#include "ui/gameslist/ListViewHelpers.h"
+#include "ui/iconsmanager/ManagerWindowParts.h"
+#include "ui/imagesettings/uImageSelectors.h"
+#include "appearance/NightModeSwitch.h"
+#include "appearance/SelectionBarDelegate.h"
+#include "appearance/ThemeHelpers.h"
+#include "appearance/ThemeState.h"
+#include "appearance/TSplitterEx.h"
 #include "catalogue/GamesListColumns.h"
 #include "catalogue/GamesListItems.h"
 #include "media/icons/ProgramIcons.h"
@@ -18,7 +27,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -68,21 +78,16 @@ TFormImagesDeleteClones::TFormImagesDeleteClones(ImagesManagerHost host) : QDial
         LabelSystem->addItem(host_.StandardIcon ? QIcon(host_.StandardIcon(SystemIconShownIndex(system, false), 16)) : QIcon(),
                              GetArcadeSystemShortName(system), system);
     top->addWidget(LabelSystem);
+    ImageCategoryIcon = new QLabel;
+    ImageCategoryIcon->setObjectName(QStringLiteral("ImageCategoryIcon"));
+    ImageCategoryIcon->setFixedSize(24, 24);
+    ImageCategoryIcon->installEventFilter(this);   // a click on the icon chooses too
+    top->addWidget(ImageCategoryIcon);
     LabelImageCategory = new QPushButton;
     LabelImageCategory->setObjectName(QStringLiteral("LabelImageCategory"));
     LabelImageCategory->setFlat(true);
     LabelImageCategory->setAutoDefault(false);
-    connect(LabelImageCategory, &QPushButton::clicked, this, [this] {
-        QMenu menu(this);
-        for (int c = 0; c < ImageCategoryCount; ++c) {
-            QAction *a = menu.addAction(GetImageCategoryCaption(c));
-            a->setData(c);
-            a->setCheckable(true);
-            a->setChecked(c == category_);
-        }
-        if (const QAction *chosen = menu.exec(LabelImageCategory->mapToGlobal(QPoint(0, LabelImageCategory->height()))))
-            SetCategory(chosen->data().toInt());
-    });
+    connect(LabelImageCategory, &QPushButton::clicked, this, [this] { ChooseCategory(); });
     top->addWidget(LabelImageCategory);
     top->addStretch(1);
     auto button = [&](const char *name, const QString &text, std::function<void()> run) {
@@ -101,7 +106,7 @@ TFormImagesDeleteClones::TFormImagesDeleteClones(ImagesManagerHost host) : QDial
     button("ButtonHelp", QStringLiteral("Help"), [this] { ShowHelp(); });
     layout->addLayout(top);
 
-    Splitter = new QSplitter(Qt::Horizontal);
+    Splitter = new TSplitterExArea(Qt::Horizontal);
     Splitter->setObjectName(QStringLiteral("Splitter"));
     DeleteClonesList = new QTreeWidget;
     DeleteClonesList->setObjectName(QStringLiteral("DeleteClonesList"));
@@ -111,6 +116,17 @@ TFormImagesDeleteClones::TFormImagesDeleteClones(ImagesManagerHost host) : QDial
     DeleteClonesList->setSortingEnabled(true);
     DeleteClonesList->setStyleSheet(QStringLiteral("QTreeWidget#DeleteClonesList::item { height: 28px; }"));
     DeleteClonesList->header()->resizeSection(0, 300);
+    DeleteClonesList->header()->setStretchLastSection(false);
+    DeleteClonesList->header()->resizeSection(1, 100);
+    DeleteClonesList->header()->resizeSection(2, 100);
+    DeleteClonesList->installEventFilter(this);
+    // The selection bar in the colours of the selected game's availability.
+    auto *bars = new TSelectionBarDelegate(DeleteClonesList);
+    bars->StatusOf = [this](const QModelIndex &index) {
+        const int row = index.sibling(index.row(), 0).data(Qt::UserRole).toInt();
+        return row >= 0 && row < Items.size() ? Items[row].Game.Availability : 0;
+    };
+    DeleteClonesList->setItemDelegate(bars);
     connect(DeleteClonesList, &QTreeWidget::itemSelectionChanged, this, [this] { ShowCurrentImages(); });
     auto *remove = new QAction(DeleteClonesList);
     remove->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -153,7 +169,71 @@ void TFormImagesDeleteClones::SetCategory(int category)
         return;
     category_ = category;
     LabelImageCategory->setText(GetImageCategoryCaption(category));
-    LabelImageCategory->setIcon(host_.CategoryIcon ? QIcon(host_.CategoryIcon(category, 24)) : QIcon());
+    ImageCategoryIcon->setPixmap(host_.CategoryIcon ? host_.CategoryIcon(category, 24) : QPixmap());
+}
+
+void TFormImagesDeleteClones::ChooseCategory()
+{
+    if (scanning_)
+        return;
+    const ImageAppearance appearance = host_.Images ? *host_.Images : ImageAppearance();
+    if (const std::optional<int> chosen = ChooseCategoryWithSelector(appearance, category_, nullptr, this))
+        SetCategory(*chosen);
+}
+
+bool TFormImagesDeleteClones::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ImageCategoryIcon && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        ChooseCategory();
+        return true;
+    }
+    if (watched == DeleteClonesList && event->type() == QEvent::Resize)
+        FitTitleColumn();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormImagesDeleteClones::FitTitleColumn()
+{
+    const int others = DeleteClonesList->columnWidth(1) + DeleteClonesList->columnWidth(2);
+    const int scrollBar = DeleteClonesList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DeleteClonesList);
+    DeleteClonesList->setColumnWidth(0, std::max(60, DeleteClonesList->width() - others - scrollBar - 2));
+}
+
+void TFormImagesDeleteClones::ApplyCategoryBackground()
+{
+    const int color = host_.Images && category_ >= 0 && category_ < ImageCategoryCount ? host_.Images->BackgroundColor[size_t(category_)] : 0;
+    for (QLabel *view : {ImageScr1, ImageParentScr1}) {
+        QPalette pal = view->palette();
+        pal.setColor(QPalette::Window, ThemeColorToQColor(quint32(color)));
+        view->setPalette(pal);
+        view->setAutoFillBackground(true);
+    }
+}
+
+void TFormImagesDeleteClones::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    // The list looks like the games list; the picture views take the category's colour; in Night
+    // Mode the splitter takes the image splitters' colours.
+    if (host_.StyleGamesList)
+        host_.StyleGamesList(DeleteClonesList);
+    QFont font = DeleteClonesList->font();
+    if (font.pointSize() > 9) {
+        font.setPointSize(9);
+        DeleteClonesList->setFont(font);
+    }
+    ApplyCategoryBackground();
+    if (host_.Colors && NightModeEnabled) {
+        const MainWindowColors &c = *host_.Colors;
+        StyleManagerSplitter(Splitter->Bar(1), c.imageSplitterStyle, c.imageSplitterSingleColor, c.imageSplitterSingleColorHot,
+                             c.imageSplitterShowGrip);
+        SetWidgetColors(this, c.formColor, c.textColor);
+    }
+    FitTitleColumn();
 }
 
 void TFormImagesDeleteClones::SaveSettings()
@@ -191,6 +271,7 @@ void TFormImagesDeleteClones::ScanCloneImages()
         return;
     Items.clear();
     DeleteClonesList->clear();
+    ApplyCategoryBackground();
     ShowCurrentImages();
     if (!host_.Games || !*host_.Games || (*host_.Games)->Items.empty())
         return;
@@ -236,6 +317,12 @@ void TFormImagesDeleteClones::FillList()
         const ImageGame &g = Items[i].Game;
         auto *row = new CloneRow(DeleteClonesList, {g.Title, g.SetName, g.CloneOf});
         row->setData(0, Qt::UserRole, i);
+        // The games list's font of the clone's state at 9 points.
+        const int kind = GameItemFontKind(0, g.CloneOf, g.DriverStatus, g.Availability, 0);
+        for (int c = 0; c < 3; ++c) {
+            row->setFont(c, DefaultGameFont(kind, false));
+            row->setForeground(c, DefaultGameFontColor(kind, NightModeEnabled != 0));
+        }
         if (host_.StandardIcon)
             row->setIcon(0, QIcon(host_.StandardIcon(GetStatusIconIndex(g.IconType, g.SoftwareList, g.Availability, false), 16)));
     }

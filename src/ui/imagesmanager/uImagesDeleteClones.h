@@ -20,6 +20,9 @@ public:
     explicit TFormImagesDeleteClones(ImagesManagerHost host);
 
     void SetCategory(int category);
+    int Category() const { return category_; }
+    // The category selector; a cancelled choice changes nothing.
+    void ChooseCategory();
     void ScanCloneImages();
     // "Delete All" asks first; "Delete Selected" does not.
     void DeleteImages(bool selectedOnly);
@@ -31,22 +34,30 @@ public:
 
     QList<CloneImageItem> Items;
     QComboBox *LabelSystem = nullptr;
+    QLabel *ImageCategoryIcon = nullptr;
     QPushButton *LabelImageCategory = nullptr;
     QTreeWidget *DeleteClonesList = nullptr;
     QLabel *ImageScr1 = nullptr;
     QLabel *ImageParentScr1 = nullptr;
     QLabel *LabelTextInfoScr1 = nullptr;
     QLabel *LabelTextInfoParentScr1 = nullptr;
-    QSplitter *Splitter = nullptr;
+    TSplitterExArea *Splitter = nullptr;
 
 protected:
     void done(int result) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FillList();
     void SaveSettings();
+    // The picture views' background: the category's colour.
+    void ApplyCategoryBackground();
+    // "Title" takes what the other columns and a vertical scroll bar leave of the list's width.
+    void FitTitleColumn();
     int category_ = 1;
     bool scanning_ = false;
+    bool shown_ = false;
     ImagesManagerHost host_;
 };
 

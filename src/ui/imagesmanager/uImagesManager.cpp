@@ -11,8 +11,17 @@
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "ui/iconsmanager/IconsManagerModels.h"
+#include "ui/iconsmanager/ManagerWindowParts.h"
 #include "ui/imagesettings/uImageSelectors.h"
 #include "appearance/OwnerDrawnMenus.h"
+#include "appearance/ListTheme.h"
+#include "appearance/NightModeSwitch.h"
+#include "appearance/SelectionBarDelegate.h"
+#include "appearance/ThemeSettings.h"
+#include "appearance/ThemeState.h"
+#include "appearance/TSplitterEx.h"
+#include "core/Globals.h"
+#include "ui/gameslist/ListViewHelpers.h"
 #include "appearance/ShellHelpers.h"
 #include "catalogue/GamesListItems.h"
 #include "media/preview/PictureDecode.h"
@@ -27,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -39,29 +49,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QAction *Item(QMenu *menu, const QString &text, QObject *owner, std::function<void()> run, const char *name = nullptr)
-{
-    QAction *a = menu->addAction(text);
-    if (name)
-        a->setObjectName(QString::fromLatin1(name));
-    QObject::connect(a, &QAction::triggered, owner, std::move(run));
-    return a;
-}
-
-void PopupOn(QAbstractItemView *view, QMenu *menu)
-{
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(view, &QWidget::customContextMenuRequested, menu,
-                     [view, menu](const QPoint &at) { menu->popup(view->viewport()->mapToGlobal(at)); });
-}
-
-void KeyOn(QAction *action, const QList<QKeySequence> &keys, QWidget *view)
-{
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    view->addAction(action);
-}
 
 QString MameTitle() { return ArcadeSystemTitle(ArcadeSystemMame); }
 
@@ -117,10 +104,13 @@ QVariant MissingImagesModel::data(const QModelIndex &index, int role) const
         return StatusIcon(g);
     if (role == Qt::ToolTipRole && !g.ImagePath.isEmpty())
         return g.ImagePath;
-    if (role == Qt::FontRole && !g.CloneOf.isEmpty()) {
-        QFont italic;
-        italic.setItalic(true);
-        return italic;
+    // The games list's font of the game's state (parent, clone, preliminary, missing files) at 9
+    // points, and its colour.
+    if (role == Qt::FontRole || role == Qt::ForegroundRole) {
+        const int kind = GameItemFontKind(0, g.CloneOf, g.DriverStatus, g.Availability, 0);
+        if (role == Qt::FontRole)
+            return DefaultGameFont(kind, false);
+        return QBrush(DefaultGameFontColor(kind, NightModeEnabled != 0));
     }
     return {};
 }
@@ -166,7 +156,10 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
     setMinimumWidth(931);
     auto *layout = new QVBoxLayout(this);
 
-    auto *top = new QHBoxLayout;
+    PanelToolBarButtons = new QWidget;
+    PanelToolBarButtons->setObjectName(QStringLiteral("PanelToolBarButtons"));
+    auto *top = new QHBoxLayout(PanelToolBarButtons);
+    top->setContentsMargins(4, 4, 4, 4);
     ImageCategoryIcon = new QLabel;
     ImageCategoryIcon->setObjectName(QStringLiteral("ImageCategoryIcon"));
     ImageCategoryIcon->setFixedSize(24, 24);
@@ -194,9 +187,9 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
         button("ButtonScanNotUsedImages", QStringLiteral("Scan Images of Missing Games"), [this] { ScanImagesOfMissingGames(); });
     ButtonScanInvalidImages = button("ButtonScanInvalidImages", QStringLiteral("Scan Invalid Images"), [this] { ScanInvalidImages(); });
     button("ButtonHelp", QStringLiteral("Help"), [this] { ShowHelp(); });
-    layout->addLayout(top);
+    layout->addWidget(PanelToolBarButtons);
 
-    SplitterList = new QSplitter(Qt::Horizontal);
+    SplitterList = new TSplitterExArea(Qt::Horizontal);
     SplitterList->setObjectName(QStringLiteral("SplitterList"));
     MissingModel = new MissingImagesModel(Games, this);
     MissingModel->StatusIcon = [this](const ImageGame &g) -> QIcon {
@@ -228,13 +221,20 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
         MissingImagesList->setColumnWidth(column == 1 ? 2 : 1, size);
         resizingColumns_ = false;
     });
+    // The selection bar of the games list, in the colours of the selected game's availability.
+    auto *bars = new TSelectionBarDelegate(MissingImagesList);
+    bars->StatusOf = [this](const QModelIndex &index) {
+        const int row = MissingProxy->mapToSource(index).row();
+        return row >= 0 && row < Games.size() ? Games[row].Availability : 0;
+    };
+    MissingImagesList->setItemDelegate(bars);
     connect(MissingImagesList, &QAbstractItemView::doubleClicked, this, [this] { PlaySelectedGame(); });
     connect(MissingImagesList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ShowSelectedGameImage(); });
 
-    auto *panelNotUsed = new QWidget;
-    panelNotUsed->setObjectName(QStringLiteral("PanelNotUsed"));
-    panelNotUsed->setMinimumWidth(305);
-    auto *notUsedLayout = new QVBoxLayout(panelNotUsed);
+    PanelNotUsed = new QWidget;
+    PanelNotUsed->setObjectName(QStringLiteral("PanelNotUsed"));
+    PanelNotUsed->setMinimumWidth(305);
+    auto *notUsedLayout = new QVBoxLayout(PanelNotUsed);
     notUsedLayout->setContentsMargins(0, 0, 0, 0);
     FilesModel = new NotUsedIconsModel(Files, this);
     FilesModel->Image = [this](int row) { return FileThumbnail(row); };
@@ -243,11 +243,17 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
     NotUsedImagesList->setModel(FilesModel);
     NotUsedImagesList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     NotUsedImagesList->setIconSize(QSize(FileThumbnailSize, FileThumbnailSize));
-    // Grouped by folder: the first file of each folder carries the folder's caption.
+    // Tiles side by side, as many as the width takes, grouped by folder: each group opens with a
+    // caption row across the list.
     FilesModel->GroupByFolder = true;
+    NotUsedImagesList->setViewMode(QListView::ListMode);
+    NotUsedImagesList->setFlow(QListView::LeftToRight);
+    NotUsedImagesList->setWrapping(true);
+    NotUsedImagesList->setResizeMode(QListView::Adjust);
+    NotUsedImagesList->setSpacing(1);
     NotUsedImagesList->setUniformItemSizes(false);
     NotUsedImagesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    NotUsedImagesList->setItemDelegate(new NotUsedIconTileDelegate(NotUsedImagesList, FileThumbnailSize));
+    NotUsedImagesList->setItemDelegate(new NotUsedIconTileDelegate(NotUsedImagesList, FileThumbnailSize, FileTileWidth));
     connect(NotUsedImagesList, &QAbstractItemView::doubleClicked, this, [this] { ViewSelectedFile(); });
     connect(NotUsedImagesList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ShowSelectedFile(); });
     ImagePreview = new QLabel;
@@ -255,7 +261,7 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
     ImagePreview->setAlignment(Qt::AlignCenter);
     ImagePreview->setMinimumHeight(60);
     ImagePreview->setStyleSheet(QStringLiteral("background: black;"));
-    SplitterNotUsed = new QSplitter(Qt::Vertical);
+    SplitterNotUsed = new TSplitterExArea(Qt::Vertical);
     SplitterNotUsed->setObjectName(QStringLiteral("SplitterNotUsed"));
     SplitterNotUsed->addWidget(NotUsedImagesList);
     SplitterNotUsed->addWidget(ImagePreview);
@@ -265,8 +271,8 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
     PanelRenameFile = new QWidget;
     PanelRenameFile->setObjectName(QStringLiteral("PanelRenameFile"));
     auto *renameLayout = new QGridLayout(PanelRenameFile);
-    auto *renameTitle = new QLabel(QStringLiteral("Rename File"));
-    renameTitle->setObjectName(QStringLiteral("RenameFileTitleLabel"));
+    RenameFileTitleLabel = new QLabel(QStringLiteral("Rename File"));
+    RenameFileTitleLabel->setObjectName(QStringLiteral("RenameFileTitleLabel"));
     RenameFileOldFileName = new QLabel;
     RenameFileOldFileName->setObjectName(QStringLiteral("RenameFileOldFileName"));
     RenameFileNewFileName = new QLineEdit;
@@ -280,7 +286,7 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
     abort->setObjectName(QStringLiteral("RenameFileButtonAbort"));
     ok->setAutoDefault(false);
     abort->setAutoDefault(false);
-    renameLayout->addWidget(renameTitle, 0, 0, 1, 3);
+    renameLayout->addWidget(RenameFileTitleLabel, 0, 0, 1, 3);
     renameLayout->addWidget(RenameFileOldFileName, 1, 0, 1, 3);
     renameLayout->addWidget(RenameFileNewFileName, 2, 0);
     renameLayout->addWidget(ok, 2, 1);
@@ -306,31 +312,52 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
     RenameFileNewFileName->addAction(escape);
     connect(escape, &QAction::triggered, abort, &QPushButton::click);
 
-    SplitterList->addWidget(MissingImagesList);
-    SplitterList->addWidget(panelNotUsed);
+    // The games list opens with its group's caption: the scan and the category's icon.
+    auto *panelMissing = new QWidget;
+    auto *missingLayout = new QVBoxLayout(panelMissing);
+    missingLayout->setContentsMargins(0, 0, 0, 0);
+    missingLayout->setSpacing(0);
+    MissingImagesGroupCaption = new QWidget;
+    MissingImagesGroupCaption->setObjectName(QStringLiteral("MissingImagesGroupCaption"));
+    auto *captionLayout = new QHBoxLayout(MissingImagesGroupCaption);
+    captionLayout->setContentsMargins(4, 2, 4, 2);
+    missingGroupIcon_ = new QLabel;
+    missingGroupIcon_->setFixedSize(16, 16);
+    missingGroupText_ = new QLabel;
+    QFont bold = missingGroupText_->font();
+    bold.setBold(true);
+    missingGroupText_->setFont(bold);
+    captionLayout->addWidget(missingGroupIcon_);
+    captionLayout->addWidget(missingGroupText_, 1);
+    MissingImagesGroupCaption->hide();
+    missingLayout->addWidget(MissingImagesGroupCaption);
+    missingLayout->addWidget(MissingImagesList, 1);
+    SplitterList->addWidget(panelMissing);
+    SplitterList->addWidget(PanelNotUsed);
     SplitterList->setChildrenCollapsible(false);
     layout->addWidget(SplitterList, 1);
 
-    auto *bottom = new QHBoxLayout;
-    LabelTotalItemsMissing = new QLabel(QStringLiteral("Missing Images: 0"));
+    // The bottom bar places its controls itself: the files count follows the files panel.
+    BottomBar = new QWidget;
+    BottomBar->setObjectName(QStringLiteral("BottomBar"));
+    LabelTotalItemsMissing = new QLabel(QStringLiteral("Missing Images: 0"), BottomBar);
     LabelTotalItemsMissing->setObjectName(QStringLiteral("LabelTotalItemsMissing"));
-    ButtonNotUsedImagesDeleteFiles = new QPushButton(QStringLiteral("Delete Not Used Images"));
+    ButtonNotUsedImagesDeleteFiles = new QPushButton(QStringLiteral("Delete Not Used Images"), BottomBar);
     ButtonNotUsedImagesDeleteFiles->setObjectName(QStringLiteral("ButtonNotUsedImagesDeleteFiles"));
     ButtonNotUsedImagesDeleteFiles->setAutoDefault(false);
     connect(ButtonNotUsedImagesDeleteFiles, &QPushButton::clicked, this, [this] { DeleteImagesOfMissingGames(); });
-    LabelTotalItemsNotUsed = new QLabel(QStringLiteral("Invalid Images: 0"));
+    LabelTotalItemsNotUsed = new QLabel(QStringLiteral("Invalid Images: 0"), BottomBar);
     LabelTotalItemsNotUsed->setObjectName(QStringLiteral("LabelTotalItemsNotUsed"));
-    ButtonInvalidImagesDeleteFiles = new QPushButton(QStringLiteral("Delete Invalid Images"));
+    ButtonInvalidImagesDeleteFiles = new QPushButton(QStringLiteral("Delete Invalid Images"), BottomBar);
     ButtonInvalidImagesDeleteFiles->setObjectName(QStringLiteral("ButtonInvalidImagesDeleteFiles"));
     ButtonInvalidImagesDeleteFiles->setAutoDefault(false);
     connect(ButtonInvalidImagesDeleteFiles, &QPushButton::clicked, this, [this] { DeleteInvalidImages(); });
-    bottom->addWidget(LabelTotalItemsMissing);
-    bottom->addWidget(ButtonNotUsedImagesDeleteFiles);
-    bottom->addStretch(1);
-    bottom->addWidget(LabelTotalItemsNotUsed);
-    bottom->addStretch(1);
-    bottom->addWidget(ButtonInvalidImagesDeleteFiles);
-    layout->addLayout(bottom);
+    BottomBar->setFixedHeight(std::max(30, ButtonInvalidImagesDeleteFiles->sizeHint().height() + 6));
+    // A resize, a count's new text or a button shown or hidden places the bar's controls again,
+    // and so does every move of the files panel (the splitter, the window's size).
+    BottomBar->installEventFilter(this);
+    PanelNotUsed->installEventFilter(this);
+    layout->addWidget(BottomBar);
 
     LoadWindowSettings();
     BuildMenus();
@@ -348,26 +375,26 @@ void TFormImagesManager::BuildMenus()
 {
     auto *games = PopupMissingImages = new TBcBarPopupMenu(QString(), this);
     games->setObjectName(QStringLiteral("PopupMissingImages"));
-    QAction *play = Item(games, QStringLiteral("Play"), this, [this] { PlaySelectedGame(); }, "PopupPlayGame");
-    KeyOn(play, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, MissingImagesList);
+    QAction *play = AddPopupItem(games, QStringLiteral("Play"), this, [this] { PlaySelectedGame(); }, QStringLiteral("PopupPlayGame"));
+    KeysOnViews(play, EnterKeys, {MissingImagesList});
     games->addSeparator();
-    QAction *remove = Item(games, QStringLiteral("Remove Selected"), this, [this] { RemoveSelectedGames(); },
-                           "PopupMissingRemoveSelected");
-    KeyOn(remove, {QKeySequence(Qt::Key_Delete)}, MissingImagesList);
-    Item(games, QStringLiteral("Clear List"), this, [this] { ClearGamesList(); }, "PopupMissingClearList");
+    QAction *remove = AddPopupItem(games, QStringLiteral("Remove Selected"), this, [this] { RemoveSelectedGames(); }, QStringLiteral("PopupMissingRemoveSelected"));
+    KeysOnViews(remove, {QKeySequence(Qt::Key_Delete)}, {MissingImagesList});
+    AddPopupItem(games, QStringLiteral("Clear List"), this, [this] { ClearGamesList(); }, QStringLiteral("PopupMissingClearList"));
     games->addSeparator();
     auto *filter = new QActionGroup(games);
     const char *const filters[] = {"Show All Games", "Show Parent Games Only", "Show Clone Games Only"};
     const char *const filterNames[] = {"PopupShowAllGames", "PopupShowParentGames", "PopupShowCloneGames"};
     for (int f = 0; f < 3; ++f) {
-        QAction *a = Item(games, QString::fromLatin1(filters[f]), this, [this, f] { SetGamesFilter(f); }, filterNames[f]);
+        QAction *a = AddPopupItem(games, QString::fromLatin1(filters[f]), this, [this, f] { SetGamesFilter(f); },
+                                   QString::fromLatin1(filterNames[f]));
         a->setCheckable(true);
         a->setChecked(f == 0);
         filter->addAction(a);
     }
     games->addSeparator();
-    Item(games, QStringLiteral("Restore Columns Sizes"), this, [this] { RestoreColumnsSizes(); }, "PopupRestoreColumnsSizes");
-    Item(games, QStringLiteral("Save List To a Text File"), this, [this] { SaveGamesList(QString()); }, "PopupMissingSaveToFile");
+    AddPopupItem(games, QStringLiteral("Restore Columns Sizes"), this, [this] { RestoreColumnsSizes(); }, QStringLiteral("PopupRestoreColumnsSizes"));
+    AddPopupItem(games, QStringLiteral("Save List To a Text File"), this, [this] { SaveGamesList(QString()); }, QStringLiteral("PopupMissingSaveToFile"));
     games->addSeparator();
     struct Option {
         const char *Caption;
@@ -391,42 +418,32 @@ void TFormImagesManager::BuildMenus()
         bool ImageScanOptions::*field = o.Field;
         connect(a, &QAction::toggled, this, [this, field](bool on) { Options.*field = on; });
     }
-    PopupOn(MissingImagesList, games);
+    PopupOnView(MissingImagesList, games);
 
     auto *files = PopupNotUsedImages = new TBcBarPopupMenu(QString(), this);
     files->setObjectName(QStringLiteral("PopupNotUsedIcons"));
-    QAction *view = Item(files, QStringLiteral("View with Associated App"), this, [this] { ViewSelectedFile(); },
-                         "PopupNotUsedViewFullScreen");
-    KeyOn(view, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, NotUsedImagesList);
-    QAction *rename = Item(files, QStringLiteral("Rename File"), this, [this] { StartRenameFile(); }, "PopupNotUsedRenameFile");
-    KeyOn(rename, {QKeySequence(Qt::Key_F2)}, NotUsedImagesList);
-    Item(files, QStringLiteral("Move Selected to Folder"), this, [this] { MoveSelectedToFolder(QString()); },
-         "PopupMoveSelectedToFolder");
+    QAction *view = AddPopupItem(files, QStringLiteral("View with Associated App"), this, [this] { ViewSelectedFile(); }, QStringLiteral("PopupNotUsedViewFullScreen"));
+    KeysOnViews(view, EnterKeys, {NotUsedImagesList});
+    QAction *rename = AddPopupItem(files, QStringLiteral("Rename File"), this, [this] { StartRenameFile(); }, QStringLiteral("PopupNotUsedRenameFile"));
+    KeysOnViews(rename, {QKeySequence(Qt::Key_F2)}, {NotUsedImagesList});
+    AddPopupItem(files, QStringLiteral("Move Selected to Folder"), this, [this] { MoveSelectedToFolder(QString()); }, QStringLiteral("PopupMoveSelectedToFolder"));
     files->addSeparator();
-    Item(files, QStringLiteral("Update Selected Image Info"), this, [this] { UpdateFilesInfo(true); },
-         "PopupNotUsedUpdateIconInfoSelectedIcons");
-    Item(files, QStringLiteral("Update All Images Info"), this, [this] { UpdateFilesInfo(false); }, "PopupNotUsedUpdateIconInfoAllIcons");
+    AddPopupItem(files, QStringLiteral("Update Selected Image Info"), this, [this] { UpdateFilesInfo(true); }, QStringLiteral("PopupNotUsedUpdateIconInfoSelectedIcons"));
+    AddPopupItem(files, QStringLiteral("Update All Images Info"), this, [this] { UpdateFilesInfo(false); }, QStringLiteral("PopupNotUsedUpdateIconInfoAllIcons"));
     files->addSeparator();
-    QAction *removeFiles = Item(files, QStringLiteral("Remove Selected"), this, [this] { RemoveSelectedFiles(); },
-                                "PopupNotUsedRemoveSelected");
-    KeyOn(removeFiles, {QKeySequence(Qt::Key_Delete)}, NotUsedImagesList);
-    Item(files, QStringLiteral("Clear Files List"), this, [this] { ClearFilesList(); }, "PopupNotUsedClearFilesList");
+    QAction *removeFiles = AddPopupItem(files, QStringLiteral("Remove Selected"), this, [this] { RemoveSelectedFiles(); }, QStringLiteral("PopupNotUsedRemoveSelected"));
+    KeysOnViews(removeFiles, {QKeySequence(Qt::Key_Delete)}, {NotUsedImagesList});
+    AddPopupItem(files, QStringLiteral("Clear Files List"), this, [this] { ClearFilesList(); }, QStringLiteral("PopupNotUsedClearFilesList"));
     files->addSeparator();
-    Item(files, QStringLiteral("Save List To a Text File"), this, [this] { SaveFilesList(QString()); },
-         "PopupNotUsedSaveIconsListToFile");
-    PopupOn(NotUsedImagesList, files);
+    AddPopupItem(files, QStringLiteral("Save List To a Text File"), this, [this] { SaveFilesList(QString()); }, QStringLiteral("PopupNotUsedSaveIconsListToFile"));
+    PopupOnView(NotUsedImagesList, files);
 }
 
 void TFormImagesManager::LoadWindowSettings()
 {
     settings_ = LoadImagesManagerSettings(IniFile(GetExtrasIniFile()));
     Options = settings_.Options;
-    resize(std::max(931, settings_.Width), std::max(300, settings_.Height));
-    if (settings_.Left != ImagesManagerSettings::Unset && settings_.Top != ImagesManagerSettings::Unset
-        && (settings_.Left != 0 || settings_.Top != 0))
-        move(settings_.Left, settings_.Top);
-    else
-        CenterFormOnScreen(this);
+    RestoreManagerWindowPlace(this, settings_, QSize(931, 300));
     for (int c = 0; c < 4; ++c)
         MissingImagesList->setColumnWidth(c, std::max(20, settings_.ColumnWidths[size_t(c)]));
     MissingImagesList->setColumnWidth(4, DefaultImageGameColumnWidths[4]);
@@ -438,13 +455,7 @@ void TFormImagesManager::SaveWindowSettings()
     const QString file = GetExtrasIniFile();
     if (IsReadOnlyFileW(file))
         return;
-    settings_.Maximized = isMaximized();
-    if (!settings_.Maximized) {
-        settings_.Width = width();
-        settings_.Height = height();
-        settings_.Left = x();
-        settings_.Top = y();
-    }
+    KeepManagerWindowPlace(this, settings_);
     settings_.MainSplitterPos = SplitterList->sizes().value(1, settings_.MainSplitterPos);
     settings_.ImageSplitterPos = SplitterNotUsed->sizes().value(1, settings_.ImageSplitterPos);
     settings_.Options = Options;
@@ -470,12 +481,94 @@ void TFormImagesManager::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
+    ApplyTheme();
     const int files = std::clamp(settings_.MainSplitterPos, 305, std::max(305, SplitterList->width() - 200));
     SplitterList->setSizes({std::max(100, SplitterList->width() - SplitterList->handleWidth() - files), files});
     const int image = std::clamp(settings_.ImageSplitterPos, 60, std::max(60, SplitterNotUsed->height() - 80));
     SplitterNotUsed->setSizes({std::max(80, SplitterNotUsed->height() - SplitterNotUsed->handleWidth() - image), image});
     if (settings_.Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+namespace {
+
+// A bar's background from top to bottom colour, and its text colour.
+void PaintBar(QWidget *bar, quint32 top, quint32 bottom, quint32 text)
+{
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setColorAt(0, ThemeColorToQColor(top));
+    gradient.setColorAt(1, ThemeColorToQColor(bottom));
+    QPalette pal = bar->palette();
+    pal.setBrush(QPalette::Window, QBrush(gradient));
+    pal.setColor(QPalette::WindowText, ThemeColorToQColor(text));
+    bar->setPalette(pal);
+    bar->setAutoFillBackground(true);
+}
+
+void SetTextColor(QWidget *label, quint32 color)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, ThemeColorToQColor(color));
+    label->setPalette(pal);
+}
+
+}   // namespace
+
+void TFormImagesManager::ApplyTheme()
+{
+    const bool night = NightModeEnabled != 0;
+    // Both lists look like the games list, in its font at 9 points at most.
+    for (QAbstractItemView *list : {static_cast<QAbstractItemView *>(MissingImagesList), static_cast<QAbstractItemView *>(NotUsedImagesList)}) {
+        if (host_.StyleGamesList)
+            host_.StyleGamesList(list);
+        QFont font = list->font();
+        if (font.pointSize() > 9) {
+            font.setPointSize(9);
+            list->setFont(font);
+        }
+    }
+    if (host_.Theme) {
+        const ThemeSettings &theme = *host_.Theme;
+        if (auto *bars = dynamic_cast<TSelectionBarDelegate *>(MissingImagesList->itemDelegate()))
+            bars->SelectedTextColor = [&theme, night](int status, bool active) {
+                ListItemPaintState state;
+                state.Selected = true;
+                state.ListFocused = active;
+                state.Availability = status;
+                return SelectedItemFontColor(theme, state, night).value_or(QColor());
+            };
+    }
+    if (!host_.Colors)
+        return;
+    const MainWindowColors &c = *host_.Colors;
+    StylePopupMenus({PopupMissingImages, PopupNotUsedImages}, c);
+    // The files panel's splitter looks like the games list's; in Night Mode both splitters take
+    // the image splitters' colours.
+    StyleManagerSplitter(SplitterNotUsed->Bar(1), c.gamesListSplitterStyle, c.gamesListSplitterSingleColor,
+                         c.gamesListSplitterSingleColorHot, c.gamesListSplitterShowGrip);
+    if (!night)
+        return;
+    for (TSplitterExArea *splitter : {SplitterList, SplitterNotUsed})
+        StyleManagerSplitter(splitter->Bar(1), c.imageSplitterStyle, c.imageSplitterSingleColor, c.imageSplitterSingleColorHot,
+                             c.imageSplitterShowGrip);
+    SetWidgetColors(this, c.formColor, c.textColor);
+    PaintBar(PanelToolBarButtons, c.toolBarTopColor, c.toolBarBottomColor, c.textColor);
+    PaintBar(BottomBar, c.statusBarTopColor, c.statusBarBottomColor, c.statusBarFontColor);
+    PaintBar(MissingImagesGroupCaption, c.panelsTopColor, c.panelsBottomColor, c.textColor);
+    // The rename panel in the search panel's colours: its title in the panels' title colour and
+    // the old name in the image category colour.
+    PaintBar(PanelRenameFile, c.panelsTopColor, c.panelsBottomColor, c.searchFieldFontColor);
+    if (host_.Theme) {
+        SetTextColor(RenameFileTitleLabel, host_.Theme->night.NightModePanelColorsTitleFontColor);
+        SetTextColor(RenameFileOldFileName, host_.Theme->night.NightModePanelColorsImageCategoryTextFontColor);
+    }
+    QPalette edit = RenameFileNewFileName->palette();
+    edit.setColor(QPalette::Base, ThemeColorToQColor(c.searchEditBackgroundColor));
+    edit.setColor(QPalette::Text, ThemeColorToQColor(c.searchEditFontColor));
+    RenameFileNewFileName->setPalette(edit);
+    ApplyDarkThemeToControl(MissingImagesList, false);
+    ApplyDarkThemeToControl(NotUsedImagesList, false);
 }
 
 void TFormImagesManager::closeEvent(QCloseEvent *event)
@@ -523,6 +616,9 @@ void TFormImagesManager::SetCategory(int category)
 
 bool TFormImagesManager::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == BottomBar && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        || (watched == PanelNotUsed && (event->type() == QEvent::Move || event->type() == QEvent::Resize)))
+        PlaceBottomBar();
     if (watched == ImageCategoryIcon && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         ChooseCategory();
@@ -583,8 +679,7 @@ bool TFormImagesManager::RunScan(const QString &status, const std::function<void
         stopScan_ = false;
         for (QPushButton *b : {ButtonScanMissing, ButtonScanNotUsedImages, ButtonScanInvalidImages})
             b->setEnabled(false);
-        ShowStatusWithTimer();
-        SetStatusType(ImagesManagerCaption());
+        const ManagerScanStatus statusWindow(true, ImagesManagerCaption());
         SetStatusMessage(status);
         auto pump = ThrottledEventPump();
         const ImageScanProgress progress = [this, pump](qsizetype done, qsizetype total) {
@@ -596,10 +691,6 @@ bool TFormImagesManager::RunScan(const QString &status, const std::function<void
             return !stopScan_;
         };
         scan(progress);
-        if (FormStatus) {
-            FormStatus->StopStatusTimer(true);
-            FormStatus->CloseStatus();
-        }
         for (QPushButton *b : {ButtonScanMissing, ButtonScanNotUsedImages, ButtonScanInvalidImages})
             b->setEnabled(true);
         scanning_ = false;
@@ -622,6 +713,7 @@ void TFormImagesManager::ScanMissingImages()
     ButtonNotUsedImagesDeleteFiles->hide();
     Games.clear();
     MissingModel->Reset();
+    MissingImagesGroupCaption->hide();
     QList<ImageGame> found;
     const CategoryImageFinder finder(host_.CategoryFolders(ArcadeSystemMame, category_), category_);
     const QList<ImageGame> games = GamesOfList(true);
@@ -647,6 +739,7 @@ void TFormImagesManager::ScanImagesOfMissingGames()
     ButtonNotUsedImagesDeleteFiles->hide();
     Games.clear();
     MissingModel->Reset();
+    MissingImagesGroupCaption->hide();
     QList<ImageGame> found;
     const CategoryImageFinder finder(host_.CategoryFolders(ArcadeSystemMame, category_), category_);
     const QList<ImageGame> games = GamesOfList(true);
@@ -702,10 +795,35 @@ void TFormImagesManager::ScanInvalidImages()
                        QStringLiteral("Scanning complete but nothing was found."));
 }
 
-void TFormImagesManager::FillGamesList(const QString &)
+void TFormImagesManager::FillGamesList(const QString &scanCaption)
 {
     MissingModel->Reset();
     MissingProxy->invalidate();
+    if (!Games.isEmpty()) {
+        const int category = Games[0].Category;
+        missingGroupText_->setText(GetImageCategoryCaption(category) + scanCaption);
+        missingGroupIcon_->setPixmap(host_.CategoryIcon ? host_.CategoryIcon(category, 16) : QPixmap());
+    }
+    MissingImagesGroupCaption->setVisible(!Games.isEmpty());
+}
+
+void TFormImagesManager::PlaceBottomBar()
+{
+    const int height = BottomBar->height();
+    auto place = [height](QWidget *control, int left, int width = -1) {
+        const QSize hint = control->sizeHint();
+        control->setGeometry(left, (height - hint.height()) / 2, width < 0 ? hint.width() : std::max(0, width), hint.height());
+        return left + control->width();
+    };
+    const int missingEnd = place(LabelTotalItemsMissing, 4);
+    if (!ButtonNotUsedImagesDeleteFiles->isHidden())
+        place(ButtonNotUsedImagesDeleteFiles, missingEnd + 8);
+    const int buttonLeft = BottomBar->width() - 2 - ButtonInvalidImagesDeleteFiles->sizeHint().width();
+    place(ButtonInvalidImagesDeleteFiles, buttonLeft);
+    const int panelLeft = PanelNotUsed->mapTo(this, QPoint(0, 0)).x() - BottomBar->mapTo(this, QPoint(0, 0)).x();
+    const int labelLeft = panelLeft + 4;
+    place(LabelTotalItemsNotUsed, labelLeft,
+          std::min(LabelTotalItemsNotUsed->sizeHint().width(), buttonLeft - 4 - labelLeft));
 }
 
 void TFormImagesManager::FillFilesList()
@@ -742,20 +860,14 @@ QIcon TFormImagesManager::FileThumbnail(int row)
     return icon;
 }
 
-QList<int> TFormImagesManager::SelectedGames() const
-{
-    QList<int> rows;
-    for (const QModelIndex &index : MissingImagesList->selectionModel()->selectedRows())
-        rows << MissingProxy->mapToSource(index).row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+QList<int> TFormImagesManager::SelectedGames() const { return SelectedSourceRows(MissingImagesList, MissingProxy); }
 
 QList<int> TFormImagesManager::SelectedFiles() const
 {
     QList<int> rows;
     for (const QModelIndex &index : NotUsedImagesList->selectionModel()->selectedRows())
-        rows << index.row();
+        if (const int file = FilesModel->FileOfRow(index.row()); file >= 0)
+            rows << file;
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -767,6 +879,16 @@ void TFormImagesManager::ShowSelectedFile()
         if (rows.isEmpty())
             ImagePreview->clear();
         return;
+    }
+    // A renamed file's selection bar has colours of its own (the missing files' bar).
+    if (host_.Colors) {
+        const SelectionBarColors &bar = Files[rows[0]].Renamed() ? host_.Colors->selectionMissing : host_.Colors->selection;
+        QPalette pal = NotUsedImagesList->palette();
+        pal.setColor(QPalette::Active, QPalette::Highlight, ThemeColorToQColor(bar.gradientTop));
+        pal.setColor(QPalette::Active, QPalette::HighlightedText, ThemeColorToQColor(GetContrastTextColor(bar.gradientTop)));
+        pal.setColor(QPalette::Inactive, QPalette::Highlight, ThemeColorToQColor(bar.inactiveGradientTop));
+        pal.setColor(QPalette::Inactive, QPalette::HighlightedText, ThemeColorToQColor(GetContrastTextColor(bar.inactiveGradientTop)));
+        NotUsedImagesList->setPalette(pal);
     }
     QImage image;
     LoadPictureFile(Files[rows[0]].Path(), image);
@@ -874,6 +996,7 @@ void TFormImagesManager::RemoveSelectedGames()
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         Games.removeAt(*it);
     MissingModel->Reset();
+    MissingImagesGroupCaption->setVisible(!Games.isEmpty());
     const bool found = LabelTotalItemsMissing->property("ScanKind").toInt() == 1;
     LabelTotalItemsMissing->setText((found ? QStringLiteral("Images Found: ") : QStringLiteral("Missing Images: "))
                                     + QString::number(Games.size()));
@@ -883,6 +1006,7 @@ void TFormImagesManager::ClearGamesList()
 {
     Games.clear();
     MissingModel->Reset();
+    MissingImagesGroupCaption->hide();
 }
 
 void TFormImagesManager::SetGamesFilter(int filter)
@@ -995,7 +1119,7 @@ void TFormImagesManager::RenameSelectedFile(const QString &typed)
         Files[at].FileName = name;
     FilesModel->Reset();
     if (at < Files.size())
-        NotUsedImagesList->setCurrentIndex(FilesModel->index(at));
+        NotUsedImagesList->setCurrentIndex(FilesModel->IndexOfFile(at));
     NotUsedImagesList->setFocus();
 }
 
@@ -1109,6 +1233,7 @@ void TFormImagesManager::DeleteImagesOfMissingGames()
             failed << Games[r].ImagePath;
     }
     MissingModel->Reset();
+    MissingImagesGroupCaption->setVisible(!Games.isEmpty());
     LabelTotalItemsMissing->setText(QStringLiteral("Images Found: ") + QString::number(Games.size()));
     ReportFailures(ImagesManagerCaption(), QStringLiteral("Delete image files of missing games."),
                    QStringLiteral("    These files could not be deleted and stay on the list:"), failed);

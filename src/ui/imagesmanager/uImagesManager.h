@@ -19,6 +19,10 @@ class QListView;
 class QMenu;
 class QPushButton;
 class QSplitter;
+class TSplitterExArea;
+class QAbstractItemView;
+struct MainWindowColors;
+struct ThemeSettings;
 class QTreeView;
 class NotUsedIconsModel;
 struct GamesListData;
@@ -40,6 +44,11 @@ struct ImagesManagerHost {
     std::function<bool(int item)> IsGameShown;                  // passes the games list's filters
     std::function<void(int item)> SelectGame;
     std::function<void()> RunSelectedGame;
+    // The main window's colours as they are now, and its look for a list like the games list
+    // (background, selection bar, font); null: the platform's look.
+    const MainWindowColors *Colors = nullptr;
+    const ThemeSettings *Theme = nullptr;
+    std::function<void(QAbstractItemView *)> StyleGamesList;
 };
 
 inline QString ImagesManagerCaption() { return QStringLiteral("MAME Images Manager (Unzipped Images Only!)"); }
@@ -95,6 +104,7 @@ public:
     bool Scanning() const { return scanning_; }
 
     static constexpr int FileThumbnailSize = 48;   // the pictures of the files list
+    static constexpr int FileTileWidth = 288;      // its tiles
 
     void SetCategory(int category);
     int Category() const { return category_; }
@@ -124,6 +134,7 @@ public:
     QList<ManagedFile> Files;          // NotUsedImagesList's items
     ImageScanOptions Options;
 
+    QWidget *PanelToolBarButtons = nullptr;
     QPushButton *ImageCategorySelectLabel = nullptr;
     QLabel *ImageCategoryIcon = nullptr;
     QPushButton *ButtonScanMissing = nullptr;
@@ -136,14 +147,18 @@ public:
     NotUsedIconsModel *FilesModel = nullptr;
     QLabel *ImagePreview = nullptr;
     QWidget *PanelRenameFile = nullptr;
+    QLabel *RenameFileTitleLabel = nullptr;
     QLabel *RenameFileOldFileName = nullptr;
     QLineEdit *RenameFileNewFileName = nullptr;
+    QWidget *PanelNotUsed = nullptr;
+    QWidget *MissingImagesGroupCaption = nullptr;   // the games list's group: its scan and category
+    QWidget *BottomBar = nullptr;
     QLabel *LabelTotalItemsMissing = nullptr;
     QLabel *LabelTotalItemsNotUsed = nullptr;
     QPushButton *ButtonNotUsedImagesDeleteFiles = nullptr;   // deletes the pictures of missing games
     QPushButton *ButtonInvalidImagesDeleteFiles = nullptr;
-    QSplitter *SplitterList = nullptr;
-    QSplitter *SplitterNotUsed = nullptr;
+    TSplitterExArea *SplitterList = nullptr;
+    TSplitterExArea *SplitterNotUsed = nullptr;
     QMenu *PopupMissingImages = nullptr;
     QMenu *PopupNotUsedImages = nullptr;
     QPointer<QWidget> SnapPreview;     // the floating "Not Used Image" window
@@ -172,6 +187,11 @@ private:
     void OpenSnapPreview();
     void CloseSnapPreview();
     QIcon FileThumbnail(int row);
+    // The count labels and buttons of the bottom bar: the files count 4 pixels right of the files
+    // panel's left edge, "Delete Invalid Images" 2 pixels from the bar's right end.
+    void PlaceBottomBar();
+    // The main window's look: lists, splitters, menus and, in Night Mode, the bars and panels.
+    void ApplyTheme();
 
     ImagesManagerHost host_;
     ImagesManagerSettings settings_;
@@ -184,6 +204,8 @@ private:
     int renameRow_ = -1;
     QHash<QString, QIcon> thumbnails_;
     QLabel *snapImage_ = nullptr;
+    QLabel *missingGroupIcon_ = nullptr;
+    QLabel *missingGroupText_ = nullptr;
 };
 
 // Opens the images manager modally.

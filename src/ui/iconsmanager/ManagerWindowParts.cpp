@@ -1,0 +1,112 @@
+#include "ui/iconsmanager/ManagerWindowParts.h"
+
+#include "ui/common/uStatus.h"
+#include "appearance/NightModeSwitch.h"
+#include "appearance/OwnerDrawnMenus.h"
+#include "appearance/ShellHelpers.h"
+#include "appearance/TSplitterEx.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QSortFilterProxyModel>
+
+QAction *AddPopupItem(QMenu *menu, const QString &text, QObject *owner, std::function<void()> run, const QString &name)
+{
+    QAction *a = menu->addAction(text);
+    if (!name.isEmpty())
+        a->setObjectName(name);
+    QObject::connect(a, &QAction::triggered, owner, std::move(run));
+    return a;
+}
+
+void PopupOnView(QAbstractItemView *view, QMenu *menu)
+{
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, menu,
+                     [view, menu](const QPoint &at) { menu->popup(view->viewport()->mapToGlobal(at)); });
+}
+
+void KeysOnViews(QAction *action, const QList<QKeySequence> &keys, const QList<QWidget *> &views)
+{
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    for (QWidget *view : views)
+        view->addAction(action);
+}
+
+void StylePopupMenus(const QList<QMenu *> &tops, const MainWindowColors &colors)
+{
+    for (QMenu *top : tops) {
+        if (!top)
+            continue;
+        QList<QMenu *> menus{top};
+        menus << top->findChildren<QMenu *>();
+        for (QMenu *menu : menus) {
+            ApplyNightModeToPopupMenu(menu, colors);
+            SetPopupMenuFontSize(menu);
+        }
+    }
+}
+
+void StyleManagerSplitter(TSplitterEx *bar, int styleIndex, quint32 singleColor, quint32 singleColorHot, bool showGrip)
+{
+    if (!bar)
+        return;
+    if (styleIndex < 0 || styleIndex >= int(TSplitterEx::tsCustom))
+        styleIndex = TSplitterEx::tsSolidColor;
+    bar->Appearance().SetSingleColor(singleColor);
+    bar->Appearance().SetSingleColorHot(singleColorHot);
+    // A style takes the single colours when it is set, so it is set again after they change.
+    bar->SetStyle(TSplitterEx::tsCustom);
+    bar->SetStyle(TSplitterEx::TTMSStyle(styleIndex));
+    bar->SetGripStyle(showGrip ? TSplitterEx::sgDots : TSplitterEx::sgNone);
+}
+
+QList<int> SelectedSourceRows(const QAbstractItemView *view, const QSortFilterProxyModel *proxy)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : view->selectionModel()->selectedRows())
+        rows << (proxy ? proxy->mapToSource(index).row() : index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void PlaceManagerWindow(QWidget *window, QSize size, int left, int top, bool placeStored)
+{
+    window->resize(size);
+    if (placeStored)
+        window->move(left, top);
+    else
+        CenterFormOnScreen(window);
+}
+
+bool ManagerWindowMaximized(const QWidget *window) { return window->isMaximized(); }
+
+QRect ManagerWindowGeometry(const QWidget *window) { return {window->x(), window->y(), window->width(), window->height()}; }
+
+ManagerScanStatus::ManagerScanStatus(bool own, const QString &title) : own_(own)
+{
+    ShowStatusWithTimer();
+    if (own_)
+        SetStatusType(title);
+}
+
+ManagerScanStatus::~ManagerScanStatus()
+{
+    if (own_ && FormStatus) {
+        FormStatus->StopStatusTimer(true);
+        FormStatus->CloseStatus();
+    }
+}
+
+ScanProgress StatusWindowProgress()
+{
+    auto pump = ThrottledEventPump();
+    return [pump](qsizetype done, qsizetype total) {
+        if (done % 256 == 0) {
+            SetStatusProgressCount(done, total);
+            pump();
+        }
+    };
+}
