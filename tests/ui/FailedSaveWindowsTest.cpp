@@ -20,6 +20,16 @@
 
 #include <functional>
 
+namespace {
+MachineChoice OneMachine()
+{
+    MachineChoice m;
+    m.title = QStringLiteral("NES (PAL)");
+    m.name = QStringLiteral("nespal");
+    return m;
+}
+}   // namespace
+
 TEST(FailedSaveWindows, AFullDiskIsReportedAndTheFileKept)
 {
     struct Case {
@@ -27,6 +37,7 @@ TEST(FailedSaveWindows, AFullDiskIsReportedAndTheFileKept)
         const char *file;   // relative to the program folder
         QByteArray content;
         std::function<void(const QString &file)> act;   // opens or closes the window
+        int boxesWhenWritten = 0;   // boxes the same step shows when the file is written
     };
     const Case cases[] = {
         {"ROMs folders, closing with another icon size", "zv_extras.ini",
@@ -43,6 +54,27 @@ TEST(FailedSaveWindows, AFullDiskIsReportedAndTheFileKept)
              w.ShowAvailableMachinesOnly->setChecked(true);
              w.done(7);
          }},
+        // The one compatible machine is remembered without asking; with informSingle the box that
+        // says it is selected stays away when it could not be kept.
+        {"machine chooser, remembering a software list's machine", "arcade/mame_machines_usercustom.ini",
+         "snes=snes\r\n",
+         [](const QString &) {
+             ArcadeGameInfo game;
+             game.arcadeSystem = 1;
+             game.softwareList = QStringLiteral("nes");
+             EXPECT_EQ(SelectMachineForSoftwareListGame(nullptr, game, {OneMachine()}, QString(), true), "nespal");
+         },
+         1},
+        {"machine chooser, remembering a console system's machine", "console_computer/mame_machines_customgames.ini",
+         "[Another System]\r\ncart=famicom\r\n",
+         [](const QString &) {
+             ArcadeGameInfo game;
+             game.itemKind = 1;
+             game.consoleSystem = 2;
+             game.mediaKind = 1;
+             EXPECT_EQ(SelectMAMEMachineForGame(nullptr, game, {OneMachine()}, true), "nespal");
+         },
+         1},
         {"console emulators setup, opening over an old titles section", "console_computer/emulator_parameters.ini",
          "[Emulator Title]\r\nold=Old\r\n[Genesis]\r\nkeep ROM=k\r\n",
          [](const QString &) {
@@ -62,14 +94,17 @@ TEST(FailedSaveWindows, AFullDiskIsReportedAndTheFileKept)
             AtomicWriteDataTargetForTests device("/dev/full");
             c.act(file);
         }
-        ASSERT_EQ(answers.texts.size(), 1);
+        ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join("\n---\n").toStdString();
         EXPECT_TRUE(answers.texts[0].contains(QDir::toNativeSeparators(file))) << answers.texts[0].toStdString();
         EXPECT_TRUE(answers.texts[0].contains("No space left on device")) << answers.texts[0].toStdString();
         EXPECT_EQ(ReadFile(file), c.content);
 
         // With room on the disk the same step writes the file and says nothing.
         c.act(file);
-        EXPECT_EQ(answers.texts.size(), 1);
+        EXPECT_EQ(answers.texts.size(), 1 + c.boxesWhenWritten);
+        if (c.boxesWhenWritten > 0) {
+            EXPECT_FALSE(answers.texts.last().contains("could not be written")) << answers.texts.last().toStdString();
+        }
         EXPECT_NE(ReadFile(file), c.content);
     }
 }

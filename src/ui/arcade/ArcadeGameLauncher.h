@@ -117,5 +117,7 @@ private:
 };
 
 // Stores the machine chosen for a software list in the emulator's user-custom file, replacing an
-// older choice for that list.
-bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QString &machine);
+// older choice for that list. A write that fails puts the reason in *error (a read-only file
+// is not written and gives no reason).
+bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QString &machine,
+                              QString *error = nullptr);

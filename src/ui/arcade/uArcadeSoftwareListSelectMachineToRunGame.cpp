@@ -272,7 +272,7 @@ void TFormArcadeSoftwareListMachineToRunGame::done(int result)
     QDialog::done(result);
 }
 
-bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QString &machine)
+bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QString &machine, QString *error)
 {
     const QString path = GetMachinesIniFile(1, arcadeSystem);
     if (path.isEmpty() || list.isEmpty() || machine.isEmpty())
@@ -299,8 +299,25 @@ bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QStri
     if (IniFile::IsReadOnly(path))
         return false;
     QDir().mkpath(QFileInfo(path).path());
-    return WriteFileAtomically(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), nullptr);
+    QString reason;
+    if (WriteFileAtomically(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), &reason))
+        return true;
+    if (error)
+        *error = reason.isEmpty() ? QStringLiteral("The file could not be written.") : reason;
+    return false;
 }
+
+namespace {
+
+// A choice that could not be remembered is still used for this run; the user learns that the
+// file kept its older contents. A read-only file is left alone on purpose and says nothing.
+void ReportMachineNotStored(const QString &caption, const QString &file, const QString &error)
+{
+    if (!error.isEmpty())
+        ShowSettingsNotSaved(caption, file, error);
+}
+
+} // namespace
 
 QString SelectMachineForSoftwareListGame(QWidget *parent, const ArcadeGameInfo &game, const QList<MachineChoice> &machines,
                                          const QString &gameNameLine, bool informSingle)
@@ -314,11 +331,13 @@ QString SelectMachineForSoftwareListGame(QWidget *parent, const ArcadeGameInfo &
         ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Select Machine to Run Software List Game"), -1, MessageIconInfo, 0, 2);
         return QString();
     }
+    const QString caption = QStringLiteral("Select Machine to Run Software List Game");
     if (machines.size() == 1) {
         const MachineChoice &only = machines.first();
-        if (stored.isEmpty())
-            StoreSoftwareListMachine(system, game.softwareList, only.name);
-        if (informSingle) {
+        QString error;
+        if (stored.isEmpty() && !StoreSoftwareListMachine(system, game.softwareList, only.name, &error))
+            ReportMachineNotStored(caption, GetMachinesIniFile(1, system), error);
+        if (informSingle && error.isEmpty()) {
             PrepareMessageBox(false);
             AddMessageBoxText(QStringLiteral("    There is only one machine compatible with this software list game and it's already "
                                              "selected.\r\n\r\nSoftware List: ")
@@ -339,20 +358,26 @@ QString SelectMachineForSoftwareListGame(QWidget *parent, const ArcadeGameInfo &
     const QString chosen = w.SelectedMachine();
     if (chosen.isEmpty())
         return stored;
-    StoreSoftwareListMachine(system, game.softwareList, chosen);
+    QString error;
+    if (!StoreSoftwareListMachine(system, game.softwareList, chosen, &error))
+        ReportMachineNotStored(caption, GetMachinesIniFile(1, system), error);
     return chosen;
 }
 
 namespace {
 
-bool StoreConsoleMachine(int consoleSystem, int mediaKind, const QString &machine)
+bool StoreConsoleMachine(int consoleSystem, int mediaKind, const QString &machine, QString *error)
 {
     const QString file = GetMachinesCustomGamesIniFile(ArcadeSystemMame);
     if (IniFile::IsReadOnly(file))
         return false;
     IniFile ini(file);
     ini.WriteString(SystemDisplayName(consoleSystem), MediaKindShortId(mediaKind), machine);
-    return ini.UpdateFile();
+    QString reason;
+    if (ini.UpdateFile(&reason))
+        return true;
+    *error = reason.isEmpty() ? QStringLiteral("The file could not be written.") : reason;
+    return false;
 }
 
 } // namespace
@@ -375,9 +400,10 @@ QString SelectMAMEMachineForGame(QWidget *parent, const ArcadeGameInfo &game, co
     }
     if (machines.size() == 1) {
         const MachineChoice &only = machines.first();
-        if (stored.isEmpty())
-            StoreConsoleMachine(game.consoleSystem, game.mediaKind, only.name);
-        if (informSingle) {
+        QString error;
+        if (stored.isEmpty() && !StoreConsoleMachine(game.consoleSystem, game.mediaKind, only.name, &error))
+            ReportMachineNotStored(heading, GetMachinesCustomGamesIniFile(ArcadeSystemMame), error);
+        if (informSingle && error.isEmpty()) {
             PrepareMessageBox(false);
             AddMessageBoxText(QStringLiteral("    There is only one machine compatible with this system and it's already selected.\r\n\r\nSystem: ")
                               + systemName + QStringLiteral("\r\nMachine: ") + only.title + QStringLiteral(" [") + only.name
@@ -398,6 +424,8 @@ QString SelectMAMEMachineForGame(QWidget *parent, const ArcadeGameInfo &game, co
     const QString chosen = w.SelectedMachine();
     if (chosen.isEmpty())
         return stored;
-    StoreConsoleMachine(game.consoleSystem, game.mediaKind, chosen);
+    QString error;
+    if (!StoreConsoleMachine(game.consoleSystem, game.mediaKind, chosen, &error))
+        ReportMachineNotStored(heading, GetMachinesCustomGamesIniFile(ArcadeSystemMame), error);
     return chosen;
 }
