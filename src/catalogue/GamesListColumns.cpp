@@ -198,6 +198,21 @@ int CompareColumnValues(int column, const TEasyGameInfo &first, const TEasyGameI
                          disableNaturalSorting);
 }
 
+namespace {
+
+// A width the header can give (a column dragged narrow still keeps 10 pixels); a negative or
+// huge one is the table's.
+int ReadColumnWidth(const IniFile &ini, int column, QStringList *outOfRange)
+{
+    constexpr int NarrowestColumn = 10;
+    constexpr int WidestColumn = 32767;
+    const int width = ReadIntegerInRange(ini, QStringLiteral("Width"), QLatin1String(GamesListColumnTable[size_t(column)].Key),
+                                         GamesListColumnTable[size_t(column)].Width, 0, WidestColumn, outOfRange);
+    return std::max(NarrowestColumn, width);
+}
+
+}   // namespace
+
 ColumnsProfile ColumnsProfile::Defaults()
 {
     ColumnsProfile p;
@@ -217,7 +232,7 @@ int ColumnsProfile::PositionOf(int column) const
     return column;
 }
 
-std::array<int, GamesListColumnCount> ReadColumnPositions(const IniFile &ini, int mode)
+std::array<int, GamesListColumnCount> ReadColumnPositions(const IniFile &ini, int mode, QStringList *outOfRange)
 {
     std::array<int, GamesListColumnCount> positions;
     std::iota(positions.begin(), positions.end(), 0);
@@ -227,11 +242,12 @@ std::array<int, GamesListColumnCount> ReadColumnPositions(const IniFile &ini, in
         read[0] = 0;
         taken[0] = true;
         for (int c = 1; c < GamesListColumnCount; ++c) {
-            const int p = ini.ReadInteger(QStringLiteral("Position"),
-                                          QLatin1String(GamesListColumnTable[size_t(c)].Key), c);
-            // A position out of range, or two columns at one place, would lose a column:
-            // the saved order is discarded as a whole.
-            if (p < 1 || p >= GamesListColumnCount || taken[size_t(p)])
+            // A position out of range is the column's own; two columns at one place would lose
+            // a column: the saved order is discarded as a whole.
+            const int p = ReadIntegerInRange(ini, QStringLiteral("Position"),
+                                             QLatin1String(GamesListColumnTable[size_t(c)].Key), c, 1,
+                                             GamesListColumnCount - 1, outOfRange);
+            if (taken[size_t(p)])
                 return positions;
             read[size_t(p)] = c;
             taken[size_t(p)] = true;
@@ -248,11 +264,12 @@ std::array<int, GamesListColumnCount> ReadColumnPositions(const IniFile &ini, in
     std::array<bool, GamesListColumnCount> taken{};
     taken[0] = true;
     for (int c = 1; c < GamesListColumnCount && valid; ++c) {
-        const int p = ini.ReadInteger(QStringLiteral("Position_SoftwareList"),
-                                      QLatin1String(GamesListColumnTable[size_t(c)].Key), -1);
+        const int p = ReadIntegerInRange(ini, QStringLiteral("Position_SoftwareList"),
+                                         QLatin1String(GamesListColumnTable[size_t(c)].Key), -1, 1,
+                                         int(SoftwareListColumnOrder.size()) - 1, outOfRange);
         if (p == -1)
             continue;
-        if (p < 1 || p >= int(SoftwareListColumnOrder.size()) || !IsSoftwareListColumn(c) || taken[size_t(p)])
+        if (!IsSoftwareListColumn(c) || taken[size_t(p)])
             valid = false;
         else {
             saved[size_t(p)] = c;
@@ -276,22 +293,21 @@ std::array<int, GamesListColumnCount> ReadColumnPositions(const IniFile &ini, in
     return positions;
 }
 
-ColumnsProfile LoadColumnsProfile(const QString &fileName)
+ColumnsProfile LoadColumnsProfile(const QString &fileName, QStringList *outOfRange)
 {
     ColumnsProfile profile = ColumnsProfile::Defaults();
     if (!QFile::exists(fileName))
         return profile;
     const IniFile ini(fileName);
-    profile.Positions = ReadColumnPositions(ini, 0);
+    profile.Positions = ReadColumnPositions(ini, 0, outOfRange);
     for (int c = 0; c < GamesListColumnCount; ++c) {
         const QLatin1String key(GamesListColumnTable[size_t(c)].Key);
-        const int width = ini.ReadInteger(QStringLiteral("Width"), key, GamesListColumnTable[size_t(c)].Width);
-        profile.Widths[size_t(c)] = std::max(10, width);
-        profile.Visible[size_t(c)] = c == 0 || ini.ReadInteger(QStringLiteral("Visible"), key, 1) != 0;
+        profile.Widths[size_t(c)] = ReadColumnWidth(ini, c, outOfRange);
+        profile.Visible[size_t(c)] = c == 0 || ReadFlagInRange(ini, QStringLiteral("Visible"), key, true, outOfRange);
     }
-    const int column = ini.ReadInteger(QStringLiteral("Sort"), QStringLiteral("ColumnIndex"), 0);
-    profile.SortColumn = (column >= 0 && column < GamesListColumnCount) ? column : 0;
-    profile.Direction = ini.ReadInteger(QStringLiteral("Sort"), QStringLiteral("Direction"), 0) == 1
+    profile.SortColumn =
+        ReadIntegerInRange(ini, QStringLiteral("Sort"), QStringLiteral("ColumnIndex"), 0, 0, GamesListColumnCount - 1, outOfRange);
+    profile.Direction = ReadIntegerInRange(ini, QStringLiteral("Sort"), QStringLiteral("Direction"), 0, 0, 1, outOfRange) == 1
         ? SortDirection::Descending : SortDirection::Ascending;
     return profile;
 }
@@ -330,12 +346,12 @@ int MapSoftwareListColumn(int column)
     return -1;
 }
 
-ColumnsProfile LoadSoftwareListColumns(const QString &fileName)
+ColumnsProfile LoadSoftwareListColumns(const QString &fileName, QStringList *outOfRange)
 {
     ColumnsProfile profile = ColumnsProfile::Defaults();
     const bool exists = QFile::exists(fileName);
     const IniFile ini = exists ? IniFile(fileName) : IniFile();
-    const std::array<int, GamesListColumnCount> order = ReadColumnPositions(ini, 1);
+    const std::array<int, GamesListColumnCount> order = ReadColumnPositions(ini, 1, outOfRange);
     // The mode's columns first, in their order; the others follow, hidden.
     std::array<bool, GamesListColumnCount> placed{};
     size_t p = 0;
@@ -349,9 +365,9 @@ ColumnsProfile LoadSoftwareListColumns(const QString &fileName)
             profile.Positions[p++] = c;
     for (int c = 0; c < GamesListColumnCount; ++c) {
         const QLatin1String key(GamesListColumnTable[size_t(c)].Key);
-        profile.Widths[size_t(c)] = std::max(10, ini.ReadInteger(QStringLiteral("Width"), key, GamesListColumnTable[size_t(c)].Width));
+        profile.Widths[size_t(c)] = ReadColumnWidth(ini, c, outOfRange);
         profile.Visible[size_t(c)] =
-            c == 0 || (IsSoftwareListColumn(c) && ini.ReadInteger(QStringLiteral("Visible_SoftwareList"), key, 1) != 0);
+            c == 0 || (IsSoftwareListColumn(c) && ReadFlagInRange(ini, QStringLiteral("Visible_SoftwareList"), key, true, outOfRange));
     }
     return profile;
 }

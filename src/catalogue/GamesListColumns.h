@@ -3,6 +3,7 @@
 #include "catalogue/GamesListItems.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -52,16 +53,19 @@ struct ColumnsProfile {
 class IniFile;
 // Reads the saved positions of the games-list mode (0) or the software-list mode (1). A
 // position at or beyond the column count, or positions that do not form an order of the
-// columns, discard the saved order in favour of the defaults.
-std::array<int, GamesListColumnCount> ReadColumnPositions(const IniFile &ini, int mode);
+// columns, discard the saved order in favour of the defaults. Here and in the two loaders, a
+// value outside what the program gives its key takes the default and is noted in `outOfRange`
+// as "[section] key=value".
+std::array<int, GamesListColumnCount> ReadColumnPositions(const IniFile &ini, int mode,
+                                                          QStringList *outOfRange = nullptr);
 // The profile from columns_profile.ini; the defaults when the file does not exist.
-ColumnsProfile LoadColumnsProfile(const QString &fileName);
+ColumnsProfile LoadColumnsProfile(const QString &fileName, QStringList *outOfRange = nullptr);
 // Writes only what differs from the defaults. Nothing happens to a read-only file; false then.
 bool SaveGamesListColumnsProfile(const QString &fileName, const ColumnsProfile &profile);
 // The software-list mode (the machines side panel shows): its twelve columns in their saved order
 // and visibility ("Position_SoftwareList", "Visible_SoftwareList"), the other columns hidden
 // after them; the widths are the ones the normal mode uses too.
-ColumnsProfile LoadSoftwareListColumns(const QString &fileName);
+ColumnsProfile LoadSoftwareListColumns(const QString &fileName, QStringList *outOfRange = nullptr);
 // Writes the mode's positions and hidden columns (only what differs from the defaults) and the
 // widths of its columns. Nothing happens to a read-only file; false then.
 bool SaveSoftwareListColumns(const QString &fileName, const ColumnsProfile &profile);

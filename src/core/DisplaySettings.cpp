@@ -77,13 +77,18 @@ FontSpec *GameFont(GamesListFontSet &fonts, int index)
     return all[index];
 }
 
-FontSpec ReadFont(const IniFile &ini, const QString &section, const FontSpec &def)
+// The font dialog fixes no size; this keeps a typing slip from giving an unreadable list.
+constexpr int LargestFontSize = 200;
+// Bold, italic, underline and strike-out.
+constexpr int AllFontStyles = 15;
+
+FontSpec ReadFont(const IniFile &ini, const QString &section, const FontSpec &def, QStringList *outOfRange)
 {
     FontSpec f;
-    f.Color = ini.ReadInteger(section, QStringLiteral("FontColor"), def.Color);
+    f.Color = ReadColorInRange(ini, section, QStringLiteral("FontColor"), def.Color, outOfRange);
     f.Name = ini.ReadString(section, QStringLiteral("FontName"), def.Name);
-    f.Size = ini.ReadInteger(section, QStringLiteral("FontSize"), def.Size);
-    f.Style = ini.ReadInteger(section, QStringLiteral("FontStyle"), def.Style);
+    f.Size = ReadIntegerInRange(ini, section, QStringLiteral("FontSize"), def.Size, 1, LargestFontSize, outOfRange);
+    f.Style = ReadIntegerInRange(ini, section, QStringLiteral("FontStyle"), def.Style, 0, AllFontStyles, outOfRange);
     return f;
 }
 
@@ -119,7 +124,7 @@ QString FirstPathOfList(const QString &text)
 }
 
 void LoadVideoPreviewSettings(VideoPreviewSettings &s, const QString &iniFile, bool readAll, bool readParameters,
-                              bool readDummy)
+                              bool readDummy, QStringList *outOfRange)
 {
     if (!Readable(iniFile))
         return;
@@ -130,10 +135,10 @@ void LoadVideoPreviewSettings(VideoPreviewSettings &s, const QString &iniFile, b
         for (int c = 1; c < 67; ++c)
             s.ConsoleVideoFolders[size_t(c)] = ini.ReadString(ConsoleFolders, ConsoleSystemListStem(c), QString());
         s.MediaPlayerFile = ini.ReadString(MediaPlayer, QStringLiteral("File"), QString());
-        s.VideoPreviewEnabled = ini.ReadBool(MediaPlayer, QStringLiteral("Enabled"), true);
-        s.VideoAutoPlay = ini.ReadBool(MediaPlayer, QStringLiteral("AutoPlay"), false);
-        s.VideoParentGame = ini.ReadBool(MediaPlayer, QStringLiteral("ParentGameVideo"), false);
-        s.PlayDummyVideo = ini.ReadBool(MediaPlayer, QStringLiteral("PlayDummyVideo"), false);
+        s.VideoPreviewEnabled = ReadFlagInRange(ini, MediaPlayer, QStringLiteral("Enabled"), true, outOfRange);
+        s.VideoAutoPlay = ReadFlagInRange(ini, MediaPlayer, QStringLiteral("AutoPlay"), false, outOfRange);
+        s.VideoParentGame = ReadFlagInRange(ini, MediaPlayer, QStringLiteral("ParentGameVideo"), false, outOfRange);
+        s.PlayDummyVideo = ReadFlagInRange(ini, MediaPlayer, QStringLiteral("PlayDummyVideo"), false, outOfRange);
     }
     if (readParameters && !s.MediaPlayerFile.isEmpty())
         s.MediaPlayerParameters =
@@ -353,19 +358,19 @@ bool FitGamesListFontsToMode(GamesListFontSet &fonts, bool uhd4k)
     return changed;
 }
 
-void LoadCustomFonts(GamesListFontSet &fonts, const QString &iniFile, bool night, bool uhd4k)
+void LoadCustomFonts(GamesListFontSet &fonts, const QString &iniFile, bool night, bool uhd4k, QStringList *outOfRange)
 {
     if (!Readable(iniFile))
         return;
     const IniFile ini(iniFile);
     GamesListFontSet d(night, uhd4k);
     for (int i = 0; i < 5; ++i)
-        *GameFont(fonts, i) = ReadFont(ini, QLatin1String(GameFontSections[i]), *GameFont(d, i));
+        *GameFont(fonts, i) = ReadFont(ini, QLatin1String(GameFontSections[i]), *GameFont(d, i), outOfRange);
     fonts.ListFont = fonts.ParentGameFont;
     if (ini.SectionExists(QStringLiteral("All Systems")))
-        fonts.ListFont = ReadFont(ini, QStringLiteral("All Systems"), fonts.ParentGameFont);
+        fonts.ListFont = ReadFont(ini, QStringLiteral("All Systems"), fonts.ParentGameFont, outOfRange);
     for (int s = 1; s < int(fonts.SystemFonts.size()); ++s) {
-        const FontSpec font = ReadFont(ini, ConsoleSystemDisplayName(s), fonts.ListFont);
+        const FontSpec font = ReadFont(ini, ConsoleSystemDisplayName(s), fonts.ListFont, outOfRange);
         fonts.SystemFonts[size_t(s)] = FontsEqual(font, fonts.ListFont) ? std::nullopt : std::optional(font);
     }
 }
@@ -389,16 +394,17 @@ bool SaveCustomFonts(GamesListFontSet &fonts, const QString &iniFile)
     return ini.UpdateFile();
 }
 
-void LoadSingleBackgroundColor(ImageAppearance &a, const QString &iniFile, bool night, bool colourOnly)
+void LoadSingleBackgroundColor(ImageAppearance &a, const QString &iniFile, bool night, bool colourOnly,
+                               QStringList *outOfRange)
 {
     if (!Readable(iniFile))
         return;
     const IniFile ini(iniFile);
     const QString section = QStringLiteral("SingleBackground");
-    a.SingleBackgroundColor =
-        ini.ReadInteger(section, night ? QStringLiteral("Color_NightMode") : QStringLiteral("Color"), 0);
+    a.SingleBackgroundColor = ReadColorInRange(
+        ini, section, night ? QStringLiteral("Color_NightMode") : QStringLiteral("Color"), 0, outOfRange);
     if (!colourOnly)
-        a.SingleBackgroundEnabled = ini.ReadBool(section, QStringLiteral("Enabled"), false);
+        a.SingleBackgroundEnabled = ReadFlagInRange(ini, section, QStringLiteral("Enabled"), false, outOfRange);
 }
 
 bool SaveSingleBackgroundColor(const ImageAppearance &a, const QString &iniFile, bool night)
@@ -414,29 +420,39 @@ bool SaveSingleBackgroundColor(const ImageAppearance &a, const QString &iniFile,
 }
 
 void LoadImageCategoryAppearance(ImageAppearance &a, const QString &iniFile, const QString &layoutsFile, bool night,
-                                 bool coloursOnly)
+                                 bool coloursOnly, QStringList *categoryOutOfRange, QStringList *layoutsOutOfRange)
 {
     if (Readable(iniFile)) {
         const IniFile ini(iniFile);
         for (int c = 0; c < ImageCategoryCount; ++c) {
             const QString id = QString::fromLatin1(ImageCategoryTable[c].IdKey);
-            a.BackgroundColor[size_t(c)] = ini.ReadInteger(night ? QStringLiteral("NightMode") : QStringLiteral("Category"),
-                                                           id + QStringLiteral("_bkcolor"), 0);
+            a.BackgroundColor[size_t(c)] =
+                ReadColorInRange(ini, night ? QStringLiteral("NightMode") : QStringLiteral("Category"),
+                                 id + QStringLiteral("_bkcolor"), 0, categoryOutOfRange);
             if (!coloursOnly && c != SnapshotCategory)
-                a.Enabled[size_t(c)] = quint8(ini.ReadBool(QStringLiteral("Category"), id + QStringLiteral("_enabled"), true));
+                a.Enabled[size_t(c)] = quint8(
+                    ReadFlagInRange(ini, QStringLiteral("Category"), id + QStringLiteral("_enabled"), true, categoryOutOfRange));
         }
     }
     if (!coloursOnly && Readable(layoutsFile)) {
         const IniFile layouts(layoutsFile);
         for (int l = 1; l < ScreenshotLayoutCount; ++l)
-            a.LayoutVisible[size_t(l)] = quint8(layouts.ReadBool(GetLayoutName(l), QStringLiteral("visible"), true));
+            a.LayoutVisible[size_t(l)] =
+                quint8(ReadFlagInRange(layouts, GetLayoutName(l), QStringLiteral("visible"), true, layoutsOutOfRange));
     }
 }
 
-void LoadSingleLayoutImageCategory(ImageAppearance &a, const QString &layoutsFile)
+void LoadSingleLayoutImageCategory(ImageAppearance &a, const QString &layoutsFile, QStringList *outOfRange)
 {
     const int def = GetLayoutDefaultCategory(0, 1);
-    a.SingleLayoutCategory = Readable(layoutsFile)
-        ? IniFile(layoutsFile).ReadInteger(GetLayoutName(0), QStringLiteral("image1_category"), def)
-        : def;
+    a.SingleLayoutCategory = def;
+    if (!Readable(layoutsFile))
+        return;
+    const IniFile ini(layoutsFile);
+    const QString key = QStringLiteral("image1_category");
+    // A low byte of 255 is the "no category" of older files: it stands for Game Snapshot.
+    const int stored = ini.ReadInteger(GetLayoutName(0), key, def);
+    a.SingleLayoutCategory = (stored & 0xFF) == 0xFF
+        ? SnapshotCategory
+        : ReadIntegerInRange(ini, GetLayoutName(0), key, def, 0, ImageCategoryCount - 1, outOfRange);
 }

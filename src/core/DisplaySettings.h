@@ -32,9 +32,11 @@ QString NormalizePlayerTemplate(const QString &parameters);
 QStringList MediaPlayerArguments(const QString &parameters, const QString &videoFile);
 QString FirstPathOfList(const QString &text);
 
-// Nothing happens when the file is missing or empty.
+// Nothing happens when the file is missing or empty. Here and in the readers below, a value
+// outside what the program gives its key takes the key's default and is noted in `outOfRange`
+// as "[section] key=value".
 void LoadVideoPreviewSettings(VideoPreviewSettings &settings, const QString &iniFile, bool readAll,
-                              bool readParameters, bool readDummy);
+                              bool readParameters, bool readDummy, QStringList *outOfRange = nullptr);
 // False (nothing written) when the file is read-only or cannot be written.
 bool SaveVideoPreviewSettings(const VideoPreviewSettings &settings, const QString &iniFile);
 
@@ -75,7 +77,8 @@ struct GamesListFontSet {
 // ROMs, 4 missing ROMs and preliminary, 100 + n console system n (its own font or the list's).
 const FontSpec &GameItemFontSpec(const GamesListFontSet &fonts, int kind);
 
-void LoadCustomFonts(GamesListFontSet &fonts, const QString &iniFile, bool night, bool uhd4k);
+void LoadCustomFonts(GamesListFontSet &fonts, const QString &iniFile, bool night, bool uhd4k,
+                     QStringList *outOfRange = nullptr);
 // After a switch of the large-screen mode: every font at the other mode's default size (9 or 16)
 // takes this mode's default size; sizes the user chose otherwise stay. True when one changed.
 bool FitGamesListFontsToMode(GamesListFontSet &fonts, bool uhd4k);
@@ -96,8 +99,11 @@ struct ImageAppearance {
     }
 };
 
-void LoadSingleBackgroundColor(ImageAppearance &appearance, const QString &iniFile, bool night, bool colourOnly);
+void LoadSingleBackgroundColor(ImageAppearance &appearance, const QString &iniFile, bool night, bool colourOnly,
+                               QStringList *outOfRange = nullptr);
 bool SaveSingleBackgroundColor(const ImageAppearance &appearance, const QString &iniFile, bool night);
 void LoadImageCategoryAppearance(ImageAppearance &appearance, const QString &iniFile, const QString &layoutsFile,
-                                 bool night, bool coloursOnly);
-void LoadSingleLayoutImageCategory(ImageAppearance &appearance, const QString &layoutsFile);
+                                 bool night, bool coloursOnly, QStringList *categoryOutOfRange = nullptr,
+                                 QStringList *layoutsOutOfRange = nullptr);
+void LoadSingleLayoutImageCategory(ImageAppearance &appearance, const QString &layoutsFile,
+                                   QStringList *outOfRange = nullptr);

@@ -9,17 +9,22 @@ namespace {
 const QString GameDocuments = QStringLiteral("GameDocuments");
 const QString CleanInstall = QStringLiteral("CleanInstall");
 
+constexpr int MaxPixels = 32767;
+
+// The keys with the values the panel gives them.
 struct IntKey {
     const char *key;
     int GameDocumentsSettings::*field;
+    int low;
+    int high;
 };
 const IntKey LayoutKeys[] = {
-    {"LayoutTop_Height", &GameDocumentsSettings::LayoutTop_Height},
-    {"LayoutBottom_Height", &GameDocumentsSettings::LayoutBottom_Height},
-    {"LayoutLeft_Width", &GameDocumentsSettings::LayoutLeft_Width},
-    {"LayoutRight_Width", &GameDocumentsSettings::LayoutRight_Width},
-    {"LayoutIndex", &GameDocumentsSettings::LayoutIndex},
-    {"AutoGameDocs", &GameDocumentsSettings::AutoGameDocs},
+    {"LayoutTop_Height", &GameDocumentsSettings::LayoutTop_Height, 0, MaxPixels},
+    {"LayoutBottom_Height", &GameDocumentsSettings::LayoutBottom_Height, 0, MaxPixels},
+    {"LayoutLeft_Width", &GameDocumentsSettings::LayoutLeft_Width, 0, MaxPixels},
+    {"LayoutRight_Width", &GameDocumentsSettings::LayoutRight_Width, 0, MaxPixels},
+    {"LayoutIndex", &GameDocumentsSettings::LayoutIndex, 0, 3},
+    {"AutoGameDocs", &GameDocumentsSettings::AutoGameDocs, 0, 1},
 };
 
 struct OptionKey {
@@ -75,7 +80,7 @@ bool ParseDocIndexValue(int position, const QString &value, GameDocumentEntry &e
     return true;
 }
 
-void LoadGameDocumentsSettings(GameDocumentsSettings &s, const QString &iniFile)
+void LoadGameDocumentsSettings(GameDocumentsSettings &s, const QString &iniFile, QStringList *outOfRange)
 {
     IniFile ini;
     if (QFileInfo(iniFile).isFile()) {
@@ -83,7 +88,7 @@ void LoadGameDocumentsSettings(GameDocumentsSettings &s, const QString &iniFile)
         ini.Load();
     }
     for (const IntKey &k : LayoutKeys)
-        s.*k.field = ini.ReadInteger(GameDocuments, QLatin1String(k.key), s.*k.field);
+        s.*k.field = ReadIntegerInRange(ini, GameDocuments, QLatin1String(k.key), s.*k.field, k.low, k.high, outOfRange);
     s.GameDocs.clear();
     for (int n = 1; n <= 6; ++n) {
         const QString value = ini.ReadString(GameDocuments, QStringLiteral("DocIndex") + QString::number(n),
@@ -92,8 +97,9 @@ void LoadGameDocumentsSettings(GameDocumentsSettings &s, const QString &iniFile)
         if (ParseDocIndexValue(n, value, entry))
             s.GameDocs.append(entry);
     }
-    s.DisplayMode = ini.ReadInteger(GameDocuments, QStringLiteral("DisplayMode"), s.DisplayMode);
-    s.DisplayModeTabIndex = ini.ReadInteger(GameDocuments, QStringLiteral("DisplayModeTabIndex"), s.DisplayModeTabIndex);
+    s.DisplayMode = ReadIntegerInRange(ini, GameDocuments, QStringLiteral("DisplayMode"), s.DisplayMode, 0, 1, outOfRange);
+    s.DisplayModeTabIndex =
+        ReadIntegerInRange(ini, GameDocuments, QStringLiteral("DisplayModeTabIndex"), s.DisplayModeTabIndex, 0, 1, outOfRange);
 }
 
 bool SaveGameDocumentsSettings(GameDocumentsSettings &s, const QString &iniFile)
@@ -113,13 +119,13 @@ bool SaveGameDocumentsSettings(GameDocumentsSettings &s, const QString &iniFile)
     return ini.UpdateFile();
 }
 
-void LoadCleanInstallOptions(CleanInstallOptions &options, const QString &iniFile)
+void LoadCleanInstallOptions(CleanInstallOptions &options, const QString &iniFile, QStringList *outOfRange)
 {
     if (!QFileInfo(iniFile).isFile())
         return;
     const IniFile ini(iniFile);
     for (const OptionKey &k : OptionKeys)
-        options.*k.field = ini.ReadInteger(CleanInstall, QLatin1String(k.key), 1);
+        options.*k.field = ReadIntegerInRange(ini, CleanInstall, QLatin1String(k.key), 1, 0, 1, outOfRange);
 }
 
 bool SaveCleanInstallOptions(const CleanInstallOptions &options, const QString &iniFile)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // zv_extras.ini: one section per tool window. This holds the two sections the main window
 // owns; every writer keeps the other windows' sections.
@@ -41,11 +42,12 @@ struct CleanInstallOptions {
 // default ("<n>1"); a kind outside 1..6 gives no entry.
 bool ParseDocIndexValue(int position, const QString &value, GameDocumentEntry &entry);
 
-// Readers keep the defaults for a missing file or section. Writers answer false (and write
-// nothing) for a read-only file.
-void LoadGameDocumentsSettings(GameDocumentsSettings &settings, const QString &iniFile);
+// Readers keep the defaults for a missing file or section; a value outside what the program
+// gives its key keeps the default and is noted in `outOfRange` as "[section] key=value". Writers
+// answer false (and write nothing) for a read-only file.
+void LoadGameDocumentsSettings(GameDocumentsSettings &settings, const QString &iniFile, QStringList *outOfRange = nullptr);
 // An empty document list is first reset to the default one (and stays so in memory).
 bool SaveGameDocumentsSettings(GameDocumentsSettings &settings, const QString &iniFile);
-void LoadCleanInstallOptions(CleanInstallOptions &options, const QString &iniFile);
+void LoadCleanInstallOptions(CleanInstallOptions &options, const QString &iniFile, QStringList *outOfRange = nullptr);
 // Nothing is written when every option is unticked (the defaults then apply next time).
 bool SaveCleanInstallOptions(const CleanInstallOptions &options, const QString &iniFile);

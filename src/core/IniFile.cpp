@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 
 #include "core/AtomicFileWriter.h"
+#include "core/ColorHelpers.h"
 #include "core/FileServices.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 
@@ -435,5 +437,26 @@ int ReadIntegerInRange(const IniFile &ini, const QString &section, const QString
         return value;
     if (outOfRange)
         outOfRange->append(QStringLiteral("[%1] %2=%3").arg(section, key, text));
+    return def;
+}
+
+bool ReadFlagInRange(const IniFile &ini, const QString &section, const QString &key, bool def, QStringList *outOfRange)
+{
+    return ReadIntegerInRange(ini, section, key, def ? 1 : 0, 0, 1, outOfRange) != 0;
+}
+
+qint32 ReadColorInRange(const IniFile &ini, const QString &section, const QString &key, qint32 def,
+                        QStringList *outOfRange)
+{
+    QStringList notNumber;
+    const qint32 value = ReadIntegerInRange(ini, section, key, def, std::numeric_limits<int>::min(),
+                                            std::numeric_limits<int>::max(), &notNumber);
+    const auto bits = quint32(value);
+    const bool colour = bits <= 0x00FFFFFFu || value == clNone || value == clDefault
+        || (bits & 0xFFFFFF00u) == quint32(clSystemColor);
+    if (notNumber.isEmpty() && colour)
+        return value;
+    if (outOfRange)
+        outOfRange->append(QStringLiteral("[%1] %2=%3").arg(section, key, ini.ReadString(section, key, QString())));
     return def;
 }

@@ -116,3 +116,9 @@ private:
 // and is noted in `outOfRange` as "[section] key=value" (a missing key or an empty value is no note).
 int ReadIntegerInRange(const IniFile &ini, const QString &section, const QString &key, int def, int low, int high,
                        QStringList *outOfRange);
+// A switch stored as 0 or 1, read the same way.
+bool ReadFlagInRange(const IniFile &ini, const QString &section, const QString &key, bool def, QStringList *outOfRange);
+// A stored colour: a plain 0x00BBGGRR value, a system colour (0xFF0000nn), "no colour" or
+// "default"; anything else reads as the default and is noted.
+qint32 ReadColorInRange(const IniFile &ini, const QString &section, const QString &key, qint32 def,
+                        QStringList *outOfRange);

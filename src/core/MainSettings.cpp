@@ -8,26 +8,38 @@
 #include <QFile>
 #include <QFileInfo>
 
+void AppendOutOfRange(QStringList &report, const QString &file, const QStringList &values)
+{
+    for (const QString &value : values) {
+        const QString line = file + QStringLiteral(": ") + value;
+        if (!report.contains(line))
+            report << line;
+    }
+}
+
 void LoadMainSettings(MainSettingsState &state, QSize screen, bool uhd4k, bool night)
 {
     const QString filters = GetGamesFiltersIniFile();
     QStringList filtersOutOfRange;
     LoadAllGamesFilterSettings(state.Filters, filters, uhd4k, &filtersOutOfRange);
-    LoadSingleBackgroundColor(state.Images, GetImageCategoryIniFile(), night, false);
-    LoadImageCategoryAppearance(state.Images, GetImageCategoryIniFile(), GetScreenshotLayoutsIniFile(), night, false);
-    LoadSingleLayoutImageCategory(state.Images, GetScreenshotLayoutsIniFile());
+    QStringList categoryOutOfRange;
+    QStringList layoutsOutOfRange;
+    LoadSingleBackgroundColor(state.Images, GetImageCategoryIniFile(), night, false, &categoryOutOfRange);
+    LoadImageCategoryAppearance(state.Images, GetImageCategoryIniFile(), GetScreenshotLayoutsIniFile(), night, false,
+                                &categoryOutOfRange, &layoutsOutOfRange);
+    LoadSingleLayoutImageCategory(state.Images, GetScreenshotLayoutsIniFile(), &layoutsOutOfRange);
     QStringList outOfRange;
     LoadMainIni(state.Main, GetMainIniFile(), screen, &state.Filters, &outOfRange);
     state.OutOfRange.clear();
-    for (const QString &value : outOfRange)
-        state.OutOfRange << GetMainIniFile() + QStringLiteral(": ") + value;
-    for (const QString &value : filtersOutOfRange)
-        state.OutOfRange << filters + QStringLiteral(": ") + value;
+    AppendOutOfRange(state.OutOfRange, GetMainIniFile(), outOfRange);
+    AppendOutOfRange(state.OutOfRange, filters, filtersOutOfRange);
+    AppendOutOfRange(state.OutOfRange, GetImageCategoryIniFile(), categoryOutOfRange);
+    AppendOutOfRange(state.OutOfRange, GetScreenshotLayoutsIniFile(), layoutsOutOfRange);
 }
 
-UserMessage DamagedSettingsMessage(const QStringList &badCopies, const QStringList &outOfRange)
+UserMessage DamagedSettingsMessage(const QStringList &badCopies, const QStringList &outOfRange, const QString &caption)
 {
-    UserMessage message{.Caption = QStringLiteral("Startup"), .Title = QStringLiteral("Damaged settings files."),
+    UserMessage message{.Caption = caption, .Title = QStringLiteral("Damaged settings files."),
                         .IconKind = MessageIconWarning};
     if (!badCopies.isEmpty()) {
         message.Add(QStringLiteral("These settings files are damaged (they hold binary data) and are read as "
@@ -88,6 +100,24 @@ void LoadDisplaySettingsFiles(DisplaySettingsFiles &files, const ArcadeEmulatorR
     files.Fonts = GamesListFontSet(night, uhd4k);
     files.FontsNight = night;
     LoadCustomFonts(files.Fonts, GetCustomFontIniFile(night), night, uhd4k);
+}
+
+QStringList DisplaySettingsOutOfRange(bool night, bool uhd4k)
+{
+    QStringList report;
+    QStringList values;
+    VideoPreviewSettings video;
+    LoadVideoPreviewSettings(video, GetVideoPreviewIniFile(false), true, false, false, &values);
+    AppendOutOfRange(report, GetVideoPreviewIniFile(false), values);
+    // The Night Mode file, when missing, is made from the light one before it is read.
+    QString fonts = GetCustomFontIniFile(night);
+    if (!FileExistsNotEmpty(fonts) && night)
+        fonts = GetCustomFontIniFile(false);
+    values.clear();
+    GamesListFontSet set(night, uhd4k);
+    LoadCustomFonts(set, fonts, night, uhd4k, &values);
+    AppendOutOfRange(report, fonts, values);
+    return report;
 }
 
 SettingsSaveResult SaveDisplaySettingsFiles(const DisplaySettingsFiles &files, const DisplaySettingsFiles &loaded,

@@ -46,13 +46,20 @@ struct DisplaySettingsFiles {
 // reads all three.
 void LoadDisplaySettingsFiles(DisplaySettingsFiles &files, const ArcadeEmulatorRegistry &registry, bool night,
                               bool uhd4k);
+// The values of videopreview.ini and the fonts file that LoadDisplaySettingsFiles will read as
+// their defaults, "file: [section] key=value", for the start-up report that comes first.
+QStringList DisplaySettingsOutOfRange(bool night, bool uhd4k);
 // Writes each file whose values differ from `loaded` (a plain start and close writes nothing).
 SettingsSaveResult SaveDisplaySettingsFiles(const DisplaySettingsFiles &files, const DisplaySettingsFiles &loaded,
                                             const ArcadeEmulatorRegistry &registry);
 
 // The one start-up report of damaged settings: files copied aside as ".bad" and values outside
-// their range read as defaults. Nothing when both are empty.
-UserMessage DamagedSettingsMessage(const QStringList &badCopies, const QStringList &outOfRange);
+// their range read as defaults. Nothing when both are empty. A window that reads its settings
+// later reports its own values the same way under its caption.
+UserMessage DamagedSettingsMessage(const QStringList &badCopies, const QStringList &outOfRange,
+                                   const QString &caption = QStringLiteral("Startup"));
+// Adds each "[section] key=value" of `values` to `report` as "file: [section] key=value", once.
+void AppendOutOfRange(QStringList &report, const QString &file, const QStringList &values);
 // Settings files are text: one holding other control bytes (binary garbage) would be read as
 // defaults and overwritten at close. Each such file is first copied beside itself as
 // name + ".bad"; the answer lists the files copied (the caller says so once).

@@ -31,20 +31,24 @@ constexpr ColorKey ColorKeys[] = {
     {"ProgressBarCustomBarTop", &SplashSettings::ProgressBarCustomBarTop},
     {"ProgressBarCustomBarDown", &SplashSettings::ProgressBarCustomBarDown},
 };
+// With the values the settings panel's gauges and scheme list give them.
 struct IntKey {
     const char *key;
     int SplashSettings::*field;
+    int low;
+    int high;
 };
+constexpr int LargestPosition4K = 3000;
 constexpr IntKey IntKeys[] = {
-    {"TextShadowDistance", &SplashSettings::TextShadowDistance},
-    {"TextShadowDistance_4K", &SplashSettings::TextShadowDistance_4K},
-    {"VersionInfoPositionX", &SplashSettings::VersionInfoPositionX},
-    {"VersionInfoPositionY", &SplashSettings::VersionInfoPositionY},
-    {"VersionInfoPositionX_4K", &SplashSettings::VersionInfoPositionX_4K},
-    {"VersionInfoPositionY_4K", &SplashSettings::VersionInfoPositionY_4K},
-    {"VersionInfoPositionX_4Kx2", &SplashSettings::VersionInfoPositionX_4Kx2},
-    {"VersionInfoPositionY_4Kx2", &SplashSettings::VersionInfoPositionY_4Kx2},
-    {"ProgressBarColorScheme", &SplashSettings::ProgressBarColorScheme},
+    {"TextShadowDistance", &SplashSettings::TextShadowDistance, 1, 3},
+    {"TextShadowDistance_4K", &SplashSettings::TextShadowDistance_4K, 1, 3},
+    {"VersionInfoPositionX", &SplashSettings::VersionInfoPositionX, 4, 920},
+    {"VersionInfoPositionY", &SplashSettings::VersionInfoPositionY, 0, 582},
+    {"VersionInfoPositionX_4K", &SplashSettings::VersionInfoPositionX_4K, 4, LargestPosition4K},
+    {"VersionInfoPositionY_4K", &SplashSettings::VersionInfoPositionY_4K, 0, LargestPosition4K},
+    {"VersionInfoPositionX_4Kx2", &SplashSettings::VersionInfoPositionX_4Kx2, 4, LargestPosition4K},
+    {"VersionInfoPositionY_4Kx2", &SplashSettings::VersionInfoPositionY_4Kx2, 0, LargestPosition4K},
+    {"ProgressBarColorScheme", &SplashSettings::ProgressBarColorScheme, 0, ProgressSchemeCount - 1},
 };
 struct FlagKey {
     const char *key;
@@ -76,20 +80,16 @@ constexpr ProgressBarColors BuiltInSchemes[ProgressSchemeCount - 1] = {
 
 }   // namespace
 
-SplashSettings ReadSplashSettings(const QString &fileName)
+SplashSettings ReadSplashSettings(const QString &fileName, QStringList *outOfRange)
 {
     SplashSettings s;
     const IniFile ini(fileName);
     for (const auto &k : ColorKeys)
-        s.*k.field = quint32(ini.ReadInt64(Section, QLatin1String(k.key), s.*k.field));
+        s.*k.field = quint32(ReadColorInRange(ini, Section, QLatin1String(k.key), qint32(s.*k.field), outOfRange));
     for (const auto &k : IntKeys)
-        s.*k.field = ini.ReadInteger(Section, QLatin1String(k.key), s.*k.field);
+        s.*k.field = ReadIntegerInRange(ini, Section, QLatin1String(k.key), s.*k.field, k.low, k.high, outOfRange);
     for (const auto &k : FlagKeys)
-        s.*k.field = ini.ReadInteger(Section, QLatin1String(k.key), s.*k.field ? 1 : 0) != 0;
-    if (s.ProgressBarColorScheme < 0 || s.ProgressBarColorScheme >= ProgressSchemeCount)
-        s.ProgressBarColorScheme = 1;
-    s.TextShadowDistance = qBound(1, s.TextShadowDistance, 3);
-    s.TextShadowDistance_4K = qBound(1, s.TextShadowDistance_4K, 3);
+        s.*k.field = ReadFlagInRange(ini, Section, QLatin1String(k.key), s.*k.field, outOfRange);
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -45,8 +46,9 @@ struct SplashSettings {
 // The three sizes of the status window's picture: normal, large screen, large screen doubled.
 enum SplashSize { SplashSizeNormal = 0, SplashSize4K = 1, SplashSize4Kx2 = 2 };
 
-// Missing file or keys: the defaults.
-SplashSettings ReadSplashSettings(const QString &fileName);
+// Missing file or keys: the defaults. A value outside what the settings panel gives its key
+// (or a colour that is none) takes the default and is noted in `outOfRange` as "[section] key=value".
+SplashSettings ReadSplashSettings(const QString &fileName, QStringList *outOfRange = nullptr);
 // Writes every key anew. Refuses (false, file untouched) when the file is read-only or the write fails.
 bool WriteSplashSettings(const QString &fileName, const SplashSettings &settings);
 

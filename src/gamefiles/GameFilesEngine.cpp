@@ -255,13 +255,16 @@ GameFileToolOptions DefaultGameFileToolOptions(GameFilesOperation operation)
     return o;
 }
 
-void LoadGameFileToolOptions(GameFileToolOptions &options, GameFilesOperation operation, const QString &iniFile)
+void LoadGameFileToolOptions(GameFileToolOptions &options, GameFilesOperation operation, const QString &iniFile,
+                             QStringList *outOfRange)
 {
     if (!QFileInfo(iniFile).isFile())
         return;
     const IniFile ini(iniFile);
     const QString section = OptionsSection(operation);
-    auto read = [&](const char *key, bool &value) { value = ini.ReadInteger(section, QLatin1String(key), value ? 1 : 0) != 0; };
+    auto read = [&](const char *key, bool &value) {
+        value = ReadFlagInRange(ini, section, QLatin1String(key), value, outOfRange);
+    };
     read("ROM_AlwaysSelect", options.Rom);
     read("CHD_AlwaysSelect", options.Chd);
     if (operation == GameFilesOperation::Delete) {

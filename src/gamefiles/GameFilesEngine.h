@@ -53,7 +53,10 @@ struct GameFileToolOptions {
 // [DeleteFiles] for a delete, [CopyMoveFiles] for a copy or move, in zv_extras.ini. Nothing is
 // read or written when the file does not exist; a read-only file is left alone (false).
 GameFileToolOptions DefaultGameFileToolOptions(GameFilesOperation operation);
-void LoadGameFileToolOptions(GameFileToolOptions &options, GameFilesOperation operation, const QString &iniFile);
+// A switch that is neither 0 nor 1 keeps its default and is noted in `outOfRange` as
+// "[section] key=value".
+void LoadGameFileToolOptions(GameFileToolOptions &options, GameFilesOperation operation, const QString &iniFile,
+                             QStringList *outOfRange = nullptr);
 bool SaveGameFileToolOptions(const GameFileToolOptions &options, GameFilesOperation operation, const QString &iniFile,
                              QString *error = nullptr);
 

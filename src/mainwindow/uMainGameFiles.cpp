@@ -18,6 +18,7 @@
 #include "media/icons/ProgramIcons.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainSeveralGamesFiles.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gamefiles/uArcadeExportGamesList.h"
 #include "ui/gamefiles/uDeleteGameFiles.h"
@@ -308,7 +309,9 @@ void RunGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QS
     }
     const QString ini = GetExtrasIniFile();
     GameFileToolOptions options = DefaultGameFileToolOptions(operation);
-    LoadGameFileToolOptions(options, operation, ini);
+    QStringList outOfRange;
+    LoadGameFileToolOptions(options, operation, ini, &outOfRange);
+    ShowSettingsOutOfRange(caption, ini, outOfRange);
     const TEasyGameInfo chosen = *game;
     int changed = 0;
     {

@@ -19,8 +19,12 @@
 #include "ui/setupguide/uCleanInstallGuide.h"
 #include "mainwindow/uMainImages.h"
 #include "ui/gameslist/GamesDetailsView.h"
+#include "catalogue/GamesListColumns.h"
 #include "catalogue/GamesListCreation.h"
 #include "conscomp/ConsoleFileMigrations.h"
+#include "core/IniFile.h"
+#include "core/MainSettings.h"
+#include "media/preview/ImageSettingsFiles.h"
 #include "platform/PlatformServices.h"
 
 #include <QAbstractItemView>
@@ -93,6 +97,28 @@ void ShowDamagedSettings(const QStringList &badCopies, const QStringList &outOfR
         FormStatus->show();
 }
 
+// Every value the start-up reads outside its range, for the one report: the main settings'
+// own, then the files read before the list shows (the documents panel, the columns, the image
+// layouts, the video and font files, the splash).
+QStringList StartupOutOfRange(const QStringList &mainSettings, const QStringList &extras, bool night, bool uhd4k)
+{
+    QStringList report = mainSettings;
+    AppendOutOfRange(report, GetExtrasIniFile(), extras);
+    const QString columnsFile = GetColumnsProfileFile(0);
+    QStringList values;
+    ::LoadColumnsProfile(columnsFile, &values);
+    LoadSoftwareListColumns(columnsFile, &values);
+    AppendOutOfRange(report, columnsFile, values);
+    const QString layoutsFile = GetScreenshotLayoutsIniFile();
+    if (FileExistsNotEmpty(layoutsFile))
+        AppendOutOfRange(report, layoutsFile, ScreenshotLayoutsOutOfRange(IniFile(layoutsFile)));
+    report += DisplaySettingsOutOfRange(night, uhd4k);
+    if (FormStatus)
+        report += FormStatus->TakeSettingsOutOfRange();
+    report.removeDuplicates();
+    return report;
+}
+
 void ShowMigrationFailures(const QStringList &files)
 {
     if (files.isEmpty())
@@ -158,7 +184,8 @@ void TFormMain::FormShow()
     const QStringList badCopies = KeepDamagedSettingsFiles(ProgramSettingsFiles());
     if (!IsExistingFile(GetExtrasIniFile()))
         SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile());
-    LoadGameDocumentsSettings(State.GameDocs, GetExtrasIniFile());
+    QStringList extrasOutOfRange;
+    LoadGameDocumentsSettings(State.GameDocs, GetExtrasIniFile(), &extrasOutOfRange);
     RestoreDefaultTwin(GetVideoPreviewIniFile(false), GetVideoPreviewIniFile(true));
 
     const bool firstRun = IsFirstRun();
@@ -170,7 +197,8 @@ void TFormMain::FormShow()
         LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
         // The window takes its place before any start-up box opens over it.
         ApplySavedWindowGeometry();
-        ShowDamagedSettings(badCopies, State.Settings.OutOfRange);
+        ShowDamagedSettings(badCopies, StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
+                                                         UltraHD4KMode != 0));
         LoadEmulatorsIni(State.Registry);
         ShowMameIniFailures(CheckMameIniFiles(State.Registry));
         Status(QStringLiteral("Loading arcade folders to RAM."));
@@ -183,10 +211,11 @@ void TFormMain::FormShow()
         // The lists are gone but the settings may be kept: they are read, not replaced by defaults.
         if (FileExistsNotEmpty(GetMainIniFile()))
             LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
-        ShowDamagedSettings(badCopies, State.Settings.OutOfRange);
-        TFormCleanInstallGuide guide(this);
         CleanInstallOptions options;
-        LoadCleanInstallOptions(options, GetExtrasIniFile());
+        LoadCleanInstallOptions(options, GetExtrasIniFile(), &extrasOutOfRange);
+        ShowDamagedSettings(badCopies, StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
+                                                         UltraHD4KMode != 0));
+        TFormCleanInstallGuide guide(this);
         guide.Option_SelectArcadeEmulators->setChecked(options.SelectArcadeEmulators != 0);
         guide.Option_CreateArcadeGamesList->setChecked(options.CreateArcadeGamesList != 0);
         guide.Option_SelectConsoleComputerEmulators->setChecked(options.SelectConsoleComputerEmulators != 0);

@@ -220,3 +220,55 @@ TEST(GamesListSorting, SortKeysAgreeWithTheColumnCompare)
             EXPECT_EQ(sorted, expected) << "column " << column << ", natural sorting disabled: " << disableNatural;
         }
 }
+
+// columns_profile.ini: a value outside what the header gives its key reads as the key's default
+// and is noted as "[section] key=value"; a column dragged narrow keeps its 10 pixels unnoted.
+TEST(ColumnsProfile, ValuesOutOfRangeTakeTheirDefaults)
+{
+    using Get = int (*)(const QString &file, QStringList *notes);
+    const Get yearWidth = [](const QString &f, QStringList *n) { return LoadColumnsProfile(f, n).Widths[1]; };
+    const Get yearVisible = [](const QString &f, QStringList *n) { return int(LoadColumnsProfile(f, n).Visible[1]); };
+    const Get yearPlace = [](const QString &f, QStringList *n) { return LoadColumnsProfile(f, n).PositionOf(1); };
+    const Get sortColumn = [](const QString &f, QStringList *n) { return LoadColumnsProfile(f, n).SortColumn; };
+    const Get descending = [](const QString &f, QStringList *n) {
+        return int(LoadColumnsProfile(f, n).Direction == SortDirection::Descending);
+    };
+    const Get softwareYearPlace = [](const QString &f, QStringList *n) {
+        return LoadSoftwareListColumns(f, n).PositionOf(1);
+    };
+    const Get softwareYearVisible = [](const QString &f, QStringList *n) {
+        return int(LoadSoftwareListColumns(f, n).Visible[1]);
+    };
+    const struct {
+        const char *section, *key, *value;
+        Get get;
+        int expected;
+        bool noted;
+    } rows[] = {
+        {"Width", "Year", "-40", yearWidth, 65, true},
+        {"Width", "Year", "wide", yearWidth, 65, true},
+        {"Width", "Year", "3", yearWidth, 10, false},
+        {"Width", "Year", "240", yearWidth, 240, false},
+        {"Visible", "Year", "2", yearVisible, 1, true},
+        {"Visible", "Year", "0", yearVisible, 0, false},
+        {"Position", "Year", "24", yearPlace, 1, true},
+        {"Sort", "ColumnIndex", "99", sortColumn, 0, true},
+        {"Sort", "ColumnIndex", "19", sortColumn, 19, false},
+        {"Sort", "Direction", "2", descending, 0, true},
+        {"Sort", "Direction", "1", descending, 1, false},
+        {"Position_SoftwareList", "Year", "12", softwareYearPlace, 1, true},
+        {"Visible_SoftwareList", "Year", "-1", softwareYearVisible, 1, true},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath("columns_profile.ini");
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(r.section) + " " + r.key + "=" + r.value);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[") + r.section + "]\r\n" + r.key + "=" + r.value + "\r\n");
+        f.close();
+        QStringList notes;
+        EXPECT_EQ(r.get(file, &notes), r.expected);
+        EXPECT_EQ(notes, r.noted ? QStringList{QStringLiteral("[%1] %2=%3").arg(r.section, r.key, r.value)} : QStringList());
+    }
+}

@@ -1,5 +1,11 @@
+#include "core/ColorHelpers.h"
+#include "core/ConsoleSystemKeys.h"
+#include "core/DataPaths.h"
+#include "core/DisplaySettings.h"
+#include "core/ExtrasSettings.h"
 #include "core/GamesFilterSettings.h"
 #include "core/IniFile.h"
+#include "core/SplashSettings.h"
 #include "core/MainIniSettings.h"
 #include "core/MainSettings.h"
 #include "core/Globals.h"
@@ -442,5 +448,145 @@ TEST(SettingsFiles, FilterValuesOutOfRangeTakeTheirDefaults)
     EXPECT_EQ(state.Filters.MiscellaneousValue("SaveState"), 0);
     EXPECT_EQ(state.OutOfRange, QStringList({dir.path() + "/Zorvane.ini: [ListFilter] HaveMiss=42",
                                              startupFilters + ": [Miscellaneous] SaveState=42"}));
+    ProgramFolder = savedFolder;
+}
+
+// The display files, the documents panel's and the guide's sections of zv_extras.ini and the
+// splash: a value outside what the program gives its key reads as the key's default and is
+// noted as "[section] key=value"; a value in range is taken without a note.
+TEST(SettingsFiles, DisplayExtrasAndSplashValuesOutOfRangeTakeTheirDefaults)
+{
+    QTemporaryDir dir;
+    using Load = int (*)(const QString &file, QStringList *notes);
+    const Load videoAutoPlay = [](const QString &f, QStringList *n) {
+        VideoPreviewSettings s;
+        LoadVideoPreviewSettings(s, f, true, true, true, n);
+        return int(s.VideoAutoPlay);
+    };
+    const Load videoEnabled = [](const QString &f, QStringList *n) {
+        VideoPreviewSettings s;
+        LoadVideoPreviewSettings(s, f, true, true, true, n);
+        return int(s.VideoPreviewEnabled);
+    };
+    const Load cloneFontSize = [](const QString &f, QStringList *n) {
+        GamesListFontSet s;
+        LoadCustomFonts(s, f, false, false, n);
+        return s.CloneGameFont.Size;
+    };
+    const Load preliminaryStyle = [](const QString &f, QStringList *n) {
+        GamesListFontSet s;
+        LoadCustomFonts(s, f, false, false, n);
+        return s.PreliminaryGameFont.Style;
+    };
+    const Load parentColour = [](const QString &f, QStringList *n) {
+        GamesListFontSet s;
+        LoadCustomFonts(s, f, true, false, n);
+        return s.ParentGameFont.Color;
+    };
+    const Load systemFontSize = [](const QString &f, QStringList *n) {
+        GamesListFontSet s;
+        LoadCustomFonts(s, f, false, false, n);
+        return s.SystemFont(1).Size;
+    };
+    const Load singleBackground = [](const QString &f, QStringList *n) {
+        ImageAppearance a;
+        LoadSingleBackgroundColor(a, f, false, false, n);
+        return int(a.SingleBackgroundEnabled);
+    };
+    const Load titleColour = [](const QString &f, QStringList *n) {
+        ImageAppearance a;
+        LoadImageCategoryAppearance(a, f, QString(), false, false, n, nullptr);
+        return a.BackgroundColor[0];
+    };
+    const Load dualVisible = [](const QString &f, QStringList *n) {
+        ImageAppearance a;
+        LoadImageCategoryAppearance(a, QString(), f, false, false, nullptr, n);
+        return int(a.LayoutVisible[1]);
+    };
+    const Load singleCategory = [](const QString &f, QStringList *n) {
+        ImageAppearance a;
+        LoadSingleLayoutImageCategory(a, f, n);
+        return a.SingleLayoutCategory;
+    };
+    const Load layoutIndex = [](const QString &f, QStringList *n) {
+        GameDocumentsSettings s;
+        LoadGameDocumentsSettings(s, f, n);
+        return s.LayoutIndex;
+    };
+    const Load topHeight = [](const QString &f, QStringList *n) {
+        GameDocumentsSettings s;
+        LoadGameDocumentsSettings(s, f, n);
+        return s.LayoutTop_Height;
+    };
+    const Load createArcadeLists = [](const QString &f, QStringList *n) {
+        CleanInstallOptions o;
+        LoadCleanInstallOptions(o, f, n);
+        return o.CreateArcadeGamesList;
+    };
+    const Load versionY = [](const QString &f, QStringList *n) { return ReadSplashSettings(f, n).VersionInfoPositionY; };
+    const Load titleText = [](const QString &f, QStringList *n) { return int(ReadSplashSettings(f, n).TitleTextColor); };
+    const Load shadows = [](const QString &f, QStringList *n) { return int(ReadSplashSettings(f, n).ShowTextShadows); };
+    const QByteArray system1 = ConsoleSystemDisplayName(1).toUtf8();
+    const struct {
+        const char *file;
+        QByteArray section;
+        const char *key, *value;
+        Load load;
+        int expected;
+        bool noted;
+    } rows[] = {
+        {"videopreview.ini", "MediaPlayer", "AutoPlay", "2", videoAutoPlay, 0, true},
+        {"videopreview.ini", "MediaPlayer", "Enabled", "0", videoEnabled, 0, false},
+        {"videopreview.ini", "MediaPlayer", "Enabled", "on", videoEnabled, 1, true},
+        {"sysgamecustomfont.ini", "Clone Game", "FontSize", "0", cloneFontSize, 9, true},
+        {"sysgamecustomfont.ini", "Clone Game", "FontSize", "14", cloneFontSize, 14, false},
+        {"sysgamecustomfont.ini", "Preliminary Game", "FontStyle", "16", preliminaryStyle, 8, true},
+        {"sysgamecustomfont.ini", "Preliminary Game", "FontStyle", "3", preliminaryStyle, 3, false},
+        {"sysgamecustomfont.ini", "Parent Game", "FontColor", "red", parentColour, 16777215, true},
+        {"sysgamecustomfont.ini", "Parent Game", "FontColor", "16777216", parentColour, 16777215, true},
+        {"sysgamecustomfont.ini", "Parent Game", "FontColor", "-16777211", parentColour, clWindow, false},
+        {"sysgamecustomfont.ini", system1, "FontSize", "900", systemFontSize, 9, true},
+        {"image_category.ini", "SingleBackground", "Enabled", "5", singleBackground, 0, true},
+        {"image_category.ini", "Category", "image_00_titlesnap_bkcolor", "x12", titleColour, 0, true},
+        {"image_category.ini", "Category", "image_00_titlesnap_bkcolor", "255", titleColour, 255, false},
+        {"screenshot_layouts.ini", "Dual [Layout 1]", "visible", "3", dualVisible, 1, true},
+        {"screenshot_layouts.ini", "Single", "image1_category", "17", singleCategory, GetLayoutDefaultCategory(0, 1), true},
+        {"screenshot_layouts.ini", "Single", "image1_category", "255", singleCategory, 1, false},
+        {"screenshot_layouts.ini", "Single", "image1_category", "4", singleCategory, 4, false},
+        {"zv_extras.ini", "GameDocuments", "LayoutIndex", "4", layoutIndex, 0, true},
+        {"zv_extras.ini", "GameDocuments", "LayoutTop_Height", "-3", topHeight, 151, true},
+        {"zv_extras.ini", "CleanInstall", "CreateArcadeGamesList", "0", createArcadeLists, 0, false},
+        {"zv_extras.ini", "CleanInstall", "CreateArcadeGamesList", "2", createArcadeLists, 1, true},
+        {"splash.ini", "Splash", "VersionInfoPositionY", "583", versionY, 228, true},
+        {"splash.ini", "Splash", "TitleTextColor", "-2", titleText, 65535, true},
+        {"splash.ini", "Splash", "ShowTextShadows", "0", shadows, 0, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(r.file) + ": [" + r.section.toStdString() + "] " + r.key + "=" + r.value);
+        const QString file = dir.filePath(QString::fromLatin1(r.file));
+        WriteAll(file, "[" + r.section + "]\r\n" + r.key + "=" + r.value + "\r\n");
+        QStringList notes;
+        EXPECT_EQ(r.load(file, &notes), r.expected);
+        EXPECT_EQ(notes, r.noted ? QStringList{"[" + QString::fromUtf8(r.section) + "] " + r.key + "=" + r.value}
+                                 : QStringList());
+    }
+
+    // At start-up the image files' notes join the main settings' and the display files' are
+    // gathered for the same box, each line naming its file; the Night Mode fonts come from the
+    // light file while the night one is missing.
+    const QString savedFolder = ProgramFolder;
+    ProgramFolder = dir.path() + "/";
+    QDir().mkpath(dir.path() + "/ini_files");
+    WriteAll(GetImageCategoryIniFile(), "[SingleBackground]\r\nEnabled=7\r\n");
+    WriteAll(GetScreenshotLayoutsIniFile(), "[Triple [Layout 1]]\r\nvisible=-1\r\n");
+    WriteAll(GetVideoPreviewIniFile(false), "[MediaPlayer]\r\nPlayDummyVideo=3\r\n");
+    WriteAll(GetCustomFontIniFile(false), "[Clone Game]\r\nFontStyle=99\r\n");
+    MainSettingsState state;
+    LoadMainSettings(state, QSize(1920, 1080), false, false);
+    EXPECT_EQ(state.OutOfRange, QStringList({GetImageCategoryIniFile() + ": [SingleBackground] Enabled=7",
+                                             GetScreenshotLayoutsIniFile() + ": [Triple [Layout 1]] visible=-1"}));
+    EXPECT_EQ(DisplaySettingsOutOfRange(true, false),
+              QStringList({GetVideoPreviewIniFile(false) + ": [MediaPlayer] PlayDummyVideo=3",
+                           GetCustomFontIniFile(false) + ": [Clone Game] FontStyle=99"}));
     ProgramFolder = savedFolder;
 }

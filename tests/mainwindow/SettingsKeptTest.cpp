@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -224,4 +225,46 @@ TEST(SettingsKept, ScanModeChoiceIsNotHiddenBehindTheStatusWindow)
     FormStatus = savedStatus;
     EXPECT_TRUE(asked) << "the first list asks for the scan mode";
     EXPECT_FALSE(statusShownDuringChoice) << "the status window, always on top, steps aside meanwhile";
+}
+
+// The files the start-up reads, the columns profile and the image layouts included (read after
+// the list appears), have their values outside their range reported in the one start-up box,
+// each with its file, before the guide opens.
+TEST(SettingsKept, StartUpReportsValuesOutOfRangeOfEveryFileItReads)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    WriteFile(GetMainIniFile(), "[Preferences]\r\nNightModeEnabled=0\r\n");
+    NightModeScope night(0);
+    const struct {
+        QString file;
+        QByteArray line;
+    } bad[] = {
+        {GetColumnsProfileFile(0), "[Sort] Direction=5"},
+        {GetExtrasIniFile(), "[GameDocuments] LayoutIndex=9"},
+        {GetExtrasIniFile(), "[CleanInstall] SelectArcadeEmulators=-1"},
+        {GetScreenshotLayoutsIniFile(), "[Quad [Layout 1 Hor]] width1=huge"},
+        {GetVideoPreviewIniFile(false), "[MediaPlayer] Enabled=10"},
+        {GetCustomFontIniFile(false), "[Parent Game] FontSize=0"},
+        {GetImageCategoryIniFile(), "[SingleBackground] Enabled=2"},
+    };
+    QHash<QString, QByteArray> files;
+    for (const auto &b : bad) {
+        const int close = int(b.line.indexOf("] "));
+        files[b.file] += b.line.left(close + 1) + "\r\n" + b.line.mid(close + 2) + "\r\n";
+    }
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        WriteFile(it.key(), it.value());
+    TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &) { return GuideResultSkip; };
+    MessageBoxAnswers answers;
+    {
+        TFormMain main;
+        main.FormShow();
+        main.FormCloseQuery();
+    }
+    TFormCleanInstallGuide::Runner() = nullptr;
+    ASSERT_FALSE(answers.texts.isEmpty());
+    const QString box = answers.texts[0];
+    for (const auto &b : bad)
+        EXPECT_TRUE(box.contains(b.file + ": " + QString::fromUtf8(b.line))) << b.line.toStdString() << "\n" << box.toStdString();
 }

@@ -333,8 +333,12 @@ TEST(IconsManager, WindowSettingsRoundTrip)
     EXPECT_EQ(view.SearchSite, "https://search.example.org/");
     ini.WriteString("Vexa_IconsManager", "MissingIconsViewMode", "7");
     ini.WriteString("Vexa_IconsManager", "SearchSite", "file:///etc/passwd");
-    const IconsManagerWindowSettings damaged = LoadIconsManagerSettings(ini);
-    EXPECT_EQ(damaged.MissingViewMode, MissingTiles32);
+    ini.WriteString("Vexa_IconsManager", "ScreenWidth", "-5");
+    QStringList notes;
+    const IconsManagerWindowSettings damaged = LoadIconsManagerSettings(ini, &notes);
+    EXPECT_EQ(damaged.MissingViewMode, MissingDetails16);
+    EXPECT_EQ(damaged.Width, IconsManagerWindowSettings().Width);
+    EXPECT_EQ(notes, QStringList({"[Vexa_IconsManager] ScreenWidth=-5", "[Vexa_IconsManager] MissingIconsViewMode=7"}));
     EXPECT_EQ(damaged.SearchSite, IconsManagerWindowSettings().SearchSite);
     EXPECT_EQ(MissingViewIconSize(MissingDetails16), 16);
     EXPECT_EQ(MissingViewRowHeight(MissingDetails16), 22);

@@ -5,6 +5,7 @@
 #include "core/DisplaySettings.h"
 #include "core/IniFile.h"
 #include "media/preview/ImageSettingsFiles.h"
+#include "media/preview/ScreenshotLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +98,56 @@ TEST(SnapshotDirectory, ReadingTheOptionFile)
         EXPECT_EQ(ReadSnapshotDirectory(file), c.value) << c.text.toStdString();
     }
     EXPECT_FALSE(ReadSnapshotDirectory(dir.filePath("missing.ini")).has_value());
+}
+
+// screenshot_layouts.ini: a category, switch or panel size outside what the editor and the
+// splitters give it reads as the default and is noted once as "[section] key=value"; the old
+// "no category" (low byte 255) stays Game Snapshot without a note.
+TEST(LayoutCategories, ValuesOutOfRangeTakeTheirDefaults)
+{
+    using Get = int (*)(const IniFile &ini);
+    const Get useConsole = [](const IniFile &ini) {
+        LayoutCategorySet set;
+        LoadLayoutCategories(set, ini);
+        return int(set.UseCustomCategoryConsoleComputer);
+    };
+    const Get dualPanel2 = [](const IniFile &ini) {
+        LayoutCategorySet set;
+        LoadLayoutCategories(set, ini);
+        return set.Layouts[1].Category[2];
+    };
+    const Get triplePanel3Shown = [](const IniFile &ini) {
+        LayoutCategorySet set;
+        LoadLayoutCategories(set, ini);
+        return int(set.Layouts[3].Image3Enabled);
+    };
+    const Get dualHeight = [](const IniFile &ini) { return LoadScreenshotLayout(ini, 1, 400, 300).Sizes.at("height1"); };
+    const int defaultHeight = dualHeight(IniFile());
+    const QByteArray dual = GetLayoutName(1).toUtf8();
+    const QByteArray triple = GetLayoutName(3).toUtf8();
+    const struct {
+        QByteArray section;
+        const char *key, *value;
+        Get get;
+        int expected;
+        bool noted;
+    } rows[] = {
+        {"settings", "UseCustomCategoryConsoleComputer", "2", useConsole, 0, true},
+        {"settings", "UseCustomCategoryConsoleComputer", "1", useConsole, 1, false},
+        {dual, "image2_category", "17", dualPanel2, GetLayoutDefaultCategory(1, 2), true},
+        {dual, "image2_category", "snap", dualPanel2, GetLayoutDefaultCategory(1, 2), true},
+        {dual, "image2_category", "255", dualPanel2, 1, false},
+        {dual, "image2_category", "6", dualPanel2, 6, false},
+        {triple, "image3_enabled", "5", triplePanel3Shown, 1, true},
+        {dual, "height1", "-10", dualHeight, defaultHeight, true},
+        {dual, "height1", "120", dualHeight, 120, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE("[" + r.section.toStdString() + "] " + r.key + "=" + r.value);
+        IniFile ini;
+        ini.LoadFromText("[" + r.section + "]\r\n" + r.key + "=" + r.value + "\r\n");
+        EXPECT_EQ(r.get(ini), r.expected);
+        EXPECT_EQ(ScreenshotLayoutsOutOfRange(ini),
+                  r.noted ? QStringList{"[" + QString::fromUtf8(r.section) + "] " + r.key + "=" + r.value} : QStringList());
+    }
 }

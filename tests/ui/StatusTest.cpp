@@ -76,9 +76,11 @@ TEST(Status, SplashFileRoundTripAndReadOnly)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("[Splash]\nProgressBarColorScheme=99\nTextShadowDistance=9\n");
     bad.close();
-    const SplashSettings clamped = ReadSplashSettings(bad.fileName());
+    QStringList outOfRange;
+    const SplashSettings clamped = ReadSplashSettings(bad.fileName(), &outOfRange);
     EXPECT_EQ(clamped.ProgressBarColorScheme, 1);
-    EXPECT_EQ(clamped.TextShadowDistance, 3);
+    EXPECT_EQ(clamped.TextShadowDistance, 1) << "out of its range: the default";
+    EXPECT_EQ(outOfRange, (QStringList{"[Splash] TextShadowDistance=9", "[Splash] ProgressBarColorScheme=99"}));
 }
 
 TEST(Status, TimerRunsThroughStartUpAndShowsElapsedTime)

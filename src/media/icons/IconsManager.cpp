@@ -266,29 +266,35 @@ namespace {
 const QString ManagerSection = QStringLiteral("Vexa_IconsManager");
 }
 
-IconsManagerWindowSettings LoadIconsManagerSettings(const IniFile &ini)
+IconsManagerWindowSettings LoadIconsManagerSettings(const IniFile &ini, QStringList *outOfRange)
 {
     IconsManagerWindowSettings s;
     const QString &sec = ManagerSection;
+    constexpr int MaxPixels = 32767;
+    const auto number = [&](const QString &key, int def, int low, int high) {
+        return ReadIntegerInRange(ini, sec, key, def, low, high, outOfRange);
+    };
+    const auto flag = [&](const QString &key) { return ReadFlagInRange(ini, sec, key, false, outOfRange); };
     s.Maximized = ini.ReadString(sec, QStringLiteral("WindowState"), QStringLiteral("Normal")) == QLatin1String("Maximized");
-    s.Width = ini.ReadInteger(sec, QStringLiteral("ScreenWidth"), s.Width);
-    s.Height = ini.ReadInteger(sec, QStringLiteral("ScreenHeight"), s.Height);
-    s.Left = ini.ReadInteger(sec, QStringLiteral("ScreenLeft"), s.Left);
-    s.Top = ini.ReadInteger(sec, QStringLiteral("ScreenTop"), s.Top);
-    s.MainSplitterPos = ini.ReadInteger(sec, QStringLiteral("MainSplitterPos"), s.MainSplitterPos);
-    s.HistorySplitterPos = ini.ReadInteger(sec, QStringLiteral("HistorySplitterPos"), s.HistorySplitterPos);
-    s.SearchCloneGames = ini.ReadBool(sec, QStringLiteral("SearchCloneGames"), false);
-    s.SearchSoftlistGames = ini.ReadBool(sec, QStringLiteral("SearchSoftlistGames"), false);
-    s.SortByDateTime = ini.ReadBool(sec, QStringLiteral("NotUsedIconsSortByDateTime"), false);
-    s.MissingViewMode = std::clamp(ini.ReadInteger(sec, QStringLiteral("MissingIconsViewMode"), s.MissingViewMode), 0, 2);
-    s.ForceGameBiosIcons = ini.ReadBool(sec, QStringLiteral("ForceGameBiosIcons"), false);
-    s.ForceGameDriverIcons = ini.ReadBool(sec, QStringLiteral("ForceGameDriverIcons"), false);
+    s.Width = number(QStringLiteral("ScreenWidth"), s.Width, 1, MaxPixels);
+    s.Height = number(QStringLiteral("ScreenHeight"), s.Height, 1, MaxPixels);
+    // A window may sit on a screen left of or above the main one.
+    s.Left = number(QStringLiteral("ScreenLeft"), s.Left, -MaxPixels, MaxPixels);
+    s.Top = number(QStringLiteral("ScreenTop"), s.Top, -MaxPixels, MaxPixels);
+    s.MainSplitterPos = number(QStringLiteral("MainSplitterPos"), s.MainSplitterPos, 0, MaxPixels);
+    s.HistorySplitterPos = number(QStringLiteral("HistorySplitterPos"), s.HistorySplitterPos, 0, MaxPixels);
+    s.SearchCloneGames = flag(QStringLiteral("SearchCloneGames"));
+    s.SearchSoftlistGames = flag(QStringLiteral("SearchSoftlistGames"));
+    s.SortByDateTime = flag(QStringLiteral("NotUsedIconsSortByDateTime"));
+    s.MissingViewMode = number(QStringLiteral("MissingIconsViewMode"), s.MissingViewMode, 0, 2);
+    s.ForceGameBiosIcons = flag(QStringLiteral("ForceGameBiosIcons"));
+    s.ForceGameDriverIcons = flag(QStringLiteral("ForceGameDriverIcons"));
     const QString site = ini.ReadString(sec, QStringLiteral("SearchSite"), s.SearchSite).trimmed();
     // Only a web address: the search opens in the browser.
     if (const QUrl url(site); url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
         s.SearchSite = site;
     for (size_t c = 0; c < s.ColumnWidths.size(); ++c)
-        s.ColumnWidths[c] = ini.ReadInteger(sec, QStringLiteral("MissingListColWidth_") + QString::number(c), s.ColumnWidths[c]);
+        s.ColumnWidths[c] = number(QStringLiteral("MissingListColWidth_") + QString::number(c), s.ColumnWidths[c], 0, MaxPixels);
     return s;
 }
 

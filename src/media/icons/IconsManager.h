@@ -142,7 +142,9 @@ struct IconsManagerWindowSettings {
     std::array<int, 8> ColumnWidths = DefaultMissingColumnWidths;
 };
 class IniFile;
-IconsManagerWindowSettings LoadIconsManagerSettings(const IniFile &ini);
+// A value outside what the window gives its key takes the default and is noted in `outOfRange`
+// as "[section] key=value".
+IconsManagerWindowSettings LoadIconsManagerSettings(const IniFile &ini, QStringList *outOfRange = nullptr);
 // Erases the section and writes it anew; position and size only while not maximised.
 void SaveIconsManagerSettings(IniFile &ini, const IconsManagerWindowSettings &settings);
 

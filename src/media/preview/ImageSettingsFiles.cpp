@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "core/MameOptionFile.h"
 #include "core/TextCodec.h"
+#include "media/preview/ScreenshotLayouts.h"
 
 int LayoutPanelCount(int layout) { return layout <= 0 ? 1 : layout <= 2 ? 2 : layout <= 8 ? 3 : 4; }
 
@@ -33,23 +34,36 @@ int StoredLayoutCategory(int value, int defaultCategory)
     return value >= 0 && value < ImageCategoryCount ? value : defaultCategory;
 }
 
-void LoadLayoutCategories(LayoutCategorySet &set, const IniFile &ini)
+namespace {
+
+// A stored category as StoredLayoutCategory reads it; any other value outside 0..16 is noted.
+int ReadLayoutCategory(const IniFile &ini, const QString &section, const QString &key, int def, QStringList *outOfRange)
+{
+    const int value = ini.ReadInteger(section, key, def);
+    if ((value & 0xFF) == 0xFF)
+        return StoredLayoutCategory(value, def);
+    return ReadIntegerInRange(ini, section, key, def, 0, ImageCategoryCount - 1, outOfRange);
+}
+
+}   // namespace
+
+void LoadLayoutCategories(LayoutCategorySet &set, const IniFile &ini, QStringList *outOfRange)
 {
     set.UseCustomCategoryConsoleComputer =
-        ini.ReadInteger(QStringLiteral("settings"), QStringLiteral("UseCustomCategoryConsoleComputer"), 0) != 0;
+        ReadFlagInRange(ini, QStringLiteral("settings"), QStringLiteral("UseCustomCategoryConsoleComputer"), false, outOfRange);
     for (int l = 0; l < ScreenshotLayoutCount; ++l) {
         const QString section = GetLayoutName(l);
         LayoutCategoryRecord &r = set.Layouts[size_t(l)];
         for (int p = 1; p <= LayoutPanelCount(l); ++p) {
             const int def = GetLayoutDefaultCategory(l, p);
-            r.Category[size_t(p)] = StoredLayoutCategory(ini.ReadInteger(section, QStringLiteral("image%1_category").arg(p), def), def);
+            r.Category[size_t(p)] = ReadLayoutCategory(ini, section, QStringLiteral("image%1_category").arg(p), def, outOfRange);
             r.ConsoleCategory[size_t(p)] =
-                StoredLayoutCategory(ini.ReadInteger(section, QStringLiteral("image%1conscomp_category").arg(p), def), def);
+                ReadLayoutCategory(ini, section, QStringLiteral("image%1conscomp_category").arg(p), def, outOfRange);
         }
         if (l >= 1 && l <= 8)
-            r.Image2Enabled = ini.ReadInteger(section, QStringLiteral("image2_enabled"), 1) != 0;
+            r.Image2Enabled = ReadFlagInRange(ini, section, QStringLiteral("image2_enabled"), true, outOfRange);
         if (l >= 3 && l <= 8)
-            r.Image3Enabled = ini.ReadInteger(section, QStringLiteral("image3_enabled"), 1) != 0;
+            r.Image3Enabled = ReadFlagInRange(ini, section, QStringLiteral("image3_enabled"), true, outOfRange);
     }
 }
 
@@ -114,4 +128,17 @@ std::optional<QString> ReadSnapshotDirectory(const QString &optionFile)
         value = text.isEmpty() ? QStringLiteral("snap") : text;
     }
     return value;
+}
+
+QStringList ScreenshotLayoutsOutOfRange(const IniFile &ini)
+{
+    QStringList outOfRange;
+    LayoutCategorySet set;
+    LoadLayoutCategories(set, ini, &outOfRange);
+    for (int l = 1; l < ScreenshotLayoutCount; ++l) {
+        const auto tree = BuildLayoutTree(l);
+        for (const LayoutNode *split : LayoutSplits(*tree))
+            ReadIntegerInRange(ini, GetLayoutName(l), split->Key, 0, 0, MaxLayoutSize, &outOfRange);
+    }
+    return outOfRange;
 }

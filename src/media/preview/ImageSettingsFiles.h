@@ -3,6 +3,7 @@
 #include "core/SharedTables.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -34,8 +35,12 @@ struct LayoutCategorySet {
 // value outside 0..16 gives the panel's default.
 int StoredLayoutCategory(int value, int defaultCategory);
 // Reads the categories and panel switches of "screenshot_layouts.ini"; `visible` is not read
-// (the caller has it as the layouts' visibility).
-void LoadLayoutCategories(LayoutCategorySet &set, const IniFile &ini);
+// (the caller has it as the layouts' visibility). A value outside what the editor gives its key
+// takes the default and is noted in `outOfRange` as "[section] key=value".
+void LoadLayoutCategories(LayoutCategorySet &set, const IniFile &ini, QStringList *outOfRange = nullptr);
+// Every category, switch and panel size of "screenshot_layouts.ini" outside its range, as above
+// (the visible flags are the start-up's own read).
+QStringList ScreenshotLayoutsOutOfRange(const IniFile &ini);
 // Writes them, with `visible` for layouts 1..26, into the file's copy; the caller saves it.
 void SaveLayoutCategories(const LayoutCategorySet &set, IniFile &ini);
 

@@ -164,7 +164,9 @@ ScreenshotLayoutSettings LoadScreenshotLayout(const IniFile &ini, int layout, in
     if (layout < 0 || layout >= ScreenshotLayoutCount)
         return s;
     const QString section = GetLayoutName(layout);
-    s.UseCustomCategoryConsoleComputer = ini.ReadInteger(QStringLiteral("settings"), QStringLiteral("UseCustomCategoryConsoleComputer"), 0) != 0;
+    // Values outside their range take the defaults; the start-up has reported them.
+    s.UseCustomCategoryConsoleComputer =
+        ReadFlagInRange(ini, QStringLiteral("settings"), QStringLiteral("UseCustomCategoryConsoleComputer"), false, nullptr);
     const auto category = [](int value, int def) { return value >= 0 && value < ImageCategoryCount ? value : def; };
     for (int panel = 1; panel <= PanelCount(layout); ++panel) {
         const int def = GetLayoutDefaultCategory(layout, panel);
@@ -173,15 +175,15 @@ ScreenshotLayoutSettings LoadScreenshotLayout(const IniFile &ini, int layout, in
             category(ini.ReadInteger(section, QStringLiteral("image%1conscomp_category").arg(panel), def), def);
     }
     if (layout >= 1 && layout <= 8)
-        s.Image2Enabled = ini.ReadInteger(section, QStringLiteral("image2_enabled"), 1) != 0;
+        s.Image2Enabled = ReadFlagInRange(ini, section, QStringLiteral("image2_enabled"), true, nullptr);
     if (layout >= 3 && layout <= 8)
-        s.Image3Enabled = ini.ReadInteger(section, QStringLiteral("image3_enabled"), 1) != 0;
+        s.Image3Enabled = ReadFlagInRange(ini, section, QStringLiteral("image3_enabled"), true, nullptr);
     // Every key of the full arrangement is read, so a panel switched back on keeps its size.
     const auto tree = BuildLayoutTree(layout);
     for (const LayoutNode *split : LayoutSplits(*tree)) {
         const int whole = split->Vertical ? height : width;
         const int def = int(std::nearbyint(whole / split->DefaultDivisor));
-        s.Sizes[split->Key] = ini.ReadInteger(section, split->Key, def);
+        s.Sizes[split->Key] = ReadIntegerInRange(ini, section, split->Key, def, 0, MaxLayoutSize, nullptr);
     }
     if (layout >= 3 && layout <= 8) {
         const auto shown = BuildLayoutTree(layout, s.Image2Enabled, s.Image3Enabled);

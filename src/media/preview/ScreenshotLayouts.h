@@ -33,6 +33,9 @@ std::vector<int> LayoutPanels(const LayoutNode &tree);
 // The splits of a tree, outer ones first.
 std::vector<const LayoutNode *> LayoutSplits(const LayoutNode &tree);
 
+// The largest panel size a layout's section may hold.
+inline constexpr int MaxLayoutSize = 32767;
+
 bool IsSingleImageLayout(int layout);
 bool IsQuadLayout(int layout);
 

@@ -1,6 +1,7 @@
 #include "ui/arcade/uArcadeEmulatorsSetup.h"
 
 #include "media/icons/ProgramIcons.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/SystemListViews.h"
 
 #include "core/DataPaths.h"
@@ -80,8 +81,12 @@ TFormArcadeEmulatorsSetup::TFormArcadeEmulatorsSetup(const Environment &environm
     if (env_.autoRunAlterMame2)
         AlterMAME2_Autorun->setChecked(*env_.autoRunAlterMame2);
     const QString extras = ExtrasIniFile();
-    if (QFileInfo(extras).isFile())
-        UseLargeIcons->setChecked(IniFile(extras).ReadBool(QStringLiteral("UseLargeIcons"), QStringLiteral("ArcadeEmulatorsSetup"), false));
+    if (QFileInfo(extras).isFile()) {
+        QStringList outOfRange;
+        UseLargeIcons->setChecked(ReadFlagInRange(IniFile(extras), QStringLiteral("UseLargeIcons"),
+                                                  QStringLiteral("ArcadeEmulatorsSetup"), false, &outOfRange));
+        ShowSettingsOutOfRange(windowTitle(), extras, outOfRange);
+    }
     filling_ = false;
     ApplyIconSize();
     FillSystemSelector();

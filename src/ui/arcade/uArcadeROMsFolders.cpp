@@ -57,8 +57,12 @@ TFormArcadeROMsFolders::TFormArcadeROMsFolders(const ArcadeEmulatorRegistry &reg
     root->addLayout(bottom);
     resize(900, 520);
 
-    if (QFileInfo(extrasIniFile_).isFile())
-        UseLargeIcons->setChecked(IniFile(extrasIniFile_).ReadBool(QStringLiteral("UseLargeIcons"), QStringLiteral("ArcadeROMsFolders"), false));
+    if (QFileInfo(extrasIniFile_).isFile()) {
+        QStringList outOfRange;
+        UseLargeIcons->setChecked(ReadFlagInRange(IniFile(extrasIniFile_), QStringLiteral("UseLargeIcons"),
+                                                  QStringLiteral("ArcadeROMsFolders"), false, &outOfRange));
+        ShowSettingsOutOfRange(windowTitle(), extrasIniFile_, outOfRange);
+    }
     FillArcadeSystemsList(SystemSelector, 1, ArcadeSystemCount - 1);
     for (int row = 0; row < SystemSelector->count(); ++row) {
         QListWidgetItem *item = SystemSelector->item(row);

@@ -133,10 +133,14 @@ void TFormArcadeSoftwareListMachineToRunGame::Prepare()
         const IniFile ini(extrasIniFile_);
         ShowAvailableMachinesOnly->blockSignals(true);
         HidePreliminaryMachines->blockSignals(true);
-        ShowAvailableMachinesOnly->setChecked(ini.ReadBool(OptionsSection, QStringLiteral("ShowAvailableMachinesOnly"), false));
-        HidePreliminaryMachines->setChecked(ini.ReadBool(OptionsSection, QStringLiteral("HidePreliminaryMachines"), false));
+        QStringList outOfRange;
+        ShowAvailableMachinesOnly->setChecked(
+            ReadFlagInRange(ini, OptionsSection, QStringLiteral("ShowAvailableMachinesOnly"), false, &outOfRange));
+        HidePreliminaryMachines->setChecked(
+            ReadFlagInRange(ini, OptionsSection, QStringLiteral("HidePreliminaryMachines"), false, &outOfRange));
         ShowAvailableMachinesOnly->blockSignals(false);
         HidePreliminaryMachines->blockSignals(false);
+        ShowSettingsOutOfRange(windowTitle(), extrasIniFile_, outOfRange);
     }
     MachinesListView->sortItems(0, Qt::AscendingOrder);
     // Each machine in the font of its availability (missing files red, preliminary struck out);

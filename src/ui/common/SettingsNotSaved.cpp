@@ -1,6 +1,7 @@
 #include "ui/common/SettingsNotSaved.h"
 
 #include "core/FileServices.h"
+#include "core/MainSettings.h"
 #include "core/UserMessages.h"
 #include "ui/common/uMessageBox.h"
 
@@ -17,4 +18,13 @@ void ShowSettingsNotSaved(const QString &caption, const QString &file, const QSt
         AddMessageBoxText(QStringLiteral("The disk is full. "));
     AddMessageBoxText(QStringLiteral("The file keeps its earlier contents."));
     ShowMessageBox(caption, QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
+}
+
+void ShowSettingsOutOfRange(const QString &caption, const QString &file, const QStringList &values)
+{
+    if (values.isEmpty())
+        return;
+    QStringList report;
+    AppendOutOfRange(report, file, values);
+    ShowUserMessage(DamagedSettingsMessage({}, report, caption));
 }

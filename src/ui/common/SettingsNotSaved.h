@@ -1,7 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The box of a settings file that could not be written: the file, the system's reason (when
 // given) and that the file keeps its earlier contents, under "Settings not saved.".
 void ShowSettingsNotSaved(const QString &caption, const QString &file, const QString &error = QString());
+
+// The box of a window that read its settings outside their range (`values` as "[section]
+// key=value", read as their defaults), under "Damaged settings files." as at start-up. Nothing
+// when there are none.
+void ShowSettingsOutOfRange(const QString &caption, const QString &file, const QStringList &values);

@@ -3,6 +3,7 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/MainSettings.h"
 #include "core/TextHelpers.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/StayOnTopYield.h"
@@ -594,7 +595,9 @@ void TFormStatus::LoadLogo()
 
 void TFormStatus::ReadSettingsFile()
 {
-    settings_ = ReadSplashSettings(SettingsFile());
+    QStringList outOfRange;
+    settings_ = ReadSplashSettings(SettingsFile(), &outOfRange);
+    AppendOutOfRange(settingsOutOfRange_, SettingsFile(), outOfRange);
     settingsRead_ = true;
     ApplySettings();
 }

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -138,6 +139,9 @@ std::function<void()> ThrottledEventPump(int intervalMs = 50);
     void ApplyScreenMode();
 
     const SplashSettings &Settings() const { return settings_; }
+    // The values of "splash.ini" read as their defaults ("file: [section] key=value"), handed over
+    // once to the start-up report.
+    QStringList TakeSettingsOutOfRange() { return std::exchange(settingsOutOfRange_, {}); }
     SplashSize CurrentSize() const;
     QString SettingsFile() const;
     // The logo file for the current size: the alternate when asked and present, else the standard.
@@ -166,6 +170,7 @@ private:
     void FitWindow();
 
     SplashSettings settings_;
+    QStringList settingsOutOfRange_;
     bool settingsRead_ = false;
     bool shownOnce_ = false;
     bool wideScreen_ = true;

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/TextHelpers.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
@@ -621,16 +622,20 @@ void TFormFavoritesManager::LoadWindowSettings()
 {
     const IniFile ini(GetExtrasIniFile());
     const bool wide = UltraHD4KMode;
-    resize(ini.ReadInteger(Section, Key("ScreenWidth"), wide ? 1400 : 781),
-           ini.ReadInteger(Section, Key("ScreenHeight"), wide ? 950 : 401));
-    const int widths[] = {ini.ReadInteger(Section, Key("ColumnTitleWidth"), wide ? 634 : 300),
-                          ini.ReadInteger(Section, Key("ColumnGamesCountWidth"), wide ? 110 : 70),
-                          ini.ReadInteger(Section, Key("ColumnFileNameWidth"), wide ? 400 : 250),
-                          ini.ReadInteger(Section, Key("ColumnDateModifiedWidth"), wide ? 240 : 155)};
+    constexpr int MaxPixels = 32767;
+    QStringList outOfRange;
+    const auto size = [&](const char *key, int def, int low) {
+        return ReadIntegerInRange(ini, Section, Key(key), def, low, MaxPixels, &outOfRange);
+    };
+    resize(size("ScreenWidth", wide ? 1400 : 781, 1), size("ScreenHeight", wide ? 950 : 401, 1));
+    const int widths[] = {size("ColumnTitleWidth", wide ? 634 : 300, 0), size("ColumnGamesCountWidth", wide ? 110 : 70, 0),
+                          size("ColumnFileNameWidth", wide ? 400 : 250, 0),
+                          size("ColumnDateModifiedWidth", wide ? 240 : 155, 0)};
     for (int c = 0; c < 4; ++c)
         ListProfiles->setColumnWidth(c, std::max(20, widths[c]));
     if (!wide)
-        SetListFontSize(std::clamp(ini.ReadInteger(Section, QStringLiteral("FavoritesListFontSize"), 0), 0, 2));
+        SetListFontSize(ReadIntegerInRange(ini, Section, QStringLiteral("FavoritesListFontSize"), 0, 0, 2, &outOfRange));
+    ShowSettingsOutOfRange(windowTitle(), GetExtrasIniFile(), outOfRange);
     if (ini.ReadString(Section, QStringLiteral("WindowState"), QStringLiteral("Normal")) == QLatin1String("Maximized"))
         setWindowState(Qt::WindowMaximized);
     else

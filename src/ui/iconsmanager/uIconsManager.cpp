@@ -6,6 +6,7 @@
 #include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "core/MainIniSettings.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "ui/iconsmanager/ManagerWindowParts.h"
@@ -186,7 +187,9 @@ TFormArcadeVexa_IconsManager::~TFormArcadeVexa_IconsManager()
 
 void TFormArcadeVexa_IconsManager::LoadWindowSettings()
 {
-    settings_ = LoadIconsManagerSettings(IniFile(GetExtrasIniFile()));
+    QStringList outOfRange;
+    settings_ = LoadIconsManagerSettings(IniFile(GetExtrasIniFile()), &outOfRange);
+    ShowSettingsOutOfRange(windowTitle(), GetExtrasIniFile(), outOfRange);
     SearchCloneGames = settings_.SearchCloneGames;
     SearchSoftlistGames = settings_.SearchSoftlistGames;
     SortByDateTime = settings_.SortByDateTime;

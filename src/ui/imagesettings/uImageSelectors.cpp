@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/SharedTables.h"
 #include "media/icons/ProgramIcons.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/SystemListViews.h"
 #include "ui/common/uMessageBox.h"
 
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -306,7 +308,13 @@ void TFormImageLayoutDimensions::showEvent(QShowEvent *event)
     adjustSize();
     const IniFile ini(GetExtrasIniFile());
     const QString section = QStringLiteral("Layout Dimensions");
-    QPoint at(ini.ReadInteger(section, QStringLiteral("ScreenLeft"), -1), ini.ReadInteger(section, QStringLiteral("ScreenTop"), -1));
+    // Off the screen's left or top edge the window opens centred, as with no place kept.
+    constexpr int MaxPixels = 32767;
+    QStringList outOfRange;
+    QPoint at(ReadIntegerInRange(ini, section, QStringLiteral("ScreenLeft"), -1, -MaxPixels, MaxPixels, &outOfRange),
+              ReadIntegerInRange(ini, section, QStringLiteral("ScreenTop"), -1, -MaxPixels, MaxPixels, &outOfRange));
+    if (!outOfRange.isEmpty())   // after the window has shown
+        QTimer::singleShot(0, this, [this, outOfRange] { ShowSettingsOutOfRange(windowTitle(), GetExtrasIniFile(), outOfRange); });
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     if (at.x() < 0 || at.y() < 0 || !area.intersects(QRect(at, size())))
