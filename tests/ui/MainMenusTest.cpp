@@ -191,15 +191,20 @@ TEST(MainMenus, FolderChooserStaysInsideItsRoot)
     QDir().mkpath(root + QStringLiteral("/a"));
     QTimer okAtOnce;
     okAtOnce.setInterval(20);
-    QObject::connect(&okAtOnce, &QTimer::timeout, [] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+    QString shown;
+    QObject::connect(&okAtOnce, &QTimer::timeout, [&shown] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("LabelSelectedPath")))
+                shown = label->text();
             dialog->accept();
+        }
     });
     okAtOnce.start();
     QString path;
     bool sub = false;
     EXPECT_TRUE(SelectDirectoryDialog(QStringLiteral("Folder"), false, path, root, sub));
     EXPECT_EQ(path, root) << "OK pressed at once answers the root, never the home folder outside it";
+    EXPECT_EQ(shown, root) << "the folder OK would answer is named before anything is clicked";
 }
 
 TEST(MainMenus, ChooserHelpers)

@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 struct FilterSet {
@@ -211,6 +213,21 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     layout->addWidget(selected);
     QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, selected,
                      [model, selected](const QModelIndex &current) { selected->setText(model->filePath(current)); });
+    // The starting folder is what OK answers: its path shows at once, and the tree scrolls to it
+    // as soon as the folders around it are listed (the model lists them in the background).
+    if (tree->currentIndex().isValid()) {
+        const QString start = model->filePath(tree->currentIndex());
+        selected->setText(start);
+        auto listed = std::make_shared<QMetaObject::Connection>();
+        *listed = QObject::connect(model, &QFileSystemModel::directoryLoaded, tree,
+                                   [tree, model, listed, parent = QFileInfo(start).path()](const QString &folder) {
+                                       if (folder != parent)
+                                           return;
+                                       QObject::disconnect(*listed);
+                                       if (tree->currentIndex().isValid())
+                                           tree->scrollTo(tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+                                   });
+    }
     auto *sub = new QCheckBox(QStringLiteral("Include Sub-Folders"));
     sub->setObjectName(QStringLiteral("AddSubFolders"));
     sub->setVisible(showSubFolders);
