@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -213,20 +214,24 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     layout->addWidget(selected);
     QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, selected,
                      [model, selected](const QModelIndex &current) { selected->setText(model->filePath(current)); });
-    // The starting folder is what OK answers: its path shows at once, and the tree scrolls to it
-    // as soon as the folders around it are listed (the model lists them in the background).
+    // The starting folder is what OK answers: its path shows at once, and the tree keeps it in
+    // view while the folders around it are still being listed and sorted in the background,
+    // until the user picks another one.
     if (tree->currentIndex().isValid()) {
-        const QString start = model->filePath(tree->currentIndex());
-        selected->setText(start);
+        selected->setText(model->filePath(tree->currentIndex()));
+        const QPersistentModelIndex start(tree->currentIndex());
         auto listed = std::make_shared<QMetaObject::Connection>();
-        *listed = QObject::connect(model, &QFileSystemModel::directoryLoaded, tree,
-                                   [tree, model, listed, parent = QFileInfo(start).path()](const QString &folder) {
-                                       if (folder != parent)
-                                           return;
-                                       QObject::disconnect(*listed);
-                                       if (tree->currentIndex().isValid())
-                                           tree->scrollTo(tree->currentIndex(), QAbstractItemView::PositionAtCenter);
-                                   });
+        *listed = QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, [tree, start] {
+            QTimer::singleShot(100, tree, [tree, start] {
+                if (start.isValid() && tree->currentIndex() == start)
+                    tree->scrollTo(start, QAbstractItemView::PositionAtCenter);
+            });
+        });
+        QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, tree,
+                         [listed, start](const QModelIndex &current) {
+                             if (current != start)
+                                 QObject::disconnect(*listed);
+                         });
     }
     auto *sub = new QCheckBox(QStringLiteral("Include Sub-Folders"));
     sub->setObjectName(QStringLiteral("AddSubFolders"));
