@@ -11,8 +11,13 @@
 
 QByteArray ConsoleGameListKey(const GameRecord &game)
 {
-    return QString::asprintf("%03u%u", unsigned(game.ConsoleSystem), unsigned(game.MediaKind)).toLatin1()
-           + QByteArrayLiteral("<file>") + game.SetName.toUtf8() + QByteArrayLiteral("/>");
+    return ConsoleGamesListKey(game.ConsoleSystem, game.MediaKind, game.SetName);
+}
+
+QByteArray ConsoleGamesListKey(int consoleSystem, int mediaKind, const QString &fileName)
+{
+    return QString::asprintf("%03u%u", unsigned(consoleSystem), unsigned(mediaKind)).toLatin1()
+           + QByteArrayLiteral("<file>") + fileName.toUtf8() + QByteArrayLiteral("/>");
 }
 
 ConsoleListRemovalResult RemoveGamesFromConsoleList(const QString &listFile, const QList<QByteArray> &keys)

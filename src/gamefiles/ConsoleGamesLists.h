@@ -12,6 +12,7 @@ struct GameRecord;
 // What a console game's line holds: the system in three digits, the media digit, then
 // "<file>" + the file name (UTF-8) + "/>".
 QByteArray ConsoleGameListKey(const GameRecord &game);
+QByteArray ConsoleGamesListKey(int consoleSystem, int mediaKind, const QString &fileName);
 
 enum class ConsoleListRemoval { FileMissing, NotListed, Removed, WriteFailed };
 struct ConsoleListRemovalResult {

@@ -254,53 +254,26 @@ SeveralGamesChanges SeveralGamesDeletions(const std::vector<SeveralGamesEntry> &
     return changes;
 }
 
-QByteArray ConsoleGamesListKey(int consoleSystem, int mediaKind, const QString &fileName)
+ConsoleListsRemoval RemoveConsoleGamesFromListFiles(const std::vector<std::pair<QString, QByteArray>> &lines)
 {
-    return QString::asprintf("%03u", unsigned(consoleSystem)).toLatin1() + QByteArray::number(mediaKind) + "<file>"
-           + fileName.toUtf8() + "/>";
-}
-
-ConsoleListRemoval RemoveConsoleGamesFromListFiles(const std::vector<std::pair<QString, QByteArray>> &lines)
-{
-    struct ListFile {
-        QString Path;
-        QByteArray Data;
-        int Removed = 0;
-    };
-    ConsoleListRemoval result;
-    std::vector<ListFile> files;
-    QHash<QString, int> byPath;
-    for (const auto &[path, key] : lines) {
-        int index = byPath.value(path, -1);
-        if (index < 0) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;   // a missing list holds nothing to remove
-            index = int(files.size());
-            byPath.insert(path, index);
-            files.push_back({path, file.readAll(), 0});
+    // The keys of each file, files in the order first named; each file is rewritten at most once.
+    std::vector<std::pair<QString, QList<QByteArray>>> files;
+    QHash<QString, size_t> byPath;
+    for (const auto &line : lines) {
+        auto found = byPath.constFind(line.first);
+        if (found == byPath.constEnd()) {
+            found = byPath.insert(line.first, files.size());
+            files.push_back({line.first, {}});
         }
-        ListFile &list = files[size_t(index)];
-        const qsizetype at = list.Data.indexOf(key);
-        if (at < 0 || key.isEmpty())
-            continue;
-        const qsizetype start = list.Data.lastIndexOf('\n', at) + 1;
-        qsizetype end = list.Data.indexOf('\n', at);
-        end = end < 0 ? list.Data.size() : end + 1;
-        list.Data.remove(start, end - start);
-        ++list.Removed;
+        files[*found].second.append(line.second);
     }
-    for (const ListFile &list : files) {
-        if (list.Removed == 0)
-            continue;
-        QString error;
-        if (IniFile::IsReadOnly(list.Path))
-            error = QStringLiteral("the file is read-only");
-        else if (WriteFileAtomically(list.Path, list.Data, &error)) {
-            result.Removed += list.Removed;
-            continue;
-        }
-        result.Unwritten << QDir::toNativeSeparators(list.Path) + QStringLiteral(": ") + error;
+    ConsoleListsRemoval result;
+    for (const auto &[path, keys] : files) {
+        const ConsoleListRemovalResult removal = RemoveGamesFromConsoleList(path, keys);
+        if (removal.Outcome == ConsoleListRemoval::Removed)
+            result.Removed += removal.RemovedLines;
+        else if (removal.Outcome == ConsoleListRemoval::WriteFailed)
+            result.Unwritten << QDir::toNativeSeparators(path) + QStringLiteral(": ") + removal.ErrorText;
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamefiles/ConsoleGamesLists.h"
+
 #include "catalogue/GamesListItems.h"
 #include "gamefiles/GameFiles.h"
 #include "gamefiles/GameFilesEngine.h"
@@ -126,15 +128,11 @@ struct SeveralGamesChanges {
 SeveralGamesChanges SeveralGamesDeletions(const std::vector<SeveralGamesEntry> &entries,
                                           const std::vector<SeveralGamesFileRef> &files, const std::vector<bool> &deleted);
 
-// The start of a console game's line in its games-list file: system in three digits, media
-// digit, "<file>" + name + "/>".
-QByteArray ConsoleGamesListKey(int consoleSystem, int mediaKind, const QString &fileName);
-
 // Removes, for each (list file, key), the first line of the file that holds the key. Each file
 // is read once and, only when a line went, written back whole (atomically); a missing file is
 // skipped, a read-only or unwritable one is reported and left as it was.
-struct ConsoleListRemoval {
+struct ConsoleListsRemoval {
     int Removed = 0;
     QStringList Unwritten;             // "path: reason"
 };
-ConsoleListRemoval RemoveConsoleGamesFromListFiles(const std::vector<std::pair<QString, QByteArray>> &lines);
+ConsoleListsRemoval RemoveConsoleGamesFromListFiles(const std::vector<std::pair<QString, QByteArray>> &lines);

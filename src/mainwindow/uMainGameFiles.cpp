@@ -347,13 +347,14 @@ void DeleteSelectedGamesFromGamesListClick(TFormMain &form, const QString &capti
                                             "console/computer/handheld games.\r\nAborting..."));
         return;
     }
-    const TEasyGameInfo *focused = form.SelectedGameItem();
-    if (selected.size() > 1 || !focused || focused->GameKind == 0) {
-        ShowGameFilesMessage(QStringLiteral("Info"), caption,
-                             QStringLiteral("    Only one game at a time can be deleted from the games list here. Select a "
-                                            "single console/computer/handheld game."));
+    if (selected.size() > 1) {
+        // Several games: the several-games tool takes their lines out of the games-list files.
+        RunSeveralGamesFileTool(form, {GameFilesOperation::Delete, true}, caption);
         return;
     }
+    const TEasyGameInfo *focused = form.SelectedGameItem();
+    if (!focused || focused->GameKind == 0)
+        return;
     const TEasyGameInfo game = *focused;
     const int itemIndex = form.SelectedItemIndex();
     PrepareMessageBox(false);

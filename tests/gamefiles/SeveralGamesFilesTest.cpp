@@ -297,7 +297,7 @@ TEST(SeveralGamesFiles, RemovesTheFirstLineOfEachGameFromItsListFile)
     WriteFile(locked, "0051<file>sonic.bin/>\r\n");
     QFile::setPermissions(locked, QFileDevice::ReadOwner);
 
-    const ConsoleListRemoval result = RemoveConsoleGamesFromListFiles({
+    const ConsoleListsRemoval result = RemoveConsoleGamesFromListFiles({
         {genesis, sonicKey},
         {nes, ConsoleGamesListKey(12, 2, QString::fromUtf8("ゼルダ.fds"))},
         {nes, ConsoleGamesListKey(12, 1, "smb.nes")},

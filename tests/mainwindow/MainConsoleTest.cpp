@@ -8,12 +8,14 @@
 #include "catalogue/PlayedGames.h"
 #include "conscomp/SystemSettings.h"
 #include "ui/common/uMessageBox.h"
+#include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 
 #include <QApplication>
 #include <QTextBrowser>
 #include <QTimer>
 
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -164,4 +166,35 @@ TEST_F(MainConsoleTest, DeleteFromGamesListKeepsTheFileAndHidesTheGame)
     main->ShowVisibleGames(main->FilterGames());
     EXPECT_FALSE(main->GamesModel->IsItemShown(combat)) << "a filter pass does not bring it back";
     EXPECT_EQ(main->GamesModel->VisibleOrder().size(), 1u);
+}
+
+TEST_F(MainConsoleTest, DeleteSeveralGamesFromGamesListOpensTheSeveralGamesTool)
+{
+    WriteFile(dir.filePath("roms/Adventure.a26"), "adv");
+    ASSERT_TRUE(main->CreateConsoleGamesLists({Atari2600}, false, true));
+    main->RefreshGamesList(true);
+    ASSERT_TRUE(main->Games && main->Games->Items.size() == 2);
+    QItemSelectionModel *selection = main->GamesListView->selectionModel();
+    selection->select(main->GamesModel->IndexOfItem(0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(main->GamesModel->IndexOfItem(1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(main->SelectedItemIndexes().size(), 2u);
+    const QByteArray before = ReadFile(GetSystemGamesListFileName(Atari2600));
+
+    QStringList opened;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&opened] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *tool = qobject_cast<TFormDeleteMultipleGamesFiles *>(modal)) {
+            opened << tool->windowTitle();
+            tool->reject();
+        } else if (auto *box = qobject_cast<TFormMessageBox *>(modal)) {
+            opened << box->windowTitle() + ": " + box->LabelMessageW->toPlainText();
+            box->done(MessageResultNo);
+        }
+    });
+    answer.start(20);
+    main->ActionByName("PopupDeleteSelectedGamesFromGamesList")->trigger();
+    ASSERT_EQ(opened.size(), 1) << opened.join('|').toStdString();
+    EXPECT_FALSE(opened[0].contains(": ")) << "the tool opens, not a box: " << opened[0].toStdString();
+    EXPECT_EQ(ReadFile(GetSystemGamesListFileName(Atari2600)), before) << "closing the tool changes nothing";
 }

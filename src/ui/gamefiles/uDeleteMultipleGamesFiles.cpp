@@ -640,7 +640,7 @@ bool TFormDeleteMultipleGamesFiles::RemoveFromGamesLists(const std::vector<int> 
     }
     if (lines.empty())
         return false;
-    const ConsoleListRemoval result = RemoveConsoleGamesFromListFiles(lines);
+    const ConsoleListsRemoval result = RemoveConsoleGamesFromListFiles(lines);
     if (!result.Unwritten.isEmpty()) {
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("    These games lists could not be saved, their games stay in them:\r\n\r\n"));
