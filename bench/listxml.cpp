@@ -4,8 +4,10 @@
 //   bench_listxml [listxml-file] [version-number] [folder to keep the files in]
 //   (default: $TMPDIR/zv_bench/mame_listxml.xml, version 251)
 
+#include "BenchSupport.h"
 #include "core/Globals.h"
 #include "catalogue/MameListXmlReader.h"
+#include "catalogue/MameSlotsAndMedia.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,10 +40,16 @@ int main(int argc, char **argv)
     settings.Title = QStringLiteral("MAME");
     settings.EmulatorVersion = QStringLiteral("MAME v0.%1").arg(version);
     settings.OutputFolder = settings.ListFolder = out;
+    settings.SlotsAndMediaFromListXml = version >= SlotsAndMediaFromListXmlVersion;
 
     QElapsedTimer total;
     total.start();
-    const MameListReaderResult result = ParseListXml(input, settings);
+    // Each step's start, as the status window would show it, with the memory in use then.
+    ListCreationProgress progress;
+    progress.Message = [&total](const QString &message) {
+        std::printf("%6lld ms  %5ld MB  %s\n", qlonglong(total.elapsed()), bench::RssKiB() / 1024, qPrintable(message));
+    };
+    const MameListReaderResult result = ParseListXml(input, settings, progress);
     const qint64 totalMs = total.elapsed();
 
     rusage usage{};

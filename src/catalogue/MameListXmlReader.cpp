@@ -38,8 +38,6 @@ using namespace Qt::StringLiterals;
 enum MachineFlags : quint8 { DeviceSet = 1, BiosSet = 2, Mechanical = 4, HasCloneOf = 8, Unusable = 16 };
 
 struct MachineSpan {
-    qint64 offset = 0;   // the block of the machine in the output file
-    qint64 size = 0;
     QByteArray name;
     QByteArray romOf;
     quint8 flags = 0;
@@ -238,13 +236,47 @@ public:
     MameListReaderResult Run();
 
 private:
-    static MachineSpan SpanOf(QByteArrayView openingLine, const ListXmlBlockReader::Block &block);
+    // A BIOS set or game read from its block, waiting for what only other blocks give: the
+    // device sets' ROMs (MAME writes the device sets last) and, for a game, its BIOS.
+    struct PendingMachine {
+        GameRecord rec;
+        QByteArray set, cloneOf, romOf;
+        QByteArray rows;   // its own ROM rows, one after the other
+        std::vector<std::pair<qsizetype, qsizetype>> rowSpans;
+        struct DeviceUse {
+            QByteArray name;
+            size_t ownRowsBefore;   // where the device's rows go among the machine's own
+        };
+        std::vector<DeviceUse> devices;
+        // A game's ROM the BIOS may own: its kind then, and its key among the BIOS ROMs (without
+        // the BIOS name) in biosKeys.
+        struct BiosRom {
+            size_t row;
+            qsizetype keyAt, keySize;
+            int kind;
+        };
+        std::vector<BiosRom> biosRoms;
+        QByteArray biosKeys;
+        struct Card {
+            QByteArray instance, neoGeoExtensions, extensions;
+        };
+        std::vector<Card> cards;   // memory cards with an instance name
+    };
+
+    static MachineSpan SpanOf(QByteArrayView openingLine);
     bool Fits(Pass pass, const MachineSpan &m) const;
     void Machine(Pass pass, QByteArrayView block, quint8 flags);
     void OpenMachine(Pass pass, QByteArrayView line, quint8 flags);
     void HandleLine(Pass pass, qsizetype index);
     void CloseMachine(Pass pass);
+    void Resolve(Pass pass, PendingMachine &m);
+    void AddDeviceRows(const QByteArray &device);
+    void ResolveMemoryCards(const std::vector<PendingMachine::Card> &cards);
     void ParentPassOver();
+    void Warn(const QString &text, const QByteArray &screenType = {});
+    QString JoinedWarnings() const;
+    // The class a list line of the open machine belongs to, as an index of the lists below.
+    int ClassIndex() const { return SetClassOf(currentPass_); }
 
     void Description(Pass pass, QByteArrayView line);
     void BiosSetOption(QByteArrayView line);
@@ -259,7 +291,6 @@ private:
     void Feature(QByteArrayView line);
     void MemoryCard(qsizetype index);
     void SoftwareList(QByteArrayView line);
-    void EarlySoftwareListNames(QByteArrayView block, QByteArrayView set);
     static QStringList SortedNames(const QSet<QByteArray> &names);
     void MediaInstance(QByteArrayView line);
     void RamOption(QByteArrayView line);
@@ -290,10 +321,11 @@ private:
     GameRecord rec_;
     QByteArray set_;
     QByteArray sampleSet_;
+    QByteArray cloneOf_;
     QByteArray romOf_;
     QByteArray driverStem_;
     bool displaySeen_ = false, mainCpuSeen_ = false, discreteSeen_ = false;
-    bool memcardSeen_ = false, softlistHeader_ = false, descriptionWritten_ = false, hasRoms_ = false;
+    bool softlistHeader_ = false, descriptionWritten_ = false, hasRoms_ = false;
     bool biossetSeen_ = false, collisionReported_ = false;
     // The machine's ROMs so far by name, CRC-32 and SHA-1: views into the machine's lines, or
     // into decodedNames_ for a name that needed decoding. Searched in place while there are few.
@@ -320,11 +352,16 @@ private:
     QByteArray sectionText_;
     std::vector<std::pair<qsizetype, qsizetype>> sectionRows_;
     std::vector<QByteArrayView> sectionViews_;
+    PendingMachine pending_;   // what the open BIOS set or game leaves for later, as it is read
 
     // Whole-parse lists.
     std::unique_ptr<StreamedListFile> romRows_, statusLines_;
     bool romSectionWritten_ = false;
-    ListFileText sampleList_, mainCpuList_, ramSizeList_, memcardList_, softList_, collisionList_, mediaList_;
+    ListFileText memcardList_, softList_;
+    // Lists the machines fill in the output's order but that keep the device sets' lines first,
+    // then the BIOS sets', then the games' (indexed by SetClass).
+    ListFileText sampleLists_[3], mainCpuLists_[3], ramSizeLists_[3], collisionLists_[3], mediaLists_[3];
+    std::deque<PendingMachine> pendingBios_, pendingGames_;
     QByteArray mediaType_;   // the type of the open "<device>" of the machine
     QByteArray media_;       // the machine's media: type ":" name ":" brief name, ";" between
     QHash<QByteArray, QByteArray> deviceRows_;   // each device's rows, each ended by "\n"
@@ -333,9 +370,12 @@ private:
     QSet<QByteArray> biosNames_;   // keys of "_biossets.ini" "Descriptions"
     QHash<QByteArray, QByteArray> parentsWithBios_;
     QSet<QByteArray> softwareListNames_;
-    QSet<QByteArray> earlySoftwareListNames_;   // the same names, found in the first pass
-    QSet<QByteArray> screenTypesWarned_;
-    QStringList warnings_;
+    struct Warning {
+        QString text;
+        QByteArray screenType;   // a screen type is reported once, by the first class that has it
+    };
+    std::vector<Warning> warnings_[3];
+    QSet<QByteArray> screenTypesWarned_[3];
     QByteArray neoGeoCardOwner_;
     ListSections zv_;
     IniFile biosSets_, deviceSets_, machinesIni_;
@@ -344,11 +384,9 @@ private:
     std::unique_ptr<MameSlotsAndMediaBuilder> slotsAndMedia_;
 };
 
-MachineSpan ListXmlReader::SpanOf(QByteArrayView t, const ListXmlBlockReader::Block &block)
+MachineSpan ListXmlReader::SpanOf(QByteArrayView t)
 {
     MachineSpan span;
-    span.offset = block.offset;
-    span.size = block.text.size();
     span.name = XmlAttribute(t, "name").toByteArray();
     span.romOf = XmlAttribute(t, "romof").toByteArray();
     const bool device = Contains(t, R"(isdevice="yes")");
@@ -381,6 +419,7 @@ bool ListXmlReader::Fits(Pass pass, const MachineSpan &m) const
 
 void ListXmlReader::Machine(Pass pass, QByteArrayView block, quint8 flags)
 {
+    currentPass_ = pass;
     SplitLines(block, lines_);
     for (QByteArrayView &l : lines_)
         l = TrimLeft(l);
@@ -402,6 +441,7 @@ void ListXmlReader::OpenMachine(Pass pass, QByteArrayView t, quint8 flags)
     const QByteArrayView source = XmlAttribute(t, "sourcefile");
     const QByteArrayView cloneOf = XmlAttribute(t, "cloneof");
     romOf_ = XmlAttribute(t, "romof").toByteArray();
+    cloneOf_ = cloneOf.toByteArray();
     switch (pass) {
     case DevicePass:
         rec_.DriverName = Utf8(AfterLastSlash(source));
@@ -419,10 +459,7 @@ void ListXmlReader::OpenMachine(Pass pass, QByteArrayView t, quint8 flags)
         rec_.DriverName = Utf8(source);
         if (AsciiLower(source).contains("discrete"))
             rec_.AudioType = 1;
-        if (!cloneOf.isEmpty())
-            rec_.BiosName = Utf8(parentsWithBios_.value(cloneOf.toByteArray()));
-        else if (!romOf_.isEmpty() && biosNames_.contains(romOf_))
-            rec_.BiosName = Utf8(romOf_);
+        // The BIOS comes with the resolving: the parent or the BIOS set may come later.
         break;
     }
     driverStem_ = DriverStem(source);
@@ -430,11 +467,17 @@ void ListXmlReader::OpenMachine(Pass pass, QByteArrayView t, quint8 flags)
     displaySeen_ = mainCpuSeen_ = discreteSeen_ = false;
     sectionRows_.clear();
     sectionText_.resize(0);   // keeps the buffer
-    memcardSeen_ = softlistHeader_ = descriptionWritten_ = hasRoms_ = false;
+    softlistHeader_ = descriptionWritten_ = hasRoms_ = false;
     biossetSeen_ = collisionReported_ = false;
     mediaType_.clear();
     media_.clear();
     collisionCrcs_.clear();
+    if (pass != DevicePass) {
+        pending_.devices.clear();
+        pending_.biosRoms.clear();
+        pending_.biosKeys.resize(0);   // keeps its buffer
+        pending_.cards.clear();
+    }
 }
 
 void ListXmlReader::HandleLine(Pass pass, qsizetype index)
@@ -494,7 +537,7 @@ void ListXmlReader::HandleLine(Pass pass, qsizetype index)
                 const QByteArrayView tag = XmlAttribute(t, "tag");
                 if (tag == "maincpu" || tag == ":maincpu") {
                     mainCpuSeen_ = true;
-                    mainCpuList_.Add(set_ + '=' + XmlAttribute(t, "name").toByteArray());
+                    mainCpuLists_[ClassIndex()].Add(set_ + '=' + XmlAttribute(t, "name").toByteArray());
                 }
             }
         } else if (StartsWith(t, R"(<chip type="audio" )")) {
@@ -659,12 +702,12 @@ void ListXmlReader::RomRow(QByteArrayView line, bool disk)
     if (setClass != GameClass && !disk) {
         const bool collision = CollisionTest(crc, hash);
         if (collision)
-            collisionList_.Add(set_);
+            collisionLists_[setClass].Add(set_);
         if (crcShared) {
             if (!collision) {
                 if (!crc.isEmpty() && !collisionCrcs_.contains(crc.toByteArray()))
                     collisionCrcs_.insert(crc.toByteArray(), hash.toByteArray());
-                collisionList_.Add(set_);
+                collisionLists_[setClass].Add(set_);
             }
         }
     }
@@ -673,38 +716,32 @@ void ListXmlReader::RomRow(QByteArrayView line, bool disk)
     if (!sizeText.isEmpty())
         rec_.Size = AddRomSize(rec_.Size, ToInt64(sizeText));
 
-    bool merged = false;
+    const bool merged = !merge.isEmpty();
     QByteArray biosKey;
     if (setClass == GameClass) {
-        const QByteArray bios = rec_.BiosName.toUtf8();
-        if (!bios.isEmpty() && bios != set_) {
-            QByteArray key = "<name>";
-            key += merge.isEmpty() ? name : merge;
-            key += "<crc>";
-            key += crc;
-            key += "<sha1>";
-            key += hash;
-            key += '=';
-            key += bios;
-            if (biosRomKeys_.contains(key))
-                kind = disk ? 14 : 2;
-            else
-                merged = !merge.isEmpty();
-        } else {
-            merged = !merge.isEmpty();
+        // Only a clone or a game with a romof can have a BIOS: whether it owns this ROM is known
+        // once every BIOS set has been read.
+        if (!cloneOf_.isEmpty() || !romOf_.isEmpty()) {
+            QByteArray &keys = pending_.biosKeys;
+            const qsizetype keyAt = keys.size();
+            keys += "<name>";
+            keys += merge.isEmpty() ? name : merge;
+            keys += "<crc>";
+            keys += crc;
+            keys += "<sha1>";
+            keys += hash;
+            pending_.biosRoms.push_back({sectionRows_.size(), keyAt, keys.size() - keyAt,
+                                         ClassifyRomEntry(disk ? 14 : 2, region, driverStem_, nullptr)});
         }
-    } else {
-        merged = !merge.isEmpty();
-        if (setClass == BiosClass) {
-            biosKey = "<name>";
-            biosKey += name;
-            biosKey += "<crc>";
-            biosKey += crc;
-            biosKey += "<sha1>";
-            biosKey += hash;
-            biosKey += '=';
-            biosKey += rec_.BiosName.toUtf8();
-        }
+    } else if (setClass == BiosClass) {
+        biosKey = "<name>";
+        biosKey += name;
+        biosKey += "<crc>";
+        biosKey += crc;
+        biosKey += "<sha1>";
+        biosKey += hash;
+        biosKey += '=';
+        biosKey += rec_.BiosName.toUtf8();
     }
 
     QByteArray mediaType;
@@ -747,7 +784,12 @@ void ListXmlReader::DeviceRef(QByteArrayView line)
     }
     if (name == "software_list")
         return;
-    const QByteArray device = name.toByteArray();
+    // The device sets come at the end of the output: their ROMs are added with the resolving.
+    pending_.devices.push_back({name.toByteArray(), sectionRows_.size()});
+}
+
+void ListXmlReader::AddDeviceRows(const QByteArray &device)
+{
     const auto rows = deviceRows_.constFind(device);
     if (rows == deviceRows_.cend())
         return;
@@ -780,11 +822,9 @@ void ListXmlReader::Display(QByteArrayView line)
             rec_.ScreenType = quint8(i);
             known = true;
         }
-    if (!known && !type.isEmpty() && !screenTypesWarned_.contains(type.toByteArray())) {
-        screenTypesWarned_.insert(type.toByteArray());
-        if (!warnings_.isEmpty())
-            warnings_ += QString();
-        warnings_ += u"New screen type found: "_s + Utf8(type);
+    if (!known && !type.isEmpty() && !screenTypesWarned_[ClassIndex()].contains(type.toByteArray())) {
+        screenTypesWarned_[ClassIndex()].insert(type.toByteArray());
+        Warn(u"New screen type found: "_s + Utf8(type), type.toByteArray());
     }
     const QByteArrayView rotate = XmlAttribute(line, "rotate");
     const qint64 angle = rotate.isEmpty() ? -1 : ToInt64(rotate, -2);
@@ -901,45 +941,50 @@ void ListXmlReader::Feature(QByteArrayView line)
 
 void ListXmlReader::MemoryCard(qsizetype index)
 {
-    // The driver is named with its folder ("neogeo/neopcb.cpp"); the test wants the file's stem.
-    const bool neoGeo = IsNeoGeoGame(s_.ArcadeSystem, Utf8(AfterLastSlash(rec_.DriverName.toUtf8())), rec_.BiosName);
-    if (neoGeo && !neoGeoCardOwner_.isEmpty() && neoGeoCardOwner_ != set_)
-        return;
+    // Whether the game is a Neo Geo game depends on its BIOS: both forms of the card's
+    // extensions are kept until that is known.
     const qsizetype count = qsizetype(lines_.size());
     if (index + 1 >= count)
         return;
-    const QByteArray instance = XmlAttribute(lines_[size_t(index + 1)], "name").toByteArray();
-    if (instance.isEmpty())
+    PendingMachine::Card card;
+    card.instance = XmlAttribute(lines_[size_t(index + 1)], "name").toByteArray();
+    if (card.instance.isEmpty())
         return;
-    if (!memcardSeen_) {
-        memcardSeen_ = true;
-        QByteArray extensions;
-        if (neoGeo) {
-            if (index + 2 < count)
-                extensions = XmlAttribute(lines_[size_t(index + 2)], "name").toByteArray();
-        } else {
-            for (qsizetype i = index + 1; i < count; ++i) {
-                const QByteArrayView t = lines_[size_t(i)];
-                if (t == "</device>")
-                    break;
-                if (t.contains("<extension ")) {
-                    if (!extensions.isEmpty())
-                        extensions += ';';
-                    extensions += XmlAttribute(t, "name");
-                }
-            }
+    if (index + 2 < count)
+        card.neoGeoExtensions = XmlAttribute(lines_[size_t(index + 2)], "name").toByteArray();
+    for (qsizetype i = index + 1; i < count; ++i) {
+        const QByteArrayView t = lines_[size_t(i)];
+        if (t == "</device>")
+            break;
+        if (t.contains("<extension ")) {
+            if (!card.extensions.isEmpty())
+                card.extensions += ';';
+            card.extensions += XmlAttribute(t, "name");
         }
-        if (!memcardList_.IsEmpty())
-            memcardList_.Add(QByteArrayView());
-        if (neoGeo) {
-            neoGeoCardOwner_ = set_;
-            memcardList_.Add("[neogeo]");
-        } else {
-            memcardList_.Add('[' + set_ + ']');
-        }
-        memcardList_.Add(extensions);
     }
-    memcardList_.Add(instance);
+    pending_.cards.push_back(std::move(card));
+}
+
+void ListXmlReader::ResolveMemoryCards(const std::vector<PendingMachine::Card> &cards)
+{
+    if (cards.empty())
+        return;
+    // The driver is named with its folder ("neogeo/neopcb.cpp"); the test wants the file's stem.
+    const bool neoGeo = IsNeoGeoGame(s_.ArcadeSystem, Utf8(AfterLastSlash(rec_.DriverName.toUtf8())), rec_.BiosName);
+    // Neo Geo games share one section, that of the first with a card.
+    if (neoGeo && !neoGeoCardOwner_.isEmpty() && neoGeoCardOwner_ != set_)
+        return;
+    if (!memcardList_.IsEmpty())
+        memcardList_.Add(QByteArrayView());
+    if (neoGeo) {
+        neoGeoCardOwner_ = set_;
+        memcardList_.Add("[neogeo]");
+    } else {
+        memcardList_.Add('[' + set_ + ']');
+    }
+    memcardList_.Add(neoGeo ? cards.front().neoGeoExtensions : cards.front().extensions);
+    for (const PendingMachine::Card &card : cards)
+        memcardList_.Add(card.instance);
 }
 
 // The software lists of a machine's own that the games list keeps: the multi-cartridge arcade
@@ -958,17 +1003,6 @@ QStringList ListXmlReader::SortedNames(const QSet<QByteArray> &names)
         sorted += Utf8(n);
     sorted.sort(Qt::CaseInsensitive);
     return sorted;
-}
-
-void ListXmlReader::EarlySoftwareListNames(QByteArrayView block, QByteArrayView set)
-{
-    for (qsizetype at = block.indexOf("<softwarelist "); at >= 0; at = block.indexOf("<softwarelist ", at + 1)) {
-        const qsizetype end = block.indexOf('\n', at);
-        const QByteArrayView line = block.sliced(at, (end < 0 ? block.size() : end) - at);
-        const QByteArrayView name = XmlAttribute(line, "name");
-        if (KeptSoftwareList(name, set) && IsUsableSoftwareListName(name))
-            earlySoftwareListNames_.insert(name.toByteArray());
-    }
 }
 
 void ListXmlReader::MediaInstance(QByteArrayView line)
@@ -993,10 +1027,7 @@ void ListXmlReader::SoftwareList(QByteArrayView line)
         return;
     // The name becomes part of the software list's own file names.
     if (!IsUsableSoftwareListName(name)) {
-        if (!warnings_.isEmpty())
-            warnings_ += QString();
-        warnings_ += u"Software list name skipped (not a usable file name): "_s + Utf8(name) + u" ["_s
-                     + rec_.SetName + u']';
+        Warn(u"Software list name skipped (not a usable file name): "_s + Utf8(name) + u" ["_s + rec_.SetName + u']');
         return;
     }
     if (!softlistHeader_) {
@@ -1027,11 +1058,12 @@ void ListXmlReader::RamOption(QByteArrayView line)
 void ListXmlReader::EndRamOptions()
 {
     if (ramLines_.size() > 1) {
-        if (!ramSizeList_.IsEmpty())
-            ramSizeList_.Add(QByteArrayView());
-        ramSizeList_.Add('[' + set_ + ']');
+        ListFileText &list = ramSizeLists_[ClassIndex()];
+        if (!list.IsEmpty())
+            list.Add(QByteArrayView());
+        list.Add('[' + set_ + ']');
         for (const QByteArray &l : ramLines_)
-            ramSizeList_.Add(l);
+            list.Add(l);
     }
     ramLines_.assign(1, QByteArray("default="));
 }
@@ -1041,7 +1073,7 @@ void ListXmlReader::AddSample()
     if (sampleSet_.isEmpty())
         return;
     rec_.AudioType = 2;
-    sampleList_.Add(set_ + '=' + sampleSet_);
+    sampleLists_[ClassIndex()].Add(set_ + '=' + sampleSet_);
 }
 
 void ListXmlReader::ButtonsToControls()
@@ -1063,31 +1095,108 @@ void ListXmlReader::CloseMachine(Pass pass)
                 deviceSizes_.insert(set_, rec_.Size);
             ++result_.MachineCount;
         }
+        WriteRomSection();
         break;
     case BiosPass:
         ButtonsToControls();
         rec_.IconType = IsHbmame() ? 28 : 6;
         AddSample();
-        zv_.Write("bios", set_, SerializeGameRecord(rec_, RecordForm::Arcade).toUtf8());
-        statusLines_->AddLine(SerializeStatusRecord(rec_).toUtf8());
-        ++result_.MachineCount;
         break;
     default: {
         ButtonsToControls();
         const bool clone = !rec_.CloneOf.isEmpty();
         rec_.IconType = clone ? (IsHbmame() ? 27 : 5) : (IsHbmame() ? 26 : 4);
         AddSample();
-        zv_.Write(clone ? rec_.CloneOf.toUtf8() : set_, set_, SerializeGameRecord(rec_, RecordForm::Arcade).toUtf8());
-        statusLines_->AddLine(SerializeStatusRecord(rec_).toUtf8());
-        ++result_.MachineCount;
         break;
     }
     }
     if (!media_.isEmpty())
-        mediaList_.Add(set_ + '=' + media_);
-    WriteRomSection();
+        mediaLists_[ClassIndex()].Add(set_ + '=' + media_);
+    if (pass != DevicePass) {
+        PendingMachine &m = (pass == BiosPass ? pendingBios_ : pendingGames_).emplace_back();
+        m.rec = std::move(rec_);
+        m.set = set_;
+        m.cloneOf = cloneOf_;
+        m.romOf = romOf_;
+        // Copies just large enough: the buffers stay for the next machine.
+        m.rows = QByteArray(sectionText_.constData(), sectionText_.size());
+        m.rowSpans.assign(sectionRows_.begin(), sectionRows_.end());
+        m.devices = std::move(pending_.devices);
+        m.biosRoms.assign(pending_.biosRoms.begin(), pending_.biosRoms.end());
+        m.biosKeys = QByteArray(pending_.biosKeys.constData(), pending_.biosKeys.size());
+        m.cards = std::move(pending_.cards);
+        sectionRows_.clear();
+        sectionText_.resize(0);
+    }
     ClearRomKeys();
     EndRamOptions();
+}
+
+// A BIOS set or game gets what depended on other machines and is written.
+void ListXmlReader::Resolve(Pass pass, PendingMachine &m)
+{
+    rec_ = std::move(m.rec);
+    set_ = std::move(m.set);
+    sectionText_ = std::move(m.rows);
+    sectionRows_ = std::move(m.rowSpans);
+    if (pass == GamePass) {
+        if (!m.cloneOf.isEmpty())
+            rec_.BiosName = Utf8(parentsWithBios_.value(m.cloneOf));
+        else if (!m.romOf.isEmpty() && biosNames_.contains(m.romOf))
+            rec_.BiosName = Utf8(m.romOf);
+        const QByteArray bios = rec_.BiosName.toUtf8();
+        if (!bios.isEmpty() && bios != set_) {
+            QByteArray key;
+            for (const PendingMachine::BiosRom &r : m.biosRoms) {
+                key.resize(0);
+                key += QByteArrayView(m.biosKeys.constData() + r.keyAt, r.keySize);
+                key += '=';
+                key += bios;
+                if (!biosRomKeys_.contains(key))
+                    continue;
+                // The BIOS's own ROM: its kind, and not merged from a parent.
+                char *row = sectionText_.data() + sectionRows_[r.row].first;
+                row[0] = char('0' + r.kind / 10);
+                row[1] = char('0' + r.kind % 10);
+                row[5] = '0';
+            }
+        }
+    }
+    // The device sets' rows go where the machine referred to them, almost always after its own.
+    const size_t own = sectionRows_.size();
+    const bool last = std::all_of(m.devices.begin(), m.devices.end(),
+                                  [own](const PendingMachine::DeviceUse &d) { return d.ownRowsBefore == own; });
+    if (last) {
+        for (const PendingMachine::DeviceUse &d : m.devices)
+            AddDeviceRows(d.name);
+    } else {
+        const QByteArray ownText = std::exchange(sectionText_, QByteArray());
+        const auto ownRows = std::exchange(sectionRows_, {});
+        size_t next = 0;
+        auto copyOwn = [&](size_t upTo) {
+            for (; next < upTo; ++next) {
+                const auto &[at, size] = ownRows[next];
+                sectionRows_.emplace_back(sectionText_.size(), size);
+                sectionText_ += QByteArrayView(ownText.constData() + at, size);
+            }
+        };
+        for (const PendingMachine::DeviceUse &d : m.devices) {
+            copyOwn(d.ownRowsBefore);
+            AddDeviceRows(d.name);
+        }
+        copyOwn(own);
+    }
+    if (pass == GamePass) {
+        ResolveMemoryCards(m.cards);
+        zv_.Write(rec_.CloneOf.isEmpty() ? set_ : rec_.CloneOf.toUtf8(), set_,
+                  SerializeGameRecord(rec_, RecordForm::Arcade).toUtf8());
+    } else {
+        zv_.Write("bios", set_, SerializeGameRecord(rec_, RecordForm::Arcade).toUtf8());
+    }
+    statusLines_->AddLine(SerializeStatusRecord(rec_).toUtf8());
+    ++result_.MachineCount;
+    WriteRomSection();
+    m = PendingMachine();   // its memory goes now
 }
 
 void ListXmlReader::ParentPassOver()
@@ -1131,6 +1240,44 @@ bool ListXmlReader::WriteFile(const QString &name, const QByteArray &data)
     return false;
 }
 
+// The lists of each class in the files' order: device sets, BIOS sets, games; `between` goes
+// between two that are not empty.
+QByteArray Joined(const ListFileText (&lists)[3], QByteArrayView between = {})
+{
+    QByteArray out;
+    for (const int c : {DeviceClass, BiosClass, GameClass}) {
+        if (lists[c].IsEmpty())
+            continue;
+        if (!out.isEmpty())
+            out += between;
+        out += lists[c].Text();
+    }
+    return out;
+}
+
+void ListXmlReader::Warn(const QString &text, const QByteArray &screenType)
+{
+    warnings_[ClassIndex()].push_back({text, screenType});
+}
+
+QString ListXmlReader::JoinedWarnings() const
+{
+    QStringList lines;
+    QSet<QByteArray> screenTypes;
+    for (const int c : {DeviceClass, BiosClass, GameClass})
+        for (const Warning &w : warnings_[c]) {
+            if (!w.screenType.isEmpty()) {
+                if (screenTypes.contains(w.screenType))
+                    continue;
+                screenTypes.insert(w.screenType);
+            }
+            if (!lines.isEmpty())
+                lines += QString();
+            lines += w.text;
+        }
+    return lines.join(u"\r\n"_s);
+}
+
 QString PassMessage(const QString &fileName, const char *pass)
 {
     return u"Parsing \""_s + fileName + u"\" "_s + QLatin1String(pass);
@@ -1155,32 +1302,31 @@ MameListReaderResult ListXmlReader::Run()
     statusLines_ = std::make_unique<StreamedListFile>(s_.OutputFolder + statusFile);
     zv_.Write("info_file", "description", QByteArray());
 
-    // Device sets are read while the machines are first found: they need nothing of the others.
+    // Every machine is read once, while the output is still written. Device sets are finished
+    // at once: they need nothing of the others. BIOS sets and games wait for what only later
+    // blocks give (the device sets come last, a BIOS or a parent may come after its games) and
+    // are finished, in the output's order, once every machine is known.
     progress_.ShowMessage(PassMessage(fileName_, "(1st pass). Creating device sets list."));
     ListXmlBlockReader::Block block;
-    currentPass_ = DevicePass;
     machines_.reserve(size_t(std::min<qint64>(reader.FileSize() / 4096 + 16, 1 << 20)));
     if (s_.SlotsAndMediaFromListXml)
         slotsAndMedia_ = std::make_unique<MameSlotsAndMediaBuilder>();
     while (reader.Next(block)) {
         QByteArrayView opening;
         LineSplitter(block.text).Next(opening);
-        machines_.push_back(SpanOf(TrimLeft(opening), block));
-        if (s_.SoftwareListNamesKnown && Fits(GamePass, machines_.back()))
-            EarlySoftwareListNames(block.text, machines_.back().name);
+        const MachineSpan &m = machines_.emplace_back(SpanOf(TrimLeft(opening)));
         if (slotsAndMedia_) {
             const QByteArrayView name = XmlAttribute(opening, "name");
-            if (machines_.back().flags & DeviceSet)
+            if (m.flags & DeviceSet)
                 slotsAndMedia_->AddDevice(name, block.text);
             else
                 slotsAndMedia_->AddMachine(name, block.text);
         }
-        if (machines_.back().flags & Unusable) {
-            if (!warnings_.isEmpty())
-                warnings_ += QString();
-            warnings_ += u"Machine left out, its name cannot be listed: "_s + DecodeText(machines_.back().name);
-        } else if (machines_.back().flags & DeviceSet) {
-            Machine(DevicePass, block.text, machines_.back().flags);
+        if (m.flags & Unusable) {
+            currentPass_ = DevicePass;
+            Warn(u"Machine left out, its name cannot be listed: "_s + DecodeText(m.name));
+        } else {
+            Machine(Fits(DevicePass, m) ? DevicePass : Fits(BiosPass, m) ? BiosPass : GamePass, block.text, m.flags);
         }
         progress_.ShowProgress(0, 1);
     }
@@ -1191,42 +1337,38 @@ MameListReaderResult ListXmlReader::Run()
     }
 
     if (s_.SoftwareListNamesKnown)
-        s_.SoftwareListNamesKnown(SortedNames(earlySoftwareListNames_));
+        s_.SoftwareListNamesKnown(SortedNames(softwareListNames_));
 
     progress_.ShowMessage(PassMessage(fileName_, "(2nd pass). Creating BIOS sets list."));
     currentPass_ = BiosPass;
-    for (const MachineSpan &m : machines_)
-        if (Fits(BiosPass, m)) {
-            const QByteArray text = reader.ReadAt(m.offset, m.size);
-            Machine(BiosPass, text, m.flags);
-            progress_.ShowProgress(0, 1);
-        }
+    for (PendingMachine &m : pendingBios_)
+        Resolve(BiosPass, m);
+    pendingBios_ = {};
     WriteFile(BareName(GetBiosSetsIniFile(s_.ArcadeSystem)), biosSets_.ToText());
-    if (!collisionList_.IsEmpty())
-        WriteFile(FileName(ListKindCrc32Collision), collisionList_.Text());
+    const QByteArray collisions = Joined(collisionLists_);
+    if (!collisions.isEmpty())
+        WriteFile(FileName(ListKindCrc32Collision), collisions);
 
     progress_.ShowMessage(PassMessage(fileName_, "(3rd pass). Adding parent sections and listing parents with BIOS."));
     ParentPassOver();
 
     progress_.ShowMessage(PassMessage(fileName_, "(4th and final pass). Creating games list."));
-    progress_.ShowProgress(0, reader.FileSize());
     currentPass_ = GamePass;
-    reader.Rewind();
-    size_t index = 0;
-    while (reader.Next(block) && index < machines_.size()) {
-        const MachineSpan &m = machines_[index++];
-        if (Fits(GamePass, m))
-            Machine(GamePass, block.text, m.flags);
-        progress_.ShowProgress(block.offset + block.text.size(), reader.FileSize());
+    const qsizetype games = qsizetype(pendingGames_.size());
+    for (qsizetype i = 0; i < games; ++i) {
+        Resolve(GamePass, pendingGames_[size_t(i)]);
+        if ((i & 255) == 0)
+            progress_.ShowProgress(i, games);
     }
+    pendingGames_ = {};
 
-    if (!warnings_.isEmpty())
+    if (const QString warnings = JoinedWarnings(); !warnings.isEmpty())
         result_.Messages += ListCreationMessage{ListCreationMessage::Warning, u"Warning"_s, u"Warning messages."_s,
-                                                warnings_.join(u"\r\n"_s), QString()};
+                                                warnings, QString()};
 
     progress_.ShowMessage(u"Saving files and freeing memory."_s);
-    WriteFile(BareName(GetMainCpuIniFile(s_.ArcadeSystem)), mainCpuList_.Text());
-    WriteFile(FileName(ListKindSamples), sampleList_.Text());
+    WriteFile(BareName(GetMainCpuIniFile(s_.ArcadeSystem)), Joined(mainCpuLists_));
+    WriteFile(FileName(ListKindSamples), Joined(sampleLists_));
     zv_.Write("info_file", "description", (s_.Title + u" Games List"_s).toUtf8());
     zv_.Write("info_file", "version", s_.EmulatorVersion.toUtf8());
     WriteFile(FileName(ListKindGames), zv_.Text());
@@ -1245,10 +1387,11 @@ MameListReaderResult ListXmlReader::Run()
                   }));
     if (!memcardList_.IsEmpty())
         WriteFile(BareName(GetMemcardSupportIniFile(s_.ArcadeSystem)), memcardList_.Text());
-    if (!mediaList_.IsEmpty())
-        WriteFile(BareName(GetMachineMediaFile(s_.ArcadeSystem)), mediaList_.Text());
-    if (!ramSizeList_.IsEmpty())
-        WriteFile(BareName(GetRamSizeIniFile(s_.ArcadeSystem)), ramSizeList_.Text());
+    if (const QByteArray media = Joined(mediaLists_); !media.isEmpty())
+        WriteFile(BareName(GetMachineMediaFile(s_.ArcadeSystem)), media);
+    // A blank line between two machines' sections.
+    if (const QByteArray ramSizes = Joined(ramSizeLists_, "\r\n"); !ramSizes.isEmpty())
+        WriteFile(BareName(GetRamSizeIniFile(s_.ArcadeSystem)), ramSizes);
 
     if (!romRows_->IsEmpty()) {
         result_.RomsListWritten = CommitFile(*romRows_, romsFile);
