@@ -19,6 +19,15 @@
 
 #include <cstdio>
 
+// Processor time (user and system) of the calling thread, in milliseconds.
+static double ThreadCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -47,10 +56,12 @@ int main(int argc, char **argv)
     // Each step's start, as the status window would show it, with the memory in use then.
     ListCreationProgress progress;
     progress.Message = [&total](const QString &message) {
-        std::printf("%6lld ms  %5ld MB  %s\n", qlonglong(total.elapsed()), bench::RssKiB() / 1024, qPrintable(message));
+        std::printf("%6lld ms (this thread's processor time %6.0f ms)  %5ld MB  %s\n", qlonglong(total.elapsed()),
+                    ThreadCpuMs(), bench::RssKiB() / 1024, qPrintable(message));
     };
     const MameListReaderResult result = ParseListXml(input, settings, progress);
     const qint64 totalMs = total.elapsed();
+    std::printf("%6lld ms (this thread's processor time %6.0f ms)  done\n", qlonglong(totalMs), ThreadCpuMs());
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

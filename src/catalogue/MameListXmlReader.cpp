@@ -23,9 +23,12 @@
 #include <algorithm>
 #include <deque>
 #include <cstring>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -226,6 +229,75 @@ QByteArrayView AfterLastSlash(QByteArrayView v)
     return slash < 0 ? v : v.sliced(slash + 1);
 }
 
+// The slot and media lists are made on a thread of their own, from a second walk of the output
+// (which the system's cache holds), so that they add nothing to the machine list's reading.
+class SlotsAndMediaWorker {
+public:
+    SlotsAndMediaWorker(const QString &output, const QString &folder, int system, bool following)
+    {
+        if (!following)
+            ended_ = true;
+        thread_ = std::thread([this, output, folder, system] { Run(output, folder, system); });
+    }
+    ~SlotsAndMediaWorker() { Finish(); }
+    SlotsAndMediaWorker(const SlotsAndMediaWorker &) = delete;
+    SlotsAndMediaWorker &operator=(const SlotsAndMediaWorker &) = delete;
+
+    // The emulator has ended (or is no longer waited for): the output is read to its end.
+    void WriterEnded() { ended_ = true; }
+    // Waits for the lists; false, with the file and the error, when one could not be written.
+    bool Finish(QString *failedFile = nullptr, QString *error = nullptr)
+    {
+        ended_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (failedFile)
+            *failedFile = failedFile_;
+        if (error)
+            *error = error_;
+        return failedFile_.isEmpty();
+    }
+
+private:
+    void Run(const QString &output, const QString &folder, int system)
+    {
+        ListXmlBlockReader reader;
+        if (!reader.Open(output, &error_)) {
+            failedFile_ = GetListSlotsFile(system, false);
+            return;
+        }
+        reader.FollowGrowingFile([this] {
+            if (ended_)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return true;
+        });
+        MameSlotsAndMediaBuilder builder;
+        ListXmlBlockReader::Block block;
+        while (reader.Next(block)) {
+            QByteArrayView opening;
+            LineSplitter(block.text).Next(opening);
+            const QByteArrayView name = XmlAttribute(opening, "name");
+            if (Contains(TrimLeft(opening), R"(isdevice="yes")"))
+                builder.AddDevice(name, block.text);
+            else
+                builder.AddMachine(name, block.text);
+        }
+        for (const QString &name : {GetListSlotsFile(system, false), GetListMediaFile(system, false)}) {
+            const bool slots = name == GetListSlotsFile(system, false);
+            if (!WriteListFile(folder + name, KeptSlotsOrMediaLines(slots ? builder.SlotsText() : builder.MediaText()),
+                               &error_)) {
+                failedFile_ = name;
+                return;
+            }
+        }
+    }
+
+    std::atomic<bool> ended_ = false;
+    QString failedFile_, error_;
+    std::thread thread_;
+};
+
 class ListXmlReader {
 public:
     ListXmlReader(const QString &file, const MameListReaderSettings &settings, const ListCreationProgress &progress)
@@ -244,10 +316,11 @@ private:
         QByteArray rows;   // its own ROM rows, one after the other
         std::vector<std::pair<qsizetype, qsizetype>> rowSpans;
         struct DeviceUse {
-            QByteArray name;
-            size_t ownRowsBefore;   // where the device's rows go among the machine's own
+            qsizetype nameAt, nameSize;   // in deviceNames
+            size_t ownRowsBefore;         // where the device's rows go among the machine's own
         };
         std::vector<DeviceUse> devices;
+        QByteArray deviceNames;
         // A game's ROM the BIOS may own: its kind then, and its key among the BIOS ROMs (without
         // the BIOS name) in biosKeys.
         struct BiosRom {
@@ -261,6 +334,9 @@ private:
             QByteArray instance, neoGeoExtensions, extensions;
         };
         std::vector<Card> cards;   // memory cards with an instance name
+        // Made by Complete: the device sets with ROMs it uses, its games-list and status lines.
+        std::vector<QByteArray> deviceSets;
+        QByteArray recordLine, statusLine;
     };
 
     static MachineSpan SpanOf(QByteArrayView openingLine);
@@ -269,9 +345,16 @@ private:
     void OpenMachine(Pass pass, QByteArrayView line, quint8 flags);
     void HandleLine(Pass pass, qsizetype index);
     void CloseMachine(Pass pass);
-    void Resolve(Pass pass, PendingMachine &m);
-    void AddDeviceRows(const QByteArray &device);
-    void ResolveMemoryCards(const std::vector<PendingMachine::Card> &cards);
+    // A pending machine is finished in two steps: Complete gives it what it needed of other
+    // machines (it only reads the whole-parse lists, so machines may be completed side by side),
+    // Emit adds it to the lists, in the output's order.
+    void Complete(Pass pass, PendingMachine &m) const;
+    void AddDeviceRows(PendingMachine &m, QByteArrayView device) const;
+    void CompleteAll(Pass pass, std::deque<PendingMachine> &machines);
+    void Emit(Pass pass, PendingMachine &m);
+    void ResolveMemoryCards(const PendingMachine &m);
+    void AddRomSection(const QByteArray &set, const QByteArray &text,
+                       const std::vector<std::pair<qsizetype, qsizetype>> &rows);
     void ParentPassOver();
     void Warn(const QString &text, const QByteArray &screenType = {});
     QString JoinedWarnings() const;
@@ -351,7 +434,6 @@ private:
     // where each row is in it.
     QByteArray sectionText_;
     std::vector<std::pair<qsizetype, qsizetype>> sectionRows_;
-    std::vector<QByteArrayView> sectionViews_;
     PendingMachine pending_;   // what the open BIOS set or game leaves for later, as it is read
 
     // Whole-parse lists.
@@ -381,7 +463,7 @@ private:
     IniFile biosSets_, deviceSets_, machinesIni_;
     bool machinesIniOpen_ = false;
     bool writeFailed_ = false;
-    std::unique_ptr<MameSlotsAndMediaBuilder> slotsAndMedia_;
+    std::unique_ptr<SlotsAndMediaWorker> slotsAndMedia_;
 };
 
 MachineSpan ListXmlReader::SpanOf(QByteArrayView t)
@@ -474,6 +556,7 @@ void ListXmlReader::OpenMachine(Pass pass, QByteArrayView t, quint8 flags)
     collisionCrcs_.clear();
     if (pass != DevicePass) {
         pending_.devices.clear();
+        pending_.deviceNames.resize(0);
         pending_.biosRoms.clear();
         pending_.biosKeys.resize(0);   // keeps its buffer
         pending_.cards.clear();
@@ -599,31 +682,48 @@ void ListXmlReader::BiosSetOption(QByteArrayView line)
 
 // The machine's ROM rows become its section of the ROMs list, with the collision flags that the
 // check of the finished list gives them (each section is checked on its own).
+// Each section of the ROMs list is checked on its own: the rows of a CRC-32 shared by ROMs of
+// other contents get their flag.
+void FlagCrc32Collisions(QByteArray &text, const std::vector<std::pair<qsizetype, qsizetype>> &rows)
+{
+    thread_local std::vector<QByteArrayView> views;
+    views.clear();
+    for (const auto &[at, size] : rows)
+        views.emplace_back(text.constData() + at, size);
+    const std::vector<qsizetype> flagged = Crc32CollisionRows(views);
+    if (flagged.empty())
+        return;
+    char *data = text.data();
+    for (qsizetype i : flagged) {
+        // The CRC-shared flag digit; rows are never shorter than their digits.
+        const auto &[at, size] = rows[size_t(i)];
+        if (size > 1 + RomFlag::CrcShared)
+            data[at + 1 + RomFlag::CrcShared] = '1';
+    }
+}
+
 void ListXmlReader::WriteRomSection()
 {
     if (sectionRows_.empty())
         return;
-    if (s_.Version >= 177) {
-        sectionViews_.clear();
-        for (const auto &[at, size] : sectionRows_)
-            sectionViews_.emplace_back(sectionText_.constData() + at, size);
-        const std::vector<qsizetype> flagged = Crc32CollisionRows(sectionViews_);
-        char *text = sectionText_.data();
-        for (qsizetype i : flagged) {
-            // The CRC-shared flag digit; rows are never shorter than their digits.
-            const auto &[at, size] = sectionRows_[size_t(i)];
-            if (size > 1 + RomFlag::CrcShared)
-                text[at + 1 + RomFlag::CrcShared] = '1';
-        }
-    }
+    if (s_.Version >= 177)
+        FlagCrc32Collisions(sectionText_, sectionRows_);
+    AddRomSection(set_, sectionText_, sectionRows_);
+    sectionRows_.clear();
+    sectionText_.resize(0);
+}
+
+void ListXmlReader::AddRomSection(const QByteArray &set, const QByteArray &text,
+                                  const std::vector<std::pair<qsizetype, qsizetype>> &rows)
+{
+    if (rows.empty())
+        return;
     if (romSectionWritten_)
         romRows_->AddLine(QByteArrayView());
     romSectionWritten_ = true;
-    romRows_->AddLine('[' + set_ + ']');
-    for (const auto &[at, size] : sectionRows_)
-        romRows_->AddLine(QByteArrayView(sectionText_.constData() + at, size));
-    sectionRows_.clear();
-    sectionText_.resize(0);
+    romRows_->AddLine('[' + set + ']');
+    for (const auto &[at, size] : rows)
+        romRows_->AddLine(QByteArrayView(text.constData() + at, size));
 }
 
 bool ListXmlReader::CollisionTest(QByteArrayView crc, QByteArrayView sha1)
@@ -785,26 +885,29 @@ void ListXmlReader::DeviceRef(QByteArrayView line)
     if (name == "software_list")
         return;
     // The device sets come at the end of the output: their ROMs are added with the resolving.
-    pending_.devices.push_back({name.toByteArray(), sectionRows_.size()});
+    pending_.devices.push_back({pending_.deviceNames.size(), name.size(), sectionRows_.size()});
+    pending_.deviceNames += name;
 }
 
-void ListXmlReader::AddDeviceRows(const QByteArray &device)
+void ListXmlReader::AddDeviceRows(PendingMachine &m, QByteArrayView device) const
 {
-    const auto rows = deviceRows_.constFind(device);
+    // Looked up without a copy of the name.
+    const QByteArray key = QByteArray::fromRawData(device.data(), device.size());
+    const auto rows = deviceRows_.constFind(key);
     if (rows == deviceRows_.cend())
         return;
-    rec_.Size = AddRomSize(rec_.Size, deviceSizes_.value(device, 0));
-    deviceSets_.WriteString(rec_.SetName, Utf8(device), u"1"_s);
+    m.rec.Size = AddRomSize(m.rec.Size, deviceSizes_.value(key, 0));
+    m.deviceSets.push_back(device.toByteArray());
     QByteArray tag;
     AppendRecordTag(tag, "devicename", device);
     const char *p = rows->constData();
     const char *const end = p + rows->size();
     while (p < end) {
         const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
-        const qsizetype rowStart = sectionText_.size();
-        sectionText_ += QByteArrayView(p, nl - p);
-        sectionText_ += tag;
-        sectionRows_.emplace_back(rowStart, sectionText_.size() - rowStart);
+        const qsizetype rowStart = m.rows.size();
+        m.rows += QByteArrayView(p, nl - p);
+        m.rows += tag;
+        m.rowSpans.emplace_back(rowStart, m.rows.size() - rowStart);
         p = nl + 1;
     }
 }
@@ -965,22 +1068,23 @@ void ListXmlReader::MemoryCard(qsizetype index)
     pending_.cards.push_back(std::move(card));
 }
 
-void ListXmlReader::ResolveMemoryCards(const std::vector<PendingMachine::Card> &cards)
+void ListXmlReader::ResolveMemoryCards(const PendingMachine &m)
 {
+    const std::vector<PendingMachine::Card> &cards = m.cards;
     if (cards.empty())
         return;
     // The driver is named with its folder ("neogeo/neopcb.cpp"); the test wants the file's stem.
-    const bool neoGeo = IsNeoGeoGame(s_.ArcadeSystem, Utf8(AfterLastSlash(rec_.DriverName.toUtf8())), rec_.BiosName);
+    const bool neoGeo = IsNeoGeoGame(s_.ArcadeSystem, Utf8(AfterLastSlash(m.rec.DriverName.toUtf8())), m.rec.BiosName);
     // Neo Geo games share one section, that of the first with a card.
-    if (neoGeo && !neoGeoCardOwner_.isEmpty() && neoGeoCardOwner_ != set_)
+    if (neoGeo && !neoGeoCardOwner_.isEmpty() && neoGeoCardOwner_ != m.set)
         return;
     if (!memcardList_.IsEmpty())
         memcardList_.Add(QByteArrayView());
     if (neoGeo) {
-        neoGeoCardOwner_ = set_;
+        neoGeoCardOwner_ = m.set;
         memcardList_.Add("[neogeo]");
     } else {
-        memcardList_.Add('[' + set_ + ']');
+        memcardList_.Add('[' + m.set + ']');
     }
     memcardList_.Add(neoGeo ? cards.front().neoGeoExtensions : cards.front().extensions);
     for (const PendingMachine::Card &card : cards)
@@ -1121,7 +1225,8 @@ void ListXmlReader::CloseMachine(Pass pass)
         // Copies just large enough: the buffers stay for the next machine.
         m.rows = QByteArray(sectionText_.constData(), sectionText_.size());
         m.rowSpans.assign(sectionRows_.begin(), sectionRows_.end());
-        m.devices = std::move(pending_.devices);
+        m.devices.assign(pending_.devices.begin(), pending_.devices.end());
+        m.deviceNames = QByteArray(pending_.deviceNames.constData(), pending_.deviceNames.size());
         m.biosRoms.assign(pending_.biosRoms.begin(), pending_.biosRoms.end());
         m.biosKeys = QByteArray(pending_.biosKeys.constData(), pending_.biosKeys.size());
         m.cards = std::move(pending_.cards);
@@ -1132,20 +1237,18 @@ void ListXmlReader::CloseMachine(Pass pass)
     EndRamOptions();
 }
 
-// A BIOS set or game gets what depended on other machines and is written.
-void ListXmlReader::Resolve(Pass pass, PendingMachine &m)
+// A BIOS set or game gets what depended on other machines: its BIOS, the BIOS's ROMs among its
+// own, the device sets' ROMs and sizes; then its lines are made.
+void ListXmlReader::Complete(Pass pass, PendingMachine &m) const
 {
-    rec_ = std::move(m.rec);
-    set_ = std::move(m.set);
-    sectionText_ = std::move(m.rows);
-    sectionRows_ = std::move(m.rowSpans);
+    GameRecord &rec = m.rec;
     if (pass == GamePass) {
         if (!m.cloneOf.isEmpty())
-            rec_.BiosName = Utf8(parentsWithBios_.value(m.cloneOf));
+            rec.BiosName = Utf8(parentsWithBios_.value(m.cloneOf));
         else if (!m.romOf.isEmpty() && biosNames_.contains(m.romOf))
-            rec_.BiosName = Utf8(m.romOf);
-        const QByteArray bios = rec_.BiosName.toUtf8();
-        if (!bios.isEmpty() && bios != set_) {
+            rec.BiosName = Utf8(m.romOf);
+        const QByteArray bios = rec.BiosName.toUtf8();
+        if (!bios.isEmpty() && bios != m.set) {
             QByteArray key;
             for (const PendingMachine::BiosRom &r : m.biosRoms) {
                 key.resize(0);
@@ -1155,7 +1258,7 @@ void ListXmlReader::Resolve(Pass pass, PendingMachine &m)
                 if (!biosRomKeys_.contains(key))
                     continue;
                 // The BIOS's own ROM: its kind, and not merged from a parent.
-                char *row = sectionText_.data() + sectionRows_[r.row].first;
+                char *row = m.rows.data() + m.rowSpans[r.row].first;
                 row[0] = char('0' + r.kind / 10);
                 row[1] = char('0' + r.kind % 10);
                 row[5] = '0';
@@ -1163,39 +1266,91 @@ void ListXmlReader::Resolve(Pass pass, PendingMachine &m)
         }
     }
     // The device sets' rows go where the machine referred to them, almost always after its own.
-    const size_t own = sectionRows_.size();
+    const size_t own = m.rowSpans.size();
+    auto deviceName = [&m](const PendingMachine::DeviceUse &d) {
+        return QByteArrayView(m.deviceNames.constData() + d.nameAt, d.nameSize);
+    };
     const bool last = std::all_of(m.devices.begin(), m.devices.end(),
                                   [own](const PendingMachine::DeviceUse &d) { return d.ownRowsBefore == own; });
     if (last) {
         for (const PendingMachine::DeviceUse &d : m.devices)
-            AddDeviceRows(d.name);
+            AddDeviceRows(m, deviceName(d));
     } else {
-        const QByteArray ownText = std::exchange(sectionText_, QByteArray());
-        const auto ownRows = std::exchange(sectionRows_, {});
+        const QByteArray ownText = std::exchange(m.rows, QByteArray());
+        const auto ownRows = std::exchange(m.rowSpans, {});
         size_t next = 0;
         auto copyOwn = [&](size_t upTo) {
             for (; next < upTo; ++next) {
                 const auto &[at, size] = ownRows[next];
-                sectionRows_.emplace_back(sectionText_.size(), size);
-                sectionText_ += QByteArrayView(ownText.constData() + at, size);
+                m.rowSpans.emplace_back(m.rows.size(), size);
+                m.rows += QByteArrayView(ownText.constData() + at, size);
             }
         };
         for (const PendingMachine::DeviceUse &d : m.devices) {
             copyOwn(d.ownRowsBefore);
-            AddDeviceRows(d.name);
+            AddDeviceRows(m, deviceName(d));
         }
         copyOwn(own);
     }
-    if (pass == GamePass) {
-        ResolveMemoryCards(m.cards);
-        zv_.Write(rec_.CloneOf.isEmpty() ? set_ : rec_.CloneOf.toUtf8(), set_,
-                  SerializeGameRecord(rec_, RecordForm::Arcade).toUtf8());
-    } else {
-        zv_.Write("bios", set_, SerializeGameRecord(rec_, RecordForm::Arcade).toUtf8());
+    if (s_.Version >= 177 && !m.rowSpans.empty())
+        FlagCrc32Collisions(m.rows, m.rowSpans);
+    m.recordLine = SerializeGameRecord(rec, RecordForm::Arcade).toUtf8();
+    m.statusLine = SerializeStatusRecord(rec).toUtf8();
+}
+
+// The machines are completed on as many threads as there are processors, in runs of
+// neighbours, and emitted one by one in their order as soon as their run is done.
+void ListXmlReader::CompleteAll(Pass pass, std::deque<PendingMachine> &machines)
+{
+    const qsizetype count = qsizetype(machines.size());
+    const int threads = count < 512 ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    const qsizetype run = 256;
+    std::atomic<qsizetype> nextRun = 0;
+    std::vector<std::atomic<bool>> done(size_t((count + run - 1) / run));
+    auto work = [&] {
+        for (qsizetype r; (r = nextRun.fetch_add(1)) * run < count;) {
+            for (qsizetype i = r * run; i < std::min(count, (r + 1) * run); ++i)
+                Complete(pass, machines[size_t(i)]);
+            done[size_t(r)].store(true, std::memory_order_release);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    for (qsizetype r = 0; r * run < count; ++r) {
+        // This thread completes runs too while the next one to emit is still being worked on.
+        while (!done[size_t(r)].load(std::memory_order_acquire)) {
+            const qsizetype mine = nextRun.fetch_add(1);
+            if (mine * run < count) {
+                for (qsizetype i = mine * run; i < std::min(count, (mine + 1) * run); ++i)
+                    Complete(pass, machines[size_t(i)]);
+                done[size_t(mine)].store(true, std::memory_order_release);
+            } else {
+                std::this_thread::yield();
+            }
+        }
+        for (qsizetype i = r * run; i < std::min(count, (r + 1) * run); ++i)
+            Emit(pass, machines[size_t(i)]);
+        progress_.ShowProgress(std::min(count, (r + 1) * run), count);
     }
-    statusLines_->AddLine(SerializeStatusRecord(rec_).toUtf8());
+    for (std::thread &t : helpers)
+        t.join();
+    machines.clear();
+}
+
+void ListXmlReader::Emit(Pass pass, PendingMachine &m)
+{
+    if (pass == GamePass) {
+        ResolveMemoryCards(m);
+        zv_.Write(m.rec.CloneOf.isEmpty() ? m.set : m.rec.CloneOf.toUtf8(), m.set, m.recordLine);
+    } else {
+        zv_.Write("bios", m.set, m.recordLine);
+    }
+    for (const QByteArray &device : m.deviceSets)
+        deviceSets_.WriteString(m.rec.SetName, Utf8(device), u"1"_s);
+    statusLines_->AddLine(m.statusLine);
     ++result_.MachineCount;
-    WriteRomSection();
+    AddRomSection(m.set, m.rows, m.rowSpans);
     m = PendingMachine();   // its memory goes now
 }
 
@@ -1295,7 +1450,13 @@ MameListReaderResult ListXmlReader::Run()
         return result_;
     }
     if (s_.OutputStillWritten)
-        reader.FollowGrowingFile(s_.OutputStillWritten);
+        reader.FollowGrowingFile([this] {
+            if (s_.OutputStillWritten())
+                return true;
+            if (slotsAndMedia_)
+                slotsAndMedia_->WriterEnded();
+            return false;
+        });
     const QString romsFile = FileName(ListKindRoms);
     const QString statusFile = FileName(ListKindStatus);
     romRows_ = std::make_unique<StreamedListFile>(s_.OutputFolder + romsFile);
@@ -1310,18 +1471,12 @@ MameListReaderResult ListXmlReader::Run()
     ListXmlBlockReader::Block block;
     machines_.reserve(size_t(std::min<qint64>(reader.FileSize() / 4096 + 16, 1 << 20)));
     if (s_.SlotsAndMediaFromListXml)
-        slotsAndMedia_ = std::make_unique<MameSlotsAndMediaBuilder>();
+        slotsAndMedia_ = std::make_unique<SlotsAndMediaWorker>(file_, s_.OutputFolder, s_.ArcadeSystem,
+                                                               bool(s_.OutputStillWritten));
     while (reader.Next(block)) {
         QByteArrayView opening;
         LineSplitter(block.text).Next(opening);
         const MachineSpan &m = machines_.emplace_back(SpanOf(TrimLeft(opening)));
-        if (slotsAndMedia_) {
-            const QByteArrayView name = XmlAttribute(opening, "name");
-            if (m.flags & DeviceSet)
-                slotsAndMedia_->AddDevice(name, block.text);
-            else
-                slotsAndMedia_->AddMachine(name, block.text);
-        }
         if (m.flags & Unusable) {
             currentPass_ = DevicePass;
             Warn(u"Machine left out, its name cannot be listed: "_s + DecodeText(m.name));
@@ -1330,6 +1485,8 @@ MameListReaderResult ListXmlReader::Run()
         }
         progress_.ShowProgress(0, 1);
     }
+    if (slotsAndMedia_)
+        slotsAndMedia_->WriterEnded();
     if (machines_.empty()) {
         result_.Messages += ListCreationMessage{ListCreationMessage::Error, caption, u"Invalid file."_s,
                                                 u"File %1 holds no machines! Aborting..."_s, file_};
@@ -1341,9 +1498,7 @@ MameListReaderResult ListXmlReader::Run()
 
     progress_.ShowMessage(PassMessage(fileName_, "(2nd pass). Creating BIOS sets list."));
     currentPass_ = BiosPass;
-    for (PendingMachine &m : pendingBios_)
-        Resolve(BiosPass, m);
-    pendingBios_ = {};
+    CompleteAll(BiosPass, pendingBios_);
     WriteFile(BareName(GetBiosSetsIniFile(s_.ArcadeSystem)), biosSets_.ToText());
     const QByteArray collisions = Joined(collisionLists_);
     if (!collisions.isEmpty())
@@ -1354,13 +1509,7 @@ MameListReaderResult ListXmlReader::Run()
 
     progress_.ShowMessage(PassMessage(fileName_, "(4th and final pass). Creating games list."));
     currentPass_ = GamePass;
-    const qsizetype games = qsizetype(pendingGames_.size());
-    for (qsizetype i = 0; i < games; ++i) {
-        Resolve(GamePass, pendingGames_[size_t(i)]);
-        if ((i & 255) == 0)
-            progress_.ShowProgress(i, games);
-    }
-    pendingGames_ = {};
+    CompleteAll(GamePass, pendingGames_);
 
     if (const QString warnings = JoinedWarnings(); !warnings.isEmpty())
         result_.Messages += ListCreationMessage{ListCreationMessage::Warning, u"Warning"_s, u"Warning messages."_s,
@@ -1413,8 +1562,9 @@ MameListReaderResult ListXmlReader::Run()
                   }));
 
     if (slotsAndMedia_) {
-        WriteFile(GetListSlotsFile(s_.ArcadeSystem, false), KeptSlotsOrMediaLines(slotsAndMedia_->SlotsText()));
-        WriteFile(GetListMediaFile(s_.ArcadeSystem, false), KeptSlotsOrMediaLines(slotsAndMedia_->MediaText()));
+        QString failed, error;
+        if (!slotsAndMedia_->Finish(&failed, &error))
+            FileError(failed, error);
         slotsAndMedia_.reset();
     }
 

@@ -420,3 +420,39 @@ TEST(MameListXmlReader, OptionalRomsAndEachMachinesMedia)
         EXPECT_EQ(got, it.value()) << it.key().toStdString();
     }
 }
+
+// Each machine is read once, in the output's order, while the lists keep the order of the kinds:
+// device sets, then BIOS sets, then games. A game listed before its parent, its BIOS and the
+// device sets it uses still gets what they give it.
+TEST(MameListXmlReader, MachinesListedBeforeWhatTheyUse)
+{
+    const auto p = Parse("machine_order.xml");
+    ASSERT_TRUE(p->result.Ok);
+    const QByteArray zv = p->File("mame.zv");
+    const QByteArray game = ValueOf(Section(zv, "zparent"), "agame");
+    EXPECT_TRUE(game.contains("<bios>mybios/><cloneof>zparent/>")) << game.toStdString();
+    EXPECT_TRUE(game.contains("<size>56/>")) << "its own ROMs and the device's: " << game.toStdString();
+    EXPECT_TRUE(ValueOf(Section(zv, "bios"), "mybios").contains("<size>40/>"));
+    EXPECT_LT(zv.indexOf("\r\nzparent="), zv.indexOf("\r\nagame=")) << "the parent's own line first";
+
+    EXPECT_EQ(Section(p->File("mame.zvrom"), "agame"),
+              (QList<QByteArray>{
+                  "000000<name>a1.bin/><crc>aaaa0001/><sha1>aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa0001/><size>16/>",
+                  "010000<name>dev.bin/><crc>dddd0001/><sha1>dddddddddddddddddddddddddddddddddddd0001/><size>8/><devicename>mydev/>",
+                  // the BIOS's own ROM, though the BIOS comes later in the output
+                  "020000<name>bios.bin/><crc>b1050001/><sha1>b1b1b1b1b1b1b1b1b1b1b1b1b1b1b1b1b1b10001/><size>32/>"}));
+    const QByteArray roms = p->File("mame.zvrom");
+    EXPECT_TRUE(roms.startsWith("[mydev]\r\n"));
+    EXPECT_LT(roms.indexOf("[mybios]"), roms.indexOf("[agame]"));
+    EXPECT_LT(roms.indexOf("[agame]"), roms.indexOf("[zparent]"));
+    EXPECT_EQ(p->File("mame.zvstatus"), "mydev=07200\r\nmybios=06200\r\nagame=05200\r\nzparent=04200\r\n");
+    EXPECT_EQ(p->File("mame_maincpu.ini"),
+              "mydev=Device CPU\r\nmybios=BIOS CPU\r\nagame=Game CPU\r\nzparent=Game CPU\r\n");
+    EXPECT_EQ(p->File("mame_ramsize.ini"), "[mybios]\r\ndefault=2K\r\n2K=2048\r\n\r\n[agame]\r\ndefault=1K\r\n1K=1024\r\n");
+    EXPECT_EQ(Section(p->File("mame_devicesets.ini"), "agame"), QList<QByteArray>{"mydev"});
+    EXPECT_LT(p->File("mame_devicesets.ini").indexOf("[mybios]"), p->File("mame_devicesets.ini").indexOf("[agame]"));
+
+    // A screen type is reported once, by the first kind of machine that has it.
+    ASSERT_EQ(p->result.Messages.size(), 1);
+    EXPECT_EQ(p->result.Messages[0].Text, "New screen type found: hologram\r\n\r\nNew screen type found: crt3d");
+}
