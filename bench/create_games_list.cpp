@@ -5,7 +5,8 @@
 //
 //   bench_create_games_list [runs (3)] [mame (/usr/games/mame)]
 //
-// ZV_BENCH_SKIP_ALONE=1 leaves out the runs of MAME alone. The software lists are made as a new
+// ZV_BENCH_SKIP_ALONE=1 leaves out the runs of MAME alone; ZV_BENCH_STEPS=1 prints each status
+// message with the time it came. The software lists are made as a new
 // user's defaults have it (Update Mode, from Debian's hash folder) and loaded with the list;
 // ZV_BENCH_SOFTLISTS=0 leaves them out.
 
@@ -88,6 +89,10 @@ int main(int argc, char **argv)
         GamesListModel model;
         qint64 loadMs = 0;
         QElapsedTimer total;
+        if (qEnvironmentVariable("ZV_BENCH_STEPS") == QLatin1String("1"))
+            context.Hooks.StatusMessage = [&total](const QString &text) {
+                std::printf("  %6lld ms  %s\n", static_cast<long long>(total.elapsed()), qPrintable(text));
+            };
         context.Hooks.ShowMessage = [](const ListCreationMessage &m) {
             std::fprintf(stderr, "message: %s\n", qPrintable(m.FullText()));
         };

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <future>
 #include <cstring>
 #include <atomic>
 #include <chrono>
@@ -382,8 +383,11 @@ private:
     void ButtonsToControls();
     void WriteRomSection();
 
-    bool WriteFile(const QString &name, const QByteArray &data);
-    bool CommitFile(StreamedListFile &file, const QString &name);
+    // Files are written, synced and renamed on threads of their own, so that waiting for the disk
+    // overlaps the rest of the work; FinishWrites waits for them and reports the first failure.
+    void WriteFile(const QString &name, QByteArray data);
+    void CommitFile(std::unique_ptr<StreamedListFile> file, const QString &name, bool *committed = nullptr);
+    void FinishWrites();
     QString FileName(int kind) const { return GetEmulatorListFileName(s_.ArcadeSystem, kind); }
     static QString BareName(const QString &path) { return QFileInfo(path).fileName(); }
     bool IsHbmame() const { return s_.ArcadeSystem == 5; }
@@ -463,6 +467,12 @@ private:
     IniFile biosSets_, deviceSets_, machinesIni_;
     bool machinesIniOpen_ = false;
     bool writeFailed_ = false;
+    struct PendingWrite {
+        QString name;
+        std::future<QString> error;   // empty when written
+        bool *written;
+    };
+    std::vector<PendingWrite> writes_;
     std::unique_ptr<SlotsAndMediaWorker> slotsAndMedia_;
 };
 
@@ -1298,41 +1308,42 @@ void ListXmlReader::Complete(Pass pass, PendingMachine &m) const
     m.statusLine = SerializeStatusRecord(rec).toUtf8();
 }
 
-// The machines are completed on as many threads as there are processors, in runs of
-// neighbours, and emitted one by one in their order as soon as their run is done.
+// The machines are completed on as many threads as there are processors and emitted one by one
+// in their order on this thread, which completes any machine no other thread has taken yet: on a
+// busy machine it waits only for a machine another thread is working on.
 void ListXmlReader::CompleteAll(Pass pass, std::deque<PendingMachine> &machines)
 {
-    const qsizetype count = qsizetype(machines.size());
-    const int threads = count < 512 ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
-    const qsizetype run = 256;
-    std::atomic<qsizetype> nextRun = 0;
-    std::vector<std::atomic<bool>> done(size_t((count + run - 1) / run));
-    auto work = [&] {
-        for (qsizetype r; (r = nextRun.fetch_add(1)) * run < count;) {
-            for (qsizetype i = r * run; i < std::min(count, (r + 1) * run); ++i)
-                Complete(pass, machines[size_t(i)]);
-            done[size_t(r)].store(true, std::memory_order_release);
-        }
+    const size_t count = machines.size();
+    const unsigned threads = count < 256 ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    enum : quint8 { Free, Taken, Done };
+    std::unique_ptr<std::atomic<quint8>[]> state(new std::atomic<quint8>[count]);
+    for (size_t i = 0; i < count; ++i)
+        state[i].store(Free, std::memory_order_relaxed);
+    auto take = [&](size_t i) {
+        quint8 expected = Free;
+        if (!state[i].compare_exchange_strong(expected, Taken, std::memory_order_acq_rel))
+            return false;
+        Complete(pass, machines[i]);
+        state[i].store(Done, std::memory_order_release);
+        return true;
     };
+    std::atomic<size_t> next = 0;
+    std::atomic<bool> stop = false;
     std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    for (qsizetype r = 0; r * run < count; ++r) {
-        // This thread completes runs too while the next one to emit is still being worked on.
-        while (!done[size_t(r)].load(std::memory_order_acquire)) {
-            const qsizetype mine = nextRun.fetch_add(1);
-            if (mine * run < count) {
-                for (qsizetype i = mine * run; i < std::min(count, (mine + 1) * run); ++i)
-                    Complete(pass, machines[size_t(i)]);
-                done[size_t(mine)].store(true, std::memory_order_release);
-            } else {
+    for (unsigned t = 1; t < threads; ++t)
+        helpers.emplace_back([&] {
+            for (size_t i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < count;)
+                take(i);
+        });
+    for (size_t i = 0; i < count; ++i) {
+        if (!take(i))
+            while (state[i].load(std::memory_order_acquire) != Done)
                 std::this_thread::yield();
-            }
-        }
-        for (qsizetype i = r * run; i < std::min(count, (r + 1) * run); ++i)
-            Emit(pass, machines[size_t(i)]);
-        progress_.ShowProgress(std::min(count, (r + 1) * run), count);
+        Emit(pass, machines[i]);
+        if ((i & 255) == 255 || i + 1 == count)
+            progress_.ShowProgress(qint64(i + 1), qint64(count));
     }
+    stop = true;
     for (std::thread &t : helpers)
         t.join();
     machines.clear();
@@ -1377,22 +1388,35 @@ void ListXmlReader::FileError(const QString &name, const QString &error)
                                             u"File %1 could not be written: "_s + error, s_.ListFolder + name};
 }
 
-bool ListXmlReader::CommitFile(StreamedListFile &file, const QString &name)
+void ListXmlReader::CommitFile(std::unique_ptr<StreamedListFile> file, const QString &name, bool *committed)
 {
-    QString error;
-    if (file.Commit(&error))
-        return true;
-    FileError(name, error);
-    return false;
+    std::shared_ptr<StreamedListFile> shared(std::move(file));
+    writes_.push_back({name, std::async(std::launch::async, [shared] {
+                           QString error;
+                           return shared->Commit(&error) ? QString() : error.isEmpty() ? u"?"_s : error;
+                       }),
+                       committed});
 }
 
-bool ListXmlReader::WriteFile(const QString &name, const QByteArray &data)
+void ListXmlReader::WriteFile(const QString &name, QByteArray data)
 {
-    QString error;
-    if (WriteListFile(s_.OutputFolder + name, data, &error))
-        return true;
-    FileError(name, error);
-    return false;
+    writes_.push_back({name, std::async(std::launch::async, [path = s_.OutputFolder + name, data = std::move(data)] {
+                           QString error;
+                           return WriteListFile(path, data, &error) ? QString() : error.isEmpty() ? u"?"_s : error;
+                       }),
+                       nullptr});
+}
+
+void ListXmlReader::FinishWrites()
+{
+    for (PendingWrite &w : writes_) {
+        const QString error = w.error.get();
+        if (w.written)
+            *w.written = error.isEmpty();
+        if (!error.isEmpty())
+            FileError(w.name, error);
+    }
+    writes_.clear();
 }
 
 // The lists of each class in the files' order: device sets, BIOS sets, games; `between` goes
@@ -1496,13 +1520,33 @@ MameListReaderResult ListXmlReader::Run()
     if (s_.SoftwareListNamesKnown)
         s_.SoftwareListNamesKnown(SortedNames(softwareListNames_));
 
+    // The lists that need nothing of the finishing are complete now.
+    WriteFile(BareName(GetBiosSetsIniFile(s_.ArcadeSystem)), biosSets_.ToText());
+    if (const QByteArray collisions = Joined(collisionLists_); !collisions.isEmpty())
+        WriteFile(FileName(ListKindCrc32Collision), collisions);
+    WriteFile(BareName(GetMainCpuIniFile(s_.ArcadeSystem)), Joined(mainCpuLists_));
+    WriteFile(FileName(ListKindSamples), Joined(sampleLists_));
+    if (!softList_.IsEmpty()) {
+        ListFileText withHeader;
+        withHeader.Add("; Machine names with software lists");
+        WriteFile(FileName(ListKindSoftlists), withHeader.Text() + softList_.Text());
+    }
+    // The machine lists of each software list are plain names: the "=" of each key goes.
+    if (machinesIniOpen_)
+        WriteFile(BareName(GetMachinesIniFile(0, s_.ArcadeSystem)),
+                  TransformLines(machinesIni_.ToText(), [](QByteArray &l) {
+                      if (!l.isEmpty() && !l.startsWith('['))
+                          l.chop(1);
+                  }));
+    if (QByteArray media = Joined(mediaLists_); !media.isEmpty())
+        WriteFile(BareName(GetMachineMediaFile(s_.ArcadeSystem)), std::move(media));
+    // A blank line between two machines' sections.
+    if (QByteArray ramSizes = Joined(ramSizeLists_, "\r\n"); !ramSizes.isEmpty())
+        WriteFile(BareName(GetRamSizeIniFile(s_.ArcadeSystem)), std::move(ramSizes));
+
     progress_.ShowMessage(PassMessage(fileName_, "(2nd pass). Creating BIOS sets list."));
     currentPass_ = BiosPass;
     CompleteAll(BiosPass, pendingBios_);
-    WriteFile(BareName(GetBiosSetsIniFile(s_.ArcadeSystem)), biosSets_.ToText());
-    const QByteArray collisions = Joined(collisionLists_);
-    if (!collisions.isEmpty())
-        WriteFile(FileName(ListKindCrc32Collision), collisions);
 
     progress_.ShowMessage(PassMessage(fileName_, "(3rd pass). Adding parent sections and listing parents with BIOS."));
     ParentPassOver();
@@ -1516,34 +1560,9 @@ MameListReaderResult ListXmlReader::Run()
                                                 warnings, QString()};
 
     progress_.ShowMessage(u"Saving files and freeing memory."_s);
-    WriteFile(BareName(GetMainCpuIniFile(s_.ArcadeSystem)), Joined(mainCpuLists_));
-    WriteFile(FileName(ListKindSamples), Joined(sampleLists_));
-    zv_.Write("info_file", "description", (s_.Title + u" Games List"_s).toUtf8());
-    zv_.Write("info_file", "version", s_.EmulatorVersion.toUtf8());
-    WriteFile(FileName(ListKindGames), zv_.Text());
-    CommitFile(*statusLines_, statusFile);
-    if (!softList_.IsEmpty()) {
-        ListFileText withHeader;
-        withHeader.Add("; Machine names with software lists");
-        WriteFile(FileName(ListKindSoftlists), withHeader.Text() + softList_.Text());
-    }
-    // The machine lists of each software list are plain names: the "=" of each key goes.
-    if (machinesIniOpen_)
-        WriteFile(BareName(GetMachinesIniFile(0, s_.ArcadeSystem)),
-                  TransformLines(machinesIni_.ToText(), [](QByteArray &l) {
-                      if (!l.isEmpty() && !l.startsWith('['))
-                          l.chop(1);
-                  }));
-    if (!memcardList_.IsEmpty())
-        WriteFile(BareName(GetMemcardSupportIniFile(s_.ArcadeSystem)), memcardList_.Text());
-    if (const QByteArray media = Joined(mediaLists_); !media.isEmpty())
-        WriteFile(BareName(GetMachineMediaFile(s_.ArcadeSystem)), media);
-    // A blank line between two machines' sections.
-    if (const QByteArray ramSizes = Joined(ramSizeLists_, "\r\n"); !ramSizes.isEmpty())
-        WriteFile(BareName(GetRamSizeIniFile(s_.ArcadeSystem)), ramSizes);
-
+    CommitFile(std::move(statusLines_), statusFile);
     if (!romRows_->IsEmpty()) {
-        result_.RomsListWritten = CommitFile(*romRows_, romsFile);
+        CommitFile(std::move(romRows_), romsFile, &result_.RomsListWritten);
     } else {
         romRows_->Cancel();
         result_.Messages += ListCreationMessage{
@@ -1560,6 +1579,12 @@ MameListReaderResult ListXmlReader::Run()
                       if (eq >= 0)
                           l.remove(eq, 2);
                   }));
+    if (!memcardList_.IsEmpty())
+        WriteFile(BareName(GetMemcardSupportIniFile(s_.ArcadeSystem)), memcardList_.Text());
+    zv_.Write("info_file", "description", (s_.Title + u" Games List"_s).toUtf8());
+    zv_.Write("info_file", "version", s_.EmulatorVersion.toUtf8());
+    WriteFile(FileName(ListKindGames), zv_.Text());
+    FinishWrites();
 
     if (slotsAndMedia_) {
         QString failed, error;
