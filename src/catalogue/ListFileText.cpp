@@ -52,6 +52,14 @@ void StreamedListFile::AddLine(QByteArrayView line)
         Flush();
 }
 
+void StreamedListFile::AddLines(QByteArrayView lines, qsizetype count)
+{
+    buffer_ += lines;
+    lines_ += count;
+    if (buffer_.size() >= StreamBufferSize)
+        Flush();
+}
+
 void StreamedListFile::Flush()
 {
     if (!buffer_.isEmpty())

@@ -35,6 +35,8 @@ public:
     explicit StreamedListFile(const QString &fileName);
     ~StreamedListFile();
     void AddLine(QByteArrayView line);
+    // Lines made beforehand, each already ended with CR LF.
+    void AddLines(QByteArrayView lines, qsizetype count);
     bool IsEmpty() const { return lines_ == 0; }
     // False (and the old file left as it was) when anything failed.
     bool Commit(QString *error = nullptr);

@@ -335,9 +335,11 @@ private:
             QByteArray instance, neoGeoExtensions, extensions;
         };
         std::vector<Card> cards;   // memory cards with an instance name
-        // Made by Complete: the device sets with ROMs it uses, its games-list and status lines.
-        std::vector<QByteArray> deviceSets;
-        QByteArray recordLine, statusLine;
+        // Made by Complete: the device sets with ROMs it uses, its games-list and status lines,
+        // the section of the games list it goes into and its section of the ROMs list.
+        QStringList deviceSets;
+        QByteArray recordLine, statusLine, listSection, romSection;
+        qsizetype romSectionLines = 0;
     };
 
     static MachineSpan SpanOf(QByteArrayView openingLine);
@@ -473,6 +475,7 @@ private:
         bool *written;
     };
     std::vector<PendingWrite> writes_;
+    std::vector<std::thread> releases_;
     std::unique_ptr<SlotsAndMediaWorker> slotsAndMedia_;
 };
 
@@ -907,7 +910,7 @@ void ListXmlReader::AddDeviceRows(PendingMachine &m, QByteArrayView device) cons
     if (rows == deviceRows_.cend())
         return;
     m.rec.Size = AddRomSize(m.rec.Size, deviceSizes_.value(key, 0));
-    m.deviceSets.push_back(device.toByteArray());
+    m.deviceSets += Utf8(device);
     QByteArray tag;
     AppendRecordTag(tag, "devicename", device);
     const char *p = rows->constData();
@@ -1302,15 +1305,30 @@ void ListXmlReader::Complete(Pass pass, PendingMachine &m) const
         }
         copyOwn(own);
     }
-    if (s_.Version >= 177 && !m.rowSpans.empty())
-        FlagCrc32Collisions(m.rows, m.rowSpans);
+    if (!m.rowSpans.empty()) {
+        if (s_.Version >= 177)
+            FlagCrc32Collisions(m.rows, m.rowSpans);
+        QByteArray &out = m.romSection;
+        out.reserve(m.set.size() + 4 + m.rows.size() + 2 * qsizetype(m.rowSpans.size()));
+        out += '[';
+        out += m.set;
+        out += "]\r\n";
+        for (const auto &[at, size] : m.rowSpans) {
+            out += QByteArrayView(m.rows.constData() + at, size);
+            out += "\r\n";
+        }
+        m.romSectionLines = qsizetype(m.rowSpans.size()) + 1;
+    }
+    m.rows = QByteArray();
+    m.rowSpans = {};
+    m.listSection = pass != GamePass ? QByteArray("bios") : rec.CloneOf.isEmpty() ? m.set : rec.CloneOf.toUtf8();
     m.recordLine = SerializeGameRecord(rec, RecordForm::Arcade).toUtf8();
     m.statusLine = SerializeStatusRecord(rec).toUtf8();
 }
 
 // The machines are completed on as many threads as there are processors and emitted one by one
 // in their order on this thread, which completes any machine no other thread has taken yet: on a
-// busy machine it waits only for a machine another thread is working on.
+// busy machine it waits only at the end, for a machine another thread is working on.
 void ListXmlReader::CompleteAll(Pass pass, std::deque<PendingMachine> &machines)
 {
     const size_t count = machines.size();
@@ -1336,9 +1354,14 @@ void ListXmlReader::CompleteAll(Pass pass, std::deque<PendingMachine> &machines)
                 take(i);
         });
     for (size_t i = 0; i < count; ++i) {
+        // While another thread works on this one, this thread takes the next free ones; it gives
+        // up its turn only when none is left.
         if (!take(i))
-            while (state[i].load(std::memory_order_acquire) != Done)
-                std::this_thread::yield();
+            while (state[i].load(std::memory_order_acquire) != Done) {
+                const size_t j = next.fetch_add(1);
+                if (j >= count || !take(j))
+                    std::this_thread::yield();
+            }
         Emit(pass, machines[i]);
         if ((i & 255) == 255 || i + 1 == count)
             progress_.ShowProgress(qint64(i + 1), qint64(count));
@@ -1346,23 +1369,26 @@ void ListXmlReader::CompleteAll(Pass pass, std::deque<PendingMachine> &machines)
     stop = true;
     for (std::thread &t : helpers)
         t.join();
+    // Their memory is given back beside the rest of the work.
+    releases_.emplace_back([done = std::move(machines)]() mutable { done.clear(); });
     machines.clear();
 }
 
 void ListXmlReader::Emit(Pass pass, PendingMachine &m)
 {
-    if (pass == GamePass) {
+    if (pass == GamePass)
         ResolveMemoryCards(m);
-        zv_.Write(m.rec.CloneOf.isEmpty() ? m.set : m.rec.CloneOf.toUtf8(), m.set, m.recordLine);
-    } else {
-        zv_.Write("bios", m.set, m.recordLine);
-    }
-    for (const QByteArray &device : m.deviceSets)
-        deviceSets_.WriteString(m.rec.SetName, Utf8(device), u"1"_s);
+    zv_.Write(m.listSection, m.set, m.recordLine);
+    for (const QString &device : m.deviceSets)
+        deviceSets_.WriteString(m.rec.SetName, device, u"1"_s);
     statusLines_->AddLine(m.statusLine);
     ++result_.MachineCount;
-    AddRomSection(m.set, m.rows, m.rowSpans);
-    m = PendingMachine();   // its memory goes now
+    if (m.romSectionLines > 0) {
+        if (romSectionWritten_)
+            romRows_->AddLine(QByteArrayView());
+        romSectionWritten_ = true;
+        romRows_->AddLines(m.romSection, m.romSectionLines);
+    }
 }
 
 void ListXmlReader::ParentPassOver()
@@ -1585,6 +1611,8 @@ MameListReaderResult ListXmlReader::Run()
     zv_.Write("info_file", "version", s_.EmulatorVersion.toUtf8());
     WriteFile(FileName(ListKindGames), zv_.Text());
     FinishWrites();
+    for (std::thread &t : releases_)
+        t.join();
 
     if (slotsAndMedia_) {
         QString failed, error;
