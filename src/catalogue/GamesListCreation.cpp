@@ -211,9 +211,24 @@ bool MakeSlotsOrMediaFile(GamesListCreationContext &ctx, int system, int which, 
         ctx.Hooks.ShowBusyBox(u"MAME Machine Slots and Media"_s, text);
 
     const QString temporary = target + u".new"_s;
-    const int code =
-        ctx.Runner.RunProcess(ListCommand(exe, which == 1 ? u"-listslots"_s : u"-listmedia"_s, temporary), true);
-    const bool made = code == 0 && WriteSlotsOrMediaFile(temporary, target);
+    bool made = false;
+    if (GetMameVersionNumber(ctx.Registry, system) >= SlotsAndMediaFromListXmlVersion) {
+        // Both lists come from one run of the machine list; the other one is kept too when it is
+        // missing.
+        const int code = ctx.Runner.RunProcess(ListCommand(exe, u"-listxml"_s, temporary), true);
+        MameSlotsAndMediaBuilder builder;
+        if (code == 0 && CheckListOutput(temporary, ListOutputKind::Xml) == ListOutputState::Good
+            && ReadSlotsAndMedia(temporary, builder)) {
+            const QString other = which == 1 ? GetListMediaFile(system, true) : GetListSlotsFile(system, true);
+            made = WriteListFile(target, KeptSlotsOrMediaLines(which == 1 ? builder.SlotsText() : builder.MediaText()));
+            if (made && !QFile::exists(other))
+                WriteListFile(other, KeptSlotsOrMediaLines(which == 1 ? builder.MediaText() : builder.SlotsText()));
+        }
+    } else {
+        const int code =
+            ctx.Runner.RunProcess(ListCommand(exe, which == 1 ? u"-listslots"_s : u"-listmedia"_s, temporary), true);
+        made = code == 0 && WriteSlotsOrMediaFile(temporary, target);
+    }
     QFile::remove(temporary);
     if (!statusShown && ctx.Hooks.CloseBusyBox)
         ctx.Hooks.CloseBusyBox();

@@ -262,32 +262,21 @@ public:
 private:
     void Run(const QString &output, const QString &folder, int system)
     {
-        ListXmlBlockReader reader;
-        if (!reader.Open(output, &error_)) {
-            failedFile_ = GetListSlotsFile(system, false);
-            return;
-        }
-        reader.FollowGrowingFile([this] {
+        MameSlotsAndMediaBuilder builder;
+        const auto stillWriting = [this] {
             if (ended_)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return true;
-        });
-        MameSlotsAndMediaBuilder builder;
-        ListXmlBlockReader::Block block;
-        while (reader.Next(block)) {
-            QByteArrayView opening;
-            LineSplitter(block.text).Next(opening);
-            const QByteArrayView name = XmlAttribute(opening, "name");
-            if (Contains(TrimLeft(opening), R"(isdevice="yes")"))
-                builder.AddDevice(name, block.text);
-            else
-                builder.AddMachine(name, block.text);
+        };
+        if (!ReadSlotsAndMedia(output, builder, stillWriting, &error_)) {
+            failedFile_ = GetListSlotsFile(system, false);
+            return;
         }
         for (const QString &name : {GetListSlotsFile(system, false), GetListMediaFile(system, false)}) {
-            const bool slots = name == GetListSlotsFile(system, false);
-            if (!WriteListFile(folder + name, KeptSlotsOrMediaLines(slots ? builder.SlotsText() : builder.MediaText()),
-                               &error_)) {
+            const bool slotList = name == GetListSlotsFile(system, false);
+            if (!WriteListFile(folder + name,
+                               KeptSlotsOrMediaLines(slotList ? builder.SlotsText() : builder.MediaText()), &error_)) {
                 failedFile_ = name;
                 return;
             }

@@ -3,6 +3,7 @@
 #include "core/TextLines.h"
 #include "catalogue/LineBlock.h"
 #include "catalogue/ListFileText.h"
+#include "catalogue/ListXmlBlockReader.h"
 #include "catalogue/XmlText.h"
 
 #include <algorithm>
@@ -237,4 +238,25 @@ QByteArray KeptSlotsOrMediaLines(const QByteArray &emulatorText)
             kept.Add(line);
     }
     return kept.Text();
+}
+
+bool ReadSlotsAndMedia(const QString &listXmlFile, MameSlotsAndMediaBuilder &builder,
+                       std::function<bool()> stillWriting, QString *error)
+{
+    ListXmlBlockReader reader;
+    if (!reader.Open(listXmlFile, error))
+        return false;
+    if (stillWriting)
+        reader.FollowGrowingFile(std::move(stillWriting));
+    ListXmlBlockReader::Block block;
+    while (reader.Next(block)) {
+        QByteArrayView opening;
+        LineSplitter(block.text).Next(opening);
+        const QByteArrayView name = XmlAttribute(opening, "name");
+        if (TrimLeft(opening).contains(R"(isdevice="yes")"))
+            builder.AddDevice(name, block.text);
+        else
+            builder.AddMachine(name, block.text);
+    }
+    return true;
 }

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QString>
 
+#include <functional>
 #include <vector>
 
 // The first MAME build whose "-listslots" and "-listmedia" texts are made here from its
@@ -40,6 +42,12 @@ private:
     QByteArray media_;
     QHash<QByteArray, QByteArray> deviceNames_;   // device short name -> full name
 };
+
+// Feeds every machine block of a "-listxml" output file to `builder`. With `stillWriting`, the
+// file is followed while another program writes it (see ListXmlBlockReader). False, with the
+// reason, when the file cannot be read.
+bool ReadSlotsAndMedia(const QString &listXmlFile, MameSlotsAndMediaBuilder &builder,
+                       std::function<bool()> stillWriting = {}, QString *error = nullptr);
 
 // The slot or media list as the program keeps it: the emulator's lines without those holding
 // " (none)" (in any case), each ended with CR LF.

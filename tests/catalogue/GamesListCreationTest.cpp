@@ -298,6 +298,21 @@ TEST(GamesListCreation, SlotAndMediaListsFromTheMachineListMatchTheEmulatorsOwn)
         EXPECT_EQ(QFile::exists(f.exe + ".done-listmedia"), c.runsSlotsAndMedia) << what;
         EXPECT_EQ(ReadAll(f.games + "mame_listslots.txt"), expectedSlots) << what;
         EXPECT_EQ(ReadAll(f.games + "mame_listmedia.txt"), expectedMedia) << what;
+
+        // Missing lists made on their own (for the Machines panel) come the same way: from 0.251
+        // on, one machine-list run gives both, so asking for the media list then runs nothing.
+        for (const char *name : {"mame_listslots.txt", "mame_listmedia.txt"})
+            QFile::remove(f.games + name);
+        for (const char *done : {".done-listxml", ".done-listslots", ".done-listmedia"})
+            QFile::remove(f.exe + done);
+        EXPECT_TRUE(CreateSlotsAndMediaLists(f.context, 1, 1, true)) << what;
+        EXPECT_EQ(CreateSlotsAndMediaLists(f.context, 1, 0, true), c.runsSlotsAndMedia) << what;
+        EXPECT_EQ(QFile::exists(f.exe + ".done-listxml"), !c.runsSlotsAndMedia) << what;
+        EXPECT_EQ(QFile::exists(f.exe + ".done-listslots"), c.runsSlotsAndMedia) << what;
+        EXPECT_EQ(QFile::exists(f.exe + ".done-listmedia"), c.runsSlotsAndMedia) << what;
+        EXPECT_EQ(ReadAll(f.games + "mame_listslots.txt"), expectedSlots) << what;
+        EXPECT_EQ(ReadAll(f.games + "mame_listmedia.txt"), expectedMedia) << what;
+        EXPECT_EQ(QDir(f.games).entryList(QStringList{"*.new"}, QDir::Files | QDir::Hidden), QStringList()) << what;
     }
 }
 
