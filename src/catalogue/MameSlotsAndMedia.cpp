@@ -126,29 +126,32 @@ void MameSlotsAndMediaBuilder::AddMachine(QByteArrayView rawName, QByteArrayView
                 std::sort(options.begin(), options.end(), [](const Option &a, const Option &b) {
                     return std::strcmp(a.name.constData(), b.name.constData()) < 0;
                 });
-                QByteArray line;
-                AppendColumn(line, firstSlot ? QByteArrayView(name) : QByteArrayView(), 16);
-                line += ' ';
-                AppendColumn(line, slot, 16);
-                line += ' ';
+                AppendColumn(slots_, firstSlot ? QByteArrayView(name) : QByteArrayView(), 16);
+                slots_ += ' ';
+                AppendColumn(slots_, slot, 16);
+                slots_ += ' ';
                 if (options.empty()) {
-                    AppendColumn(line, "[none]", 16);
-                    line += " No options available\n";
-                    slotLines_.push_back({line, {}, false});
+                    AppendColumn(slots_, "[none]", 16);
+                    slots_ += " No options available\n";
                 }
                 for (size_t i = 0; i < options.size(); ++i) {
-                    if (i > 0) {
-                        line.clear();
-                        line.append(16, ' ');
-                        line += ' ';
-                        line.append(16, ' ');
-                        line += ' ';
+                    if (i > 0)
+                        slots_.append(34, ' ');
+                    AppendColumn(slots_, options[i].name, 16);
+                    slots_ += ' ';
+                    const auto known = deviceIndex_.constFind(options[i].devname);
+                    int device;
+                    if (known != deviceIndex_.cend()) {
+                        device = *known;
+                    } else {
+                        device = int(deviceNamesInOrder_.size());
+                        deviceIndex_.insert(options[i].devname, device);
+                        deviceNamesInOrder_.push_back(options[i].devname);
                     }
-                    AppendColumn(line, options[i].name, 16);
-                    line += ' ';
-                    slotLines_.push_back({line, options[i].devname, true});
+                    holes_.push_back({slots_.size(), device});
+                    slots_ += '\n';
                 }
-                slotLines_.push_back({"\n", {}, false});
+                slots_ += '\n';
                 firstSlot = false;
             } else if (hasMedia && t.startsWith("<device type=")) {
                 inDevice = true;
@@ -183,10 +186,8 @@ void MameSlotsAndMediaBuilder::AddMachine(QByteArrayView rawName, QByteArrayView
         }
     }
     if (firstSlot) {
-        QByteArray line;
-        AppendColumn(line, name, 16);
-        line += " (none)\n";
-        slotLines_.push_back({line, {}, false});
+        AppendColumn(slots_, name, 16);
+        slots_ += " (none)\n";
     }
     if (!anyMedia) {
         AppendColumn(media_, name, 16);
@@ -204,13 +205,18 @@ QByteArray MameSlotsAndMediaBuilder::SlotsText() const
     AppendColumn(out, "SLOT OPTIONS", 16);
     out += " SLOT DEVICE NAME\n";
     out += QByteArray(16, '-') + ' ' + QByteArray(16, '-') + ' ' + QByteArray(16, '-') + ' ' + QByteArray(28, '-') + '\n';
-    for (const SlotLine &l : slotLines_) {
-        out += l.prefix;
-        if (l.option) {
-            out += deviceNames_.value(l.devname);
-            out += '\n';
-        }
+    std::vector<QByteArray> fullNames;
+    fullNames.reserve(deviceNamesInOrder_.size());
+    for (const QByteArray &device : deviceNamesInOrder_)
+        fullNames.push_back(deviceNames_.value(device));
+    out.reserve(out.size() + slots_.size() + qsizetype(holes_.size()) * 32);
+    qsizetype from = 0;
+    for (const Hole &h : holes_) {
+        out += QByteArrayView(slots_.constData() + from, h.at - from);
+        out += fullNames[size_t(h.device)];
+        from = h.at;
     }
+    out += QByteArrayView(slots_.constData() + from, slots_.size() - from);
     return out;
 }
 

@@ -33,12 +33,16 @@ public:
     QByteArray MediaText() const;
 
 private:
-    struct SlotLine {
-        QByteArray prefix;    // the columns before the option device's name
-        QByteArray devname;   // the option device, whose full name ends the line
-        bool option = false;  // false: the prefix is the whole line
+    // The slot text with a hole at the end of each option line, where the option device's full
+    // name goes once every device is known.
+    struct Hole {
+        qsizetype at;   // in slots_, just before the line's LF
+        int device;     // in deviceNamesInOrder_
     };
-    std::vector<SlotLine> slotLines_;
+    QByteArray slots_;
+    std::vector<Hole> holes_;
+    QHash<QByteArray, int> deviceIndex_;   // option device short name -> place
+    std::vector<QByteArray> deviceNamesInOrder_;
     QByteArray media_;
     QHash<QByteArray, QByteArray> deviceNames_;   // device short name -> full name
 };
