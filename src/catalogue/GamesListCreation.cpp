@@ -295,7 +295,7 @@ private:
 
 // MAME's machine list and, from 0.162 to 0.250, its slot and media lists, run side by side, each
 // into its own output file. The machine list is read into `staging` while MAME writes it, and
-// `machineListRead` gets its software-list names as soon as the first pass has seen every machine
+// `machineListRead` gets its software-list names as soon as the reading has seen every machine
 // of a good run; the slot and media lists are kept there once they are complete. Any run that
 // fails stops the others and is reported; nothing outside `staging` changes.
 bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString &exe, bool slotsAndMedia,
@@ -344,8 +344,8 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
                 running += o.Switch;
         return running;
     };
-    // The machine list is read while the emulator writes it: the first pass follows the growing
-    // file, so the reading ends soon after the emulator does. What was read counts only once the
+    // The machine list is read while the emulator writes it: each machine is read as it comes,
+    // so the reading ends soon after the emulator does. What was read counts only once the
     // run has ended well and its output is complete.
     QElapsedTimer sinceStart, sinceEvents;
     sinceStart.start();
@@ -362,7 +362,7 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
                 return false;
         return !batch.WaitForEnd(outputs.front().Index, 20);
     };
-    // The software-list names are known once the first pass has seen every machine: work that
+    // The software-list names are known once the reading has seen every machine: work that
     // needs only them starts then, provided the emulator's run has ended well.
     bool softwareListsHandedOver = false;
     following.SoftwareListNamesKnown = [&](const QStringList &names) {

@@ -57,12 +57,12 @@ struct MameListReaderSettings {
     QString ListFolder;          // where they will be in use, for messages (ends with "/")
     // The slot and media lists ("_listslots.txt", "_listmedia.txt") are made from the output too.
     bool SlotsAndMediaFromListXml = false;
-    // Set while the emulator still writes the output: the first pass follows the growing file
-    // and asks this (which may wait a little) at its end; true while the writer runs.
+    // Set while the emulator still writes the output: the reading follows the growing file and
+    // asks this (which may wait a little) at its end; true while the writer runs.
     std::function<bool()> OutputStillWritten;
-    // Called once the first pass has found every machine, with the software-list names the
-    // finished read will hand back (sorted, no duplicates): work that needs only those names may
-    // start while the other passes run.
+    // Called once every machine has been read, with the software-list names the finished read
+    // will hand back (sorted, no duplicates): work that needs only those names may start while
+    // the machines are finished.
     std::function<void(const QStringList &names)> SoftwareListNamesKnown;
 };
 

@@ -12,10 +12,14 @@
 // "_memcard_support.ini", ".zvsoftlist", "_machines.ini", "_crc32collision.txt"), all written
 // into settings.OutputFolder under their final names.
 //
-// The output is read as lines (the emulator writes one element per line), in four passes over
-// the machines: device sets, BIOS sets, the parents' sections, then the games. The CRC-32
-// collision check of the finished ROMs list runs from version 177 on. Running the emulator for
-// its slot and media lists and the software-list follow-up belong to list creation.
+// The output is read as lines (the emulator writes one element per line), each machine once, in
+// one walk that can follow the file while the emulator still writes it. Device sets are finished
+// at once; BIOS sets and games keep what they read and are finished once every machine is known
+// (the device sets come last, a BIOS or a parent may come after its games), on every processor,
+// and written in the lists' order: device sets, BIOS sets, the parents' sections, then the games.
+// The CRC-32 collision check of each ROMs section runs from version 177 on. With
+// SlotsAndMediaFromListXml the slot and media lists are made on a thread of their own. Running the
+// emulator and the software-list follow-up belong to list creation.
 MameListReaderResult ParseListXml(const QString &listXmlFile, const MameListReaderSettings &settings,
                                   const ListCreationProgress &progress = {});
 
