@@ -167,6 +167,35 @@ TEST(ProgramIcons, StandardIndexesStayWhenFilesAreMissing)
     EXPECT_TRUE(missing.IsEmpty());
 }
 
+TEST(ProgramIcons, ADamagedStandardIconIsReportedWhenTheSetLoads)
+{
+    // The pictures are decoded when first shown, but a file that is no icon is reported with the
+    // rest at load time, every size, and keeps its slot empty.
+    QTemporaryDir dir;
+    const QString root = dir.path() + '/';
+    ProgramFolderScope scope(root);
+    const std::vector<IconFileRef> files = StandardIconFiles();
+    for (size_t i = 0; i < files.size(); ++i)
+        WriteIco(files[i].Folder + files[i].Name, QColor(int(i), 100, 100), {16});
+    QFile damaged(files[7].Folder + files[7].Name);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not an icon");
+    damaged.close();
+    MissingIconFiles missing;
+    StandardIconSet set;
+    set.Load(IconLoadOptions{}, missing);
+    ASSERT_EQ(missing.Lines().size(), 1);
+    const QString line = missing.Lines().front();
+    for (const char *size : {"(16x16)", "(24x24)", "(32x32)", "(48x48)", "(68x68)", "(128x128)"})
+        EXPECT_TRUE(line.contains(QLatin1String(size))) << size;
+    EXPECT_TRUE(line.endsWith(files[7].Name));
+    for (int size : StandardIconSizes) {
+        EXPECT_TRUE(set.Icon(7, size).isNull());
+        EXPECT_EQ(CentreColour(set.Icon(8, size).toImage()), QColor(8, 100, 100)) << size;
+    }
+    EXPECT_EQ(missing.Lines().size(), 1) << "showing the pictures adds nothing";
+}
+
 TEST(ProgramIcons, MissingFilesAreReportedOnceAndOnlyWhenThereAreAny)
 {
     const auto savedHook = std::exchange(MissingFilesReportHook(), nullptr);

@@ -275,37 +275,41 @@ int StandardListForWidth(int width)
     return -1;
 }
 
+namespace {
+const char *const StandardSizeLines[] = {"Small icons (16x16) not added.", "Standard icon (24x24) not added.",
+                                         "Large icon (32x32) not added.", "Extra Large icon (48x48) not added.",
+                                         "Mega Large icon (68x68) not added.", "Ultra Large icon (128x128) not added."};
+}   // namespace
+
 void StandardIconSet::Load(const IconLoadOptions &options, MissingIconFiles &missing)
 {
-    for (auto &list : lists_)
-        list.clear();
-    static const char *const SizeLines[] = {"Small icons (16x16) not added.", "Standard icon (24x24) not added.",
-                                            "Large icon (32x32) not added.", "Extra Large icon (48x48) not added.",
-                                            "Mega Large icon (68x68) not added.", "Ultra Large icon (128x128) not added."};
-    for (const IconFileRef &ref : StandardIconFiles()) {
+    missing_ = &missing;
+    sources_.clear();
+    const std::vector<IconFileRef> files = StandardIconFiles();
+    sources_.reserve(files.size());
+    for (const IconFileRef &ref : files) {
         const QString folder = IconFileFolder(ref.Folder, ref.Name, options.AlternateIcons);
         const QString path = ExistingFile(folder, ref.Name);
+        Source source{folder + ref.Name, {}};
         if (path.isEmpty()) {
-            missing.Collect(folder + ref.Name);
-            for (auto &list : lists_)
-                list.push_back(QPixmap());   // the slot stays, later icons keep their index
-            continue;
-        }
-        QFile file(path);
-        const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        bool failed = false;
-        QStringList failures;
-        for (int i = int(lists_.size()) - 1; i >= 0; --i) {
-            const int px = StandardIconSizes[size_t(i)];
-            const QImage image = IconAtSizeFromData(data, QSize(px, px));
-            if (image.isNull()) {
-                failed = true;
-                failures << QString::fromLatin1(SizeLines[i]);
+            missing.Collect(source.File);
+        } else {
+            QFile file(path);
+            source.Data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            // A file that is no icon at all fails at every size, as a decoding would find.
+            if (!ParseIcoFile(source.Data)) {
+                source.Data.clear();
+                QStringList failures;
+                for (int i = int(lists_.size()) - 1; i >= 0; --i)
+                    failures << QString::fromLatin1(StandardSizeLines[i]);
+                missing.Collect(failures.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nSource file: ") + source.File);
             }
-            lists_[size_t(i)].push_back(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
         }
-        if (failed)
-            missing.Collect(failures.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nSource file: ") + folder + ref.Name);
+        sources_.push_back(std::move(source));
+    }
+    for (size_t i = 0; i < lists_.size(); ++i) {
+        lists_[i].assign(sources_.size(), QPixmap());
+        decoded_[i].assign(sources_.size(), false);
     }
     loaded_ = true;
 }
@@ -315,7 +319,19 @@ QPixmap StandardIconSet::Icon(int index, int size) const
     const int list = StandardListForWidth(size);
     if (list < 0 || index < 0 || size_t(index) >= lists_[size_t(list)].size())
         return {};
-    return lists_[size_t(list)][size_t(index)];
+    const size_t l = size_t(list), i = size_t(index);
+    if (!decoded_[l][i]) {
+        decoded_[l][i] = true;
+        const Source &source = sources_[i];
+        if (!source.Data.isEmpty()) {
+            const QImage image = IconAtSizeFromData(source.Data, QSize(size, size));
+            if (!image.isNull())
+                lists_[l][i] = QPixmap::fromImage(image);
+            else if (missing_)
+                missing_->Collect(QString::fromLatin1(StandardSizeLines[l]) + QStringLiteral("\r\nSource file: ") + source.File);
+        }
+    }
+    return lists_[l][i];
 }
 
 int StandardIconSet::Count(int size) const

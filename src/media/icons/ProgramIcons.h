@@ -110,7 +110,9 @@ int SystemIconShownIndex(int number, bool console);
 int StandardListForWidth(int width);
 
 // The six standard lists. A file that cannot be loaded keeps its slot as an empty picture, so
-// every later index stays where the layout puts it.
+// every later index stays where the layout puts it. Each file is read and checked when the set
+// loads, and each picture decoded the first time it is shown: a start shows a few dozen of the
+// 744.
 class StandardIconSet {
 public:
     void Load(const IconLoadOptions &options, MissingIconFiles &missing);
@@ -119,7 +121,14 @@ public:
     int Count(int size) const;
 
 private:
-    std::array<std::vector<QPixmap>, 6> lists_;
+    struct Source {
+        QString File;      // where the icon came from, for a report
+        QByteArray Data;   // empty when the file is missing or damaged
+    };
+    std::vector<Source> sources_;
+    mutable std::array<std::vector<QPixmap>, 6> lists_;
+    mutable std::array<std::vector<bool>, 6> decoded_;
+    MissingIconFiles *missing_ = nullptr;
     bool loaded_ = false;
 };
 
