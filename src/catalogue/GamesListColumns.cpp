@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 const std::array<GamesListColumnInfo, GamesListColumnCount> GamesListColumnTable = {{
     {"Title", "Title", 400},
@@ -126,6 +127,59 @@ int CompareWords(QStringView a, QStringView b)
     return (r > 0) - (r < 0);
 }
 
+// Runs part(first, last) over [0, n) cut into pieces, side by side on threads of their own when
+// there is enough work to pay for them: the keys and the sort of a full list are 170,000 items.
+size_t PiecesFor(size_t n)
+{
+    constexpr size_t kWorthSharing = 16384;
+    if (n < kWorthSharing)
+        return 1;
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+
+template <typename F>
+void SideBySide(size_t pieces, F part)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(pieces > 0 ? pieces - 1 : 0);
+    for (size_t p = 1; p < pieces; ++p)
+        threads.emplace_back([&part, p] { part(p); });
+    if (pieces > 0)
+        part(0);
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
+// A stable sort of `order`: its pieces are sorted side by side, then merged pairwise.
+template <typename Less>
+void StableSortInPieces(std::vector<int> &order, Less less)
+{
+    const size_t n = order.size();
+    const size_t pieces = PiecesFor(n);
+    if (pieces <= 1) {
+        std::stable_sort(order.begin(), order.end(), less);
+        return;
+    }
+    std::vector<size_t> bound(pieces + 1);
+    for (size_t p = 0; p <= pieces; ++p)
+        bound[p] = n * p / pieces;
+    SideBySide(pieces, [&](size_t p) {
+        std::stable_sort(order.begin() + qsizetype(bound[p]), order.begin() + qsizetype(bound[p + 1]), less);
+    });
+    // The left run of a merge comes first among equals, so the merges keep the sort stable.
+    for (size_t width = 1; width < pieces; width *= 2) {
+        std::vector<size_t> lefts;
+        for (size_t left = 0; left + width < pieces; left += 2 * width)
+            lefts.push_back(left);
+        SideBySide(lefts.size(), [&](size_t m) {
+            const size_t left = lefts[m];
+            const auto begin = order.begin();
+            std::inplace_merge(begin + qsizetype(bound[left]), begin + qsizetype(bound[left + width]),
+                               begin + qsizetype(bound[std::min(left + 2 * width, pieces)]), less);
+        });
+    }
+}
+
 // One column's keys for every item of a sort, taken once: texts become keys whose plain order
 // is the column's order, so the sort compares code units; only equal keys compare the texts.
 struct ColumnKeys {
@@ -154,11 +208,16 @@ struct ColumnKeys {
         Texts.assign(n, QString());
         Keys.assign(n, QString());
         const bool natural = Kind == KeyKind::Natural && !disableNatural;
-        for (int i : order) {
-            QString text = ColumnText(Column, items[size_t(i)], options);
-            Keys[size_t(i)] = natural ? NaturalSortKey(text) : text.toCaseFolded();
-            Texts[size_t(i)] = std::move(text);
-        }
+        const size_t pieces = PiecesFor(order.size());
+        SideBySide(pieces, [&](size_t p) {
+            const size_t last = order.size() * (p + 1) / pieces;
+            for (size_t at = order.size() * p / pieces; at < last; ++at) {
+                const size_t i = size_t(order[at]);
+                QString text = ColumnText(Column, items[i], options);
+                Keys[i] = natural ? NaturalSortKey(text) : text.toCaseFolded();
+                Texts[i] = std::move(text);
+            }
+        });
     }
     int Compare(int a, int b, bool disableNatural) const
     {
@@ -419,7 +478,7 @@ void SortGameItems(std::vector<int> &order, const std::vector<TEasyGameInfo> &it
         second.Descending = secondary->Direction == SortDirection::Descending;
         second.Take(order, items, options, disableNaturalSorting);
     }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    StableSortInPieces(order, [&](int a, int b) {
         const int r = first.Compare(a, b, disableNaturalSorting);
         if (r != 0 || !twoKeys)
             return r < 0;

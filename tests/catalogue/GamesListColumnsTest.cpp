@@ -272,3 +272,30 @@ TEST(ColumnsProfile, ValuesOutOfRangeTakeTheirDefaults)
         EXPECT_EQ(notes, r.noted ? QStringList{QStringLiteral("[%1] %2=%3").arg(r.section, r.key, r.value)} : QStringList());
     }
 }
+
+// A full list is sorted in pieces side by side and merged: the result is still the one stable
+// sort, ties in the order they were shown, for any shown subset and either direction.
+TEST(GamesListSorting, AFullSizeListSortsAsOneStableSort)
+{
+    std::mt19937 random(7);
+    std::vector<TEasyGameInfo> items;
+    for (int i = 0; i < 60000; ++i)   // few distinct titles: long runs of ties
+        items.push_back(Game(QStringLiteral("Game %1").arg(random() % 300), {}, quint8(random() % 3)));
+    std::vector<int> shown;
+    for (int i = 0; i < int(items.size()); ++i)
+        if (random() % 4 != 0)
+            shown.push_back(i);
+    std::shuffle(shown.begin(), shown.end(), random);
+    const GamesListDisplayOptions options;
+    for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending})
+        for (const int column : {0, 12}) {
+            std::vector<int> expected = shown;
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const int r = CompareColumnValues(column, items[size_t(a)], items[size_t(b)], options);
+                return direction == SortDirection::Descending ? r > 0 : r < 0;
+            });
+            std::vector<int> sorted = shown;
+            SortGameItems(sorted, items, SortKey{column, direction}, nullptr, options);
+            EXPECT_EQ(sorted, expected) << "column " << column;
+        }
+}
