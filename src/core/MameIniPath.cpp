@@ -14,7 +14,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <future>
+#include <map>
+
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,22 +37,60 @@ struct AskedIniPath {
 QMutex g_askedLock;
 QHash<QString, AskedIniPath> g_asked;
 
+// Asks MAME on the calling thread, standard output alone (a warning on standard error must not
+// become a line of the answer). Runs on threads other than the window's: no event loop needed.
+AskedIniPath AskMame(const QString &exePath, const QFileInfo &info)
+{
+    AskedIniPath asked{info.lastModified(), info.size(), std::nullopt};
+    QProcess process;
+    process.setProgram(exePath);
+    process.setArguments({QStringLiteral("-showconfig")});
+    process.setWorkingDirectory(FolderOf(exePath));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);   // ends with the program
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+    process.start();
+    if (process.waitForStarted(-1)) {
+        process.waitForFinished(-1);
+        asked.Raw = ParseShowConfigIniPath(process.readAllStandardOutput());
+    }
+    return asked;
+}
+
+// Asks started ahead of need, by executable. A future of std::async waits for its thread when
+// it goes, so none outlives the program's statics.
+std::map<QString, std::shared_future<AskedIniPath>> g_ahead;
+
 // The inipath MAME reports, asked once per executable (and again when the file changes).
 std::optional<QString> ReportedIniPath(const QString &exePath)
 {
     const QFileInfo info(exePath);
     if (!info.isFile() || !info.isExecutable() || IsBatchFile(exePath))
         return std::nullopt;
+    std::shared_future<AskedIniPath> ahead;
     {
         QMutexLocker lock(&g_askedLock);
         const auto it = g_asked.constFind(exePath);
         if (it != g_asked.constEnd() && it->Modified == info.lastModified() && it->Size == info.size())
             return it->Raw;
+        const auto pending = g_ahead.find(exePath);
+        if (pending != g_ahead.end()) {
+            ahead = pending->second;
+            g_ahead.erase(pending);
+        }
     }
     AskedIniPath asked{info.lastModified(), info.size(), std::nullopt};
-    if (const std::optional<QByteArray> output =
-            CaptureEmulatorOutput(exePath, {QStringLiteral("-showconfig")}, FolderOf(exePath)))
+    if (ahead.valid() && ahead.get().Modified == info.lastModified() && ahead.get().Size == info.size()) {
+        asked = ahead.get();
+    } else if (const std::optional<QByteArray> output =
+                   CaptureEmulatorOutput(exePath, {QStringLiteral("-showconfig")}, FolderOf(exePath))) {
         asked.Raw = ParseShowConfigIniPath(*output);
+    }
     QMutexLocker lock(&g_askedLock);
     g_asked.insert(exePath, asked);
     return asked.Raw;
@@ -121,6 +167,18 @@ void ForgetMameIniFolders()
 {
     QMutexLocker lock(&g_askedLock);
     g_asked.clear();
+    g_ahead.clear();
+}
+
+void AskMameIniFoldersAhead(const QString &exePath)
+{
+    const QFileInfo info(exePath);
+    if (exePath.isEmpty() || !info.isFile() || !info.isExecutable() || IsBatchFile(exePath))
+        return;
+    QMutexLocker lock(&g_askedLock);
+    if (g_asked.contains(exePath) || g_ahead.count(exePath))
+        return;
+    g_ahead.emplace(exePath, std::async(std::launch::async, [exePath, info] { return AskMame(exePath, info); }).share());
 }
 
 QString FindMameOptionFile(const QStringList &folders, const QString &name)

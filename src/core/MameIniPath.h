@@ -24,6 +24,9 @@ QStringList MameIniFolders(const QString &exePath);
 // ("$HOME/.mame/", "/etc/mame/"); tests set their own (empty restores).
 QStringList LinuxMameConfigFolders();
 void SetLinuxMameConfigFolders(const QStringList &folders);
+// Starts asking MAME for its option folders on a thread of its own (a start of MAME takes a
+// while), so that the answer is ready when MameIniFolders needs it; that call waits for it.
+void AskMameIniFoldersAhead(const QString &exePath);
 // Forgets what MAME answered (after the program wrote or created a main option file).
 void ForgetMameIniFolders();
 

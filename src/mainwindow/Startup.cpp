@@ -1,6 +1,9 @@
 #include "mainwindow/Startup.h"
 
+#include "core/ArcadeEmulatorRegistry.h"
 #include "core/AtomicFileWriter.h"
+#include "core/FirstRun.h"
+#include "core/MameIniPath.h"
 #include "core/LeftoverTemporaryFiles.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
@@ -172,6 +175,23 @@ quint8 UltraHD4KStartValue(const QString &mainIniFile, QSize screenSize)
     return quint8((ini.ReadInteger(Preferences, QStringLiteral("4KModeDisable"), 0) & 0xFF) ^ 1);
 }
 
+namespace {
+
+void AskMameOptionFoldersAhead()
+{
+    // The start-up looks for MAME's option files before the games list loads. MAME takes a while
+    // to start, so it is asked now and answers while the windows are made.
+    if (IsFirstRun())
+        return;
+    ArcadeEmulatorRegistry registry;
+    LoadEmulatorsIni(registry);
+    for (int system = 1; system < ArcadeSystemCount; ++system)
+        if (IsMameLikeArcadeSystem(system) && HasArcadeSystemEmulator(registry, system))
+            AskMameIniFoldersAhead(registry.EmulatorFile[size_t(system)]);
+}
+
+}   // namespace
+
 quint8 ReadUltraHD4KMode()
 {
     ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
@@ -280,6 +300,7 @@ int RunProgram(QApplication &app)
     NightModeEnabled = 1;
     UltraHD4KMode = ReadUltraHD4KMode();
     VersionText = BuildVersionText(ProgramFileVersion());
+    AskMameOptionFoldersAhead();
 
     // Temporary files of writes that a crash or a kill cut short are of no further use.
     RemoveLeftoverTemporaryFiles(ProgramFolder, 3);

@@ -154,3 +154,34 @@ TEST(MameIniPath, CreatesTheUsersCopyAheadOfAReadOnlyFile)
     EXPECT_EQ(ReadAll(base + "/etc/mame.ini"), ("inipath " + inipath + "\n").toUtf8());
     EXPECT_TRUE(RunCreateConfig(exe, ArcadeSystemMame)) << "a writable file needs nothing";
 }
+
+// MAME asked ahead answers on its own thread; the folders come from that one run, and a
+// forgotten answer is asked again.
+TEST(MameIniPath, AskedAheadOnce)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path();
+    const QString exe = base + "/bin/mame";
+    WriteAll(exe,
+             QStringLiteral("#!/bin/sh\n"
+                            "echo run >> '%1/runs'\n"
+                            "sleep 0.2\n"
+                            "echo 'warning on standard error' >&2\n"
+                            "printf 'rompath                   roms\\ninipath                   %1/a;%1/b\\n'\n")
+                 .arg(base)
+                 .toUtf8(),
+             true);
+    ForgetMameIniFolders();
+    AskMameIniFoldersAhead(exe);
+    AskMameIniFoldersAhead(exe);   // already on its way
+    const QStringList expected{base + "/a/", base + "/b/"};
+    EXPECT_EQ(MameIniFolders(exe), expected);
+    EXPECT_EQ(MameIniFolders(exe), expected);
+    EXPECT_EQ(ReadAll(base + "/runs"), "run\n");
+    ForgetMameIniFolders();
+    AskMameIniFoldersAhead(exe);
+    ForgetMameIniFolders();   // waits for the run under way and drops its answer
+    EXPECT_EQ(MameIniFolders(exe), expected);
+    EXPECT_EQ(ReadAll(base + "/runs"), "run\nrun\nrun\n");
+    ForgetMameIniFolders();
+}
