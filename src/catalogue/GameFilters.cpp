@@ -1,4 +1,5 @@
 #include "catalogue/GameFilters.h"
+#include "catalogue/SideBySide.h"
 
 #include "core/ArcadeSystems.h"
 #include "core/BusyGuard.h"
@@ -318,9 +319,10 @@ std::vector<int> RunPass(const GamesListData &data, bool grouped, Predicate pred
     if (data.Items.empty())
         return {};
     BusyGuard busy;
+    // The filters only read the items and the settings: a full list is tested in pieces side
+    // by side.
     std::vector<char> visible(data.Items.size());
-    for (size_t i = 0; i < data.Items.size(); ++i)
-        visible[i] = predicate(data.Items[i]) ? 1 : 0;
+    ForEachSideBySide(data.Items.size(), [&](size_t i) { visible[i] = predicate(data.Items[i]) ? 1 : 0; });
     return CollectVisible(data, visible, grouped);
 }
 

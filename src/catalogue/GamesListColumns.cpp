@@ -2,12 +2,12 @@
 
 #include "core/IniFile.h"
 #include "core/TextHelpers.h"
+#include "catalogue/SideBySide.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <numeric>
-#include <thread>
 
 const std::array<GamesListColumnInfo, GamesListColumnCount> GamesListColumnTable = {{
     {"Title", "Title", 400},
@@ -127,29 +127,6 @@ int CompareWords(QStringView a, QStringView b)
     return (r > 0) - (r < 0);
 }
 
-// Runs part(first, last) over [0, n) cut into pieces, side by side on threads of their own when
-// there is enough work to pay for them: the keys and the sort of a full list are 170,000 items.
-size_t PiecesFor(size_t n)
-{
-    constexpr size_t kWorthSharing = 16384;
-    if (n < kWorthSharing)
-        return 1;
-    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-}
-
-template <typename F>
-void SideBySide(size_t pieces, F part)
-{
-    std::vector<std::thread> threads;
-    threads.reserve(pieces > 0 ? pieces - 1 : 0);
-    for (size_t p = 1; p < pieces; ++p)
-        threads.emplace_back([&part, p] { part(p); });
-    if (pieces > 0)
-        part(0);
-    for (std::thread &thread : threads)
-        thread.join();
-}
-
 // A stable sort of `order`: its pieces are sorted side by side, then merged pairwise.
 template <typename Less>
 void StableSortInPieces(std::vector<int> &order, Less less)
@@ -208,15 +185,11 @@ struct ColumnKeys {
         Texts.assign(n, QString());
         Keys.assign(n, QString());
         const bool natural = Kind == KeyKind::Natural && !disableNatural;
-        const size_t pieces = PiecesFor(order.size());
-        SideBySide(pieces, [&](size_t p) {
-            const size_t last = order.size() * (p + 1) / pieces;
-            for (size_t at = order.size() * p / pieces; at < last; ++at) {
-                const size_t i = size_t(order[at]);
-                QString text = ColumnText(Column, items[i], options);
-                Keys[i] = natural ? NaturalSortKey(text) : text.toCaseFolded();
-                Texts[i] = std::move(text);
-            }
+        ForEachSideBySide(order.size(), [&](size_t at) {
+            const size_t i = size_t(order[at]);
+            QString text = ColumnText(Column, items[i], options);
+            Keys[i] = natural ? NaturalSortKey(text) : text.toCaseFolded();
+            Texts[i] = std::move(text);
         });
     }
     int Compare(int a, int b, bool disableNatural) const

@@ -467,6 +467,30 @@ TEST(GameFiltersTest, PassesGroupedParentAndBusyGuard)
     EXPECT_TRUE(ApplyCPUFilter(data, QString(), QString(), false).empty());
 }
 
+// A full-size list is tested in pieces side by side: every item keeps its own answer, in list
+// order, whatever piece it falls in.
+TEST(GameFiltersTest, AFullSizeListPassKeepsEveryItemsAnswer)
+{
+    GamesListData data;
+    std::vector<int> expectedClones, expectedSearch;
+    for (int i = 0; i < 50000; ++i) {
+        const bool clone = (i * 7919) % 3 == 0;
+        data.Items.push_back(Arcade(clone ? 1 : 0));
+        data.Items.back().Title = QStringLiteral("Game %1").arg(i);
+        if (clone)
+            expectedClones.push_back(i);
+        if (QString::number(i).contains(QLatin1String("77")))
+            expectedSearch.push_back(i);
+    }
+    Fixture f;
+    f.state.ParentCloneFilter = 2;
+    EXPECT_EQ(ApplyGamesFilters(data, f.Context(), false), expectedClones);
+    EXPECT_FALSE(IsBusy());
+    SearchBarQuery query;
+    query.Text = QStringLiteral("77");
+    EXPECT_EQ(ApplySearchFilter(data, query, Fixture().Context(), false), expectedSearch);
+}
+
 TEST(GameFiltersTest, MachinesPanelPredicate)
 {
     Fixture f;
