@@ -183,7 +183,6 @@ void TMainFilters::SyncFromSettings()
     FilterSearchBarShowFilterLabels->setChecked(m.SearchBarBarShowFilterLabels != 0);
     PopupSearchBarControlsFilter->setProperty("Tag", m.SearchBarControlsIncludeMainFilters);
     BuildControlsFilterMenu();
-    FillCPUFilterList();
     FormArcadeFiltersExtra->LoadControls();
     FormArcadeFiltersDriverStatus->SyncDriverStatusFilterRadio(m.DriverStatus);
     FormArcadeFiltersDriverStatus->DriverStatusCategory->setCurrentIndex(Clamp(m.DriverStatusCategory, 0, 4));
@@ -924,6 +923,7 @@ void TMainFilters::BuildCPUPanel(QWidget *parent)
 
 void TMainFilters::FillCPUFilterList()
 {
+    cpuListFilled_ = true;
     QSet<QString> seen;
     QStringList titles;
     bool anyFile = false;
@@ -951,6 +951,9 @@ void TMainFilters::FillCPUFilterList()
 
 void TMainFilters::ShowCPUFilterPanel()
 {
+    // The main-CPU files run to tens of thousands of lines: read only for a panel that shows.
+    if (!cpuListFilled_)
+        FillCPUFilterList();
     PanelFilterCPU->show();
 }
 

@@ -115,7 +115,7 @@ public:
     void LayoutToolBarSearchPanel();
     void FilterSearchBarHelpClick();
     void FillCPUFilterList();
-    void ShowCPUFilterPanel();
+    void ShowCPUFilterPanel();   // fills the CPU list the first time
     void CloseCPUFilterPanel();   // the "X" label
     void ApplyCPUFilter();
 
@@ -135,5 +135,6 @@ private:
     TSpeedButtonEx *NewButton(const char *name, const QString &hint);
 
     TFormMain *w_;
+    bool cpuListFilled_ = false;   // the CPU list is read when its panel first shows
     bool searchWhileTyping_ = false;   // the delayed search pass runs: the box keeps the focus
 };

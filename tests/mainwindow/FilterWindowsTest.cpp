@@ -512,6 +512,20 @@ TEST(FilterWindows, ImageCategoryAndLayoutLists)
     EXPECT_EQ(list.item(4)->data(SystemItemRoles::Image).toInt(), 5);
 }
 
+TEST(FilterWindows, TheCpuListIsReadWhenItsPanelFirstShows)
+{
+    Window w;
+    TMainFilters &f = w.F();
+    WriteFile(GetMainCpuIniFile(ArcadeSystemMame), "pacman=Zilog Z80\r\nsf2=Motorola MC68000\r\n");
+    f.ShowCPUFilterPanel();
+    EXPECT_EQ(f.FilterCPUList->count(), 3);
+    WriteFile(GetMainCpuIniFile(ArcadeSystemMame), "x=Hitachi SH-2\r\n");
+    f.ShowCPUFilterPanel();
+    EXPECT_EQ(f.FilterCPUList->count(), 3) << "shown again: the list stays until it is filled anew";
+    f.FillCPUFilterList();
+    EXPECT_EQ(f.FilterCPUList->count(), 2);
+}
+
 TEST(FilterWindows, ControlsMenuAndCpuListFromTheirFiles)
 {
     Window w;
