@@ -196,12 +196,6 @@ void EditParameters(TFormMain *form, int scope, const QString &relative)
         ShowUserMessage(UserMessage{.Caption = QStringLiteral("Error"), .Title = QStringLiteral("Custom Parameters"),
                                     .IconKind = MessageIconError, .Mode = MessageModeClose, .ExtraText = error});
     };
-    // The Machines panel reads MAME's slot and media lists: those missing are made first.
-    GamesListCreationContext lists{form->State.Registry, form->Runner, {}, 0, 0};
-    lists.Hooks.ShowBusyBox = [](const QString &title, const QString &text) { ShowBusyBox(title, text, false); };
-    lists.Hooks.CloseBusyBox = [] { CloseBusyBox(); };
-    CreateSlotsAndMediaLists(lists, ArcadeSystemMame, 1, true);
-    CreateSlotsAndMediaLists(lists, ArcadeSystemMame, 0, true);
     ShowCustomParametersWindow(form, r);
 }
 
