@@ -7,6 +7,7 @@
 #include "core/ConsoleSystemKeys.h"
 #include "core/SharedTables.h"
 #include "ui/common/uMessageBox.h"
+#include "ui/gamefiles/uArcadeSelectSystem.h"
 #include "ui/gameslist/GamesDetailsView.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "ui/imagepanels/uImagePanels.h"
@@ -47,6 +48,7 @@ ImagesManagerHost TMainImages::MakeImagesManagerHost()
     host.StandardIcon = [this](int index, int size) { return form_->Icons ? form_->Icons->StandardIcon(index, size) : QPixmap(); };
     if (QAction *settings = form_->ActionByName("MenuImageCategorySettings"))
         host.OpenCategorySettings = [settings] { settings->trigger(); };
+    host.SelectSystem = [this](int current) { return form_->RunSelectSystemDialog(SelectSystemImageTools, current); };
     host.IsGameShown = [this](int item) { return form_->GamesModel && form_->GamesModel->IsItemShown(item); };
     host.SelectGame = [this](int item) { form_->SelectGameItem(item); };
     host.RunSelectedGame = [this] { form_->RunSelectedGame(); };

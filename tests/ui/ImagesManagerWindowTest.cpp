@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -206,4 +207,28 @@ TEST(ImagesManagerWindow, ClonePicturesTakeTheCategorysBackgroundAndTheTitleTake
         EXPECT_EQ(list->columnWidth(0) + list->columnWidth(1) + list->columnWidth(2) + scrollBar + 2, list->width()) << width;
     }
     window.close();
+}
+
+TEST(ImagesManagerWindow, CloneWindowTakesTheSystemFromTheSystemChooser)
+{
+    QTemporaryDir dir;
+    const ProgramFolderScope program(dir.path() + QStringLiteral("/"));
+    int answer = -1;
+    QList<int> openedOn;
+    ImagesManagerHost host;
+    host.SelectSystem = [&](int current) {
+        openedOn << current;
+        return answer;
+    };
+    TFormImagesDeleteClones window(host);
+    EXPECT_EQ(window.System(), ArcadeSystemMame);
+    EXPECT_EQ(window.LabelSystem->text(), GetArcadeSystemShortName(ArcadeSystemMame));
+    window.LabelSystem->click();   // cancelled: nothing changes
+    EXPECT_EQ(window.System(), ArcadeSystemMame);
+    answer = ArcadeSystemHbmame;
+    QTest::mouseClick(window.SystemIcon, Qt::LeftButton);   // the icon opens the chooser too
+    EXPECT_EQ(window.System(), ArcadeSystemHbmame);
+    EXPECT_EQ(window.LabelSystem->text(), GetArcadeSystemShortName(ArcadeSystemHbmame));
+    window.LabelSystem->click();
+    EXPECT_EQ(openedOn, (QList<int>{ArcadeSystemMame, ArcadeSystemMame, ArcadeSystemHbmame}));
 }

@@ -5,6 +5,8 @@
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 #include "ui/favorites/uFavoritesManager.h"
 #include "ui/imagesettings/uImageSelectors.h"
+#include "ui/imagesmanager/uImagesDeleteClones.h"
+#include "ui/imagesmanager/uImagesManager.h"
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/DataPaths.h"
@@ -57,6 +59,24 @@ TEST(SettingsOutOfRangeWindows, AValueOutOfRangeIsReportedAndTheDefaultUsed)
              return w.ListProfiles->columnWidth(0);
          },
          300},
+        {"images manager option", "ImagesManager", "ScanArcadeMachines", "5",
+         [] {
+             TFormImagesManager w{ImagesManagerHost()};
+             return int(w.Options.ScanArcadeMachines);
+         },
+         1},
+        {"images manager column", "ImagesManager", "MissingListColWidth_1", "wide",
+         [] {
+             TFormImagesManager w{ImagesManagerHost()};
+             return w.MissingImagesList->columnWidth(1);
+         },
+         85},
+        {"clone pictures", "ImagesDeleteClones", "ScreenWidth", "99999",
+         [] {
+             TFormImagesDeleteClones w{ImagesManagerHost()};
+             return w.width();
+         },
+         1006},
         {"layout dimensions", "Layout Dimensions", "ScreenLeft", "left",
          [] {
              TFormImageLayoutDimensions w;

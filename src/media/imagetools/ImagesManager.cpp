@@ -473,25 +473,35 @@ constexpr OptionKey OptionKeys[] = {
 };
 }   // namespace
 
-ImagesManagerSettings LoadImagesManagerSettings(const IniFile &ini)
+ImagesManagerSettings LoadImagesManagerSettings(const IniFile &ini, QStringList *outOfRange)
 {
     ImagesManagerSettings s;
+    constexpr int MaxPixels = 32767;
+    QStringList notes;
+    const auto number = [&](const QString &section, const QString &key, int def, int low) {
+        return ReadIntegerInRange(ini, section, key, def, low, MaxPixels, &notes);
+    };
+    const auto flag = [&](const QString &section, const QString &key, bool def) {
+        return ReadFlagInRange(ini, section, key, def, &notes);
+    };
     s.Maximized = ini.ReadString(Section, QStringLiteral("WindowState"), QStringLiteral("Normal")) == QLatin1String("Maximized");
-    s.Width = ini.ReadInteger(Section, QStringLiteral("ScreenWidth"), s.Width);
-    s.Height = ini.ReadInteger(Section, QStringLiteral("ScreenHeight"), s.Height);
-    s.Left = ini.ReadInteger(Section, QStringLiteral("ScreenLeft"), s.Left);
-    s.Top = ini.ReadInteger(Section, QStringLiteral("ScreenTop"), s.Top);
-    s.MainSplitterPos = ini.ReadInteger(Section, QStringLiteral("MainSplitterPos"), s.MainSplitterPos);
-    s.ImageSplitterPos = ini.ReadInteger(Section, QStringLiteral("ImageSplitterPos"), s.ImageSplitterPos);
+    s.Width = number(Section, QStringLiteral("ScreenWidth"), s.Width, 1);
+    s.Height = number(Section, QStringLiteral("ScreenHeight"), s.Height, 1);
+    s.Left = number(Section, QStringLiteral("ScreenLeft"), s.Left, ImagesManagerSettings::Unset);
+    s.Top = number(Section, QStringLiteral("ScreenTop"), s.Top, ImagesManagerSettings::Unset);
+    s.MainSplitterPos = number(Section, QStringLiteral("MainSplitterPos"), s.MainSplitterPos, 0);
+    s.ImageSplitterPos = number(Section, QStringLiteral("ImageSplitterPos"), s.ImageSplitterPos, 0);
     for (const OptionKey &o : OptionKeys)
-        s.Options.*o.Field = ini.ReadBool(Section, QString::fromLatin1(o.Key), s.Options.*o.Field);
+        s.Options.*o.Field = flag(Section, QString::fromLatin1(o.Key), s.Options.*o.Field);
     for (size_t c = 0; c < s.ColumnWidths.size(); ++c)
-        s.ColumnWidths[c] = ini.ReadInteger(Section, QStringLiteral("MissingListColWidth_") + QString::number(c), s.ColumnWidths[c]);
-    s.AdjustWindowToSnapSize = ini.ReadBool(PreviewSection, QStringLiteral("AdjustWindowToSnapSize"), true);
-    s.PreviewWidth = ini.ReadInteger(PreviewSection, QStringLiteral("ScreenWidth"), s.PreviewWidth);
-    s.PreviewHeight = ini.ReadInteger(PreviewSection, QStringLiteral("ScreenHeight"), s.PreviewHeight);
-    s.PreviewLeft = ini.ReadInteger(PreviewSection, QStringLiteral("ScreenLeft"), s.PreviewLeft);
-    s.PreviewTop = ini.ReadInteger(PreviewSection, QStringLiteral("ScreenTop"), s.PreviewTop);
+        s.ColumnWidths[c] = number(Section, QStringLiteral("MissingListColWidth_") + QString::number(c), s.ColumnWidths[c], 0);
+    s.AdjustWindowToSnapSize = flag(PreviewSection, QStringLiteral("AdjustWindowToSnapSize"), true);
+    s.PreviewWidth = number(PreviewSection, QStringLiteral("ScreenWidth"), s.PreviewWidth, 1);
+    s.PreviewHeight = number(PreviewSection, QStringLiteral("ScreenHeight"), s.PreviewHeight, 1);
+    s.PreviewLeft = number(PreviewSection, QStringLiteral("ScreenLeft"), s.PreviewLeft, ImagesManagerSettings::Unset);
+    s.PreviewTop = number(PreviewSection, QStringLiteral("ScreenTop"), s.PreviewTop, ImagesManagerSettings::Unset);
+    if (outOfRange)
+        *outOfRange << notes;
     return s;
 }
 

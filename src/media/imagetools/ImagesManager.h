@@ -158,5 +158,7 @@ struct ImagesManagerSettings {
     int PreviewLeft = Unset;
     int PreviewTop = Unset;
 };
-ImagesManagerSettings LoadImagesManagerSettings(const IniFile &ini);
+// A value outside its key's range is read as the key's default and noted in outOfRange as
+// "[section] key=value".
+ImagesManagerSettings LoadImagesManagerSettings(const IniFile &ini, QStringList *outOfRange = nullptr);
 void SaveImagesManagerSettings(IniFile &ini, const ImagesManagerSettings &settings);

@@ -6,6 +6,7 @@
 #include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "core/SharedTables.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "core/Globals.h"
@@ -22,7 +23,6 @@
 #include "media/icons/ProgramIcons.h"
 #include "media/preview/PictureDecode.h"
 
-#include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -72,11 +72,16 @@ TFormImagesDeleteClones::TFormImagesDeleteClones(ImagesManagerHost host) : QDial
     setWindowTitle(Caption);
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    LabelSystem = new QComboBox;
+    SystemIcon = new QLabel;
+    SystemIcon->setObjectName(QStringLiteral("SystemIcon"));
+    SystemIcon->setFixedSize(24, 24);
+    SystemIcon->installEventFilter(this);   // a click on the icon chooses too
+    top->addWidget(SystemIcon);
+    LabelSystem = new QPushButton;
     LabelSystem->setObjectName(QStringLiteral("LabelSystem"));
-    for (int system = 1; system < ArcadeSystemCount; ++system)
-        LabelSystem->addItem(host_.StandardIcon ? QIcon(host_.StandardIcon(SystemIconShownIndex(system, false), 16)) : QIcon(),
-                             GetArcadeSystemShortName(system), system);
+    LabelSystem->setFlat(true);
+    LabelSystem->setAutoDefault(false);
+    connect(LabelSystem, &QPushButton::clicked, this, [this] { ChooseSystem(); });
     top->addWidget(LabelSystem);
     ImageCategoryIcon = new QLabel;
     ImageCategoryIcon->setObjectName(QStringLiteral("ImageCategoryIcon"));
@@ -156,11 +161,33 @@ TFormImagesDeleteClones::TFormImagesDeleteClones(ImagesManagerHost host) : QDial
     layout->addWidget(Splitter, 1);
 
     const IniFile ini(GetExtrasIniFile());
-    resize(std::max(600, ini.ReadInteger(Section, QStringLiteral("ScreenWidth"), 1006)),
-           std::max(300, ini.ReadInteger(Section, QStringLiteral("ScreenHeight"), 610)));
-    const int pictures = std::max(120, ini.ReadInteger(Section, QStringLiteral("SplitterPos"), 352));
+    constexpr int MaxPixels = 32767;
+    QStringList outOfRange;
+    const auto size = [&](const char *key, int def) {
+        return ReadIntegerInRange(ini, Section, QString::fromLatin1(key), def, 0, MaxPixels, &outOfRange);
+    };
+    resize(std::max(600, size("ScreenWidth", 1006)), std::max(300, size("ScreenHeight", 610)));
+    const int pictures = std::max(120, size("SplitterPos", 352));
     Splitter->setSizes({std::max(200, width() - pictures), pictures});
+    ShowSettingsOutOfRange(Caption, GetExtrasIniFile(), outOfRange);
+    SetSystem(ArcadeSystemMame);
     SetCategory(1);
+}
+
+void TFormImagesDeleteClones::SetSystem(int system)
+{
+    if (system < 1 || system >= ArcadeSystemCount)
+        return;
+    system_ = system;
+    LabelSystem->setText(GetArcadeSystemShortName(system));
+    SystemIcon->setPixmap(host_.StandardIcon ? host_.StandardIcon(SystemIconShownIndex(system, false), 24) : QPixmap());
+}
+
+void TFormImagesDeleteClones::ChooseSystem()
+{
+    if (scanning_ || !host_.SelectSystem)
+        return;
+    SetSystem(host_.SelectSystem(system_));
 }
 
 void TFormImagesDeleteClones::SetCategory(int category)
@@ -186,6 +213,11 @@ bool TFormImagesDeleteClones::eventFilter(QObject *watched, QEvent *event)
     if (watched == ImageCategoryIcon && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         ChooseCategory();
+        return true;
+    }
+    if (watched == SystemIcon && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        ChooseSystem();
         return true;
     }
     if (watched == DeleteClonesList && event->type() == QEvent::Resize)
@@ -275,7 +307,7 @@ void TFormImagesDeleteClones::ScanCloneImages()
     ShowCurrentImages();
     if (!host_.Games || !*host_.Games || (*host_.Games)->Items.empty())
         return;
-    const int system = LabelSystem->currentData().toInt();
+    const int system = system_;
     const QStringList folders = host_.CategoryFolders(system, category_);
     bool haveFolder = false;
     for (const QString &f : folders)
@@ -353,7 +385,7 @@ void TFormImagesDeleteClones::ShowCurrentImages()
 
 void TFormImagesDeleteClones::DeleteImages(bool selectedOnly)
 {
-    if (Items.isEmpty() || scanning_)
+    if (Items.isEmpty() || scanning_ || IsBusy())
         return;
     if (!selectedOnly
         && ShowMessageBox(QStringLiteral("Delete Files"), QStringLiteral("Delete clone images."), -1, MessageIconQuestion, 1, 0,
@@ -367,9 +399,26 @@ void TFormImagesDeleteClones::DeleteImages(bool selectedOnly)
             rows << i;
     QStringList failed;
     QList<int> gone;
-    for (int row : std::as_const(rows))
-        if (DeleteCloneImages(Items[row], category_, &failed) > 0)
-            gone << row;
+    {
+        const BusyGuard busy;
+        scanning_ = true;
+        ShowStatusWithTimer();
+        SetStatusType(QStringLiteral("Delete Clone Images"));
+        SetStatusMessage(selectedOnly ? QStringLiteral("Deleting all images (.png; .jpg) for the selected games...")
+                                      : QStringLiteral("Deleting all images (.png; .jpg)..."));
+        auto pump = ThrottledEventPump();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (DeleteCloneImages(Items[rows[i]], category_, &failed) > 0)
+                gone << rows[i];
+            SetStatusProgressCount(i + 1, rows.size());
+            pump();
+        }
+        if (FormStatus) {
+            FormStatus->StopStatusTimer(true);
+            FormStatus->CloseStatus();
+        }
+        scanning_ = false;
+    }
     for (auto it = gone.crbegin(); it != gone.crend(); ++it)
         Items.removeAt(*it);
     FillList();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ui/imagesmanager/uImagesManager.h"
+#include "core/ArcadeSystems.h"
 #include "media/imagetools/CloneImages.h"
 
 #include <QDialog>
 
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QSplitter;
@@ -19,6 +19,10 @@ class TFormImagesDeleteClones : public QDialog {
 public:
     explicit TFormImagesDeleteClones(ImagesManagerHost host);
 
+    void SetSystem(int system);
+    int System() const { return system_; }
+    // The arcade-system chooser; a cancelled choice changes nothing.
+    void ChooseSystem();
     void SetCategory(int category);
     int Category() const { return category_; }
     // The category selector; a cancelled choice changes nothing.
@@ -33,7 +37,8 @@ public:
     QList<int> SelectedRows() const;
 
     QList<CloneImageItem> Items;
-    QComboBox *LabelSystem = nullptr;
+    QLabel *SystemIcon = nullptr;
+    QPushButton *LabelSystem = nullptr;
     QLabel *ImageCategoryIcon = nullptr;
     QPushButton *LabelImageCategory = nullptr;
     QTreeWidget *DeleteClonesList = nullptr;
@@ -55,6 +60,7 @@ private:
     void ApplyCategoryBackground();
     // "Title" takes what the other columns and a vertical scroll bar leave of the list's width.
     void FitTitleColumn();
+    int system_ = ArcadeSystemMame;
     int category_ = 1;
     bool scanning_ = false;
     bool shown_ = false;

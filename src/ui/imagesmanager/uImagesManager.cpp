@@ -7,6 +7,7 @@
 #include "core/IniFile.h"
 #include "core/MainIniSettings.h"
 #include "core/SharedTables.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
@@ -441,7 +442,9 @@ void TFormImagesManager::BuildMenus()
 
 void TFormImagesManager::LoadWindowSettings()
 {
-    settings_ = LoadImagesManagerSettings(IniFile(GetExtrasIniFile()));
+    QStringList outOfRange;
+    settings_ = LoadImagesManagerSettings(IniFile(GetExtrasIniFile()), &outOfRange);
+    ShowSettingsOutOfRange(windowTitle(), GetExtrasIniFile(), outOfRange);
     Options = settings_.Options;
     RestoreManagerWindowPlace(this, settings_, QSize(931, 300));
     for (int c = 0; c < 4; ++c)

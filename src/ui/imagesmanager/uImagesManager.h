@@ -41,6 +41,8 @@ struct ImagesManagerHost {
     std::function<QPixmap(int category, int size)> CategoryIcon;
     std::function<QPixmap(int index, int size)> StandardIcon;   // status and system icons
     std::function<void()> OpenCategorySettings;                 // null when the window has none
+    // The program's arcade-system chooser opened on a system: the chosen one, -1 when cancelled.
+    std::function<int(int current)> SelectSystem;
     std::function<bool(int item)> IsGameShown;                  // passes the games list's filters
     std::function<void(int item)> SelectGame;
     std::function<void()> RunSelectedGame;
