@@ -6,7 +6,9 @@
 #include "media/icons/IcoFile.h"
 #include "media/icons/IconFileCache.h"
 
+#include <QDateTime>
 #include <QEventLoop>
+#include <QLocale>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -102,6 +104,25 @@ TEST(IconsManagerModels, PicturesArriveFromTheWorkers)
     // A file forgotten (it was renamed or edited) is read again.
     cache.Forget(dir.path() + "/a.ico");
     EXPECT_FALSE(cache.Find(dir.path() + "/a.ico", 32).has_value());
+}
+
+TEST(IconsManagerModels, TileDetailLineShowsTheProgramsSizeAndDateTexts)
+{
+    QList<NotUsedIcon> files(1);
+    files[0].Folder = QStringLiteral("/pictures/");
+    files[0].FileName = files[0].ScannedName = QStringLiteral("a.png");
+    files[0].Size = 1536;
+    files[0].Date = QDateTime(QDate(2023, 3, 7), QTime(15, 4, 8));
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    NotUsedIconsModel model(files);
+    // The icons manager puts three blanks between size and date, the images manager two.
+    for (const char *separator : {"   ", "  "}) {
+        model.SizeDateSeparator = QString::fromLatin1(separator);
+        EXPECT_EQ(model.index(0).data().toString(),
+                  "a.png\n1.5 KBytes" + model.SizeDateSeparator + "Mar/07/2023 15:04:08\n/pictures/");
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST(IconsManagerModels, TilePictureTakesTheListsSize)

@@ -1,6 +1,8 @@
 #include "ui/iconsmanager/IconsManagerModels.h"
 
+#include "core/DosDateTime.h"
 #include "core/Globals.h"
+#include "core/TextHelpers.h"
 #include "ui/common/uMessageBox.h"
 #include "catalogue/GamesListColumns.h"
 #include "catalogue/GamesListItems.h"
@@ -9,7 +11,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QListView>
-#include <QLocale>
 #include <QPainter>
 #include <QStyle>
 
@@ -227,9 +228,8 @@ QVariant NotUsedIconsModel::data(const QModelIndex &index, int role) const
     const bool renamed = icon.FileName.compare(icon.ScannedName, Qt::CaseInsensitive) != 0;
     switch (role) {
     case Qt::DisplayRole:
-        return QStringLiteral("%1\n%2   %3\n%4")
-            .arg(icon.FileName, QLocale().formattedDataSize(icon.Size), QLocale().toString(icon.Date, QLocale::ShortFormat),
-                 icon.Folder);
+        return icon.FileName + u'\n' + FormatByteSize(0, false, double(icon.Size)) + SizeDateSeparator
+               + FormatFileDate(DateTimeToFileDate(icon.Date), 1, 0) + u'\n' + icon.Folder;
     case Qt::DecorationRole: return Image ? QVariant(Image(file)) : QVariant();
     case Qt::ToolTipRole: return icon.Path();
     case Qt::FontRole:

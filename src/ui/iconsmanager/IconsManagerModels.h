@@ -107,6 +107,8 @@ public:
     // file's, so a group left empty vanishes. Otherwise every row is a file. Takes effect at Reset.
     bool GroupByFolder = false;
     QIcon GroupIcon;
+    // What stands between a file's size and its date on the tile's second line.
+    QString SizeDateSeparator = QStringLiteral("   ");
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

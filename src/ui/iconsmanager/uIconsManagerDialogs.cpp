@@ -1,5 +1,7 @@
 #include "ui/iconsmanager/uIconsManager.h"
 
+#include "core/DosDateTime.h"
+#include "core/TextHelpers.h"
 #include "ui/common/uMessageBox.h"
 #include "catalogue/GamesListItems.h"
 #include "media/icons/GameIcons.h"
@@ -8,7 +10,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -228,8 +229,8 @@ TFormArcadeVexa_SelectIconFile::TFormArcadeVexa_SelectIconFile(const QString &cu
     FilesListView->setColumnWidth(0, 220);
     for (int i = 0; i < files_.size(); ++i) {
         const PlaceholderFile &f = files_[i];
-        auto *item = new QTreeWidgetItem(FilesListView, {f.Name, QLocale().formattedDataSize(f.Size),
-                                                         QLocale().toString(f.Date, QLocale::ShortFormat)});
+        auto *item = new QTreeWidgetItem(FilesListView, {f.Name, FormatByteSize(0, false, double(f.Size)),
+                                                         FormatFileDate(DateTimeToFileDate(f.Date), 1, 0)});
         item->setIcon(0, QIcon(QPixmap::fromImage(LoadGameIconFile(f.Folder + f.Name, 32))));
         item->setToolTip(0, f.Folder + f.Name);
         item->setData(0, Qt::UserRole, i);

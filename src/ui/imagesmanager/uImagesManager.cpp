@@ -239,6 +239,7 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
     notUsedLayout->setContentsMargins(0, 0, 0, 0);
     FilesModel = new NotUsedIconsModel(Files, this);
     FilesModel->Image = [this](int row) { return FileThumbnail(row); };
+    FilesModel->SizeDateSeparator = QStringLiteral("  ");
     NotUsedImagesList = new QListView;
     NotUsedImagesList->setObjectName(QStringLiteral("NotUsedImagesList"));
     NotUsedImagesList->setModel(FilesModel);
