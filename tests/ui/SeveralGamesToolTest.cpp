@@ -324,3 +324,49 @@ TEST(SeveralGamesTool, FileViewGreysAndHidesWhatTheTypesLeaveOut)
     EXPECT_EQ(texts.Path.size(), 81);
     EXPECT_EQ(texts.Caption, "  Game ROMs [.zip / .7z]");
 }
+
+TEST(SeveralGamesTool, TilesFollowTheScreenSize)
+{
+    struct Case {
+        int width, height, games;
+        bool deleting, uhd4k;
+        SeveralGamesTileLayout expected;   // columns, tile, detail, rows
+    };
+    const Case cases[] = {
+        // Narrow screens: narrower tiles only once there are more than 12 games.
+        {1024, 768, 20, false, false, {2, 492, 63, 11}},
+        {1024, 768, 12, true, false, {2, 600, 84, 12}},
+        {1152, 864, 30, false, false, {2, 550, 73, 13}},
+        // A third column from a count that depends on the width.
+        {1920, 1080, 38, true, false, {2, 600, 84, 19}},
+        {1920, 1080, 39, true, false, {3, 600, 84, 19}},
+        {2048, 1536, 57, false, false, {3, 600, 84, 28}},
+        {2560, 1440, 54, false, false, {2, 600, 84, 26}},
+        // 4K: the large-screen mode has fewer, larger rows than the normal mode.
+        {3840, 2160, 40, true, true, {2, 1400, 124, 20}},
+        {3840, 2160, 41, false, true, {3, 1070, 87, 19}},
+        {3840, 2160, 61, false, true, {4, 870, 67, 19}},
+        {3840, 2160, 70, true, false, {2, 700, 98, 42}},
+        {3840, 2160, 178, true, false, {4, 700, 98, 42}},
+        {3840, 2160, 179, false, false, {5, 700, 98, 41}},
+        // Fewer games than rows: one wide column.
+        {1024, 768, 5, true, false, {1, 899, 135, 12}},
+        {1366, 768, 10, false, false, {1, 899, 135, 11}},
+        {1600, 900, 13, false, false, {1, 1399, 198, 14}},
+        {3840, 2160, 10, false, true, {1, 1400, 124, 19}},
+        {800, 600, 3, true, false, {1, 600, 84, 12}},
+        // Heights outside the table.
+        {1366, 1000, 100, false, false, {2, 600, 84, 11}},
+        {1366, 1000, 100, true, false, {2, 600, 84, 12}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2, %3 games%4%5")
+                         .arg(c.width).arg(c.height).arg(c.games)
+                         .arg(c.deleting ? ", delete" : "", c.uhd4k ? ", 4K" : "").toStdString());
+        const SeveralGamesTileLayout l = SeveralGamesLayout(c.width, c.height, c.games, c.deleting, c.uhd4k);
+        EXPECT_EQ(l.Columns, c.expected.Columns);
+        EXPECT_EQ(l.TileWidth, c.expected.TileWidth);
+        EXPECT_EQ(l.DetailWidth, c.expected.DetailWidth);
+        EXPECT_EQ(l.VisibleRows, c.expected.VisibleRows);
+    }
+}

@@ -1,5 +1,8 @@
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 
+#include "appearance/ControlTheme.h"
+#include "appearance/ListTheme.h"
+#include "appearance/ThemeSettings.h"
 #include "appearance/ThemeState.h"
 #include "catalogue/GamesListItems.h"
 #include "conscomp/SystemSettings.h"
@@ -12,6 +15,7 @@
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gamefiles/uDeleteMultipleGamesViewFiles.h"
+#include "ui/gameslist/ListViewHelpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,6 +31,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStorageInfo>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -34,7 +40,22 @@
 namespace {
 
 constexpr int EntryRole = Qt::UserRole + 1;
-constexpr int TileHeight = 46;
+
+// The tile and detail widths the window starts from.
+constexpr int FormTileWidth = 600;
+constexpr int FormTileWidth4K = 1400;
+constexpr int FormDetailWidth = 84;
+constexpr int FormDetailWidth4K = 124;
+
+// Rows shown by screen height: {height, copy/move/list-only rows, delete rows}.
+struct RowsByHeight {
+    int height, rows, deleteRows;
+};
+constexpr RowsByHeight VisibleRowsTable[] = {
+    {720, 10, 11}, {768, 11, 12}, {800, 11, 12}, {864, 13, 14}, {900, 14, 15}, {960, 14, 15},
+    {1024, 17, 18}, {1050, 17, 18}, {1080, 18, 19}, {1200, 21, 22}, {1440, 26, 27}, {1536, 28, 29},
+    {1600, 29, 30}, {2160, 41, 42},
+};
 
 QString Word(const SeveralGamesMode &mode)
 {
@@ -109,8 +130,13 @@ public:
         : QStyledItemDelegate(parent), entries_(entries), form_(form)
     {
     }
-    void SetTileWidth(int width) { tileWidth_ = width; }
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {tileWidth_, TileHeight}; }
+    void SetTile(int width, int height, int detailWidth)
+    {
+        tileWidth_ = width;
+        tileHeight_ = height;
+        detailWidth_ = detailWidth;
+    }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {tileWidth_, tileHeight_}; }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const int e = index.data(EntryRole).toInt();
@@ -124,28 +150,34 @@ public:
         if (selected)
             painter->fillRect(option.rect.adjusted(1, 1, -1, -1), pal.highlight());
         const QRect r = option.rect.adjusted(4, 3, -4, -3);
+        const bool big = UltraHD4KMode != 0;
+        const int statusSide = big ? 64 : 32;
+        const int systemSide = big ? 32 : 16;
         QPixmap status, system;
         if (entry.IsConsole()) {
-            status = ConsoleSystemIcon(g.ConsoleSystem, 32);
+            status = ConsoleSystemIcon(g.ConsoleSystem, statusSide);
         } else {
             if (form_.StandardIcon)
-                status = form_.StandardIcon(GetStatusIconIndex(g.IconType, g.SoftwareList, g.Availability, false), 32);
-            system = ArcadeSystemIcon(g.ArcadeSystem, 16);
+                status = form_.StandardIcon(GetStatusIconIndex(g.IconType, g.SoftwareList, g.Availability, false),
+                                            statusSide);
+            system = ArcadeSystemIcon(g.ArcadeSystem, systemSide);
         }
         if (!status.isNull())
-            painter->drawPixmap(r.left(), r.top() + (r.height() - 32) / 2, status);
+            painter->drawPixmap(r.left(), r.top() + (r.height() - statusSide) / 2, status);
         if (!system.isNull())
-            painter->drawPixmap(r.left() + 36, r.top(), system);
-        const int textLeft = r.left() + 56;
-        painter->setPen(selected ? pal.highlightedText().color() : pal.text().color());
-        QFont title = option.font;
+            painter->drawPixmap(r.left() + statusSide + 4, r.top(), system);
+        const int textLeft = r.left() + statusSide + systemSide + 8;
+        // The title in the games list's font of the game's kind; a selected tile takes the bar's text.
+        const int kind = GameItemFontKind(g.ConsoleSystem, g.CloneOf, g.DriverStatus, g.Availability, g.GameKind);
+        painter->setPen(selected ? pal.highlightedText().color() : DefaultGameFontColor(kind, NightModeEnabled != 0));
+        QFont title = DefaultGameFont(kind, true);
         title.setBold(true);
         painter->setFont(title);
         const QFontMetrics tm(title);
         painter->drawText(QRect(textLeft, r.top(), r.right() - textLeft, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           tm.elidedText(g.Title, Qt::ElideRight, r.right() - textLeft));
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        mono.setPointSize(8);
+        mono.setPointSize(big ? 14 : 8);
         painter->setFont(mono);
         const QFontMetrics mm(mono);
         // The kinds found, at the foot on the right; a console game shows its file as an archive.
@@ -158,10 +190,10 @@ public:
             kinds << QStringLiteral("settings");
         int right = r.right();
         for (auto it = kinds.crbegin(); it != kinds.crend(); ++it) {
-            const QPixmap icon = InterfaceIcon(*it + QStringLiteral(".ico"), 16);
+            const QPixmap icon = InterfaceIcon(*it + QStringLiteral(".ico"), systemSide);
             const QString badge = *it == QLatin1String("zipfile") ? QStringLiteral("ZIP") : it->left(3).toUpper();
-            const int w = icon.isNull() ? mm.horizontalAdvance(badge) + 6 : 16;
-            const QRect place(right - w, r.bottom() - 16, w, 16);
+            const int w = icon.isNull() ? mm.horizontalAdvance(badge) + 6 : systemSide;
+            const QRect place(right - w, r.bottom() - systemSide, w, systemSide);
             if (icon.isNull()) {
                 painter->drawRect(place.adjusted(0, 0, -1, -1));
                 painter->drawText(place, Qt::AlignCenter, badge);
@@ -170,7 +202,12 @@ public:
             }
             right -= w + 3;
         }
-        const int detailWidthChars = std::max(10, (right - textLeft) / std::max(1, mm.horizontalAdvance(u'0')));
+        // The detail width of the layout, less room for a scroll bar and the icons drawn; never
+        // wider than the room left on the tile.
+        const bool scrolls = form_.ListGames && form_.ListGames->verticalScrollBar()->isVisible();
+        const int n = std::max(1, int(kinds.size()));
+        const int fits = (right - textLeft) / std::max(1, mm.horizontalAdvance(u'0'));
+        const int detailWidthChars = std::max(10, std::min(fits, detailWidth_ - (scrolls ? 2 : 0) - (2 * n + 1)));
         painter->drawText(QRect(textLeft, r.bottom() - mm.height(), right - textLeft, mm.height()),
                           Qt::AlignLeft | Qt::AlignVCenter, DetailLine(entry, detailWidthChars));
         painter->restore();
@@ -179,10 +216,75 @@ public:
 private:
     const std::vector<SeveralGamesEntry> &entries_;
     const TFormDeleteMultipleGamesFiles &form_;
-    int tileWidth_ = 480;
+    int tileWidth_ = FormTileWidth;
+    int tileHeight_ = 46;
+    int detailWidth_ = FormDetailWidth;
 };
 
 }   // namespace
+
+int SeveralGamesTileHeight(bool uhd4k)
+{
+    return uhd4k ? 80 : 46;
+}
+
+SeveralGamesTileLayout SeveralGamesLayout(int screenWidth, int screenHeight, int games, bool deleting, bool uhd4k)
+{
+    SeveralGamesTileLayout l;
+    l.TileWidth = uhd4k ? FormTileWidth4K : FormTileWidth;
+    l.DetailWidth = uhd4k ? FormDetailWidth4K : FormDetailWidth;
+    l.VisibleRows = deleting ? 12 : 11;
+    for (const RowsByHeight &r : VisibleRowsTable)
+        if (r.height == screenHeight)
+            l.VisibleRows = deleting ? r.deleteRows : r.rows;
+    if (screenHeight == 2160 && uhd4k)
+        l.VisibleRows = deleting ? 20 : 19;
+
+    auto set = [&l](int columns, int tile, int detail) {
+        l.Columns = columns;
+        l.TileWidth = tile;
+        l.DetailWidth = detail;
+    };
+    switch (screenWidth) {
+    case 1024:
+        if (games > 12)
+            set(2, 492, 63);
+        break;
+    case 1152:
+        if (games > 12)
+            set(2, 550, 73);
+        break;
+    case 1920: l.Columns = games < 39 ? 2 : 3; break;
+    case 2048: l.Columns = games < 57 ? 2 : 3; break;
+    case 2560: l.Columns = games < 55 ? 2 : 3; break;
+    case 3840:
+        if (uhd4k) {
+            if (games >= 61)
+                set(4, 870, 67);
+            else if (games >= 41)
+                set(3, 1070, 87);
+        } else {
+            set(games < 71 ? 2 : games < 121 ? 3 : games < 179 ? 4 : 5, 700, 98);
+        }
+        break;
+    default: break;
+    }
+    // Games that fit in one column get one wide column.
+    if (games < l.VisibleRows) {
+        l.Columns = 1;
+        if (uhd4k) {
+            l.TileWidth = FormTileWidth4K;
+            l.DetailWidth = FormDetailWidth4K;
+        } else if (screenWidth >= 1024 && screenWidth < 1600) {
+            l.TileWidth = 899;
+            l.DetailWidth = 135;
+        } else if (screenWidth >= 1600) {
+            l.TileWidth = 1399;
+            l.DetailWidth = 198;
+        }
+    }
+    return l;
+}
 
 TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mode, const QString &caption,
                                                              std::vector<SeveralGamesEntry> entries,
@@ -243,9 +345,11 @@ TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mo
     connect(ActionViewSelected, &QAction::triggered, this, [this] { ViewFiles(false); });
     connect(ActionViewAll, &QAction::triggered, this, [this] { ViewFiles(true); });
     connect(ListGames, &QListWidget::itemSelectionChanged, this, &TFormDeleteMultipleGamesFiles::SelectionChanged);
+    connect(ListGames, &QListWidget::currentItemChanged, this, [this] { UpdateSelectionColors(false); });
 
     // File types, console options, totals and buttons.
     auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(UltraHD4KMode ? 10 : 4);
     GroupFileTypes = new QGroupBox(QStringLiteral(" Check Arcade File Types to ") + word + u' ');
     GroupFileTypes->setObjectName(QStringLiteral("GroupBoxFileTypes"));
     auto *types = new QHBoxLayout(GroupFileTypes);
@@ -305,7 +409,12 @@ TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mo
             EditDestination->setText(folder);
     });
     for (QCheckBox *b : {CheckRom, CheckChd, CheckCfg, CheckDeleteFromList, CheckDeleteFileFromDisk})
-        connect(b, &QCheckBox::clicked, this, [this] { ListGames->setFocus(); });
+        connect(b, &QCheckBox::clicked, this, [this] {
+            ApplyColors();
+            ListGames->setFocus();
+        });
+    for (QCheckBox *b : {CheckOverwrite, CheckAddSystemFolder})
+        connect(b, &QCheckBox::clicked, this, &TFormDeleteMultipleGamesFiles::ApplyColors);
     connect(ButtonHelp, &QPushButton::clicked, this, &TFormDeleteMultipleGamesFiles::ShowHelp);
     connect(ButtonAction, &QPushButton::clicked, this, [this] { ProcessGames(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -335,22 +444,30 @@ void TFormDeleteMultipleGamesFiles::FillList()
     UpdateCaption();
     SelectionChanged();
 
-    // Two columns of tiles, one while the games fit in one; as many rows as fit the screen.
+    // Columns, tile and rows by the screen's size (see SeveralGamesLayout).
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize avail = screen ? screen->availableSize() : QSize(1280, 800);
-    const int rowsFit = std::max(4, (avail.height() - 260) / TileHeight);
+    const QSize size = screen ? screen->size() : QSize(1280, 800);
+    const bool big = UltraHD4KMode != 0;
     const int games = int(entries_.size());
-    const int columns = games > rowsFit ? 2 : 1;
-    const int tileWidth = columns == 1 ? std::min(899, avail.width() - 80) : std::min(492, (avail.width() - 80) / 2);
-    ListGames->setGridSize(QSize(tileWidth, TileHeight));
+    layout_ = SeveralGamesLayout(size.width(), size.height(), games,
+                                 mode_.Operation == GameFilesOperation::Delete && !mode_.ListsOnly, big);
+    const int tileHeight = SeveralGamesTileHeight(big);
+    ListGames->setGridSize(QSize(layout_.TileWidth, tileHeight));
     if (auto *tiles = dynamic_cast<GameTileDelegate *>(ListGames->itemDelegate()))
-        tiles->SetTileWidth(tileWidth - 4);
-    const int rows = std::min(rowsFit, (games + columns - 1) / columns);
-    ListGames->setMinimumSize(columns * tileWidth + 24, std::max(1, rows) * TileHeight + 8);
+        tiles->SetTile(layout_.TileWidth - 4, tileHeight, layout_.DetailWidth);
+    const int rowsNeeded = (games + layout_.Columns - 1) / layout_.Columns;
+    const int rows = std::max(1, std::min(layout_.VisibleRows, rowsNeeded));
+    const int frame = 2 * ListGames->frameWidth();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    ListGames->setMinimumSize(layout_.Columns * layout_.TileWidth + scrollBar + frame, rows * tileHeight + frame + 2);
 }
 
 void TFormDeleteMultipleGamesFiles::showEvent(QShowEvent *event)
 {
+    // Restyled each time it shows: Night Mode may have changed since the last time.
+    ApplyNightModeToForm(this);
+    ApplyColors();
+    UpdateSelectionColors(true);
     QDialog::showEvent(event);
     if (shownOnce_)
         return;
@@ -373,8 +490,48 @@ std::vector<int> TFormDeleteMultipleGamesFiles::SelectedEntries() const
     return out;
 }
 
+void TFormDeleteMultipleGamesFiles::ApplyColors()
+{
+    // Each option box in its checked or unchecked colour.
+    const QColor on = palette().color(QPalette::WindowText);
+    const QColor off(0x80, 0x80, 0x80);
+    for (QCheckBox *box : {CheckRom, CheckChd, CheckCfg, CheckDeleteFromList, CheckDeleteFileFromDisk, CheckOverwrite,
+                           CheckAddSystemFolder}) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::WindowText, box->isChecked() ? on : off);
+        box->setPalette(p);
+    }
+}
+
+int TFormDeleteMultipleGamesFiles::CurrentAvailability() const
+{
+    const QListWidgetItem *item = ListGames->currentItem();
+    if (!item)
+        return 0;
+    const SeveralGamesEntry &entry = entries_[size_t(item->data(EntryRole).toInt())];
+    return entry.IsConsole() ? 0 : int(entry.Game.Availability);
+}
+
+void TFormDeleteMultipleGamesFiles::UpdateSelectionColors(bool force)
+{
+    // The selection bar in the colours of the current game's availability, as in the games list.
+    const int status = CurrentAvailability();
+    if (!SelectionStatusChanged(ListGames, status, force))
+        return;
+    const ThemeSettings fallback;
+    const SelectionBarColors bar = ListViewSelectionColors(Theme ? *Theme : fallback, status,
+                                                           QStringLiteral("GamesListDeleteMulti"), false);
+    QPalette pal = ListGames->palette();
+    pal.setColor(QPalette::Active, QPalette::Highlight, ThemeColorToQColor(bar.gradientTop));
+    pal.setColor(QPalette::Active, QPalette::HighlightedText, ThemeColorToQColor(bar.text));
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, ThemeColorToQColor(bar.inactiveGradientTop));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, ThemeColorToQColor(bar.inactiveText));
+    ListGames->setPalette(pal);
+}
+
 void TFormDeleteMultipleGamesFiles::SelectionChanged()
 {
+    UpdateSelectionColors(false);
     const std::vector<int> selected = SelectedEntries();
     const SeveralGamesEntry *one = selected.size() == 1 ? &entries_[size_t(selected.front())] : nullptr;
     ActionSelectParent->setVisible(!(one && one->IsConsole()));
@@ -446,6 +603,7 @@ void TFormDeleteMultipleGamesFiles::ViewFiles(bool all)
     if (games.empty())
         return;
     TFormDeleteMultipleGamesViewFiles view(entries_, games, mode_.Operation, Choice(), StandardIcon, this);
+    ApplyNightModeToForm(&view);
     view.exec();
     raise();
     activateWindow();

@@ -19,6 +19,22 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QWidget;
+struct ThemeSettings;
+
+// How the tiles of the several-games tool are laid out on a screen: columns, tile width in pixels,
+// the detail line's width in characters and the rows shown before the list scrolls.
+struct SeveralGamesTileLayout {
+    int Columns = 2;
+    int TileWidth = 0;
+    int DetailWidth = 0;
+    int VisibleRows = 0;
+    bool operator==(const SeveralGamesTileLayout &) const = default;
+};
+// deleting: a Delete of files (a Copy, a Move and the games-list-only mode show one row fewer);
+// uhd4k: the large-screen mode.
+SeveralGamesTileLayout SeveralGamesLayout(int screenWidth, int screenHeight, int games, bool deleting, bool uhd4k);
+// The tile height in pixels of the mode.
+int SeveralGamesTileHeight(bool uhd4k);
 
 // The several-games file tool: every selected game with files as a tile (the kinds of files
 // found shown at its foot), games dropped from the run on request, the file types chosen, each
@@ -48,6 +64,8 @@ public:
     // The file view of every game (all) or of the selected ones.
     void ViewFiles(bool all);
 
+    // The user's colour sets (the selection bar's colours); the built-in ones without it.
+    const ThemeSettings *Theme = nullptr;
     // Status icon of a game by the standard icon layout index (null: none drawn).
     std::function<QPixmap(int index, int size)> StandardIcon;
     // Free bytes for the user at a folder's file system (replaceable in tests).
@@ -80,6 +98,9 @@ public:
     QAction *ActionViewSelected = nullptr;
     QAction *ActionViewAll = nullptr;
 
+    // The layout the list was last given.
+    const SeveralGamesTileLayout &Layout() const { return layout_; }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -87,6 +108,9 @@ private:
     void FillList();
     void UpdateCaption();
     void SelectionChanged();
+    void ApplyColors();
+    int CurrentAvailability() const;
+    void UpdateSelectionColors(bool force);
     void ShowHelp();
     void ShowError(const QString &text);
     std::vector<int> SelectedEntries() const;
@@ -101,4 +125,5 @@ private:
     bool listsChanged_ = false;
     bool auditRan_ = false;
     bool shownOnce_ = false;
+    SeveralGamesTileLayout layout_;
 };

@@ -1,4 +1,5 @@
 #include "ui/gamefiles/uDeleteMultipleGamesViewFiles.h"
+#include "ui/gameslist/ListViewHelpers.h"
 
 #include "catalogue/GamesListItems.h"
 #include "core/Globals.h"
@@ -113,7 +114,7 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
     const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     QFont groupFont = TreeFiles->font();
     groupFont.setBold(true);
-    groupFont.setPointSize(10);
+    groupFont.setPointSize(UltraHD4KMode ? 18 : 10);
     QFont captionFont = TreeFiles->font();
     captionFont.setPointSize(captionFont.pointSize() + 2);
     const int pathWidth = PathWidth();
@@ -128,6 +129,10 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
         auto *group = new QTreeWidgetItem(TreeFiles);
         group->setText(0, game.Title);
         group->setFont(0, groupFont);
+        // The caption in the games list's font colour of the game's kind.
+        const int kind = GameItemFontKind(game.ConsoleSystem, game.CloneOf, game.DriverStatus, game.Availability,
+                                          game.GameKind);
+        group->setForeground(0, DefaultGameFontColor(kind, NightModeEnabled != 0));
         group->setFirstColumnSpanned(true);
         group->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         QPixmap icon;
