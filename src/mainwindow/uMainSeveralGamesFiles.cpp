@@ -9,6 +9,9 @@
 #include "core/SafeName.h"
 #include "gamefiles/RomAudit.h"
 #include "gamefiles/RomAuditScan.h"
+#include "catalogue/GamesListSelection.h"
+#include "ui/common/SettingsNotSaved.h"
+#include "ui/gameslist/GamesListModel.h"
 #include "mainwindow/MainIcons.h"
 #include "mainwindow/uMain.h"
 #include "ui/common/uMessageBox.h"
@@ -36,6 +39,8 @@ void RunSeveralGamesFileTool(TFormMain &form, SeveralGamesMode mode, const QStri
     if (!form.Games)
         return;
     bool reload = false;
+    // The main window's focused game, remembered before the first audit and focused again after.
+    std::optional<LastSelectedGameInfo> focused;
     {
         BusyGuard busy;
         const std::vector<int> selected = form.SelectedItemIndexes();
@@ -86,13 +91,19 @@ void RunSeveralGamesFileTool(TFormMain &form, SeveralGamesMode mode, const QStri
 
         const QString ini = GetExtrasIniFile();
         GameFileToolOptions options = DefaultGameFileToolOptions(mode.Operation);
+        QStringList outOfRange;
         if (!mode.ListsOnly)
-            LoadGameFileToolOptions(options, mode.Operation, ini);
+            LoadGameFileToolOptions(options, mode.Operation, ini, &outOfRange);
+        ShowSettingsOutOfRange(caption, ini, outOfRange);
         {
             TFormDeleteMultipleGamesFiles tool(mode, caption, std::move(entries), options, &form);
+            tool.Theme = &form.Theme;
             if (form.Icons)
                 tool.StandardIcon = [&form](int index, int size) { return form.Icons->StandardIcon(index, size); };
-            tool.Reaudit = [&form](const SeveralGamesChanges &changes) {
+            tool.Reaudit = [&form, &focused](const SeveralGamesChanges &changes) {
+                if (!focused)
+                    if (const TEasyGameInfo *game = form.SelectedGameItem())
+                        focused = GameIdentityOf(*game);
                 for (int system : changes.Systems)
                     form.ScanGames(ScanKindAll, system);
                 for (const auto &list : changes.SoftwareLists)
@@ -110,7 +121,13 @@ void RunSeveralGamesFileTool(TFormMain &form, SeveralGamesMode mode, const QStri
             ShowMessageBox(QStringLiteral("Error"), caption, -1, MessageIconError);
         }
     }
-    if (reload)
+    if (reload) {
         form.RefreshGamesList(false);
+        if (focused && form.Games && form.GamesModel) {
+            const int item = FindGameItem(form.GamesModel->VisibleOrder(), form.Games->Items, *focused, false);
+            if (item >= 0)
+                form.SelectGameItem(item);
+        }
+    }
     form.FocusGamesList();
 }
