@@ -111,7 +111,7 @@ QString ExportInfoCheckedKey(int place)
     return QStringLiteral("GameInfoToExport_CheckedItem%1").arg(place + 1, 2, 10, QLatin1Char('0'));
 }
 
-void LoadExportOptions(ExportGamesOptions &options, const QString &iniFile, bool infoListOnly)
+void LoadExportOptions(ExportGamesOptions &options, const QString &iniFile, bool infoListOnly, QStringList *outOfRange)
 {
     if (!QFileInfo(iniFile).isFile())
         return;
@@ -119,7 +119,9 @@ void LoadExportOptions(ExportGamesOptions &options, const QString &iniFile, bool
     if (!ini.SectionExists(Section))
         return;
     if (!infoListOnly) {
-        auto read = [&ini](const QString &key, bool &value) { value = ini.ReadBool(Section, key, value); };
+        auto read = [&ini, outOfRange](const QString &key, bool &value) {
+            value = ReadFlagInRange(ini, Section, key, value, outOfRange);
+        };
         read(QStringLiteral("ExportAllGamesOption_ArcadeGames"), options.ArcadeGames);
         read(QStringLiteral("ExportAllGamesOption_NonArcadeMAMEMachines"), options.NonArcadeMAMEMachines);
         read(QStringLiteral("ExportAllGamesOption_MAMESoftwareListGames"), options.MAMESoftwareListGames);
@@ -132,10 +134,10 @@ void LoadExportOptions(ExportGamesOptions &options, const QString &iniFile, bool
     }
     for (size_t place = 0; place < options.Items.size(); ++place) {
         ExportInfoItem &item = options.Items[place];
-        const int id = ini.ReadInteger(Section, ExportInfoItemKey(int(place)), item.Id);
+        const int id = ReadIntegerInRange(ini, Section, ExportInfoItemKey(int(place)), item.Id, -1, 23, outOfRange);
         if (!ExportInfoCaption(id).isEmpty())
             item.Id = id;
-        item.Checked = ini.ReadBool(Section, ExportInfoCheckedKey(int(place)), true);
+        item.Checked = ReadFlagInRange(ini, Section, ExportInfoCheckedKey(int(place)), true, outOfRange);
     }
 }
 

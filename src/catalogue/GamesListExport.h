@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -57,7 +58,10 @@ QString ExportInfoCheckedKey(int place);
 // Reads the options only when the file holds the section; the info list keeps its length and
 // takes, place by place, the saved id and checked state (an id that is no column keeps the
 // place's current one).
-void LoadExportOptions(ExportGamesOptions &options, const QString &iniFile, bool infoListOnly = false);
+// A switch that is neither 0 nor 1, or an info id outside -1..23, keeps its default and is noted in
+// `outOfRange` as "[section] key=value".
+void LoadExportOptions(ExportGamesOptions &options, const QString &iniFile, bool infoListOnly = false,
+                       QStringList *outOfRange = nullptr);
 // Writes every key, creating the file when missing; false (nothing written) for a read-only
 // file or a failed write, with the reason in *error.
 bool SaveExportOptions(const ExportGamesOptions &options, const QString &iniFile, QString *error = nullptr);

@@ -431,5 +431,6 @@ void MenuExportGamesListTextFileClick(TFormMain &form)
         }
     }
     TFormArcadeExportGamesList window(std::move(source), GetExtrasIniFile(), &form);
+    window.Night = &form.Theme.night;
     window.exec();
 }

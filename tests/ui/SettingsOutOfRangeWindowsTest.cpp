@@ -4,6 +4,7 @@
 #include "ui/arcade/uArcadeROMsFolders.h"
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 #include "ui/favorites/uFavoritesManager.h"
+#include "ui/gamefiles/uArcadeExportGamesList.h"
 #include "ui/imagesettings/uImageSelectors.h"
 #include "ui/imagesmanager/uImagesDeleteClones.h"
 #include "ui/imagesmanager/uImagesManager.h"
@@ -77,6 +78,18 @@ TEST(SettingsOutOfRangeWindows, AValueOutOfRangeIsReportedAndTheDefaultUsed)
              return w.width();
          },
          1006},
+        {"export window switch", "ExportArcadeGames", "GameInfoToExport_MicrosoftExcelFormat", "2",
+         [] {
+             TFormArcadeExportGamesList w({}, GetExtrasIniFile());
+             return int(w.CheckExcelFormat->isChecked());
+         },
+         1},
+        {"export window info id", "ExportArcadeGames", "GameInfoToExport_Item02", "77",
+         [] {
+             TFormArcadeExportGamesList w({}, GetExtrasIniFile());
+             return w.ListGameInfo->topLevelItemCount() > 1 ? int(w.CurrentOptions().Items[1].Id) : -99;
+         },
+         0},
         {"layout dimensions", "Layout Dimensions", "ScreenLeft", "left",
          [] {
              TFormImageLayoutDimensions w;

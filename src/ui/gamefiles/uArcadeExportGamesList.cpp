@@ -1,11 +1,16 @@
 #include "ui/gamefiles/uArcadeExportGamesList.h"
 
+#include "appearance/ControlTheme.h"
+#include "appearance/TPanelEx.h"
+#include "appearance/ThemeSettings.h"
+#include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "catalogue/GamesListItems.h"
 #include "core/AtomicFileWriter.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/UserMessages.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 
@@ -106,7 +111,16 @@ TFormArcadeExportGamesList::TFormArcadeExportGamesList(ExportGamesSource source,
         }
     }
     ListFormats->expandAll();
-    body->addWidget(ListFormats, 1);
+    // The format list sits on a framed panel (the search panel's frame colours at night).
+    PanelFormats = new TPanelEx;
+    PanelFormats->setObjectName(QStringLiteral("PanelFormats"));
+    PanelFormats->SetStyle(TPanelEx::vgSolid);
+    PanelFormats->SetFrames(TPanelEx::frLeft | TPanelEx::frTop | TPanelEx::frRight | TPanelEx::frBottom);
+    PanelFormats->SetEnableInnerFrame(true);
+    auto *formats = new QVBoxLayout(PanelFormats);
+    formats->setContentsMargins(2, 2, 2, 2);
+    formats->addWidget(ListFormats);
+    body->addWidget(PanelFormats, 1);
 
     auto *options = new QVBoxLayout;
     body->addLayout(options, 1);
@@ -204,11 +218,42 @@ TFormArcadeExportGamesList::TFormArcadeExportGamesList(ExportGamesSource source,
     connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
 
     ExportGamesOptions start;
-    LoadExportOptions(start, iniFile_);
+    QStringList outOfRange;
+    LoadExportOptions(start, iniFile_, false, &outOfRange);
+    ShowSettingsOutOfRange(WindowTitle, iniFile_, outOfRange);
     ShowOptions(start);
     ChooseMode(ExportFormatMode::FullAll);
     ListFormats->setFocus();
-    resize(UltraHD4KMode ? QSize(1057, 730) : QSize(860, 540));
+    if (UltraHD4KMode) {
+        // The large-screen mode: larger text, icons and rows in a 1057 by 730 client.
+        QFont big = font();
+        big.setPointSize(12);
+        setFont(big);
+        for (QTreeWidget *list : {ListFormats, ListGameInfo})
+            list->setIconSize(QSize(32, 32));
+        layout->setSpacing(10);
+        bottom->setSpacing(10);
+        resize(1057, 730);
+    } else {
+        resize(860, 540);
+    }
+}
+
+void TFormArcadeExportGamesList::showEvent(QShowEvent *event)
+{
+    // Restyled each time it shows: Night Mode may have changed since the last time.
+    ApplyNightModeToForm(this);
+    if (NightModeEnabled) {
+        const NightModeColors fallback;
+        const NightModeColors &n = Night ? *Night : fallback;
+        SetPanelColors(PanelFormats, n.NightModeSearchGamesPanelTopColor, n.NightModeSearchGamesPanelTopColor, true);
+        SetPanelFrameColors(PanelFormats, n.NightModeSearchGamesPanelOuterFrameColor,
+                            n.NightModeSearchGamesPanelInnerFrameColor);
+    } else {
+        SetPanelColors(PanelFormats, ThemeWindowColor, ThemeWindowColor, true);
+        SetPanelFrameColors(PanelFormats, 0xA0A0A0, 0xFFFFFF);
+    }
+    QDialog::showEvent(event);
 }
 
 void TFormArcadeExportGamesList::ShowOptions(const ExportGamesOptions &options)

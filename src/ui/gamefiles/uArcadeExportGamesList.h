@@ -11,7 +11,9 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QTreeWidget;
+class TPanelEx;
 struct GamesListData;
+struct NightModeColors;
 
 // What the export walks: the main list's games, its shown items in display order, the selected
 // items and the visible columns in display order.
@@ -38,6 +40,10 @@ public:
     bool ExportGamesList();
     ExportGamesOptions CurrentOptions() const;
 
+    // The night colour set of the active profile (the format panel's frame); built-in values without it.
+    const NightModeColors *Night = nullptr;
+
+    TPanelEx *PanelFormats = nullptr;
     QTreeWidget *ListFormats = nullptr;
     QGroupBox *GroupExportAll = nullptr;
     QCheckBox *CheckArcadeGames = nullptr;
@@ -55,6 +61,7 @@ public:
 
 protected:
     void done(int result) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void ShowOptions(const ExportGamesOptions &options);
