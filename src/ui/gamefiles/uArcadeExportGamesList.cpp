@@ -120,6 +120,7 @@ TFormArcadeExportGamesList::TFormArcadeExportGamesList(ExportGamesSource source,
     auto *formats = new QVBoxLayout(PanelFormats);
     formats->setContentsMargins(2, 2, 2, 2);
     formats->addWidget(ListFormats);
+    PanelFormats->setMinimumWidth(UltraHD4KMode ? 320 : 220);
     body->addWidget(PanelFormats, 1);
 
     auto *options = new QVBoxLayout;

@@ -424,6 +424,17 @@ TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mo
 
 void TFormDeleteMultipleGamesFiles::FillList()
 {
+    // Columns, tile and rows by the screen's size (see SeveralGamesLayout).
+    const int games = int(entries_.size());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->size() : QSize(1280, 800);
+    const bool big = UltraHD4KMode != 0;
+    layout_ = SeveralGamesLayout(size.width(), size.height(), games,
+                                 mode_.Operation == GameFilesOperation::Delete && !mode_.ListsOnly, big);
+    const int tileHeight = SeveralGamesTileHeight(big);
+    ListGames->setGridSize(QSize(layout_.TileWidth, tileHeight));
+    if (auto *tiles = dynamic_cast<GameTileDelegate *>(ListGames->itemDelegate()))
+        tiles->SetTile(layout_.TileWidth - 4, tileHeight, layout_.DetailWidth);
     ListGames->clear();
     hasArcade_ = hasConsole_ = false;
     for (int e = 0; e < int(entries_.size()); ++e) {
@@ -444,22 +455,12 @@ void TFormDeleteMultipleGamesFiles::FillList()
     UpdateCaption();
     SelectionChanged();
 
-    // Columns, tile and rows by the screen's size (see SeveralGamesLayout).
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->size() : QSize(1280, 800);
-    const bool big = UltraHD4KMode != 0;
-    const int games = int(entries_.size());
-    layout_ = SeveralGamesLayout(size.width(), size.height(), games,
-                                 mode_.Operation == GameFilesOperation::Delete && !mode_.ListsOnly, big);
-    const int tileHeight = SeveralGamesTileHeight(big);
-    ListGames->setGridSize(QSize(layout_.TileWidth, tileHeight));
-    if (auto *tiles = dynamic_cast<GameTileDelegate *>(ListGames->itemDelegate()))
-        tiles->SetTile(layout_.TileWidth - 4, tileHeight, layout_.DetailWidth);
     const int rowsNeeded = (games + layout_.Columns - 1) / layout_.Columns;
     const int rows = std::max(1, std::min(layout_.VisibleRows, rowsNeeded));
     const int frame = 2 * ListGames->frameWidth();
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    ListGames->setMinimumSize(layout_.Columns * layout_.TileWidth + scrollBar + frame, rows * tileHeight + frame + 2);
+    // A few pixels to spare so that the last column never wraps to the next row.
+    ListGames->setMinimumSize(layout_.Columns * layout_.TileWidth + scrollBar + frame + 6, rows * tileHeight + frame + 2);
 }
 
 void TFormDeleteMultipleGamesFiles::showEvent(QShowEvent *event)
@@ -472,7 +473,8 @@ void TFormDeleteMultipleGamesFiles::showEvent(QShowEvent *event)
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    adjustSize();
+    // The list's size decides the window's (adjustSize would cap it at two thirds of the screen).
+    resize(sizeHint().expandedTo(minimumSizeHint()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
