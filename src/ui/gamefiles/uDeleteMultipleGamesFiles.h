@@ -98,9 +98,6 @@ public:
     QAction *ActionViewSelected = nullptr;
     QAction *ActionViewAll = nullptr;
 
-    // The layout the list was last given.
-    const SeveralGamesTileLayout &Layout() const { return layout_; }
-
 protected:
     void showEvent(QShowEvent *event) override;
 
