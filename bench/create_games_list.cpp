@@ -84,6 +84,7 @@ int main(int argc, char **argv)
         ArcadeEmulatorRegistry registry;
         registry.EmulatorFile[1] = mame;
         registry.EmulatorVersion[1] = QStringLiteral("MAME");
+        registry.HashFolderList[1] = {QStringLiteral("/usr/share/games/mame/hash")};
         ProcessRunner runner;
         GamesListCreationContext context{registry, runner, {}};
         GamesListModel model;
@@ -98,12 +99,15 @@ int main(int argc, char **argv)
         };
         if (softwareLists) {
             context.Hooks.SoftwareListCreationMode = [] { return 1; };
-            context.Hooks.CreateSoftwareListGames = [](int system, const QStringList &names, int mode) {
+            context.Hooks.CreateSoftwareListGames = [](int system, const QStringList &names, int mode,
+                                                    std::shared_ptr<SoftwareListPreparation> prepared) {
                 auto softwareRun = std::make_shared<SoftwareListRun>();
                 softwareRun->System = system;
                 softwareRun->HashFolder = QStringLiteral("/usr/share/games/mame/hash");
                 SoftwareListGamesJob job;
-                job.Work = [softwareRun, names, mode] { RunSoftwareListCreation(*softwareRun, mode, names); };
+                job.Work = [softwareRun, names, mode, prepared] {
+                    RunSoftwareListCreation(*softwareRun, mode, names, prepared.get());
+                };
                 job.Finish = [softwareRun] {
                     for (const QString &problem : softwareRun->Problems)
                         std::fprintf(stderr, "software list: %s\n", qPrintable(problem));

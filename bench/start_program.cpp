@@ -88,6 +88,7 @@ bool Prepare(const QString &folder, const QString &program, const QString &mame)
     registry.EmulatorFile[1] = mame;
     const EmulatorVersionInfo version = DetectEmulatorVersion(1, mame);
     registry.EmulatorVersion[1] = version.VersionText;
+    registry.HashFolderList[1] = {QStringLiteral("/usr/share/games/mame/hash")};
     ProcessRunner runner;
     GamesListCreationContext context{registry, runner, {}};
     context.Hooks.ShowMessage = [](const ListCreationMessage &m) {
@@ -95,12 +96,15 @@ bool Prepare(const QString &folder, const QString &program, const QString &mame)
     };
     if (qEnvironmentVariable("ZV_BENCH_SOFTLISTS") != QLatin1String("0")) {
         context.Hooks.SoftwareListCreationMode = [] { return 1; };
-        context.Hooks.CreateSoftwareListGames = [](int system, const QStringList &names, int mode) {
+        context.Hooks.CreateSoftwareListGames = [](int system, const QStringList &names, int mode,
+                                                    std::shared_ptr<SoftwareListPreparation> prepared) {
             auto softwareRun = std::make_shared<SoftwareListRun>();
             softwareRun->System = system;
             softwareRun->HashFolder = QStringLiteral("/usr/share/games/mame/hash");
             SoftwareListGamesJob job;
-            job.Work = [softwareRun, names, mode] { RunSoftwareListCreation(*softwareRun, mode, names); };
+            job.Work = [softwareRun, names, mode, prepared] {
+                RunSoftwareListCreation(*softwareRun, mode, names, prepared.get());
+            };
             return job;
         };
     }

@@ -14,6 +14,7 @@
 #include "catalogue/MameListInfoReader.h"
 #include "catalogue/MameListXmlReader.h"
 #include "catalogue/MameSlotsAndMedia.h"
+#include "catalogue/SoftwareLists.h"
 #include "catalogue/XmlText.h"
 
 #include <QCoreApplication>
@@ -632,6 +633,13 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     // the new machine list is in place.
     const int mode = hooks.SoftwareListCreationMode ? hooks.SoftwareListCreationMode() : 0;
     QString waitingText;   // what the status window says while the emulator's outputs are awaited
+    // The hash files are read while the emulator runs; only the writing waits for the list names.
+    std::shared_ptr<SoftwareListPreparation> prepared;
+    if (route.ListXml && (mode == 1 || mode == 2) && hooks.CreateSoftwareListGames) {
+        if (ctx.Registry.HashFolderList[size_t(system)].isEmpty())
+            ReadEmulatorPaths(ctx.Registry, system);
+        prepared = std::make_shared<SoftwareListPreparation>(system, GetHashFolder(ctx.Registry, system), mode);
+    }
     SoftwareListWorker worker(ctx);
     auto startSoftwareLists = [&](bool besideOutputs, const QStringList &names) {
         if (!hooks.CreateSoftwareListGames)
@@ -644,7 +652,7 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
                 StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
                 Status(ctx, waitingText);
             };
-        worker.Start(hooks.CreateSoftwareListGames(system, names, mode), std::move(ended));
+        worker.Start(hooks.CreateSoftwareListGames(system, names, mode, std::exchange(prepared, {})), std::move(ended));
     };
     if (route.ListXml) {
         std::function<void(const QStringList &)> early;

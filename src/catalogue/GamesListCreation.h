@@ -7,10 +7,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 struct ArcadeEmulatorRegistry;
+class SoftwareListPreparation;
 class ProcessRunner;
 
 // Creating the games list of an arcade emulator from its own output. For MAME and HBMAME the
@@ -61,7 +63,11 @@ struct GamesListCreationHooks {
     // it reads only the hash files and the names the machine list gave, so it runs on a worker
     // thread, in Update Mode while the emulator's slot and media lists are still being written.
     std::function<void(int system, const QString &listName)> CreateMultiCartridgeList;
-    std::function<SoftwareListGamesJob(int system, const QStringList &listNames, int mode)> CreateSoftwareListGames;
+    // The run is handed the reading of the hash files that began while the emulator still ran
+    // (none when it could not begin).
+    std::function<SoftwareListGamesJob(int system, const QStringList &listNames, int mode,
+                                       std::shared_ptr<SoftwareListPreparation> prepared)>
+        CreateSoftwareListGames;
     std::function<void(int system)> DeleteSoftwareListFiles;
     // The lists of the other arcade emulators (Supermodel, Daphne, datafiles).
     std::function<bool(int system)> CreateOtherArcadeGamesList;

@@ -32,6 +32,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -275,6 +276,11 @@ struct ListBuild {
     SoftwareListOutcome Outcome = SoftwareListOutcome::Created;
     QString Problem;
     std::vector<std::pair<QString, QString>> Requirements;
+    // A list read ahead of its run: its files' texts, not written yet.
+    bool Unwritten = false;
+    QByteArray Zv;
+    QByteArray Status;
+    QByteArray Rom;
 };
 
 ListBuild Failed(QString problem)
@@ -295,7 +301,12 @@ ListBuild Ended(SoftwareListOutcome outcome)
 // Makes one list's files from its hash file. It touches nothing but that list's own files, so
 // several lists can be made at once on worker threads; only with `onUiThread` does it report
 // its progress through the run's callbacks.
-ListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &listName, bool onUiThread, ListScratch &scratch)
+ListBuild WriteListFiles(const SoftwareListRun &run, const QString &listName, ListBuild build, const QByteArray &zv,
+                         const QByteArray &statusText, const QByteArray &romText, bool onUiThread);
+
+// With `unwritten` the files' texts are kept in the result instead of being written.
+ListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &listName, bool onUiThread, ListScratch &scratch,
+                            bool unwritten = false)
 {
     const QString hashFile = HashFilePath(run.HashFolder, listName);
     if (hashFile.isEmpty() || !QFileInfo(hashFile).isFile())
@@ -554,7 +565,20 @@ ListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &listName,
         zv += s->CloneLines;
     }
 
-    const QString folder = GamesListFolder(1, system);
+    if (unwritten) {
+        build.Unwritten = true;
+        build.Zv = std::exchange(zv, {});
+        build.Status = std::exchange(statusText, {});
+        build.Rom = std::exchange(romText, {});
+        return build;
+    }
+    return WriteListFiles(run, listName, std::move(build), zv, statusText, romText, onUiThread);
+}
+
+ListBuild WriteListFiles(const SoftwareListRun &run, const QString &listName, ListBuild build, const QByteArray &zv,
+                         const QByteArray &statusText, const QByteArray &romText, bool onUiThread)
+{
+    const QString folder = GamesListFolder(1, run.System);
     if (!QDir().mkpath(folder))
         return Failed(ListTitle(run, listName) + u"the folder "_s + folder + u" could not be made."_s);
     const QString stem = folder + listName;
@@ -776,17 +800,39 @@ QStringList ListSoftwareListFiles(int system, bool withoutExcluded)
     return names;
 }
 
+// The lists read ahead, by name; the map is complete before anyone looks into it, and each list
+// is taken by one thread only.
+struct SoftwareListPreparation::Lists {
+    std::map<QString, ListBuild> Read;
+    QStringList Unchanged;   // Update Mode: the hash file is the one the list was made from
+};
+
 namespace {
+
+ListBuild MakePrepared(SoftwareListPreparation::Lists &lists, const SoftwareListRun &run, const QString &listName, ListScratch &scratch)
+{
+    const auto found = lists.Read.find(listName);
+    // A list that was not read ahead, or whose reading failed, is read again now, as it would
+    // have been without the reading ahead.
+    if (found == lists.Read.end() || !found->second.Unwritten)
+        return BuildSoftwareList(run, listName, false, scratch);
+    ListBuild build = std::move(found->second);
+    const QByteArray zv = std::exchange(build.Zv, {});
+    const QByteArray status = std::exchange(build.Status, {});
+    const QByteArray rom = std::exchange(build.Rom, {});
+    build.Unwritten = false;
+    return WriteListFiles(run, listName, std::move(build), zv, status, rom, false);
+}
 
 // Makes the named lists, several at once on worker threads. The calling (user-interface) thread
 // reports the progress, keeps the window alive and takes the made lists in name order, so the
 // requirements file and the problems come out as if the lists had been made one by one.
-void MakeSoftwareLists(SoftwareListRun &run, const QStringList &names)
+void MakeSoftwareLists(SoftwareListRun &run, const QStringList &names, SoftwareListPreparation *prepared)
 {
     const int count = int(names.size());
     if (count == 0)
         return;
-    if (count == 1) {
+    if (count == 1 && !(prepared && prepared->HasRead(names[0]))) {
         // One list is made here, with its progress line by line.
         CreateSoftwareList(run, names[0]);
         return;
@@ -804,7 +850,7 @@ void MakeSoftwareLists(SoftwareListRun &run, const QStringList &names)
         ListScratch scratch;
         for (int n = next.fetch_add(1); n < count; n = next.fetch_add(1)) {
             const int i = bySize[size_t(n)].second;
-            builds[size_t(i)] = BuildSoftwareList(run, names[i], false, scratch);
+            builds[size_t(i)] = prepared ? MakePrepared(prepared->Contents(), run, names[i], scratch) : BuildSoftwareList(run, names[i], false, scratch);
             finished.release();
         }
     };
@@ -835,8 +881,104 @@ void MakeSoftwareLists(SoftwareListRun &run, const QStringList &names)
 
 }   // namespace
 
-void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names)
+SoftwareListPreparation::SoftwareListPreparation(int system, QString hashFolder, int mode)
+    : system_(system), hashFolder_(std::move(hashFolder)), mode_(mode), lists_(std::make_unique<Lists>())
 {
+    if ((mode_ == 1 || mode_ == 2) && !hashFolder_.isEmpty())
+        thread_ = std::thread([this] { ReadAll(); });
+}
+
+SoftwareListPreparation::~SoftwareListPreparation()
+{
+    stop_ = true;
+    Wait();
+}
+
+void SoftwareListPreparation::Wait()
+{
+    std::call_once(joined_, [this] {
+        if (thread_.joinable())
+            thread_.join();
+    });
+}
+
+bool SoftwareListPreparation::Matches(const SoftwareListRun &run, int mode) const
+{
+    return run.System == system_ && QDir::cleanPath(run.HashFolder) == QDir::cleanPath(hashFolder_) && mode == mode_;
+}
+
+bool SoftwareListPreparation::HasRead(const QString &listName) const
+{
+    const auto found = lists_->Read.find(listName);
+    return found != lists_->Read.end() && found->second.Unwritten;
+}
+
+void SoftwareListPreparation::ReadAll()
+{
+    SoftwareListRun run;
+    run.System = system_;
+    run.HashFolder = hashFolder_;
+    QStringList names;
+    for (const QString &file : QDir(hashFolder_).entryList({u"*.xml"_s}, QDir::Files, QDir::Name))
+        if (IsSafeName(file.chopped(4)))
+            names += file.chopped(4);
+    names = RemoveExcludedSoftwareLists(names, LoadSoftwareListExclusions(system_));
+    if (mode_ == 1) {
+        const QStringList changed = ValidateSoftwareLists(run, names);
+        for (const QString &name : std::as_const(names))
+            if (!changed.contains(name))
+                lists_->Unchanged += name;
+        names = changed;
+    }
+    const int count = int(names.size());
+    std::vector<ListBuild> builds(static_cast<size_t>(count));
+    std::vector<std::pair<qint64, int>> bySize;
+    bySize.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        bySize.emplace_back(QFileInfo(HashFilePath(hashFolder_, names[i])).size(), i);
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        ListScratch scratch;
+        for (int n = next.fetch_add(1); n < count && !stop_; n = next.fetch_add(1)) {
+            const int i = bySize[size_t(n)].second;
+            builds[size_t(i)] = BuildSoftwareList(run, names[i], false, scratch, true);
+        }
+    };
+    // The emulator still writes its machine list and that list is read meanwhile: two threads
+    // are left to them.
+    const int threads = std::clamp(QThread::idealThreadCount() - 2, 1, std::max(1, std::min(count, 16)));
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(threads));
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+    for (std::thread &worker : workers)
+        worker.join();
+    if (stop_)
+        return;
+    for (int i = 0; i < count; ++i)
+        lists_->Read.emplace(names[i], std::move(builds[size_t(i)]));
+}
+
+QStringList SoftwareListPreparation::Validate(const SoftwareListRun &run, const QStringList &names) const
+{
+    QStringList kept;
+    for (const QString &name : names) {
+        if (lists_->Read.count(name))
+            kept += name;
+        else if (!lists_->Unchanged.contains(name))
+            kept += ValidateSoftwareLists(run, {name});
+    }
+    return kept;
+}
+
+void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names, SoftwareListPreparation *prepared)
+{
+    if (prepared) {
+        prepared->Wait();
+        if (!prepared->Matches(run, mode))
+            prepared = nullptr;
+    }
     const QString requirementsFile = GetSoftlistRequirementsFile(run.System);
     IniFile requirements(requirementsFile);
     run.Requirements = &requirements;
@@ -849,13 +991,13 @@ void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names)
     names = RemoveExcludedSoftwareLists(names, LoadSoftwareListExclusions(run.System));
     if (mode == 1 && !run.HashFolder.isEmpty()) {
         Report(run, u"Validating "_s + ArcadeSystemKey(run.System) + u" software lists."_s);
-        names = ValidateSoftwareLists(run, names);
+        names = prepared ? prepared->Validate(run, names) : ValidateSoftwareLists(run, names);
     }
     // In Update Mode each list's new files replace its old ones when complete, so nothing is
     // deleted beforehand: a list whose hash file turns out cut keeps its old files.
     if (mode == 2)
         DeleteSoftwareListFiles(run.System, mode, names, &requirements);
-    MakeSoftwareLists(run, names);
+    MakeSoftwareLists(run, names, prepared);
     const bool wasThere = QFileInfo::exists(requirementsFile);
     if (!requirements.IsEmpty() || wasThere) {
         QDir().mkpath(QFileInfo(requirementsFile).path());

@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/AtomicFileWriter.h"
@@ -61,10 +65,50 @@ SoftwareListOutcome CreateSoftwareList(SoftwareListRun &run, const QString &list
 // supported="no", one per line, in the arcade games folder.
 SoftwareListOutcome CreateMultiCartridgeList(SoftwareListRun &run, const QString &listName);
 
+// The reading half of a creation run, started before the list names are known (while the
+// emulator still writes its machine list): on a thread of its own, every hash file of the folder
+// that a run of the mode would read (not excluded; in Update Mode only those whose list was made
+// from another hash file) is read into memory, nothing written. The run given it then writes the
+// named lists from memory; a list that was not read ahead, or whose reading failed, is read then,
+// so the files and the problems are the ones a run without it gives. Its end stops the reading.
+class SoftwareListPreparation {
+public:
+    SoftwareListPreparation(int system, QString hashFolder, int mode);
+    ~SoftwareListPreparation();
+    SoftwareListPreparation(const SoftwareListPreparation &) = delete;
+    SoftwareListPreparation &operator=(const SoftwareListPreparation &) = delete;
+
+    // Waits until the reading has ended.
+    void Wait();
+    // The reading was made for this run's system, hash folder and mode.
+    bool Matches(const SoftwareListRun &run, int mode) const;
+    // After Wait: the list was read and waits to be written.
+    bool HasRead(const QString &listName) const;
+    // After Wait: Update Mode's check of the names, with what the reading already knows.
+    QStringList Validate(const SoftwareListRun &run, const QStringList &names) const;
+
+    struct Lists;
+    Lists &Contents() { return *lists_; }
+
+private:
+    void ReadAll();
+
+    int system_;
+    QString hashFolder_;
+    int mode_;
+    std::unique_ptr<Lists> lists_;
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+    std::once_flag joined_;
+};
+
 // The creation run: mode 0 deletes every software-list games list of the system; mode 1 (Update)
 // creates the lists whose hash file changed since its list was made; mode 2 (Overwrite) deletes
 // the system's lists and creates every one. Excluded and unusable names are dropped first.
-void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names);
+// With a preparation made for the same system, hash folder and mode, the lists it read are
+// written from memory (it is waited for first).
+void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names,
+                             SoftwareListPreparation *prepared = nullptr);
 
 // Steps of the run, each usable alone.
 QStringList LoadSoftwareListExclusions(int system);

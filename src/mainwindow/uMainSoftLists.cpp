@@ -154,7 +154,8 @@ void TFormMain::AddSoftwareListHooks(GamesListCreationHooks &hooks)
         CreateMultiCartridgeList(run, list);
         ShowProblems(system, run.Problems);
     };
-    hooks.CreateSoftwareListGames = [this](int system, const QStringList &names, int mode) {
+    hooks.CreateSoftwareListGames = [this](int system, const QStringList &names, int mode,
+                                           std::shared_ptr<SoftwareListPreparation> prepared) {
         auto run = std::make_shared<SoftwareListRun>(NewSoftwareListRun(system));
         run->Progress = QueuedStatusProgress();
         if (FormStatus)
@@ -162,7 +163,7 @@ void TFormMain::AddSoftwareListHooks(GamesListCreationHooks &hooks)
                                           + (mode == 2 ? u"Overwrite"_s : u"Update"_s) + u" Mode)"_s,
                                       false);
         SoftwareListGamesJob job;
-        job.Work = [run, mode, names] { RunSoftwareListCreation(*run, mode, names); };
+        job.Work = [run, mode, names, prepared] { RunSoftwareListCreation(*run, mode, names, prepared.get()); };
         job.Finish = [run, system] { ShowProblems(system, run->Problems); };
         return job;
     };

@@ -407,7 +407,8 @@ TEST(GamesListCreation, SoftwareListsOverlapTheSlotAndMediaLists)
         bool onWorker = false, outputsRunning = false, newListInPlace = false;
         std::atomic<bool> worked = false;
         f.context.Hooks.SoftwareListCreationMode = [&] { return c.mode; };
-        f.context.Hooks.CreateSoftwareListGames = [&](int system, const QStringList &lists, int mode) {
+        f.context.Hooks.CreateSoftwareListGames = [&](int system, const QStringList &lists, int mode,
+                                                      std::shared_ptr<SoftwareListPreparation>) {
             EXPECT_EQ(system, 1);
             EXPECT_EQ(mode, c.mode);
             names = lists;
@@ -461,7 +462,7 @@ TEST(GamesListCreation, SoftwareListsStartOnceTheFirstPassHasSeenEveryMachine)
             if (text.contains(QLatin1String("(2nd pass)")))
                 log += QStringLiteral("2nd pass");
         };
-        f.context.Hooks.CreateSoftwareListGames = [&](int, const QStringList &names, int) {
+        f.context.Hooks.CreateSoftwareListGames = [&](int, const QStringList &names, int, std::shared_ptr<SoftwareListPreparation>) {
             log += QStringLiteral("software lists: ") + names.join(u' ');
             return SoftwareListGamesJob{};
         };

@@ -8,7 +8,9 @@
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/SoftwareLists.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -240,6 +242,113 @@ TEST_F(SoftListFixture, BadHashFilesKeepTheOldLists)
         for (const char *name : {"nes.zv", "nes.zvstatus", "gbcolor.zv", "gbcolor.zvstatus"})
             EXPECT_EQ(ReadAll(soft + name), "old") << name << " mode " << mode;
     }
+}
+
+// Reading the hash files ahead, before the names are known, gives the same files, problems and
+// requirements as a run that reads them itself: named lists without a hash file, excluded lists,
+// hash files no name asks for, a cut and an empty hash file, Update Mode's unchanged lists, and a
+// cut hash file mended after the reading ahead (it is read again by the run).
+TEST_F(SoftListFixture, ReadingAheadGivesTheFilesOfARunThatReads)
+{
+    const struct {
+        const char *what;
+        int mode;
+        QStringList names;
+        bool madeBefore;   // a first plain run made the lists already
+        bool mendCut;      // the cut hash file is mended after the reading ahead
+    } cases[] = {
+        {"overwrite", 2, {"nes", "gbcolor", "a800_flop", "missing", "pcecd", "segacd", "neogeo", "c64_cass"}, false, false},
+        {"update, first run", 1, {"a2600_cass", "nes", "a800_flop", "pcecd", "missing"}, false, false},
+        {"update, lists made before", 1, {"a2600_cass", "a800_flop", "pcecd", "segacd"}, true, false},
+        {"mended after reading ahead", 1, {"nes", "pcecd"}, false, true},
+    };
+    // The lists hold their hash file's time, so a hash file written again keeps one time.
+    const auto writeHash = [](const QString &path, const QByteArray &data) {
+        WriteAll(path, data);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2023, 1, 2), QTime(3, 4, 6)), QFileDevice::FileModificationTime));
+    };
+    const QByteArray cut = ReadAll(hash + "nes.xml");
+    QByteArray mended = ReadAll(hash + "a800_flop.xml");
+    mended.replace("a800_flop", "nes");
+    for (const auto &c : cases) {
+        writeHash(hash + "nes.xml", cut);
+        QByteArray changed = ReadAll(FixtureHash + "pcecd.xml");
+        const QStringList folders{dir.path() + "/" + c.what + "/plain/", dir.path() + "/" + c.what + "/ahead/"};
+        std::vector<SoftwareListRun> runs;
+        for (const QString &folder : folders) {
+            ProgramFolder = folder;
+            QDir().mkpath(folder);
+            WriteAll(GetSoftlistExcludeFile(1), "segacd\r\n");
+            writeHash(hash + "pcecd.xml", ReadAll(FixtureHash + "pcecd.xml"));
+            if (c.madeBefore) {
+                SoftwareListRun before = RunFor(hash);
+                RunSoftwareListCreation(before, c.mode, c.names);
+                ASSERT_FALSE(before.Created.isEmpty()) << c.what;
+                changed.replace("ASK Kodansha", "ASK Kodanshb");
+                writeHash(hash + "pcecd.xml", changed);
+            }
+            SoftwareListRun run = RunFor(hash);
+            if (folder.endsWith("/ahead/")) {
+                SoftwareListPreparation prepared(1, hash, c.mode);
+                prepared.Wait();
+                if (c.mendCut)
+                    writeHash(hash + "nes.xml", mended);
+                RunSoftwareListCreation(run, c.mode, c.names, &prepared);
+            } else {
+                if (c.mendCut)
+                    writeHash(hash + "nes.xml", mended);
+                RunSoftwareListCreation(run, c.mode, c.names);
+            }
+            writeHash(hash + "nes.xml", cut);
+            runs.push_back(run);
+        }
+        EXPECT_EQ(runs[1].Created, runs[0].Created) << c.what;
+        EXPECT_EQ(runs[1].Problems, runs[0].Problems) << c.what;
+        EXPECT_FALSE(runs[0].Created.isEmpty()) << c.what;
+        EXPECT_EQ(runs[1].Created.contains("nes"), c.mendCut) << c.what;
+        {
+            const QString plain = folders[0], ahead = folders[1];
+            QStringList files;
+            QDirIterator it(plain, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files += it.next().mid(plain.size());
+            QStringList aheadFiles;
+            QDirIterator other(ahead, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (other.hasNext())
+                aheadFiles += other.next().mid(ahead.size());
+            files.sort();
+            aheadFiles.sort();
+            EXPECT_EQ(aheadFiles, files) << c.what;
+            EXPECT_GT(files.size(), 3) << c.what;
+            for (const QString &file : files)
+                EXPECT_EQ(ReadAll(ahead + file), ReadAll(plain + file)) << c.what << ": " << file.toStdString();
+        }
+    }
+}
+
+// A reading ahead made for another hash folder or another mode is not used.
+TEST_F(SoftListFixture, ReadingAheadForAnotherRunIsLeftUnused)
+{
+    const QString other = dir.path() + "/other/";
+    QDir().mkpath(other);
+    QFile::copy(hash + "pcecd.xml", other + "pcecd.xml");
+    SoftwareListPreparation elsewhere(1, other, 2);
+    SoftwareListPreparation otherMode(1, hash, 1);
+    elsewhere.Wait();
+    otherMode.Wait();
+    EXPECT_TRUE(elsewhere.HasRead("pcecd"));
+    EXPECT_TRUE(otherMode.HasRead("pcecd"));
+    EXPECT_FALSE(elsewhere.Matches(run, 2));
+    EXPECT_FALSE(otherMode.Matches(run, 2));
+    EXPECT_TRUE(SoftwareListPreparation(1, hash + "./", 2).Matches(run, 2));
+    QFile::remove(hash + "pcecd.xml");   // only a run that reads for itself sees that it is gone
+    RunSoftwareListCreation(run, 2, {"pcecd"}, &elsewhere);
+    EXPECT_TRUE(run.Created.isEmpty());
+    SoftwareListRun again = RunFor(hash);
+    RunSoftwareListCreation(again, 2, {"pcecd"}, &otherMode);
+    EXPECT_TRUE(again.Created.isEmpty());
 }
 
 // Update Mode makes again only the lists whose hash file changed; excluded lists are never made.
