@@ -171,6 +171,30 @@ bool DeleteGamesFromGamesList(TFormMain &form, const TEasyGameInfo &game, int it
     return true;
 }
 
+// Opens the one-game tool on the listed files with the saved options (bad saved values are
+// reported), and saves the options it ends with. Nothing reloads or rescans the list while the
+// tool holds the game's files. Returns the tool's change flag.
+int RunOneGameTool(TFormMain &form, GameFilesOperation operation, const QString &caption, const TEasyGameInfo &game,
+                   std::vector<GameFileRow> rows, GameFileToolOptions &options)
+{
+    const QString ini = GetExtrasIniFile();
+    options = DefaultGameFileToolOptions(operation);
+    QStringList outOfRange;
+    LoadGameFileToolOptions(options, operation, ini, &outOfRange);
+    ShowSettingsOutOfRange(caption, ini, outOfRange);
+    int changed = 0;
+    {
+        BusyGuard busy;
+        TFormDeleteGameFiles tool(operation, caption, game, std::move(rows), options, &form);
+        tool.SetHeader(ToolHeader(form, game));
+        tool.exec();
+        options = tool.Options();
+        changed = tool.ChangeFlag();
+    }
+    SaveToolOptions(options, operation, ini, caption);
+    return changed;
+}
+
 // A console game has one file, found in its system's game folders for its media kind.
 void RunConsoleGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QString &caption,
                                 const TEasyGameInfo &game)
@@ -203,21 +227,10 @@ void RunConsoleGameFilesCommand(TFormMain &form, GameFilesOperation operation, c
         ShowMessageBox(caption, game.Title, -1, MessageIconInfo);
         return;
     }
-    const QString ini = GetExtrasIniFile();
-    GameFileToolOptions options = DefaultGameFileToolOptions(operation);
-    LoadGameFileToolOptions(options, operation, ini);
     const TEasyGameInfo chosen = game;
     const int itemIndex = form.SelectedItemIndex();
-    int changed = 0;
-    {
-        BusyGuard busy;
-        TFormDeleteGameFiles tool(operation, caption, chosen, std::move(rows), options, &form);
-        tool.SetHeader(ToolHeader(form, chosen));
-        tool.exec();
-        options = tool.Options();
-        changed = tool.ChangeFlag();
-    }
-    SaveToolOptions(options, operation, ini, caption);
+    GameFileToolOptions options;
+    const int changed = RunOneGameTool(form, operation, caption, chosen, std::move(rows), options);
     // The file is gone: its line in the games list goes too when asked.
     if (changed && operation == GameFilesOperation::Delete && options.DeleteGameFromGamesList)
         DeleteGamesFromGamesList(form, chosen, itemIndex, false);
@@ -307,23 +320,9 @@ void RunGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QS
                                  : QStringLiteral("\r\n    No files were found to ") + word + u'.');
         return;
     }
-    const QString ini = GetExtrasIniFile();
-    GameFileToolOptions options = DefaultGameFileToolOptions(operation);
-    QStringList outOfRange;
-    LoadGameFileToolOptions(options, operation, ini, &outOfRange);
-    ShowSettingsOutOfRange(caption, ini, outOfRange);
     const TEasyGameInfo chosen = *game;
-    int changed = 0;
-    {
-        // Nothing reloads or rescans the list while the tool holds the game's files.
-        BusyGuard busy;
-        TFormDeleteGameFiles tool(operation, caption, chosen, std::move(rows), options, &form);
-        tool.SetHeader(ToolHeader(form, chosen));
-        tool.exec();
-        options = tool.Options();
-        changed = tool.ChangeFlag();
-    }
-    SaveToolOptions(options, operation, ini, caption);
+    GameFileToolOptions options;
+    const int changed = RunOneGameTool(form, operation, caption, chosen, std::move(rows), options);
     // The game's files changed: audit it again so the list shows what is left.
     if (changed && form.SelectedGameItem() && form.SelectedGameItem()->SetName == chosen.SetName)
         form.PopupScanAllGamesClick(3);
