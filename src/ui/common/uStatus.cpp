@@ -745,7 +745,7 @@ void TFormStatus::keyPressEvent(QKeyEvent *event)
 bool TFormStatus::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == LabelVersion && InSettingsMode()) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *mouse = dynamic_cast<QMouseEvent *>(event);   // null for the other events, which need none
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             dragOffset_ = mouse->position().toPoint();
             draggingVersion_ = true;

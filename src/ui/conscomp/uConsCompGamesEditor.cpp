@@ -652,7 +652,7 @@ bool TFormConsCompGamesEditor::eventFilter(QObject *watched, QEvent *event)
     }
     // Dragging the multi-edit panel by its frame or its two texts.
     if (watched == PanelEditSelected || watched == LabelEditSelected || watched == LabelEditSelectedDrag) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *mouse = dynamic_cast<QMouseEvent *>(event);   // null for the other events, which need none
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             if (mouse->button() == Qt::LeftButton) {
