@@ -28,6 +28,7 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainDocuments.h"
 
+#include <QPointer>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileInfo>
@@ -304,7 +305,10 @@ QWidget *TopLevelByName(const QString &name)
 void TFormMain::SetupMainWindowTheme()
 {
     themeWindow_ = std::make_unique<FormMainTheme>(*this);
-    SetBusyBoxHooks({[this] { return StartupInProgress; }, [this] { return GamesModel && GamesModel->IsGrouped(); }});
+    // The hooks outlive this window (the busy box is shared): they answer false once it is gone.
+    const QPointer<TFormMain> self(this);
+    SetBusyBoxHooks({[self] { return self && self->StartupInProgress; },
+                     [self] { return self && self->GamesModel && self->GamesModel->IsGrouped(); }});
     if (MenuEnableNightMode) {
         // The menu item's own toggling of the flag is replaced by the whole switch.
         disconnect(MenuEnableNightMode, &QAction::triggered, this, nullptr);
