@@ -367,7 +367,9 @@ void TMainMediaTools::UpdateVideoPreviewButtons()
 
 bool TMainMediaTools::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == form_->Images->Area && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+    // The type comes first: while the main window is torn down its panels still send other events
+    // here, and the window's members may not be read then.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) && watched == form_->Images->Area) {
         TImagePanelsArea *area = form_->Images->Area;
         if (videoHost_->isVisible() && area->Panels[1])
             videoHost_->setGeometry(area->Panels[1]->geometry());
