@@ -1,3 +1,4 @@
+#include "ui/gamefiles/GameFileToolParts.h"
 #include "ui/gamefiles/uDeleteGameFiles.h"
 
 #include "appearance/ControlTheme.h"
@@ -35,36 +36,6 @@
 namespace {
 
 constexpr int RowIndexRole = Qt::UserRole + 1;
-
-QString Word(GameFilesOperation operation)
-{
-    switch (operation) {
-    case GameFilesOperation::Delete: return QStringLiteral("Delete");
-    case GameFilesOperation::Copy: return QStringLiteral("Copy");
-    default: return QStringLiteral("Move");
-    }
-}
-
-// The free bytes of the file system holding the folder, or of its nearest existing parent.
-std::optional<qint64> FreeBytesAt(const QString &folder)
-{
-    QDir dir(folder);
-    while (!dir.exists() && !dir.isRoot())
-        if (!dir.cdUp())
-            break;
-    const QStorageInfo storage(dir.absolutePath());
-    if (!storage.isValid())
-        return std::nullopt;
-    return storage.bytesAvailable();
-}
-
-QCheckBox *Check(const QString &caption, const char *name, bool checked)
-{
-    auto *box = new QCheckBox(caption);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(checked);
-    return box;
-}
 
 // A row as three lines: the file type in the list's info font (red), then the tagged path and
 // the size and date in a fixed-width font; unchecked rows are ghosted.
@@ -152,12 +123,12 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
     FreeSpace = FreeBytesAt;
     Confirm = [this] {
         PrepareMessageBox(false);
-        AddMessageBoxText(QStringLiteral("    You are about to ") + Word(operation_).toLower()
+        AddMessageBoxText(QStringLiteral("    You are about to ") + GameFilesOperationWord(operation_).toLower()
                           + QStringLiteral(" the checked files of the selected game.\r\nClick "));
         AddMessageBoxText(QStringLiteral("No"), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
         AddMessageBoxText(QStringLiteral(" button if you want to go back and review the files or click "));
         AddMessageBoxText(QStringLiteral("Yes"), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
-        AddMessageBoxText(QStringLiteral(" button to confirm.\r\n\r\n") + Word(operation_) + QStringLiteral(" files. "));
+        AddMessageBoxText(QStringLiteral(" button to confirm.\r\n\r\n") + GameFilesOperationWord(operation_) + QStringLiteral(" files. "));
         AddMessageBoxText(QStringLiteral("Are you sure ?"), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
         return ShowMessageBox(windowTitle(), game_.Title, -1, MessageIconQuestion, 1, 0) == MessageResultYes;
     };
@@ -238,18 +209,18 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
     GroupFileTypes = new QGroupBox(QStringLiteral(" Auto-Check Arcade File Types "));
     GroupFileTypes->setObjectName(QStringLiteral("GroupBoxFileTypes"));
     auto *types = new QHBoxLayout(GroupFileTypes);
-    CheckRom = Check(QStringLiteral("ROM"), "CheckBoxROM", options.Rom);
-    CheckChd = Check(QStringLiteral("CHD"), "CheckBoxCHD", options.Chd);
-    CheckCfg = Check(QStringLiteral("CFG/NVRAM"), "CheckBoxCFG", options.Cfg && deleting);
+    CheckRom = MakeToolCheckBox(QStringLiteral("ROM"), "CheckBoxROM", options.Rom);
+    CheckChd = MakeToolCheckBox(QStringLiteral("CHD"), "CheckBoxCHD", options.Chd);
+    CheckCfg = MakeToolCheckBox(QStringLiteral("CFG/NVRAM"), "CheckBoxCFG", options.Cfg && deleting);
     CheckCfg->setEnabled(deleting);
     for (QCheckBox *b : {CheckRom, CheckChd, CheckCfg})
         types->addWidget(b);
     GroupFileTypes->setVisible(!console);
     bottom->addWidget(GroupFileTypes);
     auto *consoleOptions = new QVBoxLayout;
-    CheckDeleteFromGamesList = Check(QStringLiteral("Delete Game From Games List"), "CheckBoxDeleteFromGamesList",
+    CheckDeleteFromGamesList = MakeToolCheckBox(QStringLiteral("Delete Game From Games List"), "CheckBoxDeleteFromGamesList",
                                      options.DeleteGameFromGamesList);
-    CheckDeleteFileFromDisk = Check(QStringLiteral("Delete Game File From Disk"), "CheckBoxDeleteFileFromDisk",
+    CheckDeleteFileFromDisk = MakeToolCheckBox(QStringLiteral("Delete Game File From Disk"), "CheckBoxDeleteFileFromDisk",
                                     options.DeleteGameFileFromDisk);
     // They mean nothing to an arcade game's files.
     for (QCheckBox *b : {CheckDeleteFromGamesList, CheckDeleteFileFromDisk}) {
@@ -270,7 +241,7 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
     bottom->addSpacing(12);
     ButtonHelp = new QPushButton(QStringLiteral("Help"));
     ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
-    ButtonAction = new QPushButton(Word(operation) + QStringLiteral(" Files"));
+    ButtonAction = new QPushButton(GameFilesOperationWord(operation) + QStringLiteral(" Files"));
     ButtonAction->setObjectName(QStringLiteral("ButtonDelete"));
     ButtonAction->setToolTip(QStringLiteral("Click here to process all checked files"));
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
@@ -293,9 +264,9 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
     auto *select = new QPushButton(QStringLiteral("Select"));
     select->setAutoDefault(false);
     dest->addWidget(select);
-    CheckOverwrite = Check(QStringLiteral("Overwrite Files"), "CheckBoxOverwriteFiles", options.OverwriteFiles);
+    CheckOverwrite = MakeToolCheckBox(QStringLiteral("Overwrite Files"), "CheckBoxOverwriteFiles", options.OverwriteFiles);
     CheckOverwrite->setToolTip(QStringLiteral("Check this option to ovewrite existing files in the destination folder"));
-    CheckAddSystemFolder = Check(QStringLiteral("Add System Folder"), "CheckBoxAddSystemFolder", options.AddSystemFolder);
+    CheckAddSystemFolder = MakeToolCheckBox(QStringLiteral("Add System Folder"), "CheckBoxAddSystemFolder", options.AddSystemFolder);
     dest->addWidget(CheckOverwrite);
     dest->addWidget(CheckAddSystemFolder);
     destination->setVisible(!deleting);
@@ -403,7 +374,7 @@ GameFileToolOptions TFormDeleteGameFiles::Options() const
 
 void TFormDeleteGameFiles::ShowHelp()
 {
-    const QString word = Word(operation_);
+    const QString word = GameFilesOperationWord(operation_);
     const QString lower = word.toLower();
     PrepareMessageBox(false);
     auto plain = [](const QString &text) { AddMessageBoxText(text); };
@@ -473,7 +444,7 @@ QString TFormDeleteGameFiles::ValidationMessage() const
         return QStringLiteral("    There was an error trying to detect the required free space in destination path (")
                + destination + u'.';
     if (*free <= bytes)
-        return QStringLiteral("    Can't ") + Word(operation_).toLower()
+        return QStringLiteral("    Can't ") + GameFilesOperationWord(operation_).toLower()
                + QStringLiteral(" files. There is not enough free space in drive ") + destination
                + QStringLiteral("\r\nThe drive letter might also be invalid. Please select another destination, and make "
                                 "sure to enter a full path, including the drive letter.");

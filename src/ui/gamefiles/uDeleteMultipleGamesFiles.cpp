@@ -1,3 +1,4 @@
+#include "ui/gamefiles/GameFileToolParts.h"
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 
 #include "appearance/ControlTheme.h"
@@ -56,36 +57,6 @@ constexpr RowsByHeight VisibleRowsTable[] = {
     {1024, 17, 18}, {1050, 17, 18}, {1080, 18, 19}, {1200, 21, 22}, {1440, 26, 27}, {1536, 28, 29},
     {1600, 29, 30}, {2160, 41, 42},
 };
-
-QString Word(const SeveralGamesMode &mode)
-{
-    switch (mode.Operation) {
-    case GameFilesOperation::Copy: return QStringLiteral("Copy");
-    case GameFilesOperation::Move: return QStringLiteral("Move");
-    default: return QStringLiteral("Delete");
-    }
-}
-
-// The free bytes of the file system holding the folder, or of its nearest existing parent.
-std::optional<qint64> FreeBytesAt(const QString &folder)
-{
-    QDir dir(folder);
-    while (!dir.exists() && !dir.isRoot())
-        if (!dir.cdUp())
-            break;
-    const QStorageInfo storage(dir.absolutePath());
-    if (!storage.isValid())
-        return std::nullopt;
-    return storage.bytesAvailable();
-}
-
-QCheckBox *Check(const QString &caption, const char *name, bool checked)
-{
-    auto *box = new QCheckBox(caption);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(checked);
-    return box;
-}
 
 void AddBold(const QString &text)
 {
@@ -309,7 +280,7 @@ TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mo
     };
 
     const bool del = mode_.Operation == GameFilesOperation::Delete;
-    const QString word = Word(mode_);
+    const QString word = GameFilesOperationWord(mode_.Operation);
     auto *layout = new QVBoxLayout(this);
 
     ListGames = new QListWidget;
@@ -353,16 +324,16 @@ TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mo
     GroupFileTypes = new QGroupBox(QStringLiteral(" Check Arcade File Types to ") + word + u' ');
     GroupFileTypes->setObjectName(QStringLiteral("GroupBoxFileTypes"));
     auto *types = new QHBoxLayout(GroupFileTypes);
-    CheckRom = Check(QStringLiteral("ROM"), "CheckBoxROM", options.Rom);
-    CheckChd = Check(QStringLiteral("CHD"), "CheckBoxCHD", options.Chd);
-    CheckCfg = Check(QStringLiteral("CFG/NVRAM"), "CheckBoxCFG", options.Cfg && del);
+    CheckRom = MakeToolCheckBox(QStringLiteral("ROM"), "CheckBoxROM", options.Rom);
+    CheckChd = MakeToolCheckBox(QStringLiteral("CHD"), "CheckBoxCHD", options.Chd);
+    CheckCfg = MakeToolCheckBox(QStringLiteral("CFG/NVRAM"), "CheckBoxCFG", options.Cfg && del);
     CheckCfg->setEnabled(del);
     for (QCheckBox *b : {CheckRom, CheckChd, CheckCfg})
         types->addWidget(b);
     bottom->addWidget(GroupFileTypes);
-    CheckDeleteFromList = Check(QStringLiteral("Delete Game From Games List"), "CheckBoxDeleteGameFromGamesList",
+    CheckDeleteFromList = MakeToolCheckBox(QStringLiteral("Delete Game From Games List"), "CheckBoxDeleteGameFromGamesList",
                                 options.DeleteGameFromGamesList);
-    CheckDeleteFileFromDisk = Check(QStringLiteral("Delete Game File From Disk"), "CheckBoxDeleteGameFileFromDisk",
+    CheckDeleteFileFromDisk = MakeToolCheckBox(QStringLiteral("Delete Game File From Disk"), "CheckBoxDeleteGameFileFromDisk",
                                     options.DeleteGameFileFromDisk);
     auto *console = new QVBoxLayout;
     console->addWidget(CheckDeleteFromList);
@@ -394,9 +365,9 @@ TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mo
     auto *select = new QPushButton(QStringLiteral("Select"));
     select->setObjectName(QStringLiteral("ButtonSelect"));
     dest->addWidget(select);
-    CheckOverwrite = Check(QStringLiteral("Overwrite Files"), "CheckBoxOverwriteFiles", options.OverwriteFiles);
+    CheckOverwrite = MakeToolCheckBox(QStringLiteral("Overwrite Files"), "CheckBoxOverwriteFiles", options.OverwriteFiles);
     CheckOverwrite->setToolTip(QStringLiteral("Check this option to ovewrite existing files in the destination folder"));
-    CheckAddSystemFolder = Check(QStringLiteral("Add System Folder"), "CheckBoxAddSystemFolder", options.AddSystemFolder);
+    CheckAddSystemFolder = MakeToolCheckBox(QStringLiteral("Add System Folder"), "CheckBoxAddSystemFolder", options.AddSystemFolder);
     dest->addWidget(CheckOverwrite);
     dest->addWidget(CheckAddSystemFolder);
     PanelDestination->setVisible(!del);
@@ -653,7 +624,7 @@ bool TFormDeleteMultipleGamesFiles::ProcessGames()
         return false;
     }
 
-    const QString word = Word(mode_);
+    const QString word = GameFilesOperationWord(mode_.Operation);
     const bool del = mode_.Operation == GameFilesOperation::Delete;
     QString text = QStringLiteral("    You are about to ") + word.toLower();
     if (mode_.ListsOnly) {
@@ -705,14 +676,14 @@ void TFormDeleteMultipleGamesFiles::RunFiles()
     const std::vector<SeveralGamesFileRef> merged = MergedParentArchives(entries_, chosen);
     if (operation != GameFilesOperation::Copy && !merged.empty()) {
         QString text = QStringLiteral("    These games are clones whose ROMs are kept in their parent's archive. To ")
-                       + Word(mode_).toLower()
+                       + GameFilesOperationWord(mode_.Operation).toLower()
                        + QStringLiteral(" that archive takes away the ROMs of the parent and of all its clones:\r\n\r\n");
         for (const SeveralGamesFileRef &ref : merged)
             text += entries_[size_t(ref.Entry)].Game.SetName + QStringLiteral(" -> ")
                     + QDir::toNativeSeparators(entries_[size_t(ref.Entry)].Files[size_t(ref.Row)].Path) + QStringLiteral("\r\n");
-        text += QStringLiteral("\r\nClick Yes to ") + Word(mode_).toLower()
+        text += QStringLiteral("\r\nClick Yes to ") + GameFilesOperationWord(mode_.Operation).toLower()
                 + QStringLiteral(" these archives too, or No to leave them where they are.");
-        if (!AskYes(Word(mode_), QStringLiteral("Merged sets."), text, false))
+        if (!AskYes(GameFilesOperationWord(mode_.Operation), QStringLiteral("Merged sets."), text, false))
             chosen.erase(std::remove_if(chosen.begin(), chosen.end(),
                                         [this](const SeveralGamesFileRef &ref) {
                                             return entries_[size_t(ref.Entry)].Files[size_t(ref.Row)].Merged;
@@ -761,7 +732,7 @@ void TFormDeleteMultipleGamesFiles::RunFiles()
 
     const SeveralGamesChanges changes = SeveralGamesDeletions(entries_, chosen, done);
     if (changes.Any()
-        && AskYes(Word(mode_),
+        && AskYes(GameFilesOperationWord(mode_.Operation),
                   del ? QStringLiteral("One or more files were deleted.") : QStringLiteral("One or more files were moved."),
                   QStringLiteral("    Would you like to update the games list now (it might take some time) ? Click No "
                                  "button if you want to scan the games list later."),
@@ -813,14 +784,14 @@ bool TFormDeleteMultipleGamesFiles::RemoveFromGamesLists(const std::vector<int> 
     PrepareMessageBox(false);
     AddMessageBoxText(QStringLiteral("    The main games list must be reloaded as the frontend cannot delete items directly "
                                      "from the list.\r\nPlease restart the frontend when you're done."));
-    ShowMessageBox(Word(mode_), QStringLiteral("Games were deleted from the list (game entries, not game files!)."), -1,
+    ShowMessageBox(GameFilesOperationWord(mode_.Operation), QStringLiteral("Games were deleted from the list (game entries, not game files!)."), -1,
                    MessageIconInfo);
     return true;
 }
 
 void TFormDeleteMultipleGamesFiles::ShowHelp()
 {
-    const QString word = Word(mode_);
+    const QString word = GameFilesOperationWord(mode_.Operation);
     const QString lower = word.toLower();
     const bool del = mode_.Operation == GameFilesOperation::Delete;
     PrepareMessageBox(false);

@@ -1,0 +1,34 @@
+#include "ui/gamefiles/GameFileToolParts.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QStorageInfo>
+
+QString GameFilesOperationWord(GameFilesOperation operation)
+{
+    switch (operation) {
+    case GameFilesOperation::Copy: return QStringLiteral("Copy");
+    case GameFilesOperation::Move: return QStringLiteral("Move");
+    default: return QStringLiteral("Delete");
+    }
+}
+
+std::optional<qint64> FreeBytesAt(const QString &folder)
+{
+    QDir dir(folder);
+    while (!dir.exists() && !dir.isRoot())
+        if (!dir.cdUp())
+            break;
+    const QStorageInfo storage(dir.absolutePath());
+    if (!storage.isValid())
+        return std::nullopt;
+    return storage.bytesAvailable();
+}
+
+QCheckBox *MakeToolCheckBox(const QString &caption, const char *name, bool checked)
+{
+    auto *box = new QCheckBox(caption);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(checked);
+    return box;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "gamefiles/GameFilesEngine.h"
+
+#include <QString>
+
+#include <optional>
+
+class QCheckBox;
+
+// Small pieces the one-game and several-games file tools share.
+
+// "Delete", "Copy" or "Move".
+QString GameFilesOperationWord(GameFilesOperation operation);
+// The free bytes of the file system holding the folder, or of its nearest existing parent.
+std::optional<qint64> FreeBytesAt(const QString &folder);
+// A check box with its caption, object name and state.
+QCheckBox *MakeToolCheckBox(const QString &caption, const char *name, bool checked);
