@@ -8,7 +8,8 @@
 // ZV_BENCH_SKIP_ALONE=1 leaves out the runs of MAME alone; ZV_BENCH_STEPS=1 prints each status
 // message with the time it came. The software lists are made as a new
 // user's defaults have it (Update Mode, from Debian's hash folder) and loaded with the list;
-// ZV_BENCH_SOFTLISTS=0 leaves them out.
+// ZV_BENCH_SOFTLISTS=0 leaves them out. ZV_BENCH_KEEP=<folder> copies the program folder of
+// the last run there (replacing it), so that the files two builds make can be compared.
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/Globals.h"
@@ -19,6 +20,7 @@
 #include "catalogue/SoftwareLists.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -149,6 +151,11 @@ int main(int argc, char **argv)
             }
         }
         std::printf("  %-20s %6lld ms\n", "load + model", static_cast<long long>(loadMs));
+        if (const QString keep = qEnvironmentVariable("ZV_BENCH_KEEP"); !keep.isEmpty() && run + 1 == runs) {
+            QDir(keep).removeRecursively();
+            if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), dir.path(), keep}) != 0)
+                std::fprintf(stderr, "could not copy the program folder to %s\n", qPrintable(keep));
+        }
         ProgramFolder.clear();
     }
     std::printf("median of %d runs: %.0f ms from the start of creation to the model filled; load + model %.0f ms\n",

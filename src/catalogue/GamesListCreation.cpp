@@ -294,14 +294,33 @@ private:
     std::atomic<qint64> ms_ = 0;
 };
 
+// The machine list's run, started in `batch` before the emulator's version was known (Index is
+// ProcessStartFailed when it could not start then), and the time since that start.
+struct EarlyListXmlRun {
+    int Index = ProcessStartFailed;
+    QElapsedTimer Since;
+};
+
+// Starts the machine list's run at once, without telling the user of a failure: the run is
+// started again, and a failure reported, where it would have started without this head start.
+void StartListXmlEarly(GamesListCreationContext &ctx, ProcessBatch &batch, const QString &exe,
+                       const QString &xmlOutput, EarlyListXmlRun &early)
+{
+    auto report = std::exchange(ctx.Runner.ReportFailure, {});
+    early.Since.start();
+    early.Index = batch.Start(ListCommand(exe, u"-listxml"_s, xmlOutput));
+    ctx.Runner.ReportFailure = std::move(report);
+}
+
 // MAME's machine list and, from 0.162 to 0.250, its slot and media lists, run side by side, each
-// into its own output file. The machine list is read into `staging` while MAME writes it, and
-// `machineListRead` gets its software-list names as soon as the reading has seen every machine
-// of a good run; the slot and media lists are kept there once they are complete. Any run that
-// fails stops the others and is reported; nothing outside `staging` changes.
+// into its own output file (the machine list's run may have started already, as `early` says).
+// The machine list is read into `staging` while MAME writes it, and `machineListRead` gets its
+// software-list names as soon as the reading has seen every machine of a good run; the slot and
+// media lists are kept there once they are complete. Any run that fails stops the others and is
+// reported; nothing outside `staging` changes.
 bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString &exe, bool slotsAndMedia,
-                       const QString &xmlOutput, const QString &staging, const MameListReaderSettings &settings,
-                       MameListReaderResult &result,
+                       ProcessBatch &batch, EarlyListXmlRun &early, const QString &xmlOutput,
+                       const QString &staging, const MameListReaderSettings &settings, MameListReaderResult &result,
                        const std::function<void(const QStringList &softwareLists)> &machineListRead,
                        QString &waitingText)
 {
@@ -324,14 +343,18 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
                                                      : names.mid(0, names.size() - 1).join(u", "_s) + u" and "_s
                                                            + names.last() + u" files."_s));
 
-    ProcessBatch batch(ctx.Runner);
     auto removeOutputs = [&] {
         batch.KillAll();
         for (const Output &o : outputs)
             QFile::remove(o.File);
     };
+    outputs.front().Index = early.Index;
     for (Output &o : outputs) {
+        if (o.Index >= 0)
+            continue;
         QFile::remove(o.File);   // an output of an earlier run must not pass for this one
+        if (o.Target.isEmpty())
+            early.Since.start();
         o.Index = batch.Start(ListCommand(exe, o.Switch, o.File));
         if (o.Index == ProcessStartFailed) {   // the runner has told the user
             removeOutputs();
@@ -348,8 +371,7 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
     // The machine list is read while the emulator writes it: each machine is read as it comes,
     // so the reading ends soon after the emulator does. What was read counts only once the
     // run has ended well and its output is complete.
-    QElapsedTimer sinceStart, sinceEvents;
-    sinceStart.start();
+    QElapsedTimer sinceEvents;
     sinceEvents.start();
     MameListReaderSettings following = settings;
     following.OutputStillWritten = [&batch, &sinceEvents, &outputs] {
@@ -376,7 +398,7 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
     };
     StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
     MameListReaderResult parsed = ParseListXml(xmlOutput, following, ProgressFor(ctx));
-    const qint64 readEnd = sinceStart.elapsed();
+    const qint64 readEnd = early.Since.elapsed();
 
     for (int index; (index = batch.WaitForNext()) >= 0;) {
         Output &o = *std::find_if(outputs.begin(), outputs.end(), [index](const Output &x) { return x.Index == index; });
@@ -596,16 +618,6 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         hooks.ShowStatusWindow();
     Status(ctx, u"Extracting emulator version."_s);
 
-    ctx.Registry.EmulatorDate[size_t(system)] = FileDosDateTime(exe);
-    QString build = DetectEmulatorVersion(system, exe).Build;
-    if (build.isEmpty())
-        build = ParseMameBuild(exe);
-    QString &stored = system == ArcadeSystemHbmame ? ctx.Registry.HbmameBuild : ctx.Registry.MameBuild;
-    if (stored != build)
-        stored = build;
-    const int version = GetMameVersionNumber(ctx.Registry, system);
-    const MameListRoute route = MameListRouteFor(version);
-
     const QString key = ArcadeSystemKey(system, true);
     // The new files go to a folder of their own; the old list stays in use until they are done.
     // The emulator's outputs are written there too, so a run killed half-way leaves nothing
@@ -616,6 +628,25 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     const QString detailsOutput = staging + key + u"_listdetails.txt"_s;
     QDir(staging).removeRecursively();
     QDir().mkpath(staging);
+    // Every build from 0.70 on lists its machines with -listxml, so that run starts before the
+    // version is read, beside it; a build that needs other commands has it ended and removed.
+    ProcessBatch batch(ctx.Runner);
+    EarlyListXmlRun early;
+    StartListXmlEarly(ctx, batch, exe, xmlOutput, early);
+
+    ctx.Registry.EmulatorDate[size_t(system)] = FileDosDateTime(exe);
+    QString build = DetectEmulatorVersion(system, exe).Build;
+    if (build.isEmpty())
+        build = ParseMameBuild(exe);
+    QString &stored = system == ArcadeSystemHbmame ? ctx.Registry.HbmameBuild : ctx.Registry.MameBuild;
+    if (stored != build)
+        stored = build;
+    const int version = GetMameVersionNumber(ctx.Registry, system);
+    const MameListRoute route = MameListRouteFor(version);
+    if (!route.ListXml) {
+        batch.KillAll();
+        QFile::remove(xmlOutput);
+    }
 
     MameListReaderSettings settings;
     settings.ArcadeSystem = system;
@@ -655,12 +686,12 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         worker.Start(hooks.CreateSoftwareListGames(system, names, mode, std::exchange(prepared, {})), std::move(ended));
     };
     if (route.ListXml) {
-        std::function<void(const QStringList &)> early;
+        std::function<void(const QStringList &)> namesKnown;
         if (mode == 1)
-            early = [&](const QStringList &names) { startSoftwareLists(true, names); };
+            namesKnown = [&](const QStringList &names) { startSoftwareLists(true, names); };
         const bool slotsAndMedia = route.SlotsAndMedia && !route.SlotsAndMediaFromListXml;
-        if (!RunAndReadListXml(ctx, system, exe, slotsAndMedia, xmlOutput, staging, settings, result, early,
-                               waitingText)) {
+        if (!RunAndReadListXml(ctx, system, exe, slotsAndMedia, batch, early, xmlOutput, staging, settings, result,
+                               namesKnown, waitingText)) {
             worker.Finish();
             QDir(staging).removeRecursively();
             return false;

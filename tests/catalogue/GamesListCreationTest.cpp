@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <string>
 
+#include <signal.h>
+
 namespace {
 
 QString Fixture(const char *name)
@@ -52,7 +54,8 @@ public:
         exe = dir.path() + QStringLiteral("/emu dir \"quoted\"/fake mame");
         // Each output may wait until others have ended (ZV_FAKE_AFTER_<OUTPUT> names them; about
         // 10 s at most, so a wrong order fails instead of hanging), so the order the three end in is
-        // set by the test, not by the machine's load.
+        // set by the test, not by the machine's load. Its version answer (-help) may wait until a
+        // run has begun (ZV_FAKE_HELP_AFTER names it; nothing is answered after about 10 s).
         WriteAll(exe, "#!/bin/sh\n"
                       "echo \"$PWD\" > \"$0.cwd\"\n"
                       "out=$(readlink \"/proc/$$/fd/1\"); echo \"$out\" > \"$0.stdout$1\"\n"
@@ -65,10 +68,14 @@ public:
                       "    *) cat \"$2\";;\n"
                       "  esac; }\n"
                       "case \"$1\" in\n"
-                      "  -help) echo \"MAME v${ZV_FAKE_VERSION:-0.251} (fake)\";;\n"
+                      "  -help) n=0; while [ -n \"$ZV_FAKE_HELP_AFTER\" ] && [ ! -e \"$0.started$ZV_FAKE_HELP_AFTER\" ]\n"
+                      "    do [ $n -lt 500 ] || exit 0; sleep 0.02; n=$((n+1)); done\n"
+                      "    echo \"MAME v${ZV_FAKE_VERSION:-0.251} (fake)\";;\n"
                       "  -listxml)\n"
+                      "    echo $$ > \"$0.started-listxml\"\n"
                       "    after \"$ZV_FAKE_AFTER_XML\"\n"
                       "    case \"$ZV_FAKE_MODE\" in\n"
+                      "      endless) head -c 100000 \"$ZV_FAKE_XML\"; exec sleep 60;;\n"
                       "      good) cat \"$ZV_FAKE_XML\";;\n"
                       "      exit2) cat \"$ZV_FAKE_XML\"; exit 2;;\n"
                       "      empty) ;;\n"
@@ -76,6 +83,8 @@ public:
                       "    esac;;\n"
                       "  -listslots) after \"$ZV_FAKE_AFTER_SLOTS\"; plain \"$ZV_FAKE_SLOTS_MODE\" \"$ZV_FAKE_SLOTS\";;\n"
                       "  -listmedia) after \"$ZV_FAKE_AFTER_MEDIA\"; plain \"$ZV_FAKE_MEDIA_MODE\" \"$ZV_FAKE_MEDIA\";;\n"
+                      "  -listinfo) cat \"$ZV_FAKE_LISTINFO\";;\n"
+                      "  -listdetails) cat \"$ZV_FAKE_LISTDETAILS\";;\n"
                       "esac\n"
                       "touch \"$0.done$1\"\n"
                       "exit 0\n");
@@ -83,8 +92,10 @@ public:
         qputenv("ZV_FAKE_XML", Fixture("mame0251_subset.xml").toLocal8Bit());
         qputenv("ZV_FAKE_SLOTS", Fixture("mame0251_listslots.txt").toLocal8Bit());
         qputenv("ZV_FAKE_MEDIA", Fixture("mame0251_listmedia.txt").toLocal8Bit());
+        qputenv("ZV_FAKE_LISTINFO", Fixture("mame069_listinfo.txt").toLocal8Bit());
+        qputenv("ZV_FAKE_LISTDETAILS", Fixture("mame069_listdetails.txt").toLocal8Bit());
         for (const char *name : {"ZV_FAKE_AFTER_XML", "ZV_FAKE_AFTER_SLOTS", "ZV_FAKE_AFTER_MEDIA",
-                                 "ZV_FAKE_SLOTS_MODE", "ZV_FAKE_MEDIA_MODE", "ZV_FAKE_VERSION"})
+                                 "ZV_FAKE_SLOTS_MODE", "ZV_FAKE_MEDIA_MODE", "ZV_FAKE_VERSION", "ZV_FAKE_HELP_AFTER"})
             qunsetenv(name);
         registry.EmulatorFile[1] = exe;
         registry.EmulatorVersion[1] = QStringLiteral("MAME v0.251 (fake)");
@@ -313,6 +324,52 @@ TEST(GamesListCreation, SlotAndMediaListsFromTheMachineListMatchTheEmulatorsOwn)
         EXPECT_EQ(ReadAll(f.games + "mame_listslots.txt"), expectedSlots) << what;
         EXPECT_EQ(ReadAll(f.games + "mame_listmedia.txt"), expectedMedia) << what;
         EXPECT_EQ(QDir(f.games).entryList(QStringList{"*.new"}, QDir::Files | QDir::Hidden), QStringList()) << what;
+    }
+}
+
+// The machine list's run starts beside the version check (here the version is answered only once
+// that run has begun; nothing after ten seconds without it): the status window shows the same steps as when
+// the version came first. A build too old for -listxml has that run ended and its output removed
+// before -listinfo and -listdetails make the list.
+TEST(GamesListCreation, MachineListRunsBesideTheVersionCheckAndOldBuildsEndIt)
+{
+    const struct {
+        const char *version;
+        const char *mode;
+        QStringList steps;
+        const char *firstGame;
+    } cases[] = {
+        {"0.251", "good", {"Extracting emulator version.", "Creating \"mame_listxml.xml\" file."}, "puckman="},
+        {"0.069", "endless",
+         {"Extracting emulator version.", "Creating \"mame_listinfo.txt\" file.",
+          "Creating \"mame_listdetails.txt\" file."},
+         "kof98="},
+    };
+    for (const auto &c : cases) {
+        CreationFixture f;
+        qputenv("ZV_FAKE_VERSION", c.version);
+        qputenv("ZV_FAKE_MODE", c.mode);
+        qputenv("ZV_FAKE_HELP_AFTER", "-listxml");
+        QStringList steps;
+        f.context.Hooks.StatusMessage = [&](const QString &text) {
+            if (text.startsWith(QLatin1String("Extracting")) || text.startsWith(QLatin1String("Creating")))
+                steps += text;
+        };
+        ASSERT_TRUE(CreateArcadeGamesList(f.context, 1))
+            << c.version << ": " << (f.messages.isEmpty() ? "" : f.messages[0].FullText().toStdString());
+        EXPECT_TRUE(f.messages.isEmpty()) << c.version;
+        EXPECT_EQ(f.registry.MameBuild, c.version) << "the version was read while -listxml ran";
+        EXPECT_EQ(steps, c.steps) << c.version;
+        EXPECT_TRUE(ReadAll(f.games + "mame.zvstatus").contains(c.firstGame)) << c.version;
+
+        const pid_t listXml = ReadAll(f.exe + ".started-listxml").trimmed().toInt();
+        ASSERT_GT(listXml, 0) << c.version;
+        EXPECT_NE(::kill(listXml, 0), 0) << c.version << ": the machine list's run is over";
+        EXPECT_EQ(QFile::exists(f.exe + ".done-listxml"), QByteArray(c.mode) == "good") << c.version;
+        EXPECT_EQ(QDir(f.games).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot)
+                      .filter(QRegularExpression("listxml|listinfo|listdetails|creating")),
+                  QStringList())
+            << c.version;
     }
 }
 
