@@ -2,7 +2,6 @@
 
 #include "core/TextLines.h"
 #include "catalogue/LineBlock.h"
-#include "catalogue/ListFileText.h"
 #include "catalogue/ListXmlBlockReader.h"
 #include "catalogue/XmlText.h"
 
@@ -233,17 +232,44 @@ QByteArray MameSlotsAndMediaBuilder::MediaText() const
     return out + media_;
 }
 
+namespace {
+
+// " (none)" in any case. The slot list runs to tens of megabytes: each "(" is found by memchr and
+// only there are the letters compared.
+bool HoldsNone(QByteArrayView line)
+{
+    const char *const begin = line.data();
+    const char *const end = begin + line.size();
+    for (const char *p = begin; p < end; ++p) {
+        p = static_cast<const char *>(std::memchr(p, '(', size_t(end - p)));
+        if (!p)
+            return false;
+        if (p == begin || p[-1] != ' ' || end - p < 6 || p[5] != ')')
+            continue;
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+        if (lower(p[1]) == 'n' && lower(p[2]) == 'o' && lower(p[3]) == 'n' && lower(p[4]) == 'e')
+            return true;
+    }
+    return false;
+}
+
+}   // namespace
+
 QByteArray KeptSlotsOrMediaLines(const QByteArray &emulatorText)
 {
-    LineBlock lines;
-    lines.SetText(emulatorText);
-    ListFileText kept;
-    for (qsizetype i = 0; i < lines.Count(); ++i) {
-        const QByteArrayView line = lines.Line(i);
-        if (!AsciiLowerContains(line, " (none)"))
-            kept.Add(line);
+    // Room for the text with every line end become CR LF, made once (lines run to 40 bytes and
+    // more), so that the kept text is not copied again as it grows.
+    QByteArray kept;
+    kept.reserve(emulatorText.size() + emulatorText.size() / 16 + 2);
+    LineSplitter lines(emulatorText);
+    QByteArrayView line;
+    while (lines.Next(line)) {
+        if (HoldsNone(line))
+            continue;
+        kept += line;
+        kept += "\r\n";
     }
-    return kept.Text();
+    return kept;
 }
 
 bool ReadSlotsAndMedia(const QString &listXmlFile, MameSlotsAndMediaBuilder &builder,

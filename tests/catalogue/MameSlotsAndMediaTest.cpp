@@ -95,3 +95,22 @@ TEST(MameSlotsAndMedia, MadeFromTheMachineListTheyEqualTheEmulatorsOwnForEveryMa
         EXPECT_TRUE(made == own) << l.made << " differs from MAME's own:\n" << Differences(made, own);
     }
 }
+
+// The kept lists drop every line holding " (none)" in any case, wherever it stands, keep all
+// others whatever their line ends (LF, CR LF, a lone CR, none at the end) and end each with CR LF.
+TEST(MameSlotsAndMedia, KeptLinesDropThoseHoldingNoneInAnyCase)
+{
+    const struct {
+        QByteArray text, kept;
+    } cases[] = {
+        {"a (none)\nb  x\n", "b  x\r\n"},
+        {"a (NoNe)\r\nb\r\n", "b\r\n"},
+        {"x\ra (none)\rb", "x\r\nb\r\n"},
+        {"(none) at the start\nno blank(none)\nhalf (non\nend (none", "(none) at the start\r\nno blank(none)\r\nhalf (non\r\nend (none\r\n"},
+        {"((none)\n( (none))\nx ((none)\n", "((none)\r\nx ((none)\r\n"},
+        {"a\n\nb (none) c\n\n", "a\r\n\r\n\r\n"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KeptSlotsOrMediaLines(c.text), c.kept) << c.text.toStdString();
+}
