@@ -36,11 +36,18 @@ StreamedListFile::StreamedListFile(const QString &fileName) : file_(fileName)
 {
     file_.Open();
     buffer_.reserve(StreamBufferSize + 4096);
+    writing_.reserve(StreamBufferSize + 4096);
 }
 
 StreamedListFile::~StreamedListFile()
 {
     Cancel();
+}
+
+void StreamedListFile::WaitForWrite()
+{
+    if (written_.valid())
+        written_.get();
 }
 
 void StreamedListFile::AddLine(QByteArrayView line)
@@ -62,14 +69,22 @@ void StreamedListFile::AddLines(QByteArrayView lines, qsizetype count)
 
 void StreamedListFile::Flush()
 {
-    if (!buffer_.isEmpty())
-        file_.Write(buffer_);
+    if (buffer_.isEmpty())
+        return;
+    WaitForWrite();
+    writing_.swap(buffer_);
     buffer_.resize(0);
+    // The writer is touched by one thread at a time: the next write, the commit and the cancel
+    // all wait for this one first.
+    written_ = std::async(std::launch::async, [this] { file_.Write(writing_); });
 }
 
 bool StreamedListFile::Commit(QString *error)
 {
-    Flush();
+    WaitForWrite();
+    if (!buffer_.isEmpty())
+        file_.Write(buffer_);
+    buffer_.resize(0);
     if (file_.Commit())
         return true;
     if (error)
@@ -79,5 +94,6 @@ bool StreamedListFile::Commit(QString *error)
 
 void StreamedListFile::Cancel()
 {
+    WaitForWrite();
     file_.Cancel();
 }

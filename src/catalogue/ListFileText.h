@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 
 // A list file being built in memory: lines of 8-bit text, each ended with CR LF as the program
 // writes its own files.
@@ -28,8 +29,8 @@ private:
     qsizetype count_ = 0;
 };
 
-// A list file written as it is built, through one reused buffer, into a temporary file that
-// replaces the old one only when Commit() succeeds.
+// A list file written as it is built into a temporary file that replaces the old one only when
+// Commit() succeeds. A full buffer is written on a thread of its own while the next one fills.
 class StreamedListFile {
 public:
     explicit StreamedListFile(const QString &fileName);
@@ -47,9 +48,12 @@ public:
 
 private:
     void Flush();
+    void WaitForWrite();
 
     AtomicFileWriter file_;
     QByteArray buffer_;
+    QByteArray writing_;             // the buffer being written, then kept for reuse
+    std::future<void> written_;
     qsizetype lines_ = 0;
 };
 

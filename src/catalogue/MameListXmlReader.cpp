@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <deque>
 #include <future>
+#include <optional>
 #include <cstring>
 #include <atomic>
 #include <chrono>
@@ -377,6 +378,8 @@ private:
     // Files are written, synced and renamed on threads of their own, so that waiting for the disk
     // overlaps the rest of the work; FinishWrites waits for them and reports the first failure.
     void WriteFile(const QString &name, QByteArray data);
+    // A file whose text is made on the writing thread; nothing is written when `make` gives none.
+    void WriteFileMadeBeside(const QString &name, std::function<std::optional<QByteArray>()> make);
     void CommitFile(std::unique_ptr<StreamedListFile> file, const QString &name, bool *committed = nullptr);
     void FinishWrites();
     QString FileName(int kind) const { return GetEmulatorListFileName(s_.ArcadeSystem, kind); }
@@ -466,6 +469,11 @@ private:
     std::vector<PendingWrite> writes_;
     std::vector<std::thread> releases_;
     std::unique_ptr<SlotsAndMediaWorker> slotsAndMedia_;
+    // The device-sets list is filled on threads of their own, one after the other, from what
+    // the machines emitted hand over in their order (a set name and the device sets it uses).
+    void HandOverDeviceSets();
+    std::vector<std::pair<QString, QStringList>> deviceSetsToWrite_;
+    std::future<void> deviceSetsWritten_;   // after deviceSets_, so that it ends first
 };
 
 MachineSpan ListXmlReader::SpanOf(QByteArrayView t)
@@ -1368,8 +1376,11 @@ void ListXmlReader::Emit(Pass pass, PendingMachine &m)
     if (pass == GamePass)
         ResolveMemoryCards(m);
     zv_.Write(m.listSection, m.set, m.recordLine);
-    for (const QString &device : m.deviceSets)
-        deviceSets_.WriteString(m.rec.SetName, device, u"1"_s);
+    if (!m.deviceSets.isEmpty()) {
+        deviceSetsToWrite_.emplace_back(m.rec.SetName, std::move(m.deviceSets));
+        if (deviceSetsToWrite_.size() >= 4096)
+            HandOverDeviceSets();
+    }
     statusLines_->AddLine(m.statusLine);
     ++result_.MachineCount;
     if (m.romSectionLines > 0) {
@@ -1378,6 +1389,21 @@ void ListXmlReader::Emit(Pass pass, PendingMachine &m)
         romSectionWritten_ = true;
         romRows_->AddLines(m.romSection, m.romSectionLines);
     }
+}
+
+void ListXmlReader::HandOverDeviceSets()
+{
+    if (deviceSetsToWrite_.empty())
+        return;
+    deviceSetsWritten_ = std::async(std::launch::async, [this, before = std::move(deviceSetsWritten_),
+                                                         sets = std::move(deviceSetsToWrite_)]() mutable {
+        if (before.valid())
+            before.get();
+        for (const auto &set : sets)
+            for (const QString &device : set.second)
+                deviceSets_.WriteString(set.first, device, u"1"_s);
+    });
+    deviceSetsToWrite_.clear();
 }
 
 void ListXmlReader::ParentPassOver()
@@ -1418,6 +1444,18 @@ void ListXmlReader::WriteFile(const QString &name, QByteArray data)
     writes_.push_back({name, std::async(std::launch::async, [path = s_.OutputFolder + name, data = std::move(data)] {
                            QString error;
                            return WriteListFile(path, data, &error) ? QString() : error.isEmpty() ? u"?"_s : error;
+                       }),
+                       nullptr});
+}
+
+void ListXmlReader::WriteFileMadeBeside(const QString &name, std::function<std::optional<QByteArray>()> make)
+{
+    writes_.push_back({name, std::async(std::launch::async, [path = s_.OutputFolder + name, make = std::move(make)] {
+                           const std::optional<QByteArray> data = make();
+                           QString error;
+                           if (!data || WriteListFile(path, *data, &error))
+                               return QString();
+                           return error.isEmpty() ? u"?"_s : error;
                        }),
                        nullptr});
 }
@@ -1586,19 +1624,26 @@ MameListReaderResult ListXmlReader::Run()
             s_.ListFolder + romsFile};
     }
 
-    // The device sets of each machine are plain names: "=1" goes.
-    if (!deviceSets_.IsEmpty())
-        WriteFile(BareName(GetDeviceSetsIniFile(s_.ArcadeSystem)),
-                  TransformLines(deviceSets_.ToText(), [](QByteArray &l) {
-                      const qsizetype eq = l.indexOf('=');
-                      if (eq >= 0)
-                          l.remove(eq, 2);
-                  }));
+    // The device sets of each machine are plain names: "=1" goes. The list and the games list
+    // are no longer changed here: their texts are made beside the other writes.
+    HandOverDeviceSets();
+    WriteFileMadeBeside(BareName(GetDeviceSetsIniFile(s_.ArcadeSystem)),
+                        [this, filled = deviceSetsWritten_.share()]() -> std::optional<QByteArray> {
+                            if (filled.valid())
+                                filled.get();
+                            if (deviceSets_.IsEmpty())
+                                return std::nullopt;
+                            return TransformLines(deviceSets_.ToText(), [](QByteArray &l) {
+                                const qsizetype eq = l.indexOf('=');
+                                if (eq >= 0)
+                                    l.remove(eq, 2);
+                            });
+                        });
     if (!memcardList_.IsEmpty())
         WriteFile(BareName(GetMemcardSupportIniFile(s_.ArcadeSystem)), memcardList_.Text());
     zv_.Write("info_file", "description", (s_.Title + u" Games List"_s).toUtf8());
     zv_.Write("info_file", "version", s_.EmulatorVersion.toUtf8());
-    WriteFile(FileName(ListKindGames), zv_.Text());
+    WriteFileMadeBeside(FileName(ListKindGames), [this]() -> std::optional<QByteArray> { return zv_.Text(); });
     FinishWrites();
     for (std::thread &t : releases_)
         t.join();
