@@ -371,6 +371,15 @@ TEST(GamesListCreation, MachineListRunsBesideTheVersionCheckAndOldBuildsEndIt)
                   QStringList())
             << c.version;
     }
+
+    // The head start is taken quietly: a program that cannot be started is reported once, where
+    // the run would have started without it.
+    CreationFixture f;
+    QFile::setPermissions(f.exe, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(CreateArcadeGamesList(f.context, 1));
+    EXPECT_EQ(f.startFailures, 1);
+    EXPECT_TRUE(f.OldFilesUntouched());
+    EXPECT_FALSE(QFileInfo::exists(f.games + ".creating_mame"));
 }
 
 // A run killed at any point leaves nothing the next start does not remove: the emulator writes
