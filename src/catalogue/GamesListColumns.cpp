@@ -7,7 +7,10 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <numeric>
+#include <optional>
 
 const std::array<GamesListColumnInfo, GamesListColumnCount> GamesListColumnTable = {{
     {"Title", "Title", 400},
@@ -50,13 +53,15 @@ int CompareTitles(QStringView a, QStringView b, bool disableNaturalSorting)
     return (r > 0) - (r < 0);
 }
 
-QString NaturalSortKey(QStringView text)
+namespace {
+
+// Passes the code units of the natural-order key of `text` to `put`, one by one.
+template <typename Put>
+void MakeNaturalSortKey(QStringView text, Put put)
 {
-    QString key;
-    key.reserve(text.size() + 8);
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
-        const QChar c = text[i];
+        const char16_t c = text[i].unicode();
         if (c >= u'0' && c <= u'9') {
             qsizetype start = i;
             while (start < n && text[start] == u'0')
@@ -65,15 +70,28 @@ QString NaturalSortKey(QStringView text)
             while (end < n && text[end] >= u'0' && text[end] <= u'9')
                 ++end;
             // Any digit compares with a letter as '0' does; then the shorter number is the smaller.
-            key += u'0';
-            key += QChar(char16_t(std::min<qsizetype>(end - start, 0xFFFF)));
-            key += text.sliced(start, end - start);
+            put(u'0');
+            put(char16_t(std::min<qsizetype>(end - start, 0xFFFF)));
+            for (qsizetype d = start; d < end; ++d)
+                put(text[d].unicode());
             i = end;
             continue;
         }
-        key += c.toCaseFolded();
+        if (c < 0x80)
+            put(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+        else
+            put(QChar(c).toCaseFolded().unicode());
         ++i;
     }
+}
+
+}   // namespace
+
+QString NaturalSortKey(QStringView text)
+{
+    QString key;
+    key.reserve(text.size() + 8);
+    MakeNaturalSortKey(text, [&key](char16_t c) { key += QChar(c); });
     return key;
 }
 
@@ -127,22 +145,19 @@ int CompareWords(QStringView a, QStringView b)
     return (r > 0) - (r < 0);
 }
 
-// A stable sort of `order`: its pieces are sorted side by side, then merged pairwise.
+// A stable sort of [begin, begin + n): its pieces are sorted side by side, then merged pairwise.
 template <typename Less>
-void StableSortInPieces(std::vector<int> &order, Less less)
+void StableSortInPieces(int *begin, size_t n, Less less)
 {
-    const size_t n = order.size();
     const size_t pieces = PiecesFor(n);
     if (pieces <= 1) {
-        std::stable_sort(order.begin(), order.end(), less);
+        std::stable_sort(begin, begin + n, less);
         return;
     }
     std::vector<size_t> bound(pieces + 1);
     for (size_t p = 0; p <= pieces; ++p)
         bound[p] = n * p / pieces;
-    SideBySide(pieces, [&](size_t p) {
-        std::stable_sort(order.begin() + qsizetype(bound[p]), order.begin() + qsizetype(bound[p + 1]), less);
-    });
+    SideBySide(pieces, [&](size_t p) { std::stable_sort(begin + bound[p], begin + bound[p + 1], less); });
     // The left run of a merge comes first among equals, so the merges keep the sort stable.
     for (size_t width = 1; width < pieces; width *= 2) {
         std::vector<size_t> lefts;
@@ -150,61 +165,142 @@ void StableSortInPieces(std::vector<int> &order, Less less)
             lefts.push_back(left);
         SideBySide(lefts.size(), [&](size_t m) {
             const size_t left = lefts[m];
-            const auto begin = order.begin();
-            std::inplace_merge(begin + qsizetype(bound[left]), begin + qsizetype(bound[left + width]),
-                               begin + qsizetype(bound[std::min(left + 2 * width, pieces)]), less);
+            std::inplace_merge(begin + bound[left], begin + bound[left + width],
+                               begin + bound[std::min(left + 2 * width, pieces)], less);
         });
     }
 }
 
-// One column's keys for every item of a sort, taken once: texts become keys whose plain order
-// is the column's order, so the sort compares code units; only equal keys compare the texts.
+// A sort key's code units as bytes: each unit takes one to three bytes the way UTF-8 writes a
+// code point, so comparing the bytes gives the order of the units while a key of plain ASCII
+// takes half the memory.
+void PutKeyUnit(std::vector<uchar> &bytes, char16_t unit)
+{
+    if (unit < 0x80) {
+        bytes.push_back(uchar(unit));
+    } else if (unit < 0x800) {
+        bytes.push_back(uchar(0xC0 | (unit >> 6)));
+        bytes.push_back(uchar(0x80 | (unit & 0x3F)));
+    } else {
+        bytes.push_back(uchar(0xE0 | (unit >> 12)));
+        bytes.push_back(uchar(0x80 | ((unit >> 6) & 0x3F)));
+        bytes.push_back(uchar(0x80 | (unit & 0x3F)));
+    }
+}
+
+// One column's keys for the shown items of a sort, by place in the shown order, taken once in
+// pieces side by side: texts become keys whose plain order is the column's order, so the sort
+// compares bytes; only equal keys compare the texts. Each key keeps its first eight bytes (or the
+// number of a number column) as a number, which settles most comparisons without reading the
+// key. Everything is made by the threads that fill it: the calling thread touches no new memory.
 struct ColumnKeys {
+    struct Key {
+        quint64 Prefix;
+        const uchar *Bytes;
+        const char16_t *Text;
+        quint32 Length;
+        quint32 TextLength;
+    };
     int Column = 0;
     KeyKind Kind = KeyKind::Natural;
     bool Descending = false;
-    std::vector<QString> Texts;
-    std::vector<QString> Keys;
-    std::vector<qint64> Numbers;
+    bool Natural = true;
+    std::unique_ptr<Key[]> Keys;
+    std::vector<std::vector<uchar>> KeyBytes;      // by piece
+    std::vector<std::vector<char16_t>> TextUnits;  // by piece; the title column's texts are the items' own
+    const std::vector<int> *Order = nullptr;
     const std::vector<TEasyGameInfo> *Items = nullptr;
     const GamesListDisplayOptions *Options = nullptr;
 
-    void Take(const std::vector<int> &order, const std::vector<TEasyGameInfo> &items,
-              const GamesListDisplayOptions &options, bool disableNatural)
+    ColumnKeys(SortKey key, const std::vector<int> &order, const std::vector<TEasyGameInfo> &items,
+               const GamesListDisplayOptions &options, bool disableNatural, size_t pieces)
+        : Column(key.Column), Kind(ColumnKeyKind(key.Column)), Descending(key.Direction == SortDirection::Descending),
+          Natural(ColumnKeyKind(key.Column) == KeyKind::Natural && !disableNatural),
+          Keys(std::make_unique_for_overwrite<Key[]>(order.size())), KeyBytes(pieces), TextUnits(pieces),
+          Order(&order), Items(&items), Options(&options)
     {
-        Items = &items;
-        Options = &options;
-        Kind = ColumnKeyKind(Column);
-        const size_t n = items.size();
+    }
+
+    // The keys of the places [first, last), into piece p's buffers.
+    void TakePiece(size_t p, size_t first, size_t last)
+    {
+        const std::vector<TEasyGameInfo> &items = *Items;
         if (Kind == KeyKind::Number) {
-            Numbers.assign(n, 0);
-            for (int i : order)
-                Numbers[size_t(i)] = ColumnNumber(Column, items[size_t(i)]);
+            for (size_t at = first; at < last; ++at) {
+                const qint64 number = ColumnNumber(Column, items[size_t((*Order)[at])]);
+                Keys[at] = Key{quint64(number) ^ (quint64(1) << 63), nullptr, nullptr, 0, 0};
+            }
             return;
         }
-        Texts.assign(n, QString());
-        Keys.assign(n, QString());
-        const bool natural = Kind == KeyKind::Natural && !disableNatural;
-        ForEachSideBySide(order.size(), [&](size_t at) {
-            const size_t i = size_t(order[at]);
-            QString text = ColumnText(Column, items[i], options);
-            Keys[i] = natural ? NaturalSortKey(text) : text.toCaseFolded();
-            Texts[i] = std::move(text);
-        });
+        std::vector<uchar> &bytes = KeyBytes[p];
+        std::vector<char16_t> &units = TextUnits[p];
+        bytes.reserve((last - first) * 32);
+        // Offsets into the buffers until they stop growing, then pointers.
+        for (size_t at = first; at < last; ++at) {
+            const TEasyGameInfo &item = items[size_t((*Order)[at])];
+            QString made;
+            const QStringView text = Column == 0 ? QStringView(item.Title)
+                                                 : QStringView(made = ColumnText(Column, item, *Options));
+            const size_t keyAt = bytes.size();
+            if (Natural)
+                MakeNaturalSortKey(text, [&bytes](char16_t c) { PutKeyUnit(bytes, c); });
+            else
+                PutFolded(text, bytes);
+            Key &key = Keys[at];
+            key.Length = quint32(bytes.size() - keyAt);
+            key.Bytes = reinterpret_cast<const uchar *>(keyAt);
+            key.TextLength = quint32(text.size());
+            if (Column == 0) {
+                key.Text = reinterpret_cast<const char16_t *>(item.Title.utf16());
+            } else {
+                key.Text = reinterpret_cast<const char16_t *>(units.size());
+                units.insert(units.end(), text.utf16(), text.utf16() + text.size());
+            }
+        }
+        for (size_t at = first; at < last; ++at) {
+            Key &key = Keys[at];
+            key.Bytes = bytes.data() + reinterpret_cast<size_t>(key.Bytes);
+            if (Column != 0)
+                key.Text = units.data() + reinterpret_cast<size_t>(key.Text);
+            quint64 prefix = 0;
+            for (quint32 k = 0; k < 8; ++k)
+                prefix = (prefix << 8) | (k < key.Length ? key.Bytes[k] : 0);
+            key.Prefix = prefix;
+        }
     }
+    // The case-folded text: A-Z lowered for ASCII, QString's folding otherwise.
+    static void PutFolded(QStringView text, std::vector<uchar> &bytes)
+    {
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (!ascii) {
+            for (const QChar c : text.toString().toCaseFolded())
+                PutKeyUnit(bytes, c.unicode());
+            return;
+        }
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            bytes.push_back(uchar(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u));
+        }
+    }
+    // Compares the items at two places of the shown order.
     int Compare(int a, int b, bool disableNatural) const
     {
+        const Key &x = Keys[size_t(a)], &y = Keys[size_t(b)];
         int r;
-        if (Kind == KeyKind::Number) {
-            const qint64 x = Numbers[size_t(a)], y = Numbers[size_t(b)];
-            r = (x > y) - (x < y);
+        if (x.Prefix != y.Prefix) {
+            r = x.Prefix < y.Prefix ? -1 : 1;
         } else {
-            r = QStringView(Keys[size_t(a)]).compare(QStringView(Keys[size_t(b)]), Qt::CaseSensitive);
+            // Equal prefixes: the first eight bytes are equal wherever both keys have them.
+            const quint32 common = std::min(x.Length, y.Length);
+            r = common > 8 ? std::memcmp(x.Bytes + 8, y.Bytes + 8, common - 8) : 0;
+            if (r == 0)
+                r = (x.Length > y.Length) - (x.Length < y.Length);
             r = (r > 0) - (r < 0);
             // Equal keys: only texts that differ in case or leading zeros need the items' own
             // comparison.
-            if (r == 0 && Texts[size_t(a)] != Texts[size_t(b)])
-                r = CompareColumnValues(Column, (*Items)[size_t(a)], (*Items)[size_t(b)], *Options, disableNatural);
+            if (r == 0 && QStringView(x.Text, x.TextLength) != QStringView(y.Text, y.TextLength))
+                r = CompareColumnValues(Column, (*Items)[size_t((*Order)[size_t(a)])],
+                                        (*Items)[size_t((*Order)[size_t(b)])], *Options, disableNatural);
         }
         return Descending ? -r : r;
     }
@@ -438,25 +534,37 @@ void SortGameItems(std::vector<int> &order, const std::vector<TEasyGameInfo> &it
 {
     if (primary.Direction == SortDirection::None || primary.Column < 0 || primary.Column >= GamesListColumnCount)
         return;
-    ColumnKeys first;
-    first.Column = primary.Column;
-    first.Descending = primary.Direction == SortDirection::Descending;
-    first.Take(order, items, options, disableNaturalSorting);
-    ColumnKeys second;
     const bool twoKeys = secondary && secondary->Column != primary.Column
         && secondary->Column >= 0 && secondary->Column < GamesListColumnCount
         && secondary->Direction != SortDirection::None;
-    if (twoKeys) {
-        second.Column = secondary->Column;
-        second.Descending = secondary->Direction == SortDirection::Descending;
-        second.Take(order, items, options, disableNaturalSorting);
-    }
-    StableSortInPieces(order, [&](int a, int b) {
-        const int r = first.Compare(a, b, disableNaturalSorting);
-        if (r != 0 || !twoKeys)
-            return r < 0;
-        return second.Compare(a, b, disableNaturalSorting) < 0;
+    const size_t shown = order.size();
+    const size_t pieces = PiecesFor(shown);
+    ColumnKeys first(primary, order, items, options, disableNaturalSorting, pieces);
+    std::optional<ColumnKeys> second;
+    if (twoKeys)
+        second.emplace(*secondary, order, items, options, disableNaturalSorting, pieces);
+    // The places of the shown order, sorted by their keys, then read back as items.
+    const auto places = std::make_unique_for_overwrite<int[]>(shown);
+    SideBySide(pieces, [&](size_t p) {
+        const size_t from = shown * p / pieces, to = shown * (p + 1) / pieces;
+        first.TakePiece(p, from, to);
+        if (second)
+            second->TakePiece(p, from, to);
+        std::iota(places.get() + from, places.get() + to, int(from));
     });
+    const auto less = [&](int a, int b) {
+        const int r = first.Compare(a, b, disableNaturalSorting);
+        if (r != 0 || !second)
+            return r < 0;
+        return second->Compare(a, b, disableNaturalSorting) < 0;
+    };
+    // A list already in this order (the same sort as the last time) is left as it is.
+    if (std::is_sorted(places.get(), places.get() + shown, less))
+        return;
+    StableSortInPieces(places.get(), shown, less);
+    const auto before = std::make_unique_for_overwrite<int[]>(shown);
+    ForEachSideBySide(shown, [&](size_t at) { before[at] = order[at]; });
+    ForEachSideBySide(shown, [&](size_t at) { order[at] = before[size_t(places[at])]; });
 }
 
 void SortGroupMembers(std::vector<int> &members, const std::vector<TEasyGameInfo> &items, bool disableNaturalSorting)

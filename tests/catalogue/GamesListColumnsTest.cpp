@@ -163,9 +163,10 @@ TEST(ColumnsProfile, SoftwareListPositions)
 
 TEST(GamesListSorting, SortKeysAgreeWithTheTitleCompare)
 {
-    // Random titles over letters of both cases, blanks, punctuation and digit runs with leading
-    // zeros: the key-based sort must give exactly the order of CompareTitles.
-    const char16_t alphabet[] = u"aAbB 0019-.zZ\u00e9\u00c9";
+    // Random titles over letters of both cases, blanks, punctuation, digit runs with leading
+    // zeros and letters beyond Latin-1 on both sides of U+0800: the key-based sort must give
+    // exactly the order of CompareTitles.
+    const char16_t alphabet[] = u"aAbB 0019-.zZ\u00e9\u00c9\u07ff\u0800\u0416\u0436\u4e00";
     std::mt19937 random(11);
     std::vector<TEasyGameInfo> items;
     for (int i = 0; i < 3000; ++i) {
@@ -191,7 +192,7 @@ TEST(GamesListSorting, SortKeysAgreeWithTheTitleCompare)
 // also for texts whose keys are equal (case, leading zeros).
 TEST(GamesListSorting, SortKeysAgreeWithTheColumnCompare)
 {
-    const char16_t alphabet[] = u"aAbB 0019-.zZ";
+    const char16_t alphabet[] = u"aAbB 0019-.zZ\u00e9\u00c9\u0416\u0436\u4e00";
     std::mt19937 random(5);
     auto text = [&] {
         QString t;
@@ -297,5 +298,8 @@ TEST(GamesListSorting, AFullSizeListSortsAsOneStableSort)
             std::vector<int> sorted = shown;
             SortGameItems(sorted, items, SortKey{column, direction}, nullptr, options);
             EXPECT_EQ(sorted, expected) << "column " << column;
+            // Sorted again, the order stays as it is.
+            SortGameItems(sorted, items, SortKey{column, direction}, nullptr, options);
+            EXPECT_EQ(sorted, expected) << "column " << column << ", sorted twice";
         }
 }
