@@ -335,7 +335,6 @@ int RunProgram(QApplication &app)
         EndChildProcesses();
         main.close();
     });
-    // The Night Mode editor and the preferences window are created here once they exist.
 
     // The colour sets: the active Night Mode profile (written from the built-in values on the
     // first start) and the light-mode colours; the program starts in the mode the main INI holds.
@@ -350,8 +349,6 @@ int RunProgram(QApplication &app)
     UpdateThemePalette();
     main.ApplyNightMode(false);   // the window, the busy box and the standard controls in the saved mode
     ApplyDarkStyleToStatusForm(status);
-    AttachColorCopyPastePopups(main.FormNightMode);
-    AttachColorCopyPastePopups(main.FormPreferences);
     for (const QString &error : themeErrors) {
         PrepareMessageBox(false);
         ShowMessageBox(QStringLiteral("Zorvane"), QStringLiteral("Night Mode"), -1, MessageIconError, 0, 2, error);

@@ -289,8 +289,10 @@ public:
     void MenuFontSettingsClick();
     void ApplyGameFonts();                       // the current mode's list fonts onto the views
     void LayoutWindows4K();                      // the large-screen arrangement after a mode switch
-    TFormPreferences *FormPreferences = nullptr;
-    TFormNightMode *FormNightMode = nullptr;
+    TFormPreferences *PreferencesForm();         // made when first wanted
+    TFormNightMode *NightModeForm();             // made when first wanted
+    TFormPreferences *FormPreferences = nullptr;   // null until first wanted
+    TFormNightMode *FormNightMode = nullptr;       // null until first wanted
     QString ManualsFolderSetting;                // the manuals folder as the preferences show it
 
     // Life cycle, first run and main menu (uMainLifecycle.cpp, uMainMenus.cpp).

@@ -6,6 +6,7 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "ui/common/ColorCopyPastePopup.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/preferences/uPreferences.h"
 #include "platform/PlatformServices.h"
@@ -75,6 +76,58 @@ void TFormMain::SetupPreferencesCommands()
 {
     ManualsFolderSetting = IniFile(GetArcadeImageFoldersIniFile())
                                .ReadString(QStringLiteral("MAME"), QStringLiteral("manuals_directory"), QStringLiteral("manuals"));
+    for (const char *name : {"MenuCustomizeNightModeColors", "MenuCustomizeGamesListAppearance"})
+        if (QAction *item = ActionByName(name)) {
+            item->setEnabled(true);
+            if (QByteArray(name) == "MenuCustomizeNightModeColors")
+                connect(item, &QAction::triggered, this, [this] { MenuCustomizeNightModeColorsClick(); });
+            else
+                connect(item, &QAction::triggered, this, [this] { MenuCustomizeGamesListAppearanceClick(); });
+        }
+    if (QAction *item = ActionByName("MenuPreferences")) {
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this] { MenuPreferencesClick(); });
+    }
+    // "Customize Panel" of the documents pop-up: the preferences at their first page.
+    if (QAction *item = ActionByName("GameDocumentsCustomizePanel")) {
+        disconnect(item, &QAction::triggered, this, nullptr);   // its menu's own connection stays
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this] {
+            PreferencesForm()->ButtonPage1Click(1);
+            MenuPreferencesClick();
+        });
+    }
+    // "Select a Folder" of the game icons: the preferences with the icon set folder focused.
+    if (Icons)
+        connect(Icons, &TMainIcons::SelectIconsFolderRequested, this, [this] {
+            PreferencesForm()->ButtonPage1Click(1);
+            MenuPreferencesClick(2);
+        });
+    if (QAction *item = ActionByName("MenuFontSettings")) {
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this] { MenuFontSettingsClick(); });
+    }
+    // The list fonts follow the mode: each mode has its own font file.
+    if (MenuEnableNightMode)
+        connect(MenuEnableNightMode, &QAction::triggered, this, [this] { ApplyGameFonts(); });
+    // The windows take the other arrangement after the mode switch itself has run.
+    if (QAction *item = ActionByName("Menu4KModeDisable"))
+        connect(item, &QAction::triggered, this, [this] { LayoutWindows4K(); });
+    GamesModel->SetGameFonts(&State.Display.Fonts);
+    new ShownWindowThemer(this);
+    if (GameFiltersUi) {
+        LayoutExtraFiltersForm4K(GameFiltersUi->FormArcadeFiltersExtra);
+        LayoutDriverStatusFilterForm4K(GameFiltersUi->FormArcadeFiltersDriverStatus);
+    }
+    LayoutMainFormPanels4K(this);
+}
+
+// The preferences window and the Night Mode editor are made when first opened: both read the
+// settings as they show, and nothing on the first screen needs them.
+TFormPreferences *TFormMain::PreferencesForm()
+{
+    if (FormPreferences)
+        return FormPreferences;
     FormPreferences = new TFormPreferences({State.Settings.Main, Theme.light, State.Display.ImageFolders.IconsFolder,
                                             State.GameDocs, ManualsFolderSetting},
                                            this);
@@ -104,6 +157,15 @@ void TFormMain::SetupPreferencesCommands()
             ApplyMainWindowColors(ComposeMainWindowColors(Theme, false), false);
     };
     hooks.StartupInProgress = [this] { return StartupInProgress; };
+    AttachColorCopyPastePopups(FormPreferences);
+    LayoutPreferencesForm4K(FormPreferences);
+    return FormPreferences;
+}
+
+TFormNightMode *TFormMain::NightModeForm()
+{
+    if (FormNightMode)
+        return FormNightMode;
     // The Night Mode editor: its changes show on the window at once in Night Mode.
     const QSize screen = PrimaryScreenSize();
     FormNightMode = new TFormNightMode(Theme, State.Settings.Main.NightModeProfileUseColorsActiveProfile,
@@ -129,52 +191,9 @@ void TFormMain::SetupPreferencesCommands()
         PrepareMessageBox(false);
         ShowMessageBox(QStringLiteral("Zorvane"), QStringLiteral("Night Mode"), -1, MessageIconError, 0, 2, text);
     };
-    for (const char *name : {"MenuCustomizeNightModeColors", "MenuCustomizeGamesListAppearance"})
-        if (QAction *item = ActionByName(name)) {
-            item->setEnabled(true);
-            if (QByteArray(name) == "MenuCustomizeNightModeColors")
-                connect(item, &QAction::triggered, this, [this] { MenuCustomizeNightModeColorsClick(); });
-            else
-                connect(item, &QAction::triggered, this, [this] { MenuCustomizeGamesListAppearanceClick(); });
-        }
-    if (QAction *item = ActionByName("MenuPreferences")) {
-        item->setEnabled(true);
-        connect(item, &QAction::triggered, this, [this] { MenuPreferencesClick(); });
-    }
-    // "Customize Panel" of the documents pop-up: the preferences at their first page.
-    if (QAction *item = ActionByName("GameDocumentsCustomizePanel")) {
-        disconnect(item, &QAction::triggered, this, nullptr);   // its menu's own connection stays
-        item->setEnabled(true);
-        connect(item, &QAction::triggered, this, [this] {
-            FormPreferences->ButtonPage1Click(1);
-            MenuPreferencesClick();
-        });
-    }
-    // "Select a Folder" of the game icons: the preferences with the icon set folder focused.
-    if (Icons)
-        connect(Icons, &TMainIcons::SelectIconsFolderRequested, this, [this] {
-            FormPreferences->ButtonPage1Click(1);
-            MenuPreferencesClick(2);
-        });
-    if (QAction *item = ActionByName("MenuFontSettings")) {
-        item->setEnabled(true);
-        connect(item, &QAction::triggered, this, [this] { MenuFontSettingsClick(); });
-    }
-    // The list fonts follow the mode: each mode has its own font file.
-    if (MenuEnableNightMode)
-        connect(MenuEnableNightMode, &QAction::triggered, this, [this] { ApplyGameFonts(); });
-    // The windows take the other arrangement after the mode switch itself has run.
-    if (QAction *item = ActionByName("Menu4KModeDisable"))
-        connect(item, &QAction::triggered, this, [this] { LayoutWindows4K(); });
-    GamesModel->SetGameFonts(&State.Display.Fonts);
-    new ShownWindowThemer(this);
-    LayoutPreferencesForm4K(FormPreferences);
+    AttachColorCopyPastePopups(FormNightMode);
     LayoutNightModeForm4K(FormNightMode);
-    if (GameFiltersUi) {
-        LayoutExtraFiltersForm4K(GameFiltersUi->FormArcadeFiltersExtra);
-        LayoutDriverStatusFilterForm4K(GameFiltersUi->FormArcadeFiltersDriverStatus);
-    }
-    LayoutMainFormPanels4K(this);
+    return FormNightMode;
 }
 
 void TFormMain::MenuPreferencesClick(int tag)
@@ -185,7 +204,7 @@ void TFormMain::MenuPreferencesClick(int tag)
     const QString manuals = ManualsFolderSetting;
     const QString iconsFolder = State.Display.ImageFolders.IconsFolder;
 
-    FormPreferences->Tag = tag;
+    PreferencesForm()->Tag = tag;
     ApplyNightModeToForm(FormPreferences, &Theme.night);
     FormPreferences->exec();
 
@@ -264,7 +283,7 @@ void TFormMain::GameIconsFolderChanged()
 void TFormMain::MenuCustomizeNightModeColorsClick()
 {
     // The editor looks dark in both modes.
-    FormNightMode->setPalette(ModePalette(true));
+    NightModeForm()->setPalette(ModePalette(true));
     const quint8 mode = NightModeEnabled;
     NightModeEnabled = 1;
     ApplyNightModeToForm(FormNightMode, &Theme.night);
@@ -283,7 +302,7 @@ void TFormMain::MenuCustomizeGamesListAppearanceClick()
         MenuCustomizeNightModeColorsClick();
         return;
     }
-    FormPreferences->ButtonPage1Click(2);
+    PreferencesForm()->ButtonPage1Click(2);
     MenuPreferencesClick();
 }
 

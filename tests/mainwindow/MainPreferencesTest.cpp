@@ -8,6 +8,8 @@
 #include "ui/nightmode/uNightMode.h"
 #include "mainwindow/MainIcons.h"
 #include "mainwindow/uMain.h"
+#include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TColorBoxEx.h"
 #include "common/TestFiles.h"
 
 #include <QAction>
@@ -49,7 +51,7 @@ public:
     }
     bool PageShown(const char *page) const
     {
-        QWidget *w = form->FormPreferences->findChild<QWidget *>(QString::fromLatin1(page));
+        QWidget *w = form->PreferencesForm()->findChild<QWidget *>(QString::fromLatin1(page));
         return w && w->isVisible();
     }
     QTemporaryDir dir_;
@@ -73,11 +75,11 @@ TEST(MainPreferences, CommandsOpenTheirPage)
 
     const quint8 night = NightModeEnabled;
     NightModeEnabled = 0;
-    f.FormPreferences->ButtonPage1Click(2);
-    w.Run(panel, f.FormPreferences, [&] { EXPECT_TRUE(w.PageShown("PanelPage1")); });
-    w.Run(splitters, f.FormPreferences, [&] { EXPECT_TRUE(w.PageShown("PanelPage2")); });
+    f.PreferencesForm()->ButtonPage1Click(2);
+    w.Run(panel, f.PreferencesForm(), [&] { EXPECT_TRUE(w.PageShown("PanelPage1")); });
+    w.Run(splitters, f.PreferencesForm(), [&] { EXPECT_TRUE(w.PageShown("PanelPage2")); });
     NightModeEnabled = 1;
-    w.Run(splitters, f.FormNightMode, [] {});
+    w.Run(splitters, f.NightModeForm(), [] {});
     NightModeEnabled = night;
 }
 
@@ -93,11 +95,11 @@ TEST(MainPreferences, IconFolderCommandFocusesTheFolderAndKeepsIt)
     ASSERT_NE(folders, nullptr);
     ASSERT_FALSE(f.Icons->PopupEnableVexa_Icons->isChecked());
     f.Icons->PopupEnableVexa_Icons->setEnabled(false);
-    f.FormPreferences->ButtonPage1Click(2);
-    w.Run(folders, f.FormPreferences, [&] {
+    f.PreferencesForm()->ButtonPage1Click(2);
+    w.Run(folders, f.PreferencesForm(), [&] {
         EXPECT_TRUE(w.PageShown("PanelPage1"));
-        QLineEdit *edit = f.FormPreferences->Vexa_IconsFolder;
-        EXPECT_EQ(f.FormPreferences->focusWidget(), edit) << "the icon set folder has the focus";
+        QLineEdit *edit = f.PreferencesForm()->Vexa_IconsFolder;
+        EXPECT_EQ(f.PreferencesForm()->focusWidget(), edit) << "the icon set folder has the focus";
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("myicons"));
     });
@@ -106,4 +108,41 @@ TEST(MainPreferences, IconFolderCommandFocusesTheFolderAndKeepsIt)
     const IniFile ini(GetArcadeImageFoldersIniFile());
     EXPECT_EQ(ini.ReadString(QStringLiteral("MAME"), QStringLiteral("icons_directory"), QString()), QStringLiteral("myicons"))
         << "saved at once with the image folders";
+}
+
+// The preferences window and the Night Mode editor, first opened after the start-up has read the
+// settings, show those settings and offer the colour boxes' copy and paste.
+TEST(MainPreferences, WindowsOpenedLaterShowTheSettingsReadAtStart)
+{
+    PreferencesWindow w;
+    TFormMain &f = *w.form;
+    // What the start-up reads once the main window exists.
+    f.State.Settings.Main.AllowOneInstance = 0;
+    f.State.Display.ImageFolders.IconsFolder = QStringLiteral("read-at-start");
+    f.ManualsFolderSetting = QStringLiteral("manuals-at-start");
+
+    const quint8 night = NightModeEnabled;
+    NightModeEnabled = 0;
+    TFormPreferences *preferences = f.PreferencesForm();
+    w.Run(f.ActionByName("MenuPreferences"), preferences, [&] {
+        auto *check = preferences->findChild<TAdvOfficeCheckBoxEx *>(QStringLiteral("AllowOnlyOneInstance"));
+        ASSERT_NE(check, nullptr);
+        EXPECT_FALSE(check->Checked());
+        EXPECT_EQ(preferences->Vexa_IconsFolder->text(), QStringLiteral("read-at-start"));
+        const QList<TColorBoxEx *> boxes = preferences->findChildren<TColorBoxEx *>();
+        ASSERT_FALSE(boxes.isEmpty());
+        for (const TColorBoxEx *box : boxes)
+            EXPECT_EQ(box->contextMenuPolicy(), Qt::CustomContextMenu) << qPrintable(box->objectName());
+    });
+    EXPECT_EQ(f.State.Settings.Main.AllowOneInstance, 0) << "closed unchanged, the setting stays";
+    EXPECT_EQ(f.ManualsFolderSetting, QStringLiteral("manuals-at-start"));
+
+    TFormNightMode *editor = f.NightModeForm();
+    w.Run(f.ActionByName("MenuCustomizeNightModeColors"), editor, [&] {
+        const QList<TColorBoxEx *> boxes = editor->findChildren<TColorBoxEx *>();
+        ASSERT_FALSE(boxes.isEmpty());
+        for (const TColorBoxEx *box : boxes)
+            EXPECT_EQ(box->contextMenuPolicy(), Qt::CustomContextMenu) << qPrintable(box->objectName());
+    });
+    NightModeEnabled = night;
 }
