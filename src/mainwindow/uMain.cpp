@@ -19,6 +19,7 @@
 #include "catalogue/GamesListLoader.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -27,6 +28,10 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <chrono>
+#include <future>
+#include <utility>
 
 TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 {
@@ -155,6 +160,55 @@ void TFormMain::RefreshGamesList(bool reloadList)
         GamesListView->setFocus();
 }
 
+struct GamesListPreload {
+    GamesListLoadOptions Options;
+    std::shared_ptr<GamesListData> Games = std::make_shared<GamesListData>();
+    std::future<GamesListLoadReport> Report;
+};
+
+namespace {
+
+bool SameLoadOptions(const GamesListLoadOptions &a, const GamesListLoadOptions &b)
+{
+    return a.GroupedView == b.GroupedView && a.AlternateTitleFormat == b.AlternateTitleFormat
+        && a.ExtraInfo == b.ExtraInfo && a.AddLeadingZeroToVersion == b.AddLeadingZeroToVersion
+        && a.HideSecondsInLastPlayed == b.HideSecondsInLastPlayed && a.HideSecondsInPlaytime == b.HideSecondsInPlaytime
+        && a.FavoritesFile == b.FavoritesFile && a.Threads == b.Threads;
+}
+
+}   // namespace
+
+GamesListLoadOptions TFormMain::CurrentLoadOptions() const
+{
+    GamesListLoadOptions options = GamesListLoadOptionsFrom(State.Settings.Main);
+    options.GroupedView = GamesModel->IsGrouped();
+    options.FavoritesFile = ActiveFavoritesFile();
+    return options;
+}
+
+void TFormMain::StartGamesListPreload()
+{
+    if (preload_ || Games)
+        return;
+    auto preload = std::make_shared<GamesListPreload>();
+    preload->Options = CurrentLoadOptions();
+    GamesListLoadCallbacks callbacks;
+    // The status window shows the read's steps when the window's thread is free to.
+    callbacks.Status = [](const QString &text) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [text] {
+                if (FormStatus && FormStatus->isVisible())
+                    FormStatus->SetStatusMessage(text, true);
+            },
+            Qt::QueuedConnection);
+    };
+    preload->Report = std::async(std::launch::async, [games = preload->Games, options = preload->Options, callbacks] {
+        return ::LoadGamesList(*games, options, callbacks);
+    });
+    preload_ = std::move(preload);
+}
+
 void TFormMain::LoadGamesList()
 {
     GamesListLoadCallbacks callbacks;
@@ -167,11 +221,23 @@ void TFormMain::LoadGamesList()
     // The old list goes before the new one is read: two full lists at once would double the memory.
     Games.reset();
     auto games = std::make_shared<GamesListData>();
-    GamesListLoadOptions options = GamesListLoadOptionsFrom(State.Settings.Main);
-    options.GroupedView = GamesModel->IsGrouped();
     ReadActiveFavoritesTitle();
-    options.FavoritesFile = ActiveFavoritesFile();
-    const GamesListLoadReport report = ::LoadGamesList(*games, options, callbacks);
+    const GamesListLoadOptions options = CurrentLoadOptions();
+    GamesListLoadReport report;
+    if (const std::shared_ptr<GamesListPreload> preload = std::exchange(preload_, nullptr)) {
+        // The read started ahead is waited for with the window kept alive.
+        while (preload->Report.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            callbacks.KeepAlive();
+        report = preload->Report.get();
+        if (SameLoadOptions(preload->Options, options)) {
+            games = preload->Games;
+        } else {
+            preload->Games.reset();
+            report = ::LoadGamesList(*games, options, callbacks);
+        }
+    } else {
+        report = ::LoadGamesList(*games, options, callbacks);
+    }
     Games = games;
     GamesModel->SetGames(games);
     if (report.HasProblems()) {

@@ -37,6 +37,8 @@ class TFormPreferences;
 class TMainToolBar;
 class TMainWebPanel;
 struct GamesListData;
+struct GamesListLoadOptions;
+struct GamesListPreload;
 enum class PlayedResetMode;
 struct TEasyGameInfo;
 struct ScanGamesResult;
@@ -73,6 +75,11 @@ public:
     // Reads every games list in the program folder into the games list; problems found in the
     // list files are told in one message box.
     void LoadGamesList();
+    // A later start reads the games lists on threads of their own as soon as the main settings are
+    // read, while the start-up goes on; LoadGamesList takes that read when the settings it uses
+    // are still the same.
+    void StartGamesListPreload();
+    GamesListLoadOptions CurrentLoadOptions() const;   // what a load now reads the lists with
     // Offers to create again the arcade lists a load found cut short; nothing is rewritten
     // without the Yes.
     void OfferCutGamesLists(const std::vector<CutGamesList> &cut);
@@ -355,6 +362,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    std::shared_ptr<GamesListPreload> preload_;   // the read StartGamesListPreload started
     std::unique_ptr<MainWindowTheme> themeWindow_;   // the switch's view of this window
     void BuildFrame();
     void FirstActivation();

@@ -195,6 +195,7 @@ void TFormMain::FormShow()
     const QSize screen = PrimaryScreenSize();
     if (!firstRun) {
         LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
+        StartGamesListPreload();
         // The window takes its place before any start-up box opens over it.
         ApplySavedWindowGeometry();
         ShowDamagedSettings(badCopies, StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
