@@ -314,6 +314,47 @@ TEST(MainWindowGamesList, LoadsTheProgramFolderListsIntoTheView)
     EXPECT_EQ(window.GamesModel->data(window.GamesModel->index(2, 8)).toString(), "puckman");
 }
 
+// A later start reads the lists ahead with the main settings as read; the load takes that read
+// only while the settings it reads with are unchanged, and reads again with the new ones otherwise.
+TEST(MainWindowGamesList, ListsReadAheadFollowTheSettingsOfTheLoad)
+{
+    QTemporaryDir dir;
+    const QString source = QStringLiteral(ZV_TEST_DATA_DIR) + QStringLiteral("/lists");
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = dir.path() + from.mid(source.size());
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile in(from);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray data = in.readAll();
+        data.replace("broken=x<title>Broken line/>\r\n", "");
+        QFile out(to);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(data);
+    }
+    const QString saved = ProgramFolder;
+    ProgramFolder = dir.path() + QStringLiteral("/");
+    const auto puckmanTitle = [](TFormMain &window) {
+        for (int row = 0; row < window.GamesModel->rowCount(); ++row)
+            if (window.GamesModel->data(window.GamesModel->index(row, 8)).toString() == "puckman")
+                return window.GamesModel->data(window.GamesModel->index(row, 0)).toString();
+        return QString();
+    };
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "settings changed after the read started" : "settings unchanged");
+        TFormMain window;
+        window.State.Settings.Main.TitleRemoveExtraText = 0;
+        window.StartGamesListPreload();
+        if (changed)
+            window.State.Settings.Main.TitleRemoveExtraText = 3;   // the extra text goes
+        window.LoadGamesList();
+        EXPECT_EQ(window.GamesModel->rowCount(), 14);
+        EXPECT_EQ(puckmanTitle(window).contains(QStringLiteral("(Japan set 1)")), !changed) << qPrintable(puckmanTitle(window));
+    }
+    ProgramFolder = saved;
+}
+
 // The user's fonts per game state and per console system reach the list's font and text colour.
 TEST(GamesListModel, GameFontsPerStateAndSystemReachThePainting)
 {
