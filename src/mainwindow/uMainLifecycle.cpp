@@ -201,6 +201,9 @@ void TFormMain::FormShow()
         ShowDamagedSettings(badCopies, StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
                                                          UltraHD4KMode != 0));
         LoadEmulatorsIni(State.Registry);
+        // The interface icons need only the main settings: they are read while MAME, asked at
+        // the program's start, still works out where its option files are.
+        LoadInterfaceIcons();
         ShowMameIniFailures(CheckMameIniFiles(State.Registry));
         Status(QStringLiteral("Loading arcade folders to RAM."));
         ReadAllArcadeSystemPaths(State.Registry);
@@ -287,7 +290,8 @@ void TFormMain::FormShow()
     State.DisplayLoaded = State.Display;
     FitSavedWindowToLargeScreenMode(State.Settings.Main, UltraHD4KMode != 0);
     ApplySavedWindowGeometry();
-    LoadInterfaceIcons();
+    if (firstRun)
+        LoadInterfaceIcons();
     {
         BusyGuard busy;   // a close meanwhile waits for the loading to end
         RefreshGamesList(true);
