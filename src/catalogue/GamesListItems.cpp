@@ -2,6 +2,7 @@
 
 #include "core/SharedTables.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -92,7 +93,7 @@ void ReleaseGuard(int slot)
 
 }  // namespace
 
-std::shared_ptr<const LineBuffer> LineBuffer::Read(const QString &fileName)
+std::shared_ptr<const LineBuffer> LineBuffer::Read(const QString &fileName, qint64 smallestMapped)
 {
     const QByteArray path = QFile::encodeName(fileName);
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
@@ -107,9 +108,9 @@ std::shared_ptr<const LineBuffer> LineBuffer::Read(const QString &fileName)
     // Most software lists are a few kilobytes: a copy costs less than a mapping of their own (and
     // its unmapping, which stops every thread of the program), and the guard slots stay free for
     // the large lists. Large lists are mapped, populated at once: touching a large list page by
-    // page costs far more than one bulk fault-in.
-    constexpr qint64 kSmallestMapped = qint64(1) << 20;
-    void *map = st.st_size < kSmallestMapped
+    // page costs far more than one bulk fault-in. The caller sets the size from which a file
+    // counts as large.
+    void *map = st.st_size < std::max<qint64>(smallestMapped, 1)
                     ? MAP_FAILED
                     : ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     const int slot = map == MAP_FAILED ? -1 : GuardMapping(map, size_t(st.st_size));
@@ -147,6 +148,14 @@ std::shared_ptr<const LineBuffer> LineBuffer::Own(QByteArray bytes)
     buffer->data_ = buffer->owned_.constData();
     buffer->size_ = buffer->owned_.size();
     return buffer;
+}
+
+void LineBuffer::ReleasePages() const
+{
+    // The mapping is private and never written: dropped pages come back as the file holds them
+    // (or as zero pages past a cut end, through the guard).
+    if (map_)
+        ::madvise(map_, size_t(size_), MADV_DONTNEED);
 }
 
 LineBuffer::~LineBuffer()

@@ -24,10 +24,15 @@
 // is read.
 class LineBuffer {
 public:
-    // Null when the file is missing or empty.
-    static std::shared_ptr<const LineBuffer> Read(const QString &fileName);
+    // Files from `smallestMapped` bytes on are mapped, smaller ones read. Null when the file is
+    // missing or empty.
+    static constexpr qint64 DefaultSmallestMapped = qint64(1) << 20;
+    static std::shared_ptr<const LineBuffer> Read(const QString &fileName, qint64 smallestMapped = DefaultSmallestMapped);
     static std::shared_ptr<const LineBuffer> Own(QByteArray bytes);
     QByteArrayView View() const { return QByteArrayView(data_, size_); }
+    // Hands the resident pages of a mapped file back to the system once it has been walked; a
+    // later read faults them in from the file again. Nothing for a buffer of its own.
+    void ReleasePages() const;
     ~LineBuffer();
     LineBuffer(const LineBuffer &) = delete;
     LineBuffer &operator=(const LineBuffer &) = delete;

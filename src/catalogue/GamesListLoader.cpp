@@ -12,14 +12,18 @@
 #include "catalogue/PlayedGames.h"
 #include "core/uCommonCustom.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+#include <QThreadPool>
 #include <QTime>
+#include <QTimer>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -433,6 +437,17 @@ private:
         return map.emplace(key, std::move(made)).first->second;   // a copy stored meanwhile wins
     }
 
+public:
+    // Once the items are filled (no thread asks any more).
+    void ReleasePages() const
+    {
+        for (const auto &[key, file] : romLists_)
+            file.ReleasePages();
+        for (const auto &[key, file] : deviceSets_)
+            file.ReleasePages();
+    }
+
+private:
     std::mutex mutex_;
     std::map<int, KeyedNameSet> collisions_;
     std::map<int, PlayedGamesIndex> arcadePlayed_;
@@ -524,13 +539,65 @@ struct FillState {
 // How a line turned out, for the passes that follow the filling.
 enum LineOutcome : quint8 { LineFilled = 0, LineDropped = 1, LineParseError = 2, LineConsole = 3 };
 
-void SetPlayedTexts(GameRecord &r, const GamesListLoadOptions &o, bool sizeInBits)
+// The size text of FormatGameSize in `buffer`, its length; 0 for sizes it leaves to FormatByteSize.
+int GameSizeText(qint64 size, bool bits, char (&buffer)[48])
+{
+    // This is the size text of every listed game, so it is built in one go with integer
+    // arithmetic; it reads exactly as FormatByteSize (two decimals for bytes, none for bits,
+    // halves rounded up, trailing zeros dropped).
+    const char *unit = bits ? "bits" : "Bytes";
+    if (size <= 0 || size > (Q_INT64_C(1) << 52))
+        return 0;
+    const quint64 amount = quint64(size) * (bits ? 8 : 1);
+    int shift = 0;
+    char letter = 0;
+    if (amount >= (quint64(1) << 30)) {
+        shift = 30;
+        letter = 'G';
+    } else if (amount >= (quint64(1) << 20)) {
+        shift = 20;
+        letter = 'M';
+    } else if (amount >= (quint64(1) << 10)) {
+        shift = 10;
+        letter = 'K';
+    }
+    const int decimals = bits ? 0 : 2;
+    const quint64 scale = bits ? 1 : 100;
+    // round(amount * scale / 2^shift), halves up
+    const unsigned __int128 scaled = (static_cast<unsigned __int128>(amount) * scale * 2 + (quint64(1) << shift))
+                                     >> (shift + 1);
+    const quint64 whole = quint64(scaled / scale);
+    quint64 fraction = quint64(scaled % scale);
+    int n = 0;
+    if (whole > 0)
+        n = std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(whole));
+    if (decimals > 0 && fraction > 0) {
+        buffer[n++] = '.';
+        buffer[n++] = char('0' + fraction / 10);
+        if (fraction % 10)
+            buffer[n++] = char('0' + fraction % 10);
+    }
+    if (n == 0)
+        buffer[n++] = '0';
+    buffer[n++] = ' ';
+    if (letter)
+        buffer[n++] = letter;
+    for (const char *u = unit; *u; ++u)
+        buffer[n++] = *u;
+    return n;
+}
+
+
+// Many games share a size text: each thread keeps one copy of each text it made.
+void SetPlayedTexts(GameRecord &r, const GamesListLoadOptions &o, bool sizeInBits, TextInterner &texts)
 {
     if (r.LastPlayed != 0)
         r.LastPlayedText = FormatLastPlayed(r.LastPlayed, o.HideSecondsInLastPlayed);
     if (r.PlayTime != 0)
         r.PlayTimeText = FormatPlayTime(quint64(r.PlayTime), o.HideSecondsInPlaytime);
-    r.SizeText = r.Size == 0 ? QString() : FormatGameSize(r.Size, sizeInBits);
+    char size[48];
+    const int n = r.Size == 0 ? 0 : GameSizeText(r.Size, sizeInBits, size);
+    r.SizeText = r.Size == 0 ? QString() : n > 0 ? texts.Get(QByteArrayView(size, n)) : FormatGameSize(r.Size, sizeInBits);
 }
 
 void ApplyPlayed(GameRecord &r, const PlayedValues &v)
@@ -605,7 +672,7 @@ LineOutcome FillConsoleLine(TEasyGameInfo &item, QByteArrayView line, FillState 
         r.Favorite = t.HasFavorites && t.Favorites.contains(favoriteKey) ? 1 : 0;
         r.Special = t.Special.contains(favoriteKey) ? 1 : 0;
     }
-    SetPlayedTexts(r, o, r.MediaKind == MediaCartridge);
+    SetPlayedTexts(r, o, r.MediaKind == MediaCartridge, s.Texts);
     const GameExtraDataIndex &extraData = Remembered(
         s.ConsoleExtraData, system, [&]() -> const GameExtraDataIndex & { return shared.Caches.ExtraData(system); });
     if (!extraData.IsEmpty())
@@ -708,7 +775,7 @@ LineOutcome FillArcadeLine(TEasyGameInfo &item, QByteArrayView line, FillState &
     PlayedValues played;
     if (!playedIndex.IsEmpty() && playedIndex.FindArcade(ArcadePlayedKey(r.SetName, r.SoftwareList), played))
         ApplyPlayed(r, played);
-    SetPlayedTexts(r, o, false);
+    SetPlayedTexts(r, o, false, s.Texts);
 
     FinishItem(item, o, groupMachineFlag);
     if (!software && t.HasMachineSoftwareLists) {
@@ -856,7 +923,11 @@ bool SectionFile::Load(const QString &fileName)
 {
     index_.clear();
     lowered_.clear();
-    buffer_ = LineBuffer::Read(fileName);
+    // A section file is walked once by the load and then kept for the few games a user selects:
+    // mapped, its pages can be given back once the load is done, so all but the smallest are
+    // mapped.
+    constexpr qint64 kSmallestMapped = qint64(64) << 10;
+    buffer_ = LineBuffer::Read(fileName, kSmallestMapped);
     if (!buffer_)
         return false;
     // One pass: each "[name]" line opens a section that runs to the next one. Only section lines
@@ -916,6 +987,12 @@ SharedLines SectionFile::Section(QByteArrayView name) const
     if (it == index_.constEnd())
         return SharedLines();
     return SharedLines(buffer_, it->first, it->second);
+}
+
+void SectionFile::ReleasePages() const
+{
+    if (buffer_)
+        buffer_->ReleasePages();
 }
 
 void GatheredLists::Compose(const GatheredLine &line, QByteArray &out) const
@@ -1248,13 +1325,29 @@ GamesListLoadReport FillFromLines(GamesListData &list, const GatheredLists &line
             --item.Group;
     }
     report.ListedGames = int(list.Items.size());
+    // The items keep slices of the ROM, device and software-list files, read again only for the
+    // game a user selects: the pages the load walked go back to the system.
+    caches.ReleasePages();
+    tables.MachineSoftwareLists.ReleasePages();
     return report;
 }
 
-}  // namespace
+// The load's tables, indexes and scratch texts are freed by the time it returns, and the window
+// frees more while it fills its model, but the allocator keeps most of that memory in its arenas:
+// tens of megabytes for a full list. Giving it back walks every free block (tens of
+// milliseconds), so it waits for the event loop to run again and then runs on a pool thread.
+void ReturnFreedMemory()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
+    QTimer::singleShot(0, application, [] {
+        QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
+    });
+}
 
-GamesListLoadReport FillGamesList(GamesListData &list, const GatheredLists &lines, const GamesListLoadOptions &o,
-                                  const GamesListLoadCallbacks &cb)
+GamesListLoadReport FillGamesListOnce(GamesListData &list, const GatheredLists &lines, const GamesListLoadOptions &o,
+                                      const GamesListLoadCallbacks &cb)
 {
     LoadTables tables;
     SystemCaches caches;
@@ -1266,8 +1359,8 @@ GamesListLoadReport FillGamesList(GamesListData &list, const GatheredLists &line
     return FillFromLines(list, lines, tables, caches, o, cb);
 }
 
-GamesListLoadReport LoadGamesList(GamesListData &list, const GamesListLoadOptions &options,
-                                  const GamesListLoadCallbacks &callbacks)
+GamesListLoadReport LoadGamesListOnce(GamesListData &list, const GamesListLoadOptions &options,
+                                      const GamesListLoadCallbacks &callbacks)
 {
     // Every file is read and indexed side by side: the lists, the companion tables and the
     // per-system files; then the items are filled.
@@ -1309,6 +1402,24 @@ GamesListLoadReport LoadGamesList(GamesListData &list, const GamesListLoadOption
     if (callbacks.Status)
         callbacks.Status(QStringLiteral("Adding games to games list."));
     return FillFromLines(list, lines, tables, caches, options, callbacks);
+}
+
+}  // namespace
+
+GamesListLoadReport FillGamesList(GamesListData &list, const GatheredLists &lines, const GamesListLoadOptions &o,
+                                  const GamesListLoadCallbacks &cb)
+{
+    GamesListLoadReport report = FillGamesListOnce(list, lines, o, cb);
+    ReturnFreedMemory();
+    return report;
+}
+
+GamesListLoadReport LoadGamesList(GamesListData &list, const GamesListLoadOptions &options,
+                                  const GamesListLoadCallbacks &callbacks)
+{
+    GamesListLoadReport report = LoadGamesListOnce(list, options, callbacks);
+    ReturnFreedMemory();
+    return report;
 }
 
 void ApplyGameRomList(TEasyGameInfo &item, const SharedLines &rows)
@@ -1484,50 +1595,11 @@ QString FormatPlayTime(quint64 milliseconds, bool hideSeconds)
 
 QString FormatGameSize(qint64 size, bool bits)
 {
-    // Cartridges are quoted in bits, as their makers do. This is the size text of every listed
-    // game, so it is built in one go with integer arithmetic; it reads exactly as FormatByteSize
-    // (two decimals for bytes, none for bits, halves rounded up, trailing zeros dropped).
-    const char *unit = bits ? "bits" : "Bytes";
-    if (size <= 0 || size > (Q_INT64_C(1) << 52))
-        return FormatByteSize(bits ? 1 : 0, false, bits ? double(size) * 8.0 : double(size));
-    const quint64 amount = quint64(size) * (bits ? 8 : 1);
-    int shift = 0;
-    char letter = 0;
-    if (amount >= (quint64(1) << 30)) {
-        shift = 30;
-        letter = 'G';
-    } else if (amount >= (quint64(1) << 20)) {
-        shift = 20;
-        letter = 'M';
-    } else if (amount >= (quint64(1) << 10)) {
-        shift = 10;
-        letter = 'K';
-    }
-    const int decimals = bits ? 0 : 2;
-    const quint64 scale = bits ? 1 : 100;
-    // round(amount * scale / 2^shift), halves up
-    const unsigned __int128 scaled = (static_cast<unsigned __int128>(amount) * scale * 2 + (quint64(1) << shift))
-                                     >> (shift + 1);
-    const quint64 whole = quint64(scaled / scale);
-    quint64 fraction = quint64(scaled % scale);
+    // Cartridges are quoted in bits, as their makers do.
     char buffer[48];
-    int n = 0;
-    if (whole > 0)
-        n = std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(whole));
-    if (decimals > 0 && fraction > 0) {
-        buffer[n++] = '.';
-        buffer[n++] = char('0' + fraction / 10);
-        if (fraction % 10)
-            buffer[n++] = char('0' + fraction % 10);
-    }
-    if (n == 0)
-        buffer[n++] = '0';
-    buffer[n++] = ' ';
-    if (letter)
-        buffer[n++] = letter;
-    for (const char *u = unit; *u; ++u)
-        buffer[n++] = *u;
-    return QString::fromLatin1(buffer, n);
+    const int n = GameSizeText(size, bits, buffer);
+    return n > 0 ? QString::fromLatin1(buffer, n)
+                 : FormatByteSize(bits ? 1 : 0, false, bits ? double(size) * 8.0 : double(size));
 }
 
 int GetSoftwareMediaKind(const QString &interfaceName, const QString &softwareList)

@@ -23,6 +23,9 @@ public:
     bool Load(const QString &fileName);   // false (and empty) when missing
     bool IsEmpty() const { return index_.isEmpty(); }
     SharedLines Section(QByteArrayView name) const;
+    // Once every section the load needs has been read: the file's pages go back to the system
+    // (the sections stay readable; see LineBuffer::ReleasePages).
+    void ReleasePages() const;
 
 private:
     std::shared_ptr<const LineBuffer> buffer_;

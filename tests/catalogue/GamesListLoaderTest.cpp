@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -292,6 +293,60 @@ TEST(GamesListLoading, ListFilesCutOrRewrittenWhileShownDoNotCrash)
     GamesListData again;
     LoadGamesList(again, {});
     EXPECT_LT(again.Items.size(), list.Items.size()) << "a new load reads the files as they are now";
+}
+
+// The ROM, device and software-list files stay with the items for the game a user selects, but
+// their pages go back to the system once the load has walked them: the files are no longer
+// resident, and every item still reads its rows as the load found them.
+TEST(GamesListLoading, SectionFilesGiveTheirPagesBackAndStillReadEveryRow)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/");
+    const QString from = QStringLiteral(ZV_TEST_DATA_DIR "/lists/");
+    for (QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        WriteFile(root + file.mid(from.size()), ReadFile(file));
+    }
+    // Each file gets a section of no game that makes it large enough to be mapped.
+    const QStringList padded = {QStringLiteral("arcade/games/mame.zvrom"), QStringLiteral("arcade/games/mame_devicesets.ini"),
+                                QStringLiteral("arcade/games/mame.zvsoftlist"),
+                                QStringLiteral("arcade/mame_softwarelist_games/nes.zvrom")};
+    constexpr qint64 kPadding = qint64(512) << 10;
+    for (const QString &name : padded) {
+        QFile file(root + name);
+        ASSERT_TRUE(file.open(QIODevice::Append)) << name.toStdString();
+        file.write("\r\n[zz_no_game]\r\n");
+        const QByteArray row = QByteArray(62, 'z') + "\r\n";
+        for (qint64 i = 0; i < kPadding / row.size(); ++i)
+            file.write(row);
+    }
+    const ProgramFolderScope scope(root);
+    GamesListLoadOptions options;
+    options.AddLeadingZeroToVersion = false;   // the digest is the one of the unpadded fixture
+    options.FavoritesFile = root + QStringLiteral("favorites/favorites.txt");
+    GamesListData list;
+    LoadGamesList(list, options);
+
+    // Resident kilobytes of each mapping of the padded files.
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    QHash<QString, qint64> resident;
+    QString current;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields[0].contains('-') && !line.startsWith("Rss"))
+            current = QString::fromUtf8(fields[5]);
+        else if (line.startsWith("Rss:") && fields.size() >= 2)
+            resident[current] += fields[1].toLongLong();
+    }
+    for (const QString &name : padded) {
+        const QString path = QDir::cleanPath(root + name);
+        ASSERT_TRUE(resident.contains(path)) << name.toStdString() << " is mapped";
+        EXPECT_LT(resident.value(path), kPadding / 1024 / 8) << name.toStdString() << " gave its pages back";
+    }
+    EXPECT_EQ(QCryptographicHash::hash(DumpGamesList(list), QCryptographicHash::Sha1).toHex(),
+              "46dced53b8e08727fb85ba3b313a5bd3190ef28e")
+        << "every item reads the rows of the unpadded fixture";
 }
 
 // A list file cut short, a status file that does not match its list and console lines that name
