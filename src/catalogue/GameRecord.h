@@ -4,37 +4,16 @@
 #include <QtGlobal>
 
 // The one record every games-list reader and writer passes a game through. Bytes hold 255
-// for "not known" unless noted; every reader clears the record before each line.
+// for "not known" unless noted; every reader clears the record before each line. Texts come
+// first and numbers follow by size: every list item holds a copy, and this order wastes no
+// padding between the fields.
 struct GameRecord {
-    qint32 ShownIconType = -1;   // the icon the list item shows
-    qint32 IconType = -1;        // GameIconType as stored in the games-list line
-    quint8 HasChd = 0;
-    quint8 DiskKind = 255;       // RomEntryKind of the game's characteristic CHD
-    quint8 ArcadeSystem = 255;
-    quint8 MachineFlag = 0;
-    quint8 ConsoleSystem = 255;
-    quint8 MediaKind = 255;
-    quint8 GameKind = 0;         // 0 arcade (software lists included), 1 console or computer
-    quint8 NeedsUtf8 = 0;
     QString Title;
     QString Year;
     QString Manufacturer;        // publisher of a software-list game
     QString Controls;
-    quint8 Buttons = 0;
-    quint8 AudioType = 0;        // 0 standard, 1 discrete, 2 samples
-    quint8 ScreenType = 255;
-    qint16 Orientation = -1;
     QString Resolution;
     QString RefreshRate;
-    quint8 DriverStatus = 255;
-    quint8 EmulationStatus = 255;
-    quint8 ColorStatus = 255;
-    quint8 SoundStatus = 255;
-    quint8 GraphicStatus = 255;
-    quint8 CocktailStatus = 255;
-    quint8 ProtectionStatus = 255;
-    quint8 LanStatus = 255;
-    quint8 RequiresArtwork = 0;
     QString Category;
     QString VersionAdded;
     QString Language;
@@ -45,22 +24,45 @@ struct GameRecord {
     QString Players;
     QString PlayersIni;
     QString MainCpu;
-    qint32 PlayCount = 0;
-    qint32 LastPlayed = 0;       // packed DOS date-time, 0 = never
     QString LastPlayedText;      // while a software list is written: its alt_title
-    qint64 PlayTime = 0;         // milliseconds
     QString PlayTimeText;
-    quint8 Mechanical = 0;       // Supermodel: has a network board
-    quint8 SaveState = 255;
-    quint8 Favorite = 0;
-    qint64 Size = 0;
     QString SizeText;
-    quint8 Availability = 2;     // 0 available, 1 missing ROMs/CHDs, 2 not available, 3 unknown
-    quint8 HasRomFiles = 0;
     QString SoftwareList;
     QString SoftwareMedia;
     QString Compatibility;
     QString Usage;
+    qint64 PlayTime = 0;         // milliseconds
+    qint64 Size = 0;
+    qint32 ShownIconType = -1;   // the icon the list item shows
+    qint32 IconType = -1;        // GameIconType as stored in the games-list line
+    qint32 PlayCount = 0;
+    qint32 LastPlayed = 0;       // packed DOS date-time, 0 = never
+    qint16 Orientation = -1;
+    quint8 HasChd = 0;
+    quint8 DiskKind = 255;       // RomEntryKind of the game's characteristic CHD
+    quint8 ArcadeSystem = 255;
+    quint8 MachineFlag = 0;
+    quint8 ConsoleSystem = 255;
+    quint8 MediaKind = 255;
+    quint8 GameKind = 0;         // 0 arcade (software lists included), 1 console or computer
+    quint8 NeedsUtf8 = 0;
+    quint8 Buttons = 0;
+    quint8 AudioType = 0;        // 0 standard, 1 discrete, 2 samples
+    quint8 ScreenType = 255;
+    quint8 DriverStatus = 255;
+    quint8 EmulationStatus = 255;
+    quint8 ColorStatus = 255;
+    quint8 SoundStatus = 255;
+    quint8 GraphicStatus = 255;
+    quint8 CocktailStatus = 255;
+    quint8 ProtectionStatus = 255;
+    quint8 LanStatus = 255;
+    quint8 RequiresArtwork = 0;
+    quint8 Mechanical = 0;       // Supermodel: has a network board
+    quint8 SaveState = 255;
+    quint8 Favorite = 0;
+    quint8 Availability = 2;     // 0 available, 1 missing ROMs/CHDs, 2 not available, 3 unknown
+    quint8 HasRomFiles = 0;
     quint8 ScanMode = 0;         // 0 full, 1 quick, 2 force
     quint8 Merged = 0;
     quint8 DiskCount = 0;

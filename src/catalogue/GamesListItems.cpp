@@ -93,7 +93,7 @@ void ReleaseGuard(int slot)
 
 }  // namespace
 
-std::shared_ptr<const LineBuffer> LineBuffer::Read(const QString &fileName, qint64 smallestMapped)
+LineBufferRef LineBuffer::Read(const QString &fileName, qint64 smallestMapped)
 {
     const QByteArray path = QFile::encodeName(fileName);
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
@@ -104,7 +104,6 @@ std::shared_ptr<const LineBuffer> LineBuffer::Read(const QString &fileName, qint
         ::close(fd);
         return nullptr;
     }
-    std::shared_ptr<LineBuffer> buffer(new LineBuffer);
     // Most software lists are a few kilobytes: a copy costs less than a mapping of their own (and
     // its unmapping, which stops every thread of the program), and the guard slots stay free for
     // the large lists. Large lists are mapped, populated at once: touching a large list page by
@@ -115,12 +114,13 @@ std::shared_ptr<const LineBuffer> LineBuffer::Read(const QString &fileName, qint
                     : ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     const int slot = map == MAP_FAILED ? -1 : GuardMapping(map, size_t(st.st_size));
     if (slot >= 0) {
+        auto *buffer = new LineBuffer;
         buffer->map_ = map;
         buffer->guardSlot_ = slot;
         buffer->data_ = static_cast<const char *>(map);
         buffer->size_ = qsizetype(st.st_size);
         ::close(fd);
-        return buffer;
+        return LineBufferRef(buffer);
     }
     if (map != MAP_FAILED)
         ::munmap(map, size_t(st.st_size));
@@ -141,13 +141,13 @@ std::shared_ptr<const LineBuffer> LineBuffer::Read(const QString &fileName, qint
     return Own(std::move(bytes));
 }
 
-std::shared_ptr<const LineBuffer> LineBuffer::Own(QByteArray bytes)
+LineBufferRef LineBuffer::Own(QByteArray bytes)
 {
-    std::shared_ptr<LineBuffer> buffer(new LineBuffer);
+    auto *buffer = new LineBuffer;
     buffer->owned_ = std::move(bytes);
     buffer->data_ = buffer->owned_.constData();
     buffer->size_ = buffer->owned_.size();
-    return buffer;
+    return LineBufferRef(buffer);
 }
 
 void LineBuffer::ReleasePages() const
@@ -166,7 +166,7 @@ LineBuffer::~LineBuffer()
     ::munmap(map_, size_t(size_));
 }
 
-SharedLines::SharedLines(std::shared_ptr<const LineBuffer> buffer, qsizetype offset, qsizetype length)
+SharedLines::SharedLines(LineBufferRef buffer, qsizetype offset, qsizetype length)
     : buffer_(std::move(buffer)), offset_(quint32(offset)), length_(quint32(length))
 {
     if (!buffer_)

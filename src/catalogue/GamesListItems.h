@@ -10,25 +10,30 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
+
+class LineBufferRef;
 
 // Immutable text bytes: a list file mapped into memory (shared by every game read from it), or a
 // block of its own. Mapping spares reading tens of megabytes into fresh memory, and another
 // program may still cut or rewrite the file while its games are shown: touching a mapped page
 // past the file's new end then finds zero bytes (blank lines) in place of the cut text instead of
 // ending the program, and the rest reads as the file now holds it. A file that cannot be mapped
-// is read.
+// is read. It lives as long as a LineBufferRef holds it.
 class LineBuffer {
 public:
     // Files from `smallestMapped` bytes on are mapped, smaller ones read. Null when the file is
     // missing or empty.
     static constexpr qint64 DefaultSmallestMapped = qint64(1) << 20;
-    static std::shared_ptr<const LineBuffer> Read(const QString &fileName, qint64 smallestMapped = DefaultSmallestMapped);
-    static std::shared_ptr<const LineBuffer> Own(QByteArray bytes);
+    static LineBufferRef Read(const QString &fileName, qint64 smallestMapped = DefaultSmallestMapped);
+    static LineBufferRef Own(QByteArray bytes);
     QByteArrayView View() const { return QByteArrayView(data_, size_); }
     // Hands the resident pages of a mapped file back to the system once it has been walked; a
     // later read faults them in from the file again. Nothing for a buffer of its own.
@@ -38,7 +43,9 @@ public:
     LineBuffer &operator=(const LineBuffer &) = delete;
 
 private:
+    friend class LineBufferRef;
     LineBuffer() = default;
+    mutable std::atomic<int> holders_{0};
     void *map_ = nullptr;
     int guardSlot_ = -1;
     QByteArray owned_;
@@ -46,12 +53,48 @@ private:
     qsizetype size_ = 0;
 };
 
+// A counted hold on a LineBuffer, the size of a pointer: every list item keeps three of them.
+class LineBufferRef {
+public:
+    LineBufferRef() = default;
+    LineBufferRef(std::nullptr_t) {}
+    LineBufferRef(const LineBufferRef &other) : buffer_(other.buffer_) { Hold(); }
+    LineBufferRef(LineBufferRef &&other) noexcept : buffer_(std::exchange(other.buffer_, nullptr)) {}
+    LineBufferRef &operator=(LineBufferRef other) noexcept
+    {
+        std::swap(buffer_, other.buffer_);
+        return *this;
+    }
+    ~LineBufferRef() { reset(); }
+    void reset()
+    {
+        if (buffer_ && buffer_->holders_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete buffer_;
+        buffer_ = nullptr;
+    }
+    const LineBuffer *get() const { return buffer_; }
+    const LineBuffer *operator->() const { return buffer_; }
+    const LineBuffer &operator*() const { return *buffer_; }
+    explicit operator bool() const { return buffer_ != nullptr; }
+
+private:
+    friend class LineBuffer;
+    // Takes the first hold on a buffer no one holds yet.
+    explicit LineBufferRef(LineBuffer *fresh) : buffer_(fresh) { Hold(); }
+    void Hold()
+    {
+        if (buffer_)
+            buffer_->holders_.fetch_add(1, std::memory_order_relaxed);
+    }
+    const LineBuffer *buffer_ = nullptr;
+};
+
 // A run of text lines kept compactly as a slice of a LineBuffer: the ROM list, device sets and
 // software lists of 45,000 machines cost one mapped file each, not hundreds of thousands of strings.
 class SharedLines {
 public:
     SharedLines() = default;
-    SharedLines(std::shared_ptr<const LineBuffer> buffer, qsizetype offset, qsizetype length);
+    SharedLines(LineBufferRef buffer, qsizetype offset, qsizetype length);
     static SharedLines FromLines(const QList<QByteArray> &lines);
 
     bool IsEmpty() const { return length_ == 0; }
@@ -88,28 +131,21 @@ private:
         return true;
     }
 
-    std::shared_ptr<const LineBuffer> buffer_;
+    LineBufferRef buffer_;
     quint32 offset_ = 0;
     quint32 length_ = 0;   // 0 when the slice holds no line with text
 };
 
-// What the list thumbnails keep per item; filled by the thumbnail view.
-struct ItemThumbnailState {
-    quint8 Flags = 0;
-    qint16 X = 0;
-    qint16 Y = 0;
-    QString FileName;
-};
-
-// One row of the games list: a copy of the game's record plus what the item owns.
+// One row of the games list: a copy of the game's record plus what the item owns. (The thumbnail
+// view keeps its pictures' state apart from the items.) The small fields come first: they fill
+// the record's tail.
 struct TEasyGameInfo : GameRecord {
+    int Group = -1;               // index of its group in the grouped form
+    quint8 ExtraFlag = 0;
     QString ShortTitle;           // title without its parenthesised extra info; empty: full title
     SharedLines DeviceSets;       // "_devicesets.ini" section of the set (MAME-like)
     SharedLines RomList;          // the game's RomRecordLine rows
     SharedLines SoftwareLists;    // ".zvsoftlist" section of a MAME machine
-    ItemThumbnailState Thumbnail;
-    quint8 ExtraFlag = 0;
-    int Group = -1;               // index of its group in the grouped form
 };
 
 // The heading of a parent game in the grouped view; its games are items [First, First + Count).

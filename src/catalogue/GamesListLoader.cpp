@@ -63,10 +63,10 @@ public:
             }
         return raw;
     }
-    void Keep(std::shared_ptr<const LineBuffer> buffer) { buffers_.push_back(std::move(buffer)); }
+    void Keep(LineBufferRef buffer) { buffers_.push_back(std::move(buffer)); }
 
 private:
-    std::vector<std::shared_ptr<const LineBuffer>> buffers_;
+    std::vector<LineBufferRef> buffers_;
     std::deque<QByteArray> owned_;
 };
 

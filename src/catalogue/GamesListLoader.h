@@ -28,7 +28,7 @@ public:
     void ReleasePages() const;
 
 private:
-    std::shared_ptr<const LineBuffer> buffer_;
+    LineBufferRef buffer_;
     std::deque<QByteArray> lowered_;   // section names that were not lower case
     QHash<NameKey, QPair<quint32, quint32>> index_;
 };
@@ -52,7 +52,7 @@ struct CutGamesList {
     qsizetype Listed = 0;
 };
 struct GatheredLists {
-    std::vector<std::shared_ptr<const LineBuffer>> Buffers;
+    std::vector<LineBufferRef> Buffers;
     std::vector<QByteArray> Suffixes;
     std::vector<GatheredLine> Lines;
     QStringList CutLines;       // last lines of list files that end in the middle of a line

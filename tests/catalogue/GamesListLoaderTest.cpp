@@ -334,8 +334,8 @@ TEST(GamesListLoading, SectionFilesGiveTheirPagesBackAndStillReadEveryRow)
     QString current;
     for (const QByteArray &line : maps.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 6 && fields[0].contains('-') && !line.startsWith("Rss"))
-            current = QString::fromUtf8(fields[5]);
+        if (fields[0].contains('-') && !fields[0].endsWith(':'))   // a mapping's heading
+            current = fields.size() >= 6 ? QString::fromUtf8(fields[5]) : QString();
         else if (line.startsWith("Rss:") && fields.size() >= 2)
             resident[current] += fields[1].toLongLong();
     }
@@ -347,6 +347,46 @@ TEST(GamesListLoading, SectionFilesGiveTheirPagesBackAndStillReadEveryRow)
     EXPECT_EQ(QCryptographicHash::hash(DumpGamesList(list), QCryptographicHash::Sha1).toHex(),
               "46dced53b8e08727fb85ba3b313a5bd3190ef28e")
         << "every item reads the rows of the unpadded fixture";
+}
+
+// Items keep slices of a mapped file long after the file's index is gone: the mapping lasts
+// exactly as long as any slice (or copy of one) holds it.
+TEST(GamesListLoading, SlicesHoldTheirMappedFileUntilTheLastGoes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/big.zvrom");
+    QByteArray text = "[a]\r\nrow a\r\n[b]\r\nrow b\r\n[zz_no_game]\r\n";
+    const QByteArray row = QByteArray(62, 'z') + "\r\n";
+    while (text.size() < (2 << 20))
+        text += row;
+    WriteFile(path, text);
+    auto mapped = [&path] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
+    };
+    SharedLines a, b;
+    {
+        SectionFile file;
+        ASSERT_TRUE(file.Load(path));
+        ASSERT_TRUE(mapped()) << "a file this large is mapped";
+        a = file.Section("A");
+        SharedLines copy = file.Section("b");
+        b = std::move(copy);
+    }
+    EXPECT_TRUE(mapped()) << "the slices hold the file after its index is gone";
+    EXPECT_EQ(a.FirstLine(), "row a");
+    EXPECT_EQ(b.FirstLine(), "row b");
+    SharedLines c = a;
+    a = SharedLines();
+    b = c;
+    const SharedLines &same = b;
+    b = same;
+    EXPECT_EQ(b.FirstLine(), "row a");
+    EXPECT_EQ(c.Count(), 1);
+    c = SharedLines();
+    EXPECT_TRUE(mapped()) << "one slice still holds the file";
+    b = SharedLines();
+    EXPECT_FALSE(mapped()) << "the last slice gone, the file is unmapped";
 }
 
 // A list file cut short, a status file that does not match its list and console lines that name

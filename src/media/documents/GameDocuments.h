@@ -65,7 +65,7 @@ private:
     qint64 size_ = -1;
     QDateTime modified_;
     QByteArrayView Data() const { return buffer_ ? buffer_->View() : QByteArrayView(); }
-    std::shared_ptr<const LineBuffer> buffer_;   // null for an empty file
+    LineBufferRef buffer_;   // null for an empty file
     QHash<QByteArray, qsizetype> entries_;   // lower-case trimmed entry line -> its offset
     QHash<QByteArray, qsizetype> names_;     // lower-case "prefix=" + name -> the line's offset
 };
