@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -340,7 +341,7 @@ TEST(GamesListLoading, SectionFilesGiveTheirPagesBackAndStillReadEveryRow)
             resident[current] += fields[1].toLongLong();
     }
     for (const QString &name : padded) {
-        const QString path = QDir::cleanPath(root + name);
+        const QString path = QFileInfo(root + name).canonicalFilePath();   // as the system names the mapping
         ASSERT_TRUE(resident.contains(path)) << name.toStdString() << " is mapped";
         EXPECT_LT(resident.value(path), kPadding / 1024 / 8) << name.toStdString() << " gave its pages back";
     }
@@ -360,9 +361,10 @@ TEST(GamesListLoading, SlicesHoldTheirMappedFileUntilTheLastGoes)
     while (text.size() < (2 << 20))
         text += row;
     WriteFile(path, text);
-    auto mapped = [&path] {
+    const QByteArray mappedName = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    auto mapped = [&mappedName] {
         QFile maps(QStringLiteral("/proc/self/maps"));
-        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(mappedName);
     };
     SharedLines a, b;
     {
