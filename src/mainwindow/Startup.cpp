@@ -314,6 +314,10 @@ int RunProgram(QApplication &app)
         ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Files not converted."), -1, MessageIconError, 0, 2);
     }
 
+    // A later start reads its games lists while the windows are made.
+    if (!IsFirstRun())
+        StartGamesListReadAhead();
+
     auto *status = new TFormStatus();
     FormStatus = status;
     status->SetVersionText(VersionText);

@@ -17,6 +17,8 @@
 #include "ui/gameslist/GamesDetailsView.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "catalogue/GamesListLoader.h"
+#include "catalogue/GamesListViewModes.h"
+#include "core/MainIniSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,12 +188,15 @@ GamesListLoadOptions TFormMain::CurrentLoadOptions() const
     return options;
 }
 
-void TFormMain::StartGamesListPreload()
+namespace {
+
+// The read the start-up begins before the main window exists, taken over by the window.
+std::shared_ptr<GamesListPreload> earlyPreload;
+
+std::shared_ptr<GamesListPreload> StartPreload(const GamesListLoadOptions &options)
 {
-    if (preload_ || Games)
-        return;
     auto preload = std::make_shared<GamesListPreload>();
-    preload->Options = CurrentLoadOptions();
+    preload->Options = options;
     GamesListLoadCallbacks callbacks;
     // The status window shows the read's steps when the window's thread is free to.
     callbacks.Status = [](const QString &text) {
@@ -206,7 +211,34 @@ void TFormMain::StartGamesListPreload()
     preload->Report = std::async(std::launch::async, [games = preload->Games, options = preload->Options, callbacks] {
         return ::LoadGamesList(*games, options, callbacks);
     });
-    preload_ = std::move(preload);
+    return preload;
+}
+
+}   // namespace
+
+void StartGamesListReadAhead()
+{
+    if (earlyPreload)
+        return;
+    // Only what the list is read with: the main INI's list options, the view mode and the
+    // favorites profile. The window compares them with its own when it takes the list over.
+    MainIniSettings main;
+    LoadMainIni(main, GetMainIniFile());
+    GamesListLoadOptions options = GamesListLoadOptionsFrom(main);
+    options.GroupedView = IsValidViewMode(main.ViewMode) && IsViewGrouped(main.ViewMode);
+    options.FavoritesFile = GetFavoritesFile(main.FavoriteFile);
+    earlyPreload = StartPreload(options);
+}
+
+void TFormMain::StartGamesListPreload()
+{
+    if (preload_ || Games)
+        return;
+    if (earlyPreload) {
+        preload_ = std::exchange(earlyPreload, nullptr);
+        return;
+    }
+    preload_ = StartPreload(CurrentLoadOptions());
 }
 
 void TFormMain::LoadGamesList()

@@ -380,3 +380,7 @@ private:
     bool maximizedBeforeRun_ = false;   // the window was maximised when a run minimised it
     bool firstShowStarted_ = false;
 };
+
+// Starts reading the games lists on threads of their own before the main window is made, with
+// the list options the main INI holds; the window takes the read over when its options match.
+void StartGamesListReadAhead();

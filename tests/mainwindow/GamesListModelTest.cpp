@@ -352,6 +352,23 @@ TEST(MainWindowGamesList, ListsReadAheadFollowTheSettingsOfTheLoad)
         EXPECT_EQ(window.GamesModel->rowCount(), 14);
         EXPECT_EQ(puckmanTitle(window).contains(QStringLiteral("(Japan set 1)")), !changed) << qPrintable(puckmanTitle(window));
     }
+    // The read the start-up begins before the window exists goes by the main INI; the window
+    // takes it over only while its own settings give the same options.
+    {
+        QFile ini(ProgramFolder + QStringLiteral("Zorvane.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Preferences]\r\nTitleRemoveExtraText=3\r\n");
+    }
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same ? "window settings as in the INI" : "window settings differ from the INI");
+        StartGamesListReadAhead();
+        TFormMain window;
+        window.State.Settings.Main.TitleRemoveExtraText = same ? 3 : 0;
+        window.StartGamesListPreload();
+        window.LoadGamesList();
+        EXPECT_EQ(window.GamesModel->rowCount(), 14);
+        EXPECT_EQ(puckmanTitle(window).contains(QStringLiteral("(Japan set 1)")), !same) << qPrintable(puckmanTitle(window));
+    }
     ProgramFolder = saved;
 }
 
