@@ -349,13 +349,19 @@ void TMainImages::BuildImageZipIndexes()
     const auto &games = form_->Games;
     QSet<QString> lists;
     std::array<bool, 9> haveGames{};
-    if (games)
+    if (games) {
+        // A software list's games stand together: each list is looked up once, not once per game.
+        const QString *last = nullptr;
         for (const TEasyGameInfo &item : games->Items) {
             if (item.ArcadeSystem >= 1 && item.ArcadeSystem < 9)
                 haveGames[item.ArcadeSystem] = true;
-            if (!item.SoftwareList.isEmpty() && IsMameLikeArcadeSystem(item.ArcadeSystem))
+            if (!item.SoftwareList.isEmpty() && IsMameLikeArcadeSystem(item.ArcadeSystem)
+                && (!last || *last != item.SoftwareList)) {
                 lists.insert(item.SoftwareList);
+                last = &item.SoftwareList;
+            }
         }
+    }
     for (int s = 1; s < 9; ++s)
         request.ArcadeSystems[size_t(s)] = haveGames[size_t(s)];
     request.SoftwareLists = QStringList(lists.begin(), lists.end());
