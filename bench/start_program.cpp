@@ -195,9 +195,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the program folder could not be prepared\n");
         return 1;
     }
-    // The program itself may have been rebuilt since the folder was prepared.
+    // The program itself (and the modules it loads from its folder) may have been rebuilt since
+    // the folder was prepared.
     QFile::remove(program);
     QFile::copy(built, program);
+    const QString builtFolder = QFileInfo(built).absolutePath();
+    for (const QString &module : QDir(builtFolder).entryList({QStringLiteral("*.so")}, QDir::Files)) {
+        QFile::remove(folder + module);
+        QFile::copy(builtFolder + QLatin1Char('/') + module, folder + module);
+    }
 
     StartOnce(program);   // writes what a first start writes
     std::vector<double> times, memory;

@@ -7,17 +7,19 @@
 #include "mainwindow/uMainImages.h"
 #include "catalogue/GamesListItems.h"
 #include "ui/imagepanels/uImagePanels.h"
+#include "ui/common/uMessageBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QDir>
 #include <QLabel>
+#include <QLibrary>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+
+#include <type_traits>
 
 #include <unistd.h>
 
@@ -45,6 +47,7 @@ private:
 TMainWebPanel::TMainWebPanel(TFormMain *form) : QObject(form), form_(form)
 {
     setObjectName(QStringLiteral("MainWebPanel"));
+    ModuleFolder = QCoreApplication::applicationDirPath();
     PanelWebBrowser = new QWidget(form_->PanelImages);
     PanelWebBrowser->setObjectName(QStringLiteral("PanelWebBrowser"));
     auto *column = new QVBoxLayout(PanelWebBrowser);
@@ -75,11 +78,11 @@ TMainWebPanel::TMainWebPanel(TFormMain *form) : QObject(form), form_(form)
     column->addWidget(PanelWebToolBarButtons);
     connect(WebButtonRefresh, &QToolButton::clicked, this, [this] {
         if (WebBrowser)
-            WebBrowser->reload();
+            browser_.Reload(WebBrowser);
     });
     connect(WebButtonStop, &QToolButton::clicked, this, [this] {
         if (WebBrowser)
-            WebBrowser->stop();
+            browser_.Stop(WebBrowser);
     });
     connect(WebButtonExit, &QToolButton::clicked, this, [this] { WebButtonExitClick(); });
 
@@ -116,27 +119,79 @@ TMainWebPanel::TMainWebPanel(TFormMain *form) : QObject(form), form_(form)
 
 bool TMainWebPanel::IsShown() const { return ButtonInternetGameInfo->isChecked(); }
 
-void TMainWebPanel::CreateBrowser()
+bool TMainWebPanel::LoadBrowserModule()
+{
+    if (browser_.Create)
+        return true;
+    const QString path = QDir(ModuleFolder).filePath(QString::fromLatin1(WebBrowserModuleName));
+    // Kept loaded for the rest of the run: the web engine cannot be unloaded.
+    auto *library = new QLibrary(path, this);
+    QString problem;
+    if (!library->load()) {
+        problem = library->errorString();
+    } else {
+        BrowserFunctions found;
+        const auto resolve = [&](auto &function, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library->resolve(name));
+            if (!function && problem.isEmpty())
+                problem = library->errorString();
+        };
+        resolve(found.Create, WebBrowserCreateName);
+        resolve(found.SetUrl, WebBrowserSetUrlName);
+        resolve(found.Url, WebBrowserUrlName);
+        resolve(found.Stop, WebBrowserStopName);
+        resolve(found.Reload, WebBrowserReloadName);
+        resolve(found.ClearHistory, WebBrowserClearHistoryName);
+        resolve(found.Page, WebBrowserPageName);
+        if (problem.isEmpty()) {
+            browser_ = found;
+            return true;
+        }
+    }
+    delete library;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("    The internet game info browser could not be loaded from "));
+    AddMessageBoxText(QDir::toNativeSeparators(path), 0x993300);
+    AddMessageBoxText(QStringLiteral(".\r\n    ") + problem +
+                      QStringLiteral("\r\n    Reinstall the program with its file zv_webbrowser.so beside it."));
+    ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Internet Game Info."), -1, MessageIconError, 0, 2);
+    return false;
+}
+
+bool TMainWebPanel::CreateBrowser()
 {
     if (WebBrowser)
-        return;
-    WebBrowser = new QWebEngineView(PanelWebBrowser);
+        return true;
+    if (!LoadBrowserModule())
+        return false;
+    WebBrowser = browser_.Create(PanelWebBrowser);
     WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
     qobject_cast<QVBoxLayout *>(PanelWebBrowser->layout())->addWidget(WebBrowser, 1);
     WebBrowserStatusPanel->raise();
-    connect(WebBrowser, &QWebEngineView::loadStarted, this, [this] {
-        loading_ = true;
-        WebBrowserStatusPanel->show();
-        SetStatusText(QStringLiteral("Loading ") + WebBrowser->url().toDisplayString());
-    });
-    connect(WebBrowser, &QWebEngineView::loadFinished, this, [this](bool) {
-        loading_ = false;
-        // The pages are only shown: none is kept in the browser's history.
-        WebBrowser->history()->clear();
-        SetStatusText(QString());
-    });
-    connect(WebBrowser->page(), &QWebEnginePage::linkHovered, this, [this](const QString &url) { SetStatusText(url); });
+    connect(WebBrowser, SIGNAL(loadStarted()), this, SLOT(BrowserLoadStarted()));
+    connect(WebBrowser, SIGNAL(loadFinished(bool)), this, SLOT(BrowserLoadFinished(bool)));
+    connect(browser_.Page(WebBrowser), SIGNAL(linkHovered(QString)), this, SLOT(BrowserLinkHovered(QString)));
+    return true;
 }
+
+void TMainWebPanel::BrowserLoadStarted()
+{
+    loading_ = true;
+    WebBrowserStatusPanel->show();
+    QString address;
+    browser_.Url(WebBrowser, &address);
+    SetStatusText(QStringLiteral("Loading ") + address);
+}
+
+void TMainWebPanel::BrowserLoadFinished(bool)
+{
+    loading_ = false;
+    // The pages are only shown: none is kept in the browser's history.
+    browser_.ClearHistory(WebBrowser);
+    SetStatusText(QString());
+}
+
+void TMainWebPanel::BrowserLinkHovered(const QString &url) { SetStatusText(url); }
 
 void TMainWebPanel::SetStatusText(const QString &text)
 {
@@ -163,8 +218,8 @@ void TMainWebPanel::Navigate(const QString &address)
     if (!WebBrowser)
         return;
     if (loading_)
-        WebBrowser->stop();
-    WebBrowser->setUrl(QUrl(address));
+        browser_.Stop(WebBrowser);
+    browser_.SetUrl(WebBrowser, address);
 }
 
 void TMainWebPanel::NavigateGameInfo(const QString &setName, const QString &softwareList, bool console)
@@ -183,20 +238,25 @@ void TMainWebPanel::ButtonInternetGameInfoClick()
 {
     TMainImages *images = form_->Images;
     if (ButtonInternetGameInfo->isChecked()) {
+        // Without the browser the pictures and documents stay as they are.
+        if (!CreateBrowser()) {
+            ButtonInternetGameInfo->setChecked(false);
+            form_->FocusGamesList();
+            return;
+        }
         if (!form_->StartupInProgress && images->LayoutBuilt && images->Area->Layout() != 0)
             images->SaveScreenshotLayout(images->Area->Layout());
         form_->Documents->PanelImagesDocuments->hide();
         images->Area->ResetImagePanels();
         images->Area->ClearImagePanels();
         form_->Documents->ClearGameDocumentsText();
-        CreateBrowser();
         PanelWebBrowser->show();
         NavigateSelectedGame();
         form_->FocusGamesList();
         return;
     }
     if (WebBrowser) {
-        WebBrowser->stop();
+        browser_.Stop(WebBrowser);
         loading_ = false;
         Navigate(QStringLiteral("about:blank"));
     }
@@ -228,7 +288,7 @@ void TMainWebPanel::Close()
 {
     form_->State.Settings.Main.InternetGameInfoStartup = IsShown() ? 1 : 0;
     if (WebBrowser)
-        WebBrowser->stop();
+        browser_.Stop(WebBrowser);
 }
 
 void PrepareWebEngine()

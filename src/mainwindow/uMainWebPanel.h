@@ -1,10 +1,11 @@
 #pragma once
 
+#include "webbrowser/WebBrowserModule.h"
+
 #include <QObject>
 
 class QLabel;
 class QToolButton;
-class QWebEngineView;
 class QWidget;
 class TFormMain;
 
@@ -25,7 +26,9 @@ public:
     QToolButton *ButtonInternetGameInfo = nullptr;   // on the images tool bar
     QWidget *WebBrowserStatusPanel = nullptr;
     QLabel *LabelWebBrowserStatus = nullptr;
-    QWebEngineView *WebBrowser = nullptr;            // made when the panel is first shown
+    QWidget *WebBrowser = nullptr;                   // made when the panel is first shown
+    // Where the browser's module is looked for: the executable's folder.
+    QString ModuleFolder;
     QString LastAddress;                             // the last address navigated to
 
     bool IsShown() const;
@@ -37,14 +40,30 @@ public:
     void NavigateGameInfo(const QString &setName, const QString &softwareList, bool console);
     void NavigateSelectedGame();
 
+private Q_SLOTS:
+    void BrowserLoadStarted();
+    void BrowserLoadFinished(bool ok);
+    void BrowserLinkHovered(const QString &url);
+
 private:
-    void CreateBrowser();
+    bool LoadBrowserModule();
+    bool CreateBrowser();
     void Navigate(const QString &address);
     void SetStatusText(const QString &text);
     void PanelWebBrowserResize();
 
     TFormMain *form_;
     bool loading_ = false;
+    // The browser module's functions, once it is loaded.
+    struct BrowserFunctions {
+        WebBrowserCreateFunction Create = nullptr;
+        WebBrowserSetUrlFunction SetUrl = nullptr;
+        WebBrowserUrlFunction Url = nullptr;
+        WebBrowserActionFunction Stop = nullptr;
+        WebBrowserActionFunction Reload = nullptr;
+        WebBrowserActionFunction ClearHistory = nullptr;
+        WebBrowserPageFunction Page = nullptr;
+    } browser_;
 };
 
 // Sets what the embedded browser needs before the application object exists: shared OpenGL

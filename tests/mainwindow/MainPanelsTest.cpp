@@ -12,6 +12,7 @@
 #include "ui/toolbareditor/uToolBarEditor.h"
 #include "core/EmulatorOptionFiles.h"
 #include "common/TestFiles.h"
+#include "common/MessageBoxAnswers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,12 +147,13 @@ TEST(MainPanels, WebPanelShowsTheGamePage)
     w.form->PanelImages->show();
     w.Select(0);
     TMainWebPanel *web = w.form->WebPanel;
+    web->ModuleFolder = QStringLiteral(ZV_PROGRAM_DIR);   // the browser module beside the program
     web->ButtonInternetGameInfo->click();
     ASSERT_NE(web->WebBrowser, nullptr);
     EXPECT_FALSE(web->PanelWebBrowser->isHidden());
     EXPECT_TRUE(w.form->Documents->PanelImagesDocuments->isHidden());
     EXPECT_EQ(web->LastAddress, QUrl::fromLocalFile(page).toString());
-    QSignalSpy loaded(web->WebBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy loaded(web->WebBrowser, SIGNAL(loadFinished(bool)));
     ASSERT_TRUE(loaded.wait(20000) || !loaded.isEmpty()) << "the local page loads";
     EXPECT_TRUE(loaded.first().first().toBool());
     w.Select(2);
@@ -161,6 +162,30 @@ TEST(MainPanels, WebPanelShowsTheGamePage)
     EXPECT_FALSE(web->IsShown());
     EXPECT_TRUE(web->PanelWebBrowser->isHidden());
     EXPECT_FALSE(w.form->Documents->PanelImagesDocuments->isHidden());
+}
+
+// Without the browser's module beside the program the user is told so, and the pictures and
+// documents stay.
+TEST(MainPanels, WebPanelWithoutItsModuleSaysSoAndStaysOff)
+{
+    PanelsWindow w;
+    w.form->PanelImages->show();
+    w.Select(0);
+    TMainWebPanel *web = w.form->WebPanel;
+    web->ModuleFolder = w.dir_.path() + QStringLiteral("/no_module");
+    MessageBoxAnswers answers;
+    web->ButtonInternetGameInfo->click();
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("could not be loaded"))) << answers.texts[0].toStdString();
+    EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("zv_webbrowser.so"))) << answers.texts[0].toStdString();
+    EXPECT_FALSE(web->IsShown());
+    EXPECT_EQ(web->WebBrowser, nullptr);
+    EXPECT_TRUE(web->PanelWebBrowser->isHidden());
+    EXPECT_FALSE(w.form->Documents->PanelImagesDocuments->isHidden());
+
+    web->ButtonInternetGameInfo->click();
+    EXPECT_EQ(answers.texts.size(), 2) << "a second try says it again";
+    EXPECT_FALSE(web->IsShown());
 }
 
 // The editor's checks show and hide buttons at once and are kept in "GamesFilters_Buttons" (one
