@@ -87,14 +87,6 @@ void MakeNaturalSortKey(QStringView text, Put put)
 
 }   // namespace
 
-QString NaturalSortKey(QStringView text)
-{
-    QString key;
-    key.reserve(text.size() + 8);
-    MakeNaturalSortKey(text, [&key](char16_t c) { key += QChar(c); });
-    return key;
-}
-
 namespace {
 enum class KeyKind { Natural, Word, Number };
 

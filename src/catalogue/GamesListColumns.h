@@ -28,10 +28,6 @@ enum class SortDirection { None = 0, Ascending = 1, Descending = 2 };
 // ignored, empty first) unless natural sorting is disabled, then plain case-insensitive order.
 int CompareTitles(QStringView a, QStringView b, bool disableNaturalSorting = false);
 
-// A key whose plain code-unit order is the natural order of CompareTitles (case folded, digit
-// runs by value); texts with equal keys differ at most in leading zeros or case.
-QString NaturalSortKey(QStringView text);
-
 // Compares two items by a column's value as its table row says; 0 for a column out of range.
 int CompareColumnValues(int column, const TEasyGameInfo &first, const TEasyGameInfo &second,
                         const GamesListDisplayOptions &options, bool disableNaturalSorting = false);

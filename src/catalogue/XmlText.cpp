@@ -207,22 +207,3 @@ bool EqualsNoCase(QByteArrayView a, QByteArrayView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool AsciiLowerContains(QByteArrayView line, QByteArrayView lowerNeedle)
-{
-    if (lowerNeedle.isEmpty())
-        return true;
-    for (qsizetype i = 0; i + lowerNeedle.size() <= line.size(); ++i) {
-        qsizetype j = 0;
-        for (; j < lowerNeedle.size(); ++j) {
-            char c = line[i + j];
-            if (c >= 'A' && c <= 'Z')
-                c = char(c + 32);
-            if (c != lowerNeedle[j])
-                break;
-        }
-        if (j == lowerNeedle.size())
-            return true;
-    }
-    return false;
-}
-

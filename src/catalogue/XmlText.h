@@ -38,5 +38,3 @@ QByteArrayView XmlElementText(QByteArrayView line, QByteArrayView openTag, QByte
 // ASCII lower case of a short text (the readers' "without regard to case" tests).
 QByteArray AsciiLower(QByteArrayView text);
 bool EqualsNoCase(QByteArrayView a, QByteArrayView b);
-// True when the text holds `lowerNeedle` with the text's ASCII letters taken in lower case.
-bool AsciiLowerContains(QByteArrayView text, QByteArrayView lowerNeedle);
