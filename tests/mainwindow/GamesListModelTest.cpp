@@ -285,10 +285,12 @@ TEST(ListViewHelpers, SelectionFindAndFonts)
 #include <QFile>
 #include <QTemporaryDir>
 
-TEST(MainWindowGamesList, LoadsTheProgramFolderListsIntoTheView)
+namespace {
+
+// The fixture lists copied into `dir` without their broken line, so that no message box waits
+// for a click.
+void CopyListsWithoutBrokenLine(const QTemporaryDir &dir)
 {
-    // The fixture folder without its broken line, so that no message box waits for a click.
-    QTemporaryDir dir;
     const QString source = QStringLiteral(ZV_TEST_DATA_DIR) + QStringLiteral("/lists");
     QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -303,6 +305,16 @@ TEST(MainWindowGamesList, LoadsTheProgramFolderListsIntoTheView)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(data);
     }
+}
+
+}   // namespace
+
+TEST(MainWindowGamesList, LoadsTheProgramFolderListsIntoTheView)
+{
+    QTemporaryDir dir;
+    CopyListsWithoutBrokenLine(dir);
+    if (HasFatalFailure())
+        return;
     const QString saved = ProgramFolder;
     ProgramFolder = dir.path() + QStringLiteral("/");
     TFormMain window;
@@ -319,20 +331,9 @@ TEST(MainWindowGamesList, LoadsTheProgramFolderListsIntoTheView)
 TEST(MainWindowGamesList, ListsReadAheadFollowTheSettingsOfTheLoad)
 {
     QTemporaryDir dir;
-    const QString source = QStringLiteral(ZV_TEST_DATA_DIR) + QStringLiteral("/lists");
-    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString from = it.next();
-        const QString to = dir.path() + from.mid(source.size());
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        QFile in(from);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        QByteArray data = in.readAll();
-        data.replace("broken=x<title>Broken line/>\r\n", "");
-        QFile out(to);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(data);
-    }
+    CopyListsWithoutBrokenLine(dir);
+    if (HasFatalFailure())
+        return;
     const QString saved = ProgramFolder;
     ProgramFolder = dir.path() + QStringLiteral("/");
     const auto puckmanTitle = [](TFormMain &window) {
