@@ -85,9 +85,6 @@ void MakeNaturalSortKey(QStringView text, Put put)
     }
 }
 
-}   // namespace
-
-namespace {
 enum class KeyKind { Natural, Word, Number };
 
 KeyKind ColumnKeyKind(int column)

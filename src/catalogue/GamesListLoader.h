@@ -74,6 +74,8 @@ struct GamesListLoadOptions {
     bool HideSecondsInPlaytime = false;
     QString FavoritesFile;                    // the active favorites profile; empty for none
     int Threads = 0;                          // threads filling the items; 0 picks by machine and list size
+
+    bool operator==(const GamesListLoadOptions &) const = default;
 };
 
 // What went wrong while loading, for one message box at the end instead of one per line.

@@ -168,18 +168,6 @@ struct GamesListPreload {
     std::future<GamesListLoadReport> Report;
 };
 
-namespace {
-
-bool SameLoadOptions(const GamesListLoadOptions &a, const GamesListLoadOptions &b)
-{
-    return a.GroupedView == b.GroupedView && a.AlternateTitleFormat == b.AlternateTitleFormat
-        && a.ExtraInfo == b.ExtraInfo && a.AddLeadingZeroToVersion == b.AddLeadingZeroToVersion
-        && a.HideSecondsInLastPlayed == b.HideSecondsInLastPlayed && a.HideSecondsInPlaytime == b.HideSecondsInPlaytime
-        && a.FavoritesFile == b.FavoritesFile && a.Threads == b.Threads;
-}
-
-}   // namespace
-
 GamesListLoadOptions TFormMain::CurrentLoadOptions() const
 {
     GamesListLoadOptions options = GamesListLoadOptionsFrom(State.Settings.Main);
@@ -261,7 +249,7 @@ void TFormMain::LoadGamesList()
         while (preload->Report.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
             callbacks.KeepAlive();
         report = preload->Report.get();
-        if (SameLoadOptions(preload->Options, options)) {
+        if (preload->Options == options) {
             games = preload->Games;
         } else {
             preload->Games.reset();
