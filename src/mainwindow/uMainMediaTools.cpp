@@ -35,6 +35,8 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QRasterWindow>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -52,6 +54,14 @@ int ConsoleMediaIcon(int media)
     static constexpr int icons[] = {0, 1, 5, 2, 3, 7};
     return media >= 0 && media < 6 ? icons[media] : -1;
 }
+
+// The window the media player draws into (mpv's --wid): black until the player draws. A window of
+// its own rather than a native child widget: a native child makes raster windows of the panels
+// around it, which the main window's OpenGL composition (for the web panel) cannot draw into.
+class VideoHostWindow : public QRasterWindow {
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(QRect(QPoint(), size()), Qt::black); }
+};
 
 }   // namespace
 
@@ -83,13 +93,9 @@ TMainMediaTools::TMainMediaTools(TFormMain *form) : QObject(form), form_(form)
         if (videoHost_)
             videoHost_->hide();
     });
-    videoHost_ = new QWidget(form->Images->Area);
+    videoWindow_ = new VideoHostWindow;
+    videoHost_ = QWidget::createWindowContainer(videoWindow_, form->Images->Area);
     videoHost_->setObjectName(QStringLiteral("VideoPreviewHost"));
-    videoHost_->setAttribute(Qt::WA_NativeWindow);
-    videoHost_->setAutoFillBackground(true);
-    QPalette black = videoHost_->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    videoHost_->setPalette(black);
     videoHost_->hide();
     form->Images->Area->installEventFilter(this);
     BuildMenus();
@@ -313,7 +319,7 @@ void TMainMediaTools::PlayVideoPreview(bool dummy)
         videoHost_->setGeometry(area->Panels[1]->geometry());
         videoHost_->show();
         videoHost_->raise();
-        window = quint64(videoHost_->winId());
+        window = quint64(videoWindow_->winId());
     }
     const QStringList arguments = VideoPlayerArguments(player, parameters, file, window, dummy);
     QString error;

@@ -13,6 +13,7 @@
 class QAction;
 class QToolButton;
 class QWidget;
+class QWindow;
 class TFormMain;
 class TFormImageLayoutDimensions;
 
@@ -68,7 +69,10 @@ private:
     VideoFolderCache videoFolders_;
     QString currentVideo_;
     bool playingFlag_ = false;               // a video (not the dummy) was started
-    QWidget *videoHost_ = nullptr;           // the player draws here, over the first image panel
+    // The player draws into videoWindow_, a window of its own that videoHost_ holds over the
+    // first image panel.
+    QWidget *videoHost_ = nullptr;
+    QWindow *videoWindow_ = nullptr;
     QToolButton *playButton_ = nullptr;
     QPointer<TFormImageLayoutDimensions> dimensions_;
 };

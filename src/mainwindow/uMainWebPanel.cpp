@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLibrary>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,6 +43,17 @@ public:
 private:
     std::function<void()> resized_;
 };
+
+// Whether the main window can be composed through OpenGL: a window system with OpenGL contexts
+// (the browser's shared context was made). The offscreen platform of the tests paints no window.
+bool CanComposeWithOpenGL()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return false;
+    const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+    return shared && shared->isValid();
+}
 
 }   // namespace
 
@@ -97,6 +110,17 @@ TMainWebPanel::TMainWebPanel(TFormMain *form) : QObject(form), form_(form)
     strip->addWidget(LabelWebBrowserStatus);
     WebBrowserStatusPanel->hide();
     PanelWebBrowser->installEventFilter(new ResizeWatcher(this, [this] { PanelWebBrowserResize(); }));
+    // The browser draws through OpenGL, and Qt composes a window that holds such a widget through
+    // OpenGL too. A window already shown when the browser first joins it is torn down and made
+    // anew: on X11 it comes back black, and stays so wherever a native child window (the video
+    // preview's) made raster windows of the panels around it. This hidden OpenGL widget, never
+    // initialised, makes the main window an OpenGL one from its first show, so the browser joins
+    // it as it is; the web engine itself is still loaded on first use only.
+    if (CanComposeWithOpenGL()) {
+        auto *readiness = new QOpenGLWidget(PanelWebBrowser);
+        readiness->setObjectName(QStringLiteral("BrowserCompositionReadiness"));
+        readiness->hide();
+    }
     PanelWebBrowser->hide();
     auto *box = qobject_cast<QVBoxLayout *>(form_->PanelImages->layout());
     box->addWidget(PanelWebBrowser, 1);

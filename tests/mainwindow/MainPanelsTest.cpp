@@ -4,6 +4,7 @@
 #include "appearance/TImageList.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "ui/gameslist/GamesListModel.h"
+#include "ui/gameslist/GamesDetailsView.h"
 #include "mainwindow/MainFilters.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainDocuments.h"
@@ -13,19 +14,29 @@
 #include "core/EmulatorOptionFiles.h"
 #include "common/TestFiles.h"
 #include "common/MessageBoxAnswers.h"
+#include "common/XvfbRun.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -186,6 +197,166 @@ TEST(MainPanels, WebPanelWithoutItsModuleSaysSoAndStaysOff)
     web->ButtonInternetGameInfo->click();
     EXPECT_EQ(answers.texts.size(), 2) << "a second try says it again";
     EXPECT_FALSE(web->IsShown());
+}
+
+namespace {
+
+// What the X server shows of a widget's area (rect in the widget's coordinates), not what the
+// widget would paint.
+QImage OnScreen(const QWidget *widget, const QRect &rect)
+{
+    const QPoint at = widget->mapToGlobal(rect.topLeft());
+    return widget->screen()->grabWindow(0, at.x(), at.y(), rect.width(), rect.height()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The share of the pixels of two pictures of one size that differ by more than a small step.
+double ChangedShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    qint64 changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 12)
+                ++changed;
+        }
+    return double(changed) / (double(a.width()) * a.height());
+}
+
+// What the area shows once it stops changing (up to ten seconds).
+QImage SettledOnScreen(const QWidget *widget, const QRect &rect)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QImage last = OnScreen(widget, rect);
+    while (timer.elapsed() < 10000) {
+        QTest::qWait(200);
+        QImage now = OnScreen(widget, rect);
+        if (ChangedShare(last, now) == 0.0)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+// The share of the area that still differs from the picture given, waiting up to ten seconds
+// for the window to paint it again.
+double ChangedFrom(const QImage &expected, const QWidget *widget, const QRect &rect)
+{
+    QElapsedTimer timer;
+    timer.start();
+    double share = 1.0;
+    do {
+        QTest::qWait(200);
+        share = ChangedShare(expected, OnScreen(widget, rect));
+    } while (share >= 0.02 && timer.elapsed() < 10000);
+    return share;
+}
+
+bool Near(QRgb pixel, QColor colour)
+{
+    return std::abs(qRed(pixel) - colour.red()) < 40 && std::abs(qGreen(pixel) - colour.green()) < 40
+        && std::abs(qBlue(pixel) - colour.blue()) < 40;
+}
+
+// Waits up to the time given, handling events, for the middle of the widget's area on screen to
+// show the colour.
+bool ShowsColour(const QWidget *widget, QColor colour, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QTest::qWait(100);
+        const QImage middle = OnScreen(widget, QRect(widget->rect().center() - QPoint(4, 4), QSize(8, 8)));
+        if (!middle.isNull() && Near(middle.pixel(0, 0), colour) && Near(middle.pixel(7, 7), colour))
+            return true;
+    } while (timer.elapsed() < ms);
+    return false;
+}
+
+}   // namespace
+
+// On a real X server the main window paints as before while "Internet Game Info" shows its page,
+// after "Exit" and after a resize; also when a video preview (mpv, drawing into the images area)
+// has played first, and the video still shows there afterwards. The games list's top rows are
+// the known area compared.
+TEST(MainPanels, WindowPaintsAroundTheWebPanelOnX11)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const XvfbRun run = RunTestUnderXvfb(QStringLiteral("MainPanels.WindowPaintsAroundTheWebPanelOnX11"));
+        if (run.Skipped)
+            GTEST_SKIP() << run.Output.toStdString();
+        EXPECT_TRUE(run.Passed) << run.Output.toStdString();
+        return;
+    }
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    const QColor pageColour(0x1f, 0x6f, 0x8b), clipColour(Qt::magenta);
+    for (const bool video : {false, true}) {
+        SCOPED_TRACE(video ? "a video played first" : "no video");
+        if (video && mpv.isEmpty()) {
+            std::printf("mpv is not installed: the case with a video is left out\n");
+            continue;
+        }
+        PanelsWindow w;
+        const QString page = w.dir_.path() + QStringLiteral("/pages/pacman.html");
+        WriteFile(page, "<html><body style='background:#1f6f8b'>pacman page</body></html>");
+        w.form->State.Settings.Main.InternetGameInfoLink =
+            QUrl::fromLocalFile(w.dir_.path()).toString() + QStringLiteral("/pages/%s.html");
+        // mpv shows a still picture as the game's clip, for as long as it is not stopped.
+        QImage clip(64, 48, QImage::Format_RGB32);
+        clip.fill(clipColour);
+        QDir().mkpath(w.dir_.path() + QStringLiteral("/videos"));
+        clip.save(w.dir_.path() + QStringLiteral("/videos/pacman.png"));
+        VideoPreviewSettings &v = w.form->State.Display.VideoPreview;
+        v.MediaPlayerFile = mpv;
+        v.MediaPlayerParameters = QStringLiteral("--vo=x11 --image-display-duration=inf --really-quiet %1");
+        v.ArcadeVideoFolders[1] = w.dir_.path() + QStringLiteral("/videos");
+        TMainWebPanel *web = w.form->WebPanel;
+        web->ModuleFolder = QStringLiteral(ZV_PROGRAM_DIR);
+        w.form->PanelImages->show();
+        w.form->resize(1000, 700);
+        w.form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+        // Active, as the web panel leaves it: the selected row's colour tells.
+        w.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.form.get()));
+        w.Select(0);
+        w.form->FocusGamesList();
+        const QWidget *list = w.form->GamesListView;
+        const QRect known(0, 0, std::min(list->width(), 500), std::min(list->height(), 120));
+        const QImage before = SettledOnScreen(list, known);
+        QImage black(known.size(), QImage::Format_RGB32);
+        black.fill(Qt::black);
+        ASSERT_GT(ChangedShare(before, black), 0.2) << "the list shows before anything happens";
+
+        QWidget *host = w.form->findChild<QWidget *>(QStringLiteral("VideoPreviewHost"));
+        ASSERT_NE(host, nullptr);
+        const auto playClip = [&] {
+            w.form->ActionByName("PopupVideoPreviewPlay")->trigger();
+            EXPECT_TRUE(host->isVisible()) << "the clip plays in the images area";
+            EXPECT_TRUE(ShowsColour(host, clipColour, 15000)) << "the player draws the clip there";
+        };
+        if (video) {
+            playClip();
+            w.form->StopVideoPreview(true);
+        }
+
+        web->ButtonInternetGameInfo->click();
+        ASSERT_NE(web->WebBrowser, nullptr);
+        EXPECT_TRUE(ShowsColour(web->WebBrowser, pageColour, 20000)) << "the page shows";
+        EXPECT_LT(ChangedFrom(before, list, known), 0.02) << "the list paints while the page shows";
+
+        web->WebButtonExit->click();
+        EXPECT_LT(ChangedFrom(before, list, known), 0.02) << "the list paints after Exit";
+
+        w.form->resize(1100, 760);
+        EXPECT_LT(ChangedFrom(before, list, known), 0.02) << "the list paints after a resize";
+        if (video) {
+            playClip();
+            w.form->StopVideoPreview(true);
+        }
+    }
 }
 
 // The editor's checks show and hide buttons at once and are kept in "GamesFilters_Buttons" (one
