@@ -122,8 +122,9 @@ public:
             const QFont font = LineFont(index, i);
             const QFontMetrics metrics(font);
             QColor colour = index.siblingAtColumn(i).data(Qt::ForegroundRole).value<QBrush>().color();
+            // The list's own text colour (the style option's carries the caption's colour).
             if (!index.siblingAtColumn(i).data(Qt::ForegroundRole).isValid() || (selected && i > 0))
-                colour = opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+                colour = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
             painter->setFont(font);
             painter->setPen(colour);
             painter->drawText(QRect(text.left(), y, text.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
