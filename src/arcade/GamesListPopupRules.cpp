@@ -96,7 +96,9 @@ GamesListPopupState BuildGamesListPopup(const GamesListPopupInput &in)
     const bool tools = in.deleteEnabled && (p.PlayGameStandard.visible || console);
     p.DeleteSelectedGames.visible = tools;
     p.ExtraCopyMoveSelectedGames.visible = tools;
-    p.DeleteSelectedGamesFromGamesList.visible = in.deleteEnabled && n == 1 && console;
+    // Shown for any number of games: with several the command opens the several-games tool,
+    // which takes their lines out of the games-list files.
+    p.DeleteSelectedGamesFromGamesList.visible = in.deleteEnabled && console;
     p.ScanGames.visible = p.PlayGameStandard.visible && arcade;
 
     const bool favoritesList = in.listFilter == QLatin1String("favorites");

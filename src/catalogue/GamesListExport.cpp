@@ -78,6 +78,10 @@ QByteArray FullLine(const GameRecord &game, const std::vector<ExportField> &fiel
 }   // namespace
 
 bool IsFullExportMode(int mode) { return mode == 0 || mode == 1 || mode == 4; }
+bool ExportWritesCsv(int mode, const ExportGamesOptions &options)
+{
+    return IsFullExportMode(mode) && options.MicrosoftExcelFormat;
+}
 bool IsShortExportMode(int mode) { return mode == 2 || mode == 3 || mode == 5; }
 bool IsMcmExportMode(int mode) { return mode >= 6 && mode <= 8; }
 bool ExportTakesVisibleOnly(int mode) { return mode == 1 || mode == 3 || mode == 7; }
@@ -131,6 +135,7 @@ void LoadExportOptions(ExportGamesOptions &options, const QString &iniFile, bool
         read(QStringLiteral("MCMPlus_HBMAME"), options.McmHBMAME);
         read(QStringLiteral("GameInfoToExport_UseGamesListVisibleColumns"), options.UseGamesListVisibleColumns);
         read(QStringLiteral("GameInfoToExport_MicrosoftExcelFormat"), options.MicrosoftExcelFormat);
+        options.LastFolder = ini.ReadString(Section, QStringLiteral("LastExportFolder"), options.LastFolder);
     }
     for (size_t place = 0; place < options.Items.size(); ++place) {
         ExportInfoItem &item = options.Items[place];
@@ -153,6 +158,8 @@ bool SaveExportOptions(const ExportGamesOptions &options, const QString &iniFile
     ini.WriteBool(Section, QStringLiteral("MCMPlus_HBMAME"), options.McmHBMAME);
     ini.WriteBool(Section, QStringLiteral("GameInfoToExport_UseGamesListVisibleColumns"), options.UseGamesListVisibleColumns);
     ini.WriteBool(Section, QStringLiteral("GameInfoToExport_MicrosoftExcelFormat"), options.MicrosoftExcelFormat);
+    if (!options.LastFolder.isEmpty())
+        ini.WriteString(Section, QStringLiteral("LastExportFolder"), options.LastFolder);
     for (size_t place = 0; place < options.Items.size(); ++place) {
         ini.WriteInteger(Section, ExportInfoItemKey(int(place)), options.Items[place].Id);
         ini.WriteBool(Section, ExportInfoCheckedKey(int(place)), options.Items[place].Checked);

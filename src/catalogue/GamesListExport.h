@@ -20,7 +20,12 @@ constexpr int FullAll = 0, FullVisible = 1, ShortAll = 2, ShortVisible = 3, Full
 constexpr int McmAll = 6, McmVisible = 7, McmSelected = 8;
 }   // namespace ExportFormatMode
 
+struct ExportGamesOptions;
+
 bool IsFullExportMode(int mode);
+// The full format with "Microsoft Excel Format" writes comma-separated values; every other
+// choice writes plain text lines.
+bool ExportWritesCsv(int mode, const ExportGamesOptions &options);
 bool IsShortExportMode(int mode);
 bool IsMcmExportMode(int mode);
 bool ExportTakesVisibleOnly(int mode);
@@ -44,6 +49,7 @@ struct ExportGamesOptions {
     bool UseGamesListVisibleColumns = false;
     bool MicrosoftExcelFormat = true;
     std::vector<ExportInfoItem> Items = DefaultExportInfoItems();
+    QString LastFolder;   // where the last export was saved; empty before the first one
 
     static std::vector<ExportInfoItem> DefaultExportInfoItems();
 };

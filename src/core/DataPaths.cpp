@@ -212,7 +212,7 @@ QString AppendBackslash(const QString &folder)
 
 bool IsPlainFileName(const QString &name)
 {
-    return IsSafeName(name) && name != QLatin1String(".");
+    return IsSafeName(name);
 }
 
 bool LoadMulticartList(MulticartLists &lists, int arcadeSystem, const QString &name, int slot)

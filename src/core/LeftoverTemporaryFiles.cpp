@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds)
 {
     // The names AtomicFileWriter::Open() gives: a hidden copy of the name, ".tmp" and a 32-bit
@@ -22,5 +24,43 @@ int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimu
     if (depth > 0)
         for (const QFileInfo &sub : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
             removed += RemoveLeftoverTemporaryFiles(sub.absoluteFilePath(), depth - 1, minimumAgeSeconds);
+    return removed;
+}
+
+namespace {
+
+// The newest modification time of an entry and, for a folder, of everything inside it.
+QDateTime NewestModification(const QFileInfo &entry)
+{
+    QDateTime newest = entry.lastModified().toUTC();
+    if (!entry.isDir() || entry.isSymLink())
+        return newest;
+    const QDir dir(entry.absoluteFilePath());
+    for (const QFileInfo &inside : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        newest = std::max(newest, NewestModification(inside));
+    return newest;
+}
+
+}   // namespace
+
+int RemoveLeftoverCopies(const QString &folder, int depth, qint64 minimumAgeSeconds)
+{
+    static const QString prefix = QStringLiteral(".zvcopy-");
+    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-minimumAgeSeconds);
+    int removed = 0;
+    const QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const bool leftover = entry.fileName().startsWith(prefix) && entry.fileName().size() > prefix.size();
+        if (leftover) {
+            if (NewestModification(entry) >= oldest)
+                continue;
+            const bool gone = entry.isDir() && !entry.isSymLink() ? QDir(entry.absoluteFilePath()).removeRecursively()
+                                                                  : QFile::remove(entry.absoluteFilePath());
+            removed += gone ? 1 : 0;
+        } else if (depth > 0 && entry.isDir() && !entry.isSymLink()) {
+            removed += RemoveLeftoverCopies(entry.absoluteFilePath(), depth - 1, minimumAgeSeconds);
+        }
+    }
     return removed;
 }

@@ -8,3 +8,9 @@
 // younger than minimumAgeSeconds are kept, as another running instance may still be writing
 // them. Returns how many were removed.
 int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds = 600);
+
+// The same for the checked copies (CopyFileChecked and the game-file tools): the hidden
+// ".zvcopy-" files and folders that a killed copy or move left beside its targets. A folder
+// counts as touched when anything inside it was; what was touched within minimumAgeSeconds is
+// kept, as a copy may still be writing it. Links are removed as links, never followed.
+int RemoveLeftoverCopies(const QString &folder, int depth, qint64 minimumAgeSeconds = 60);

@@ -4,7 +4,8 @@
 
 bool IsSafeName(QStringView name)
 {
-    if (name.isEmpty() || name.contains(QLatin1String("..")))
+    // "." names the folder itself: a set called that would take every file beside it.
+    if (name.isEmpty() || name == u"." || name.contains(QLatin1String("..")))
         return false;
     for (const QChar c : name)
         if (c == u'/' || c == u'\\' || c.isNull())

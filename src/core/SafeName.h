@@ -3,8 +3,8 @@
 #include <QStringView>
 
 // Names that come from emulator output or datafiles (set names, software-list names, machine
-// names) become parts of paths; they must name one entry inside a folder: not empty, no "/" or
-// "\", no "..", no NUL.
+// names) become parts of paths; they must name one entry inside a folder: not empty, not ".",
+// no "/" or "\", no "..", no NUL.
 bool IsSafeName(QStringView name);
 // A set name that the games-list lines can hold as it stands: a safe name that cannot end the
 // key of a "name=value" line ("="), start a section or comment line ("[", ";"), break a line

@@ -3,6 +3,7 @@
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLines.h"
 #include "core/ArcadeSystems.h"
+#include "core/DosDateTime.h"
 #include "core/FileServices.h"
 #include "core/SafeName.h"
 #include "core/TextHelpers.h"
@@ -47,8 +48,18 @@ GameFileRow FileRow(int fileClass, int kind, const QString &path)
     row.Class = fileClass;
     row.Kind = kind;
     row.Path = path;
-    row.Size = PathSize(QFileInfo(path));
+    const QFileInfo info(path);
+    row.Size = PathSize(info);
+    row.Folder = info.isDir();
+    if (info.isSymLink())
+        row.LinkTarget = info.symLinkTarget();
     return row;
+}
+
+// Whether a found file lies in a set's folder (ROM folder/set/file).
+bool InSetFolder(const QString &path, const QString &set)
+{
+    return !set.isEmpty() && QFileInfo(path).dir().dirName().compare(set, Qt::CaseInsensitive) == 0;
 }
 
 // Every file of an NVRAM sub-folder, sorted; none when the folder is a link.
@@ -119,6 +130,34 @@ QString GetGameFileTypeCaption(int arcadeSystem, int fileClass, int mediaKind, b
     }
 }
 
+QString SharedGameFileNote(const GameFileRow &row)
+{
+    return IsSharedGameFile(row) ? QStringLiteral("  [needed by ") + row.SharedWith + QStringLiteral(" and its clones]")
+                                 : QString();
+}
+
+QString GameFileRowCaption(int arcadeSystem, const GameFileRow &row)
+{
+    QString caption;
+    if (row.Folder && !row.Console && row.Class == GameFileClass::Archive)
+        caption = row.LinkTarget.isEmpty() ? QStringLiteral("  Game ROMs [folder]")
+                                           : QStringLiteral("  Game ROMs [folder, symbolic link]");
+    else
+        caption = GetGameFileTypeCaption(arcadeSystem, row.Class, row.MediaKind, row.Console, row.Kind);
+    return caption + SharedGameFileNote(row);
+}
+
+QString LinkedSetNote(const GameFileRow &row, bool deleting)
+{
+    if (row.LinkTarget.isEmpty())
+        return {};
+    const QString link = QDir::toNativeSeparators(row.Path), target = QDir::toNativeSeparators(row.LinkTarget);
+    return QStringLiteral("    ") + link + QStringLiteral(" is a link to ") + target
+           + (deleting ? QStringLiteral(": deleting it removes the link only, the files in ")
+                       : QStringLiteral(": its files are copied to the destination, then the link is removed; the files in "))
+           + target + QStringLiteral(" stay.");
+}
+
 QString GameFileRowTag(const GameFileRow &row, int iconType)
 {
     if (row.Class == GameFileClass::Archive)
@@ -154,6 +193,8 @@ std::vector<GameFileRow> ListGameFiles(const TEasyGameInfo &game, AuditFiles &fi
     if (!archive.isEmpty()) {
         GameFileRow row = FileRow(GameFileClass::Archive, 0, archive);
         row.Merged = merged;
+        if (merged)
+            row.SharedWith = game.CloneOf;
         rows.push_back(row);
         seen.insert(archive);
     }
@@ -175,11 +216,34 @@ std::vector<GameFileRow> ListGameFiles(const TEasyGameInfo &game, AuditFiles &fi
         QString hash;
         const ChdHeaderResult header = ReadChdHeader(path, QString(), version, hash);
         row.ChdVersion = header == ChdHeaderResult::Match || header == ChdHeaderResult::Mismatch ? version : 0;
-        row.Parent = clone && QFileInfo(path).fileName().compare(f.Name, Qt::CaseInsensitive) != 0;
+        // Found under the parent's disk name, or in the parent's folder: the parent's file.
+        const bool parentFolder = clone && InSetFolder(path, game.CloneOf);
+        row.Parent = clone && (QFileInfo(path).fileName().compare(f.Name, Qt::CaseInsensitive) != 0 || parentFolder);
+        if (row.Parent)
+            row.SharedWith = game.CloneOf;
         rows.push_back(row);
         return true;
     });
     return rows;
+}
+
+std::vector<int> GamesLosingFiles(const std::vector<TEasyGameInfo> &items, const TEasyGameInfo &game,
+                                  const QStringList &otherSets)
+{
+    QSet<QString> sets{game.SetName.toLower()};
+    for (const QString &set : otherSets)
+        sets.insert(set.toLower());
+    auto touched = [&sets](const QString &name) { return !name.isEmpty() && sets.contains(name.toLower()); };
+    std::vector<int> out;
+    for (int i = 0; i < int(items.size()); ++i) {
+        const TEasyGameInfo &g = items[size_t(i)];
+        if (g.GameKind != 0 || g.ArcadeSystem != game.ArcadeSystem
+            || g.SoftwareList.compare(game.SoftwareList, Qt::CaseInsensitive) != 0)
+            continue;
+        if (touched(g.SetName) || touched(g.CloneOf) || touched(g.BiosName))
+            out.push_back(i);
+    }
+    return out;
 }
 
 std::vector<GameFileRow> ListConsoleGameFile(const TEasyGameInfo &game, const QString &foundPath)
@@ -207,12 +271,16 @@ QString GameFileRowDetailText(const GameFileRow &row)
                    + GameFileDateText(row.Path);
     if (row.Class == GameFileClass::Chd && !row.Console)
         text += row.ChdVersion > 0 ? QStringLiteral("  [Header v%1]").arg(row.ChdVersion) : QStringLiteral("  [Invalid Header]");
+    if (!row.LinkTarget.isEmpty())
+        text += QStringLiteral("  [link to ") + row.LinkTarget + u']';
     return text;
 }
 
 QString GameFileDateText(const QString &path)
 {
-    return FormatFileDate(GetFileAgeW(path), 1, 0);
+    const QFileInfo info(path);
+    // A set's folder has a date too (its own, or that of the folder a link points to).
+    return FormatFileDate(info.isDir() ? DateTimeToFileDate(info.lastModified()) : GetFileAgeW(path), 1, 0);
 }
 
 int GameFileIconIndex(const GameFileRow &row)

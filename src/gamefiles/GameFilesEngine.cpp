@@ -120,10 +120,40 @@ int CopyFolderChecked(const QString &source, const QString &target)
     return e;
 }
 
+// Makes the folder and every missing parent; `created` is the topmost one this made (empty when
+// the folder was there), so that a failure can take back what it made.
+bool MakeTargetFolder(const QString &folder, QString &created)
+{
+    created.clear();
+    QString top, path = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(path)) {
+        top = path;
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    if (!QDir().mkpath(folder))
+        return false;
+    created = top;
+    return true;
+}
+
+// Removes the folders a failed copy made, deepest first, as long as they are empty.
+void RemoveCreatedFolders(const QString &folder, const QString &created)
+{
+    if (created.isEmpty())
+        return;
+    QString path = QDir::cleanPath(folder);
+    const QString top = QDir::cleanPath(created);
+    while (path.startsWith(top) && rmdir(Native(path).constData()) == 0 && path != top)
+        path = QFileInfo(path).absolutePath();
+}
+
 // The common start of a copy and a move: the source exists, the folder is made, the target is
 // neither the source nor (without overwriting) an existing file.
 bool Prepare(const QString &path, const QString &targetFolder, bool overwrite, const char *word, QString &target,
-             GameFileActionResult &failure)
+             QString &created, GameFileActionResult &failure)
 {
     if (!Exists(path)) {
         failure = Failed(ENOENT, QLatin1String(word) + u' ' + path);
@@ -132,7 +162,7 @@ bool Prepare(const QString &path, const QString &targetFolder, bool overwrite, c
     const QString folder = WithSlash(targetFolder);
     target = folder + QFileInfo(path).fileName();
     const QString action = path + u' ' + QLatin1String(word) + QStringLiteral(" to ") + target;
-    if (!QDir().mkpath(folder)) {
+    if (!MakeTargetFolder(folder, created)) {
         failure = Failed(errno ? errno : EACCES, action);
         failure.LogLine = ErrorLine(failure.Code, QStringLiteral("create folder ") + folder) + u'\n' + failure.LogLine;
         return false;
@@ -148,13 +178,32 @@ bool Prepare(const QString &path, const QString &targetFolder, bool overwrite, c
     return true;
 }
 
+// A set kept as a folder, or a link to one (whose files are what a copy takes).
+bool IsFolderSet(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
+
+bool IsLink(const QString &path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
 }   // namespace
+
+QString GameFileSystemFolderName(const QString &systemName)
+{
+    // "Atari 400/800/XL" is one system: its name makes one folder, as its games-list file name does.
+    QString name = systemName;
+    name.replace(u'/', u'-').replace(u'\\', u'-');
+    return name;
+}
 
 QString GameFileTargetFolder(const QString &destination, const GameFileTarget &target, bool addSystemFolder)
 {
     QString folder = WithSlash(destination);
     if (addSystemFolder && !target.SystemFolder.isEmpty())
-        folder += target.SystemFolder + u'/';
+        folder += GameFileSystemFolderName(target.SystemFolder) + u'/';
     if (target.Console) {
         if (target.MediaKind >= 1 && target.MediaKind <= 6)
             folder += QLatin1String(MediaIds[target.MediaKind - 1]) + u'/';
@@ -169,40 +218,58 @@ QString GameFileTargetFolder(const QString &destination, const GameFileTarget &t
 
 GameFileActionResult DeleteGameFile(const QString &path)
 {
+    // A link goes as a link: what it points to is never entered.
     const int e = RemovePath(path);
     return e == 0 ? Done() : Failed(e, QStringLiteral("delete ") + path);
 }
 
 GameFileActionResult CopyGameFile(const QString &path, const QString &targetFolder, bool overwrite)
 {
-    QString target;
+    QString target, created;
     GameFileActionResult failure;
-    if (!Prepare(path, targetFolder, overwrite, "copy", target, failure))
+    if (!Prepare(path, targetFolder, overwrite, "copy", target, created, failure))
         return failure;
-    const int e = QFileInfo(path).isDir() && !QFileInfo(path).isSymLink() ? CopyFolderChecked(path, target)
-                                                                        : CopyFileChecked(path, target, CheckFor(path));
-    return e == 0 ? Done() : Failed(e, path + QStringLiteral(" copy to ") + target);
+    // A linked set's files are copied: the copy is a real folder.
+    const int e = IsFolderSet(path) ? CopyFolderChecked(path, target) : CopyFileChecked(path, target, CheckFor(path));
+    if (e == 0)
+        return Done();
+    RemoveCreatedFolders(WithSlash(targetFolder), created);
+    return Failed(e, path + QStringLiteral(" copy to ") + target);
 }
 
 GameFileActionResult MoveGameFile(const QString &path, const QString &targetFolder, bool overwrite)
 {
-    QString target;
+    QString target, created;
     GameFileActionResult failure;
-    if (!Prepare(path, targetFolder, overwrite, "move", target, failure))
+    if (!Prepare(path, targetFolder, overwrite, "move", target, created, failure))
         return failure;
     const QString action = path + QStringLiteral(" move to ") + target;
-    if (!QFileInfo(path).isDir() || QFileInfo(path).isSymLink()) {
-        const int e = MoveFileChecked(path, target, CheckFor(path));
+    auto failed = [&](int e) {
+        RemoveCreatedFolders(WithSlash(targetFolder), created);
+        return Failed(e, action);
+    };
+    int e = 0;
+    if (!IsFolderSet(path)) {
+        e = MoveFileChecked(path, target, CheckFor(path));
+        return e == 0 ? Done() : failed(e);
+    }
+    // A link to a set's folder: its files go to the target and the link leaves the ROM folder;
+    // the files it points to stay where they are (renaming the link could break it).
+    if (IsLink(path)) {
+        e = CopyFolderChecked(path, target);
+        if (e != 0)
+            return failed(e);
+        e = RemovePath(path);
         return e == 0 ? Done() : Failed(e, action);
     }
-    int e = RenamePath(path, target);
+    e = RenamePath(path, target);
     if (e == 0)
         return Done();
     if (e != EXDEV)
-        return Failed(e, action);
+        return failed(e);
     e = CopyFolderChecked(path, target);
     if (e != 0)
-        return Failed(e, action);
+        return failed(e);
     // A folder that is only partly gone keeps its complete copy.
     e = RemovePath(path);
     return e == 0 ? Done() : Failed(e, action);

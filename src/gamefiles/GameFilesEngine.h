@@ -22,6 +22,8 @@ struct GameFileTarget {
     bool Chd = false;
 };
 QString GameFileTargetFolder(const QString &destination, const GameFileTarget &target, bool addSystemFolder);
+// The folder name of a system: its display name with "/" and "\\" made "-".
+QString GameFileSystemFolderName(const QString &systemName);
 
 // The outcome of one file: Done, or the failure's system code and its log line.
 struct GameFileActionResult {
@@ -30,12 +32,16 @@ struct GameFileActionResult {
     QString LogLine;             // "[Error n: message] action ..."
 };
 
-// Deletes a file, or a set kept as a folder (links inside are removed, never followed).
+// Deletes a file, or a set kept as a folder (links inside are removed, never followed); a link
+// to a set's folder is removed as a link, the files it points to stay.
 GameFileActionResult DeleteGameFile(const QString &path);
-// Copies into targetFolder (created when missing) under the source's name.
+// Copies into targetFolder (created when missing) under the source's name; a set kept as a
+// folder (or a link to one) is copied as a folder of its files. A failure leaves no folder it
+// made.
 GameFileActionResult CopyGameFile(const QString &path, const QString &targetFolder, bool overwrite);
 // Moves into targetFolder: a rename, else a checked copy followed by the source's deletion; a
-// failure leaves the source as it was and no partial target.
+// failure leaves the source as it was and no partial target. A link to a set's folder: its files
+// are copied to the target, then the link is removed (the files it points to stay).
 GameFileActionResult MoveGameFile(const QString &path, const QString &targetFolder, bool overwrite);
 
 // The check boxes and destination the file tools start with and give back.

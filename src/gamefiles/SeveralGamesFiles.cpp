@@ -138,7 +138,8 @@ std::vector<SeveralGamesFileRef> ChooseSeveralGamesFiles(const std::vector<Sever
     auto rank = [&entries, mixedCopy](const SeveralGamesFileRef &ref) {
         const SeveralGamesEntry &e = entries[size_t(ref.Entry)];
         const GameFileRow &row = e.Files[size_t(ref.Row)];
-        return (mixedCopy && !(e.Game.GameKind == 0 && e.Game.ArcadeSystem == ArcadeSystemMame) ? 2 : 0) + (row.Merged ? 1 : 0);
+        return (mixedCopy && !(e.Game.GameKind == 0 && e.Game.ArcadeSystem == ArcadeSystemMame) ? 2 : 0)
+               + (IsSharedGameFile(row) ? 1 : 0);
     };
     std::vector<SeveralGamesFileRef> chosen;
     QHash<QString, size_t> byFile;
@@ -165,14 +166,36 @@ std::vector<SeveralGamesFileRef> ChooseSeveralGamesFiles(const std::vector<Sever
     return chosen;
 }
 
-std::vector<SeveralGamesFileRef> MergedParentArchives(const std::vector<SeveralGamesEntry> &entries,
-                                                      const std::vector<SeveralGamesFileRef> &chosen)
+bool WaitsForItsOwnYes(const GameFileRow &row, GameFilesOperation operation)
 {
-    std::vector<SeveralGamesFileRef> merged;
+    return operation != GameFilesOperation::Copy && IsSharedGameFile(row);
+}
+
+std::vector<SeveralGamesFileRef> SharedSeveralGamesFiles(const std::vector<SeveralGamesEntry> &entries,
+                                                         const std::vector<SeveralGamesFileRef> &chosen,
+                                                         GameFilesOperation operation)
+{
+    // A file chosen through its owner is that game's own; only one left to a clone is shared.
+    std::vector<SeveralGamesFileRef> shared;
     for (const SeveralGamesFileRef &ref : chosen)
-        if (entries[size_t(ref.Entry)].Files[size_t(ref.Row)].Merged)
-            merged.push_back(ref);
-    return merged;
+        if (WaitsForItsOwnYes(entries[size_t(ref.Entry)].Files[size_t(ref.Row)], operation))
+            shared.push_back(ref);
+    return shared;
+}
+
+QStringList SeveralGamesLinkNotes(const std::vector<SeveralGamesEntry> &entries,
+                                  const std::vector<SeveralGamesFileRef> &chosen, GameFilesOperation operation)
+{
+    QStringList notes;
+    if (operation == GameFilesOperation::Copy)
+        return notes;
+    for (const SeveralGamesFileRef &ref : chosen) {
+        const QString note = LinkedSetNote(entries[size_t(ref.Entry)].Files[size_t(ref.Row)],
+                                           operation == GameFilesOperation::Delete);
+        if (!note.isEmpty())
+            notes << note;
+    }
+    return notes;
 }
 
 SeveralGamesTotals TotalSeveralGamesFiles(const std::vector<SeveralGamesEntry> &entries,

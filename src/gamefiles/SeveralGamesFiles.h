@@ -83,16 +83,23 @@ struct SeveralGamesFileRef {
     int Row = 0;
 };
 
-// The chosen files of every game in list order, each file once: a parent's archive that a
-// merged clone also lists goes with the parent when it is selected, and in a mixed copy a file
+// The chosen files of every game in list order, each file once: a parent's file that a clone
+// also lists (merged archive, CHD) goes with the parent when it is selected, and in a mixed copy a file
 // shared with a MAME game goes with the MAME game.
 std::vector<SeveralGamesFileRef> ChooseSeveralGamesFiles(const std::vector<SeveralGamesEntry> &entries,
                                                          GameFilesOperation operation, const SeveralGamesChoice &choice);
 
-// The chosen files that are a parent's archive listed for a merged clone whose parent is not
-// itself chosen: deleting or moving one takes the parent's ROMs away.
-std::vector<SeveralGamesFileRef> MergedParentArchives(const std::vector<SeveralGamesEntry> &entries,
-                                                      const std::vector<SeveralGamesFileRef> &chosen);
+// The chosen files of a delete or a move that other games need (a parent's archive listed for a
+// merged clone, a CHD of the parent's folder) and that no chosen game owns: each goes only after
+// its own Yes. None for a copy, which takes nothing away.
+std::vector<SeveralGamesFileRef> SharedSeveralGamesFiles(const std::vector<SeveralGamesEntry> &entries,
+                                                         const std::vector<SeveralGamesFileRef> &chosen,
+                                                         GameFilesOperation operation);
+// Whether a listed file waits for its own Yes in that run (the file view greys it).
+bool WaitsForItsOwnYes(const GameFileRow &row, GameFilesOperation operation);
+// What the run does to the chosen sets kept as links to folders, one line each.
+QStringList SeveralGamesLinkNotes(const std::vector<SeveralGamesEntry> &entries,
+                                  const std::vector<SeveralGamesFileRef> &chosen, GameFilesOperation operation);
 
 // Count and bytes of the chosen files by class.
 struct SeveralGamesTotals {

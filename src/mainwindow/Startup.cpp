@@ -304,6 +304,7 @@ int RunProgram(QApplication &app)
 
     // Temporary files of writes that a crash or a kill cut short are of no further use.
     RemoveLeftoverTemporaryFiles(ProgramFolder, 3);
+    RemoveLeftoverCopies(ProgramFolder, 3);
     const QStringList unconverted = RunSettingsMigrations();
     if (!unconverted.isEmpty()) {
         PrepareMessageBox(false);

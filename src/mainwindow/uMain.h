@@ -339,10 +339,15 @@ public:
     void MenuCreateArcadeGamesListClick();
     // The ROM audit: scans, scan results, samples and the details sheet (uMainAudit.cpp).
     void SetupAuditCommands();
-    ScanGamesResult ScanGames(int kind, int system, const QString &softwareList = QString(), bool byListGenerator = false);
+    // items: the games of a single or selected-games scan, else the focused and selected ones.
+    ScanGamesResult ScanGames(int kind, int system, const QString &softwareList = QString(), bool byListGenerator = false,
+                              const std::vector<int> *items = nullptr);
     void ScanGamesAfterListCreation(int system, const QString &softwareList);
     void ScanGamesAfterFirstRun();
     void PopupScanAllGamesClick(int tag);
+    // Audits these games of one list again (after their files were deleted or moved), as the
+    // "Selected Games" scan does, and shows what changed.
+    void ReauditGames(int system, const QString &softwareList, const std::vector<int> &items);
     void PopupScanResultsAllGamesClick();
     void PopupScanResultsSelectedGameClick();
     void MenuScanMAMEAudioSamplesClick();

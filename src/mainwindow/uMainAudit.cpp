@@ -75,7 +75,8 @@ std::vector<int> ChosenSystems(int chosen)
 
 }  // namespace
 
-ScanGamesResult TFormMain::ScanGames(int kind, int system, const QString &softwareList, bool byListGenerator)
+ScanGamesResult TFormMain::ScanGames(int kind, int system, const QString &softwareList, bool byListGenerator,
+                                     const std::vector<int> *items)
 {
     ScanGamesResult none;
     if (!Games)
@@ -88,9 +89,9 @@ ScanGamesResult TFormMain::ScanGames(int kind, int system, const QString &softwa
     request.ScanMode = State.Settings.Main.ScanGamesMode;
     request.ScanSetsModeMAME = State.Settings.Main.ScanSetsModeMAME;
     request.SoftwareListCreationMode = State.Settings.Main.CreateMAMESoftwareListGames;
-    request.FocusedItem = SelectedItemIndex();
+    request.FocusedItem = items && !items->empty() ? items->front() : SelectedItemIndex();
     if (kind == ScanKindSelected)
-        request.SelectedItems = SelectedItemIndexes();
+        request.SelectedItems = items ? *items : SelectedItemIndexes();
 
     ScanGamesHooks hooks;
     hooks.StatusType = [](const QString &text, bool append) { SetStatusType(text, append); };
@@ -291,6 +292,26 @@ void TFormMain::PopupScanAllGamesClick(int tag)
     if (changed)
         RefreshGamesList(false);
     FocusGamesList();
+}
+
+void TFormMain::ReauditGames(int system, const QString &softwareList, const std::vector<int> &items)
+{
+    if (!Games || items.empty())
+        return;
+    ScanGamesResult result;
+    {
+        BusyGuard busy;
+        result = ScanGames(items.size() == 1 ? ScanKindSingle : ScanKindSelected, system, softwareList, false, &items);
+        CloseStatusWindow();
+    }
+    UpdateGamesStatusBar(true);
+    if (!result.AnyChanged)
+        return;
+    // A game that no longer passes the availability filter leaves the list.
+    if (State.Settings.Main.HaveMiss != 0)
+        RefreshGamesList(false);
+    else
+        SelectedGameChanged();
 }
 
 void TFormMain::PopupScanResultsAllGamesClick()

@@ -173,9 +173,10 @@ bool DeleteGamesFromGamesList(TFormMain &form, const TEasyGameInfo &game, int it
 
 // Opens the one-game tool on the listed files with the saved options (bad saved values are
 // reported), and saves the options it ends with. Nothing reloads or rescans the list while the
-// tool holds the game's files. Returns the tool's change flag.
+// tool holds the game's files. Returns the tool's change flag; sharedSetsGone, when given, gets
+// the other sets whose files went too.
 int RunOneGameTool(TFormMain &form, GameFilesOperation operation, const QString &caption, const TEasyGameInfo &game,
-                   std::vector<GameFileRow> rows, GameFileToolOptions &options)
+                   std::vector<GameFileRow> rows, GameFileToolOptions &options, QStringList *sharedSetsGone = nullptr)
 {
     const QString ini = GetExtrasIniFile();
     options = DefaultGameFileToolOptions(operation);
@@ -190,6 +191,8 @@ int RunOneGameTool(TFormMain &form, GameFilesOperation operation, const QString 
         tool.exec();
         options = tool.Options();
         changed = tool.ChangeFlag();
+        if (sharedSetsGone)
+            *sharedSetsGone = tool.SharedSetsGone();
     }
     SaveToolOptions(options, operation, ini, caption);
     return changed;
@@ -322,10 +325,13 @@ void RunGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QS
     }
     const TEasyGameInfo chosen = *game;
     GameFileToolOptions options;
-    const int changed = RunOneGameTool(form, operation, caption, chosen, std::move(rows), options);
-    // The game's files changed: audit it again so the list shows what is left.
-    if (changed && form.SelectedGameItem() && form.SelectedGameItem()->SetName == chosen.SetName)
-        form.PopupScanAllGamesClick(3);
+    QStringList sharedSetsGone;
+    const int changed = RunOneGameTool(form, operation, caption, chosen, std::move(rows), options, &sharedSetsGone);
+    // Files left the ROM folders (deleted or moved): the game, and every game that read them
+    // (its parent's family when the parent's files went, its own clones), are audited again.
+    if (changed && form.Games)
+        form.ReauditGames(chosen.ArcadeSystem, chosen.SoftwareList,
+                          GamesLosingFiles(form.Games->Items, chosen, sharedSetsGone));
     if (QWidget *view = form.CurrentGamesView())
         view->setFocus();
 }

@@ -105,3 +105,33 @@ TEST(GamesListPopup, CountsAndOptionFiles)
         EXPECT_FALSE(p.DriverOptions.remove.visible);
     }
 }
+
+TEST(GamesListPopup, FileToolEntries)
+{
+    struct Case {
+        const char *what;
+        int kind, selected;
+        bool deleteEnabled;
+        bool tools, fromList;   // delete and copy/move; "Delete Selected Games From Games List"
+    } cases[] = {
+        {"one arcade game", 0, 1, true, true, false},
+        {"one console game", 1, 1, true, true, true},
+        {"several console games: the list-only tool is reachable", 1, 4, true, true, true},
+        {"several arcade games", 0, 4, true, true, false},
+        {"tools switched off in the preferences", 1, 4, false, false, false},
+    };
+    for (const Case &c : cases) {
+        GamesListPopupInput in = MameGame();
+        in.kind = c.kind;
+        if (c.kind == 1) {
+            in.arcadeSystem = 255;
+            in.consoleSystem = 5;
+        }
+        in.selectedCount = c.selected;
+        in.deleteEnabled = c.deleteEnabled;
+        const GamesListPopupState p = BuildGamesListPopup(in);
+        EXPECT_EQ(p.DeleteSelectedGames.visible, c.tools) << c.what;
+        EXPECT_EQ(p.ExtraCopyMoveSelectedGames.visible, c.tools) << c.what;
+        EXPECT_EQ(p.DeleteSelectedGamesFromGamesList.visible, c.fromList) << c.what;
+    }
+}

@@ -10,6 +10,9 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 QByteArray ReadAll(const QString &path)
 {
@@ -167,4 +170,54 @@ TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
     const QStringList hidden = QDir(dir.path()).entryList({".named.ini.*"}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(hidden.size(), 1);
     EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.path(), 0, -60), 2) << "with no age limit: the open one and the fresh one";
+}
+
+// A killed copy or move leaves hidden ".zvcopy-" files and folders beside its targets: they go
+// once nothing has touched them for a while, whatever their depth asked for, never through a
+// link, and a copy still being written stays.
+TEST(AtomicFileWriter, LeftoverCopiesAreRemoved)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    auto put = [](const QString &path, bool aged, const QDateTime &when) {
+        QDir().mkpath(QFileInfo(path).path());
+        WriteAll(path, "partial");
+        if (aged) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+        }
+    };
+    struct Case {
+        const char *path;
+        bool aged;
+        bool removed;
+    } cases[] = {
+        {"MAME/.zvcopy-a1B2c3", true, true},                     // a file cut short
+        {"MAME/chd_files/.zvcopy-Xy12Zz", true, true},
+        {"Atari 400-800-XL/flop/.zvcopy-q9w8e7", true, true},
+        {"MAME/.zvcopy-kinst/kinst.chd", true, true},            // a folder set cut short, whole
+        {"MAME/.zvcopy-Rr00Tt", false, false},                    // a copy that may still run
+        {"MAME/puckman.zip", true, false},
+        {"MAME/.zvcopy-", true, false},                           // nothing after the prefix
+        {"a/b/c/d/.zvcopy-deep01", true, false},                  // below the depth asked
+    };
+    for (const Case &c : cases)
+        put(dir.filePath(QString::fromLatin1(c.path)), c.aged, old);
+    // A folder whose newest file is fresh is still being written.
+    put(dir.filePath("MAME/.zvcopy-sf2/old.bin"), true, old);
+    put(dir.filePath("MAME/.zvcopy-sf2/new.bin"), false, old);
+    put(elsewhere.filePath(".zvcopy-keep01"), true, old);
+    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("MAME/linked")));
+    // A folder's own time is that of its last entry made or renamed.
+    const struct timespec times[2] = {{old.toSecsSinceEpoch(), 0}, {old.toSecsSinceEpoch(), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(dir.filePath("MAME/.zvcopy-kinst")).constData(), times, 0), 0);
+
+    EXPECT_EQ(RemoveLeftoverCopies(dir.path(), 3), 4);
+    for (const Case &c : cases)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(QString::fromLatin1(c.path))), !c.removed) << c.path;
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("MAME/.zvcopy-kinst")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("MAME/.zvcopy-sf2/old.bin")));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath(".zvcopy-keep01"))) << "a link to a folder is not entered";
 }

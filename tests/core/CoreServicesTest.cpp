@@ -16,6 +16,8 @@ TEST(SafeName, NamesThatStayInsideTheirFolder)
         {u"sf2ce.zip", true},
         {u"", false},
         {u"..", false},
+        {u".", false},
+        {u".hidden", true},
         {u"../etc", false},
         {u"a/b", false},
         {u"a\\b", false},
@@ -71,6 +73,7 @@ TEST(SafeName, SetNamesTheListLinesCanHold)
         {u"\uFEFFbom", false},
         {u"mid\uFEFFbom", false},
         {u"../up", false},
+        {u".", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(IsUsableSetName(QStringView(c.name)), c.usable) << QStringView(c.name).toString().toStdString();

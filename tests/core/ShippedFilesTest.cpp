@@ -41,7 +41,8 @@ TEST(ShippedFiles, EveryFileLoadedFromTheProgramFolderIsThere)
     QStringList wanted(literal.begin(), literal.end());
     // Names the code puts together from a folder and a table of names.
     wanted << QStringLiteral("docs/zv-quick-setup-quide.txt") << QStringLiteral("docs/zv-readme.txt")
-           << QStringLiteral("docs/zv-faq.txt");
+           << QStringLiteral("docs/zv-faq.txt")
+           << QStringLiteral("docs/console_computer/special_rules/systemsfolders.txt");
     for (const char *icon : {"info", "error", "question", "cmdline", "warning"})
         wanted << QStringLiteral("resources/main_icons/msgbox_icons/%1.ico").arg(QLatin1String(icon));
     for (const char *logo : {"logo", "logo2"})

@@ -3,7 +3,9 @@
 
 #include "gamefiles/GameFilesEngine.h"
 
+#include "core/ArcadeSystems.h"
 #include "core/FileServices.h"
+#include "core/uCommonCustom.h"
 
 #include "common/TestFiles.h"
 
@@ -67,9 +69,26 @@ TEST(GameFilesEngine, TargetFolders)
         {"software-list CHD", {false, "MAME", -1, "nes", true}, true, "/d/MAME/nes/chd_files/"},
         {"console disc", {true, "Sega Saturn", 2, {}, false}, true, "/d/Sega Saturn/disc/"},
         {"console without media kind", {true, "Sega Saturn", -1, {}, false}, false, "/d/"},
+        {"a system name with slashes is one folder", {true, "Atari 400/800/XL", 3, {}, false}, true,
+         "/d/Atari 400-800-XL/flop/"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(GameFileTargetFolder(QStringLiteral("/d"), c.target, c.systemFolder), QString::fromUtf8(c.expected)) << c.what;
+}
+
+// The shipped note on where copies go names each system's folder as the tools make it.
+TEST(GameFilesEngine, SystemsFoldersNoteNamesEveryFolder)
+{
+    const QString note = QString::fromUtf8(
+        ReadFile(QStringLiteral(ZV_TEST_DATA_DIR "/../../data/docs/console_computer/special_rules/systemsfolders.txt")));
+    ASSERT_FALSE(note.isEmpty());
+    for (int system = 1; system <= ConsoleSystemCount; ++system) {
+        const QString name = SystemDisplayName(system);
+        EXPECT_TRUE(note.contains(QStringLiteral("  ") + GameFileSystemFolderName(name) + QStringLiteral("\r\n")))
+            << name.toStdString();
+    }
+    for (int system = 1; system < ArcadeSystemCount; ++system)
+        EXPECT_TRUE(note.contains(QStringLiteral("  ") + ArcadeSystemKey(system) + QStringLiteral("\r\n")));
 }
 
 TEST(GameFilesEngine, ActsOnlyOnTheChosenFile)
@@ -145,6 +164,53 @@ TEST(GameFilesEngine, DeleteDoesNotFollowLinks)
     ASSERT_TRUE(DeleteGameFile(f.Path("set")).Done);
     EXPECT_FALSE(QFileInfo::exists(f.Path("set")));
     EXPECT_EQ(ReadFile(f.Path("keep/precious.bin")), "keep me");
+}
+
+// A set kept as a link to a folder: a copy is a real folder of its files, a delete removes the
+// link only, a move takes the files to the target and the link out of the ROM folder; the
+// files the link points to are never touched.
+TEST(GameFilesEngine, LinkedFolderSets)
+{
+    Folder f;
+    f.Put("store/galaga/gg1.bin", "one");
+    f.Put("store/galaga/gg2.bin", "two");
+    QDir().mkpath(f.Path("roms"));
+    const QString link = f.Path("roms/galaga");
+    ASSERT_TRUE(QFile::link(f.Path("store/galaga"), link));
+
+    const GameFileActionResult copy = CopyGameFile(link, f.Path("copied"), false);
+    ASSERT_TRUE(copy.Done) << copy.LogLine.toStdString();
+    EXPECT_FALSE(QFileInfo(f.Path("copied/galaga")).isSymLink());
+    EXPECT_EQ(ReadFile(f.Path("copied/galaga/gg1.bin")), "one");
+    EXPECT_EQ(ReadFile(f.Path("copied/galaga/gg2.bin")), "two");
+
+    AcrossDevices across;   // a rename would only have moved the link
+    const GameFileActionResult move = MoveGameFile(link, f.Path("moved"), false);
+    ASSERT_TRUE(move.Done) << move.LogLine.toStdString();
+    EXPECT_FALSE(QFileInfo(link).isSymLink()) << "the link left the ROM folder";
+    EXPECT_EQ(ReadFile(f.Path("moved/galaga/gg2.bin")), "two");
+    EXPECT_EQ(ReadFile(f.Path("store/galaga/gg1.bin")), "one") << "the linked files stay";
+
+    ASSERT_TRUE(QFile::link(f.Path("store/galaga"), link));
+    ASSERT_TRUE(DeleteGameFile(link).Done);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFile(f.Path("store/galaga/gg2.bin")), "two");
+}
+
+// A copy that fails leaves neither a partial file nor the folders it made for it.
+TEST(GameFilesEngine, FailedCopyLeavesNoFolder)
+{
+    Folder f;
+    const QString source = f.Put("roms/kinst.chd", QByteArray(300000, 'k'));
+    CopyLimit full(1000);
+    EXPECT_FALSE(CopyGameFile(source, f.Path("out/MAME/chd_files"), false).Done);
+    EXPECT_FALSE(QFileInfo::exists(f.Path("out"))) << "no empty destination folder";
+    QDir().mkpath(f.Path("kept"));
+    AcrossDevices across;
+    EXPECT_FALSE(MoveGameFile(source, f.Path("kept/MAME"), false).Done);
+    EXPECT_TRUE(QFileInfo(f.Path("kept")).isDir()) << "a folder that was there stays";
+    EXPECT_FALSE(QFileInfo::exists(f.Path("kept/MAME")));
+    EXPECT_EQ(ReadFile(source), QByteArray(300000, 'k'));
 }
 
 TEST(GameFilesEngine, RunLogTexts)

@@ -175,6 +175,10 @@ TEST(GameFiles, SettingsFilesBySystem)
     EXPECT_TRUE(list(game("dl", ArcadeSystemDaphne), both, false).isEmpty()) << "Daphne has no settings files";
     EXPECT_TRUE(list(game("bubbles", ArcadeSystemMame), both, false).isEmpty()) << "a linked sub-folder is not entered";
     EXPECT_TRUE(list(game("..", ArcadeSystemMame), both, false).isEmpty());
+    // "." would name the nvram folder itself, and every file in it would be the game's.
+    TEasyGameInfo dot = game(".", ArcadeSystemMame);
+    dot.SoftwareList = "nes";
+    EXPECT_TRUE(list(dot, both, false).isEmpty()) << list(dot, both, false).join(' ').toStdString();
 
     struct KindCase {
         const char *name;
@@ -258,4 +262,98 @@ TEST(GameFiles, ConsoleGameFileAndTypeIcons)
     EXPECT_EQ(iconOf(GameFileClass::Settings, 4), "bios_chip.ico");
     EXPECT_EQ(iconOf(GameFileClass::Archive, 0, true, 2), "media_Disc.ico");
     EXPECT_EQ(iconOf(GameFileClass::Archive, 0, true, 6), "media_VideoGameMusic.ico");
+}
+
+// A clone lists files of its parent's set: they are marked as needed by other games. A set kept
+// as a linked folder is listed as a folder, with its date and where the link points.
+TEST(GameFiles, ParentFilesAreSharedAndLinkedFoldersNamed)
+{
+    RomFolder f;
+    f.Put("puckman.zip");
+    f.Put("area51/area51.chd");
+    f.Put("kinst/kinst.chd");
+    f.Put("kinst2/kinst.chd");
+    QTemporaryDir elsewhere;
+    QDir().mkpath(elsewhere.filePath("galaga"));
+    WriteFile(elsewhere.filePath("galaga/gg1.bin"), "1234");
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("galaga"), f.roms + "/galaga"));
+    RomFolderFiles files(f.registry, ArcadeSystemMame);
+
+    TEasyGameInfo merged = Game("pacman", {Rom("000001", "p1")}, "puckman");
+    merged.Merged = 1;
+    // area51a's disk is area51's: MAME finds it in the parent's folder.
+    const TEasyGameInfo area51a = Game("area51a", {Chd("121000", "area51.chd")}, "area51");
+    const TEasyGameInfo ownChd = Game("kinst2", {Chd("121000", "kinst.chd")}, "kinst");
+    const TEasyGameInfo parent = Game("area51", {Chd("121000", "area51.chd")});
+    struct Case {
+        const char *what;
+        const TEasyGameInfo *game;
+        QString sharedWith;
+        QString tag;
+    } cases[] = {
+        {"merged clone: the parent's archive", &merged, "puckman", "Merged Set"},
+        {"clone: a CHD in the parent's folder", &area51a, "area51", "Parent"},
+        {"clone: its own CHD of the same name", &ownChd, "", ""},
+        {"parent: its own CHD", &parent, "", ""},
+    };
+    for (const Case &c : cases) {
+        const std::vector<GameFileRow> rows = ListGameFiles(*c.game, files);
+        ASSERT_EQ(rows.size(), 1u) << c.what;
+        EXPECT_EQ(rows[0].SharedWith, c.sharedWith) << c.what;
+        EXPECT_EQ(IsSharedGameFile(rows[0]), !c.sharedWith.isEmpty()) << c.what;
+        EXPECT_EQ(GameFileRowTag(rows[0], 1), c.tag) << c.what;
+        const QString caption = GameFileRowCaption(ArcadeSystemMame, rows[0]);
+        EXPECT_EQ(caption.contains("[needed by " + c.sharedWith + " and its clones]"), !c.sharedWith.isEmpty())
+            << c.what << ": " << caption.toStdString();
+    }
+
+    const std::vector<GameFileRow> linked = ListGameFiles(Game("galaga", {Rom("000000", "gg1.bin")}), files);
+    ASSERT_EQ(linked.size(), 1u);
+    const GameFileRow &row = linked[0];
+    EXPECT_TRUE(row.Folder);
+    EXPECT_EQ(row.LinkTarget, elsewhere.filePath("galaga"));
+    EXPECT_EQ(row.Size, 4) << "the files the link points to";
+    EXPECT_EQ(GameFileRowCaption(ArcadeSystemMame, row), "  Game ROMs [folder, symbolic link]");
+    const QString detail = GameFileRowDetailText(row);
+    EXPECT_FALSE(GameFileDateText(row.Path).isEmpty()) << "a folder has a date";
+    EXPECT_TRUE(detail.contains("Date Modified: " + GameFileDateText(row.Path)));
+    EXPECT_TRUE(detail.endsWith("  [link to " + elsewhere.filePath("galaga") + "]")) << detail.toStdString();
+    EXPECT_TRUE(LinkedSetNote(row, true).contains("removes the link only"));
+    EXPECT_TRUE(LinkedSetNote(ListGameFiles(parent, files)[0], true).isEmpty());
+}
+
+// The games that read files of the sets that went: the sets themselves, their clones and the
+// games that use them as BIOS, on the same list only.
+TEST(GameFiles, GamesLosingFilesAreTheSetsAndTheirReaders)
+{
+    auto item = [](const QString &set, const QString &cloneOf = {}, const QString &bios = {}, const QString &list = {}) {
+        TEasyGameInfo g;
+        g.ArcadeSystem = ArcadeSystemMame;
+        g.SetName = set;
+        g.CloneOf = cloneOf;
+        g.BiosName = bios;
+        g.SoftwareList = list;
+        return g;
+    };
+    TEasyGameInfo console = item("puckman");
+    console.GameKind = 1;
+    TEasyGameInfo otherSystem = item("pacman", "puckman");
+    otherSystem.ArcadeSystem = ArcadeSystemHbmame;
+    const std::vector<TEasyGameInfo> items{item("puckman"),      item("pacman", "puckman"), item("galaga"),
+                                           item("mslug", {}, "neogeo"), item("neogeo"),       item("pacman", "puckman", {}, "nes"),
+                                           console,              otherSystem,               item("PUCKMANB", "Puckman")};
+    struct Case {
+        const char *what;
+        TEasyGameInfo game;
+        QStringList others;
+        std::vector<int> expected;
+    } cases[] = {
+        {"a clone's own files", item("pacman", "puckman"), {}, {1}},
+        {"a clone that took its parent's files", item("pacman", "puckman"), {"puckman"}, {0, 1, 8}},
+        {"a parent: its clones read its archive", item("puckman"), {}, {0, 1, 8}},
+        {"a BIOS: the games that boot from it", item("neogeo"), {}, {3, 4}},
+        {"a game nobody reads", item("galaga"), {}, {2}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GamesLosingFiles(items, c.game, c.others), c.expected) << c.what;
 }

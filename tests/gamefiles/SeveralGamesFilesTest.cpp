@@ -187,7 +187,9 @@ TEST(SeveralGamesFiles, ChoosesEachFileOnceByTheChosenTypes)
 
     // The clone whose parent is not selected is the one whose delete takes a parent's archive.
     const std::vector<SeveralGamesFileRef> chosen = ChooseSeveralGamesFiles(entries, GameFilesOperation::Delete, {});
-    EXPECT_EQ(Chosen(lib, entries, MergedParentArchives(entries, chosen)), QStringList({"galap>roms/galaxian.zip"}));
+    EXPECT_EQ(Chosen(lib, entries, SharedSeveralGamesFiles(entries, chosen, GameFilesOperation::Delete)),
+              QStringList({"galap>roms/galaxian.zip"}));
+    EXPECT_TRUE(SharedSeveralGamesFiles(entries, chosen, GameFilesOperation::Copy).empty()) << "a copy takes nothing away";
     const SeveralGamesTotals totals = TotalSeveralGamesFiles(entries, chosen);
     EXPECT_EQ(totals.Archives, 3);
     EXPECT_EQ(totals.Settings, 1);

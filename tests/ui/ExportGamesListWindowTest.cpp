@@ -7,6 +7,9 @@
 #include "common/TestFiles.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -41,11 +44,15 @@ TEST(ExportGamesListWindow, ExportsTheShownOrderAndKeepsItsOptions)
 
     MessageBoxAnswers answers;
     int asked = 0;
+    QStringList startFolders;
+    std::vector<bool> csv;
     const QString out = dir.filePath(QStringLiteral("list.txt"));
     {
         TFormArcadeExportGamesList window(source, ini);
-        window.AskFileName = [&] {
+        window.AskFileName = [&](const QString &folder, bool asCsv) {
             ++asked;
+            startFolders << folder;
+            csv.push_back(asCsv);
             return out;
         };
         EXPECT_TRUE(window.GroupGameInfo->isVisibleTo(&window)) << "full format shows the info list";
@@ -73,12 +80,24 @@ TEST(ExportGamesListWindow, ExportsTheShownOrderAndKeepsItsOptions)
         window.CheckSystems[ArcadeSystemDaphne]->setChecked(false);
         window.reject();
     }
-    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join('\n').toStdString();
+    // The dialog starts in the user's documents, then where the last list went; comma-separated
+    // values are offered as such; each export says it is done.
+    ASSERT_EQ(startFolders.size(), 2);
+    EXPECT_NE(startFolders[0], QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(startFolders[0] == QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                || startFolders[0] == QDir::homePath())
+        << startFolders[0].toStdString();
+    EXPECT_EQ(startFolders[1], dir.path());
+    EXPECT_EQ(csv, (std::vector<bool>{false, true}));
+    ASSERT_EQ(answers.texts.size(), 2) << answers.texts.join('\n').toStdString();
+    EXPECT_TRUE(answers.texts[0].contains("The games list was exported: 2 games written to")) << answers.texts[0].toStdString();
+    EXPECT_TRUE(answers.texts[1].contains(out));
     const IniFile saved(ini);
     EXPECT_EQ(saved.ReadInteger("ExportArcadeGames", "ExportAllGamesOption_Daphne", 1), 0);
     EXPECT_EQ(saved.ReadInteger("ExportArcadeGames", "GameInfoToExport_CheckedItem03", 1), 0);
 
     TFormArcadeExportGamesList again(source, ini);
     EXPECT_FALSE(again.CheckSystems[ArcadeSystemDaphne]->isChecked()) << "options come back at the next opening";
+    EXPECT_EQ(again.StartFolder(), dir.path()) << "the last folder used is kept";
     EXPECT_EQ(again.ChosenMode(), ExportFormatMode::FullAll);
 }

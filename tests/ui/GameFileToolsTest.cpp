@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QApplication>
+#include <QDateTime>
+#include <QProgressBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +42,29 @@ GameFileRow Row(int fileClass, const QString &path, qint64 size)
     r.Path = path;
     r.Size = size;
     return r;
+}
+
+// Closes the progress window once its run is over, so that a tool's exec() returns.
+struct RunWindowCloser {
+    QTimer timer;
+    RunWindowCloser()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            if (auto *run = qobject_cast<TFormCopyMoveGameFiles *>(QApplication::activeModalWidget()); run && run->Finished())
+                run->accept();
+        });
+        timer.start(20);
+    }
+};
+
+GameFilesJob Job(const QString &path, bool countsAsChange = true)
+{
+    GameFilesJob job;
+    job.Path = path;
+    job.Size = QFileInfo(path).size();
+    job.CountsAsChange = countsAsChange;
+    job.Target.SystemFolder = "MAME";
+    return job;
 }
 
 }   // namespace
@@ -213,4 +239,125 @@ TEST(GameFileTools, ConsoleGameToolDeletesItsOneFileAndExplainsItself)
     EXPECT_TRUE(del.ProcessCheckedFiles());
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(del.ChangeFlag(), 1);
+}
+
+// A clone lists files of its parent's set (the archive of a merged set, a CHD in the parent's
+// folder). A delete or a move starts with them unticked, the file-type boxes never tick them,
+// and ticked by hand they go only after their own Yes; a copy takes them like any file.
+TEST(GameFileTools, FilesOtherGamesNeedGoOnlyAfterTheirOwnYes)
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath("roms/pacman/extra.bin"), parentZip = dir.filePath("roms/puckman.zip"),
+                  parentChd = dir.filePath("roms/puckman/puckman.chd");
+    for (const QString &f : {own, parentZip, parentChd}) {
+        QDir().mkpath(QFileInfo(f).path());
+        WriteFile(f, "x");
+    }
+    TEasyGameInfo game = Mame("pacman");
+    game.CloneOf = "puckman";
+    std::vector<GameFileRow> rows{Row(GameFileClass::Archive, parentZip, 1), Row(GameFileClass::Chd, parentChd, 1),
+                                  Row(GameFileClass::Settings, own, 1)};
+    rows[0].Merged = true;
+    rows[0].SharedWith = "puckman";
+    rows[1].Parent = true;
+    rows[1].SharedWith = "puckman";
+    GameFileToolOptions options = DefaultGameFileToolOptions(GameFilesOperation::Delete);
+    options.Chd = true;
+
+    struct Start {
+        GameFilesOperation operation;
+        Qt::CheckState shared;
+    } starts[] = {{GameFilesOperation::Delete, Qt::Unchecked}, {GameFilesOperation::Move, Qt::Unchecked},
+                  {GameFilesOperation::Copy, Qt::Checked}};
+    for (const Start &st : starts) {
+        TFormDeleteGameFiles tool(st.operation, "Tool", game, rows, options);
+        EXPECT_EQ(tool.ListFiles->item(0)->checkState(), st.shared) << int(st.operation);
+        EXPECT_EQ(tool.ListFiles->item(1)->checkState(), st.shared) << int(st.operation);
+        EXPECT_TRUE(tool.ListFiles->item(0)->text().contains("[needed by puckman and its clones]"))
+            << tool.ListFiles->item(0)->text().toStdString();
+    }
+
+    TFormDeleteGameFiles del(GameFilesOperation::Delete, "Delete Selected Games Files", game, rows, options);
+    del.CheckRom->click();
+    del.CheckRom->click();
+    EXPECT_TRUE(del.CheckRom->isChecked());
+    EXPECT_EQ(del.ListFiles->item(0)->checkState(), Qt::Unchecked) << "the box does not tick a file other games need";
+    EXPECT_EQ(del.ListFiles->item(2)->checkState(), Qt::Checked);
+
+    del.ListFiles->item(0)->setCheckState(Qt::Checked);
+    del.Confirm = [] { return true; };
+    QStringList asked;
+    bool answer = false;
+    del.ConfirmShared = [&](const QStringList &files) {
+        asked = files;
+        return answer;
+    };
+    RunWindowCloser closer;
+    EXPECT_TRUE(del.ProcessCheckedFiles());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(parentZip));
+    EXPECT_TRUE(QFile::exists(parentZip)) << "No keeps the parent's archive";
+    EXPECT_FALSE(QFile::exists(own)) << "the game's own file still goes";
+    EXPECT_TRUE(del.SharedSetsGone().isEmpty());
+
+    TFormDeleteGameFiles again(GameFilesOperation::Delete, "Delete Selected Games Files", game, {rows[0]}, options);
+    again.ListFiles->item(0)->setCheckState(Qt::Checked);
+    again.Confirm = [] { return true; };
+    again.ConfirmShared = [](const QStringList &) { return true; };
+    EXPECT_TRUE(again.ProcessCheckedFiles());
+    EXPECT_FALSE(QFile::exists(parentZip));
+    EXPECT_EQ(again.SharedSetsGone(), QStringList{"puckman"}) << "the parent's games are audited again";
+}
+
+// The progress window: a finished run fills its bar, a move counts as a change (files left the
+// ROM folders) and a copy or move first clears partial copies an earlier run left behind.
+TEST(GameFileTools, RunFinishesTheBarAndTidiesTheDestination)
+{
+    QTemporaryDir dir;
+    const QString zip = dir.filePath("roms/pacman.zip");
+    QDir().mkpath(dir.filePath("roms"));
+    WriteFile(zip, "zip");
+    const QString leftover = dir.filePath("out/MAME/.zvcopy-Ab12Cd");
+    QDir().mkpath(dir.filePath("out/MAME"));
+    WriteFile(leftover, QByteArray(1000, 'p'));
+    {
+        QFile f(leftover);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+
+    TFormCopyMoveGameFiles copy(GameFilesOperation::Copy, "Copy", {Job(zip)}, dir.filePath("out"), false, true);
+    copy.Run();
+    EXPECT_EQ(copy.LabelResult->text(), "Operation finished! No errors. ");
+    EXPECT_EQ(copy.Progress->value(), 100) << "one file done is the whole run";
+    EXPECT_EQ(ReadFile(dir.filePath("out/MAME/pacman.zip")), "zip");
+    EXPECT_FALSE(QFile::exists(leftover)) << "the killed run's partial copy is gone";
+    EXPECT_EQ(copy.ChangeFlag(), 0);
+
+    TFormCopyMoveGameFiles move(GameFilesOperation::Move, "Move", {Job(zip)}, dir.filePath("moved"), false, true);
+    move.Run();
+    EXPECT_FALSE(QFile::exists(zip));
+    EXPECT_EQ(move.ChangeFlag(), 1) << "a moved archive leaves its game without ROMs";
+}
+
+// A set kept as a link to a folder says, before a delete or a move, what happens to the link
+// and to the files it points to.
+TEST(GameFileTools, LinkedSetsAreExplainedBeforeTheRun)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("store/galaga"));
+    WriteFile(dir.filePath("store/galaga/gg1.bin"), "1");
+    QDir().mkpath(dir.filePath("roms"));
+    ASSERT_TRUE(QFile::link(dir.filePath("store/galaga"), dir.filePath("roms/galaga")));
+    GameFileRow row = Row(GameFileClass::Archive, dir.filePath("roms/galaga"), 1);
+    row.Folder = true;
+    row.LinkTarget = dir.filePath("store/galaga");
+    const TEasyGameInfo game = Mame("galaga");
+    TFormDeleteGameFiles del(GameFilesOperation::Delete, "Delete", game, {row}, DefaultGameFileToolOptions(GameFilesOperation::Delete));
+    EXPECT_TRUE(del.ListFiles->item(0)->text().startsWith("  Game ROMs [folder, symbolic link]\n"));
+    EXPECT_TRUE(del.CheckedLinksNote().contains("deleting it removes the link only")) << del.CheckedLinksNote().toStdString();
+    TFormDeleteGameFiles move(GameFilesOperation::Move, "Move", game, {row}, DefaultGameFileToolOptions(GameFilesOperation::Move));
+    EXPECT_TRUE(move.CheckedLinksNote().contains("then the link is removed"));
+    TFormDeleteGameFiles copy(GameFilesOperation::Copy, "Copy", game, {row}, DefaultGameFileToolOptions(GameFilesOperation::Copy));
+    EXPECT_TRUE(copy.CheckedLinksNote().isEmpty()) << "a copy changes nothing in the ROM folder";
 }

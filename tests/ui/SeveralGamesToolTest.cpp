@@ -12,11 +12,15 @@
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 #include "ui/gamefiles/uDeleteMultipleGamesViewFiles.h"
 
+#include "core/Globals.h"
+
 #include "common/ArchiveTestHelpers.h"
+#include "common/PixelContrast.h"
 #include "common/MessageBoxAnswers.h"
 #include "common/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -144,7 +148,8 @@ TEST(SeveralGamesTool, DeleteTakesOnlyTheChosenFilesAfterAnExplicitYes)
     answers = {true, false, true};
     asked.clear();
     EXPECT_TRUE(tool.ProcessGames());
-    EXPECT_EQ(asked, QStringList({"Delete Selected Games Files [3 Games]", "Merged sets.", "One or more files were deleted."}));
+    EXPECT_EQ(asked, QStringList({"Delete Selected Games Files [3 Games]", "Files other games need.",
+                                  "One or more files were deleted."}));
     EXPECT_TRUE(QFile::exists(galaxian)) << "the parent's archive stays without its own Yes";
     EXPECT_TRUE(QFile::exists(kinstChd)) << "CHD was not chosen";
     EXPECT_FALSE(QFile::exists(kinstZip));
@@ -369,4 +374,65 @@ TEST(SeveralGamesTool, TilesFollowTheScreenSize)
         EXPECT_EQ(l.DetailWidth, c.expected.DetailWidth);
         EXPECT_EQ(l.VisibleRows, c.expected.VisibleRows);
     }
+}
+
+// A clone whose CHD lives in its parent's folder (area51a -> area51/area51.chd): a delete or a
+// move asks about that file on its own, No keeps it, and the file view greys it and names it.
+TEST(SeveralGamesTool, AParentsChdGoesOnlyAfterItsOwnYes)
+{
+    Library lib;
+    const QString chd = lib.Put("roms/area51/area51.chd"), zip = lib.Put("roms/area51a.zip");
+    const QByteArray disk = "121000<name>area51.chd/><sha1>0123456789012345678901234567890123456789/>";
+    const std::vector<TEasyGameInfo> items{Arcade("area51a", "Area 51 (R3000)", {RomRow, disk}, "area51")};
+    for (GameFilesOperation operation : {GameFilesOperation::Delete, GameFilesOperation::Move}) {
+        GameFileToolOptions options = DefaultGameFileToolOptions(operation);
+        options.Chd = true;
+        options.DestinationFolder = lib.dir.filePath("moved");
+        const std::vector<SeveralGamesEntry> entries = lib.Collect(items, {operation, false});
+        ASSERT_EQ(entries.size(), 1u);
+
+        TFormDeleteMultipleGamesViewFiles view(entries, {0}, operation, {true, true, true, true});
+        const QTreeWidgetItem *row = view.TreeFiles->topLevelItem(0)->child(1);
+        EXPECT_TRUE(row->text(0).contains("[needed by area51 and its clones]")) << row->text(0).toStdString();
+        EXPECT_EQ(row->foreground(1).color(), QColor(Qt::gray)) << "not in the run as it stands";
+
+        TFormDeleteMultipleGamesFiles tool({operation, false}, "Tool", entries, options);
+        std::deque<bool> answers{true, false, false};   // the run yes, the parent's CHD no, no audit
+        QStringList asked;
+        Script(tool, answers, asked);
+        EXPECT_TRUE(tool.ProcessGames());
+        EXPECT_TRUE(asked.contains("Files other games need.")) << asked.join(", ").toStdString();
+        EXPECT_TRUE(QFile::exists(chd)) << "the parent's CHD stays";
+        EXPECT_FALSE(QFile::exists(zip)) << "the clone's own archive goes";
+        lib.Put("roms/area51a.zip");
+    }
+}
+
+// A selected tile's text stands out from the selection bar drawn behind it (the night colours'
+// bar is orange, and so is their bar text).
+TEST(SeveralGamesTool, SelectedTileTextIsReadable)
+{
+    const int savedNight = NightModeEnabled;
+    NightModeEnabled = 1;
+    Library lib;
+    lib.Put("roms/galaga.zip");
+    lib.Put("roms/mspacman.zip");
+    const std::vector<TEasyGameInfo> items{Arcade("galaga", "Galaga", {RomRow}), Arcade("mspacman", "Ms. Pac-Man", {RomRow})};
+    TFormDeleteMultipleGamesFiles tool({GameFilesOperation::Delete, false}, "Delete Selected Games Files",
+                                       lib.Collect(items, {GameFilesOperation::Delete, false}),
+                                       DefaultGameFileToolOptions(GameFilesOperation::Delete));
+    tool.show();
+    tool.activateWindow();
+    tool.ListGames->setFocus();
+    tool.ListGames->setCurrentRow(0);
+    QApplication::processEvents();
+    const QRect tile = tool.ListGames->visualItemRect(tool.ListGames->item(0));
+    const QImage image = tool.ListGames->viewport()->grab().toImage();
+    // The title's line, from the text's left edge; the bar itself at the tile's right end.
+    const int statusSide = UltraHD4KMode ? 64 : 32, systemSide = UltraHD4KMode ? 32 : 16;
+    const int left = tile.left() + 4 + statusSide + systemSide + 8;
+    const QRect title(left, tile.top() + 4, 60, 10);
+    const QRgb bar = image.pixel(tile.right() - 8, title.center().y());
+    EXPECT_GE(MaxContrast(image, title, bar), 80) << "title text too close to the bar " << std::hex << bar;
+    NightModeEnabled = savedNight;
 }

@@ -36,6 +36,7 @@ constexpr FilterSet SaveFilters[] = {
     {"Initialization Files (*.ini)|*.ini", "ini"},
     {"Text Files (*.txt)|*.txt", "txt"},
     {"All Files (*)|*", ""},
+    {"CSV Files (*.csv)|*.csv", "csv"},
 };
 
 constexpr FilterSet OpenFilters[] = {

@@ -19,7 +19,7 @@ protected:
 };
 
 // The filter text ("description|pattern|...") and default extension of the numbered sets of the
-// open (0..22, 22 = ownFilter) and save (0..5) dialogs; empty for other kinds.
+// open (0..22, 22 = ownFilter) and save (0..6) dialogs; empty for other kinds.
 QString OpenDialogFilter(int kind, const QString &ownFilter, QString *defaultExtension = nullptr);
 QString SaveDialogFilter(int kind, QString *defaultExtension = nullptr);
 // "a|b|c|d" as the desktop dialog's "a (b);;c (d)" form.
@@ -29,6 +29,8 @@ QString ToQtFilter(const QString &filter);
 // when the edit is empty.
 void PutPathIntoEdit(QLineEdit *edit, const QString &path, int mode);
 
+// Save dialog kinds with a name of their own (the rest are numbered as their callers use them).
+enum : int { SaveDialogTextFiles = 4, SaveDialogCsvFiles = 6 };
 // The desktop's save dialog (no overwrite question) with the kind's filter; empty when cancelled.
 QString SaveFileDialog(int kind, const QString &title, const QString &folder, const QString &fileName);
 // The open dialog (file must exist) or, with open false, a save dialog without the overwrite

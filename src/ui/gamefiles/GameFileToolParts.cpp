@@ -1,5 +1,7 @@
 #include "ui/gamefiles/GameFileToolParts.h"
 
+#include "core/Globals.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QStorageInfo>
@@ -23,6 +25,11 @@ std::optional<qint64> FreeBytesAt(const QString &folder)
     if (!storage.isValid())
         return std::nullopt;
     return storage.bytesAvailable();
+}
+
+QString SystemsFoldersDocument()
+{
+    return ProgramFolder + QStringLiteral("docs/console_computer/special_rules/systemsfolders.txt");
 }
 
 QCheckBox *MakeToolCheckBox(const QString &caption, const char *name, bool checked)

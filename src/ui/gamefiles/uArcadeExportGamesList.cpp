@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,8 +81,9 @@ TFormArcadeExportGamesList::TFormArcadeExportGamesList(ExportGamesSource source,
 {
     setObjectName(QStringLiteral("FormArcadeExportGamesList"));
     setWindowTitle(WindowTitle);
-    AskFileName = [] {
-        return SaveFileDialog(4, QStringLiteral("Save Games List To a File"), QString(), QString());
+    AskFileName = [](const QString &folder, bool csv) {
+        return SaveFileDialog(csv ? SaveDialogCsvFiles : SaveDialogTextFiles, QStringLiteral("Save Games List To a File"),
+                              folder, QString());
     };
 
     auto *layout = new QVBoxLayout(this);
@@ -222,6 +225,7 @@ TFormArcadeExportGamesList::TFormArcadeExportGamesList(ExportGamesSource source,
     QStringList outOfRange;
     LoadExportOptions(start, iniFile_, false, &outOfRange);
     ShowSettingsOutOfRange(WindowTitle, iniFile_, outOfRange);
+    lastFolder_ = start.LastFolder;
     ShowOptions(start);
     ChooseMode(ExportFormatMode::FullAll);
     ListFormats->setFocus();
@@ -295,6 +299,7 @@ ExportGamesOptions TFormArcadeExportGamesList::CurrentOptions() const
     o.McmHBMAME = CheckMcmHBMAME->isChecked();
     o.UseGamesListVisibleColumns = CheckUseGamesListColumns->isChecked();
     o.MicrosoftExcelFormat = CheckExcelFormat->isChecked();
+    o.LastFolder = lastFolder_;
     o.Items.clear();
     for (int i = 0; i < ListGameInfo->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = ListGameInfo->topLevelItem(i);
@@ -365,7 +370,7 @@ bool TFormArcadeExportGamesList::ExportGamesList()
     CloseBusyBox();
     if (text.isEmpty())
         return false;
-    const QString fileName = AskFileName ? AskFileName() : QString();
+    const QString fileName = AskFileName ? AskFileName(StartFolder(), ExportWritesCsv(mode, options)) : QString();
     if (fileName.isEmpty())
         return false;
     QString error;
@@ -375,7 +380,23 @@ bool TFormArcadeExportGamesList::ExportGamesList()
         ShowMessageBox(QStringLiteral("Error"), WindowTitle, -1, MessageIconError);
         return false;
     }
+    lastFolder_ = QFileInfo(fileName).absolutePath();
+    // One line per game, after the header line of the full format.
+    const qsizetype written = text.count('\n') - (IsFullExportMode(mode) ? 1 : 0);
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("    The games list was exported: ") + QString::number(written)
+                      + (written == 1 ? QStringLiteral(" game") : QStringLiteral(" games")) + QStringLiteral(" written to\r\n"));
+    AddMessageBoxText(QDir::toNativeSeparators(fileName), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+    ShowMessageBox(QStringLiteral("Info"), WindowTitle, -1, MessageIconInfo);
     return true;
+}
+
+QString TFormArcadeExportGamesList::StartFolder() const
+{
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir())
+        return lastFolder_;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void TFormArcadeExportGamesList::done(int result)

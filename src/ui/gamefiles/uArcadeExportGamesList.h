@@ -30,8 +30,11 @@ class TFormArcadeExportGamesList : public QDialog {
 public:
     TFormArcadeExportGamesList(ExportGamesSource source, const QString &extrasIniFile, QWidget *parent = nullptr);
 
-    // Asks for the file to write; the save dialog unless replaced (tests). Empty: cancelled.
-    std::function<QString()> AskFileName;
+    // Asks for the file to write, starting in folder, as comma-separated values or as text; the
+    // save dialog unless replaced (tests). Empty: cancelled.
+    std::function<QString(const QString &folder, bool csv)> AskFileName;
+    // Where the save dialog starts: the folder of the last export, else the user's documents.
+    QString StartFolder() const;
 
     // The chosen format item's mode, -1 for none.
     int ChosenMode() const;
@@ -73,4 +76,5 @@ private:
 
     ExportGamesSource source_;
     QString iniFile_;
+    QString lastFolder_;
 };

@@ -1,11 +1,13 @@
 #include "ui/gamefiles/uCopyMoveGameFiles.h"
 
+#include "core/LeftoverTemporaryFiles.h"
 #include "core/TextHelpers.h"
 #include "core/UserMessages.h"
 #include "ui/common/uMessageBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -144,6 +146,9 @@ void TFormCopyMoveGameFiles::Run()
     if (running_ || finished_)
         return;
     running_ = true;
+    // Hidden partial copies that a killed copy or move left in the destination are of no use.
+    if (operation_ != GameFilesOperation::Delete && QDir::isAbsolutePath(destination_))
+        RemoveLeftoverCopies(destination_, 3);
     qint64 remaining = 0;
     for (const GameFilesJob &job : jobs_)
         remaining += job.Size;
@@ -168,8 +173,8 @@ void TFormCopyMoveGameFiles::Run()
         done_[size_t(i)] = result.Done;
         if (!result.Done)
             log_.AddError(result.LogLine);
-        else if (operation_ == GameFilesOperation::Delete && job.CountsAsChange)
-            changed_ = 1;
+        else if (operation_ != GameFilesOperation::Copy && job.CountsAsChange)
+            changed_ = 1;   // a moved file has left the ROM folders as a deleted one has
         UpdateRemaining(i + 1, remaining);
         if (total >= 2)
             Progress->setValue(std::max(Progress->value(), (i + 1) * 100 / total));
@@ -181,6 +186,9 @@ void TFormCopyMoveGameFiles::Run()
     }
     running_ = false;
     finished_ = true;
+    // Every file was processed: the bar shows it, whatever the count (one file never moves it).
+    if (!cancelled && total > 0)
+        Progress->setValue(100);
     MemoLog->setPlainText(log_.Text());
     ButtonCancel->setText(QStringLiteral("Close"));
     ButtonCancel->setToolTip(QStringLiteral("Close this dialog"));

@@ -17,7 +17,8 @@ struct GameFilesJob {
     qint64 Size = 0;
     QString TypeCaption;
     GameFileTarget Target;
-    bool CountsAsChange = false;   // a deletion of it changes the game's audit result
+    bool CountsAsChange = false;   // a deletion (or a move) of it changes the game's audit result
+    QString SharedWith;            // the other set whose file it is, when other games need it
     QString GameHeader;            // the game's title and names, shown while its files are processed
 };
 
@@ -32,7 +33,7 @@ public:
 
     // Runs every file (the window calls it on its first showing).
     void Run();
-    // 1 when a file whose deletion changes the audit result was deleted.
+    // 1 when a file whose deletion changes the audit result was deleted or moved away.
     int ChangeFlag() const { return changed_; }
     int Errors() const { return log_.Errors(); }
     bool Finished() const { return finished_; }

@@ -33,6 +33,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int RowIndexRole = Qt::UserRole + 1;
@@ -85,7 +87,7 @@ private:
     {
         const GameFileRow &row = form_->Row(index.data(RowIndexRole).toInt());
         const TEasyGameInfo &game = form_->Game();
-        return {GetGameFileTypeCaption(game.ArcadeSystem, row.Class, row.MediaKind, row.Console, row.Kind),
+        return {GameFileRowCaption(game.ArcadeSystem, row),
                 GameFileRowPathText(row, GameFileRowTag(row, game.IconType), form_->PathWidth()),
                 GameFileRowDetailText(row)};
     }
@@ -130,7 +132,21 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
         AddMessageBoxText(QStringLiteral("Yes"), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
         AddMessageBoxText(QStringLiteral(" button to confirm.\r\n\r\n") + GameFilesOperationWord(operation_) + QStringLiteral(" files. "));
         AddMessageBoxText(QStringLiteral("Are you sure ?"), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        const QString links = CheckedLinksNote();
+        if (!links.isEmpty())
+            AddMessageBoxText(QStringLiteral("\r\n\r\n") + links);
         return ShowMessageBox(windowTitle(), game_.Title, -1, MessageIconQuestion, 1, 0) == MessageResultYes;
+    };
+    ConfirmShared = [this](const QStringList &files) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    These files belong to another set and other games need them too. To ")
+                          + GameFilesOperationWord(operation_).toLower()
+                          + QStringLiteral(" them takes their ROMs away from those games as well:\r\n\r\n"));
+        AddMessageBoxText(files.join(QStringLiteral("\r\n")), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        AddMessageBoxText(QStringLiteral("\r\n\r\nClick Yes to ") + GameFilesOperationWord(operation_).toLower()
+                          + QStringLiteral(" them too, or No to leave them where they are."));
+        return ShowMessageBox(windowTitle(), QStringLiteral("Files other games need."), -1, MessageIconWarning, 1, 0)
+               == MessageResultYes;
     };
 
     auto *layout = new QVBoxLayout(this);
@@ -186,7 +202,7 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
     const IconLoadOptions iconOptions = CurrentIconLoadOptions();
     for (size_t i = 0; i < rows_.size(); ++i) {
         const GameFileRow &row = rows_[i];
-        auto *item = new QListWidgetItem(GetGameFileTypeCaption(game.ArcadeSystem, row.Class, row.MediaKind, row.Console, row.Kind)
+        auto *item = new QListWidgetItem(GameFileRowCaption(game.ArcadeSystem, row)
                                          + u'\n' + GameFileRowPathText(row, GameFileRowTag(row, game.IconType), 91) + u'\n'
                                          + GameFileRowDetailText(row));
         item->setData(RowIndexRole, int(i));
@@ -195,7 +211,9 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
         item->setIcon(QIcon(QPixmap::fromImage(
             LoadProgramIcon(iconFile, QString(), {iconSide, iconSide}, OverlayNone, iconOptions))));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        // A file other games need is only ever taken out of the ROM folders when ticked by hand.
         const bool checked = console                              ? options.DeleteGameFileFromDisk || !deleting
+                             : GuardsSharedFiles() && IsSharedGameFile(row) ? false
                              : row.Class == GameFileClass::Archive ? options.Rom
                              : row.Class == GameFileClass::Chd     ? options.Chd
                                                                    : options.Cfg && deleting;
@@ -338,11 +356,36 @@ void TFormDeleteGameFiles::ApplyColors()
     ListFiles->viewport()->update();
 }
 
+bool TFormDeleteGameFiles::GuardsSharedFiles() const
+{
+    // A copy takes nothing away from the games that share a file.
+    return operation_ != GameFilesOperation::Copy;
+}
+
+QString TFormDeleteGameFiles::CheckedLinksNote() const
+{
+    if (operation_ == GameFilesOperation::Copy)
+        return {};
+    QStringList notes;
+    for (int i = 0; i < ListFiles->count(); ++i) {
+        const QListWidgetItem *item = ListFiles->item(i);
+        const GameFileRow &row = rows_[size_t(item->data(RowIndexRole).toInt())];
+        if (item->checkState() != Qt::Checked || row.LinkTarget.isEmpty())
+            continue;
+        notes << LinkedSetNote(row, operation_ == GameFilesOperation::Delete);
+    }
+    return notes.join(QStringLiteral("\r\n"));
+}
+
 void TFormDeleteGameFiles::CheckClass(int fileClass, bool checked)
 {
     for (int i = 0; i < ListFiles->count(); ++i) {
         QListWidgetItem *item = ListFiles->item(i);
-        if (fileClass < 0 || rows_[size_t(item->data(RowIndexRole).toInt())].Class == fileClass)
+        const GameFileRow &row = rows_[size_t(item->data(RowIndexRole).toInt())];
+        // The boxes never tick a file other games need; they may untick it.
+        if (checked && GuardsSharedFiles() && IsSharedGameFile(row))
+            continue;
+        if (fileClass < 0 || row.Class == fileClass)
             item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
     ApplyColors();
@@ -413,8 +456,7 @@ void TFormDeleteGameFiles::ShowHelp()
         plain(QStringLiteral(" sub-folder.\r\n\r\n    Console/computer/handheld games files are sent to a "));
         name(QStringLiteral("\\system_name\\media_type_name\\"));
         plain(QStringLiteral(" sub-folder. You can find more details in "));
-        name(ProgramFolder + QStringLiteral("docs/console_computer/special_rules/"));
-        name(QStringLiteral("systemsfolders.txt"));
+        name(QDir::toNativeSeparators(SystemsFoldersDocument()));
         plain(QStringLiteral(" file."));
     }
     ShowMessageBox(QStringLiteral("Help"), QStringLiteral("Things you can do here."), -1, MessageIconInfo);
@@ -465,16 +507,32 @@ bool TFormDeleteGameFiles::ProcessCheckedFiles()
     // Only an explicit Yes starts the run: Escape or closing the question changes nothing.
     if (!Confirm || !Confirm())
         return false;
-    std::vector<GameFilesJob> jobs;
+    std::vector<size_t> chosen;
+    QStringList shared;
     for (int i = 0; i < ListFiles->count(); ++i) {
         const QListWidgetItem *item = ListFiles->item(i);
         if (item->checkState() != Qt::Checked)
             continue;
-        const GameFileRow &row = rows_[size_t(item->data(RowIndexRole).toInt())];
+        const size_t index = size_t(item->data(RowIndexRole).toInt());
+        chosen.push_back(index);
+        if (GuardsSharedFiles() && IsSharedGameFile(rows_[index]))
+            shared << QDir::toNativeSeparators(rows_[index].Path) + SharedGameFileNote(rows_[index]);
+    }
+    // Files other games need go only after their own Yes; without it the others still go.
+    if (!shared.isEmpty() && !(ConfirmShared && ConfirmShared(shared))) {
+        chosen.erase(std::remove_if(chosen.begin(), chosen.end(), [this](size_t i) { return IsSharedGameFile(rows_[i]); }),
+                     chosen.end());
+        if (chosen.empty())
+            return false;
+    }
+    std::vector<GameFilesJob> jobs;
+    for (size_t index : chosen) {
+        const GameFileRow &row = rows_[index];
         GameFilesJob job;
         job.Path = row.Path;
         job.Size = row.Size;
-        job.TypeCaption = GetGameFileTypeCaption(game_.ArcadeSystem, row.Class, row.MediaKind, row.Console, row.Kind);
+        job.TypeCaption = GameFileRowCaption(game_.ArcadeSystem, row);
+        job.SharedWith = row.SharedWith;
         if (row.Console) {
             job.Target.Console = true;
             job.Target.SystemFolder = SystemDisplayName(game_.ConsoleSystem);
@@ -487,9 +545,15 @@ bool TFormDeleteGameFiles::ProcessCheckedFiles()
         job.CountsAsChange = row.Class != GameFileClass::Settings;
         jobs.push_back(job);
     }
+    std::vector<QString> jobsShared;
+    for (const GameFilesJob &job : jobs)
+        jobsShared.push_back(job.SharedWith);
     TFormCopyMoveGameFiles run(operation_, windowTitle(), std::move(jobs), EditDestination->text().trimmed(),
                                CheckOverwrite->isChecked(), CheckAddSystemFolder->isChecked(), this);
     run.exec();
     changed_ = run.ChangeFlag();
+    for (size_t i = 0; i < run.Done().size(); ++i)
+        if (run.Done()[i] && !jobsShared[i].isEmpty() && !sharedSetsGone_.contains(jobsShared[i]))
+            sharedSetsGone_ << jobsShared[i];
     return true;
 }

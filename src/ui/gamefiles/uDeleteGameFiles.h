@@ -39,7 +39,10 @@ public:
 
     void SetHeader(const GameFilesToolHeader &header);
     GameFileToolOptions Options() const;
+    // 1 when a file left the ROM folders (deleted or moved): the game is audited again.
     int ChangeFlag() const { return changed_; }
+    // The other sets whose files went with this game's (their games are audited again too).
+    const QStringList &SharedSetsGone() const { return sharedSetsGone_; }
 
     // Checks and, once confirmed, runs the checked files; false when a check refused it or the
     // user did not confirm.
@@ -58,6 +61,12 @@ public:
     std::function<std::optional<qint64>(const QString &)> FreeSpace;
     // The confirmation (replaceable in tests): true only on Yes.
     std::function<bool()> Confirm;
+    // The second question, for checked files that other games need (their descriptions): true
+    // only on Yes (replaceable in tests).
+    std::function<bool(const QStringList &files)> ConfirmShared;
+    // What a delete or move does to the checked sets that are links to folders, said before the
+    // run; empty when none is checked.
+    QString CheckedLinksNote() const;
 
     TPanelEx *PanelTop = nullptr;
     QLabel *ImageStatusIcon = nullptr;
@@ -85,6 +94,7 @@ protected:
 
 private:
     void CheckClass(int fileClass, bool checked);
+    bool GuardsSharedFiles() const;
     void UpdateCheckedCount();
     void ApplyColors();
 
@@ -92,4 +102,5 @@ private:
     const TEasyGameInfo &game_;
     std::vector<GameFileRow> rows_;
     int changed_ = 0;
+    QStringList sharedSetsGone_;
 };

@@ -3,6 +3,7 @@
 
 #include "appearance/ControlTheme.h"
 #include "appearance/ListTheme.h"
+#include "appearance/SelectionBarDelegate.h"
 #include "appearance/ThemeSettings.h"
 #include "appearance/ThemeState.h"
 #include "catalogue/GamesListItems.h"
@@ -93,6 +94,36 @@ QString DetailLine(const SeveralGamesEntry &entry, int width)
     return text.left(width);
 }
 
+// The colour the selection bar shows at height y of rect (its gradient, or its top colour).
+QColor BarColourAt(const SelectionBarColors &bar, bool active, const QRect &rect, int y)
+{
+    const QColor top = ThemeColorToQColor(active ? bar.gradientTop : bar.inactiveGradientTop);
+    if (!bar.gradient || rect.height() < 2)
+        return top;
+    const QColor bottom = ThemeColorToQColor(active ? bar.gradientBottom : bar.inactiveGradientBottom);
+    const double t = std::clamp(double(y - rect.top()) / (rect.height() - 1), 0.0, 1.0);
+    return QColor::fromRgbF(float(top.redF() + (bottom.redF() - top.redF()) * t),
+                            float(top.greenF() + (bottom.greenF() - top.greenF()) * t),
+                            float(top.blueF() + (bottom.blueF() - top.blueF()) * t));
+}
+
+int Brightness(const QColor &c)
+{
+    return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000;
+}
+
+// The bar's text colour where it stands out from the bar behind it, else black or white, whichever
+// stands out more: a tile is taller than a list row, so its lines sit where the bar may be as
+// light as its text.
+QColor ReadableOn(const QColor &text, const QColor &background)
+{
+    constexpr int MinimumDifference = 90;
+    const int back = Brightness(background);
+    if (std::abs(Brightness(text) - back) >= MinimumDifference)
+        return text;
+    return back > 127 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 // A tile: the game's status (or system) icon, its emulator (or media) icon, the title, the
 // detail line and, at the foot on the right, the kinds of files found.
 class GameTileDelegate : public QStyledItemDelegate {
@@ -117,9 +148,14 @@ public:
         const TEasyGameInfo &g = entry.Game;
         painter->save();
         const bool selected = option.state & QStyle::State_Selected;
-        const QPalette &pal = option.palette;
+        const bool active = option.state & QStyle::State_Active;
+        // The selection bar of the game's availability, drawn as the games list draws it.
+        const QRect barRect = option.rect.adjusted(1, 1, -1, -1);
+        const SelectionBarColors bar = form_.TileSelectionBar(entry.IsConsole() ? 0 : int(g.Availability));
+        const QColor barText = ThemeColorToQColor(active ? bar.text : bar.inactiveText);
         if (selected)
-            painter->fillRect(option.rect.adjusted(1, 1, -1, -1), pal.highlight());
+            PaintSelectionBar(*painter, barRect, bar, active);
+        auto selectedText = [&](int y) { return ReadableOn(barText, BarColourAt(bar, active, barRect, y)); };
         const QRect r = option.rect.adjusted(4, 3, -4, -3);
         const bool big = UltraHD4KMode != 0;
         const int statusSide = big ? 64 : 32;
@@ -140,17 +176,19 @@ public:
         const int textLeft = r.left() + statusSide + systemSide + 8;
         // The title in the games list's font of the game's kind; a selected tile takes the bar's text.
         const int kind = GameItemFontKind(g.ConsoleSystem, g.CloneOf, g.DriverStatus, g.Availability, g.GameKind);
-        painter->setPen(selected ? pal.highlightedText().color() : DefaultGameFontColor(kind, NightModeEnabled != 0));
         QFont title = DefaultGameFont(kind, true);
         title.setBold(true);
         painter->setFont(title);
         const QFontMetrics tm(title);
+        painter->setPen(selected ? selectedText(r.top() + tm.height() / 2) : DefaultGameFontColor(kind, NightModeEnabled != 0));
         painter->drawText(QRect(textLeft, r.top(), r.right() - textLeft, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           tm.elidedText(g.Title, Qt::ElideRight, r.right() - textLeft));
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPointSize(big ? 14 : 8);
         painter->setFont(mono);
         const QFontMetrics mm(mono);
+        if (selected)
+            painter->setPen(selectedText(r.bottom() - mm.height() / 2));
         // The kinds found, at the foot on the right; a console game shows its file as an archive.
         QStringList kinds;
         if (entry.IsConsole() || entry.HasClass(GameFileClass::Archive))
@@ -476,6 +514,11 @@ void TFormDeleteMultipleGamesFiles::ApplyColors()
     }
 }
 
+const SelectionBarColors &TFormDeleteMultipleGamesFiles::TileSelectionBar(int availability) const
+{
+    return tileBars_[availability == 1 ? 1 : 0];
+}
+
 int TFormDeleteMultipleGamesFiles::CurrentAvailability() const
 {
     const QListWidgetItem *item = ListGames->currentItem();
@@ -487,13 +530,18 @@ int TFormDeleteMultipleGamesFiles::CurrentAvailability() const
 
 void TFormDeleteMultipleGamesFiles::UpdateSelectionColors(bool force)
 {
-    // The selection bar in the colours of the current game's availability, as in the games list.
+    // The selection bar in the colours of the current game's availability, as in the games list;
+    // each tile draws the bar of its own game's availability.
+    const ThemeSettings fallback;
+    const ThemeSettings &theme = Theme ? *Theme : fallback;
+    const QString view = QStringLiteral("GamesListDeleteMulti");
+    tileBars_[0] = ListViewSelectionColors(theme, 0, view, false);
+    tileBars_[1] = ListViewSelectionColors(theme, 1, view, false);
+    ListGames->viewport()->update();
     const int status = CurrentAvailability();
     if (!SelectionStatusChanged(ListGames, status, force))
         return;
-    const ThemeSettings fallback;
-    const SelectionBarColors bar = ListViewSelectionColors(Theme ? *Theme : fallback, status,
-                                                           QStringLiteral("GamesListDeleteMulti"), false);
+    const SelectionBarColors &bar = TileSelectionBar(status);
     QPalette pal = ListGames->palette();
     pal.setColor(QPalette::Active, QPalette::Highlight, ThemeColorToQColor(bar.gradientTop));
     pal.setColor(QPalette::Active, QPalette::HighlightedText, ThemeColorToQColor(bar.text));
@@ -643,6 +691,10 @@ bool TFormDeleteMultipleGamesFiles::ProcessGames()
             text += QStringLiteral("Console/Computer/Handheld Games From Games List\r\n");
         if (CheckDeleteFileFromDisk->isVisible() && CheckDeleteFileFromDisk->isChecked())
             text += QStringLiteral("Console/Computer/Handheld Game Files\r\n");
+        // Sets kept as links to folders: what the run does to them, before it does it.
+        const QStringList links = SeveralGamesLinkNotes(entries_, chosen, mode_.Operation);
+        if (!links.isEmpty())
+            text += QStringLiteral("\r\n") + links.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n");
     }
     text += QStringLiteral("Click ") + Bold + QStringLiteral("No") + Bold
             + QStringLiteral(" button if you want to go back and review the list or click ") + Bold + QStringLiteral("Yes") + Bold
@@ -671,22 +723,25 @@ void TFormDeleteMultipleGamesFiles::RunFiles()
     const bool del = operation == GameFilesOperation::Delete;
     std::vector<SeveralGamesFileRef> chosen = ChooseSeveralGamesFiles(entries_, operation, choice);
 
-    // A clone kept in its parent's archive lists that archive: deleting or moving it takes the
-    // parent's ROMs (and every other clone's) away, so it needs its own answer.
-    const std::vector<SeveralGamesFileRef> merged = MergedParentArchives(entries_, chosen);
-    if (operation != GameFilesOperation::Copy && !merged.empty()) {
-        QString text = QStringLiteral("    These games are clones whose ROMs are kept in their parent's archive. To ")
-                       + GameFilesOperationWord(mode_.Operation).toLower()
-                       + QStringLiteral(" that archive takes away the ROMs of the parent and of all its clones:\r\n\r\n");
-        for (const SeveralGamesFileRef &ref : merged)
-            text += entries_[size_t(ref.Entry)].Game.SetName + QStringLiteral(" -> ")
-                    + QDir::toNativeSeparators(entries_[size_t(ref.Entry)].Files[size_t(ref.Row)].Path) + QStringLiteral("\r\n");
-        text += QStringLiteral("\r\nClick Yes to ") + GameFilesOperationWord(mode_.Operation).toLower()
-                + QStringLiteral(" these archives too, or No to leave them where they are.");
-        if (!AskYes(GameFilesOperationWord(mode_.Operation), QStringLiteral("Merged sets."), text, false))
+    // A clone lists its parent's files (the archive of a merged set, a CHD in the parent's
+    // folder): deleting or moving one takes them from the parent and its other clones, so each
+    // goes only after its own Yes.
+    const std::vector<SeveralGamesFileRef> shared = SharedSeveralGamesFiles(entries_, chosen, operation);
+    if (!shared.empty()) {
+        const QString lower = GameFilesOperationWord(mode_.Operation).toLower();
+        QString text = QStringLiteral("    These files belong to another set and other games need them too. To ") + lower
+                       + QStringLiteral(" them takes their ROMs away from those games as well:\r\n\r\n");
+        for (const SeveralGamesFileRef &ref : shared) {
+            const GameFileRow &row = entries_[size_t(ref.Entry)].Files[size_t(ref.Row)];
+            text += entries_[size_t(ref.Entry)].Game.SetName + QStringLiteral(" -> ") + QDir::toNativeSeparators(row.Path)
+                    + SharedGameFileNote(row) + QStringLiteral("\r\n");
+        }
+        text += QStringLiteral("\r\nClick Yes to ") + lower + QStringLiteral(" them too, or No to leave them where they are.");
+        if (!AskYes(GameFilesOperationWord(mode_.Operation), QStringLiteral("Files other games need."), text, false))
             chosen.erase(std::remove_if(chosen.begin(), chosen.end(),
-                                        [this](const SeveralGamesFileRef &ref) {
-                                            return entries_[size_t(ref.Entry)].Files[size_t(ref.Row)].Merged;
+                                        [this, operation](const SeveralGamesFileRef &ref) {
+                                            return WaitsForItsOwnYes(entries_[size_t(ref.Entry)].Files[size_t(ref.Row)],
+                                                                     operation);
                                         }),
                          chosen.end());
     }
@@ -701,7 +756,8 @@ void TFormDeleteMultipleGamesFiles::RunFiles()
         GameFilesJob job;
         job.Path = row.Path;
         job.Size = row.Size;
-        job.TypeCaption = GetGameFileTypeCaption(g.ArcadeSystem, row.Class, row.MediaKind, row.Console, row.Kind);
+        job.TypeCaption = GameFileRowCaption(g.ArcadeSystem, row);
+        job.SharedWith = row.SharedWith;
         job.GameHeader = g.Title + QStringLiteral("\nname: ") + g.SetName;
         if (entry.IsConsole()) {
             job.Target.Console = true;
@@ -845,8 +901,7 @@ void TFormDeleteMultipleGamesFiles::ShowHelp()
         AddMessageBoxText(QStringLiteral(" sub-folder.\r\n\r\n    Console/computer/handheld games files are sent to a "));
         AddBold(QStringLiteral("\\system_name\\media_type_name\\"));
         AddMessageBoxText(QStringLiteral(" sub-folder. You can find more details in "));
-        AddBold(QDir::toNativeSeparators(ProgramFolder + QStringLiteral("docs/console_computer/special_rules/")));
-        AddBold(QStringLiteral("systemsfolders.txt"));
+        AddBold(QDir::toNativeSeparators(SystemsFoldersDocument()));
         AddMessageBoxText(QStringLiteral(" file.\r\n"));
     }
     AddMessageBoxText(QStringLiteral("    Incremental search is supported (quick search), just type a game title."));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appearance/ThemeHelpers.h"
 #include "gamefiles/GameFilesEngine.h"
 #include "gamefiles/SeveralGamesFiles.h"
 #include "ui/gamefiles/uCopyMoveGameFiles.h"
@@ -98,6 +99,9 @@ public:
     QAction *ActionViewSelected = nullptr;
     QAction *ActionViewAll = nullptr;
 
+    // The selection bar a selected tile draws for its game's availability (1: missing files).
+    const SelectionBarColors &TileSelectionBar(int availability) const;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -123,4 +127,5 @@ private:
     bool auditRan_ = false;
     bool shownOnce_ = false;
     SeveralGamesTileLayout layout_;
+    SelectionBarColors tileBars_[2];
 };

@@ -7,6 +7,7 @@
 #include "gamefiles/ArchiveListing.h"
 #include "media/icons/ProgramIcons.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -17,8 +18,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -64,6 +67,74 @@ QString RowIconName(const GameFileRow &row)
     return row.Kind == GameSettingsFileKind::Config ? QStringLiteral("settings.ico") : QStringLiteral("bios_chip.ico");
 }
 
+// A file row as three lines under its icon, as the one-game tool shows a file: the type caption,
+// the path and the size and date. The three texts are the row's columns 0 to 2; the other two
+// columns stay hidden, so the window is as wide as the longest line, not as the three together.
+class FileRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static bool IsFileRow(const QModelIndex &index) { return index.parent().isValid(); }
+
+    static QStringList Lines(const QModelIndex &index)
+    {
+        return {index.data().toString(), index.siblingAtColumn(1).data().toString(),
+                index.siblingAtColumn(2).data().toString()};
+    }
+    static QFont LineFont(const QModelIndex &index, int line)
+    {
+        return qvariant_cast<QFont>(index.siblingAtColumn(line).data(Qt::FontRole));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!IsFileRow(index))
+            return QStyledItemDelegate::sizeHint(option, index);
+        int width = 0, height = 6;
+        const QStringList lines = Lines(index);
+        for (int i = 0; i < lines.size(); ++i) {
+            const QFontMetrics metrics(LineFont(index, i));
+            width = std::max(width, metrics.horizontalAdvance(lines[i]));
+            height += metrics.height();
+        }
+        const int icon = option.decorationSize.width() + 8;
+        return {icon + width + 8, std::max(height, option.decorationSize.height() + 6)};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!IsFileRow(index)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(2, 3, -2, -3);
+        const bool selected = opt.state & QStyle::State_Selected;
+        const QStringList lines = Lines(index);
+        painter->save();
+        int y = text.top();
+        for (int i = 0; i < lines.size(); ++i) {
+            const QFont font = LineFont(index, i);
+            const QFontMetrics metrics(font);
+            QColor colour = index.siblingAtColumn(i).data(Qt::ForegroundRole).value<QBrush>().color();
+            // The list's own text colour (the style option's carries the caption's colour).
+            if (!index.siblingAtColumn(i).data(Qt::ForegroundRole).isValid() || (selected && i > 0))
+                colour = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+            painter->setFont(font);
+            painter->setPen(colour);
+            painter->drawText(QRect(text.left(), y, text.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(lines[i], Qt::ElideRight, text.width()));
+            y += metrics.height();
+        }
+        painter->restore();
+    }
+};
+
 }   // namespace
 
 QString FitPath(const QString &path, int width)
@@ -75,7 +146,7 @@ QString FitPath(const QString &path, int width)
 GameFileRowTexts MakeGameFileRowTexts(const TEasyGameInfo &game, const GameFileRow &row, int pathWidth, int chdVersion)
 {
     GameFileRowTexts texts;
-    texts.Caption = GetGameFileTypeCaption(game.ArcadeSystem, row.Class, row.MediaKind, row.Console, row.Kind);
+    texts.Caption = GameFileRowCaption(game.ArcadeSystem, row);
     const QString native = QDir::toNativeSeparators(row.Path);
     if (row.Console) {
         texts.Path = FitPath(native, pathWidth).leftJustified(pathWidth);
@@ -90,6 +161,8 @@ GameFileRowTexts MakeGameFileRowTexts(const TEasyGameInfo &game, const GameFileR
     if (!row.Console && row.Class == GameFileClass::Chd)
         texts.Detail += chdVersion > 0 ? QStringLiteral("  [Header v") + QString::number(chdVersion) + u']'
                                        : QStringLiteral("  [Invalid Header]");
+    if (!row.LinkTarget.isEmpty())
+        texts.Detail += QStringLiteral("  [link to ") + QDir::toNativeSeparators(row.LinkTarget) + u']';
     return texts;
 }
 
@@ -111,6 +184,8 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
     TreeFiles->setRootIsDecorated(false);
     TreeFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TreeFiles->setIconSize(QSize(32, 32));
+    TreeFiles->setItemDelegate(new FileRowDelegate(TreeFiles));
+    TreeFiles->setUniformRowHeights(false);
     const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     QFont groupFont = TreeFiles->font();
     groupFont.setBold(true);
@@ -143,7 +218,8 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
         if (!icon.isNull())
             group->setIcon(0, QIcon(icon));
         for (const GameFileRow &row : entry.Files) {
-            const bool chosen = IsSeveralGamesFileChosen(entry, row, operation, choice);
+            // A file other games need waits for its own question: it is not in the run as it stands.
+            const bool chosen = IsSeveralGamesFileChosen(entry, row, operation, choice) && !WaitsForItsOwnYes(row, operation);
             const int version = !row.Console && row.Class == GameFileClass::Chd ? ChdVersion(row.Path) : 0;
             const GameFileRowTexts texts = MakeGameFileRowTexts(game, row, pathWidth, version);
             auto *item = new QTreeWidgetItem(group);
@@ -161,13 +237,16 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
                 item->setForeground(1, grey);
                 item->setForeground(2, grey);
             }
+            item->setToolTip(0, QDir::toNativeSeparators(row.Path));
             item->setData(0, ChosenRole, chosen);
             item->setToolTip(1, QDir::toNativeSeparators(row.Path));
         }
     }
     TreeFiles->expandAll();
-    for (int c = 0; c < 3; ++c)
-        TreeFiles->resizeColumnToContents(c);
+    // The path and the size and date lines are drawn under the caption (see FileRowDelegate).
+    TreeFiles->setColumnHidden(1, true);
+    TreeFiles->setColumnHidden(2, true);
+    TreeFiles->resizeColumnToContents(0);
     if (TreeFiles->topLevelItemCount() > 0) {
         TreeFiles->setCurrentItem(TreeFiles->topLevelItem(0));
         TreeFiles->scrollToItem(TreeFiles->topLevelItem(0));
@@ -197,12 +276,16 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
     // As high as its rows, at most the screen less a margin; as wide as the texts.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize avail = screen ? screen->availableSize() : QSize(1024, 768);
-    int rows = 0;
-    for (int g = 0; g < TreeFiles->topLevelItemCount(); ++g)
-        rows += 1 + TreeFiles->topLevelItem(g)->childCount();
-    const int rowHeight = std::max(20, TreeFiles->sizeHintForRow(0));
-    const int width = TreeFiles->columnWidth(0) + TreeFiles->columnWidth(1) + TreeFiles->columnWidth(2) + 40;
-    resize(std::min(width, avail.width() - 40), std::min(rows * rowHeight + 90, avail.height() - 100));
+    int height = 0;
+    const QAbstractItemModel *model = TreeFiles->model();
+    for (int g = 0; g < model->rowCount(); ++g) {
+        const QModelIndex group = model->index(g, 0);
+        height += TreeFiles->sizeHintForIndex(group).height();
+        for (int r = 0; r < model->rowCount(group); ++r)
+            height += TreeFiles->sizeHintForIndex(model->index(r, 0, group)).height();
+    }
+    const int width = TreeFiles->columnWidth(0) + TreeFiles->indentation() + 60;
+    resize(std::min(width, avail.width() - 40), std::min(height + 90, avail.height() - 100));
 }
 
 void TFormDeleteMultipleGamesViewFiles::ToggleGhostedFiles()
