@@ -206,8 +206,9 @@ void TFormMain::FormShow()
         StartGamesListPreload();
         // The window takes its place before any start-up box opens over it.
         ApplySavedWindowGeometry();
-        ShowDamagedSettings(badCopies, StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
-                                                         UltraHD4KMode != 0));
+        State.ReportedOutOfRange = StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
+                                                     UltraHD4KMode != 0);
+        ShowDamagedSettings(badCopies, State.ReportedOutOfRange);
         LoadEmulatorsIni(State.Registry);
         // The interface icons need only the main settings: they are read while MAME, asked at
         // the program's start, still works out where its option files are.
@@ -225,8 +226,9 @@ void TFormMain::FormShow()
             LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
         CleanInstallOptions options;
         LoadCleanInstallOptions(options, GetExtrasIniFile(), &extrasOutOfRange);
-        ShowDamagedSettings(badCopies, StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
-                                                         UltraHD4KMode != 0));
+        State.ReportedOutOfRange = StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
+                                                     UltraHD4KMode != 0);
+        ShowDamagedSettings(badCopies, State.ReportedOutOfRange);
         TFormCleanInstallGuide guide(this);
         guide.Option_SelectArcadeEmulators->setChecked(options.SelectArcadeEmulators != 0);
         guide.Option_CreateArcadeGamesList->setChecked(options.CreateArcadeGamesList != 0);
@@ -417,6 +419,8 @@ void TFormMain::FormCloseQuery()
         if (!SaveGamesListColumnsProfile())
             failed << GetColumnsProfileFile(0);
         failed << SaveThemeSettings(Theme, GetLightModeIniFile());
+        // Values the start-up reported out of range that no save above has written corrected.
+        failed << RemoveReportedValues(State.ReportedOutOfRange, ProgramSettingsFiles() << GetSplashIniFile());
         CloseBusyBox();
         ShowSaveFailures(failed, reasons);
     }
