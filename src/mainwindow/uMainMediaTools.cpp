@@ -597,12 +597,10 @@ void TMainMediaTools::MenuImageCategorySettingsClick()
     for (int s = 1; s < ArcadeSystemCount; ++s)
         for (int c = 0; c < ImageCategoryCount; ++c) {
             QString text = edited.Arcade[size_t(s)][size_t(c)];
-            if (c == 1 && mameSnapshots[size_t(s)]) {
-                // Kept as MAME's file holds it: the folders read from it at start stay.
-                if (text == *mameSnapshots[size_t(s)])
-                    continue;
-                text = ExpandMameValue(text);   // as the start-up reads it
-            }
+            // MAME's folder is used as the start-up reads it from MAME's file; the file itself
+            // may have been changed since by the option editor.
+            if (c == 1 && mameSnapshots[size_t(s)])
+                text = ExpandMameValue(text);
             if (text == images->Folders.Table[size_t(s)][size_t(c)])
                 continue;
             images->Folders.Table[size_t(s)][size_t(c)] = text;

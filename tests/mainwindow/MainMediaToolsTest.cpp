@@ -4,6 +4,7 @@
 #include "core/BusyGuard.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
+#include "core/MameOptionFile.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainMediaTools.h"
@@ -190,13 +191,14 @@ TEST(ImageCategoryApply, MameSnapshotFolderAsTheStartUpReadsIt)
     const QString startSnap = base + QStringLiteral("/home/.mame/snap");
     ASSERT_EQ(form.Images->Folders.Table[1][1], startSnap);
 
+    QString shown = QStringLiteral("$HOME/.mame/snap");   // as MAME's file holds it
     const auto apply = [&](const QString &folder) {
-        QTimer::singleShot(0, [folder] {
+        QTimer::singleShot(0, [folder, shown] {
             auto *window = qobject_cast<TFormImageCategorySettings *>(QApplication::activeModalWidget());
             ASSERT_NE(window, nullptr);
             window->SelectSystem(true, 1);
             window->SelectCategory(1);
-            EXPECT_EQ(window->ImageCategoryFolder->text(), QStringLiteral("$HOME/.mame/snap")) << "as MAME's file holds it";
+            EXPECT_EQ(window->ImageCategoryFolder->text(), shown);
             if (!folder.isEmpty())
                 window->ImageCategoryFolder->setText(folder);
             window->ButtonOk->click();
@@ -215,6 +217,15 @@ TEST(ImageCategoryApply, MameSnapshotFolderAsTheStartUpReadsIt)
     EXPECT_EQ(form.Images->Folders.Lists[1][1], QStringList{base + QStringLiteral("/home/pics")});
     EXPECT_TRUE(ReadFile(base + QStringLiteral("/home/.mame/mame.ini")).contains("snapshot_directory        $HOME/pics\n"));
     EXPECT_EQ(ReadFile(system), systemText);
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("\n").toStdString();
+
+    // The option editor adds a folder to the user's copy: the window lists it and Apply uses it.
+    MameOptionFile user(base + QStringLiteral("/home/.mame/mame.ini"));
+    ASSERT_TRUE(user.SetOption("snapshot_directory", QStringLiteral("$HOME/pics;/srv/more")));
+    ASSERT_TRUE(user.Save());
+    shown = QStringLiteral("$HOME/pics;/srv/more");
+    apply(QString());
+    EXPECT_EQ(form.Images->Folders.Lists[1][1], QStringList({base + QStringLiteral("/home/pics"), QStringLiteral("/srv/more")}));
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("\n").toStdString();
     qputenv("HOME", home);
     ForgetMameIniFolders();
