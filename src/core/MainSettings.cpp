@@ -21,15 +21,7 @@ void LoadMainSettings(MainSettingsState &state, QSize screen, bool uhd4k, bool n
 {
     const QString filters = GetGamesFiltersIniFile();
     QStringList filtersOutOfRange;
-    LoadThumbnailSettings(state.Filters, filters, uhd4k, &filtersOutOfRange);
-    const auto noted = [&filtersOutOfRange](auto load) {
-        const qsizetype before = filtersOutOfRange.size();
-        load();
-        return filtersOutOfRange.size() > before;
-    };
-    state.CorrectSystemFilters = noted([&] { LoadSystemFilters(state.Filters, filters, &filtersOutOfRange); });
-    state.CorrectQuickFilters = noted([&] { LoadQuickSystemFilters(state.Filters, filters, &filtersOutOfRange); });
-    state.CorrectGamesFilters = noted([&] { LoadGamesFilters(state.Filters, filters, &filtersOutOfRange); });
+    LoadAllGamesFilterSettings(state.Filters, filters, uhd4k, &filtersOutOfRange, &state.FiltersToCorrect);
     QStringList categoryOutOfRange;
     QStringList layoutsOutOfRange;
     LoadSingleBackgroundColor(state.Images, GetImageCategoryIniFile(), night, false, &categoryOutOfRange);
@@ -79,11 +71,11 @@ SettingsSaveResult SaveMainSettings(const MainSettingsState &state, bool all, bo
     check(SaveMainIni(main, GetMainIniFile()), GetMainIniFile());
     const QString filters = GetGamesFiltersIniFile();
     check(SaveThumbnailSettings(state.Filters, filters), filters);
-    if (all || state.CorrectSystemFilters)
+    if (all || state.FiltersToCorrect.SystemFilters)
         check(SaveSystemFilters(state.Filters, filters), filters);
-    if (all || state.CorrectQuickFilters)
+    if (all || state.FiltersToCorrect.QuickSystemFilters)
         check(SaveQuickSystemFilters(state.Filters, filters), filters);
-    if (all || state.CorrectGamesFilters)
+    if (all || state.FiltersToCorrect.GamesFilters)
         check(SaveGamesFilters(state.Filters, filters), filters);
     return result;
 }

@@ -19,9 +19,7 @@ struct MainSettingsState {
     QStringList OutOfRange;
     // Filter groups of games_filters.ini that held such values: the next save writes them as
     // they were read, though a close otherwise leaves the filter sections to the filter windows.
-    bool CorrectSystemFilters = false;
-    bool CorrectQuickFilters = false;
-    bool CorrectGamesFilters = false;
+    GamesFilterGroups FiltersToCorrect;
 };
 
 // What did not reach the disk, so the caller can tell the user.
