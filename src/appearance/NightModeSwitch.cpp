@@ -247,14 +247,13 @@ QStringList LoadThemeSettings(ThemeSettings &settings, const QString &lightModeF
 
 QStringList SaveThemeSettings(const ThemeSettings &settings, const QString &lightModeFile)
 {
-    QStringList errors;
-    const ThemeSaveResult light = SaveLightModeColors(settings.light, lightModeFile);
-    if (!light.Ok())
-        errors << light.errorText;
+    QStringList failed;
+    if (!SaveLightModeColors(settings.light, lightModeFile).Ok())
+        failed << lightModeFile;
     if (NightModeEnabled) {
-        const ThemeSaveResult night = SaveNightModeProfile(settings.night, GetNightModeProfileFile(settings.NightModeProfile));
-        if (!night.Ok())
-            errors << night.errorText;
+        const QString profile = GetNightModeProfileFile(settings.NightModeProfile);
+        if (!SaveNightModeProfile(settings.night, profile).Ok())
+            failed << profile;
     }
-    return errors;
+    return failed;
 }

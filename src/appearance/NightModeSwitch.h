@@ -115,5 +115,5 @@ void ApplyApplicationPalette(bool night);
 // missing or empty) and "lightmode.ini". Returns the messages of failed writes.
 QStringList LoadThemeSettings(ThemeSettings &settings, const QString &lightModeFile);
 // Shutdown: "lightmode.ini" always, the active profile only in Night Mode. Read-only files are
-// left as they are; the messages of failed writes are returned.
+// left as they are; the files whose write failed are returned.
 QStringList SaveThemeSettings(const ThemeSettings &settings, const QString &lightModeFile);

@@ -47,6 +47,10 @@ bool WriteLines(const QString &path, const QStringList &lines, QString *error = 
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QByteArray text;
+    // A first entry that itself begins with U+FEFF would be read back as the file's byte-order
+    // mark and lose it: a mark of the file's own goes first.
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        text += kUtf8ByteOrderMark.toByteArray();
     for (const QString &line : lines) {
         text += line.toUtf8();
         text += "\r\n";

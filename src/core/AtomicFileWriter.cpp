@@ -23,6 +23,11 @@ QByteArray TestDataTarget()
     return testTarget;
 }
 
+QMutex reasonsLock;
+QList<WriteFailureReasons *> reasonLogs;   // guarded by reasonsLock
+
+QString ReasonKey(const QString &fileName) { return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()); }
+
 int OpenRetrying(const char *path, int flags, mode_t mode = 0)
 {
     int fd;
@@ -52,7 +57,11 @@ void AtomicFileWriter::Fail(int code)
         return;
     failed_ = true;
     diskFull_ = code == ENOSPC || code == EDQUOT;
-    errorText_ = QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(fileName_), SysErrorMessageW(code));
+    const QString reason = SysErrorMessageW(code);
+    errorText_ = QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(fileName_), reason);
+    QMutexLocker lock(&reasonsLock);
+    for (WriteFailureReasons *log : reasonLogs)
+        log->Note(fileName_, reason);
 }
 
 bool AtomicFileWriter::Open()
@@ -202,4 +211,32 @@ AtomicWriteDataTargetForTests::~AtomicWriteDataTargetForTests()
 {
     QMutexLocker lock(&testTargetLock);
     testTarget.clear();
+}
+
+WriteFailureReasons::WriteFailureReasons()
+{
+    QMutexLocker lock(&reasonsLock);
+    reasonLogs.append(this);
+}
+
+WriteFailureReasons::~WriteFailureReasons()
+{
+    QMutexLocker lock(&reasonsLock);
+    reasonLogs.removeOne(this);
+}
+
+void WriteFailureReasons::Note(const QString &fileName, const QString &reason)
+{
+    reasons_.insert(ReasonKey(fileName), reason);
+}
+
+QString WriteFailureReasons::ReasonFor(const QString &fileName) const
+{
+    QMutexLocker lock(&reasonsLock);
+    const QString key = ReasonKey(fileName);
+    QString reason = reasons_.value(key);
+    // A link is written through: its target is the file named.
+    if (const QString target = QFileInfo(fileName).canonicalFilePath(); reason.isEmpty() && !target.isEmpty())
+        reason = reasons_.value(ReasonKey(target));
+    return reason;
 }

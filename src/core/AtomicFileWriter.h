@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 // A whole file written into a temporary file beside it and renamed over it only when every
@@ -64,6 +65,24 @@ FileWriteResult WriteFileAtomically(const QString &fileName, QByteArrayView data
                                     AtomicFileWriter::Sync sync = AtomicFileWriter::Sync::ToDisk);
 // The same, with the reason (when it fails) put in *error when error is not null.
 bool WriteFileAtomically(const QString &fileName, QByteArrayView data, QString *error);
+
+// While one of these lives, the system's reason of every whole-file write of the process that
+// fails is kept by the file's path, so that a caller that learns only that a file was not written
+// (a settings saver's false) can still tell the user why.
+class WriteFailureReasons {
+public:
+    WriteFailureReasons();
+    ~WriteFailureReasons();
+    WriteFailureReasons(const WriteFailureReasons &) = delete;
+    WriteFailureReasons &operator=(const WriteFailureReasons &) = delete;
+    // The reason of the last failed write of the file (empty when none failed).
+    QString ReasonFor(const QString &fileName) const;
+
+private:
+    friend class AtomicFileWriter;
+    void Note(const QString &fileName, const QString &reason);   // under the writers' lock
+    QHash<QString, QString> reasons_;   // by cleaned absolute path
+};
 
 // While one of these lives, every AtomicFileWriter of the process sends its bytes to the given
 // device (such as /dev/full) instead of its temporary file, so tests can make any writer of the

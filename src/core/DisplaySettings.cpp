@@ -117,6 +117,11 @@ QStringList MediaPlayerArguments(const QString &parameters, const QString &video
     return BuildArguments(NormalizePlayerTemplate(parameters), {{QStringLiteral("%1"), videoFile}});
 }
 
+QString MediaPlayerParametersKey(const QString &mediaPlayerFile)
+{
+    return mediaPlayerFile.isEmpty() ? QString::fromLatin1(DefaultMediaPlayerName) : FileNameOf(mediaPlayerFile);
+}
+
 QString FirstPathOfList(const QString &text)
 {
     const int semi = text.indexOf(QLatin1Char(';'));
@@ -140,9 +145,9 @@ void LoadVideoPreviewSettings(VideoPreviewSettings &s, const QString &iniFile, b
         s.VideoParentGame = ReadFlagInRange(ini, MediaPlayer, QStringLiteral("ParentGameVideo"), false, outOfRange);
         s.PlayDummyVideo = ReadFlagInRange(ini, MediaPlayer, QStringLiteral("PlayDummyVideo"), false, outOfRange);
     }
-    if (readParameters && !s.MediaPlayerFile.isEmpty())
-        s.MediaPlayerParameters =
-            NormalizePlayerTemplate(ini.ReadString(Parameters, FileNameOf(s.MediaPlayerFile), QStringLiteral("%1")));
+    if (readParameters)
+        s.MediaPlayerParameters = NormalizePlayerTemplate(
+            ini.ReadString(Parameters, MediaPlayerParametersKey(s.MediaPlayerFile), QStringLiteral("%1")));
     if (readDummy)
         s.DummyVideoParameters =
             UnquoteFirstPlaceholder(ini.ReadString(MediaPlayer, QStringLiteral("DummyVideoParameters"), QString()));
@@ -171,8 +176,7 @@ bool SaveVideoPreviewSettings(const VideoPreviewSettings &s, const QString &iniF
     ini.WriteBool(MediaPlayer, QStringLiteral("ParentGameVideo"), s.VideoParentGame);
     ini.WriteBool(MediaPlayer, QStringLiteral("PlayDummyVideo"), s.PlayDummyVideo);
     ini.WriteString(MediaPlayer, QStringLiteral("DummyVideoParameters"), s.DummyVideoParameters);
-    if (!s.MediaPlayerFile.isEmpty())
-        ini.WriteString(Parameters, FileNameOf(s.MediaPlayerFile), NormalizePlayerTemplate(s.MediaPlayerParameters));
+    ini.WriteString(Parameters, MediaPlayerParametersKey(s.MediaPlayerFile), NormalizePlayerTemplate(s.MediaPlayerParameters));
     return ini.UpdateFile();
 }
 

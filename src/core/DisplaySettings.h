@@ -31,6 +31,11 @@ QString NormalizePlayerTemplate(const QString &parameters);
 // "%1" is filled in, so a path with blanks or quotes stays one argument.
 QStringList MediaPlayerArguments(const QString &parameters, const QString &videoFile);
 QString FirstPathOfList(const QString &text);
+// The player that runs when none is set (found on the PATH by the video preview).
+inline constexpr const char *DefaultMediaPlayerName = "mpv";
+// The key of the player's parameters in [Parameters]: the player's file name, that of the
+// default player when none is set.
+QString MediaPlayerParametersKey(const QString &mediaPlayerFile);
 
 // Nothing happens when the file is missing or empty. Here and in the readers below, a value
 // outside what the program gives its key takes the key's default and is noted in `outOfRange`

@@ -538,27 +538,77 @@ QString FindFileInRomPaths(const ArcadeEmulatorRegistry &registry, const QString
     return {};
 }
 
-bool WriteSnapshotDirectory(const ArcadeEmulatorRegistry &registry, const QString &folder, int system)
+namespace {
+
+// The last "snapshot_directory" line (MAME keeps the last of repeated options); -1 for none.
+int SnapshotDirectoryLine(const MameOptionFile &file)
 {
-    if (!HasArcadeSystemEmulator(registry, system))
-        return false;
-    const QString optionFile = GetEmulatorIniFile(registry, system, registry.EmulatorFile[size_t(system)]);
-    if (!QFileInfo(optionFile).isFile() || IniFile::IsReadOnly(optionFile))
-        return false;
-    MameOptionFile file(optionFile);
-    // The last line of the option is the one MAME keeps; every other line stays as it is.
     int last = -1;
     for (int i = 0; i < file.LineCount(); ++i)
         if (MameIniLineName(file.Line(i)) == "snapshot_directory" || file.Line(i).trimmed() == "snapshot_directory")
             last = i;
-    if (last < 0)
-        return false;
-    const QString value = StripTrailingSeparator(folder.isEmpty() ? QStringLiteral("snap") : folder);
-    const QByteArray line = FormatMameIniLine("snapshot_directory", value.toUtf8());
-    if (line == file.Line(last))
+    return last;
+}
+
+QString SnapshotDirectoryValue(const MameOptionFile &file, int line)
+{
+    const QString value = DecodeText(MameIniLineValue(file.Line(line)));
+    return value.isEmpty() ? QStringLiteral("snap") : value;
+}
+
+}   // namespace
+
+std::optional<QString> ReadSnapshotDirectory(const QString &optionFile)
+{
+    const MameOptionFile file(optionFile);
+    const int line = SnapshotDirectoryLine(file);
+    if (line < 0)
+        return std::nullopt;
+    return SnapshotDirectoryValue(file, line);
+}
+
+std::optional<QString> ReadSnapshotDirectory(const ArcadeEmulatorRegistry &registry, int system)
+{
+    if (!IsMameLikeArcadeSystem(system) || !HasArcadeSystemEmulator(registry, system))
+        return std::nullopt;
+    return ReadSnapshotDirectory(FindMameOptionFile(registry.EmulatorFile[size_t(system)], MameMainOptionFileName(system)));
+}
+
+bool WriteSnapshotDirectory(ArcadeEmulatorRegistry &registry, const QString &folder, int system, QString *file)
+{
+    if (!IsMameLikeArcadeSystem(system) || !HasArcadeSystemEmulator(registry, system))
         return true;
-    file.ReplaceLine(last, line);
-    return file.Save();
+    const QString exe = registry.EmulatorFile[size_t(system)];
+    const QString name = MameMainOptionFileName(system);
+    const QStringList folders = MameIniFolders(exe);
+    const MameOptionFile read(FindMameOptionFile(folders, name));
+    const int readLine = SnapshotDirectoryLine(read);
+    if (readLine < 0)
+        return true;
+    const QString value = StripTrailingSeparator(folder.isEmpty() ? QStringLiteral("snap") : folder);
+    if (StripTrailingSeparator(SnapshotDirectoryValue(read, readLine)) == value)
+        return true;
+    const MameOptionFileTarget change = MameOptionFileForChange(folders, name);
+    if (change.Target.isEmpty())
+        return true;   // read-only, and nothing ahead of it may be written
+    if (file)
+        *file = change.Target;
+    if (change.Target != change.Source) {
+        // The user's own copy, which MAME then reads first; the ROM and other folders come from it.
+        if (!RunCreateConfig(exe, system) || FindMameOptionFile(exe, name) != change.Target)
+            return false;
+        ReadEmulatorPaths(registry, system, exe);
+    }
+    MameOptionFile target(change.Target);
+    const QByteArray line = FormatMameIniLine("snapshot_directory", value.toUtf8());
+    const int at = SnapshotDirectoryLine(target);
+    if (at < 0)
+        target.AppendLine(line);
+    else if (StripTrailingSeparator(SnapshotDirectoryValue(target, at)) == value)
+        return true;
+    else
+        target.ReplaceLine(at, line);
+    return target.Save();
 }
 
 QString GetSoftwareListDescription(const QString &listName, int system)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 // The option file of an emulator. MAME-like: the first "mame.ini" ("hbmame.ini") on MAME's
@@ -81,8 +82,19 @@ QString FindFileInRomPaths(const ArcadeEmulatorRegistry &registry, const QString
                            const QString &altFolder, const QString &parentFolder);
 bool ArcadeSystemAllows7z(int system);
 
-// Replaces MAME's first "snapshot_directory" line; every other byte of the file stays.
-bool WriteSnapshotDirectory(const ArcadeEmulatorRegistry &registry, const QString &folder, int system);
+// The value of MAME's "snapshot_directory" in an option file as written there ("~" and "$VAR"
+// unexpanded): the last line whose option name is exactly that (commented lines never count),
+// "snap" for an empty value. Nothing when the file is missing or has no such line.
+std::optional<QString> ReadSnapshotDirectory(const QString &optionFile);
+// The same of the option file MAME reads; nothing without an emulator.
+std::optional<QString> ReadSnapshotDirectory(const ArcadeEmulatorRegistry &registry, int system);
+// Puts `folder` into that line when its value differs from it (trailing separators aside), into
+// the file MAME reads: that one when it may be rewritten, else the user's copy ahead of it on the
+// inipath, made (as the option editor makes it) when missing. Every other byte stays. Nothing is
+// written without such a line, or when no file ahead of a read-only one may be written. False
+// when the change could not be written; *file then names the file it was meant for.
+bool WriteSnapshotDirectory(ArcadeEmulatorRegistry &registry, const QString &folder, int system,
+                            QString *file = nullptr);
 
 QString GetSoftwareListDescription(const QString &listName, int system);
 QString ReadMachinesUserCustomValue(const QString &key, int system);

@@ -255,12 +255,23 @@ bool SaveGamesFilters(const GamesFilterSettings &settings, const QString &iniFil
 }
 
 void LoadAllGamesFilterSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k,
-                                QStringList *outOfRange)
+                                QStringList *outOfRange, GamesFilterGroups *groupsOutOfRange)
 {
-    LoadThumbnailSettings(settings, iniFile, uhd4k, outOfRange);
-    LoadSystemFilters(settings, iniFile, outOfRange);
-    LoadQuickSystemFilters(settings, iniFile, outOfRange);
-    LoadGamesFilters(settings, iniFile, outOfRange);
+    QStringList notes;
+    const auto noted = [&notes](auto load) {
+        const qsizetype before = notes.size();
+        load();
+        return notes.size() > before;
+    };
+    LoadThumbnailSettings(settings, iniFile, uhd4k, &notes);
+    GamesFilterGroups groups;
+    groups.SystemFilters = noted([&] { LoadSystemFilters(settings, iniFile, &notes); });
+    groups.QuickSystemFilters = noted([&] { LoadQuickSystemFilters(settings, iniFile, &notes); });
+    groups.GamesFilters = noted([&] { LoadGamesFilters(settings, iniFile, &notes); });
+    if (outOfRange)
+        *outOfRange << notes;
+    if (groupsOutOfRange)
+        *groupsOutOfRange = groups;
 }
 
 bool SaveAllGamesFilterSettings(const GamesFilterSettings &settings, const QString &iniFile)

@@ -104,7 +104,13 @@ void LoadQuickSystemFilters(GamesFilterSettings &settings, const QString &iniFil
 bool SaveQuickSystemFilters(const GamesFilterSettings &settings, const QString &iniFile);
 void LoadGamesFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange = nullptr);
 bool SaveGamesFilters(const GamesFilterSettings &settings, const QString &iniFile);
+// The filter groups whose values a read found out of range (and read as their defaults).
+struct GamesFilterGroups {
+    bool SystemFilters = false;
+    bool QuickSystemFilters = false;
+    bool GamesFilters = false;
+};
 // All four readers / writers.
 void LoadAllGamesFilterSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k,
-                                QStringList *outOfRange = nullptr);
+                                QStringList *outOfRange = nullptr, GamesFilterGroups *groupsOutOfRange = nullptr);
 bool SaveAllGamesFilterSettings(const GamesFilterSettings &settings, const QString &iniFile);

@@ -2,9 +2,11 @@
 
 #include "core/GamesFilterSettings.h"
 #include "core/IniFile.h"
+#include "core/SharedTables.h"
 
 #include <QFile>
 #include <algorithm>
+#include <limits>
 #include <QFileInfo>
 
 namespace {
@@ -32,6 +34,11 @@ struct IntKey {
 #define ZV_RANGE(section, name, low, high) IntKey{&section, #name, &MainIniSettings::name, low, high}
 
 constexpr int MaxPixels = 32767;
+// A key the program stores any 32-bit number in.
+constexpr struct {
+    int low = std::numeric_limits<int>::min();
+    int high = std::numeric_limits<int>::max();
+} AnyInteger;
 
 // Integer keys whose value is read as it stands (corrections follow in LoadMainIni); ZV_KEY
 // ones are switches (0 or 1).
@@ -39,17 +46,17 @@ const IntKey IntKeys[] = {
     ZV_RANGE(Configuration, ScreenWidth, 1, MaxPixels), ZV_RANGE(Configuration, ScreenHeight, 1, MaxPixels),
     ZV_RANGE(Configuration, MainSplitterPos, 0, MaxPixels),
     ZV_KEY(Configuration, HideDOSBoxEmuVersionCreateGames), ZV_KEY(Configuration, HideDOSBoxRunGame),
-    ZV_RANGE(Configuration, ViewMode, 0, 15),
+    ZV_RANGE(Configuration, ViewMode, 0, 5),
     ZV_KEY(ToolBar, GamesFilters_BoundToGamesPanel), ZV_RANGE(ToolBar, GamesFilters_IconSize, 0, 2),
     ZV_KEY(ToolBar, GamesFilters_Visible), ZV_KEY(ToolBar, ImagesBar_Visible),
     ZV_KEY(Appearance, GamesFontDialogShowAvailableOnly), ZV_KEY(Appearance, GamesFontShowFontName),
-    ZV_KEY(ListFilter, SystemQuickFilterEnabled), ZV_RANGE(ListFilter, ArcadeGames_IconSize, 0, 4),
+    ZV_KEY(ListFilter, SystemQuickFilterEnabled), ZV_RANGE(ListFilter, ArcadeGames_IconSize, 0, 3),
     ZV_RANGE(ListFilter, ParentClone, 0, 2), ZV_RANGE(ListFilter, HaveMiss, 0, 5), ZV_RANGE(ListFilter, DriverStatus, 0, 4),
     ZV_RANGE(ListFilter, DriverStatusCategory, 0, 4), ZV_KEY(ListFilter, SearchBarFilterIncludeFilters),
     ZV_RANGE(ListFilter, SearchBarFilterIndex, 0, 12), ZV_KEY(ListFilter, SearchBarControlsIncludeMainFilters),
     ZV_KEY(ListFilter, SearchBarUseSmallIcons), ZV_KEY(ListFilter, SearchBarBarShowFilterLabels),
-    ZV_RANGE(Selected, LastSelectedSysID, -1, 9999), ZV_RANGE(Selected, LastSelectedMediaType, -1, 99),
-    ZV_RANGE(Selected, LastSelectedMachineType, 0, 99),
+    ZV_RANGE(Selected, LastSelectedSysID, AnyInteger.low, AnyInteger.high),
+    ZV_RANGE(Selected, LastSelectedMediaType, -1, 255), ZV_RANGE(Selected, LastSelectedMachineType, 0, 255),
     ZV_KEY(Preferences, ShowFavIconInGame), ZV_KEY(Preferences, DisableCloneIndent),
     ZV_KEY(Preferences, DisableStatusIcons), ZV_KEY(Preferences, ShowStatusFirstLetterOnly),
     ZV_KEY(Preferences, ShowHideStatusTexts), ZV_KEY(Preferences, ShortDriverStatusColumnTitles),
@@ -57,7 +64,7 @@ const IntKey IntKeys[] = {
     ZV_KEY(Preferences, DisableNaturalSorting), ZV_KEY(Preferences, GameMultilineCaptions),
     ZV_KEY(Preferences, GameAddLeadingZeroVersionInfo), ZV_KEY(Preferences, ShowGrayscaleIconGamesMissROMsCHDs),
     ZV_RANGE(Preferences, GameIconSize, 0, 4), ZV_RANGE(Preferences, TilesViewCellSize, 0, 3),
-    ZV_RANGE(Preferences, ScanGamesMode, 0, 9),
+    ZV_RANGE(Preferences, ScanGamesMode, 0, 2),
     ZV_RANGE(Preferences, CreateMAMESoftwareListGames, 0, 2), ZV_RANGE(Preferences, ScanSetsModeMAME, 0, 2),
     ZV_KEY(Preferences, AddMAMEDeviceSetsWithNoROMs), ZV_KEY(Preferences, PlayersInfoFromIniOnly),
     ZV_KEY(Preferences, NewTitleFormat), ZV_RANGE(Preferences, TitleRemoveExtraText, 0, 3),
@@ -69,7 +76,7 @@ const IntKey IntKeys[] = {
     ZV_KEY(Preferences, DisableDeleteSelectedGames), ZV_KEY(Preferences, IncrementalSearch),
     ZV_KEY(Preferences, ShowEmulatorFullCommandLine), ZV_KEY(Preferences, NightModeEnabled),
     ZV_KEY(Preferences, NightModeProfileUseColorsActiveProfile), ZV_KEY(Preferences, RestoreInternetGameInfoStartup),
-    ZV_KEY(Preferences, ArcadeSlikStik_Swap2ndStick), ZV_KEY(Preferences, BrowseGameWithArcadeControl),
+    ZV_KEY(Preferences, ArcadeSlikStik_Swap2ndStick), ZV_RANGE(Preferences, BrowseGameWithArcadeControl, 0, 4),
     ZV_KEY(Preferences, MAMESettings_ValidateAllCustomFiles), ZV_KEY(Preferences, CustomizeMAMESoftwareList_LargeIcons),
     ZV_KEY(Preferences, CustomParameters_ShowMachinesPanel),
     ZV_KEY(Vexa, EnableVexa_Icons), ZV_KEY(Vexa, ShowParentIcons), ZV_KEY(Vexa, ShowCloneIcons),
@@ -80,7 +87,7 @@ const IntKey IntKeys[] = {
     ZV_RANGE(Machines, Filter_MachinesList, 0, 2),
     ZV_KEY(Images, Stretch), ZV_KEY(Images, StretchLargerImages), ZV_KEY(Images, DisableAspectRatio),
     ZV_KEY(Images, DisplayGameSnapWhenNoArtwork), ZV_RANGE(Images, ImageResampler, 0, 3), ZV_KEY(Images, DisplayParent),
-    ZV_KEY(Images, ShowImages), ZV_RANGE(Images, LayoutIndex, 0, 3), ZV_KEY(Images, DisableThreadedLoading),
+    ZV_KEY(Images, ShowImages), ZV_RANGE(Images, LayoutIndex, 0, ScreenshotLayoutCount - 1), ZV_KEY(Images, DisableThreadedLoading),
     ZV_KEY(Images, FixRetroArchImageFileNames),
 };
 

@@ -21,7 +21,7 @@ void LoadMainSettings(MainSettingsState &state, QSize screen, bool uhd4k, bool n
 {
     const QString filters = GetGamesFiltersIniFile();
     QStringList filtersOutOfRange;
-    LoadAllGamesFilterSettings(state.Filters, filters, uhd4k, &filtersOutOfRange);
+    LoadAllGamesFilterSettings(state.Filters, filters, uhd4k, &filtersOutOfRange, &state.FiltersToCorrect);
     QStringList categoryOutOfRange;
     QStringList layoutsOutOfRange;
     LoadSingleBackgroundColor(state.Images, GetImageCategoryIniFile(), night, false, &categoryOutOfRange);
@@ -71,12 +71,44 @@ SettingsSaveResult SaveMainSettings(const MainSettingsState &state, bool all, bo
     check(SaveMainIni(main, GetMainIniFile()), GetMainIniFile());
     const QString filters = GetGamesFiltersIniFile();
     check(SaveThumbnailSettings(state.Filters, filters), filters);
-    if (all) {
+    if (all || state.FiltersToCorrect.SystemFilters)
         check(SaveSystemFilters(state.Filters, filters), filters);
+    if (all || state.FiltersToCorrect.QuickSystemFilters)
         check(SaveQuickSystemFilters(state.Filters, filters), filters);
+    if (all || state.FiltersToCorrect.GamesFilters)
         check(SaveGamesFilters(state.Filters, filters), filters);
-    }
     return result;
+}
+
+QStringList RemoveReportedValues(const QStringList &report, const QStringList &files)
+{
+    QStringList failed;
+    for (const QString &file : files) {
+        const QString prefix = file + QStringLiteral(": [");
+        if (IniFile::IsReadOnly(file) || !QFileInfo(file).isFile())
+            continue;
+        IniFile ini(file);
+        bool changed = false;
+        for (const QString &line : report) {
+            if (!line.startsWith(prefix))
+                continue;
+            // "[section] key=value"; a section name may hold brackets of its own.
+            const QString note = line.mid(prefix.size());
+            const qsizetype close = note.indexOf(QStringLiteral("] "));
+            const qsizetype equals = note.indexOf(QLatin1Char('='), close + 2);
+            if (close < 0 || equals < 0)
+                continue;
+            const QString section = note.left(close);
+            const QString key = note.mid(close + 2, equals - close - 2);
+            if (!ini.ValueExists(section, key) || ini.ReadString(section, key, QString()) != note.mid(equals + 1))
+                continue;   // written since, or changed by hand
+            ini.DeleteKey(section, key);
+            changed = true;
+        }
+        if (changed && !ini.UpdateFile())
+            failed << file;
+    }
+    return failed;
 }
 
 void LoadDisplaySettingsFiles(DisplaySettingsFiles &files, const ArcadeEmulatorRegistry &registry, bool night,

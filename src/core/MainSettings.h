@@ -17,6 +17,9 @@ struct MainSettingsState {
     ImageAppearance Images;
     // Values of the last load outside their range (read as their defaults), "file: [section] key=value".
     QStringList OutOfRange;
+    // Filter groups of games_filters.ini that held such values: the next save writes them as
+    // they were read, though a close otherwise leaves the filter sections to the filter windows.
+    GamesFilterGroups FiltersToCorrect;
 };
 
 // What did not reach the disk, so the caller can tell the user.
@@ -60,6 +63,10 @@ UserMessage DamagedSettingsMessage(const QStringList &badCopies, const QStringLi
                                    const QString &caption = QStringLiteral("Startup"));
 // Adds each "[section] key=value" of `values` to `report` as "file: [section] key=value", once.
 void AppendOutOfRange(QStringList &report, const QString &file, const QStringList &values);
+// Takes the values of `report` (as above) out of those of `files` that still hold them, so that
+// each reads as the default it was read as and is not reported again; a read-only file stays as
+// it is. The answer names the files that could not be written.
+QStringList RemoveReportedValues(const QStringList &report, const QStringList &files);
 // Settings files are text: one holding other control bytes (binary garbage) would be read as
 // defaults and overwritten at close. Each such file is first copied beside itself as
 // name + ".bad"; the answer lists the files copied (the caller says so once).

@@ -18,4 +18,7 @@ struct MainWindowState {
     DisplaySettingsFiles DisplayLoaded;   // as read at the first showing: the close writes what differs
     std::array<bool, 3> AlterMameIsMame{};   // 1 and 2: the alternative builds are MAME builds
     QString FavoritesProfileTitle = QStringLiteral("Default");   // of the profile Settings.Main.FavoriteFile
+    // The values the start-up reported out of range, "file: [section] key=value": the close
+    // takes out those no save has corrected, so they are not reported again.
+    QStringList ReportedOutOfRange;
 };

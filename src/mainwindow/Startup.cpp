@@ -360,13 +360,8 @@ int RunProgram(QApplication &app)
     }
 
     main.ShowMainWindow();
+    // The colour sets are saved by the close with the other settings.
     const int result = app.exec();
-    // A cancelled first-run guide leaves every settings file as it was.
-    if (!main.QuitWithoutSaving)
-        for (const QString &error : SaveThemeSettings(theme, GetLightModeIniFile())) {
-            PrepareMessageBox(false);
-            ShowMessageBox(QStringLiteral("Zorvane"), QStringLiteral("Night Mode"), -1, MessageIconError, 0, 2, error);
-        }
     FormStatus = nullptr;
     delete status;
     return result;

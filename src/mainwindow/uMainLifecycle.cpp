@@ -3,6 +3,7 @@
 #include "mainwindow/uMain.h"
 
 #include "core/ArcadeEmulatorRegistry.h"
+#include "core/AtomicFileWriter.h"
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
@@ -12,6 +13,7 @@
 #include "core/Globals.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
+#include "appearance/NightModeSwitch.h"
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "ui/arcade/uArcadeEmulatorsSetup.h"
@@ -32,6 +34,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QScreen>
@@ -71,16 +74,21 @@ void ShowFolderCreationError(const QString &folder)
     ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Failed to create a folder."), -1, MessageIconError, 0, 2);
 }
 
-void ShowSaveFailures(const QStringList &files)
+// One box for every settings file the close could not write, each with the system's reason.
+void ShowSaveFailures(QStringList files, const WriteFailureReasons &reasons)
 {
+    files.removeDuplicates();
     if (files.isEmpty())
         return;
     PrepareMessageBox(false);
-    AddMessageBoxText(QStringLiteral("These settings files could not be written:\r\n"));
-    for (const QString &file : files)
-        AddMessageBoxText(file + QStringLiteral("\r\n"), ThemePalette[2]);
-    if (IsFileSystemFull(files.first()))
-        AddMessageBoxText(QStringLiteral("The disk is full: the files keep their earlier contents.\r\n"));
+    AddMessageBoxText(QStringLiteral("These settings files could not be written and keep their earlier contents:\r\n"));
+    for (const QString &file : files) {
+        AddMessageBoxText(QStringLiteral("\r\n") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), ThemePalette[2]);
+        QString reason = reasons.ReasonFor(file);
+        if (reason.isEmpty())
+            reason = IsFileSystemFull(file) ? QStringLiteral("The disk is full.") : QStringLiteral("The file could not be replaced.");
+        AddMessageBoxText(QStringLiteral("    ") + reason + QStringLiteral("\r\n"));
+    }
     ShowMessageBox(QStringLiteral("Exit Frontend"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
 }
 
@@ -198,8 +206,9 @@ void TFormMain::FormShow()
         StartGamesListPreload();
         // The window takes its place before any start-up box opens over it.
         ApplySavedWindowGeometry();
-        ShowDamagedSettings(badCopies, StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
-                                                         UltraHD4KMode != 0));
+        State.ReportedOutOfRange = StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
+                                                     UltraHD4KMode != 0);
+        ShowDamagedSettings(badCopies, State.ReportedOutOfRange);
         LoadEmulatorsIni(State.Registry);
         // The interface icons need only the main settings: they are read while MAME, asked at
         // the program's start, still works out where its option files are.
@@ -217,8 +226,9 @@ void TFormMain::FormShow()
             LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
         CleanInstallOptions options;
         LoadCleanInstallOptions(options, GetExtrasIniFile(), &extrasOutOfRange);
-        ShowDamagedSettings(badCopies, StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
-                                                         UltraHD4KMode != 0));
+        State.ReportedOutOfRange = StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
+                                                     UltraHD4KMode != 0);
+        ShowDamagedSettings(badCopies, State.ReportedOutOfRange);
         TFormCleanInstallGuide guide(this);
         guide.Option_SelectArcadeEmulators->setChecked(options.SelectArcadeEmulators != 0);
         guide.Option_CreateArcadeGamesList->setChecked(options.CreateArcadeGamesList != 0);
@@ -281,7 +291,8 @@ void TFormMain::FormShow()
     if (FormStatus)
         FormStatus->SetStatusType(QStringLiteral("Finalizing Setup"), false);
     if (!FileExistsNotEmpty(GetMainIniFile())) {
-        ShowSaveFailures(SaveMainSettings(State.Settings, true, NightModeEnabled).FailedFiles);
+        const WriteFailureReasons reasons;
+        ShowSaveFailures(SaveMainSettings(State.Settings, true, NightModeEnabled).FailedFiles, reasons);
         LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
     }
     if (!FileExistsNotEmpty(GetEmulatorsIniFile()) || firstRun)
@@ -391,6 +402,7 @@ void TFormMain::FormCloseQuery()
     if (!QuitWithoutSaving)
         ShowBusyBox(QStringLiteral("Exit Frontend"), QStringLiteral("Updating config files and freeing resources."), false);
     if (!QuitWithoutSaving) {
+        const WriteFailureReasons reasons;
         StoreWindowGeometry();
         CloseMachinesSidePanel();
         QStringList failed;
@@ -406,8 +418,11 @@ void TFormMain::FormCloseQuery()
         SaveConsoleSettingsAtClose(failed);
         if (!SaveGamesListColumnsProfile())
             failed << GetColumnsProfileFile(0);
+        failed << SaveThemeSettings(Theme, GetLightModeIniFile());
+        // Values the start-up reported out of range that no save above has written corrected.
+        failed << RemoveReportedValues(State.ReportedOutOfRange, ProgramSettingsFiles() << GetSplashIniFile());
         CloseBusyBox();
-        ShowSaveFailures(failed);
+        ShowSaveFailures(failed, reasons);
     }
     DeleteEmptyColumnsProfile();
     CloseBusyBox();

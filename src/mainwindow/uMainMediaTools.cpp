@@ -10,6 +10,7 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/MameOptionFile.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/GamesListViewModes.h"
 #include "conscomp/SystemSettings.h"
@@ -583,11 +584,12 @@ void TMainMediaTools::MenuImageCategorySettingsClick()
     ImageCategoryFolders folders;
     for (int s = 1; s < ArcadeSystemCount; ++s)
         folders.Arcade[size_t(s)] = images->Folders.Table[size_t(s)];
-    // MAME's own snapshot folder, as its option file says now.
+    // MAME's own snapshot folder, as the option file MAME reads holds it now ("$HOME" and "~"
+    // as written there).
+    std::array<std::optional<QString>, ArcadeSystemCount> mameSnapshots;
     for (int s : {ArcadeSystemMame, ArcadeSystemHbmame})
-        if (HasArcadeSystemEmulator(registry, s))
-            if (const auto snap = ReadSnapshotDirectory(GetEmulatorIniFile(registry, s, registry.EmulatorFile[size_t(s)])))
-                folders.Arcade[size_t(s)][1] = *snap;
+        if ((mameSnapshots[size_t(s)] = ReadSnapshotDirectory(registry, s)))
+            folders.Arcade[size_t(s)][1] = *mameSnapshots[size_t(s)];
     for (int c = 1; c <= ConsoleSystemCount; ++c)
         folders.Console[size_t(c)] = form_->State.Console.ImageFolders[size_t(c)];
     ImageAppearance &appearance = form_->State.Settings.Images;
@@ -600,7 +602,11 @@ void TMainMediaTools::MenuImageCategorySettingsClick()
     const ImageCategoryFolders &edited = window.Folders();
     for (int s = 1; s < ArcadeSystemCount; ++s)
         for (int c = 0; c < ImageCategoryCount; ++c) {
-            const QString &text = edited.Arcade[size_t(s)][size_t(c)];
+            QString text = edited.Arcade[size_t(s)][size_t(c)];
+            // MAME's folder is used as the start-up reads it from MAME's file; the file itself
+            // may have been changed since by the option editor.
+            if (c == 1 && mameSnapshots[size_t(s)])
+                text = ExpandMameValue(text);
             if (text == images->Folders.Table[size_t(s)][size_t(c)])
                 continue;
             images->Folders.Table[size_t(s)][size_t(c)] = text;
@@ -623,12 +629,8 @@ void TMainMediaTools::MenuImageCategorySettingsClick()
     appearance.Enabled[1] = 1;
     // MAME's option file: only its snapshot line, and only when the value differs.
     for (int s : {ArcadeSystemMame, ArcadeSystemHbmame}) {
-        if (!HasArcadeSystemEmulator(registry, s))
-            continue;
-        const QString option = GetEmulatorIniFile(registry, s, registry.EmulatorFile[size_t(s)]);
-        if (QFileInfo(option).isFile() && !IniFile::IsReadOnly(option)
-            && !WriteSnapshotDirectory(registry, edited.Arcade[size_t(s)][1], s)
-            && ReadSnapshotDirectory(option).has_value())
+        QString option;
+        if (mameSnapshots[size_t(s)] && !WriteSnapshotDirectory(registry, edited.Arcade[size_t(s)][1], s, &option))
             failed << option;
     }
     const QString arcadeFile = GetArcadeImageFoldersIniFile();

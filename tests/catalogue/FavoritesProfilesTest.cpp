@@ -150,6 +150,41 @@ TEST(FavoritesProfiles, DamagedLinesAreLeftOutAndTheFileKept)
     EXPECT_EQ(Lines(path).size(), 3);
 }
 
+// An entry that begins with U+FEFF keeps it through saves, also when a damaged line before it
+// is left out and it becomes the first line of the file; a mark of the file itself is dropped.
+TEST(FavoritesProfiles, EntryStartingWithAByteOrderMarkSurvivesSaves)
+{
+    const QString marked = QChar(0xFEFF) + QStringLiteral("pacman=mame");
+    const struct {
+        const char *what;
+        QByteArray content;
+        bool titled;
+        QStringList lines;
+    } rows[] = {
+        {"after a damaged first line", "\x01\r\n\xEF\xBB\xBFpacman=mame\r\ndkong=mame\r\n", false, {marked, "dkong=mame"}},
+        {"after the file's own mark and a damaged line", "\xEF\xBB\xBF\x02x\r\n\xEF\xBB\xBFpacman=mame\r\n", false, {marked}},
+        {"the file's own mark alone", "\xEF\xBB\xBFpacman=mame\r\n", false, {"pacman=mame"}},
+        {"a titled profile", "\x7F\r\n\xEF\xBB\xBFpacman=mame\r\n", true, {marked}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("games.txt"));
+        WriteFile(path, r.content);
+        FavoritesFile profile;
+        ASSERT_TRUE(profile.Load(path, r.titled));
+        EXPECT_EQ(profile.Lines(), r.lines);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(profile.Save());
+            FavoritesFile again;
+            ASSERT_TRUE(again.Load(path, r.titled));
+            EXPECT_EQ(again.Lines(), r.lines) << "save " << round + 1;
+            EXPECT_EQ(again.SkippedLines(), 0);
+            profile = again;
+        }
+    }
+}
+
 TEST(FavoritesProfiles, NewAndReplicateNumbering)
 {
     QTemporaryDir dir;

@@ -122,6 +122,33 @@ TEST(VideoPreviewSettings, PlayerTemplateAndArguments)
     EXPECT_TRUE(back.VideoPreviewEnabled);
 }
 
+
+// The player's parameters survive a save and a restart whichever player runs: the one the user
+// set, kept under its own file name, or the default player when none is set.
+TEST(VideoPreviewSettings, PlayerParametersKeptForEveryPlayer)
+{
+    const struct {
+        const char *player, *key, *parameters;
+    } rows[] = {
+        {"", "mpv", "--vo=x11 %1"},
+        {"/usr/bin/vlc", "vlc", "--play-and-exit %1"},
+        {"/opt/players/mpv", "mpv", "--fs %1"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.player);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("videopreview.ini");
+        VideoPreviewSettings s;
+        s.MediaPlayerFile = r.player;
+        s.MediaPlayerParameters = r.parameters;
+        ASSERT_TRUE(SaveVideoPreviewSettings(s, path));
+        EXPECT_EQ(IniFile(path).ReadString("Parameters", r.key, ""), r.parameters);
+        VideoPreviewSettings back;
+        LoadVideoPreviewSettings(back, path, true, true, true);
+        EXPECT_EQ(back.MediaPlayerFile, r.player);
+        EXPECT_EQ(back.MediaPlayerParameters, r.parameters);
+    }
+}
 TEST(ArcadeImageFolders, UiIniTakesPrecedenceForMame)
 {
     QTemporaryDir dir;

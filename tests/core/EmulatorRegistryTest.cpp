@@ -378,7 +378,7 @@ TEST(EmulatorOptionFiles, SnapshotDirectoryEditKeepsTheRest)
     EXPECT_EQ(QFileInfo(dir.path() + "/mame.ini").lastModified(), before);
 
     WriteAll(dir.path() + "/mame.ini", "rompath roms\r\n");
-    EXPECT_FALSE(WriteSnapshotDirectory(reg, "x", 1)) << "no line: nothing written";
+    EXPECT_TRUE(WriteSnapshotDirectory(reg, "x", 1)) << "no line: nothing written, nothing failed";
     EXPECT_EQ(ReadAll(dir.path() + "/mame.ini"), QByteArray("rompath roms\r\n"));
 }
 

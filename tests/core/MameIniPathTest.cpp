@@ -185,3 +185,61 @@ TEST(MameIniPath, AskedAheadOnce)
     EXPECT_EQ(ReadAll(base + "/runs"), "run\nrun\nrun\n");
     ForgetMameIniFolders();
 }
+
+// MAME's snapshot folder as Debian's MAME holds it, for a user with no folder of their own yet:
+// the folder is written only when its value changes, and then into the user's copy ahead of the
+// read-only system file (made as the option editor makes it); a writable file keeps its own
+// spacing while the value stays.
+TEST(MameIniPath, SnapshotFolderGoesWhereMameReadsIt)
+{
+    struct Row {
+        const char *what;
+        bool systemReadOnly;
+        const char *folder;        // what the user applies
+        const char *systemAfter;   // the system file afterwards ("" as it was)
+        const char *userLine;      // the user's copy's line ("" no copy)
+    };
+    const QByteArray system = "inipath                   @/home/.mame;@/etc\n"
+                              "rompath   roms\n"
+                              "snapshot_directory   $HOME/.mame/snap\n";
+    const Row rows[] = {
+        {"unchanged, read-only", true, "$HOME/.mame/snap", "", ""},
+        {"unchanged but for a trailing separator", true, "$HOME/.mame/snap/", "", ""},
+        {"changed, read-only: the user's copy takes it", true, "$HOME/pics;/srv/snaps", "",
+         "snapshot_directory        $HOME/pics;/srv/snaps"},
+        {"unchanged, writable: spacing kept", false, "$HOME/.mame/snap", "", ""},
+        {"changed, writable: the line is replaced where it is", false, "/srv/snaps", "snapshot_directory        /srv/snaps\n", ""},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        QTemporaryDir dir;
+        const QString base = dir.path();
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", (base + "/home").toUtf8());
+        const QString exe = FakeMame(base, base + "/etc");
+        const QByteArray before = QByteArray(system).replace('@', base.toUtf8());
+        WriteAll(base + "/etc/mame.ini", before);
+        if (r.systemReadOnly)
+            MakeReadOnly(base + "/etc/mame.ini");
+        ArcadeEmulatorRegistry registry;
+        registry.EmulatorFile[ArcadeSystemMame] = exe;
+        EXPECT_EQ(ReadSnapshotDirectory(registry, ArcadeSystemMame), "$HOME/.mame/snap");
+
+        QString file;
+        EXPECT_TRUE(WriteSnapshotDirectory(registry, r.folder, ArcadeSystemMame, &file)) << file.toStdString();
+        QByteArray systemAfter = before;
+        if (*r.systemAfter)
+            systemAfter.replace("snapshot_directory   $HOME/.mame/snap\n", r.systemAfter);
+        EXPECT_EQ(ReadAll(base + "/etc/mame.ini"), systemAfter);
+        const QString user = base + "/home/.mame/mame.ini";
+        EXPECT_EQ(QFileInfo::exists(user), *r.userLine != 0);
+        if (*r.userLine) {
+            EXPECT_TRUE(ReadAll(user).contains(QByteArray(r.userLine) + "\n")) << ReadAll(user).toStdString();
+            EXPECT_EQ(FindMameOptionFile(exe, "mame.ini"), user) << "MAME reads the user's copy from now on";
+            EXPECT_EQ(ReadSnapshotDirectory(registry, ArcadeSystemMame), QString::fromUtf8(r.folder));
+            EXPECT_EQ(registry.RomFolderList[ArcadeSystemMame], QStringList{"roms"}) << "the copy's folders are read";
+        }
+        qputenv("HOME", home);
+        ForgetMameIniFolders();
+    }
+}

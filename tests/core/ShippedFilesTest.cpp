@@ -1,11 +1,15 @@
 // Every file the program loads from its own folder is laid out in the program folder by the
 // build: a missing picture or document shows as an empty window or a Help item that does nothing.
+#include "core/DisplaySettings.h"
+#include "core/IniFile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,4 +60,27 @@ TEST(ShippedFiles, EveryFileLoadedFromTheProgramFolderIsThere)
         const QFileInfo file(ProgramDir() + name);
         EXPECT_TRUE(file.isFile() && file.size() > 0) << name.toStdString() << " is not shipped";
     }
+}
+
+// The video settings a first start copies into place: they read as the program's defaults, with
+// no value out of range, and hold every key the program itself writes for them.
+TEST(ShippedFiles, VideoPreviewDefaultsReadAsTheDefaults)
+{
+    const QString twin = ProgramDir() + QStringLiteral("ini_files/videopreview[default].ini");
+    ASSERT_TRUE(QFileInfo(twin).isFile()) << "videopreview[default].ini is not shipped";
+    VideoPreviewSettings read;
+    QStringList outOfRange;
+    LoadVideoPreviewSettings(read, twin, true, true, true, &outOfRange);
+    EXPECT_EQ(read, VideoPreviewSettings());
+    EXPECT_TRUE(outOfRange.isEmpty()) << outOfRange.join(QLatin1Char(' ')).toStdString();
+
+    QTemporaryDir dir;
+    const QString written = dir.filePath(QStringLiteral("videopreview.ini"));
+    ASSERT_TRUE(SaveVideoPreviewSettings(VideoPreviewSettings(), written));
+    const IniFile shipped(twin);
+    const IniFile own(written);
+    for (const QString &section : own.ReadSections())
+        for (const QString &key : own.ReadSection(section))
+            EXPECT_EQ(shipped.ReadString(section, key, QStringLiteral("<missing>")), own.ReadString(section, key, QString()))
+                << "[" << section.toStdString() << "] " << key.toStdString();
 }

@@ -86,3 +86,34 @@ TEST(FailedSaveMain, SettingsMigrationsNameTheFilesNotWritten)
     EXPECT_TRUE(QFile::exists(GetGamesFiltersIniFile()));
     EXPECT_TRUE(RunSettingsMigrations().isEmpty()) << "moved once";
 }
+
+// A close on a full disk: one box names every settings file the close could not write, the
+// colour files among them, each with the system's reason; the files keep their bytes.
+TEST(FailedSaveMain, AFullDiskAtCloseIsOneBoxWithEveryFileAndItsReason)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QByteArray light = "[Colors]\r\nA=1\r\n";
+    WriteFile(GetLightModeIniFile(), light);
+    const QByteArray mainIni = "[Preferences]\r\nDisableCloneIndent=1\r\n";
+    WriteFile(GetMainIniFile(), mainIni);
+    MessageBoxAnswers answers;
+    {
+        TFormMain main;
+        LoadThemeSettings(main.Theme, GetLightModeIniFile());
+        main.StartupInProgress = false;
+        AtomicWriteDataTargetForTests device("/dev/full");
+        main.FormCloseQuery();
+    }
+    ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join("\n---\n").toStdString();
+    QString box = answers.texts[0];
+    box.remove('\r');
+    for (const QString &file : {GetLightModeIniFile(), GetMainIniFile(), GetGamesFiltersIniFile()}) {
+        const qsizetype at = box.indexOf(QDir::toNativeSeparators(file) + "\n");
+        ASSERT_GE(at, 0) << file.toStdString() << " not named:\n" << box.toStdString();
+        const QString reason = box.mid(at).section('\n', 1, 1);
+        EXPECT_TRUE(reason.contains("No space left on device")) << file.toStdString() << ": " << reason.toStdString();
+    }
+    EXPECT_EQ(ReadFile(GetLightModeIniFile()), light);
+    EXPECT_EQ(ReadFile(GetMainIniFile()), mainIni);
+}

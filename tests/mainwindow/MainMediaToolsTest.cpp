@@ -4,10 +4,15 @@
 #include "core/BusyGuard.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
+#include "core/MameOptionFile.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainMediaTools.h"
 #include "ui/gameslist/GamesListModel.h"
+#include "ui/imagesettings/uImageCategorySettings.h"
+
+#include "common/MessageBoxAnswers.h"
+#include "common/QtPrinters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,8 +20,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -149,4 +156,77 @@ TEST_F(MediaWindow, ThumbnailsFillTheCellsOnScreen)
     EXPECT_TRUE(none.Image.isNull());
     form->ButtonViewModeDetailsClick(ViewModes::Details);
     EXPECT_FALSE(form->Images->ThumbnailIndexes);
+}
+
+// Images > Category Settings > Apply with MAME's snapshot folder as Debian's MAME writes it
+// ("$HOME/.mame/snap" in the read-only system file, no folder of the user's yet): unchanged, the
+// folder read at start (its "$HOME" expanded) stays and no file is written; changed, it is
+// expanded as the start-up expands it and goes into the user's copy MAME then reads.
+TEST(ImageCategoryApply, MameSnapshotFolderAsTheStartUpReadsIt)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path();
+    ProgramFolderScope scope(base + QStringLiteral("/program/"));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", (base + QStringLiteral("/home")).toUtf8());
+    const QString exe = base + QStringLiteral("/bin/mame");
+    WriteFile(exe, QStringLiteral("#!/bin/sh\n"
+                                  "case \"$1\" in\n"
+                                  "-showconfig) printf 'inipath                   %1/home/.mame;%1/etc\\n' ;;\n"
+                                  "-createconfig) printf 'rompath                   roms\\nsnapshot_directory        snap\\n' > mame.ini ;;\n"
+                                  "esac\n")
+                       .arg(base)
+                       .toUtf8());
+    QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString system = base + QStringLiteral("/etc/mame.ini");
+    const QByteArray systemText = "rompath   roms\nsnapshot_directory   $HOME/.mame/snap\n";
+    WriteFile(system, systemText);
+    QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ForgetMameIniFolders();
+
+    TFormMain form;
+    form.StartupInProgress = false;
+    form.State.Registry.EmulatorFile[1] = exe;
+    ReadEmulatorPaths(form.State.Registry, 1, QString(), &form.Images->Folders);
+    const QString startSnap = base + QStringLiteral("/home/.mame/snap");
+    ASSERT_EQ(form.Images->Folders.Table[1][1], startSnap);
+
+    QString shown = QStringLiteral("$HOME/.mame/snap");   // as MAME's file holds it
+    const auto apply = [&](const QString &folder) {
+        QTimer::singleShot(0, [folder, shown] {
+            auto *window = qobject_cast<TFormImageCategorySettings *>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            window->SelectSystem(true, 1);
+            window->SelectCategory(1);
+            EXPECT_EQ(window->ImageCategoryFolder->text(), shown);
+            if (!folder.isEmpty())
+                window->ImageCategoryFolder->setText(folder);
+            window->ButtonOk->click();
+        });
+        form.ActionByName("MenuImageCategorySettings")->trigger();
+    };
+    MessageBoxAnswers answers;
+    apply(QString());
+    EXPECT_EQ(form.Images->Folders.Table[1][1], startSnap) << "the pictures found at start stay";
+    EXPECT_EQ(form.Images->Folders.Lists[1][1], QStringList{startSnap});
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/home/.mame/mame.ini")));
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("\n").toStdString();
+
+    apply(QStringLiteral("$HOME/pics"));
+    EXPECT_EQ(form.Images->Folders.Table[1][1], base + QStringLiteral("/home/pics"));
+    EXPECT_EQ(form.Images->Folders.Lists[1][1], QStringList{base + QStringLiteral("/home/pics")});
+    EXPECT_TRUE(ReadFile(base + QStringLiteral("/home/.mame/mame.ini")).contains("snapshot_directory        $HOME/pics\n"));
+    EXPECT_EQ(ReadFile(system), systemText);
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("\n").toStdString();
+
+    // The option editor adds a folder to the user's copy: the window lists it and Apply uses it.
+    MameOptionFile user(base + QStringLiteral("/home/.mame/mame.ini"));
+    ASSERT_TRUE(user.SetOption("snapshot_directory", QStringLiteral("$HOME/pics;/srv/more")));
+    ASSERT_TRUE(user.Save());
+    shown = QStringLiteral("$HOME/pics;/srv/more");
+    apply(QString());
+    EXPECT_EQ(form.Images->Folders.Lists[1][1], QStringList({base + QStringLiteral("/home/pics"), QStringLiteral("/srv/more")}));
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("\n").toStdString();
+    qputenv("HOME", home);
+    ForgetMameIniFolders();
 }

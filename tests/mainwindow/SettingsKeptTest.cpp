@@ -268,3 +268,43 @@ TEST(SettingsKept, StartUpReportsValuesOutOfRangeOfEveryFileItReads)
     for (const auto &b : bad)
         EXPECT_TRUE(box.contains(b.file + ": " + QString::fromUtf8(b.line))) << b.line.toStdString() << "\n" << box.toStdString();
 }
+
+// A value reported out of range at a start is written back corrected by the close, in every
+// file the start-up reads, so the next start reports nothing; the rest of each file stays.
+TEST(SettingsKept, AValueReportedOutOfRangeIsNotReportedAgain)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    NightModeScope night(0);
+    WriteFile(GetMainIniFile(), "[Preferences]\r\nNightModeEnabled=0\r\nScanGamesMode=7\r\n");
+    WriteFile(GetGamesFiltersIniFile(), "[ListFilter_Arcade]\r\nMAME=0\r\n[ListFilter_ArcadeQuick]\r\nZiNc=4\r\n"
+                                        "[Miscellaneous]\r\nCocktail=9\r\nAudioType=3\r\n");
+    WriteFile(GetVideoPreviewIniFile(false), "[MediaPlayer]\r\nEnabled=10\r\nAutoPlay=1\r\n");
+    WriteFile(GetImageCategoryIniFile(), "[Category]\r\nimage_02_marquee_enabled=3\r\nimage_03_flyer_enabled=0\r\n");
+    WriteFile(GetScreenshotLayoutsIniFile(), "[Dual [Layout 2]]\r\nvisible=5\r\n");
+    WriteFile(GetCustomFontIniFile(false), "[Clone Game]\r\nFontStyle=99\r\nFontSize=12\r\n");
+    TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &) { return GuideResultSkip; };
+    const auto cycle = [] {
+        MessageBoxAnswers answers;
+        TFormMain main;
+        main.FormShow();
+        main.FormCloseQuery();
+        return answers.texts.join(QStringLiteral("\n---\n"));
+    };
+    const QString first = cycle();
+    for (const char *value : {"ScanGamesMode=7", "Cocktail=9", "ZiNc=4", "Enabled=10", "image_02_marquee_enabled=3",
+                              "visible=5", "FontStyle=99"})
+        EXPECT_TRUE(first.contains(QLatin1String(value))) << value << " not reported:\n" << first.toStdString();
+    const QString second = cycle();
+    TFormCleanInstallGuide::Runner() = nullptr;
+    EXPECT_FALSE(second.contains(QStringLiteral("outside their range"))) << second.toStdString();
+
+    const IniFile filters(GetGamesFiltersIniFile());
+    EXPECT_EQ(filters.ReadString(QStringLiteral("Miscellaneous"), QStringLiteral("Cocktail"), QString()), "0")
+        << "written back as it was read";
+    EXPECT_EQ(filters.ReadInteger(QStringLiteral("Miscellaneous"), QStringLiteral("AudioType"), -1), 3);
+    EXPECT_EQ(filters.ReadInteger(QStringLiteral("ListFilter_Arcade"), QStringLiteral("MAME"), -1), 0);
+    EXPECT_EQ(IniFile(GetVideoPreviewIniFile(false)).ReadInteger(QStringLiteral("MediaPlayer"), QStringLiteral("AutoPlay"), -1), 1);
+    EXPECT_EQ(IniFile(GetImageCategoryIniFile()).ReadInteger(QStringLiteral("Category"), QStringLiteral("image_03_flyer_enabled"), -1), 0);
+    EXPECT_EQ(IniFile(GetCustomFontIniFile(false)).ReadInteger(QStringLiteral("Clone Game"), QStringLiteral("FontSize"), -1), 12);
+}

@@ -4,6 +4,7 @@
 
 #include "core/DisplaySettings.h"
 #include "core/IniFile.h"
+#include "core/EmulatorOptionFiles.h"
 #include "media/preview/ImageSettingsFiles.h"
 #include "media/preview/ScreenshotLayouts.h"
 

@@ -2,8 +2,6 @@
 
 #include "core/DisplaySettings.h"
 #include "core/IniFile.h"
-#include "core/MameOptionFile.h"
-#include "core/TextCodec.h"
 #include "media/preview/ScreenshotLayouts.h"
 
 int LayoutPanelCount(int layout) { return layout <= 0 ? 1 : layout <= 2 ? 2 : layout <= 8 ? 3 : 4; }
@@ -112,22 +110,6 @@ bool SaveCategoryAppearance(const ImageAppearance &a, const QString &iniFile, bo
             ini.WriteInteger(QStringLiteral("Category"), id + QStringLiteral("_enabled"), a.Enabled[size_t(c)] ? 1 : 0);
     }
     return ini.UpdateFile();
-}
-
-std::optional<QString> ReadSnapshotDirectory(const QString &optionFile)
-{
-    const MameOptionFile file(optionFile);
-    if (!file.IsLoaded())
-        return std::nullopt;
-    std::optional<QString> value;
-    for (int i = 0; i < file.LineCount(); ++i) {
-        const QByteArray &line = file.Line(i);
-        if (MameIniLineName(line) != "snapshot_directory" && line.trimmed() != "snapshot_directory")
-            continue;
-        const QString text = DecodeText(MameIniLineValue(file.Line(i))).trimmed();
-        value = text.isEmpty() ? QStringLiteral("snap") : text;
-    }
-    return value;
 }
 
 QStringList ScreenshotLayoutsOutOfRange(const IniFile &ini)

@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <array>
-#include <optional>
 
 class IniFile;
 struct ImageAppearance;
@@ -49,7 +48,3 @@ void SaveLayoutCategories(const LayoutCategorySet &set, IniFile &ini);
 // file is read-only or cannot be written.
 bool SaveCategoryAppearance(const ImageAppearance &appearance, const QString &iniFile, bool night);
 
-// The value of MAME's "snapshot_directory" in an option file: the last line whose option name
-// is exactly that (commented lines never count), "snap" for an empty value. Nothing when the
-// file is missing or has no such line.
-std::optional<QString> ReadSnapshotDirectory(const QString &optionFile);

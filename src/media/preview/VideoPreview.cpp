@@ -126,7 +126,7 @@ QString FindVideoSnap(const VideoSearchPlaces &places, const QString &name, cons
     return {};
 }
 
-QString DefaultMediaPlayer() { return QStandardPaths::findExecutable(QStringLiteral("mpv")); }
+QString DefaultMediaPlayer() { return QStandardPaths::findExecutable(QString::fromLatin1(DefaultMediaPlayerName)); }
 
 QStringList VideoPlayerArguments(const QString &player, const QString &parameters, const QString &file,
                                  quint64 windowId, bool dummy)
