@@ -282,7 +282,19 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
     // What a few emulators need beyond their template. The files they read are changed here and
     // put back after the run (or when the run is declined).
     PreparedEntries prepared;
-    const auto restorePrepared = [&] { RestorePreparedEntries(prepared, nullptr); };
+    const auto restorePrepared = [&] {
+        QString error;
+        if (RestorePreparedEntries(prepared, &error))
+            return;
+        LaunchMessage m(game, emulator, mountMode);
+        m.Message().caption = errorTitle;
+        m.Message().iconKind = 1;
+        m.Text(QStringLiteral("\r\n    The emulator's own settings in "));
+        m.Highlight(prepared.FileName);
+        m.Text(QStringLiteral(" could not be put back: ") + error
+               + QStringLiteral("\r\n\r\n    They are kept beside the file and put back at the next start."));
+        host.ShowMessage(m.Message());
+    };
     if (!mountMode && game.ItemKind == 1) {
         const QString configFolder = request.gameConfigFolder.isEmpty() ? GameConfigFolder() : request.gameConfigFolder;
         const QString configFile = GameConfigFile(configFolder, system, game.MediaKind, exe, game.FileName);
@@ -364,6 +376,9 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
             command.Arguments.clear();   // these emulators take no disk on the command line
         }
         if (system == 59 && IsWinApeExe(exe)) {
+            // The cartridge of a run that never ended is the game's, not the user's: its own
+            // comes back first (a failure stops the write below with its reason).
+            FinishPendingRestore(WinApeSettingsFile(exe), nullptr);
             const QString cartridge = ReadWinApeCartridge(exe);
             bool write = true;
             QString cart = cartridge, tape, drive0, drive1;
@@ -438,6 +453,9 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
         host.Pause(20);
         run(mount, false);
     }
+    // An emulator that reads settings prepared for this game ends with the program: the next
+    // start puts the user's own settings back, which must not happen under a running emulator.
+    command.EndWithProgram = prepared.Prepared;
     const int code = run(command, true);
     if (mountMode)
         run(unmount, false);

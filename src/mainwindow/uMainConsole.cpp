@@ -386,6 +386,17 @@ void TFormMain::LoadConsoleSettings()
     State.Console.VirtualDrive = LoadVirtualDriveSettings();
     LoadSystemGameFolders(State.Console);
     LoadSystemEmulators(State.Console);
+    // A game run that never ended (the program killed meanwhile) left an emulator's own file
+    // with the game's entries: the user's come back before anything else reads them.
+    const QStringList unrestored = FinishPendingRestores(State.Console);
+    if (!unrestored.isEmpty()) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    The emulators' own settings changed for a game that did not end could not be put back. "
+                                         "They are kept beside each file and put back at the next start:\r\n\r\n"));
+        for (const QString &line : unrestored)
+            AddMessageBoxText(line + QStringLiteral("\r\n"), qint64(ThemePalette[2]));
+        ShowMessageBox(QStringLiteral("Emulator Settings"), QStringLiteral("Settings not put back."), -1, MessageIconWarning, 0, 2);
+    }
     LoadSystemImageFolders(State.Console);
     const QString misc = GetMiscSettingsIniName();
     if (QFileInfo(misc).isFile())

@@ -6,6 +6,7 @@
 #include "mainwindow/uMain.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/PlayedGames.h"
+#include "conscomp/EmulatorPreparation.h"
 #include "conscomp/SystemSettings.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
@@ -197,4 +198,25 @@ TEST_F(MainConsoleTest, DeleteSeveralGamesFromGamesListOpensTheSeveralGamesTool)
     ASSERT_EQ(opened.size(), 1) << opened.join('|').toStdString();
     EXPECT_FALSE(opened[0].contains(": ")) << "the tool opens, not a box: " << opened[0].toStdString();
     EXPECT_EQ(ReadFile(GetSystemGamesListFileName(Atari2600)), before) << "closing the tool changes nothing";
+}
+
+// A WinApe game whose run was killed left the game's cartridge in WinApe's settings: the next
+// start puts the user's own back as soon as the console settings are read.
+TEST_F(MainConsoleTest, TheNextStartPutsBackWhatAKilledRunPrepared)
+{
+    constexpr int AmstradCpc = 59;
+    const QString winApe = dir.filePath("cpc/WinApe.exe");
+    WriteFile(winApe, "");
+    const QByteArray user = "[ROMS]\r\nCartridge=MY.CPR\r\n[Tape]\r\nFile Name=mine.cdt\r\n";
+    WriteFile(dir.filePath("cpc/WinApe.ini"), user);
+    PreparedEntries killed;
+    ASSERT_TRUE(WriteWinApeSettings(winApe, "/games/Burnin Rubber.cpr", "", "", "", killed, nullptr));
+    ConsoleSystemSettings saved;
+    ResetSystemSettings(saved);
+    saved.Emulators[AmstradCpc].Path[2] = winApe;
+    ASSERT_TRUE(SaveSystemEmulators(saved, true, false));
+
+    main->LoadConsoleSettings();
+    EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), user);
+    EXPECT_FALSE(QFile::exists(RestoreJournalFile(dir.filePath("cpc/WinApe.ini"))));
 }
