@@ -216,7 +216,10 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
         return stop(m);
     }
     const bool multiDisk = game.ItemKind == 1 && request.disks.size() > 1;
-    QString gameArgument = multiDisk ? request.disks.first() : gamePath;
+    // The Commodore machines boot the focused game, whatever the disks' order (WinVICE's flip list
+    // runs last to first); the other systems' disk options start with the first disk.
+    const bool bootsFocusedGame = system == 39 || system == 49 || system == 56;
+    QString gameArgument = multiDisk && !bootsFocusedGame ? request.disks.first() : gamePath;
     if (system == 11 && IsGeePee32(exe)) {
         const QString ext = LowerFileExtension(game.FileName);
         const std::optional<QString> prefix = Gp32GamePrefix(ext);

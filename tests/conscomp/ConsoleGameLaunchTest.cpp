@@ -454,3 +454,33 @@ TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
     EXPECT_TRUE(FinishPendingRestores(settings).isEmpty());
     EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), WinApeUserSettings);
 }
+
+// Several Commodore 64 disks: the focused game boots, whatever the disks' order in the window,
+// and the flip list swaps through them in that order.
+TEST_F(ConsoleGameLaunch, SeveralC64DisksBootTheFocusedGame)
+{
+    emulator = MakeScript("vice/x64sc", "args.txt");
+    const QString d1 = Game("c64", "Zak (Disk 1).d64");
+    const QString d2 = Game("c64", "Zak (Disk 2).d64");
+    const QString d3 = Game("c64", "Zak (Disk 3).d64");
+    for (const int system : {39, 49, 56}) {
+        Assign(system, MediaFloppyDisk, "c64");
+        Params("[" + SystemDisplayName(system).toUtf8() + "]\r\nx64sc FLOPPY=-autostart \"%s\"\r\n");
+        for (const QString &focused : {QString("Zak (Disk 1).d64"), QString("Zak (Disk 3).d64")}) {
+            QFile::remove(dir.filePath("vice/args.txt"));
+            ConsoleRunRequest r;
+            r.game.ConsoleSystem = system;
+            r.game.MediaKind = MediaFloppyDisk;
+            r.game.FileName = focused;
+            r.parametersFile = dir.filePath("emulator_parameters.ini");
+            r.gameConfigFolder = dir.filePath("game_cfg");
+            r.disks = {d3, d2, d1};   // the window's order: last to first
+            ASSERT_TRUE(RunConsoleComputerGame(r, settings, runSettings, host).ran);
+            const QString flip = dir.filePath("game_cfg/" + SystemDisplayName(system) + "/" + QFileInfo(focused).completeBaseName() + ".vfl");
+            EXPECT_EQ(Recorded("vice/args.txt"), (QStringList{QFileInfo(emulator).absolutePath(), "-autostart", dir.filePath("c64/" + focused),
+                                                              "-flipname", flip, "--"}))
+                << system << " " << focused.toStdString();
+            EXPECT_EQ(ReadFile(flip), "# Vice fliplist file\r\n\r\nUNIT 8\r\n" + d3.toUtf8() + "\r\n" + d2.toUtf8() + "\r\n" + d1.toUtf8() + "\r\n");
+        }
+    }
+}
