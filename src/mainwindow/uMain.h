@@ -15,6 +15,7 @@
 #include <memory>
 
 struct CutGamesList;
+struct DesktopEntry;
 class GamesDetailsView;
 class GamesIconsView;
 class GamesListModel;
@@ -189,6 +190,8 @@ public:
     void LoadConsoleSettings();                  // at the first showing
     void SaveConsoleSettingsAtClose(QStringList &failed);
     void RunConsoleComputerGame();               // the selected console game in its system's emulator
+    // The desktop's application for a game file ("Play with Associated Application").
+    std::function<DesktopEntry(const QString &fileName)> AssociatedApplicationOf;
     // Several selected floppy disks of one game: the user orders them; false stops the launch.
     bool LoadMultiFloppyGame(const TEasyGameInfo &focused, QStringList &disks);
     void ShowConsoleGamesEditor();               // "Games Editor": titles, years, makers, players

@@ -45,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -180,6 +181,7 @@ void ShowWriteFailures(const QString &caption, const QStringList &files)
 void TFormMain::SetupConsoleCommands()
 {
     ResetSystemSettings(State.Console);
+    AssociatedApplicationOf = DefaultApplicationFor;
     auto wire = [this](const char *name, std::function<void()> run) {
         QAction *action = ActionByName(name);
         if (!action)
@@ -334,12 +336,30 @@ void TFormMain::UpdateCustomSystemPopup(QMenu *menu)
     }
     if (item->GameKind == 1) {
         menu->addSeparator();
-        QAction *associated = menu->addAction(QStringLiteral("Play with Associated Application"));
+        const qsizetype dot = item->SetName.lastIndexOf(QLatin1Char('.'));
+        QAction *associated = menu->addAction(QStringLiteral("Play with Associated Application [")
+                                              + (dot > 0 ? item->SetName.mid(dot) : QString()) + QLatin1Char(']'));
         associated->setObjectName(QStringLiteral("MenuCustomPlayWithAssociatedApp"));
         associated->setCheckable(true);
-        associated->setChecked(e.PlayWithAssociatedApp);
-        connect(associated, &QAction::toggled, this, [this, system](bool on) {
+        const DesktopEntry app = AssociatedApplicationOf ? AssociatedApplicationOf(item->SetName) : DesktopEntry();
+        const QString program = DesktopEntryProgram(app);
+        ConsoleEmulatorSettings &settings = State.Console.Emulators[size_t(system)];
+        if (program.isEmpty()) {
+            // Nothing would run: the choice cannot stay on.
+            associated->setEnabled(false);
+            associated->setToolTip(QStringLiteral("Associate file type in Windows"));
+            associated->setStatusTip(associated->toolTip());
+            settings.PlayWithAssociatedApp = false;
+        } else {
+            associated->setToolTip(program);
+            associated->setStatusTip(program);
+            associated->setIcon(QFileInfo(app.Icon).isAbsolute() ? QIcon(app.Icon) : QIcon::fromTheme(app.Icon));
+        }
+        associated->setChecked(settings.PlayWithAssociatedApp);
+        connect(associated, &QAction::triggered, this, [this, system](bool on) {
             State.Console.Emulators[size_t(system)].PlayWithAssociatedApp = on;
+            if (on)
+                RunConsoleComputerGame();   // the game goes to its associated application
         });
     }
     // The per-game flip list or configuration file, opened in the desktop's text editor.
@@ -560,7 +580,8 @@ void TFormMain::RunConsoleComputerGame()
     const bool several = SelectedItemIndexes().size() > 1;
     MainConsoleLaunchHost host(*this, SelectedItemIndex());
     if (item->GameKind == 1 && !several && State.Console.Emulators[size_t(item->ConsoleSystem)].PlayWithAssociatedApp) {
-        RunWithAssociatedApp(request, State.Console, settings, host);
+        RunWithAssociatedApp(request, State.Console, settings, host,
+                             AssociatedApplicationOf ? AssociatedApplicationOf : DefaultApplicationFor);
         return;
     }
     if (item->GameKind == 1 && several && !LoadMultiFloppyGame(*item, request.disks))

@@ -6,6 +6,7 @@
 #include "mainwindow/uMain.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/PlayedGames.h"
+#include "conscomp/AssociatedApp.h"
 #include "conscomp/EmulatorPreparation.h"
 #include "conscomp/SystemSettings.h"
 #include "ui/common/uMessageBox.h"
@@ -219,4 +220,53 @@ TEST_F(MainConsoleTest, TheNextStartPutsBackWhatAKilledRunPrepared)
     main->LoadConsoleSettings();
     EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), user);
     EXPECT_FALSE(QFile::exists(RestoreJournalFile(dir.filePath("cpc/WinApe.ini"))));
+}
+
+// "Play with Associated Application" names the game's extension, runs the game in the desktop's
+// application for it, and is off and disabled when no application would run.
+TEST_F(MainConsoleTest, PlayWithAssociatedApplicationRunsTheGame)
+{
+    ASSERT_TRUE(main->CreateConsoleGamesLists({Atari2600}, false, true));
+    LoadAndSelectFirstGame();
+    const QString viewer = dir.filePath("emu/viewer");
+    WriteFile(viewer, "#!/bin/sh\nprintf 'viewer\\n' >> \"$(dirname \"$0\")/args.txt\"\n"
+                      "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/args.txt\"; done\n");
+    QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QStringList asked;
+    DesktopEntry entry{"Game Viewer", "\"" + viewer + "\" --play %f", "", ""};
+    main->AssociatedApplicationOf = [&](const QString &fileName) {
+        asked << fileName;
+        return entry;
+    };
+    const auto entryInPopup = [this]() -> QAction * {
+        Q_EMIT main->PopupMenuGamesList->aboutToShow();
+        QAction *run = main->ActionByName("PopupPlayGameWithCustomSystem");
+        if (!run || !run->menu())
+            return nullptr;
+        for (QAction *a : run->menu()->actions())
+            if (a->objectName() == "MenuCustomPlayWithAssociatedApp")
+                return a;
+        return nullptr;
+    };
+    QAction *associated = entryInPopup();
+    ASSERT_NE(associated, nullptr);
+    EXPECT_EQ(associated->text(), "Play with Associated Application [.a26]");
+    EXPECT_TRUE(associated->isEnabled());
+    EXPECT_EQ(associated->toolTip(), viewer);
+    EXPECT_FALSE(associated->isChecked());
+    EXPECT_EQ(asked.value(0), "Combat $1; \"x\".a26");
+
+    associated->trigger();
+    EXPECT_TRUE(main->State.Console.Emulators[Atari2600].PlayWithAssociatedApp);
+    EXPECT_EQ(Recorded(), (QStringList{"viewer", "--play", dir.filePath("roms/sub/Combat $1; \"x\".a26")}));
+    EXPECT_EQ(main->Games->Items.front().PlayCount, 1);
+
+    // Without an application that would run, the entry is disabled and the choice goes off.
+    entry.Exec = dir.filePath("emu/missing") + " %f";
+    associated = entryInPopup();
+    ASSERT_NE(associated, nullptr);
+    EXPECT_FALSE(associated->isEnabled());
+    EXPECT_FALSE(associated->isChecked());
+    EXPECT_EQ(associated->toolTip(), "Associate file type in Windows");
+    EXPECT_FALSE(main->State.Console.Emulators[Atari2600].PlayWithAssociatedApp);
 }
