@@ -153,6 +153,9 @@ public:
     // forceMame: a console game runs with MAME whatever "Enable AutoRun ... With MAME" says.
     void RunSelectedGameWith(int alternativeBuild, bool askExtraParameters, bool forceMame);
     std::vector<int> SelectedItemIndexes() const;   // the selected items in selection order
+    // The selected game the keyboard focus is on (a click with Ctrl or Shift moves it), else
+    // the selected game: the one a run starts when several are selected.
+    int FocusedSelectedItemIndex() const;
     GamesListPopupState BuildRunGamePopupState() const;
     void UpdateGamesListPopup();                 // the pop-up's entries for the selected game
     GamesListPopupState LastGamesListPopup;      // as the last rebuild left them (Shift + double click)

@@ -558,7 +558,10 @@ void TFormMain::RunConsoleComputerGame()
 {
     if (IsBusy())
         return;
-    const TEasyGameInfo *item = SelectedGameItem();
+    // Among several selected games the one the focus is on is the game started (the main disk
+    // of several floppies).
+    const int focused = FocusedSelectedItemIndex();
+    const TEasyGameInfo *item = Games && focused >= 0 && focused < int(Games->Items.size()) ? &Games->Items[size_t(focused)] : nullptr;
     if (!item || !IsConsoleSystemNumber(item->ConsoleSystem))
         return;
     BusyGuard busy;   // one run at a time; a close waits for the emulator to end
@@ -578,7 +581,7 @@ void TFormMain::RunConsoleComputerGame()
     settings.useDiscSheet = !cue || cue->isChecked();
     request.fileSize = item->Size;
     const bool several = SelectedItemIndexes().size() > 1;
-    MainConsoleLaunchHost host(*this, SelectedItemIndex());
+    MainConsoleLaunchHost host(*this, focused);
     if (item->GameKind == 1 && !several && State.Console.Emulators[size_t(item->ConsoleSystem)].PlayWithAssociatedApp) {
         RunWithAssociatedApp(request, State.Console, settings, host,
                              AssociatedApplicationOf ? AssociatedApplicationOf : DefaultApplicationFor);

@@ -13,6 +13,7 @@
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -269,4 +270,53 @@ TEST_F(MainConsoleTest, PlayWithAssociatedApplicationRunsTheGame)
     EXPECT_FALSE(associated->isChecked());
     EXPECT_EQ(associated->toolTip(), "Associate file type in Windows");
     EXPECT_FALSE(main->State.Console.Emulators[Atari2600].PlayWithAssociatedApp);
+}
+
+// Several Commodore 64 disks selected, the focus moved to Disk 1 with Ctrl and a click, Enter and
+// "Confirm": Disk 1 boots, with its flip list swapping through the disks in the window's order.
+TEST_F(MainConsoleTest, SeveralDisksBootTheGameTheFocusIsOn)
+{
+    constexpr int Commodore64 = 39;
+    const QString vice = dir.filePath("vice/x64sc");
+    WriteFile(vice, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/args.txt\"; done\n");
+    QFile::setPermissions(vice, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (int disk = 1; disk <= 3; ++disk)
+        WriteFile(dir.filePath(QString("c64/Zak (Disk %1).d64").arg(disk)), "disk");
+    WriteFile(GetConsoleComputerFolder() + "emulator_parameters.ini", "[Commodore 64]\r\nx64sc FLOPPY=-autostart \"%s\"\r\n");
+    main->State.Console.Emulators[Commodore64].Path[1] = vice;
+    main->State.Console.GameFolders[Commodore64][MediaFloppyDisk] = QStringList{dir.filePath("c64")};
+    main->State.Console.GameFolders[Atari2600][MediaCartridge].reset();
+    ASSERT_TRUE(main->CreateConsoleGamesLists({Commodore64}, false, true));
+    main->RefreshGamesList(true);
+    ASSERT_TRUE(main->Games && main->Games->Items.size() == 3);
+    const auto itemOf = [this](int disk) {
+        for (size_t i = 0; i < main->Games->Items.size(); ++i)
+            if (main->Games->Items[i].SetName == QString("Zak (Disk %1).d64").arg(disk))
+                return main->GamesModel->IndexOfItem(int(i));
+        return QModelIndex();
+    };
+    // Disk 2 clicked, Disk 3 added with Shift, the focus moved to Disk 1 with Ctrl.
+    QItemSelectionModel *selection = main->GamesListView->selectionModel();
+    main->GamesListView->setCurrentIndex(itemOf(2));
+    selection->select(itemOf(3), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(itemOf(1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(main->SelectedItemIndexes().size(), 3u);
+
+    QStringList windows;
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [&windows] {
+        if (auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            windows << window->windowTitle();
+            window->accept();   // "Confirm" with the disks in the window's order
+        }
+    });
+    confirm.start(20);
+    main->RunSelectedGame();
+    EXPECT_EQ(windows, QStringList{"Load Multi Floppy Disks Game"});
+    const QString flip = GetConsoleComputerFolder() + "game_cfg/Commodore 64/Zak (Disk 1).vfl";
+    EXPECT_EQ(QString::fromUtf8(ReadFile(dir.filePath("vice/args.txt"))).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"-autostart", dir.filePath("c64/Zak (Disk 1).d64"), "-flipname", flip}));
+    EXPECT_EQ(ReadFile(flip), "# Vice fliplist file\r\n\r\nUNIT 8\r\n" + dir.filePath("c64/Zak (Disk 3).d64").toUtf8() + "\r\n"
+                                  + dir.filePath("c64/Zak (Disk 2).d64").toUtf8() + "\r\n" + dir.filePath("c64/Zak (Disk 1).d64").toUtf8()
+                                  + "\r\n");
 }
