@@ -514,6 +514,46 @@ bool CarryScanVerdicts(const QString &oldStatus, const QString &newStatus)
     return !changed || WriteListFile(newStatus, carried.Text());
 }
 
+// The note in a staging folder that its list is complete: it names the old files the new list
+// has no counterpart for, one a line. Once it is there the swap is decided, and a start after a
+// kill finishes it from the folder; without it the folder is a list never completed.
+constexpr const char *SwapNoteName = ".swap";
+
+// Removes the old files the note names, moves every file of the staging folder over its old one
+// and removes the folder, the note last. Each step can be done again: a kill at any point leaves
+// what the next call finishes. False when a file could not be moved (its name in *failed).
+bool FinishSwap(const QString &staging, const QString &folder, QString *failed = nullptr)
+{
+    const QString note = staging + QLatin1String(SwapNoteName);
+    QFile noteFile(note);
+    if (noteFile.open(QIODevice::ReadOnly)) {
+        LineSplitter lines(noteFile.readAll());
+        QByteArrayView line;
+        while (lines.Next(line)) {
+            const QString name = QString::fromUtf8(line);
+            if (!name.isEmpty() && IsPlainFileName(name))
+                QFile::remove(folder + name);
+        }
+    }
+    bool ok = true;
+    for (const QString &name : QDir(staging).entryList(QDir::Files | QDir::Hidden)) {
+        if (name == QLatin1String(SwapNoteName))
+            continue;
+        const QByteArray from = QFile::encodeName(staging + name);
+        const QByteArray to = QFile::encodeName(folder + name);
+        if (std::rename(from.constData(), to.constData()) != 0 && ok) {
+            ok = false;
+            if (failed)
+                *failed = folder + name;
+        }
+    }
+    if (!ok)
+        return false;   // the note stays: the next start tries again
+    QFile::remove(note);
+    QDir(staging).removeRecursively();
+    return true;
+}
+
 // The new list's files replace the old ones, each by a rename, only now that all are complete.
 bool SwapInNewList(GamesListCreationContext &ctx, int system, const QString &staging, const QString &folder)
 {
@@ -524,22 +564,24 @@ bool SwapInNewList(GamesListCreationContext &ctx, int system, const QString &sta
                    staging + status});
     Status(ctx, u"Deleting games list files."_s);
     const bool multicart = bool(ctx.Hooks.CreateMultiCartridgeList);
+    ListFileText note;
     for (const QString &name : ReplacedListFiles(system, multicart))
         if (!QFile::exists(staging + name))
-            QFile::remove(folder + name);
-    bool ok = true;
-    const QStringList made = QDir(staging).entryList(QDir::Files | QDir::Hidden);
-    for (const QString &name : made) {
-        const QByteArray from = QFile::encodeName(staging + name);
-        const QByteArray to = QFile::encodeName(folder + name);
-        if (std::rename(from.constData(), to.constData()) != 0 && ok) {
-            ok = false;
-            Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"File error."_s,
-                       u"File %1 could not be replaced."_s, folder + name});
-        }
+            note.Add(name.toUtf8());
+    QString error;
+    if (!WriteListFile(staging + QLatin1String(SwapNoteName), note.Text(), &error)) {
+        Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"File error."_s,
+                   u"File %1 could not be written: the games list stays as it was."_s, staging + QLatin1String(SwapNoteName)});
+        QDir(staging).removeRecursively();
+        return false;
     }
-    QDir(staging).removeRecursively();
-    return ok;
+    QString failed;
+    if (!FinishSwap(staging, folder, &failed)) {
+        Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"File error."_s,
+                   u"File %1 could not be replaced. The new games list is kept and put in place at the next start."_s, failed});
+        return false;
+    }
+    return true;
 }
 
 }   // namespace
@@ -673,6 +715,8 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     }
     SoftwareListWorker worker(ctx);
     auto startSoftwareLists = [&](bool besideOutputs, const QStringList &names) {
+        // Made beside the outputs, the lists' requirements wait in staging to be swapped in.
+        const QString requirementsFile = besideOutputs ? staging + GetEmulatorListFileName(system, ListKindSoftlistReq) : QString();
         if (!hooks.CreateSoftwareListGames)
             return;
         std::function<void()> ended;
@@ -683,7 +727,8 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
                 StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
                 Status(ctx, waitingText);
             };
-        worker.Start(hooks.CreateSoftwareListGames(system, names, mode, std::exchange(prepared, {})), std::move(ended));
+        worker.Start(hooks.CreateSoftwareListGames(system, names, mode, std::exchange(prepared, {}), requirementsFile),
+                     std::move(ended));
     };
     if (route.ListXml) {
         std::function<void(const QStringList &)> namesKnown;
@@ -713,10 +758,11 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         }
     }
 
-    if (!SwapInNewList(ctx, system, staging, folder)) {
-        worker.Finish();
+    // The software lists made beside the outputs end first: their requirements file is part of
+    // the new list.
+    worker.Finish();
+    if (!SwapInNewList(ctx, system, staging, folder))
         return false;
-    }
 
     if (!route.ListXml) {
         if (hooks.DeleteSoftwareListFiles)
@@ -884,20 +930,26 @@ QString LocateFileInFolder(const QString &name, const QString &subfolder, const 
 
 int RemoveStaleStagingFolders()
 {
-    // Left by a run that was killed while it created a list: never in use at start-up.
-    int removed = 0;
+    // Left by a run that was killed while it created a list: never in use at start-up. A list
+    // complete before the kill is swapped in; any other is dropped, the old list staying whole.
+    int handled = 0;
     for (int system = 1; system < ArcadeSystemCount; ++system) {
         const QDir folder(GamesListFolder(0, system));
         const QStringList stale = folder.entryList({QString::fromLatin1(StagingFolderPrefix) + QLatin1Char('*')},
                                                    QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-        for (const QString &name : stale)
-            removed += QDir(folder.filePath(name)).removeRecursively() ? 1 : 0;
+        for (const QString &name : stale) {
+            const QString staging = folder.filePath(name) + QLatin1Char('/');
+            if (QFileInfo::exists(staging + QLatin1String(SwapNoteName)))
+                handled += FinishSwap(staging, folder.path() + QLatin1Char('/')) ? 1 : 0;
+            else
+                handled += QDir(staging).removeRecursively() ? 1 : 0;
+        }
         // Outputs that earlier versions had the emulator write beside the list.
         const QString key = ArcadeSystemKey(system, true);
         for (const QString &output : {key + u"_listxml.xml"_s, key + u"_listinfo.txt"_s, key + u"_listdetails.txt"_s})
-            removed += QFile::remove(folder.filePath(output)) ? 1 : 0;
+            handled += QFile::remove(folder.filePath(output)) ? 1 : 0;
     }
-    return removed;
+    return handled;
 }
 
 std::array<bool, 3> CheckAlterMAMEExecutables(const ArcadeEmulatorRegistry &registry)

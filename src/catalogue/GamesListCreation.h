@@ -64,9 +64,10 @@ struct GamesListCreationHooks {
     // thread, in Update Mode while the emulator's slot and media lists are still being written.
     std::function<void(int system, const QString &listName)> CreateMultiCartridgeList;
     // The run is handed the reading of the hash files that began while the emulator still ran
-    // (none when it could not begin).
+    // (none when it could not begin), and where it writes the requirements file: in the new
+    // list's staging folder while that is made, so that it comes with the list (empty: in place).
     std::function<SoftwareListGamesJob(int system, const QStringList &listNames, int mode,
-                                       std::shared_ptr<SoftwareListPreparation> prepared)>
+                                       std::shared_ptr<SoftwareListPreparation> prepared, const QString &requirementsFile)>
         CreateSoftwareListGames;
     std::function<void(int system)> DeleteSoftwareListFiles;
     // The lists of the other arcade emulators (Supermodel, Daphne, datafiles).
@@ -132,7 +133,9 @@ bool SoftwareListGamesListsExist(int system);
 QString LocateFileInFolder(const QString &name, const QString &subfolder, const QString &folder);
 // New list files are written into folder + this prefix + the system's key, then swapped in.
 inline constexpr const char *StagingFolderPrefix = ".creating_";
-// Removes the staging folders a killed run left in the arcade list folders; the number removed.
+// The staging folders a killed run left in the arcade list folders: a list that was complete
+// (its swap begun) is swapped in, any other removed with the emulator's outputs in it; also the
+// outputs older versions left beside the lists. The number of folders and files dealt with.
 int RemoveStaleStagingFolders();
 // AlterMAME 1 and 2 are MAME builds when their executable path holds "mame" or "ume".
 std::array<bool, 3> CheckAlterMAMEExecutables(const ArcadeEmulatorRegistry &registry);

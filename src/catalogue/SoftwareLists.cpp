@@ -981,6 +981,8 @@ void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names, 
     }
     const QString requirementsFile = GetSoftlistRequirementsFile(run.System);
     IniFile requirements(requirementsFile);
+    if (!run.RequirementsFile.isEmpty())
+        requirements.SetFileName(run.RequirementsFile);
     run.Requirements = &requirements;
     if (mode == 0) {
         DeleteSoftwareListFiles(run.System, 0, {});
@@ -1000,9 +1002,9 @@ void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names, 
     MakeSoftwareLists(run, names, prepared);
     const bool wasThere = QFileInfo::exists(requirementsFile);
     if (!requirements.IsEmpty() || wasThere) {
-        QDir().mkpath(QFileInfo(requirementsFile).path());
+        QDir().mkpath(QFileInfo(requirements.FileName()).path());
         if (!requirements.UpdateFile())
-            run.Problems += u"File "_s + requirementsFile + u" could not be written."_s;
+            run.Problems += u"File "_s + requirements.FileName() + u" could not be written."_s;
     }
     run.Requirements = nullptr;
     // The lists were made on worker threads whose heaps keep what they freed (the hash files'

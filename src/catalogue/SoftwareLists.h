@@ -49,6 +49,8 @@ struct SoftwareListRun {
     QStringList Created;
     // The requirements file while the run works (written once, at the end of the run).
     IniFile *Requirements = nullptr;
+    // Where that file is written; empty: over the one it was read from.
+    QString RequirementsFile;
 };
 
 enum class SoftwareListOutcome {

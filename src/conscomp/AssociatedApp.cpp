@@ -86,6 +86,8 @@ bool ReadDesktopEntry(const QString &desktopId, const QStringList &dataFolders, 
                     e.Name = line.mid(5);
                 else if (line.startsWith(QLatin1String("Exec=")) && e.Exec.isEmpty())
                     e.Exec = line.mid(5);
+                else if (line.startsWith(QLatin1String("Icon=")) && e.Icon.isEmpty())
+                    e.Icon = line.mid(5);
             }
             if (e.Exec.isEmpty())
                 continue;
@@ -103,6 +105,17 @@ DesktopEntry DefaultApplicationFor(const QString &fileName)
     if (!id.isEmpty())
         ReadDesktopEntry(id, QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation), entry);
     return entry;
+}
+
+QString DesktopEntryProgram(const DesktopEntry &entry)
+{
+    const QStringList words = SplitExec(entry.Exec);
+    if (words.isEmpty() || words.first().isEmpty())
+        return {};
+    const QString program = words.first();
+    if (program.contains(QLatin1Char('/')))
+        return IsExecutable(program) ? QFileInfo(program).absoluteFilePath() : QString();
+    return QStandardPaths::findExecutable(program);
 }
 
 QStringList ExpandDesktopExec(const DesktopEntry &entry, const QString &file)

@@ -15,6 +15,7 @@ struct DesktopEntry {
     QString Name;       // "Name=" of the entry
     QString Exec;       // "Exec=" of the entry
     QString FileName;   // the .desktop file
+    QString Icon = {};  // "Icon=" of the entry: a theme icon's name or a picture's path
 };
 
 // The entry of a desktop file id ("org.gnome.gedit.desktop") in the "applications" folders of the
@@ -27,6 +28,10 @@ DesktopEntry DefaultApplicationFor(const QString &fileName);
 // for %u %U), %c the name, %k the desktop file, %% a percent sign; other field codes are dropped.
 // An Exec line without a file code gets no file. Empty when the line holds no program.
 QStringList ExpandDesktopExec(const DesktopEntry &entry, const QString &file);
+
+// The program the entry runs, as a full path: its Exec line's first word looked up on the PATH
+// when it names no folder. Empty when there is no entry or its program is missing.
+QString DesktopEntryProgram(const DesktopEntry &entry);
 
 // Runs the focused game of a system that plays its games with the associated application: the
 // file is found in the system's folders, the command confirmed (only "Yes" runs it), run and

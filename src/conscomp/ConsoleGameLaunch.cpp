@@ -216,7 +216,10 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
         return stop(m);
     }
     const bool multiDisk = game.ItemKind == 1 && request.disks.size() > 1;
-    QString gameArgument = multiDisk ? request.disks.first() : gamePath;
+    // The Commodore machines boot the focused game, whatever the disks' order (WinVICE's flip list
+    // runs last to first); the other systems' disk options start with the first disk.
+    const bool bootsFocusedGame = system == 39 || system == 49 || system == 56;
+    QString gameArgument = multiDisk && !bootsFocusedGame ? request.disks.first() : gamePath;
     if (system == 11 && IsGeePee32(exe)) {
         const QString ext = LowerFileExtension(game.FileName);
         const std::optional<QString> prefix = Gp32GamePrefix(ext);
@@ -282,7 +285,19 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
     // What a few emulators need beyond their template. The files they read are changed here and
     // put back after the run (or when the run is declined).
     PreparedEntries prepared;
-    const auto restorePrepared = [&] { RestorePreparedEntries(prepared, nullptr); };
+    const auto restorePrepared = [&] {
+        QString error;
+        if (RestorePreparedEntries(prepared, &error))
+            return;
+        LaunchMessage m(game, emulator, mountMode);
+        m.Message().caption = errorTitle;
+        m.Message().iconKind = 1;
+        m.Text(QStringLiteral("\r\n    The emulator's own settings in "));
+        m.Highlight(prepared.FileName);
+        m.Text(QStringLiteral(" could not be put back: ") + error
+               + QStringLiteral("\r\n\r\n    They are kept beside the file and put back at the next start."));
+        host.ShowMessage(m.Message());
+    };
     if (!mountMode && game.ItemKind == 1) {
         const QString configFolder = request.gameConfigFolder.isEmpty() ? GameConfigFolder() : request.gameConfigFolder;
         const QString configFile = GameConfigFile(configFolder, system, game.MediaKind, exe, game.FileName);
@@ -364,6 +379,9 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
             command.Arguments.clear();   // these emulators take no disk on the command line
         }
         if (system == 59 && IsWinApeExe(exe)) {
+            // The cartridge of a run that never ended is the game's, not the user's: its own
+            // comes back first (a failure stops the write below with its reason).
+            FinishPendingRestore(WinApeSettingsFile(exe), nullptr);
             const QString cartridge = ReadWinApeCartridge(exe);
             bool write = true;
             QString cart = cartridge, tape, drive0, drive1;
@@ -438,6 +456,9 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
         host.Pause(20);
         run(mount, false);
     }
+    // An emulator that reads settings prepared for this game ends with the program: the next
+    // start puts the user's own settings back, which must not happen under a running emulator.
+    command.EndWithProgram = prepared.Prepared;
     const int code = run(command, true);
     if (mountMode)
         run(unmount, false);

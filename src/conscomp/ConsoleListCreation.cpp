@@ -11,6 +11,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 
@@ -19,24 +22,70 @@ namespace {
 struct FoundFile {
     int MediaKind = 0;
     QString Path;
+    QString RealPath;   // the file's path with every link resolved: one file reached twice is one game
 };
 
-// Every file below the folder, sorted; links to folders are not followed.
+// Every file below the folder, sorted; links to folders are not followed. The folder itself is
+// resolved once: below it the walk meets no linked folder, so a file's real path is the resolved
+// folder and the rest of its path; only a file that is itself a link is resolved on its own.
 void ListFolderTree(const QString &folder, int mediaKind, std::vector<FoundFile> &out, const std::function<void()> &keepAlive)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QString root = QDir::cleanPath(folder);
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    std::vector<FoundFile> files;
+    QDirIterator it(root, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     int n = 0;
     while (it.hasNext()) {
-        files << it.next();
+        FoundFile file{mediaKind, it.next(), QString()};
+        if (it.fileInfo().isSymLink() || realRoot.isEmpty() || !file.Path.startsWith(root)) {
+            file.RealPath = QFileInfo(file.Path).canonicalFilePath();
+            if (file.RealPath.isEmpty())
+                file.RealPath = file.Path;
+        } else {
+            file.RealPath = realRoot;
+            file.RealPath.append(QStringView(file.Path).mid(root.size()));
+        }
+        files.push_back(std::move(file));
         if (keepAlive && (++n & 1023) == 0)
             keepAlive();
     }
-    std::sort(files.begin(), files.end());
-    for (const QString &f : std::as_const(files))
-        out.push_back({mediaKind, f});
+    std::sort(files.begin(), files.end(), [](const FoundFile &a, const FoundFile &b) { return a.Path < b.Path; });
+    for (FoundFile &f : files)
+        out.push_back(std::move(f));
+}
+
+QString FileNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+struct FileSize {
+    bool Taken = false;
+    qint64 Bytes = 0;
+};
+
+// An archive is a game when it can be listed, sized by the members that pass the extension test
+// (none passing still makes it a game); any other file when its own extension passes.
+FileSize SizeOfGameFile(const FoundFile &file, const QSet<QString> &ignored)
+{
+    const QString ext = LowerFileExtension(FileNameOf(file.Path));
+    FileSize size;
+    if (ext == QLatin1String(".zip") || ext == QLatin1String(".7z")) {
+        std::vector<ArchiveMember> members;
+        if (!ListArchiveNamesAndSizes(file.Path, members))
+            return size;
+        for (const ArchiveMember &m : members)
+            if (!m.Folder && m.Size > 0 && ConsoleExtensionPasses(LowerFileExtension(m.Name.toLower()), file.MediaKind, ignored))
+                size.Bytes += m.Size;
+    } else {
+        if (!ConsoleExtensionPasses(ext, file.MediaKind, ignored))
+            return size;
+        size.Bytes = QFileInfo(file.Path).size();
+    }
+    size.Taken = true;
+    return size;
 }
 
 } // namespace
@@ -139,42 +188,38 @@ bool CreateCustomGamesList(const ConsoleSystemSettings &settings, int system, bo
     }
     // A file reached through two folders of the list (a folder and one below it) is one file.
     QSet<QString> seenPaths;
+    seenPaths.reserve(qsizetype(files.size()));
     const qsizetype before = lines.size();
+
+    // The files are sized (archives listed) on a few threads, taken in order below.
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+    const QSet<QString> &ignored = run.IgnoredExtensions;
+    QFuture<FileSize> sizes = QtConcurrent::mapped(&pool, files.cbegin(), files.cend(), [&ignored](const FoundFile &file) { return SizeOfGameFile(file, ignored); });
 
     const qint64 total = qint64(files.size());
     qint64 done = 0;
     for (const FoundFile &file : files) {
+        const FileSize size = sizes.resultAt(int(done));
         ++done;
         if (run.Progress && (done % 256 == 0 || done == total))
             run.Progress(done, total);
         if (run.KeepAlive && (done & 255) == 0)
             run.KeepAlive();
-        const QString canonical = QFileInfo(file.Path).canonicalFilePath();
-        if (seenPaths.contains(QString::number(file.MediaKind) + (canonical.isEmpty() ? file.Path : canonical)))
+        const QString seenKey = QString::number(file.MediaKind) + file.RealPath;
+        if (seenPaths.contains(seenKey))
             continue;
-        seenPaths.insert(QString::number(file.MediaKind) + (canonical.isEmpty() ? file.Path : canonical));
-        const QString name = file.Path.mid(file.Path.lastIndexOf(QLatin1Char('/')) + 1);
-        const QString ext = LowerFileExtension(name);
-        qint64 size = 0;
-        if (ext == QLatin1String(".zip") || ext == QLatin1String(".7z")) {
-            std::vector<ArchiveMember> members;
-            if (!ListArchiveNamesAndSizes(file.Path, members))
-                continue;
-            for (const ArchiveMember &m : members)
-                if (!m.Folder && m.Size > 0 && ConsoleExtensionPasses(LowerFileExtension(m.Name.toLower()), file.MediaKind, run.IgnoredExtensions))
-                    size += m.Size;
-        } else {
-            if (!ConsoleExtensionPasses(ext, file.MediaKind, run.IgnoredExtensions))
-                continue;
-            size = QFileInfo(file.Path).size();
-        }
+        seenPaths.insert(seenKey);
+        if (!size.Taken)
+            continue;
+        const QString name = FileNameOf(file.Path);
         if (listed.contains(listedKey(file.MediaKind, name)))
             continue;
         GameRecord r;
         r.ConsoleSystem = quint8(system);
         r.MediaKind = quint8(file.MediaKind);
         r.SetName = name;
-        r.Size = size;
+        r.Size = size.Bytes;
         lines << SerializeConsoleFileRecord(r);
     }
 

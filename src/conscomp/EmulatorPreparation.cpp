@@ -3,10 +3,16 @@
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/uCommonCustom.h"
+#include "conscomp/SystemSettings.h"
+#include "platform/ChildProcesses.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <archive.h>
@@ -81,12 +87,103 @@ const QRegularExpression &DriveLinePattern()
     return re;
 }
 
-// An entry of a prepared file: "drive:<n>" for the Apple IIGS disk lines, else "<section>\n<key>".
+// The line of the section's heading, or -1.
+int FindSectionLine(const SettingsFileLines &file, const QString &section)
+{
+    for (int i = 0; i < file.Count(); ++i) {
+        const QByteArray t = file.Line(i).trimmed();
+        if (IsSectionLine(t) && SectionName(t).compare(section, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Whether nothing but blank lines and comments follows the heading up to the next section.
+bool SectionIsEmpty(const SettingsFileLines &file, int heading)
+{
+    for (int i = heading + 1; i < file.Count(); ++i) {
+        const QByteArray t = file.Line(i).trimmed();
+        if (IsSectionLine(t))
+            return true;
+        if (!t.isEmpty() && !t.startsWith(';'))
+            return false;
+    }
+    return true;
+}
+
+// An entry of a prepared file: "drive:<n>" for the Apple IIGS disk lines, "section:<name>" for a
+// section heading, else "<section>\n<key>".
 int FindEntry(const SettingsFileLines &file, const QString &entry)
 {
     if (entry.startsWith(QLatin1String("drive:")))
         return FindAppleIIgsDriveLine(file, entry.mid(6).toInt());
+    if (entry.startsWith(QLatin1String("section:")))
+        return FindSectionLine(file, entry.mid(8));
     return file.FindKey(entry.section(QLatin1Char('\n'), 0, 0), entry.section(QLatin1Char('\n'), 1));
+}
+
+bool HoldsLineBreak(const QString &value) { return value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')); }
+
+QString LineBreakRefused(const QString &value)
+{
+    return QStringLiteral("the path \"") + QString(value).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '))
+           + QStringLiteral("\" holds a line break, which a line of the file cannot hold.");
+}
+
+// The journal: which program wrote it, the file, and each entry with its original line (base64,
+// so any byte and any line end survive) or none for an entry the preparation added.
+QByteArray JournalText(const PreparedEntries &before)
+{
+    QJsonArray lines;
+    for (const auto &e : before.Lines) {
+        QJsonObject line{{QStringLiteral("entry"), e.first}};
+        line.insert(QStringLiteral("line"), e.second ? QJsonValue(QString::fromLatin1(e.second->toBase64())) : QJsonValue());
+        lines.append(line);
+    }
+    const QJsonObject journal{{QStringLiteral("program"), qint64(QCoreApplication::applicationPid())},
+                              {QStringLiteral("file"), QFileInfo(before.FileName).fileName()},
+                              {QStringLiteral("lines"), lines}};
+    return QJsonDocument(journal).toJson();
+}
+
+bool ReadJournal(const QString &journalFile, const QString &settingsFile, PreparedEntries &before, qint64 &program)
+{
+    QFile file(journalFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject journal = QJsonDocument::fromJson(file.readAll()).object();
+    if (!journal.value(QStringLiteral("lines")).isArray())
+        return false;
+    before = {};
+    before.FileName = settingsFile;
+    program = journal.value(QStringLiteral("program")).toInteger();
+    for (const QJsonValue &v : journal.value(QStringLiteral("lines")).toArray()) {
+        const QJsonObject line = v.toObject();
+        const QString entry = line.value(QStringLiteral("entry")).toString();
+        if (entry.isEmpty())
+            return false;
+        const QJsonValue text = line.value(QStringLiteral("line"));
+        before.Lines.append({entry, text.isString() ? std::optional<QByteArray>(QByteArray::fromBase64(text.toString().toLatin1()))
+                                                    : std::nullopt});
+    }
+    before.Prepared = true;
+    return true;
+}
+
+// The journal first, then the changed file: a kill between the two leaves a journal whose lines
+// the file still holds, which is harmless to put back.
+bool SavePrepared(const SettingsFileLines &file, const PreparedEntries &before, QString *error)
+{
+    if (!file.Changed())
+        return true;
+    const QString journal = RestoreJournalFile(before.FileName);
+    if (!WriteFileAtomically(journal, JournalText(before), error))
+        return false;
+    if (!file.Save(error)) {
+        QFile::remove(journal);
+        return false;
+    }
+    return true;
 }
 
 void Record(PreparedEntries &before, const SettingsFileLines &file, const QString &entry)
@@ -344,7 +441,21 @@ bool WriteWinApeSettings(const QString &emulatorPath, const QString &cartridge, 
                          const QString &drive1, PreparedEntries &before, QString *error)
 {
     SettingsFileLines file;
-    if (!QFileInfo(WinApeSettingsFile(emulatorPath)).isFile() || !file.Load(WinApeSettingsFile(emulatorPath))) {
+    const QString settingsFile = WinApeSettingsFile(emulatorPath);
+    if (!QFileInfo(settingsFile).isFile()) {
+        if (error)
+            *error = QStringLiteral("not found");
+        return false;
+    }
+    for (const QString &value : {cartridge, tape, drive0, drive1})
+        if (HoldsLineBreak(value)) {
+            if (error)
+                *error = LineBreakRefused(value);
+            return false;
+        }
+    if (!FinishPendingRestore(settingsFile, error))
+        return false;
+    if (!file.Load(settingsFile)) {
         if (error)
             *error = QStringLiteral("not found");
         return false;
@@ -356,10 +467,12 @@ bool WriteWinApeSettings(const QString &emulatorPath, const QString &cartridge, 
                                                     {QStringLiteral("Drives\nDrive(0)"), drive0},
                                                     {QStringLiteral("Drives\nDrive(1)"), drive1}};
     for (const auto &e : entries) {
+        // A section the file lacks is added with its key, and goes again with it.
+        Record(before, file, QStringLiteral("section:") + e.first.section(QLatin1Char('\n'), 0, 0));
         Record(before, file, e.first);
         file.SetValue(e.first.section(QLatin1Char('\n'), 0, 0), e.first.section(QLatin1Char('\n'), 1), e.second);
     }
-    if (!file.Save(error))
+    if (!SavePrepared(file, before, error))
         return false;
     before.Prepared = true;
     return true;
@@ -369,20 +482,78 @@ bool RestorePreparedEntries(const PreparedEntries &before, QString *error)
 {
     if (!before.Prepared)
         return true;
+    const QString journal = RestoreJournalFile(before.FileName);
     SettingsFileLines file;
-    if (!file.Load(before.FileName))
-        return true;   // the emulator removed its own file: nothing to put back
+    if (!file.Load(before.FileName)) {
+        // The emulator removed its own file: nothing to put back.
+        QFile::remove(journal);
+        return true;
+    }
     for (qsizetype i = before.Lines.size() - 1; i >= 0; --i) {
         const auto &e = before.Lines.at(i);
         const int line = FindEntry(file, e.first);
         if (e.second) {
             if (line >= 0)
                 file.ReplaceLine(line, *e.second);
-        } else if (line >= 0) {
+        } else if (line >= 0 && (!e.first.startsWith(QLatin1String("section:")) || SectionIsEmpty(file, line))) {
+            // A heading goes only when the emulator put nothing of its own under it meanwhile.
             file.RemoveLine(line);
         }
     }
-    return file.Save(error);
+    if (!file.Save(error))
+        return false;
+    QFile::remove(journal);
+    return true;
+}
+
+QString RestoreJournalFile(const QString &settingsFile) { return settingsFile + QStringLiteral(".zvrestore"); }
+
+bool FinishPendingRestore(const QString &settingsFile, QString *error)
+{
+    const QString journal = RestoreJournalFile(settingsFile);
+    if (!QFileInfo::exists(journal))
+        return true;
+    PreparedEntries before;
+    qint64 program = 0;
+    if (!ReadJournal(journal, settingsFile, before, program)) {
+        // Journals are written whole or not at all: one that cannot be read holds nothing to put back.
+        QFile::remove(journal);
+        return true;
+    }
+    if (IsOtherInstanceOfThisProgram(program)) {
+        if (error)
+            *error = QStringLiteral("another running copy of the program has prepared the file for its game.");
+        return false;
+    }
+    return RestorePreparedEntries(before, error);
+}
+
+QStringList PreparedSettingsFiles(const ConsoleSystemSettings &settings)
+{
+    QStringList files;
+    for (const ConsoleEmulatorSettings &emulator : settings.Emulators)
+        for (const QString &path : emulator.Path) {
+            if (path.isEmpty())
+                continue;
+            if (IsWinApeExe(path))
+                files << WinApeSettingsFile(path);
+            if (IsAppleIIgsEmulatorExe(path))
+                for (const char *name : {"config.kegs", "config.txt"})
+                    files << QFileInfo(path).dir().filePath(QLatin1String(name));
+        }
+    files.removeDuplicates();
+    return files;
+}
+
+QStringList FinishPendingRestores(const ConsoleSystemSettings &settings)
+{
+    QStringList failed;
+    for (const QString &file : PreparedSettingsFiles(settings)) {
+        QString error;
+        if (!FinishPendingRestore(file, &error))
+            failed << file + QStringLiteral(": ") + error;
+    }
+    return failed;
 }
 
 QString AppleIIgsConfigFile(const QString &emulatorPath)
@@ -407,7 +578,20 @@ int FindAppleIIgsDriveLine(const SettingsFileLines &file, int drive)
 bool WriteAppleIIgsConfig(const QString &configFile, const QStringList &disks, PreparedEntries &before, QString *error)
 {
     SettingsFileLines file;
-    if (configFile.isEmpty() || !file.Load(configFile)) {
+    if (configFile.isEmpty() || !QFileInfo(configFile).isFile()) {
+        if (error)
+            *error = QStringLiteral("not found");
+        return false;
+    }
+    for (const QString &disk : disks.mid(0, 11))
+        if (HoldsLineBreak(disk)) {
+            if (error)
+                *error = LineBreakRefused(disk);
+            return false;
+        }
+    if (!FinishPendingRestore(configFile, error))
+        return false;
+    if (!file.Load(configFile)) {
         if (error)
             *error = QStringLiteral("not found");
         return false;
@@ -429,7 +613,7 @@ bool WriteAppleIIgsConfig(const QString &configFile, const QStringList &disks, P
         }
         previous = line;
     }
-    if (!file.Save(error))
+    if (!SavePrepared(file, before, error))
         return false;
     before.Prepared = true;
     return true;

@@ -85,16 +85,35 @@ struct PreparedEntries {
     bool Prepared = false;
 };
 
+// The original lines also go into a small journal beside the file ("<file>.zvrestore") before the
+// file is changed, and the journal goes once they are back. A run that never ended (the program
+// or the emulator killed) leaves it behind: the next start, or the next preparation of the file,
+// puts those lines back first, so the game's values are never taken for the user's own.
+QString RestoreJournalFile(const QString &settingsFile);
+// Puts back what a journal left beside the file holds and removes it. True when there was none or
+// the lines are back; false (the journal kept, the reason in *error) when the file cannot be
+// written or another running copy of the program has the file prepared for its game.
+bool FinishPendingRestore(const QString &settingsFile, QString *error);
+// The files of the systems' emulators that a preparation changes (WinApe's settings, the Apple
+// IIGS configurations), for every emulator slot.
+struct ConsoleSystemSettings;
+QStringList PreparedSettingsFiles(const ConsoleSystemSettings &settings);
+// FinishPendingRestore for each of them: the files whose lines could not be put back, each
+// followed by the reason.
+QStringList FinishPendingRestores(const ConsoleSystemSettings &settings);
+
 // WinApe: its settings file is the emulator path with the extension ".ini".
 QString WinApeSettingsFile(const QString &emulatorPath);
 // "Cartridge" of "ROMS", "CPC_PLUS.CPR" when missing or without the file.
 QString ReadWinApeCartridge(const QString &emulatorPath);
 // Writes "Cartridge", "File Name" (section "Tape"), "Drive(0)" and "Drive(1)" (section "Drives"),
-// recording the original lines in `before`. False (nothing written) without the file, or when
-// the write fails; the reason goes to *error.
+// recording the original lines in `before` and in the journal. False (nothing written) without
+// the file, for a value holding a line break (a line of its own in the file), or when the write
+// fails; the reason goes to *error.
 bool WriteWinApeSettings(const QString &emulatorPath, const QString &cartridge, const QString &tape, const QString &drive0,
                          const QString &drive1, PreparedEntries &before, QString *error);
-// Puts back the lines recorded by WriteWinApeSettings and leaves every other line as it is now.
+// Puts back the lines recorded by WriteWinApeSettings and leaves every other line as it is now;
+// the journal goes once they are back.
 bool RestorePreparedEntries(const PreparedEntries &before, QString *error);
 
 // Apple IIGS emulators (KEGS, GSport, GSplus): "config.kegs" in the emulator's folder when it
@@ -102,5 +121,6 @@ bool RestorePreparedEntries(const PreparedEntries &before, QString *error);
 QString AppleIIgsConfigFile(const QString &emulatorPath);
 // The index of drive n's line ("s7d<n> = ...", n 1..11) or -1.
 int FindAppleIIgsDriveLine(const SettingsFileLines &file, int drive);
-// Writes the disks (the first 11) as drives 1.. of slot 7, recording the original lines.
+// Writes the disks (the first 11) as drives 1.. of slot 7, recording the original lines (and
+// journal) as WriteWinApeSettings does; a disk path with a line break is refused.
 bool WriteAppleIIgsConfig(const QString &configFile, const QStringList &disks, PreparedEntries &before, QString *error);

@@ -2,6 +2,7 @@
 
 #include "core/TextCodec.h"
 #include "core/UserMessages.h"
+#include "platform/ChildProcesses.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,11 +14,7 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -56,19 +53,32 @@ void WaitForEnd(QProcess &process)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-// A number and a text for a program that did not start, in the system's words where possible.
+}   // namespace
+
 QString StartErrorText(const QProcess &process, const QString &program)
 {
-    int code = 0;
     const QString located = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
     const QFileInfo info(located.isEmpty() ? program : located);
-    if (located.isEmpty() || !info.exists())
-        code = ENOENT;
-    else if (info.isDir() || !info.isExecutable())
-        code = EACCES;
-    const QString text = code ? QString::fromLocal8Bit(std::strerror(code)) : process.errorString();
-    return QString::number(code ? code : int(process.error())) + QStringLiteral(": ") + text;
+    int code = StartErrorNumber(process);
+    if (code == 0) {
+        if (located.isEmpty() || !info.exists())
+            code = ENOENT;
+        else if (info.isDir() || !info.isExecutable())
+            code = EACCES;
+    }
+    if (code == 0)
+        return QStringLiteral("0: ") + process.errorString();
+    QString text = QString::fromLocal8Bit(std::strerror(code));
+    // A script that exists but cannot start: its "#!" line names a program that is missing.
+    if (code == ENOENT && info.isFile()) {
+        const QString interpreter = ScriptInterpreter(info.filePath());
+        if (!interpreter.isEmpty())
+            text += QStringLiteral(" (the interpreter \"") + interpreter + QStringLiteral("\" of the script)");
+    }
+    return QString::number(code) + QStringLiteral(": ") + text;
 }
+
+namespace {
 
 int ExitValue(const QProcess &process)
 {
@@ -88,16 +98,8 @@ void Configure(QProcess &process, const ProcessCommand &command)
     if (!command.OutputFile.isEmpty())
         process.setStandardOutputFile(command.OutputFile, QIODevice::Truncate);
     process.setStandardInputFile(QProcess::nullDevice());
-    if (command.EndWithProgram) {
-        // Runs in the child between fork and exec: the kernel kills it when this process ends.
-        // A parent that ended before the request took hold is seen as a new parent id.
-        const pid_t parent = ::getpid();
-        process.setChildProcessModifier([parent] {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != parent)
-                ::_exit(127);
-        });
-    }
+    if (command.EndWithProgram)
+        EndWithThisProgram(process);
 }
 
 }   // namespace

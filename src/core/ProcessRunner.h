@@ -118,5 +118,9 @@ private:
 void EndChildProcesses();
 int RunningChildProcessCount();
 
+// The system's error number and text ("2: No such file or directory") for a program that did not
+// start; a script whose interpreter is missing names it.
+QString StartErrorText(const QProcess &process, const QString &program);
+
 // The message shown when a program cannot be started (error icon, single Close button).
 void ShowProcessFailure(const QString &title, const QString &commandLine, const QString &errorText);

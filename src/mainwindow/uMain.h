@@ -15,6 +15,7 @@
 #include <memory>
 
 struct CutGamesList;
+struct DesktopEntry;
 class GamesDetailsView;
 class GamesIconsView;
 class GamesListModel;
@@ -152,6 +153,9 @@ public:
     // forceMame: a console game runs with MAME whatever "Enable AutoRun ... With MAME" says.
     void RunSelectedGameWith(int alternativeBuild, bool askExtraParameters, bool forceMame);
     std::vector<int> SelectedItemIndexes() const;   // the selected items in selection order
+    // The selected game the keyboard focus is on (a click with Ctrl or Shift moves it), else
+    // the selected game: the one a run starts when several are selected.
+    int FocusedSelectedItemIndex() const;
     GamesListPopupState BuildRunGamePopupState() const;
     void UpdateGamesListPopup();                 // the pop-up's entries for the selected game
     GamesListPopupState LastGamesListPopup;      // as the last rebuild left them (Shift + double click)
@@ -189,6 +193,8 @@ public:
     void LoadConsoleSettings();                  // at the first showing
     void SaveConsoleSettingsAtClose(QStringList &failed);
     void RunConsoleComputerGame();               // the selected console game in its system's emulator
+    // The desktop's application for a game file ("Play with Associated Application").
+    std::function<DesktopEntry(const QString &fileName)> AssociatedApplicationOf;
     // Several selected floppy disks of one game: the user orders them; false stops the launch.
     bool LoadMultiFloppyGame(const TEasyGameInfo &focused, QStringList &disks);
     void ShowConsoleGamesEditor();               // "Games Editor": titles, years, makers, players

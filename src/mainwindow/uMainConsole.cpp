@@ -45,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -180,6 +181,7 @@ void ShowWriteFailures(const QString &caption, const QStringList &files)
 void TFormMain::SetupConsoleCommands()
 {
     ResetSystemSettings(State.Console);
+    AssociatedApplicationOf = DefaultApplicationFor;
     auto wire = [this](const char *name, std::function<void()> run) {
         QAction *action = ActionByName(name);
         if (!action)
@@ -334,12 +336,30 @@ void TFormMain::UpdateCustomSystemPopup(QMenu *menu)
     }
     if (item->GameKind == 1) {
         menu->addSeparator();
-        QAction *associated = menu->addAction(QStringLiteral("Play with Associated Application"));
+        const qsizetype dot = item->SetName.lastIndexOf(QLatin1Char('.'));
+        QAction *associated = menu->addAction(QStringLiteral("Play with Associated Application [")
+                                              + (dot > 0 ? item->SetName.mid(dot) : QString()) + QLatin1Char(']'));
         associated->setObjectName(QStringLiteral("MenuCustomPlayWithAssociatedApp"));
         associated->setCheckable(true);
-        associated->setChecked(e.PlayWithAssociatedApp);
-        connect(associated, &QAction::toggled, this, [this, system](bool on) {
+        const DesktopEntry app = AssociatedApplicationOf ? AssociatedApplicationOf(item->SetName) : DesktopEntry();
+        const QString program = DesktopEntryProgram(app);
+        ConsoleEmulatorSettings &settings = State.Console.Emulators[size_t(system)];
+        if (program.isEmpty()) {
+            // Nothing would run: the choice cannot stay on.
+            associated->setEnabled(false);
+            associated->setToolTip(QStringLiteral("Associate file type in Windows"));
+            associated->setStatusTip(associated->toolTip());
+            settings.PlayWithAssociatedApp = false;
+        } else {
+            associated->setToolTip(program);
+            associated->setStatusTip(program);
+            associated->setIcon(QFileInfo(app.Icon).isAbsolute() ? QIcon(app.Icon) : QIcon::fromTheme(app.Icon));
+        }
+        associated->setChecked(settings.PlayWithAssociatedApp);
+        connect(associated, &QAction::triggered, this, [this, system](bool on) {
             State.Console.Emulators[size_t(system)].PlayWithAssociatedApp = on;
+            if (on)
+                RunConsoleComputerGame();   // the game goes to its associated application
         });
     }
     // The per-game flip list or configuration file, opened in the desktop's text editor.
@@ -386,6 +406,17 @@ void TFormMain::LoadConsoleSettings()
     State.Console.VirtualDrive = LoadVirtualDriveSettings();
     LoadSystemGameFolders(State.Console);
     LoadSystemEmulators(State.Console);
+    // A game run that never ended (the program killed meanwhile) left an emulator's own file
+    // with the game's entries: the user's come back before anything else reads them.
+    const QStringList unrestored = FinishPendingRestores(State.Console);
+    if (!unrestored.isEmpty()) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("    The emulators' own settings changed for a game that did not end could not be put back. "
+                                         "They are kept beside each file and put back at the next start:\r\n\r\n"));
+        for (const QString &line : unrestored)
+            AddMessageBoxText(line + QStringLiteral("\r\n"), qint64(ThemePalette[2]));
+        ShowMessageBox(QStringLiteral("Emulator Settings"), QStringLiteral("Settings not put back."), -1, MessageIconWarning, 0, 2);
+    }
     LoadSystemImageFolders(State.Console);
     const QString misc = GetMiscSettingsIniName();
     if (QFileInfo(misc).isFile())
@@ -527,7 +558,10 @@ void TFormMain::RunConsoleComputerGame()
 {
     if (IsBusy())
         return;
-    const TEasyGameInfo *item = SelectedGameItem();
+    // Among several selected games the one the focus is on is the game started (the main disk
+    // of several floppies).
+    const int focused = FocusedSelectedItemIndex();
+    const TEasyGameInfo *item = Games && focused >= 0 && focused < int(Games->Items.size()) ? &Games->Items[size_t(focused)] : nullptr;
     if (!item || !IsConsoleSystemNumber(item->ConsoleSystem))
         return;
     BusyGuard busy;   // one run at a time; a close waits for the emulator to end
@@ -547,9 +581,10 @@ void TFormMain::RunConsoleComputerGame()
     settings.useDiscSheet = !cue || cue->isChecked();
     request.fileSize = item->Size;
     const bool several = SelectedItemIndexes().size() > 1;
-    MainConsoleLaunchHost host(*this, SelectedItemIndex());
+    MainConsoleLaunchHost host(*this, focused);
     if (item->GameKind == 1 && !several && State.Console.Emulators[size_t(item->ConsoleSystem)].PlayWithAssociatedApp) {
-        RunWithAssociatedApp(request, State.Console, settings, host);
+        RunWithAssociatedApp(request, State.Console, settings, host,
+                             AssociatedApplicationOf ? AssociatedApplicationOf : DefaultApplicationFor);
         return;
     }
     if (item->GameKind == 1 && several && !LoadMultiFloppyGame(*item, request.disks))

@@ -332,8 +332,10 @@ void TMainMediaTools::PlayVideoPreview(bool dummy)
         AddMessageBoxText(player.isEmpty() ? QStringLiteral("No media player is set and mpv was not found on the PATH.")
                                            : JoinCommandLine(player, arguments),
                           ThemePalette[2]);
-        if (!error.isEmpty())
-            AddMessageBoxText(QStringLiteral("\r\n\r\n") + error);
+        if (!error.isEmpty()) {
+            AddMessageBoxText(QStringLiteral("\r\nError Code "));
+            AddMessageBoxText(error, ThemePalette[7], 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+        }
         ShowMessageBox(QStringLiteral("Video Preview"), QStringLiteral("Unable to play the video."), -1, MessageIconError, 0, 2);
         return;
     }

@@ -219,6 +219,23 @@ std::vector<int> TFormMain::SelectedItemIndexes() const
     return indexes;
 }
 
+int TFormMain::FocusedSelectedItemIndex() const
+{
+    auto *view = qobject_cast<QAbstractItemView *>(GamesListStack ? GamesListStack->currentWidget() : nullptr);
+    if (!view)
+        view = GamesListView;
+    const QItemSelectionModel *selection = view ? view->selectionModel() : nullptr;
+    if (selection) {
+        const QModelIndex current = selection->currentIndex();
+        if (current.isValid() && selection->isRowSelected(current.row(), current.parent())) {
+            const QVariant index = current.data(GamesListModel::ItemIndexRole);
+            if (index.isValid() && index.toInt() >= 0)
+                return index.toInt();
+        }
+    }
+    return SelectedItemIndex();
+}
+
 void TFormMain::SetupRunGameCommands()
 {
     auto wire = [this](const char *name, std::function<void()> run) {

@@ -155,8 +155,9 @@ void TFormMain::AddSoftwareListHooks(GamesListCreationHooks &hooks)
         ShowProblems(system, run.Problems);
     };
     hooks.CreateSoftwareListGames = [this](int system, const QStringList &names, int mode,
-                                           std::shared_ptr<SoftwareListPreparation> prepared) {
+                                           std::shared_ptr<SoftwareListPreparation> prepared, const QString &requirementsFile) {
         auto run = std::make_shared<SoftwareListRun>(NewSoftwareListRun(system));
+        run->RequirementsFile = requirementsFile;
         run->Progress = QueuedStatusProgress();
         if (FormStatus)
             FormStatus->SetStatusType(u"Create "_s + ArcadeSystemTitle(system) + u" Software Games Lists ("_s

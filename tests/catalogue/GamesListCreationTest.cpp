@@ -410,6 +410,31 @@ TEST(GamesListCreation, OutputsStayInStagingAndTheLastScanSurvivesTheSwap)
               QStringList());
 }
 
+// A swap cut short once the new list was complete (a kill, or a file that could not be moved)
+// is finished by the next start from the staging folder: the list's files never stay a mix of
+// the new and the old.
+TEST(GamesListCreation, ASwapCutShortIsFinishedByTheNextStart)
+{
+    CreationFixture f;
+    qputenv("ZV_FAKE_MODE", "good");
+    // The old status file cannot be replaced: the games list and its ROM list can.
+    QFile::remove(f.games + "mame.zvstatus");
+    WriteAll(f.games + "mame.zvstatus/in the way", "x");
+    EXPECT_FALSE(CreateArcadeGamesList(f.context, 1));
+    ASSERT_TRUE(ReadAll(f.games + "mame.zv").startsWith("[info_file]")) << "the swap began";
+    ASSERT_EQ(f.messages.size(), 1);
+    EXPECT_TRUE(f.messages[0].FullText().contains("could not be replaced")) << f.messages[0].FullText().toStdString();
+
+    // The next start, with the obstacle gone.
+    QDir(f.games + "mame.zvstatus").removeRecursively();
+    RemoveStaleStagingFolders();
+    EXPECT_TRUE(ArcadeGamesListExists(1));
+    EXPECT_TRUE(ReadAll(f.games + "mame.zvstatus").contains("puckman=")) << "the new status file";
+    for (const char *name : CreationFixture::oldFiles)
+        EXPECT_FALSE(ReadAll(f.games + name).startsWith("old ")) << name << ": replaced, or gone when the new list has none";
+    EXPECT_EQ(QDir(f.games).entryList({".creating*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
 // Any of the three outputs failing, early or late, stops the others and leaves the old list whole.
 TEST(GamesListCreation, AnyFailedOutputKeepsTheOldListWhole)
 {
@@ -473,14 +498,18 @@ TEST(GamesListCreation, SoftwareListsOverlapTheSlotAndMediaLists)
         bool onWorker = false, outputsRunning = false, newListInPlace = false;
         std::atomic<bool> worked = false;
         f.context.Hooks.SoftwareListCreationMode = [&] { return c.mode; };
+        WriteAll(f.games + "mame.zvsoftlistreq", "old");
+        QString requirements;
         f.context.Hooks.CreateSoftwareListGames = [&](int system, const QStringList &lists, int mode,
-                                                      std::shared_ptr<SoftwareListPreparation>) {
+                                                      std::shared_ptr<SoftwareListPreparation>, const QString &requirementsFile) {
             EXPECT_EQ(system, 1);
             EXPECT_EQ(mode, c.mode);
             names = lists;
+            requirements = requirementsFile;
             log += QStringLiteral("start");
             SoftwareListGamesJob job;
             job.Work = [&] {
+                WriteAll(requirements.isEmpty() ? f.games + "mame.zvsoftlistreq" : requirements, "new");
                 onWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
                 outputsRunning = !QFile::exists(f.exe + ".done-listslots") && !QFile::exists(f.exe + ".done-listmedia");
                 newListInPlace = ReadAll(f.games + "mame.zv").startsWith("[info_file]");
@@ -498,6 +527,9 @@ TEST(GamesListCreation, SoftwareListsOverlapTheSlotAndMediaLists)
         EXPECT_TRUE(onWorker) << what;
         EXPECT_EQ(outputsRunning, c.overlapped) << what;
         EXPECT_EQ(newListInPlace, !c.overlapped) << what;
+        // Made beside the outputs, the lists' requirements come with the new list, never before it.
+        EXPECT_EQ(requirements, c.overlapped ? f.games + ".creating_mame/mame.zvsoftlistreq" : QString()) << what;
+        EXPECT_EQ(ReadAll(f.games + "mame.zvsoftlistreq"), c.created ? "new" : "old") << what;
         if (c.created) {
             EXPECT_TRUE(f.messages.isEmpty()) << what;
             EXPECT_TRUE(ArcadeGamesListExists(1)) << what;
@@ -528,7 +560,8 @@ TEST(GamesListCreation, SoftwareListsStartOnceTheFirstPassHasSeenEveryMachine)
             if (text.contains(QLatin1String("(2nd pass)")))
                 log += QStringLiteral("2nd pass");
         };
-        f.context.Hooks.CreateSoftwareListGames = [&](int, const QStringList &names, int, std::shared_ptr<SoftwareListPreparation>) {
+        f.context.Hooks.CreateSoftwareListGames = [&](int, const QStringList &names, int, std::shared_ptr<SoftwareListPreparation>,
+                                                      const QString &) {
             log += QStringLiteral("software lists: ") + names.join(u' ');
             return SoftwareListGamesJob{};
         };

@@ -1,10 +1,17 @@
 #include "conscomp/ConsoleGameLaunch.h"
 
 #include "common/TestFiles.h"
+#include "conscomp/EmulatorPreparation.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -342,4 +349,138 @@ TEST_F(ConsoleGameLaunch, SeveralFloppiesReachTheEmulatorAsDiskArgumentsOrAFlipL
     const ConsoleRunResult r = runDisks(39, "Maniac (Disk 2).d64", {c2, c1});
     EXPECT_FALSE(r.ran);
     EXPECT_TRUE(r.stopText.contains("not supported for multiple disks"));
+}
+
+namespace {
+
+constexpr int AmstradCpc = 59;
+const QByteArray WinApeUserSettings = "[ROMS]\r\nCartridge=MY.CPR\r\n[Tape]\r\nFile Name=mine.cdt\r\n[Drives]\r\nDrive(0)=work.dsk\r\n";
+
+// True while the process runs: it exists and is not a zombie waiting to be reaped.
+bool RunningNotZombie(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+} // namespace
+
+// WinApe reads a cartridge from its own settings file: the run ends with the user's settings
+// back, and the emulator, reading the game's, is one that ends with the program.
+TEST_F(ConsoleGameLaunch, APreparedEmulatorEndsWithTheProgramAndTheUsersSettingsComeBack)
+{
+    emulator = MakeScript("cpc/WinApe", "args.txt");
+    WriteFile(dir.filePath("cpc/WinApe.ini"), WinApeUserSettings);
+    const QString cart = Game("carts", "Burnin Rubber.cpr");
+    Assign(AmstradCpc, MediaCartridge, "carts");
+    Params("[" + SystemDisplayName(AmstradCpc).toUtf8() + "]\r\nWinApe ROM=\"%s\"\r\n");
+    const ConsoleRunResult r = Run(AmstradCpc, MediaCartridge, "Burnin Rubber.cpr");
+    ASSERT_TRUE(r.ran);
+    ASSERT_EQ(r.runs.size(), 1);
+    EXPECT_TRUE(r.runs.last().EndWithProgram);
+    EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), WinApeUserSettings);
+    EXPECT_FALSE(QFile::exists(dir.filePath("cpc/WinApe.ini.zvrestore")));
+
+    // An emulator that reads nothing prepared keeps running when the program goes.
+    emulator = MakeScript("plain/fakeemu", "args.txt");
+    Game("md", "Sonic.md");
+    Assign(Genesis, MediaCartridge, "md");
+    Params("[" + SystemDisplayName(Genesis).toUtf8() + "]\r\nfakeemu ROM=\"%s\"\r\n");
+    const ConsoleRunResult plain = Run(Genesis, MediaCartridge, "Sonic.md");
+    ASSERT_TRUE(plain.ran);
+    EXPECT_FALSE(plain.runs.last().EndWithProgram);
+}
+
+// The stand-in for the program killed during a WinApe game (the test below starts it).
+TEST_F(ConsoleGameLaunch, HelperRunsAWinApeGameUntilKilled)
+{
+    const QString folder = qEnvironmentVariable("ZV_HELPER_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "started only by AProgramKilledDuringAPreparedRunLosesNoSettings";
+    ConsoleRunRequest r;
+    r.game.ConsoleSystem = AmstradCpc;
+    r.game.MediaKind = MediaCartridge;
+    r.game.FileName = "Burnin Rubber.cpr";
+    r.parametersFile = folder + "/emulator_parameters.ini";
+    r.defaultParametersFile = folder + "/emulator_parameters[default].ini";
+    r.gameConfigFolder = folder + "/game_cfg";
+    settings.Emulators[AmstradCpc].Path[1] = folder + "/cpc/WinApe";
+    settings.GameFolders[AmstradCpc][MediaCartridge] = QStringList{folder + "/carts"};
+    RunConsoleComputerGame(r, settings, runSettings, host);
+}
+
+// The program killed while the emulator plays: the emulator goes with it, and the next start
+// puts the user's own cartridge, tape and drive back.
+TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
+{
+    // The emulator notes its process id and plays on.
+    WriteFile(dir.filePath("cpc/WinApe"), "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid.part\"\n"
+                                          "mv \"$(dirname \"$0\")/pid.part\" \"$(dirname \"$0\")/pid\"\nexec sleep 30\n");
+    QFile::setPermissions(dir.filePath("cpc/WinApe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteFile(dir.filePath("cpc/WinApe.ini"), WinApeUserSettings);
+    Game("carts", "Burnin Rubber.cpr");
+    Params("[" + SystemDisplayName(AmstradCpc).toUtf8() + "]\r\nWinApe ROM=\"%s\"\r\n");
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_HELPER_FOLDER", dir.path());
+    program.setProcessEnvironment(env);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ConsoleGameLaunch.HelperRunsAWinApeGameUntilKilled"});
+    ASSERT_TRUE(program.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(dir.filePath("cpc/pid")) && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    const qint64 emulatorPid = ReadFile(dir.filePath("cpc/pid")).trimmed().toLongLong();
+    ASSERT_GT(emulatorPid, 0);
+    EXPECT_TRUE(ReadFile(dir.filePath("cpc/WinApe.ini")).contains("Burnin Rubber.cpr")) << "the game's cartridge is in place";
+
+    program.kill();   // SIGKILL: nothing of the run's memory survives
+    program.waitForFinished();
+    waited.restart();
+    while (RunningNotZombie(emulatorPid) && waited.elapsed() < 3000)
+        QThread::msleep(20);
+    EXPECT_FALSE(RunningNotZombie(emulatorPid)) << "the emulator plays on without the program";
+    if (RunningNotZombie(emulatorPid))
+        ::kill(pid_t(emulatorPid), SIGKILL);
+
+    // The next start.
+    settings.Emulators[AmstradCpc].Path[1] = dir.filePath("cpc/WinApe");
+    EXPECT_TRUE(FinishPendingRestores(settings).isEmpty());
+    EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), WinApeUserSettings);
+}
+
+// Several Commodore 64 disks: the focused game boots, whatever the disks' order in the window,
+// and the flip list swaps through them in that order.
+TEST_F(ConsoleGameLaunch, SeveralC64DisksBootTheFocusedGame)
+{
+    emulator = MakeScript("vice/x64sc", "args.txt");
+    const QString d1 = Game("c64", "Zak (Disk 1).d64");
+    const QString d2 = Game("c64", "Zak (Disk 2).d64");
+    const QString d3 = Game("c64", "Zak (Disk 3).d64");
+    for (const int system : {39, 49, 56}) {
+        Assign(system, MediaFloppyDisk, "c64");
+        Params("[" + SystemDisplayName(system).toUtf8() + "]\r\nx64sc FLOPPY=-autostart \"%s\"\r\n");
+        for (const QString &focused : {QString("Zak (Disk 1).d64"), QString("Zak (Disk 3).d64")}) {
+            QFile::remove(dir.filePath("vice/args.txt"));
+            ConsoleRunRequest r;
+            r.game.ConsoleSystem = system;
+            r.game.MediaKind = MediaFloppyDisk;
+            r.game.FileName = focused;
+            r.parametersFile = dir.filePath("emulator_parameters.ini");
+            r.gameConfigFolder = dir.filePath("game_cfg");
+            r.disks = {d3, d2, d1};   // the window's order: last to first
+            ASSERT_TRUE(RunConsoleComputerGame(r, settings, runSettings, host).ran);
+            const QString flip = dir.filePath("game_cfg/" + SystemDisplayName(system) + "/" + QFileInfo(focused).completeBaseName() + ".vfl");
+            EXPECT_EQ(Recorded("vice/args.txt"), (QStringList{QFileInfo(emulator).absolutePath(), "-autostart", dir.filePath("c64/" + focused),
+                                                              "-flipname", flip, "--"}))
+                << system << " " << focused.toStdString();
+            EXPECT_EQ(ReadFile(flip), "# Vice fliplist file\r\n\r\nUNIT 8\r\n" + d3.toUtf8() + "\r\n" + d2.toUtf8() + "\r\n" + d1.toUtf8() + "\r\n");
+        }
+    }
 }

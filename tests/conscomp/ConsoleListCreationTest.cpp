@@ -131,6 +131,21 @@ TEST_F(ConsoleListCreation, OneFileOnceAndSameNamesOnOtherMediaKept)
     EXPECT_FALSE(CreateCustomGamesList(settings, Msx, false, true, run)) << "a second pass adds nothing";
 }
 
+TEST_F(ConsoleListCreation, FoldersAndFilesReachedThroughLinksAreListedOnce)
+{
+    // A folder given twice (once through a link to it, once as itself, once with a trailing "/"),
+    // a link to a game beside it and a link to a game outside every folder.
+    WriteFile(Path("real/Aleste.rom"), "rom");
+    WriteFile(Path("real/sub/Knight.rom"), "k");
+    WriteFile(Path("elsewhere/Outside.rom"), "outside");
+    ASSERT_TRUE(QFile::link(Path("real"), Path("linked")));
+    ASSERT_TRUE(QFile::link(Path("real/Aleste.rom"), Path("real/sub/AlesteLink.rom")));
+    ASSERT_TRUE(QFile::link(Path("elsewhere/Outside.rom"), Path("real/Outside.rom")));
+    settings.GameFolders[Msx][MediaCartridge] = QStringList{Path("linked"), Path("real/"), Path("real/sub")};
+    ASSERT_TRUE(CreateCustomGamesList(settings, Msx, false, true, run));
+    EXPECT_EQ(ReadList(ListOf(Msx)), (std::vector<Listed>{{1, "Aleste.rom", 3}, {1, "Outside.rom", 7}, {1, "Knight.rom", 1}}));
+}
+
 TEST_F(ConsoleListCreation, TheOverwriteQuestionAndTheOldList)
 {
     WriteFile(Path("md/a.md"), "a");

@@ -1,15 +1,21 @@
 #include "conscomp/EmulatorPreparation.h"
 #include "conscomp/MultiFloppyGames.h"
+#include "conscomp/SystemSettings.h"
 
 #include "common/TestFiles.h"
 #include "core/uCommonCustom.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <archive.h>
 #include <archive_entry.h>
+
+#include <functional>
 
 namespace {
 
@@ -180,6 +186,137 @@ TEST(EmulatorPreparation, WinApeSettingsKeepTheUsersOwnEntriesAcrossARun)
     EXPECT_EQ(ReadWinApeCartridge(other), "CPC_PLUS.CPR");
     EXPECT_FALSE(WriteWinApeSettings(other, "a", "", "", "", before, nullptr));
     EXPECT_FALSE(QFile::exists(dir.filePath("x/WinApe.ini")));
+}
+
+namespace {
+
+// One emulator whose own file a preparation changes, with the user's file as it was.
+struct PreparedFileCase {
+    const char *what;
+    int system;
+    QString emulatorName;
+    QString fileName;
+    QByteArray original;
+    // Prepares the file for a game's path; false when the preparation refused.
+    std::function<bool(const QString &emulator, const QString &file, const QString &game, PreparedEntries &before)> prepare;
+};
+
+std::vector<PreparedFileCase> PreparedFileCases()
+{
+    return {
+        // No "Drives" section: the preparation adds it, and the restore takes it away again.
+        {"WinApe cartridge", 59, "WinApe.exe", "WinApe.ini",
+         "[ROMS]\r\nCartridge=MY.CPR\r\n[Tape]\r\nFile Name=C:\\tapes\\mine.cdt\r\n[Sound]\r\nVolume=7\r\n",
+         [](const QString &emulator, const QString &, const QString &game, PreparedEntries &before) {
+             return WriteWinApeSettings(emulator, game, "", "", "", before, nullptr);
+         }},
+        {"Apple IIGS disk", 53, "gsplus", "config.kegs", "# KEGS config\ns7d1 = /home/u/system.po\nbram1[00] = 00 00\n",
+         [](const QString &, const QString &file, const QString &game, PreparedEntries &before) {
+             return WriteAppleIIgsConfig(file, {game}, before, nullptr);
+         }},
+    };
+}
+
+} // namespace
+
+// A run that never ended (the program or the emulator killed) leaves the game's values in the
+// emulator's file: they go back to the user's at the next start, and a next run before that
+// never takes them for the user's own.
+TEST(EmulatorPreparation, AKilledRunIsPutBackFromItsJournal)
+{
+    for (const PreparedFileCase &c : PreparedFileCases()) {
+        for (const bool nextStart : {true, false}) {
+            QTemporaryDir dir;
+            const QString emulator = dir.filePath(c.emulatorName);
+            const QString file = dir.filePath(c.fileName);
+            WriteFile(emulator, "");
+            WriteFile(file, c.original);
+            PreparedEntries killed;
+            ASSERT_TRUE(c.prepare(emulator, file, "/games/first.cpr", killed)) << c.what;
+            ASSERT_NE(ReadFile(file), c.original) << c.what;
+            EXPECT_TRUE(QFile::exists(RestoreJournalFile(file))) << c.what;
+            // The run is killed here: nothing in memory survives.
+
+            if (nextStart) {
+                ConsoleSystemSettings settings;
+                ResetSystemSettings(settings);
+                settings.Emulators[size_t(c.system)].Path[3] = emulator;
+                EXPECT_TRUE(FinishPendingRestores(settings).isEmpty()) << c.what;
+            } else {
+                PreparedEntries next;
+                ASSERT_TRUE(c.prepare(emulator, file, "/games/second.cpr", next)) << c.what;
+                ASSERT_TRUE(RestorePreparedEntries(next, nullptr)) << c.what;
+            }
+            EXPECT_EQ(ReadFile(file), c.original) << c.what << (nextStart ? ", at the next start" : ", after the next run");
+            EXPECT_FALSE(QFile::exists(RestoreJournalFile(file))) << c.what;
+        }
+    }
+}
+
+// A game path that holds a line break never leaves a line of its own in the emulator's file.
+TEST(EmulatorPreparation, APathWithALineBreakLeavesNoStrayLine)
+{
+    for (const PreparedFileCase &c : PreparedFileCases()) {
+        for (const QString game : {"/games/a\nb.cpr", "/games/a\r\n[ROMS]\r\nCartridge=evil.cpr"}) {
+            QTemporaryDir dir;
+            const QString emulator = dir.filePath(c.emulatorName);
+            const QString file = dir.filePath(c.fileName);
+            WriteFile(emulator, "");
+            WriteFile(file, c.original);
+            PreparedEntries before;
+            if (c.prepare(emulator, file, game, before)) {
+                ASSERT_TRUE(RestorePreparedEntries(before, nullptr)) << c.what;
+            }
+            EXPECT_EQ(ReadFile(file), c.original) << c.what << ": " << game.toStdString();
+            EXPECT_FALSE(QFile::exists(RestoreJournalFile(file))) << c.what;
+        }
+    }
+}
+
+// The stand-in for another running copy of the program (the test below names its process id).
+TEST(EmulatorPreparation, HelperWaitsAsAnotherCopy)
+{
+    if (qEnvironmentVariable("ZV_HELPER_WAIT") != QLatin1String("1"))
+        GTEST_SKIP() << "started only by AJournalOfAnotherRunningCopyIsLeftAlone";
+    QThread::sleep(30);
+}
+
+// Another copy of the program (when the user allows several) may be running its game with the
+// file prepared: its journal is left alone and no new run prepares the file meanwhile.
+TEST(EmulatorPreparation, AJournalOfAnotherRunningCopyIsLeftAlone)
+{
+    const PreparedFileCase c = PreparedFileCases().front();
+    QTemporaryDir dir;
+    const QString emulator = dir.filePath(c.emulatorName);
+    const QString file = dir.filePath(c.fileName);
+    WriteFile(emulator, "");
+    WriteFile(file, c.original);
+    PreparedEntries prepared;
+    ASSERT_TRUE(c.prepare(emulator, file, "/games/first.cpr", prepared));
+    const QByteArray gameValues = ReadFile(file);
+
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_HELPER_WAIT", "1");
+    other.setProcessEnvironment(env);
+    other.setStandardOutputFile(QProcess::nullDevice());
+    other.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=EmulatorPreparation.HelperWaitsAsAnotherCopy"});
+    ASSERT_TRUE(other.waitForStarted());
+    QByteArray journal = ReadFile(RestoreJournalFile(file));
+    journal.replace(QByteArray::number(QCoreApplication::applicationPid()), QByteArray::number(other.processId()));
+    WriteFile(RestoreJournalFile(file), journal);
+
+    QString error;
+    EXPECT_FALSE(FinishPendingRestore(file, &error));
+    EXPECT_TRUE(error.contains("another running copy")) << error.toStdString();
+    PreparedEntries mine;
+    EXPECT_FALSE(c.prepare(emulator, file, "/games/second.cpr", mine));
+    EXPECT_EQ(ReadFile(file), gameValues);
+
+    other.kill();
+    other.waitForFinished();
+    EXPECT_TRUE(FinishPendingRestore(file, &error)) << error.toStdString();
+    EXPECT_EQ(ReadFile(file), c.original);
 }
 
 TEST(MultiFloppyGames, DiskArgumentsPerEmulatorReplaceTheSingleDiskPart)

@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <sys/types.h>
 
@@ -55,28 +57,40 @@ TEST(ProcessRunner, ExitCodesAndStartFailures)
     const QString exit3 = WriteScript(dir, "exit3.sh", "exit 3");
     const QString notExecutable = dir.path() + "/plain.txt";
     QFile(notExecutable).open(QIODevice::WriteOnly);
+    // A script that exists and may run, but names an interpreter that is missing.
+    const QString badInterpreter = dir.path() + "/emulator.sh";
+    {
+        QFile f(badInterpreter);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/nonexistent/interp -x\necho never\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    }
+    const auto system = [](int code) { return QString::number(code) + ": " + QString::fromLocal8Bit(std::strerror(code)); };
 
     const struct {
         const char *what;
         QString program;
         bool wait;
         int expected;
-        int failures;
+        QString error;   // the system's error number and text, empty for no failure
     } cases[] = {
-        {"exit code passed on", exit3, true, 3, 0},
-        {"started without waiting", exit3, false, 0, 0},
-        {"missing program", dir.path() + "/nowhere", true, ProcessStartFailed, 1},
-        {"missing program, not waiting", dir.path() + "/nowhere", false, ProcessStartFailed, 1},
-        {"file without the run bit", notExecutable, true, ProcessStartFailed, 1},
-        {"crash", WriteScript(dir, "crash.sh", "kill -9 $$"), true, ProcessCrashed, 0},
+        {"exit code passed on", exit3, true, 3, {}},
+        {"started without waiting", exit3, false, 0, {}},
+        {"missing program", dir.path() + "/nowhere", true, ProcessStartFailed, system(ENOENT)},
+        {"missing program, not waiting", dir.path() + "/nowhere", false, ProcessStartFailed, system(ENOENT)},
+        {"file without the run bit", notExecutable, true, ProcessStartFailed, system(EACCES)},
+        {"script with a missing interpreter", badInterpreter, true, ProcessStartFailed,
+         system(ENOENT) + " (the interpreter \"/nonexistent/interp\" of the script)"},
+        {"crash", WriteScript(dir, "crash.sh", "kill -9 $$"), true, ProcessCrashed, {}},
     };
     for (const auto &c : cases) {
         QuietRunner runner;
         EXPECT_EQ(runner.RunProcess({c.program, {}, {}, {}, false}, c.wait), c.expected) << c.what;
-        EXPECT_EQ(runner.failures.size(), c.failures) << c.what;
-        if (c.failures) {
-            EXPECT_TRUE(runner.failures.value(0).startsWith("Run Process|" + c.program + "|")) << c.what;
-        }
+        if (c.error.isEmpty())
+            EXPECT_TRUE(runner.failures.isEmpty()) << c.what;
+        else
+            EXPECT_EQ(runner.failures, QStringList{"Run Process|" + c.program + "|" + c.error}) << c.what;
     }
 
     QuietRunner runner;

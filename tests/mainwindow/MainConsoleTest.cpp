@@ -6,11 +6,14 @@
 #include "mainwindow/uMain.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/PlayedGames.h"
+#include "conscomp/AssociatedApp.h"
+#include "conscomp/EmulatorPreparation.h"
 #include "conscomp/SystemSettings.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -197,4 +200,123 @@ TEST_F(MainConsoleTest, DeleteSeveralGamesFromGamesListOpensTheSeveralGamesTool)
     ASSERT_EQ(opened.size(), 1) << opened.join('|').toStdString();
     EXPECT_FALSE(opened[0].contains(": ")) << "the tool opens, not a box: " << opened[0].toStdString();
     EXPECT_EQ(ReadFile(GetSystemGamesListFileName(Atari2600)), before) << "closing the tool changes nothing";
+}
+
+// A WinApe game whose run was killed left the game's cartridge in WinApe's settings: the next
+// start puts the user's own back as soon as the console settings are read.
+TEST_F(MainConsoleTest, TheNextStartPutsBackWhatAKilledRunPrepared)
+{
+    constexpr int AmstradCpc = 59;
+    const QString winApe = dir.filePath("cpc/WinApe.exe");
+    WriteFile(winApe, "");
+    const QByteArray user = "[ROMS]\r\nCartridge=MY.CPR\r\n[Tape]\r\nFile Name=mine.cdt\r\n";
+    WriteFile(dir.filePath("cpc/WinApe.ini"), user);
+    PreparedEntries killed;
+    ASSERT_TRUE(WriteWinApeSettings(winApe, "/games/Burnin Rubber.cpr", "", "", "", killed, nullptr));
+    ConsoleSystemSettings saved;
+    ResetSystemSettings(saved);
+    saved.Emulators[AmstradCpc].Path[2] = winApe;
+    ASSERT_TRUE(SaveSystemEmulators(saved, true, false));
+
+    main->LoadConsoleSettings();
+    EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), user);
+    EXPECT_FALSE(QFile::exists(RestoreJournalFile(dir.filePath("cpc/WinApe.ini"))));
+}
+
+// "Play with Associated Application" names the game's extension, runs the game in the desktop's
+// application for it, and is off and disabled when no application would run.
+TEST_F(MainConsoleTest, PlayWithAssociatedApplicationRunsTheGame)
+{
+    ASSERT_TRUE(main->CreateConsoleGamesLists({Atari2600}, false, true));
+    LoadAndSelectFirstGame();
+    const QString viewer = dir.filePath("emu/viewer");
+    WriteFile(viewer, "#!/bin/sh\nprintf 'viewer\\n' >> \"$(dirname \"$0\")/args.txt\"\n"
+                      "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/args.txt\"; done\n");
+    QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QStringList asked;
+    DesktopEntry entry{"Game Viewer", "\"" + viewer + "\" --play %f", "", ""};
+    main->AssociatedApplicationOf = [&](const QString &fileName) {
+        asked << fileName;
+        return entry;
+    };
+    const auto entryInPopup = [this]() -> QAction * {
+        Q_EMIT main->PopupMenuGamesList->aboutToShow();
+        QAction *run = main->ActionByName("PopupPlayGameWithCustomSystem");
+        if (!run || !run->menu())
+            return nullptr;
+        for (QAction *a : run->menu()->actions())
+            if (a->objectName() == "MenuCustomPlayWithAssociatedApp")
+                return a;
+        return nullptr;
+    };
+    QAction *associated = entryInPopup();
+    ASSERT_NE(associated, nullptr);
+    EXPECT_EQ(associated->text(), "Play with Associated Application [.a26]");
+    EXPECT_TRUE(associated->isEnabled());
+    EXPECT_EQ(associated->toolTip(), viewer);
+    EXPECT_FALSE(associated->isChecked());
+    EXPECT_EQ(asked.value(0), "Combat $1; \"x\".a26");
+
+    associated->trigger();
+    EXPECT_TRUE(main->State.Console.Emulators[Atari2600].PlayWithAssociatedApp);
+    EXPECT_EQ(Recorded(), (QStringList{"viewer", "--play", dir.filePath("roms/sub/Combat $1; \"x\".a26")}));
+    EXPECT_EQ(main->Games->Items.front().PlayCount, 1);
+
+    // Without an application that would run, the entry is disabled and the choice goes off.
+    entry.Exec = dir.filePath("emu/missing") + " %f";
+    associated = entryInPopup();
+    ASSERT_NE(associated, nullptr);
+    EXPECT_FALSE(associated->isEnabled());
+    EXPECT_FALSE(associated->isChecked());
+    EXPECT_EQ(associated->toolTip(), "Associate file type in Windows");
+    EXPECT_FALSE(main->State.Console.Emulators[Atari2600].PlayWithAssociatedApp);
+}
+
+// Several Commodore 64 disks selected, the focus moved to Disk 1 with Ctrl and a click, Enter and
+// "Confirm": Disk 1 boots, with its flip list swapping through the disks in the window's order.
+TEST_F(MainConsoleTest, SeveralDisksBootTheGameTheFocusIsOn)
+{
+    constexpr int Commodore64 = 39;
+    const QString vice = dir.filePath("vice/x64sc");
+    WriteFile(vice, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/args.txt\"; done\n");
+    QFile::setPermissions(vice, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (int disk = 1; disk <= 3; ++disk)
+        WriteFile(dir.filePath(QString("c64/Zak (Disk %1).d64").arg(disk)), "disk");
+    WriteFile(GetConsoleComputerFolder() + "emulator_parameters.ini", "[Commodore 64]\r\nx64sc FLOPPY=-autostart \"%s\"\r\n");
+    main->State.Console.Emulators[Commodore64].Path[1] = vice;
+    main->State.Console.GameFolders[Commodore64][MediaFloppyDisk] = QStringList{dir.filePath("c64")};
+    main->State.Console.GameFolders[Atari2600][MediaCartridge].reset();
+    ASSERT_TRUE(main->CreateConsoleGamesLists({Commodore64}, false, true));
+    main->RefreshGamesList(true);
+    ASSERT_TRUE(main->Games && main->Games->Items.size() == 3);
+    const auto itemOf = [this](int disk) {
+        for (size_t i = 0; i < main->Games->Items.size(); ++i)
+            if (main->Games->Items[i].SetName == QString("Zak (Disk %1).d64").arg(disk))
+                return main->GamesModel->IndexOfItem(int(i));
+        return QModelIndex();
+    };
+    // Disk 2 clicked, Disk 3 added with Shift, the focus moved to Disk 1 with Ctrl.
+    QItemSelectionModel *selection = main->GamesListView->selectionModel();
+    main->GamesListView->setCurrentIndex(itemOf(2));
+    selection->select(itemOf(3), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(itemOf(1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(main->SelectedItemIndexes().size(), 3u);
+
+    QStringList windows;
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [&windows] {
+        if (auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            windows << window->windowTitle();
+            window->accept();   // "Confirm" with the disks in the window's order
+        }
+    });
+    confirm.start(20);
+    main->RunSelectedGame();
+    EXPECT_EQ(windows, QStringList{"Load Multi Floppy Disks Game"});
+    const QString flip = GetConsoleComputerFolder() + "game_cfg/Commodore 64/Zak (Disk 1).vfl";
+    EXPECT_EQ(QString::fromUtf8(ReadFile(dir.filePath("vice/args.txt"))).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"-autostart", dir.filePath("c64/Zak (Disk 1).d64"), "-flipname", flip}));
+    EXPECT_EQ(ReadFile(flip), "# Vice fliplist file\r\n\r\nUNIT 8\r\n" + dir.filePath("c64/Zak (Disk 3).d64").toUtf8() + "\r\n"
+                                  + dir.filePath("c64/Zak (Disk 2).d64").toUtf8() + "\r\n" + dir.filePath("c64/Zak (Disk 1).d64").toUtf8()
+                                  + "\r\n");
 }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -151,4 +152,62 @@ TEST_F(FakePlayer, APlayerThatCannotStartOrEndsByItselfIsTold)
     ASSERT_TRUE(player.Play(script, {"two"}));
     EXPECT_FALSE(ProcessAlive(first));
     player.Stop();
+}
+
+namespace {
+
+// True while the process runs: it exists and is not a zombie waiting to be reaped.
+bool RunningNotZombie(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+}   // namespace
+
+// The stand-in for the program that the test below kills: a video playing, then a wait.
+TEST_F(FakePlayer, HelperPlaysAndWaitsToBeKilled)
+{
+    const QString pidFile = qEnvironmentVariable("ZV_HELPER_PID_FILE");
+    if (pidFile.isEmpty())
+        GTEST_SKIP() << "started only by KilledProgramTakesItsPlayerAlong";
+    VideoPlayer player;
+    ASSERT_TRUE(player.Play(script, {"clip.mp4"}));
+    WriteFile(pidFile + ".part", QByteArray::number(player.ProcessId()));
+    QFile::rename(pidFile + ".part", pidFile);
+    QThread::sleep(60);
+}
+
+// A program killed with SIGKILL cannot stop its player: the system ends it with the program.
+TEST_F(FakePlayer, KilledProgramTakesItsPlayerAlong)
+{
+    const QString pidFile = dir.path() + "/player.pid";
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_HELPER_PID_FILE", pidFile);
+    helper.setProcessEnvironment(env);
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.setStandardOutputFile(QProcess::nullDevice());
+    helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FakePlayer.HelperPlaysAndWaitsToBeKilled"});
+    ASSERT_TRUE(helper.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(pidFile) && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    const qint64 player = ReadFile(pidFile).trimmed().toLongLong();
+    ASSERT_GT(player, 0);
+    ASSERT_TRUE(RunningNotZombie(player));
+
+    helper.kill();   // SIGKILL: the program gets no chance to stop the video
+    helper.waitForFinished();
+    waited.restart();
+    while (RunningNotZombie(player) && waited.elapsed() < 3000)
+        QThread::msleep(20);
+    EXPECT_FALSE(RunningNotZombie(player)) << "the player plays on without the program";
+    if (RunningNotZombie(player))
+        ::kill(pid_t(player), SIGKILL);
 }

@@ -2,6 +2,8 @@
 
 #include "core/CommandLine.h"
 #include "core/DisplaySettings.h"
+#include "core/ProcessRunner.h"
+#include "platform/ChildProcesses.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,13 +160,15 @@ bool VideoPlayer::Play(const QString &program, const QStringList &arguments, QSt
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardInputFile(QProcess::nullDevice());
+    // A player left behind by a killed program would play on with no one to stop it.
+    EndWithThisProgram(*process);
     const QFileInfo info(program);
     if (info.isAbsolute())
         process->setWorkingDirectory(info.absolutePath());
     process->start();
     if (!process->waitForStarted(5000)) {
         if (error)
-            *error = process->errorString();
+            *error = StartErrorText(*process, program);
         process->deleteLater();
         return false;
     }
