@@ -42,24 +42,29 @@ const char *WhyDisabled(const QString &name)
     return nullptr;
 }
 
-void CopyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
-
-// What the user finds in the menu: submenu entries are walked as their menus, separators and
-// hidden items are not there to choose.
+// What the user finds in the menu: separators and hidden items are not there to choose.
 QString Describe(const QMenu *menu, const QAction *action)
 {
     return menu->objectName() + QStringLiteral(" > ") + action->objectName() + QStringLiteral(" \"") + action->text() + QLatin1Char('"');
 }
 
+// An entry that opens a sub-menu leads somewhere when that menu, as it opens, shows at least one
+// command the user can use (or a further sub-menu that does).
+bool SubMenuLeadsSomewhere(QMenu *menu, int depth = 0)
+{
+    if (!menu || depth > 8)
+        return false;
+    Q_EMIT menu->aboutToShow();
+    bool usable = false;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+            continue;
+        if (action->menu() ? SubMenuLeadsSomewhere(action->menu(), depth + 1) : HasCommandHandler(action))
+            usable = true;
+    }
+    Q_EMIT menu->aboutToHide();
+    return usable;
+}
 }   // namespace
 
 TEST(MainMenuCommands, HandlerDetectionIgnoresTheConnectionsOfMenusAndGroups)
@@ -81,7 +86,7 @@ TEST(MainMenuCommands, EveryShownCommandIsUsableOrDisabledByARule)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QLatin1Char('/');
-    CopyFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
+    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
     ProgramFolderScope scope(root);
     TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &) { return GuideResultSkip; };
     MessageBoxAnswers answers;
@@ -91,14 +96,33 @@ TEST(MainMenuCommands, EveryShownCommandIsUsableOrDisabledByARule)
         main.FormActivate();
         ASSERT_FALSE(main.StartupInProgress);
         ASSERT_GT(main.GamesModel->rowCount(), 0) << "the fixture lists are loaded";
+        // The pop-up is rebuilt for the selected game as it opens; its scan entries need the
+        // game's emulator.
+        const QString emulator = root + QStringLiteral("emu/mame");
+        WriteFile(emulator, "#!/bin/sh\n");
+        QFile::setPermissions(emulator, QFile::permissions(emulator) | QFileDevice::ExeOwner);
+        main.State.Registry.EmulatorFile[1] = emulator;
+        ASSERT_NE(main.SelectedGameItem(), nullptr) << "a game is selected";
         QStringList faults;
         int walked = 0;
+        int subMenus = 0;
         for (QMenu *menu : main.findChildren<QMenu *>()) {
             Q_EMIT menu->aboutToShow();   // the items some menus fill or update as they open
             for (QAction *action : menu->actions()) {
-                if (action->isSeparator() || action->menu() || !action->isVisible())
+                if (action->isSeparator() || !action->isVisible())
                     continue;
                 ++walked;
+                if (action->menu()) {
+                    // An entry that opens a sub-menu: enabled exactly when the sub-menu offers something.
+                    ++subMenus;
+                    const bool leads = SubMenuLeadsSomewhere(action->menu());
+                    Q_EMIT menu->aboutToShow();   // the sub-menu's own opening may have changed the entries
+                    if (action->isEnabled() && !leads)
+                        faults << QStringLiteral("enabled, its sub-menu offers nothing: ") + Describe(menu, action);
+                    else if (!action->isEnabled() && leads && !WhyDisabled(action->objectName()))
+                        faults << QStringLiteral("disabled with no rule, its sub-menu has commands: ") + Describe(menu, action);
+                    continue;
+                }
                 const bool handled = HasCommandHandler(action);
                 if (action->isEnabled() && !handled)
                     faults << QStringLiteral("enabled, nothing acts on it: ") + Describe(menu, action);
@@ -107,6 +131,13 @@ TEST(MainMenuCommands, EveryShownCommandIsUsableOrDisabledByARule)
             }
             Q_EMIT menu->aboutToHide();
         }
+        EXPECT_GT(subMenus, 10) << "the entries that open sub-menus were walked";
+        // The scans of the whole list have no other way in than this sub-menu.
+        Q_EMIT main.PopupMenuGamesList->aboutToShow();
+        QAction *scan = main.ActionByName("PopupScanGames");
+        ASSERT_NE(scan, nullptr);
+        EXPECT_TRUE(scan->isVisible() && scan->isEnabled()) << "\"Scan Games (Audit ROMs)\" opens for the selected game";
+        Q_EMIT main.PopupMenuGamesList->aboutToHide();
         EXPECT_GT(walked, 100) << "the menu bar's and the pop-ups' commands were walked";
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         main.QuitWithoutSaving = true;
@@ -121,7 +152,7 @@ TEST(MainMenuCommands, MenusShowOnlyTheCommandsThatApply)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QLatin1Char('/');
-    CopyFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
+    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
     ProgramFolderScope scope(root);
     TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &) { return GuideResultSkip; };
     MessageBoxAnswers answers;
