@@ -10,11 +10,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
+#include <QDesktopServices>
 #include <QDirIterator>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include "../common/MessageBoxAnswers.h"
@@ -193,3 +196,109 @@ TEST(MainMenuCommands, MenusShowOnlyTheCommandsThatApply)
     TFormCleanInstallGuide::Runner() = nullptr;
     SetBusyEndedHook(nullptr);
 }
+
+namespace {
+
+// Takes the addresses the desktop would open.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+public:
+    OpenedAddresses()
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+    }
+    ~OpenedAddresses() override
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QStringList Opened;
+
+public Q_SLOTS:
+    void Open(const QUrl &url) { Opened << url.toString(); }
+};
+
+void CollectActions(const QMenu *menu, QList<QAction *> &into)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->menu())
+            CollectActions(action->menu(), into);
+        else if (!action->isSeparator())
+            into << action;
+    }
+}
+
+}   // namespace
+
+// The help menu's web links: the program's own page, the eight arcade emulators' homepages, MAME's
+// documentation, arcade resource sites and controller makers; each opens the address it keeps as
+// its hint, and only that.
+TEST(MainMenuCommands, HelpMenuWebLinksOpenTheAddressTheyKeep)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    TFormMain main;
+    OpenedAddresses opened;
+    QList<QAction *> items;
+    CollectActions(main.findChild<QMenu *>(QStringLiteral("MenuHelp")), items);
+    QList<QAction *> links;
+    for (QAction *item : items)
+        if (item->objectName() == QLatin1String("MenuVisitZorvaneHomepage") || item->statusTip().startsWith(QLatin1String("http")))
+            links << item;
+    EXPECT_EQ(links.size(), 24) << "the help menu's web links";
+    for (const char *name : {"MenuVisitZorvaneHomepage", "MenuVisitMAMEHomepage", "MenuVisitSupermodelHomepage",
+                             "MenuVisitDaphneHomepage", "MenuVisitDemulHomepage", "MenuVisitHBMAMEHomepage",
+                             "MenuVisitDICEHomepage", "MenuVisitSEGAModel2Homepage", "MenuVisitZiNcHomepage",
+                             "MenuHelpMAMEDocsWiki"}) {
+        const QAction *item = main.ActionByName(name);
+        EXPECT_TRUE(item && links.contains(item)) << name;
+    }
+    QStringList addresses;
+    for (QAction *link : links) {
+        if (link->objectName() == QLatin1String("MenuVisitZorvaneHomepage"))
+            continue;   // the program has no web page of its own: its readme opens
+        const QString address = link->statusTip();
+        EXPECT_FALSE(addresses.contains(address)) << "one address per item: " << address.toStdString();
+        addresses << address;
+        EXPECT_TRUE(link->isEnabled()) << link->objectName().toStdString();
+        opened.Opened.clear();
+        link->trigger();
+        EXPECT_EQ(opened.Opened, QStringList{QUrl(address).toString()}) << link->objectName().toStdString();
+    }
+}
+
+// The quick setup guide leads the user through this program's own menus: every "Menu" > "Item"
+// it names is there, and it describes no part of the window the program does not have.
+TEST(MainMenuCommands, QuickSetupGuideNamesTheMenusTheWindowHas)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    const QString guide = QString::fromUtf8(ReadFile(QStringLiteral(ZV_TEST_DATA_DIR "/../../data/docs/zv-quick-setup-quide.txt")));
+    ASSERT_FALSE(guide.isEmpty());
+    TFormMain main;
+    auto plain = [](QString text) { return text.remove(QLatin1Char('&')).trimmed(); };
+    // "Options" > "Night Mode": a menu of the bar, then an item of it or of one of its sub-menus.
+    static const QRegularExpression path(QStringLiteral("\"([^\"]+)\"\\s*>\\s*\"([^\"]+)\""));
+    int paths = 0;
+    for (auto it = path.globalMatch(guide); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        ++paths;
+        const QMenu *menu = nullptr;
+        for (QAction *top : main.MainMenu->actions())
+            if (top->menu() && plain(top->text()) == m.captured(1))
+                menu = top->menu();
+        ASSERT_NE(menu, nullptr) << "no menu \"" << m.captured(1).toStdString() << "\"";
+        QList<QAction *> items;
+        CollectActions(menu, items);
+        bool found = false;
+        for (const QAction *item : items)
+            found = found || plain(item->text()) == m.captured(2);
+        EXPECT_TRUE(found) << "no item \"" << m.captured(2).toStdString() << "\" in \"" << m.captured(1).toStdString() << "\"";
+    }
+    EXPECT_GE(paths, 6) << "the guide leads through the menus";
+    EXPECT_FALSE(guide.contains(QLatin1String("systems list at the left"), Qt::CaseInsensitive))
+        << "the window has no systems list at the left";
+}
+
+#include "MainMenuCommandsTest.moc"
