@@ -262,7 +262,10 @@ public:
     ThemeSettings Theme;                         // the night and light colour sets (read at start, saved at the end)
     MainWindowColors ThemeColors;                // the colours the window shows now; views draw their bars from them
     void ApplyNightMode(bool refresh);           // restyles the window and its companions for NightModeEnabled
-    void MenuEnableNightModeClick();             // "Enable Night Mode" was toggled
+    void MenuEnableNightModeClick();             // "Night Mode" was toggled
+    // Every switch between Night Mode and light mode: the flag, the menu item, the colours, the
+    // games-list fonts and the open windows (not while starting: only the flag then).
+    void SwitchNightMode(bool on);
     void RestyleOpenWindows();                   // open windows styled for a mode take the current one
     void ApplyMainWindowColors(const MainWindowColors &colors, bool full);
     void ApplyThemeToFilterForms(bool refresh);
