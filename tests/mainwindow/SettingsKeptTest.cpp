@@ -7,6 +7,9 @@
 #include "ui/setupguide/uCleanInstallGuide.h"
 #include "mainwindow/uMain.h"
 #include "core/uCommonCustom.h"
+#include "appearance/NightModeSwitch.h"
+#include "appearance/ThemeState.h"
+#include "appearance/TShadowLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,6 +150,38 @@ TEST(SettingsKept, GuideMarksMissingFilesAndAnswersItsGuideLink)
     ASSERT_EQ(answers.texts.size(), 1) << "the missing guide document is reported";
     EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("zv-quick-setup-quide.txt\" was not found.")))
         << answers.texts[0].toStdString();
+}
+
+// Unticking the guide's "Night Mode" turns the guide light at once, its warnings still readable;
+// ticking it turns the guide dark again.
+TEST(SettingsKept, GuideFollowsItsNightModeBox)
+{
+    NightModeScope night(1);
+    UpdateThemePalette();
+    ApplyApplicationPalette(true);   // the program starts in Night Mode
+    {
+        TFormCleanInstallGuide guide;
+        TFormCleanInstallGuide::MarkFileNotFound(guide.LabelOption_SelectArcadeEmulators_FileStatus);
+        guide.show();
+        auto dark = [&guide] { return guide.palette().color(QPalette::Window).lightness() < 128; };
+        auto warningReadable = [&guide] {
+            const QLabel *label = guide.LabelOption_SelectArcadeEmulators_FileStatus;
+            return std::abs(qGray(label->palette().color(QPalette::WindowText).rgb())
+                            - qGray(label->palette().color(QPalette::Window).rgb()))
+                > 90;
+        };
+        ASSERT_TRUE(dark());
+        guide.NightMode->click();
+        EXPECT_EQ(NightModeEnabled, 0);
+        EXPECT_FALSE(dark()) << "the guide turned light";
+        EXPECT_TRUE(warningReadable());
+        guide.NightMode->click();
+        EXPECT_EQ(NightModeEnabled, 1);
+        EXPECT_TRUE(dark()) << "and dark again";
+        EXPECT_TRUE(warningReadable());
+    }
+    NightModeEnabled = 1;
+    UpdateThemePalette();
 }
 
 TEST(SettingsKept, PlainStartAndCloseRewriteNothingAndChangesAreSaved)
