@@ -9,6 +9,9 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/SharedTables.h"
+#include "catalogue/GamesListViewModes.h"
+#include "mainwindow/uMainMediaTools.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/TImageList.h"
 #include "ui/arcade/ArcadeGameLauncher.h"
@@ -409,6 +412,9 @@ GamesListPopupState TFormMain::BuildRunGamePopupState() const
     };
     if (GameFiltersUi)
         in.listFilter = GameFiltersUi->CurrentFilterState().ListFilterKey;
+    in.thumbnailsView = IsViewThumbnails(ViewMode());
+    in.currentHasOwnThumbnail = MediaTools && !MediaTools->OwnThumbnailFile(SelectedItemIndex()).isEmpty();
+    in.gameSnapshotCaption = QString::fromLatin1(ImageCategoryTable[1].DisplayName);
     return BuildGamesListPopup(in);
 }
 
