@@ -343,7 +343,7 @@ public:
     // The ROM audit: scans, scan results, samples and the details sheet (uMainAudit.cpp).
     void SetupAuditCommands();
     ScanGamesResult ScanGames(int kind, int system, const QString &softwareList = QString(), bool byListGenerator = false);
-    void ScanGamesAfterListCreation(int system, const QString &softwareList);
+    bool ScanGamesAfterListCreation(int system, const QString &softwareList);   // true when games changed
     void ScanGamesAfterFirstRun();
     void PopupScanAllGamesClick(int tag);
     void PopupScanResultsAllGamesClick();
