@@ -10,6 +10,7 @@
 #include "ui/gamefiles/uArcadeSelectSystem.h"
 #include "ui/mameopts/MameOptionEditors.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 #include <memory>
@@ -153,6 +154,10 @@ public:
     void RunSelectedGameWith(int alternativeBuild, bool askExtraParameters, bool forceMame);
     std::vector<int> SelectedItemIndexes() const;   // the selected items in selection order
     GamesListPopupState BuildRunGamePopupState() const;
+    // The cartridge slots the system's MAME-like emulator gives a machine: from the machine list
+    // the games list was made from, else from its -listmedia output (asked once per executable);
+    // -1 when neither tells.
+    int MameCartridgeSlots(int system, const QString &machine);
     void UpdateGamesListPopup();                 // the pop-up's entries for the selected game
     GamesListPopupState LastGamesListPopup;      // as the last rebuild left them (Shift + double click)
     bool LastGamesListPopupBuilt = false;
@@ -382,6 +387,7 @@ private:
     bool closed_ = false;
     bool maximizedBeforeRun_ = false;   // the window was maximised when a run minimised it
     bool firstShowStarted_ = false;
+    QHash<QString, int> cartridgeSlots_;   // MameCartridgeSlots' answers
 };
 
 // Starts reading the games lists on threads of their own before the main window is made, with
