@@ -140,3 +140,28 @@ QStringList MultiSlotArguments(const QString &machineWord, const QStringList &se
         args << QStringLiteral("-cart%1").arg(i + 1) << sets.at(i);
     return args;
 }
+
+int CartridgeSlotsInListMedia(const QByteArray &output, const QString &machine)
+{
+    // Lines of the form "neogeo  cartridge1  (cart1)  .bin", or "playch10  (none)".
+    bool listed = false;
+    int slots = 0;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.isEmpty() || words.front() != machine.toLatin1())
+            continue;
+        listed = true;
+        if (words.size() >= 2 && words[1].startsWith("cartridge"))
+            ++slots;
+    }
+    return listed ? slots : -1;
+}
+
+UserMessage NoCartridgeSlotsMessage(const QString &buildText, const QString &machine)
+{
+    UserMessage message{.Caption = QStringLiteral("Info"), .Title = QStringLiteral("Multi-Slot Machines")};
+    message.Add(QStringLiteral("    MAME v") + buildText + QStringLiteral(" cannot load cartridges into "));
+    message.Add(machine, MessageColorBody, MessageStyleBold);
+    message.Add(QStringLiteral(": it lists no cartridge slot for this machine. The selected game runs on its own."));
+    return message;
+}

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "catalogue/GameRecord.h"
+#include "core/UserMessages.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -19,6 +21,13 @@ QString MultiSlotWindowCaption(const QString &machine);
 QString MultiSlotRunTitle(const QString &machine);
 // The first MAME (and HBMAME) build that takes several cartridges on the command line.
 inline constexpr int MultiSlotMinimumBuild = 154;
+
+// The cartridge slots MAME's -listmedia output gives the machine: 0 when it lists the machine
+// with no cartridge media, -1 when the output does not list the machine at all.
+int CartridgeSlotsInListMedia(const QByteArray &output, const QString &machine);
+// What the user is told instead of the slots window when MAME lists no cartridge slot for the
+// machine (the build text "0.251" and the machine's name).
+UserMessage NoCartridgeSlotsMessage(const QString &buildText, const QString &machine);
 
 // The driver file's name without folders and extension ("sega/stv.cpp" gives "stv").
 QString DriverFileStem(const QString &driver);

@@ -15,6 +15,21 @@ struct SignalReceivers : QObject {
 
 }   // namespace
 
+bool SubMenuHasCommand(const QAction *action)
+{
+    // A few levels are enough for any menu the program makes; the bound keeps a menu that
+    // (wrongly) holds itself from looping.
+    const auto leads = [](const auto &self, const QMenu *menu, int depth) -> bool {
+        if (!menu || depth > 8)
+            return false;
+        for (const QAction *item : menu->actions())
+            if (!item->isSeparator() && (item->menu() ? self(self, item->menu(), depth + 1) : HasCommandHandler(item)))
+                return true;
+        return false;
+    };
+    return action && leads(leads, action->menu(), 0);
+}
+
 bool HasCommandHandler(const QAction *action)
 {
     if (!action)
@@ -33,6 +48,6 @@ bool HasCommandHandler(const QAction *action)
 void DisableCommandsWithoutHandler(const QObject *owner)
 {
     for (QAction *action : owner->findChildren<QAction *>())
-        if (action->property(CommandAwaitsHandler).toBool() && !HasCommandHandler(action))
+        if (action->property(CommandAwaitsHandler).toBool() && !HasCommandHandler(action) && !SubMenuHasCommand(action))
             action->setEnabled(false);
 }

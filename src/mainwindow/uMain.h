@@ -10,6 +10,7 @@
 #include "ui/gamefiles/uArcadeSelectSystem.h"
 #include "ui/mameopts/MameOptionEditors.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 #include <memory>
@@ -157,6 +158,10 @@ public:
     // the selected game: the one a run starts when several are selected.
     int FocusedSelectedItemIndex() const;
     GamesListPopupState BuildRunGamePopupState() const;
+    // The cartridge slots the system's MAME-like emulator gives a machine: from the machine list
+    // the games list was made from, else from its -listmedia output (asked once per executable);
+    // -1 when neither tells.
+    int MameCartridgeSlots(int system, const QString &machine);
     void UpdateGamesListPopup();                 // the pop-up's entries for the selected game
     GamesListPopupState LastGamesListPopup;      // as the last rebuild left them (Shift + double click)
     bool LastGamesListPopupBuilt = false;
@@ -268,7 +273,10 @@ public:
     ThemeSettings Theme;                         // the night and light colour sets (read at start, saved at the end)
     MainWindowColors ThemeColors;                // the colours the window shows now; views draw their bars from them
     void ApplyNightMode(bool refresh);           // restyles the window and its companions for NightModeEnabled
-    void MenuEnableNightModeClick();             // "Enable Night Mode" was toggled
+    void MenuEnableNightModeClick();             // "Night Mode" was toggled
+    // Every switch between Night Mode and light mode: the flag, the menu item, the colours, the
+    // games-list fonts and the open windows (not while starting: only the flag then).
+    void SwitchNightMode(bool on);
     void RestyleOpenWindows();                   // open windows styled for a mode take the current one
     void ApplyMainWindowColors(const MainWindowColors &colors, bool full);
     void ApplyThemeToFilterForms(bool refresh);
@@ -348,7 +356,7 @@ public:
     // items: the games of a single or selected-games scan, else the focused and selected ones.
     ScanGamesResult ScanGames(int kind, int system, const QString &softwareList = QString(), bool byListGenerator = false,
                               const std::vector<int> *items = nullptr);
-    void ScanGamesAfterListCreation(int system, const QString &softwareList);
+    bool ScanGamesAfterListCreation(int system, const QString &softwareList);   // true when games changed
     void ScanGamesAfterFirstRun();
     void PopupScanAllGamesClick(int tag);
     // Audits these games of one list again (after their files were deleted or moved), as the
@@ -390,6 +398,7 @@ private:
     bool closed_ = false;
     bool maximizedBeforeRun_ = false;   // the window was maximised when a run minimised it
     bool firstShowStarted_ = false;
+    QHash<QString, int> cartridgeSlots_;   // MameCartridgeSlots' answers
 };
 
 // Starts reading the games lists on threads of their own before the main window is made, with

@@ -22,11 +22,14 @@
 #include "ui/gamefiles/uArcadeScanGamesResults.h"
 #include "ui/gamefiles/uGameDetails.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -118,25 +121,46 @@ ScanGamesResult TFormMain::ScanGames(int kind, int system, const QString &softwa
     return result;
 }
 
-void TFormMain::ScanGamesAfterListCreation(int system, const QString &softwareList)
+bool TFormMain::ScanGamesAfterListCreation(int system, const QString &softwareList)
 {
     // A new list is audited from nothing.
-    ScanGames(ScanKindAll, system, softwareList, true);
+    return ScanGames(ScanKindAll, system, softwareList, true).AnyChanged;
 }
 
 void TFormMain::ScanGamesAfterFirstRun()
 {
-    // The lists the first start made, once they are loaded, with their software lists.
-    const std::vector<int> systems = std::exchange(FirstRunCreatedSystems, {});
-    if (systems.empty())
+    // The lists the first start made, with their software lists, audited once the list shows.
+    if (IsBusy()) {
+        // Another job came first: the audit follows it.
+        QTimer::singleShot(200, this, [this] { ScanGamesAfterFirstRun(); });
         return;
-    BusyGuard busy;
-    for (int s : systems) {
-        ScanGamesAfterListCreation(s, QString());
-        if (IsMameLikeArcadeSystem(s) && State.Settings.Main.CreateMAMESoftwareListGames != 0)
-            for (const QString &list : GetSoftwareListNames(s))
-                ScanGamesAfterListCreation(s, list);
     }
+    const std::vector<int> systems = std::exchange(FirstRunCreatedSystems, {});
+    if (systems.empty() || !Games)
+        return;
+    // The status window stands beside the games list the user already sees.
+    if (FormStatus && GamesListStack && isVisible())
+        FormStatus->KeepClearOf(QRect(GamesListStack->mapToGlobal(QPoint(0, 0)), GamesListStack->size()));
+    bool changed = false;
+    {
+        BusyGuard busy;
+        for (int s : systems) {
+            changed = ScanGamesAfterListCreation(s, QString()) || changed;
+            if (IsMameLikeArcadeSystem(s) && State.Settings.Main.CreateMAMESoftwareListGames != 0)
+                for (const QString &list : GetSoftwareListNames(s))
+                    changed = ScanGamesAfterListCreation(s, list) || changed;
+        }
+    }
+    CloseStatusWindow();
+    if (!changed)
+        return;
+    // The games keep their places: only an availability filter can take some out of the list,
+    // and then the list is filtered again; else the new states are painted where they are.
+    if (State.Settings.Main.HaveMiss != 0)
+        RefreshGamesList(false);
+    else if (QAbstractItemView *view = CurrentGamesView())
+        view->viewport()->update();
+    SelectedGameChanged(false);
 }
 
 void TFormMain::SetupAuditCommands()

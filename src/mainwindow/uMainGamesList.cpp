@@ -297,8 +297,11 @@ void TFormMain::UpdateGamesStatusBar(bool force)
 void TFormMain::SelectGameItem(int itemIndex)
 {
     const std::vector<int> &order = GamesModel->VisibleOrder();
-    if (order.empty())
+    if (order.empty()) {
+        // Nothing shows (an empty favourites view): no game is current, and none is named.
+        UpdateGamesStatusBar();
         return;
+    }
     if (!GamesModel->IsItemShown(itemIndex))
         itemIndex = order.front();
     const QModelIndex index = GamesModel->IndexOfItem(itemIndex, 0);

@@ -99,6 +99,33 @@ void TMainImages::BuildImageToolCommands(QMenu *images)
     });
 }
 
+ImageDeleteRenameGame TMainImages::DeleteRenameGameOf(const TEasyGameInfo &item, int category) const
+{
+    const bool arcade = item.GameKind == 0;
+    ImageDeleteRenameGame game;
+    if (form_->Icons)
+        game.GameIcon = form_->Icons->StandardIcon(GetStatusIconIndex(item.IconType, item.SoftwareList, item.Availability, false), 32);
+    game.Title = item.Title;
+    game.NameLine = (arcade ? QStringLiteral("name: ") : QStringLiteral("filename: ")) + item.SetName;
+    if (!item.SoftwareList.isEmpty())
+        game.NameLine += QStringLiteral(" (") + item.SoftwareList + QLatin1Char(')');
+    if (!item.Usage.isEmpty())
+        game.NameLine += QStringLiteral("\r\nusage: ") + item.Usage;
+    game.SystemTitle = arcade ? ArcadeSystemTitle(item.ArcadeSystem) : ConsoleSystemDisplayName(item.ConsoleSystem);
+    game.SoftwareListTitle = item.SoftwareList.isEmpty() ? QString() : (item.Category.isEmpty() ? item.SoftwareList : item.Category);
+    if (arcade)
+        game.StatusText = GetGameAvailabilityName(item.Availability);
+    if (form_->Icons) {
+        game.MediaTypeIcon = form_->Icons->MediaTypeIcon(item, 32);
+        if (category >= 0 && category < ImageCategoryCount)
+            game.CategoryIcon = QPixmap::fromImage(LoadProgramIcon(QString::fromLatin1(ImageCategoryTable[category].IdKey)
+                                                                       + QStringLiteral(".ico"),
+                                                                   IconFolders::MainIcons(), QSize(64, 64), OverlayNone,
+                                                                   form_->Icons->Options()));
+    }
+    return game;
+}
+
 void TMainImages::RenameOrDeleteCurrentImage(bool renaming)
 {
     const TEasyGameInfo *item = form_->SelectedGameItem();
@@ -108,28 +135,7 @@ void TMainImages::RenameOrDeleteCurrentImage(bool renaming)
     const QString path = state.FileName;
     if (!state.Found || state.FromArchive || !QFileInfo(path).isFile())
         return;
-    const bool arcade = item->GameKind == 0;
-    ImageDeleteRenameGame game;
-    if (form_->Icons)
-        game.GameIcon = form_->Icons->StandardIcon(GetStatusIconIndex(item->IconType, item->SoftwareList, item->Availability, false), 32);
-    game.Title = item->Title;
-    game.NameLine = (arcade ? QStringLiteral("name: ") : QStringLiteral("filename: ")) + item->SetName;
-    if (!item->SoftwareList.isEmpty())
-        game.NameLine += QStringLiteral(" (") + item->SoftwareList + QLatin1Char(')');
-    if (!item->Usage.isEmpty())
-        game.NameLine += QStringLiteral("\r\nusage: ") + item->Usage;
-    game.SystemTitle = arcade ? ArcadeSystemTitle(item->ArcadeSystem) : ConsoleSystemDisplayName(item->ConsoleSystem);
-    game.SoftwareListTitle = item->SoftwareList.isEmpty() ? QString() : (item->Category.isEmpty() ? item->SoftwareList : item->Category);
-    if (arcade)
-        game.StatusText = GetGameAvailabilityName(item->Availability);
-    if (form_->Icons) {
-        game.MediaTypeIcon = form_->Icons->MediaTypeIcon(*item, 32);
-        if (state.Category >= 0 && state.Category < ImageCategoryCount)
-            game.CategoryIcon = QPixmap::fromImage(LoadProgramIcon(QString::fromLatin1(ImageCategoryTable[state.Category].IdKey)
-                                                                       + QStringLiteral(".ico"),
-                                                                   IconFolders::MainIcons(), QSize(64, 64), OverlayNone,
-                                                                   form_->Icons->Options()));
-    }
+    const ImageDeleteRenameGame game = DeleteRenameGameOf(*item, state.Category);
     TFormImageDeleteRename dialog(renaming ? 1 : 0, path, game, form_);
     if (dialog.exec() != QDialog::Accepted)
         return;

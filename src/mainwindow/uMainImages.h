@@ -17,6 +17,8 @@ class TFormMain;
 class TImageList;
 class TImagePanelsArea;
 struct ImagesManagerHost;
+struct ImageDeleteRenameGame;
+struct TEasyGameInfo;
 
 // A button of the images tool bar with a caption that gives up width when the screenshots area is
 // narrow: the caption is cut with an ellipsis instead of widening the area.
@@ -70,6 +72,8 @@ public:
     // deleting the picture of the panel the pop-up menu was opened on.
     ImagesManagerHost MakeImagesManagerHost();
     void RenameOrDeleteCurrentImage(bool renaming);
+    // What the image delete and rename window shows of a game, for a picture of that category.
+    ImageDeleteRenameGame DeleteRenameGameOf(const TEasyGameInfo &item, int category) const;
 
 private:
     void BuildToolBar();

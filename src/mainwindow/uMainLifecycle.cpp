@@ -307,7 +307,7 @@ void TFormMain::FormShow()
         BusyGuard busy;   // a close meanwhile waits for the loading to end
         RefreshGamesList(true);
     }
-    ScanGamesAfterFirstRun();
+    // The audit of the lists this first start made runs once the list shows (FormActivate).
 }
 
 namespace {
@@ -376,6 +376,10 @@ void TFormMain::FormActivate()
     activateWindow();
     if (GamesListView && qEnvironmentVariableIsSet("ZV_REPORT_LIST_PAINTED"))
         new ListPaintedReporter(GamesListView);
+    // The lists a first start made are audited with the list already in sight; the audit's
+    // progress stands beside it.
+    if (!FirstRunCreatedSystems.empty())
+        QTimer::singleShot(0, this, [this] { ScanGamesAfterFirstRun(); });
 }
 
 void TFormMain::closeEvent(QCloseEvent *event)

@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/MameOptionFile.h"
+#include "core/SharedTables.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/GamesListViewModes.h"
 #include "conscomp/SystemSettings.h"
@@ -19,6 +20,7 @@
 #include "mainwindow/uMainWebPanel.h"
 #include "media/icons/ProgramIcons.h"
 #include "media/preview/ImageSettingsFiles.h"
+#include "media/preview/ManagedFiles.h"
 #include "ui/common/SystemListViews.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gameslist/GamesListModel.h"
@@ -28,17 +30,20 @@
 #include "ui/imagesettings/uImageSelectors.h"
 #include "ui/imagesettings/uThumbnailViewSettings.h"
 #include "ui/imagesettings/uVideoPreviewSettings.h"
+#include "ui/imagesmanager/uImageDeleteRename.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QRasterWindow>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace {
@@ -116,6 +121,7 @@ void TMainMediaTools::ResetThumbnailStates()
     const size_t count = form_->Games ? form_->Games->Items.size() : 0;
     thumbState_.assign(count, ThumbNone);
     thumbKey_.assign(count, QString());
+    thumbFile_.assign(count, QString());
     const ThumbnailSettings &t = form_->State.Settings.Filters.Thumbnails;
     overlays_.SystemVisible = t.SystemIconVisible != 0;
     overlays_.SystemSize = ThumbnailSystemIconPixels(t.SystemIconSize);
@@ -199,6 +205,7 @@ void TMainMediaTools::Delivered(const ThumbnailResult &result)
     // Nothing found: the icon; found but unreadable: an empty cell, never asked again until a reload.
     state = !result.Found ? ThumbNotFound : result.Image.isNull() ? ThumbFailed : ThumbLoaded;
     thumbKey_[size_t(result.Item)] = result.Key;
+    thumbFile_[size_t(result.Item)] = state == ThumbLoaded && !result.FromArchive ? result.FileName : QString();
     const QModelIndex index = form_->GamesModel->IndexOfItem(result.Item);
     if (index.isValid())
         form_->GamesIconsListView->viewport()->update(form_->GamesIconsListView->visualRect(index));
@@ -237,6 +244,55 @@ void TMainMediaTools::ReloadThumbnails(bool selectedOnly)
                 state = ThumbNone;
     }
     form_->GamesIconsListView->viewport()->update();
+}
+
+QString TMainMediaTools::OwnThumbnailFile(int item) const
+{
+    if (!inThumbnails_ || item < 0 || size_t(item) >= thumbState_.size() || thumbState_[size_t(item)] != ThumbLoaded)
+        return QString();
+    return thumbFile_[size_t(item)];
+}
+
+void TMainMediaTools::PopupThumbDeleteSelectedGameSnapshotClick()
+{
+    if (IsBusy() || !IsViewThumbnails(form_->ViewMode()) || form_->SelectedItemIndexes().size() != 1)
+        return;
+    const int item = form_->SelectedItemIndex();
+    const TEasyGameInfo *game = form_->SelectedGameItem();
+    const QString path = OwnThumbnailFile(item);
+    if (!game || path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    TFormImageDeleteRename dialog(0, path, form_->Images->DeleteRenameGameOf(*game, 1), form_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!DeleteManagedFile(path)) {
+        ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Failed to delete file."), -1, MessageIconError, 0, 2,
+                       QStringLiteral("    The file ") + path
+                           + QStringLiteral(" could not be deleted. Make sure the file is not being used by another application and "
+                                            "that its folder may be written."));
+        return;
+    }
+    // The cell asks for its snapshot again (the parent's, or none now); the panels follow.
+    thumbState_[size_t(item)] = ThumbNone;
+    thumbKey_[size_t(item)].clear();
+    thumbFile_[size_t(item)].clear();
+    const QModelIndex index = form_->GamesModel->IndexOfItem(item);
+    if (index.isValid())
+        form_->GamesIconsListView->viewport()->update(form_->GamesIconsListView->visualRect(index));
+    form_->RefreshGameImages(true);
+}
+
+void TMainMediaTools::ThumbnailShowImagesClick(bool on)
+{
+    QAction *show = form_->ActionByName("MenuShowImages");
+    if (show && show->isChecked() != on)
+        show->trigger();   // its own handler shows or hides the screenshots area; the items follow it
+    else if (show)
+        for (const char *name : {"MenuThumbnailShowImages", "PopupThumbnailShowImages"})
+            if (QAction *item = form_->ActionByName(name)) {
+                const QSignalBlocker block(item);
+                item->setChecked(show->isChecked());
+            }
 }
 
 // ---- video preview ----
@@ -437,11 +493,26 @@ void TMainMediaTools::BuildMenus()
             if (inThumbnails_)
                 ReloadThumbnails(false);
         });
+        QAction *images = f->AddCommand(menu, popup ? "PopupThumbnailShowImages" : "MenuThumbnailShowImages",
+                                        QStringLiteral("Show Images"), {});
+        images->setCheckable(true);
+        if (const QAction *show = f->ActionByName("MenuShowImages"))
+            images->setChecked(show->isChecked());
+        connect(images, &QAction::triggered, this, [this](bool on) { ThumbnailShowImagesClick(on); });
         menu->addSeparator();
         f->AddCommand(menu, popup ? "PopupThumbReloadAll" : "MenuThumbReloadAll", QStringLiteral("Reload All"),
                       [this] { ReloadThumbnails(false); });
         f->AddCommand(menu, popup ? "PopupThumbnailReloadThumbnailsSelectedGames" : "MenuThumbnailReloadThumbnailsSelectedGames",
                       QStringLiteral("Reload Selected"), [this] { ReloadThumbnails(true); });
+        if (popup) {
+            menu->addSeparator();
+            QAction *remove = f->AddCommand(menu, "PopupThumbDeleteSelectedGameSnapshot",
+                                            QStringLiteral("Delete Selected ") + QString::fromLatin1(ImageCategoryTable[1].DisplayName),
+                                            [this] { PopupThumbDeleteSelectedGameSnapshotClick(); });
+            remove->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+            remove->setShortcutContext(Qt::WindowShortcut);
+            f->addAction(remove);   // the keys work while the menu is closed
+        }
         return entry;
     };
     if (auto *view = f->findChild<QMenu *>(QStringLiteral("MenuView")))
@@ -468,6 +539,15 @@ void TMainMediaTools::BuildMenus()
         connect(playButton_, &QToolButton::clicked, this, [this] { PlayClicked(); });
         row->insertWidget(std::max(0, row->count() - 3), playButton_);
     }
+    // The View menu's "Show Images" and the thumbnail menus' show the same state.
+    if (QAction *show = f->ActionByName("MenuShowImages"))
+        connect(show, &QAction::toggled, this, [this](bool on) {
+            for (const char *name : {"MenuThumbnailShowImages", "PopupThumbnailShowImages"})
+                if (QAction *item = form_->ActionByName(name); item && item->isChecked() != on) {
+                    const QSignalBlocker block(item);
+                    item->setChecked(on);
+                }
+        });
     if (f->WebPanel && f->WebPanel->WebButtonVideoPreviewPlay)
         connect(f->WebPanel->WebButtonVideoPreviewPlay, &QToolButton::clicked, this, [this] { PlayClicked(); });
     UpdateVideoPreviewButtons();
@@ -511,9 +591,11 @@ void TMainMediaTools::ApplyThumbnailSettings(const ThumbnailSettings &settings, 
         // Overlays only: the pictures stay.
         const std::vector<quint8> states = thumbState_;
         const std::vector<QString> keys = thumbKey_;
+        const std::vector<QString> files = thumbFile_;
         ResetThumbnailStates();
         thumbState_ = states;
         thumbKey_ = keys;
+        thumbFile_ = files;
     }
     form_->GamesIconsListView->viewport()->update();
     if (form_->SelectedGameItem())

@@ -30,6 +30,15 @@ public:
     ThumbnailPaint Thumbnail(const QModelIndex &index, QSize area);
     void ViewModeApplied();                  // enters or leaves the Thumbnails view
     void ReloadThumbnails(bool selectedOnly);
+    // The picture file the item's cell shows, when it is a file of its own (not an archive's
+    // entry); empty otherwise or outside the Thumbnails view.
+    QString OwnThumbnailFile(int item) const;
+    // "Delete Selected Game Snapshot": the selected game's own snapshot file, after the user
+    // confirms it in the image delete window.
+    void PopupThumbDeleteSelectedGameSnapshotClick();
+    // "Show Images" of the thumbnail menus: the screenshots area shown or hidden, as the View
+    // menu's own "Show Images" does.
+    void ThumbnailShowImagesClick(bool on);
 
     // Video preview
     void SelectedGameVideo();                // the video step of a selection change
@@ -63,6 +72,8 @@ private:
     QPointer<ThumbnailQueue> queue_;   // the preview loader's: it ends with the image panels
     std::vector<quint8> thumbState_;
     std::vector<QString> thumbKey_;
+    std::vector<QString> thumbFile_;         // the file of a loaded thumbnail of its own
+
     bool inThumbnails_ = false;
     ThumbnailOverlaySettings overlays_;
     VideoPlayer *player_ = nullptr;

@@ -41,10 +41,9 @@ struct WebLink {
     const char *address;
 };
 
-// The help menu's links; the address is the item's hint.
-constexpr WebLink WebLinks[] = {
+// The help menu's web links, by sub-menu; the address is the item's hint.
+constexpr WebLink EmulatorLinks[] = {
     {"MenuVisitMAMEHomepage", "MAME Homepage", "https://www.mamedev.org/"},
-    {"MenuHelpMAMEDocsWiki", "MAME Documentation", "https://docs.mamedev.org/"},
     {"MenuVisitSupermodelHomepage", "Supermodel Homepage", "https://www.supermodel3.com/"},
     {"MenuVisitDaphneHomepage", "Daphne Homepage", "http://www.daphne-emu.com/"},
     {"MenuVisitDemulHomepage", "Demul Homepage", "http://demul.emulation64.com/"},
@@ -52,6 +51,27 @@ constexpr WebLink WebLinks[] = {
     {"MenuVisitDICEHomepage", "DICE Homepage", "https://adamulation.blogspot.com/"},
     {"MenuVisitSEGAModel2Homepage", "SEGA Model 2 Emulator Homepage", "https://nebula.emulatronia.com/"},
     {"MenuVisitZiNcHomepage", "ZiNc Homepage", "https://www.emulator-zone.com/doc.php/arcade/zinc.html"},
+};
+constexpr WebLink DocsLinks[] = {
+    {"MenuHelpMAMEDocsWiki", "MAME Documentation", "https://docs.mamedev.org/"},
+};
+constexpr WebLink ResourceLinks[] = {
+    {"MenuVisitProgettoSnaps", "Progetto-SNAPS (Artwork, Snapshots, Category Lists)", "https://www.progettosnaps.net/"},
+    {"MenuVisitArcadeDatabase", "Arcade Database", "http://adb.arcadeitalia.net/"},
+    {"MenuVisitArcadeHistory", "Arcade History (History.dat)", "https://www.arcade-history.com/"},
+    {"MenuVisitMAMEInfo", "MAMEINFO (Mameinfo.dat)", "https://mameinfo.mameworld.info/"},
+    {"MenuVisitMAMEWorld", "MAMEWorld", "https://www.mameworld.info/"},
+    {"MenuVisitMAMETesters", "MAME Testers (Bug Tracker)", "https://mametesters.org/"},
+    {"MenuVisitArcadeMuseum", "The International Arcade Museum", "https://www.arcade-museum.com/"},
+};
+constexpr WebLink ControllerLinks[] = {
+    {"MenuVisitUltimarc", "Ultimarc", "https://www.ultimarc.com/"},
+    {"MenuVisitXArcade", "X-Arcade", "https://www.xgaming.com/"},
+    {"MenuVisitGroovyGameGear", "GroovyGameGear", "https://groovygamegear.com/"},
+    {"MenuVisitFocusAttack", "Focus Attack", "https://www.focusattack.com/"},
+    {"MenuVisitParadiseArcadeShop", "Paradise Arcade Shop", "https://paradisearcadeshop.com/"},
+    {"MenuVisitSanwaDenshi", "Sanwa Denshi", "https://www.sanwa-denshi.co.jp/"},
+    {"MenuVisitBuildYourOwnArcadeControls", "Build Your Own Arcade Controls (Forum)", "http://forum.arcadecontrols.com/"},
 };
 
 }   // namespace
@@ -166,11 +186,23 @@ void TFormMain::CreateMainMenu()
     // The program has no web page of its own yet: its item opens the readme shipped with it.
     AddCommand(help, "MenuVisitZorvaneHomepage", QStringLiteral("Visit Zorvane Homepage"),
                [this] { MenuHelpViewQuickSetupGuideClick(1); });
-    for (const WebLink &link : WebLinks) {
-        QAction *action = AddCommand(help, link.name, QString::fromLatin1(link.caption), {}, QString::fromLatin1(link.address));
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, [action] { OpenInShell(action); });
-    }
+    // Every web link opens the address it keeps as its hint.
+    const auto addLinks = [this](QMenu *menu, const auto &links) {
+        for (const WebLink &link : links) {
+            QAction *action = AddCommand(menu, link.name, QString::fromLatin1(link.caption), {}, QString::fromLatin1(link.address));
+            connect(action, &QAction::triggered, this, [action] { OpenInShell(action); });
+        }
+    };
+    const auto addLinksMenu = [help, &addLinks](const QString &title, const char *name, const auto &links) {
+        auto *menu = new TBcBarPopupMenu(title, help);
+        menu->setObjectName(QString::fromLatin1(name));
+        help->addMenu(menu)->setObjectName(menu->objectName());
+        addLinks(menu, links);
+    };
+    addLinksMenu(QStringLiteral("Emulators Homepages"), "MenuHelpEmulatorsHomepages", EmulatorLinks);
+    addLinks(help, DocsLinks);
+    addLinksMenu(QStringLiteral("Arcade Resources"), "MenuHelpArcadeResources", ResourceLinks);
+    addLinksMenu(QStringLiteral("Arcade Controllers"), "MenuHelpArcadeControllers", ControllerLinks);
     help->addSeparator();
     AddCommand(help, "MenuAbout", QStringLiteral("About"), [this] { MenuAboutClick(); });
 

@@ -107,9 +107,6 @@ void TFormMain::SetupPreferencesCommands()
         item->setEnabled(true);
         connect(item, &QAction::triggered, this, [this] { MenuFontSettingsClick(); });
     }
-    // The list fonts follow the mode: each mode has its own font file.
-    if (MenuEnableNightMode)
-        connect(MenuEnableNightMode, &QAction::triggered, this, [this] { ApplyGameFonts(); });
     // The windows take the other arrangement after the mode switch itself has run.
     if (QAction *item = ActionByName("Menu4KModeDisable"))
         connect(item, &QAction::triggered, this, [this] { LayoutWindows4K(); });

@@ -9,6 +9,9 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/SharedTables.h"
+#include "catalogue/GamesListViewModes.h"
+#include "mainwindow/uMainMediaTools.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/TImageList.h"
 #include "ui/arcade/ArcadeGameLauncher.h"
@@ -21,10 +24,12 @@
 #include "ui/gameslist/GamesListModel.h"
 #include "mainwindow/MainFilters.h"
 #include "catalogue/GamesListLoader.h"
+#include "catalogue/MachineMedia.h"
 #include "catalogue/SoftwareLists.h"
 #include "core/uCommonCustom.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -33,6 +38,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -426,6 +432,9 @@ GamesListPopupState TFormMain::BuildRunGamePopupState() const
     };
     if (GameFiltersUi)
         in.listFilter = GameFiltersUi->CurrentFilterState().ListFilterKey;
+    in.thumbnailsView = IsViewThumbnails(ViewMode());
+    in.currentHasOwnThumbnail = MediaTools && !MediaTools->OwnThumbnailFile(SelectedItemIndex()).isEmpty();
+    in.gameSnapshotCaption = QString::fromLatin1(ImageCategoryTable[1].DisplayName);
     return BuildGamesListPopup(in);
 }
 
@@ -488,6 +497,36 @@ void TFormMain::UpdateGamesListPopup()
             ApplyEntry(action, kept);
         }
     }
+}
+
+int TFormMain::MameCartridgeSlots(int system, const QString &machine)
+{
+    if (system < 1 || system >= ArcadeSystemCount || !IsPlainFileName(machine))
+        return -1;
+    // The machine list the games list was made from names each machine's media.
+    if (const std::optional<MachineMediaList> media = ReadMachineMedia(GetMachineMediaFile(system), machine))
+        return int(std::count_if(media->cbegin(), media->cend(),
+                                 [](const MachineMediaInstance &m) { return m.Type == QLatin1String("cartridge"); }));
+    // A list made without that file: MAME is asked, once per executable.
+    const QString exe = State.Registry.EmulatorFile[size_t(system)];
+    const QFileInfo info(exe);
+    if (!info.isFile())
+        return -1;
+    // The answer holds as long as the executable is the same file.
+    const QString key = exe + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') + machine;
+    if (const auto known = cartridgeSlots_.constFind(key); known != cartridgeSlots_.cend())
+        return *known;
+    ProcessCommand command;
+    command.Program = exe;
+    command.Arguments = {QStringLiteral("-listmedia"), machine};
+    command.WorkingFolder = info.absolutePath();
+    command.EndWithProgram = true;
+    QByteArray output;
+    const int code = Runner.RunProcessCaptureOutput(command, &output);
+    const int slots = code == ProcessStartFailed || code == ProcessCrashed ? -1 : CartridgeSlotsInListMedia(output, machine);
+    if (slots >= 0)
+        cartridgeSlots_.insert(key, slots);
+    return slots;
 }
 
 void TFormMain::RunSelectedGame(int alternativeBuild, bool askExtraParameters)
@@ -568,6 +607,7 @@ void TFormMain::RunSelectedGameWith(int alternativeBuild, bool askExtraParameter
         for (int i : selected)
             if (games && i >= 0 && i < int(games->Items.size()))
                 request.selected.append(games->Items[size_t(i)]);
+        request.cartridgeSlots = [this, system](const QString &machineWord) { return MameCartridgeSlots(system, machineWord); };
         return SelectMultiSlotGames(this, request);
     };
     env.playRecorded = [this, games, index](const ArcadeGameInfo &, quint32 count, qint32 lastPlayed, quint64 playTime) {

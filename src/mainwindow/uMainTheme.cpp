@@ -29,6 +29,7 @@
 #include "mainwindow/uMainDocuments.h"
 
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileInfo>
@@ -315,13 +316,8 @@ void TFormMain::SetupMainWindowTheme()
         MenuEnableNightMode->setEnabled(true);
         connect(MenuEnableNightMode, &QAction::triggered, this, [this] { MenuEnableNightModeClick(); });
     }
-    // The message box's "Night Mode" check box switches the whole program too.
-    MessageBoxHooks().NightModeChanged = [this](bool checked) {
-        if (MenuEnableNightMode)
-            MenuEnableNightMode->setChecked(checked);
-        if (!StartupInProgress)
-            ApplyNightMode(false);
-    };
+    // The message box's "Night Mode" check box switches the whole program the same way.
+    MessageBoxHooks().NightModeChanged = [this](bool checked) { SwitchNightMode(checked); };
     if (QAction *item = ActionByName("Menu4KModeDisable")) {
         item->setEnabled(true);
         SetMenuItemHint(item, QStringLiteral("UltraHD resolution controls, texts, icons"));
@@ -351,10 +347,22 @@ void TFormMain::ApplyNightMode(bool refresh)
 
 void TFormMain::MenuEnableNightModeClick()
 {
-    ::MenuEnableNightModeClick(*themeWindow_, Theme, MenuEnableNightMode && MenuEnableNightMode->isChecked());
-    if (!StartupInProgress)
-        RestyleOpenWindows();
-    if (Icons && !StartupInProgress)
+    SwitchNightMode(MenuEnableNightMode && MenuEnableNightMode->isChecked());
+}
+
+void TFormMain::SwitchNightMode(bool on)
+{
+    // The one way the mode changes (the menu item, the message box's check box): the menu item
+    // follows the flag, then, unless the program is starting, everything is restyled.
+    if (MenuEnableNightMode && MenuEnableNightMode->isChecked() != on) {
+        const QSignalBlocker block(MenuEnableNightMode);
+        MenuEnableNightMode->setChecked(on);
+    }
+    ::MenuEnableNightModeClick(*themeWindow_, Theme, on);
+    if (StartupInProgress)
+        return;
+    RestyleOpenWindows();
+    if (Icons)
         Icons->NightModeChanged();
 }
 
@@ -370,6 +378,10 @@ void TFormMain::RestyleOpenWindows()
 void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)
 {
     ThemeColors = c;
+    // Each mode has its own games-list fonts, colours included; while starting they are read
+    // for the mode with the other display settings.
+    if (full && !StartupInProgress)
+        ApplyGameFonts();
     if (Documents)
         Documents->ApplyFontAndColors();
     // Tool bar: the set's gradient (light mode may draw the platform's tool bar instead).

@@ -10,11 +10,20 @@
 #include "ui/lastplayed/uLastPlayedGames.h"
 #include "catalogue/FavoritesProfiles.h"
 #include "mainwindow/uMain.h"
+#include "mainwindow/MainFilters.h"
+#include "appearance/TSpeedButtonEx.h"
+#include "core/MameIniPath.h"
+#include "gamefiles/ScanResults.h"
+#include "catalogue/GamesListViewModes.h"
+#include "ui/gamefiles/uArcadeSelectSystem.h"
 
 #include "../common/MessageBoxAnswers.h"
 #include "../common/TestFiles.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -319,4 +328,61 @@ TEST(MainFavorites, RightButtonOnTheFavoritesButtonShowsItsPopup)
     ASSERT_TRUE(w.form->ActionByName("PopupFavoritesManager"));
     EXPECT_EQ(w.form->ActionByName("PopupFavoritesManager")->text(), "More...");
     popup->close();
+}
+
+// A scan of the whole list (F5) while the favourites view shows keeps the favourites view: the
+// list shows the favourites only and the star button stays down, before and after.
+TEST(MainFavorites, AScanOfTheWholeListKeepsTheFavouritesView)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
+    ProgramFolderScope scope(root);
+    SetLinuxMameConfigFolders({root + QStringLiteral("no-config/")});
+    const QString emulator = root + QStringLiteral("mame/mame");
+    WriteFile(emulator, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(emulator, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    WriteFile(GetEmulatorsIniFile(), (QStringLiteral("[MAME]\r\nemu_FileName=") + emulator + QStringLiteral("\r\n")).toUtf8());
+    MessageBoxAnswers answers;
+    {
+        TFormMain main;
+        main.FormShow();
+        main.FormActivate();
+        for (int view : {ViewModes::Details, ViewModes::Grouped}) {
+            main.ButtonViewModeDetailsClick(view);
+            const size_t every = main.GamesModel->VisibleOrder().size();
+            main.GameFiltersUi->ToggleFavoritesFilter();   // the fixture's profile holds a few games
+            const std::vector<int> favourites = main.GamesModel->VisibleOrder();
+            ASSERT_FALSE(favourites.empty());
+            ASSERT_LT(favourites.size(), every);
+            // Each scan mode in turn, the last one forcing every game's state to change; the
+            // chooser is answered with MAME.
+            for (int mode : {ScanModeValue::Full, ScanModeValue::Force}) {
+                main.State.Settings.Main.ScanGamesMode = mode;
+                int chosen = 0;
+                QTimer answer;
+                QObject::connect(&answer, &QTimer::timeout, [&chosen] {
+                    if (auto *chooser = qobject_cast<TFormArcadeSelectSystem *>(QApplication::activeModalWidget())) {
+                        for (int row = 0; row < chooser->SystemsListView->count(); ++row)
+                            chooser->SystemsListView->item(row)->setSelected(row == 1);
+                        ++chosen;
+                        chooser->ButtonOk->click();
+                    }
+                });
+                answer.start(20);
+                main.ActionByName("PopupScanAllGames")->trigger();
+                answer.stop();
+                EXPECT_EQ(chosen, 1) << "view " << view << ", mode " << mode;
+                EXPECT_EQ(main.GamesModel->VisibleOrder(), favourites) << "view " << view << ", mode " << mode;
+                EXPECT_TRUE(main.ActionByName("PopupEnableFavorites")->isChecked()) << "view " << view << ", mode " << mode;
+                EXPECT_TRUE(main.GameFiltersUi->ButtonGameFilterFavorites->Down()) << "view " << view << ", mode " << mode;
+            }
+            main.GameFiltersUi->ToggleFavoritesFilter();
+            EXPECT_EQ(main.GamesModel->VisibleOrder().size(), every) << "view " << view << ": every game again";
+            EXPECT_FALSE(main.GameFiltersUi->ButtonGameFilterFavorites->Down());
+        }
+        main.QuitWithoutSaving = true;
+    }
+    SetLinuxMameConfigFolders({});
+    SetBusyEndedHook(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "ui/gameslist/GamesIconsView.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "catalogue/GamesListViewModes.h"
+#include "mainwindow/MainFilters.h"
 #include "mainwindow/uMain.h"
 
 #include <QCoreApplication>
@@ -285,4 +286,23 @@ TEST(MainGamesList, TheCurrentGameIsInSightInEveryView)
         EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(current).center()))
             << "mode " << mode << ": " << view->visualRect(current).y() << " in " << view->viewport()->height();
     }
+}
+
+// A filter that leaves nothing to show (the favourites view without favourites) leaves no game
+// named in the status bar either.
+TEST(MainGamesList, AnEmptyListNamesNoGameInTheStatusBar)
+{
+    Window w;
+    TFormMain &f = *w.form;
+    w.Show(TwoEmulators());
+    f.SelectGameItem(1);
+    ASSERT_NE(f.SelectedGameItem(), nullptr);
+    ASSERT_FALSE(f.StatusBar_GamesGameName->text().isEmpty()) << "the selected game is named";
+    ASSERT_NE(f.GameFiltersUi, nullptr);
+    f.GameFiltersUi->ToggleFavoritesFilter();   // no game is a favourite
+    EXPECT_TRUE(f.GamesModel->VisibleOrder().empty());
+    EXPECT_EQ(f.SelectedGameItem(), nullptr);
+    EXPECT_EQ(f.StatusBar_GamesGameName->text(), QString()) << "no game shows, none is named";
+    f.GameFiltersUi->ToggleFavoritesFilter();
+    EXPECT_FALSE(f.StatusBar_GamesGameName->text().isEmpty()) << "back to every game: the selected one is named again";
 }

@@ -20,7 +20,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -229,4 +231,69 @@ TEST(ImageCategoryApply, MameSnapshotFolderAsTheStartUpReadsIt)
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("\n").toStdString();
     qputenv("HOME", home);
     ForgetMameIniFolders();
+}
+
+// The Thumbnails menus carry "Show Images", in step with the View menu's item; in the Thumbnails
+// view the pop-up offers to delete the selected game's own snapshot (Ctrl+Shift+T), which then
+// leaves the disk and the cell.
+TEST_F(MediaWindow, ThumbnailMenusShowImagesAndDeleteTheSelectedSnapshot)
+{
+    QAction *show = form->ActionByName("MenuShowImages");
+    ASSERT_NE(show, nullptr);
+    const char *const items[] = {"MenuThumbnailShowImages", "PopupThumbnailShowImages"};
+    for (const char *name : items) {
+        QAction *item = form->ActionByName(name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->text(), "Show Images");
+        EXPECT_TRUE(item->isEnabled()) << name;
+        const bool was = show->isChecked();
+        item->trigger();
+        EXPECT_EQ(show->isChecked(), !was) << name;
+        EXPECT_EQ(form->State.Settings.Main.ShowImages != 0, !was) << name;
+        for (const char *other : items)
+            EXPECT_EQ(form->ActionByName(other)->isChecked(), !was) << name << " and " << other;
+        show->trigger();   // the View menu's item takes the thumbnail items along
+        for (const char *other : items)
+            EXPECT_EQ(form->ActionByName(other)->isChecked(), was) << other;
+    }
+
+    form->resize(1000, 700);
+    form->show();
+    form->ButtonViewModeDetailsClick(ViewModes::Thumbnails);
+    Select(0);
+    auto thumbnailShown = [&] {
+        return !form->MediaTools->Thumbnail(form->GamesModel->IndexOfItem(0), QSize(136, 151)).Image.isNull();
+    };
+    WaitFor(thumbnailShown);
+    ASSERT_TRUE(thumbnailShown()) << "pacman's snapshot";
+    QAction *remove = form->ActionByName("PopupThumbDeleteSelectedGameSnapshot");
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    auto offered = [&] {
+        Q_EMIT form->PopupMenuGamesList->aboutToShow();
+        const bool shown = remove->isVisible() && remove->isEnabled();
+        Q_EMIT form->PopupMenuGamesList->aboutToHide();
+        return shown;
+    };
+    ASSERT_TRUE(offered());
+    EXPECT_EQ(remove->text(), "Delete Selected Game Snapshot");
+
+    // The user confirms in the delete window.
+    int asked = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&asked] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            ++asked;
+            dialog->accept();
+        }
+    });
+    answer.start(20);
+    remove->trigger();
+    answer.stop();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFile::exists(root + "mame/snap/pacman.png"));
+    EXPECT_FALSE(thumbnailShown()) << "the cell lost its picture";
+    EXPECT_FALSE(offered()) << "nothing left to delete";
+    Select(1);
+    EXPECT_FALSE(offered()) << "galaga has no snapshot";
 }

@@ -10,11 +10,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
+#include <QDesktopServices>
 #include <QDirIterator>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include "../common/MessageBoxAnswers.h"
@@ -42,24 +45,29 @@ const char *WhyDisabled(const QString &name)
     return nullptr;
 }
 
-void CopyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
-
-// What the user finds in the menu: submenu entries are walked as their menus, separators and
-// hidden items are not there to choose.
+// What the user finds in the menu: separators and hidden items are not there to choose.
 QString Describe(const QMenu *menu, const QAction *action)
 {
     return menu->objectName() + QStringLiteral(" > ") + action->objectName() + QStringLiteral(" \"") + action->text() + QLatin1Char('"');
 }
 
+// An entry that opens a sub-menu leads somewhere when that menu, as it opens, shows at least one
+// command the user can use (or a further sub-menu that does).
+bool SubMenuLeadsSomewhere(QMenu *menu, int depth = 0)
+{
+    if (!menu || depth > 8)
+        return false;
+    Q_EMIT menu->aboutToShow();
+    bool usable = false;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+            continue;
+        if (action->menu() ? SubMenuLeadsSomewhere(action->menu(), depth + 1) : HasCommandHandler(action))
+            usable = true;
+    }
+    Q_EMIT menu->aboutToHide();
+    return usable;
+}
 }   // namespace
 
 TEST(MainMenuCommands, HandlerDetectionIgnoresTheConnectionsOfMenusAndGroups)
@@ -81,7 +89,7 @@ TEST(MainMenuCommands, EveryShownCommandIsUsableOrDisabledByARule)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QLatin1Char('/');
-    CopyFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
+    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
     ProgramFolderScope scope(root);
     TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &) { return GuideResultSkip; };
     MessageBoxAnswers answers;
@@ -91,14 +99,33 @@ TEST(MainMenuCommands, EveryShownCommandIsUsableOrDisabledByARule)
         main.FormActivate();
         ASSERT_FALSE(main.StartupInProgress);
         ASSERT_GT(main.GamesModel->rowCount(), 0) << "the fixture lists are loaded";
+        // The pop-up is rebuilt for the selected game as it opens; its scan entries need the
+        // game's emulator.
+        const QString emulator = root + QStringLiteral("emu/mame");
+        WriteFile(emulator, "#!/bin/sh\n");
+        QFile::setPermissions(emulator, QFile::permissions(emulator) | QFileDevice::ExeOwner);
+        main.State.Registry.EmulatorFile[1] = emulator;
+        ASSERT_NE(main.SelectedGameItem(), nullptr) << "a game is selected";
         QStringList faults;
         int walked = 0;
+        int subMenus = 0;
         for (QMenu *menu : main.findChildren<QMenu *>()) {
             Q_EMIT menu->aboutToShow();   // the items some menus fill or update as they open
             for (QAction *action : menu->actions()) {
-                if (action->isSeparator() || action->menu() || !action->isVisible())
+                if (action->isSeparator() || !action->isVisible())
                     continue;
                 ++walked;
+                if (action->menu()) {
+                    // An entry that opens a sub-menu: enabled exactly when the sub-menu offers something.
+                    ++subMenus;
+                    const bool leads = SubMenuLeadsSomewhere(action->menu());
+                    Q_EMIT menu->aboutToShow();   // the sub-menu's own opening may have changed the entries
+                    if (action->isEnabled() && !leads)
+                        faults << QStringLiteral("enabled, its sub-menu offers nothing: ") + Describe(menu, action);
+                    else if (!action->isEnabled() && leads && !WhyDisabled(action->objectName()))
+                        faults << QStringLiteral("disabled with no rule, its sub-menu has commands: ") + Describe(menu, action);
+                    continue;
+                }
                 const bool handled = HasCommandHandler(action);
                 if (action->isEnabled() && !handled)
                     faults << QStringLiteral("enabled, nothing acts on it: ") + Describe(menu, action);
@@ -107,6 +134,13 @@ TEST(MainMenuCommands, EveryShownCommandIsUsableOrDisabledByARule)
             }
             Q_EMIT menu->aboutToHide();
         }
+        EXPECT_GT(subMenus, 10) << "the entries that open sub-menus were walked";
+        // The scans of the whole list have no other way in than this sub-menu.
+        Q_EMIT main.PopupMenuGamesList->aboutToShow();
+        QAction *scan = main.ActionByName("PopupScanGames");
+        ASSERT_NE(scan, nullptr);
+        EXPECT_TRUE(scan->isVisible() && scan->isEnabled()) << "\"Scan Games (Audit ROMs)\" opens for the selected game";
+        Q_EMIT main.PopupMenuGamesList->aboutToHide();
         EXPECT_GT(walked, 100) << "the menu bar's and the pop-ups' commands were walked";
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         main.QuitWithoutSaving = true;
@@ -121,7 +155,7 @@ TEST(MainMenuCommands, MenusShowOnlyTheCommandsThatApply)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QLatin1Char('/');
-    CopyFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
+    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
     ProgramFolderScope scope(root);
     TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &) { return GuideResultSkip; };
     MessageBoxAnswers answers;
@@ -162,3 +196,109 @@ TEST(MainMenuCommands, MenusShowOnlyTheCommandsThatApply)
     TFormCleanInstallGuide::Runner() = nullptr;
     SetBusyEndedHook(nullptr);
 }
+
+namespace {
+
+// Takes the addresses the desktop would open.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+public:
+    OpenedAddresses()
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+    }
+    ~OpenedAddresses() override
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QStringList Opened;
+
+public Q_SLOTS:
+    void Open(const QUrl &url) { Opened << url.toString(); }
+};
+
+void CollectActions(const QMenu *menu, QList<QAction *> &into)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->menu())
+            CollectActions(action->menu(), into);
+        else if (!action->isSeparator())
+            into << action;
+    }
+}
+
+}   // namespace
+
+// The help menu's web links: the program's own page, the eight arcade emulators' homepages, MAME's
+// documentation, arcade resource sites and controller makers; each opens the address it keeps as
+// its hint, and only that.
+TEST(MainMenuCommands, HelpMenuWebLinksOpenTheAddressTheyKeep)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    TFormMain main;
+    OpenedAddresses opened;
+    QList<QAction *> items;
+    CollectActions(main.findChild<QMenu *>(QStringLiteral("MenuHelp")), items);
+    QList<QAction *> links;
+    for (QAction *item : items)
+        if (item->objectName() == QLatin1String("MenuVisitZorvaneHomepage") || item->statusTip().startsWith(QLatin1String("http")))
+            links << item;
+    EXPECT_EQ(links.size(), 24) << "the help menu's web links";
+    for (const char *name : {"MenuVisitZorvaneHomepage", "MenuVisitMAMEHomepage", "MenuVisitSupermodelHomepage",
+                             "MenuVisitDaphneHomepage", "MenuVisitDemulHomepage", "MenuVisitHBMAMEHomepage",
+                             "MenuVisitDICEHomepage", "MenuVisitSEGAModel2Homepage", "MenuVisitZiNcHomepage",
+                             "MenuHelpMAMEDocsWiki"}) {
+        const QAction *item = main.ActionByName(name);
+        EXPECT_TRUE(item && links.contains(item)) << name;
+    }
+    QStringList addresses;
+    for (QAction *link : links) {
+        if (link->objectName() == QLatin1String("MenuVisitZorvaneHomepage"))
+            continue;   // the program has no web page of its own: its readme opens
+        const QString address = link->statusTip();
+        EXPECT_FALSE(addresses.contains(address)) << "one address per item: " << address.toStdString();
+        addresses << address;
+        EXPECT_TRUE(link->isEnabled()) << link->objectName().toStdString();
+        opened.Opened.clear();
+        link->trigger();
+        EXPECT_EQ(opened.Opened, QStringList{QUrl(address).toString()}) << link->objectName().toStdString();
+    }
+}
+
+// The quick setup guide leads the user through this program's own menus: every "Menu" > "Item"
+// it names is there, and it describes no part of the window the program does not have.
+TEST(MainMenuCommands, QuickSetupGuideNamesTheMenusTheWindowHas)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    const QString guide = QString::fromUtf8(ReadFile(QStringLiteral(ZV_TEST_DATA_DIR "/../../data/docs/zv-quick-setup-quide.txt")));
+    ASSERT_FALSE(guide.isEmpty());
+    TFormMain main;
+    auto plain = [](QString text) { return text.remove(QLatin1Char('&')).trimmed(); };
+    // "Options" > "Night Mode": a menu of the bar, then an item of it or of one of its sub-menus.
+    static const QRegularExpression path(QStringLiteral("\"([^\"]+)\"\\s*>\\s*\"([^\"]+)\""));
+    int paths = 0;
+    for (auto it = path.globalMatch(guide); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        ++paths;
+        const QMenu *menu = nullptr;
+        for (QAction *top : main.MainMenu->actions())
+            if (top->menu() && plain(top->text()) == m.captured(1))
+                menu = top->menu();
+        ASSERT_NE(menu, nullptr) << "no menu \"" << m.captured(1).toStdString() << "\"";
+        QList<QAction *> items;
+        CollectActions(menu, items);
+        bool found = false;
+        for (const QAction *item : items)
+            found = found || plain(item->text()) == m.captured(2);
+        EXPECT_TRUE(found) << "no item \"" << m.captured(2).toStdString() << "\" in \"" << m.captured(1).toStdString() << "\"";
+    }
+    EXPECT_GE(paths, 6) << "the guide leads through the menus";
+    EXPECT_FALSE(guide.contains(QLatin1String("systems list at the left"), Qt::CaseInsensitive))
+        << "the window has no systems list at the left";
+}
+
+#include "MainMenuCommandsTest.moc"

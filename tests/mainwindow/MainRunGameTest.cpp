@@ -461,3 +461,20 @@ TEST_F(MainRunGameTest, EmulatorParametersDropDownSaysWhenTheParametersFileIsMis
     EXPECT_TRUE(none.texts.isEmpty());
     EXPECT_NE(first->toolTip(), "kept");
 }
+
+// Whether a machine takes cartridges comes from MAME: the machine list the games list was made
+// from, or, for a list made without it, MAME's own -listmedia answer.
+TEST_F(MainRunGameTest, CartridgeSlotsComeFromMamesOwnLists)
+{
+    const QString listmedia = dir.filePath("listmedia.txt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_TEST_DATA_DIR "/listxml/mame0251_multislot_listmedia.txt"), listmedia));
+    const QString mame = dir.filePath("probe/mame");
+    Write(mame, ("#!/bin/sh\n[ \"$1\" = -listmedia ] && grep \"^$2 \" '" + listmedia + "'\nexit 0\n").toUtf8(), true);
+    main->State.Registry.EmulatorFile[1] = mame;
+    EXPECT_EQ(main->MameCartridgeSlots(1, "playch10"), 0) << "MAME 0.251's PlayChoice-10 takes no cartridge";
+    EXPECT_EQ(main->MameCartridgeSlots(1, "stvbios"), 4);
+    EXPECT_EQ(main->MameCartridgeSlots(1, "nosuch"), -1) << "a machine MAME does not list";
+    Write(GetMachineMediaFile(1), "neogeo=memcard:memcard:memc;cartridge:cartridge1:cart1;cartridge:cartridge2:cart2\r\n");
+    EXPECT_EQ(main->MameCartridgeSlots(1, "neogeo"), 2) << "the machine list answers first";
+    EXPECT_EQ(main->MameCartridgeSlots(1, "playch10"), 0) << "a machine the machine list gives no media";
+}

@@ -14,9 +14,11 @@
 #include "ui/gameslist/GamesListModel.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainTheme.h"
+#include "catalogue/GamesListItems.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLayout>
@@ -291,4 +293,62 @@ TEST(MainTheme, SplitterStyleIndexesOutOfRangeTakeTheSolidStyle)
     ApplyGamesListSplitterTheme(&bar, 1, 0x111111, 0x222222, false);
     EXPECT_EQ(bar.Appearance().Color(), 0x111111u);
     EXPECT_EQ(bar.GripStyle(), TSplitterEx::sgNone);
+}
+
+// Every switch of the mode (the menu item, the message box's "Night Mode" check box) takes the
+// games list's fonts of the new mode with the colours: a normal game is never drawn in the other
+// mode's text colour (white rows on the light list).
+TEST(MainTheme, EverySwitchTakesTheListFontsOfTheMode)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    ModeGuard guard;
+    NightModeEnabled = 1;
+    UpdateThemePalette();
+    TFormMain main;
+    main.StartupInProgress = false;
+    // The fonts as the start-up reads them for Night Mode.
+    main.State.Display.Fonts = GamesListFontSet(true, false);
+    main.State.Display.FontsNight = true;
+    main.State.DisplayLoaded = main.State.Display;
+    main.ApplyGameFonts();
+    auto list = std::make_shared<GamesListData>();
+    TEasyGameInfo game;
+    game.SetName = game.Title = QStringLiteral("pacman");
+    game.ArcadeSystem = 1;
+    list->Items.push_back(game);
+    TGroupInfo group;
+    group.SetName = group.Title = game.SetName;
+    group.Count = 1;
+    list->Groups.push_back(group);
+    main.Games = list;
+    main.GamesModel->SetGames(list);
+    main.ShowVisibleGames({0});
+    auto rowIsLight = [&main] {
+        const QColor text = main.GamesModel->data(main.GamesModel->index(0, 0), Qt::ForegroundRole).value<QColor>();
+        return text.isValid() && text.lightness() > 128;
+    };
+    ASSERT_TRUE(rowIsLight()) << "light text on the night list";
+
+    const struct {
+        const char *route;
+        std::function<void()> click;
+    } routes[] = {
+        {"menu item", [&main] { main.MenuEnableNightMode->trigger(); }},
+        {"message box", [] {
+             TFormMessageBox box(false);
+             box.show();
+             box.NightMode->click();
+         }},
+    };
+    for (const auto &r : routes) {
+        r.click();
+        EXPECT_EQ(NightModeEnabled, 0) << r.route;
+        EXPECT_FALSE(rowIsLight()) << r.route << ": dark text on the light list";
+        EXPECT_FALSE(main.MenuEnableNightMode->isChecked()) << r.route;
+        r.click();
+        EXPECT_EQ(NightModeEnabled, 1) << r.route;
+        EXPECT_TRUE(rowIsLight()) << r.route << ": light text on the night list again";
+        EXPECT_TRUE(main.MenuEnableNightMode->isChecked()) << r.route;
+    }
 }

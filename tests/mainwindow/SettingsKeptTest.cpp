@@ -1,17 +1,25 @@
 // What the user set up survives a start and a close: nothing is replaced by defaults, and the
 // choices made in the running program are the ones written.
 #include "core/DataPaths.h"
+#include "core/BusyGuard.h"
+#include "core/EmulatorOptionFiles.h"
+#include "core/MameIniPath.h"
+#include "ui/gameslist/GamesListModel.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "ui/common/uStatus.h"
 #include "ui/setupguide/uCleanInstallGuide.h"
 #include "mainwindow/uMain.h"
 #include "core/uCommonCustom.h"
+#include "appearance/NightModeSwitch.h"
+#include "appearance/ThemeState.h"
+#include "appearance/TShadowLabel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -19,6 +27,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -149,6 +158,38 @@ TEST(SettingsKept, GuideMarksMissingFilesAndAnswersItsGuideLink)
         << answers.texts[0].toStdString();
 }
 
+// Unticking the guide's "Night Mode" turns the guide light at once, its warnings still readable;
+// ticking it turns the guide dark again.
+TEST(SettingsKept, GuideFollowsItsNightModeBox)
+{
+    NightModeScope night(1);
+    UpdateThemePalette();
+    ApplyApplicationPalette(true);   // the program starts in Night Mode
+    {
+        TFormCleanInstallGuide guide;
+        TFormCleanInstallGuide::MarkFileNotFound(guide.LabelOption_SelectArcadeEmulators_FileStatus);
+        guide.show();
+        auto dark = [&guide] { return guide.palette().color(QPalette::Window).lightness() < 128; };
+        auto warningReadable = [&guide] {
+            const QLabel *label = guide.LabelOption_SelectArcadeEmulators_FileStatus;
+            return std::abs(qGray(label->palette().color(QPalette::WindowText).rgb())
+                            - qGray(label->palette().color(QPalette::Window).rgb()))
+                > 90;
+        };
+        ASSERT_TRUE(dark());
+        guide.NightMode->click();
+        EXPECT_EQ(NightModeEnabled, 0);
+        EXPECT_FALSE(dark()) << "the guide turned light";
+        EXPECT_TRUE(warningReadable());
+        guide.NightMode->click();
+        EXPECT_EQ(NightModeEnabled, 1);
+        EXPECT_TRUE(dark()) << "and dark again";
+        EXPECT_TRUE(warningReadable());
+    }
+    NightModeEnabled = 1;
+    UpdateThemePalette();
+}
+
 TEST(SettingsKept, PlainStartAndCloseRewriteNothingAndChangesAreSaved)
 {
     QTemporaryDir dir;
@@ -225,6 +266,85 @@ TEST(SettingsKept, ScanModeChoiceIsNotHiddenBehindTheStatusWindow)
     FormStatus = savedStatus;
     EXPECT_TRUE(asked) << "the first list asks for the scan mode";
     EXPECT_FALSE(statusShownDuringChoice) << "the status window, always on top, steps aside meanwhile";
+}
+
+namespace {
+
+// Keeps what the main window shows each time the status window appears.
+class StatusShowings : public QObject {
+public:
+    struct Seen {
+        bool startup;
+        int rows;
+        QString type;   // the job's title line
+    };
+    StatusShowings(TFormStatus &status, const TFormMain &main) : status_(status), main_(main) { status.installEventFilter(this); }
+    QList<Seen> seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            seen.append({main_.StartupInProgress, main_.GamesModel->rowCount(), status_.LabelStatusType->Caption()});
+        return false;
+    }
+
+private:
+    const TFormStatus &status_;
+    const TFormMain &main_;
+};
+
+}   // namespace
+
+// The lists a first start made are audited once the games list shows them, filtered and past the
+// start-up, with the audit's progress in the status window; the list is not emptied and filled
+// again meanwhile.
+TEST(SettingsKept, FirstStartAuditRunsWithTheListInSight)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
+    ProgramFolderScope scope(root);
+    SetLinuxMameConfigFolders({root + QStringLiteral("no-config/")});
+    const QString emulator = root + QStringLiteral("mame/mame");
+    WriteFile(emulator, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(emulator, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    WriteFile(GetEmulatorsIniFile(), (QStringLiteral("[MAME]\r\nemu_FileName=") + emulator + QStringLiteral("\r\n")).toUtf8());
+    TFormStatus status;
+    TFormStatus *const savedStatus = FormStatus;
+    FormStatus = &status;
+    MessageBoxAnswers answers;
+    {
+        TFormMain main;
+        StatusShowings showings(status, main);
+        main.FirstRunCreatedSystems = {1};   // as the first start's list creation leaves them
+        main.FormShow();
+        for (const StatusShowings::Seen &s : showings.seen)
+            EXPECT_FALSE(s.type.contains(QLatin1String("Scan"))) << "audited before the list shows: " << s.type.toStdString();
+        main.FormActivate();
+        ASSERT_FALSE(main.StartupInProgress);
+        const int shown = main.GamesModel->rowCount();
+        ASSERT_GT(shown, 0);
+        int resets = 0;
+        QObject::connect(main.GamesModel, &QAbstractItemModel::modelAboutToBeReset, [&resets] { ++resets; });
+        QElapsedTimer clock;
+        clock.start();
+        while ((!main.FirstRunCreatedSystems.empty() || status.isVisible() || IsBusy()) && clock.elapsed() < 20000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        bool duringAudit = false;
+        for (const StatusShowings::Seen &s : showings.seen)
+            duringAudit = duringAudit || (!s.startup && s.rows == shown && s.type.contains(QLatin1String("Full Scan")));
+        EXPECT_TRUE(duringAudit) << "the audit's status window showed over the filtered list, after the start-up";
+        EXPECT_EQ(resets, 0) << "the list stayed in place while the audit ran";
+        EXPECT_EQ(main.GamesModel->rowCount(), shown);
+        EXPECT_FALSE(status.isVisible()) << "the status window closes with the audit";
+        main.QuitWithoutSaving = true;
+    }
+    FormStatus = savedStatus;
+    SetLinuxMameConfigFolders({});
+    SetBusyEndedHook(nullptr);
 }
 
 // The files the start-up reads, the columns profile and the image layouts included (read after

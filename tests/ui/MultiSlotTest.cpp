@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "../common/RecordedMessages.h"
+
 namespace {
 
 void Write(const QString &path, const QByteArray &text)
@@ -256,4 +258,75 @@ TEST_F(MultiSlotTest, StvRunsWithItsBiosAndTheBoxListsTheSlots)
     EXPECT_EQ(box.iconKind, 5);
     EXPECT_TRUE(box.PlainText().contains("01 shienryu title\r\n02 sokyugrt title\r\n")) << box.PlainText().toStdString();
     EXPECT_FALSE(box.PlainText().contains("WARNING")) << "each slot's game has its own state";
+}
+
+// Whether MAME loads cartridges into a machine comes from MAME itself (its -listmedia output):
+// MAME 0.251's PlayChoice-10 has no cartridge slot, so the user is told before any slot window
+// and the game runs on its own; a machine MAME gives fewer slots than the table offers only those.
+TEST_F(MultiSlotTest, MameSaysWhichMachinesTakeCartridges)
+{
+    const QByteArray output = Read(QStringLiteral(ZV_TEST_DATA_DIR "/listxml/mame0251_multislot_listmedia.txt"));
+    ASSERT_FALSE(output.isEmpty());
+    const struct {
+        const char *machine;
+        int slots;
+    } table[] = {{"neogeo", 6}, {"megatech", 8}, {"playch10", 0}, {"stvbios", 4}, {"pc_smb", -1}, {"neo", -1}};
+    for (const auto &c : table)
+        EXPECT_EQ(CartridgeSlotsInListMedia(output, c.machine), c.slots) << c.machine;
+    EXPECT_EQ(CartridgeSlotsInListMedia("Unknown system 'nosuch'\n", "nosuch"), -1) << "no answer is no rule";
+
+    auto gamesOf = [](const char *driver, std::initializer_list<const char *> sets) {
+        QList<GameRecord> games;
+        for (const char *set : sets) {
+            GameRecord g;
+            g.ArcadeSystem = 1;
+            g.IconType = 0;
+            g.SetName = QString::fromLatin1(set);
+            g.Title = g.SetName + " title";
+            g.DriverName = QString::fromLatin1(driver);
+            games.append(g);
+        }
+        return games;
+    };
+    struct Case {
+        const char *machine;
+        const char *driver;
+        std::initializer_list<const char *> sets;
+        int mameSlots;               // MAME's answer for the machine word
+        const char *asked;           // the machine word MAME is asked about
+        int windowGames;             // games the window lists; 0: no window
+        bool told;                   // the user is told the machine takes no cartridge
+    };
+    const Case cases[] = {
+        {"playch10", "nintendo/playch10.cpp", {"pc_smb", "pc_duckh"}, 0, "playch10", 0, true},
+        {"stv", "sega/stv.cpp", {"shienryu", "sokyugrt"}, 4, "stvbios", 2, false},
+        {"megatech", "sega/megatech.cpp", {"mt_astro", "mt_bbros", "mt_beast", "mt_crack", "mt_fshrk"}, 3, "megatech", 3, false},
+        {"megatech", "sega/megatech.cpp", {"mt_astro", "mt_bbros"}, -1, "megatech", 2, false},
+    };
+    for (const Case &c : cases) {
+        RecordedMessages messages;
+        MultiSlotRequest r;
+        r.machine = QString::fromLatin1(c.machine);
+        r.buildText = QStringLiteral("0.251");
+        r.selected = gamesOf(c.driver, c.sets);
+        QStringList asked;
+        r.cartridgeSlots = [&](const QString &word) {
+            asked << word;
+            return c.mameSlots;
+        };
+        int listed = 0;
+        const MultiSlotChoice choice = SelectMultiSlotGames(nullptr, r, [&listed](TFormArcadeMultiSlotGames &w) {
+            listed = w.GameCount();
+            return 1;
+        });
+        EXPECT_EQ(asked, QStringList{QString::fromLatin1(c.asked)}) << c.machine;
+        EXPECT_EQ(listed, c.windowGames) << c.machine << " " << c.mameSlots;
+        EXPECT_EQ(choice.used, c.windowGames > 0) << c.machine;
+        EXPECT_FALSE(choice.aborted) << c.machine << ": the game still runs";
+        ASSERT_EQ(messages.messages.size(), c.told ? 1 : 0) << c.machine;
+        if (c.told) {
+            const QString text = RecordedMessages::Text(messages.messages[0]);
+            EXPECT_TRUE(text.contains(QLatin1String("playch10")) && text.contains(QLatin1String("0.251"))) << text.toStdString();
+        }
+    }
 }

@@ -147,3 +147,41 @@ TEST(Status, NarrowScreenSettingsLayoutIsCompact)
     EXPECT_GE(status.height(), status.ImageBk->height() + status.SplashScreenSettingsTextFontColorsBox->height())
         << "the settings stand below the picture";
 }
+
+// While the user looks at the games list, the status window stands where it hides the least of
+// it: the corner (or the middle of an edge) away from the list, the bottom right first.
+TEST(Status, PlacedWhereItHidesTheLeastOfTheList)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize splash(980, 600);
+    const struct {
+        const char *what;
+        QRect list;
+        QPoint expected;
+    } cases[] = {
+        {"list at the left of a centred window", QRect(395, 330, 715, 470), QPoint(940, 0)},
+        {"list at the right", QRect(1100, 100, 800, 900), QPoint(0, 480)},
+        {"list at the bottom right", QRect(1000, 500, 900, 560), QPoint(0, 480)},
+        {"list on the whole screen: as good anywhere, the bottom right", QRect(0, 0, 1920, 1080), QPoint(940, 480)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PlaceClearOf(splash, screen, c.list), c.expected) << c.what;
+    // A screen that does not start at 0,0 (a second monitor).
+    EXPECT_EQ(PlaceClearOf(splash, QRect(1920, 0, 1920, 1080), QRect(2000, 100, 600, 400)), QPoint(2860, 480));
+}
+
+// The window keeps clear of the list for one job, then stands in the middle of the screen again.
+TEST(Status, KeepsClearOfTheListForOneJob)
+{
+    TFormStatus status;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    status.KeepClearOf(QRect(screen.topLeft(), QSize(screen.width() / 4, screen.height() / 4)));
+    status.show();
+    const QPoint aside = status.pos();
+    EXPECT_EQ(aside, PlaceClearOf(status.size(), screen, QRect(screen.topLeft(), QSize(screen.width() / 4, screen.height() / 4))));
+    status.CloseStatus();
+    status.show();
+    EXPECT_EQ(status.pos(), QGuiApplication::primaryScreen()->geometry().center() - QPoint(status.width() / 2, status.height() / 2))
+        << "the next job is centred";
+    status.CloseStatus();
+}

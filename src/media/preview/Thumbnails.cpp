@@ -82,6 +82,8 @@ ThumbnailResult RenderThumbnail(const ThumbnailRequest &request, PictureCache &c
     if (!where.Found)
         return result;
     result.Found = true;
+    result.FileName = where.FileName;
+    result.FromArchive = where.Archive != nullptr;
     result.Key = ThumbnailCacheKey(where, request.Cell, request.KeepProportions);
     const PictureStamp stamp = PictureStampOf(where);
     if (std::optional<QImage> cached = cache.Find(result.Key, stamp)) {

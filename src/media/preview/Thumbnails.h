@@ -41,6 +41,8 @@ struct ThumbnailResult {
     bool Found = false;            // a picture file or entry exists for the game
     QString Key;                   // the cache key of the finished thumbnail
     QImage Image;                  // RGB32, already scaled; null when nothing could be read
+    QString FileName;              // the picture's file, or its entry's name in an archive
+    bool FromArchive = false;      // read out of an archive: there is no file of its own to delete
 };
 
 // The cache key of a thumbnail of one picture for one cell.

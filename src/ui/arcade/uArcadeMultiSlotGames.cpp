@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 enum GameColumn { SlotColumn, TitleColumn, NameColumn, CloneColumn, PlayedColumn, PlayersColumn, YearColumn, StatusColumn };
@@ -300,8 +302,8 @@ MultiSlotChoice SelectMultiSlotGames(QWidget *parent, const MultiSlotRequest &re
 {
     MultiSlotChoice choice;
     const QString &machine = request.machine;
-    const int slots = MultiSlotCount(machine);
-    if (slots == 0 || (request.arcadeSystem != 1 && request.arcadeSystem != 5) || request.selected.size() < 2)
+    const int tableSlots = MultiSlotCount(machine);
+    if (tableSlots == 0 || (request.arcadeSystem != 1 && request.arcadeSystem != 5) || request.selected.size() < 2)
         return choice;
     QHash<QString, QString> multicart;
     if (machine == QLatin1String("neogeo") || machine == QLatin1String("stv")) {
@@ -313,6 +315,21 @@ MultiSlotChoice SelectMultiSlotGames(QWidget *parent, const MultiSlotRequest &re
     }
     if (MameBuildNumber(request.buildText) < MultiSlotMinimumBuild)
         return choice;
+    int qualifying = 0;
+    for (const GameRecord &g : request.selected)
+        if (QualifiesForMultiSlot(machine, request.arcadeSystem, g, multicart))
+            ++qualifying;
+    if (qualifying < 2)
+        return choice;
+    // MAME itself says whether the machine takes cartridges on its command line (the
+    // PlayChoice-10 of MAME 0.251 takes none) and how many.
+    const QString machineWord = machine == QLatin1String("stv") ? QStringLiteral("stvbios") : machine;
+    const int mameSlots = request.cartridgeSlots ? request.cartridgeSlots(machineWord) : -1;
+    if (mameSlots == 0) {
+        ReportUserMessage(NoCartridgeSlotsMessage(request.buildText, machineWord));
+        return choice;
+    }
+    const int slots = mameSlots > 0 ? std::min(tableSlots, mameSlots) : tableSlots;
 
     TFormArcadeMultiSlotGames window(parent);
     window.SetMachine(machine, slots);

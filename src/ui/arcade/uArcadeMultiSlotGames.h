@@ -83,10 +83,14 @@ struct MultiSlotRequest {
     std::function<QIcon(const QString &)> machineIcon;
     // A game's driver status picture (the last column); unset, the column stays empty.
     std::function<QIcon(const GameRecord &)> statusPicture;
+    // The cartridge slots MAME gives the machine word of the run ("stvbios" for the ST-V); 0 when
+    // it has none, -1 when MAME does not tell (then the machine's own count holds). Unset: -1.
+    std::function<int(const QString &machineWord)> cartridgeSlots;
 };
 
 // Offers the window when the machine takes several cartridges, at least two selected games
-// qualify and the build takes the switches; "Confirm" gives the machine word and the slots,
-// "Abort" ends the run. `exec` stands in for showing the window (tests).
+// qualify, the build takes the switches and MAME gives the machine cartridge slots (when it
+// gives none, the user is told so and the game runs alone); "Confirm" gives the machine word and
+// the slots, "Abort" ends the run. `exec` stands in for showing the window (tests).
 MultiSlotChoice SelectMultiSlotGames(QWidget *parent, const MultiSlotRequest &request,
                                      const std::function<int(TFormArcadeMultiSlotGames &)> &exec = {});

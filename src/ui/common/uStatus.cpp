@@ -677,11 +677,43 @@ void TFormStatus::showEvent(QShowEvent *event)
         setFocus();
     }
     FitWindow();
-    if (!shownOnce_ || InSettingsMode()) {
-        if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!keepClear_.isNull() && !InSettingsMode()) {
+        if (screen)
+            move(PlaceClearOf(size(), screen->availableGeometry(), keepClear_));
+        shownOnce_ = true;
+    } else if (!shownOnce_ || InSettingsMode()) {
+        if (screen)
             move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
         shownOnce_ = true;
     }
+}
+
+void TFormStatus::KeepClearOf(const QRect &area)
+{
+    keepClear_ = area;
+}
+
+QPoint PlaceClearOf(QSize size, const QRect &screen, const QRect &area)
+{
+    const int right = screen.right() - size.width() + 1;
+    const int bottom = screen.bottom() - size.height() + 1;
+    const int middleX = screen.left() + (screen.width() - size.width()) / 2;
+    const int middleY = screen.top() + (screen.height() - size.height()) / 2;
+    const QPoint places[] = {{right, bottom}, {screen.left(), bottom}, {right, screen.top()},
+                             {screen.left(), screen.top()}, {middleX, bottom}, {middleX, screen.top()},
+                             {right, middleY}, {screen.left(), middleY}};
+    QPoint best = places[0];
+    qint64 least = -1;
+    for (const QPoint &at : places) {
+        const QRect covered = QRect(at, size).intersected(area);
+        const qint64 hidden = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (least < 0 || hidden < least) {
+            least = hidden;
+            best = at;
+        }
+    }
+    return best;
 }
 
 void TFormStatus::OpenSettingsMode()
@@ -716,6 +748,12 @@ void TFormStatus::CloseStatus()
     LabelMessage->SetCaption(QString());
     ProgressBarPanel->hide();
     hide();
+    if (!keepClear_.isNull()) {
+        // The next job finds the window in the middle of the screen again.
+        keepClear_ = QRect();
+        if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+            move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    }
 }
 
 void TFormStatus::closeEvent(QCloseEvent *event)

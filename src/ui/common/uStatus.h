@@ -135,6 +135,10 @@ std::function<void()> ThrottledEventPump(int intervalMs = 50);
     void OpenSettingsMode();
     // Closes the window and resets it for the next job.
     void CloseStatus();
+    // While the job that shows the window next runs, it stands where it hides the least of
+    // `area` (screen coordinates: the games list the user already sees); closing it puts it back
+    // in the middle of the screen for later jobs.
+    void KeepClearOf(const QRect &area);
     // The large-screen mode was switched: sizes, logo and layout are made again for the mode.
     void ApplyScreenMode();
 
@@ -181,7 +185,12 @@ private:
     bool draggingVersion_ = false;
     bool filling_ = false;
     QWidget *settingsPanel_ = nullptr;
+    QRect keepClear_;
 };
+
+// The place of a window of `size` inside `screen` that covers the least of `area`: one of the
+// screen's corners or the middles of its edges, the bottom right first when several are as good.
+QPoint PlaceClearOf(QSize size, const QRect &screen, const QRect &area);
 
 // The one status window of the program (created by the start-up); null before that.
 extern QPointer<TFormStatus> FormStatus;

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/FileServices.h"
 #include "ui/common/uMessageBox.h"
+#include "appearance/NightModeSwitch.h"
 #include "appearance/ThemeState.h"
 #include "appearance/ShellHelpers.h"
 
@@ -170,6 +171,7 @@ void TFormCleanInstallGuide::showEvent(QShowEvent *event)
     programChange_ = true;
     NightMode->setChecked(NightModeEnabled != 0);
     programChange_ = false;
+    ApplyModeLook();
     CenterFormOnScreen(this);
 }
 
@@ -188,6 +190,17 @@ void TFormCleanInstallGuide::NightModeClick()
     if (programChange_)
         return;
     NightModeEnabled = NightMode->isChecked() ? 1 : 0;
+    UpdateThemePalette();
+    ApplyModeLook();
+}
+
+void TFormCleanInstallGuide::ApplyModeLook()
+{
+    // The guide shows the mode its box chooses at once; the main window follows when it closes.
+    setPalette(ModePalette(NightModeEnabled != 0));
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->property("zvFileNotFound").toBool())
+            ColorNotFoundLabel(label);
 }
 
 void TFormCleanInstallGuide::changeEvent(QEvent *event)

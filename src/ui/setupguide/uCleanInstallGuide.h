@@ -51,6 +51,7 @@ protected:
 
 private:
     void NightModeClick();
+    void ApplyModeLook();   // the palette of the current mode
     void ButtonCancelClick();
     quint8 keptNightMode_ = 0;
     quint8 keptUltraHD4K_ = 0;
