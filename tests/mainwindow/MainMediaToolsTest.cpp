@@ -8,6 +8,7 @@
 #include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainMediaTools.h"
 #include "ui/gameslist/GamesListModel.h"
+#include "ui/imagepanels/uImagePanels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +16,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -78,6 +81,17 @@ protected:
         form->SelectGameItem(item);
         form->FocusedGameItem = item;
         form->SelectedGameChanged(false);
+    }
+    // Pictures load at once, in the selection's call.
+    void ShowImagesNow()
+    {
+        form->State.Settings.Main.ShowImages = 1;
+        form->State.Settings.Main.DisableThreadedLoading = 1;
+        form->resize(1000, 700);
+        form->show();
+        form->Images->SelectScreenshotLayout(0, false);
+        form->Images->RefreshGameImages(false);
+        QApplication::processEvents();
     }
     static void WaitFor(const std::function<bool()> &done)
     {
@@ -150,3 +164,29 @@ TEST_F(MediaWindow, ThumbnailsFillTheCellsOnScreen)
     form->ButtonViewModeDetailsClick(ViewModes::Details);
     EXPECT_FALSE(form->Images->ThumbnailIndexes);
 }
+
+// Stepping past a panel's last picture keeps that picture, and with it the commands that act on
+// its file.
+TEST_F(MediaWindow, RenameAndDeleteStayOfferedWhileThePictureShowsPastItsLastImage)
+{
+    ShowImagesNow();
+    Select(0);
+    TImagePanelsArea *area = form->Images->Area;
+    ASSERT_TRUE(area->Panels[1]->HasPicture());
+    auto *popup = form->findChild<QMenu *>(QStringLiteral("PopupMenuImages"));
+    QAction *rename = form->ActionByName("PopupRenameCurrentImage");
+    QAction *remove = form->ActionByName("PopupDeleteCurrentImage");
+    ASSERT_TRUE(popup && rename && remove);
+    const auto offered = [&] {
+        Q_EMIT popup->aboutToShow();
+        return rename->isEnabled() && remove->isEnabled();
+    };
+    EXPECT_TRUE(offered()) << "the panel shows pacman.png";
+    form->findChild<QToolButton *>(QStringLiteral("ButtonNextImage"))->click();
+    EXPECT_EQ(area->Panels[1]->ImageNumber, 1) << "there is no second picture";
+    EXPECT_TRUE(area->Panels[1]->HasPicture());
+    EXPECT_TRUE(offered()) << "pacman.png still shows after a step past it";
+    Select(1);
+    EXPECT_FALSE(offered()) << "galaga has no picture";
+}
+

@@ -572,7 +572,9 @@ void TImagePanelsArea::ApplyResult(const PreviewResult &result)
             }
         }
     }
-    s.Found = found;
+    // A step past the last picture leaves the panel on the picture it shows, still found: the
+    // commands on its file stay offered.
+    s.Found = found || (result.ImageNumber > 1 && s.Found && panel->HasPicture() && !s.MissingShown);
     if (result.DecodeFailed && !result.FailedName.isEmpty())
         Q_EMIT PictureFailed(result.FailedName);
     UpdateHint(p);
