@@ -505,7 +505,7 @@ void TMainImages::ApplyImageStretchToAll()
     fit.Stretch = main.Stretch != 0;
     fit.DisableAspectRatio = main.DisableAspectRatio != 0;
     fit.LargerOnly = main.StretchLargerImages != 0;
-    fit.Smooth = main.ImageResampler != 0;
+    fit.Resampler = main.ImageResampler;
     Area->ApplyFit(fit);
     if (!form_->StartupInProgress)
         form_->FocusGamesList();

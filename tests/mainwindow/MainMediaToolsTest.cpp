@@ -190,3 +190,26 @@ TEST_F(MediaWindow, RenameAndDeleteStayOfferedWhileThePictureShowsPastItsLastIma
     EXPECT_FALSE(offered()) << "galaga has no picture";
 }
 
+// Each resampler of the menu draws the stretched picture its own way.
+TEST_F(MediaWindow, EachResamplerDrawsItsOwnPicture)
+{
+    QImage detail(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < detail.height(); ++y)
+        for (int x = 0; x < detail.width(); ++x)
+            detail.setPixel(x, y, (x + y) % 2 ? qRgb(250, 240, 20) : qRgb(10, 30, 200 - 20 * x));
+    ASSERT_TRUE(detail.save(root + "mame/snap/galaga.png"));
+    ShowImagesNow();
+    Select(1);
+    TImagePanel *panel = form->Images->Area->Panels[1];
+    ASSERT_TRUE(panel->HasPicture());
+    const char *const modes[] = {"MenuImageFilterOff", "MenuImageFilterLinear", "MenuImageFilterCosine", "MenuImageFilterHermite"};
+    QList<QImage> drawn;
+    for (const char *mode : modes) {
+        form->ActionByName(mode)->trigger();
+        drawn << panel->grab().toImage();
+    }
+    for (int a = 0; a < drawn.size(); ++a)
+        for (int b = a + 1; b < drawn.size(); ++b)
+            EXPECT_FALSE(drawn[a] == drawn[b]) << modes[a] << " and " << modes[b] << " draw the same picture";
+}
+

@@ -4,6 +4,7 @@
 #include "appearance/TSplitterEx.h"
 #include "appearance/ThemeSettings.h"
 #include "media/preview/ImageFolders.h"
+#include "media/preview/PictureDecode.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -197,8 +198,7 @@ void TImagePanel::paintEvent(QPaintEvent *)
     }
     // The worker scaled the picture for the panel's size; after a resize it is scaled here once.
     if (scaled_.size() != target.size())
-        scaled_ = picture_.scaled(target.size(), Qt::IgnoreAspectRatio,
-                                  fit_.Smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+        scaled_ = ResamplePicture(picture_, target.size(), fit_.Resampler);
     p.drawImage(target.topLeft(), scaled_);
 }
 
