@@ -92,6 +92,8 @@ TMainMediaTools::TMainMediaTools(TFormMain *form) : QObject(form), form_(form)
     videoHost_->setPalette(black);
     videoHost_->hide();
     form->Images->Area->installEventFilter(this);
+    // A dragged or centred bar changes the panels' sizes without resizing the images panel.
+    connect(form->Images->Area, &TImagePanelsArea::SplittersMoved, this, [this] { UpdateLayoutDimensions(); });
     BuildMenus();
 }
 

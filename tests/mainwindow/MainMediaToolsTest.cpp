@@ -7,8 +7,10 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainMediaTools.h"
+#include "appearance/TSplitterEx.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "ui/imagepanels/uImagePanels.h"
+#include "ui/imagesettings/uImageSelectors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +18,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QThread>
@@ -213,3 +217,34 @@ TEST_F(MediaWindow, EachResamplerDrawsItsOwnPicture)
             EXPECT_FALSE(drawn[a] == drawn[b]) << modes[a] << " and " << modes[b] << " draw the same picture";
 }
 
+// The layout dimensions window shows the panels' sizes as a splitter bar is dragged.
+TEST_F(MediaWindow, LayoutDimensionsFollowASplitterDrag)
+{
+    ShowImagesNow();
+    Select(0);
+    form->Images->SelectScreenshotLayout(2, false);   // Dual [Layout 2]: two panels side by side
+    QApplication::processEvents();
+    form->ActionByName("PopupImageShowLayoutDimensions")->trigger();
+    auto *dimensions = form->findChild<TFormImageLayoutDimensions *>();
+    ASSERT_NE(dimensions, nullptr);
+    TImagePanel *first = form->Images->Area->Panels[1];
+    const auto shown = [&] { return dimensions->LabelImageDimensions[1]->text(); };
+    const auto size = [&] { return QStringLiteral("%1x%2").arg(first->width()).arg(first->height()); };
+    ASSERT_TRUE(shown().startsWith(size())) << shown().toStdString();
+    auto *split = form->Images->Area->findChild<TSplitterExArea *>(QStringLiteral("Splitter1"));
+    ASSERT_NE(split, nullptr);
+    TSplitterEx *bar = split->Bar(1);
+    ASSERT_NE(bar, nullptr);
+    const int before = first->width();
+    const QPoint start = bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() / 2));
+    const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, bar->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(bar, &e);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(20, 0), Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(40, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + QPoint(40, 0), Qt::NoButton);
+    ASSERT_NE(first->width(), before) << "the drag moved the bar";
+    EXPECT_TRUE(shown().startsWith(size())) << shown().toStdString() << " after the drag, the panel is " << size().toStdString();
+}
