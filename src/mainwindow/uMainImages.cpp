@@ -2,7 +2,9 @@
 // panels' pop-up menu, and the image steps of the start-up, the selection change and the close.
 #include "mainwindow/uMainImages.h"
 
+#include "core/ArcadeSystems.h"
 #include "core/BusyGuard.h"
+#include "core/ConsoleSystemKeys.h"
 #include "core/ColorHelpers.h"
 #include "core/DataPaths.h"
 #include "core/DisplaySettings.h"
@@ -15,17 +17,22 @@
 #include "appearance/ThemeState.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "mainwindow/MainIcons.h"
+#include "media/icons/ProgramIcons.h"
 #include "appearance/OwnerDrawnMenus.h"
 #include "mainwindow/uMain.h"
 #include "catalogue/GamesListLoader.h"
 #include "media/preview/ImageFolders.h"
 #include "media/preview/ImageIndexBuilder.h"
+#include "ui/common/uStatus.h"
 #include "ui/imagepanels/uImagePanels.h"
+#include "ui/imagepanels/uZipIndexPanel.h"
 #include "ui/imagesettings/uImageSelectors.h"
 #include "mainwindow/uMainMediaTools.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -368,7 +375,9 @@ void TMainImages::BuildImageZipIndexes()
     if (!Tables)
         UpdateTables();
     ImageIndexBuildReport report;
-    indexes_ = ::BuildImageZipIndexes(request, *Tables, indexes_.get(), &report);
+    indexes_ = ::BuildImageZipIndexes(request, *Tables, indexes_.get(), &report,
+                                      [this](const ImageIndexStep &step) { ShowZipIndexStep(step); });
+    HideZipIndexPanel();
     auto tables = std::make_shared<PreviewSearchTables>(*Tables);
     tables->Archives = indexes_;
     Tables = tables;
@@ -398,6 +407,68 @@ void TMainImages::FreeImageZipIndexes()
         tables->Archives.reset();
         Tables = tables;
     }
+}
+
+void TMainImages::ShowZipIndexPanel()
+{
+    if (!ZipIndexPanel)
+        ZipIndexPanel = new TZipIndexPanel(form_);
+    TZipIndexPanel *panel = ZipIndexPanel;
+    panel->LayoutZipIndexPanel();
+    panel->ApplyColors(form_->Theme);
+    // In the screenshots area below its tool bar, else over the games list, centred.
+    QPoint at;
+    if (form_->PanelImages->isVisible()) {
+        at = form_->PanelImages->mapTo(form_, QPoint(10, 10 + (ToolBar->isVisible() ? ToolBar->height() + 1 : 0)));
+    } else {
+        QWidget *list = form_->PanelGamesArea ? form_->PanelGamesArea : form_->centralWidget();
+        at = list->mapTo(form_, QPoint((list->width() - panel->width()) / 2, 10));
+    }
+    // The doubled 4K splash window covers the middle of the screen while the program starts.
+    if (form_->StartupInProgress && UltraHD4KMode && FormStatus && FormStatus->CurrentSize() == SplashSize4Kx2)
+        at.setY(10);
+    // Never outside the window (an area just shown may not have its place yet).
+    at.setX(std::clamp(at.x(), 0, std::max(0, form_->width() - panel->width())));
+    at.setY(std::clamp(at.y(), 0, std::max(0, form_->height() - panel->height())));
+    panel->move(at);
+    panel->raise();
+    panel->show();
+}
+
+void TMainImages::ShowZipIndexStep(const ImageIndexStep &step)
+{
+    if (!ZipIndexPanel || ZipIndexPanel->isHidden())
+        ShowZipIndexPanel();
+    TZipIndexPanel *panel = ZipIndexPanel;
+    QPixmap icon;
+    QString system;
+    switch (step.Family) {
+    case IndexFamilyArcade:
+        icon = ArcadeSystemIcon(step.System, panel->IconSize());
+        system = ArcadeSystemTitle(step.System);
+        break;
+    case IndexFamilySoftwareList:
+    case IndexFamilySL:
+        system = ArcadeSystemTitle(step.System) + QStringLiteral(" Software List");
+        break;
+    case IndexFamilyConsole:
+        icon = ConsoleSystemIcon(step.System, panel->IconSize());
+        system = ConsoleSystemDisplayName(step.System);
+        break;
+    }
+    const QString category = step.Category >= 0 && step.Category < ImageCategoryCount
+                                 ? QString::fromLatin1(ImageCategoryTable[step.Category].DisplayName)
+                                 : QString();
+    panel->ShowStep(icon, system, category, QFileInfo(step.Archive).fileName());
+    panel->repaint();
+    // The panel paints while the archive is listed; clicks and keys wait until the lists are made.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TMainImages::HideZipIndexPanel()
+{
+    if (ZipIndexPanel)
+        ZipIndexPanel->hide();
 }
 
 void TMainImages::ReportPictureFailure(const QString &name)

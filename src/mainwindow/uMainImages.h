@@ -16,6 +16,8 @@ class QWidget;
 class TFormMain;
 class TImageList;
 class TImagePanelsArea;
+class TZipIndexPanel;
+struct ImageIndexStep;
 struct ImagesManagerHost;
 
 // A button of the images tool bar with a caption that gives up width when the screenshots area is
@@ -44,8 +46,11 @@ public:
     bool Close();
     void ShowGameImages();
     void RefreshGameImages(bool keepLayout);
+    // Lists the picture archives of the categories in use; the progress panel shows while an
+    // archive is listed.
     void BuildImageZipIndexes();
     void FreeImageZipIndexes();
+    TZipIndexPanel *ZipIndexPanel = nullptr;     // PanelInitZipFile, made when first needed
     // Builds (free false) or frees the Game Snapshot archive indexes the Thumbnails view uses.
     void UpdateSnapshotZipIndexes(bool free);
     bool ThumbnailIndexes = false;
@@ -80,6 +85,9 @@ private:
     bool ImagesShown() const;
     QAction *Check(QMenu *menu, const char *name, const QString &caption, int *setting);
     void ReportPictureFailure(const QString &name);
+    void ShowZipIndexPanel();
+    void ShowZipIndexStep(const ImageIndexStep &step);
+    void HideZipIndexPanel();
 
     TFormMain *form_;
     QMenu *popup_ = nullptr;                     // PopupMenuImages

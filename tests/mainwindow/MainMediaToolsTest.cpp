@@ -1,5 +1,6 @@
 // The main window's thumbnails and video preview as a user drives them.
 #include "catalogue/GamesListViewModes.h"
+#include "common/ArchiveTestHelpers.h"
 #include "common/TestFiles.h"
 #include "core/BusyGuard.h"
 #include "core/EmulatorOptionFiles.h"
@@ -7,7 +8,9 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainMediaTools.h"
+#include "appearance/TShadowLabel.h"
 #include "appearance/TSplitterEx.h"
+#include "core/ArcadeSystems.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "ui/imagepanels/uImagePanels.h"
 #include "ui/imagesettings/uImageSelectors.h"
@@ -93,8 +96,9 @@ protected:
         form->State.Settings.Main.DisableThreadedLoading = 1;
         form->resize(1000, 700);
         form->show();
-        form->Images->SelectScreenshotLayout(0, false);
         form->Images->RefreshGameImages(false);
+        QApplication::processEvents();
+        form->Images->SelectScreenshotLayout(0, false);
         QApplication::processEvents();
     }
     static void WaitFor(const std::function<bool()> &done)
@@ -247,4 +251,53 @@ TEST_F(MediaWindow, LayoutDimensionsFollowASplitterDrag)
     send(QEvent::MouseButtonRelease, start + QPoint(40, 0), Qt::NoButton);
     ASSERT_NE(first->width(), before) << "the drag moved the bar";
     EXPECT_TRUE(shown().startsWith(size())) << shown().toStdString() << " after the drag, the panel is " << size().toStdString();
+}
+
+// While a picture archive is listed the main window shows which one, in the screenshots area
+// below its tool bar; the notice goes once the lists are made.
+TEST_F(MediaWindow, ListingPictureArchivesShowsTheProgressPanel)
+{
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImage(32, 24, QImage::Format_RGB32).save(&png, "PNG");
+    ASSERT_TRUE(MakeZip(root + "mame/snap/snap.zip", {{QStringLiteral("galaga.png"), png.data()}}));
+    struct Seen {
+        QString title, system, category, file;
+        QPoint at;
+    };
+    QList<Seen> seen;
+    // Each step of the panel is painted before its archive is listed.
+    class PaintSpy : public QObject {
+    public:
+        std::function<void(QWidget *)> Painted;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("PanelInitZipFile"))
+                Painted(static_cast<QWidget *>(watched));
+            return false;
+        }
+    } spy;
+    spy.Painted = [&](QWidget *panel) {
+        const auto caption = [&](const char *name) {
+            const auto *label = panel->findChild<TShadowLabel *>(QString::fromLatin1(name));
+            return label ? label->Caption() : QString();
+        };
+        seen << Seen{caption("LabelInitZipTitle"), caption("LabelInitZipSystemTitle"), caption("LabelInitZipImageCategory"),
+                     caption("LabelInitZipFile"), panel->mapToGlobal(QPoint(0, 0)) - form->PanelImages->mapToGlobal(QPoint(0, 0))};
+    };
+    qApp->installEventFilter(&spy);
+    ShowImagesNow();
+    qApp->removeEventFilter(&spy);
+    ASSERT_FALSE(seen.isEmpty()) << "no progress panel was painted while snap.zip was listed";
+    const Seen &step = seen.last();
+    EXPECT_EQ(step.title, "Initializing Zipped Images Contents Array");
+    EXPECT_EQ(step.system, ArcadeSystemTitle(1));
+    EXPECT_EQ(step.category, "Game Snapshot");
+    EXPECT_EQ(step.file, "Parsing \"snap.zip\" list in RAM for fast access.");
+    EXPECT_EQ(step.at, QPoint(10, 10 + form->Images->ToolBar->height() + 1));
+    auto *panel = form->findChild<QWidget *>(QStringLiteral("PanelInitZipFile"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isHidden()) << "the panel stays after the lists are made";
+    Select(1);
+    EXPECT_TRUE(form->Images->Area->States[1].FromArchive) << "galaga's snapshot comes from snap.zip";
 }
