@@ -11,6 +11,7 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "ui/common/ColorCopyPastePopup.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/SettingsNotSaved.h"
 #include "appearance/TImageList.h"
@@ -111,6 +112,28 @@ TMainImages::TMainImages(TFormMain *form) : QObject(form), form_(form)
     form->PanelImages->resize(DefaultScreenshotsWidth, form->PanelImages->height());
 }
 
+void TMainImages::MenuImageUseSingleBackgroundColorClick()
+{
+    QAction *menu = form_->ActionByName("MenuImageUseSingleBackgroundColor");
+    const bool on = menu && menu->isChecked();
+    form_->State.Settings.Images.SingleBackgroundEnabled = on;
+    if (QAction *popup = form_->ActionByName("PopupImageUseSingleBackgroundColor")) {
+        const QSignalBlocker block(popup);
+        popup->setChecked(on);
+    }
+    for (int p : Area->ShownPanels())
+        if (Area->States[size_t(p)].Category >= 0 && Area->States[size_t(p)].Category < ImageCategoryCount)
+            Area->SetPanelCategory(p, Area->States[size_t(p)].Category);
+}
+
+void TMainImages::UpdateSingleBackgroundSwatch()
+{
+    const QPixmap swatch = ColorSwatch(quint32(form_->State.Settings.Images.SingleBackgroundColor), 16);
+    for (const char *name : {"MenuImageUseSingleBackgroundColor", "PopupImageUseSingleBackgroundColor"})
+        if (QAction *single = form_->ActionByName(name))
+            single->setIcon(swatch);
+}
+
 bool TMainImages::ImagesShown() const { return form_->State.Settings.Main.ShowImages != 0; }
 
 QAction *TMainImages::Check(QMenu *menu, const char *name, const QString &caption, int *setting)
@@ -170,11 +193,7 @@ void TMainImages::BuildMenus()
         connect(show, &QAction::triggered, this, [this] { MenuShowImagesClick(); });
     }
     if (QAction *single = form_->ActionByName("MenuImageUseSingleBackgroundColor"))
-        connect(single, &QAction::triggered, this, [this](bool on) {
-            form_->State.Settings.Images.SingleBackgroundEnabled = on;
-            for (int p : Area->ShownPanels())
-                Area->SetPanelCategory(p, Area->States[size_t(p)].Category);
-        });
+        connect(single, &QAction::triggered, this, [this] { MenuImageUseSingleBackgroundColorClick(); });
 
     auto *images = new TBcBarPopupMenu(QStringLiteral("&Images"), form_);
     images->setObjectName(QStringLiteral("MenuImages"));
@@ -251,6 +270,19 @@ void TMainImages::BuildMenus()
             images->addAction(a);
     images->addAction(form_->ActionByName("PopupImageCenterAllSplitters"));
     images->addAction(grip);
+    // The pop-up's twin of the View menu's "Use Single Background Color", beside the picture options.
+    QAction *single = form_->AddCommand(popup_, "PopupImageUseSingleBackgroundColor", QStringLiteral("Use Single Background Color"),
+                                        {}, QStringLiteral("One background colour for every image category"));
+    single->setCheckable(true);
+    popup_->removeAction(single);
+    popup_->insertAction(form_->ActionByName("PopupImageCenterAllSplitters"), single);
+    popup_->insertSeparator(form_->ActionByName("PopupImageCenterAllSplitters"));
+    connect(single, &QAction::triggered, this, [this](bool on) {
+        if (QAction *menu = form_->ActionByName("MenuImageUseSingleBackgroundColor")) {
+            menu->setChecked(on);
+            MenuImageUseSingleBackgroundColorClick();
+        }
+    });
 
     BuildImageToolCommands(images);
 
@@ -288,8 +320,12 @@ void TMainImages::StartUp()
         mode->setChecked(true);
     if (QAction *show = form_->ActionByName("MenuShowImages"))
         show->setChecked(main.ShowImages != 0);
-    if (QAction *single = form_->ActionByName("MenuImageUseSingleBackgroundColor"))
-        single->setChecked(form_->State.Settings.Images.SingleBackgroundEnabled);
+    for (const char *name : {"MenuImageUseSingleBackgroundColor", "PopupImageUseSingleBackgroundColor"})
+        if (QAction *single = form_->ActionByName(name)) {
+            const QSignalBlocker block(single);
+            single->setChecked(form_->State.Settings.Images.SingleBackgroundEnabled);
+        }
+    UpdateSingleBackgroundSwatch();
     if (QAction *grip = form_->ActionByName("PopupImageShowSplitterGrip")) {
         const QSignalBlocker block(grip);
         grip->setChecked(NightModeEnabled ? form_->Theme.night.NightModeImageSplitterShowGripIcon

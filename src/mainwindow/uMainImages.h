@@ -67,6 +67,11 @@ public:
     void BuildLayoutImagePanels();
     void ApplyLooks();                           // Night Mode or light mode colours
     void ApplyImageStretchToAll();
+    // "Use Single Background Color" of the View menu (the pop-up's twin follows it): every
+    // panel takes the single colour, or its category's colour again.
+    void MenuImageUseSingleBackgroundColorClick();
+    // The two items show the single colour as a swatch.
+    void UpdateSingleBackgroundSwatch();
     void UpdateLayoutToolbarItems();
     // The tool bar buttons take their pictures from the images tool bar list; a button whose
     // picture is missing shows its caption or arrow instead.

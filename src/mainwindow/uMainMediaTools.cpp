@@ -643,6 +643,7 @@ void TMainMediaTools::MenuImageCategorySettingsClick()
             const QSignalBlocker block(a);
             a->setChecked(appearance.SingleBackgroundEnabled);
         }
+    images->UpdateSingleBackgroundSwatch();
     ReportFailedWrites(failed);
     images->UpdateTables();
     if (images->CurrentLayout == 0) {

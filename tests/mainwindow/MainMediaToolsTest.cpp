@@ -11,6 +11,9 @@
 #include "appearance/TShadowLabel.h"
 #include "appearance/TSplitterEx.h"
 #include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/IniFile.h"
+#include "core/MainSettings.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "ui/imagepanels/uImagePanels.h"
 #include "ui/imagesettings/uImageSelectors.h"
@@ -300,4 +303,33 @@ TEST_F(MediaWindow, ListingPictureArchivesShowsTheProgressPanel)
     EXPECT_TRUE(panel->isHidden()) << "the panel stays after the lists are made";
     Select(1);
     EXPECT_TRUE(form->Images->Area->States[1].FromArchive) << "galaga's snapshot comes from snap.zip";
+}
+
+// "Use Single Background Color" of the panels' pop-up and its twin of the View menu: either one
+// paints every panel in the single colour, the other follows, and the choice is kept with the
+// image category settings.
+TEST_F(MediaWindow, SingleBackgroundColourFromThePopupOrTheMenu)
+{
+    form->State.Settings.Images.SingleBackgroundColor = 0x0000FF;   // red, as Windows stores it
+    form->State.Settings.Images.BackgroundColor[1] = 0x00FF00;      // Game Snapshot's own: green
+    ShowImagesNow();
+    Select(1);                                                       // galaga: no picture, the background shows
+    QAction *popupItem = form->ActionByName("PopupImageUseSingleBackgroundColor");
+    QAction *menuItem = form->ActionByName("MenuImageUseSingleBackgroundColor");
+    ASSERT_NE(popupItem, nullptr) << "the panels' pop-up has no \"Use Single Background Color\"";
+    ASSERT_NE(menuItem, nullptr);
+    auto *popup = form->findChild<QMenu *>(QStringLiteral("PopupMenuImages"));
+    EXPECT_TRUE(popup->actions().contains(popupItem));
+    TImagePanel *panel = form->Images->Area->Panels[1];
+    const auto background = [&] { return panel->grab().toImage().pixelColor(2, 2); };
+    EXPECT_EQ(background(), QColor(0, 255, 0));
+    popupItem->trigger();
+    EXPECT_TRUE(menuItem->isChecked()) << "the menu item follows the pop-up's";
+    EXPECT_EQ(background(), QColor(255, 0, 0));
+    menuItem->trigger();
+    EXPECT_FALSE(popupItem->isChecked()) << "the pop-up's item follows the menu's";
+    EXPECT_EQ(background(), QColor(0, 255, 0));
+    popupItem->trigger();
+    ASSERT_TRUE(SaveMainSettings(form->State.Settings, true, false).FailedFiles.isEmpty());
+    EXPECT_TRUE(IniFile(GetImageCategoryIniFile()).ReadBool(QStringLiteral("SingleBackground"), QStringLiteral("Enabled"), false));
 }
