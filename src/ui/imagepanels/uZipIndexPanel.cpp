@@ -47,16 +47,16 @@ void TZipIndexPanel::LayoutZipIndexPanel()
         return;
     resize(size);
     const int icon = IconSize();
-    SetControlBounds(InitZipSystemIcon, large ? 16 : 12, (size.height() - icon) / 2, icon, icon);
-    const int left = icon + (large ? 34 : 24);
-    const int width = size.width() - left - (large ? 16 : 10);
+    SetControlBounds(InitZipSystemIcon, large ? 14 : 8, (size.height() - icon) / 2, icon, icon);
+    const int left = icon + (large ? 28 : 16);
+    const int width = size.width() - left - (large ? 12 : 6);
     if (large) {
-        SetLabelLayout(LabelInitZipTitle, left, 10, width, 30, 16, -1);
+        SetLabelLayout(LabelInitZipTitle, left, 10, width, 30, 15, -1);
         SetLabelLayout(LabelInitZipSystemTitle, left, 44, width, 28, 14, -1);
         SetLabelLayout(LabelInitZipImageCategory, left, 76, width, 26, 13, -1);
         SetLabelLayout(LabelInitZipFile, left, 106, width, 26, 12, -1);
     } else {
-        SetLabelLayout(LabelInitZipTitle, left, 8, width, 18, 10, -1);
+        SetLabelLayout(LabelInitZipTitle, left, 8, width, 18, 9, -1);
         SetLabelLayout(LabelInitZipSystemTitle, left, 29, width, 17, 9, -1);
         SetLabelLayout(LabelInitZipImageCategory, left, 49, width, 16, 9, -1);
         SetLabelLayout(LabelInitZipFile, left, 69, width, 16, 8, -1);
