@@ -692,5 +692,5 @@ void TMainMediaTools::UpdateLayoutDimensions()
     for (int p : area->ShownPanels())
         if (p >= 1 && p <= 4 && area->Panels[size_t(p)])
             sizes[size_t(p)] = area->Panels[size_t(p)]->size();
-    dimensions_->UpdateLayoutDimensions(area->size(), sizes);
+    dimensions_->UpdateLayoutDimensions(area->InnerSize(), sizes);   // the panel less its 7-pixel border
 }

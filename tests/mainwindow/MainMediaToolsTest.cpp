@@ -238,6 +238,10 @@ TEST_F(MediaWindow, LayoutDimensionsFollowASplitterDrag)
     const auto shown = [&] { return dimensions->LabelImageDimensions[1]->text(); };
     const auto size = [&] { return QStringLiteral("%1x%2").arg(first->width()).arg(first->height()); };
     ASSERT_TRUE(shown().startsWith(size())) << shown().toStdString();
+    const QWidget *area = form->Images->Area;
+    EXPECT_EQ(dimensions->LabelImagesPanelDimensions->text(),
+              QStringLiteral("%1x%2 pixels").arg(area->width() - 14).arg(area->height() - 14))
+        << "the images panel less its border";
     auto *split = form->Images->Area->findChild<TSplitterExArea *>(QStringLiteral("Splitter1"));
     ASSERT_NE(split, nullptr);
     TSplitterEx *bar = split->Bar(1);
