@@ -2,6 +2,7 @@
 
 #include "core/GamesFilterSettings.h"
 #include "core/IniFile.h"
+#include "core/SharedTables.h"
 
 #include <QFile>
 #include <algorithm>
@@ -80,7 +81,7 @@ const IntKey IntKeys[] = {
     ZV_RANGE(Machines, Filter_MachinesList, 0, 2),
     ZV_KEY(Images, Stretch), ZV_KEY(Images, StretchLargerImages), ZV_KEY(Images, DisableAspectRatio),
     ZV_KEY(Images, DisplayGameSnapWhenNoArtwork), ZV_RANGE(Images, ImageResampler, 0, 3), ZV_KEY(Images, DisplayParent),
-    ZV_KEY(Images, ShowImages), ZV_RANGE(Images, LayoutIndex, 0, 3), ZV_KEY(Images, DisableThreadedLoading),
+    ZV_KEY(Images, ShowImages), ZV_RANGE(Images, LayoutIndex, 0, ScreenshotLayoutCount - 1), ZV_KEY(Images, DisableThreadedLoading),
     ZV_KEY(Images, FixRetroArchImageFileNames),
 };
 
