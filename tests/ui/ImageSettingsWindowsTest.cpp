@@ -3,6 +3,7 @@
 #include "common/MessageBoxAnswers.h"
 
 #include "core/DisplaySettings.h"
+#include "core/Globals.h"
 #include "core/GamesFilterSettings.h"
 #include "ui/imagesettings/uImageCategorySettings.h"
 #include "ui/imagesettings/uImageLayoutSettings.h"
@@ -15,6 +16,7 @@
 #include <map>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +109,30 @@ TEST(ImageSelectors, EachLayoutIsPicturedByItsOwnPanels)
         EXPECT_EQ(at(c.layout, c.a.x, c.a.y) == at(c.layout, c.b.x, c.b.y), c.samePanel)
             << "layout " << c.layout << " at (" << c.a.x << ", " << c.a.y << ") and (" << c.b.x << ", " << c.b.y << ")";
     EXPECT_NE(at(0, 0.06, 0.1), at(0, 0.5, -0.1)) << "the panel is drawn, not the background";
+}
+
+// In the large-screen mode the selector's grid is seven tiles across and four down: all 27 layouts
+// show without scrolling.
+TEST(ImageSelectors, LargeScreenGridShowsSevenLayoutsAcross)
+{
+    const quint8 was = UltraHD4KMode;
+    UltraHD4KMode = 1;
+    {
+        ImageAppearance a;
+        TFormImageLayoutSelector selector(a, 0);
+        selector.show();
+        QCoreApplication::processEvents();
+        const QListWidget *list = selector.LayoutsListView;
+        const int firstRow = list->visualItemRect(list->item(0)).top();
+        int across = 0;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->visualItemRect(list->item(i)).top() == firstRow)
+                ++across;
+        EXPECT_EQ(across, 7);
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(list->count() - 1))))
+            << "the last layout needs scrolling";
+    }
+    UltraHD4KMode = was;
 }
 
 TEST(ImageLayoutEditor, SingleQuadHideAllAndCopy)

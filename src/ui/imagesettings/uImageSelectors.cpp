@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -245,7 +246,15 @@ TFormImageLayoutSelector::TFormImageLayoutSelector(const ImageAppearance &appear
     box->addWidget(LayoutsListView, 1);
     box->addWidget(LabelLayoutTitle);
     box->addWidget(OkCancel(this, &ButtonOk, &ButtonCancel));
-    resize(uhd ? 7 * 160 : 596, uhd ? 4 * 160 + 120 : 384);
+    if (uhd) {
+        // Seven tiles across, beside the scroll bar.
+        const QMargins margins = box->contentsMargins();
+        const int across = 7 * LayoutsListView->gridSize().width() + LayoutsListView->verticalScrollBar()->sizeHint().width()
+                         + 2 * LayoutsListView->frameWidth() + margins.left() + margins.right() + 8;
+        resize(across, 4 * 160 + 120);
+    } else {
+        resize(596, 384);
+    }
     connect(LayoutsListView, &QListWidget::itemSelectionChanged, this, &TFormImageLayoutSelector::SelectionChanged);
     connect(LayoutsListView, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     if (select) {
