@@ -271,8 +271,7 @@ void TMainImages::BuildMenus()
     images->addAction(form_->ActionByName("PopupImageCenterAllSplitters"));
     images->addAction(grip);
     // The pop-up's twin of the View menu's "Use Single Background Color", beside the picture options.
-    QAction *single = form_->AddCommand(popup_, "PopupImageUseSingleBackgroundColor", QStringLiteral("Use Single Background Color"),
-                                        {}, QStringLiteral("One background colour for every image category"));
+    QAction *single = form_->AddCommand(popup_, "PopupImageUseSingleBackgroundColor", QStringLiteral("Use Single Background Color"), {});
     single->setCheckable(true);
     popup_->removeAction(single);
     popup_->insertAction(form_->ActionByName("PopupImageCenterAllSplitters"), single);
