@@ -128,10 +128,10 @@ void TMainImages::MenuImageUseSingleBackgroundColorClick()
 
 void TMainImages::UpdateSingleBackgroundSwatch()
 {
-    const QPixmap swatch = ColorSwatch(quint32(form_->State.Settings.Images.SingleBackgroundColor), 16);
-    for (const char *name : {"MenuImageUseSingleBackgroundColor", "PopupImageUseSingleBackgroundColor"})
-        if (QAction *single = form_->ActionByName(name))
-            single->setIcon(swatch);
+    // The menus draw entry 30 of their picture list beside both items.
+    TImageList *list = form_->Icons ? form_->Icons->List(QStringLiteral("IL_MenuPopup")) : nullptr;
+    if (list && list->Count() > 30)
+        list->Replace(30, ColorSwatch(quint32(form_->State.Settings.Images.SingleBackgroundColor), list->Size().width()));
 }
 
 bool TMainImages::ImagesShown() const { return form_->State.Settings.Main.ShowImages != 0; }

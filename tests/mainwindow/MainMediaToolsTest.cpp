@@ -6,8 +6,10 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
 #include "mainwindow/uMain.h"
+#include "mainwindow/MainIcons.h"
 #include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainMediaTools.h"
+#include "appearance/TImageList.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/TSplitterEx.h"
 #include "core/ArcadeSystems.h"
@@ -335,5 +337,17 @@ TEST_F(MediaWindow, SingleBackgroundColourFromThePopupOrTheMenu)
     EXPECT_EQ(background(), QColor(0, 255, 0));
     popupItem->trigger();
     ASSERT_TRUE(SaveMainSettings(form->State.Settings, true, false).FailedFiles.isEmpty());
+    // Both items show the single colour as a swatch of the menus' picture list.
+    form->LoadInterfaceIcons();
+    const TImageList *pictures = form->Icons->List(QStringLiteral("IL_MenuPopup"));
+    ASSERT_TRUE(pictures && pictures->Count() > 30);
+    for (QAction *item : {popupItem, menuItem})
+        EXPECT_EQ(item->property("imageIndex").toInt(), 30) << item->objectName().toStdString();
+    const QImage swatch = pictures->Image(30).toImage();
+    EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(255, 0, 0));
+    form->State.Settings.Images.SingleBackgroundColor = 0xFF0000;   // blue
+    form->Images->UpdateSingleBackgroundSwatch();
+    const QImage blue = pictures->Image(30).toImage();
+    EXPECT_EQ(blue.pixelColor(blue.width() / 2, blue.height() / 2), QColor(0, 0, 255));
     EXPECT_TRUE(IniFile(GetImageCategoryIniFile()).ReadBool(QStringLiteral("SingleBackground"), QStringLiteral("Enabled"), false));
 }
