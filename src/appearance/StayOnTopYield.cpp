@@ -30,6 +30,15 @@ void SetOnTop(QWidget *w, bool onTop)
         window->setFlags(flags);
 }
 
+// True when the window is one of the box's own: the box is among its owners.
+bool BelongsTo(const QWidget *w, const QWidget *box)
+{
+    for (const QWidget *owner = w->parentWidget(); owner; owner = owner->parentWidget())
+        if (owner == box)
+            return true;
+    return false;
+}
+
 class StayOnTopYield : public QObject {
 public:
     using QObject::QObject;
@@ -43,8 +52,8 @@ protected:
             if (w->isWindow() && !IsPassingWindow(w)) {
                 if (IsBoxOrDialogWindow(w))
                     BoxShown(w, type == QEvent::Show);
-                else if (type == QEvent::Show && StaysOnTop(w) && !boxes_.isEmpty())
-                    StepDown(w);
+                else if (type == QEvent::Show && StaysOnTop(w))
+                    Place(w);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -57,26 +66,28 @@ private:
         boxes_.removeAll(box);
         if (shown)
             boxes_.append(box);
-        if (!boxes_.isEmpty()) {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->isVisible() && StaysOnTop(w) && !IsPassingWindow(w) && !IsBoxOrDialogWindow(w))
-                    StepDown(w);
-            return;
-        }
-        for (const QPointer<QWidget> &w : std::as_const(stepped_))
-            if (w)
-                SetOnTop(w, true);
-        stepped_.clear();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && StaysOnTop(w) && !IsPassingWindow(w) && !IsBoxOrDialogWindow(w))
+                Place(w);
+        stepped_.removeAll(nullptr);
     }
 
-    void StepDown(QWidget *w)
+    // While a box shows, a stay-on-top window steps down unless it belongs to the newest box
+    // (a window of that box's own, such as a preview it keeps beside it); otherwise it is on top.
+    void Place(QWidget *w)
     {
+        const bool onTop = boxes_.isEmpty() || (boxes_.last() && BelongsTo(w, boxes_.last()));
+        if (onTop) {
+            if (stepped_.removeAll(w) > 0)
+                SetOnTop(w, true);
+            return;
+        }
         if (!stepped_.contains(w))
             stepped_.append(w);
         SetOnTop(w, false);
     }
 
-    QList<QPointer<QWidget>> boxes_;     // the dialogs showing now
+    QList<QPointer<QWidget>> boxes_;     // the dialogs showing now, newest last
     QList<QPointer<QWidget>> stepped_;   // the stay-on-top windows that stepped down for them
 };
 

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/SharedTables.h"
+#include "ui/common/ColorCopyPastePopup.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/TImageList.h"
 #include "appearance/uApplyFilterMsgBox.h"
@@ -238,14 +239,7 @@ void TMainIcons::LoadMainScreenIcons(bool skipMenus, int part, bool skipExtras)
         }
         if (name == QLatin1String("IL_MenuPopup") && list->Count() > 30) {
             // Index 30 is the swatch of the single background colour.
-            QPixmap swatch(list->Size());
-            swatch.fill(Qt::transparent);
-            QPainter p(&swatch);
-            p.setPen(QColor(0x80, 0x80, 0x80));
-            p.setBrush(QApplication::palette().color(QPalette::Window));
-            p.drawRect(swatch.rect().adjusted(1, 1, -2, -2));
-            p.end();
-            list->Replace(30, swatch);
+            list->Replace(30, ColorSwatch(quint32(w_->State.Settings.Images.SingleBackgroundColor), list->Size().width()));
         }
         if (name == QLatin1String("IL_ImagesToolBarButtons"))
             LoadImagesToolBarStateIcons();

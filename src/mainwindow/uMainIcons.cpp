@@ -168,6 +168,7 @@ void TFormMain::ApplyMenuIcons()
         {"PopupPlayGameExtraParametersMAME", 32}, {"PopupGameDetails", 10},   {"PopupScanGames", 15},
         {"PopupEnableFavorites", 3},         {"PopupVexa_IconsManager", 17},   {"PopupSetFoldersVexa_", 4},
         {"PopupReloadVexa_Icons", 15},       {"MenuConsoleGamesEditor", 23},   {"MenuCustomSystemsEditor", 20},
+        {"MenuImageUseSingleBackgroundColor", 30}, {"PopupImageUseSingleBackgroundColor", 30},
     };
     for (const auto &[name, index] : items) {
         QAction *action = ActionByName(name);

@@ -2,30 +2,38 @@
 // panels' pop-up menu, and the image steps of the start-up, the selection change and the close.
 #include "mainwindow/uMainImages.h"
 
+#include "core/ArcadeSystems.h"
 #include "core/BusyGuard.h"
+#include "core/ConsoleSystemKeys.h"
 #include "core/ColorHelpers.h"
 #include "core/DataPaths.h"
 #include "core/DisplaySettings.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "ui/common/ColorCopyPastePopup.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/SettingsNotSaved.h"
 #include "appearance/TImageList.h"
 #include "appearance/ThemeState.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "mainwindow/MainIcons.h"
+#include "media/icons/ProgramIcons.h"
 #include "appearance/OwnerDrawnMenus.h"
 #include "mainwindow/uMain.h"
 #include "catalogue/GamesListLoader.h"
 #include "media/preview/ImageFolders.h"
 #include "media/preview/ImageIndexBuilder.h"
+#include "ui/common/uStatus.h"
 #include "ui/imagepanels/uImagePanels.h"
+#include "ui/imagepanels/uZipIndexPanel.h"
 #include "ui/imagesettings/uImageSelectors.h"
 #include "mainwindow/uMainMediaTools.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -104,6 +112,28 @@ TMainImages::TMainImages(TFormMain *form) : QObject(form), form_(form)
     form->PanelImages->resize(DefaultScreenshotsWidth, form->PanelImages->height());
 }
 
+void TMainImages::MenuImageUseSingleBackgroundColorClick()
+{
+    QAction *menu = form_->ActionByName("MenuImageUseSingleBackgroundColor");
+    const bool on = menu && menu->isChecked();
+    form_->State.Settings.Images.SingleBackgroundEnabled = on;
+    if (QAction *popup = form_->ActionByName("PopupImageUseSingleBackgroundColor")) {
+        const QSignalBlocker block(popup);
+        popup->setChecked(on);
+    }
+    for (int p : Area->ShownPanels())
+        if (Area->States[size_t(p)].Category >= 0 && Area->States[size_t(p)].Category < ImageCategoryCount)
+            Area->SetPanelCategory(p, Area->States[size_t(p)].Category);
+}
+
+void TMainImages::UpdateSingleBackgroundSwatch()
+{
+    // The menus draw entry 30 of their picture list beside both items.
+    TImageList *list = form_->Icons ? form_->Icons->List(QStringLiteral("IL_MenuPopup")) : nullptr;
+    if (list && list->Count() > 30)
+        list->Replace(30, ColorSwatch(quint32(form_->State.Settings.Images.SingleBackgroundColor), list->Size().width()));
+}
+
 bool TMainImages::ImagesShown() const { return form_->State.Settings.Main.ShowImages != 0; }
 
 QAction *TMainImages::Check(QMenu *menu, const char *name, const QString &caption, int *setting)
@@ -163,11 +193,7 @@ void TMainImages::BuildMenus()
         connect(show, &QAction::triggered, this, [this] { MenuShowImagesClick(); });
     }
     if (QAction *single = form_->ActionByName("MenuImageUseSingleBackgroundColor"))
-        connect(single, &QAction::triggered, this, [this](bool on) {
-            form_->State.Settings.Images.SingleBackgroundEnabled = on;
-            for (int p : Area->ShownPanels())
-                Area->SetPanelCategory(p, Area->States[size_t(p)].Category);
-        });
+        connect(single, &QAction::triggered, this, [this] { MenuImageUseSingleBackgroundColorClick(); });
 
     auto *images = new TBcBarPopupMenu(QStringLiteral("&Images"), form_);
     images->setObjectName(QStringLiteral("MenuImages"));
@@ -244,6 +270,18 @@ void TMainImages::BuildMenus()
             images->addAction(a);
     images->addAction(form_->ActionByName("PopupImageCenterAllSplitters"));
     images->addAction(grip);
+    // The pop-up's twin of the View menu's "Use Single Background Color", beside the picture options.
+    QAction *single = form_->AddCommand(popup_, "PopupImageUseSingleBackgroundColor", QStringLiteral("Use Single Background Color"), {});
+    single->setCheckable(true);
+    popup_->removeAction(single);
+    popup_->insertAction(form_->ActionByName("PopupImageCenterAllSplitters"), single);
+    popup_->insertSeparator(form_->ActionByName("PopupImageCenterAllSplitters"));
+    connect(single, &QAction::triggered, this, [this](bool on) {
+        if (QAction *menu = form_->ActionByName("MenuImageUseSingleBackgroundColor")) {
+            menu->setChecked(on);
+            MenuImageUseSingleBackgroundColorClick();
+        }
+    });
 
     BuildImageToolCommands(images);
 
@@ -281,8 +319,12 @@ void TMainImages::StartUp()
         mode->setChecked(true);
     if (QAction *show = form_->ActionByName("MenuShowImages"))
         show->setChecked(main.ShowImages != 0);
-    if (QAction *single = form_->ActionByName("MenuImageUseSingleBackgroundColor"))
-        single->setChecked(form_->State.Settings.Images.SingleBackgroundEnabled);
+    for (const char *name : {"MenuImageUseSingleBackgroundColor", "PopupImageUseSingleBackgroundColor"})
+        if (QAction *single = form_->ActionByName(name)) {
+            const QSignalBlocker block(single);
+            single->setChecked(form_->State.Settings.Images.SingleBackgroundEnabled);
+        }
+    UpdateSingleBackgroundSwatch();
     if (QAction *grip = form_->ActionByName("PopupImageShowSplitterGrip")) {
         const QSignalBlocker block(grip);
         grip->setChecked(NightModeEnabled ? form_->Theme.night.NightModeImageSplitterShowGripIcon
@@ -368,7 +410,9 @@ void TMainImages::BuildImageZipIndexes()
     if (!Tables)
         UpdateTables();
     ImageIndexBuildReport report;
-    indexes_ = ::BuildImageZipIndexes(request, *Tables, indexes_.get(), &report);
+    indexes_ = ::BuildImageZipIndexes(request, *Tables, indexes_.get(), &report,
+                                      [this](const ImageIndexStep &step) { ShowZipIndexStep(step); });
+    HideZipIndexPanel();
     auto tables = std::make_shared<PreviewSearchTables>(*Tables);
     tables->Archives = indexes_;
     Tables = tables;
@@ -398,6 +442,68 @@ void TMainImages::FreeImageZipIndexes()
         tables->Archives.reset();
         Tables = tables;
     }
+}
+
+void TMainImages::ShowZipIndexPanel()
+{
+    if (!ZipIndexPanel)
+        ZipIndexPanel = new TZipIndexPanel(form_);
+    TZipIndexPanel *panel = ZipIndexPanel;
+    panel->LayoutZipIndexPanel();
+    panel->ApplyColors(form_->Theme);
+    // In the screenshots area below its tool bar, else over the games list, centred.
+    QPoint at;
+    if (form_->PanelImages->isVisible()) {
+        at = form_->PanelImages->mapTo(form_, QPoint(10, 10 + (ToolBar->isVisible() ? ToolBar->height() + 1 : 0)));
+    } else {
+        QWidget *list = form_->PanelGamesArea ? form_->PanelGamesArea : form_->centralWidget();
+        at = list->mapTo(form_, QPoint((list->width() - panel->width()) / 2, 10));
+    }
+    // The doubled 4K splash window covers the middle of the screen while the program starts.
+    if (form_->StartupInProgress && UltraHD4KMode && FormStatus && FormStatus->CurrentSize() == SplashSize4Kx2)
+        at.setY(10);
+    // Never outside the window (an area just shown may not have its place yet).
+    at.setX(std::clamp(at.x(), 0, std::max(0, form_->width() - panel->width())));
+    at.setY(std::clamp(at.y(), 0, std::max(0, form_->height() - panel->height())));
+    panel->move(at);
+    panel->raise();
+    panel->show();
+}
+
+void TMainImages::ShowZipIndexStep(const ImageIndexStep &step)
+{
+    if (!ZipIndexPanel || ZipIndexPanel->isHidden())
+        ShowZipIndexPanel();
+    TZipIndexPanel *panel = ZipIndexPanel;
+    QPixmap icon;
+    QString system;
+    switch (step.Family) {
+    case IndexFamilyArcade:
+        icon = ArcadeSystemIcon(step.System, panel->IconSize());
+        system = ArcadeSystemTitle(step.System);
+        break;
+    case IndexFamilySoftwareList:
+    case IndexFamilySL:
+        system = ArcadeSystemTitle(step.System) + QStringLiteral(" Software List");
+        break;
+    case IndexFamilyConsole:
+        icon = ConsoleSystemIcon(step.System, panel->IconSize());
+        system = ConsoleSystemDisplayName(step.System);
+        break;
+    }
+    const QString category = step.Category >= 0 && step.Category < ImageCategoryCount
+                                 ? QString::fromLatin1(ImageCategoryTable[step.Category].DisplayName)
+                                 : QString();
+    panel->ShowStep(icon, system, category, QFileInfo(step.Archive).fileName());
+    panel->repaint();
+    // The panel paints while the archive is listed; clicks and keys wait until the lists are made.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TMainImages::HideZipIndexPanel()
+{
+    if (ZipIndexPanel)
+        ZipIndexPanel->hide();
 }
 
 void TMainImages::ReportPictureFailure(const QString &name)
@@ -505,7 +611,7 @@ void TMainImages::ApplyImageStretchToAll()
     fit.Stretch = main.Stretch != 0;
     fit.DisableAspectRatio = main.DisableAspectRatio != 0;
     fit.LargerOnly = main.StretchLargerImages != 0;
-    fit.Smooth = main.ImageResampler != 0;
+    fit.Resampler = main.ImageResampler;
     Area->ApplyFit(fit);
     if (!form_->StartupInProgress)
         form_->FocusGamesList();

@@ -16,6 +16,8 @@ class QWidget;
 class TFormMain;
 class TImageList;
 class TImagePanelsArea;
+class TZipIndexPanel;
+struct ImageIndexStep;
 struct ImagesManagerHost;
 struct ImageDeleteRenameGame;
 struct TEasyGameInfo;
@@ -46,8 +48,11 @@ public:
     bool Close();
     void ShowGameImages();
     void RefreshGameImages(bool keepLayout);
+    // Lists the picture archives of the categories in use; the progress panel shows while an
+    // archive is listed.
     void BuildImageZipIndexes();
     void FreeImageZipIndexes();
+    TZipIndexPanel *ZipIndexPanel = nullptr;     // PanelInitZipFile, made when first needed
     // Builds (free false) or frees the Game Snapshot archive indexes the Thumbnails view uses.
     void UpdateSnapshotZipIndexes(bool free);
     bool ThumbnailIndexes = false;
@@ -64,6 +69,11 @@ public:
     void BuildLayoutImagePanels();
     void ApplyLooks();                           // Night Mode or light mode colours
     void ApplyImageStretchToAll();
+    // "Use Single Background Color" of the View menu (the pop-up's twin follows it): every
+    // panel takes the single colour, or its category's colour again.
+    void MenuImageUseSingleBackgroundColorClick();
+    // The two items show the single colour as a swatch.
+    void UpdateSingleBackgroundSwatch();
     void UpdateLayoutToolbarItems();
     // The tool bar buttons take their pictures from the images tool bar list; a button whose
     // picture is missing shows its caption or arrow instead.
@@ -84,6 +94,9 @@ private:
     bool ImagesShown() const;
     QAction *Check(QMenu *menu, const char *name, const QString &caption, int *setting);
     void ReportPictureFailure(const QString &name);
+    void ShowZipIndexPanel();
+    void ShowZipIndexStep(const ImageIndexStep &step);
+    void HideZipIndexPanel();
 
     TFormMain *form_;
     QMenu *popup_ = nullptr;                     // PopupMenuImages

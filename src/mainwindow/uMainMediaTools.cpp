@@ -104,6 +104,8 @@ TMainMediaTools::TMainMediaTools(TFormMain *form) : QObject(form), form_(form)
     videoHost_->setObjectName(QStringLiteral("VideoPreviewHost"));
     videoHost_->hide();
     form->Images->Area->installEventFilter(this);
+    // A dragged or centred bar changes the panels' sizes without resizing the images panel.
+    connect(form->Images->Area, &TImagePanelsArea::SplittersMoved, this, [this] { UpdateLayoutDimensions(); });
     BuildMenus();
 }
 
@@ -733,6 +735,7 @@ void TMainMediaTools::MenuImageCategorySettingsClick()
             const QSignalBlocker block(a);
             a->setChecked(appearance.SingleBackgroundEnabled);
         }
+    images->UpdateSingleBackgroundSwatch();
     ReportFailedWrites(failed);
     images->UpdateTables();
     if (images->CurrentLayout == 0) {
@@ -781,5 +784,5 @@ void TMainMediaTools::UpdateLayoutDimensions()
     for (int p : area->ShownPanels())
         if (p >= 1 && p <= 4 && area->Panels[size_t(p)])
             sizes[size_t(p)] = area->Panels[size_t(p)]->size();
-    dimensions_->UpdateLayoutDimensions(area->size(), sizes);
+    dimensions_->UpdateLayoutDimensions(area->InnerSize(), sizes);   // the panel less its 7-pixel border
 }

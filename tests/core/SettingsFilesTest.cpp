@@ -376,7 +376,7 @@ TEST(SettingsFiles, OutOfRangeValuesTakeTheirDefaults)
         {"Configuration", "ScreenLeft", "-200", &MainIniSettings::ScreenLeft, -200, false},
         {"Configuration", "ScreenLeft", "99999999", &MainIniSettings::ScreenLeft, -1, true},
         {"MAMEMachinesFilterPanel", "GameIconSize", "7", &MainIniSettings::MachinesGameIconSize, 4, true},
-        {"Images", "LayoutIndex", "26", &MainIniSettings::LayoutIndex, 26, false},
+        {"Images", "LayoutIndex", "26", &MainIniSettings::LayoutIndex, 26, false},   // Quad [Layout 17]
         {"Images", "LayoutIndex", "27", &MainIniSettings::LayoutIndex, 0, true},
     };
     for (const auto &r : rows) {

@@ -1,15 +1,26 @@
 // The main window's thumbnails and video preview as a user drives them.
 #include "catalogue/GamesListViewModes.h"
+#include "common/ArchiveTestHelpers.h"
 #include "common/TestFiles.h"
 #include "core/BusyGuard.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
 #include "core/MameOptionFile.h"
 #include "mainwindow/uMain.h"
+#include "mainwindow/MainIcons.h"
 #include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainMediaTools.h"
+#include "appearance/TImageList.h"
+#include "appearance/TShadowLabel.h"
+#include "appearance/TSplitterEx.h"
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/IniFile.h"
+#include "core/MainSettings.h"
 #include "ui/gameslist/GamesListModel.h"
+#include "ui/imagepanels/uImagePanels.h"
 #include "ui/imagesettings/uImageCategorySettings.h"
+#include "ui/imagesettings/uImageSelectors.h"
 
 #include "common/MessageBoxAnswers.h"
 #include "common/QtPrinters.h"
@@ -21,9 +32,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -87,6 +101,18 @@ protected:
         form->SelectGameItem(item);
         form->FocusedGameItem = item;
         form->SelectedGameChanged(false);
+    }
+    // Pictures load at once, in the selection's call.
+    void ShowImagesNow()
+    {
+        form->State.Settings.Main.ShowImages = 1;
+        form->State.Settings.Main.DisableThreadedLoading = 1;
+        form->resize(1000, 700);
+        form->show();
+        form->Images->RefreshGameImages(false);
+        QApplication::processEvents();
+        form->Images->SelectScreenshotLayout(0, false);
+        QApplication::processEvents();
     }
     static void WaitFor(const std::function<bool()> &done)
     {
@@ -296,4 +322,178 @@ TEST_F(MediaWindow, ThumbnailMenusShowImagesAndDeleteTheSelectedSnapshot)
     EXPECT_FALSE(offered()) << "nothing left to delete";
     Select(1);
     EXPECT_FALSE(offered()) << "galaga has no snapshot";
+}
+
+// Stepping past a panel's last picture keeps that picture, and with it the commands that act on
+// its file.
+TEST_F(MediaWindow, RenameAndDeleteStayOfferedWhileThePictureShowsPastItsLastImage)
+{
+    ShowImagesNow();
+    Select(0);
+    TImagePanelsArea *area = form->Images->Area;
+    ASSERT_TRUE(area->Panels[1]->HasPicture());
+    auto *popup = form->findChild<QMenu *>(QStringLiteral("PopupMenuImages"));
+    QAction *rename = form->ActionByName("PopupRenameCurrentImage");
+    QAction *remove = form->ActionByName("PopupDeleteCurrentImage");
+    ASSERT_TRUE(popup && rename && remove);
+    const auto offered = [&] {
+        Q_EMIT popup->aboutToShow();
+        return rename->isEnabled() && remove->isEnabled();
+    };
+    EXPECT_TRUE(offered()) << "the panel shows pacman.png";
+    form->findChild<QToolButton *>(QStringLiteral("ButtonNextImage"))->click();
+    EXPECT_EQ(area->Panels[1]->ImageNumber, 1) << "there is no second picture";
+    EXPECT_TRUE(area->Panels[1]->HasPicture());
+    EXPECT_TRUE(offered()) << "pacman.png still shows after a step past it";
+    Select(1);
+    EXPECT_FALSE(offered()) << "galaga has no picture";
+}
+
+// Each resampler of the menu draws the stretched picture its own way.
+TEST_F(MediaWindow, EachResamplerDrawsItsOwnPicture)
+{
+    QImage detail(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < detail.height(); ++y)
+        for (int x = 0; x < detail.width(); ++x)
+            detail.setPixel(x, y, (x + y) % 2 ? qRgb(250, 240, 20) : qRgb(10, 30, 200 - 20 * x));
+    ASSERT_TRUE(detail.save(root + "mame/snap/galaga.png"));
+    ShowImagesNow();
+    Select(1);
+    TImagePanel *panel = form->Images->Area->Panels[1];
+    ASSERT_TRUE(panel->HasPicture());
+    const char *const modes[] = {"MenuImageFilterOff", "MenuImageFilterLinear", "MenuImageFilterCosine", "MenuImageFilterHermite"};
+    QList<QImage> drawn;
+    for (const char *mode : modes) {
+        form->ActionByName(mode)->trigger();
+        drawn << panel->grab().toImage();
+    }
+    for (int a = 0; a < drawn.size(); ++a)
+        for (int b = a + 1; b < drawn.size(); ++b)
+            EXPECT_FALSE(drawn[a] == drawn[b]) << modes[a] << " and " << modes[b] << " draw the same picture";
+}
+
+// The layout dimensions window shows the panels' sizes as a splitter bar is dragged.
+TEST_F(MediaWindow, LayoutDimensionsFollowASplitterDrag)
+{
+    ShowImagesNow();
+    Select(0);
+    form->Images->SelectScreenshotLayout(2, false);   // Dual [Layout 2]: two panels side by side
+    QApplication::processEvents();
+    form->ActionByName("PopupImageShowLayoutDimensions")->trigger();
+    auto *dimensions = form->findChild<TFormImageLayoutDimensions *>();
+    ASSERT_NE(dimensions, nullptr);
+    TImagePanel *first = form->Images->Area->Panels[1];
+    const auto shown = [&] { return dimensions->LabelImageDimensions[1]->text(); };
+    const auto size = [&] { return QStringLiteral("%1x%2").arg(first->width()).arg(first->height()); };
+    ASSERT_TRUE(shown().startsWith(size())) << shown().toStdString();
+    const QWidget *area = form->Images->Area;
+    EXPECT_EQ(dimensions->LabelImagesPanelDimensions->text(),
+              QStringLiteral("%1x%2 pixels").arg(area->width() - 14).arg(area->height() - 14))
+        << "the images panel less its border";
+    auto *split = form->Images->Area->findChild<TSplitterExArea *>(QStringLiteral("Splitter1"));
+    ASSERT_NE(split, nullptr);
+    TSplitterEx *bar = split->Bar(1);
+    ASSERT_NE(bar, nullptr);
+    const int before = first->width();
+    const QPoint start = bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() / 2));
+    const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, bar->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(bar, &e);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(20, 0), Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(40, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + QPoint(40, 0), Qt::NoButton);
+    ASSERT_NE(first->width(), before) << "the drag moved the bar";
+    EXPECT_TRUE(shown().startsWith(size())) << shown().toStdString() << " after the drag, the panel is " << size().toStdString();
+}
+
+// While a picture archive is listed the main window shows which one, in the screenshots area
+// below its tool bar; the notice goes once the lists are made.
+TEST_F(MediaWindow, ListingPictureArchivesShowsTheProgressPanel)
+{
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImage(32, 24, QImage::Format_RGB32).save(&png, "PNG");
+    ASSERT_TRUE(MakeZip(root + "mame/snap/snap.zip", {{QStringLiteral("galaga.png"), png.data()}}));
+    struct Seen {
+        QString title, system, category, file;
+        QPoint at;
+    };
+    QList<Seen> seen;
+    // Each step of the panel is painted before its archive is listed.
+    class PaintSpy : public QObject {
+    public:
+        std::function<void(QWidget *)> Painted;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("PanelInitZipFile"))
+                Painted(static_cast<QWidget *>(watched));
+            return false;
+        }
+    } spy;
+    spy.Painted = [&](QWidget *panel) {
+        const auto caption = [&](const char *name) {
+            const auto *label = panel->findChild<TShadowLabel *>(QString::fromLatin1(name));
+            return label ? label->Caption() : QString();
+        };
+        seen << Seen{caption("LabelInitZipTitle"), caption("LabelInitZipSystemTitle"), caption("LabelInitZipImageCategory"),
+                     caption("LabelInitZipFile"), panel->mapToGlobal(QPoint(0, 0)) - form->PanelImages->mapToGlobal(QPoint(0, 0))};
+    };
+    qApp->installEventFilter(&spy);
+    ShowImagesNow();
+    qApp->removeEventFilter(&spy);
+    ASSERT_FALSE(seen.isEmpty()) << "no progress panel was painted while snap.zip was listed";
+    const Seen &step = seen.last();
+    EXPECT_EQ(step.title, "Initializing Zipped Images Contents Array");
+    EXPECT_EQ(step.system, ArcadeSystemTitle(1));
+    EXPECT_EQ(step.category, "Game Snapshot");
+    EXPECT_EQ(step.file, "Parsing \"snap.zip\" list in RAM for fast access.");
+    EXPECT_EQ(step.at, QPoint(10, 10 + form->Images->ToolBar->height() + 1));
+    auto *panel = form->findChild<QWidget *>(QStringLiteral("PanelInitZipFile"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isHidden()) << "the panel stays after the lists are made";
+    Select(1);
+    EXPECT_TRUE(form->Images->Area->States[1].FromArchive) << "galaga's snapshot comes from snap.zip";
+}
+
+// "Use Single Background Color" of the panels' pop-up and its twin of the View menu: either one
+// paints every panel in the single colour, the other follows, and the choice is kept with the
+// image category settings.
+TEST_F(MediaWindow, SingleBackgroundColourFromThePopupOrTheMenu)
+{
+    form->State.Settings.Images.SingleBackgroundColor = 0x0000FF;   // red, as Windows stores it
+    form->State.Settings.Images.BackgroundColor[1] = 0x00FF00;      // Game Snapshot's own: green
+    ShowImagesNow();
+    Select(1);                                                       // galaga: no picture, the background shows
+    QAction *popupItem = form->ActionByName("PopupImageUseSingleBackgroundColor");
+    QAction *menuItem = form->ActionByName("MenuImageUseSingleBackgroundColor");
+    ASSERT_NE(popupItem, nullptr) << "the panels' pop-up has no \"Use Single Background Color\"";
+    ASSERT_NE(menuItem, nullptr);
+    auto *popup = form->findChild<QMenu *>(QStringLiteral("PopupMenuImages"));
+    EXPECT_TRUE(popup->actions().contains(popupItem));
+    TImagePanel *panel = form->Images->Area->Panels[1];
+    const auto background = [&] { return panel->grab().toImage().pixelColor(2, 2); };
+    EXPECT_EQ(background(), QColor(0, 255, 0));
+    popupItem->trigger();
+    EXPECT_TRUE(menuItem->isChecked()) << "the menu item follows the pop-up's";
+    EXPECT_EQ(background(), QColor(255, 0, 0));
+    menuItem->trigger();
+    EXPECT_FALSE(popupItem->isChecked()) << "the pop-up's item follows the menu's";
+    EXPECT_EQ(background(), QColor(0, 255, 0));
+    popupItem->trigger();
+    ASSERT_TRUE(SaveMainSettings(form->State.Settings, true, false).FailedFiles.isEmpty());
+    // Both items show the single colour as a swatch of the menus' picture list.
+    form->LoadInterfaceIcons();
+    const TImageList *pictures = form->Icons->List(QStringLiteral("IL_MenuPopup"));
+    ASSERT_TRUE(pictures && pictures->Count() > 30);
+    for (QAction *item : {popupItem, menuItem})
+        EXPECT_EQ(item->property("imageIndex").toInt(), 30) << item->objectName().toStdString();
+    const QImage swatch = pictures->Image(30).toImage();
+    EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(255, 0, 0));
+    form->State.Settings.Images.SingleBackgroundColor = 0xFF0000;   // blue
+    form->Images->UpdateSingleBackgroundSwatch();
+    const QImage blue = pictures->Image(30).toImage();
+    EXPECT_EQ(blue.pixelColor(blue.width() / 2, blue.height() / 2), QColor(0, 0, 255));
+    EXPECT_TRUE(IniFile(GetImageCategoryIniFile()).ReadBool(QStringLiteral("SingleBackground"), QStringLiteral("Enabled"), false));
 }

@@ -141,3 +141,77 @@ TEST(PictureDecode, CorruptAndTruncatedPicturesFailWithoutAnImage)
 }
 
 }   // namespace
+
+namespace {
+QImage Row(std::initializer_list<int> greys)
+{
+    QImage row(int(greys.size()), 1, QImage::Format_RGB32);
+    int x = 0;
+    for (int g : greys)
+        row.setPixel(x++, 0, qRgb(g, g, g));
+    return row;
+}
+
+QList<int> Greys(const QImage &row)
+{
+    QList<int> greys;
+    for (int x = 0; x < row.width(); ++x)
+        greys << qGray(row.pixel(x, 0));
+    return greys;
+}
+}   // namespace
+
+// A black and a white pixel stretched to eight: the nearest pixel, a straight ramp, the cosine's
+// gentler start and the Hermite spline's, each its own.
+TEST(PictureResample, EachResamplerWeighsTheNeighboursItsOwnWay)
+{
+    const struct {
+        int resampler;
+        QList<int> greys;
+    } cases[] = {
+        {ResampleNearest, {0, 0, 0, 0, 255, 255, 255, 255}},
+        {ResampleLinear, {0, 0, 32, 96, 159, 223, 255, 255}},
+        {ResampleCosine, {0, 0, 10, 79, 176, 245, 255, 255}},
+        {ResampleHermite, {0, 0, 21, 88, 167, 234, 255, 255}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Greys(ResamplePicture(Row({0, 255}), QSize(8, 1), c.resampler)), c.greys) << "resampler " << c.resampler;
+    EXPECT_TRUE(ResamplePicture(QImage(), QSize(8, 1), ResampleLinear).isNull());
+    EXPECT_TRUE(ResamplePicture(Row({0, 255}), QSize(0, 1), ResampleLinear).isNull());
+}
+
+// The Hermite spline keeps a thin line sharp and may dip next to it; linear and cosine stay
+// between the pixels' own values. Made smaller, every source pixel counts.
+TEST(PictureResample, SplineOvershootAndShrinking)
+{
+    const QImage spike = Row({64, 64, 192, 64, 64});
+    for (int resampler : {ResampleLinear, ResampleCosine, ResampleHermite}) {
+        const QList<int> greys = Greys(ResamplePicture(spike, QSize(20, 1), resampler));
+        const int low = *std::min_element(greys.begin(), greys.end());
+        if (resampler == ResampleHermite)
+            EXPECT_LT(low, 64);
+        else
+            EXPECT_EQ(low, 64) << "resampler " << resampler;
+    }
+    QImage checker(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            checker.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    for (int resampler : {ResampleLinear, ResampleCosine, ResampleHermite}) {
+        const QImage small = ResamplePicture(checker, QSize(2, 2), resampler);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                EXPECT_NEAR(qGray(small.pixel(x, y)), 128, 16) << "resampler " << resampler;
+    }
+    // A transparent neighbour lends no colour: the edge fades out red, never dark.
+    QImage edge(2, 1, QImage::Format_ARGB32);
+    edge.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    edge.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    const QImage faded = ResamplePicture(edge, QSize(8, 1), ResampleCosine).convertToFormat(QImage::Format_ARGB32);
+    for (int x = 0; x < 8; ++x) {
+        const QRgb p = faded.pixel(x, 0);
+        if (qAlpha(p) > 8) {
+            EXPECT_GE(qRed(p), 250) << x;
+        }
+    }
+}

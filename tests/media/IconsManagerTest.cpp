@@ -70,6 +70,55 @@ TEST(IconsManager, NotUsedScanMatchesNamesWithoutCaseAndKeepsExclusions)
         EXPECT_TRUE(QFileInfo(i.Path()).isFile()) << i.Path().toStdString();
 }
 
+// The manager deletes what its scans list: a sub-folder that is a link to a folder elsewhere
+// ("icons/", a system's "dice/") is never read, so nothing outside the icon folders is listed,
+// taken for a placeholder copy or written through.
+TEST(IconsManager, ScansFollowNoLinksOutOfTheIconFolders)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/icons/";
+    const QString outside = dir.path() + "/outside/";
+    WriteFile(root + "inside.ico", IconBytes(Qt::red));
+    WriteFile(root + "zzz.ico", IconBytes(Qt::gray));
+    WriteFile(root + "Icons/kept.ico", IconBytes(Qt::red));   // a real "icons" folder, other case
+    WriteFile(outside + "elsewhere.ico", IconBytes(Qt::red));
+    WriteFile(outside + "copy.ico", IconBytes(Qt::gray));     // a placeholder copy outside
+    WriteFile(outside + "pong.ico", IconBytes(Qt::gray));
+    const QString other = dir.path() + "/other/";
+    WriteFile(other + "alone.ico", IconBytes(Qt::red));
+    ASSERT_TRUE(QFile::link(outside, other + "icons"));
+    ASSERT_TRUE(QFile::link(outside, root + "dice"));
+    ClearFolderListingCache();
+
+    struct Case {
+        QStringList folders;
+        int system;
+        QStringList notUsed;
+    } cases[] = {
+        {{root}, ArcadeSystemMame, {"inside.ico", "kept.ico", "zzz.ico"}},
+        {{other}, ArcadeSystemMame, {"alone.ico"}},
+        {{root}, ArcadeSystemDice, {}},
+    };
+    for (const Case &c : cases) {
+        const QList<NotUsedIcon> icons = ScanNotUsedIcons({}, c.folders, c.system, {});
+        EXPECT_EQ(Names(icons), c.notUsed) << c.folders.first().toStdString() << " system " << c.system;
+        for (const NotUsedIcon &icon : icons)
+            EXPECT_FALSE(icon.Folder.startsWith(outside)) << icon.Path().toStdString();
+    }
+
+    // A placeholder copy seen only through a link is not offered to the placeholder actions, and
+    // a DICE game's target is not written through the linked "dice/".
+    const QHash<QString, QString> hashes = LoadNotWorkingIconHashes({root});
+    const GameIconSources sources({other}, false, {});
+    EXPECT_TRUE(Sets(ScanMissingIcons({Game("copy")}, sources, {}, hashes), true).isEmpty());
+    IconGame pong = Game("pong");
+    pong.ArcadeSystem = ArcadeSystemDice;
+    EXPECT_TRUE(NotWorkingTarget({root}, pong).isEmpty());
+    PlaceholderIcon placeholder{root, "zzz.ico"};
+    EXPECT_FALSE(ApplyNotWorkingAction(NotWorkingDelete, {root}, pong, placeholder, hashes));
+    EXPECT_TRUE(QFileInfo::exists(outside + "pong.ico"));
+}
+
 TEST(IconsManager, MissingScanListsGamesWithoutIconsAndPlaceholderCopies)
 {
     QTemporaryDir dir;

@@ -3,6 +3,7 @@
 #include "common/MessageBoxAnswers.h"
 
 #include "core/DisplaySettings.h"
+#include "core/Globals.h"
 #include "core/GamesFilterSettings.h"
 #include "ui/imagesettings/uImageCategorySettings.h"
 #include "ui/imagesettings/uImageLayoutSettings.h"
@@ -12,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -57,6 +62,77 @@ TEST(ImageSelectors, LayoutsInSteppingAndGhostedCategories)
     TFormImageCategorySelector cancelled(a, 2);
     cancelled.reject();
     EXPECT_FALSE(cancelled.Choice().has_value()) << "cancel gives no category";
+}
+
+// The selector shows each layout as a picture of its own panels: one colour per panel, where the
+// layout puts it (points given within the 4:3 images panel the picture draws).
+TEST(ImageSelectors, EachLayoutIsPicturedByItsOwnPanels)
+{
+    ImageAppearance a;
+    TFormImageLayoutSelector selector(a, 0);
+    const int size = selector.LayoutsListView->iconSize().width();
+    std::map<int, QImage> pictures;
+    for (int i = 0; i < selector.LayoutsListView->count(); ++i) {
+        const QListWidgetItem *item = selector.LayoutsListView->item(i);
+        pictures[ItemLayout(item)] = item->icon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    ASSERT_EQ(pictures.size(), size_t(ScreenshotLayoutCount));
+    for (const auto &[layout, picture] : pictures)
+        for (const auto &[other, otherPicture] : pictures)
+            if (layout < other) {
+                EXPECT_FALSE(picture == otherPicture) << "layouts " << layout << " and " << other << " look the same";
+            }
+    const auto at = [&](int layout, double x, double y) {
+        const QImage &picture = pictures[layout];
+        const int frame = picture.width() * 3 / 4;
+        return picture.pixelColor(int(x * picture.width()), (picture.height() - frame) / 2 + int(y * frame));
+    };
+    struct Point {
+        double x, y;
+    };
+    const struct {
+        int layout;
+        Point a, b;
+        bool samePanel;
+    } cases[] = {
+        {0, {0.06, 0.1}, {0.9, 0.9}, true},     // Single: one panel
+        {1, {0.06, 0.1}, {0.06, 0.6}, false},   // Dual [Layout 1]: panel 1 on top of panel 2
+        {1, {0.06, 0.1}, {0.9, 0.1}, true},
+        {2, {0.06, 0.1}, {0.56, 0.1}, false},   // Dual [Layout 2]: side by side
+        {2, {0.06, 0.1}, {0.06, 0.9}, true},
+        {9, {0.06, 0.1}, {0.56, 0.1}, false},   // Quad [Layout 1 Hor]: four quarters
+        {9, {0.06, 0.1}, {0.06, 0.6}, false},
+        {9, {0.06, 0.6}, {0.56, 0.6}, false},
+        {9, {0.56, 0.1}, {0.56, 0.6}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(at(c.layout, c.a.x, c.a.y) == at(c.layout, c.b.x, c.b.y), c.samePanel)
+            << "layout " << c.layout << " at (" << c.a.x << ", " << c.a.y << ") and (" << c.b.x << ", " << c.b.y << ")";
+    EXPECT_NE(at(0, 0.06, 0.1), at(0, 0.5, -0.1)) << "the panel is drawn, not the background";
+}
+
+// In the large-screen mode the selector's grid is seven tiles across and four down: all 27 layouts
+// show without scrolling.
+TEST(ImageSelectors, LargeScreenGridShowsSevenLayoutsAcross)
+{
+    const quint8 was = UltraHD4KMode;
+    UltraHD4KMode = 1;
+    {
+        ImageAppearance a;
+        TFormImageLayoutSelector selector(a, 0);
+        selector.show();
+        QCoreApplication::processEvents();
+        const QListWidget *list = selector.LayoutsListView;
+        const int firstRow = list->visualItemRect(list->item(0)).top();
+        int across = 0;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->visualItemRect(list->item(i)).top() == firstRow)
+                ++across;
+        EXPECT_EQ(across, 7);
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(list->count() - 1))))
+            << "the last layout needs scrolling";
+    }
+    UltraHD4KMode = was;
 }
 
 TEST(ImageLayoutEditor, SingleQuadHideAllAndCopy)

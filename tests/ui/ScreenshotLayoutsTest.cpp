@@ -96,6 +96,45 @@ TEST(ScreenshotLayouts, DefaultsCategoriesAndSwitchedOffPanels)
     EXPECT_EQ(single.ReadInteger("Single", "image1_category", -1), 7);
 }
 
+// Where the panels lie for given sizes: the sized part first or last as the layout puts it,
+// missing keys at their default share, and a size larger than the split clamped.
+TEST(ScreenshotLayouts, PanelRectanglesFollowTheArrangement)
+{
+    using Rects = std::map<int, QRect>;
+    const struct {
+        int layout;
+        QSize area;
+        std::map<QString, int> sizes;
+        int bar;
+        Rects rects;
+    } cases[] = {
+        {0, {200, 100}, {}, 4, {{1, QRect(0, 0, 200, 100)}}},
+        {1, {200, 100}, {{"height1", 50}}, 4, {{1, QRect(0, 0, 200, 50)}, {2, QRect(0, 54, 200, 46)}}},
+        {1, {200, 100}, {}, 0, {{1, QRect(0, 0, 200, 50)}, {2, QRect(0, 50, 200, 50)}}},
+        {2, {200, 100}, {{"width1", 500}}, 4, {{1, QRect(0, 0, 196, 100)}, {2, QRect(200, 0, 0, 100)}}},
+        {25, {450, 300}, {{"width1", 180}, {"width3", 100}, {"height3", 150}}, 0,
+         {{1, QRect(0, 0, 180, 300)}, {2, QRect(180, 0, 170, 300)}, {3, QRect(350, 0, 100, 150)}, {4, QRect(350, 150, 100, 150)}}},
+        {26, {450, 300}, {{"width1", 180}, {"width3", 100}, {"height3", 150}}, 0,
+         {{1, QRect(270, 0, 180, 300)}, {2, QRect(100, 0, 170, 300)}, {3, QRect(0, 0, 100, 150)}, {4, QRect(0, 150, 100, 150)}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LayoutPanelRects(*BuildLayoutTree(c.layout), QRect(QPoint(0, 0), c.area), c.sizes, c.bar), c.rects)
+            << "layout " << c.layout;
+    // Every layout's panels cover its area but for the bars, without overlapping.
+    for (int layout = 0; layout < ScreenshotLayoutCount; ++layout) {
+        const auto tree = BuildLayoutTree(layout);
+        const Rects rects = LayoutPanelRects(*tree, QRect(0, 0, 640, 480), CenterAllSizes(layout, true, true, 640, 480), 7);
+        EXPECT_EQ(rects.size(), LayoutPanels(*tree).size()) << layout;
+        int covered = 0;
+        for (const auto &[panel, r] : rects) {
+            covered += r.width() * r.height();
+            for (const auto &[other, o] : rects)
+                EXPECT_TRUE(panel == other || !r.intersects(o)) << "layout " << layout << " panels " << panel << ", " << other;
+        }
+        EXPECT_GT(covered, 640 * 480 * 9 / 10) << layout;
+    }
+}
+
 TEST(ScreenshotLayouts, CentringNumbers)
 {
     // An images panel of 450 x 651: inner 436 x 637.

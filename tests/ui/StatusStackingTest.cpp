@@ -1,5 +1,5 @@
 // The status window stays on top of the program's windows; a box raised while it shows must still
-// open above it. Only a real window manager decides the stacking, so the check runs in a child
+// open above it, and a stay-on-top window of a modal window stays above that window. Only a real window manager decides the stacking, so the check runs in a child
 // process on a private X server with openbox; without them it is skipped.
 
 #include "core/UserMessages.h"
@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -190,14 +191,71 @@ void CheckBoxesOpenAboveTheStatusWindow()
     }
 }
 
-}   // namespace
+// A stay-on-top window of a modal window (the images manager's floating preview) shows above it
+// and stays there when the modal window is clicked; a box the modal window raises still opens
+// above both, and the preview is back above the modal window once the box has closed. The
+// status window keeps stepping down for the modal window.
+void CheckOwnStayOnTopWindowsStayAboveTheirModalWindow()
+{
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("Main"));
+    main.resize(640, 480);
+    main.show();
+    TFormStatus status;
+    status.show();
+    ASSERT_TRUE(WaitFor([&] { return Stacking().contains(status.winId()) && MarkedAbove(status.winId()); }));
 
-TEST(StatusStacking, BoxesOpenAboveTheStatusWindow)
+    QDialog manager(&main);
+    manager.setWindowTitle(QStringLiteral("Manager"));
+    manager.resize(500, 400);
+    std::optional<bool> checked;
+    QTimer::singleShot(0, &manager, [&] {
+        QWidget preview(&manager, Qt::Tool | Qt::WindowStaysOnTopHint);
+        preview.setWindowTitle(QStringLiteral("Preview"));
+        preview.resize(160, 120);
+        preview.show();
+        const quint64 managerId = manager.winId();
+        const quint64 previewId = preview.winId();
+        const auto above = [&](quint64 upper, quint64 lower) {
+            const QList<quint64> s = Stacking();
+            return s.contains(upper) && s.contains(lower) && s.indexOf(upper) > s.indexOf(lower);
+        };
+        checked = false;
+        EXPECT_TRUE(WaitFor([&] { return above(previewId, managerId) && MarkedAbove(previewId); }))
+            << "the preview opened under its modal window";
+        EXPECT_TRUE(WaitFor([&] { return above(managerId, status.winId()) && !MarkedAbove(status.winId()); }))
+            << "the status window did not step down for the modal window";
+        // A click on the modal window raises it; the preview stays above.
+        manager.raise();
+        manager.activateWindow();
+        QTest::qWait(300);
+        EXPECT_TRUE(WaitFor([&] { return above(previewId, managerId); })) << "the preview fell behind at a click";
+
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on?"),
+                        QMessageBox::Yes | QMessageBox::No, &manager);
+        QTimer::singleShot(0, &box, [&] {
+            EXPECT_TRUE(WaitFor([&] { return above(box.winId(), previewId); })) << "a box opened under the preview";
+            box.done(QMessageBox::No);
+        });
+        box.exec();
+        EXPECT_TRUE(WaitFor([&] { return above(previewId, managerId) && MarkedAbove(previewId); }))
+            << "the preview is not back above its modal window after the box closed";
+        checked = true;
+        manager.reject();
+    });
+    manager.exec();
+    ASSERT_EQ(checked, std::optional<bool>(true)) << "the modal window's checks did not run";
+    EXPECT_TRUE(WaitFor([&] { return MarkedAbove(status.winId()); }))
+        << "the status window is not back on top after the modal window closed";
+}
+
+// Runs the named test again in a child process on a private display with a window manager.
+void RunOnPrivateDesktop(const char *test, const std::function<void()> &check)
 {
     if (qEnvironmentVariableIsSet(ChildMarker)) {
         if (QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerRuns())
             GTEST_SKIP() << "no window manager on this display";
-        CheckBoxesOpenAboveTheStatusWindow();
+        check();
         return;
     }
     PrivateDesktop desktop;
@@ -210,10 +268,22 @@ TEST(StatusStacking, BoxesOpenAboveTheStatusWindow)
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=StatusStacking.BoxesOpenAboveTheStatusWindow")});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(test)});
     ASSERT_TRUE(child.waitForFinished(120000)) << "the check did not end";
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains(QLatin1String("[  SKIPPED ]"))) << output.toStdString();
+}
+
+}   // namespace
+
+TEST(StatusStacking, BoxesOpenAboveTheStatusWindow)
+{
+    RunOnPrivateDesktop("StatusStacking.BoxesOpenAboveTheStatusWindow", CheckBoxesOpenAboveTheStatusWindow);
+}
+
+TEST(StatusStacking, AModalWindowsOwnStayOnTopWindowsStayAboveIt)
+{
+    RunOnPrivateDesktop("StatusStacking.AModalWindowsOwnStayOnTopWindowsStayAboveIt",
+                        CheckOwnStayOnTopWindowsStayAboveTheirModalWindow);
 }

@@ -48,6 +48,51 @@ QStringList IcoFilesIn(const QString &folder, const QString &mask = QStringLiter
     return files;
 }
 
+// The sub-folder of that name inside the folder (the exact name first, then without regard to
+// case, as the icon lookups find it); empty when there is none or it is a link to a folder.
+// The manager deletes what its scans list, so they never step through a link out of the
+// icon folders.
+QString RealSubfolder(const QString &folder, QString name)
+{
+    if (name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    if (name.isEmpty())
+        return folder;
+    const FolderNames names = ListFolderNames(folder);
+    if (names.Subfolders.contains(name))
+        return folder + name + QLatin1Char('/');
+    const QString onDisk = names.ByFoldedName.value(name.toCaseFolded());
+    return names.Subfolders.contains(onDisk) ? folder + onDisk + QLatin1Char('/') : QString();
+}
+
+// The folders the scans of one system read: each icon folder's system sub-folder and the "icons/"
+// folder inside it, leaving out any that is a link.
+QStringList IconScanFolders(const QStringList &folders, int arcadeSystem)
+{
+    QStringList scanned;
+    for (QString folder : folders) {
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        const QString system = RealSubfolder(folder, IconSubfolder(arcadeSystem));
+        if (system.isEmpty())
+            continue;
+        scanned << system;
+        if (const QString icons = RealSubfolder(system, QStringLiteral("icons")); !icons.isEmpty())
+            scanned << icons;
+    }
+    return scanned;
+}
+
+// The folder of a file the scans found, when it is one of the folders they read.
+bool InScannedFolder(const QString &path, const QStringList &scanned)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(path).absolutePath());
+    for (const QString &f : scanned)
+        if (QDir::cleanPath(QFileInfo(f).absoluteFilePath()) == folder)
+            return true;
+    return false;
+}
+
 }   // namespace
 
 QHash<QString, QString> LoadNotWorkingIconHashes(const QStringList &folders)
@@ -71,6 +116,7 @@ QList<IconGame> ScanMissingIcons(const QList<IconGame> &games, const GameIconSou
                                  const ScanProgress &progress)
 {
     QList<IconGame> listed;
+    const QStringList scanned = IconScanFolders(sources.Folders(), options.ArcadeSystem);
     qsizetype done = 0;
     for (const IconGame &game : games) {
         if (progress)
@@ -88,7 +134,9 @@ QList<IconGame> ScanMissingIcons(const QList<IconGame> &games, const GameIconSou
             listed << item;
             continue;
         }
-        if (notWorking.isEmpty())
+        // A placeholder copy reached through a link to a folder is left alone: its game is
+        // offered for the placeholder actions, which delete and replace files.
+        if (notWorking.isEmpty() || !InScannedFolder(found, scanned))
             continue;
         const std::optional<QString> md5 = FileMD5(found);
         if (md5 && notWorking.contains(md5->toLower())) {
@@ -151,7 +199,10 @@ QString NotWorkingTarget(const QStringList &folders, const IconGame &game)
     if (folders.isEmpty() || game.SetName.isEmpty() || QFileInfo(file).fileName() != file || file.contains(QLatin1Char('\\'))
         || game.SetName == QLatin1String("..") || game.SetName == QLatin1String("."))
         return {};
-    return folders.first() + IconSubfolder(game.ArcadeSystem) + file;
+    const QString sub = IconSubfolder(game.ArcadeSystem);
+    if (!sub.isEmpty() && QFileInfo(folders.first() + sub.chopped(1)).isSymLink())
+        return {};
+    return folders.first() + sub + file;
 }
 
 bool ApplyNotWorkingAction(int mode, const QStringList &folders, const IconGame &game, const PlaceholderIcon &placeholder,
@@ -233,11 +284,9 @@ QList<NotUsedIcon> ScanNotUsedIcons(const QList<IconGame> &games, const QStringL
     }
     QList<NotUsedIcon> icons;
     QSet<QString> seen;
-    const QString sub = IconSubfolder(arcadeSystem);
     QFileInfoList files;
-    for (const QString &folder : folders)
-        for (const QString &inner : {QString(), QStringLiteral("icons/")})
-            files << IcoFileInfosIn(folder + sub + inner, QStringLiteral("*.ico"), QDir::NoSort);   // sorted by the caller
+    for (const QString &folder : IconScanFolders(folders, arcadeSystem))
+        files << IcoFileInfosIn(folder, QStringLiteral("*.ico"), QDir::NoSort);   // sorted by the caller
     if (iconFilesFound)
         *iconFilesFound = files.size();
     qsizetype done = 0;

@@ -108,7 +108,8 @@ inline bool RefreshNotUsedIcon(NotUsedIcon &icon) { return RefreshManagedFile(ic
 
 // Icon files in the folders (and their "icons/" sub-folders, under the system's sub-folder) that
 // no game of the system uses by set name, BIOS or driver name, without regard to letter case;
-// excluded names and "deviceset.ico" are never listed.
+// excluded names and "deviceset.ico" are never listed. A sub-folder that is a link to a folder
+// is not read: the files listed may be deleted.
 QList<NotUsedIcon> ScanNotUsedIcons(const QList<IconGame> &games, const QStringList &folders, int arcadeSystem,
                                     const QSet<QString> &excludedLowerCase, const ScanProgress &progress = {},
                                     qsizetype *iconFilesFound = nullptr);

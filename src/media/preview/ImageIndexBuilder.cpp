@@ -14,7 +14,8 @@ QString DefaultFolder(int category) { return QString::fromLatin1(ImageCategoryTa
 
 class Builder {
 public:
-    Builder(const ImageZipIndexes *previous, ImageIndexBuildReport *report) : report_(report)
+    Builder(const ImageZipIndexes *previous, ImageIndexBuildReport *report, const ImageIndexProgress &progress)
+        : report_(report), progress_(progress)
     {
         if (!previous)
             return;
@@ -36,21 +37,23 @@ public:
     }
 
     // The index of the first folder holding the archive; null when none does or it is unreadable.
-    std::shared_ptr<const ImageZipIndex> Index(const QStringList &folders, const QStringList &names, bool keepFolders)
+    std::shared_ptr<const ImageZipIndex> Index(const QStringList &folders, const QStringList &names, bool keepFolders,
+                                               ImageIndexStep step)
     {
         for (const QString &folder : folders) {
             for (const QString &name : names) {
                 const QString path = ResolvePathCaseInsensitive(folder + name);
                 if (path.isEmpty() || !QFileInfo(path).isFile())
                     continue;
-                return Listed(path, keepFolders);
+                step.Archive = path;
+                return Listed(path, keepFolders, step);
             }
         }
         return nullptr;
     }
 
 private:
-    std::shared_ptr<const ImageZipIndex> Listed(const QString &path, bool keepFolders)
+    std::shared_ptr<const ImageZipIndex> Listed(const QString &path, bool keepFolders, const ImageIndexStep &step)
     {
         const QString key = path + (keepFolders ? QStringLiteral("|f") : QString());
         const QFileInfo info(path);
@@ -59,6 +62,8 @@ private:
             return old;
         if (const auto done = built_.value(key))
             return done;
+        if (progress_)
+            progress_(step);
         auto index = BuildImageZipIndex(path, keepFolders);
         if (report_)
             ++report_->Listed;
@@ -72,6 +77,7 @@ private:
     }
 
     ImageIndexBuildReport *report_;
+    const ImageIndexProgress &progress_;
     QHash<QString, std::shared_ptr<const ImageZipIndex>> old_;
     QHash<QString, std::shared_ptr<const ImageZipIndex>> built_;
 };
@@ -83,17 +89,19 @@ bool ValidCategory(int c) { return c >= 0 && c < ImageCategoryCount; }
 std::shared_ptr<const ImageZipIndexes> BuildImageZipIndexes(const ImageIndexRequest &request,
                                                             const PreviewSearchTables &tables,
                                                             const ImageZipIndexes *previous,
-                                                            ImageIndexBuildReport *report)
+                                                            ImageIndexBuildReport *report,
+                                                            const ImageIndexProgress &progress)
 {
     auto indexes = std::make_shared<ImageZipIndexes>();
-    Builder builder(previous, report);
+    Builder builder(previous, report, progress);
     for (int system = 1; system < 9; ++system) {
         if (!request.ArcadeSystems[size_t(system)])
             continue;
         for (int c : request.ArcadeCategories)
             if (ValidCategory(c))
                 indexes->Arcade[size_t(system)][size_t(c)] =
-                    builder.Index(tables.ArcadeFolders[size_t(system)][size_t(c)], {DefaultFolder(c) + QStringLiteral(".zip")}, true);
+                    builder.Index(tables.ArcadeFolders[size_t(system)][size_t(c)], {DefaultFolder(c) + QStringLiteral(".zip")}, true,
+                                  {IndexFamilyArcade, system, c, {}, {}});
     }
     // Software lists and the "_sl" archives belong to MAME.
     if (request.ArcadeSystems[ArcadeSystemMame]) {
@@ -112,19 +120,22 @@ std::shared_ptr<const ImageZipIndexes> BuildImageZipIndexes(const ImageIndexRequ
                 const QString &list = lists[row];
                 indexes->SoftwareList[size_t(row)][size_t(c)] =
                     builder.Index(tables.ArcadeFolders[ArcadeSystemMame][size_t(c)],
-                                  {list + QStringLiteral(".zip"), list + QLatin1Char('/') + list + QStringLiteral(".zip")}, false);
+                                  {list + QStringLiteral(".zip"), list + QLatin1Char('/') + list + QStringLiteral(".zip")}, false,
+                                  {IndexFamilySoftwareList, ArcadeSystemMame, c, list, {}});
             }
         }
         if (!lists.isEmpty())
             for (int c : request.ConsoleCategories)
                 if (ValidCategory(c))
                     indexes->SL[size_t(c)] = builder.Index(tables.ArcadeFolders[ArcadeSystemMame][size_t(c)],
-                                                           {DefaultFolder(c) + QStringLiteral("_sl.zip")}, true);
+                                                           {DefaultFolder(c) + QStringLiteral("_sl.zip")}, true,
+                                                           {IndexFamilySL, ArcadeSystemMame, c, {}, {}});
     }
     for (int system = 1; system < ConsoleSystemSlots; ++system)
         for (int c : request.ConsoleCategories)
             if (ValidCategory(c) && !tables.ConsoleArchiveFolders[size_t(system)][size_t(c)].isEmpty())
                 indexes->Console[size_t(system)][size_t(c)] = builder.Index(
-                    tables.ConsoleArchiveFolders[size_t(system)][size_t(c)], {DefaultFolder(c) + QStringLiteral(".zip")}, false);
+                    tables.ConsoleArchiveFolders[size_t(system)][size_t(c)], {DefaultFolder(c) + QStringLiteral(".zip")}, false,
+                    {IndexFamilyConsole, system, c, {}, {}});
     return indexes;
 }

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include <QSize>
+
 #include <optional>
 
 // The picture type told by a file's first bytes, never by its extension.
@@ -27,3 +29,11 @@ DecodedPicture DecodePicture(const QByteArray &data);
 // included, for which nothing is loaded); unknown when the file is missing or shorter than
 // 5 bytes. The image is emptied when decoding fails.
 ImageFileType LoadPictureFile(const QString &path, QImage &image);
+
+// The resamplers of the "Resampler" menu, as stored: the nearest pixel ("Off"), linear, and the
+// cosine and Hermite kernels.
+enum PictureResampler { ResampleNearest = 0, ResampleLinear = 1, ResampleCosine = 2, ResampleHermite = 3 };
+// The picture scaled to the size (larger or smaller, aspect ratio as given) with the resampler;
+// a smaller picture takes every source pixel into account. Pictures with transparency blend at
+// their edges; a null picture or an empty size gives a null image.
+QImage ResamplePicture(const QImage &picture, QSize size, int resampler);

@@ -156,8 +156,7 @@ PreviewResult RunPreviewTask(const PreviewTask &task, PictureCache &cache)
     if (!result.Image.isNull() && task.TargetSize.isValid()) {
         const QRect rect = FitPictureRect(result.Image.size(), task.TargetSize, task.Fit);
         if (!rect.isEmpty() && rect.size() != result.Image.size())
-            result.Scaled = result.Image.scaled(rect.size(), Qt::IgnoreAspectRatio,
-                                                task.Fit.Smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+            result.Scaled = ResamplePicture(result.Image, rect.size(), task.Fit.Resampler);
     }
     return result;
 }

@@ -19,7 +19,7 @@ struct PictureFit {
     bool Stretch = true;
     bool DisableAspectRatio = false;
     bool LargerOnly = false;
-    bool Smooth = true;   // the "Off" resampler draws the nearest pixels
+    int Resampler = 2;    // PictureResampler: the cosine kernel unless the menu says otherwise
     bool operator==(const PictureFit &) const = default;
 };
 class ThumbnailQueue;

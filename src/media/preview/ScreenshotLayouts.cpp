@@ -126,6 +126,32 @@ bool BothTriplePanels(int layout, bool two, bool three) { return (layout == 3 ||
 
 int PanelCount(int layout) { return layout == 0 ? 1 : layout <= 2 ? 2 : layout <= 8 ? 3 : 4; }
 
+void PlacePanels(const LayoutNode &node, const QRect &r, const QSize &whole, const std::map<QString, int> &sizes, int bar,
+                 std::map<int, QRect> &rects)
+{
+    if (node.IsPanel()) {
+        rects[node.Panel] = r;
+        return;
+    }
+    const int total = node.Vertical ? r.height() : r.width();
+    const auto key = sizes.find(node.Key);
+    const int wanted = key != sizes.end() ? key->second
+                                          : int(std::nearbyint((node.Vertical ? whole.height() : whole.width()) / node.DefaultDivisor));
+    const int sized = std::clamp(wanted, 0, std::max(0, total - bar));
+    const int rest = std::max(0, total - bar - sized);
+    const int first = node.SizedFirst ? sized : rest;
+    QRect a = r, b = r;
+    if (node.Vertical) {
+        a.setHeight(first);
+        b.setTop(r.top() + first + bar);
+    } else {
+        a.setWidth(first);
+        b.setLeft(r.left() + first + bar);
+    }
+    PlacePanels(node.SizedFirst ? *node.Sized : *node.Rest, a, whole, sizes, bar, rects);
+    PlacePanels(node.SizedFirst ? *node.Rest : *node.Sized, b, whole, sizes, bar, rects);
+}
+
 }   // namespace
 
 bool IsSingleImageLayout(int layout) { return layout == 0; }
@@ -149,6 +175,13 @@ std::vector<int> LayoutPanels(const LayoutNode &tree)
     CollectPanels(tree, panels);
     std::sort(panels.begin(), panels.end());
     return panels;
+}
+
+std::map<int, QRect> LayoutPanelRects(const LayoutNode &tree, const QRect &area, const std::map<QString, int> &sizes, int bar)
+{
+    std::map<int, QRect> rects;
+    PlacePanels(tree, area, area.size(), sizes, bar, rects);
+    return rects;
 }
 
 std::vector<const LayoutNode *> LayoutSplits(const LayoutNode &tree)

@@ -2,6 +2,7 @@
 
 #include "core/SharedTables.h"
 
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -32,6 +33,11 @@ std::unique_ptr<LayoutNode> BuildLayoutTree(int layout, bool image2Enabled = tru
 std::vector<int> LayoutPanels(const LayoutNode &tree);
 // The splits of a tree, outer ones first.
 std::vector<const LayoutNode *> LayoutSplits(const LayoutNode &tree);
+
+// Where each panel of a tree lies in the area when every split's sized part takes its key's
+// size (the key's default share of the area when the key is missing; never more than the split
+// has), with bars of `bar` pixels between the parts. By panel number.
+std::map<int, QRect> LayoutPanelRects(const LayoutNode &tree, const QRect &area, const std::map<QString, int> &sizes, int bar);
 
 // The largest panel size a layout's section may hold.
 inline constexpr int MaxLayoutSize = 32767;

@@ -4,6 +4,7 @@
 #include "appearance/TSplitterEx.h"
 #include "appearance/ThemeSettings.h"
 #include "media/preview/ImageFolders.h"
+#include "media/preview/PictureDecode.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -197,8 +198,7 @@ void TImagePanel::paintEvent(QPaintEvent *)
     }
     // The worker scaled the picture for the panel's size; after a resize it is scaled here once.
     if (scaled_.size() != target.size())
-        scaled_ = picture_.scaled(target.size(), Qt::IgnoreAspectRatio,
-                                  fit_.Smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+        scaled_ = ResamplePicture(picture_, target.size(), fit_.Resampler);
     p.drawImage(target.topLeft(), scaled_);
 }
 
@@ -572,7 +572,9 @@ void TImagePanelsArea::ApplyResult(const PreviewResult &result)
             }
         }
     }
-    s.Found = found;
+    // A step past the last picture leaves the panel on the picture it shows, still found: the
+    // commands on its file stay offered.
+    s.Found = found || (result.ImageNumber > 1 && s.Found && panel->HasPicture() && !s.MissingShown);
     if (result.DecodeFailed && !result.FailedName.isEmpty())
         Q_EMIT PictureFailed(result.FailedName);
     UpdateHint(p);

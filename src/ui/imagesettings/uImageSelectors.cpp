@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/SharedTables.h"
 #include "media/icons/ProgramIcons.h"
+#include "media/preview/ScreenshotLayouts.h"
 #include "ui/common/SettingsNotSaved.h"
 #include "ui/common/SystemListViews.h"
 #include "ui/common/uMessageBox.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -111,14 +113,110 @@ QPixmap ImageCategoryPixmap(int category, int size)
 
 QPixmap LayoutIconPixmap(int layout, int size) { return InterfaceIcon(GetLayoutIconName(layout, 0), size); }
 
+namespace {
+
+QColor LayoutPanelColour(int panel)
+{
+    static const QColor colours[5] = {QColor(), QColor(0x35, 0x78, 0xD0), QColor(0x3F, 0xA3, 0x4D), QColor(0xE0, 0x8A, 0x1C),
+                                      QColor(0x9B, 0x4D, 0xC0)};
+    return colours[std::clamp(panel, 0, 4)];
+}
+
+QRect LayoutPictureFrame(QSize size)
+{
+    // The images panel of a 4:3 area, as large as the picture allows, centred.
+    const QSize frame = QSize(4, 3).scaled(size, Qt::KeepAspectRatio);
+    return QRect(QPoint((size.width() - frame.width()) / 2, (size.height() - frame.height()) / 2), frame);
+}
+
+// The pictures show the panels where "Center All Splitters" puts them in a 640 x 480 images panel.
+constexpr int PictureWidth = 640, PictureHeight = 480, PictureBar = 7;
+
+// A rectangle of the 640 x 480 panel in the picture's frame.
+QRect ToPicture(const QRect &r, const QRect &frame)
+{
+    const auto x = [&](int v) { return frame.left() + int(std::lround(double(v) * frame.width() / PictureWidth)); };
+    const auto y = [&](int v) { return frame.top() + int(std::lround(double(v) * frame.height() / PictureHeight)); };
+    return QRect(QPoint(x(r.left()), y(r.top())), QPoint(x(r.right() + 1) - 1, y(r.bottom() + 1) - 1));
+}
+
+// The bar of the layout's outermost split, which runs across the whole images panel: it tells
+// apart layouts whose panels line up the same (a row over a row, or a column beside a column).
+QRect OuterBar(const LayoutNode &tree, const std::map<QString, int> &sizes)
+{
+    if (tree.IsPanel())
+        return {};
+    const int total = tree.Vertical ? PictureHeight : PictureWidth;
+    const auto key = sizes.find(tree.Key);
+    const int sized = std::clamp(key != sizes.end() ? key->second : int(std::lround(total / tree.DefaultDivisor)), 0,
+                                 total - PictureBar);
+    const int at = tree.SizedFirst ? sized : total - PictureBar - sized;
+    return tree.Vertical ? QRect(0, at, PictureWidth, PictureBar) : QRect(at, 0, PictureBar, PictureHeight);
+}
+
+std::map<int, QRect> LayoutPicturePanels(int layout, QSize size)
+{
+    const auto tree = BuildLayoutTree(layout);
+    const std::map<int, QRect> panels = LayoutPanelRects(*tree, QRect(0, 0, PictureWidth, PictureHeight),
+                                                         CenterAllSizes(layout, true, true, PictureWidth, PictureHeight), PictureBar);
+    const QRect frame = LayoutPictureFrame(size);
+    std::map<int, QRect> scaled;
+    for (const auto &[panel, r] : panels)
+        scaled[panel] = ToPicture(r, frame);
+    return scaled;
+}
+
+QPixmap DrawLayoutPicture(int layout, QSize size)
+{
+    if (size.isEmpty() || layout < 0 || layout >= ScreenshotLayoutCount)
+        return {};
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.fillRect(LayoutPictureFrame(size), QColor(0x20, 0x20, 0x20));
+    QFont font = p.font();
+    font.setBold(true);
+    for (const auto &[panel, r] : LayoutPicturePanels(layout, size)) {
+        // Each panel inside a one-pixel gap, so that thin bars still show.
+        const QRect inner = r.adjusted(1, 1, -1, -1);
+        if (inner.isEmpty())
+            continue;
+        const QColor colour = LayoutPanelColour(panel);
+        p.fillRect(inner, colour);
+        p.setPen(colour.lighter(150));
+        p.drawRect(inner.adjusted(0, 0, -1, -1));
+        const int digit = std::min(inner.width(), inner.height()) * 3 / 5;
+        if (digit >= 7) {
+            font.setPixelSize(digit);
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(inner, Qt::AlignCenter, QString::number(panel));
+        }
+    }
+    const auto tree = BuildLayoutTree(layout);
+    QRect bar = OuterBar(*tree, CenterAllSizes(layout, true, true, PictureWidth, PictureHeight));
+    if (!bar.isEmpty()) {
+        bar = ToPicture(bar, LayoutPictureFrame(size));
+        // At least two pixels across, over the panels' one-pixel edges.
+        if (tree->Vertical)
+            bar = QRect(bar.left(), bar.center().y() - 1, bar.width(), std::max(2, bar.height()));
+        else
+            bar = QRect(bar.center().x() - 1, bar.top(), std::max(2, bar.width()), bar.height());
+        p.fillRect(bar, QColor(0xC8, 0xC8, 0xC8));
+    }
+    return picture;
+}
+
+}   // namespace
+
 QPixmap LayoutPicture(int layout, QSize size)
 {
     const QString file = ProgramFolder + QStringLiteral("resources/main_icons/img_layouts/") + GetLayoutIconName(layout, 1);
     QPixmap picture;
     if (QFileInfo(file).isFile() && picture.load(file))
         return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    // No picture shipped for the layout: its icon stands in.
-    return LayoutIconPixmap(layout, std::min(size.width(), size.height()));
+    // Without a picture file of its own, the layout's picture is drawn from its panels.
+    return DrawLayoutPicture(layout, size);
 }
 
 TFormImageLayoutSelector::TFormImageLayoutSelector(const ImageAppearance &appearance, int current, QWidget *parent)
@@ -141,14 +239,22 @@ TFormImageLayoutSelector::TFormImageLayoutSelector(const ImageAppearance &appear
     for (int i = 0; i < LayoutsListView->count(); ++i) {
         QListWidgetItem *item = LayoutsListView->item(i);
         const int layout = item->data(LayoutRole).toInt();
-        item->setIcon(LayoutIconPixmap(layout, iconSize));
+        item->setIcon(LayoutPicture(layout, QSize(iconSize, iconSize)));
         if (layout == current)
             select = item;
     }
     box->addWidget(LayoutsListView, 1);
     box->addWidget(LabelLayoutTitle);
     box->addWidget(OkCancel(this, &ButtonOk, &ButtonCancel));
-    resize(uhd ? 7 * 160 : 596, uhd ? 4 * 160 + 120 : 384);
+    if (uhd) {
+        // Seven tiles across, beside the scroll bar.
+        const QMargins margins = box->contentsMargins();
+        const int across = 7 * LayoutsListView->gridSize().width() + LayoutsListView->verticalScrollBar()->sizeHint().width()
+                         + 2 * LayoutsListView->frameWidth() + margins.left() + margins.right() + 8;
+        resize(across, 4 * 160 + 120);
+    } else {
+        resize(596, 384);
+    }
     connect(LayoutsListView, &QListWidget::itemSelectionChanged, this, &TFormImageLayoutSelector::SelectionChanged);
     connect(LayoutsListView, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     if (select) {
@@ -283,6 +389,10 @@ TFormImageLayoutDimensions::TFormImageLayoutDimensions(QWidget *parent) : QDialo
 
 void TFormImageLayoutDimensions::ShowLayoutPicture(int layout)
 {
+    // The sizes are refreshed while a bar is dragged; the picture only when the layout changes.
+    if (layout == shownLayout_)
+        return;
+    shownLayout_ = layout;
     ImageScrLayout->setPixmap(LayoutPicture(layout, ImageScrLayout->size()));
     LabelLayoutTitle->setText(GetLayoutName(layout));
 }

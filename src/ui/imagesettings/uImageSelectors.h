@@ -16,6 +16,9 @@ class QPushButton;
 // (from the main icons folder and "img_layouts/" there; empty when the file is missing).
 QPixmap ImageCategoryPixmap(int category, int size);
 QPixmap LayoutIconPixmap(int layout, int size);
+// A layout's picture from "img_layouts/" when there is one, else drawn from the layout's panels:
+// each panel in its own colour with its number, where the layout puts it in a 4:3 images panel,
+// and the bar that runs across the whole panel.
 QPixmap LayoutPicture(int layout, QSize size);
 
 // "Select Image Layout": the layouts that take part in stepping (Single always) as a grid of
@@ -84,4 +87,5 @@ protected:
 
 private:
     bool placed_ = false;
+    int shownLayout_ = -1;
 };
