@@ -1,5 +1,6 @@
 #include "conscomp/ConsoleListCreation.h"
 
+#include "core/FileServices.h"
 #include "core/DataPaths.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListLines.h"
@@ -43,9 +44,7 @@ void ListFolderTree(const QString &folder, int mediaKind, std::vector<FoundFile>
 
 QString LowerFileExtension(const QString &name)
 {
-    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > slash ? name.mid(dot).toLower() : QString();
+    return ExtractFileExtW(name).toLower();
 }
 
 QString GetIgnoreExtensionsFileName()
