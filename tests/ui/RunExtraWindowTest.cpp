@@ -18,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -324,8 +325,13 @@ TEST(RunExtraWindow, LargeScreenLayoutAndHeaderIcons)
         if (!c.large)
             continue;
         const int buttonWidths[] = {300, 182, 200, 335};
-        for (size_t page = 0; page < 4; ++page)
-            EXPECT_EQ(window.PageButtons[page]->size(), QSize(buttonWidths[page], 45)) << page;
+        window.layout()->activate();
+        for (size_t page = 0; page < 4; ++page) {
+            EXPECT_EQ(window.PageButtons[page]->height(), 45) << page;
+            EXPECT_GE(window.PageButtons[page]->width(), buttonWidths[page]) << page;
+            EXPECT_GE(window.PageButtons[page]->width(), window.PageButtons[page]->sizeHint().width())
+                << page << ": the whole caption shows";
+        }
         EXPECT_EQ(window.PanelBottom->height(), 71);
         EXPECT_EQ(window.LabelGameName->width(), 1500);
         EXPECT_EQ(window.LabelGameTitle->font().pointSize(), 20);

@@ -431,9 +431,12 @@ void TFormArcadeRunGameExtraMAME::LayoutRunExtraLarge()
     LabelGameTitle->setFont(title);
     LabelGameName->setFixedWidth(1500);
     PanelBottom->setFixedHeight(71);
+    // The widths are the least a button takes: a wider font keeps its whole caption.
     static const int pageButtonWidths[] = {300, 182, 200, 335};
-    for (size_t page = 0; page < 4; ++page)
-        PageButtons[page]->setFixedSize(pageButtonWidths[page], 45);
+    for (size_t page = 0; page < 4; ++page) {
+        PageButtons[page]->setMinimumWidth(pageButtonWidths[page]);
+        PageButtons[page]->setFixedHeight(45);
+    }
     for (QPushButton *b : {ButtonYes, ButtonNo})
         b->setFixedHeight(45);
     static const int listColumns[] = {800, 180, 220, 578};
@@ -443,8 +446,8 @@ void TFormArcadeRunGameExtraMAME::LayoutRunExtraLarge()
             list->setColumnWidth(c, list == SaveStateListView && c == 0 ? 1378 : listColumns[c]);
     }
     for (const auto &resets : {inputResets_, movieResets_}) {
-        resets[0]->setFixedSize(149, 36);
-        resets[1]->setFixedSize(89, 36);
+        resets[0]->setMinimumWidth(149);
+        resets[1]->setMinimumWidth(89);
     }
     for (QLineEdit *box : findChildren<QLineEdit *>())
         box->setFixedHeight(36);
