@@ -9,6 +9,7 @@
 #include "media/icons/ProgramIcons.h"
 #include "ui/common/uMessageBox.h"
 
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -21,7 +22,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QAbstractItemDelegate>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
