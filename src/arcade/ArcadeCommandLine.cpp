@@ -1,5 +1,6 @@
 #include "arcade/ArcadeCommandLine.h"
 
+#include "core/FileServices.h"
 #include "core/TextLines.h"
 #include "core/CommandLine.h"
 #include "core/TextCodec.h"
@@ -38,15 +39,7 @@ QString FolderOf(const QString &path)
 
 QString BaseNameOf(const QString &fileName)
 {
-    const QString name = QFileInfo(fileName).fileName();
-    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
-    return dot <= 0 ? name : name.left(dot);
-}
-
-bool FileExistsNotEmpty(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
+    return RemoveFileExtW(QFileInfo(fileName).fileName());
 }
 
 bool IsBiosIconType(int type)
@@ -369,12 +362,12 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
     }
 
     // Extra MAME parameters, asked before the run.
-    QString extraText;
+    QStringList extraArguments;
     if (IsMameLike(system) && input.askExtraParameters && !input.alternativeBuild && !build.multiSlot) {
-        const std::optional<QString> extra = services.AskExtraRunParameters(system, input.executable, build.machine);
+        const std::optional<QStringList> extra = services.AskExtraRunParameters(system, input.executable, build.machine);
         if (!extra)
             return stop(ArcadeCommandStop::Silent);
-        extraText = *extra;
+        extraArguments = *extra;
     }
 
     if (game.itemKind == 0) {
@@ -384,10 +377,10 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
             if (zip.isEmpty())
                 return stop(ArcadeCommandStop::SupermodelRomMissing);
             if (input.askExtraParameters) {
-                const std::optional<QString> extra = services.AskExtraRunParameters(system, input.executable, QString());
+                const std::optional<QStringList> extra = services.AskExtraRunParameters(system, input.executable, QString());
                 if (!extra)
                     return stop(ArcadeCommandStop::Silent);
-                extraText = *extra;
+                extraArguments = *extra;
             }
             const QString folder = input.arcadeFolder + QStringLiteral("emulator_ini/supermodel_ini/");
             args << SupermodelLaunchOptions(folder, BaseNameOf(input.executable) + QStringLiteral(".ini"),
@@ -438,7 +431,7 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
             break;
         }
     }
-    args << SplitCommandLine(extraText);
+    args << extraArguments;
     if (game.IsSoftwareListGame())
         args << QStringLiteral("-statename") << build.machine + QLatin1Char('/') + game.softwareList + QLatin1Char('/') + game.setName
              << QStringLiteral("-snapname") << game.softwareList + QLatin1Char('/') + game.setName + QStringLiteral("/%i");

@@ -91,8 +91,8 @@ public:
     virtual QString SoftwareListMediaSwitch(int /*arcadeSystem*/, const QString & /*set*/, const QString & /*list*/) { return {}; }
     // The first ROM archive of the set in the emulator's ROM folders; empty when none.
     virtual QString FindRomFile(const QString & /*set*/, int /*arcadeSystem*/) { return {}; }
-    // The extra MAME parameters; nullopt when the user aborted.
-    virtual std::optional<QString> AskExtraRunParameters(int /*arcadeSystem*/, const QString & /*exe*/, const QString & /*machine*/) { return QString(); }
+    // The extra MAME parameters, one argument each; nullopt when the user aborted.
+    virtual std::optional<QStringList> AskExtraRunParameters(int /*arcadeSystem*/, const QString & /*exe*/, const QString & /*machine*/) { return QStringList(); }
     // The display as Supermodel's resolution checks need it.
     virtual SupermodelDisplay Display() { return {}; }
     // The media of a MAME machine as its machine list reports them; nothing when not known.

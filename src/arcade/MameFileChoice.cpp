@@ -28,14 +28,12 @@ bool IsArtworkKind(int kind)
 // The name with its extension replaced (or added).
 QString WithExtension(const QString &name, const QString &extension)
 {
-    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
-    return (dot > 0 ? name.left(dot) : name) + extension;
+    return ChangeFileExtW(name, extension);
 }
 
 QString WithoutExtension(const QString &name)
 {
-    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
-    return dot > 0 ? name.left(dot) : name;
+    return RemoveFileExtW(name);
 }
 
 // The folders of a ";"-separated text, made absolute against the emulator's folder.

@@ -1,6 +1,7 @@
 #include "arcade/RunExtraOptions.h"
 
 #include "catalogue/GamesListColumns.h"
+#include "core/FileServices.h"
 #include "core/MameOptionFile.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
@@ -31,27 +32,6 @@ QString RemoveFirst(const QString &text, const QString &part)
     QString out = text;
     out.remove(at, part.size());
     return out;
-}
-
-QString ChangeExtension(const QString &name, const QString &extension)
-{
-    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
-    return (dot > 0 ? name.left(dot) : name) + extension;
-}
-
-QString RemoveExtension(const QString &name)
-{
-    const int slash = int(name.lastIndexOf(QLatin1Char('/')));
-    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
-    return dot > slash + 1 ? name.left(dot) : name;
-}
-
-// A name in double quotes as the command-line splitter reads it back.
-QString Quoted(const QString &name)
-{
-    QString inner = name;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
 ExtraFileRow RowOf(const QFileInfo &info, const QString &root)
@@ -233,7 +213,17 @@ bool IsUsableExtraFileName(const QString &name)
     if (!Usable(name))
         return false;
     for (QChar c : name)
-        if (c.unicode() < 32 || IsRefusedNameCharacter(c, false))
+        if (c.unicode() < 32 || c.unicode() == 127 || IsRefusedNameCharacter(c, false))
+            return false;
+    return true;
+}
+
+bool IsUsableMemoryCardPath(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    for (QChar c : path)
+        if (c.unicode() < 32 || c.unicode() == 127 || IsRefusedNameCharacter(c, true))
             return false;
     return true;
 }
@@ -245,10 +235,10 @@ ExtraRenamePlan PlanExtraFileRename(const ExtraFileRow &row, const QString &type
     if (!IsUsableExtraFileName(name))
         return plan;
     if (kind == ExtraFileKind::MemoryCard) {
-        if (QFileInfo(name).suffix().isEmpty() && !QFileInfo(row.name).suffix().isEmpty())
-            name += QLatin1Char('.') + QFileInfo(row.name).suffix();
+        if (ExtractFileExtW(name).isEmpty())
+            name += ExtractFileExtW(row.name);
     } else {
-        name = ChangeExtension(name, ExtraFileExtension(kind));
+        name = ChangeFileExtW(name, ExtraFileExtension(kind));
     }
     if (!IsUsableExtraFileName(name))
         return plan;
@@ -281,14 +271,14 @@ bool RenameExtraFile(const ExtraFileRow &row, const ExtraRenamePlan &plan, Extra
     if (!MoveReplacing(row.Path(), plan.newPath, error))
         return false;
     if (kind == ExtraFileKind::Input) {
-        const QString oldTimecode = ChangeExtension(row.Path(), QStringLiteral(".timecode"));
-        if (QFileInfo::exists(oldTimecode))
-            return MoveReplacing(oldTimecode, ChangeExtension(plan.newPath, QStringLiteral(".timecode")), error);
+        const QString oldTimecode = ChangeFileExtW(row.Path(), QStringLiteral(".timecode"));
+        if (QFileInfo(oldTimecode).isFile())
+            return MoveReplacing(oldTimecode, ChangeFileExtW(plan.newPath, QStringLiteral(".timecode")), error);
     }
     return true;
 }
 
-bool DeleteExtraFile(const QString &path, QString *error)
+bool DeleteExtraFile(const QString &path, ExtraFileKind kind, QString *error)
 {
     QFile file(path);
     if (QFileInfo(path).isFile() && !file.remove()) {
@@ -296,7 +286,10 @@ bool DeleteExtraFile(const QString &path, QString *error)
             *error = QStringLiteral("Cannot delete file \"%1\". %2").arg(path, file.errorString());
         return false;
     }
-    const QString timecode = ChangeExtension(path, QStringLiteral(".timecode"));
+    // Only MAME's input recordings have a timecode file beside them.
+    if (kind != ExtraFileKind::Input)
+        return true;
+    const QString timecode = ChangeFileExtW(path, QStringLiteral(".timecode"));
     QFile companion(timecode);
     if (timecode != path && QFileInfo(timecode).isFile() && !companion.remove()) {
         if (error)
@@ -326,15 +319,51 @@ QString RunExtraProblemText(RunExtraProblem problem)
         return QStringLiteral("Load save state filename is not selected. Select a file in the list or uncheck \"Enabled\" to disable this feature.");
     case RunExtraProblem::MovieNameBlank:
         return QStringLiteral("Record movie filename is blank. Either select a file in the list, enter a new filename or uncheck \"Enabled\" to disable this feature.");
+    case RunExtraProblem::RecordNameUnusable:
+        return QStringLiteral("Record input filename is not valid. A file name cannot hold a folder, control characters or any of \" * / : ; < > ? \\ |.");
+    case RunExtraProblem::MovieNameUnusable:
+        return QStringLiteral("Record movie filename is not valid. A file name cannot hold a folder, control characters or any of \" * / : ; < > ? \\ |.");
+    case RunExtraProblem::MemoryCardPathUnusable:
+        return QStringLiteral("Memory card filename is not valid. A path cannot hold control characters or any of \" * ; < > ? |.");
     case RunExtraProblem::None:
         break;
     }
     return QString();
 }
 
+QString RunExtraProblemTitle(RunExtraProblem problem)
+{
+    switch (problem) {
+    case RunExtraProblem::RecordNameUnusable:
+    case RunExtraProblem::MovieNameUnusable:
+    case RunExtraProblem::MemoryCardPathUnusable:
+        return QStringLiteral("Filename is not valid.");
+    default:
+        return QStringLiteral("Filename is blank.");
+    }
+}
+
+MameSwitchList ParseMameUsage(const QByteArray &output)
+{
+    // Each option starts a line: "-name", blanks, then its description.
+    MameSwitchList list;
+    for (const QByteArray &raw : output.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.size() < 2 || line[0] != '-')
+            continue;
+        qsizetype end = 1;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t')
+            ++end;
+        list.names.insert(QString::fromLatin1(line.mid(1, end - 1)));
+    }
+    list.known = !list.names.isEmpty();
+    return list;
+}
+
 RunExtraResult BuildExtraRunParameters(const RunExtraChoice &c)
 {
     RunExtraResult result;
+    QStringList &args = result.arguments;
     const auto rowPath = [](const QList<ExtraFileRow> &rows, int selected, const QString &text) -> QString {
         if (selected >= 0 && selected < rows.size() && rows[selected].name.compare(text, Qt::CaseInsensitive) == 0)
             return rows[selected].Path();
@@ -342,6 +371,17 @@ RunExtraResult BuildExtraRunParameters(const RunExtraChoice &c)
             if ((r.relativeFolder + r.name).compare(text, Qt::CaseInsensitive) == 0)
                 return r.Path();
         return QString();
+    };
+    const auto fail = [&result](RunExtraProblem problem) {
+        if (result.problem == RunExtraProblem::None)
+            result.problem = problem;
+    };
+    // A typed name (however it got into the box) names a file of a listed row or one new file
+    // of the game's folder, never a path of its own.
+    const auto newFileName = [](const QString &typed, const QString &extension) -> QString {
+        const QString text = typed.trimmed();
+        const QString named = ChangeFileExtW(text, extension);
+        return IsUsableExtraFileName(text) && IsUsableExtraFileName(named) ? named : QString();
     };
     // Input.
     if (c.inputEnabled) {
@@ -351,6 +391,7 @@ RunExtraResult BuildExtraRunParameters(const RunExtraChoice &c)
             if (c.inputSelected < 0 || c.inputSelected >= c.inputRows.size()) {
                 if (!c.inputRows.isEmpty()) {
                     result.problem = RunExtraProblem::PlaybackNotSelected;
+                    result.arguments.clear();
                     return result;
                 }
                 add = false;
@@ -358,25 +399,32 @@ RunExtraResult BuildExtraRunParameters(const RunExtraChoice &c)
                 name = c.inputRows[c.inputSelected].Path();
             }
         } else {
-            const QString text = c.inputFileName.trimmed().isEmpty() ? QString() : ChangeExtension(c.inputFileName.trimmed(), QStringLiteral(".inp"));
-            if (text.isEmpty()) {
-                result.problem = RunExtraProblem::RecordNameEmpty;
+            const QString typed = c.inputFileName.trimmed();
+            if (typed.isEmpty()) {
+                fail(RunExtraProblem::RecordNameEmpty);
                 add = false;
             } else {
-                name = rowPath(c.inputRows, c.inputSelected, text);
-                if (name.isEmpty())
-                    name = c.inputFolder + c.machinePart + c.listPart + c.setName + QLatin1Char('/') + text;
+                name = rowPath(c.inputRows, c.inputSelected, ChangeFileExtW(typed, QStringLiteral(".inp")));
+                if (name.isEmpty()) {
+                    const QString file = newFileName(typed, QStringLiteral(".inp"));
+                    if (file.isEmpty()) {
+                        fail(RunExtraProblem::RecordNameUnusable);
+                        add = false;
+                    } else {
+                        name = c.inputFolder + c.machinePart + c.listPart + c.setName + QLatin1Char('/') + file;
+                    }
+                }
             }
         }
         if (add) {
             name = RemoveFirst(name, c.inputFolder);
             if (c.mameVersion < 59)
-                name = RemoveExtension(name);
-            result.options += (c.record ? QStringLiteral(" -record ") : QStringLiteral(" -playback ")) + Quoted(name);
-            if (c.record && c.recordTimecode != c.recordTimecodeBaseline)
-                result.options += QStringLiteral(" -record_timecode");
-            if (!c.record && c.exitAfterPlayback != c.exitAfterPlaybackBaseline)
-                result.options += QStringLiteral(" -exit_after_playback");
+                name = RemoveFileExtW(name);
+            args << (c.record ? QStringLiteral("-record") : QStringLiteral("-playback")) << name;
+            if (c.record && c.recordTimecode != c.recordTimecodeBaseline && c.switches.Offers(QStringLiteral("record_timecode")))
+                args << QStringLiteral("-record_timecode");
+            if (!c.record && c.exitAfterPlayback != c.exitAfterPlaybackBaseline && c.switches.Offers(QStringLiteral("exit_after_playback")))
+                args << QStringLiteral("-exit_after_playback");
         }
     }
     // Save state.
@@ -384,33 +432,49 @@ RunExtraResult BuildExtraRunParameters(const RunExtraChoice &c)
         if (c.stateSelected < 0 || c.stateSelected >= c.stateRows.size()) {
             if (!c.stateRows.isEmpty()) {
                 result.problem = RunExtraProblem::StateNotSelected;
+                result.arguments.clear();
                 return result;
             }
         } else {
-            result.options += QStringLiteral(" -state ") + Quoted(RemoveExtension(c.stateRows[c.stateSelected].name));
-            if (c.autosave != c.autosaveBaseline)
-                result.options += c.autosave ? QStringLiteral(" -autosave") : QStringLiteral(" -noautosave");
+            args << QStringLiteral("-state") << RemoveFileExtW(c.stateRows[c.stateSelected].name);
+            if (c.autosave != c.autosaveBaseline && c.switches.Offers(QStringLiteral("autosave")))
+                args << (c.autosave ? QStringLiteral("-autosave") : QStringLiteral("-noautosave"));
         }
     }
     // Memory cards.
     if (c.memcardEnabled)
-        for (size_t slot = 0; slot < 4; ++slot)
-            if (!c.slotOption[slot].isEmpty() && !c.slotText[slot].trimmed().isEmpty())
-                result.options += QStringLiteral(" -") + c.slotOption[slot] + QLatin1Char(' ') + Quoted(c.slotText[slot].trimmed());
+        for (size_t slot = 0; slot < 4; ++slot) {
+            const QString path = c.slotText[slot].trimmed();
+            if (c.slotOption[slot].isEmpty() || path.isEmpty())
+                continue;
+            if (!IsUsableMemoryCardPath(path)) {
+                fail(RunExtraProblem::MemoryCardPathUnusable);
+                continue;
+            }
+            args << QLatin1Char('-') + c.slotOption[slot] << path;
+        }
     // Movie.
     if (c.movieEnabled) {
         static const char *extensions[] = {".avi", ".mng", ".wav"};
-        static const char *switches[] = {" -aviwrite ", " -mngwrite ", " -wavwrite "};
+        static const char *switches[] = {"-aviwrite", "-mngwrite", "-wavwrite"};
         const int kind = std::clamp(c.movieKind, 0, 2);
-        if (c.movieFileName.trimmed().isEmpty()) {
-            result.problem = RunExtraProblem::MovieNameBlank;
+        const QString extension = QString::fromLatin1(extensions[kind]);
+        const QString typed = c.movieFileName.trimmed();
+        if (typed.isEmpty()) {
+            fail(RunExtraProblem::MovieNameBlank);
         } else {
-            const QString text = ChangeExtension(c.movieFileName.trimmed(), QString::fromLatin1(extensions[kind]));
-            QString name = rowPath(c.movieRows, c.movieSelected, text);
-            if (name.isEmpty())
-                name = c.movieRoot + c.setName + QLatin1Char('/') + text;
-            name = RemoveFirst(name, c.snapshotFolder);
-            result.options += QString::fromLatin1(switches[kind]) + Quoted(name);
+            QString name = rowPath(c.movieRows, c.movieSelected, ChangeFileExtW(typed, extension));
+            if (name.isEmpty()) {
+                const QString file = newFileName(typed, extension);
+                if (!file.isEmpty())
+                    name = c.movieRoot + c.setName + QLatin1Char('/') + file;
+            }
+            if (name.isEmpty()) {
+                fail(RunExtraProblem::MovieNameUnusable);
+            } else {
+                name = RemoveFirst(name, c.snapshotFolder);
+                args << QString::fromLatin1(switches[kind]) << name;
+            }
         }
     }
     return result;

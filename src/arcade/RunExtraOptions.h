@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -61,11 +63,13 @@ void FillExtraFileList(QList<ExtraFileRow> &rows, ExtraFileKind kind, const Extr
 // Sorting: column 0 name, 1 size, 2 date, 3 folder; names and folders in natural order.
 void SortExtraFileRows(QList<ExtraFileRow> &rows, int column, bool descending);
 
-// Characters a name box refuses as they are typed (file names; memory-card boxes hold paths).
+// Characters a name box refuses (file names; memory-card boxes hold paths).
 bool IsRefusedNameCharacter(QChar c, bool pathBox);
 // A name that may become one file of the folder: no separators, not "." or "..", no refused
-// characters.
+// or control characters.
 bool IsUsableExtraFileName(const QString &name);
+// A memory-card path as the slot boxes take it: not empty, no refused or control characters.
+bool IsUsableMemoryCardPath(const QString &path);
 
 // Renaming a listed file. The extension is forced by the kind (memory cards keep theirs when
 // the new name has none).
@@ -80,16 +84,27 @@ ExtraRenamePlan PlanExtraFileRename(const ExtraFileRow &row, const QString &type
 // Moves the file (replacing the destination) and, for input files, its ".timecode" companion.
 // False with the reason when the move failed; the file then stays as it was.
 bool RenameExtraFile(const ExtraFileRow &row, const ExtraRenamePlan &plan, ExtraFileKind kind, QString *error);
-// Deletes the file and a ".timecode" file of the same path; false with the reason on failure.
-bool DeleteExtraFile(const QString &path, QString *error);
+// Deletes the file and, for an input file, the ".timecode" file of the same name beside it;
+// false with the reason on failure.
+bool DeleteExtraFile(const QString &path, ExtraFileKind kind, QString *error);
 // "(newer)", "(older)" or "(same date)": the existing file compared with the one being renamed.
 QString CompareFileDates(const QDateTime &existing, const QDateTime &renamed);
+
+// The options the running MAME takes, as its "-showusage" lists them (names without the "-").
+// Unknown (MAME could not be asked): every option is taken to exist.
+struct MameSwitchList {
+    bool known = false;
+    QSet<QString> names;
+    bool Offers(const QString &name) const { return !known || names.contains(name); }
+};
+MameSwitchList ParseMameUsage(const QByteArray &output);
 
 // What the user chose on the pages, and the result.
 struct RunExtraChoice {
     QString setName;
     QString machinePart, listPart;
     int mameVersion = -1;   // the build number; -1 unknown
+    MameSwitchList switches;   // optional switches MAME does not list are never given
 
     bool inputEnabled = false;
     bool record = false;                // else playback
@@ -118,12 +133,18 @@ struct RunExtraChoice {
     QString movieFileName;
 };
 
-// The messages shown when a name is missing.
-enum class RunExtraProblem { None, PlaybackNotSelected, RecordNameEmpty, StateNotSelected, MovieNameBlank };
+// The messages shown when a name is missing or cannot be a file name.
+enum class RunExtraProblem {
+    None, PlaybackNotSelected, RecordNameEmpty, StateNotSelected, MovieNameBlank,
+    RecordNameUnusable, MovieNameUnusable, MemoryCardPathUnusable,
+};
 QString RunExtraProblemText(RunExtraProblem problem);
+// The message box title of a problem ("Filename is blank." or "Filename is not valid.").
+QString RunExtraProblemTitle(RunExtraProblem problem);
 
 struct RunExtraResult {
-    QString options;            // each option with a leading blank, names in double quotes
+    // The options, one argument each: they are handed to MAME as they stand, never re-split.
+    QStringList arguments;
     RunExtraProblem problem = RunExtraProblem::None;
     bool ok() const { return problem == RunExtraProblem::None; }
 };

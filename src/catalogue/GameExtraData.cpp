@@ -1,5 +1,6 @@
 #include "catalogue/GameExtraData.h"
 
+#include "core/FileServices.h"
 #include "core/DataPaths.h"
 #include "core/TextCodec.h"
 #include "catalogue/GamesListLines.h"
@@ -36,9 +37,7 @@ QString GetGamesExtraDataFileName(int system)
 
 QString FileNameWithoutExtension(const QString &fileName)
 {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const qsizetype slash = qMax(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
-    return dot > slash ? fileName.left(dot) : fileName;
+    return RemoveFileExtW(fileName);
 }
 
 QString GameExtraDataLine(const QString &fileName, int mediaKind, const GameExtraData &data)

@@ -1,5 +1,6 @@
 #include "conscomp/ConsoleListCreation.h"
 
+#include "core/FileServices.h"
 #include "core/DataPaths.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListLines.h"
@@ -92,9 +93,7 @@ FileSize SizeOfGameFile(const FoundFile &file, const QSet<QString> &ignored)
 
 QString LowerFileExtension(const QString &name)
 {
-    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > slash ? name.mid(dot).toLower() : QString();
+    return ExtractFileExtW(name).toLower();
 }
 
 QString GetIgnoreExtensionsFileName()

@@ -480,8 +480,12 @@ QString ExpandLongPathName(const QString &path)
 
 QString ExtractFileExtW(const QString &name)
 {
+    // Only the file name has an extension: a dot in a folder ("mame-0.251/card") is none, and
+    // neither is the leading dot of a hidden file. "\" and ":" are ordinary characters of a
+    // file name here.
+    const qsizetype nameStart = name.lastIndexOf(u'/') + 1;
     const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot < 0 || dot <= LastSeparator(name))
+    if (dot <= nameStart)
         return QString();
     return name.mid(dot);
 }

@@ -157,8 +157,13 @@ void DeleteFolderContentsW(const QString &folder, bool recursive);
 QString GetShortPathAnsi(const QString &path);
 // Names on disk are already long: the path as given.
 QString ExpandLongPathName(const QString &path);
+// The extension of a path's file name, with its dot, or empty: from the last dot after the last
+// "/", unless that dot begins the name (".hidden" has none). Every change or removal of an
+// extension goes through these, so a dot in a folder name never cuts a path short.
+QString ExtractFileExtW(const QString &name);
+// The path with its file name's extension replaced (added when it has none).
 QString ChangeFileExtW(const QString &name, const QString &extension);
-QString ExtractFileExtW(const QString &name);    // with its dot, or empty
+inline QString RemoveFileExtW(const QString &name) { return ChangeFileExtW(name, QString()); }
 QString ExtractFileNameW(const QString &path);   // after the last "/" or "\"
 QString ExtractFilePathW(const QString &path);   // up to and including the last "/" or "\"
 

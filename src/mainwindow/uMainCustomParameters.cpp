@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
-#include <QProcess>
 
 namespace {
 
@@ -155,7 +154,7 @@ void EditParameters(TFormMain *form, int scope, const QString &relative)
     } else if (r.softwareListGame) {
         machineLine = QStringLiteral("run with machine [none selected]");
     }
-    r.preselectedMachine = machine.isEmpty() && !r.softwareListGame ? game.SetName : machine;
+    r.preselectedMachine = machine.isEmpty() && !r.softwareListGame ? shown.SetName : machine;
     if (scope == CustomParametersSoftwareList) {
         r.title = r.softwareListTitle;
         r.headerText = QStringLiteral("software name: ") + game.SoftwareList;
@@ -172,25 +171,24 @@ void EditParameters(TFormMain *form, int scope, const QString &relative)
             r.headerText += QStringLiteral("\r\n") + form->State.Registry.EmulatorVersion[ArcadeSystemMame];
         }
     }
-    r.machines = MachinesRunning(form, game);
+    // A software-list game lists the machines of its list; an arcade game's one row is the
+    // record shown (the parent's for the parent's file).
+    r.machines = MachinesRunning(form, r.softwareListGame ? game : shown);
     EnsureSlotsAndMediaLists(form, ArcadeSystemMame);
     r.slotsFile = GetListSlotsFile(ArcadeSystemMame, true);
     r.mediaFile = GetListMediaFile(ArcadeSystemMame, true);
     r.executable = form->State.Registry.EmulatorFile[ArcadeSystemMame];
     r.mainIniFile = GetMainIniFile();
     r.machinesPanelSetting = &form->State.Settings.Main.CustomParameters_ShowMachinesPanel;
-    r.runCommand = [](const QString &program, const QStringList &arguments) {
-        QProcess p;
-        p.setProgram(program);
-        p.setArguments(arguments);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start();
-        if (!p.waitForStarted() || !p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished(1000);
-            return QStringLiteral("Cannot run \"%1\". %2").arg(program, p.errorString());
-        }
-        return QString::fromLocal8Bit(p.readAll());
+    // MAME answers through the process runner like every other query: the window repaints
+    // while it works, the busy box says why, and it may take as long as it needs.
+    r.runCommand = [form](const QString &program, const QStringList &arguments) {
+        ShowBusyBox(QStringLiteral("View Slots / Media Options"), QStringLiteral("Running MAME, please wait..."), true);
+        QString output;
+        form->Runner.RunProcessCaptureOutput(ProcessCommand{program, arguments, QString(), QString(), true, true},
+                                             nullptr, [&output](const QString &text) { output += text; });
+        CloseBusyBox();
+        return output;
     };
     r.reportError = [](const QString &error) {
         ShowUserMessage(UserMessage{.Caption = QStringLiteral("Error"), .Title = QStringLiteral("Custom Parameters"),

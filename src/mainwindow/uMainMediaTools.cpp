@@ -4,6 +4,7 @@
 #include "appearance/OwnerDrawnMenus.h"
 #include "core/ArcadeSystems.h"
 #include "core/BusyGuard.h"
+#include "core/FileServices.h"
 #include "core/CommandLine.h"
 #include "appearance/ThemeState.h"
 #include "core/DataPaths.h"
@@ -50,8 +51,7 @@ namespace {
 
 QString ConsoleFileStem(const QString &fileName)
 {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? fileName.left(dot) : fileName;
+    return RemoveFileExtW(fileName);
 }
 
 // The media icon of a console game's media kind in the media icon sequence.

@@ -583,6 +583,7 @@ void TFormMain::RunSelectedGameWith(int alternativeBuild, bool askExtraParameter
         return 255;
     };
     env.consoleSystemName = [](int system) { return SystemDisplayName(system); };
+    env.greyIcons = State.Settings.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0;
     env.gameNameLine = [record](const ArcadeGameInfo &) { return GameNameLineOf(record); };
     env.chooseConsoleMachine = [this, games](const ArcadeGameInfo &game) {
         RowPictures pictures(Icons, State.Settings.Main.ShowGrayscaleIconGamesMissROMsCHDs != 0);

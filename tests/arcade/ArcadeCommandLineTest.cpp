@@ -20,7 +20,7 @@ void Write(const QString &path, const QByteArray &text)
 
 struct FakeServices : ArcadeCommandServices {
     QString sidePanel, stored, chosen, consoleStored, consoleFile, mediaSwitch, rom;
-    std::optional<QString> extra = QString();
+    std::optional<QStringList> extra = QStringList();
     int chooserCalls = 0;
     QString SidePanelMachine() override { return sidePanel; }
     QString StoredSoftwareListMachine(int, const QString &) override { return stored; }
@@ -30,7 +30,7 @@ struct FakeServices : ArcadeCommandServices {
     QString FindConsoleGameFile(const ArcadeGameInfo &) override { return consoleFile; }
     QString SoftwareListMediaSwitch(int, const QString &, const QString &) override { return mediaSwitch; }
     QString FindRomFile(const QString &set, int) override { return rom.isEmpty() ? QString() : rom + set + ".zip"; }
-    std::optional<QString> AskExtraRunParameters(int, const QString &, const QString &) override { return extra; }
+    std::optional<QStringList> AskExtraRunParameters(int, const QString &, const QString &) override { return extra; }
     SupermodelDisplay Display() override { return {{"1920x1080"}, QSize(1920, 1080), {}}; }
 };
 
@@ -234,9 +234,10 @@ TEST_F(ArcadeCommandLineTest, ScriptsGetTheEmulatorsArguments)
 TEST_F(ArcadeCommandLineTest, ExtraParametersAndRaine)
 {
     FakeServices s;
-    s.extra = " -record \"my game.inp\"";
+    // The extra options arrive one argument each and are never split again.
+    s.extra = QStringList{"-record", "my game.inp", "-state", "a\\", "-aviwrite", "b -autoboot_script pwn.lua c.avi"};
     EXPECT_EQ(Build(Game(1, "pacman"), s, "/emu/mame/mame", true).command.arguments,
-              (QStringList{"pacman", "-record", "my game.inp"}));
+              (QStringList{"pacman", "-record", "my game.inp", "-state", "a\\", "-aviwrite", "b -autoboot_script pwn.lua c.avi"}));
     s.extra.reset();
     EXPECT_EQ(Build(Game(1, "pacman"), s, "/emu/mame/mame", true).stop, ArcadeCommandStop::Silent) << "aborted";
 

@@ -1,7 +1,9 @@
 #include "arcade/RunExtraOptions.h"
-#include "core/CommandLine.h"
+
+#include "../common/QtPrinters.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -141,7 +143,7 @@ TEST(RunExtraOptions, RenameAndDeleteActOnlyOnTheChosenFile)
     ExtraFileRow card{"pacman.mc1", inp, "", 1, {}};
     EXPECT_EQ(PlanExtraFileRename(card, "mine", ExtraFileKind::MemoryCard).newName, "mine.mc1");
 
-    ASSERT_TRUE(DeleteExtraFile(inp + "first.inp", &error));
+    ASSERT_TRUE(DeleteExtraFile(inp + "first.inp", ExtraFileKind::Input, &error));
     EXPECT_EQ(QDir(inp).entryList(QDir::Files), QStringList{"other.inp"}) << "the companion goes, the other file stays";
 
     EXPECT_EQ(CompareFileDates(QDateTime::fromSecsSinceEpoch(10), QDateTime::fromSecsSinceEpoch(11)), "(older)");
@@ -160,36 +162,36 @@ TEST(RunExtraOptions, OptionsOfEachMode)
     struct Case {
         const char *what;
         std::function<void(RunExtraChoice &)> set;
-        QString options;
+        QStringList arguments;
         RunExtraProblem problem;
     } cases[] = {
         {"playback, case differs in the folder", [&](RunExtraChoice &c) {
-             c.inputEnabled = true; c.inputRows = {best}; c.inputSelected = 0; }, " -playback \"pacman/best.inp\"", RunExtraProblem::None},
+             c.inputEnabled = true; c.inputRows = {best}; c.inputSelected = 0; }, {"-playback", "pacman/best.inp"}, RunExtraProblem::None},
         {"playback for an old MAME", [&](RunExtraChoice &c) {
-             c.inputEnabled = true; c.inputRows = {best}; c.inputSelected = 0; c.mameVersion = -1; }, " -playback \"pacman/best\"", RunExtraProblem::None},
+             c.inputEnabled = true; c.inputRows = {best}; c.inputSelected = 0; c.mameVersion = -1; }, {"-playback", "pacman/best"}, RunExtraProblem::None},
         {"playback toggled exit", [&](RunExtraChoice &c) {
              c.inputEnabled = true; c.inputRows = {best}; c.inputSelected = 0; c.exitAfterPlayback = true; },
-         " -playback \"pacman/best.inp\" -exit_after_playback", RunExtraProblem::None},
+         {"-playback", "pacman/best.inp", "-exit_after_playback"}, RunExtraProblem::None},
         {"playback without selection", [&](RunExtraChoice &c) {
-             c.inputEnabled = true; c.inputRows = {best}; }, "", RunExtraProblem::PlaybackNotSelected},
+             c.inputEnabled = true; c.inputRows = {best}; }, {}, RunExtraProblem::PlaybackNotSelected},
         {"record a software-list game with a machine", [&](RunExtraChoice &c) {
              c.inputEnabled = true; c.record = true; c.setName = "smb"; c.machinePart = "famicom/"; c.listPart = "nes/";
              c.inputFileName = "test"; c.recordTimecode = true; },
-         " -record \"famicom/nes/smb/test.inp\" -record_timecode", RunExtraProblem::None},
-        {"record without a name", [&](RunExtraChoice &c) { c.inputEnabled = true; c.record = true; }, "", RunExtraProblem::RecordNameEmpty},
+         {"-record", "famicom/nes/smb/test.inp", "-record_timecode"}, RunExtraProblem::None},
+        {"record without a name", [&](RunExtraChoice &c) { c.inputEnabled = true; c.record = true; }, {}, RunExtraProblem::RecordNameEmpty},
         {"state", [&](RunExtraChoice &c) {
              c.stateEnabled = true; c.stateRows = {{"1.sta", "/s/pacman/", "pacman/", 1, {}}}; c.stateSelected = 0; c.autosaveBaseline = true; },
-         " -state \"1\" -noautosave", RunExtraProblem::None},
+         {"-state", "1", "-noautosave"}, RunExtraProblem::None},
         {"state without selection", [&](RunExtraChoice &c) {
-             c.stateEnabled = true; c.stateRows = {{"1.sta", "/s/", "", 1, {}}}; }, "", RunExtraProblem::StateNotSelected},
+             c.stateEnabled = true; c.stateRows = {{"1.sta", "/s/", "", 1, {}}}; }, {}, RunExtraProblem::StateNotSelected},
         {"memory cards", [&](RunExtraChoice &c) {
              c.memcardEnabled = true; c.slotOption = {"memc", "memc2", "", ""}; c.slotText = {"/cards/a b.mc1", "/cards/b.mc2", "x", ""}; },
-         " -memc \"/cards/a b.mc1\" -memc2 \"/cards/b.mc2\"", RunExtraProblem::None},
+         {"-memc", "/cards/a b.mc1", "-memc2", "/cards/b.mc2"}, RunExtraProblem::None},
         {"movie", [&](RunExtraChoice &c) {
              c.movieEnabled = true; c.movieKind = 1; c.snapshotFolder = "/home/u/.mame/snap/";
              c.movieRoot = "/home/u/.mame/snap/record_video/"; c.movieFileName = "run.avi"; },
-         " -mngwrite \"record_video/pacman/run.mng\"", RunExtraProblem::None},
-        {"movie without a name", [&](RunExtraChoice &c) { c.movieEnabled = true; }, "", RunExtraProblem::MovieNameBlank},
+         {"-mngwrite", "record_video/pacman/run.mng"}, RunExtraProblem::None},
+        {"movie without a name", [&](RunExtraChoice &c) { c.movieEnabled = true; }, {}, RunExtraProblem::MovieNameBlank},
     };
     for (const Case &c : cases) {
         RunExtraChoice choice = base;
@@ -197,15 +199,179 @@ TEST(RunExtraOptions, OptionsOfEachMode)
         const RunExtraResult r = BuildExtraRunParameters(choice);
         EXPECT_EQ(r.problem, c.problem) << c.what;
         if (c.problem == RunExtraProblem::None) {
-            EXPECT_EQ(r.options, c.options) << c.what;
+            EXPECT_EQ(r.arguments, c.arguments) << c.what;
         }
     }
-    // A name holding a quote stays one argument.
-    RunExtraChoice quoted = base;
-    quoted.memcardEnabled = true;
-    quoted.slotOption[0] = "memc";
-    quoted.slotText[0] = "/c/a\"b.mc1";
-    EXPECT_EQ(SplitCommandLine(BuildExtraRunParameters(quoted).options), (QStringList{"-memc", "/c/a\"b.mc1"}));
+}
+
+// Every name reaches MAME as one argument of its own: no text is quoted and split again, so no
+// backslash, quote or blank in a file name can start another option.
+TEST(RunExtraOptions, NamesStayOneArgumentEach)
+{
+    RunExtraChoice c;
+    c.setName = "pacman";
+    c.mameVersion = 251;
+    c.stateEnabled = true;
+    c.stateRows = {{"a\\.sta", "/s/pacman/", "pacman/", 1, {}}};
+    c.stateSelected = 0;
+    c.movieEnabled = true;
+    c.snapshotFolder = "/home/u/.mame/snap/";
+    c.movieRoot = "/home/u/.mame/snap/record_video/";
+    c.movieFileName = "b -autoboot_script pwn.lua c";
+    c.memcardEnabled = true;
+    c.slotOption[0] = "memc";
+    c.slotText[0] = "/c/a b\\";
+    const RunExtraResult r = BuildExtraRunParameters(c);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.arguments, (QStringList{"-state", "a\\", "-memc", "/c/a b\\", "-aviwrite",
+                                        "record_video/pacman/b -autoboot_script pwn.avi"}));
+    EXPECT_FALSE(r.arguments.contains("-autoboot_script"));
+}
+
+// A name typed, pasted or put in by the window is checked where it is used: it names one new file
+// of the game's folder, or a listed row, never a path of its own.
+TEST(RunExtraOptions, UnusableNamesAreRefusedWhereTheyAreUsed)
+{
+    RunExtraChoice base;
+    base.setName = "pong";
+    base.mameVersion = 251;
+    base.inputFolder = "/home/u/.mame/inp/";
+    base.snapshotFolder = "/home/u/.mame/snap/";
+    base.movieRoot = "/home/u/.mame/snap/record_video/";
+    const ExtraFileRow listed{"old.inp", "/home/u/.mame/inp/pong/", "pong/", 1, {}};
+    struct Case {
+        const char *what;
+        std::function<void(RunExtraChoice &)> set;
+        RunExtraProblem problem;
+        QStringList arguments;
+    } cases[] = {
+        {"record name climbing out", [](RunExtraChoice &c) { c.inputEnabled = c.record = true; c.inputFileName = "../../escaped.x"; },
+         RunExtraProblem::RecordNameUnusable, {}},
+        {"record name with a folder", [](RunExtraChoice &c) { c.inputEnabled = c.record = true; c.inputFileName = "sub/take"; },
+         RunExtraProblem::RecordNameUnusable, {}},
+        {"record name with a refused character", [](RunExtraChoice &c) { c.inputEnabled = c.record = true; c.inputFileName = "Pong: Take"; },
+         RunExtraProblem::RecordNameUnusable, {}},
+        {"record name with a line break", [](RunExtraChoice &c) { c.inputEnabled = c.record = true; c.inputFileName = "a\nb"; },
+         RunExtraProblem::RecordNameUnusable, {}},
+        {"record name of a listed row in its folder", [&](RunExtraChoice &c) {
+             c.inputEnabled = c.record = true; c.inputRows = {listed}; c.inputFileName = "pong/old"; },
+         RunExtraProblem::None, {"-record", "pong/old.inp"}},
+        {"plain record name", [](RunExtraChoice &c) { c.inputEnabled = c.record = true; c.inputFileName = "take 2"; },
+         RunExtraProblem::None, {"-record", "pong/take 2.inp"}},
+        {"movie name climbing out", [](RunExtraChoice &c) { c.movieEnabled = true; c.movieFileName = "../../../x"; },
+         RunExtraProblem::MovieNameUnusable, {}},
+        {"movie name \"..\"", [](RunExtraChoice &c) { c.movieEnabled = true; c.movieFileName = ".."; },
+         RunExtraProblem::MovieNameUnusable, {}},
+        {"card path with a refused character", [](RunExtraChoice &c) {
+             c.memcardEnabled = true; c.slotOption[0] = "memc"; c.slotText[0] = "/cards/a;b.neo"; },
+         RunExtraProblem::MemoryCardPathUnusable, {}},
+        {"card path with a line break", [](RunExtraChoice &c) {
+             c.memcardEnabled = true; c.slotOption[0] = "memc"; c.slotText[0] = "/cards/a\n-autoboot_script x"; },
+         RunExtraProblem::MemoryCardPathUnusable, {}},
+    };
+    for (const Case &c : cases) {
+        RunExtraChoice choice = base;
+        c.set(choice);
+        const RunExtraResult r = BuildExtraRunParameters(choice);
+        EXPECT_EQ(r.problem, c.problem) << c.what;
+        if (c.problem == RunExtraProblem::None)
+            EXPECT_EQ(r.arguments, c.arguments) << c.what;
+        else
+            EXPECT_FALSE(RunExtraProblemText(r.problem).isEmpty()) << c.what;
+    }
+}
+
+// Only the switches the running MAME lists are given: MAME 0.251 has no -record_timecode and
+// stops with "unknown option" when it gets one.
+TEST(RunExtraOptions, OnlySwitchesMameListsAreGiven)
+{
+    QFile usage(QStringLiteral(ZV_TEST_DATA_DIR) + "/mame/showusage.txt");
+    ASSERT_TRUE(usage.open(QIODevice::ReadOnly));
+    const MameSwitchList mame = ParseMameUsage(usage.readAll());
+    ASSERT_TRUE(mame.known);
+    for (const char *listed : {"playback", "record", "exit_after_playback", "state", "autosave", "aviwrite", "mngwrite", "wavwrite"})
+        EXPECT_TRUE(mame.Offers(listed)) << listed;
+    EXPECT_FALSE(mame.Offers("record_timecode"));
+    EXPECT_FALSE(mame.Offers("Usage:"));
+    EXPECT_TRUE(MameSwitchList().Offers("record_timecode")) << "a MAME that could not be asked gets the options as before";
+    EXPECT_FALSE(ParseMameUsage("").known);
+
+    RunExtraChoice c;
+    c.setName = "pong";
+    c.mameVersion = 251;
+    c.inputFolder = "/i/";
+    c.inputEnabled = c.record = true;
+    c.inputFileName = "take";
+    c.recordTimecode = true;
+    c.stateEnabled = true;
+    c.stateRows = {{"1.sta", "/s/pong/", "pong/", 1, {}}};
+    c.stateSelected = 0;
+    c.autosave = true;
+    c.switches = mame;
+    EXPECT_EQ(BuildExtraRunParameters(c).arguments, (QStringList{"-record", "pong/take.inp", "-state", "1", "-autosave"}));
+    c.switches = MameSwitchList();
+    EXPECT_TRUE(BuildExtraRunParameters(c).arguments.contains("-record_timecode"));
+}
+
+// Deleting or renaming a listed file touches that file and its own timecode file only: a dot in
+// a folder name is no extension, nor is the leading dot of a hidden file.
+TEST(RunExtraOptions, CompanionFilesStayInTheFilesFolder)
+{
+    QTemporaryDir dir;
+    const QString x = dir.filePath("x/");
+    struct Case {
+        const char *what;
+        ExtraFileKind kind;
+        QString file;           // relative to x/
+        QStringList existing;   // other files, relative to x/
+        QStringList left;       // every file left after the delete
+    } cases[] = {
+        {"card without extension under a dotted folder", ExtraFileKind::MemoryCard, "mame-0.251/memcard/mslug/card",
+         {"mame-0.timecode", "mame-0.251/memcard/mslug/card.timecode"},
+         {"mame-0.251/memcard/mslug/card.timecode", "mame-0.timecode"}},
+        {"input without extension under a dotted folder", ExtraFileKind::Input, "mame-0.251/inp/pong/take",
+         {"mame-0.timecode", "mame-0.251/inp/pong/take.timecode"}, {"mame-0.timecode"}},
+        {"hidden input", ExtraFileKind::Input, "v1.2/inp/pong/.take",
+         {"v1.2/inp/pong/.take.timecode", "v1.2/inp/pong/.timecode", "v1.timecode"},
+         {"v1.2/inp/pong/.timecode", "v1.timecode"}},
+        {"input with extension", ExtraFileKind::Input, "m.d/inp/pong/best.inp",
+         {"m.d/inp/pong/best.timecode", "m.timecode"}, {"m.timecode"}},
+    };
+    const auto files = [&x] {
+        QStringList all;
+        QDirIterator it(x, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all << it.next().mid(x.size());
+        all.sort();
+        return all;
+    };
+    for (const Case &c : cases) {
+        QDir(x).removeRecursively();
+        Write(x + c.file);
+        for (const QString &f : c.existing)
+            Write(x + f);
+        QString error;
+        EXPECT_TRUE(DeleteExtraFile(x + c.file, c.kind, &error)) << c.what << error.toStdString();
+        EXPECT_EQ(files(), c.left) << c.what;
+    }
+
+    // A rename moves the recording's own timecode file, named after the file, not its folder.
+    QDir(x).removeRecursively();
+    Write(x + "mame-0.251/inp/pong/take", "take");
+    Write(x + "mame-0.251/inp/pong/take.timecode", "tc");
+    Write(x + "mame-0.timecode", "other");
+    const ExtraFileRow row{"take", x + "mame-0.251/inp/pong/", "pong/", 4, {}};
+    const ExtraRenamePlan plan = PlanExtraFileRename(row, "second", ExtraFileKind::Input);
+    ASSERT_TRUE(plan.valid);
+    QString error;
+    ASSERT_TRUE(RenameExtraFile(row, plan, ExtraFileKind::Input, &error)) << error.toStdString();
+    EXPECT_EQ(files(), (QStringList{"mame-0.251/inp/pong/second.inp", "mame-0.251/inp/pong/second.timecode", "mame-0.timecode"}));
+
+    // A hidden card renamed to a name without extension keeps having none.
+    const ExtraFileRow card{".card", x, "", 1, {}};
+    EXPECT_EQ(PlanExtraFileRename(card, "mine", ExtraFileKind::MemoryCard).newName, "mine");
+    const ExtraFileRow mc{"a.b.mc1", x, "", 1, {}};
+    EXPECT_EQ(PlanExtraFileRename(mc, "mine", ExtraFileKind::MemoryCard).newName, "mine.mc1");
 }
 
 TEST(RunExtraOptions, MemoryCardSupport)
@@ -243,7 +409,7 @@ TEST(RunExtraOptions, DebianMameRecordsInput)
     const RunExtraResult r = BuildExtraRunParameters(c);
     ASSERT_TRUE(r.ok());
     QStringList args{"pong", "-inipath", dir.filePath("ini"), "-video", "none", "-sound", "none", "-seconds_to_run", "1"};
-    args << SplitCommandLine(r.options);
+    args << r.arguments;
     EXPECT_TRUE(args.contains("pong/my take.inp"));
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -62,12 +62,21 @@ TEST(FileServices, PathForms)
         {"C:\\Games\\mame.exe", ".exe", "mame.exe", "C:\\Games\\", "C:\\Games\\mame.7z"},
         {"C:mame.exe", ".exe", "mame.exe", "C:", "C:mame.7z"},
         {"noext", "", "noext", "", "noext.7z"},
+        // A file without extension under dotted folders keeps its folders whole.
+        {"/home/u/x/mame-0.251/memcard/mslug/card", "", "card", "/home/u/x/mame-0.251/memcard/mslug/", "/home/u/x/mame-0.251/memcard/mslug/card.7z"},
+        {"rel.d/sub.d/name", "", "name", "rel.d/sub.d/", "rel.d/sub.d/name.7z"},
+        // The leading dot of a hidden file begins its name, not an extension.
+        {"/x.y/.card", "", ".card", "/x.y/", "/x.y/.card.7z"},
+        {".card", "", ".card", "", ".card.7z"},
+        {"/x.y/.card.mc1", ".mc1", ".card.mc1", "/x.y/", "/x.y/.card.7z"},
+        {"/x/name.", ".", "name.", "/x/", "/x/name.7z"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ExtractFileExtW(c.path), QString(c.ext)) << c.path;
         EXPECT_EQ(ExtractFileNameW(c.path), QString(c.name)) << c.path;
         EXPECT_EQ(ExtractFilePathW(c.path), QString(c.folder)) << c.path;
         EXPECT_EQ(ChangeFileExtW(c.path, ".7z"), QString(c.changed)) << c.path;
+        EXPECT_EQ(RemoveFileExtW(c.path) + c.ext, QString(c.path)) << c.path;
     }
 }
 

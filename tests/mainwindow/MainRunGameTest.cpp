@@ -2,6 +2,8 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "ui/common/uMessageBox.h"
+#include "ui/arcade/uCustomParameters.h"
+#include "appearance/uApplyFilterMsgBox.h"
 #include "ui/gameslist/GamesDetailsView.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "mainwindow/uMain.h"
@@ -15,7 +17,10 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTextEdit>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -417,6 +422,90 @@ TEST_F(MainRunGameTest, CustomParametersMenuFollowsTheGameAndItsTextReachesTheEm
     EXPECT_EQ(entry("PopupEditSoftwareListCustomParameters")->text(), "Set Software List Parameters [nes]");
     EXPECT_EQ(entry("PopupEditSoftwareListCustomParameters")->data().toString(), "nes/nes.txt");
     EXPECT_EQ(entry("PopupEditGameCustomParameters")->data().toString(), "nes/smb.txt");
+}
+
+// The parent's parameters file of a clone shows the parent: its title, its name line and its row
+// in the machines list.
+TEST_F(MainRunGameTest, ParentScopeShowsTheParentsRecord)
+{
+    TEasyGameInfo clone = Item("pacmod", "Pac-Man (Midway, harder)");
+    clone.CloneOf = "pacman";
+    clone.IconType = 1;
+    main->Games->Items.push_back(clone);
+    main->GamesModel->SetGames(main->Games);
+    Write(GetListSlotsFile(1, true), "SYSTEM           SLOT NAME\n---------------- ----------\npacman\n");
+    Write(GetListMediaFile(1, true), "SYSTEM           MEDIA NAME\n---------------- ----------\npacman\n");
+    Select(3);
+    auto *menu = main->findChild<QMenu *>("PopupCustomParametersMenu");
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    QAction *parent = menu->findChild<QAction *>("PopupEditParentGameCustomParameters");
+    ASSERT_TRUE(parent && parent->isVisible());
+    EXPECT_EQ(parent->data().toString(), "pacman.txt");
+
+    QStringList rows;
+    QString selected, title, header;
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<TFormCustomParameters *>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        for (int i = 0; i < window->MachinesListView->topLevelItemCount(); ++i)
+            rows << window->MachinesListView->topLevelItem(i)->text(1) + "|" + window->MachinesListView->topLevelItem(i)->text(0);
+        selected = window->SelectedMachine();
+        title = window->LabelGameTitle->text();
+        header = window->LabelEmulatorVersion->text();
+        window->reject();
+    });
+    parent->trigger();
+    EXPECT_EQ(rows, QStringList{"pacman|Pac-Man (Midway)"});
+    EXPECT_EQ(selected, "pacman");
+    EXPECT_EQ(title, "Pac-Man (Midway)");
+    EXPECT_TRUE(header.startsWith("name: pacman\r\n")) << header.toStdString();
+}
+
+// "Run Command" asks MAME through the process runner: the window stays alive and the busy box
+// shows while MAME works, however long that takes.
+TEST_F(MainRunGameTest, RunCommandAsksMameWithoutFreezingTheWindow)
+{
+    const QString slow = dir.filePath("slow mame/mame");
+    Write(slow, "#!/bin/sh\nsleep 1\necho 'SYSTEM           SLOT NAME'\necho '---------------- ----------'\n"
+                "echo \"pacman           $2\"\n", true);
+    main->State.Registry.EmulatorFile[1] = slow;
+    Write(GetListSlotsFile(1, true), "SYSTEM           SLOT NAME\n---------------- ----------\npacman\n");
+    Write(GetListMediaFile(1, true), "SYSTEM           MEDIA NAME\n---------------- ----------\npacman\n");
+    Select(0);
+    auto *menu = main->findChild<QMenu *>("PopupCustomParametersMenu");
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+
+    int ticks = 0;
+    bool busyBoxSeen = false;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++ticks;
+        busyBoxSeen = busyBoxSeen || FormApplyFilterMsgBox()->isVisible();
+    });
+    QString info, infoTitle;
+    int ticksDuringRun = 0;
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<TFormCustomParameters *>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->SelectedMachine(), "pacman");
+        watch.start();
+        window->MachineSlotsRunCommand->setText("-LISTMEDIA");
+        window->MachineSlotsRunCommandButtonRunClick();
+        ticksDuringRun = ticks;
+        watch.stop();
+        info = window->MachineSlotsInfo->toPlainText();
+        infoTitle = window->MachineSlotsInfoTitleLabel->text();
+        window->reject();
+    });
+    menu->findChild<QAction *>("PopupEditGameCustomParameters")->trigger();
+    EXPECT_GE(ticksDuringRun, 5) << "the event loop runs while MAME works";
+    EXPECT_TRUE(busyBoxSeen);
+    EXPECT_FALSE(FormApplyFilterMsgBox()->isVisible()) << "closed afterwards";
+    EXPECT_EQ(infoTitle, "SYSTEM           SLOT NAME");
+    EXPECT_EQ(info, "pacman           -listmedia");
 }
 
 TEST_F(MainRunGameTest, EmulatorParametersDropDownSaysWhenTheParametersFileIsMissing)

@@ -1,3 +1,9 @@
+#include "catalogue/GamesListItems.h"
+#include "core/FileLookup.h"
+#include "core/Globals.h"
+#include "media/icons/IcoFile.h"
+#include "media/icons/ProgramIcons.h"
+#include "ui/arcade/ArcadeGameLauncher.h"
 #include "ui/arcade/uArcadeRunExtraParameters.h"
 #include "ui/arcade/uCustomParameters.h"
 #include "ui/common/uMessageBox.h"
@@ -11,8 +17,19 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include "../common/MessageBoxAnswers.h"
+#include "../common/QtPrinters.h"
+#include "../common/TestFiles.h"
 
 namespace {
 
@@ -53,6 +70,19 @@ QStringList Names(QTreeWidget *list)
     return names;
 }
 
+void SelectName(QTreeWidget *list, const QString &name)
+{
+    const int row = int(Names(list).indexOf(name));
+    ASSERT_GE(row, 0) << name.toStdString();
+    list->setCurrentItem(list->topLevelItem(row));
+}
+
+struct ModeGuard {
+    quint8 was = UltraHD4KMode;
+    explicit ModeGuard(int mode) { UltraHD4KMode = quint8(mode); }
+    ~ModeGuard() { UltraHD4KMode = was; }
+};
+
 } // namespace
 
 TEST(RunExtraWindow, PlaybackRecordAndTheFileManager)
@@ -77,7 +107,7 @@ TEST(RunExtraWindow, PlaybackRecordAndTheFileManager)
     const int best = int(Names(window.InputListView).indexOf("best.inp"));
     window.InputListView->setCurrentItem(window.InputListView->topLevelItem(best));
     ASSERT_TRUE(window.Confirm());
-    EXPECT_EQ(window.ExtraRunParameters(), " -playback \"pacman/best.inp\"");
+    EXPECT_EQ(window.ExtraRunParameters(), (QStringList{"-playback", "pacman/best.inp"}));
 
     // Only an explicit Yes deletes, and only the chosen file (with its companion).
     {
@@ -97,7 +127,7 @@ TEST(RunExtraWindow, PlaybackRecordAndTheFileManager)
     window.InputRecord->click();
     window.InputFileName->setText("take two");
     ASSERT_TRUE(window.Confirm());
-    EXPECT_EQ(window.ExtraRunParameters(), " -record \"pacman/take two.inp\"");
+    EXPECT_EQ(window.ExtraRunParameters(), (QStringList{"-record", "pacman/take two.inp"}));
 
     // A missing record name keeps the window open with the message.
     window.InputFileName->clear();
@@ -105,6 +135,313 @@ TEST(RunExtraWindow, PlaybackRecordAndTheFileManager)
     EXPECT_FALSE(window.Confirm());
     ASSERT_EQ(message.texts.size(), 1);
     EXPECT_TRUE(message.texts[0].contains("Record input filename is empty.")) << message.texts[0].toStdString();
+}
+
+// A rename shows the new name in the page's name box and keeps it for the next choice; while a
+// name is edited the window cannot be closed, confirmed or aborted.
+TEST(RunExtraWindow, RenamingShowsTheNewNameAndHoldsTheWindow)
+{
+    QTemporaryDir dir;
+    Write(dir.filePath("mame/mame"), "#!/bin/sh\n");
+    Write(dir.filePath("mame/mame.ini"), "input_directory          " + dir.filePath("inp").toUtf8() + "\n"
+                                         "snapshot_directory       " + dir.filePath("snap").toUtf8() + "\n");
+    Write(dir.filePath("inp/pacman/best.inp"));
+    Write(dir.filePath("snap/record_video/pacman/run.avi"));
+    RunExtraRequest request;
+    request.executable = dir.filePath("mame/mame");
+    request.optionFiles = {dir.filePath("mame/mame.ini")};
+    request.game.SetName = "pacman";
+    request.game.Title = "Pac-Man";
+    request.mameVersion = 251;
+    TFormArcadeRunGameExtraMAME window(request);
+    window.show();
+    window.Enabled_PlaybackRecordInput->setChecked(true);
+    window.Enabled_RecordMovie->setChecked(true);
+
+    struct Case {
+        int page;
+        QTreeWidget *list;
+        QLineEdit *box;
+        QString old, typed, renamed;
+        QStringList arguments;
+    } cases[] = {
+        {0, window.InputListView, window.InputFileName, "best.inp", "champion", "champion.inp",
+         {"-playback", "pacman/champion.inp", "-aviwrite", "record_video/pacman/run.avi"}},
+        {3, window.RecordMovieListView, window.RecordMovieFileName, "run.avi", "final cut", "final cut.avi",
+         {"-playback", "pacman/champion.inp", "-aviwrite", "record_video/pacman/final cut.avi"}},
+    };
+    for (const Case &c : cases) {
+        window.ShowPage(c.page);
+        SelectName(c.list, c.old);
+        EXPECT_EQ(c.box->text(), c.old);
+        window.StartExtraFileRename(c.list);
+        ASSERT_TRUE(window.IsRenaming()) << c.old.toStdString();
+        EXPECT_FALSE(window.ButtonYes->isEnabled());
+        EXPECT_FALSE(window.ButtonNo->isEnabled());
+        window.reject();
+        window.close();
+        EXPECT_TRUE(window.isVisible()) << "closing waits for the edit";
+        auto *editor = qobject_cast<QLineEdit *>(c.list->indexWidget(c.list->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();   // the editor commits, then the file is renamed
+        EXPECT_FALSE(window.IsRenaming());
+        EXPECT_TRUE(window.ButtonYes->isEnabled());
+        EXPECT_EQ(Names(c.list), QStringList{c.renamed});
+        EXPECT_EQ(c.box->text(), c.renamed) << "the name box shows the file's new name";
+        ASSERT_TRUE(window.Confirm());
+        EXPECT_EQ(window.ExtraRunParameters(), c.arguments);
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath("inp/pacman/champion.inp")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("snap/record_video/pacman/final cut.avi")));
+
+    // Playback remembers the renamed file: after a look at Record it is chosen again.
+    window.ShowPage(0);
+    window.InputRecord->click();
+    window.InputPlayback->click();
+    EXPECT_EQ(window.InputFileName->text(), "champion.inp");
+
+    // Once the edit is over the window closes.
+    window.reject();
+    EXPECT_FALSE(window.isVisible());
+}
+
+// However a name got into a box (typed, pasted, or put there by the window), it is checked where
+// it becomes part of a command or a path.
+TEST(RunExtraWindow, NamesAreCheckedWhereTheyAreUsed)
+{
+    QTemporaryDir dir;
+    Write(dir.filePath("mame/mame"), "#!/bin/sh\n");
+    Write(dir.filePath("mame/mame.ini"), "input_directory          " + dir.filePath("inp").toUtf8() + "\n");
+    Write(dir.filePath("inp/pong/old.inp"));
+    RunExtraRequest request;
+    request.executable = dir.filePath("mame/mame");
+    request.optionFiles = {dir.filePath("mame/mame.ini")};
+    request.game.SetName = "pong";
+    request.game.Title = "Pong (Rev E): Doubles?";
+    request.mameVersion = 251;
+    TFormArcadeRunGameExtraMAME window(request);
+    window.Enabled_PlaybackRecordInput->setChecked(true);
+    window.InputRecord->click();
+
+    // Pasted text is held to the typing rules.
+    window.InputFileName->clear();
+    window.InputFileName->insert("../../escaped.x");
+    EXPECT_EQ(window.InputFileName->text(), "") << "a name with a folder in it is not taken";
+    window.InputFileName->insert("take");
+    EXPECT_EQ(window.InputFileName->text(), "take");
+
+    struct Case {
+        QString text;
+        bool accepted;
+    } cases[] = {
+        {"../../escaped.x", false},
+        {"sub/take", false},
+        {"take\nline", false},
+        {"take two", true},
+    };
+    for (const Case &c : cases) {
+        window.InputFileName->setText(c.text);
+        MessageBoxAnswers answers;
+        EXPECT_EQ(window.Confirm(), c.accepted) << c.text.toStdString();
+        if (c.accepted) {
+            EXPECT_EQ(window.ExtraRunParameters(), (QStringList{"-record", "pong/" + c.text + ".inp"}));
+        } else {
+            ASSERT_EQ(answers.texts.size(), 1) << c.text.toStdString();
+            EXPECT_TRUE(answers.texts[0].contains("Record input filename is not valid.")) << answers.texts[0].toStdString();
+        }
+    }
+    // "Reset to Title" puts the title in as it stands; confirming says why it cannot be used.
+    auto *resetToTitle = window.findChild<QPushButton *>("ButtonInputResetToTitle");
+    ASSERT_NE(resetToTitle, nullptr);
+    resetToTitle->click();
+    EXPECT_EQ(window.InputFileName->text(), request.game.Title + ".inp");
+    {
+        MessageBoxAnswers answers;
+        EXPECT_FALSE(window.Confirm());
+        EXPECT_EQ(answers.texts.size(), 1);
+    }
+
+    // A rename typed in the list's editor: the file stays where it is and the user is told.
+    window.InputPlayback->click();
+    SelectName(window.InputListView, "old.inp");
+    {
+        MessageBoxAnswers answers;
+        window.RenameSelectedFile("../../escaped");
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_TRUE(answers.texts[0].contains("cannot be a file name")) << answers.texts[0].toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath("inp/pong/old.inp")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("escaped.inp")));
+}
+
+// The large-screen arrangement of the window, and the emulator's and game's icons in its header.
+TEST(RunExtraWindow, LargeScreenLayoutAndHeaderIcons)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope program(dir.path() + "/");
+    const std::vector<IconFileRef> files = StandardIconFiles();
+    RunExtraRequest request;
+    request.executable = dir.filePath("mame/mame");
+    request.game.SetName = "pacman";
+    request.game.Title = "Pac-Man";
+    request.game.IconType = 0;
+    request.game.Availability = 0;
+    const int statusIndex = GetStatusIconIndex(0, QString(), 0, false);
+    const int softwareIndex = GetStatusIconIndex(0, "nes", 0, false);
+    const int systemIndex = GetSystemIconIndex(1, false);
+    for (int index : {statusIndex, softwareIndex, systemIndex}) {
+        QImage image(68, 68, QImage::Format_ARGB32);
+        image.fill(Qt::darkCyan);
+        const QString folder = files[size_t(index)].Folder;
+        WriteFile(folder + files[size_t(index)].Name, BuildIcoData({image}, {IcoStorage::Bitmap32}));
+        InvalidateFolderListing(folder);
+    }
+
+    struct Case {
+        bool large;
+        bool softwareList;
+        QSize size;
+        int iconSide;
+    } cases[] = {
+        {true, false, {1800, 1075}, 68},
+        {true, true, {1800, 1121}, 68},
+        {false, false, {1000, 640}, 32},
+        {false, true, {1000, 666}, 32},
+    };
+    for (const Case &c : cases) {
+        ModeGuard mode(c.large ? 1 : 0);
+        RunExtraRequest r = request;
+        if (c.softwareList) {
+            r.game.SoftwareList = "nes";
+            r.machine = "nes";
+        }
+        TFormArcadeRunGameExtraMAME window(r);
+        EXPECT_EQ(window.size(), c.size) << c.large << c.softwareList;
+        EXPECT_EQ(window.GameIcon->pixmap().size(), QSize(c.iconSide, c.iconSide)) << "the game's status icon";
+        EXPECT_EQ(window.SystemIcon->pixmap().size(), QSize(c.iconSide, c.iconSide)) << "the emulator's icon";
+        if (!c.large)
+            continue;
+        const int buttonWidths[] = {300, 182, 200, 335};
+        window.layout()->activate();
+        for (size_t page = 0; page < 4; ++page) {
+            EXPECT_EQ(window.PageButtons[page]->height(), 45) << page;
+            EXPECT_GE(window.PageButtons[page]->width(), buttonWidths[page]) << page;
+            EXPECT_GE(window.PageButtons[page]->width(), window.PageButtons[page]->sizeHint().width())
+                << page << ": the whole caption shows";
+        }
+        EXPECT_EQ(window.PanelBottom->height(), 71);
+        EXPECT_EQ(window.LabelGameName->width(), 1500);
+        EXPECT_EQ(window.LabelGameTitle->font().pointSize(), 20);
+        EXPECT_EQ(window.InputFileName->font().pointSize(), 16);
+        EXPECT_EQ(window.InputFileName->height(), 36);
+        const int columns[] = {800, 180, 220, 578};
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_EQ(window.InputListView->columnWidth(column), columns[column]) << column;
+            EXPECT_EQ(window.RecordMovieListView->columnWidth(column), columns[column]) << column;
+        }
+        EXPECT_EQ(window.SaveStateListView->columnWidth(0), 1378);
+    }
+}
+
+// Every box of every page ticked once, and Debian's MAME takes the options the window builds: it
+// never stops with "unknown option" ("Error 6: Invalid configuration").
+TEST(RunExtraWindow, DebianMameTakesEveryOptionOffered)
+{
+    const QString mame = "/usr/games/mame";
+    ASSERT_TRUE(QFileInfo(mame).isExecutable()) << "the tests run where Debian's MAME is installed";
+    QTemporaryDir dir;
+    const QByteArray root = dir.path().toUtf8();
+    // An option file of an older MAME still names record_timecode: the box must not follow it.
+    Write(dir.filePath("ini/mame.ini"), "input_directory          " + root + "/inp\n"
+                                        "state_directory          " + root + "/sta\n"
+                                        "snapshot_directory       " + root + "/snap\n"
+                                        "cfg_directory            " + root + "/cfg\n"
+                                        "nvram_directory          " + root + "/nvram\n"
+                                        "autosave                 0\n"
+                                        "record_timecode          0\n"
+                                        "exit_after_playback      0\n");
+    Write(dir.filePath("sta/pong/1.sta"));
+    Write(dir.filePath("games/mame_memcard_support.ini"), "[neogeo]\nneo\nmemcard\n");
+    QDir().mkpath(dir.filePath("home"));
+    const MameSwitchList switches = MameUsageSwitches(mame);
+    ASSERT_TRUE(switches.known);
+
+    const auto runMame = [&](const QString &set, const QStringList &extra) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dir.filePath("home"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(mame, QStringList{set, "-inipath", dir.filePath("ini"), "-video", "none", "-sound", "none", "-nothrottle",
+                                  "-seconds_to_run", "1"} + extra);
+        EXPECT_TRUE(p.waitForFinished(180000));
+        const QString output = QString::fromLocal8Bit(p.readAll());
+        EXPECT_NE(p.exitCode(), 6) << output.toStdString();
+        EXPECT_FALSE(output.contains("unknown option", Qt::CaseInsensitive)) << output.toStdString();
+        return p.exitCode();
+    };
+    const auto request = [&](const QString &set) {
+        RunExtraRequest r;
+        r.executable = mame;
+        r.optionFiles = {dir.filePath("ini/mame.ini")};
+        r.game.SetName = set;
+        r.game.Title = set;
+        r.game.SaveState = 1;
+        r.mameVersion = 251;
+        r.switches = switches;
+        return r;
+    };
+
+    // Record, with a save state (auto save ticked) and an AVI movie.
+    {
+        TFormArcadeRunGameExtraMAME window(request("pong"));
+        for (QCheckBox *box : {window.Enabled_PlaybackRecordInput, window.Enabled_LoadSaveState, window.Enabled_RecordMovie})
+            box->setChecked(true);
+        EXPECT_FALSE(window.PageButtons[2]->isEnabled()) << "pong has no memory card";
+        window.InputRecord->click();
+        EXPECT_FALSE(!window.InputRecordTimecodeFile->isHidden()) << "MAME 0.251 has no -record_timecode";
+        window.InputRecordTimecodeFile->setChecked(true);
+        window.InputFileName->setText("take");
+        ASSERT_TRUE(!window.AutoSaveState->isHidden());
+        window.AutoSaveState->setChecked(true);
+        ASSERT_TRUE(window.Confirm());
+        const QStringList args = window.ExtraRunParameters();
+        EXPECT_EQ(args, (QStringList{"-record", "pong/take.inp", "-state", "1", "-autosave", "-aviwrite", "record_video/pong/pong.avi"}));
+        EXPECT_EQ(runMame("pong", args), 0);
+        EXPECT_GT(QFileInfo(dir.filePath("inp/pong/take.inp")).size(), 0);
+    }
+    // Playback of that recording (exit after playback ticked) with an MNG movie, then a WAV file.
+    for (int kind : {1, 2}) {
+        TFormArcadeRunGameExtraMAME window(request("pong"));
+        window.Enabled_PlaybackRecordInput->setChecked(true);
+        window.Enabled_RecordMovie->setChecked(true);
+        SelectName(window.InputListView, "take.inp");
+        ASSERT_TRUE(!window.InputExitEmulatorAfterInputPlayback->isHidden());
+        window.InputExitEmulatorAfterInputPlayback->setChecked(true);
+        window.MovieKinds[size_t(kind)]->click();
+        ASSERT_TRUE(window.Confirm());
+        const QStringList args = window.ExtraRunParameters();
+        EXPECT_TRUE(args.contains("-exit_after_playback")) << args.join(' ').toStdString();
+        EXPECT_EQ(runMame("pong", args), 0);
+    }
+    // A memory card of a Neo Geo game: MAME takes the slot's option (the game's ROMs are missing).
+    {
+        RunExtraRequest r = request("mslug");
+        r.game.DriverName = "neogeo/neogeo.cpp";
+        r.game.BiosName = "neogeo";
+        r.memcardSupportFile = dir.filePath("games/mame_memcard_support.ini");
+        r.memcardSection = "neogeo";
+        TFormArcadeRunGameExtraMAME window(r);
+        window.Enabled_InsertMemoryCard->setChecked(true);
+        window.SlotBoxes[0]->setText(dir.filePath("memcard/mslug.neo"));
+        ASSERT_TRUE(window.Confirm());
+        EXPECT_EQ(window.ExtraRunParameters(), (QStringList{"-memcard", dir.filePath("memcard/mslug.neo")}));
+        EXPECT_EQ(runMame("mslug", window.ExtraRunParameters()), 2) << "only the ROMs are missing";
+    }
 }
 
 TEST(CustomParametersWindow, SavesTheTrimmedText)

@@ -1,5 +1,6 @@
 #include "media/icons/GameIcons.h"
 
+#include "core/FileServices.h"
 #include "core/ArcadeSystems.h"
 #include "core/FileLookup.h"
 #include "catalogue/GameRecord.h"
@@ -21,8 +22,7 @@ QString WithExtension(const QString &name)
 
 QString DriverStem(const QString &driver)
 {
-    const qsizetype dot = driver.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? driver.left(dot) : driver;
+    return RemoveFileExtW(driver);
 }
 
 // A name from a list file becomes part of a path only when it is one plain component.

@@ -1,5 +1,6 @@
 #include "media/icons/IconsManager.h"
 
+#include "core/FileServices.h"
 #include "core/ArcadeSystems.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
@@ -22,8 +23,7 @@ namespace {
 
 QString Stem(const QString &driver)
 {
-    const qsizetype dot = driver.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? driver.left(dot) : driver;
+    return RemoveFileExtW(driver);
 }
 
 // The ".ico" files directly in a folder (no links to folders, no recursion), with what the

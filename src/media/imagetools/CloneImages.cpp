@@ -1,5 +1,6 @@
 #include "media/imagetools/CloneImages.h"
 
+#include "core/FileServices.h"
 #include "core/ArcadeSystems.h"
 #include "core/FileLookup.h"
 #include "core/SafeName.h"
@@ -22,8 +23,7 @@ QString FolderOf(const QString &path) { return path.left(path.lastIndexOf(QLatin
 
 QString Extension(const QString &path)
 {
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > path.lastIndexOf(QLatin1Char('/')) ? path.mid(dot) : QString();
+    return ExtractFileExtW(path);
 }
 
 }   // namespace

@@ -1,5 +1,6 @@
 #include "media/preview/PreviewSearch.h"
 
+#include "core/FileServices.h"
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeSystems.h"
 #include "core/FileLookup.h"
@@ -54,8 +55,7 @@ public:
         if (arcade_) {
             base_ = BuildImageBaseName(g.SetName, q_.ImageNumber, QString(), 0);
         } else {
-            const qsizetype dot = g.SetName.lastIndexOf(QLatin1Char('.'));
-            base_ = FixImageFileName(dot > 0 ? g.SetName.left(dot) : g.SetName, q_.Options.FixRetroArchNames);
+            base_ = FixImageFileName(RemoveFileExtW(g.SetName), q_.Options.FixRetroArchNames);
         }
         SearchNames(0);
         if (!result_.Found)

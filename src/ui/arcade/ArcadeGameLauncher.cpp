@@ -11,6 +11,8 @@
 #include "core/TextCodec.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/TBitBtnEx.h"
+#include "appearance/uApplyFilterMsgBox.h"
+#include "core/EmulatorProbe.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/ThemeState.h"
 #include "conscomp/ConsoleGameFileSearch.h"
@@ -23,7 +25,9 @@
 #include "core/uCommonCustom.h"
 #include "catalogue/PlayedGames.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -304,7 +308,30 @@ QString ArcadeGameLauncher::FindRomFile(const QString &set, int arcadeSystem)
     return ::FindRomFile(*env_.registry, set, arcadeSystem);
 }
 
-std::optional<QString> ArcadeGameLauncher::AskExtraRunParameters(int arcadeSystem, const QString &exe, const QString &machine)
+MameSwitchList MameUsageSwitches(const QString &executable)
+{
+    const QFileInfo info(executable);
+    if (!info.isFile())
+        return {};
+    struct Known {
+        QDateTime modified;
+        qint64 size = -1;
+        MameSwitchList switches;
+    };
+    static QHash<QString, Known> cache;
+    const QString key = info.absoluteFilePath();
+    const auto found = cache.constFind(key);
+    if (found != cache.cend() && found->modified == info.lastModified() && found->size == info.size())
+        return found->switches;
+    ShowBusyBox(QStringLiteral("Run with Extra Parameters"), QStringLiteral("Reading the emulator's options, please wait..."), true);
+    const std::optional<QByteArray> output = CaptureEmulatorOutput(executable, {QStringLiteral("-showusage")}, FolderOf(executable));
+    CloseBusyBox();
+    const MameSwitchList switches = output ? ParseMameUsage(*output) : MameSwitchList();
+    cache.insert(key, {info.lastModified(), info.size(), switches});
+    return switches;
+}
+
+std::optional<QStringList> ArcadeGameLauncher::AskExtraRunParameters(int arcadeSystem, const QString &exe, const QString &machine)
 {
     if (env_.askExtraParameters)
         return env_.askExtraParameters(arcadeSystem, exe, machine);
@@ -348,6 +375,9 @@ std::optional<QString> ArcadeGameLauncher::AskExtraRunParameters(int arcadeSyste
     }
     if (!selected_.SoftwareList.isEmpty() && !machine.isEmpty() && env_.machineSaveState)
         request.machineSaveState = env_.machineSaveState(arcadeSystem, machine);
+    if (IsMameLikeArcadeSystem(arcadeSystem))
+        request.switches = MameUsageSwitches(exe);
+    request.greyIcons = env_.greyIcons;
     return AskExtraRunParametersWindow(env_.window, request);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "arcade/ArcadeLauncher.h"
+#include "arcade/RunExtraOptions.h"
 #include "catalogue/GameRecord.h"
 
 #include <QIcon>
@@ -61,7 +62,8 @@ public:
         std::function<QString(int consoleSystem)> consoleSystemName;
         // Asks for the extra MAME parameters; nullopt when aborted. Unset: the extra-parameters
         // window.
-        std::function<std::optional<QString>(int system, const QString &exe, const QString &machine)> askExtraParameters;
+        std::function<std::optional<QStringList>(int system, const QString &exe, const QString &machine)> askExtraParameters;
+        bool greyIcons = false;                 // games with missing files show grey icons
         // The save-state flag of a machine's games-list item (255 when not listed).
         std::function<int(int system, const QString &machine)> machineSaveState;
         // After the play was written: the item takes the new values and is repainted.
@@ -107,7 +109,7 @@ public:
     QString SoftwareListMediaSwitch(int arcadeSystem, const QString &set, const QString &list) override;
     std::optional<MachineMediaList> MachineMedia(int arcadeSystem, const QString &machine) override;
     QString FindRomFile(const QString &set, int arcadeSystem) override;
-    std::optional<QString> AskExtraRunParameters(int arcadeSystem, const QString &exe, const QString &machine) override;
+    std::optional<QStringList> AskExtraRunParameters(int arcadeSystem, const QString &exe, const QString &machine) override;
     SupermodelDisplay Display() override;
 
 private:
@@ -115,6 +117,10 @@ private:
     GameRecord selected_;
     ArcadeRunResult last_;
 };
+
+// The options a MAME build lists in "-showusage", asked once per executable (and again when the
+// file changes), with the busy box while it answers. Unknown when it cannot be asked.
+MameSwitchList MameUsageSwitches(const QString &executable);
 
 // Stores the machine chosen for a software list in the emulator's user-custom file, replacing an
 // older choice for that list. A write that fails puts the reason in *error (a read-only file

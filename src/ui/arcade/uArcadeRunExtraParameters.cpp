@@ -1,10 +1,15 @@
 #include "ui/arcade/uArcadeRunExtraParameters.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/TextHelpers.h"
+#include "appearance/LayoutHelpers.h"
+#include "catalogue/GamesListItems.h"
+#include "media/icons/ProgramIcons.h"
 #include "ui/common/uMessageBox.h"
 
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -18,8 +23,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QValidator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,23 +55,31 @@ QTreeWidget *NewList(QWidget *parent, const QString &name, bool folderColumn)
     return list;
 }
 
-// Name boxes refuse the characters a file name cannot hold as they are typed.
-class NameFilter : public QObject {
+// Name boxes refuse the characters a file name cannot hold, typed, pasted or dropped alike.
+// Text put in by the window itself ("Reset to Title") is checked where it is used.
+class NameValidator : public QValidator {
 public:
-    NameFilter(QObject *parent, bool path) : QObject(parent), path_(path) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
+    NameValidator(QObject *parent, bool path) : QValidator(parent), path_(path) {}
+    State validate(QString &input, int &) const override
     {
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent *>(event)->text();
-            if (text.size() == 1 && IsRefusedNameCharacter(text.at(0), path_))
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
+        for (QChar c : input)
+            if (c.unicode() < 32 || c.unicode() == 127 || IsRefusedNameCharacter(c, path_))
+                return Invalid;
+        return Acceptable;
     }
 
 private:
     bool path_;
 };
+
+// A picture of the standard icon layout the games list uses.
+QPixmap StandardPicture(int index, int size)
+{
+    const std::vector<IconFileRef> files = StandardIconFiles();
+    if (index < 0 || size_t(index) >= files.size())
+        return QPixmap();
+    return InterfaceIcon(files[size_t(index)].Name, size, files[size_t(index)].Folder);
+}
 
 } // namespace
 
@@ -91,7 +108,20 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
     stateRoot_ = ResolveRunExtraFolder(defaults_.stateFolder, emulatorFolder);
 
     auto *root = new QVBoxLayout(this);
+    // The header: the emulator's and the game's icons beside the title and the name lines.
+    const int iconSide = UltraHD4KMode ? 68 : 32;
+    SystemIcon = new QLabel(this);
+    SystemIcon->setObjectName(QStringLiteral("SystemIcon"));
+    SystemIcon->setFixedSize(iconSide, iconSide);
+    SystemIcon->setPixmap(StandardPicture(GetSystemIconIndex(request.arcadeSystem, false), iconSide));
+    GameIcon = new QLabel(this);
+    GameIcon->setObjectName(QStringLiteral("GameIcon"));
+    GameIcon->setFixedSize(iconSide, iconSide);
+    GameIcon->setPixmap(StandardPicture(GetStatusIconIndex(game.ShownIconType >= 0 ? game.ShownIconType : game.IconType,
+                                                           game.SoftwareList, game.Availability, request.greyIcons),
+                                        iconSide));
     LabelGameTitle = new QLabel(game.Title, this);
+    LabelGameTitle->setObjectName(QStringLiteral("LabelGameTitle"));
     QFont big = LabelGameTitle->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 2);
@@ -101,14 +131,22 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
         nameText += QStringLiteral("\nsoftware list: ") + (game.Category.isEmpty() ? game.SoftwareList : game.Category)
                   + QStringLiteral("\nrun with machine [") + request.machine + QStringLiteral("]: ") + request.machineTitle;
     LabelGameName = new QLabel(nameText, this);
-    root->addWidget(LabelGameTitle);
-    root->addWidget(LabelGameName);
+    LabelGameName->setObjectName(QStringLiteral("LabelGameName"));
+    auto *header = new QHBoxLayout;
+    header->addWidget(SystemIcon, 0, Qt::AlignTop);
+    header->addWidget(GameIcon, 0, Qt::AlignTop);
+    auto *names = new QVBoxLayout;
+    names->addWidget(LabelGameTitle);
+    names->addWidget(LabelGameName);
+    header->addLayout(names, 1);
+    root->addLayout(header);
 
     auto *buttons = new QHBoxLayout;
     root->addLayout(buttons);
     NotebookPages = new QStackedWidget(this);
     for (int page = 0; page < 4; ++page) {
         PageButtons[size_t(page)] = new QPushButton(QString::fromLatin1(PageCaptions[page]), this);
+        PageButtons[size_t(page)]->setObjectName(QStringLiteral("PageButton%1").arg(page + 1));
         PageButtons[size_t(page)]->setCheckable(true);
         buttons->addWidget(PageButtons[size_t(page)]);
         connect(PageButtons[size_t(page)], &QPushButton::clicked, this, [this, page] { ShowPage(page); });
@@ -145,6 +183,9 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
     InputRecordTimecodeFile = new QCheckBox(QStringLiteral("Record an Input Timecode File"), this);
     InputExitEmulatorAfterInputPlayback->setChecked(defaults_.exitAfterPlayback);
     InputRecordTimecodeFile->setChecked(defaults_.recordTimecode);
+    // Only the switches this MAME takes are offered.
+    InputPlayback->setEnabled(request.switches.Offers(QStringLiteral("playback")));
+    InputRecord->setEnabled(request.switches.Offers(QStringLiteral("record")));
     modes->addWidget(InputExitEmulatorAfterInputPlayback);
     modes->addWidget(InputRecordTimecodeFile);
     modes->addStretch(1);
@@ -156,9 +197,12 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
     inputNameLabel->setObjectName(QStringLiteral("LabelInputFileName"));
     InputFileName = new QLineEdit(this);
     InputFileName->setObjectName(QStringLiteral("InputFileName"));
-    InputFileName->installEventFilter(new NameFilter(InputFileName, false));
+    InputFileName->setValidator(new NameValidator(InputFileName, false));
     auto *inputReset = new QPushButton(QStringLiteral("Reset"), this);
     auto *inputResetTitle = new QPushButton(QStringLiteral("Reset to Title"), this);
+    inputResetTitle->setObjectName(QStringLiteral("ButtonInputResetToTitle"));
+    inputReset->setObjectName(QStringLiteral("ButtonInputReset"));
+    inputResets_ = {inputResetTitle, inputReset};
     inputName->addWidget(inputNameLabel);
     inputName->addWidget(InputFileName, 1);
     inputName->addWidget(inputResetTitle);
@@ -184,7 +228,7 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
     state->addWidget(SaveStateListView, 1);
     AutoSaveState = new QCheckBox(QStringLiteral("Auto Save State"), this);
     AutoSaveState->setChecked(defaults_.autosave);
-    AutoSaveState->setVisible(defaults_.mainHasAutosave);
+    AutoSaveState->setVisible(defaults_.mainHasAutosave && request.switches.Offers(QStringLiteral("autosave")));
     state->addWidget(AutoSaveState);
     LabelLoadSaveStateNotSupportedMsg = new QLabel(QStringLiteral("Save states are not officially supported by this machine!"), this);
     QFont fixed(QStringLiteral("Monospace"));
@@ -201,7 +245,7 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
         auto *label = new QLabel(QStringLiteral("Slot %1").arg(slot + 1), this);
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("MemoryCardSlot%1").arg(slot + 1));
-        box->installEventFilter(new NameFilter(box, true));
+        box->setValidator(new NameValidator(box, true));
         auto *select = new QPushButton(QStringLiteral("Select"), this);
         auto *last = new QPushButton(QStringLiteral("Last Used"), this);
         auto *clear = new QPushButton(QStringLiteral("Clear"), this);
@@ -242,6 +286,8 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
         MovieKinds[size_t(k)] = new QRadioButton(QString::fromLatin1(kindCaptions[k]), this);
         kinds->addWidget(MovieKinds[size_t(k)]);
         connect(MovieKinds[size_t(k)], &QRadioButton::clicked, this, [this, k] { SetMovieKind(k); });
+        static const char *switches[] = {"aviwrite", "mngwrite", "wavwrite"};
+        MovieKinds[size_t(k)]->setEnabled(request.switches.Offers(QString::fromLatin1(switches[k])));
     }
     MovieKinds[0]->setToolTip(QStringLiteral("Uncompressed video/audio, huge space disk required!"));
     MovieKinds[0]->setChecked(true);
@@ -254,9 +300,12 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
     auto *movieName = new QHBoxLayout;
     RecordMovieFileName = new QLineEdit(this);
     RecordMovieFileName->setObjectName(QStringLiteral("RecordMovieFileName"));
-    RecordMovieFileName->installEventFilter(new NameFilter(RecordMovieFileName, false));
+    RecordMovieFileName->setValidator(new NameValidator(RecordMovieFileName, false));
     auto *movieReset = new QPushButton(QStringLiteral("Reset"), this);
     auto *movieResetTitle = new QPushButton(QStringLiteral("Reset to Title"), this);
+    movieResetTitle->setObjectName(QStringLiteral("ButtonMovieResetToTitle"));
+    movieReset->setObjectName(QStringLiteral("ButtonMovieReset"));
+    movieResets_ = {movieResetTitle, movieReset};
     movieName->addWidget(new QLabel(QStringLiteral("File Name"), this));
     movieName->addWidget(RecordMovieFileName, 1);
     movieName->addWidget(movieResetTitle);
@@ -274,18 +323,8 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
     for (QTreeWidget *list : {InputListView, SaveStateListView, MemoryCardListView, RecordMovieListView}) {
         connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list] {
             const int row = SelectedRow(list);
-            if (row < 0)
-                return;
-            const ExtraFileRow &r = RowsOf(list)[row];
-            if (list == InputListView) {
-                InputFileName->setText(r.name);
-                if (InputRecord->isChecked())
-                    recordName_ = r.relativeFolder + r.name;
-                else
-                    playbackPath_ = r.relativeFolder + r.name;
-            } else if (list == RecordMovieListView) {
-                RecordMovieFileName->setText(r.name);
-            }
+            if (row >= 0)
+                RowChosen(list, row);
         });
         connect(list->header(), &QHeaderView::sectionClicked, this, [this, list](int column) {
             sortDescending_ = column == sortColumn_ ? !sortDescending_ : false;
@@ -306,10 +345,7 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
                 for (int slot = 0; slot < 4; ++slot)
                     if (!cards_.slotOption[size_t(slot)].isEmpty() || slot == 0)
                         menu.addAction(QStringLiteral("Assign to Slot %1").arg(slot + 1), this, [this, slot] { AssignMemoryCardToSlot(slot); });
-            QAction *rename = menu.addAction(QStringLiteral("Rename File"), this, [list] {
-                if (QTreeWidgetItem *item = list->currentItem())
-                    list->editItem(item, 0);
-            });
+            QAction *rename = menu.addAction(QStringLiteral("Rename File"), this, [this, list] { StartExtraFileRename(list); });
             QAction *remove = menu.addAction(QStringLiteral("Delete File"), this, [this] { DeleteSelectedFile(); });
             rename->setEnabled(list->topLevelItemCount() > 0);
             remove->setEnabled(list->topLevelItemCount() > 0);
@@ -320,29 +356,46 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
             if (column != 0 || row < 0 || row >= RowsOf(list).size() || item->text(0) == RowsOf(list)[row].name)
                 return;
             const QString typed = item->text(0);
-            QSignalBlocker block(list);
-            item->setText(0, RowsOf(list)[row].name);
-            SelectRow(list, row);
-            RenameSelectedFile(typed);
+            {
+                QSignalBlocker block(list);
+                item->setText(0, RowsOf(list)[row].name);
+            }
+            // The file is renamed once the editor has gone: the rename may ask first, and it
+            // rebuilds the list's rows.
+            const QString path = RowsOf(list)[row].Path();
+            QTimer::singleShot(0, this, [this, list, path, typed] {
+                for (int i = 0; i < RowsOf(list).size(); ++i)
+                    if (RowsOf(list)[i].Path() == path) {
+                        SelectRow(list, i);
+                        RenameListFile(list, typed);
+                        return;
+                    }
+            });
         });
+        connect(list->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { EndExtraFileRename(); });
         list->installEventFilter(this);
     }
 
     // Bottom.
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("Check features you want to use. Uncheck to disable."), this), 1);
-    ButtonYes = new QPushButton(QStringLiteral("Confirm"), this);
-    ButtonNo = new QPushButton(QStringLiteral("Abort"), this);
+    PanelBottom = new QWidget(this);
+    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    auto *bottom = new QHBoxLayout(PanelBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(new QLabel(QStringLiteral("Check features you want to use. Uncheck to disable."), PanelBottom), 1);
+    ButtonYes = new QPushButton(QStringLiteral("Confirm"), PanelBottom);
+    ButtonNo = new QPushButton(QStringLiteral("Abort"), PanelBottom);
     ButtonYes->setDefault(true);
     bottom->addWidget(ButtonYes);
     bottom->addWidget(ButtonNo);
-    root->addLayout(bottom);
+    root->addWidget(PanelBottom);
     connect(ButtonYes, &QPushButton::clicked, this, [this] {
         if (Confirm())
             done(6);
     });
     connect(ButtonNo, &QPushButton::clicked, this, [this] { done(7); });
 
+    if (!InputPlayback->isEnabled() && InputRecord->isEnabled())
+        InputRecord->setChecked(true);
     InputModeChanged();
     if (supermodel) {
         for (int page : {0, 2, 3})
@@ -353,8 +406,83 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
         ShowPage(0);
         if (!game.SoftwareList.isEmpty() && request.machine.isEmpty())
             PageButtons[1]->setEnabled(false);
+        // A page whose switches this MAME does not take is not offered.
+        if (!InputPlayback->isEnabled() && !InputRecord->isEnabled())
+            PageButtons[0]->setEnabled(false);
+        if (!request.switches.Offers(QStringLiteral("state")))
+            PageButtons[1]->setEnabled(false);
+        if (!MovieKinds[0]->isEnabled() && !MovieKinds[1]->isEnabled() && !MovieKinds[2]->isEnabled())
+            PageButtons[3]->setEnabled(false);
     }
-    resize(1000, 640);
+    if (UltraHD4KMode)
+        LayoutRunExtraLarge();
+    else
+        resize(1000, 640 + (game.SoftwareList.isEmpty() ? 0 : 26));
+}
+
+void TFormArcadeRunGameExtraMAME::LayoutRunExtraLarge()
+{
+    SetControlFontSize(this, 16);
+    for (QWidget *w : findChildren<QWidget *>())
+        SetControlFontSize(w, 16);
+    QFont title = LabelGameTitle->font();
+    title.setPointSize(20);
+    title.setBold(true);
+    LabelGameTitle->setFont(title);
+    LabelGameName->setFixedWidth(1500);
+    PanelBottom->setFixedHeight(71);
+    // The widths are the least a button takes: a wider font keeps its whole caption.
+    static const int pageButtonWidths[] = {300, 182, 200, 335};
+    for (size_t page = 0; page < 4; ++page) {
+        PageButtons[page]->setMinimumWidth(pageButtonWidths[page]);
+        PageButtons[page]->setFixedHeight(45);
+    }
+    for (QPushButton *b : {ButtonYes, ButtonNo})
+        b->setFixedHeight(45);
+    static const int listColumns[] = {800, 180, 220, 578};
+    for (QTreeWidget *list : {InputListView, SaveStateListView, MemoryCardListView, RecordMovieListView}) {
+        list->setStyleSheet(QStringLiteral("QTreeView::item { height: 37px; }"));
+        for (int c = 0; c < list->columnCount(); ++c)
+            list->setColumnWidth(c, list == SaveStateListView && c == 0 ? 1378 : listColumns[c]);
+    }
+    for (const auto &resets : {inputResets_, movieResets_}) {
+        resets[0]->setMinimumWidth(149);
+        resets[1]->setMinimumWidth(89);
+    }
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        box->setFixedHeight(36);
+    for (QPushButton *button : findChildren<QPushButton *>())
+        if (!std::count(PageButtons.begin(), PageButtons.end(), button) && button != ButtonYes && button != ButtonNo)
+            button->setFixedHeight(36);
+    resize(1800, 1075 + (request_.game.SoftwareList.isEmpty() ? 0 : 46));
+}
+
+void TFormArcadeRunGameExtraMAME::done(int result)
+{
+    // The edit of a file name ends first (Enter or Esc in the editor).
+    if (IsRenaming())
+        return;
+    QDialog::done(result);
+}
+
+void TFormArcadeRunGameExtraMAME::StartExtraFileRename(QTreeWidget *list)
+{
+    QTreeWidgetItem *item = list ? list->currentItem() : nullptr;
+    if (!item || SelectedRow(list) < 0 || IsRenaming())
+        return;
+    list->editItem(item, 0);
+    if (!list->indexWidget(list->currentIndex()))
+        return;   // no editor opened
+    renamingList_ = list;
+    ButtonYes->setEnabled(false);
+    ButtonNo->setEnabled(false);
+}
+
+void TFormArcadeRunGameExtraMAME::EndExtraFileRename()
+{
+    renamingList_ = nullptr;
+    ButtonYes->setEnabled(true);
+    ButtonNo->setEnabled(true);
 }
 
 bool TFormArcadeRunGameExtraMAME::eventFilter(QObject *watched, QEvent *event)
@@ -368,8 +496,7 @@ bool TFormArcadeRunGameExtraMAME::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key == Qt::Key_F2) {
-            if (QTreeWidgetItem *item = list->currentItem())
-                list->editItem(item, 0);
+            StartExtraFileRename(list);
             return true;
         }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list == MemoryCardListView) {
@@ -494,8 +621,9 @@ void TFormArcadeRunGameExtraMAME::PageEnabledChanged(int page)
 void TFormArcadeRunGameExtraMAME::InputModeChanged()
 {
     const bool record = InputRecord->isChecked();
-    InputExitEmulatorAfterInputPlayback->setVisible(defaults_.optionFlag && !record);
-    InputRecordTimecodeFile->setVisible(defaults_.optionFlag && record);
+    InputExitEmulatorAfterInputPlayback->setVisible(defaults_.optionFlag && !record
+                                                    && request_.switches.Offers(QStringLiteral("exit_after_playback")));
+    InputRecordTimecodeFile->setVisible(defaults_.optionFlag && record && request_.switches.Offers(QStringLiteral("record_timecode")));
     QFont bold = InputRecord->font();
     bold.setBold(true);
     QFont plain = bold;
@@ -518,7 +646,7 @@ void TFormArcadeRunGameExtraMAME::InputModeChanged()
     if (match >= 0)
         SelectRow(InputListView, match);
     else if (record)
-        InputFileName->setText(wanted);
+        InputFileName->setText(wanted.mid(wanted.lastIndexOf(QLatin1Char('/')) + 1));   // the file is gone: its name
 }
 
 void TFormArcadeRunGameExtraMAME::SetMovieKind(int kind)
@@ -565,12 +693,26 @@ void TFormArcadeRunGameExtraMAME::AssignMemoryCardToSlot(int slot)
     SlotBoxes[size_t(slot)]->setText(card.Path());
 }
 
-void TFormArcadeRunGameExtraMAME::ShowProblem(const QString &text)
+void TFormArcadeRunGameExtraMAME::ShowProblem(const QString &title, const QString &text)
 {
-    ShowUserMessage(UserMessage{.Caption = QStringLiteral("Error"), .Title = text.startsWith(QStringLiteral("Cannot"))
-                                    ? QStringLiteral("File operation failed.") : QStringLiteral("Filename is blank."),
-                                .IconKind = text.startsWith(QStringLiteral("Cannot")) ? MessageIconError : MessageIconInfo,
+    const bool failure = title == QLatin1String("File operation failed.");
+    ShowUserMessage(UserMessage{.Caption = QStringLiteral("Error"), .Title = title,
+                                .IconKind = failure ? MessageIconError : MessageIconInfo,
                                 .Mode = MessageModeClose, .ExtraText = text});
+}
+
+void TFormArcadeRunGameExtraMAME::RowChosen(QTreeWidget *list, int row)
+{
+    const ExtraFileRow &r = RowsOf(list)[row];
+    if (list == InputListView) {
+        InputFileName->setText(r.name);
+        if (InputRecord->isChecked())
+            recordName_ = r.relativeFolder + r.name;
+        else
+            playbackPath_ = r.relativeFolder + r.name;
+    } else if (list == RecordMovieListView) {
+        RecordMovieFileName->setText(r.name);
+    }
 }
 
 void TFormArcadeRunGameExtraMAME::DeleteSelectedFile()
@@ -595,8 +737,8 @@ void TFormArcadeRunGameExtraMAME::DeleteSelectedFile()
                        MessageIconQuestion, 0, 0) != MessageResultYes)
         return;
     QString error;
-    if (!DeleteExtraFile(r.Path(), &error)) {
-        ShowProblem(error);
+    if (!DeleteExtraFile(r.Path(), KindOfPage(page), &error)) {
+        ShowProblem(QStringLiteral("File operation failed."), error);
         return;
     }
     RowsOf(list).removeAt(row);
@@ -607,14 +749,25 @@ void TFormArcadeRunGameExtraMAME::DeleteSelectedFile()
 
 void TFormArcadeRunGameExtraMAME::RenameSelectedFile(const QString &newName)
 {
-    const int page = NotebookPages->currentIndex();
-    QTreeWidget *list = ListOfPage(page);
+    RenameListFile(ListOfPage(NotebookPages->currentIndex()), newName);
+}
+
+void TFormArcadeRunGameExtraMAME::RenameListFile(QTreeWidget *list, const QString &newName)
+{
+    int page = 0;
+    while (page < 3 && ListOfPage(page) != list)
+        ++page;
     const int row = SelectedRow(list);
     if (row < 0)
         return;
     const ExtraFileRow r = RowsOf(list)[row];
     const ExtraFileKind kind = KindOfPage(page);
     const ExtraRenamePlan plan = PlanExtraFileRename(r, newName, kind);
+    if (!plan.valid && !newName.trimmed().isEmpty()) {
+        ShowProblem(QStringLiteral("Filename is not valid."),
+                    QStringLiteral("\"") + newName.trimmed() + QStringLiteral("\" cannot be a file name. A file name cannot hold a folder, control characters or any of \" * / : ; < > ? \\ |."));
+        return;
+    }
     if (!plan.valid || plan.unchanged)
         return;
     if (plan.overwrites) {
@@ -634,20 +787,31 @@ void TFormArcadeRunGameExtraMAME::RenameSelectedFile(const QString &newName)
     }
     QString error;
     if (!RenameExtraFile(r, plan, kind, &error)) {
-        ShowProblem(error);
+        ShowProblem(QStringLiteral("File operation failed."), error);
         return;
     }
     QList<ExtraFileRow> &rows = RowsOf(list);
     rows[row].name = plan.newName;
+    rows[row].modified = QFileInfo(plan.newPath).lastModified();
     for (int i = 0; i < rows.size(); ++i)
         if (i != row && rows[i].Path().compare(plan.newPath, Qt::CaseInsensitive) == 0) {
             rows.removeAt(i);
             break;
         }
+    // Names remembered under the old name follow the file.
+    const QString oldRelative = r.relativeFolder + r.name;
+    for (QString *remembered : {&recordName_, &playbackPath_})
+        if (remembered->compare(oldRelative, Qt::CaseInsensitive) == 0)
+            *remembered = r.relativeFolder + plan.newName;
+    for (QString &remembered : movieNames_)
+        if (remembered.compare(r.name, Qt::CaseInsensitive) == 0)
+            remembered = plan.newName;
     ShowRows(list);
     for (int i = 0; i < rows.size(); ++i)
-        if (rows[i].name == plan.newName && rows[i].folder == r.folder)
+        if (rows[i].name == plan.newName && rows[i].folder == r.folder) {
             SelectRow(list, i);
+            RowChosen(list, i);
+        }
 }
 
 bool TFormArcadeRunGameExtraMAME::Confirm()
@@ -683,17 +847,18 @@ bool TFormArcadeRunGameExtraMAME::Confirm()
     c.movieRows = movieRows_;
     c.movieSelected = SelectedRow(RecordMovieListView);
     c.movieFileName = RecordMovieFileName->text();
+    c.switches = request_.switches;
     const RunExtraResult r = BuildExtraRunParameters(c);
     if (!r.ok()) {
-        ShowProblem(RunExtraProblemText(r.problem));
+        ShowProblem(RunExtraProblemTitle(r.problem), RunExtraProblemText(r.problem));
         return false;
     }
     if (request_.arcadeSystem == ArcadeSystemSupermodel) {
         // Supermodel takes the state file itself.
         const int row = SelectedRow(SaveStateListView);
-        result_ = row >= 0 && c.stateEnabled ? QStringLiteral(" -load-state=\"") + stateRows_[row].Path() + QLatin1Char('"') : QString();
+        result_ = row >= 0 && c.stateEnabled ? QStringList{QStringLiteral("-load-state=") + stateRows_[row].Path()} : QStringList();
     } else {
-        result_ = r.options;
+        result_ = r.arguments;
     }
     SaveLastUsedMemoryCards();
     return true;
@@ -716,10 +881,10 @@ void TFormArcadeRunGameExtraMAME::SaveLastUsedMemoryCards()
     QDir().mkpath(QFileInfo(request_.memcardLastUsedFile).absolutePath());
     QString error;
     if (!file.UpdateFile(&error))
-        ShowProblem(error);
+        ShowProblem(QStringLiteral("File operation failed."), error);
 }
 
-std::optional<QString> AskExtraRunParametersWindow(QWidget *parent, const RunExtraRequest &request)
+std::optional<QStringList> AskExtraRunParametersWindow(QWidget *parent, const RunExtraRequest &request)
 {
     TFormArcadeRunGameExtraMAME window(request, parent);
     if (window.exec() != 6)

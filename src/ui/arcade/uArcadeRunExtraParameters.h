@@ -33,17 +33,21 @@ struct RunExtraRequest {
     QString memcardSupportFile;
     QString memcardLastUsedFile;
     QString memcardSection;       // the support file's section (machine, "neogeo" or set name)
+    MameSwitchList switches;      // the options the emulator lists; unknown: all offered
+    bool greyIcons = false;       // games with missing files show grey icons
 };
 
 // "Run with Extra Parameters": for one run, play back or record an input file, load a save
 // state, insert memory cards, or record the run to an AVI, MNG or WAV file. Supermodel shows
 // only the save-state page. "Confirm" closes with 6 once the options could be built, "Abort"
-// with 7.
+// with 7. Nothing closes it while a file of a list is being renamed.
 class TFormArcadeRunGameExtraMAME : public QDialog {
     Q_OBJECT
 public:
     explicit TFormArcadeRunGameExtraMAME(const RunExtraRequest &request, QWidget *parent = nullptr);
 
+    QLabel *GameIcon = nullptr;
+    QLabel *SystemIcon = nullptr;
     QLabel *LabelGameTitle = nullptr;
     QLabel *LabelGameName = nullptr;
     std::array<QPushButton *, 4> PageButtons{};
@@ -69,9 +73,10 @@ public:
     QLabel *LabelRecordMovieRootFolder = nullptr;
     QPushButton *ButtonYes = nullptr;
     QPushButton *ButtonNo = nullptr;
+    QWidget *PanelBottom = nullptr;
 
-    // The options of the last successful confirmation (each with a leading blank).
-    const QString &ExtraRunParameters() const { return result_; }
+    // The options of the last successful confirmation, one argument each.
+    const QStringList &ExtraRunParameters() const { return result_; }
     // Builds the options; false (a message shown) when a name is missing.
     bool Confirm();
     void ShowPage(int page);
@@ -80,6 +85,15 @@ public:
     void DeleteSelectedFile();
     void RenameSelectedFile(const QString &newName);
     void AssignMemoryCardToSlot(int slot);   // -1: by the rule of the card's extension
+    // Opens the name of the list's selected row for editing; the window's buttons wait until the
+    // edit ends.
+    void StartExtraFileRename(QTreeWidget *list);
+    bool IsRenaming() const { return renamingList_ != nullptr; }
+    // The large-screen arrangement: window, fonts, page buttons, rows, columns and boxes.
+    void LayoutRunExtraLarge();
+
+public Q_SLOTS:
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -95,7 +109,11 @@ private:
     void PageEnabledChanged(int page);
     void InputModeChanged();
     void SaveLastUsedMemoryCards();
-    void ShowProblem(const QString &text);
+    void ShowProblem(const QString &title, const QString &text);
+    void EndExtraFileRename();
+    void RenameListFile(QTreeWidget *list, const QString &newName);
+    // What choosing a row shows: the name boxes and the remembered names.
+    void RowChosen(QTreeWidget *list, int row);
     RunExtraRequest request_;
     RunExtraDefaults defaults_;
     MemoryCardSupport cards_;
@@ -108,8 +126,11 @@ private:
     int movieKind_ = 0;
     int sortColumn_ = 2;
     bool sortDescending_ = true;
-    QString result_;
+    QStringList result_;
+    QTreeWidget *renamingList_ = nullptr;
+    std::array<QPushButton *, 2> inputResets_{};   // "Reset to Title", "Reset"
+    std::array<QPushButton *, 2> movieResets_{};
 };
 
 // Shows the window; the options, or nullopt when the user aborted.
-std::optional<QString> AskExtraRunParametersWindow(QWidget *parent, const RunExtraRequest &request);
+std::optional<QStringList> AskExtraRunParametersWindow(QWidget *parent, const RunExtraRequest &request);

@@ -1,5 +1,6 @@
 #include "ui/mameopts/uMAMESettings.h"
 
+#include "core/FileServices.h"
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
@@ -1030,8 +1031,7 @@ void TFormMAMESettings::SelectFile(const QString &editName, const QString &filte
     if (chosen.isEmpty())
         return;
     if (kind == 1) {
-        const QFileInfo info(chosen);
-        edit->setText(info.path() + QLatin1Char('/') + info.completeBaseName());
+        edit->setText(RemoveFileExtW(chosen));
     } else
         edit->setText(chosen);
 }
