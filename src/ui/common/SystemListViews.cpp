@@ -8,6 +8,7 @@
 #include "catalogue/GamesListItems.h"
 #include "core/uCommonCustom.h"
 #include "media/icons/ProgramIcons.h"
+#include "appearance/ListItemPaint.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -357,10 +358,10 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
 QColor SystemKindTextColor(bool night, bool selected, bool listFocused, bool ghosted)
 {
-    const auto rgb = [](quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
-    if (ghosted)
-        return rgb(night ? 0x323232 : 0xA4A0A0);
-    if (!night)
-        return rgb(0x808080);
-    return rgb(selected && listFocused ? 0x323232 : 0xA4A0A0);
+    // The kind line is a tile's detail line; a ghosted one is grey like any ghosted row.
+    ListItemPaintState state;
+    state.Ghosted = ghosted;
+    if (const std::optional<QColor> grey = GhostedItemFontColor(state, night))
+        return *grey;
+    return ItemDetailTextColor(night, selected, listFocused);
 }

@@ -5,6 +5,7 @@
 #include "ui/common/uMessageBox.h"
 #include "catalogue/GamesListLoader.h"
 #include "ui/common/SystemListViews.h"
+#include "ui/gameslist/ListViewHelpers.h"
 #include "platform/PlatformServices.h"
 
 #include <QHBoxLayout>
@@ -95,15 +96,9 @@ TFormLastPlayedGames::TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, 
     // Tall enough for the icon, a caption that wraps once and the kind line.
     SystemsListView->setGridSize(SystemsTileGridSize(SystemsListView, UltraHD4KMode ? 156 : 78));
     connect(SystemsListView, &QListWidget::itemSelectionChanged, this, [this] { SystemsItemSelectionChanged(); });
-    if (!SelectGameSystemItem(SystemsListView, hooks_.FocusedGame, false)) {
-        // Without a game of a listed system: the first system that has played games.
-        for (int i = 0; i < SystemsListView->count(); ++i) {
-            if (!SystemsListView->item(i)->isHidden()) {
-                SystemsListView->setCurrentRow(i);
-                break;
-            }
-        }
-    }
+    // Without a game of a listed system: the first system that has played games.
+    if (!SelectGameSystemItem(SystemsListView, hooks_.FocusedGame, false) && ListHasVisibleItems(SystemsListView))
+        FindListItemByCaption(SystemsListView, -1, 0, QString());
     FitLastPlayedWindowToScreen();
     ready_ = true;
     SystemsItemSelectionChanged();
