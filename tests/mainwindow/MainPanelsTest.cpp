@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -256,4 +257,29 @@ TEST(MainPanels, ToolBarEditorBindsTheToolBarThroughTheMainMenu)
     });
     w.form->ToolBarUi->MenuCustomizeToolBarClick();
     EXPECT_TRUE(opened) << "the editor opens over the main window";
+}
+
+// The large-screen mode has one tool bar size: the start-up takes Extra Large (68x68) whatever
+// size was chosen on a smaller screen, and "Tool Bar Icon Size" is not offered; back in the
+// normal mode the menu returns.
+TEST(MainPanels, LargeScreenToolBarIsExtraLarge)
+{
+    PanelsWindow w;
+    TMainToolBar *bar = w.form->ToolBarUi;
+    auto *iconSize = w.form->findChild<QMenu *>(QStringLiteral("MenuToolBarIconSize"));
+    ASSERT_NE(iconSize, nullptr);
+    const quint8 was = UltraHD4KMode;
+    w.form->State.Settings.Main.GamesFilters_IconSize = 1;   // Large (48x48), from a full HD screen
+    UltraHD4KMode = 1;
+    w.form->StartupInProgress = true;
+    bar->ApplySettings();
+    w.form->StartupInProgress = false;
+    EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_IconSize, 0);
+    EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), 68);
+    EXPECT_FALSE(iconSize->menuAction()->isVisible());
+    UltraHD4KMode = 0;
+    bar->UpdateToolBarIconSizeMenu();
+    EXPECT_TRUE(iconSize->menuAction()->isVisible());
+    EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_IconSize, 0) << "the size stays until the user picks another";
+    UltraHD4KMode = was;
 }
