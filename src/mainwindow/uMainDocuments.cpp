@@ -1,5 +1,6 @@
 // The main window's game documents panel and the arrangement of the screenshots area.
 #include "mainwindow/uMainDocuments.h"
+#include "ui/fonts/FontDialogs.h"
 
 #include "core/ArcadeSystems.h"
 #include "core/ColorHelpers.h"
@@ -19,7 +20,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QActionGroup>
-#include <QFontDialog>
 #include <QMenuBar>
 #include <QTimer>
 #include <QScrollBar>
@@ -454,13 +454,8 @@ void TMainDocuments::GameDocumentsFontClick()
 {
     ThemeFont &setting = NightModeEnabled ? form_->Theme.night.NightModeGameDocsFont_Setting
                                           : form_->Theme.light.GameDocsFont_Setting;
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, GamesListHeaderFont(setting), form_, QStringLiteral("Text Font"));
-    if (!ok)
+    if (!ChooseThemeFont(form_, 6, setting))
         return;
-    setting.name = font.family();
-    setting.size = font.pointSize() > 0 ? font.pointSize() : setting.size;
-    setting.style = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0);
     form_->ThemeColors.documentsFont = setting;
     ApplyFontAndColors();
 }

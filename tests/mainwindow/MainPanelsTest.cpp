@@ -10,11 +10,17 @@
 #include "mainwindow/uMainToolBar.h"
 #include "mainwindow/uMainWebPanel.h"
 #include "ui/toolbareditor/uToolBarEditor.h"
+#include "ui/fonts/FontDialogs.h"
+#include "ui/gameslist/GamesDetailsView.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TColorBoxEx.h"
 #include "core/EmulatorOptionFiles.h"
 #include "common/TestFiles.h"
 #include "common/MessageBoxAnswers.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -282,4 +288,37 @@ TEST(MainPanels, LargeScreenToolBarIsExtraLarge)
     EXPECT_TRUE(iconSize->menuAction()->isVisible());
     EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_IconSize, 0) << "the size stays until the user picks another";
     UltraHD4KMode = was;
+}
+
+// The column header font and the documents font are chosen with their colour, and the windows
+// show that colour.
+TEST(MainPanels, HeaderAndDocumentFontsTakeTheChosenColour)
+{
+    PanelsWindow w;
+    const quint8 wasNight = NightModeEnabled;
+    NightModeEnabled = 0;
+    auto choose = [](quint32 colour, QString *title) {
+        QTimer::singleShot(0, [colour, title] {
+            auto *fonts = qobject_cast<TFontDialogEx *>(QApplication::activeModalWidget());
+            ASSERT_NE(fonts, nullptr) << "the program's font dialog";
+            *title = fonts->windowTitle();
+            fonts->FontColor->SetSelected(colour);
+            fonts->ButtonOk->click();
+        });
+    };
+    QString title;
+    choose(0x00FF00, &title);
+    w.form->CustomizeColumnsHeaderFont(false);
+    EXPECT_EQ(title, QStringLiteral("Select a Font: Columns Header"));
+    EXPECT_EQ(w.form->Theme.light.GameListHeaderFont_Setting.color, 0x00FF00u);
+    EXPECT_EQ(w.form->GamesListView->header()->palette().color(QPalette::ButtonText), QColor(0, 0xFF, 0));
+
+    choose(0xFF0000, &title);
+    QAction *docsFont = w.form->ActionByName("GameDocumentsFont");   // "Text Font" of the documents' pop-up
+    ASSERT_NE(docsFont, nullptr);
+    docsFont->trigger();
+    EXPECT_EQ(title, QStringLiteral("Select a Font: Game Docs"));
+    EXPECT_EQ(w.form->Theme.light.GameDocsFont_Setting.color, 0xFF0000u);
+    EXPECT_EQ(w.form->Documents->MAMEDocsText->palette().color(QPalette::Text), QColor(0, 0, 0xFF));
+    NightModeEnabled = wasNight;
 }
