@@ -1,6 +1,7 @@
 // The main window's game documents panel and the arrangement of the screenshots area.
 #include "mainwindow/uMainDocuments.h"
 #include "ui/fonts/FontDialogs.h"
+#include "core/MameIniPath.h"
 
 #include "core/ArcadeSystems.h"
 #include "core/ColorHelpers.h"
@@ -225,6 +226,17 @@ void TMainDocuments::PopupAutomaticGameInformationClick()
         RefreshGameDocuments();
 }
 
+QString UsersMameFolder(const QString &mameExe)
+{
+    // The first of MAME's option folders the user may write into ("$HOME/.mame/" on Debian).
+    if (mameExe.isEmpty())
+        return QString();
+    for (const QString &folder : MameIniFolders(mameExe))
+        if (MayWriteIntoFolder(folder))
+            return folder;
+    return QString();
+}
+
 void TMainDocuments::LoadGameDocumentFiles(bool enable)
 {
     for (int kind = 1; kind <= GameDocumentKindCount; ++kind) {
@@ -236,7 +248,7 @@ void TMainDocuments::LoadGameDocumentFiles(bool enable)
         const ArcadeEmulatorRegistry &registry = form_->State.Registry;
         const QString exe = registry.EmulatorFile[ArcadeSystemMame];
         const QString uiIni = exe.isEmpty() ? QString() : GetMameUiIniFile(registry, ArcadeSystemMame, exe);
-        ::LoadGameDocumentFiles(Files, GameDocumentFolders(exe, uiIni), exe);
+        ::LoadGameDocumentFiles(Files, GameDocumentFolders(exe, uiIni, UsersMameFolder(exe)), exe);
         Files.UiIniFile = uiIni;
         PanelGameDocuments->show();
     } else {

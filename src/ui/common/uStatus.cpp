@@ -228,7 +228,7 @@ void TFormStatus::BuildSettingsPanels()
     auto *logoBox = new QVBoxLayout(SplashScreenSettingsBox);
     SplashScreenEnableAlternateLogoFile = new QCheckBox(QStringLiteral("Alternate Logo"));
     SplashScreenEnableAlternateLogoFile->setToolTip(
-        QStringLiteral("Use \"resources\\images\\logo2.png\" image file in the splash screen"));
+        QStringLiteral("Use \"resources/images/logo2.png\" image file in the splash screen"));
     SplashScreenEnableTextsAlternateLayout = new QCheckBox(QStringLiteral("Alternate Text Layout"));
     SplashScreenEnableTextsAlternateLayout->setToolTip(QStringLiteral("Left aligned texts layout"));
     SplashScreen4KUltraSize = new QCheckBox(QStringLiteral("4K Ultra Size x2"));
