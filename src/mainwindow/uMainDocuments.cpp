@@ -1,5 +1,7 @@
 // The main window's game documents panel and the arrangement of the screenshots area.
 #include "mainwindow/uMainDocuments.h"
+#include "ui/fonts/FontDialogs.h"
+#include "core/MameIniPath.h"
 
 #include "core/ArcadeSystems.h"
 #include "core/ColorHelpers.h"
@@ -19,7 +21,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QActionGroup>
-#include <QFontDialog>
 #include <QMenuBar>
 #include <QTimer>
 #include <QScrollBar>
@@ -225,6 +226,17 @@ void TMainDocuments::PopupAutomaticGameInformationClick()
         RefreshGameDocuments();
 }
 
+QString UsersMameFolder(const QString &mameExe)
+{
+    // The first of MAME's option folders the user may write into ("$HOME/.mame/" on Debian).
+    if (mameExe.isEmpty())
+        return QString();
+    for (const QString &folder : MameIniFolders(mameExe))
+        if (MayWriteIntoFolder(folder))
+            return folder;
+    return QString();
+}
+
 void TMainDocuments::LoadGameDocumentFiles(bool enable)
 {
     for (int kind = 1; kind <= GameDocumentKindCount; ++kind) {
@@ -236,7 +248,7 @@ void TMainDocuments::LoadGameDocumentFiles(bool enable)
         const ArcadeEmulatorRegistry &registry = form_->State.Registry;
         const QString exe = registry.EmulatorFile[ArcadeSystemMame];
         const QString uiIni = exe.isEmpty() ? QString() : GetMameUiIniFile(registry, ArcadeSystemMame, exe);
-        ::LoadGameDocumentFiles(Files, GameDocumentFolders(exe, uiIni), exe);
+        ::LoadGameDocumentFiles(Files, GameDocumentFolders(exe, uiIni, UsersMameFolder(exe)), exe);
         Files.UiIniFile = uiIni;
         PanelGameDocuments->show();
     } else {
@@ -454,13 +466,8 @@ void TMainDocuments::GameDocumentsFontClick()
 {
     ThemeFont &setting = NightModeEnabled ? form_->Theme.night.NightModeGameDocsFont_Setting
                                           : form_->Theme.light.GameDocsFont_Setting;
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, GamesListHeaderFont(setting), form_, QStringLiteral("Text Font"));
-    if (!ok)
+    if (!ChooseThemeFont(form_, 6, setting))
         return;
-    setting.name = font.family();
-    setting.size = font.pointSize() > 0 ? font.pointSize() : setting.size;
-    setting.style = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0);
     form_->ThemeColors.documentsFont = setting;
     ApplyFontAndColors();
 }

@@ -17,6 +17,10 @@ class TFormMain;
 // information, story, replay scores and initialization notes, placed beside the pictures (top,
 // bottom, left or right) or on a tab of its own, and the area's arrangement of pictures and
 // documents.
+// The user's own MAME folder: the first of MAME's option folders the user may write into
+// ("$HOME/.mame/" on Debian); empty when there is none.
+QString UsersMameFolder(const QString &mameExe);
+
 class TMainDocuments : public QObject {
     Q_OBJECT
 public:

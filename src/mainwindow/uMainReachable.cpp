@@ -1,6 +1,7 @@
 // The main window's wiring of smaller pieces: the message box's hooks, the games total in the
 // status bar, resetting the selected games' play records, the columns editor and the header font.
 #include "mainwindow/uMain.h"
+#include "ui/fonts/FontDialogs.h"
 
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
@@ -22,7 +23,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFontDialog>
 #include <QLabel>
 #include <QBoxLayout>
 #include <QMenu>
@@ -195,14 +195,8 @@ void TFormMain::ApplyHeaderFontChange(bool forNightProfile)
 void TFormMain::CustomizeColumnsHeaderFont(bool forNightProfile)
 {
     ThemeFont &target = HeaderFontTarget(Theme, forNightProfile);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, GamesListHeaderFont(target), this, QStringLiteral("Columns Header Font"));
-    if (!ok)
+    if (!ChooseThemeFont(this, 5, target))
         return;
-    target.name = chosen.family();
-    target.size = chosen.pointSize() > 0 ? chosen.pointSize() : target.size;
-    target.style = (chosen.bold() ? 1 : 0) | (chosen.italic() ? 2 : 0) | (chosen.underline() ? 4 : 0)
-                   | (chosen.strikeOut() ? 8 : 0);
     ApplyHeaderFontChange(forNightProfile);
 }
 

@@ -335,14 +335,14 @@ void TFormMain::ShowSoftwareListHelp()
         {false, u"):\r\n\r\n"},
         {true, u"    Atari 2600"},
         {false, u" (console system)"},
-        {false, u"\r\nd:\\emu\\mame_roms\\a2600\\hero.zip\r\n"},
+        {false, u"\r\n$HOME/mame/roms/a2600/hero.zip\r\n"},
         {false, u"or\r\n"},
-        {false, u"d:\\emu\\mess_roms\\a2600\\hero.zip"},
+        {false, u"$HOME/mame/mess_roms/a2600/hero.zip"},
         {true, u"\r\n    MSX1 Cartridge"},
         {false, u" (computer system)"},
-        {false, u"\r\nd:\\emu\\mame_roms\\msx1_cart\\hero.zip\r\n"},
+        {false, u"\r\n$HOME/mame/roms/msx1_cart/hero.zip\r\n"},
         {false, u"or\r\n"},
-        {false, u"d:\\emu\\mess_roms\\msx1_cart\\hero.zip"},
+        {false, u"$HOME/mame/mess_roms/msx1_cart/hero.zip"},
         {false, u"\r\n\r\n    Easy. The same rule applies to game snapshots and video previews. Go here for more "
                 u"details:\r\n"},
     };
@@ -354,7 +354,7 @@ void TFormMain::ShowSoftwareListHelp()
     for (const Run &run : runs)
         add(run);
     // The option line as it stands in the option file.
-    AddMessageBoxText(u"\r\nrompath d:\\emu\\mame_roms;d:\\emu\\mess_roms\r\n"_s, qint64(ThemePalette[2]), 1, u"Consolas"_s);
+    AddMessageBoxText(u"\r\nrompath $HOME/mame/roms;$HOME/mame/mess_roms\r\n"_s, qint64(ThemePalette[2]), 1, u"Consolas"_s);
     for (const Run &run : example)
         add(run);
     if (TFormMessageBox *box = PreparedMessageBox()) {

@@ -2,6 +2,7 @@
 // status bar take the active colour set; the filter windows, the status window and the busy box
 // follow.
 #include "mainwindow/uMainTheme.h"
+#include "mainwindow/uMainToolBar.h"
 #include "mainwindow/MainIcons.h"
 #include "mainwindow/uMainImages.h"
 
@@ -503,6 +504,8 @@ void TFormMain::Menu4KModeDisableClick()
     if (StartupInProgress)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (ToolBarUi)
+        ToolBarUi->UpdateToolBarIconSizeMenu();
     UpdateMenuFontSizes();
     // Header fonts and everything sized by the mode take the new sizes.
     ApplyMainWindowColors(ComposeMainWindowColors(Theme, NightModeEnabled != 0), true);

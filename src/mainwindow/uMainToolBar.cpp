@@ -1,6 +1,8 @@
 // The main tool bar's own buttons, its visibility, icon size and editor.
 #include "mainwindow/uMainToolBar.h"
 
+#include "core/Globals.h"
+
 #include "appearance/TImageList.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "ui/gameslist/GamesDetailsView.h"
@@ -203,6 +205,7 @@ void TMainToolBar::ApplySettings()
     const int size = std::clamp(m.GamesFilters_IconSize, 0, 2);
     if (MenuToolBarIconSizeItems[size])
         MenuToolBarIconSizeItems[size]->setChecked(true);
+    UpdateToolBarIconSizeMenu();
     UpdateOwnButtons();
     if (MenuEnableToolBar)
         MenuEnableToolBar->setChecked(m.GamesFilters_Visible != 0);
@@ -233,6 +236,18 @@ void TMainToolBar::MenuToolBarIconSizeLargeClick(int tag)
         return;
     filters->UpdateToolBarButtonIcons();
     filters->LayoutToolBarSearchPanel();
+}
+
+void TMainToolBar::UpdateToolBarIconSizeMenu()
+{
+    if (auto *iconSize = form_->findChild<QMenu *>(QStringLiteral("MenuToolBarIconSize")))
+        iconSize->menuAction()->setVisible(!UltraHD4KMode);
+    if (!UltraHD4KMode)
+        return;
+    // A size chosen on a smaller screen would leave 48-pixel buttons on a 4K screen.
+    const bool applied = form_->State.Settings.Main.GamesFilters_IconSize == 0;
+    if (!applied || form_->StartupInProgress)
+        MenuToolBarIconSizeLargeClick(0);
 }
 
 void TMainToolBar::MenuEnableToolBarClick(bool shown)

@@ -36,6 +36,9 @@ public:
     void SetButtonShown(int index, bool shown);       // also kept in GamesFilters_Buttons
     void ApplySettings();                             // the main INI's tool bar keys onto the bar
     void MenuToolBarIconSizeLargeClick(int tag);
+    // The large-screen mode has one tool bar size, Extra Large (68x68): "Tool Bar Icon Size" is
+    // hidden there and shown otherwise.
+    void UpdateToolBarIconSizeMenu();
     void MenuEnableToolBarClick(bool shown);
     void MenuCustomizeToolBarClick();
     ToolBarEditorHost EditorHost();                   // the editor's changes land on this bar

@@ -560,3 +560,116 @@ TEST(FilterWindows, ControlsMenuAndCpuListFromTheirFiles)
     f.ButtonExtraFiltersClick();
     EXPECT_EQ(f.CurrentFilterState().ControlTypeKey, "dial") << "the list index less one is the controls file line";
 }
+
+// What each icon size gives the MAME filters window; the large-screen mode offers 4K and XL only.
+TEST(FilterWindows, MameFiltersSizeTable)
+{
+    struct Case {
+        int size;
+        bool uhd4k;
+        int size2, icon, row, tileWidth, window, font;
+    };
+    const Case cases[] = {
+        {0, false, 0, 128, 138, 0, 0, 9},   {1, false, 1, 68, 78, 214, 600, 9},   {2, false, 2, 48, 58, 194, 516, 9},
+        {3, false, 3, 30, 34, 184, 516, 8}, {7, false, 2, 48, 58, 194, 516, 9},   {0, true, 0, 128, 138, 380, 900, 16},
+        {1, true, 1, 68, 78, 380, 900, 16}, {2, true, 1, 68, 78, 380, 900, 16}, {3, true, 1, 68, 78, 380, 900, 16},
+    };
+    for (const Case &c : cases) {
+        const ArcadeFiltersSizeLayout l = ArcadeFiltersLayoutForSize(c.size, c.uhd4k);
+        SCOPED_TRACE(std::to_string(c.size) + (c.uhd4k ? " 4K" : ""));
+        EXPECT_EQ(l.Size, c.size2);
+        EXPECT_EQ(l.Icon.width(), c.icon);
+        EXPECT_EQ(l.RowHeight, c.row);
+        EXPECT_EQ(l.TileWidth, c.tileWidth);
+        EXPECT_EQ(l.WindowHeight, c.window);
+        EXPECT_EQ(l.ListFontSize, c.font);
+    }
+    EXPECT_EQ(ArcadeFiltersLayoutForSize(1, true).GroupFontSize, 14);
+}
+
+// Every entry's row is as high as its icon at each size, so large icons never overlap.
+TEST(FilterWindows, MameFiltersRowsGrowWithTheIconSize)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    WriteFile(MameFiltersFile(), "[main]\r\nallgames=All Games\r\ncapcom=Capcom\r\n[capcom]\r\ncps1=CPS-1\r\ncps2=CPS-2\r\n");
+    for (int size = 0; size < 4; ++size) {
+        TFormArcadeGamesFilter window("allgames", size);
+        ASSERT_TRUE(window.LoadArcadeFiltersTree(MameFiltersFile()));
+        window.show();
+        QApplication::processEvents();
+        const ArcadeFiltersSizeLayout l = ArcadeFiltersLayoutForSize(size, false);
+        for (const char *key : {"cps1", "cps2"}) {
+            const QRect row = window.FiltersListView->visualItemRect(window.EntriesOfKey(QString::fromLatin1(key)).first());
+            EXPECT_GE(row.height(), l.Icon.height()) << "size " << size << ", " << key;
+        }
+        EXPECT_EQ(window.FiltersListView->font().pointSize(), l.ListFontSize);
+    }
+    // The large-screen mode: the saved Large size becomes Extra Large, at 16 points.
+    const quint8 was = UltraHD4KMode;
+    UltraHD4KMode = 1;
+    {
+        TFormArcadeGamesFilter window("allgames", 2);
+        ASSERT_TRUE(window.LoadArcadeFiltersTree(MameFiltersFile()));
+        EXPECT_EQ(window.IconSizeTag, 1);
+        EXPECT_EQ(window.FiltersListView->font().pointSize(), 16);
+        EXPECT_EQ(window.FiltersListView->iconSize(), QSize(68, 68));
+        EXPECT_FALSE(window.IconSizeButtons[2]->isEnabled());
+        window.IconSizeClick(3);
+        EXPECT_EQ(window.IconSizeTag, 1) << "S is not offered in the large-screen mode";
+    }
+    UltraHD4KMode = was;
+}
+
+// Tiles per row of the machine type and systems window by screen.
+TEST(FilterWindows, SystemsFilterLayoutByScreen)
+{
+    struct Case {
+        int w, h;
+        bool uhd4k;
+        int systems, types;
+    };
+    const Case cases[] = {{1920, 1080, false, 5, 4}, {1280, 720, false, 5, 3}, {1600, 900, false, 6, 4},
+                          {1366, 768, false, 5, 3},  {1024, 768, false, 4, 2}, {960, 600, false, 4, 2},
+                          {1440, 900, false, 6, 4},  {3840, 2160, true, 16, 4}};
+    for (const Case &c : cases) {
+        const SystemsFilterLayout l = SystemsFilterLayoutFor(QSize(c.w, c.h), c.uhd4k);
+        EXPECT_EQ(l.SystemsPerRow, c.systems) << c.w << "x" << c.h;
+        EXPECT_EQ(l.TypesPerRow, c.types) << c.w << "x" << c.h;
+    }
+    const SystemsFilterLayout large = SystemsFilterLayoutFor(QSize(3840, 2160), true);
+    EXPECT_EQ(large.SystemIcon, 128);
+    EXPECT_EQ(large.TypeIcon, 68);
+    EXPECT_EQ(large.FontSize, 16);
+    EXPECT_EQ(SystemsFilterListRows(large, 76), 5) << "five rows of sixteen";
+    EXPECT_EQ(SystemsFilterListRows(large, 0), 1);
+}
+
+// The window shows all eight machine types without scrolling and ends above the desktop's bottom,
+// in both modes.
+TEST(FilterWindows, SystemsFilterShowsEveryTypeWithinTheScreen)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    const quint8 was = UltraHD4KMode;
+    for (const quint8 mode : {quint8(0), quint8(1)}) {
+        UltraHD4KMode = mode;
+        GamesFilterSettings settings;
+        TFormSelectFilterSystemMega dialog(settings);
+        dialog.show();
+        QApplication::processEvents();
+        QListWidget *types = dialog.MachinesTypeList;
+        ASSERT_EQ(types->count(), 8);
+        for (int i = 0; i < types->count(); ++i)
+            EXPECT_TRUE(types->viewport()->rect().contains(types->visualItemRect(types->item(i))))
+                << "machine type " << i << (mode ? " in 4K mode" : "");
+        EXPECT_EQ(types->iconSize().width(), mode ? 68 : 32);
+        EXPECT_EQ(dialog.SystemsListView->iconSize().width(), mode ? 128 : 32);
+        EXPECT_EQ(dialog.font().pointSize(), mode ? 16 : QApplication::font().pointSize());
+        if (!mode) {
+            const QRect area = dialog.screen()->availableGeometry();
+            EXPECT_LE(dialog.frameGeometry().bottom(), area.bottom() - 45) << "the window reaches below the screen";
+        }
+    }
+    UltraHD4KMode = was;
+}

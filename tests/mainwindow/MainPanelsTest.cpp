@@ -11,18 +11,25 @@
 #include "mainwindow/uMainToolBar.h"
 #include "mainwindow/uMainWebPanel.h"
 #include "ui/toolbareditor/uToolBarEditor.h"
+#include "ui/fonts/FontDialogs.h"
+#include "ui/gameslist/GamesDetailsView.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TColorBoxEx.h"
 #include "core/EmulatorOptionFiles.h"
 #include "common/TestFiles.h"
 #include "common/MessageBoxAnswers.h"
 #include "common/XvfbRun.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -427,4 +434,62 @@ TEST(MainPanels, ToolBarEditorBindsTheToolBarThroughTheMainMenu)
     });
     w.form->ToolBarUi->MenuCustomizeToolBarClick();
     EXPECT_TRUE(opened) << "the editor opens over the main window";
+}
+
+// The large-screen mode has one tool bar size: the start-up takes Extra Large (68x68) whatever
+// size was chosen on a smaller screen, and "Tool Bar Icon Size" is not offered; back in the
+// normal mode the menu returns.
+TEST(MainPanels, LargeScreenToolBarIsExtraLarge)
+{
+    PanelsWindow w;
+    TMainToolBar *bar = w.form->ToolBarUi;
+    auto *iconSize = w.form->findChild<QMenu *>(QStringLiteral("MenuToolBarIconSize"));
+    ASSERT_NE(iconSize, nullptr);
+    const quint8 was = UltraHD4KMode;
+    w.form->State.Settings.Main.GamesFilters_IconSize = 1;   // Large (48x48), from a full HD screen
+    UltraHD4KMode = 1;
+    w.form->StartupInProgress = true;
+    bar->ApplySettings();
+    w.form->StartupInProgress = false;
+    EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_IconSize, 0);
+    EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), 68);
+    EXPECT_FALSE(iconSize->menuAction()->isVisible());
+    UltraHD4KMode = 0;
+    bar->UpdateToolBarIconSizeMenu();
+    EXPECT_TRUE(iconSize->menuAction()->isVisible());
+    EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_IconSize, 0) << "the size stays until the user picks another";
+    UltraHD4KMode = was;
+}
+
+// The column header font and the documents font are chosen with their colour, and the windows
+// show that colour.
+TEST(MainPanels, HeaderAndDocumentFontsTakeTheChosenColour)
+{
+    PanelsWindow w;
+    const quint8 wasNight = NightModeEnabled;
+    NightModeEnabled = 0;
+    auto choose = [](quint32 colour, QString *title) {
+        QTimer::singleShot(0, [colour, title] {
+            auto *fonts = qobject_cast<TFontDialogEx *>(QApplication::activeModalWidget());
+            ASSERT_NE(fonts, nullptr) << "the program's font dialog";
+            *title = fonts->windowTitle();
+            fonts->FontColor->SetSelected(colour);
+            fonts->ButtonOk->click();
+        });
+    };
+    QString title;
+    choose(0x00FF00, &title);
+    w.form->CustomizeColumnsHeaderFont(false);
+    EXPECT_EQ(title, QStringLiteral("Select a Font: Columns Header"));
+    EXPECT_EQ(w.form->Theme.light.GameListHeaderFont_Setting.color, 0x00FF00u);
+    EXPECT_EQ(w.form->GamesListView->header()->palette().color(QPalette::ButtonText), QColor(0, 0xFF, 0));
+
+    choose(0xFF0000, &title);
+    QAction *docsFont = w.form->ActionByName("GameDocumentsFont");   // "Text Font" of the documents' pop-up
+    ASSERT_NE(docsFont, nullptr);
+    docsFont->trigger();
+    EXPECT_EQ(title, QStringLiteral("Select a Font: Game Docs"));
+    EXPECT_EQ(w.form->Theme.light.GameDocsFont_Setting.color, 0xFF0000u);
+    EXPECT_EQ(w.form->Documents->MAMEDocsText->palette().color(QPalette::Text), QColor(0, 0, 0xFF));
+    NightModeEnabled = wasNight;
 }

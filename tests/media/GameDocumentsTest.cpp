@@ -315,3 +315,39 @@ TEST(WebPanel, GameInfoAddresses)
                   QString::fromLatin1(c.expected))
             << c.name;
 }
+
+// MAME's folder is seldom the user's to write in: the user's own MAME folder ("$HOME/.mame/")
+// holds the relative folders of "historypath" too, searched and named first.
+TEST(GameDocuments, UsersOwnMameFolderComesFirst)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    const QString exe = root + QStringLiteral("games/mame");
+    WriteFile(exe, "");
+    const QString user = root + QStringLiteral("home/.mame/");
+    const QString games = root + QStringLiteral("games/");
+    struct Case {
+        const char *historypath;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"", {user + "history/", user + "dats/", user, games + "history/", games + "dats/", games}},
+        {"/srv/dats;history", {user + "history/", "/srv/dats/", games + "history/"}},
+        {"/srv/dats", {"/srv/dats/"}},
+    };
+    const QString ui = root + QStringLiteral("ui.ini");
+    for (const Case &c : cases) {
+        WriteFile(ui, QByteArray("historypath               ") + c.historypath + "\n");
+        EXPECT_EQ(GameDocumentFolders(exe, ui, user), c.expected) << c.historypath;
+    }
+    EXPECT_EQ(GameDocumentFolders(exe, ui, QString()), QStringList{"/srv/dats/"}) << "without a folder of the user's";
+
+    // A file in the user's folder is found, and the text names the user's folders first.
+    WriteFile(ui, "historypath               history;dats;.\n");
+    const QStringList folders = GameDocumentFolders(exe, ui, user);
+    WriteFile(user + QStringLiteral("dats/gameinit.dat"), "# GAMEINIT.DAT\n$info=galaga\n$mame\nFrom home.\n$end\n");
+    EXPECT_EQ(FindDocumentFile(folders, exe, QStringLiteral("gameinit.dat")), user + QStringLiteral("dats/gameinit.dat"));
+    const QStringList lines = NoDatFilesLines(folders, ui);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[2], QStringLiteral("    ") + user + QStringLiteral("history/")) << "the user's folders come first";
+}

@@ -117,8 +117,4 @@ TEST(ArcadeEmulatorsSetupWindow, RefusesAFileThatIsNotAProgram)
     EXPECT_TRUE(w.Copy().alterFile[1].isEmpty());
     EXPECT_EQ(detected, 0) << "nothing is run to probe it";
 
-    EXPECT_EQ(TFormArcadeEmulatorsSetup::StartFolder(mame), dir.filePath("mame"));
-    if (QFileInfo(QStringLiteral("/usr/games")).isDir()) {
-        EXPECT_EQ(TFormArcadeEmulatorsSetup::StartFolder(QString()), QStringLiteral("/usr/games"));
-    }
 }

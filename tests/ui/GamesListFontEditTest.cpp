@@ -1,8 +1,16 @@
 #include "core/Globals.h"
 #include "ui/fonts/GamesListFontEdit.h"
 #include "ui/fonts/uGamesListFontSettings.h"
+#include "ui/fonts/FontDialogs.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TColorBoxEx.h"
+#include "core/DisplaySettings.h"
 
+#include <QApplication>
+#include <QFontDialog>
 #include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,4 +125,63 @@ TEST(GamesListFontEdit, DialogEditsCopiesAndHidesSystemsWithoutLists)
     EXPECT_EQ(visible(), 2) << "all systems and the one system with a list";
     dialog.SetShowAvailableOnly(false);
     EXPECT_EQ(visible(), 67);
+}
+
+// The font dialog offers the text colour: the chosen colour lands in the edited game font, is
+// written to the fonts file and read back at the next start.
+TEST(GamesListFontEdit, FontDialogChoosesTheColourThatIsKept)
+{
+    const quint8 wasNight = NightModeEnabled;
+    NightModeEnabled = 0;
+    FontSettingsStart start;
+    start.current = GamesListFontSet(false, false);
+    start.arcadeListExists = true;
+    TFormGamesListFontSettings dialog(start);
+    dialog.GamesFont->setCurrentRow(0);   // "Parent Set"
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        auto *fonts = qobject_cast<TFontDialogEx *>(QApplication::activeModalWidget());
+        ASSERT_NE(fonts, nullptr) << "the program's font dialog";
+        title = fonts->windowTitle();
+        fonts->FontColor->SetSelected(0x0000FF);   // red, stored blue-green-red
+        QFont big = fonts->FontChooser->currentFont();
+        big.setPointSize(14);
+        fonts->FontChooser->setCurrentFont(big);
+        fonts->ButtonOk->click();
+    });
+    dialog.EditSelectedFont();
+    EXPECT_EQ(title, QStringLiteral("Select a Font"));
+    EXPECT_EQ(dialog.Edit.fonts.ParentGameFont.Color, 0x0000FF);
+    EXPECT_EQ(dialog.Edit.fonts.ParentGameFont.Size, 14);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sysgamecustomfont.ini"));
+    GamesListFontSet saved = dialog.Edit.fonts;
+    ASSERT_TRUE(SaveCustomFonts(saved, file));
+    GamesListFontSet restarted(false, false);
+    LoadCustomFonts(restarted, file, false, false);
+    EXPECT_EQ(restarted.ParentGameFont.Color, 0x0000FF) << "the colour after a restart";
+    EXPECT_EQ(restarted.ParentGameFont, dialog.Edit.fonts.ParentGameFont);
+
+    // Cancelled, nothing changes.
+    QTimer::singleShot(0, [] {
+        auto *fonts = qobject_cast<TFontDialogEx *>(QApplication::activeModalWidget());
+        ASSERT_NE(fonts, nullptr);
+        fonts->FontColor->SetSelected(0x00FF00);
+        fonts->ButtonCancel->click();
+    });
+    dialog.EditSelectedFont();
+    EXPECT_EQ(dialog.Edit.fonts.ParentGameFont.Color, 0x0000FF);
+    NightModeEnabled = wasNight;
+}
+
+// The dialog's title names the font being chosen.
+TEST(GamesListFontEdit, FontDialogTitles)
+{
+    const quint8 wasNight = NightModeEnabled;
+    NightModeEnabled = 1;
+    TFontDialogEx dialog(QFont(), 0xB49D87, 5, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select a Font: Columns Header (Night Mode)"));
+    EXPECT_EQ(dialog.SelectedColor(), 0xB49D87u) << "the dialog starts with the font's colour";
+    NightModeEnabled = wasNight;
 }

@@ -1,8 +1,10 @@
 #include "appearance/ThemeSettings.h"
+#include "core/Globals.h"
 #include "ui/gameslist/ListViewHelpers.h"
 #include "ui/common/SystemListViews.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -83,6 +85,50 @@ TEST(ListViewHelpers, CaptionEditCheckedRowsAndClearing)
     ClearListView(&view);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(ListHasItems(&view));
+}
+
+// The caption editor writes in black by day and in grey at night, whatever the list's colours.
+TEST(ListViewHelpers, CaptionEditorTextColourByMode)
+{
+    const quint8 wasNight = NightModeEnabled;
+    for (const bool night : {false, true}) {
+        NightModeEnabled = night ? 1 : 0;
+        QStandardItemModel model;
+        FillTree(model);
+        QTreeView view;
+        QPalette white = view.palette();
+        white.setColor(QPalette::Text, Qt::white);   // a dark list's text
+        view.setPalette(white);
+        view.setModel(&model);
+        view.show();
+        view.selectionModel()->setCurrentIndex(model.index(1, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ASSERT_TRUE(StartListItemEdit(&view, 0));
+        QWidget *editor = view.indexWidget(model.index(1, 0));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->palette().color(QPalette::Text), night ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black))
+            << (night ? "at night" : "by day");
+    }
+    NightModeEnabled = wasNight;
+}
+
+// List views keep their own hidden rows: a hidden first row is neither visible nor chosen.
+TEST(ListViewHelpers, HiddenRowsOfAListView)
+{
+    QListWidget list;
+    for (const char *caption : {"MAME", "Daphne", "Genesis"})
+        list.addItem(QString::fromLatin1(caption));
+    list.setRowHidden(0, true);
+    EXPECT_TRUE(ListHasVisibleItems(&list));
+    EXPECT_TRUE(FindListItemByCaption(&list, -1, 0, QString()));
+    EXPECT_EQ(list.currentRow(), 1) << "the first visible row, not the hidden one";
+    EXPECT_TRUE(FindListItemByCaption(&list, -1, 0, QStringLiteral("mame")));
+    EXPECT_EQ(list.currentRow(), 1) << "a hidden row never matches";
+    list.setRowHidden(1, true);
+    list.setRowHidden(2, true);
+    EXPECT_FALSE(ListHasVisibleItems(&list));
+    EXPECT_FALSE(ListHasSelection(&list)) << "a selection of hidden rows only is none";
+    EXPECT_FALSE(FindListItemByCaption(&list, -1, 0, QString()));
 }
 
 TEST(ListViewHelpers, SelectionAndGhostedColours)

@@ -19,6 +19,10 @@
 #include <QDialog>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <gtest/gtest.h>
 
 TEST(MainMenus, AddMenuItemDuplicateAndDisabledRules)
@@ -266,4 +270,113 @@ TEST(MainMenus, PopupMenuDrawsItsBorderColours)
     EXPECT_EQ(image.pixelColor(menu.width() - 1, menu.height() / 2), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(1, menu.height() / 2), QColor(0, 255, 0));
     EXPECT_EQ(image.pixelColor(menu.width() / 2, 1), QColor(0, 255, 0));
+}
+
+namespace {
+
+// HOME pointed at a folder for one test.
+struct HomeScope {
+    QByteArray old = qgetenv("HOME");
+    explicit HomeScope(const QString &home) { qputenv("HOME", home.toLocal8Bit()); }
+    ~HomeScope() { qputenv("HOME", old); }
+};
+
+}   // namespace
+
+// Choosers open in a folder of the user's own: the requested one when it is, else the last
+// folder chosen, else the home folder; never a system folder such as the emulator's.
+TEST(MainMenus, ChoosersStartInTheUsersOwnFolders)
+{
+    QTemporaryDir dir;
+    const QString home = dir.path() + QStringLiteral("/home");
+    const QString roms = home + QStringLiteral("/roms");
+    const QString snaps = home + QStringLiteral("/snaps");
+    QDir().mkpath(roms);
+    QDir().mkpath(snaps);
+    HomeScope scope(home);
+    RememberChooserFolder(dir.path() + QStringLiteral("/gone/a.png"));   // a last folder that is no more
+    struct Case {
+        QString requested, expected;
+        const char *why;
+    };
+    const Case fresh[] = {{QString(), home, "nothing asked: the home folder"},
+                          {roms, roms, "a folder of the user's own"},
+                          {QStringLiteral("/usr/games"), home, "the emulator's system folder"},
+                          {QStringLiteral("/usr"), home, "a system folder"},
+                          {home + QStringLiteral("/gone"), home, "a missing folder"}};
+    for (const Case &c : fresh)
+        EXPECT_EQ(ChooserStartFolder(c.requested), c.expected) << c.why;
+    RememberChooserFolder(snaps + QStringLiteral("/pacman.png"));
+    EXPECT_EQ(ChooserStartFolder(QString()), snaps) << "the last folder chosen";
+    EXPECT_EQ(ChooserStartFolder(QStringLiteral("/usr/games")), snaps);
+    EXPECT_EQ(ChooserStartFolder(roms), roms);
+}
+
+// The emulator and player chooser lists what may be run, extension or not, and opens in the
+// user's folders rather than the emulator's.
+TEST(MainMenus, ExecutableChooserListsProgramsWithoutExtension)
+{
+    QTemporaryDir dir;
+    HomeScope scope(dir.path());
+    RememberChooserFolder(dir.path() + QStringLiteral("/gone/a.png"));
+    // A program without extension, a script, and a text file beside them.
+    const QString games = dir.path() + QStringLiteral("/games");
+    QDir().mkpath(games);
+    for (const char *name : {"mame", "run.sh", "notes.txt"}) {
+        QFile f(games + QLatin1Char('/') + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        if (QByteArray(name) != "notes.txt")
+            f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    }
+    QStringList filters;
+    QStringList shown;
+    QString folder;
+    QTimer::singleShot(0, [&] {
+        auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        filters = chooser->nameFilters();
+        folder = chooser->directory().absolutePath();
+        QAbstractItemModel *listing = chooser->proxyModel();
+        ASSERT_NE(listing, nullptr) << "the chooser filters what may be run";
+        auto *files = qobject_cast<QFileSystemModel *>(static_cast<QSortFilterProxyModel *>(listing)->sourceModel());
+        ASSERT_NE(files, nullptr);
+        const QModelIndex at = files->setRootPath(games);
+        QElapsedTimer wait;
+        wait.start();
+        while (files->rowCount(at) < 3 && wait.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QModelIndex shownAt = static_cast<QSortFilterProxyModel *>(listing)->mapFromSource(at);
+        for (int row = 0; row < listing->rowCount(shownAt); ++row)
+            shown << listing->index(row, 0, shownAt).data().toString();
+        chooser->reject();
+    });
+    EXPECT_TRUE(ChooseExecutableFile(nullptr, QStringLiteral("Select an emulator file for MAME"),
+                                     QStringLiteral("/usr/games/mame"))
+                    .isEmpty());
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_EQ(filters.first(), QStringLiteral("Executable Files/Batch Files: programs and scripts (*)"));
+    EXPECT_FALSE(filters.join(QLatin1Char(' ')).contains(QStringLiteral(".exe"))) << "programs here have no extension";
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"mame", "run.sh"})) << "the files that may be run, extension or not";
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath()) << "not the emulator's system folder";
+}
+
+// The folder chooser shows a title written with "\r\n" on separate lines, without stray marks.
+TEST(MainMenus, FolderChooserTitleKeepsItsLineBreaks)
+{
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("LabelTitle")))
+            shown = label->text();
+        dialog->reject();
+    });
+    QString path;
+    bool sub = false;
+    EXPECT_FALSE(SelectDirectoryDialog(QStringLiteral("Select a folder for video preview\r\nSUPER NINTENDO"), false, path,
+                                       QString(), sub));
+    EXPECT_EQ(shown, QStringLiteral("Select a folder for video preview\nSUPER NINTENDO"));
 }

@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -219,4 +222,45 @@ TEST(NightModePreviews, ClickMeStepsTheButtonsSamplePanel)
             EXPECT_EQ(panel->Color2(), look.color2) << "look " << tag;
         }
     }
+}
+
+// A full HD screen holds the editor's groups in five columns (nothing to scroll); narrower
+// screens and the large-screen arrangement keep four.
+TEST(NightModePreviews, ColumnsByScreenWidth)
+{
+    struct Case {
+        int width;
+        bool uhd4k;
+        int columns;
+    };
+    const Case cases[] = {{1920, false, 5}, {1900, false, 5}, {1899, false, 4}, {1280, false, 4}, {3840, true, 4},
+                          {3840, false, 5}};
+    for (const Case &c : cases)
+        EXPECT_EQ(NightModeEditorColumns(c.width, c.uhd4k), c.columns) << c.width << (c.uhd4k ? " in 4K mode" : "");
+}
+
+// An open preview stays beside its group when the editor's groups are scrolled.
+TEST(NightModePreviews, OpenPreviewScrollsWithItsGroup)
+{
+    Editor e;
+    TFormNightMode &f = *e.form;
+    f.show();
+    f.resize(900, 360);   // too low for the groups: they scroll
+    QApplication::processEvents();
+    auto *scroll = f.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the test needs a scrolling editor";
+    QWidget *group = f.findChild<QWidget *>(QStringLiteral("NightModeGamesSelectionBarColorsBox"));
+    auto *button = f.findChild<QPushButton *>(QStringLiteral("NightModeGamesSelectionBarColorsBoxButtonPreview"));
+    ASSERT_TRUE(group && button);
+    button->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.PreviewGamesSelectionBar->isVisible());
+    const auto offset = [&] {
+        return f.PreviewGamesSelectionBar->mapTo(&f, QPoint(0, 0)) - group->mapTo(&f, QPoint(0, 0));
+    };
+    const QPoint before = offset();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(offset(), before) << "the preview moved apart from its group";
 }

@@ -185,3 +185,21 @@ TEST(Status, KeepsClearOfTheListForOneJob)
         << "the next job is centred";
     status.CloseStatus();
 }
+
+// The settings panels take the program's base font: 16 points in the large-screen mode.
+TEST(Status, SettingsPanelsFollowTheBaseFontSize)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const quint8 was = UltraHD4KMode;
+    for (const quint8 mode : {quint8(1), quint8(0)}) {
+        UltraHD4KMode = mode;
+        TFormStatus status;
+        status.OpenSettingsMode();
+        const int expected = mode ? 16 : 9;
+        EXPECT_EQ(status.SplashScreenSettingsBox->font().pointSize(), expected) << (mode ? "4K mode" : "normal mode");
+        EXPECT_EQ(status.findChild<QLabel *>("Caption Shadow Distance")->font().pointSize(), expected);
+        EXPECT_EQ(status.StatusButtonClose->font().pointSize(), expected);
+    }
+    UltraHD4KMode = was;
+}

@@ -519,7 +519,7 @@ void GameDocumentFiles::Clear()
         f.Clear();
 }
 
-QStringList GameDocumentFolders(const QString &mameExe, const QString &uiIniFile)
+QStringList GameDocumentFolders(const QString &mameExe, const QString &uiIniFile, const QString &userFolder)
 {
     if (mameExe.isEmpty())
         return {};
@@ -539,15 +539,27 @@ QStringList GameDocumentFolders(const QString &mameExe, const QString &uiIniFile
         value = QStringLiteral("history;dats;.");   // MAME's own default
     ArcadeEmulatorRegistry none;
     QStringList folders;
-    for (QString folder : BuildPathList(none, -1, ExpandMameValue(value), mameExe, true)) {
+    const auto add = [&folders](QString folder) {
         if (folder.isEmpty())
-            continue;
+            return;
         folder = QDir::cleanPath(folder);
         if (!folder.endsWith(QLatin1Char('/')))
             folder += QLatin1Char('/');
         if (!folders.contains(folder))
             folders << folder;
+    };
+    const QString expanded = ExpandMameValue(value);
+    if (!userFolder.isEmpty()) {
+        // The user's own copies of the relative folders, ahead of MAME's.
+        const QString user = userFolder.endsWith(QLatin1Char('/')) ? userFolder : userFolder + QLatin1Char('/');
+        for (const QString &entry : BuildPathList(none, -1, expanded, mameExe, false))
+            if (!entry.isEmpty() && !QDir::isAbsolutePath(entry))
+                add(user + entry);
+        if (expanded.split(QLatin1Char(';')).contains(QStringLiteral(".")))
+            add(user);
     }
+    for (const QString &folder : BuildPathList(none, -1, expanded, mameExe, true))
+        add(folder);
     return folders;
 }
 

@@ -86,7 +86,10 @@ struct GameDocumentFiles {
 // begins "historypath " exactly; ";"-separated, quotes dropped, "." and relative folders taken
 // from MAME's folder, "~" and "$VAR" expanded); MAME's own default "history;dats;." when there
 // is no ui.ini or the value is empty or missing. Every folder ends with "/".
-QStringList GameDocumentFolders(const QString &mameExe, const QString &uiIniFile);
+// MAME's own folder is seldom the user's to write in ("/usr/games"): with userFolder (the user's
+// own MAME folder, "$HOME/.mame/"), every relative folder is taken from it as well, and those
+// come first.
+QStringList GameDocumentFolders(const QString &mameExe, const QString &uiIniFile, const QString &userFolder = QString());
 // The first folder holding the file (not a folder), the name matched without regard to case
 // when needed; else MAME's folder followed by the name.
 QString FindDocumentFile(const QStringList &folders, const QString &mameExe, const QString &name);

@@ -1,4 +1,5 @@
 #include "ui/arcade/uArcadeEmulatorsSetup.h"
+#include "ui/common/SmallDialogs.h"
 
 #include "media/icons/ProgramIcons.h"
 #include "ui/common/SettingsNotSaved.h"
@@ -15,9 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QDir>
-#include <QStandardPaths>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -303,20 +302,9 @@ void TFormArcadeEmulatorsSetup::DetectSystemEmulatorVersion(int system, bool sho
         Arcade_versioninfo->setText(copy_.version[size_t(system)]);
 }
 
-QString TFormArcadeEmulatorsSetup::StartFolder(const QString &current)
-{
-    if (!current.isEmpty() && QFileInfo(current).absoluteDir().exists())
-        return QFileInfo(current).absolutePath();
-    // Where Linux keeps emulators: Debian's games folder, else the folder of a "mame" on the PATH.
-    if (QFileInfo(QStringLiteral("/usr/games")).isDir())
-        return QStringLiteral("/usr/games");
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("mame"));
-    return onPath.isEmpty() ? QString() : QFileInfo(onPath).absolutePath();
-}
-
 QString TFormArcadeEmulatorsSetup::BrowseExecutable(const QString &title)
 {
-    return QFileDialog::getOpenFileName(this, title, StartFolder(Arcade_exec->text()), QStringLiteral("All Files (*)"));
+    return ChooseExecutableFile(this, title, Arcade_exec->text());
 }
 
 bool TFormArcadeEmulatorsSetup::AcceptExecutable(const QString &path)

@@ -71,8 +71,6 @@ public:
     void ShowSystemEmulatorDetails(int system);
     void DetectSystemEmulatorVersion(int system, bool show);
     void SelectExecutable(const QString &path);              // what "Select" does with a chosen file
-    // The chooser's first folder: the current file's, else /usr/games, else a "mame" on the PATH.
-    static QString StartFolder(const QString &current);
     void SelectAlterMame(int n, const QString &path);
     void ButtonClearArcade_execClick();
     void ButtonClearSystemClick();

@@ -159,7 +159,7 @@ TCheckedListEditor::TCheckedListEditor(const QString &caption, const QStringList
         });
     }
     connect(PopupMachines, &QMenu::aboutToShow, this, [this, check, uncheck] {
-        const bool several = List->selectedItems().size() > 1;
+        const bool several = ListHasMultiSelection(List);
         check->setEnabled(several);
         uncheck->setEnabled(several);
     });
@@ -288,7 +288,7 @@ void TCheckedListEditor::ButtonResetToCurrentClick()
 
 void TCheckedListEditor::ButtonYesClick()
 {
-    if (CheckedCount() == 0)
+    if (!ListHasCheckedItems(List))
         return;
     // The new exclude file replaces the old one whole; no file when nothing is left out.
     if (!SaveNameListFile(excludeFile_, UncheckedNames())) {
@@ -305,7 +305,7 @@ void TCheckedListEditor::ButtonYesClick()
 void TCheckedListEditor::done(int result)
 {
     // The window stays open while rows are listed and none of them is checked.
-    if (ItemCount() > 0 && CheckedCount() == 0)
+    if (ListHasItems(List) && !ListHasCheckedItems(List))
         return;
     tag_ = 1;
     QDialog::done(result);

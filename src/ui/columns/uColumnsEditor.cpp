@@ -3,8 +3,8 @@
 #include "core/Globals.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/TBitBtnEx.h"
+#include "ui/gameslist/ListViewHelpers.h"
 
-#include <QApplication>
 #include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -89,6 +89,9 @@ TFormColumnsEditor::TFormColumnsEditor(const ColumnsProfile &current, QWidget *p
         ShowRow(row);
     });
     connect(ColumnsListView, &QTreeWidget::itemDoubleClicked, this, [this] { EditSelectedWidth(); });
+    // Only the width is edited, and only on request.
+    connect(ColumnsListView->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this] { SetListViewEditEnabled(ColumnsListView, false); });
     // The window's keys come first, before the list moves its own selection.
     ColumnsListView->installEventFilter(this);
     if (NightModeEnabled)
@@ -99,7 +102,7 @@ TFormColumnsEditor::TFormColumnsEditor(const ColumnsProfile &current, QWidget *p
 void TFormColumnsEditor::Fill(int selectRow)
 {
     filling_ = true;
-    ColumnsListView->clear();
+    ClearListView(ColumnsListView);
     for (int r = 0; r < rows_.Count(); ++r) {
         auto *item = new QTreeWidgetItem(ColumnsListView);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
@@ -135,13 +138,16 @@ int TFormColumnsEditor::SelectedRow() const
 
 void TFormColumnsEditor::MoveSelected(bool up)
 {
+    // The Title row never moves and nothing moves above it.
     const int row = SelectedRow();
-    const int to = rows_.Move(row, up);
-    if (to == row)
+    const int to = up ? row - 1 : row + 1;
+    if (row <= 0 || to <= 0 || to >= rows_.Count())
         return;
-    ShowRow(row);
-    ShowRow(to);
-    ColumnsListView->setCurrentItem(ColumnsListView->topLevelItem(to));
+    filling_ = true;
+    const bool moved = MoveSelectedListItem(ColumnsListView, up ? 1 : 0);
+    filling_ = false;
+    if (moved)
+        rows_.Move(row, up);
 }
 
 void TFormColumnsEditor::AdjustSelected(int delta)
@@ -175,8 +181,7 @@ void TFormColumnsEditor::Refill(bool defaults)
 
 void TFormColumnsEditor::EditSelectedWidth()
 {
-    if (QTreeWidgetItem *item = ColumnsListView->currentItem())
-        ColumnsListView->editItem(item, WidthColumn);
+    StartListItemEdit(ColumnsListView, WidthColumn);
 }
 
 bool TFormColumnsEditor::eventFilter(QObject *watched, QEvent *e)
@@ -223,8 +228,7 @@ void TFormColumnsEditor::keyPressEvent(QKeyEvent *e)
 void TFormColumnsEditor::done(int result)
 {
     // Closing waits while a width is being typed.
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus && ColumnsListView->viewport()->isAncestorOf(focus))
-        return;   // the width's editor is open
+    if (IsListViewEditing(ColumnsListView))
+        return;
     QDialog::done(result);
 }

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,11 +23,14 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 struct FilterSet {
     const char *filter;
     const char *extension;
+    bool executables = false;   // lists the files that may be run (a program needs no extension here)
 };
 
 constexpr FilterSet SaveFilters[] = {
@@ -40,9 +44,9 @@ constexpr FilterSet SaveFilters[] = {
 };
 
 constexpr FilterSet OpenFilters[] = {
-    {"Executable Files (*.exe)|*.exe|All Files (*)|*", "exe"},
+    {"Executable Files: programs and scripts|*|All Files (*)|*", "", true},
     {"MAME Input Files (*.inp)|*.inp", "inp"},
-    {"Executable Files/Batch Files (*.exe; *.bat; *.cmd; *.sh)|*.exe;*.bat;*.cmd;*.sh|All Files (*)|*", ""},
+    {"Executable Files/Batch Files: programs and scripts|*|All Files (*)|*", "", true},
     {"Data Files (*.dat; *.zv)|*.dat; *.zv", ""},
     {"JPEG Image File (*.jpg; *.jpeg)|*.jpg; *.jpeg", "jpg"},
     {"PNG Image File (*.png)|*.png", "png"},
@@ -73,24 +77,104 @@ QString Pick(const FilterSet *sets, int count, int kind, QString *extension)
     return QString::fromLatin1(sets[kind].filter);
 }
 
-QString RunFileDialog(const QString &filter, const QString &extension, bool open, const QString &title,
-                      const QString &folder, const QString &fileName)
+// Folders, and the files that may be run (a program needs no extension on this system); with
+// executablesOnly off, every file.
+class ExecutablesFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    bool executablesOnly = true;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!executablesOnly || !files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+};
+
+// The folder of the last file or folder the user chose in any chooser, as the desktop's own
+// dialogs remember it for a program.
+QString &LastFolder()
 {
-    QFileDialog dialog(nullptr, title, folder);
-    dialog.setNameFilters(ToQtFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    static QString folder;
+    return folder;
+}
+
+QString RunFileDialog(const QString &filter, const QString &extension, bool open, const QString &title,
+                      const QString &folder, const QString &fileName, bool executables = false,
+                      QWidget *parent = nullptr)
+{
+    QFileDialog dialog(parent, title, ChooserStartFolder(folder));
+    const QStringList filters = ToQtFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    dialog.setNameFilters(filters);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (executables) {
+        // Programs carry no extension here: the first filter lists what may be run, the second all.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        auto *runnable = new ExecutablesFilter(&dialog);
+        dialog.setProxyModel(runnable);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [runnable, first = filters.value(0)](const QString &chosen) {
+            runnable->executablesOnly = chosen == first;
+            runnable->invalidate();
+        });
+    }
     if (!extension.isEmpty())
         dialog.setDefaultSuffix(extension);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    RememberChooserFolder(chosen);
+    return chosen;
 }
 
 }   // namespace
+
+bool IsUsersOwnFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir())
+        return false;
+    const QString path = QDir::cleanPath(info.absoluteFilePath());
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (path == home || path.startsWith(home + QLatin1Char('/')))
+        return true;
+    // Root may write everywhere, so for root only its home counts.
+    return geteuid() != 0 && info.isWritable();
+}
+
+QString ChooserStartFolder(const QString &requested)
+{
+    // A folder the user cannot write to (the emulator's system folder, "/usr/games") is no place
+    // to start: the last folder chosen is, else the home folder.
+    if (IsUsersOwnFolder(requested))
+        return QFileInfo(requested).absoluteFilePath();
+    if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir())
+        return LastFolder();
+    return QDir::homePath();
+}
+
+void RememberChooserFolder(const QString &chosen)
+{
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo info(chosen);
+    LastFolder() = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+}
+
+QString ChooseExecutableFile(QWidget *parent, const QString &title, const QString &current)
+{
+    QString extension;
+    const QString filter = OpenDialogFilter(2, QString(), &extension);
+    const QString folder = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+    return RunFileDialog(filter, extension, true, title, folder, QString(), true, parent);
+}
 
 TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -172,7 +256,8 @@ QString OpenFileDialog(int kind, const QString &title, const QString &ownFilter,
 {
     QString extension;
     const QString filter = OpenDialogFilter(kind, ownFilter, &extension);
-    const QString path = RunFileDialog(filter, extension, open, title, folder, QString());
+    const bool executables = kind >= 0 && kind < int(std::size(OpenFilters)) && kind != 22 && OpenFilters[kind].executables;
+    const QString path = RunFileDialog(filter, extension, open, title, folder, QString(), executables);
     PutPathIntoEdit(edit, path, editMode);
     return path;
 }
@@ -184,8 +269,12 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     dialog.setObjectName(QStringLiteral("FormSelectDirectory"));
     dialog.setWindowTitle(QStringLiteral("Browse for Folder"));
     auto *layout = new QVBoxLayout(&dialog);
-    auto *labelTitle = new QLabel(title);
+    // Titles written for the other platform break their lines with "\r\n": one line break each.
+    QString titleText = title;
+    titleText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    auto *labelTitle = new QLabel(titleText);
     labelTitle->setObjectName(QStringLiteral("LabelTitle"));
+    labelTitle->setTextFormat(Qt::PlainText);
     layout->addWidget(labelTitle);
     auto *model = new QFileSystemModel(&dialog);
     model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -202,10 +291,11 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
         return root == QLatin1String("/") || clean == root || clean.startsWith(root + QLatin1Char('/'));
     };
     tree->setRootIndex(model->index(root));
-    // The chooser starts in the home folder when the root holds it, else at the root itself: OK
-    // pressed at once never answers a folder outside the root.
-    const QModelIndex home = model->index(QDir::homePath());
-    if (home.isValid() && inside(QDir::homePath()))
+    // The chooser starts in the folder last chosen, else in the home folder, when the root holds
+    // it, else at the root itself: OK pressed at once never answers a folder outside the root.
+    const QString start = ChooserStartFolder(QString());
+    const QModelIndex home = model->index(start);
+    if (home.isValid() && inside(start))
         tree->setCurrentIndex(home);
     else if (!rootFolder.isEmpty())
         tree->setCurrentIndex(model->index(root));
@@ -254,6 +344,7 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
         return false;
     }
     includeSubFolders = sub->isChecked();
+    RememberChooserFolder(path);
     return true;
 }
 

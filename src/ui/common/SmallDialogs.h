@@ -31,6 +31,16 @@ void PutPathIntoEdit(QLineEdit *edit, const QString &path, int mode);
 
 // Save dialog kinds with a name of their own (the rest are numbered as their callers use them).
 enum : int { SaveDialogTextFiles = 4, SaveDialogCsvFiles = 6 };
+
+// A folder of the user's own: inside the home folder, or one the user (not root) may write to.
+bool IsUsersOwnFolder(const QString &folder);
+// Where a chooser opens: the requested folder when it is the user's own, else the folder of the
+// last file or folder chosen in any chooser of this run, else the home folder.
+QString ChooserStartFolder(const QString &requested);
+void RememberChooserFolder(const QString &chosen);   // a file's folder, or the folder itself
+// An emulator, player or script: the files that may be run (they need no extension), or all.
+QString ChooseExecutableFile(QWidget *parent, const QString &title, const QString &current);
+
 // The desktop's save dialog (no overwrite question) with the kind's filter; empty when cancelled.
 QString SaveFileDialog(int kind, const QString &title, const QString &folder, const QString &fileName);
 // The open dialog (file must exist) or, with open false, a save dialog without the overwrite

@@ -8,9 +8,11 @@
 #include "catalogue/GamesListItems.h"
 #include "core/uCommonCustom.h"
 #include "media/icons/ProgramIcons.h"
+#include "appearance/ListItemPaint.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QApplication>
 #include <QPainter>
 
 namespace {
@@ -272,18 +274,70 @@ QString DescribeSystemItem(const QListWidgetItem *item, int listTag, QLabel *kin
     return name;
 }
 
+namespace {
+
+QString KindLine(const QModelIndex &index) { return index.data(SystemItemRoles::KindText).toString().trimmed(); }
+
+// The caption is one line unless the view wraps it into the cell (icon tiles).
+int CaptionLines(const QStyleOptionViewItem &o, const QString &caption, int width)
+{
+    if (!(o.features & QStyleOptionViewItem::WrapText) || width <= 0)
+        return 1;
+    const QRect needed = o.fontMetrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, caption);
+    return std::clamp(needed.height() / std::max(1, o.fontMetrics.lineSpacing()), 1, 2);
+}
+
+}   // namespace
+
+SystemItemTextLayout LayoutSystemItemText(const QStyleOptionViewItem &option, const QRect &textArea, const QString &caption,
+                                          const QString &kind)
+{
+    // The caption and the kind line form one block, centred in the text area: below the icon in
+    // a tile, beside it in a list row. Neither line ever covers the other.
+    SystemItemTextLayout layout;
+    const QFontMetrics captionMetrics = option.fontMetrics;
+    const QFontMetrics kindMetrics(ItemDetailTextFont(true));
+    const int captionHeight = captionMetrics.lineSpacing() * CaptionLines(option, caption, textArea.width());
+    const int kindHeight = kind.isEmpty() ? 0 : kindMetrics.lineSpacing();
+    const int block = captionHeight + kindHeight;
+    const bool tile = option.decorationPosition == QStyleOptionViewItem::Top;
+    int top = tile ? textArea.top() : textArea.top() + std::max(0, (textArea.height() - block) / 2);
+    layout.Caption = QRect(textArea.left(), top, textArea.width(), captionHeight);
+    if (kindHeight > 0)
+        layout.Kind = QRect(textArea.left(), layout.Caption.bottom() + 1, textArea.width(), kindHeight);
+    return layout;
+}
+
 QSize SystemItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    if (!index.data(SystemItemRoles::KindText).toString().trimmed().isEmpty())
-        size.rheight() += option.fontMetrics.lineSpacing();
+    const QString kind = KindLine(index);
+    if (kind.isEmpty())
+        return size;
+    const QFontMetrics kindMetrics(ItemDetailTextFont(true));
+    QStyleOptionViewItem o(option);
+    initStyleOption(&o, index);
+    if (o.decorationPosition == QStyleOptionViewItem::Top) {
+        // A tile keeps the icon's room even while its picture is missing.
+        const int lines = CaptionLines(o, o.text, std::max(size.width(), o.decorationSize.width()));
+        size.setHeight(std::max(size.height() + kindMetrics.lineSpacing(),
+                                o.decorationSize.height() + 4 + lines * o.fontMetrics.lineSpacing() + kindMetrics.lineSpacing()));
+    } else {
+        // A list row holds the icon beside the two lines.
+        size.setHeight(std::max(size.height(), o.fontMetrics.lineSpacing() + kindMetrics.lineSpacing() + 4));
+    }
+    const int kindWidth = kindMetrics.horizontalAdvance(kind) + 6;
+    size.setWidth(std::max(size.width(), o.decorationPosition == QStyleOptionViewItem::Top
+                                             ? kindWidth
+                                             : kindWidth + o.decorationSize.width() + 12));
     return size;
 }
 
 QSize SystemsTileGridSize(const QListWidget *list, int width)
 {
     const QFontMetrics fm(list->font());
-    return QSize(width, list->iconSize().height() + 3 * fm.lineSpacing() + 12);
+    const QFontMetrics kind(ItemDetailTextFont(true));
+    return QSize(width, list->iconSize().height() + 2 * fm.lineSpacing() + kind.lineSpacing() + 12);
 }
 
 void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -309,21 +363,26 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     // The kind picture stands at the icon's lower right corner, faded with the item.
     const int kindImage = SystemItemKindImage(index.data(SystemItemRoles::Image).toInt(), index.data(SystemItemRoles::StateImage).toInt());
-    const QString kind = index.data(SystemItemRoles::KindText).toString().trimmed();
-    // The kind name is a second, quieter line: in Night Mode dark on the bright bar of a selected
-    // item in a focused list, else grey; the line is kept in the layout and drawn on its own.
-    if (!kind.isEmpty())
-        o.text += QLatin1Char('\n') + QString(kind.size(), QLatin1Char(' '));
+    const QString kind = KindLine(index);
     const QWidget *widget = option.widget;
-    QStyle *style = widget ? widget->style() : nullptr;
-    if (style)
-        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
-    else
-        QStyledItemDelegate::paint(painter, o, index);
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    const QString caption = o.text;
+    QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget);
+    if (o.decorationPosition == QStyleOptionViewItem::Top) {
+        // A tile's lines may use its whole width: the kind line is often the longer one.
+        textArea.setLeft(o.rect.left() + 1);
+        textArea.setRight(o.rect.right() - 1);
+    }
+    const SystemItemTextLayout layout = LayoutSystemItemText(o, textArea, caption, kind);
+    // The style draws the background, the selection and the icon; the two lines are drawn here,
+    // each in its own place.
+    if (!kind.isEmpty())
+        o.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
     if (kindImage >= 0 && !o.icon.isNull() && o.decorationSize.width() >= 24) {
         const int size = std::max(12, o.decorationSize.width() / 2);
         const QPixmap mark = SystemKindIcon(kindImage, size);
-        const QRect icon = style ? style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, widget) : QRect();
+        const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, widget);
         if (!mark.isNull() && icon.isValid()) {
             painter->save();
             painter->setOpacity(ghosted ? 0.25 : 1.0);
@@ -335,32 +394,33 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         return;
     const bool selected = option.state & QStyle::State_Selected;
     const bool focused = widget && widget->hasFocus();
-    QColor color = SystemKindTextColor(NightModeEnabled != 0, selected, focused, ghosted);
-    const QRect textRect = style ? style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget) : o.rect;
-    const QFontMetrics fm(o.font);
-    const QStringList lines = o.text.split(QLatin1Char('\n'));
-    const int lineCount = int(lines.size());
-    const int blockHeight = fm.lineSpacing() * lineCount;
-    int top = textRect.top();
-    if (o.displayAlignment & Qt::AlignVCenter)
-        top += (textRect.height() - blockHeight) / 2;
-    else if (o.displayAlignment & Qt::AlignBottom)
-        top += textRect.height() - blockHeight;
-    const QRect kindRect(textRect.left(), top + fm.lineSpacing() * (lineCount - 1), textRect.width(), fm.lineSpacing());
+    const Qt::Alignment horizontal = o.decorationPosition == QStyleOptionViewItem::Top ? Qt::AlignHCenter : Qt::AlignLeft;
+    const QPalette::ColorGroup group = (o.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
     painter->save();
+    // The selection bar behind both lines, as the style puts it behind a caption.
+    if (selected)
+        painter->fillRect(layout.Caption.united(layout.Kind), o.palette.brush(group, QPalette::Highlight));
     painter->setFont(o.font);
-    painter->setPen(color);
-    painter->drawText(kindRect, int(o.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
-                      fm.elidedText(kind, Qt::ElideRight, kindRect.width()));
+    painter->setPen(o.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    const int wrap = layout.Caption.height() > o.fontMetrics.lineSpacing() ? int(Qt::TextWordWrap) : 0;
+    painter->drawText(layout.Caption, int(horizontal | Qt::AlignVCenter) | wrap,
+                      wrap ? caption : o.fontMetrics.elidedText(caption, Qt::ElideRight, layout.Caption.width()));
+    // The kind name is a second, quieter line in the detail style: in Night Mode dark on the
+    // bright bar of a selected item in a focused list, else grey.
+    const QFont kindFont = ItemDetailTextFont(true);
+    painter->setFont(kindFont);
+    painter->setPen(SystemKindTextColor(NightModeEnabled != 0, selected, focused, ghosted));
+    painter->drawText(layout.Kind, int(horizontal | Qt::AlignVCenter),
+                      QFontMetrics(kindFont).elidedText(kind, Qt::ElideRight, layout.Kind.width()));
     painter->restore();
 }
 
 QColor SystemKindTextColor(bool night, bool selected, bool listFocused, bool ghosted)
 {
-    const auto rgb = [](quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
-    if (ghosted)
-        return rgb(night ? 0x323232 : 0xA4A0A0);
-    if (!night)
-        return rgb(0x808080);
-    return rgb(selected && listFocused ? 0x323232 : 0xA4A0A0);
+    // The kind line is a tile's detail line; a ghosted one is grey like any ghosted row.
+    ListItemPaintState state;
+    state.Ghosted = ghosted;
+    if (const std::optional<QColor> grey = GhostedItemFontColor(state, night))
+        return *grey;
+    return ItemDetailTextColor(night, selected, listFocused);
 }

@@ -85,6 +85,14 @@ public:
     // Room for the kind line under the caption.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
+// Where a system item's caption and its kind line go inside the item's text area: one block, the
+// kind line under the caption, centred beside the icon in a list row, under the icon in a tile.
+struct SystemItemTextLayout {
+    QRect Caption;
+    QRect Kind;   // empty without a kind line
+};
+SystemItemTextLayout LayoutSystemItemText(const QStyleOptionViewItem &option, const QRect &textArea, const QString &caption,
+                                          const QString &kind);
 // The cell of a show-kind systems list in icon mode: the icon, a caption of up to two lines and
 // the kind line, at the list's font and icon size.
 QSize SystemsTileGridSize(const QListWidget *list, int width);

@@ -228,7 +228,7 @@ void TFormStatus::BuildSettingsPanels()
     auto *logoBox = new QVBoxLayout(SplashScreenSettingsBox);
     SplashScreenEnableAlternateLogoFile = new QCheckBox(QStringLiteral("Alternate Logo"));
     SplashScreenEnableAlternateLogoFile->setToolTip(
-        QStringLiteral("Use \"resources\\images\\logo2.png\" image file in the splash screen"));
+        QStringLiteral("Use \"resources/images/logo2.png\" image file in the splash screen"));
     SplashScreenEnableTextsAlternateLayout = new QCheckBox(QStringLiteral("Alternate Text Layout"));
     SplashScreenEnableTextsAlternateLayout->setToolTip(QStringLiteral("Left aligned texts layout"));
     SplashScreen4KUltraSize = new QCheckBox(QStringLiteral("4K Ultra Size x2"));
@@ -627,7 +627,20 @@ void TFormStatus::FitWindow()
         setFixedSize(picture);
         return;
     }
-    // The settings panels stand to the right of the picture, or below it on a narrow screen.
+    // The settings panels take the program's base font (16 points in the large-screen mode) and
+    // stand to the right of the picture, or below it on a narrow screen.
+    QList<QWidget *> sized{settingsPanel_, StatusButtonClose};
+    // Controls that set a font of their own (the colour boxes) take the size too.
+    for (QWidget *w : settingsPanel_->findChildren<QWidget *>())
+        if (w->testAttribute(Qt::WA_SetFont))
+            sized << w;
+    for (QWidget *w : sized) {
+        QFont f = w->font();
+        if (f.pointSize() != GetDefaultFontSize()) {
+            f.setPointSize(GetDefaultFontSize());
+            w->setFont(f);
+        }
+    }
     settingsPanel_->adjustSize();
     StatusButtonClose->adjustSize();
     const QSize panel = settingsPanel_->sizeHint();

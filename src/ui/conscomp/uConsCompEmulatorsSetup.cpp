@@ -1,11 +1,11 @@
 #include "ui/conscomp/uConsCompEmulatorsSetup.h"
+#include "ui/common/SmallDialogs.h"
 
 #include "ui/common/uMessageBox.h"
 #include "ui/common/SettingsNotSaved.h"
 #include "ui/conscomp/ConsoleSystemsList.h"
 
 #include <QButtonGroup>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -207,7 +207,7 @@ QString TFormConsCompEmulatorsSetup::Choose(const QString &title)
 {
     if (ChooseFile)
         return ChooseFile(title);
-    return QFileDialog::getOpenFileName(this, title, QString(), QStringLiteral("All Files (*)"));
+    return ChooseExecutableFile(this, title, EmulatorFile ? EmulatorFile->text() : QString());
 }
 
 void TFormConsCompEmulatorsSetup::SelectSystem(int system)

@@ -1,6 +1,9 @@
 #include "ui/conscomp/uConsCompSelectEmulator.h"
 
 #include "ui/common/uMessageBox.h"
+#include "ui/common/SystemListViews.h"
+#include "core/Globals.h"
+#include "media/icons/ProgramIcons.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -62,6 +65,8 @@ TFormConsCompSelectEmulator::TFormConsCompSelectEmulator(ConsoleSystemSettings &
         QString kind;
         GetSystemKindName(g.System, false, kind);
         auto *group = new QTreeWidgetItem(EmulatorsList, {SystemDisplayName(g.System), QStringLiteral("      ") + kind.toLower()});
+        // The heading shows the system's picture, and its kind beside the kind name.
+        group->setIcon(1, QIcon(SystemKindIcon(SystemItemKindImage(g.System, g.System), UltraHD4KMode ? 32 : 16)));
         QFont f = group->font(0);
         f.setBold(true);
         group->setFont(0, f);
@@ -79,6 +84,7 @@ TFormConsCompSelectEmulator::TFormConsCompSelectEmulator(ConsoleSystemSettings &
         group->setExpanded(true);
     }
     filling_ = false;
+    ShowSystemPictures(smallIcons);
     if (toSelect) {
         EmulatorsList->setCurrentItem(toSelect);
         EmulatorsList->scrollToItem(toSelect);
@@ -94,6 +100,8 @@ TFormConsCompSelectEmulator::TFormConsCompSelectEmulator(ConsoleSystemSettings &
     UseSmallIcons = new QCheckBox(QStringLiteral("Small Icons"), this);
     UseSmallIcons->setToolTip(QStringLiteral("Use small system icons"));
     UseSmallIcons->setChecked(smallIcons);
+    UseSmallIcons->setVisible(!UltraHD4KMode);
+    connect(UseSmallIcons, &QCheckBox::toggled, this, [this](bool small) { ShowSystemPictures(small); });
     ButtonOk = new QPushButton(QStringLiteral("Apply"), this);
     ButtonOk->setToolTip(QStringLiteral("Close and update settings"));
     ButtonCancel = new QPushButton(QStringLiteral("Abort"), this);
@@ -110,6 +118,18 @@ TFormConsCompSelectEmulator::TFormConsCompSelectEmulator(ConsoleSystemSettings &
     }
     connect(ButtonOk, &QPushButton::clicked, this, [this] { done(Accepted); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(Rejected); });
+}
+
+void TFormConsCompSelectEmulator::ShowSystemPictures(bool small)
+{
+    // 128-pixel system pictures, 32 with "Small Icons" (only outside the large-screen mode).
+    const int size = small && !UltraHD4KMode ? 32 : 128;
+    EmulatorsList->setIconSize(QSize(size, size));
+    for (int i = 0; i < EmulatorsList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *group = EmulatorsList->topLevelItem(i);
+        const QPixmap picture = ConsoleSystemIcon(group->data(0, Qt::UserRole).toInt(), size);
+        group->setIcon(0, picture.isNull() ? QIcon() : QIcon(picture));
+    }
 }
 
 QTreeWidgetItem *TFormConsCompSelectEmulator::ItemOf(int system, int slot) const

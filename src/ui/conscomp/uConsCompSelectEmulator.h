@@ -38,6 +38,8 @@ public:
     bool SaveFailed = false;
 
     QTreeWidgetItem *ItemOf(int system, int slot) const;
+    // The system pictures of the group headings, 128 pixels or, with "Small Icons", 32.
+    void ShowSystemPictures(bool small);
     void done(int result) override;
 
 protected:

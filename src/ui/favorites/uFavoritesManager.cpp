@@ -15,6 +15,7 @@
 #include "appearance/ShellHelpers.h"
 #include "catalogue/FavoritesProfiles.h"
 #include "core/uCommonCustom.h"
+#include "ui/gameslist/ListViewHelpers.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -165,8 +166,8 @@ TFormFavoritesManager::TFormFavoritesManager(FavoritesManagerContext context, QW
     connect(ListProfiles, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) { ProfileEdited(item, column); });
     // The edited value is committed before the editor closes.
     connect(ListProfiles->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        editing_ = false;
         editItem_ = nullptr;
+        SetListViewEditEnabled(ListProfiles, false);   // a double click chooses again
     });
     LoadWindowSettings();
 }
@@ -266,7 +267,7 @@ void TFormFavoritesManager::HighlightActiveProfile()
 bool TFormFavoritesManager::ButtonSetSelectedProfileActiveClick()
 {
     QTreeWidgetItem *item = ListProfiles->currentItem();
-    if (!item || !item->isSelected()) {
+    if (!item || !ListHasSingleSelection(ListProfiles)) {
         Message(QStringLiteral("Info"), QStringLiteral("No profile selected."),
                 QStringLiteral("    You haven't selected a profile to set active. Please try again."));
         return false;
@@ -283,7 +284,7 @@ bool TFormFavoritesManager::ButtonSetSelectedProfileActiveClick()
 
 bool TFormFavoritesManager::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ListProfiles && event->type() == QEvent::KeyPress && !editing_) {
+    if (watched == ListProfiles && event->type() == QEvent::KeyPress && !IsListViewEditing(ListProfiles)) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -311,13 +312,15 @@ void TFormFavoritesManager::StartProfileEdit(int column)
                 QStringLiteral("Default profile cannot be edited, please select another."));
         return;
     }
+    if (!CanStartListItemEdit(ListProfiles))
+        return;
     filling_ = true;
     item->setData(column, OldTextRole, item->text(column));
     filling_ = false;
-    editing_ = true;
     editItem_ = item;
     editColumn_ = column;
-    ListProfiles->editItem(item, column);
+    if (!StartListItemEdit(ListProfiles, column))
+        editItem_ = nullptr;
 }
 
 void TFormFavoritesManager::ProfileEdited(QTreeWidgetItem *item, int column)
@@ -333,7 +336,6 @@ void TFormFavoritesManager::ProfileEdited(QTreeWidgetItem *item, int column)
         item->setText(column, old);
         filling_ = false;
     };
-    editing_ = false;
     if (typed.isEmpty() || typed == old) {
         restore();
         return;
@@ -407,9 +409,7 @@ void TFormFavoritesManager::RunProfileAction(int tag)
 {
     if (context_.SelectOnly || tag < 0 || tag > 4)
         return;
-    QTreeWidgetItem *item = ListProfiles->currentItem();
-    if (item && !item->isSelected())
-        item = nullptr;
+    QTreeWidgetItem *item = ListHasSingleSelection(ListProfiles) ? ListProfiles->currentItem() : nullptr;
     static const char *const words[] = {"create", "cleanse", "clear", "replicate", "exterminate"};
     if (tag != 0 && !item) {
         PrepareMessageBox(false);
@@ -664,7 +664,7 @@ bool TFormFavoritesManager::SaveWindowSettings()
 
 void TFormFavoritesManager::done(int result)
 {
-    if (editing_)
+    if (IsListViewEditing(ListProfiles))
         return;
     // The active profile must exist before the window closes.
     const QString active = context_.FavoriteFile ? *context_.FavoriteFile : DefaultFavoritesProfile;
@@ -703,6 +703,7 @@ TFormFavoritesManagerCleanseProfile::TFormFavoritesManagerCleanseProfile(const Q
     ListImpurities->setSortingEnabled(true);
     ListImpurities->sortByColumn(0, Qt::AscendingOrder);
     ListImpurities->setColumnWidth(0, UltraHD4KMode ? 620 : 330);
+    AutoSizeListColumn(ListImpurities, 1, 0);
     layout->addWidget(ListImpurities, 1);
     auto *row = new QHBoxLayout;
     LabelTotal = new QLabel(this);

@@ -71,7 +71,6 @@ private:
     QString fileAtOpening_;
     QTreeWidgetItem *activeItem_ = nullptr;
     bool filling_ = false;
-    bool editing_ = false;
     QTreeWidgetItem *editItem_ = nullptr;   // the item whose caption is being edited
     int editColumn_ = -1;
     int fontTag_ = 0;

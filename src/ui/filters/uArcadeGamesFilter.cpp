@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -64,13 +66,19 @@ QByteArray ReadAll(const QString &path)
 
 QString IconFolder() { return ProgramFolder + QStringLiteral("resources/main_icons/arcade_filters/"); }
 
+// Per icon size: the icon, the tile (an entry's row) and the window height; 0 keeps a value.
 struct SizeRow {
     int icon;
     int iconHeight;
+    int tileWidth;
     int rowHeight;
     int windowHeight;
 };
-constexpr SizeRow Sizes[] = {{128, 128, 138, 0}, {68, 68, 78, 600}, {48, 48, 58, 516}, {30, 24, 34, 516}};
+constexpr SizeRow Sizes[] = {{128, 128, 0, 138, 0}, {68, 68, 214, 78, 600}, {48, 48, 194, 58, 516}, {30, 24, 184, 34, 516}};
+// The large-screen mode: tiles 380 by 78, three tiles wide, 900 pixels high.
+constexpr int Tile4KWidth = 380;
+constexpr int Tile4KHeight = 78;
+constexpr int Window4KHeight = 900;
 
 }   // namespace
 
@@ -132,8 +140,25 @@ QString ArcadeFiltersIconSizeCaption(int size)
     return size >= 0 && size < 4 ? QString::fromLatin1(captions[size]) : QString();
 }
 
+ArcadeFiltersSizeLayout ArcadeFiltersLayoutForSize(int size, bool uhd4k)
+{
+    ArcadeFiltersSizeLayout l;
+    // The large-screen mode offers the 4K and XL sizes only.
+    l.Size = size < 0 || size > 3 ? 2 : size;
+    if (uhd4k && l.Size > 1)
+        l.Size = 1;
+    const SizeRow &row = Sizes[l.Size];
+    l.Icon = QSize(row.icon, row.iconHeight);
+    l.RowHeight = uhd4k ? std::max(Tile4KHeight, row.rowHeight) : row.rowHeight;
+    l.TileWidth = uhd4k ? Tile4KWidth : row.tileWidth;
+    l.WindowHeight = uhd4k ? Window4KHeight : row.windowHeight;
+    l.ListFontSize = uhd4k ? 16 : l.Size == 3 ? 8 : 9;
+    l.GroupFontSize = uhd4k ? 14 : l.ListFontSize;
+    return l;
+}
+
 TFormArcadeGamesFilter::TFormArcadeGamesFilter(const QString &currentKey, int iconSize, QWidget *parent)
-    : QDialog(parent), ListFilterKey(currentKey), IconSizeTag(iconSize >= 0 && iconSize < 4 ? iconSize : 2)
+    : QDialog(parent), ListFilterKey(currentKey), IconSizeTag(ArcadeFiltersLayoutForSize(iconSize, UltraHD4KMode).Size)
 {
     setObjectName(QStringLiteral("FormArcadeGamesFilter"));
     setWindowTitle(QStringLiteral("Arcade Games Filters"));
@@ -143,8 +168,14 @@ TFormArcadeGamesFilter::TFormArcadeGamesFilter(const QString &currentKey, int ic
     FiltersListView->setObjectName(QStringLiteral("FiltersListView"));
     FiltersListView->setHeaderHidden(true);
     FiltersListView->setRootIsDecorated(true);
-    FiltersListView->setUniformRowHeights(true);
+    // Rows are as high as their icons: the group heads stay one text line.
+    FiltersListView->setUniformRowHeights(false);
     main->addWidget(FiltersListView, 1);
+    if (UltraHD4KMode) {
+        QFont large = font();
+        large.setPointSize(16);
+        setFont(large);
+    }
 
     auto *bottom = new QHBoxLayout;
     auto *sizeLabel = new QLabel(QStringLiteral("View Icon Size"), this);
@@ -157,7 +188,7 @@ TFormArcadeGamesFilter::TFormArcadeGamesFilter(const QString &currentKey, int ic
         button->setObjectName(QString::fromLatin1(sizeNames[s]));
         button->SetCaption(QString::fromLatin1(sizeCaptions[s]));
         button->SetGroupIndex(1);
-        button->setFixedSize(28, 22);
+        button->setFixedSize(UltraHD4KMode ? QSize(56, 45) : QSize(28, 22));
         IconSizeButtons[size_t(s)] = button;
         bottom->addWidget(button);
         connect(button, &TSpeedButtonEx::clicked, this, [this, s] { IconSizeClick(s); });
@@ -202,7 +233,7 @@ TFormArcadeGamesFilter::TFormArcadeGamesFilter(const QString &currentKey, int ic
     });
     IconSizeButtons[size_t(IconSizeTag)]->SetDown(true);
     IconSizeClick(IconSizeTag);
-    resize(3 * 194 + 40, Sizes[2].windowHeight);
+    ApplyIconSize();
 }
 
 bool TFormArcadeGamesFilter::LoadArcadeFiltersTree(const QString &path)
@@ -276,24 +307,26 @@ bool TFormArcadeGamesFilter::LoadArcadeFiltersTree(const QString &path)
     ButtonGoToCurrentFilter->setEnabled(false);
     FiltersListView->setFocus();
     Built = true;
+    ApplyIconSize();
     return true;
 }
 
 void TFormArcadeGamesFilter::LoadIcons()
 {
-    const SizeRow &row = Sizes[IconSizeTag];
-    FiltersListView->setIconSize(QSize(row.icon, row.iconHeight));
-    const QPixmap noIcon = LoadSizedIcon(IconFolder() + QStringLiteral("no_icon.ico"), row.icon);
+    const ArcadeFiltersSizeLayout l = ArcadeFiltersLayoutForSize(IconSizeTag, UltraHD4KMode);
+    FiltersListView->setIconSize(l.Icon);
+    const QPixmap noIcon = LoadSizedIcon(IconFolder() + QStringLiteral("no_icon.ico"), l.Icon.width());
     int n = 0;
     for (int g = 0; g < FiltersListView->topLevelItemCount(); ++g) {
         QTreeWidgetItem *group = FiltersListView->topLevelItem(g);
         for (int i = 0; i < group->childCount(); ++i, ++n) {
             QPixmap icon;
             if (n < iconFiles_.size() && !iconFiles_[n].isEmpty() && QFileInfo(IconFolder() + iconFiles_[n]).isFile())
-                icon = LoadSizedIcon(IconFolder() + iconFiles_[n], row.icon);
+                icon = LoadSizedIcon(IconFolder() + iconFiles_[n], l.Icon.width());
             if (icon.isNull())
                 icon = noIcon;
             group->child(i)->setIcon(0, icon.isNull() ? QIcon() : QIcon(icon));
+            group->child(i)->setSizeHint(0, QSize(0, l.RowHeight));   // a hint of width -1 would count as none
         }
     }
 }
@@ -333,16 +366,48 @@ void TFormArcadeGamesFilter::IconSizeClick(int size)
 {
     if (size < 0 || size > 3 || (Built && size == IconSizeTag))
         return;
+    if (UltraHD4KMode && size > 1)
+        return;   // L and S are off in the large-screen mode
     IconSizeTag = size;
     LabelIconSizeValue->setText(ArcadeFiltersIconSizeCaption(size));
-    if (!Built)
-        return;
-    LoadIcons();
+    if (Built)
+        ApplyIconSize();
+}
+
+void TFormArcadeGamesFilter::ApplyIconSize()
+{
+    const ArcadeFiltersSizeLayout l = ArcadeFiltersLayoutForSize(IconSizeTag, UltraHD4KMode);
+    if (Built)
+        LoadIcons();
     QFont font = FiltersListView->font();
-    font.setPointSize(UltraHD4KMode ? 16 : size == 3 ? 8 : 9);
+    font.setPointSize(l.ListFontSize);
     FiltersListView->setFont(font);
-    if (!UltraHD4KMode && Sizes[size].windowHeight > 0)
-        resize(width(), Sizes[size].windowHeight);
+    for (int g = 0; g < FiltersListView->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *group = FiltersListView->topLevelItem(g);
+        QFont head = group->font(0);
+        head.setPointSize(l.GroupFontSize);
+        head.setBold(true);
+        group->setFont(0, head);
+        if (UltraHD4KMode)
+            group->setSizeHint(0, QSize(0, 60));   // the group top margin
+        for (int i = 0; i < group->childCount(); ++i) {
+            QFont entry = font;
+            entry.setBold(group->child(i)->data(0, KeyRole).toString() == QLatin1String("allgames"));
+            group->child(i)->setFont(0, entry);
+        }
+    }
+    // Three tiles wide (the 4K size keeps the width), with the list's frame and scroll bar.
+    const int frame = 2 * FiltersListView->frameWidth();
+    const int scrollBar = FiltersListView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int margins = layout() ? layout()->contentsMargins().left() + layout()->contentsMargins().right() : 0;
+    const int w = l.TileWidth > 0 ? 3 * l.TileWidth + frame + scrollBar + 1 + margins : width();
+    const int h = l.WindowHeight > 0 ? l.WindowHeight : height();
+    resize(std::max(w, minimumSizeHint().width()), h);
+    if (const QScreen *screen = this->screen()) {
+        // Never taller or wider than the desktop.
+        const QSize room = screen->availableGeometry().size();
+        resize(std::min(width(), room.width()), std::min(height(), room.height() - 45));
+    }
     if (!FiltersListView->selectedItems().isEmpty())
         FiltersListView->scrollToItem(FiltersListView->selectedItems().first());
 }

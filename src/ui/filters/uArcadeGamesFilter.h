@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,19 @@ QString ArcadeFiltersButtonHint(const QString &path, const QString &key);
 
 // The icon size of the filters window (0 4K 128, 1 XL 68, 2 L 48, 3 S 30x24).
 QString ArcadeFiltersIconSizeCaption(int size);
+// What an icon size gives the window: the size itself (the large-screen mode offers 4K and XL
+// only), the icon, the height of an entry's row, the tile width (0 keeps the window's width),
+// the window height (0 keeps it) and the fonts.
+struct ArcadeFiltersSizeLayout {
+    int Size = 2;
+    QSize Icon;
+    int RowHeight = 0;
+    int TileWidth = 0;
+    int WindowHeight = 0;
+    int ListFontSize = 9;
+    int GroupFontSize = 9;
+};
+ArcadeFiltersSizeLayout ArcadeFiltersLayoutForSize(int size, bool uhd4k);
 
 // "Arcade Games Filters": picks the list filter key. ChosenKey is "cancel" when nothing is to
 // change.
@@ -74,5 +88,6 @@ public:
 private:
     void SelectionChanged();
     void LoadIcons();
+    void ApplyIconSize();   // icons, row heights, fonts and the window's size
     QStringList iconFiles_;   // per entry, in list order
 };

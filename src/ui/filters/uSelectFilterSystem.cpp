@@ -12,12 +12,17 @@
 #include "appearance/ShellHelpers.h"
 #include "ui/common/SystemListViews.h"
 #include "core/uCommonCustom.h"
+#include "ui/gameslist/ListViewHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 namespace {
 
@@ -77,9 +82,12 @@ TBitBtnEx *Button(QWidget *parent, const char *name, const QString &caption, con
     return button;
 }
 
-void SetGhosted(QListWidgetItem *item, bool ghosted)
+// Unavailable entries (Tag -1) stay ghosted; the others follow their check.
+void UpdateGhosted(QListWidgetItem *item)
 {
-    item->setData(SystemItemRoles::Ghosted, ghosted || item->data(SystemItemRoles::Tag).toInt() == -1);
+    item->setData(SystemItemRoles::Ghosted,
+                  ItemGhostedByTag(item->data(SystemItemRoles::Tag).toInt(), item->checkState() == Qt::Checked,
+                                   item->data(SystemItemRoles::Ghosted).toBool()));
 }
 
 QIcon MainIcon(const QString &file, int size)
@@ -149,6 +157,49 @@ bool SystemInGroup(int group, bool arcade, int system)
     }
 }
 
+SystemsFilterLayout SystemsFilterLayoutFor(const QSize &screen, bool uhd4k)
+{
+    SystemsFilterLayout l;
+    if (uhd4k) {
+        // Sixteen icon tiles of 128-pixel systems a row, four machine types of 68 pixels.
+        l.SystemsPerRow = 16;
+        l.TypesPerRow = 4;
+        l.SystemTile = QSize(180, 243);
+        l.TypeTile = QSize(720, 88);
+        l.SystemIcon = 128;
+        l.TypeIcon = 68;
+        l.FontSize = 16;
+        l.SystemIconTiles = true;
+        l.BottomPanel = 71;
+        return l;
+    }
+    const int w = screen.width();
+    const int h = screen.height();
+    switch (h) {
+    case 480: case 600: case 664: l.SystemsPerRow = 3; l.TypesPerRow = 2; break;
+    case 720: case 800: case 960: case 1024:
+        if (w > 1439) { l.SystemsPerRow = 6; l.TypesPerRow = 4; }
+        else { l.SystemsPerRow = 5; l.TypesPerRow = 3; }
+        break;
+    case 864: l.SystemsPerRow = 5; l.TypesPerRow = 3; break;
+    case 768: l.SystemsPerRow = 4; l.TypesPerRow = 2; break;
+    default:
+        if (h == 900 || h >= 1049) { l.SystemsPerRow = 6; l.TypesPerRow = 4; }
+        else { l.SystemsPerRow = 5; l.TypesPerRow = 4; }
+        break;
+    }
+    if (w == 960) { l.SystemsPerRow = 4; l.TypesPerRow = 2; }
+    else if (w == 1360 || w == 1366) { l.SystemsPerRow = 5; l.TypesPerRow = 3; }
+    else if (w >= 1920 && w <= 3000) { l.SystemsPerRow = 5; l.TypesPerRow = 4; }
+    return l;
+}
+
+int SystemsFilterListRows(const SystemsFilterLayout &layout, int visible)
+{
+    const int perRow = std::max(1, layout.SystemsPerRow);
+    return std::max(1, (visible + perRow - 1) / perRow);
+}
+
 // ---- Machine type and systems --------------------------------------------------------------------
 
 TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &settings, QWidget *parent)
@@ -158,6 +209,13 @@ TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &se
     setWindowTitle(QStringLiteral("Machine Type and Systems Filters"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setModal(true);
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const SystemsFilterLayout look = SystemsFilterLayoutFor(screen ? screen->size() : QSize(1920, 1080), UltraHD4KMode);
+    if (UltraHD4KMode) {
+        QFont f = font();
+        f.setPointSize(look.FontSize);
+        setFont(f);
+    }
     auto *main = new QVBoxLayout(this);
     auto *selectMode = new QLabel(QStringLiteral("              Choose what machine types and systems you want to see in the games list."), this);
     selectMode->setObjectName(QStringLiteral("LabelSelectMode"));
@@ -169,23 +227,34 @@ TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &se
     MachinesTypeList->setFlow(QListView::LeftToRight);
     MachinesTypeList->setWrapping(true);
     MachinesTypeList->setResizeMode(QListView::Adjust);
-    MachinesTypeList->setGridSize(QSize(UltraHD4KMode ? 720 : 300, UltraHD4KMode ? 88 : 40));
-    MachinesTypeList->setIconSize(QSize(32, 32));
+    MachinesTypeList->setGridSize(look.TypeTile);
+    MachinesTypeList->setIconSize(QSize(look.TypeIcon, look.TypeIcon));
     MachinesTypeList->setItemDelegate(new SystemItemDelegate(MachinesTypeList));
-    MachinesTypeList->setFixedHeight(2 * (UltraHD4KMode ? 88 : 40) + 8);
-    main->addWidget(MachinesTypeList);
+    MachinesTypeList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MachinesTypeList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int frame = 2 * MachinesTypeList->frameWidth() + 4;
+    // Every machine type shows: the types of a row side by side, in as many rows as they need
+    // (two on most screens).
+    const int typeRows = (MachineTypeCount + look.TypesPerRow - 1) / std::max(1, look.TypesPerRow);
+    MachinesTypeList->setFixedSize(look.TypesPerRow * look.TypeTile.width() + scrollBar + frame,
+                                   typeRows * look.TypeTile.height() + frame);
+    main->addWidget(MachinesTypeList, 0, Qt::AlignHCenter);
 
     SystemsListView = new QListWidget(this);
     SystemsListView->setObjectName(QStringLiteral("SystemsListView"));
-    SystemsListView->setViewMode(QListView::ListMode);
+    SystemsListView->setViewMode(look.SystemIconTiles ? QListView::IconMode : QListView::ListMode);
+    SystemsListView->setMovement(QListView::Static);
     SystemsListView->setFlow(QListView::LeftToRight);
     SystemsListView->setWrapping(true);
+    SystemsListView->setWordWrap(look.SystemIconTiles);
     SystemsListView->setResizeMode(QListView::Adjust);
-    SystemsListView->setGridSize(QSize(UltraHD4KMode ? 380 : 240, UltraHD4KMode ? 68 : 36));
-    SystemsListView->setIconSize(QSize(32, 32));
+    SystemsListView->setGridSize(look.SystemTile);
+    SystemsListView->setIconSize(QSize(look.SystemIcon, look.SystemIcon));
+    SystemsListView->setFixedWidth(look.SystemsPerRow * look.SystemTile.width() + scrollBar + frame);
     SystemsListView->setItemDelegate(new SystemItemDelegate(SystemsListView));
     SystemsListView->setContextMenuPolicy(Qt::CustomContextMenu);
-    main->addWidget(SystemsListView, 1);
+    main->addWidget(SystemsListView, 1, Qt::AlignHCenter);
 
     PopupSystems = new TBcBarPopupMenu(QString(), this);
     PopupSystems->setObjectName(QStringLiteral("PopupSystems"));
@@ -237,7 +306,7 @@ TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &se
     // The lists are filled and the window takes the current selection.
     filling_ = true;
     for (int t = 0; t < MachineTypeCount; ++t) {
-        auto *item = new QListWidgetItem(MainIcon(QString::fromLatin1(MachineTypeRows[t].icon), 32),
+        auto *item = new QListWidgetItem(MainIcon(QString::fromLatin1(MachineTypeRows[t].icon), look.TypeIcon),
                                          QString::fromLatin1(MachineTypeRows[t].caption), MachinesTypeList);
         item->setToolTip(QString::fromLatin1(MachineTypeRows[t].detail));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -250,7 +319,37 @@ TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &se
     FillSystemsList(SystemsListView, options);
     filling_ = false;
     ButtonResetClick();
-    resize(UltraHD4KMode ? 2000 : 1300, UltraHD4KMode ? 1400 : 740);
+    // As many rows of systems as the entries shown need; the window holds both lists.
+    int visible = 0;
+    for (int i = 0; i < SystemsListView->count(); ++i)
+        visible += SystemsListView->isRowHidden(i) ? 0 : 1;
+    SystemsListView->setMinimumHeight(look.SystemTile.height() + frame);
+    const int systemsHeight = SystemsFilterListRows(look, visible) * look.SystemTile.height() + frame;
+    if (look.BottomPanel > 0)
+        for (QPushButton *b : {ButtonHelp, ButtonReset, ButtonOk, ButtonCancel})
+            b->setMinimumSize(168, 45);
+    main->activate();
+    const int others = main->sizeHint().height() - SystemsListView->sizeHint().height();
+    resize(main->sizeHint().width(), others + systemsHeight);
+}
+
+void TFormSelectFilterSystemMega::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    // The systems list gives up rows so that the window ends 45 pixels above the desktop's bottom;
+    // a window reaching past the right edge moves to the left edge.
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int over = frame.bottom() - (area.bottom() - 45);
+    if (over > 0)
+        resize(width(), std::max(minimumSizeHint().height(), height() - over));
+    if (frameGeometry().bottom() > area.bottom() - 45)
+        move(x(), std::max(area.top(), y() - (frameGeometry().bottom() - (area.bottom() - 45))));
+    if (frameGeometry().right() > area.right())
+        move(area.left(), y());
 }
 
 void TFormSelectFilterSystemMega::ButtonResetClick()
@@ -262,12 +361,12 @@ void TFormSelectFilterSystemMega::ButtonResetClick()
         const int system = ItemSystem(item);
         const bool on = IsArcadeItem(item) ? Working.Arcade[size_t(system)] != 0 : Working.Console[size_t(system)] != 0;
         item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-        SetGhosted(item, !on);
+        UpdateGhosted(item);
     }
     for (int t = 0; t < MachineTypeCount; ++t) {
         QListWidgetItem *item = MachinesTypeList->item(t);
         item->setCheckState(Working.MachineTypes[size_t(t)] ? Qt::Checked : Qt::Unchecked);
-        SetGhosted(item, !Working.MachineTypes[size_t(t)]);
+        UpdateGhosted(item);
     }
     filling_ = false;
     UpdateSystemsVisibility();
@@ -303,7 +402,7 @@ void TFormSelectFilterSystemMega::MachineTypeChanged(QListWidgetItem *item)
     const bool on = item->checkState() == Qt::Checked;
     Working.MachineTypes[size_t(t)] = on ? 1 : 0;
     filling_ = true;
-    SetGhosted(item, !on);
+    UpdateGhosted(item);
     filling_ = false;
     UpdateSystemsVisibility();
 }
@@ -319,12 +418,14 @@ void TFormSelectFilterSystemMega::SystemChanged(QListWidgetItem *item)
     else
         Working.Console[size_t(system)] = on ? 1 : 0;
     filling_ = true;
-    SetGhosted(item, !on);
+    UpdateGhosted(item);
     filling_ = false;
 }
 
 void TFormSelectFilterSystemMega::CheckGroup(int group, bool check)
 {
+    if (!ListHasItems(SystemsListView))
+        return;
     for (int i = 0; i < SystemsListView->count(); ++i) {
         QListWidgetItem *item = SystemsListView->item(i);
         if (SystemInGroup(group, IsArcadeItem(item), ItemSystem(item)))
@@ -384,8 +485,21 @@ TFormSelectFilterSystemSimple::TFormSelectFilterSystemSimple(GamesFilterSettings
     ConsCompSystemsListView = new QListWidget(this);
     ConsCompSystemsListView->setObjectName(QStringLiteral("ConsCompSystemsListView"));
     ConsCompSystemsListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ConsCompSystemsListView->setViewMode(QListView::ListMode);
-    ConsCompSystemsListView->setFlow(QListView::TopToBottom);
+    if (UltraHD4KMode) {
+        // Icon tiles of 128-pixel systems, fifteen a row, in a 16-point window.
+        QFont large = font();
+        large.setPointSize(16);
+        setFont(large);
+        ConsCompSystemsListView->setViewMode(QListView::IconMode);
+        ConsCompSystemsListView->setMovement(QListView::Static);
+        ConsCompSystemsListView->setFlow(QListView::LeftToRight);
+        ConsCompSystemsListView->setWordWrap(true);
+        ConsCompSystemsListView->setIconSize(QSize(128, 128));
+        ConsCompSystemsListView->setGridSize(QSize(156, 243));
+    } else {
+        ConsCompSystemsListView->setViewMode(QListView::ListMode);
+        ConsCompSystemsListView->setFlow(QListView::TopToBottom);
+    }
     ConsCompSystemsListView->setWrapping(true);
     ConsCompSystemsListView->setResizeMode(QListView::Adjust);
     ConsCompSystemsListView->setItemDelegate(new SystemItemDelegate(ConsCompSystemsListView));
@@ -457,7 +571,7 @@ TFormSelectFilterSystemSimple::TFormSelectFilterSystemSimple(GamesFilterSettings
     setWindowTitle(QStringLiteral("Systems Quick Filter") + (quickEnabled ? QStringLiteral(" [enabled]") : QStringLiteral(" [disabled]")) +
                    QStringLiteral(" - ") + QString::number(ConsCompSystemsListView->count()) + QStringLiteral(" Systems"));
     ButtonReloadClick();
-    resize(UltraHD4KMode ? 2000 : 980, UltraHD4KMode ? 1400 : 560);
+    resize(UltraHD4KMode ? 15 * 156 + 60 : 980, UltraHD4KMode ? 5 * 243 + 200 : 560);
 }
 
 int TFormSelectFilterSystemSimple::SelectedCount() const { return int(ConsCompSystemsListView->selectedItems().size()); }
@@ -466,13 +580,13 @@ void TFormSelectFilterSystemSimple::SelectionChanged()
 {
     // The count follows every change, unselecting included.
     const int n = SelectedCount();
-    ButtonOk->setEnabled(n > 0);
+    ButtonOk->setEnabled(ListHasSelection(ConsCompSystemsListView));
     LabelSysTotalSelected->setText(QString::number(n) + (n == 1 ? QStringLiteral(" System Selected") : QStringLiteral(" Systems Selected")));
 }
 
 void TFormSelectFilterSystemSimple::ButtonReloadClick()
 {
-    ConsCompSystemsListView->clearSelection();
+    ClearListViewSelection(ConsCompSystemsListView);
     for (int i = 0; i < ConsCompSystemsListView->count(); ++i) {
         QListWidgetItem *item = ConsCompSystemsListView->item(i);
         const int system = ItemSystem(item);
@@ -480,11 +594,12 @@ void TFormSelectFilterSystemSimple::ButtonReloadClick()
         item->setSelected(on);
     }
     SelectionChanged();
-    ConsCompSystemsListView->setFocus();
 }
 
 void TFormSelectFilterSystemSimple::SelectGroup(int group, bool select)
 {
+    if (!ListHasItems(ConsCompSystemsListView))
+        return;
     for (int i = 0; i < ConsCompSystemsListView->count(); ++i) {
         QListWidgetItem *item = ConsCompSystemsListView->item(i);
         if (SystemInGroup(group, IsArcadeItem(item), ItemSystem(item)))

@@ -3,6 +3,7 @@
 #include "core/GamesFilterSettings.h"
 
 #include <QDialog>
+#include <QSize>
 
 #include <array>
 
@@ -36,6 +37,23 @@ SystemsApplyResult ApplySystemsSelection(const SystemsSelection &working, GamesF
 // 3 computer, 4 handheld (a system's kind is the first of console, computer, handheld it is).
 bool SystemInGroup(int group, bool arcade, int system);
 
+// How the machine type and systems window is laid out on a screen: tiles per row of both lists,
+// their tile and icon sizes, the font, and whether the systems show as icon tiles (large screen).
+struct SystemsFilterLayout {
+    int SystemsPerRow = 5;
+    int TypesPerRow = 4;
+    QSize SystemTile{240, 36};
+    QSize TypeTile{300, 40};
+    int SystemIcon = 32;
+    int TypeIcon = 32;
+    int FontSize = 9;
+    bool SystemIconTiles = false;
+    int BottomPanel = 0;   // 0: the buttons' own height
+};
+SystemsFilterLayout SystemsFilterLayoutFor(const QSize &screen, bool uhd4k);
+// The height of the systems list for `visible` entries: as many rows as needed, at least one.
+int SystemsFilterListRows(const SystemsFilterLayout &layout, int visible);
+
 // "Machine Type and Systems Filters".
 class TFormSelectFilterSystemMega : public QDialog {
     Q_OBJECT
@@ -58,6 +76,10 @@ public:
     void CheckGroup(int group, bool check);   // the pop-up's items
     void ButtonHelpClick();
     void done(int result) override;
+
+protected:
+    // Kept 45 pixels above the desktop's bottom and inside its right edge.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void MachineTypeChanged(QListWidgetItem *item);

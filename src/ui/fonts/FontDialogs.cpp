@@ -2,8 +2,13 @@
 
 #include "core/Globals.h"
 #include "ui/common/uMessageBox.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TColorBoxEx.h"
 
 #include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -74,22 +79,68 @@ ThemeFont QFontToThemeFont(const QFont &font, const ThemeFont &previous)
             StyleBits(font)};
 }
 
+TFontDialogEx::TFontDialogEx(const QFont &font, quint32 color, int tag, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FontDialog"));
+    setWindowTitle(FontDialogTitle(tag, NightModeEnabled != 0));
+    if (UltraHD4KMode) {
+        QFont large = this->font();
+        large.setPointSize(16);
+        setFont(large);
+    }
+    auto *layout = new QVBoxLayout(this);
+    // The platform's chooser without its own buttons, inside this window.
+    FontChooser = new QFontDialog(this);
+    FontChooser->setObjectName(QStringLiteral("FontChooser"));
+    FontChooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    FontChooser->setWindowFlags(Qt::Widget);
+    FontChooser->setCurrentFont(font);
+    layout->addWidget(FontChooser, 1);
+    auto *colorRow = new QHBoxLayout;
+    LabelColor = new QLabel(QStringLiteral("Color:"), this);
+    FontColor = new TColorBoxEx(this);
+    FontColor->setObjectName(QStringLiteral("FontColor"));
+    FontColor->setToolTip(QStringLiteral("Text color"));
+    FontColor->SetStyle(TColorBoxEx::cbStandardColors | TColorBoxEx::cbExtendedColors | TColorBoxEx::cbCustomColor |
+                        TColorBoxEx::cbPrettyNames);
+    FontColor->SetSelected(color);
+    LabelColor->setBuddy(FontColor);
+    colorRow->addWidget(LabelColor);
+    colorRow->addWidget(FontColor);
+    colorRow->addStretch(1);
+    ButtonOk = new TBitBtnEx(TBitBtnEx::bkOK, this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonCancel = new TBitBtnEx(TBitBtnEx::bkCancel, this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    colorRow->addWidget(ButtonOk);
+    colorRow->addWidget(ButtonCancel);
+    layout->addLayout(colorRow);
+    ButtonOk->setDefault(true);
+    connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (UltraHD4KMode)
+        resize(1300, 860);
+}
+
+QFont TFontDialogEx::SelectedFont() const { return FontChooser->currentFont(); }
+
+quint32 TFontDialogEx::SelectedColor() const { return FontColor->Selected(); }
+
 bool ChooseThemeFont(QWidget *parent, int tag, ThemeFont &font)
 {
-    bool ok = false;
-    const QFont chosen =
-        QFontDialog::getFont(&ok, ThemeFontToQFont(font), parent, FontDialogTitle(tag, NightModeEnabled != 0));
-    if (ok)
-        font = QFontToThemeFont(chosen, font);
-    return ok;
+    TFontDialogEx dialog(ThemeFontToQFont(font), font.color, tag, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = QFontToThemeFont(dialog.SelectedFont(), font);
+    font.color = dialog.SelectedColor();
+    return true;
 }
 
 bool ChooseFontSpec(QWidget *parent, int tag, FontSpec &font)
 {
-    bool ok = false;
-    const QFont chosen =
-        QFontDialog::getFont(&ok, FontSpecToQFont(font), parent, FontDialogTitle(tag, NightModeEnabled != 0));
-    if (ok)
-        font = QFontToFontSpec(chosen, font.Color, font);
-    return ok;
+    TFontDialogEx dialog(FontSpecToQFont(font), quint32(font.Color), tag, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = QFontToFontSpec(dialog.SelectedFont(), int(dialog.SelectedColor()), font);
+    return true;
 }

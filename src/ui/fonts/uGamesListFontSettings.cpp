@@ -1,4 +1,5 @@
 #include "ui/fonts/uGamesListFontSettings.h"
+#include "appearance/ListItemPaint.h"
 
 #include "core/Globals.h"
 #include "ui/common/SmallDialogs.h"
@@ -88,8 +89,9 @@ public:
         p->drawText(QRect(left, y, r.right() - left, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                     fm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.right() - left));
         y += fm.height();
-        QFont detail(ResolveFontFamily(GetStandardFontName()));
-        detail.setPointSize(GetDefaultFontSize());
+        // A tile's detail lines, in the standard face.
+        QFont detail = ItemDetailTextFont(true);
+        detail.setFamily(ResolveFontFamily(GetStandardFontName()));
         p->setFont(detail);
         p->setPen(ThemeColorToQColor(detailColor));
         const QFontMetrics dm(detail);

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QListView>
 #include <QPalette>
 #include <QThread>
 #include <QTreeView>
@@ -23,14 +24,23 @@ int SelectedCount(const QAbstractItemView *view)
     return selection ? int(selection->selectedRows().size()) : 0;
 }
 
+// Tree views and list views each keep their own hidden rows.
+bool TopRowHidden(const QAbstractItemView *view, int row)
+{
+    if (const auto *tree = qobject_cast<const QTreeView *>(view))
+        return tree->isRowHidden(row, QModelIndex());
+    if (const auto *list = qobject_cast<const QListView *>(view))
+        return list->isRowHidden(row);
+    return false;
+}
+
 bool HasVisibleRows(const QAbstractItemView *view)
 {
     if (!view || !view->model())
         return false;
     const QAbstractItemModel *model = view->model();
-    const auto *tree = qobject_cast<const QTreeView *>(view);
     for (int row = 0; row < model->rowCount(); ++row)
-        if (!tree || !tree->isRowHidden(row, QModelIndex()))
+        if (!TopRowHidden(view, row))
             return true;
     return false;
 }
@@ -43,7 +53,7 @@ bool ForEachVisibleRow(QAbstractItemView *view, F f)
     auto *tree = qobject_cast<QTreeView *>(view);
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex top = model->index(row, 0);
-        if (tree && tree->isRowHidden(row, QModelIndex()))
+        if (TopRowHidden(view, row))
             continue;
         if (f(top))
             return true;
@@ -176,6 +186,14 @@ bool StartListItemEdit(QAbstractItemView *view, int column)
         return false;
     view->setCurrentIndex(cell);
     view->edit(cell);
+    // The editor writes in black by day and in grey at night, whatever the row's colours are.
+    if (QWidget *editor = view->indexWidget(cell)) {
+        const QColor colour = ListEditFontColor(NightModeEnabled != 0, true, true).value_or(QColor(Qt::black));
+        QPalette palette = editor->palette();
+        palette.setColor(QPalette::Text, colour);
+        palette.setColor(QPalette::WindowText, colour);
+        editor->setPalette(palette);
+    }
     return IsListViewEditing(view);
 }
 
@@ -314,13 +332,6 @@ int DefaultMachineFontKind(int availability, int driverStatus)
     return availability == 1 ? 3 : 0;
 }
 
-std::optional<QColor> ListEditFontColor(bool night, bool editing, bool selected)
-{
-    if (night && editing && selected)
-        return Win(0x808080);
-    return std::nullopt;
-}
-
 std::optional<QColor> SelectedItemFontColor(const ThemeSettings &settings, const ListItemPaintState &state,
                                             bool night)
 {
@@ -351,42 +362,3 @@ std::optional<QColor> SelectedItemFontColor(const ThemeSettings &settings, const
     return Win(status == 1 ? missing : normal);
 }
 
-std::optional<QColor> GhostedItemFontColor(const ListItemPaintState &state, bool night)
-{
-    const QColor grey = Win(night ? 0x323232 : 0xA4A0A0);
-    if (state.ListHasCheckBoxes) {
-        if (state.Tag == -1)
-            return grey;
-        if (state.Ghosted && state.Tag == 0 && (!night || state.Selected))
-            return grey;
-        return std::nullopt;
-    }
-    if (state.Ghosted)
-        return grey;
-    return std::nullopt;
-}
-
-bool ItemGhostedByTag(int tag, bool checked, bool ghosted)
-{
-    if (tag == -1)
-        return true;
-    if (tag == 0)
-        return !checked;
-    return ghosted;
-}
-
-QFont ItemDetailTextFont(bool allow4K)
-{
-    QFont font;
-    font.setPointSize(allow4K && UltraHD4KMode ? 16 : 9);
-    font.setBold(false);
-    font.setItalic(false);
-    return font;
-}
-
-QColor ItemDetailTextColor(bool night, bool selected, bool listFocused)
-{
-    if (!night)
-        return Win(0x808080);
-    return Win(selected && listFocused ? 0x323232 : 0xA4A0A0);
-}

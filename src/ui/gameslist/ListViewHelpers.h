@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appearance/ListItemPaint.h"
+
 #include <QColor>
 #include <QFont>
 #include <QModelIndex>
@@ -62,32 +64,9 @@ QColor DefaultGameFontColor(int stateKind, bool night);
 // The default font kind of a machines-panel row.
 int DefaultMachineFontKind(int availability, int driverStatus);
 
-// The colour the caption editor writes in: grey at night while an edit of a selected row is open.
-std::optional<QColor> ListEditFontColor(bool night, bool editing, bool selected);
-
-// What the text colours of a painted row depend on.
-struct ListItemPaintState {
-    bool Selected = false;
-    bool Ghosted = false;
-    bool ListFocused = false;
-    bool GamesStyleList = true;   // the games list and the lists styled like it
-    int Availability = 0;         // the game's availability (games-style lists)
-    int HelpContext = 0;          // the status other lists keep in their help context
-    int Tag = 0;                  // -1 always ghosted, 0 ghosted while unchecked
-    bool ListHasCheckBoxes = false;
-};
-
 // Text colour of a selected row from the selection font colours of the preferences (by day) or of
 // the Night Mode editor (`night`: Night Mode on or forced). Unselected rows: no colour (leave it).
 // Games-style lists take the row's availability and the chosen colours; other lists take their
 // help context and the boxes' default colours.
 std::optional<QColor> SelectedItemFontColor(const ThemeSettings &settings, const ListItemPaintState &state,
                                             bool night);
-// Grey text of ghosted rows (and of Tag -1 rows of a list with check boxes); no colour otherwise.
-std::optional<QColor> GhostedItemFontColor(const ListItemPaintState &state, bool night);
-// Tag -1: ghosted; Tag 0: ghosted while unchecked; other Tags keep `ghosted`.
-bool ItemGhostedByTag(int tag, bool checked, bool ghosted);
-// The detail line of a tile: regular standard font, 9 pt (16 in the large-screen mode when
-// allowed); grey by day, at night darker on a selected row of a focused list.
-QFont ItemDetailTextFont(bool allow4K);
-QColor ItemDetailTextColor(bool night, bool selected, bool listFocused);

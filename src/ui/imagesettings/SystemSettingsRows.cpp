@@ -1,8 +1,8 @@
 #include "ui/imagesettings/SystemSettingsRows.h"
+#include "ui/common/SmallDialogs.h"
 
 #include "ui/common/SystemListViews.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,5 +49,11 @@ void BindFolderEdit(QLineEdit *edit, QObject *owner, std::function<QString *()> 
 
 std::function<QString(const QString &)> PlatformFolderChooser(QWidget *parent)
 {
-    return [parent](const QString &prompt) { return QFileDialog::getExistingDirectory(parent, prompt); };
+    // The program's folder chooser: the prompt, line breaks included, stands over the folders.
+    Q_UNUSED(parent);
+    return [](const QString &prompt) {
+        QString folder;
+        bool subFolders = false;
+        return SelectDirectoryDialog(prompt, false, folder, QString(), subFolders) ? folder : QString();
+    };
 }

@@ -1,4 +1,5 @@
 #include "ui/imagesettings/uVideoPreviewSettings.h"
+#include "ui/common/SmallDialogs.h"
 
 #include "core/ArcadeSystems.h"
 #include "core/uCommonCustom.h"
@@ -7,7 +8,6 @@
 #include "ui/imagesettings/SystemSettingsRows.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +40,9 @@ TFormVideoPreviewSettings::TFormVideoPreviewSettings(const VideoPreviewSettings 
     setObjectName(QStringLiteral("FormVideoPreviewSettings"));
     setWindowTitle(QStringLiteral("Video Preview Settings: Watch Game Videos With a Media Player"));
     ChooseFolder = PlatformFolderChooser(this);
-    ChoosePlayer = [this] { return QFileDialog::getOpenFileName(this, QStringLiteral("Select a media player executable")); };
+    ChoosePlayer = [this] {
+        return ChooseExecutableFile(this, QStringLiteral("Select a media player executable"), VideoPreviewMediaPlayerExecutable->text());
+    };
     auto *main = new QVBoxLayout(this);
     main->addLayout(MakeSystemTitleRow(this, LabelSystemType, LabelSystemTitle, LabelSystemNotAvailable));
     SystemsVideoPreview = new QListWidget(this);
@@ -62,13 +64,13 @@ TFormVideoPreviewSettings::TFormVideoPreviewSettings(const VideoPreviewSettings 
     grid->addWidget(selectFolder, row, 1);
     grid->addWidget(resetFolder, row++, 2);
     auto *snapRow = new QHBoxLayout;
-    snapRow->addWidget(new QLabel(QStringLiteral("Snap Dir Auto-Search: emudir\\videosnaps\\; snap_dir\\videosnaps\\; snap_dir"), this));
+    snapRow->addWidget(new QLabel(QStringLiteral("Snap Dir Auto-Search: emudir/videosnaps/; snap_dir/videosnaps/; snap_dir"), this));
     auto *snapHelp = new QPushButton(QStringLiteral("?"), this);
     snapHelp->setObjectName(QStringLiteral("ButtonSnaplDirAutoSearchHelp"));
     snapRow->addWidget(snapHelp);
     snapRow->addStretch(1);
     grid->addLayout(snapRow, row++, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Media Player File (.exe; .bat; .cmd)"), this), row++, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Media Player File (a program or a script)"), this), row++, 0, 1, 3);
     VideoPreviewMediaPlayerExecutable = new QLineEdit(settings.MediaPlayerFile, this);
     VideoPreviewMediaPlayerExecutable->setObjectName(QStringLiteral("VideoPreviewMediaPlayerExecutable"));
     VideoPreviewMediaPlayerExecutable->setPlaceholderText(QStringLiteral("mpv (when empty)"));
@@ -177,7 +179,7 @@ TFormVideoPreviewSettings::TFormVideoPreviewSettings(const VideoPreviewSettings 
              QStringLiteral("    The video preview runs until the player ends it. With this switch the player is started "
                             "on a dummy video when a game without a video is selected. The %1 tag is optional here; empty "
                             "dummy parameters mean the player parameters.\r\n\r\n    The video also stops when a game starts "
-                            "or the program closes. The file \"resources\\images\\novideo.avi\" must exist."));
+                            "or the program closes. The file \"resources/images/novideo.avi\" must exist."));
     });
     connect(autoPlayHelp, &QPushButton::clicked, this, [] {
         Help(QStringLiteral("Info"), QStringLiteral("AutoPlay video previews."),

@@ -5,6 +5,7 @@
 #include "ui/common/uMessageBox.h"
 #include "catalogue/GamesListLoader.h"
 #include "ui/common/SystemListViews.h"
+#include "ui/gameslist/ListViewHelpers.h"
 #include "platform/PlatformServices.h"
 
 #include <QHBoxLayout>
@@ -27,6 +28,11 @@ TFormLastPlayedGames::TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, 
 {
     setObjectName(QStringLiteral("FormLastPlayedGames"));
     setWindowTitle(QStringLiteral("Last Played Games [Top 25]"));
+    if (UltraHD4KMode) {
+        QFont large = font();
+        large.setPointSize(16);
+        setFont(large);
+    }
     auto *layout = new QVBoxLayout(this);
 
     SystemsListView = new QListWidget(this);
@@ -36,6 +42,7 @@ TFormLastPlayedGames::TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, 
     SystemsListView->setWrapping(true);
     SystemsListView->setResizeMode(QListView::Adjust);
     SystemsListView->setMovement(QListView::Static);
+    SystemsListView->setIconSize(UltraHD4KMode ? QSize(128, 128) : QSize(32, 32));
     SystemsListView->setGridSize(QSize(UltraHD4KMode ? 156 : 78, UltraHD4KMode ? 96 : 48));
     SystemsListView->setWordWrap(true);
     SystemsListView->setItemDelegate(new SystemItemDelegate(SystemsListView));
@@ -93,17 +100,11 @@ TFormLastPlayedGames::TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, 
     options.UltraHD4K = UltraHD4KMode;
     FillSystemsList(SystemsListView, options);
     // Tall enough for the icon, a caption that wraps once and the kind line.
-    SystemsListView->setGridSize(SystemsTileGridSize(SystemsListView, UltraHD4KMode ? 156 : 78));
+    SystemsListView->setGridSize(UltraHD4KMode ? QSize(156, 243) : SystemsTileGridSize(SystemsListView, 78));
     connect(SystemsListView, &QListWidget::itemSelectionChanged, this, [this] { SystemsItemSelectionChanged(); });
-    if (!SelectGameSystemItem(SystemsListView, hooks_.FocusedGame, false)) {
-        // Without a game of a listed system: the first system that has played games.
-        for (int i = 0; i < SystemsListView->count(); ++i) {
-            if (!SystemsListView->item(i)->isHidden()) {
-                SystemsListView->setCurrentRow(i);
-                break;
-            }
-        }
-    }
+    // Without a game of a listed system: the first system that has played games.
+    if (!SelectGameSystemItem(SystemsListView, hooks_.FocusedGame, false) && ListHasVisibleItems(SystemsListView))
+        FindListItemByCaption(SystemsListView, -1, 0, QString());
     FitLastPlayedWindowToScreen();
     ready_ = true;
     SystemsItemSelectionChanged();

@@ -1110,7 +1110,7 @@ void TFormMAMESettings::HelpBox(int which)
             run(Name, S(name));
             run(Plain, S(note), 1);
         }
-        run(Name, QStringLiteral("source\\sourcefile.ini"));
+        run(Name, QStringLiteral("source/sourcefile.ini"));
         run(Plain, QStringLiteral(" or "));
         run(Name, QStringLiteral("sourcefile.ini"), 1);
         run(Name, QStringLiteral("biosname.ini"), 1);

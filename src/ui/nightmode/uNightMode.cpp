@@ -51,6 +51,12 @@ QString OverlayIconsFolder()
 
 }   // namespace
 
+int NightModeEditorColumns(int screenWidth, bool uhd4k)
+{
+    // The large-screen arrangement places the image groups itself, in four columns.
+    return !uhd4k && screenWidth >= 1900 ? 5 : 4;
+}
+
 bool NightModeEditorUsesTwoPages(int screenWidth, int screenHeight)
 {
     return screenHeight < 900 || screenWidth < 1280;
@@ -255,6 +261,18 @@ TFormNightMode::TFormNightMode(ThemeSettings &theme, int &useActiveColors, const
     QWidget *c2 = BuildColumn2();
     QWidget *c3 = BuildColumn3();
     QWidget *c4 = BuildColumn4();
+    QWidget *c5 = nullptr;
+    const bool fiveColumns = !twoPages && NightModeEditorColumns(screen() ? screen()->availableGeometry().width() : 0,
+                                                                 UltraHD4KMode) == 5;
+    if (fiveColumns) {
+        c5 = new QWidget;
+        auto *v5 = new QVBoxLayout(c5);
+        BuildColumn5(v5);
+        v5->addStretch(1);
+    } else {
+        BuildColumn5(static_cast<QVBoxLayout *>(c4->layout()));   // the image groups go under the buttons
+    }
+    static_cast<QVBoxLayout *>(c4->layout())->addStretch(1);
     if (twoPages) {
         pages_->addWidget(makePage("PanelPage1", {c1, c2}));
         pages_->addWidget(makePage("PanelPage2", {c3, c4}));
@@ -271,6 +289,13 @@ TFormNightMode::TFormNightMode(ThemeSettings &theme, int &useActiveColors, const
             page1->setChecked(false);
             page2->setChecked(true);
         });
+    } else if (fiveColumns) {
+        // A full HD screen holds every group side by side, nothing below the fold.
+        pages_->addWidget(makePage("PanelPage1", {c1, c2, c3, c4, c5}));
+        page1->setEnabled(false);
+        page2->setEnabled(false);
+        page1->hide();
+        page2->hide();
     } else {
         pages_->addWidget(makePage("PanelPage1", {c1, c2, c3, c4}));
         page1->setEnabled(false);
@@ -337,6 +362,12 @@ void TFormNightMode::AddPreviewButton(QGridLayout *grid, QWidget *group, TNightM
                                   QStringLiteral("Show a preview of these colors"));
     connect(button, &QPushButton::clicked, this, [this, group, preview] {
         UpdatePreviews();
+        // The panel lives on the group's page, so it scrolls with the groups it shows.
+        QWidget *page = group;
+        while (page->parentWidget() && page->parentWidget() != pages_)
+            page = page->parentWidget();
+        if (page->parentWidget() == pages_ && preview->parentWidget() != page)
+            preview->setParent(page);
         preview->ShowBeside(group);
         if (preview == PreviewGamesSelectionBar)
             NightModeGamesListView->setFocus();
@@ -613,6 +644,12 @@ QWidget *TFormNightMode::BuildColumn4()
     AddCheckRow<N>(g, binder_, n_, {"NightModeGameDocsShowStatusBar", "Show Status Bar", &N::NightModeGameDocsShowStatusBar});
     AddDefaultButtons(g, "NightModeGameDocumentsButtonDefault", false);
     AddDefaultButtons(g, "NightModeGameDocsBorderColorButtonDefault", false);
+    return column;
+}
+
+void TFormNightMode::BuildColumn5(QVBoxLayout *v)
+{
+    QGridLayout *g = nullptr;
     QGroupBox *hintBox = NewColorGroup(QStringLiteral("NightModeImagesHintBox"), QStringLiteral("Image Hint Box"), g);
     v->addWidget(hintBox);
     AddColorRows<N>(g, binder_, n_,
@@ -655,8 +692,6 @@ QWidget *TFormNightMode::BuildColumn4()
     v->addWidget(NewColorGroup(QStringLiteral("NightModeImageBorderColorBox"), QStringLiteral("Image 7 Pixels Border Color"), g));
     AddColorRow<N>(g, binder_, n_, {"NightModeImageBorderColor", "Border", &N::NightModeImageBorderColor});
     AddDefaultButtons(g, "NightModeImageBorderColorButtonDefault", false);
-    v->addStretch(1);
-    return column;
 }
 
 QWidget *TFormNightMode::BuildProfileBar()

@@ -41,6 +41,9 @@ void ApplyNightModeDefaultAll(NightModeColors &n);
 // Whether the editor splits its groups over two pages: on a screen lower than 900 or narrower
 // than 1280 pixels.
 bool NightModeEditorUsesTwoPages(int screenWidth, int screenHeight);
+// The groups of the one-page editor stand in five columns on a screen 1900 pixels wide or more
+// (nothing to scroll on a full HD screen), else, and in the large-screen mode, in four.
+int NightModeEditorColumns(int screenWidth, bool uhd4k);
 
 // "Night Mode": edits the night colour set of the active profile with a live preview on the
 // main window, and manages the named profiles. Every change is stored in the set at once;
@@ -115,6 +118,7 @@ private:
     QWidget *BuildColumn2();
     QWidget *BuildColumn3();
     QWidget *BuildColumn4();
+    void BuildColumn5(class QVBoxLayout *column);   // the image groups
     QWidget *BuildProfileBar();
     QWidget *BuildNewProfileBox();
     void BuildPreviews();

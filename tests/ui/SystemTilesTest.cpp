@@ -1,0 +1,97 @@
+#include "core/Globals.h"
+#include "core/SharedTables.h"
+#include "conscomp/SystemSettings.h"
+#include "ui/common/SystemListViews.h"
+#include "ui/conscomp/uConsCompSelectEmulator.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "common/TestFiles.h"
+
+#include <set>
+
+namespace {
+
+// The pixel rows that hold ink of the caption (pure red text) and of the kind line (the grey of
+// a detail line by day).
+struct InkRows {
+    std::set<int> caption;
+    std::set<int> kind;
+};
+
+InkRows RenderedRows(QListView::ViewMode mode)
+{
+    QListWidget list;
+    list.setViewMode(mode);
+    list.setIconSize(QSize(32, 32));
+    list.setItemDelegate(new SystemItemDelegate(&list));
+    QPalette p = list.palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Text, QColor(0xFF, 0, 0));
+    list.setPalette(p);
+    auto *item = new QListWidgetItem(QStringLiteral("MAME"), &list);
+    item->setData(SystemItemRoles::Image, 1);
+    item->setData(SystemItemRoles::StateImage, -1);
+    item->setData(SystemItemRoles::KindText, QStringLiteral("      arcade"));
+    if (mode == QListView::IconMode)
+        list.setGridSize(SystemsTileGridSize(&list, 78));
+    list.resize(300, 200);
+    list.show();
+    QApplication::processEvents();
+    const QImage image = list.viewport()->grab().toImage();
+    InkRows rows;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90)
+                rows.caption.insert(y);
+            else if (std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12 && c.red() > 90 && c.red() < 170)
+                rows.kind.insert(y);
+        }
+    return rows;
+}
+
+}   // namespace
+
+// A system's kind line ("arcade") stands under its name, in list rows and in icon tiles alike.
+TEST(SystemTiles, KindLineNeverCoversTheName)
+{
+    const quint8 wasNight = NightModeEnabled;
+    NightModeEnabled = 0;
+    for (const QListView::ViewMode mode : {QListView::ListMode, QListView::IconMode}) {
+        const InkRows rows = RenderedRows(mode);
+        const char *what = mode == QListView::ListMode ? "list mode" : "icon mode";
+        ASSERT_FALSE(rows.caption.empty()) << what;
+        ASSERT_FALSE(rows.kind.empty()) << what;
+        EXPECT_LT(*rows.caption.rbegin(), *rows.kind.begin()) << what << ": the kind line overlaps the name";
+    }
+    NightModeEnabled = wasNight;
+}
+
+// The group heads of the emulator choice show their system's picture: 128 pixels, 32 with
+// "Small Icons".
+TEST(SystemTiles, EmulatorChoiceHeadsShowTheSystemPicture)
+{
+    ProgramFolderScope scope(QStringLiteral(ZV_PROGRAM_DIR) + QLatin1Char('/'));
+    ConsoleSystemSettings s;
+    ResetSystemSettings(s);
+    const int genesis = 4;
+    ASSERT_EQ(SystemDisplayName(genesis), QStringLiteral("Genesis"));
+    s.Emulators[size_t(genesis)].Path[1] = QStringLiteral("/e/gens");
+    s.Emulators[size_t(genesis)].Path[2] = QStringLiteral("/e/blastem");
+    TFormConsCompSelectEmulator choose(s, genesis, false);
+    ASSERT_EQ(choose.EmulatorsList->topLevelItemCount(), 1);
+    QTreeWidgetItem *head = choose.EmulatorsList->topLevelItem(0);
+    EXPECT_FALSE(head->icon(0).isNull()) << "the system picture";
+    EXPECT_EQ(choose.EmulatorsList->iconSize(), QSize(128, 128));
+    choose.UseSmallIcons->setChecked(true);
+    EXPECT_EQ(choose.EmulatorsList->iconSize(), QSize(32, 32));
+    EXPECT_FALSE(head->icon(0).isNull());
+}
