@@ -694,6 +694,10 @@ bool SearchBarGameMatches(const TEasyGameInfo &game, const SearchBarQuery &query
     if (f.EnableMAMEMachinesFilterPanel && context.FocusedMachineSoftwareLists
         && !HasSoftwareListName(*context.FocusedMachineSoftwareLists, game.SoftwareList))
         return false;
+    // The favourites view holds for every search (the pressed star button and the list agree);
+    // the other list keys are left to the normal pass.
+    if (s.ListFilterKey == QLatin1StringView("favorites") && !game.Favorite)
+        return false;
     if (!query.IncludeToolBarFilters)
         return true;
     if (arcade ? !ArcadeBaseFilter(game, context) : (game.GameKind == 1 && !ConsoleBaseFilter(game, context)))

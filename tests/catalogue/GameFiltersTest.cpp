@@ -429,6 +429,38 @@ TEST(GameFiltersTest, SearchBarWithAndWithoutToolBarFilters)
     EXPECT_FALSE(SearchBarGameMatches(Console(1), controls, controls.Text, f.Context()));
 }
 
+// While the favourites view is on, a search shows favourites only, whether it brings the tool-bar
+// filters or not: the list never shows games the pressed star button leaves out. The other list
+// keys (BIOS sets, device sets, hardware families) stay out of the search.
+TEST(GameFiltersTest, SearchInTheFavouritesViewShowsFavouritesOnly)
+{
+    struct Row {
+        const char *key;
+        bool controls, includeToolBarFilters, favourite, shown;
+    };
+    const Row rows[] = {
+        {"favorites", false, true, false, false}, {"favorites", false, true, true, true},
+        {"favorites", false, false, false, false}, {"favorites", false, false, true, true},
+        {"favorites", true, true, false, false},  {"favorites", true, false, true, true},
+        {"allgames", false, true, false, true},   {"biossets", false, true, false, true},
+        {"devicesets", false, false, false, true}, {"cps1", true, true, false, true},
+    };
+    for (const Row &row : rows) {
+        Fixture f;
+        f.state.ListFilterKey = QString::fromLatin1(row.key);
+        TEasyGameInfo game = Arcade(GameIconTypes::MameParentNA);
+        game.Title = QStringLiteral("Pac-Man");
+        game.Favorite = row.favourite ? 1 : 0;
+        SearchBarQuery query;
+        query.Controls = row.controls;
+        query.Text = row.controls ? QStringLiteral("none") : QStringLiteral("pac");
+        query.IncludeToolBarFilters = row.includeToolBarFilters;
+        EXPECT_EQ(SearchBarGameMatches(game, query, FastLowerCase(query.Text), f.Context()), row.shown)
+            << row.key << (row.controls ? " controls" : " text") << " include " << row.includeToolBarFilters
+            << " favourite " << row.favourite;
+    }
+}
+
 TEST(GameFiltersTest, PassesGroupedParentAndBusyGuard)
 {
     GamesListData data;

@@ -11,6 +11,7 @@
 #include "catalogue/FavoritesProfiles.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/MainFilters.h"
+#include "appearance/TEditEx.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "core/MameIniPath.h"
 #include "gamefiles/ScanResults.h"
@@ -380,6 +381,99 @@ TEST(MainFavorites, AScanOfTheWholeListKeepsTheFavouritesView)
             main.GameFiltersUi->ToggleFavoritesFilter();
             EXPECT_EQ(main.GamesModel->VisibleOrder().size(), every) << "view " << view << ": every game again";
             EXPECT_FALSE(main.GameFiltersUi->ButtonGameFilterFavorites->Down());
+        }
+        main.QuitWithoutSaving = true;
+    }
+    SetLinuxMameConfigFolders({});
+    SetBusyEndedHook(nullptr);
+}
+
+namespace {
+
+// "Scan All Games" (F5) with the chooser answered with MAME; false when no chooser showed.
+bool ScanAllGamesWithMame(TFormMain &main)
+{
+    int chosen = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&chosen] {
+        if (auto *chooser = qobject_cast<TFormArcadeSelectSystem *>(QApplication::activeModalWidget())) {
+            for (int row = 0; row < chooser->SystemsListView->count(); ++row)
+                chooser->SystemsListView->item(row)->setSelected(row == 1);
+            ++chosen;
+            chooser->ButtonOk->click();
+        }
+    });
+    answer.start(20);
+    main.ActionByName("PopupScanAllGames")->trigger();
+    return chosen == 1;
+}
+
+// The shown games by set name and emulator ("pacman/1"), in display order.
+QStringList ShownGames(const TFormMain &main)
+{
+    QStringList names;
+    for (int i : main.GamesModel->VisibleOrder()) {
+        const TEasyGameInfo &game = main.Games->Items[size_t(i)];
+        names << game.SetName + QLatin1Char('/') + QString::number(game.ArcadeSystem);
+    }
+    return names;
+}
+
+}   // namespace
+
+// A search text kept in the box filters together with the favourites view: the star button shows
+// the favourites among the games found, a scan that changes every game's state (F5, Force) keeps
+// them, and the star button up brings back every game found.
+TEST(MainFavorites, TheFavouritesViewHoldsWithASearchTextThroughAScan)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
+    ProgramFolderScope scope(root);
+    SetLinuxMameConfigFolders({root + QStringLiteral("no-config/")});
+    const QString emulator = root + QStringLiteral("mame/mame");
+    WriteFile(emulator, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(emulator, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    WriteFile(GetEmulatorsIniFile(), (QStringLiteral("[MAME]\r\nemu_FileName=") + emulator + QStringLiteral("\r\n")).toUtf8());
+    MessageBoxAnswers answers;
+    {
+        TFormMain main;
+        main.FormShow();
+        main.FormActivate();
+        TMainFilters &filters = *main.GameFiltersUi;
+        // The fixture's profile holds MAME's pacman; HBMAME's Pac-Man matches the text too.
+        struct Row {
+            int view;
+            QStringList favourites;
+        };
+        const Row rows[] = {
+            {ViewModes::Details, {"pacman/1"}},
+            {ViewModes::Grouped, {"puckman/1", "pacman/1"}},   // the parent heads its group
+        };
+        for (const Row &row : rows) {
+            main.ButtonViewModeDetailsClick(row.view);
+            filters.FilterGameTitle_ToolBar->setText(QStringLiteral("pac"));
+            filters.ButtonFilterTitleApply_ToolBar->Click();
+            const QStringList found = ShownGames(main);
+            ASSERT_TRUE(found.contains("pacman/1") && found.contains("pacman/5")) << found.join(' ').toStdString();
+
+            filters.ButtonGameFilterFavorites->Click();
+            ASSERT_TRUE(filters.ButtonGameFilterFavorites->Down());
+            EXPECT_EQ(ShownGames(main), row.favourites)
+                << "view " << row.view << ": the star button pressed: " << ShownGames(main).join(' ').toStdString();
+            main.State.Settings.Main.ScanGamesMode = ScanModeValue::Force;
+            EXPECT_TRUE(ScanAllGamesWithMame(main)) << "view " << row.view;
+            EXPECT_EQ(ShownGames(main), row.favourites)
+                << "view " << row.view << ": after the scan: " << ShownGames(main).join(' ').toStdString();
+            EXPECT_TRUE(filters.ButtonGameFilterFavorites->Down());
+            EXPECT_EQ(filters.FilterGameTitle_ToolBar->text(), "pac") << "the search stays";
+
+            filters.ButtonGameFilterFavorites->Click();
+            EXPECT_FALSE(filters.ButtonGameFilterFavorites->Down());
+            EXPECT_EQ(ShownGames(main), found) << "view " << row.view << ": every game found again";
+            main.State.Settings.Main.ScanGamesMode = ScanModeValue::Full;
+            EXPECT_TRUE(ScanAllGamesWithMame(main));
+            filters.ButtonFilterTitleReset_ToolBar->Click();
         }
         main.QuitWithoutSaving = true;
     }
