@@ -9,14 +9,16 @@ packages=(
   qt6-webengine-dev libqt6webenginewidgets6 libqt6webenginecore6-bin
   zlib1g-dev libzip-dev libarchive-dev nettle-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
   xvfb xauth openbox x11-utils fonts-dejavu-core fonts-wqy-microhei
   mame mame-data mpv xdg-utils
   "$@"
 )
+# One query for every package: a start through run.sh pays this check each time.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | awk '/ ok installed$/ {print $1}' || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  grep -qx -- "$p" <<<"$installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
