@@ -1,4 +1,5 @@
 #include "conscomp/ConsoleGameLaunch.h"
+#include "common/ConsoleSystemNumbers.h"
 
 #include "common/TestFiles.h"
 #include "conscomp/EmulatorPreparation.h"
@@ -14,11 +15,6 @@
 #include <csignal>
 
 namespace {
-
-constexpr int Genesis = 4;
-constexpr int Gp32 = 11;
-constexpr int PcEngineCd = 30;
-constexpr int Msx = 40;
 
 // Answers every box with "Execute"/"Close" and runs the programs for real.
 class TestHost : public ConsoleLaunchHost {

@@ -1,4 +1,5 @@
 #include "conscomp/ConsoleListCreation.h"
+#include "common/ConsoleSystemNumbers.h"
 
 #include "catalogue/GameRecord.h"
 #include "common/TestFiles.h"
@@ -12,10 +13,6 @@
 
 
 namespace {
-
-constexpr int Genesis = 4;
-constexpr int SegaCd = 19;     // disc images
-constexpr int Msx = 40;        // cartridges, floppies, tapes
 
 struct Listed {
     int media;

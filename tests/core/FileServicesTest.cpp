@@ -9,13 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void WriteFile(const QString &path, const QByteArray &data = QByteArray())
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-}
 }
 
 TEST(FileServices, FactsOfFilesAndFolders)
