@@ -19,7 +19,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "../common/PixelContrast.h"
+#include "common/PixelContrast.h"
 
 namespace {
 struct NightGuard {

@@ -18,8 +18,8 @@
 #include "catalogue/GamesListViewModes.h"
 #include "ui/gamefiles/uArcadeSelectSystem.h"
 
-#include "../common/MessageBoxAnswers.h"
-#include "../common/TestFiles.h"
+#include "common/MessageBoxAnswers.h"
+#include "common/TestFiles.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>

@@ -26,8 +26,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "../common/MessageBoxAnswers.h"
-#include "../common/TestFiles.h"
+#include "common/MessageBoxAnswers.h"
+#include "common/TestFiles.h"
 
 namespace {
 

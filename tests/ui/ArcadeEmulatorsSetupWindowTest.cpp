@@ -1,9 +1,9 @@
 #include "ui/arcade/uArcadeEmulatorsSetup.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
 
 #include "core/IniFile.h"
 
-#include "../common/MessageBoxAnswers.h"
+#include "common/MessageBoxAnswers.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "ui/arcade/ArcadeGameLauncher.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
 
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"

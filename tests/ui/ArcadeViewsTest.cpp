@@ -1,6 +1,6 @@
 #include "ui/arcade/uArcadeFileVersionsLarge.h"
 #include "ui/arcade/uArcadeROMsFolders.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
 
 #include "core/DataPaths.h"
 #include "core/Globals.h"

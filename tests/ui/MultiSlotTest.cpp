@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "../common/RecordedMessages.h"
+#include "common/RecordedMessages.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "../common/MessageBoxAnswers.h"
-#include "../common/QtPrinters.h"
-#include "../common/TestFiles.h"
+#include "common/MessageBoxAnswers.h"
+#include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 
 namespace {
 
