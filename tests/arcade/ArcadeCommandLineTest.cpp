@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace arcade_command_line_test {
 
 struct FakeServices : ArcadeCommandServices {
     QString sidePanel, stored, chosen, consoleStored, consoleFile, mediaSwitch, rom;
@@ -53,8 +55,6 @@ protected:
         return BuildArcadeCommand(in, services);
     }
 };
-
-} // namespace
 
 TEST_F(ArcadeCommandLineTest, MameArcadeGames)
 {
@@ -248,8 +248,6 @@ TEST(ArcadeCommandText, ShownTextSplitsBack)
     EXPECT_EQ(SplitCommandLine(CommandDisplayText(c)).mid(1), c.arguments);
 }
 
-namespace {
-
 // The media of a few MAME 0.251 machines as their machine list reports them.
 struct MediaServices : FakeServices {
     QMap<QString, QByteArray> media{
@@ -269,8 +267,6 @@ struct MediaServices : FakeServices {
     }
     MultiSlotChoice SelectMultiSlotGames(int, const QString &) override { return slots; }
 };
-
-} // namespace
 
 TEST_F(ArcadeCommandLineTest, MediaSwitchesAreTheMachinesOwn)
 {
@@ -352,3 +348,5 @@ TEST_F(ArcadeCommandLineTest, MultiSlotRunsTakeTheMachinesCartridgeSlots)
     EXPECT_EQ(b.missingMedium, "-cart1");
     EXPECT_TRUE(b.machineMedia.isEmpty());
 }
+
+}  // namespace arcade_command_line_test

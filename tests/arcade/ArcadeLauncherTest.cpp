@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace arcade_launcher_test {
 
 // Records what a run asked of the window; the process results come from a script of codes.
 struct FakeHost : ArcadeLaunchHost {
@@ -83,8 +85,6 @@ ArcadeGameInfo LauncherGame(int system, const QString &set)
     g.title = set + " title";
     return g;
 }
-
-} // namespace
 
 TEST_F(ArcadeLauncherTest, RetryWithAlternativeBuilds)
 {
@@ -461,3 +461,5 @@ TEST_F(FakeEmulatorTest, DebianMameReportsMissingFiles)
     EXPECT_TRUE(report.contains("Would you like to view ROMs/CHDs details now ?"));
     EXPECT_EQ(host.refreshes, 0);
 }
+
+}  // namespace arcade_launcher_test

@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace software_lists_test {
 
 const QString FixtureHash = QStringLiteral(ZV_TEST_DATA_DIR "/softlists/hash/");
 
@@ -60,8 +62,6 @@ protected:
     SoftwareListRun run;
     const QStringList allLists{"a2600_cass", "a800_flop", "c64_cass", "gbcolor", "neogeo", "nes", "pcecd", "segacd"};
 };
-
-}   // namespace
 
 TEST(SoftwareLists, MapsPartNamesToMediaSwitches)
 {
@@ -587,3 +587,5 @@ TEST_F(SoftListFixture, SoftwareListAssignmentFullDiskKeepsTheFile)
     EXPECT_FALSE(result.errorText.isEmpty());
     EXPECT_EQ(LoadSoftwareListAssignment()[1], QStringList{"old"});
 }
+
+}  // namespace software_lists_test

@@ -11,8 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace console_list_creation_test {
 
 struct Listed {
     int media;
@@ -47,8 +48,6 @@ protected:
     QString Path(const QString &name) const { return dir.filePath(name); }
     QString ListOf(int system) const { return run.GamesFolder + SystemGamesListFile(system); }
 };
-
-} // namespace
 
 TEST_F(ConsoleListCreation, NestedFoldersArchivesIgnoredExtensionsAndDuplicates)
 {
@@ -213,3 +212,5 @@ TEST(ArchiveListing, NamesAndSizesWithoutReadingSevenZipData)
     WriteFile(dir.filePath("bad.7z"), "7z but not really");
     EXPECT_FALSE(ListArchiveNamesAndSizes(dir.filePath("bad.7z"), members));
 }
+
+}  // namespace console_list_creation_test

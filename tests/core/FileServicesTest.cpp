@@ -1,5 +1,6 @@
 #include "core/DosDateTime.h"
 #include "core/FileServices.h"
+#include "common/TestFiles.h"
 #include "common/QtPrinters.h"
 
 #include <QDir>
