@@ -9,7 +9,11 @@ build=${ZV_BUILD_DIR:-$root/build}
 # of the project shares one compiler cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${ZV_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+# Configured once: a later build re-runs the configure step by itself when a CMake file changed.
+type=${ZV_BUILD_TYPE:-RelWithDebInfo}
+if [ ! -f "$build/build.ninja" ] || ! grep -qx "CMAKE_BUILD_TYPE:STRING=$type" "$build/CMakeCache.txt" 2>/dev/null; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+fi
 targets=()
 for t in ${ZV_BUILD_TARGETS:-}; do
   targets+=(--target "$t")

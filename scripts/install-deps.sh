@@ -9,19 +9,23 @@ packages=(
   qt6-webengine-dev libqt6webenginewidgets6 libqt6webenginecore6-bin
   zlib1g-dev libzip-dev libarchive-dev nettle-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
   xvfb xauth openbox x11-utils fonts-dejavu-core fonts-wqy-microhei
   mame mame-data mpv xdg-utils
   "$@"
 )
+# One query for every package: a start through run.sh pays this check each time.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | awk '/ ok installed$/ {print $1}' || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  grep -qx -- "$p" <<<"$installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # A fresh machine unpacks some 1,500 MB here: dpkg's sync after every file is most of the wait,
+  # and a machine that loses power during set-up installs again anyway.
+  $SUDO apt-get install -y -qq --no-install-recommends -o Dpkg::Options::=--force-unsafe-io "${missing[@]}"
 fi

@@ -68,9 +68,9 @@ void TColorBoxEx::Rebuild()
     if (style_ & cbCustomColor)
         add("Custom...", clBlack);
     if (style_ & cbIncludeDefault)
-        add(pretty ? "Default" : "clDefault", clDefault);
+        add(pretty ? "Default" : "ControlPaint::clDefault", ControlPaint::clDefault);
     if (style_ & cbIncludeNone)
-        add(pretty ? "None" : "clNone", clNone);
+        add(pretty ? "None" : "ControlPaint::clNone", ControlPaint::clNone);
     auto addAll = [&](const auto &table) {
         for (const NamedColor &n : table)
             add(pretty ? n.prettyName : n.name, n.color);
@@ -145,9 +145,9 @@ void TColorBoxEx::PaintItem(QPainter &p, const QRect &r, int index, bool selecte
         return;
     // The swatch: a square as high as the item, one pixel in.
     WinColor c = ItemColor(index);
-    if (c == clDefault)
+    if (c == ControlPaint::clDefault)
         c = defaultColor_;
-    else if (c == clNone)
+    else if (c == ControlPaint::clNone)
         c = noneColor_;
     const QRect swatch(r.left() + 1, r.top() + 1, r.height() - 2, r.height() - 2);
     p.fillRect(swatch, ResolveColor(c, pal));

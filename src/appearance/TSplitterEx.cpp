@@ -30,11 +30,11 @@ constexpr std::array<StyleColors, 18> kStyles = {{
     {0xFDEADA, 0xE4AE88, 0xD3F8FF, 0x76C1FF},
     {0xECE2E1, 0xB39698, 0xD3F8FF, 0x76C1FF},
     {0xCFF0EA, 0x8CC0B1, 0xD3F8FF, 0x76C1FF},
-    {clBtnFace, clNone, 0xD2BDB6, clNone},
+    {clBtnFace, ControlPaint::clNone, 0xD2BDB6, ControlPaint::clNone},
     {0xFAF1E9, 0xEDD8C7, 0xD3F8FF, 0x76C1FF},
     {0xF9F5F3, 0xE7DCD5, 0xD3F8FF, 0x76C1FF},
     {0xCFC6C1, 0xC5BBB4, 0xD3F8FF, 0x76C1FF},
-    {clBtnFace, clNone, 0xD2BDB6, clNone},
+    {clBtnFace, ControlPaint::clNone, 0xD2BDB6, ControlPaint::clNone},
     {0xFFFFFF, 0xE3F0F2, 0xD3F8FF, 0x76C1FF},
     {0xFFFDF9, 0xFFFAF0, 0xFEF9F0, 0xFDF0D7},
     {0xFDFBFA, 0xFDF3EB, 0xFCEBDC, 0xFCDBC1},
@@ -120,7 +120,7 @@ void TSplitterEx::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QPalette &pal = palette();
-    WinColor frame = clNone;
+    WinColor frame = ControlPaint::clNone;
     if (style_ == tsSolidColor) {
         p.fillRect(rect(), ResolveColor(hot_ ? appearance_.SingleColorHot() : appearance_.SingleColor(), pal));
     } else {
@@ -143,7 +143,7 @@ void TSplitterEx::paintEvent(QPaintEvent *)
         PaintGrip(p);
     else
         p.drawPixmap((width() - glyph_.width()) / 2 + 1, (height() - glyph_.height()) / 2 + 1, glyph_);
-    if (frame != clNone) {
+    if (frame != ControlPaint::clNone) {
         p.setPen(ResolveColor(frame, pal));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -1,5 +1,8 @@
 #include "arcade/ArcadeCommandLine.h"
 
+#include "catalogue/GameRecord.h"
+#include "core/ArcadeSystems.h"
+#include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
 #include "core/TextLines.h"
 #include "core/CommandLine.h"
@@ -11,19 +14,6 @@
 
 namespace {
 
-constexpr int SystemMame = 1;
-constexpr int SystemSupermodel = 2;
-constexpr int SystemDaphne = 3;
-constexpr int SystemDemul = 4;
-constexpr int SystemHbmame = 5;
-constexpr int SystemDice = 6;
-constexpr int SystemZinc = 8;
-
-bool IsMameLike(int system)
-{
-    return system == SystemMame || system == SystemHbmame;
-}
-
 // Names from emulator output become file names only when they are plain names.
 bool IsPlainName(const QString &name)
 {
@@ -31,20 +21,9 @@ bool IsPlainName(const QString &name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
-QString FolderOf(const QString &path)
-{
-    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
-    return slash < 0 ? QString() : path.left(slash + 1);
-}
-
 QString BaseNameOf(const QString &fileName)
 {
     return RemoveFileExtW(QFileInfo(fileName).fileName());
-}
-
-bool IsBiosIconType(int type)
-{
-    return type == 2 || type == 6 || type == 18 || type == 21 || type == 24 || type == 28 || type == 40 || type == 43;
 }
 
 // Scripts run directly and get the same arguments as the emulator itself.
@@ -178,7 +157,7 @@ ArcadeCommand FinalizeCommandLine(const ArcadeCommand &command, const ArcadeGame
     ArcadeCommand out = command;
     // The test looks at the executable's own name: a folder or a ROM path holding "raine" (say,
     // "/home/lorraine") must not strip the user's options.
-    if (game.itemKind == 0 && game.arcadeSystem == SystemMame && game.softwareList.isEmpty()
+    if (game.itemKind == 0 && game.arcadeSystem == ArcadeSystemMame && game.softwareList.isEmpty()
         && !IsScriptFile(command.program) && IsRaineExecutable(command.program))
         out.arguments = {QStringLiteral("-nogui"), game.setName};
     return out;
@@ -264,12 +243,12 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
             return stop(ArcadeCommandStop::MediumNotOnMachine);
         }
         args << machine << medium << file;
-    } else if (IsMameLike(system) && !game.softwareList.isEmpty()) {
+    } else if (IsMameLikeArcadeSystem(system) && !game.softwareList.isEmpty()) {
         // A software-list game: find the machine that runs it.
         QString machine = services.SidePanelMachine();
         if (machine.isEmpty())
             machine = services.StoredSoftwareListMachine(system, game.softwareList);
-        const CustomParameters custom = system == SystemMame ? ReadCustomParameters(customParamsFolder, game, machine)
+        const CustomParameters custom = system == ArcadeSystemMame ? ReadCustomParameters(customParamsFolder, game, machine)
                                                              : CustomParameters();
         const bool withCustom = !custom.text.isEmpty();
         if (machine.isEmpty())
@@ -317,11 +296,11 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
                 args << QLatin1Char('-') + media;
             args << game.setName;
         }
-    } else if (system == SystemDice && game.setName == QLatin1String("attack2")) {
+    } else if (system == ArcadeSystemDice && game.setName == QLatin1String("attack2")) {
         args << QStringLiteral("attack");
-    } else if (system != SystemSupermodel && system != SystemDemul && system != SystemZinc) {
+    } else if (system != ArcadeSystemSupermodel && system != ArcadeSystemDemul && system != ArcadeSystemZinc) {
         // Several selected games of a multi-slot machine run together in its slots.
-        if (IsMameLike(system)) {
+        if (IsMameLikeArcadeSystem(system)) {
             QString machine = BaseNameOf(game.driver);
             if (game.bios.compare(QLatin1String("neogeo"), Qt::CaseInsensitive) == 0
                 || machine.compare(QLatin1String("neopcb"), Qt::CaseInsensitive) == 0)
@@ -346,7 +325,7 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
             }
         }
         if (!build.multiSlot) {
-            const CustomParameters custom = system == SystemMame && game.itemKind == 0
+            const CustomParameters custom = system == ArcadeSystemMame && game.itemKind == 0
                 ? ReadCustomParameters(customParamsFolder, game, QString())
                 : CustomParameters();
             const QStringList customArgs = SplitCommandLine(custom.text);
@@ -363,7 +342,7 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
 
     // Extra MAME parameters, asked before the run.
     QStringList extraArguments;
-    if (IsMameLike(system) && input.askExtraParameters && !input.alternativeBuild && !build.multiSlot) {
+    if (IsMameLikeArcadeSystem(system) && input.askExtraParameters && !input.alternativeBuild && !build.multiSlot) {
         const std::optional<QStringList> extra = services.AskExtraRunParameters(system, input.executable, build.machine);
         if (!extra)
             return stop(ArcadeCommandStop::Silent);
@@ -372,8 +351,8 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
 
     if (game.itemKind == 0) {
         switch (system) {
-        case SystemSupermodel: {
-            const QString zip = services.FindRomFile(game.setName, SystemSupermodel);
+        case ArcadeSystemSupermodel: {
+            const QString zip = services.FindRomFile(game.setName, ArcadeSystemSupermodel);
             if (zip.isEmpty())
                 return stop(ArcadeCommandStop::SupermodelRomMissing);
             if (input.askExtraParameters) {
@@ -389,17 +368,17 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
             args << zip;
             break;
         }
-        case SystemDaphne:
+        case ArcadeSystemDaphne:
             args << BuildDaphneCommandLine(input.arcadeFolder + QStringLiteral("emulator_ini/daphne_zv.ini"));
             break;
-        case SystemDemul:
+        case ArcadeSystemDemul:
             if (!game.driver.isEmpty())
                 args << QStringLiteral("-run=") + GetDemulRunMode(game.driver, IsOldDemul(input.emulatorVersion))
                      << QStringLiteral("-rom=") + game.setName;
             else
                 build.demulSystemNameBlank = true;
             break;
-        case SystemZinc: {
+        case ArcadeSystemZinc: {
             if (game.zincNumber < 0)
                 return stop(IsBiosIconType(game.iconType) ? ArcadeCommandStop::ZincBiosSet
                                                                        : ArcadeCommandStop::ZincInvalidIndex);
@@ -418,9 +397,9 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
             }
             if (FileExistsNotEmpty(folder + file))
                 args << QStringLiteral("--use-config-file=") + folder + file;
-            QString rom = services.FindRomFile(game.setName, SystemZinc);
+            QString rom = services.FindRomFile(game.setName, ArcadeSystemZinc);
             if (rom.isEmpty() && !game.parent.isEmpty())
-                rom = services.FindRomFile(game.parent, SystemZinc);
+                rom = services.FindRomFile(game.parent, ArcadeSystemZinc);
             if (!rom.isEmpty())
                 args << QStringLiteral("--roms-directory=") + FolderOf(rom);
             else

@@ -1,17 +1,13 @@
 #include "arcade/ArcadeEmulatorsIni.h"
 
 #include "core/EmulatorProbe.h"
+#include "core/FileServices.h"
 #include "core/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-bool IsExistingFile(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
 
 void DeleteKeys(IniFile &ini, const QString &section, std::initializer_list<const char *> keys)
 {

@@ -1,6 +1,10 @@
 #include "arcade/ArcadeLauncher.h"
 
 #include "arcade/ArcadeMultiSlot.h"
+#include "catalogue/GameRecord.h"
+#include "core/ArcadeSystems.h"
+#include "core/EmulatorProbe.h"
+#include "core/FileServices.h"
 #include "core/uCommonCustom.h"
 
 #include <QElapsedTimer>
@@ -8,10 +12,6 @@
 
 namespace {
 
-constexpr int SystemMame = 1;
-constexpr int SystemDemul = 4;
-constexpr int SystemHbmame = 5;
-constexpr int SystemZinc = 8;
 
 const char *const SystemTitles[] = {
     "All Systems", "MAME", "Supermodel: A Sega Model 3 Arcade Emulator", "Daphne: Arcade Laserdisc Emulator",
@@ -21,17 +21,6 @@ const char *const SystemTitles[] = {
 QString SystemTitle(int system)
 {
     return system >= 0 && system <= 8 ? QLatin1String(SystemTitles[system]) : QString();
-}
-
-bool IsExistingFile(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-QString FolderOf(const QString &path)
-{
-    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
-    return slash < 0 ? QString() : path.left(slash + 1);
 }
 
 // The message being built, with the info-line forms of the run boxes.
@@ -99,7 +88,7 @@ QString ExitCodeText(int exitCode, int arcadeSystem)
         return QStringLiteral("The emulator ended abnormally");
     if (exitCode == 0)
         return QStringLiteral("The operation completed successfully");
-    if (arcadeSystem == SystemMame || arcadeSystem == SystemHbmame) {
+    if (arcadeSystem == ArcadeSystemMame || arcadeSystem == ArcadeSystemHbmame) {
         // MAME's own exit codes.
         static const char *const mame[] = {
             "", "Failed validity checks", "Missing files", "Fatal error", "Device initialization error",
@@ -119,9 +108,9 @@ AlterMameState PrepareAlterMAME(int n, const ArcadeGameInfo &game, int alternati
                                 const ArcadeRunEmulators &emulators, const ArcadeRunSettings &settings)
 {
     AlterMameState s;
-    const int system = game.itemKind == 1 ? SystemMame : game.arcadeSystem;
+    const int system = game.itemKind == 1 ? ArcadeSystemMame : game.arcadeSystem;
     const QString &file = emulators.alterFile[size_t(n)];
-    s.usable = system == SystemMame && IsExistingFile(file);
+    s.usable = system == ArcadeSystemMame && IsExistingFile(file);
     s.runsWith = s.usable && alternativeBuild == n;
     const bool autoRun = n == 1 ? settings.autoRunAlterMame1 : settings.autoRunAlterMame2;
     s.retryArmed = s.usable && autoRun && !s.runsWith;
@@ -139,7 +128,7 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
     ArcadeGameInfo game = request.game;
     const bool console = game.itemKind == 1;
     if (console)
-        game.arcadeSystem = SystemMame;
+        game.arcadeSystem = ArcadeSystemMame;
     const int system = game.arcadeSystem;
     const int alter = request.alternativeBuild;
 
@@ -201,7 +190,7 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
             return finish();
         }
     }
-    if (system == SystemDemul && !console && IsBiosIconType(game.iconType)) {
+    if (system == ArcadeSystemDemul && !console && IsBiosIconType(game.iconType)) {
         errorBox(QStringLiteral("This is a BIOS set and Demul does not run BIOS sets, only games. Aborting..."), title,
                  game.title, 0);
         return finish();
@@ -264,7 +253,7 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
         fillHeader(m);
         MessageBuilder b(m, settings);
         gamesListLine(b);
-        b.InfoLine(QStringLiteral("Emulator   "), emulators.version[SystemMame]);
+        b.InfoLine(QStringLiteral("Emulator   "), emulators.version[ArcadeSystemMame]);
         b.Text(QStringLiteral("\r\n    Game file "));
         b.Text(game.setName, 3);
         QString tail = QStringLiteral(" was not found!");
@@ -388,7 +377,7 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
             // each slot's game carries its own state in the slots window
         } else if (!console && game.availability > 0)
             b.MissingRomsWarning(game.setName, true);
-        else if (system == SystemZinc && build.zincRomMissing)
+        else if (system == ArcadeSystemZinc && build.zincRomMissing)
             b.Warning(QStringLiteral("\r\nWARNING: Zip file was not found. \"") + game.setName
                       + QStringLiteral("\" cannot be run!\r\nZiNc might return \"Error 1: Incorrect Function\" message.\r\n"));
         if (!build.multiSlot && !machineTitle.isEmpty() && machineAvailability > 0)
@@ -493,7 +482,7 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
         b.Text(QStringLiteral("\r\n"));
         missingFiles();
     }
-    if (system == SystemZinc && mainCode == 1)
+    if (system == ArcadeSystemZinc && mainCode == 1)
         b.Text(QStringLiteral("\r\n\r\n    Make sure all sets required by this game are on the same folder and that you have the "
                               "\"d3d-ogl12.zip\" plugin installed. Zorvane supports multiple ROMs folders in case you like to "
                               "separate your games by system, but ZiNc emulator can only load a game if all sets are located "

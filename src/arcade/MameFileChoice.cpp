@@ -1,6 +1,7 @@
 #include "arcade/MameFileChoice.h"
 
 #include "core/ArcadeEmulatorRegistry.h"
+#include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/MameOptionFile.h"
 #include "core/FileServices.h"
@@ -9,13 +10,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QString WithSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
 
 bool IsRunKind(int kind) { return kind >= MameFilePlaybackInput && kind <= MameFileRecordAvi; }
 bool IsFontKind(int kind) { return kind == MameFileFontMain || kind == MameFileFontCustom; }
@@ -80,13 +74,13 @@ QString MameFileChoiceFolder(const MameFileChoice &choice)
     switch (choice.kind) {
     case MameFilePlaybackInput:
     case MameFileRecordInput:
-        return choice.inputFolder.isEmpty() ? QString() : WithSlash(choice.inputFolder) + sub;
+        return choice.inputFolder.isEmpty() ? QString() : AppendBackslash(choice.inputFolder) + sub;
     case MameFileSaveState:
-        return choice.stateFolder.isEmpty() ? QString() : WithSlash(choice.stateFolder) + sub;
+        return choice.stateFolder.isEmpty() ? QString() : AppendBackslash(choice.stateFolder) + sub;
     case MameFileRecordWave:
     case MameFileRecordMng:
     case MameFileRecordAvi:
-        return choice.recordingRoot.isEmpty() ? QString() : WithSlash(choice.recordingRoot) + sub;
+        return choice.recordingRoot.isEmpty() ? QString() : AppendBackslash(choice.recordingRoot) + sub;
     default:
         return {};
     }

@@ -1,6 +1,7 @@
 #include "arcade/RunExtraOptions.h"
 
 #include "catalogue/GamesListColumns.h"
+#include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "core/MameOptionFile.h"
 #include "core/TextCodec.h"
@@ -16,11 +17,6 @@
 #include <cstring>
 
 namespace {
-
-QString WithSlash(const QString &folder)
-{
-    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 QString RemoveFirst(const QString &text, const QString &part)
 {
@@ -38,7 +34,7 @@ ExtraFileRow RowOf(const QFileInfo &info, const QString &root)
 {
     ExtraFileRow row;
     row.name = info.fileName();
-    row.folder = WithSlash(info.absolutePath());
+    row.folder = AppendBackslash(info.absolutePath());
     row.relativeFolder = RemoveFirst(row.folder, root);
     row.size = info.size();
     row.modified = info.lastModified();
@@ -124,8 +120,8 @@ QString ResolveRunExtraFolder(const QString &name, const QString &emulatorFolder
     if (first.isEmpty())
         return QString();
     if (QDir::isRelativePath(first))
-        first = WithSlash(emulatorFolder) + first;
-    return WithSlash(QDir::cleanPath(first));
+        first = AppendBackslash(emulatorFolder) + first;
+    return AppendBackslash(QDir::cleanPath(first));
 }
 
 QString ExtraFileExtension(ExtraFileKind kind)

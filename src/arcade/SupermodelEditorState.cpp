@@ -14,7 +14,7 @@
 
 namespace {
 
-QString Str(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+QString Latin1Str(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 int LevelIndex(const QString &key)
 {
@@ -31,7 +31,7 @@ bool IsBooleanKey(const SupermodelKeyInfo &k) { return k.editorDefault == "0" ||
 // name no item take the list's first (or stated) item.
 QString EditorValue(const SupermodelKeyInfo &k, const QString &raw)
 {
-    const QString key = Str(k.key);
+    const QString key = Latin1Str(k.key);
     bool ok = false;
     const int n = raw.trimmed().toInt(&ok);
     if (key == QLatin1String("PowerPCFrequency"))
@@ -91,7 +91,7 @@ bool AmongDefaults(const QStringList &defaults, const QString &key, const QStrin
 SupermodelEditorState::SupermodelEditorState()
 {
     for (size_t i = 0; i < SupermodelKeyTable.size(); ++i)
-        values[i] = Str(SupermodelKeyTable[i].editorDefault);
+        values[i] = Latin1Str(SupermodelKeyTable[i].editorDefault);
     // The window starts with the custom frequency gauge at 5; the file's default is 50.
     SetValue("PowerPCFrequencyCustom", QStringLiteral("5"));
 }
@@ -99,7 +99,7 @@ SupermodelEditorState::SupermodelEditorState()
 int SupermodelKeyIndex(const QString &key)
 {
     for (size_t i = 0; i < SupermodelKeyTable.size(); ++i)
-        if (key.compare(Str(SupermodelKeyTable[i].key), Qt::CaseInsensitive) == 0)
+        if (key.compare(Latin1Str(SupermodelKeyTable[i].key), Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
@@ -128,10 +128,10 @@ void LoadSupermodelSettings(const QString &path, bool perGame, SupermodelEditorS
             present.insert(line.section(QLatin1Char('='), 0, 0).toLower());
     for (size_t i = 0; i < SupermodelKeyTable.size(); ++i) {
         const SupermodelKeyInfo &k = SupermodelKeyTable[i];
-        const QString key = Str(k.key);
+        const QString key = Latin1Str(k.key);
         if (perGame && !present.contains(key.toLower()))
             continue;
-        state.values[i] = EditorValue(k, ini.ReadString(Str(k.section), key, Str(k.editorDefault)));
+        state.values[i] = EditorValue(k, ini.ReadString(Latin1Str(k.section), key, Latin1Str(k.editorDefault)));
         if (const int level = LevelIndex(key); level >= 0) {
             const int n = state.values[i].toInt();
             state.lastLevel[size_t(level)] = n;
@@ -149,13 +149,13 @@ SettingsSaveResult SaveSupermodelSettings(const QString &path, bool perGame, con
     int written = 0;
     for (size_t i = 0; i < SupermodelKeyTable.size(); ++i) {
         const SupermodelKeyInfo &k = SupermodelKeyTable[i];
-        const QString key = Str(k.key);
+        const QString key = Latin1Str(k.key);
         QString value = state.values[i];
         if (key == QLatin1String("Resolution") && value.isEmpty())
             value = QStringLiteral("auto");
         if (perGame && AmongDefaults(defaults, key, value))
             continue;
-        ini.WriteString(Str(k.section), key, value);
+        ini.WriteString(Latin1Str(k.section), key, value);
         ++written;
     }
     if (perGame && written == 0) {

@@ -19,7 +19,7 @@ constexpr quint64 IconSet(std::initializer_list<int> types)
 
 constexpr quint64 kAvailable = IconSet({0, 1, 2, 3, 8, 9, 12, 13, 16, 17, 18, 22, 23, 24, 25, 30, 31, 34, 35, 38, 39, 40});
 constexpr quint64 kUnavailable = IconSet({4, 5, 6, 7, 10, 11, 14, 15, 19, 20, 21, 26, 27, 28, 29, 32, 33, 36, 37, 41, 42, 43});
-constexpr quint64 kBios = IconSet({2, 6, 18, 21, 24, 28, 40, 43});
+constexpr quint64 kBiosIconTypes = IconSet({2, 6, 18, 21, 24, 28, 40, 43});
 
 bool InSet(quint64 set, int iconType)
 {
@@ -36,7 +36,7 @@ constexpr std::array<IconBlock, 8> kIconBlocks{{
 
 bool IsAvailableIconType(int iconType) { return InSet(kAvailable, iconType); }
 bool IsUnavailableIconType(int iconType) { return InSet(kUnavailable, iconType); }
-bool IsBiosIconType(int iconType) { return InSet(kBios, iconType); }
+bool IsBiosIconType(int iconType) { return InSet(kBiosIconTypes, iconType); }
 
 bool IsDeviceIconType(int iconType)
 {

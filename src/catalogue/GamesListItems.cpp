@@ -1,5 +1,6 @@
 #include "catalogue/GamesListItems.h"
 
+#include "core/ArcadeSystems.h"
 #include "core/SharedTables.h"
 
 #include <algorithm>
@@ -328,7 +329,6 @@ QString Word(const char *const (&table)[N], int value)
 // Status bytes are read as signed: 255 (not known) is -1.
 int Signed(quint8 b) { return qint8(b); }
 
-bool IsMameLike(quint8 system) { return system == 1 || system == 5; }
 
 bool DetailsOrGrouped(const GamesListDisplayOptions &o)
 {
@@ -457,10 +457,10 @@ int GameItemStateImageIndex(const TEasyGameInfo &item, int column, const GamesLi
         return index;
     switch (column) {
     case 12: return Signed(item.DriverStatus);
-    case 13: return IsMameLike(item.ArcadeSystem) ? Signed(item.EmulationStatus) : index;
-    case 14: return IsMameLike(item.ArcadeSystem) ? Signed(item.ColorStatus) : index;
-    case 15: return IsMameLike(item.ArcadeSystem) ? Signed(item.SoundStatus) : index;
-    case 16: return IsMameLike(item.ArcadeSystem) ? Signed(item.GraphicStatus) : index;
+    case 13: return IsMameLikeArcadeSystem(item.ArcadeSystem) ? Signed(item.EmulationStatus) : index;
+    case 14: return IsMameLikeArcadeSystem(item.ArcadeSystem) ? Signed(item.ColorStatus) : index;
+    case 15: return IsMameLikeArcadeSystem(item.ArcadeSystem) ? Signed(item.SoundStatus) : index;
+    case 16: return IsMameLikeArcadeSystem(item.ArcadeSystem) ? Signed(item.GraphicStatus) : index;
     default: return index;
     }
 }

@@ -10,7 +10,6 @@ namespace {
 
 constexpr quint8 kSupermodel = ArcadeSystemSupermodel, kDaphne = ArcadeSystemDaphne, kDice = ArcadeSystemDice;
 
-bool IsMameLike(quint8 system) { return IsMameLikeArcadeSystem(system); }
 
 // One-digit fields of the line prefixes; a value that has no one-digit form is written as 0.
 QChar DigitChar(quint8 v) { return QLatin1Char(v <= 9 ? char('0' + v) : '0'); }
@@ -257,7 +256,7 @@ QString SerializeGameRecord(const GameRecord &r, RecordForm form)
         return out;
     }
 
-    const bool mameLike = IsMameLike(r.ArcadeSystem);
+    const bool mameLike = IsMameLikeArcadeSystem(r.ArcadeSystem);
     out += DigitChar(r.HasChd);
     Append(out, "title", r.Title);
     Append(out, "year", r.Year);
@@ -481,7 +480,7 @@ bool ParseGameRecord(QByteArrayView line, GameRecord &r, bool deriveArcadeSystem
         r.OnlyUndumped = 0;
         r.HasRomFiles = 1;
     }
-    if (IsMameLike(r.ArcadeSystem)) {
+    if (IsMameLikeArcadeSystem(r.ArcadeSystem)) {
         if (r.DriverStatus != 0) {
             ReadByteIfPresent(fields, "emustat", r.EmulationStatus);
             ReadByteIfPresent(fields, "clrstat", r.ColorStatus);

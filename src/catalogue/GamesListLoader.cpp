@@ -238,7 +238,6 @@ QString Lookup(const TextTable &table, QByteArrayView key)
     return it == table.constEnd() ? QString() : *it;
 }
 
-bool IsMameLike(int system) { return IsMameLikeArcadeSystem(system); }
 
 // Systems whose games count their whole set as files to audit.
 bool IsWholeSetSystem(int system)
@@ -483,7 +482,7 @@ void AddCacheJobs(SystemCaches &caches, const std::vector<std::pair<int, QString
             jobs.push_back([&caches, system] { caches.RomList(system, QString()); });
     jobs.push_back([&caches, arcade] {
         for (int system : arcade) {
-            if (IsMameLike(system))
+            if (IsMameLikeArcadeSystem(system))
                 caches.DeviceSets(system);
             caches.Collisions(system);
             caches.ArcadePlayed(system);
@@ -722,7 +721,7 @@ LineOutcome FillArcadeLine(TEasyGameInfo &item, QByteArrayView line, FillState &
 
     const QByteArray key = LookupKey(line.first(line.indexOf('=')));
     if (!software) {
-        if (IsMameLike(system)) {
+        if (IsMameLikeArcadeSystem(system)) {
             if (system == ArcadeSystemHbmame) {
                 r.Category = Lookup(t.HbmameCategories.Category, key);
                 r.VersionAdded = Lookup(t.HbmameCategories.Version, key);
@@ -737,7 +736,7 @@ LineOutcome FillArcadeLine(TEasyGameInfo &item, QByteArrayView line, FillState &
         if (t.CatverIni.Present) {
             if (r.Category.isEmpty() && system != ArcadeSystemDaphne && system != ArcadeSystemDice)
                 r.Category = Lookup(t.CatverIni.Category, key);
-            if (IsMameLike(system) && r.VersionAdded.isEmpty())
+            if (IsMameLikeArcadeSystem(system) && r.VersionAdded.isEmpty())
                 r.VersionAdded = Lookup(t.CatverIni.VerAdded, key);
         }
         if (system != ArcadeSystemDaphne && system != ArcadeSystemDice) {
@@ -785,7 +784,7 @@ LineOutcome FillArcadeLine(TEasyGameInfo &item, QByteArrayView line, FillState &
             item.SoftwareLists = std::move(machineLists);
         }
     }
-    if (IsMameLike(system) && !software)
+    if (IsMameLikeArcadeSystem(system) && !software)
         item.DeviceSets =
             Remembered(s.DeviceSets, system, [&]() -> const SectionFile & { return shared.Caches.DeviceSets(system); })
                 .Section(key);
@@ -907,7 +906,7 @@ void PlaceItems(GamesListData &list, const std::vector<quint8> &outcome, const s
         if (outcome[i] != LineFilled)
             continue;
         TEasyGameInfo &item = list.Items[i];
-        if (IsMameLike(item.ArcadeSystem) && item.SoftwareList.isEmpty()) {
+        if (IsMameLikeArcadeSystem(item.ArcadeSystem) && item.SoftwareList.isEmpty()) {
             if (item.CloneOf.isEmpty())
                 lastParentNoOwnRoms = item.NoOwnRoms;
             else
@@ -1428,7 +1427,7 @@ void ApplyGameRomList(TEasyGameInfo &item, const SharedLines &rows)
     const bool wholeSet = IsWholeSetSystem(system);
     const bool isDevice = IsDeviceIconType(item.IconType);
     const bool isBios = IsBiosIconType(item.IconType);
-    const bool mameOwn = IsMameLike(system) && item.SoftwareList.isEmpty();
+    const bool mameOwn = IsMameLikeArcadeSystem(system) && item.SoftwareList.isEmpty();
 
     item.OnlyUndumped = 1;
     item.HasRomFiles = wholeSet || isDevice || isBios ? 1 : 0;
@@ -1484,7 +1483,7 @@ void ApplyGameRomList(TEasyGameInfo &item, const SharedLines &rows)
         }
         if (!disk && !crc.isEmpty())
             item.OnlyUndumped = 0;
-        if (!IsMameLike(system) && !disk)
+        if (!IsMameLikeArcadeSystem(system) && !disk)
             ++ownRoms;
         if (mameOwn) {
             const bool own = isDevice ? IsDeviceRomEntry(kind)

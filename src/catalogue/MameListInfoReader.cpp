@@ -25,8 +25,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString Utf8(QByteArrayView v) { return QString::fromUtf8(v); }
-
 // The characters after the first `name` + " " up to the next blank or the end of the line
 // (a plain substring match, as the old output's fields are found).
 QByteArrayView Field(QByteArrayView line, QByteArrayView name)
@@ -53,17 +51,6 @@ QByteArrayView QuotedRest(QByteArrayView line, QByteArrayView prefix)
 {
     const QByteArrayView rest = Rest(line, prefix);
     return rest.size() >= 2 ? rest.sliced(1, rest.size() - 2) : QByteArrayView();
-}
-
-quint8 StatusCode(QByteArrayView value)
-{
-    if (EqualsNoCase(value, "good"))
-        return 0;
-    if (EqualsNoCase(value, "imperfect"))
-        return 1;
-    if (EqualsNoCase(value, "preliminary"))
-        return 2;
-    return 255;
 }
 
 quint8 ByteValue(QByteArrayView v)
@@ -139,7 +126,7 @@ void ListInfoReader::RomRow(QByteArrayView line, int setClass, bool disk)
     if (setClass == 0 && !disk && !rec_.BiosName.isEmpty() && rec_.BiosName != rec_.SetName
         && biosRomKeys_.contains(key))
         kind = 2;
-    const QByteArray row = SerializeRomRecord(kind, false, disk, Utf8(name), QString::fromLatin1(crc),
+    const QByteArray row = SerializeRomRecord(kind, false, disk, QString::fromUtf8(name), QString::fromLatin1(crc),
                                               QString::fromLatin1(size), QString::fromLatin1(hash),
                                               line.contains("baddump"), false)
                                .toUtf8();
@@ -172,20 +159,20 @@ void ListInfoReader::BiosPass()
             continue;
         if (t.startsWith("name ")) {
             set_ = Rest(t, "name ").toByteArray();
-            if (!IsUsableSetName(Utf8(set_))) {
+            if (!IsUsableSetName(QString::fromUtf8(set_))) {
                 open = false;   // a name the list lines cannot hold: the set is left out
                 continue;
             }
-            rec_.SetName = rec_.BiosName = Utf8(set_);
+            rec_.SetName = rec_.BiosName = QString::fromUtf8(set_);
             rec_.DriverName = rec_.SetName + u".c"_s;
         } else if (t.startsWith("description ")) {
-            rec_.Title = NormaliseListTitle(s_.ArcadeSystem, Utf8(DecodeXmlText(QuotedRest(t, "description "))), false);
+            rec_.Title = NormaliseListTitle(s_.ArcadeSystem, QString::fromUtf8(DecodeXmlText(QuotedRest(t, "description "))), false);
             biosSets_.WriteString(u"Descriptions"_s, rec_.SetName, rec_.Title);
             biosNames_.insert(set_);
         } else if (t.startsWith("year ")) {
-            rec_.Year = Utf8(Rest(t, "year "));
+            rec_.Year = QString::fromUtf8(Rest(t, "year "));
         } else if (t.startsWith("manufacturer ")) {
-            rec_.Manufacturer = Utf8(DecodeXmlText(QuotedRest(t, "manufacturer ")));
+            rec_.Manufacturer = QString::fromUtf8(DecodeXmlText(QuotedRest(t, "manufacturer ")));
         } else if (t.startsWith("rom ")) {
             RomRow(t, 2, false);
         } else if (t == ")") {
@@ -215,7 +202,7 @@ void ListInfoReader::ParentPass()
             continue;
         } else if (t.startsWith("name ")) {
             name = Rest(t, "name ").toByteArray();
-            open = IsUsableSetName(Utf8(name));
+            open = IsUsableSetName(QString::fromUtf8(name));
         } else if (t.startsWith("cloneof ")) {
             cloneOf = Rest(t, "cloneof ").toByteArray();
         } else if (t.startsWith("romof ")) {
@@ -223,7 +210,7 @@ void ListInfoReader::ParentPass()
         } else if (t == ")") {
             open = false;
             if (cloneOf.isEmpty()) {
-                const QString section = Utf8(name);
+                const QString section = QString::fromUtf8(name);
                 if (!zv_.ValueExists(section, section))
                     zv_.WriteString(section, section, QString());
                 if (!romOf.isEmpty())
@@ -236,9 +223,9 @@ void ListInfoReader::ParentPass()
 void ListInfoReader::ResolveBios()
 {
     if (!rec_.CloneOf.isEmpty())
-        rec_.BiosName = Utf8(parentsWithBios_.value(rec_.CloneOf.toUtf8()));
+        rec_.BiosName = QString::fromUtf8(parentsWithBios_.value(rec_.CloneOf.toUtf8()));
     else if (rec_.BiosName.isEmpty() && biosNames_.contains(romOf_))
-        rec_.BiosName = Utf8(romOf_);
+        rec_.BiosName = QString::fromUtf8(romOf_);
 }
 
 void ListInfoReader::GamePass()
@@ -260,17 +247,17 @@ void ListInfoReader::GamePass()
         } else if (!open) {
         } else if (t.startsWith("name ")) {
             set_ = Rest(t, "name ").toByteArray();
-            open = IsUsableSetName(Utf8(set_));   // a name the list lines cannot hold: left out
-            rec_.SetName = Utf8(set_);
-            rec_.DriverName = Utf8(drivers_.value(set_));
+            open = IsUsableSetName(QString::fromUtf8(set_));   // a name the list lines cannot hold: left out
+            rec_.SetName = QString::fromUtf8(set_);
+            rec_.DriverName = QString::fromUtf8(drivers_.value(set_));
         } else if (t.startsWith("description ")) {
-            rec_.Title = NormaliseListTitle(s_.ArcadeSystem, Utf8(DecodeXmlText(QuotedRest(t, "description "))), false);
+            rec_.Title = NormaliseListTitle(s_.ArcadeSystem, QString::fromUtf8(DecodeXmlText(QuotedRest(t, "description "))), false);
         } else if (t.startsWith("year ")) {
-            rec_.Year = Utf8(Rest(t, "year "));
+            rec_.Year = QString::fromUtf8(Rest(t, "year "));
         } else if (t.startsWith("manufacturer ")) {
-            rec_.Manufacturer = Utf8(DecodeXmlText(QuotedRest(t, "manufacturer ")));
+            rec_.Manufacturer = QString::fromUtf8(DecodeXmlText(QuotedRest(t, "manufacturer ")));
         } else if (t.startsWith("cloneof ")) {
-            rec_.CloneOf = Utf8(Rest(t, "cloneof "));
+            rec_.CloneOf = QString::fromUtf8(Rest(t, "cloneof "));
         } else if (t.startsWith("romof ")) {
             romOf_ = Rest(t, "romof ").toByteArray();
             ResolveBios();
@@ -300,21 +287,21 @@ void ListInfoReader::GamePass()
                 rec_.Orientation = t.contains("orientation vertical") ? 1 : 0;
                 const QByteArrayView x = Field(t, "x");
                 if (!x.isEmpty())
-                    rec_.Resolution = Utf8(x) + u'x' + Utf8(Field(t, "y"));
+                    rec_.Resolution = QString::fromUtf8(x) + u'x' + QString::fromUtf8(Field(t, "y"));
                 const QByteArrayView freq = Field(t, "freq");
                 if (!freq.isEmpty())
-                    rec_.RefreshRate = Utf8(freq);
+                    rec_.RefreshRate = QString::fromUtf8(freq);
             }
         } else if (t.startsWith("input ")) {
-            rec_.Players = Utf8(Field(t, "players"));
-            rec_.Controls = Utf8(Field(t, "control"));
+            rec_.Players = QString::fromUtf8(Field(t, "players"));
+            rec_.Controls = QString::fromUtf8(Field(t, "control"));
             const QByteArrayView buttons = Field(t, "buttons");
             if (!buttons.isEmpty())
                 rec_.Buttons = ByteValue(buttons);
         } else if (t.startsWith("driver ")) {
-            rec_.DriverStatus = StatusCode(Field(t, "status"));
-            rec_.ColorStatus = StatusCode(Field(t, "color"));
-            rec_.SoundStatus = StatusCode(Field(t, "sound"));
+            rec_.DriverStatus = MameStatusCode(Field(t, "status"));
+            rec_.ColorStatus = MameStatusCode(Field(t, "color"));
+            rec_.SoundStatus = MameStatusCode(Field(t, "sound"));
         } else if (t == ")") {
             open = false;
             if (rec_.Buttons > 0 && rec_.Controls.isEmpty())

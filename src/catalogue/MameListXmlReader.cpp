@@ -180,20 +180,6 @@ QByteArrayView WithChd(QByteArrayView name, QByteArray &store)
 }
 
 QString Latin(QByteArrayView v) { return QString::fromLatin1(v); }
-QString Utf8(QByteArrayView v) { return QString::fromUtf8(v); }
-
-// "good" 0, "imperfect" 1, "preliminary" 2 (any case); anything else or nothing 255.
-quint8 StatusCode(QByteArrayView value)
-{
-    if (EqualsNoCase(value, "good"))
-        return 0;
-    if (EqualsNoCase(value, "imperfect"))
-        return 1;
-    if (EqualsNoCase(value, "preliminary"))
-        return 2;
-    return 255;
-}
-
 qint64 ToInt64(QByteArrayView v, qint64 fallback = 0)
 {
     bool ok = false;
@@ -526,7 +512,7 @@ void ListXmlReader::OpenMachine(Pass pass, QByteArrayView t, quint8 flags)
     ClearGameRecord(rec_);
     rec_.ArcadeSystem = quint8(s_.ArcadeSystem);
     set_ = XmlAttribute(t, "name").toByteArray();
-    rec_.SetName = Utf8(set_);
+    rec_.SetName = QString::fromUtf8(set_);
     rec_.Mechanical = (flags & Mechanical) ? 1 : 0;
     rec_.Availability = 2;
     sampleSet_ = XmlAttribute(t, "sampleof").toByteArray();
@@ -536,19 +522,19 @@ void ListXmlReader::OpenMachine(Pass pass, QByteArrayView t, quint8 flags)
     cloneOf_ = cloneOf.toByteArray();
     switch (pass) {
     case DevicePass:
-        rec_.DriverName = Utf8(AfterLastSlash(source));
-        rec_.CloneOf = Utf8(cloneOf.isEmpty() ? QByteArrayView(romOf_) : cloneOf);
+        rec_.DriverName = QString::fromUtf8(AfterLastSlash(source));
+        rec_.CloneOf = QString::fromUtf8(cloneOf.isEmpty() ? QByteArrayView(romOf_) : cloneOf);
         if (AsciiLower(AfterLastSlash(source)).contains("discrete"))
             rec_.AudioType = 1;
         break;
     case BiosPass:
         rec_.BiosName = rec_.SetName;
-        rec_.DriverName = Utf8(source);
-        rec_.CloneOf = Utf8(cloneOf.isEmpty() ? QByteArrayView(romOf_) : cloneOf);
+        rec_.DriverName = QString::fromUtf8(source);
+        rec_.CloneOf = QString::fromUtf8(cloneOf.isEmpty() ? QByteArrayView(romOf_) : cloneOf);
         break;
     default:
-        rec_.CloneOf = Utf8(cloneOf);
-        rec_.DriverName = Utf8(source);
+        rec_.CloneOf = QString::fromUtf8(cloneOf);
+        rec_.DriverName = QString::fromUtf8(source);
         if (AsciiLower(source).contains("discrete"))
             rec_.AudioType = 1;
         // The BIOS comes with the resolving: the parent or the BIOS set may come later.
@@ -606,11 +592,11 @@ void ListXmlReader::HandleLine(Pass pass, qsizetype index)
         break;
     case 'y':
         if (StartsWith(t, "<year>"))
-            rec_.Year = Utf8(XmlElementText(t, "<year>", "</year>"));
+            rec_.Year = QString::fromUtf8(XmlElementText(t, "<year>", "</year>"));
         break;
     case 'm':
         if (StartsWith(t, "<manufacturer>"))
-            rec_.Manufacturer = Utf8(DecodeXmlText(XmlElementText(t, "<manufacturer>", "</manufacturer>")));
+            rec_.Manufacturer = QString::fromUtf8(DecodeXmlText(XmlElementText(t, "<manufacturer>", "</manufacturer>")));
         break;
     case 'b':
         if (pass == BiosPass && StartsWith(t, "<biosset "))
@@ -664,7 +650,7 @@ void ListXmlReader::HandleLine(Pass pass, qsizetype index)
 void ListXmlReader::Description(Pass pass, QByteArrayView line)
 {
     const QByteArray text = DecodeXmlText(XmlElementText(line, "<description>", "</description>"));
-    rec_.Title = NormaliseListTitle(s_.ArcadeSystem, Utf8(text), rec_.Mechanical != 0);
+    rec_.Title = NormaliseListTitle(s_.ArcadeSystem, QString::fromUtf8(text), rec_.Mechanical != 0);
     if (pass == BiosPass) {
         biosSets_.WriteString(u"Descriptions"_s, rec_.SetName, rec_.Title);
         biosNames_.insert(set_);
@@ -679,8 +665,8 @@ void ListXmlReader::BiosSetOption(QByteArrayView line)
         biosNames_.insert(set_);
         descriptionWritten_ = true;
     }
-    const QString option = Utf8(XmlAttribute(line, "name"));
-    const QString description = Utf8(DecodeXmlText(XmlAttribute(line, "description")));
+    const QString option = QString::fromUtf8(XmlAttribute(line, "name"));
+    const QString description = QString::fromUtf8(DecodeXmlText(XmlAttribute(line, "description")));
     if (!biossetSeen_) {
         biossetSeen_ = true;
         biosSets_.WriteString(rec_.SetName, u"default_bios"_s, QString());
@@ -907,7 +893,7 @@ void ListXmlReader::AddDeviceRows(PendingMachine &m, QByteArrayView device) cons
     if (rows == deviceRows_.cend())
         return;
     m.rec.Size = AddRomSize(m.rec.Size, deviceSizes_.value(key, 0));
-    m.deviceSets += Utf8(device);
+    m.deviceSets += QString::fromUtf8(device);
     QByteArray tag;
     AppendRecordTag(tag, "devicename", device);
     const char *p = rows->constData();
@@ -937,7 +923,7 @@ void ListXmlReader::Display(QByteArrayView line)
         }
     if (!known && !type.isEmpty() && !screenTypesWarned_[ClassIndex()].contains(type.toByteArray())) {
         screenTypesWarned_[ClassIndex()].insert(type.toByteArray());
-        Warn(u"New screen type found: "_s + Utf8(type), type.toByteArray());
+        Warn(u"New screen type found: "_s + QString::fromUtf8(type), type.toByteArray());
     }
     const QByteArrayView rotate = XmlAttribute(line, "rotate");
     const qint64 angle = rotate.isEmpty() ? -1 : ToInt64(rotate, -2);
@@ -973,8 +959,8 @@ void ListXmlReader::Video(QByteArrayView line)
 
 void ListXmlReader::Input(QByteArrayView line)
 {
-    rec_.Players = Utf8(XmlAttribute(line, "players"));
-    rec_.Controls = Utf8(XmlAttribute(line, "control"));
+    rec_.Players = QString::fromUtf8(XmlAttribute(line, "players"));
+    rec_.Controls = QString::fromUtf8(XmlAttribute(line, "control"));
     if (HasXmlAttribute(line, "buttons"))
         rec_.Buttons = AddByte(0, ToInt64(XmlAttribute(line, "buttons")));
 }
@@ -996,7 +982,7 @@ void ListXmlReader::Control(QByteArrayView line)
     } else {
         text = type.toByteArray();
     }
-    const QString control = Utf8(text);
+    const QString control = QString::fromUtf8(text);
     bool taken = false;
     if (rec_.Controls.isEmpty()) {
         rec_.Controls = control;
@@ -1011,13 +997,13 @@ void ListXmlReader::Control(QByteArrayView line)
 
 void ListXmlReader::Driver(QByteArrayView line)
 {
-    rec_.DriverStatus = StatusCode(XmlAttribute(line, "status"));
-    rec_.EmulationStatus = StatusCode(XmlAttribute(line, "emulation"));
-    rec_.ColorStatus = StatusCode(XmlAttribute(line, "color"));
-    rec_.SoundStatus = StatusCode(XmlAttribute(line, "sound"));
-    rec_.GraphicStatus = StatusCode(XmlAttribute(line, "graphic"));
-    rec_.CocktailStatus = StatusCode(XmlAttribute(line, "cocktail"));
-    rec_.ProtectionStatus = StatusCode(XmlAttribute(line, "protection"));
+    rec_.DriverStatus = MameStatusCode(XmlAttribute(line, "status"));
+    rec_.EmulationStatus = MameStatusCode(XmlAttribute(line, "emulation"));
+    rec_.ColorStatus = MameStatusCode(XmlAttribute(line, "color"));
+    rec_.SoundStatus = MameStatusCode(XmlAttribute(line, "sound"));
+    rec_.GraphicStatus = MameStatusCode(XmlAttribute(line, "graphic"));
+    rec_.CocktailStatus = MameStatusCode(XmlAttribute(line, "cocktail"));
+    rec_.ProtectionStatus = MameStatusCode(XmlAttribute(line, "protection"));
     if (rec_.CocktailStatus == 255) {
         const QString title = rec_.Title.toLower();
         if (title.contains(u"cocktail)"_s) || title.contains(u"(cocktail"_s) || title.contains(u"cocktail,"_s)
@@ -1049,7 +1035,7 @@ void ListXmlReader::Feature(QByteArrayView line)
     QByteArrayView value = HasXmlAttribute(line, "status") ? XmlAttribute(line, "status") : XmlAttribute(line, "overall");
     if (EqualsNoCase(value, "unemulated"))
         value = "preliminary";
-    *field = StatusCode(value);
+    *field = MameStatusCode(value);
 }
 
 void ListXmlReader::MemoryCard(qsizetype index)
@@ -1084,7 +1070,7 @@ void ListXmlReader::ResolveMemoryCards(const PendingMachine &m)
     if (cards.empty())
         return;
     // The driver is named with its folder ("neogeo/neopcb.cpp"); the test wants the file's stem.
-    const bool neoGeo = IsNeoGeoGame(s_.ArcadeSystem, Utf8(AfterLastSlash(m.rec.DriverName.toUtf8())), m.rec.BiosName);
+    const bool neoGeo = IsNeoGeoGame(s_.ArcadeSystem, QString::fromUtf8(AfterLastSlash(m.rec.DriverName.toUtf8())), m.rec.BiosName);
     // Neo Geo games share one section, that of the first with a card.
     if (neoGeo && !neoGeoCardOwner_.isEmpty() && neoGeoCardOwner_ != m.set)
         return;
@@ -1114,7 +1100,7 @@ QStringList ListXmlReader::SortedNames(const QSet<QByteArray> &names)
     QStringList sorted;
     sorted.reserve(names.size());
     for (const QByteArray &n : names)
-        sorted += Utf8(n);
+        sorted += QString::fromUtf8(n);
     sorted.sort(Qt::CaseInsensitive);
     return sorted;
 }
@@ -1141,7 +1127,7 @@ void ListXmlReader::SoftwareList(QByteArrayView line)
         return;
     // The name becomes part of the software list's own file names.
     if (!IsUsableSoftwareListName(name)) {
-        Warn(u"Software list name skipped (not a usable file name): "_s + Utf8(name) + u" ["_s + rec_.SetName + u']');
+        Warn(u"Software list name skipped (not a usable file name): "_s + QString::fromUtf8(name) + u" ["_s + rec_.SetName + u']');
         return;
     }
     if (!softlistHeader_) {
@@ -1151,7 +1137,7 @@ void ListXmlReader::SoftwareList(QByteArrayView line)
     }
     softList_.Add(name);
     softwareListNames_.insert(name.toByteArray());
-    machinesIni_.WriteString(Utf8(name), rec_.SetName, QString());
+    machinesIni_.WriteString(QString::fromUtf8(name), rec_.SetName, QString());
     machinesIniOpen_ = true;
 }
 
@@ -1254,9 +1240,9 @@ void ListXmlReader::Complete(Pass pass, PendingMachine &m) const
     GameRecord &rec = m.rec;
     if (pass == GamePass) {
         if (!m.cloneOf.isEmpty())
-            rec.BiosName = Utf8(parentsWithBios_.value(m.cloneOf));
+            rec.BiosName = QString::fromUtf8(parentsWithBios_.value(m.cloneOf));
         else if (!m.romOf.isEmpty() && biosNames_.contains(m.romOf))
-            rec.BiosName = Utf8(m.romOf);
+            rec.BiosName = QString::fromUtf8(m.romOf);
         const QByteArray bios = rec.BiosName.toUtf8();
         if (!bios.isEmpty() && bios != m.set) {
             QByteArray key;

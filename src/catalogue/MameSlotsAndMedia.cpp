@@ -78,7 +78,7 @@ QByteArray Unescaped(QByteArrayView text)
     return out;
 }
 
-QByteArray Attribute(QByteArrayView line, QByteArrayView name) { return Unescaped(XmlAttribute(line, name)); }
+QByteArray UnescapedAttribute(QByteArrayView line, QByteArrayView name) { return Unescaped(XmlAttribute(line, name)); }
 
 }   // namespace
 
@@ -116,10 +116,10 @@ void MameSlotsAndMediaBuilder::AddMachine(QByteArrayView rawName, QByteArrayView
                 continue;
             if (hasSlots && t.startsWith("<slot ")) {
                 inSlot = true;
-                slot = Attribute(t, "name");
+                slot = UnescapedAttribute(t, "name");
                 options.clear();
             } else if (inSlot && t.startsWith("<slotoption ")) {
-                options.push_back({Attribute(t, "name"), Attribute(t, "devname")});
+                options.push_back({UnescapedAttribute(t, "name"), UnescapedAttribute(t, "devname")});
             } else if (inSlot && t.startsWith("</slot>")) {
                 inSlot = false;
                 std::sort(options.begin(), options.end(), [](const Option &a, const Option &b) {
@@ -159,10 +159,10 @@ void MameSlotsAndMediaBuilder::AddMachine(QByteArrayView rawName, QByteArrayView
                 brief.clear();
                 extensions.clear();
             } else if (inDevice && t.startsWith("<instance ")) {
-                instance = Attribute(t, "name");
-                brief = Attribute(t, "briefname");
+                instance = UnescapedAttribute(t, "name");
+                brief = UnescapedAttribute(t, "briefname");
             } else if (inDevice && t.startsWith("<extension ")) {
-                extensions.push_back(Attribute(t, "name"));
+                extensions.push_back(UnescapedAttribute(t, "name"));
             } else if (inDevice && t.startsWith("</device>")) {
                 inDevice = false;
                 if (!loadable)

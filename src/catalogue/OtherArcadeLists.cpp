@@ -29,20 +29,18 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString Utf8(QByteArrayView v) { return QString::fromUtf8(v); }
-
 template <size_t N>
-bool StartsWith(QByteArrayView line, const char (&prefix)[N])
+bool LineStartsWith(QByteArrayView line, const char (&prefix)[N])
 {
     return line.startsWith(QByteArrayView(prefix, N - 1));
 }
 
 QString ElementText(QByteArrayView line, QByteArrayView open, QByteArrayView close)
 {
-    return Utf8(DecodeXmlText(XmlElementText(line, open, close)));
+    return QString::fromUtf8(DecodeXmlText(XmlElementText(line, open, close)));
 }
 
-QString Attribute(QByteArrayView line, QByteArrayView name) { return Utf8(XmlAttribute(line, name)); }
+QString TextAttribute(QByteArrayView line, QByteArrayView name) { return QString::fromUtf8(XmlAttribute(line, name)); }
 
 qint64 SaturatingAdd(qint64 a, qint64 b)
 {
@@ -187,7 +185,7 @@ public:
             bool inGame = false;
             for (qsizetype i = 0; i < count && !TooLarge; ++i) {
                 const QByteArrayView line = lines_.TrimmedLine(i);
-                if (StartsWith(line, "<game ")) {
+                if (LineStartsWith(line, "<game ")) {
                     const bool clone = line.indexOf("parent=\"") >= 0;
                     inGame = (pass == 1) == clone;
                     if (inGame)
@@ -196,7 +194,7 @@ public:
                 }
                 if (!inGame)
                     continue;
-                if (StartsWith(line, "</game>")) {
+                if (LineStartsWith(line, "</game>")) {
                     Close(pass == 1, files);
                     inGame = false;
                 } else if (!repeated_) {
@@ -224,8 +222,8 @@ private:
     void Open(QByteArrayView line)
     {
         ClearGameRecord(rec_);
-        rec_.SetName = Attribute(line, "name");
-        rec_.CloneOf = Attribute(line, "parent");
+        rec_.SetName = TextAttribute(line, "name");
+        rec_.CloneOf = TextAttribute(line, "parent");
         rec_.ArcadeSystem = ArcadeSystemSupermodel;
         rec_.Availability = 2;
         rec_.Size = 0;
@@ -247,30 +245,30 @@ private:
 
     void Field(QByteArrayView line, bool clone, NewListFiles &files)
     {
-        if (StartsWith(line, "<title>")) {
+        if (LineStartsWith(line, "<title>")) {
             rec_.Title = NormaliseListTitle(ArcadeSystemSupermodel, ElementText(line, "<title>", "</title>"), false);
-        } else if (StartsWith(line, "<version>")) {
+        } else if (LineStartsWith(line, "<version>")) {
             const QString version = ElementText(line, "<version>", "</version>");
             if (!version.isEmpty())
                 rec_.Title += u" ("_s + version + u')';
-        } else if (StartsWith(line, "<manufacturer>")) {
+        } else if (LineStartsWith(line, "<manufacturer>")) {
             rec_.Manufacturer = ElementText(line, "<manufacturer>", "</manufacturer>");
-        } else if (StartsWith(line, "<year>")) {
-            rec_.Year = Utf8(XmlElementText(line, "<year>", "</year>"));
-        } else if (StartsWith(line, "<netboard>")) {
+        } else if (LineStartsWith(line, "<year>")) {
+            rec_.Year = QString::fromUtf8(XmlElementText(line, "<year>", "</year>"));
+        } else if (LineStartsWith(line, "<netboard>")) {
             rec_.Mechanical = 1;
-        } else if (StartsWith(line, "<input ")) {
-            const QString type = Attribute(line, "type");
+        } else if (LineStartsWith(line, "<input ")) {
+            const QString type = TextAttribute(line, "type");
             rec_.Controls += (rec_.Controls.isEmpty() ? QString() : u","_s) + type;
-        } else if (StartsWith(line, "<region ")) {
-            region_ = Attribute(line, "name");
-        } else if (StartsWith(line, "<file ")) {
-            const QString crc = Attribute(line, "crc32").toLower().mid(2);
-            const QString size = Attribute(line, "size");
+        } else if (LineStartsWith(line, "<region ")) {
+            region_ = TextAttribute(line, "name");
+        } else if (LineStartsWith(line, "<file ")) {
+            const QString crc = TextAttribute(line, "crc32").toLower().mid(2);
+            const QString size = TextAttribute(line, "size");
             rec_.Size = SaturatingAdd(rec_.Size, SizeValue(size));
             const bool bad = line.toByteArray().toUpper().contains("BAD_DUMP");
-            const QString row = SerializeRomRecord(0, false, false, Utf8(DecodeXmlText(XmlAttribute(line, "name"))), crc,
-                                                   size, {}, bad, false, region_, Attribute(line, "offset"));
+            const QString row = SerializeRomRecord(0, false, false, QString::fromUtf8(DecodeXmlText(XmlAttribute(line, "name"))), crc,
+                                                   size, {}, bad, false, region_, TextAttribute(line, "offset"));
             if (!UsableSetName(rec_.SetName))
                 return;
             const QString region = RegionPart(row);
@@ -473,21 +471,21 @@ private:
     // Description, year, maker, display, inputs and controls: what every pass reads alike.
     bool CommonField(QByteArrayView line)
     {
-        if (StartsWith(line, "<description>")) {
+        if (LineStartsWith(line, "<description>")) {
             rec_.Title = ElementText(line, "<description>", "</description>");
-        } else if (StartsWith(line, "<year>")) {
-            rec_.Year = Utf8(XmlElementText(line, "<year>", "</year>"));
-        } else if (StartsWith(line, "<manufacturer>")) {
+        } else if (LineStartsWith(line, "<year>")) {
+            rec_.Year = QString::fromUtf8(XmlElementText(line, "<year>", "</year>"));
+        } else if (LineStartsWith(line, "<manufacturer>")) {
             rec_.Manufacturer = ElementText(line, "<manufacturer>", "</manufacturer>");
-        } else if (StartsWith(line, "<display ")) {
+        } else if (LineStartsWith(line, "<display ")) {
             rec_.Orientation = XmlAttribute(line, "orientation") == QByteArrayView("vertical") ? 1 : 0;
-        } else if (StartsWith(line, "<input ")) {
+        } else if (LineStartsWith(line, "<input ")) {
             if (HasXmlAttribute(line, "players"))
-                rec_.Players = Attribute(line, "players");
+                rec_.Players = TextAttribute(line, "players");
             if (HasXmlAttribute(line, "buttons"))
-                rec_.Buttons = quint8(std::clamp<qint64>(SizeValue(Attribute(line, "buttons")), 0, 255));
-        } else if (StartsWith(line, "<control ")) {
-            rec_.Controls += (rec_.Controls.isEmpty() ? QString() : u","_s) + Attribute(line, "type");
+                rec_.Buttons = quint8(std::clamp<qint64>(SizeValue(TextAttribute(line, "buttons")), 0, 255));
+        } else if (LineStartsWith(line, "<control ")) {
+            rec_.Controls += (rec_.Controls.isEmpty() ? QString() : u","_s) + TextAttribute(line, "type");
         } else {
             return false;
         }
@@ -508,13 +506,13 @@ private:
     {
         RomFields f;
         f.Disk = line.indexOf("<disk ") >= 0;
-        f.Name = Utf8(DecodeXmlText(XmlAttribute(line, "name")));
-        f.Merge = Utf8(DecodeXmlText(XmlAttribute(line, "merge")));
-        f.Crc = Attribute(line, "crc");
+        f.Name = QString::fromUtf8(DecodeXmlText(XmlAttribute(line, "name")));
+        f.Merge = QString::fromUtf8(DecodeXmlText(XmlAttribute(line, "merge")));
+        f.Crc = TextAttribute(line, "crc");
         if (Demul())
             f.Crc = DemulCrc(f.Crc);
-        f.Sha1 = Attribute(line, "sha1");
-        f.Size = Attribute(line, "size");
+        f.Sha1 = TextAttribute(line, "sha1");
+        f.Size = TextAttribute(line, "size");
         f.Bad = line.indexOf("status=\"baddump\"") >= 0;
         return f;
     }
@@ -540,11 +538,11 @@ private:
             const QByteArrayView line = lines_.TrimmedLine(i);
             if ((i & 255) == 0)
                 progress_(i, count);
-            if (StartsWith(line, "<game ")) {
+            if (LineStartsWith(line, "<game ")) {
                 inGame = IsBiosLine(line);
                 if (!inGame)
                     continue;
-                const QString set = Attribute(line, "name");
+                const QString set = TextAttribute(line, "name");
                 if (!UsableSetName(set)) {
                     ++Skipped;
                     inGame = false;
@@ -552,7 +550,7 @@ private:
                 }
                 Prefill(set);
                 if (!Supermodel())
-                    rec_.DriverName = ExtractLastUrlSegment(Attribute(line, "sourcefile"));
+                    rec_.DriverName = ExtractLastUrlSegment(TextAttribute(line, "sourcefile"));
                 rec_.BiosName = set;
                 biosSets_.insert(set);
                 romsOfSet.clear();
@@ -562,7 +560,7 @@ private:
             }
             if (!inGame)
                 continue;
-            if (StartsWith(line, "</game>")) {
+            if (LineStartsWith(line, "</game>")) {
                 EndGame();
                 // A BIOS set of a system without BIOS types gets its own system's parent type: the
                 // type MAME's line brought along would make it a MAME game when the list loads.
@@ -572,11 +570,11 @@ private:
                 if (collision)
                     Collisions += rec_.SetName;
                 inGame = false;
-            } else if (StartsWith(line, "<description>")) {
+            } else if (LineStartsWith(line, "<description>")) {
                 CommonField(line);
                 if (Demul())
                     rec_.Title = DemulBiosTitle(rec_.SetName, rec_.Title);
-            } else if (StartsWith(line, "<rom ") || StartsWith(line, "<disk ")) {
+            } else if (LineStartsWith(line, "<rom ") || LineStartsWith(line, "<disk ")) {
                 const RomFields f = ReadRom(line);
                 const QString key = RomKey(f);
                 if (Demul()) {
@@ -605,16 +603,16 @@ private:
         const qsizetype count = lines_.Count();
         for (qsizetype i = 0; i < count; ++i) {
             const QByteArrayView line = lines_.TrimmedLine(i);
-            if (!StartsWith(line, "<game ") || HasXmlAttribute(line, "cloneof") || IsBiosLine(line))
+            if (!LineStartsWith(line, "<game ") || HasXmlAttribute(line, "cloneof") || IsBiosLine(line))
                 continue;
-            const QString set = Attribute(line, "name");
+            const QString set = TextAttribute(line, "name");
             if (!UsableSetName(set))
                 continue;
             if (!files.Zv.ValueExists(set, set))
                 files.Zv.WriteString(set, set, QString());
             if (!HasXmlAttribute(line, "romof"))
                 continue;
-            const QString romOf = Attribute(line, "romof");
+            const QString romOf = TextAttribute(line, "romof");
             if (Demul())
                 keptDriver_.insert(set, romOf + u".c"_s);
             const QString mapped = Demul() ? MapDemulRomOf(romOf) : romOf;
@@ -627,16 +625,16 @@ private:
     {
         Prefill(set);
         if (!Supermodel())
-            rec_.DriverName = ExtractLastUrlSegment(Attribute(line, "sourcefile"));
+            rec_.DriverName = ExtractLastUrlSegment(TextAttribute(line, "sourcefile"));
         if (system_ == ArcadeSystemZinc)
             rec_.ScreenType = HasXmlAttribute(line, "gameindex")
-                                  ? quint8(std::clamp<qint64>(SizeValue(Attribute(line, "gameindex")), 0, 255))
+                                  ? quint8(std::clamp<qint64>(SizeValue(TextAttribute(line, "gameindex")), 0, 255))
                                   : 255;
-        rec_.CloneOf = Attribute(line, "cloneof");
+        rec_.CloneOf = TextAttribute(line, "cloneof");
         const bool clone = !rec_.CloneOf.isEmpty();
         if (Demul()) {
             rec_.DriverName = keptDriver_.value(clone ? rec_.CloneOf : set);
-            if (Attribute(line, "romof") == u"spider"_s)
+            if (TextAttribute(line, "romof") == u"spider"_s)
                 rec_.BiosName = u"segasp"_s;
         }
         if (clone) {
@@ -646,7 +644,7 @@ private:
             rec_.BiosName = keptBios_.value(set);
         }
         if (system_ == ArcadeSystemDice)
-            rec_.BiosName = Attribute(line, "versionadded");
+            rec_.BiosName = TextAttribute(line, "versionadded");
     }
 
     void GameRom(QByteArrayView line, NewListFiles &files)
@@ -705,8 +703,8 @@ private:
                 inGame = !IsBiosLine(line);
                 if (!inGame)
                     continue;
-                const QString set = Attribute(line, "name");
-                const QString cloneOf = Attribute(line, "cloneof");
+                const QString set = TextAttribute(line, "name");
+                const QString cloneOf = TextAttribute(line, "cloneof");
                 if (!UsableSetName(set) || (!cloneOf.isEmpty() && !UsableSetName(cloneOf))) {
                     ++Skipped;
                     inGame = false;
@@ -717,15 +715,15 @@ private:
             }
             if (!inGame)
                 continue;
-            if (StartsWith(line, "</game>")) {
+            if (LineStartsWith(line, "</game>")) {
                 EndGame();
                 const bool clone = !rec_.CloneOf.isEmpty();
                 rec_.IconType = clone ? icons.Clone : icons.Parent;
                 WriteLine(files, clone ? rec_.CloneOf : rec_.SetName);
                 inGame = false;
-            } else if (StartsWith(line, "<rom ") || StartsWith(line, "<disk ")) {
+            } else if (LineStartsWith(line, "<rom ") || LineStartsWith(line, "<disk ")) {
                 GameRom(line, files);
-            } else if (CommonField(line) && Demul() && StartsWith(line, "<description>")) {
+            } else if (CommonField(line) && Demul() && LineStartsWith(line, "<description>")) {
                 rec_.Title = NormaliseListTitle(system_, rec_.Title, rec_.Mechanical != 0);
             }
         }
@@ -754,7 +752,7 @@ QHash<QString, QByteArray> LoadMameGameLines()
         const qsizetype eq = line.indexOf('=');
         if (line.startsWith('[') || eq <= 0 || eq + 1 >= line.size())
             continue;
-        lines.insert(Utf8(line.first(eq)), line.sliced(eq + 1).toByteArray());
+        lines.insert(QString::fromUtf8(line.first(eq)), line.sliced(eq + 1).toByteArray());
     }
     return lines;
 }
@@ -878,12 +876,12 @@ bool CreateDaphneGamesList(OtherArcadeListContext &ctx)
     bool started = false;
     for (qsizetype i = 0; i < count; ++i) {
         const QByteArrayView line = lines.TrimmedLine(i);
-        if (StartsWith(line, "<gamelist>"))
+        if (LineStartsWith(line, "<gamelist>"))
             started = true;
-        else if (StartsWith(line, "</gamelist>"))
+        else if (LineStartsWith(line, "</gamelist>"))
             break;
-        else if (started && StartsWith(line, "<game ") && i + 1 < count) {
-            const QString family = QFileInfo(Attribute(lines.TrimmedLine(i + 1), "driver")).completeBaseName();
+        else if (started && LineStartsWith(line, "<game ") && i + 1 < count) {
+            const QString family = QFileInfo(TextAttribute(lines.TrimmedLine(i + 1), "driver")).completeBaseName();
             if (UsableSetName(family) && !files.Zv.ValueExists(family, family))
                 files.Zv.WriteString(family, family, QString());
         }
@@ -897,21 +895,21 @@ bool CreateDaphneGamesList(OtherArcadeListContext &ctx)
         const QByteArrayView line = lines.TrimmedLine(i);
         if ((i & 255) == 0)
             ctx.Progress.ShowProgress(i, count);
-        if (StartsWith(line, "<gamelist>")) {
+        if (LineStartsWith(line, "<gamelist>")) {
             started = true;
         } else if (!started) {
             continue;
-        } else if (StartsWith(line, "</gamelist>") && !inGame) {
+        } else if (LineStartsWith(line, "</gamelist>") && !inGame) {
             break;
-        } else if (StartsWith(line, "<game ")) {
+        } else if (LineStartsWith(line, "<game ")) {
             inGame = true;
-            gameName = Utf8(DecodeXmlText(XmlAttribute(line, "name")));
+            gameName = QString::fromUtf8(DecodeXmlText(XmlAttribute(line, "name")));
             family.clear();
-        } else if (StartsWith(line, "</game>")) {
+        } else if (LineStartsWith(line, "</game>")) {
             inGame = false;
-        } else if (inGame && StartsWith(line, "<version ")) {
-            const QString driver = Attribute(line, "driver");
-            const QString versionName = Utf8(DecodeXmlText(XmlAttribute(line, "name")));
+        } else if (inGame && LineStartsWith(line, "<version ")) {
+            const QString driver = TextAttribute(line, "driver");
+            const QString versionName = QString::fromUtf8(DecodeXmlText(XmlAttribute(line, "name")));
             if (family.isEmpty())
                 family = QFileInfo(driver).completeBaseName();
             if (!UsableSetName(driver) || !UsableSetName(family)) {
@@ -1064,7 +1062,7 @@ SupermodelSourceResult ConvertSupermodelSourceText(const QByteArray &gamesCpp, c
                         u"    Could not locate the game structure to begin games parsing. Aborting..."_s, QString()};
         return result;
     }
-    auto at = [&](qsizetype i) { return i < count ? Utf8(lines.TrimmedLine(i)) : QString(); };
+    auto at = [&](qsizetype i) { return i < count ? QString::fromUtf8(lines.TrimmedLine(i)) : QString(); };
     auto chopEnds = [](const QString &s, int front, int back) {
         return s.size() >= front + back ? s.mid(front, s.size() - front - back) : QString();
     };

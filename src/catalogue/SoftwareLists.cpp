@@ -268,11 +268,10 @@ QString HashFilePath(const QString &hashFolder, const QString &listName)
     return AppendBackslash(hashFolder) + listName + u".xml"_s;
 }
 
-namespace {
-
 // What making one list gave: its outcome, the problem when it failed, and the requirements of its
-// items for the run's requirements file.
-struct ListBuild {
+// items for the run's requirements file. The read-ahead keeps these by name, outside this file's
+// private names.
+struct SoftwareListBuild {
     SoftwareListOutcome Outcome = SoftwareListOutcome::Created;
     QString Problem;
     std::vector<std::pair<QString, QString>> Requirements;
@@ -283,17 +282,19 @@ struct ListBuild {
     QByteArray Rom;
 };
 
-ListBuild Failed(QString problem)
+namespace {
+
+SoftwareListBuild Failed(QString problem)
 {
-    ListBuild build;
+    SoftwareListBuild build;
     build.Outcome = SoftwareListOutcome::Failed;
     build.Problem = std::move(problem);
     return build;
 }
 
-ListBuild Ended(SoftwareListOutcome outcome)
+SoftwareListBuild Ended(SoftwareListOutcome outcome)
 {
-    ListBuild build;
+    SoftwareListBuild build;
     build.Outcome = outcome;
     return build;
 }
@@ -301,11 +302,11 @@ ListBuild Ended(SoftwareListOutcome outcome)
 // Makes one list's files from its hash file. It touches nothing but that list's own files, so
 // several lists can be made at once on worker threads; only with `onUiThread` does it report
 // its progress through the run's callbacks.
-ListBuild WriteListFiles(const SoftwareListRun &run, const QString &listName, ListBuild build, const QByteArray &zv,
+SoftwareListBuild WriteListFiles(const SoftwareListRun &run, const QString &listName, SoftwareListBuild build, const QByteArray &zv,
                          const QByteArray &statusText, const QByteArray &romText, bool onUiThread);
 
 // With `unwritten` the files' texts are kept in the result instead of being written.
-ListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &listName, bool onUiThread, ListScratch &scratch,
+SoftwareListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &listName, bool onUiThread, ListScratch &scratch,
                             bool unwritten = false)
 {
     const QString hashFile = HashFilePath(run.HashFolder, listName);
@@ -345,7 +346,7 @@ ListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &listName,
     // Room for the list's rows at once: they are never more than the hash file's own text.
     romText.reserve(std::max(romText.capacity(), qsizetype(reader.Size())));
     statusText.reserve(std::max(statusText.capacity(), qsizetype(reader.Size() / 8)));
-    ListBuild build;
+    SoftwareListBuild build;
     std::vector<std::pair<QString, QString>> &requirements = build.Requirements;
 
     auto sectionFor = [&](const QByteArray &name) -> ZvSection & {
@@ -575,7 +576,7 @@ ListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &listName,
     return WriteListFiles(run, listName, std::move(build), zv, statusText, romText, onUiThread);
 }
 
-ListBuild WriteListFiles(const SoftwareListRun &run, const QString &listName, ListBuild build, const QByteArray &zv,
+SoftwareListBuild WriteListFiles(const SoftwareListRun &run, const QString &listName, SoftwareListBuild build, const QByteArray &zv,
                          const QByteArray &statusText, const QByteArray &romText, bool onUiThread)
 {
     const QString folder = GamesListFolder(1, run.System);
@@ -596,7 +597,7 @@ ListBuild WriteListFiles(const SoftwareListRun &run, const QString &listName, Li
 }
 
 // The run takes a made list: its problem, or its requirements and its name among the made ones.
-SoftwareListOutcome TakeListBuild(SoftwareListRun &run, const QString &listName, ListBuild &build)
+SoftwareListOutcome TakeListBuild(SoftwareListRun &run, const QString &listName, SoftwareListBuild &build)
 {
     if (build.Outcome == SoftwareListOutcome::Failed)
         run.Problems += build.Problem;
@@ -616,7 +617,7 @@ SoftwareListOutcome TakeListBuild(SoftwareListRun &run, const QString &listName,
 SoftwareListOutcome CreateSoftwareList(SoftwareListRun &run, const QString &listName)
 {
     ListScratch scratch;
-    ListBuild build = BuildSoftwareList(run, listName, true, scratch);
+    SoftwareListBuild build = BuildSoftwareList(run, listName, true, scratch);
     return TakeListBuild(run, listName, build);
 }
 
@@ -803,20 +804,20 @@ QStringList ListSoftwareListFiles(int system, bool withoutExcluded)
 // The lists read ahead, by name; the map is complete before anyone looks into it, and each list
 // is taken by one thread only.
 struct SoftwareListPreparation::Lists {
-    std::map<QString, ListBuild> Read;
+    std::map<QString, SoftwareListBuild> Read;
     QStringList Unchanged;   // Update Mode: the hash file is the one the list was made from
 };
 
 namespace {
 
-ListBuild MakePrepared(SoftwareListPreparation::Lists &lists, const SoftwareListRun &run, const QString &listName, ListScratch &scratch)
+SoftwareListBuild MakePrepared(SoftwareListPreparation::Lists &lists, const SoftwareListRun &run, const QString &listName, ListScratch &scratch)
 {
     const auto found = lists.Read.find(listName);
     // A list that was not read ahead, or whose reading failed, is read again now, as it would
     // have been without the reading ahead.
     if (found == lists.Read.end() || !found->second.Unwritten)
         return BuildSoftwareList(run, listName, false, scratch);
-    ListBuild build = std::move(found->second);
+    SoftwareListBuild build = std::move(found->second);
     const QByteArray zv = std::exchange(build.Zv, {});
     const QByteArray status = std::exchange(build.Status, {});
     const QByteArray rom = std::exchange(build.Rom, {});
@@ -837,7 +838,7 @@ void MakeSoftwareLists(SoftwareListRun &run, const QStringList &names, SoftwareL
         CreateSoftwareList(run, names[0]);
         return;
     }
-    std::vector<ListBuild> builds(static_cast<size_t>(count));
+    std::vector<SoftwareListBuild> builds(static_cast<size_t>(count));
     // The largest hash files first, so that no large list is left to one thread at the end.
     std::vector<std::pair<qint64, int>> bySize;
     bySize.reserve(size_t(count));
@@ -931,7 +932,7 @@ void SoftwareListPreparation::ReadAll()
         names = changed;
     }
     const int count = int(names.size());
-    std::vector<ListBuild> builds(static_cast<size_t>(count));
+    std::vector<SoftwareListBuild> builds(static_cast<size_t>(count));
     std::vector<std::pair<qint64, int>> bySize;
     bySize.reserve(size_t(count));
     for (int i = 0; i < count; ++i)

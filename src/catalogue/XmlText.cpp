@@ -207,3 +207,14 @@ bool EqualsNoCase(QByteArrayView a, QByteArrayView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+quint8 MameStatusCode(QByteArrayView value)
+{
+    if (EqualsNoCase(value, "good"))
+        return 0;
+    if (EqualsNoCase(value, "imperfect"))
+        return 1;
+    if (EqualsNoCase(value, "preliminary"))
+        return 2;
+    return 255;
+}
+

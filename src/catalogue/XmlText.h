@@ -38,3 +38,6 @@ QByteArrayView XmlElementText(QByteArrayView line, QByteArrayView openTag, QByte
 // ASCII lower case of a short text (the readers' "without regard to case" tests).
 QByteArray AsciiLower(QByteArrayView text);
 bool EqualsNoCase(QByteArrayView a, QByteArrayView b);
+
+// A MAME status word: "good" 0, "imperfect" 1, "preliminary" 2 (any case); anything else or nothing 255.
+quint8 MameStatusCode(QByteArrayView value);

@@ -1,6 +1,7 @@
 #include "conscomp/ConsoleGameLaunch.h"
 
 #include "core/CommandLine.h"
+#include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "conscomp/ConsoleGameFileSearch.h"
 #include "conscomp/ConsoleListCreation.h"
@@ -11,8 +12,6 @@
 #include <QFileInfo>
 
 namespace {
-
-bool IsExistingFile(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 // The message of one launch: heading, media header, info lines, then the text.
 class LaunchMessage {

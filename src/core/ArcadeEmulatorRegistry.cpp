@@ -20,7 +20,6 @@ const QString MameSection = QStringLiteral("MAME");
 
 bool ValidSystem(int system) { return system >= 1 && system < ArcadeSystemCount; }
 
-QString FileNameOf(const QString &path) { return path.mid(FolderOf(path).size()); }
 
 QString EnsureTrailingSeparator(const QString &path)
 {
@@ -298,7 +297,7 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath)
 {
     EmulatorVersionInfo info;
     const QString dateText = FormatEmulatorDateText(FileDosDateTime(exePath));
-    const QString fileName = FileNameOf(exePath);
+    const QString fileName = ExtractFileNameW(exePath);
     const auto withDate = [&](const QString &text) {
         return dateText.isEmpty() ? text : text + QLatin1Char(' ') + dateText;
     };

@@ -23,13 +23,7 @@ const QString ArtworkPreview = QStringLiteral("\"artwork preview;artpreview\"");
 constexpr int SnapshotCategory = 1;
 constexpr int ArtworkCategory = 8;
 
-bool Readable(const QString &file)
-{
-    const QFileInfo info(file);
-    return info.isFile() && info.size() > 0;
-}
 
-QString FileNameOf(const QString &path) { return path.mid(FolderOf(path).size()); }
 
 QString UnquoteFirstPlaceholder(QString text)
 {
@@ -39,7 +33,6 @@ QString UnquoteFirstPlaceholder(QString text)
     return text;
 }
 
-QString CategoryDefault(int category) { return QString::fromLatin1(ImageCategoryTable[category].DefaultFolder); }
 QByteArray CategoryOption(int category) { return QByteArray(ImageCategoryTable[category].EmulatorIniKey); }
 
 QString ArtworkFix(int category, const QString &value)
@@ -55,7 +48,7 @@ QString UsableUiIni(const ArcadeEmulatorRegistry &registry, int system)
     if (!IsMameLikeArcadeSystem(system) || registry.EmulatorFile[size_t(system)].isEmpty())
         return {};
     const QString ui = GetMameUiIniFile(registry, system, registry.EmulatorFile[size_t(system)]);
-    return Readable(ui) ? ui : QString();
+    return FileExistsNotEmpty(ui) ? ui : QString();
 }
 
 void SetFolder(ArcadeImageFolders &folders, const ArcadeEmulatorRegistry &registry, int system, int category,
@@ -119,7 +112,7 @@ QStringList MediaPlayerArguments(const QString &parameters, const QString &video
 
 QString MediaPlayerParametersKey(const QString &mediaPlayerFile)
 {
-    return mediaPlayerFile.isEmpty() ? QString::fromLatin1(DefaultMediaPlayerName) : FileNameOf(mediaPlayerFile);
+    return mediaPlayerFile.isEmpty() ? QString::fromLatin1(DefaultMediaPlayerName) : ExtractFileNameW(mediaPlayerFile);
 }
 
 QString FirstPathOfList(const QString &text)
@@ -131,7 +124,7 @@ QString FirstPathOfList(const QString &text)
 void LoadVideoPreviewSettings(VideoPreviewSettings &s, const QString &iniFile, bool readAll, bool readParameters,
                               bool readDummy, QStringList *outOfRange)
 {
-    if (!Readable(iniFile))
+    if (!FileExistsNotEmpty(iniFile))
         return;
     const IniFile ini(iniFile);
     if (readAll) {
@@ -205,7 +198,7 @@ bool LoadArcadeImageFolders(ArcadeImageFolders &folders, const ArcadeEmulatorReg
                 for (int c = 0; c < ImageCategoryCount; ++c) {
                     if (c == SnapshotCategory || name != CategoryOption(c))
                         continue;
-                    const QString value = raw.isEmpty() ? CategoryDefault(c) : ExpandMameValue(ArtworkFix(c, raw));
+                    const QString value = raw.isEmpty() ? GetImageCategoryDefaultFolder(c) : ExpandMameValue(ArtworkFix(c, raw));
                     SetFolder(folders, registry, s, c, value, rebuildLists);
                 }
             }
@@ -220,7 +213,7 @@ bool LoadArcadeImageFolders(ArcadeImageFolders &folders, const ArcadeEmulatorReg
             if (c == SnapshotCategory && IsMameLikeArcadeSystem(s))
                 continue;
             const QString value = ArtworkFix(c, ini.ReadString(section, QString::fromLatin1(CategoryOption(c)),
-                                                               CategoryDefault(c)));
+                                                               GetImageCategoryDefaultFolder(c)));
             SetFolder(folders, registry, s, c, value, rebuildLists && IsMameLikeArcadeSystem(s));
         }
     }
@@ -268,11 +261,11 @@ bool SaveArcadeImageFolders(const ArcadeImageFolders &folders, const ArcadeEmula
                     if (c == SnapshotCategory || name != CategoryOption(c))
                         continue;
                     const QString folder = folders.Table[size_t(s)][size_t(c)];
-                    const QString value = folder.isEmpty() ? CategoryDefault(c) : folder;
+                    const QString value = folder.isEmpty() ? GetImageCategoryDefaultFolder(c) : folder;
                     // The folder as loading saw it: MAME's quoted artwork preview form and an
                     // empty value (the category's folder) count as unchanged.
                     const QString raw = DecodeText(MameIniLineValue(ui.Line(i)));
-                    const QString loaded = raw.isEmpty() ? CategoryDefault(c) : ExpandMameValue(ArtworkFix(c, raw));
+                    const QString loaded = raw.isEmpty() ? GetImageCategoryDefaultFolder(c) : ExpandMameValue(ArtworkFix(c, raw));
                     if (loaded != value) {
                         ui.ReplaceLine(i, FormatMameIniLine(name, value.toUtf8()));
                         changed = true;
@@ -364,7 +357,7 @@ bool FitGamesListFontsToMode(GamesListFontSet &fonts, bool uhd4k)
 
 void LoadCustomFonts(GamesListFontSet &fonts, const QString &iniFile, bool night, bool uhd4k, QStringList *outOfRange)
 {
-    if (!Readable(iniFile))
+    if (!FileExistsNotEmpty(iniFile))
         return;
     const IniFile ini(iniFile);
     GamesListFontSet d(night, uhd4k);
@@ -401,7 +394,7 @@ bool SaveCustomFonts(GamesListFontSet &fonts, const QString &iniFile)
 void LoadSingleBackgroundColor(ImageAppearance &a, const QString &iniFile, bool night, bool colourOnly,
                                QStringList *outOfRange)
 {
-    if (!Readable(iniFile))
+    if (!FileExistsNotEmpty(iniFile))
         return;
     const IniFile ini(iniFile);
     const QString section = QStringLiteral("SingleBackground");
@@ -426,7 +419,7 @@ bool SaveSingleBackgroundColor(const ImageAppearance &a, const QString &iniFile,
 void LoadImageCategoryAppearance(ImageAppearance &a, const QString &iniFile, const QString &layoutsFile, bool night,
                                  bool coloursOnly, QStringList *categoryOutOfRange, QStringList *layoutsOutOfRange)
 {
-    if (Readable(iniFile)) {
+    if (FileExistsNotEmpty(iniFile)) {
         const IniFile ini(iniFile);
         for (int c = 0; c < ImageCategoryCount; ++c) {
             const QString id = QString::fromLatin1(ImageCategoryTable[c].IdKey);
@@ -438,7 +431,7 @@ void LoadImageCategoryAppearance(ImageAppearance &a, const QString &iniFile, con
                     ReadFlagInRange(ini, QStringLiteral("Category"), id + QStringLiteral("_enabled"), true, categoryOutOfRange));
         }
     }
-    if (!coloursOnly && Readable(layoutsFile)) {
+    if (!coloursOnly && FileExistsNotEmpty(layoutsFile)) {
         const IniFile layouts(layoutsFile);
         for (int l = 1; l < ScreenshotLayoutCount; ++l)
             a.LayoutVisible[size_t(l)] =
@@ -450,7 +443,7 @@ void LoadSingleLayoutImageCategory(ImageAppearance &a, const QString &layoutsFil
 {
     const int def = GetLayoutDefaultCategory(0, 1);
     a.SingleLayoutCategory = def;
-    if (!Readable(layoutsFile))
+    if (!FileExistsNotEmpty(layoutsFile))
         return;
     const IniFile ini(layoutsFile);
     const QString key = QStringLiteral("image1_category");

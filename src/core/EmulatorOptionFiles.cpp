@@ -20,7 +20,6 @@
 
 namespace {
 
-QString FileNameOf(const QString &path) { return path.mid(FolderOf(path).size()); }
 
 QString StripTrailingSeparator(QString path)
 {
@@ -31,7 +30,7 @@ QString StripTrailingSeparator(QString path)
 
 QString BaseNameOf(const QString &path)
 {
-    const QString name = FileNameOf(path);
+    const QString name = ExtractFileNameW(path);
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? name.left(dot) : name;
 }

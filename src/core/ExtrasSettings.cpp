@@ -9,20 +9,20 @@ namespace {
 const QString GameDocuments = QStringLiteral("GameDocuments");
 const QString CleanInstall = QStringLiteral("CleanInstall");
 
-constexpr int MaxPixels = 32767;
+constexpr int MaxLayoutPixels = 32767;
 
 // The keys with the values the panel gives them.
-struct IntKey {
+struct LayoutKey {
     const char *key;
     int GameDocumentsSettings::*field;
     int low;
     int high;
 };
-const IntKey LayoutKeys[] = {
-    {"LayoutTop_Height", &GameDocumentsSettings::LayoutTop_Height, 0, MaxPixels},
-    {"LayoutBottom_Height", &GameDocumentsSettings::LayoutBottom_Height, 0, MaxPixels},
-    {"LayoutLeft_Width", &GameDocumentsSettings::LayoutLeft_Width, 0, MaxPixels},
-    {"LayoutRight_Width", &GameDocumentsSettings::LayoutRight_Width, 0, MaxPixels},
+const LayoutKey LayoutKeys[] = {
+    {"LayoutTop_Height", &GameDocumentsSettings::LayoutTop_Height, 0, MaxLayoutPixels},
+    {"LayoutBottom_Height", &GameDocumentsSettings::LayoutBottom_Height, 0, MaxLayoutPixels},
+    {"LayoutLeft_Width", &GameDocumentsSettings::LayoutLeft_Width, 0, MaxLayoutPixels},
+    {"LayoutRight_Width", &GameDocumentsSettings::LayoutRight_Width, 0, MaxLayoutPixels},
     {"LayoutIndex", &GameDocumentsSettings::LayoutIndex, 0, 3},
     {"AutoGameDocs", &GameDocumentsSettings::AutoGameDocs, 0, 1},
 };
@@ -39,14 +39,6 @@ const OptionKey OptionKeys[] = {
     {"CreateConsoleComputerGamesList", &CleanInstallOptions::CreateConsoleComputerGamesList},
 };
 
-bool OpenForWriting(IniFile &ini, const QString &iniFile)
-{
-    if (iniFile.isEmpty() || IniFile::IsReadOnly(iniFile))
-        return false;
-    ini.SetFileName(iniFile);
-    ini.Load();
-    return true;
-}
 
 } // namespace
 
@@ -87,7 +79,7 @@ void LoadGameDocumentsSettings(GameDocumentsSettings &s, const QString &iniFile,
         ini.SetFileName(iniFile);
         ini.Load();
     }
-    for (const IntKey &k : LayoutKeys)
+    for (const LayoutKey &k : LayoutKeys)
         s.*k.field = ReadIntegerInRange(ini, GameDocuments, QLatin1String(k.key), s.*k.field, k.low, k.high, outOfRange);
     s.GameDocs.clear();
     for (int n = 1; n <= 6; ++n) {
@@ -105,9 +97,9 @@ void LoadGameDocumentsSettings(GameDocumentsSettings &s, const QString &iniFile,
 bool SaveGameDocumentsSettings(GameDocumentsSettings &s, const QString &iniFile)
 {
     IniFile ini;
-    if (!OpenForWriting(ini, iniFile))
+    if (!LoadIniForUpdate(ini, iniFile))
         return false;
-    for (const IntKey &k : LayoutKeys)
+    for (const LayoutKey &k : LayoutKeys)
         ini.WriteInteger(GameDocuments, QLatin1String(k.key), s.*k.field);
     if (s.GameDocs.isEmpty())
         s.GameDocs = GameDocumentsSettings::DefaultGameDocs();
@@ -133,7 +125,7 @@ bool SaveCleanInstallOptions(const CleanInstallOptions &options, const QString &
     if (!options.AnyTicked())
         return false;
     IniFile ini;
-    if (!OpenForWriting(ini, iniFile))
+    if (!LoadIniForUpdate(ini, iniFile))
         return false;
     for (const OptionKey &k : OptionKeys)
         ini.WriteInteger(CleanInstall, QLatin1String(k.key), options.*k.field ? 1 : 0);

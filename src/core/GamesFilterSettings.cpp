@@ -1,6 +1,7 @@
 #include "core/GamesFilterSettings.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/FileServices.h"
 #include "core/IniFile.h"
 
 #include <QFileInfo>
@@ -34,21 +35,7 @@ const ByteKey MachineTypeKeys[] = {
     {"EnableMAMEMachinesFilterPanel", &GamesFilterSettings::EnableMAMEMachinesFilterPanel},
 };
 
-bool Readable(const QString &iniFile)
-{
-    const QFileInfo info(iniFile);
-    return info.isFile() && info.size() > 0;
-}
 
-// Loads the file for a writer; nullopt-like false when it must not be written.
-bool OpenForWriting(IniFile &ini, const QString &iniFile)
-{
-    if (iniFile.isEmpty() || IniFile::IsReadOnly(iniFile))
-        return false;
-    ini.SetFileName(iniFile);
-    ini.Load();
-    return true;
-}
 
 // A switch: 0 or 1.
 quint8 Flag(const IniFile &ini, const QString &section, const QString &key, quint8 def, QStringList *outOfRange)
@@ -110,7 +97,7 @@ void GamesFilterSettings::ResetFilters()
 
 void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k, QStringList *outOfRange)
 {
-    if (!Readable(iniFile))
+    if (!FileExistsNotEmpty(iniFile))
         return;
     const IniFile ini(iniFile);
     ThumbnailSettings &t = settings.Thumbnails;
@@ -155,7 +142,7 @@ void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile
 bool SaveThumbnailSettings(const GamesFilterSettings &settings, const QString &iniFile)
 {
     IniFile ini;
-    if (!OpenForWriting(ini, iniFile))
+    if (!LoadIniForUpdate(ini, iniFile))
         return false;
     const ThumbnailSettings &t = settings.Thumbnails;
     const std::pair<const char *, int> values[] = {
@@ -184,7 +171,7 @@ bool SaveThumbnailSettings(const GamesFilterSettings &settings, const QString &i
 
 void LoadSystemFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange)
 {
-    if (!Readable(iniFile))
+    if (!FileExistsNotEmpty(iniFile))
         return;
     const IniFile ini(iniFile);
     for (const ByteKey &k : MachineTypeKeys)
@@ -198,7 +185,7 @@ void LoadSystemFilters(GamesFilterSettings &settings, const QString &iniFile, QS
 bool SaveSystemFilters(const GamesFilterSettings &settings, const QString &iniFile)
 {
     IniFile ini;
-    if (!OpenForWriting(ini, iniFile))
+    if (!LoadIniForUpdate(ini, iniFile))
         return false;
     for (const ByteKey &k : MachineTypeKeys)
         ini.WriteInteger(MachineType, QLatin1String(k.key), settings.*k.field);
@@ -211,7 +198,7 @@ bool SaveSystemFilters(const GamesFilterSettings &settings, const QString &iniFi
 
 void LoadQuickSystemFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange)
 {
-    if (!Readable(iniFile))
+    if (!FileExistsNotEmpty(iniFile))
         return;
     const IniFile ini(iniFile);
     for (int s = 1; s < GamesFilterArcadeCount; ++s)
@@ -223,7 +210,7 @@ void LoadQuickSystemFilters(GamesFilterSettings &settings, const QString &iniFil
 bool SaveQuickSystemFilters(const GamesFilterSettings &settings, const QString &iniFile)
 {
     IniFile ini;
-    if (!OpenForWriting(ini, iniFile))
+    if (!LoadIniForUpdate(ini, iniFile))
         return false;
     for (int s = 1; s < GamesFilterArcadeCount; ++s)
         ini.WriteInteger(ArcadeQuickSection, ArcadeSystemKey(s), settings.ArcadeQuick[size_t(s)]);
@@ -234,7 +221,7 @@ bool SaveQuickSystemFilters(const GamesFilterSettings &settings, const QString &
 
 void LoadGamesFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange)
 {
-    if (!Readable(iniFile))
+    if (!FileExistsNotEmpty(iniFile))
         return;
     const IniFile ini(iniFile);
     for (size_t i = 0; i < MiscellaneousFilterKeys.size(); ++i) {
@@ -247,7 +234,7 @@ void LoadGamesFilters(GamesFilterSettings &settings, const QString &iniFile, QSt
 bool SaveGamesFilters(const GamesFilterSettings &settings, const QString &iniFile)
 {
     IniFile ini;
-    if (!OpenForWriting(ini, iniFile))
+    if (!LoadIniForUpdate(ini, iniFile))
         return false;
     for (size_t i = 0; i < MiscellaneousFilterKeys.size(); ++i)
         ini.WriteInteger(Miscellaneous, QLatin1String(MiscellaneousFilterKeys[i].key), settings.Miscellaneous[i]);

@@ -440,6 +440,15 @@ int ReadIntegerInRange(const IniFile &ini, const QString &section, const QString
     return def;
 }
 
+bool LoadIniForUpdate(IniFile &ini, const QString &iniFile)
+{
+    if (iniFile.isEmpty() || IniFile::IsReadOnly(iniFile))
+        return false;
+    ini.SetFileName(iniFile);
+    ini.Load();
+    return true;
+}
+
 bool ReadFlagInRange(const IniFile &ini, const QString &section, const QString &key, bool def, QStringList *outOfRange)
 {
     return ReadIntegerInRange(ini, section, key, def ? 1 : 0, 0, 1, outOfRange) != 0;

@@ -112,6 +112,10 @@ private:
     bool hadByteOrderMark_ = false;
 };
 
+// Loads `iniFile` into `ini` for a writer that changes some of its keys; false when there is no file
+// name or the file is read-only, which a writer leaves as it is.
+bool LoadIniForUpdate(IniFile &ini, const QString &iniFile);
+
 // An integer that must lie in [low, high]: a value outside it, or no number, gives the default
 // and is noted in `outOfRange` as "[section] key=value" (a missing key or an empty value is no note).
 int ReadIntegerInRange(const IniFile &ini, const QString &section, const QString &key, int def, int low, int high,

@@ -22,7 +22,7 @@ const QString Vexa = QStringLiteral("Vexa_");
 const QString Machines = QStringLiteral("MAMEMachinesFilterPanel");
 const QString Images = QStringLiteral("Images");
 
-struct IntKey {
+struct MainIntKey {
     const QString *section;
     const char *key;
     int MainIniSettings::*field;
@@ -30,8 +30,8 @@ struct IntKey {
     int high = 1;
 };
 
-#define ZV_KEY(section, name) IntKey{&section, #name, &MainIniSettings::name}
-#define ZV_RANGE(section, name, low, high) IntKey{&section, #name, &MainIniSettings::name, low, high}
+#define ZV_KEY(section, name) MainIntKey{&section, #name, &MainIniSettings::name}
+#define ZV_RANGE(section, name, low, high) MainIntKey{&section, #name, &MainIniSettings::name, low, high}
 
 constexpr int MaxPixels = 32767;
 // A key the program stores any 32-bit number in.
@@ -42,7 +42,7 @@ constexpr struct {
 
 // Integer keys whose value is read as it stands (corrections follow in LoadMainIni); ZV_KEY
 // ones are switches (0 or 1).
-const IntKey IntKeys[] = {
+const MainIntKey MainIntKeys[] = {
     ZV_RANGE(Configuration, ScreenWidth, 1, MaxPixels), ZV_RANGE(Configuration, ScreenHeight, 1, MaxPixels),
     ZV_RANGE(Configuration, MainSplitterPos, 0, MaxPixels),
     ZV_KEY(Configuration, HideDOSBoxEmuVersionCreateGames), ZV_KEY(Configuration, HideDOSBoxRunGame),
@@ -90,6 +90,8 @@ const IntKey IntKeys[] = {
     ZV_KEY(Images, ShowImages), ZV_RANGE(Images, LayoutIndex, 0, ScreenshotLayoutCount - 1), ZV_KEY(Images, DisableThreadedLoading),
     ZV_KEY(Images, FixRetroArchImageFileNames),
 };
+#undef ZV_KEY
+#undef ZV_RANGE
 
 // The favorites profile is a file of the favorites folder: only its name part counts.
 QString FavoriteFileName(QString name)
@@ -113,7 +115,7 @@ public:
     }
     Writer &Field(const QString &section, const char *key)
     {
-        for (const IntKey &k : IntKeys)
+        for (const MainIntKey &k : MainIntKeys)
             if (k.section == &section && qstrcmp(k.key, key) == 0)
                 return Int(section, key, s_.*k.field);
         Q_ASSERT_X(false, "SaveMainIni", key);
@@ -172,7 +174,7 @@ void LoadMainIni(MainIniSettings &s, const QString &iniFile, QSize screen, const
         ini.SetFileName(iniFile);
         ini.Load();
     }
-    for (const IntKey &k : IntKeys)
+    for (const MainIntKey &k : MainIntKeys)
         s.*k.field = ReadIntegerInRange(ini, *k.section, QLatin1String(k.key), s.*k.field, k.low, k.high, outOfRange);
 
     s.WindowState = ini.ReadString(Configuration, QStringLiteral("WindowState"), s.WindowState);

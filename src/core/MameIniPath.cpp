@@ -96,7 +96,7 @@ std::optional<QString> ReportedIniPath(const QString &exePath)
     return asked.Raw;
 }
 
-QString WithSlash(QString folder)
+QString EndedWithSlash(QString folder)
 {
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -130,7 +130,7 @@ QStringList ResolveMameIniPath(const QString &value, const QString &exePath)
             continue;
         QString folder = entry == QLatin1String(".") ? base
             : QDir::isAbsolutePath(entry) ? entry : base + entry;
-        folder = WithSlash(QDir::cleanPath(folder));
+        folder = EndedWithSlash(QDir::cleanPath(folder));
         if (!folders.contains(folder))
             folders << folder;
     }
@@ -158,8 +158,8 @@ QStringList MameIniFolders(const QString &exePath)
         return ResolveMameIniPath(*raw, exePath);
     QStringList folders = ResolveMameIniPath(QStringLiteral(".;ini;ini/presets"), exePath);
     for (const QString &folder : LinuxMameConfigFolders())
-        if (!folders.contains(WithSlash(folder)))
-            folders << WithSlash(folder);
+        if (!folders.contains(EndedWithSlash(folder)))
+            folders << EndedWithSlash(folder);
     return folders;
 }
 
@@ -267,7 +267,7 @@ bool CreateMameOptionFilesIn(const QString &exePath, const QString &folder, cons
         return false;
     if (raw)
         main.SetOption("inipath", *raw);
-    const QString target = WithSlash(folder);
+    const QString target = EndedWithSlash(folder);
     if (!ForceFolders(target) || !main.SaveTo(target + mainName))
         return false;
     for (const char *extraName : {"ui.ini", "plugin.ini"}) {

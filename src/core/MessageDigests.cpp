@@ -7,13 +7,13 @@
 
 
 namespace {
-constexpr qint64 kReadBlock = 64 * 1024;
+constexpr qint64 kDigestReadBlock = 64 * 1024;
 
 // Reads device to its end in blocks, handing each to feed; false on a read error.
 template <typename Feed>
 bool ReadBlocks(QIODevice &device, Feed feed)
 {
-    QByteArray block(kReadBlock, Qt::Uninitialized);
+    QByteArray block(kDigestReadBlock, Qt::Uninitialized);
     for (;;) {
         const qint64 n = device.read(block.data(), block.size());
         if (n < 0)

@@ -14,6 +14,12 @@ bool IsLayout(int layout) { return layout >= 0 && layout < ScreenshotLayoutCount
 
 }   // namespace
 
+QString GetImageCategoryDefaultFolder(int category)
+{
+    return category >= 0 && category < ImageCategoryCount ? QString::fromLatin1(ImageCategoryTable[category].DefaultFolder)
+                                                          : QString();
+}
+
 QString GetImageCategoryCaption(int category)
 {
     return category >= 0 && category < ImageCategoryCount ? QString::fromLatin1(ImageCategoryTable[category].DisplayName)

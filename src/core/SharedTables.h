@@ -102,6 +102,8 @@ inline constexpr const char *SupermodelPpcOption = " -ppc-frequency=";
 inline constexpr const char *SupermodelPpcUnit = " Mhz";
 
 QString GetImageCategoryCaption(int category);
+// The category's own folder name ("snap", "titles" ...), also the stem of its archives.
+QString GetImageCategoryDefaultFolder(int category);
 QString GetLayoutName(int layout);
 // kind 0: stem + ".ico", kind 1: stem + ".png", any other kind: the bare stem.
 QString GetLayoutIconName(int layout, int kind);

@@ -123,7 +123,7 @@ constexpr SystemSet kHandheld{{2, 2}, {9, 9}, {11, 11}, {13, 13}, {17, 17}, {20,
 
 constexpr std::array<std::string_view, 6> kMediaTypeNames{"DISC", "ROM", "ISO", "FLOPPY", "CASSETTE", "HARDDISK"};
 
-QString Text(std::string_view s)
+QString TableText(std::string_view s)
 {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
@@ -134,35 +134,35 @@ bool IsConsoleSystemNumber(int system) { return system >= 1 && system <= Console
 
 QString SystemDisplayName(int system)
 {
-    return system >= 0 && system <= ConsoleSystemCount ? Text(SystemTable[system].DisplayName) : QString();
+    return system >= 0 && system <= ConsoleSystemCount ? TableText(SystemTable[system].DisplayName) : QString();
 }
 
 QString SystemIconFile(int system)
 {
-    return system >= 0 && system <= ConsoleSystemCount ? Text(SystemTable[system].IconFile) : QString();
+    return system >= 0 && system <= ConsoleSystemCount ? TableText(SystemTable[system].IconFile) : QString();
 }
 
 QString SystemGamesListFile(int system)
 {
-    return system >= 0 && system <= ConsoleSystemCount ? Text(SystemTable[system].GamesListFile) : QString();
+    return system >= 0 && system <= ConsoleSystemCount ? TableText(SystemTable[system].GamesListFile) : QString();
 }
 
 int SystemFromDisplayName(const QString &name)
 {
     for (int s = 0; s <= ConsoleSystemCount; ++s)
-        if (name.compare(Text(SystemTable[s].DisplayName), Qt::CaseInsensitive) == 0)
+        if (name.compare(TableText(SystemTable[s].DisplayName), Qt::CaseInsensitive) == 0)
             return s;
     return -1;
 }
 
 bool IsMediaKind(int kind) { return kind >= 1 && kind <= MediaKindCount; }
-QString MediaKindCaption(int kind) { return IsMediaKind(kind) ? Text(MediaKindTable[kind].Caption) : QString(); }
-QString MediaKindShortId(int kind) { return IsMediaKind(kind) ? Text(MediaKindTable[kind].ShortId) : QString(); }
+QString MediaKindCaption(int kind) { return IsMediaKind(kind) ? TableText(MediaKindTable[kind].Caption) : QString(); }
+QString MediaKindShortId(int kind) { return IsMediaKind(kind) ? TableText(MediaKindTable[kind].ShortId) : QString(); }
 
 int MediaKindFromShortId(const QString &id)
 {
     for (int k = 1; k <= MediaKindCount; ++k)
-        if (id == Text(MediaKindTable[k].ShortId))
+        if (id == TableText(MediaKindTable[k].ShortId))
             return k;
     return -1;
 }
@@ -181,7 +181,7 @@ bool GetMediaTypeName(int index, int parameterIndex, bool leadingBlank, QString 
         }
         return false;
     }
-    name = Text(kMediaTypeNames[index]);
+    name = TableText(kMediaTypeNames[index]);
     if (parameterIndex == 2)
         name += QLatin1Char('2');
     if (leadingBlank)

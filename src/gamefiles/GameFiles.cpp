@@ -3,6 +3,7 @@
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLines.h"
 #include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
 #include "core/DosDateTime.h"
 #include "core/FileServices.h"
 #include "core/SafeName.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr const char *MediaCaptions[] = {"Cartridge", "Disc Image", "Floppy Disk", "Cassette Tape", "Hard Disk Drive",
                                          "Video Game Music"};
-
-QString WithSlash(const QString &folder)
-{
-    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
-}
 
 // The size of a file, or of every file inside a set kept as a folder (links not followed).
 qint64 PathSize(const QFileInfo &info)
@@ -317,8 +313,8 @@ std::vector<GameFileRow> ListGameSettingsFiles(const TEasyGameInfo &game, const 
     if (game.GameKind != 0 || system == ArcadeSystemDaphne || !IsSafeName(game.SetName)
         || (severalGames && !game.SoftwareList.isEmpty()))
         return rows;
-    const QString cfg = WithSlash(folders.Cfg);
-    const QString nvram = WithSlash(folders.Nvram);
+    const QString cfg = AppendBackslash(folders.Cfg);
+    const QString nvram = AppendBackslash(folders.Nvram);
     const bool model2 = system == ArcadeSystemModel2;
     auto addIfFile = [&rows](int kind, const QString &path) {
         const QFileInfo info(path);

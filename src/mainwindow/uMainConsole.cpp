@@ -55,12 +55,6 @@
 
 namespace {
 
-void Status(const QString &text)
-{
-    if (FormStatus)
-        FormStatus->SetStatusMessage(text, true);
-}
-
 // The console launcher as the main window answers it: the program's message box and runner.
 class MainConsoleLaunchHost : public ConsoleLaunchHost {
 public:
@@ -402,7 +396,7 @@ void TFormMain::MenuCustomPlayReadUsageRulesClick(int system)
 
 void TFormMain::LoadConsoleSettings()
 {
-    Status(QStringLiteral("Loading console settings to RAM: games folders, image categories folders, emulators selections."));
+    SetStatusMessage(QStringLiteral("Loading console settings to RAM: games folders, image categories folders, emulators selections."));
     State.Console.VirtualDrive = LoadVirtualDriveSettings();
     LoadSystemGameFolders(State.Console);
     LoadSystemEmulators(State.Console);
@@ -523,7 +517,7 @@ bool TFormMain::CreateConsoleGamesLists(const QList<int> &systems, bool batch, b
             SetStatusType(SystemDisplayName(system) + QStringLiteral("\r\nCreate Games List"), false);
             ShowStatusWithTimer();
         };
-        run.StatusMessage = [](const QString &text) { Status(text); };
+        run.StatusMessage = [](const QString &text) { SetStatusMessage(text); };
         run.Progress = SetStatusProgressCount;
         run.KeepAlive = ThrottledEventPump();
         run.StatusClose = [this] {

@@ -45,12 +45,6 @@
 
 namespace {
 
-void Status(const QString &text)
-{
-    if (FormStatus)
-        FormStatus->SetStatusMessage(text, true);
-}
-
 // Copies a shipped default file over its working twin when the working file is missing or
 // empty; the copy's result is checked instead of waiting for the file system.
 bool RestoreDefaultTwin(const QString &file, const QString &twin)
@@ -163,7 +157,7 @@ void TFormMain::FormCreate()
     ShowMigrationFailures(MigrateConsoleFiles().FailedFiles);
     RemoveStaleStagingFolders();
 
-    Status(QStringLiteral("Initializing variables in RAM."));
+    SetStatusMessage(QStringLiteral("Initializing variables in RAM."));
     InitializeEmulatorVariables();
     if (!IsExistingFile(GetFavoritesFile())) {
         QFile favorites(GetFavoritesFile());
@@ -214,9 +208,9 @@ void TFormMain::FormShow()
         // the program's start, still works out where its option files are.
         LoadInterfaceIcons();
         ShowMameIniFailures(CheckMameIniFiles(State.Registry));
-        Status(QStringLiteral("Loading arcade folders to RAM."));
+        SetStatusMessage(QStringLiteral("Loading arcade folders to RAM."));
         ReadAllArcadeSystemPaths(State.Registry);
-        Status(QStringLiteral("Validating and updating arcade emulators version info."));
+        SetStatusMessage(QStringLiteral("Validating and updating arcade emulators version info."));
         const QList<int> changed = CheckEmulatorVersions(State.Registry);
         if (!changed.isEmpty())
             SaveEmulatorVersions(State.Registry, changed, GetEmulatorsIniFile());
@@ -279,7 +273,7 @@ void TFormMain::FormShow()
         }
         if (createArcadeLists) {
             LoadEmulatorsIni(State.Registry);
-            Status(QStringLiteral("Loading arcade folders to RAM."));
+            SetStatusMessage(QStringLiteral("Loading arcade folders to RAM."));
             ReadAllArcadeSystemPaths(State.Registry);
             for (int system = 1; system < ArcadeSystemCount; ++system)
                 CreateArcadeGamesListFirstRun(system);

@@ -22,12 +22,6 @@ bool IsAuto(const QString &text)
     return text.isEmpty() || text.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0;
 }
 
-QString MainName(const MameOptionEntry &entry)
-{
-    const char *space = std::strchr(entry.names, ' ');
-    return space ? QString::fromLatin1(entry.names, int(space - entry.names)) : QString::fromLatin1(entry.names);
-}
-
 bool IsReadOnlyExisting(const QString &file)
 {
     return IsReadOnlyFileW(file);
@@ -119,7 +113,7 @@ std::optional<QString> MameOptionValue(MameOptionsState &s, const MameOptionEntr
     if (compareMode)
         *compareMode = entry.kind == K::Float ? 1 : 0;
     const QString control = QString::fromLatin1(entry.control);
-    const QString name = MainName(entry);
+    const QString name = MameOptionMainName(entry);
     // A value the reader could not take is written back as the file had it, until it is changed.
     const auto kept = s.Kept.constFind(control);
     if (kept != s.Kept.constEnd() && s.Snapshot(control) == kept->shown && entry.kind != K::Screen)

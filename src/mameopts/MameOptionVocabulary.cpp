@@ -1,6 +1,7 @@
 #include "mameopts/MameOptionVocabulary.h"
 
 #include <QHash>
+#include <cstring>
 
 #include <deque>
 #include <string>
@@ -338,6 +339,12 @@ const MameOptionEntry *FindMameOption(QByteArrayView name)
     const auto &idx = Index();
     const auto it = idx.byName.constFind(name.toByteArray());
     return it == idx.byName.constEnd() ? nullptr : &MameOptionVocabulary()[size_t(*it)];
+}
+
+QString MameOptionMainName(const MameOptionEntry &entry)
+{
+    const char *space = std::strchr(entry.names, ' ');
+    return space ? QString::fromLatin1(entry.names, int(space - entry.names)) : QString::fromLatin1(entry.names);
 }
 
 QStringList MameOptionNames(const MameOptionEntry &entry)

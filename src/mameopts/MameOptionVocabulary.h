@@ -48,6 +48,8 @@ struct MameOptionEntry {
 const std::vector<MameOptionEntry> &MameOptionVocabulary();
 // The entry that a line's name belongs to (exact, case-sensitive); nullptr for unknown names.
 const MameOptionEntry *FindMameOption(QByteArrayView name);
+// The main name of an entry (its first).
+QString MameOptionMainName(const MameOptionEntry &entry);
 // All names of an entry.
 QStringList MameOptionNames(const MameOptionEntry &entry);
 // The entries that feed a control.

@@ -44,12 +44,6 @@ bool InRange(const QString &control, double value)
     return !gauge || (value >= gauge->min - 1e-9 && value <= gauge->max + 1e-9);
 }
 
-QString MainName(const MameOptionEntry &entry)
-{
-    const char *space = std::strchr(entry.names, ' ');
-    return space ? QString::fromLatin1(entry.names, int(space - entry.names)) : QString::fromLatin1(entry.names);
-}
-
 class Reader {
 public:
     Reader(MameOptionsState &state, bool folders) : s(state), folders(folders) {}
@@ -76,7 +70,7 @@ private:
 void Reader::Apply(const MameOptionEntry &entry, const QString &value)
 {
     const QString control = QString::fromLatin1(entry.control);
-    const QString name = MainName(entry);
+    const QString name = MameOptionMainName(entry);
     switch (entry.kind) {
     case K::Folder:
         if (folders) {

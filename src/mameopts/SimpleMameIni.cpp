@@ -73,7 +73,7 @@ const SimpleOption *FindSimple(QByteArrayView name)
 
 const int SampleRates[] = {11025, 22050, 44100, 48000, 96000, 192000};
 
-bool IsAuto(const QString &text) { return text.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0; }
+bool IsAutoWord(const QString &text) { return text.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0; }
 
 // The text the writer stores for one option of the simple editor.
 QString SimpleValue(const MameOptionsState &s, const SimpleOption &o, const SimpleMameOptions &options)
@@ -95,13 +95,13 @@ QString SimpleValue(const MameOptionsState &s, const SimpleOption &o, const Simp
     }
     case SimpleKind::Resolution: {
         const QString resolution = itemText("Resolution"), refresh = itemText("RefreshRate");
-        if (options.SeparateRefreshOption || IsAuto(refresh))
+        if (options.SeparateRefreshOption || IsAutoWord(refresh))
             return resolution;
-        return (IsAuto(resolution) ? QStringLiteral("0x0") : resolution) + QLatin1Char('@') + refresh;
+        return (IsAutoWord(resolution) ? QStringLiteral("0x0") : resolution) + QLatin1Char('@') + refresh;
     }
     case SimpleKind::Refresh: {
         const QString refresh = itemText("RefreshRate");
-        return IsAuto(refresh) ? QStringLiteral("0") : refresh;
+        return IsAutoWord(refresh) ? QStringLiteral("0") : refresh;
     }
     }
     return {};
@@ -156,7 +156,7 @@ void Apply(MameOptionsState &s, const SimpleOption &o, const QString &value, boo
     }
     case SimpleKind::Resolution: {
         QString resolution = value, refresh;
-        if (IsAuto(value)) {
+        if (IsAutoWord(value)) {
             resolution = QStringLiteral("auto");
             refresh = QStringLiteral("auto");
         } else if (!opt.SeparateRefreshOption) {

@@ -28,7 +28,7 @@ struct Bytes {
     quint32 B(qint64 offset) const { return quint8(data.at(qsizetype(offset))); }
 };
 
-QByteArray ReadAt(QFile &file, qint64 offset, qint64 length)
+QByteArray ReadBytesAt(QFile &file, qint64 offset, qint64 length)
 {
     if (offset < 0 || length <= 0 || !file.seek(offset))
         return QByteArray();
@@ -45,17 +45,17 @@ struct ResourceSection {
 std::optional<ResourceSection> LoadResourceSection(QFile &file)
 {
     bool ok = true;
-    const Bytes dos{ReadAt(file, 0, 64)};
+    const Bytes dos{ReadBytesAt(file, 0, 64)};
     if (!dos.Has(0, 64) || dos.U16(0, ok) != 0x5A4D)   // "MZ"
         return std::nullopt;
     const quint32 peOffset = dos.U32(0x3C, ok);
-    const Bytes pe{ReadAt(file, peOffset, 24)};
+    const Bytes pe{ReadBytesAt(file, peOffset, 24)};
     if (!pe.Has(0, 24) || pe.U32(0, ok) != 0x00004550)   // "PE\0\0"
         return std::nullopt;
     const quint32 sectionCount = pe.U16(6, ok);
     const quint32 optionalSize = pe.U16(20, ok);
     const qint64 optionalOffset = qint64(peOffset) + 24;
-    const Bytes opt{ReadAt(file, optionalOffset, optionalSize)};
+    const Bytes opt{ReadBytesAt(file, optionalOffset, optionalSize)};
     const quint32 magic = opt.U16(0, ok);
     const qint64 countOffset = magic == 0x10B ? 92 : magic == 0x20B ? 108 : -1;
     if (!ok || countOffset < 0 || opt.U32(countOffset, ok) < 3)
@@ -63,7 +63,7 @@ std::optional<ResourceSection> LoadResourceSection(QFile &file)
     const quint32 resourceRva = opt.U32(countOffset + 4 + 2 * 8, ok);
     if (!ok || resourceRva == 0)
         return std::nullopt;
-    const Bytes table{ReadAt(file, optionalOffset + optionalSize, qint64(sectionCount) * 40)};
+    const Bytes table{ReadBytesAt(file, optionalOffset + optionalSize, qint64(sectionCount) * 40)};
     for (quint32 i = 0; i < sectionCount; ++i) {
         const qint64 o = qint64(i) * 40;
         const quint32 virtualSize = table.U32(o + 8, ok), virtualAddress = table.U32(o + 12, ok);
@@ -75,7 +75,7 @@ std::optional<ResourceSection> LoadResourceSection(QFile &file)
             continue;
         if (rawSize > kMaxResourceSection)
             return std::nullopt;
-        ResourceSection section{Bytes{ReadAt(file, rawOffset, rawSize)}, resourceRva, virtualAddress};
+        ResourceSection section{Bytes{ReadBytesAt(file, rawOffset, rawSize)}, resourceRva, virtualAddress};
         return section;
     }
     return std::nullopt;

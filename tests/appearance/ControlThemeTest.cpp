@@ -8,6 +8,7 @@
 #include "appearance/TPanelEx.h"
 #include "appearance/ThemeSettings.h"
 #include "appearance/TShadowLabel.h"
+#include "common/ModeScopes.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -19,14 +20,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "../common/PixelContrast.h"
+#include "common/PixelContrast.h"
 
 namespace {
-struct NightGuard {
-    quint8 was = NightModeEnabled;
-    explicit NightGuard(int n) { NightModeEnabled = quint8(n); }
-    ~NightGuard() { NightModeEnabled = was; }
-};
 }
 
 TEST(ControlTheme, TopBarsAndHeadersOnRealControls)
@@ -35,7 +31,7 @@ TEST(ControlTheme, TopBarsAndHeadersOnRealControls)
     bar.SetColor1(0x123456);
     bar.SetColor2(0x654321);
     {
-        NightGuard g(1);
+        NightModeScope g(1);
         SetTopBarStatusColors(3, &bar, true);
         EXPECT_EQ(bar.Color1(), 0x123456u) << "kind 3 keeps colour 1";
         EXPECT_EQ(bar.Color2(), 0x272727u);
@@ -45,7 +41,7 @@ TEST(ControlTheme, TopBarsAndHeadersOnRealControls)
         EXPECT_TRUE(bar.updatesEnabled()) << "the canvas lock is released";
     }
     {
-        NightGuard g(0);
+        NightModeScope g(0);
         TPanelEx header, bottom;
         TShadowLabel title, info;
         header.SetColor1(0xABCDEF);
@@ -58,7 +54,7 @@ TEST(ControlTheme, TopBarsAndHeadersOnRealControls)
 
 TEST(ControlTheme, NightStylingOfADialogByClassAndName)
 {
-    NightGuard g(1);
+    NightModeScope g(1);
     QWidget form;
     auto *groupPanel = new TPanelEx(&form);
     groupPanel->setObjectName("OptionsGroupBox");
@@ -146,14 +142,14 @@ TEST(ControlTheme, SwitchingBackToLightRestoresAFormsLook)
     const Look light = look();
     NightModeColors profile;
     {
-        NightGuard g(0);
+        NightModeScope g(0);
         ApplyNightModeToForm(&form, &profile);
         expectSame(look(), light, "light styling of a form never styled for the night");
         EXPECT_FALSE(FormHasNightStyling(&form));
     }
     Look night;
     {
-        NightGuard g(1);
+        NightModeScope g(1);
         ApplyNightModeToForm(&form, &profile);
         night = look();
         EXPECT_TRUE(FormHasNightStyling(&form));
@@ -162,12 +158,12 @@ TEST(ControlTheme, SwitchingBackToLightRestoresAFormsLook)
         EXPECT_NE(night.lineEdit.color(QPalette::Base), light.lineEdit.color(QPalette::Base));
     }
     {
-        NightGuard g(0);
+        NightModeScope g(0);
         ApplyNightModeToForm(&form, &profile);
         expectSame(look(), light, "back to light");
     }
     {
-        NightGuard g(1);
+        NightModeScope g(1);
         ApplyNightModeToForm(&form, &profile);
         expectSame(look(), night, "night again");
     }
@@ -221,7 +217,7 @@ TEST(ControlTheme, OwnerDrawnComboKeepsADesignedRowHeight)
         {TComboBox2Ex::csDropDownList, false, 25, 25},
     };
     for (const Case &c : cases) {
-        NightGuard night(c.dark ? 1 : 0);
+        NightModeScope night(c.dark ? 1 : 0);
         TComboBox2Ex box;
         box.addItems({"Left", "Right"});
         box.SetStyle(c.style);
@@ -267,7 +263,7 @@ TEST(ControlTheme, LinkLabelsHoverInTheModesColours)
         QRgb hover;
     };
     for (const Case &c : {Case{0, qRgb(0, 0, 0x80), qRgb(0, 0, 0xFF)}, Case{1, qRgb(0xC0, 0xC0, 0xC0), qRgb(0xFF, 0xFB, 0xF0)}}) {
-        NightGuard mode(c.night);
+        NightModeScope mode(c.night);
         QLabel label(QStringLiteral("<a href=\"https://example.org/\">history.dat</a>"));
         QFont big = label.font();
         big.setPointSize(20);

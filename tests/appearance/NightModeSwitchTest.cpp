@@ -31,9 +31,9 @@ struct FakeMainWindow : MainWindowTheme {
     void FocusGamesList() override { calls << "focus"; }
 };
 
-struct NightGuard {
+struct NightPaletteGuard {
     quint8 was = NightModeEnabled;
-    ~NightGuard() { NightModeEnabled = was; ApplyApplicationPalette(was); }
+    ~NightPaletteGuard() { NightModeEnabled = was; ApplyApplicationPalette(was); }
 };
 
 ThemeSettings DistinctSettings()
@@ -83,7 +83,7 @@ TEST(NightModeSwitch, EachModeTakesItsOwnSet)
 
 TEST(NightModeSwitch, MenuTogglesAndRestoresTheWindow)
 {
-    NightGuard guard;
+    NightPaletteGuard guard;
     const ThemeSettings s = DistinctSettings();
     FakeMainWindow window;
 
@@ -114,7 +114,7 @@ TEST(NightModeSwitch, MenuTogglesAndRestoresTheWindow)
 
 TEST(NightModeSwitch, StartupWritesTheDefaultProfileAndShutdownSavesByMode)
 {
-    NightGuard guard;
+    NightPaletteGuard guard;
     QTemporaryDir dir;
     const QString saved = ProgramFolder;
     ProgramFolder = dir.path() + "/";

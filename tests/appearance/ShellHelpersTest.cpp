@@ -1,6 +1,7 @@
 #include "appearance/TImageList.h"
 #include "appearance/ShellHelpers.h"
 #include "platform/PeIcons.h"
+#include "common/TestFiles.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -161,13 +162,6 @@ QByteArray Group(const QList<std::pair<int, int>> &entries, const QList<QByteArr
         U16(g, quint32(entries[i].second));
     }
     return g;
-}
-
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
 }
 
 }   // namespace

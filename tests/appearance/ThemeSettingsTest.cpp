@@ -1,6 +1,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "appearance/ThemeSettings.h"
+#include "common/TestFiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -8,18 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void WriteAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
 // Changes every value of a saved file to another valid one: numbers step by one (switches flip),
 // texts get a suffix. Loading it and saving again must give the same text if every key is read.
 QByteArray ChangeEveryValue(const QByteArray &text)
@@ -47,12 +36,12 @@ void CheckEveryKeyRoundTrips(const char *what, Load load, Save save, Text text)
     QTemporaryDir dir;
     const QString path = dir.filePath("colours.ini");
     const QByteArray changed = ChangeEveryValue(text(Set()));
-    WriteAll(path, changed);
+    WriteFile(path, changed);
     Set set;
     ASSERT_TRUE(load(set, path)) << what;
     EXPECT_FALSE(set == Set()) << what;
     EXPECT_TRUE(save(set, path).Ok()) << what;
-    EXPECT_EQ(ReadAll(path), changed) << what << ": a key is not read back as written";
+    EXPECT_EQ(ReadFile(path), changed) << what << ": a key is not read back as written";
 }
 }
 
@@ -103,7 +92,7 @@ TEST(ThemeSettings, MissingAndDamagedValuesReadAsDefaults)
 {
     QTemporaryDir dir;
     const QString night = dir.filePath("night.ini");
-    WriteAll(night, "[ToolBar]\r\nBackgroundTopColor=abc\r\nGradientBar=x\r\n"
+    WriteFile(night, "[ToolBar]\r\nBackgroundTopColor=abc\r\nGradientBar=x\r\n"
                     "[Images]\r\nHintBox_Opacity=999\r\nHintBox_Position=0\r\n"
                     "[GamesListHeader]\r\nFontSize=-3\r\nFontType=255\r\nFontName=\r\n"
                     "[GameDocuments]\r\nFontSize=5000\r\nBackgroundColor=-16777211\r\nBorderColor=536870911\r\n");
@@ -124,7 +113,7 @@ TEST(ThemeSettings, MissingAndDamagedValuesReadAsDefaults)
     EXPECT_EQ(n.NightModeCheckBoxRadioButtonProfile, "Night Mode 1 Black");
 
     const QString light = dir.filePath("lightmode.ini");
-    WriteAll(light, "[GamesListSplitter]\r\nGamesListSplitterStyle=99\r\n[Images]\r\nSplitterStyle=17\r\n");
+    WriteFile(light, "[GamesListSplitter]\r\nGamesListSplitterStyle=99\r\n[Images]\r\nSplitterStyle=17\r\n");
     LightModeColors l;
     ASSERT_TRUE(LoadLightModeColors(l, light));
     EXPECT_EQ(l.GamesListSplitterStyleSelector, 6) << "a style index out of range reads as the default";
@@ -136,7 +125,7 @@ TEST(ThemeSettings, MissingAndDamagedValuesReadAsDefaults)
 
     LightModeColors untouched;
     untouched.ToolBarBkTopColor = 0x010203;
-    WriteAll(light, "");
+    WriteFile(light, "");
     EXPECT_FALSE(LoadLightModeColors(untouched, light)) << "an empty file keeps the built-in values";
     EXPECT_FALSE(LoadNightModeProfile(n, dir.filePath("missing.ini")));
     EXPECT_EQ(untouched.ToolBarBkTopColor, 0x010203u);
@@ -147,20 +136,20 @@ TEST(ThemeSettings, SavingDropsForeignKeysKeepsReadOnlyFilesAndReportsFailures)
     QTemporaryDir dir;
     const QString path = dir.filePath("nightmode/Mine.ini");
     QDir().mkpath(dir.filePath("nightmode"));
-    WriteAll(path, "[Foreign]\r\nKey=1\r\n[ToolBar]\r\nOdd=2\r\n");
+    WriteFile(path, "[Foreign]\r\nKey=1\r\n[ToolBar]\r\nOdd=2\r\n");
     ASSERT_TRUE(SaveNightModeProfile(NightModeColors(), path).Ok());
-    EXPECT_EQ(ReadAll(path), NightModeProfileText(NightModeColors()));
+    EXPECT_EQ(ReadFile(path), NightModeProfileText(NightModeColors()));
 
     const QByteArray before = "[ToolBar]\r\nGradientBar=0\r\n";
-    WriteAll(path, before);
+    WriteFile(path, before);
     QFile::setPermissions(path, QFileDevice::ReadOwner);
     if (IniFile::IsReadOnly(path)) {   // root ignores permission bits
         EXPECT_EQ(SaveNightModeProfile(NightModeColors(), path).outcome, ThemeSaveResult::ReadOnly);
-        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_EQ(ReadFile(path), before);
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    WriteAll(dir.filePath("plainfile"), "x");
+    WriteFile(dir.filePath("plainfile"), "x");
     const ThemeSaveResult failed = SaveLightModeColors(LightModeColors(), dir.filePath("plainfile/lightmode.ini"));
     EXPECT_EQ(failed.outcome, ThemeSaveResult::Failed);
     EXPECT_TRUE(failed.errorText.contains("lightmode.ini"));

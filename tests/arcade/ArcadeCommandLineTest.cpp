@@ -1,6 +1,7 @@
 #include "arcade/ArcadeCommandLine.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
 #include "core/CommandLine.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,15 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-void Write(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace arcade_command_line_test {
 
 struct FakeServices : ArcadeCommandServices {
     QString sidePanel, stored, chosen, consoleStored, consoleFile, mediaSwitch, rom;
@@ -61,8 +56,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ArcadeCommandLineTest, MameArcadeGames)
 {
     FakeServices s;
@@ -72,8 +65,8 @@ TEST_F(ArcadeCommandLineTest, MameArcadeGames)
     EXPECT_EQ(b.command.workingFolder, "/emu/mame/") << "runs in the emulator's folder";
     EXPECT_EQ(b.command.arguments, QStringList{"pacman"});
 
-    Write(arcade + "custom_params/mame/galaga.txt", "custom_params= -cheat  -skip_gameinfo \r\n");
-    Write(arcade + "custom_params/mame/puckman.txt", "custom_params=-cfg_directory \"cfg/<game> x\" -nvram_directory <game>\n");
+    WriteFile(arcade + "custom_params/mame/galaga.txt", "custom_params= -cheat  -skip_gameinfo \r\n");
+    WriteFile(arcade + "custom_params/mame/puckman.txt", "custom_params=-cfg_directory \"cfg/<game> x\" -nvram_directory <game>\n");
     ArcadeGameInfo clone = Game(1, "pacmanf");
     clone.parent = "puckman";
     struct Case {
@@ -112,7 +105,7 @@ TEST_F(ArcadeCommandLineTest, SoftwareListGames)
 
     // Custom parameters starting with a machine and holding "<game>".
     FakeServices c;
-    Write(arcade + "custom_params/mame/nes/smb.txt", "custom_params=nespal -cart <game> -window\n");
+    WriteFile(arcade + "custom_params/mame/nes/smb.txt", "custom_params=nespal -cart <game> -window\n");
     b = Build(smb, c);
     EXPECT_EQ(b.machine, "nespal");
     EXPECT_EQ(b.command.arguments,
@@ -122,11 +115,11 @@ TEST_F(ArcadeCommandLineTest, SoftwareListGames)
     // A command already ending in "-cart" gets no second "-cart1"; the set name follows.
     ArcadeGameInfo duck = smb;
     duck.setName = "duckhunt";
-    Write(arcade + "custom_params/mame/nes/duckhunt.txt", "custom_params=nes -cart\n");
+    WriteFile(arcade + "custom_params/mame/nes/duckhunt.txt", "custom_params=nes -cart\n");
     EXPECT_EQ(Build(duck, c).command.arguments.mid(0, 3), (QStringList{"nes", "-cart", "duckhunt"}));
     ArcadeGameInfo other = smb;
     other.setName = "zelda";
-    Write(arcade + "custom_params/mame/nes/zelda.txt", "custom_params=-window\n");
+    WriteFile(arcade + "custom_params/mame/nes/zelda.txt", "custom_params=-window\n");
     c.stored = "nes";
     EXPECT_EQ(Build(other, c).command.arguments.mid(0, 4), (QStringList{"nes", "-window", "-cart1", "zelda"}));
 
@@ -176,13 +169,13 @@ TEST_F(ArcadeCommandLineTest, OtherEmulators)
     EXPECT_TRUE(Build(Game(4, "x"), s, "/emu/demul/demul").demulSystemNameBlank);
 
     // Daphne: set name then the settings file's switches.
-    Write(arcade + "emulator_ini/daphne_zv.ini", "[General]\nLaserdiscType=pioneer\nNoCreateLogFile=0\n");
+    WriteFile(arcade + "emulator_ini/daphne_zv.ini", "[General]\nLaserdiscType=pioneer\nNoCreateLogFile=0\n");
     EXPECT_EQ(Build(Game(3, "lair"), s, "/emu/daphne/daphne").command.arguments, (QStringList{"lair", "pioneer"}));
 
     // Supermodel: options then the ROM archive.
     EXPECT_EQ(Build(Game(2, "scud"), s, "/emu/sm/supermodel").stop, ArcadeCommandStop::SupermodelRomMissing);
     s.rom = "/roms/model3/";
-    Write(arcade + "emulator_ini/supermodel_ini/supermodel.ini", "[Video]\nFullScreen=1\nResolution=auto\n[Emulation]\nPowerPCFrequency=5\n");
+    WriteFile(arcade + "emulator_ini/supermodel_ini/supermodel.ini", "[Video]\nFullScreen=1\nResolution=auto\n[Emulation]\nPowerPCFrequency=5\n");
     ArcadeCommandBuild b = Build(Game(2, "scud"), s, "/emu/sm/supermodel");
     EXPECT_TRUE(b.customSettingsTitle);
     EXPECT_EQ(b.command.arguments,
@@ -201,19 +194,19 @@ TEST_F(ArcadeCommandLineTest, ZincArgumentFileChoice)
     g.zincNumber = 12;
 
     const QString cfg = arcade + "emulator_ini/zinc_cfg/";
-    Write(cfg + "zinc_zv.cfg", "");
+    WriteFile(cfg + "zinc_zv.cfg", "");
     ArcadeCommandBuild b = Build(g, s, "/emu/zinc/zinc");
     EXPECT_EQ(b.command.arguments, QStringList{"12"}) << "an empty default file gives no config switch, no ROM folder";
     EXPECT_FALSE(b.customSettingsTitle);
     EXPECT_TRUE(b.zincRomMissing);
 
     s.rom = "/roms/zinc/";
-    Write(cfg + "zinc_zv.cfg", "--use-sound=no\n");
+    WriteFile(cfg + "zinc_zv.cfg", "--use-sound=no\n");
     EXPECT_EQ(Build(g, s, "/emu/zinc/zinc").command.arguments,
               (QStringList{"12", "--use-config-file=" + cfg + "zinc_zv.cfg", "--roms-directory=/roms/zinc/"}));
-    Write(cfg + "sfex.cfg", "--rotate=1\n");
+    WriteFile(cfg + "sfex.cfg", "--rotate=1\n");
     EXPECT_EQ(Build(g, s, "/emu/zinc/zinc").command.arguments.at(1), "--use-config-file=" + cfg + "sfex.cfg");
-    Write(cfg + "zn.cfg", "--rotate=2\n");
+    WriteFile(cfg + "zn.cfg", "--rotate=2\n");
     b = Build(g, s, "/emu/zinc/zinc");
     EXPECT_EQ(b.command.arguments.at(1), "--use-config-file=" + cfg + "zn.cfg") << "the driver's file comes first";
     EXPECT_TRUE(b.customSettingsTitle);
@@ -255,8 +248,6 @@ TEST(ArcadeCommandText, ShownTextSplitsBack)
     EXPECT_EQ(SplitCommandLine(CommandDisplayText(c)).mid(1), c.arguments);
 }
 
-namespace {
-
 // The media of a few MAME 0.251 machines as their machine list reports them.
 struct MediaServices : FakeServices {
     QMap<QString, QByteArray> media{
@@ -276,8 +267,6 @@ struct MediaServices : FakeServices {
     }
     MultiSlotChoice SelectMultiSlotGames(int, const QString &) override { return slots; }
 };
-
-} // namespace
 
 TEST_F(ArcadeCommandLineTest, MediaSwitchesAreTheMachinesOwn)
 {
@@ -359,3 +348,5 @@ TEST_F(ArcadeCommandLineTest, MultiSlotRunsTakeTheMachinesCartridgeSlots)
     EXPECT_EQ(b.missingMedium, "-cart1");
     EXPECT_TRUE(b.machineMedia.isEmpty());
 }
+
+}  // namespace arcade_command_line_test

@@ -1,5 +1,6 @@
 #include "arcade/ArcadeEmulatorsIni.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 
 #include "core/IniFile.h"
 
@@ -9,20 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Write(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
-
-QByteArray Read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Probe {
     QStringList probed;
@@ -45,11 +32,11 @@ TEST(ArcadeEmulatorsIni, OnlySupermodelSet)
 {
     QTemporaryDir dir;
     const QString ini = dir.filePath("arcade/emulators.ini");
-    Write(ini, "[MAME]\r\nemu_FileName=/gone/mame\r\nemu_VersionInfo=MAME v0.200\r\nemu_DateTime=5\r\nemu_Build=0.200\r\n"
+    WriteFile(ini, "[MAME]\r\nemu_FileName=/gone/mame\r\nemu_VersionInfo=MAME v0.200\r\nemu_DateTime=5\r\nemu_Build=0.200\r\n"
                "emu_ListXML=1\r\nemu_AlterMAMEFile=/gone/old\r\nemu_AlterMAMEVersion=x\r\nemu_AlterMAMEDateTime=1\r\n"
                "emu_AlterMAMEBuild=0.1\r\nother=kept\r\n\r\n[ZiNc]\r\nroms_path=roms\r\nemu_FileName=/gone/zinc\r\n\r\n");
     const QString supermodel = dir.filePath("sm/supermodel");
-    Write(supermodel, "x");
+    WriteFile(supermodel, "x");
     ArcadeEmulatorsCopy original;
     original.file[1] = "/gone/mame";
     original.alterFile[1] = "/gone/old";
@@ -73,10 +60,10 @@ TEST(ArcadeEmulatorsIni, UnchangedEntriesKeepTheirKeys)
     const QString ini = dir.filePath("emulators.ini");
     const QString mame = dir.filePath("mame/mame"), dice = dir.filePath("dice/dice"), alt = dir.filePath("alt/mame0200");
     for (const QString &f : {mame, dice, alt})
-        Write(f, "x");
+        WriteFile(f, "x");
     const QByteArray stored = "[MAME]\r\nemu_FileName=" + mame.toUtf8() + "\r\nemu_VersionInfo=MAME v0.251 (stored)\r\n"
                               "emu_DateTime=77\r\nemu_Build=0.251\r\n\r\n";
-    Write(ini, stored);
+    WriteFile(ini, stored);
     ArcadeEmulatorsCopy original;
     original.file[1] = mame;
     original.version[1] = "MAME v0.251 (stored)";
@@ -86,7 +73,7 @@ TEST(ArcadeEmulatorsIni, UnchangedEntriesKeepTheirKeys)
     Probe probe;
     ArcadeEmulatorsCopy same = original;
     EXPECT_FALSE(SaveArcadeEmulatorsSetup(same, original, ini, probe.Hooks()).changed);
-    EXPECT_EQ(Read(ini), stored) << "nothing changed: the file is not rewritten";
+    EXPECT_EQ(ReadFile(ini), stored) << "nothing changed: the file is not rewritten";
     EXPECT_TRUE(probe.probed.isEmpty()) << "an unchanged emulator is not probed again";
 
     ArcadeEmulatorsCopy edited = original;
@@ -108,7 +95,7 @@ TEST(ArcadeEmulatorsIni, UnchangedEntriesKeepTheirKeys)
     probe.probed.clear();
     ArcadeEmulatorsCopy again = edited;
     const QString mame2 = dir.filePath("mame2/mame");
-    Write(mame2, "x");
+    WriteFile(mame2, "x");
     again.file[1] = mame2;
     SaveArcadeEmulatorsSetup(again, edited, ini, probe.Hooks());
     EXPECT_EQ(probe.probed, (QStringList{"ini:mame", "mame"}));
@@ -120,7 +107,7 @@ TEST(ArcadeEmulatorsIni, ReadOnlyFileUntouched)
     QTemporaryDir dir;
     const QString ini = dir.filePath("emulators.ini");
     const QByteArray stored = "[DICE]\r\nemu_FileName=/gone/dice\r\n\r\n";
-    Write(ini, stored);
+    WriteFile(ini, stored);
     QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadUser);
     ArcadeEmulatorsCopy original, edited;
     original.file[6] = edited.file[6] = "/gone/dice";
@@ -129,7 +116,7 @@ TEST(ArcadeEmulatorsIni, ReadOnlyFileUntouched)
     EXPECT_TRUE(r.changed);
     EXPECT_TRUE(r.readOnly);
     EXPECT_FALSE(r.written);
-    EXPECT_EQ(Read(ini), stored);
+    EXPECT_EQ(ReadFile(ini), stored);
     QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -137,7 +124,7 @@ TEST(ArcadeEmulatorsIni, RegistryCopyRoundTrip)
 {
     QTemporaryDir dir;
     const QString alt = dir.filePath("alt");
-    Write(alt, "x");
+    WriteFile(alt, "x");
     ArcadeEmulatorRegistry reg;
     reg.EmulatorFile[0] = "side panel machine";
     reg.EmulatorFile[3] = "/emu/daphne";

@@ -1,5 +1,6 @@
 #include "arcade/ArcadeLauncher.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,18 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-void Write(const QString &path, const QByteArray &text, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-    f.close();
-    if (executable)
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-}
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace arcade_launcher_test {
 
 // Records what a run asked of the window; the process results come from a script of codes.
 struct FakeHost : ArcadeLaunchHost {
@@ -66,7 +58,7 @@ protected:
         alter1 = dir.filePath("alt1/mame0250");
         alter2 = dir.filePath("alt2/mame0240");
         for (const QString &f : {mame, alter1, alter2})
-            Write(f, "#!/bin/sh\n", true);
+            WriteExecutable(f, "#!/bin/sh\n");
         emus.file[1] = mame;
         emus.version[1] = "MAME v0.251";
         emus.alterFile[1] = alter1;
@@ -85,7 +77,7 @@ protected:
     }
 };
 
-ArcadeGameInfo Game(int system, const QString &set)
+ArcadeGameInfo LauncherGame(int system, const QString &set)
 {
     ArcadeGameInfo g;
     g.arcadeSystem = system;
@@ -93,8 +85,6 @@ ArcadeGameInfo Game(int system, const QString &set)
     g.title = set + " title";
     return g;
 }
-
-} // namespace
 
 TEST_F(ArcadeLauncherTest, RetryWithAlternativeBuilds)
 {
@@ -124,7 +114,7 @@ TEST_F(ArcadeLauncherTest, RetryWithAlternativeBuilds)
         host.exitCodes = c.codes;
         settings.autoRunAlterMame1 = c.arm1;
         settings.autoRunAlterMame2 = c.arm2;
-        const ArcadeRunResult r = Run(host, Game(1, "pacman"), c.alter);
+        const ArcadeRunResult r = Run(host, LauncherGame(1, "pacman"), c.alter);
         QStringList programs;
         for (const ArcadeCommand &cmd : host.runs) {
             programs << QDir(dir.path()).relativeFilePath(cmd.program);
@@ -150,7 +140,7 @@ TEST_F(ArcadeLauncherTest, ExitCodes)
     {
         FakeHost host;   // exit 1 reported, whatever the console launchers' preference says
         host.exitCodes = {1};
-        Run(host, Game(1, "pacman"));
+        Run(host, LauncherGame(1, "pacman"));
         ASSERT_EQ(host.messages.size(), 1);
         EXPECT_TRUE(host.messages[0].PlainText().contains("\r\nError 1: Failed validity checks."));
         EXPECT_FALSE(host.messages[0].yesNo) << "a single Close";
@@ -159,7 +149,7 @@ TEST_F(ArcadeLauncherTest, ExitCodes)
     {
         FakeHost host;   // MAME's "game does not exist" ends in the report: not a play
         host.exitCodes = {5};
-        const ArcadeRunResult r = Run(host, Game(1, "pacman"));
+        const ArcadeRunResult r = Run(host, LauncherGame(1, "pacman"));
         EXPECT_EQ(r.exitCode, 5);
         EXPECT_EQ(host.messages.size(), 1);
         EXPECT_FALSE(r.playRecorded);
@@ -170,7 +160,7 @@ TEST_F(ArcadeLauncherTest, ExitCodes)
         FakeHost host;   // exit 2: the details sheet is offered; No closes the box only
         host.exitCodes = {2};
         host.answers = {7};
-        Run(host, Game(1, "pacman"));
+        Run(host, LauncherGame(1, "pacman"));
         ASSERT_EQ(host.messages.size(), 1);
         EXPECT_TRUE(host.messages[0].yesNo);
         EXPECT_EQ(host.messages[0].caption, "Error: Run Game - MAME");
@@ -180,7 +170,7 @@ TEST_F(ArcadeLauncherTest, ExitCodes)
     {
         FakeHost host;   // a start failure: reported by the runner, no play, no success
         host.exitCodes = {ArcadeRunStartFailed};
-        const ArcadeRunResult r = Run(host, Game(1, "pacman"));
+        const ArcadeRunResult r = Run(host, LauncherGame(1, "pacman"));
         EXPECT_EQ(r.exitCode, ArcadeRunStartFailed);
         EXPECT_FALSE(r.playRecorded);
         EXPECT_EQ(host.plays, 0);
@@ -191,7 +181,7 @@ TEST_F(ArcadeLauncherTest, ExitCodes)
         FakeHost host;   // a start failure is a failure: the armed retry still runs
         settings.autoRunAlterMame1 = true;
         host.exitCodes = {ArcadeRunStartFailed, 0};
-        const ArcadeRunResult r = Run(host, Game(1, "pacman"));
+        const ArcadeRunResult r = Run(host, LauncherGame(1, "pacman"));
         EXPECT_EQ(host.runs.size(), 2);
         EXPECT_EQ(host.plays, 1);
         EXPECT_TRUE(host.AllText().contains("Error -1: The emulator could not be started."));
@@ -200,7 +190,7 @@ TEST_F(ArcadeLauncherTest, ExitCodes)
 
 TEST_F(ArcadeLauncherTest, ArmingAndChecks)
 {
-    ArcadeGameInfo sl = Game(1, "smb");
+    ArcadeGameInfo sl = LauncherGame(1, "smb");
     sl.softwareList = "nes";
     struct Case {
         const char *what;
@@ -216,17 +206,17 @@ TEST_F(ArcadeLauncherTest, ArmingAndChecks)
     };
     for (const Case &c : cases) {
         const QString file = dir.filePath("alts/" + c.alterName);
-        Write(file, "#!/bin/sh\n", true);
+        WriteExecutable(file, "#!/bin/sh\n");
         emus.alterFile[1] = file;
         emus.alterBuild[1] = c.build;
         EXPECT_EQ(PrepareAlterMAME(1, sl, -1, emus, settings).retryArmed, c.armed) << c.what;
-        EXPECT_TRUE(PrepareAlterMAME(1, Game(1, "pacman"), -1, emus, settings).retryArmed) << c.what << " (arcade game)";
+        EXPECT_TRUE(PrepareAlterMAME(1, LauncherGame(1, "pacman"), -1, emus, settings).retryArmed) << c.what << " (arcade game)";
     }
-    EXPECT_FALSE(PrepareAlterMAME(1, Game(2, "scud"), -1, emus, settings).usable) << "only MAME uses AlterMAME";
+    EXPECT_FALSE(PrepareAlterMAME(1, LauncherGame(2, "scud"), -1, emus, settings).usable) << "only MAME uses AlterMAME";
 
     FakeHost host;   // AlterMAME on a Supermodel game
     emus.file[2] = mame;
-    Run(host, Game(2, "scud"), 1);
+    Run(host, LauncherGame(2, "scud"), 1);
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_EQ(host.messages[0].PlainText(),
               "    Cannot execute because the emulator file is not found. Please go to Arcade Emulator Setup screen and make sure the selected AlterMAME exists.");
@@ -234,14 +224,14 @@ TEST_F(ArcadeLauncherTest, ArmingAndChecks)
 
     FakeHost blank;
     emus.file[6].clear();
-    Run(blank, Game(6, "pong"));
+    Run(blank, LauncherGame(6, "pong"));
     ASSERT_EQ(blank.messages.size(), 1);
     EXPECT_TRUE(blank.messages[0].PlainText().contains("emulator file is blank."));
     EXPECT_EQ(blank.messages[0].caption, "Error: Run Game - DICE: Discrete Integrated Circuit Emulator");
 
     FakeHost demul;
     emus.file[4] = mame;
-    ArcadeGameInfo bios = Game(4, "naomi");
+    ArcadeGameInfo bios = LauncherGame(4, "naomi");
     bios.iconType = 18;
     Run(demul, bios);
     ASSERT_EQ(demul.messages.size(), 1);
@@ -251,7 +241,7 @@ TEST_F(ArcadeLauncherTest, ArmingAndChecks)
 TEST_F(ArcadeLauncherTest, ConfirmationBox)
 {
     settings.confirmRun = true;
-    ArcadeGameInfo g = Game(1, "pacman");
+    ArcadeGameInfo g = LauncherGame(1, "pacman");
     g.availability = 1;
     FakeHost host;
     host.answers = {7};
@@ -272,7 +262,7 @@ TEST_F(ArcadeLauncherTest, ConfirmationBox)
     settings.confirmRun = false;
     emus.file[4] = mame;
     FakeHost demul;
-    Run(demul, Game(4, "x"));
+    Run(demul, LauncherGame(4, "x"));
     ASSERT_EQ(demul.messages.size(), 1);
     EXPECT_TRUE(demul.messages[0].PlainText().contains("The system name is blank"));
     EXPECT_TRUE(demul.runs.isEmpty());
@@ -305,8 +295,8 @@ protected:
     QString Emulator(const QString &relative)
     {
         const QString path = dir.filePath(relative);
-        Write(path, "#!/bin/sh\nout=\"$(dirname \"$0\")/args.txt\"\npwd > \"$out\"\n"
-                    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\nexit 0\n", true);
+        WriteExecutable(path, "#!/bin/sh\nout=\"$(dirname \"$0\")/args.txt\"\npwd > \"$out\"\n"
+                    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\nexit 0\n");
         return path;
     }
     QStringList Recorded(const QString &emulator)
@@ -329,32 +319,32 @@ TEST_F(FakeEmulatorTest, EveryKindOfItem)
     for (int s = 1; s <= 8; ++s)
         emus.file[size_t(s)] = Emulator(names[s]);
     emus.version[4] = "Demul: Sega Emulator v0.7 (x)";
-    Write(arcade + "emulator_ini/supermodel_ini/supermodel.ini", "[Video]\nResolution=800x600\n[Emulation]\nPowerPCFrequency=5\n");
-    Write(arcade + "emulator_ini/supermodel_ini/scud.ini", "[Audio]\nDisableSound=1\n");
-    Write(arcade + "emulator_ini/daphne_zv.ini", "[General]\nLaserdiscType=vldp\nNoCreateLogFile=1\n[Video]\nFullScreen=1\n");
-    Write(arcade + "emulator_ini/zinc_cfg/zn.cfg", "--use-sound=no\n");
+    WriteFile(arcade + "emulator_ini/supermodel_ini/supermodel.ini", "[Video]\nResolution=800x600\n[Emulation]\nPowerPCFrequency=5\n");
+    WriteFile(arcade + "emulator_ini/supermodel_ini/scud.ini", "[Audio]\nDisableSound=1\n");
+    WriteFile(arcade + "emulator_ini/daphne_zv.ini", "[General]\nLaserdiscType=vldp\nNoCreateLogFile=1\n[Video]\nFullScreen=1\n");
+    WriteFile(arcade + "emulator_ini/zinc_cfg/zn.cfg", "--use-sound=no\n");
     const QString roms = dir.path() + "/roms dir/";
 
-    ArcadeGameInfo sl = Game(1, "smb");
+    ArcadeGameInfo sl = LauncherGame(1, "smb");
     sl.softwareList = "nes";
     sl.media = "cart1";
-    ArcadeGameInfo naomi = Game(4, "mvsc2");
+    ArcadeGameInfo naomi = LauncherGame(4, "mvsc2");
     naomi.driver = "naomi.c";
-    ArcadeGameInfo zinc = Game(8, "sfex");
+    ArcadeGameInfo zinc = LauncherGame(8, "sfex");
     zinc.driver = "zn.c";
     zinc.zincNumber = 3;
     struct Case {
         ArcadeGameInfo game;
         QStringList expected;
     } cases[] = {
-        {Game(1, "pacman"), {"pacman"}},
-        {Game(5, "sf2h13"), {"sf2h13"}},
+        {LauncherGame(1, "pacman"), {"pacman"}},
+        {LauncherGame(5, "sf2h13"), {"sf2h13"}},
         {sl, {"nes", "-cart1", "smb", "-statename", "nes/nes/smb", "-snapname", "nes/smb/%i"}},
-        {Game(2, "scud"), {"-res=800,600", "-new3d", "-quad-rendering", "-no-sound", roms + "scud.zip"}},
-        {Game(3, "lair"), {"lair", "vldp", "-fullscreen", "-nolog"}},
+        {LauncherGame(2, "scud"), {"-res=800,600", "-new3d", "-quad-rendering", "-no-sound", roms + "scud.zip"}},
+        {LauncherGame(3, "lair"), {"lair", "vldp", "-fullscreen", "-nolog"}},
         {naomi, {"-run=naomi", "-rom=mvsc2"}},
-        {Game(6, "attack2"), {"attack"}},
-        {Game(7, "daytona"), {"daytona"}},
+        {LauncherGame(6, "attack2"), {"attack"}},
+        {LauncherGame(7, "daytona"), {"daytona"}},
         {zinc, {"3", "--use-config-file=" + arcade + "emulator_ini/zinc_cfg/zn.cfg", "--roms-directory=" + roms}},
     };
     for (const Case &c : cases) {
@@ -377,7 +367,7 @@ TEST_F(FakeEmulatorTest, EveryKindOfItem)
     ProcessHost host;
     host.rom = roms;
     ArcadeRunRequest r;
-    r.game = Game(2, "scud");
+    r.game = LauncherGame(2, "scud");
     r.arcadeFolder = arcade;
     ArcadeRunSettings settings;
     settings.confirmRun = false;
@@ -397,19 +387,19 @@ TEST_F(FakeEmulatorTest, CustomParametersLookupOrder)
     ArcadeRunSettings settings;
     settings.confirmRun = false;
 
-    ArcadeGameInfo clone = Game(1, "pacmanf");
+    ArcadeGameInfo clone = LauncherGame(1, "pacmanf");
     clone.parent = "puckman";
-    Write(params + "pacmanf.txt", "custom_params=-autoboot_command \"LOAD\\\"ARTHUR\\\",8\\n RUN\\n\"\r\n");
-    Write(params + "puckman.txt", "custom_params=-cheat\r\n");
-    ArcadeGameInfo smbj = Game(1, "smbj");
+    WriteFile(params + "pacmanf.txt", "custom_params=-autoboot_command \"LOAD\\\"ARTHUR\\\",8\\n RUN\\n\"\r\n");
+    WriteFile(params + "puckman.txt", "custom_params=-cheat\r\n");
+    ArcadeGameInfo smbj = LauncherGame(1, "smbj");
     smbj.parent = "smb";
     smbj.softwareList = "nes";
     smbj.media = "cart";
-    Write(params + "nes/smbj.txt", "custom_params=-window\r\n");
-    Write(params + "nes/smb.txt", "custom_params=-nowindow\r\n");
-    Write(params + "nes/nes.txt", "custom_params=-sound none\r\n");
-    Write(params + "nes.txt", "custom_params=-speed 2\r\n");
-    Write(params + "smbj.txt", "custom_params=-not_this_one\r\n");
+    WriteFile(params + "nes/smbj.txt", "custom_params=-window\r\n");
+    WriteFile(params + "nes/smb.txt", "custom_params=-nowindow\r\n");
+    WriteFile(params + "nes/nes.txt", "custom_params=-sound none\r\n");
+    WriteFile(params + "nes.txt", "custom_params=-speed 2\r\n");
+    WriteFile(params + "smbj.txt", "custom_params=-not_this_one\r\n");
 
     struct Step {
         ArcadeGameInfo game;
@@ -446,7 +436,7 @@ TEST_F(FakeEmulatorTest, DebianMameReportsMissingFiles)
     QDir().mkpath(dir.path() + "/emptyroms");
     QDir().mkpath(dir.path() + "/home");
     // The user's parameters point MAME at an empty ROM folder and keep it off the screen.
-    Write(arcade + "custom_params/mame/pacman.txt",
+    WriteFile(arcade + "custom_params/mame/pacman.txt",
           "custom_params=-rompath \"" + dir.path().toUtf8() + "/emptyroms\" -video none -sound none -nomouse\n");
     ArcadeRunEmulators emus;
     emus.file[1] = mame;
@@ -456,7 +446,7 @@ TEST_F(FakeEmulatorTest, DebianMameReportsMissingFiles)
     ProcessHost host;
     host.answers = {7};
     ArcadeRunRequest r;
-    r.game = Game(1, "pacman");
+    r.game = LauncherGame(1, "pacman");
     r.arcadeFolder = arcade;
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", (dir.path() + "/home").toUtf8());
@@ -471,3 +461,5 @@ TEST_F(FakeEmulatorTest, DebianMameReportsMissingFiles)
     EXPECT_TRUE(report.contains("Would you like to view ROMs/CHDs details now ?"));
     EXPECT_EQ(host.refreshes, 0);
 }
+
+}  // namespace arcade_launcher_test

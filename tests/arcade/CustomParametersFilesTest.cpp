@@ -9,13 +9,13 @@
 
 namespace {
 
-QByteArray Read(const QString &path)
+QByteArray ReadOrMissing(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-void Write(const QString &path, const QByteArray &text)
+void WriteParametersFile(const QString &path, const QByteArray &text)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -60,29 +60,29 @@ TEST(CustomParametersFiles, ReadSaveAndDelete)
     EXPECT_EQ(ReadCustomParamsValue(dir.filePath("folder.txt")), "") << "a folder counts as absent";
 
     // Extra lines and a capitalised key still give the value, untrimmed; saving leaves one line.
-    Write(file, "# note\r\nCUSTOM_PARAMS= -window  \r\ncustom_params=-second\r\n");
+    WriteParametersFile(file, "# note\r\nCUSTOM_PARAMS= -window  \r\ncustom_params=-second\r\n");
     EXPECT_EQ(ReadCustomParamsValue(file), " -window  ");
     QString error;
     ASSERT_TRUE(SaveCustomParametersFile(file, "  -autoboot_command \"LOAD\\\"ARTHUR\\\",8\\n RUN\\n\"  ", &error))
         << error.toStdString();
-    EXPECT_EQ(Read(file), "custom_params=-autoboot_command \"LOAD\\\"ARTHUR\\\",8\\n RUN\\n\"\r\n");
+    EXPECT_EQ(ReadOrMissing(file), "custom_params=-autoboot_command \"LOAD\\\"ARTHUR\\\",8\\n RUN\\n\"\r\n");
     EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files), QStringList{"smb.txt"}) << "no temporary left";
 
     // Blank text keeps the old file.
     EXPECT_TRUE(SaveCustomParametersFile(file, "   ", &error));
-    EXPECT_TRUE(Read(file).startsWith("custom_params=-autoboot_command"));
+    EXPECT_TRUE(ReadOrMissing(file).startsWith("custom_params=-autoboot_command"));
 
     // A new file makes its folders.
     const QString machine = dir.filePath("custom_params/mame/famicom.txt");
     ASSERT_TRUE(SaveCustomParametersFile(machine, "-cart2", &error));
-    EXPECT_EQ(Read(machine), "custom_params=-cart2\r\n");
+    EXPECT_EQ(ReadOrMissing(machine), "custom_params=-cart2\r\n");
 
     // A read-only file is not replaced, and that is reported.
     QFile::setPermissions(machine, QFileDevice::ReadOwner);
     error.clear();
     EXPECT_FALSE(SaveCustomParametersFile(machine, "-cart1", &error));
     EXPECT_TRUE(error.contains("famicom.txt")) << error.toStdString();
-    EXPECT_EQ(Read(machine), "custom_params=-cart2\r\n");
+    EXPECT_EQ(ReadOrMissing(machine), "custom_params=-cart2\r\n");
     QFile::setPermissions(machine, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     EXPECT_TRUE(DeleteCustomParametersFile(machine, &error));
@@ -94,7 +94,7 @@ TEST(CustomParametersFiles, ReadSaveAndDelete)
     if (::geteuid() == 0)
         return;   // the super-user may delete anything
     const QString locked = dir.filePath("locked/a.txt");
-    Write(locked, "custom_params=-x\r\n");
+    WriteParametersFile(locked, "custom_params=-x\r\n");
     QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     error.clear();
     EXPECT_FALSE(DeleteCustomParametersFile(locked, &error));

@@ -1,5 +1,5 @@
 #include "arcade/DaphneSettings.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

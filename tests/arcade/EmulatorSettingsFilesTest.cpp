@@ -1,6 +1,6 @@
 #include "core/DataPaths.h"
 #include "core/IniFile.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
 #include "arcade/DaphneSettings.h"
 #include "arcade/Model2Settings.h"
 #include "arcade/SupermodelEditorState.h"

@@ -1,5 +1,5 @@
 #include "arcade/GamesListPopupRules.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "arcade/RunExtraOptions.h"
 
-#include "../common/QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,7 @@
 #include "arcade/SupermodelOptions.h"
 #include "arcade/SupermodelEditorState.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,14 +10,7 @@
 
 namespace {
 
-void Write(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
-SupermodelDisplay Display(QStringList *reported = nullptr)
+SupermodelDisplay ReadDisplay(QStringList *reported = nullptr)
 {
     SupermodelDisplay d;
     d.displayModes = {QStringLiteral("800x600"), QStringLiteral("1280x1024"), QStringLiteral("1920x1080")};
@@ -35,10 +29,10 @@ TEST(SupermodelOptions, MergeDefaultsWithPerGameFile)
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
     // No files: no switch at all.
-    EXPECT_TRUE(SupermodelLaunchOptions(folder, "supermodel.ini", "scud", Display()).isEmpty());
+    EXPECT_TRUE(SupermodelLaunchOptions(folder, "supermodel.ini", "scud", ReadDisplay()).isEmpty());
 
-    Write(folder + "supermodel.ini", "[Video]\r\nFullScreen=0\r\nResolution=auto\r\n");
-    Write(folder + "scud.ini", "[Video]\r\nFullScreen=1\r\n");
+    WriteFile(folder + "supermodel.ini", "[Video]\r\nFullScreen=0\r\nResolution=auto\r\n");
+    WriteFile(folder + "scud.ini", "[Video]\r\nFullScreen=1\r\n");
     SupermodelSettings s;
     ReadSupermodelIni(folder + "supermodel.ini", false, s);
     EXPECT_EQ(s.Count(), 30) << "the defaults file contributes every key";
@@ -49,9 +43,9 @@ TEST(SupermodelOptions, MergeDefaultsWithPerGameFile)
     EXPECT_EQ(s.Value("FullScreen"), "1") << "the game's file overrides the keys it holds";
 
     // Full screen for that game only; the launch default frequency (index 2) gives 25 MHz.
-    EXPECT_EQ(SupermodelLaunchOptions(folder, "supermodel.ini", "scud", Display()),
+    EXPECT_EQ(SupermodelLaunchOptions(folder, "supermodel.ini", "scud", ReadDisplay()),
               (QStringList{"-res=1920,1080", "-fullscreen", "-ppc-frequency=25", "-new3d", "-quad-rendering"}));
-    EXPECT_EQ(SupermodelLaunchOptions(folder, "supermodel.ini", "other", Display()),
+    EXPECT_EQ(SupermodelLaunchOptions(folder, "supermodel.ini", "other", ReadDisplay()),
               (QStringList{"-ppc-frequency=25", "-new3d", "-quad-rendering"}));
 
     // Without the defaults file only the game's keys are there.
@@ -64,7 +58,7 @@ TEST(SupermodelOptions, SwitchTable)
 {
     QTemporaryDir dir;
     const QString shader = dir.filePath("crt.glsl");
-    Write(shader, "void main(){}");
+    WriteFile(shader, "void main(){}");
     struct Case {
         const char *what;
         QStringList lines;   // key=value over an empty list
@@ -95,7 +89,7 @@ TEST(SupermodelOptions, SwitchTable)
         SupermodelSettings s;
         for (const QString &line : c.lines)
             s.Append(line.section('=', 0, 0), line.section('=', 1));
-        EXPECT_EQ(BuildSupermodelOptions(s, Display()), c.expected) << c.what;
+        EXPECT_EQ(BuildSupermodelOptions(s, ReadDisplay()), c.expected) << c.what;
     }
 }
 
@@ -105,7 +99,7 @@ TEST(SupermodelOptions, InvalidFullScreenResolutionIsReportedAndReplaced)
     s.Append("FullScreen", "1");
     s.Append("Resolution", "1234x567");
     QStringList reported;
-    EXPECT_EQ(BuildSupermodelOptions(s, Display(&reported)), (QStringList{"-res=1920,1080", "-fullscreen"}));
+    EXPECT_EQ(BuildSupermodelOptions(s, ReadDisplay(&reported)), (QStringList{"-res=1920,1080", "-fullscreen"}));
     EXPECT_EQ(reported, QStringList{"1234x567"});
 }
 

@@ -19,11 +19,6 @@
 
 namespace {
 
-QString Fixture(const char *name)
-{
-    return QStringLiteral(ZV_TEST_DATA_DIR "/listxml/") + QLatin1String(name);
-}
-
 // Every line end of the text replaced by `ending`.
 QByteArray WithLineEnds(QByteArray text, const QByteArray &ending)
 {
@@ -219,8 +214,8 @@ TEST(BadListInput, EmulatorOutputWithEveryLineEnd)
         return std::make_pair(r.MachineCount, ReadFile(s.OutputFolder + "mame.zv") + ReadFile(s.OutputFolder + "mame.zvrom"));
     };
     for (bool listXml : {true, false}) {
-        const QString source = Fixture(listXml ? "mame0251_subset.xml" : "mame069_listinfo.txt");
-        const QString details = listXml ? QString() : Fixture("mame069_listdetails.txt");
+        const QString source = ListXmlFixture(listXml ? "mame0251_subset.xml" : "mame069_listinfo.txt");
+        const QString details = listXml ? QString() : ListXmlFixture("mame069_listdetails.txt");
         const auto lf = parse(source, details, "\n", listXml);
         EXPECT_GT(lf.first, 4);
         for (const QByteArray ending : {"\r\n", "\r"}) {
@@ -236,7 +231,7 @@ TEST(BadListInput, BlockReaderLineEndsAndCallsAfterTheEnd)
 {
     QTemporaryDir dir;
     const QString lf = dir.path() + "/lf.xml", cr = dir.path() + "/cr.xml", cut = dir.path() + "/cut.xml";
-    const QByteArray text = ReadFile(Fixture("edge_cases.xml"));
+    const QByteArray text = ReadFile(ListXmlFixture("edge_cases.xml"));
     WriteFile(lf, WithLineEnds(text, "\n"));
     WriteFile(cr, WithLineEnds(text, "\r"));
     WriteFile(cut, "<mame>\n\t<machine name=\"a\">\n\t</machine>\n\t<machine name=\"b\">\n\t\t<rom name=\"x\"");

@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 #include "catalogue/GamesListColumns.h"
+#include "common/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,11 +27,6 @@ QStringList Titles(const std::vector<int> &order, const std::vector<TEasyGameInf
     return titles;
 }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 }  // namespace
 
 TEST(CompareTitles, NaturalOrderTable)
@@ -108,7 +104,7 @@ TEST(ColumnsProfile, RoundTripWritesOnlyWhatDiffers)
     // Move Manufacturer (2) to position 1 and Year (1) to position 2.
     std::swap(profile.Positions[1], profile.Positions[2]);
     ASSERT_TRUE(SaveGamesListColumnsProfile(path, profile));
-    EXPECT_EQ(ReadAll(path), QByteArray("[Position]\r\nYear=2\r\nManufacturer=1\r\n\r\n"));
+    EXPECT_EQ(ReadFile(path), QByteArray("[Position]\r\nYear=2\r\nManufacturer=1\r\n\r\n"));
 
     profile.Widths[8] = 150;
     profile.Visible[5] = false;

@@ -6,6 +6,7 @@
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/MameSlotsAndMedia.h"
 #include "common/RecordedMessages.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,25 +25,6 @@
 
 namespace {
 
-QString Fixture(const char *name)
-{
-    return QStringLiteral(ZV_TEST_DATA_DIR "/listxml/") + QLatin1String(name);
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
 // A program folder with an old MAME list, and a stand-in emulator (a script whose path holds
 // blanks and quotes) that answers the list commands as ZV_FAKE_MODE says.
 class CreationFixture {
@@ -56,7 +38,7 @@ public:
         // 10 s at most, so a wrong order fails instead of hanging), so the order the three end in is
         // set by the test, not by the machine's load. Its version answer (-help) may wait until a
         // run has begun (ZV_FAKE_HELP_AFTER names it; nothing is answered after about 10 s).
-        WriteAll(exe, "#!/bin/sh\n"
+        WriteFile(exe, "#!/bin/sh\n"
                       "echo \"$PWD\" > \"$0.cwd\"\n"
                       "out=$(readlink \"/proc/$$/fd/1\"); echo \"$out\" > \"$0.stdout$1\"\n"
                       "after() { for o in $1; do n=0; while [ ! -e \"$0.done$o\" ] && [ $n -lt 500 ]; do\n"
@@ -89,11 +71,11 @@ public:
                       "touch \"$0.done$1\"\n"
                       "exit 0\n");
         QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("ZV_FAKE_XML", Fixture("mame0251_subset.xml").toLocal8Bit());
-        qputenv("ZV_FAKE_SLOTS", Fixture("mame0251_listslots.txt").toLocal8Bit());
-        qputenv("ZV_FAKE_MEDIA", Fixture("mame0251_listmedia.txt").toLocal8Bit());
-        qputenv("ZV_FAKE_LISTINFO", Fixture("mame069_listinfo.txt").toLocal8Bit());
-        qputenv("ZV_FAKE_LISTDETAILS", Fixture("mame069_listdetails.txt").toLocal8Bit());
+        qputenv("ZV_FAKE_XML", ListXmlFixture("mame0251_subset.xml").toLocal8Bit());
+        qputenv("ZV_FAKE_SLOTS", ListXmlFixture("mame0251_listslots.txt").toLocal8Bit());
+        qputenv("ZV_FAKE_MEDIA", ListXmlFixture("mame0251_listmedia.txt").toLocal8Bit());
+        qputenv("ZV_FAKE_LISTINFO", ListXmlFixture("mame069_listinfo.txt").toLocal8Bit());
+        qputenv("ZV_FAKE_LISTDETAILS", ListXmlFixture("mame069_listdetails.txt").toLocal8Bit());
         for (const char *name : {"ZV_FAKE_AFTER_XML", "ZV_FAKE_AFTER_SLOTS", "ZV_FAKE_AFTER_MEDIA",
                                  "ZV_FAKE_SLOTS_MODE", "ZV_FAKE_MEDIA_MODE", "ZV_FAKE_VERSION", "ZV_FAKE_HELP_AFTER"})
             qunsetenv(name);
@@ -101,7 +83,7 @@ public:
         registry.EmulatorVersion[1] = QStringLiteral("MAME v0.251 (fake)");
         runner.ReportFailure = [this](const QString &, const QString &, const QString &) { ++startFailures; };
         for (const char *name : oldFiles)
-            WriteAll(games + QLatin1String(name), QByteArray("old ") + name + "\r\n");
+            WriteFile(games + QLatin1String(name), QByteArray("old ") + name + "\r\n");
         context.Hooks.ShowMessage = [this](const ListCreationMessage &m) { messages += m; };
         context.Hooks.RefreshGamesList = [this](bool reload) { refreshes += reload ? "reload " : "refresh "; };
         context.Hooks.ScanGames = [this](int system) { scanned += system; };
@@ -119,7 +101,7 @@ public:
     bool OldFilesUntouched() const
     {
         for (const char *name : oldFiles)
-            if (ReadAll(games + QLatin1String(name)) != QByteArray("old ") + name + "\r\n")
+            if (ReadFile(games + QLatin1String(name)) != QByteArray("old ") + name + "\r\n")
                 return false;
         return true;
     }
@@ -159,7 +141,7 @@ TEST(GamesListCreation, VersionRoutes)
 TEST(GamesListCreation, OutputCheck)
 {
     QTemporaryDir dir;
-    const QByteArray xml = ReadAll(Fixture("mame0251_subset.xml"));
+    const QByteArray xml = ReadFile(ListXmlFixture("mame0251_subset.xml"));
     const struct {
         const char *what;
         QByteArray text;
@@ -174,14 +156,14 @@ TEST(GamesListCreation, OutputCheck)
         {"an error text", "Unknown system 'x'\n", ListOutputKind::Xml, ListOutputState::Incomplete},
         {"empty", "", ListOutputKind::Xml, ListOutputState::Empty},
         {"old root element", "<?xml version=\"1.0\"?>\n<game>\n</game>\n", ListOutputKind::Xml, ListOutputState::Good},
-        {"complete -listinfo", ReadAll(Fixture("mame069_listinfo.txt")), ListOutputKind::ListInfo, ListOutputState::Good},
+        {"complete -listinfo", ReadFile(ListXmlFixture("mame069_listinfo.txt")), ListOutputKind::ListInfo, ListOutputState::Good},
         {"cut -listinfo", "game (\n\tname x\n", ListOutputKind::ListInfo, ListOutputState::Incomplete},
         {"details", "x\n", ListOutputKind::Plain, ListOutputState::Good},
     };
     int i = 0;
     for (const auto &c : cases) {
         const QString file = dir.path() + QStringLiteral("/out%1").arg(i++);
-        WriteAll(file, c.text);
+        WriteFile(file, c.text);
         EXPECT_EQ(CheckListOutput(file, c.kind), c.expected) << c.what;
     }
     EXPECT_EQ(CheckListOutput(dir.path() + QStringLiteral("/missing"), ListOutputKind::Xml), ListOutputState::Missing);
@@ -213,16 +195,16 @@ TEST(GamesListCreation, GoodRunReplacesTheListAndReloads)
     ASSERT_TRUE(CreateArcadeGamesList(f.context, 1)) << (f.messages.isEmpty() ? "" : f.messages[0].FullText().toStdString());
     EXPECT_TRUE(f.messages.isEmpty());
     EXPECT_EQ(f.startFailures, 0);
-    EXPECT_EQ(ReadAll(f.exe + ".cwd").trimmed(), QFileInfo(f.exe).absolutePath().toLocal8Bit())
+    EXPECT_EQ(ReadFile(f.exe + ".cwd").trimmed(), QFileInfo(f.exe).absolutePath().toLocal8Bit())
         << "the emulator runs in its own folder";
-    EXPECT_TRUE(ReadAll(f.games + "mame.zv").startsWith("[info_file]\r\ndescription=MAME Games List\r\nversion=MAME v0.251 (fake)\r\n"));
-    EXPECT_TRUE(ReadAll(f.games + "mame.zvstatus").contains("puckman=04200\r\n"));
-    const QByteArray slots = ReadAll(f.games + "mame_listslots.txt");
+    EXPECT_TRUE(ReadFile(f.games + "mame.zv").startsWith("[info_file]\r\ndescription=MAME Games List\r\nversion=MAME v0.251 (fake)\r\n"));
+    EXPECT_TRUE(ReadFile(f.games + "mame.zvstatus").contains("puckman=04200\r\n"));
+    const QByteArray slots = ReadFile(f.games + "mame_listslots.txt");
     EXPECT_TRUE(slots.startsWith("SYSTEM           SLOT NAME        SLOT OPTIONS     SLOT DEVICE NAME\r\n"
                                  "---------------- ---------------- ---------------- ----------------------------\r\n"));
     EXPECT_FALSE(slots.contains(" (none)")) << "lines holding \" (none)\" are dropped";
-    EXPECT_TRUE(ReadAll(f.games + "mame_listmedia.txt").contains("zx81             cassette"));
-    EXPECT_TRUE(ReadAll(f.games + "mame_ramsize.ini").startsWith("[zx81]"));
+    EXPECT_TRUE(ReadFile(f.games + "mame_listmedia.txt").contains("zx81             cassette"));
+    EXPECT_TRUE(ReadFile(f.games + "mame_ramsize.ini").startsWith("[zx81]"));
     EXPECT_FALSE(QFile::exists(f.games + "mame_listxml.xml"));
     EXPECT_FALSE(QFileInfo::exists(f.games + ".creating_mame"));
     EXPECT_EQ(f.registry.MameBuild, "0.251");
@@ -271,12 +253,12 @@ TEST(GamesListCreation, OutputsEndingInEveryOrderMakeTheSameList)
         EXPECT_EQ(sorted, expected) << what.toStdString();
         const qsizetype run = steps.indexOf(QStringLiteral("mame -listxml"));
         EXPECT_GT(steps.indexOf(QStringLiteral("read -listxml")), run) << what.toStdString();
-        const QByteArray list = ReadAll(f.games + "mame.zv") + ReadAll(f.games + "mame.zvrom")
-                                + ReadAll(f.games + "mame_listslots.txt") + ReadAll(f.games + "mame_listmedia.txt");
+        const QByteArray list = ReadFile(f.games + "mame.zv") + ReadFile(f.games + "mame.zvrom")
+                                + ReadFile(f.games + "mame_listslots.txt") + ReadFile(f.games + "mame_listmedia.txt");
         if (first.isEmpty())
             first = list;
         EXPECT_EQ(list, first) << what.toStdString();
-        EXPECT_TRUE(ReadAll(f.games + "mame_listmedia.txt").contains("zx81             cassette"));
+        EXPECT_TRUE(ReadFile(f.games + "mame_listmedia.txt").contains("zx81             cassette"));
         EXPECT_EQ(QDir(f.games).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot).filter(
                       QStringLiteral("creating")),
                   QStringList());
@@ -289,8 +271,8 @@ TEST(GamesListCreation, OutputsEndingInEveryOrderMakeTheSameList)
 // MAME 0.251 itself prints for the machines of the fixture.
 TEST(GamesListCreation, SlotAndMediaListsFromTheMachineListMatchTheEmulatorsOwn)
 {
-    const QByteArray expectedSlots = KeptSlotsOrMediaLines(ReadAll(Fixture("mame0251_subset_listslots.txt")));
-    const QByteArray expectedMedia = KeptSlotsOrMediaLines(ReadAll(Fixture("mame0251_subset_listmedia.txt")));
+    const QByteArray expectedSlots = KeptSlotsOrMediaLines(ReadFile(ListXmlFixture("mame0251_subset_listslots.txt")));
+    const QByteArray expectedMedia = KeptSlotsOrMediaLines(ReadFile(ListXmlFixture("mame0251_subset_listmedia.txt")));
     ASSERT_TRUE(expectedSlots.contains("neogeo           edge             joy              SNK Neo Geo Arcade Joystick\r\n"));
     const struct {
         bool older;
@@ -301,14 +283,14 @@ TEST(GamesListCreation, SlotAndMediaListsFromTheMachineListMatchTheEmulatorsOwn)
         if (c.older)
             f.RunAllThreeOutputs();
         qputenv("ZV_FAKE_MODE", "good");
-        qputenv("ZV_FAKE_SLOTS", Fixture("mame0251_subset_listslots.txt").toLocal8Bit());
-        qputenv("ZV_FAKE_MEDIA", Fixture("mame0251_subset_listmedia.txt").toLocal8Bit());
+        qputenv("ZV_FAKE_SLOTS", ListXmlFixture("mame0251_subset_listslots.txt").toLocal8Bit());
+        qputenv("ZV_FAKE_MEDIA", ListXmlFixture("mame0251_subset_listmedia.txt").toLocal8Bit());
         const std::string what = c.older ? "0.250" : "0.251";
         ASSERT_TRUE(CreateArcadeGamesList(f.context, 1)) << what;
         EXPECT_EQ(QFile::exists(f.exe + ".done-listslots"), c.runsSlotsAndMedia) << what;
         EXPECT_EQ(QFile::exists(f.exe + ".done-listmedia"), c.runsSlotsAndMedia) << what;
-        EXPECT_EQ(ReadAll(f.games + "mame_listslots.txt"), expectedSlots) << what;
-        EXPECT_EQ(ReadAll(f.games + "mame_listmedia.txt"), expectedMedia) << what;
+        EXPECT_EQ(ReadFile(f.games + "mame_listslots.txt"), expectedSlots) << what;
+        EXPECT_EQ(ReadFile(f.games + "mame_listmedia.txt"), expectedMedia) << what;
 
         // Missing lists made on their own (for the Machines panel) come the same way: from 0.251
         // on, one machine-list run gives both, so asking for the media list then runs nothing.
@@ -321,8 +303,8 @@ TEST(GamesListCreation, SlotAndMediaListsFromTheMachineListMatchTheEmulatorsOwn)
         EXPECT_EQ(QFile::exists(f.exe + ".done-listxml"), !c.runsSlotsAndMedia) << what;
         EXPECT_EQ(QFile::exists(f.exe + ".done-listslots"), c.runsSlotsAndMedia) << what;
         EXPECT_EQ(QFile::exists(f.exe + ".done-listmedia"), c.runsSlotsAndMedia) << what;
-        EXPECT_EQ(ReadAll(f.games + "mame_listslots.txt"), expectedSlots) << what;
-        EXPECT_EQ(ReadAll(f.games + "mame_listmedia.txt"), expectedMedia) << what;
+        EXPECT_EQ(ReadFile(f.games + "mame_listslots.txt"), expectedSlots) << what;
+        EXPECT_EQ(ReadFile(f.games + "mame_listmedia.txt"), expectedMedia) << what;
         EXPECT_EQ(QDir(f.games).entryList(QStringList{"*.new"}, QDir::Files | QDir::Hidden), QStringList()) << what;
     }
 }
@@ -360,9 +342,9 @@ TEST(GamesListCreation, MachineListRunsBesideTheVersionCheckAndOldBuildsEndIt)
         EXPECT_TRUE(f.messages.isEmpty()) << c.version;
         EXPECT_EQ(f.registry.MameBuild, c.version) << "the version was read while -listxml ran";
         EXPECT_EQ(steps, c.steps) << c.version;
-        EXPECT_TRUE(ReadAll(f.games + "mame.zvstatus").contains(c.firstGame)) << c.version;
+        EXPECT_TRUE(ReadFile(f.games + "mame.zvstatus").contains(c.firstGame)) << c.version;
 
-        const pid_t listXml = ReadAll(f.exe + ".started-listxml").trimmed().toInt();
+        const pid_t listXml = ReadFile(f.exe + ".started-listxml").trimmed().toInt();
         ASSERT_GT(listXml, 0) << c.version;
         EXPECT_NE(::kill(listXml, 0), 0) << c.version << ": the machine list's run is over";
         EXPECT_EQ(QFile::exists(f.exe + ".done-listxml"), QByteArray(c.mode) == "good") << c.version;
@@ -392,18 +374,18 @@ TEST(GamesListCreation, OutputsStayInStagingAndTheLastScanSurvivesTheSwap)
     qputenv("ZV_FAKE_MODE", "good");
     // puckman was scanned available (its "available" icon), galaga's icon kind changed since, and
     // nothing is known of a game the new list no longer has.
-    WriteAll(f.games + "mame.zvstatus", "puckman=00011\r\ngalaga=01000\r\ngone=00000\r\n");
+    WriteFile(f.games + "mame.zvstatus", "puckman=00011\r\ngalaga=01000\r\ngone=00000\r\n");
     ASSERT_TRUE(CreateArcadeGamesList(f.context, 1));
-    EXPECT_TRUE(ReadAll(f.exe + ".stdout-listxml").startsWith((f.games + ".creating_mame/").toLocal8Bit()))
-        << ReadAll(f.exe + ".stdout-listxml").toStdString();
-    const QByteArray status = ReadAll(f.games + "mame.zvstatus");
+    EXPECT_TRUE(ReadFile(f.exe + ".stdout-listxml").startsWith((f.games + ".creating_mame/").toLocal8Bit()))
+        << ReadFile(f.exe + ".stdout-listxml").toStdString();
+    const QByteArray status = ReadFile(f.games + "mame.zvstatus");
     EXPECT_TRUE(status.contains("\r\npuckman=00010\r\n")) << "verdict carried, the new merged flag kept";
     EXPECT_TRUE(status.contains("\r\ngalaga=04200\r\n"));
     EXPECT_FALSE(status.contains("gone="));
 
-    WriteAll(f.games + "mame_listxml.xml", "<mame>");
-    WriteAll(f.games + "hbmame_listinfo.txt", "game (");
-    WriteAll(f.games + ".creating_mame/mame.zv", "half");
+    WriteFile(f.games + "mame_listxml.xml", "<mame>");
+    WriteFile(f.games + "hbmame_listinfo.txt", "game (");
+    WriteFile(f.games + ".creating_mame/mame.zv", "half");
     EXPECT_EQ(RemoveStaleStagingFolders(), 3);
     EXPECT_EQ(QDir(f.games).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot)
                   .filter(QRegularExpression("listxml|listinfo|creating")),
@@ -419,9 +401,9 @@ TEST(GamesListCreation, ASwapCutShortIsFinishedByTheNextStart)
     qputenv("ZV_FAKE_MODE", "good");
     // The old status file cannot be replaced: the games list and its ROM list can.
     QFile::remove(f.games + "mame.zvstatus");
-    WriteAll(f.games + "mame.zvstatus/in the way", "x");
+    WriteFile(f.games + "mame.zvstatus/in the way", "x");
     EXPECT_FALSE(CreateArcadeGamesList(f.context, 1));
-    ASSERT_TRUE(ReadAll(f.games + "mame.zv").startsWith("[info_file]")) << "the swap began";
+    ASSERT_TRUE(ReadFile(f.games + "mame.zv").startsWith("[info_file]")) << "the swap began";
     ASSERT_EQ(f.messages.size(), 1);
     EXPECT_TRUE(f.messages[0].FullText().contains("could not be replaced")) << f.messages[0].FullText().toStdString();
 
@@ -429,9 +411,9 @@ TEST(GamesListCreation, ASwapCutShortIsFinishedByTheNextStart)
     QDir(f.games + "mame.zvstatus").removeRecursively();
     RemoveStaleStagingFolders();
     EXPECT_TRUE(ArcadeGamesListExists(1));
-    EXPECT_TRUE(ReadAll(f.games + "mame.zvstatus").contains("puckman=")) << "the new status file";
+    EXPECT_TRUE(ReadFile(f.games + "mame.zvstatus").contains("puckman=")) << "the new status file";
     for (const char *name : CreationFixture::oldFiles)
-        EXPECT_FALSE(ReadAll(f.games + name).startsWith("old ")) << name << ": replaced, or gone when the new list has none";
+        EXPECT_FALSE(ReadFile(f.games + name).startsWith("old ")) << name << ": replaced, or gone when the new list has none";
     EXPECT_EQ(QDir(f.games).entryList({".creating*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
@@ -498,7 +480,7 @@ TEST(GamesListCreation, SoftwareListsOverlapTheSlotAndMediaLists)
         bool onWorker = false, outputsRunning = false, newListInPlace = false;
         std::atomic<bool> worked = false;
         f.context.Hooks.SoftwareListCreationMode = [&] { return c.mode; };
-        WriteAll(f.games + "mame.zvsoftlistreq", "old");
+        WriteFile(f.games + "mame.zvsoftlistreq", "old");
         QString requirements;
         f.context.Hooks.CreateSoftwareListGames = [&](int system, const QStringList &lists, int mode,
                                                       std::shared_ptr<SoftwareListPreparation>, const QString &requirementsFile) {
@@ -509,12 +491,12 @@ TEST(GamesListCreation, SoftwareListsOverlapTheSlotAndMediaLists)
             log += QStringLiteral("start");
             SoftwareListGamesJob job;
             job.Work = [&] {
-                WriteAll(requirements.isEmpty() ? f.games + "mame.zvsoftlistreq" : requirements, "new");
+                WriteFile(requirements.isEmpty() ? f.games + "mame.zvsoftlistreq" : requirements, "new");
                 onWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
                 outputsRunning = !QFile::exists(f.exe + ".done-listslots") && !QFile::exists(f.exe + ".done-listmedia");
-                newListInPlace = ReadAll(f.games + "mame.zv").startsWith("[info_file]");
+                newListInPlace = ReadFile(f.games + "mame.zv").startsWith("[info_file]");
                 QThread::msleep(200);   // creation waits for the software lists' end
-                WriteAll(f.exe + ".donesoftlists", "");
+                WriteFile(f.exe + ".donesoftlists", "");
                 worked = true;
             };
             job.Finish = [&] { log += worked ? QStringLiteral("finish") : QStringLiteral("finish before the work ended"); };
@@ -529,7 +511,7 @@ TEST(GamesListCreation, SoftwareListsOverlapTheSlotAndMediaLists)
         EXPECT_EQ(newListInPlace, !c.overlapped) << what;
         // Made beside the outputs, the lists' requirements come with the new list, never before it.
         EXPECT_EQ(requirements, c.overlapped ? f.games + ".creating_mame/mame.zvsoftlistreq" : QString()) << what;
-        EXPECT_EQ(ReadAll(f.games + "mame.zvsoftlistreq"), c.created ? "new" : "old") << what;
+        EXPECT_EQ(ReadFile(f.games + "mame.zvsoftlistreq"), c.created ? "new" : "old") << what;
         if (c.created) {
             EXPECT_TRUE(f.messages.isEmpty()) << what;
             EXPECT_TRUE(ArcadeGamesListExists(1)) << what;
@@ -603,22 +585,22 @@ TEST(GamesListCreation, ListExistenceAndFileLocation)
     QTemporaryDir dir;
     ProgramFolder = dir.path() + QLatin1Char('/');
     const QString games = ProgramFolder + "arcade/games/";
-    WriteAll(games + "daphne.zv", "x");
-    WriteAll(games + "daphne.zvstatus", "x");
+    WriteFile(games + "daphne.zv", "x");
+    WriteFile(games + "daphne.zvstatus", "x");
     EXPECT_TRUE(ArcadeGamesListExists(3)) << "Daphne needs no ROMs list";
-    WriteAll(games + "mame.zv", "x");
-    WriteAll(games + "mame.zvstatus", "x");
-    WriteAll(games + "mame.zvrom", "");
+    WriteFile(games + "mame.zv", "x");
+    WriteFile(games + "mame.zvstatus", "x");
+    WriteFile(games + "mame.zvrom", "");
     EXPECT_FALSE(ArcadeGamesListExists(1)) << "an empty ROMs list";
     const QString soft = ProgramFolder + "arcade/mame_softwarelist_games/";
-    WriteAll(soft + "nes.zv", "x");
-    WriteAll(soft + "nes.zvrom", "x");
+    WriteFile(soft + "nes.zv", "x");
+    WriteFile(soft + "nes.zvrom", "x");
     EXPECT_FALSE(SoftwareListGamesListsExist(1));
-    WriteAll(soft + "nes.zvstatus", "x");
+    WriteFile(soft + "nes.zvstatus", "x");
     EXPECT_TRUE(SoftwareListGamesListsExist(1));
     EXPECT_TRUE(ArcadeGamesListExists(1, QStringLiteral("nes")));
 
-    WriteAll(dir.path() + "/roms/sub/a.zip", "x");
+    WriteFile(dir.path() + "/roms/sub/a.zip", "x");
     EXPECT_EQ(LocateFileInFolder("a.zip", "sub", dir.path() + "/roms/"), dir.path() + "/roms/sub/a.zip");
     EXPECT_EQ(LocateFileInFolder("b.zip", "sub", dir.path() + "/roms/"), "");
     EXPECT_EQ(LocateFileInFolder("a.zip", "sub", ""), "");

@@ -20,7 +20,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace games_list_loader_test {
 
 // Loads the fixture program folder (a small MAME and HBMAME list with their companion files, a
 // software list and a console list).
@@ -55,8 +57,6 @@ protected:
 private:
     QString saved_;
 };
-
-}  // namespace
 
 TEST_F(GamesListFixture, LoadsEveryListWithCompanionFiles)
 {
@@ -644,3 +644,5 @@ TEST(GamesListText, LoadedItemsFollowTheTextOptions)
     EXPECT_NE(FormatLastPlayed(played.LastPlayed, true), FormatLastPlayed(played.LastPlayed, false))
         << "the fixture's date shows its seconds";
 }
+
+}  // namespace games_list_loader_test

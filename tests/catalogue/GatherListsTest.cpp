@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "../common/TestFiles.h"
+#include "common/TestFiles.h"
 
 namespace {
 QStringList Composed(const GatheredLists &lists)

@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 #include "catalogue/MameListInfoReader.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,24 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Fixture(const char *name)
-{
-    return QStringLiteral(ZV_TEST_DATA_DIR "/listxml/") + QLatin1String(name);
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 }   // namespace
 
@@ -38,12 +21,12 @@ TEST(MameListInfoReader, OldOutputGivesTheSameListFiles)
     s.EmulatorVersion = QStringLiteral("MAME v0.69");
     s.OutputFolder = s.ListFolder = dir.path() + QLatin1Char('/');
     const MameListReaderResult r =
-        ParseListInfo(Fixture("mame069_listinfo.txt"), Fixture("mame069_listdetails.txt"), s);
+        ParseListInfo(ListXmlFixture("mame069_listinfo.txt"), ListXmlFixture("mame069_listdetails.txt"), s);
     ASSERT_TRUE(r.Ok);
     EXPECT_TRUE(r.Messages.isEmpty());
     EXPECT_EQ(r.MachineCount, 5);
 
-    EXPECT_EQ(ReadAll(s.OutputFolder + "mame.zv"),
+    EXPECT_EQ(ReadFile(s.OutputFolder + "mame.zv"),
               "[info_file]\r\ndescription=MAME Games List\r\nversion=MAME v0.69\r\n\r\n"
               "[bios]\r\nneogeo=0<title>Neo-Geo/><year>1990/><manuf>SNK/><audiotype>0/><bios>neogeo/><drvname>neogeo.c/><size>262144/>\r\n\r\n"
               "[kof98]\r\n"
@@ -61,7 +44,7 @@ TEST(MameListInfoReader, OldOutputGivesTheSameListFiles)
 
     // Rows: the BIOS's own ROM is kind 2 only once the game's BIOS is known (romof before the
     // ROM lines); disks are kind 12; sections are parted by a line holding one blank.
-    EXPECT_EQ(ReadAll(s.OutputFolder + "mame.zvrom"),
+    EXPECT_EQ(ReadFile(s.OutputFolder + "mame.zvrom"),
               "[neogeo]\r\n"
               "020000<name>sp-s2.sp1/><crc>9036d879/><sha1>4f5ed7105b7128794654ce82b51723e16e389543/><size>131072/>\r\n"
               "020000<name>sm1.sm1/><crc>97cf998b/><sha1>977387a7c76ef9b21d0b01fa69830e949a9a9626/><size>131072/>\r\n"
@@ -76,18 +59,18 @@ TEST(MameListInfoReader, OldOutputGivesTheSameListFiles)
               "000000<name>afii.6/><crc>d6cd13a4/><sha1>359b00b02f4256f6138c8526214c6a3b6cc1ed3e/><size>2048/>\r\n"
               " \r\n[cdgame]\r\n"
               "121000<name>cdgame.chd/><md5>0123456789abcdef0123456789abcdef/>\r\n");
-    EXPECT_EQ(ReadAll(s.OutputFolder + "mame.zvstatus"),
+    EXPECT_EQ(ReadFile(s.OutputFolder + "mame.zvstatus"),
               "neogeo=06200\r\nkof98=04200\r\nkof98n=05200\r\nastrof=04200\r\ncdgame=04200\r\n");
-    EXPECT_EQ(ReadAll(s.OutputFolder + "mame_biossets.ini"), "[Descriptions]\r\nneogeo=Neo-Geo\r\n\r\n");
-    EXPECT_EQ(ReadAll(s.OutputFolder + "mame_maincpu.ini"), "kof98=68000\r\nastrof=6502\r\n");
-    EXPECT_EQ(ReadAll(s.OutputFolder + "mame_samples.zv"), "astrof=astrof\r\n");
+    EXPECT_EQ(ReadFile(s.OutputFolder + "mame_biossets.ini"), "[Descriptions]\r\nneogeo=Neo-Geo\r\n\r\n");
+    EXPECT_EQ(ReadFile(s.OutputFolder + "mame_maincpu.ini"), "kof98=68000\r\nastrof=6502\r\n");
+    EXPECT_EQ(ReadFile(s.OutputFolder + "mame_samples.zv"), "astrof=astrof\r\n");
     EXPECT_FALSE(QFile::exists(s.OutputFolder + "mame.zvsamples"));
 }
 
 TEST(MameListInfoReader, EmptyOutputIsAFailure)
 {
     QTemporaryDir dir;
-    WriteAll(dir.path() + "/info.txt", "");
+    WriteFile(dir.path() + "/info.txt", "");
     MameListReaderSettings s;
     s.OutputFolder = s.ListFolder = dir.path() + QLatin1Char('/');
     const MameListReaderResult r = ParseListInfo(dir.path() + "/info.txt", dir.path() + "/details.txt", s);
@@ -123,11 +106,11 @@ TEST(Crc32Collisions, FlagsRowsSharingACrcWithAnotherRom)
     for (const auto &c : cases) {
         QTemporaryDir dir;
         const QString file = dir.path() + "/mame.zvrom";
-        WriteAll(file, c.in);
+        WriteFile(file, c.in);
         if (c.in == c.out)   // nothing to change: the file must not even be rewritten
             QFile::setPermissions(file, QFile::ReadOwner);
         EXPECT_TRUE(CheckCrc32Collisions(file)) << c.what;
-        EXPECT_EQ(ReadAll(file), c.out) << c.what;
+        EXPECT_EQ(ReadFile(file), c.out) << c.what;
     }
     EXPECT_TRUE(CheckCrc32Collisions(QStringLiteral("/nonexistent/mame.zvrom")));
 }

@@ -5,6 +5,7 @@
 #include "core/DataPaths.h"
 #include "catalogue/MameListXmlReader.h"
 #include "catalogue/XmlText.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Fixture(const char *name)
-{
-    return QStringLiteral(ZV_TEST_DATA_DIR "/listxml/") + QLatin1String(name);
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The lines of one "[section]" of a list file, up to the next section or blank line.
 QList<QByteArray> Section(const QByteArray &text, const QByteArray &name)
@@ -60,7 +50,7 @@ struct Parsed {
     QTemporaryDir dir;
     MameListReaderResult result;
     QString folder;
-    QByteArray File(const QString &name) const { return ReadAll(folder + name); }
+    QByteArray File(const QString &name) const { return ReadFile(folder + name); }
     bool Exists(const QString &name) const { return QFile::exists(folder + name); }
 };
 
@@ -76,7 +66,7 @@ std::unique_ptr<Parsed> Parse(const char *fixture, int system = 1, int version =
     s.Title = system == 5 ? QStringLiteral("HBMAME: HomeBrew MAME") : QStringLiteral("MAME");
     s.EmulatorVersion = QStringLiteral("MAME v0.251 (Jan 01 2023)");
     s.OutputFolder = s.ListFolder = p->folder;
-    p->result = ParseListXml(Fixture(fixture), s);
+    p->result = ParseListXml(ListXmlFixture(fixture), s);
     return p;
 }
 
@@ -274,7 +264,7 @@ TEST(MameListXmlReader, RomRowsAsBytesMatchTheListWriter)
     // Every ROM and disk of the real output, with the flags each way.
     int rows = 0;
     for (const char *fixture : {"mame0251_subset.xml", "edge_cases.xml"}) {
-        for (const QByteArray &raw : ReadAll(Fixture(fixture)).split('\n')) {
+        for (const QByteArray &raw : ReadFile(ListXmlFixture(fixture)).split('\n')) {
             const QByteArray line = raw.trimmed();
             const bool disk = line.startsWith("<disk ");
             if (!disk && !line.startsWith("<rom "))
@@ -311,7 +301,7 @@ TEST(ListXmlBlockReader, SameMachinesWhateverTheBufferSize)
 {
     auto blocks = [](qsizetype bufferSize) {
         ListXmlBlockReader reader(bufferSize);
-        EXPECT_TRUE(reader.Open(Fixture("mame0251_subset.xml")));
+        EXPECT_TRUE(reader.Open(ListXmlFixture("mame0251_subset.xml")));
         QList<QByteArray> out;
         ListXmlBlockReader::Block b;
         while (reader.Next(b)) {
@@ -403,7 +393,7 @@ TEST(MameListXmlReader, OptionalRomsAndEachMachinesMedia)
     // The media file agrees with MAME's own -listmedia of the same machines.
     const QString mediaFile = p->folder + QFileInfo(GetMachineMediaFile(1)).fileName();
     QMap<QString, QStringList> expected;
-    for (const QByteArray &raw : ReadAll(Fixture("mame0251_optional_media_listmedia.txt")).split('\n')) {
+    for (const QByteArray &raw : ReadFile(ListXmlFixture("mame0251_optional_media_listmedia.txt")).split('\n')) {
         const QList<QByteArray> f = raw.simplified().split(' ');
         if (f.size() >= 3 && f[2].startsWith('('))
             expected[QString::fromUtf8(f[0])] << QString::fromUtf8(f[1] + ' ' + f[2]);

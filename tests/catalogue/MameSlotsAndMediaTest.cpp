@@ -1,5 +1,6 @@
 #include "catalogue/MameListXmlReader.h"
 #include "catalogue/MameSlotsAndMedia.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +14,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The first few lines where the two files differ, each with its number; empty when they agree.
 std::string Differences(const QByteArray &made, const QByteArray &own)
@@ -89,8 +84,8 @@ TEST(MameSlotsAndMedia, MadeFromTheMachineListTheyEqualTheEmulatorsOwnForEveryMa
         const char *made, *own;
     } lists[] = {{"mame_listslots.txt", "listslots"}, {"mame_listmedia.txt", "listmedia"}};
     for (const auto &l : lists) {
-        const QByteArray made = ReadAll(settings.OutputFolder + QLatin1String(l.made));
-        const QByteArray own = KeptSlotsOrMediaLines(ReadAll(dir.path() + QLatin1Char('/') + QLatin1String(l.own)));
+        const QByteArray made = ReadFile(settings.OutputFolder + QLatin1String(l.made));
+        const QByteArray own = KeptSlotsOrMediaLines(ReadFile(dir.path() + QLatin1Char('/') + QLatin1String(l.own)));
         EXPECT_GT(own.count('\n'), 1000) << l.own;
         EXPECT_TRUE(made == own) << l.made << " differs from MAME's own:\n" << Differences(made, own);
     }

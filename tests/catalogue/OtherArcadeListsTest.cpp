@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace other_arcade_lists_test {
 
 using namespace Qt::StringLiterals;
 
@@ -348,4 +350,4 @@ TEST(SupermodelSource, ConvertsTheGameTable)
     EXPECT_EQ(none.Error.Heading, u"Game structure not found."_s);
 }
 
-}   // namespace
+}  // namespace other_arcade_lists_test

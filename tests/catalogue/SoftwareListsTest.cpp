@@ -7,6 +7,7 @@
 #include "core/uCommonCustom.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/SoftwareLists.h"
+#include "common/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,23 +21,11 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace software_lists_test {
 
 const QString FixtureHash = QStringLiteral(ZV_TEST_DATA_DIR "/softlists/hash/");
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 SoftwareListRun RunFor(const QString &hash)
 {
@@ -64,7 +53,7 @@ protected:
 
     QStringList Lines(const QString &path) const
     {
-        return QString::fromUtf8(ReadAll(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return QString::fromUtf8(ReadFile(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
 
     QTemporaryDir dir;
@@ -73,8 +62,6 @@ protected:
     SoftwareListRun run;
     const QStringList allLists{"a2600_cass", "a800_flop", "c64_cass", "gbcolor", "neogeo", "nes", "pcecd", "segacd"};
 };
-
-}   // namespace
 
 TEST(SoftwareLists, MapsPartNamesToMediaSwitches)
 {
@@ -95,8 +82,8 @@ TEST(SoftwareLists, MapsPartNamesToMediaSwitches)
 // list lines, the status lines, the ROM rows with their parts and the requirements file.
 TEST_F(SoftListFixture, OverwriteRunMakesEachListsFiles)
 {
-    WriteAll(soft + "other.txt", "not ours");
-    WriteAll(soft + "stale.zv", "[info_file]\r\n");
+    WriteFile(soft + "other.txt", "not ours");
+    WriteFile(soft + "stale.zv", "[info_file]\r\n");
     RunSoftwareListCreation(run, 2, allLists);
 
     // The cut list is reported once and skipped; the empty one is left alone; the rest is made.
@@ -126,8 +113,8 @@ TEST_F(SoftListFixture, OverwriteRunMakesEachListsFiles)
     EXPECT_TRUE(neogeo[8].contains("<alt_title>メタルスラッグ/>"));
     // 0x100000 + 0x20000 + 0x20000 + 2 x 0x400000 + 4 x 0x400000 (the "continue" row has no name).
     EXPECT_TRUE(neogeo[8].contains("<size>26476544/>")) << neogeo[8].toStdString();
-    EXPECT_FALSE(ReadAll(soft + "neogeo.zv").contains("commented"));
-    EXPECT_FALSE(ReadAll(soft + "neogeo.zv").contains("oneline"));
+    EXPECT_FALSE(ReadFile(soft + "neogeo.zv").contains("commented"));
+    EXPECT_FALSE(ReadFile(soft + "neogeo.zv").contains("oneline"));
     EXPECT_EQ(Lines(soft + "neogeo.zvstatus"), QStringList({"kog=05200", "kof97=04200", "mslug=04200", "sbp=04200"}));
 
     // Cassette rows: kind 9, the part name and title on each part's first row.
@@ -147,7 +134,7 @@ TEST_F(SoftListFixture, OverwriteRunMakesEachListsFiles)
     EXPECT_TRUE(Lines(soft + "pcecd.zv")[5].startsWith("1552tenk=100<title>"));
     // Floppies: kind 6; partial support gives 1 and 1.
     EXPECT_TRUE(Lines(soft + "a800_flop.zvrom")[1].startsWith("060000")) << Lines(soft + "a800_flop.zvrom")[1].toStdString();
-    EXPECT_TRUE(ReadAll(soft + "a800_flop.zv").contains("shatalli=011<title>"));
+    EXPECT_TRUE(ReadFile(soft + "a800_flop.zv").contains("shatalli=011<title>"));
 
     // Requirements: "list -item" becomes "list:item" (not in segacd), a2600_cass gets "a2600:",
     // "32x" in segacd is dropped.
@@ -222,11 +209,11 @@ TEST_F(SoftListFixture, RunGivesTheFilesOfListsMadeOneByOne)
     EXPECT_EQ(QDir(a).entryList(QDir::Files | QDir::Hidden), files);
     EXPECT_GT(files.size(), 100);
     for (const QString &file : files)
-        EXPECT_EQ(ReadAll(a + file), ReadAll(b + file)) << file.toStdString();
+        EXPECT_EQ(ReadFile(a + file), ReadFile(b + file)) << file.toStdString();
     const QString reqB = GetSoftlistRequirementsFile(1);
     ProgramFolder = together;
-    EXPECT_EQ(ReadAll(GetSoftlistRequirementsFile(1)), ReadAll(reqB));
-    EXPECT_FALSE(ReadAll(reqB).isEmpty());
+    EXPECT_EQ(ReadFile(GetSoftlistRequirementsFile(1)), ReadFile(reqB));
+    EXPECT_FALSE(ReadFile(reqB).isEmpty());
 }
 
 // An empty or cut hash file leaves the list's earlier files as they were, in both modes.
@@ -234,13 +221,13 @@ TEST_F(SoftListFixture, BadHashFilesKeepTheOldLists)
 {
     for (int mode : {1, 2}) {
         for (const char *name : {"nes.zv", "nes.zvstatus", "gbcolor.zv", "gbcolor.zvstatus"})
-            WriteAll(soft + name, "old");
+            WriteFile(soft + name, "old");
         SoftwareListRun bad = RunFor(hash);
         RunSoftwareListCreation(bad, mode, {"nes", "gbcolor", "pcecd"});
         EXPECT_EQ(bad.Created, QStringList({"pcecd"})) << mode;
         EXPECT_EQ(bad.Problems.size(), 1) << mode;
         for (const char *name : {"nes.zv", "nes.zvstatus", "gbcolor.zv", "gbcolor.zvstatus"})
-            EXPECT_EQ(ReadAll(soft + name), "old") << name << " mode " << mode;
+            EXPECT_EQ(ReadFile(soft + name), "old") << name << " mode " << mode;
     }
 }
 
@@ -264,24 +251,24 @@ TEST_F(SoftListFixture, ReadingAheadGivesTheFilesOfARunThatReads)
     };
     // The lists hold their hash file's time, so a hash file written again keeps one time.
     const auto writeHash = [](const QString &path, const QByteArray &data) {
-        WriteAll(path, data);
+        WriteFile(path, data);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2023, 1, 2), QTime(3, 4, 6)), QFileDevice::FileModificationTime));
     };
-    const QByteArray cut = ReadAll(hash + "nes.xml");
-    QByteArray mended = ReadAll(hash + "a800_flop.xml");
+    const QByteArray cut = ReadFile(hash + "nes.xml");
+    QByteArray mended = ReadFile(hash + "a800_flop.xml");
     mended.replace("a800_flop", "nes");
     for (const auto &c : cases) {
         writeHash(hash + "nes.xml", cut);
-        QByteArray changed = ReadAll(FixtureHash + "pcecd.xml");
+        QByteArray changed = ReadFile(FixtureHash + "pcecd.xml");
         const QStringList folders{dir.path() + "/" + c.what + "/plain/", dir.path() + "/" + c.what + "/ahead/"};
         std::vector<SoftwareListRun> runs;
         for (const QString &folder : folders) {
             ProgramFolder = folder;
             QDir().mkpath(folder);
-            WriteAll(GetSoftlistExcludeFile(1), "segacd\r\n");
-            writeHash(hash + "pcecd.xml", ReadAll(FixtureHash + "pcecd.xml"));
+            WriteFile(GetSoftlistExcludeFile(1), "segacd\r\n");
+            writeHash(hash + "pcecd.xml", ReadFile(FixtureHash + "pcecd.xml"));
             if (c.madeBefore) {
                 SoftwareListRun before = RunFor(hash);
                 RunSoftwareListCreation(before, c.mode, c.names);
@@ -323,7 +310,7 @@ TEST_F(SoftListFixture, ReadingAheadGivesTheFilesOfARunThatReads)
             EXPECT_EQ(aheadFiles, files) << c.what;
             EXPECT_GT(files.size(), 3) << c.what;
             for (const QString &file : files)
-                EXPECT_EQ(ReadAll(ahead + file), ReadAll(plain + file)) << c.what << ": " << file.toStdString();
+                EXPECT_EQ(ReadFile(ahead + file), ReadFile(plain + file)) << c.what << ": " << file.toStdString();
         }
     }
 }
@@ -355,7 +342,7 @@ TEST_F(SoftListFixture, ReadingAheadForAnotherRunIsLeftUnused)
 TEST_F(SoftListFixture, UpdateModeAndExclusions)
 {
     const QStringList lists{"a800_flop", "c64_cass", "pcecd"};
-    WriteAll(GetSoftlistExcludeFile(1), "c64_cass\r\n");
+    WriteFile(GetSoftlistExcludeFile(1), "c64_cass\r\n");
     RunSoftwareListCreation(run, 1, lists);
     EXPECT_EQ(run.Created, QStringList({"a800_flop", "pcecd"}));
     EXPECT_FALSE(QFile::exists(soft + "c64_cass.zv"));
@@ -364,13 +351,13 @@ TEST_F(SoftListFixture, UpdateModeAndExclusions)
     RunSoftwareListCreation(again, 1, lists);
     EXPECT_TRUE(again.Created.isEmpty());
 
-    QByteArray xml = ReadAll(hash + "pcecd.xml");
+    QByteArray xml = ReadFile(hash + "pcecd.xml");
     xml.replace("ASK Kodansha", "ASK Kodanshb");
-    WriteAll(hash + "pcecd.xml", xml);
+    WriteFile(hash + "pcecd.xml", xml);
     SoftwareListRun third = RunFor(hash);
     RunSoftwareListCreation(third, 1, lists);
     EXPECT_EQ(third.Created, QStringList({"pcecd"}));
-    EXPECT_TRUE(ReadAll(soft + "pcecd.zv").contains("ASK Kodanshb"));
+    EXPECT_TRUE(ReadFile(soft + "pcecd.zv").contains("ASK Kodanshb"));
     // The other list's requirement survives the update of one list.
     EXPECT_EQ(IniFile(GetSoftlistRequirementsFile(1)).ReadString("a800_flop", "b1bomber", ""), "a800:basicb");
 
@@ -390,11 +377,11 @@ TEST_F(SoftListFixture, ItemNamedLikeAByteOrderMarkIsLeftOut)
         xml += QByteArray("<software name=\"") + name + "\">\n<description>" + name + "</description>\n<year>1990</year>\n"
                "<part name=\"cart\" interface=\"c\">\n<dataarea name=\"rom\" size=\"4\">\n"
                "<rom name=\"a.bin\" size=\"4\" crc=\"01020304\"/>\n</dataarea>\n</part>\n</software>\n";
-    WriteAll(hash + "odd.xml", xml + "</softwarelist>\n");
+    WriteFile(hash + "odd.xml", xml + "</softwarelist>\n");
     RunSoftwareListCreation(run, 2, {"odd"});
     ASSERT_EQ(run.Created, QStringList({"odd"})) << run.Problems.join('\n').toStdString();
-    EXPECT_FALSE(ReadAll(soft + "odd.zvstatus").contains("\xEF\xBB\xBF"));
-    EXPECT_FALSE(ReadAll(soft + "odd.zv").contains("\xEF\xBB\xBF"));
+    EXPECT_FALSE(ReadFile(soft + "odd.zvstatus").contains("\xEF\xBB\xBF"));
+    EXPECT_FALSE(ReadFile(soft + "odd.zv").contains("\xEF\xBB\xBF"));
 
     GamesListData list;
     const GamesListLoadReport report = LoadGamesList(list, {});
@@ -428,7 +415,7 @@ TEST_F(SoftListFixture, ItemSizesSaturate)
             xml += QByteArray("<rom name=\"") + c.item + size + ".bin\" size=\"" + size + "\" crc=\"01020304\"/>\n";
         xml += "</dataarea>\n</part>\n</software>\n";
     }
-    WriteAll(hash + "sizes.xml", xml + "</softwarelist>\n");
+    WriteFile(hash + "sizes.xml", xml + "</softwarelist>\n");
     RunSoftwareListCreation(run, 2, {"sizes"});
     ASSERT_EQ(run.Created, QStringList({"sizes"})) << run.Problems.join('\n').toStdString();
     const QStringList lines = Lines(soft + "sizes.zv");
@@ -443,7 +430,7 @@ TEST_F(SoftListFixture, ItemSizesSaturate)
 TEST_F(SoftListFixture, MulticartListLeavesOutUnsupportedItems)
 {
     EXPECT_EQ(CreateMultiCartridgeList(run, "neogeo"), SoftwareListOutcome::Created);
-    EXPECT_EQ(ReadAll(GetMulticartIniFile(1, "neogeo", true)), "kof97\r\nmslug\r\n");
+    EXPECT_EQ(ReadFile(GetMulticartIniFile(1, "neogeo", true)), "kof97\r\nmslug\r\n");
     MulticartLists lists;
     ASSERT_TRUE(LoadMulticartList(lists, 1, "neogeo", 0));
     EXPECT_TRUE(lists.Slots[0].contains("mslug"));
@@ -463,9 +450,9 @@ TEST_F(SoftListFixture, MediaSwitchOfRequiredItems)
     // A required list without a games list: its name is the switch.
     EXPECT_EQ(SoftwareListMediaSwitch(1, "b1bomber", "a800_flop"), "-a800 \"basicb\"");
     // With one, the required item's own media.
-    WriteAll(soft + "a800.zv", "[info_file]\r\n[basicb]\r\nbasicb=000<title>BASIC/><media>cart1/>\r\n");
-    WriteAll(soft + "a800.zvrom", "x");
-    WriteAll(soft + "a800.zvstatus", "basicb=04200\r\n");
+    WriteFile(soft + "a800.zv", "[info_file]\r\n[basicb]\r\nbasicb=000<title>BASIC/><media>cart1/>\r\n");
+    WriteFile(soft + "a800.zvrom", "x");
+    WriteFile(soft + "a800.zvstatus", "basicb=04200\r\n");
     EXPECT_EQ(SoftwareListMediaSwitch(1, "b1bomber", "a800_flop"), "-cart1 \"basicb\"");
     // A bare required item outside "pcecd" has no switch and gives nothing.
     IniFile req(GetSoftlistRequirementsFile(1));
@@ -509,7 +496,7 @@ TEST_F(SoftListFixture, ListHeadersAndExcludeFiles)
 
     const QString file = GetSoftlistExcludeFile(1);
     ASSERT_TRUE(SaveNameListFile(file, {"pcecd", "a800_flop", "pcecd"}));
-    EXPECT_EQ(ReadAll(file), "a800_flop\r\npcecd\r\n");
+    EXPECT_EQ(ReadFile(file), "a800_flop\r\npcecd\r\n");
     EXPECT_EQ(LoadNameListFile(file), QStringList({"a800_flop", "pcecd"}));
     ASSERT_TRUE(SaveNameListFile(file, {}));
     EXPECT_FALSE(QFile::exists(file));
@@ -557,14 +544,14 @@ TEST_F(SoftListFixture, SoftwareListAssignmentRoundTrip)
     ASSERT_TRUE(SaveSoftwareListAssignment(lists).ok);
     const QByteArray expected = "[" + SystemDisplayName(1).toUtf8() + "]\r\none\r\n\r\n[" + SystemDisplayName(3).toUtf8()
         + "]\r\nsecond\r\nfirst\r\n\r\n[" + SystemDisplayName(ConsoleSystemCount).toUtf8() + "]\r\nlast_list\r\n";
-    EXPECT_EQ(ReadAll(file), expected);
+    EXPECT_EQ(ReadFile(file), expected);
     EXPECT_EQ(LoadSoftwareListAssignment(), lists);
     EXPECT_EQ(ConsoleSoftwareLists(3), (QStringList{"second", "first"}));
 
     // Removing all of a system's lists drops its section; removing every list removes the file.
     lists[3].clear();
     ASSERT_TRUE(SaveSoftwareListAssignment(lists).ok);
-    EXPECT_FALSE(ReadAll(file).contains(SystemDisplayName(3).toUtf8()));
+    EXPECT_FALSE(ReadFile(file).contains(SystemDisplayName(3).toUtf8()));
     EXPECT_EQ(LoadSoftwareListAssignment(), lists);
     lists[1].clear();
     lists[size_t(ConsoleSystemCount)].clear();
@@ -576,7 +563,7 @@ TEST_F(SoftListFixture, SoftwareListAssignmentReadsHandEditedFiles)
 {
     const QString file = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
     // Comments and empty lines skipped, names trimmed, section names in any case, LF endings.
-    WriteAll(file, "[" + SystemDisplayName(2).toUpper().toUtf8() + "]\n; a comment\n  spaced  \n\nplain\n[No Such System]\nlost\n");
+    WriteFile(file, "[" + SystemDisplayName(2).toUpper().toUtf8() + "]\n; a comment\n  spaced  \n\nplain\n[No Such System]\nlost\n");
     const std::vector<QStringList> lists = LoadSoftwareListAssignment();
     EXPECT_EQ(lists[2], (QStringList{"spaced", "plain"}));
     int total = 0;
@@ -588,7 +575,7 @@ TEST_F(SoftListFixture, SoftwareListAssignmentReadsHandEditedFiles)
 TEST_F(SoftListFixture, SoftwareListAssignmentFullDiskKeepsTheFile)
 {
     const QString file = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
-    WriteAll(file, "[" + SystemDisplayName(1).toUtf8() + "]\r\nold\r\n");
+    WriteFile(file, "[" + SystemDisplayName(1).toUtf8() + "]\r\nold\r\n");
     std::vector<QStringList> lists(size_t(ConsoleSystemCount) + 1);
     lists[1] << "new";
     FileWriteResult result;
@@ -600,3 +587,5 @@ TEST_F(SoftListFixture, SoftwareListAssignmentFullDiskKeepsTheFile)
     EXPECT_FALSE(result.errorText.isEmpty());
     EXPECT_EQ(LoadSoftwareListAssignment()[1], QStringList{"old"});
 }
+
+}  // namespace software_lists_test

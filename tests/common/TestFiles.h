@@ -24,13 +24,23 @@ private:
 };
 
 // Writes a file, making its folder first.
-inline void WriteFile(const QString &path, const QByteArray &data)
+inline void WriteFile(const QString &path, const QByteArray &data = QByteArray())
 {
     QDir().mkpath(path.left(path.lastIndexOf('/')));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(data);
 }
+
+// Writes a file as WriteFile does and gives it its owner's run bit: a fake emulator or script.
+inline void WriteExecutable(const QString &path, const QByteArray &data)
+{
+    WriteFile(path, data);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
+// A file of the emulators' outputs the readers are tested on (tests/data/listxml/).
+inline QString ListXmlFixture(const char *name) { return QStringLiteral(ZV_TEST_DATA_DIR "/listxml/") + QLatin1String(name); }
 
 // The file's bytes; empty when it cannot be read.
 inline QByteArray ReadFile(const QString &path)

@@ -1,4 +1,5 @@
 #include "conscomp/ConsoleGameLaunch.h"
+#include "common/ConsoleSystemNumbers.h"
 
 #include "common/TestFiles.h"
 #include "conscomp/EmulatorPreparation.h"
@@ -13,12 +14,9 @@
 
 #include <csignal>
 
-namespace {
-
-constexpr int Genesis = 4;
-constexpr int Gp32 = 11;
-constexpr int PcEngineCd = 30;
-constexpr int Msx = 40;
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace console_game_launch_test {
 
 // Answers every box with "Execute"/"Close" and runs the programs for real.
 class TestHost : public ConsoleLaunchHost {
@@ -106,8 +104,6 @@ protected:
         settings.GameFolders[size_t(system)][size_t(media)] = QStringList{dir.filePath(folder)};
     }
 };
-
-} // namespace
 
 TEST_F(ConsoleGameLaunch, TemplateFormsAndMediaKindsBecomeTheArgumentsAsWritten)
 {
@@ -351,8 +347,6 @@ TEST_F(ConsoleGameLaunch, SeveralFloppiesReachTheEmulatorAsDiskArgumentsOrAFlipL
     EXPECT_TRUE(r.stopText.contains("not supported for multiple disks"));
 }
 
-namespace {
-
 constexpr int AmstradCpc = 59;
 const QByteArray WinApeUserSettings = "[ROMS]\r\nCartridge=MY.CPR\r\n[Tape]\r\nFile Name=mine.cdt\r\n[Drives]\r\nDrive(0)=work.dsk\r\n";
 
@@ -366,8 +360,6 @@ bool RunningNotZombie(qint64 pid)
     const qsizetype close = text.lastIndexOf(')');
     return close > 0 && close + 2 < text.size() && text[close + 2] != 'Z';
 }
-
-} // namespace
 
 // WinApe reads a cartridge from its own settings file: the run ends with the user's settings
 // back, and the emulator, reading the game's, is one that ends with the program.
@@ -484,3 +476,5 @@ TEST_F(ConsoleGameLaunch, SeveralC64DisksBootTheFocusedGame)
         }
     }
 }
+
+}  // namespace console_game_launch_test

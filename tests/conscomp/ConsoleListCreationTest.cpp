@@ -1,4 +1,5 @@
 #include "conscomp/ConsoleListCreation.h"
+#include "common/ConsoleSystemNumbers.h"
 
 #include "catalogue/GameRecord.h"
 #include "common/TestFiles.h"
@@ -10,12 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
-namespace {
-
-constexpr int Genesis = 4;
-constexpr int SegaCd = 19;     // disc images
-constexpr int Msx = 40;        // cartridges, floppies, tapes
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace console_list_creation_test {
 
 struct Listed {
     int media;
@@ -50,8 +48,6 @@ protected:
     QString Path(const QString &name) const { return dir.filePath(name); }
     QString ListOf(int system) const { return run.GamesFolder + SystemGamesListFile(system); }
 };
-
-} // namespace
 
 TEST_F(ConsoleListCreation, NestedFoldersArchivesIgnoredExtensionsAndDuplicates)
 {
@@ -216,3 +212,5 @@ TEST(ArchiveListing, NamesAndSizesWithoutReadingSevenZipData)
     WriteFile(dir.filePath("bad.7z"), "7z but not really");
     EXPECT_FALSE(ListArchiveNamesAndSizes(dir.filePath("bad.7z"), members));
 }
+
+}  // namespace console_list_creation_test

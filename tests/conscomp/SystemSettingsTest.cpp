@@ -1,4 +1,5 @@
 #include "conscomp/SystemSettings.h"
+#include "common/ConsoleSystemNumbers.h"
 
 #include "core/IniFile.h"
 #include "common/TestFiles.h"
@@ -8,11 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int Genesis = 4;
-constexpr int PcEngineCd = 30;
-constexpr int Atari800 = 48;   // "Atari 400/800/XL": a "/" in the section name
-constexpr int Msx2Plus = 42;   // "MSX 2+"
 
 ConsoleSystemSettings Reset()
 {

@@ -1,6 +1,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/LeftoverTemporaryFiles.h"
 #include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,16 +15,10 @@
 #include <sys/stat.h>
 
 namespace {
-QByteArray ReadAll(const QString &path)
+QByteArray ReadOrMissing(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-void WriteAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
 }
 }
 
@@ -52,7 +47,7 @@ TEST(AtomicFileWriter, ReplacesOnlyWhenEverythingWasWritten)
         SCOPED_TRACE(c.name);
         QTemporaryDir tmp;
         const QString path = tmp.filePath(c.file);
-        WriteAll(tmp.filePath("a.ini"), "old contents");
+        WriteFile(tmp.filePath("a.ini"), "old contents");
         std::unique_ptr<AtomicWriteDataTargetForTests> device;
         if (c.device)
             device = std::make_unique<AtomicWriteDataTargetForTests>(c.device);
@@ -60,7 +55,7 @@ TEST(AtomicFileWriter, ReplacesOnlyWhenEverythingWasWritten)
         const FileWriteResult result = WriteFileAtomically(path, c.data);
         device.reset();
         EXPECT_EQ(result.ok, c.ok);
-        EXPECT_EQ(ReadAll(path), c.after);
+        EXPECT_EQ(ReadOrMissing(path), c.after);
         EXPECT_EQ(result.diskFull, QByteArray(c.reason).startsWith("No space"));
         EXPECT_TRUE(result.errorText.contains(c.reason)) << result.errorText.toStdString();
         if (!c.ok) {
@@ -76,7 +71,7 @@ TEST(AtomicFileWriter, StreamedWritesStopAtTheFirstFailure)
 {
     QTemporaryDir tmp;
     const QString path = tmp.filePath("list.txt");
-    WriteAll(path, "complete list");
+    WriteFile(path, "complete list");
     {
         AtomicWriteDataTargetForTests device("/dev/full");
         AtomicFileWriter writer(path);
@@ -86,14 +81,14 @@ TEST(AtomicFileWriter, StreamedWritesStopAtTheFirstFailure)
         EXPECT_FALSE(writer.Commit());
         EXPECT_TRUE(writer.DiskFull());
     }
-    EXPECT_EQ(ReadAll(path), "complete list");
+    EXPECT_EQ(ReadOrMissing(path), "complete list");
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.txt"});
 
     {
         AtomicFileWriter writer(path);
         ASSERT_TRUE(writer.Write("half"));
     }   // dropped without a commit
-    EXPECT_EQ(ReadAll(path), "complete list");
+    EXPECT_EQ(ReadOrMissing(path), "complete list");
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.txt"});
 }
 
@@ -102,13 +97,13 @@ TEST(AtomicFileWriter, KeepsPermissionsAndWritesThroughLinks)
     QTemporaryDir tmp;
     const QString real = tmp.filePath("real.cfg");
     const QString link = tmp.filePath("link.cfg");
-    WriteAll(real, "old");
+    WriteFile(real, "old");
     QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(QFile::link(real, link));
 
     ASSERT_TRUE(WriteFileAtomically(link, "new", nullptr));
     EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays a link";
-    EXPECT_EQ(ReadAll(real), "new");
+    EXPECT_EQ(ReadOrMissing(real), "new");
     EXPECT_FALSE(QFile::permissions(real) & (QFile::ReadGroup | QFile::ReadOther)) << "the file's own mode, not a new file's";
 }
 
@@ -145,7 +140,7 @@ TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
                                  ? elsewhere.filePath(QString::fromLatin1(c.file).mid(7))
                                  : dir.filePath(QString::fromLatin1(c.file));
         QDir().mkpath(QFileInfo(path).path());
-        WriteAll(path, "partial");
+        WriteFile(path, "partial");
         if (c.aged) {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -182,7 +177,7 @@ TEST(AtomicFileWriter, LeftoverCopiesAreRemoved)
     const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
     auto put = [](const QString &path, bool aged, const QDateTime &when) {
         QDir().mkpath(QFileInfo(path).path());
-        WriteAll(path, "partial");
+        WriteFile(path, "partial");
         if (aged) {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "../common/TestFiles.h"
+#include "common/TestFiles.h"
 
 #include <functional>
 

@@ -3,6 +3,7 @@
 #include "core/ExtrasSettings.h"
 #include "core/FileLookup.h"
 #include "core/IniFile.h"
+#include "common/LookupTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,22 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-    f.close();
-    ClearFolderListingCache();
-}
 
 } // namespace
 
@@ -54,7 +39,7 @@ TEST(ExtrasSettings, DocIndexParsingAndCleanInstall)
 
     QTemporaryDir dir;
     const QString path = dir.filePath("zv_extras.ini");
-    WriteAll(path, "[ImagesManager]\r\nScreenWidth=800\r\n[GameDocuments]\r\nDocIndex1=21\r\nDocIndex2=21\r\n"
+    WriteLookedUpFile(path, "[ImagesManager]\r\nScreenWidth=800\r\n[GameDocuments]\r\nDocIndex1=21\r\nDocIndex2=21\r\n"
                    "DocIndex3=60\r\nDocIndex4=91\r\nLayoutIndex=2\r\n");
     GameDocumentsSettings docs;
     LoadGameDocumentsSettings(docs, path);
@@ -154,16 +139,16 @@ TEST(ArcadeImageFolders, UiIniTakesPrecedenceForMame)
     QTemporaryDir dir;
     SetLinuxMameConfigFolders({dir.path() + "/none/"});
     const QString exe = dir.path() + "/mame/mame";
-    WriteAll(exe, "");
-    WriteAll(dir.path() + "/mame/mame.ini", "rompath roms\n");
+    WriteLookedUpFile(exe, "");
+    WriteLookedUpFile(dir.path() + "/mame/mame.ini", "rompath roms\n");
     const QByteArray ui = "#\r\n# UI SEARCH PATH OPTIONS\r\ncabinets_directory        \r\n"
                           "artwork_preview_directory \"artwork preview;artpreview\"\r\n"
                           "titles_directory          $HOME/titles\r\nicons_directory           myicons\r\n";
-    WriteAll(dir.path() + "/mame/ui.ini", ui);
+    WriteLookedUpFile(dir.path() + "/mame/ui.ini", ui);
     const QString iniPath = dir.filePath("sysimagefolders_arcade.ini");
     const QByteArray iniText = "[MAME]\r\ntitles_directory=fromini\r\nicons_directory=iniicons\r\n"
                                "[ZiNc]\r\nflyers_directory=zflyers\r\n";
-    WriteAll(iniPath, iniText);
+    WriteLookedUpFile(iniPath, iniText);
     ArcadeEmulatorRegistry reg;
     reg.EmulatorFile[1] = exe;
 
@@ -181,10 +166,10 @@ TEST(ArcadeImageFolders, UiIniTakesPrecedenceForMame)
     folders.Table[1][2] = "mq";
     folders.Table[1][3] = "/data/flyers";
     ASSERT_TRUE(SaveArcadeImageFolders(folders, reg, iniPath, true, false));
-    EXPECT_EQ(ReadAll(dir.path() + "/mame/ui.ini"), ui) << "no line of a changed folder exists in this ui.ini";
-    WriteAll(dir.path() + "/mame/ui.ini", ui + "flyers_directory          flyers\r\n");
+    EXPECT_EQ(ReadFile(dir.path() + "/mame/ui.ini"), ui) << "no line of a changed folder exists in this ui.ini";
+    WriteLookedUpFile(dir.path() + "/mame/ui.ini", ui + "flyers_directory          flyers\r\n");
     ASSERT_TRUE(SaveArcadeImageFolders(folders, reg, iniPath, true, true));
-    EXPECT_EQ(ReadAll(dir.path() + "/mame/ui.ini"), ui + "flyers_directory          /data/flyers\r\n");
+    EXPECT_EQ(ReadFile(dir.path() + "/mame/ui.ini"), ui + "flyers_directory          /data/flyers\r\n");
     const IniFile ini(iniPath);
     EXPECT_EQ(ini.ReadString("MAME", "titles_directory", ""), "fromini");
     EXPECT_EQ(ini.ReadString("MAME", "icons_directory", ""), "iniicons");
@@ -194,7 +179,7 @@ TEST(ArcadeImageFolders, UiIniTakesPrecedenceForMame)
     QFile uiFixture(QStringLiteral(ZV_TEST_DATA_DIR "/mame/createconfig_ui.ini"));
     ASSERT_TRUE(uiFixture.open(QIODevice::ReadOnly));
     const QByteArray realUi = uiFixture.readAll();
-    WriteAll(dir.path() + "/mame/ui.ini", realUi);
+    WriteLookedUpFile(dir.path() + "/mame/ui.ini", realUi);
     ArcadeImageFolders fromMame;
     LoadArcadeImageFolders(fromMame, reg, iniPath, true, true, true);
     EXPECT_EQ(fromMame.Table[1][8], "artpreview");
@@ -203,7 +188,7 @@ TEST(ArcadeImageFolders, UiIniTakesPrecedenceForMame)
     EXPECT_EQ(fromMame.Table[1][7], "pcb");
     EXPECT_EQ(fromMame.IconsFolder, "icons");
     ASSERT_TRUE(SaveArcadeImageFolders(fromMame, reg, iniPath, true, true));
-    EXPECT_EQ(ReadAll(dir.path() + "/mame/ui.ini"), realUi) << "unchanged folders leave MAME's file as it was";
+    EXPECT_EQ(ReadFile(dir.path() + "/mame/ui.ini"), realUi) << "unchanged folders leave MAME's file as it was";
     SetLinuxMameConfigFolders({});
 }
 
@@ -211,7 +196,7 @@ TEST(CustomFonts, SystemFontsEqualToTheListFontAreNotWritten)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("sysgamecustomfont.ini");
-    WriteAll(path, "[Parent Game]\r\nFontName=DejaVu Sans\r\n[Atari 400/800/XL]\r\nFontSize=14\r\n"
+    WriteLookedUpFile(path, "[Parent Game]\r\nFontName=DejaVu Sans\r\n[Atari 400/800/XL]\r\nFontSize=14\r\n"
                    "[Genesis]\r\nFontColor=0\r\n");
     GamesListFontSet fonts;
     LoadCustomFonts(fonts, path, false, false);
@@ -255,11 +240,11 @@ TEST(ImageAppearance, NightColoursAndCategoryFlags)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("image_category.ini");
-    WriteAll(path, "[SingleBackground]\r\nEnabled=1\r\nColor=111\r\nColor_NightMode=222\r\n"
+    WriteLookedUpFile(path, "[SingleBackground]\r\nEnabled=1\r\nColor=111\r\nColor_NightMode=222\r\n"
                    "[Category]\r\nimage_02_marquee_bkcolor=5\r\nimage_02_marquee_enabled=0\r\n"
                    "[NightMode]\r\nimage_02_marquee_bkcolor=9\r\nimage_02_marquee_enabled=1\r\n");
     const QString layouts = dir.filePath("screenshot_layouts.ini");
-    WriteAll(layouts, "[Single]\r\nimage1_category=4\r\n[Dual [Layout 2]]\r\nvisible=0\r\n");
+    WriteLookedUpFile(layouts, "[Single]\r\nimage1_category=4\r\n[Dual [Layout 2]]\r\nvisible=0\r\n");
     for (bool night : {false, true}) {
         ImageAppearance a;
         LoadSingleBackgroundColor(a, path, night, false);

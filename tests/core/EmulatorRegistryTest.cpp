@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/MainSettings.h"
 #include "common/RecordedMessages.h"
+#include "common/LookupTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,27 +17,9 @@
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &data, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-    f.close();
-    if (executable)
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    ClearFolderListingCache();
-}
-
 QByteArray Fixture(const char *name)
 {
-    return ReadAll(QStringLiteral(ZV_TEST_DATA_DIR "/mame/") + QLatin1String(name));
+    return ReadFile(QStringLiteral(ZV_TEST_DATA_DIR "/mame/") + QLatin1String(name));
 }
 
 // Keeps the Linux MAME folders of the machine out of fixture lookups.
@@ -93,13 +76,13 @@ TEST(EmulatorVersion, ProbesRunTheEmulatorWithoutAShell)
     QTemporaryDir dir;
     const QString folder = dir.path() + "/emu $dir;x/";
     const QString supermodel = folder + "supermodel";
-    WriteAll(supermodel,
+    WriteLookedUpFile(supermodel,
              "#!/bin/sh\n[ \"$1\" = \"-h\" ] && echo 'Supermodel: A Sega Model 3 Arcade Emulator (Version 0.3a)'\n",
              true);
     const QString silent = folder + "silent";
-    WriteAll(silent, "#!/bin/sh\nexit 0\n", true);
+    WriteLookedUpFile(silent, "#!/bin/sh\nexit 0\n", true);
     const QString mame = folder + "mame";
-    WriteAll(mame, "#!/bin/sh\n[ \"$1\" = \"-help\" ] && printf 'MAME v0.264 (mame0264)\\nCopyright\\n'\n", true);
+    WriteLookedUpFile(mame, "#!/bin/sh\n[ \"$1\" = \"-help\" ] && printf 'MAME v0.264 (mame0264)\\nCopyright\\n'\n", true);
     const QString dateText = FormatEmulatorDateText(FileDosDateTime(supermodel));
     ASSERT_FALSE(dateText.isEmpty());
 
@@ -114,7 +97,7 @@ TEST(EmulatorVersion, ProbesRunTheEmulatorWithoutAShell)
     EXPECT_EQ(noBuild.Build, "");
     EXPECT_EQ(noBuild.VersionText, "HBMAME: HomeBrew MAME " + dateText);
     EXPECT_EQ(DetectEmulatorVersion(7, supermodel).VersionText, "SEGA Model 2 Emulator v1.1a (Jan 02 2014)");
-    WriteAll(folder + "emulator.ini", "[Renderer]\r\nWide=1\r\n");
+    WriteLookedUpFile(folder + "emulator.ini", "[Renderer]\r\nWide=1\r\n");
     EXPECT_EQ(DetectEmulatorVersion(7, supermodel).VersionText, "SEGA Model 2 Emulator v1.0 (Dec 31 2010)");
 }
 
@@ -123,11 +106,11 @@ TEST(EmulatorsIni, LoadCheckAndSaveVersions)
     QTemporaryDir dir;
     const QString exe = dir.path() + "/mame";
     const QString alter = dir.path() + "/mame0180";
-    WriteAll(exe, "x", true);
-    WriteAll(alter, "x", true);
+    WriteLookedUpFile(exe, "x", true);
+    WriteLookedUpFile(alter, "x", true);
     const qint32 date = FileDosDateTime(exe);
     const QString ini = dir.path() + "/emulators.ini";
-    WriteAll(ini, "[MAME]\r\nemu_FileName=" + exe.toUtf8() + "\r\nemu_VersionInfo=MAME v0.250\r\nemu_Build=0.250\r\n"
+    WriteLookedUpFile(ini, "[MAME]\r\nemu_FileName=" + exe.toUtf8() + "\r\nemu_VersionInfo=MAME v0.250\r\nemu_Build=0.250\r\n"
                   "emu_AlterMAMEFile=" + alter.toUtf8() + "\r\nemu_AlterMAMEDateTime=" + QByteArray::number(date)
                   + "\r\nemu_ListXML=old\r\n[Daphne]\r\nemu_FileName=/nowhere/daphne\r\nemu_DateTime=77\r\n");
 
@@ -197,22 +180,22 @@ TEST(EmulatorOptionFiles, LookupOrder)
     NoLinuxConfigFolders guard(dir.path());
     const QString f = dir.path() + "/mame/";
     const QString exe = f + "mame64";
-    WriteAll(exe, "", true);
+    WriteLookedUpFile(exe, "", true);
     ArcadeEmulatorRegistry reg;
     EXPECT_EQ(GetEmulatorIniFile(reg, 1, exe), f + "mame.ini") << "none: mame.ini beside the executable";
     EXPECT_EQ(GetEmulatorIniFile(reg, 5, exe), f + "hbmame.ini") << "HBMAME's own name";
     EXPECT_EQ(GetEmulatorIniFile(reg, 1, ""), "");
     // A MAME that gives no inipath: its Windows default ".;ini;ini/presets". Created one by one,
     // each earlier folder must win over the later ones; files of other names are never read.
-    WriteAll(f + "mame64.ini", "rompath roms\n");
-    WriteAll(f + "ume.ini", "rompath roms\n");
+    WriteLookedUpFile(f + "mame64.ini", "rompath roms\n");
+    WriteLookedUpFile(f + "ume.ini", "rompath roms\n");
     EXPECT_EQ(GetEmulatorIniFile(reg, 1, exe), f + "mame.ini");
     const char *order[] = {"ini/presets/mame.ini", "ini/mame.ini", "mame.ini"};
     for (const char *name : order) {
-        WriteAll(f + name, "rompath roms\n");
+        WriteLookedUpFile(f + name, "rompath roms\n");
         EXPECT_EQ(GetEmulatorIniFile(reg, 1, exe), f + name);
     }
-    WriteAll(f + "ini/HBMAME.INI", "");
+    WriteLookedUpFile(f + "ini/HBMAME.INI", "");
     EXPECT_EQ(GetEmulatorIniFile(reg, 5, exe), f + "ini/HBMAME.INI") << "names other programs own match in any case";
 
     // MAME's Linux folders come after the executable's own.
@@ -220,10 +203,10 @@ TEST(EmulatorOptionFiles, LookupOrder)
     const QString etc = dir.path() + "/etc/mame/";
     SetLinuxMameConfigFolders({home, etc});
     const QString packaged = dir.path() + "/games/mame";
-    WriteAll(packaged, "", true);
-    WriteAll(etc + "mame.ini", "");
+    WriteLookedUpFile(packaged, "", true);
+    WriteLookedUpFile(etc + "mame.ini", "");
     EXPECT_EQ(GetEmulatorIniFile(reg, 1, packaged), etc + "mame.ini");
-    WriteAll(home + "mame.ini", "");
+    WriteLookedUpFile(home + "mame.ini", "");
     EXPECT_EQ(GetEmulatorIniFile(reg, 1, packaged), home + "mame.ini");
 
     EXPECT_EQ(GetEmulatorIniFile(reg, 2, "/opt/super/supermodel"), "supermodel.ini");
@@ -241,7 +224,7 @@ TEST(EmulatorOptionFiles, ReadEmulatorPathsValues)
     NoLinuxConfigFolders guard(dir.path());
     const QString f = dir.path() + "/mame/";
     const QString exe = f + "mame";
-    WriteAll(exe, "", true);
+    WriteLookedUpFile(exe, "", true);
     const QString home = QDir::homePath();
     struct Row {
         QByteArray ini;
@@ -260,7 +243,7 @@ TEST(EmulatorOptionFiles, ReadEmulatorPathsValues)
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.ini.constData());
-        WriteAll(f + "mame.ini", r.ini);
+        WriteLookedUpFile(f + "mame.ini", r.ini);
         ArcadeEmulatorRegistry reg;
         reg.EmulatorFile[1] = exe;
         reg.RomFolderList[1] = {"stale"};
@@ -287,7 +270,7 @@ TEST(EmulatorOptionFiles, FindRomFileOrder)
                              "/a/neogeo/mslug.zip", "/b/Xevious.ZIP", "/a/dkong/c_5et_g.bin", "/a/dkong.zip",
                              "/a/mspacman/boot1", "/b/mspacman.zip", "/a/kinst/kinst.chd", "/b/kinst.zip",
                              "/b/tron/scpu_pga.bin", "/a/tron.zip"})
-        WriteAll(d + file, "");
+        WriteLookedUpFile(d + file, "");
     ArcadeEmulatorRegistry reg;
     for (int s : {1, 2}) {
         reg.EmulatorFile[size_t(s)] = d + "/emu";
@@ -320,12 +303,12 @@ TEST(EmulatorOptionFiles, FindRomFileOrder)
         reg.SevenZipUsable = r.sevenZip;
         EXPECT_EQ(FindRomFile(reg, r.name, r.system, r.sub), r.found) << r.name;
     }
-    WriteAll(d + "/b/sf2/sf2.chd", "");
-    WriteAll(d + "/a/sf2ce/x.bin", "");
+    WriteLookedUpFile(d + "/b/sf2/sf2.chd", "");
+    WriteLookedUpFile(d + "/a/sf2ce/x.bin", "");
     EXPECT_EQ(FindFileInRomPaths(reg, "sf2.chd", "sf2ce", "", 1, "", "sf2"), d + "/b/sf2/sf2.chd");
     EXPECT_EQ(FindFileInRomPaths(reg, "x.bin", "sf2ce", "", 1, "", "sf2"), d + "/a/sf2ce/x.bin");
     EXPECT_EQ(FindFileInRomPaths(reg, "sf2.chd", "sf2ce", "", 2, "", "sf2"), "") << "parent folder only for MAME";
-    WriteAll(d + "/b/KOF98/KOF98.CHD", "");
+    WriteLookedUpFile(d + "/b/KOF98/KOF98.CHD", "");
     EXPECT_EQ(FindFileInRomPaths(reg, "kof98.chd", "kof98", "", 1, "", ""), d + "/b/KOF98/KOF98.CHD")
         << "folders and files of other programs match without regard to case";
 }
@@ -334,8 +317,8 @@ TEST(EmulatorOptionFiles, DemulRomPathCountIsBounded)
 {
     QTemporaryDir dir;
     const QString exe = dir.path() + "/demul/demul";
-    WriteAll(exe, "", true);
-    WriteAll(dir.path() + "/demul/demul.ini",
+    WriteLookedUpFile(exe, "", true);
+    WriteLookedUpFile(dir.path() + "/demul/demul.ini",
              "[files]\r\nromsPathsCount=2000000000\r\nroms0=/r0\r\nroms1=/r1\r\n");
     ArcadeEmulatorRegistry reg;
     reg.EmulatorFile[ArcadeSystemDemul] = exe;
@@ -352,22 +335,22 @@ TEST(EmulatorOptionFiles, SnapshotDirectoryEditKeepsTheRest)
     QTemporaryDir dir;
     NoLinuxConfigFolders guard(dir.path());
     const QString exe = dir.path() + "/mame";
-    WriteAll(exe, "", true);
+    WriteLookedUpFile(exe, "", true);
     ArcadeEmulatorRegistry reg;
     reg.EmulatorFile[1] = exe;
     const QByteArray original = Fixture("createconfig_mame.ini");
     ASSERT_TRUE(original.contains("snapshot_directory        $HOME/.mame/snap\n"));
-    WriteAll(dir.path() + "/mame.ini", original);
+    WriteLookedUpFile(dir.path() + "/mame.ini", original);
     ASSERT_TRUE(WriteSnapshotDirectory(reg, "/data/snaps/", 1));
     QByteArray expected = original;
     expected.replace("snapshot_directory        $HOME/.mame/snap\n", "snapshot_directory        /data/snaps\n");
-    EXPECT_EQ(ReadAll(dir.path() + "/mame.ini"), expected);
+    EXPECT_EQ(ReadFile(dir.path() + "/mame.ini"), expected);
 
     // MAME keeps the last of two lines: that one changes, the first stays byte for byte.
-    WriteAll(dir.path() + "/mame.ini", "snapshot_directory  first\r\nrompath roms\r\nsnapshot_directory\tlast\r\n"
+    WriteLookedUpFile(dir.path() + "/mame.ini", "snapshot_directory  first\r\nrompath roms\r\nsnapshot_directory\tlast\r\n"
                                        "snapshot_directory        old\r\n");
     ASSERT_TRUE(WriteSnapshotDirectory(reg, "/new", 1));
-    EXPECT_EQ(ReadAll(dir.path() + "/mame.ini"),
+    EXPECT_EQ(ReadFile(dir.path() + "/mame.ini"),
               QByteArray("snapshot_directory  first\r\nrompath roms\r\nsnapshot_directory\tlast\r\n"
                          "snapshot_directory        /new\r\n"));
     // The same value again: the file is not rewritten.
@@ -377,9 +360,9 @@ TEST(EmulatorOptionFiles, SnapshotDirectoryEditKeepsTheRest)
     ASSERT_TRUE(WriteSnapshotDirectory(reg, "/new/", 1));
     EXPECT_EQ(QFileInfo(dir.path() + "/mame.ini").lastModified(), before);
 
-    WriteAll(dir.path() + "/mame.ini", "rompath roms\r\n");
+    WriteLookedUpFile(dir.path() + "/mame.ini", "rompath roms\r\n");
     EXPECT_TRUE(WriteSnapshotDirectory(reg, "x", 1)) << "no line: nothing written, nothing failed";
-    EXPECT_EQ(ReadAll(dir.path() + "/mame.ini"), QByteArray("rompath roms\r\n"));
+    EXPECT_EQ(ReadFile(dir.path() + "/mame.ini"), QByteArray("rompath roms\r\n"));
 }
 
 // Debian's MAME as the user has it: /usr/games/mame with /etc/mame/mame.ini.
@@ -423,10 +406,10 @@ TEST(EmulatorOptionFiles, CreateConfigWhenTheOptionFileIsMissing)
     QTemporaryDir dir;
     NoLinuxConfigFolders guard(dir.path());
     const QString good = dir.path() + "/good/mame";
-    WriteAll(good, "#!/bin/sh\n[ \"$1\" = \"-createconfig\" ] && printf 'rompath roms\\n' > mame.ini\n"
+    WriteLookedUpFile(good, "#!/bin/sh\n[ \"$1\" = \"-createconfig\" ] && printf 'rompath roms\\n' > mame.ini\n"
                    "[ \"$1\" = \"-help\" ] && echo 'MAME v0.260 (mame0260)'\n", true);
     const QString broken = dir.path() + "/broken/mame";
-    WriteAll(broken, "#!/bin/sh\nexit 1\n", true);
+    WriteLookedUpFile(broken, "#!/bin/sh\nexit 1\n", true);
     ArcadeEmulatorRegistry reg;
     reg.EmulatorFile[1] = good;
     reg.EmulatorFile[5] = broken;

@@ -1,5 +1,6 @@
 #include "core/DosDateTime.h"
 #include "core/FileServices.h"
+#include "common/TestFiles.h"
 #include "common/QtPrinters.h"
 
 #include <QDir>
@@ -9,13 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void WriteFile(const QString &path, const QByteArray &data = QByteArray())
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-}
 }
 
 TEST(FileServices, FactsOfFilesAndFolders)

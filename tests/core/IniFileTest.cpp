@@ -1,23 +1,10 @@
 #include "core/IniFile.h"
 #include "core/TextCodec.h"
+#include "common/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void WriteAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-}
 
 TEST(IniFile, KeepsOrderAndCaseInsensitiveLookup)
 {
@@ -61,13 +48,13 @@ TEST(IniFile, AtomicWriteAndReadOnlyFileUntouched)
     EXPECT_TRUE(ini.IsEmpty());
     ini.WriteBool("Preferences", "AllowOneInstance", true);
     ASSERT_TRUE(ini.UpdateFile());
-    EXPECT_EQ(ReadAll(path), QByteArray("[Preferences]\r\nAllowOneInstance=1\r\n\r\n"));
+    EXPECT_EQ(ReadFile(path), QByteArray("[Preferences]\r\nAllowOneInstance=1\r\n\r\n"));
 
     QFile::setPermissions(path, QFileDevice::ReadOwner);
     if (IniFile::IsReadOnly(path)) {   // root ignores permission bits
         ini.WriteBool("Preferences", "AllowOneInstance", false);
         EXPECT_FALSE(ini.UpdateFile());
-        EXPECT_EQ(ReadAll(path), QByteArray("[Preferences]\r\nAllowOneInstance=1\r\n\r\n"));
+        EXPECT_EQ(ReadFile(path), QByteArray("[Preferences]\r\nAllowOneInstance=1\r\n\r\n"));
     }
 }
 
@@ -84,7 +71,7 @@ TEST(IniFile, LatinBytesInFileReadAsWindows1252)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("x.ini");
-    WriteAll(path, "[S]\r\nName=Pok\xe9mon\r\n");
+    WriteFile(path, "[S]\r\nName=Pok\xe9mon\r\n");
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString("S", "Name", ""), QString::fromUtf16(u"Pok\u00e9mon"));
 }
@@ -134,7 +121,7 @@ TEST(IniFile, WritesIntoAFolderThatDoesNotExistYet)
     IniFile ini(path);
     ini.WriteInteger("Thumbnails", "WidthSize", 160);
     ASSERT_TRUE(ini.UpdateFile());
-    EXPECT_EQ(ReadAll(path), QByteArray("[Thumbnails]\r\nWidthSize=160\r\n\r\n"));
+    EXPECT_EQ(ReadFile(path), QByteArray("[Thumbnails]\r\nWidthSize=160\r\n\r\n"));
 }
 
 // Line ends of every kind and byte-order marks: the same store, and a save loses nothing.

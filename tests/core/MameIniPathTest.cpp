@@ -2,6 +2,7 @@
 #include "core/FileLookup.h"
 #include "core/MameIniPath.h"
 #include "core/MameOptionFile.h"
+#include "common/LookupTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,24 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &data, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-    f.close();
-    if (executable)
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    ClearFolderListingCache();
-}
 
 void MakeReadOnly(const QString &path)
 {
@@ -40,7 +23,7 @@ void MakeReadOnly(const QString &path)
 QString FakeMame(const QString &base, const QString &builtIn)
 {
     const QString exe = base + "/bin/mame";
-    WriteAll(exe,
+    WriteLookedUpFile(exe,
              QStringLiteral("#!/bin/sh\n"
                             "ip='%1'\n"
                             "v=$(sed -n 's/^inipath  *//p' '%2/etc/mame.ini' 2>/dev/null | head -n 1)\n"
@@ -116,7 +99,7 @@ TEST(MameIniPath, ChoiceTable)
                 QFile::setPermissions(base + "/" + name, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
                 continue;
             }
-            WriteAll(base + "/" + name, text.section('=', 1).toUtf8());
+            WriteLookedUpFile(base + "/" + name, text.section('=', 1).toUtf8());
             if (readOnly)
                 MakeReadOnly(base + "/" + name);
         }
@@ -136,8 +119,8 @@ TEST(MameIniPath, CreatesTheUsersCopyAheadOfAReadOnlyFile)
     const QString base = dir.path();
     const QString exe = FakeMame(base, base + "/etc");
     const QString inipath = base + "/home/.mame;" + base + "/etc";
-    WriteAll(base + "/etc/mame.ini", ("inipath " + inipath + "\n").toUtf8());
-    WriteAll(base + "/etc/ui.ini", "historypath dats\n");
+    WriteLookedUpFile(base + "/etc/mame.ini", ("inipath " + inipath + "\n").toUtf8());
+    WriteLookedUpFile(base + "/etc/ui.ini", "historypath dats\n");
     MakeReadOnly(base + "/etc/mame.ini");
     ArcadeEmulatorRegistry registry;
     registry.EmulatorFile[ArcadeSystemMame] = exe;
@@ -151,7 +134,7 @@ TEST(MameIniPath, CreatesTheUsersCopyAheadOfAReadOnlyFile)
     EXPECT_EQ(GetEmulatorIniFile(registry, ArcadeSystemMame, exe), made);
     EXPECT_TRUE(QFileInfo(base + "/home/.mame/plugin.ini").isFile()) << "none was on the inipath";
     EXPECT_FALSE(QFileInfo(base + "/home/.mame/ui.ini").exists()) << "MAME's own ui.ini stays the one it reads";
-    EXPECT_EQ(ReadAll(base + "/etc/mame.ini"), ("inipath " + inipath + "\n").toUtf8());
+    EXPECT_EQ(ReadFile(base + "/etc/mame.ini"), ("inipath " + inipath + "\n").toUtf8());
     EXPECT_TRUE(RunCreateConfig(exe, ArcadeSystemMame)) << "a writable file needs nothing";
 }
 
@@ -162,7 +145,7 @@ TEST(MameIniPath, AskedAheadOnce)
     QTemporaryDir dir;
     const QString base = dir.path();
     const QString exe = base + "/bin/mame";
-    WriteAll(exe,
+    WriteLookedUpFile(exe,
              QStringLiteral("#!/bin/sh\n"
                             "echo run >> '%1/runs'\n"
                             "sleep 0.2\n"
@@ -177,12 +160,12 @@ TEST(MameIniPath, AskedAheadOnce)
     const QStringList expected{base + "/a/", base + "/b/"};
     EXPECT_EQ(MameIniFolders(exe), expected);
     EXPECT_EQ(MameIniFolders(exe), expected);
-    EXPECT_EQ(ReadAll(base + "/runs"), "run\n");
+    EXPECT_EQ(ReadFile(base + "/runs"), "run\n");
     ForgetMameIniFolders();
     AskMameIniFoldersAhead(exe);
     ForgetMameIniFolders();   // waits for the run under way and drops its answer
     EXPECT_EQ(MameIniFolders(exe), expected);
-    EXPECT_EQ(ReadAll(base + "/runs"), "run\nrun\nrun\n");
+    EXPECT_EQ(ReadFile(base + "/runs"), "run\nrun\nrun\n");
     ForgetMameIniFolders();
 }
 
@@ -218,7 +201,7 @@ TEST(MameIniPath, SnapshotFolderGoesWhereMameReadsIt)
         qputenv("HOME", (base + "/home").toUtf8());
         const QString exe = FakeMame(base, base + "/etc");
         const QByteArray before = QByteArray(system).replace('@', base.toUtf8());
-        WriteAll(base + "/etc/mame.ini", before);
+        WriteLookedUpFile(base + "/etc/mame.ini", before);
         if (r.systemReadOnly)
             MakeReadOnly(base + "/etc/mame.ini");
         ArcadeEmulatorRegistry registry;
@@ -230,11 +213,11 @@ TEST(MameIniPath, SnapshotFolderGoesWhereMameReadsIt)
         QByteArray systemAfter = before;
         if (*r.systemAfter)
             systemAfter.replace("snapshot_directory   $HOME/.mame/snap\n", r.systemAfter);
-        EXPECT_EQ(ReadAll(base + "/etc/mame.ini"), systemAfter);
+        EXPECT_EQ(ReadFile(base + "/etc/mame.ini"), systemAfter);
         const QString user = base + "/home/.mame/mame.ini";
         EXPECT_EQ(QFileInfo::exists(user), *r.userLine != 0);
         if (*r.userLine) {
-            EXPECT_TRUE(ReadAll(user).contains(QByteArray(r.userLine) + "\n")) << ReadAll(user).toStdString();
+            EXPECT_TRUE(ReadFile(user).contains(QByteArray(r.userLine) + "\n")) << ReadFile(user).toStdString();
             EXPECT_EQ(FindMameOptionFile(exe, "mame.ini"), user) << "MAME reads the user's copy from now on";
             EXPECT_EQ(ReadSnapshotDirectory(registry, ArcadeSystemMame), QString::fromUtf8(r.folder));
             EXPECT_EQ(registry.RomFolderList[ArcadeSystemMame], QStringList{"roms"}) << "the copy's folders are read";

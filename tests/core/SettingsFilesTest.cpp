@@ -9,6 +9,7 @@
 #include "core/MainIniSettings.h"
 #include "core/MainSettings.h"
 #include "core/Globals.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,23 +17,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-} // namespace
 
 TEST(MainIniSettings, DefaultsRoundTripAndExactKeys)
 {
@@ -130,7 +114,7 @@ TEST(MainIniSettings, LoadCorrectionsAndSaveRules)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Zorvane.ini");
-    WriteAll(path, "[ListFilter]\r\nArcadeGames=\r\nSystemQuickFilterEnabled=1\r\n"
+    WriteFile(path, "[ListFilter]\r\nArcadeGames=\r\nSystemQuickFilterEnabled=1\r\n"
                    "[Preferences]\r\nFavoriteFile=..\\..\\mylist.INI\r\nNightModeProfile=\r\n"
                    "InternetGameInfoStartup=1\r\nObsoleteKey=5\r\n[OldSection]\r\nx=1\r\n"
                    "[ToolBar]\r\nGamesFilters_Buttons=11x0\r\n");
@@ -163,11 +147,11 @@ TEST(MainIniSettings, LoadCorrectionsAndSaveRules)
         << "a maximised window writes no position or size";
     EXPECT_EQ(ini.ReadInteger("Preferences", "4KModeDisable", -1), 0) << "the large mode was never disabled";
 
-    const QByteArray before = ReadAll(path);
+    const QByteArray before = ReadFile(path);
     QFile::setPermissions(path, QFileDevice::ReadOwner);
     if (IniFile::IsReadOnly(path)) {   // root ignores permission bits
         EXPECT_FALSE(SaveMainIni(MainIniSettings(), path));
-        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_EQ(ReadFile(path), before);
     }
 }
 
@@ -195,7 +179,7 @@ TEST(GamesFilterSettings, ThumbnailCorrections)
         {"ImageListSize=48", 144, 178, 48},
     };
     for (const Row &r : rows) {
-        WriteAll(path, QByteArray("[Thumbnails]\r\n") + r.values + "\r\n");
+        WriteFile(path, QByteArray("[Thumbnails]\r\n") + r.values + "\r\n");
         GamesFilterSettings s;
         LoadThumbnailSettings(s, path, false);
         EXPECT_EQ(s.Thumbnails.WidthSize, r.width) << r.values;
@@ -212,7 +196,7 @@ TEST(GamesFilterSettings, WritersKeepOtherSectionsAndNamesWithSlashes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("games_filters.ini");
-    WriteAll(path, "[Thumbnails]\r\nWidthSize=200\r\n[Foreign]\r\nkeep=me\r\n");
+    WriteFile(path, "[Thumbnails]\r\nWidthSize=200\r\n[Foreign]\r\nkeep=me\r\n");
 
     GamesFilterSettings onlyThumbs;
     onlyThumbs.ArcadeSystemShown[3] = 0;
@@ -258,8 +242,8 @@ TEST(MainSettings, SaveAtShutdownLeavesTheFilterSections)
     ProgramFolder = dir.path() + "/";
     QDir().mkpath(dir.path() + "/ini_files");
     const QString filters = dir.path() + "/ini_files/games_filters.ini";
-    WriteAll(filters, "[ListFilter_ArcadeQuick]\r\nZiNc=1\r\n[Miscellaneous]\r\nCocktail=2\r\n");
-    WriteAll(dir.path() + "/Zorvane.ini", "[ListFilter]\r\nSystemQuickFilterEnabled=1\r\n");
+    WriteFile(filters, "[ListFilter_ArcadeQuick]\r\nZiNc=1\r\n[Miscellaneous]\r\nCocktail=2\r\n");
+    WriteFile(dir.path() + "/Zorvane.ini", "[ListFilter]\r\nSystemQuickFilterEnabled=1\r\n");
 
     MainSettingsState state;
     LoadMainSettings(state, QSize(1920, 1080), false, false);
@@ -289,8 +273,8 @@ TEST(SettingsFiles, DamagedFilesGiveTheDefaults)
     for (const QByteArray &bytes : damaged) {
         const QString main = dir.filePath("Zorvane.ini");
         const QString filters = dir.filePath("games_filters.ini");
-        WriteAll(main, bytes);
-        WriteAll(filters, bytes);
+        WriteFile(main, bytes);
+        WriteFile(filters, bytes);
         MainIniSettings s;
         LoadMainIni(s, main);
         EXPECT_EQ(s.AllowOneInstance, 1);
@@ -310,8 +294,8 @@ TEST(SettingsFiles, BinaryGarbageIsKeptAsABadCopyOnce)
     const QString garbage = dir.filePath("Zorvane.ini");
     const QString text = dir.filePath("games_filters.ini");
     const QByteArray bytes("\x7F" "ELF\x02\x01\x00\x00[Preferences]\r\n", 20);
-    WriteAll(garbage, bytes);
-    WriteAll(text, "[Miscellaneous]\r\nCocktail=2\r\n\xE9t\xC3\xA9\t\r\n");
+    WriteFile(garbage, bytes);
+    WriteFile(text, "[Miscellaneous]\r\nCocktail=2\r\n\xE9t\xC3\xA9\t\r\n");
     EXPECT_EQ(KeepDamagedSettingsFiles({garbage, text, dir.filePath("missing.ini")}), QStringList{garbage});
     QFile bad(garbage + ".bad");
     ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
@@ -381,7 +365,7 @@ TEST(SettingsFiles, OutOfRangeValuesTakeTheirDefaults)
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(std::string(r.key) + "=" + r.value);
-        WriteAll(main, QByteArray("[") + r.section + "]\r\n" + r.key + "=" + r.value + "\r\n");
+        WriteFile(main, QByteArray("[") + r.section + "]\r\n" + r.key + "=" + r.value + "\r\n");
         MainIniSettings s;
         QStringList notes;
         LoadMainIni(s, main, QSize(), nullptr, &notes);
@@ -427,7 +411,7 @@ TEST(SettingsFiles, FilterValuesOutOfRangeTakeTheirDefaults)
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(std::string(r.key) + "=" + r.value);
-        WriteAll(filters, QByteArray("[") + r.section + "]\r\n" + r.key + "=" + r.value + "\r\n");
+        WriteFile(filters, QByteArray("[") + r.section + "]\r\n" + r.key + "=" + r.value + "\r\n");
         GamesFilterSettings f;
         QStringList notes;
         LoadAllGamesFilterSettings(f, filters, false, &notes);
@@ -441,8 +425,8 @@ TEST(SettingsFiles, FilterValuesOutOfRangeTakeTheirDefaults)
     ProgramFolder = dir.path() + "/";
     QDir().mkpath(dir.path() + "/ini_files");
     const QString startupFilters = dir.path() + "/ini_files/games_filters.ini";
-    WriteAll(startupFilters, "[Miscellaneous]\r\nSaveState=42\r\n");
-    WriteAll(dir.path() + "/Zorvane.ini", "[ListFilter]\r\nHaveMiss=42\r\n");
+    WriteFile(startupFilters, "[Miscellaneous]\r\nSaveState=42\r\n");
+    WriteFile(dir.path() + "/Zorvane.ini", "[ListFilter]\r\nHaveMiss=42\r\n");
     MainSettingsState state;
     LoadMainSettings(state, QSize(1920, 1080), false, false);
     LoadMainSettings(state, QSize(1920, 1080), false, false);
@@ -565,7 +549,7 @@ TEST(SettingsFiles, DisplayExtrasAndSplashValuesOutOfRangeTakeTheirDefaults)
     for (const auto &r : rows) {
         SCOPED_TRACE(std::string(r.file) + ": [" + r.section.toStdString() + "] " + r.key + "=" + r.value);
         const QString file = dir.filePath(QString::fromLatin1(r.file));
-        WriteAll(file, "[" + r.section + "]\r\n" + r.key + "=" + r.value + "\r\n");
+        WriteFile(file, "[" + r.section + "]\r\n" + r.key + "=" + r.value + "\r\n");
         QStringList notes;
         EXPECT_EQ(r.load(file, &notes), r.expected);
         EXPECT_EQ(notes, r.noted ? QStringList{"[" + QString::fromUtf8(r.section) + "] " + r.key + "=" + r.value}
@@ -578,10 +562,10 @@ TEST(SettingsFiles, DisplayExtrasAndSplashValuesOutOfRangeTakeTheirDefaults)
     const QString savedFolder = ProgramFolder;
     ProgramFolder = dir.path() + "/";
     QDir().mkpath(dir.path() + "/ini_files");
-    WriteAll(GetImageCategoryIniFile(), "[SingleBackground]\r\nEnabled=7\r\n");
-    WriteAll(GetScreenshotLayoutsIniFile(), "[Triple [Layout 1]]\r\nvisible=-1\r\n");
-    WriteAll(GetVideoPreviewIniFile(false), "[MediaPlayer]\r\nPlayDummyVideo=3\r\n");
-    WriteAll(GetCustomFontIniFile(false), "[Clone Game]\r\nFontStyle=99\r\n");
+    WriteFile(GetImageCategoryIniFile(), "[SingleBackground]\r\nEnabled=7\r\n");
+    WriteFile(GetScreenshotLayoutsIniFile(), "[Triple [Layout 1]]\r\nvisible=-1\r\n");
+    WriteFile(GetVideoPreviewIniFile(false), "[MediaPlayer]\r\nPlayDummyVideo=3\r\n");
+    WriteFile(GetCustomFontIniFile(false), "[Clone Game]\r\nFontStyle=99\r\n");
     MainSettingsState state;
     LoadMainSettings(state, QSize(1920, 1080), false, false);
     EXPECT_EQ(state.OutOfRange, QStringList({GetImageCategoryIniFile() + ": [SingleBackground] Enabled=7",

@@ -17,7 +17,9 @@
 
 #include <sys/stat.h>
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace scan_games_test {
 
 QByteArray Row(const char *flags, const char *name, const QByteArray &data)
 {
@@ -176,4 +178,4 @@ TEST(StatusLines, NewGameChangedTwiceKeepsOneLine)
     EXPECT_EQ(ReadFile(path), QByteArray("a=00000\r\nb=04200\r\nnew=04100\r\n"));
 }
 
-}  // namespace
+}  // namespace scan_games_test

@@ -9,8 +9,8 @@
 #include "mainwindow/uMainImages.h"
 #include "ui/mameopts/MameOptionEditors.h"
 
-#include "../common/MessageBoxAnswers.h"
-#include "../common/TestFiles.h"
+#include "common/MessageBoxAnswers.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -31,7 +31,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "../common/TestFiles.h"
+#include "common/TestFiles.h"
 
 #include <functional>
 

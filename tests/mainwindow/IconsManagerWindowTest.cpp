@@ -9,8 +9,8 @@
 #include "mainwindow/uMain.h"
 #include "media/icons/IcoFile.h"
 
-#include "../common/MessageBoxAnswers.h"
-#include "../common/TestFiles.h"
+#include "common/MessageBoxAnswers.h"
+#include "common/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainImages.h"
 
-#include "../common/TestFiles.h"
+#include "common/TestFiles.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -23,9 +23,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "../common/TestFiles.h"
+#include "common/TestFiles.h"
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace main_console_test {
 
 constexpr int Atari2600 = 5;
 
@@ -66,8 +68,6 @@ protected:
         return lines;
     }
 };
-
-} // namespace
 
 TEST_F(MainConsoleTest, CreatedListIsLoadedAndItsGameRunsAndIsRecorded)
 {
@@ -320,3 +320,5 @@ TEST_F(MainConsoleTest, SeveralDisksBootTheGameTheFocusIsOn)
                                   + dir.filePath("c64/Zak (Disk 2).d64").toUtf8() + "\r\n" + dir.filePath("c64/Zak (Disk 1).d64").toUtf8()
                                   + "\r\n");
 }
+
+}  // namespace main_console_test

@@ -18,8 +18,8 @@
 #include "catalogue/GamesListViewModes.h"
 #include "ui/gamefiles/uArcadeSelectSystem.h"
 
-#include "../common/MessageBoxAnswers.h"
-#include "../common/TestFiles.h"
+#include "common/MessageBoxAnswers.h"
+#include "common/TestFiles.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -58,9 +58,9 @@ std::shared_ptr<GamesListData> ListOf(std::initializer_list<Row> rows)
 }
 
 // A main window in a program folder of its own, past its start-up.
-class Window {
+class FavoritesWindow {
 public:
-    Window() : saved_(ProgramFolder)
+    FavoritesWindow() : saved_(ProgramFolder)
     {
         ProgramFolder = dir.path() + QStringLiteral("/");
         form = std::make_unique<TFormMain>();
@@ -72,7 +72,7 @@ public:
         std::vector<int> all{0, 1, 2, 3, 4};
         form->ShowVisibleGames(all);
     }
-    ~Window()
+    ~FavoritesWindow()
     {
         form.reset();
         SetBusyEndedHook(nullptr);
@@ -105,7 +105,7 @@ public:
 
 TEST(MainFavorites, AddAndRemoveWriteTheActiveProfile)
 {
-    Window w;
+    FavoritesWindow w;
     w.form->State.Settings.Main.FavoriteFile = QStringLiteral("shooters.txt");
     WriteFile(GetFavoritesFile(QStringLiteral("shooters.txt")), "favorite_title=Shooters\r\nGalaga=mame\r\n");
     w.Select({1, 4});
@@ -145,7 +145,7 @@ TEST(MainFavorites, AddAndRemoveWriteTheActiveProfile)
 
 TEST(MainFavorites, ControllerKeysDriveTheList)
 {
-    Window w;
+    FavoritesWindow w;
     MainIniSettings &s = w.form->State.Settings.Main;
     w.form->SelectGameItem(3);
     ASSERT_EQ(w.Selected(), "pacmanf");
@@ -319,7 +319,7 @@ TEST(MainFavorites, LastPlayedWindowListsBySystemAndSelectsInTheList)
 
 TEST(MainFavorites, RightButtonOnTheFavoritesButtonShowsItsPopup)
 {
-    Window w;
+    FavoritesWindow w;
     w.form->show();
     auto *button = w.form->findChild<QWidget *>(QStringLiteral("ButtonGameFilterFavorites"));
     auto *popup = w.form->findChild<QMenu *>(QStringLiteral("PopupFavorites"));

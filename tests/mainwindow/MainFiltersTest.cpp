@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "../common/TestFiles.h"
+#include "common/TestFiles.h"
 
 #include <functional>
 
@@ -33,7 +33,7 @@ TEasyGameInfo Arcade(const char *name, int iconType, int availability = 0)
 
 // Two groups (a parent with two clones, a parent alone), a missing game, a MAME software-list
 // game and a console game, in list order.
-GamesListData SmallList()
+GamesListData SmallFilterList()
 {
     GamesListData data;
     data.Items.push_back(Arcade("galaxian", 0));
@@ -75,7 +75,7 @@ QStringList Names(const GamesListData &data, const std::vector<int> &visible)
 
 TEST(MainFilters, FilterGamesListOnASmallTable)
 {
-    const GamesListData data = SmallList();
+    const GamesListData data = SmallFilterList();
     const SharedLines nes = SharedLines::FromLines({"nes"});
     const SharedLines snes = SharedLines::FromLines({"snes"});
     struct Case {
@@ -117,7 +117,7 @@ TEST(MainFilters, NeoGeoMultiSlotListIsLoadedForThePass)
 {
     QTemporaryDir dir;
     ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
-    const GamesListData data = SmallList();
+    const GamesListData data = SmallFilterList();
     GamesFilterSettings filters;
     filters.SetMiscellaneousValue("OnlyNeoGeoMVS", 1);
     EXPECT_TRUE(FiltersNeedMulticartLists(filters));
@@ -134,7 +134,7 @@ TEST(MainFilters, WindowPassReadsTheMainSettings)
     QTemporaryDir dir;
     ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
     TFormMain main;
-    main.Games = std::make_shared<GamesListData>(SmallList());
+    main.Games = std::make_shared<GamesListData>(SmallFilterList());
     EXPECT_EQ(main.FilterGames().size(), main.Games->Items.size());
     main.State.Settings.Main.ParentClone = 1;
     main.State.Settings.Main.HaveMiss = 1;
@@ -150,7 +150,7 @@ TEST(MainFilters, SearchTextStaysAppliedWithTheToolBarFilters)
     ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
     TFormMain main;
     main.StartupInProgress = false;
-    main.Games = std::make_shared<GamesListData>(SmallList());
+    main.Games = std::make_shared<GamesListData>(SmallFilterList());
     for (TEasyGameInfo &game : main.Games->Items)
         game.Title = game.SetName;   // the search looks in the titles
     ASSERT_NE(main.GameFiltersUi, nullptr);

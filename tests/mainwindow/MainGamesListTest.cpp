@@ -20,12 +20,12 @@
 
 namespace {
 
-struct Row { const char *set; const char *cloneOf; const char *title; const char *year; quint8 system; };
+struct GameRow { const char *set; const char *cloneOf; const char *title; const char *year; quint8 system; };
 
-std::shared_ptr<GamesListData> ListOf(std::initializer_list<Row> rows)
+std::shared_ptr<GamesListData> GamesListOf(std::initializer_list<GameRow> rows)
 {
     auto list = std::make_shared<GamesListData>();
-    for (const Row &r : rows) {
+    for (const GameRow &r : rows) {
         TEasyGameInfo item;
         item.SetName = r.set;
         item.CloneOf = r.cloneOf;
@@ -55,15 +55,15 @@ std::vector<int> AllOf(const GamesListData &list)
 }
 
 // A main window in a program folder of its own, past its start-up, showing `list`.
-class Window {
+class ListWindow {
 public:
-    Window() : saved_(ProgramFolder)
+    ListWindow() : saved_(ProgramFolder)
     {
         ProgramFolder = dir_.path() + QStringLiteral("/");
         form = std::make_unique<TFormMain>();
         form->StartupInProgress = false;
     }
-    ~Window()
+    ~ListWindow()
     {
         form.reset();
         SetBusyEndedHook(nullptr);   // the hook points into the window
@@ -94,7 +94,7 @@ public:
 
 std::shared_ptr<GamesListData> TwoEmulators()
 {
-    return ListOf({{"galaga", "", "Galaga", "1981", 1},
+    return GamesListOf({{"galaga", "", "Galaga", "1981", 1},
                    {"pacman", "", "Pac-Man", "1980", 1},
                    {"pacmanf", "pacman", "Pac-Man (speedup)", "1980", 1},
                    {"pacman", "", "Pac-Man", "1980", 5},
@@ -105,7 +105,7 @@ std::shared_ptr<GamesListData> TwoEmulators()
 
 TEST(MainGamesList, ShowsTheVisibleGamesSortedAndFindsTheGameAgain)
 {
-    Window w;
+    ListWindow w;
     w.Show(TwoEmulators());
     EXPECT_EQ(w.Shown(), QStringList({"galaga", "pacman", "pacman", "pacmanf", "xevious"})) << "title order";
     EXPECT_EQ(w.Selected(), "galaga/1") << "nothing stored yet: the first game";
@@ -115,7 +115,7 @@ TEST(MainGamesList, ShowsTheVisibleGamesSortedAndFindsTheGameAgain)
     EXPECT_EQ(w.Selected(), "pacman/5");
     EXPECT_EQ(w.form->State.Settings.Main.LastSelected, "pacman");
     EXPECT_EQ(w.form->State.Settings.Main.LastSelectedSysID, 5);
-    auto reloaded = ListOf({{"pacman", "", "Pac-Man", "1980", 1},
+    auto reloaded = GamesListOf({{"pacman", "", "Pac-Man", "1980", 1},
                             {"pacman", "", "Pac-Man", "1980", 5},
                             {"xevious", "", "Xevious", "1982", 1}});
     w.Show(reloaded);
@@ -132,7 +132,7 @@ TEST(MainGamesList, ShowsTheVisibleGamesSortedAndFindsTheGameAgain)
     EXPECT_EQ(w.Selected(), "pacman/5");
     const QString ini = w.dir_.path() + QStringLiteral("/Zorvane.ini");
     ASSERT_TRUE(SaveMainIni(w.form->State.Settings.Main, ini));
-    Window restarted;
+    ListWindow restarted;
     LoadMainIni(restarted.form->State.Settings.Main, ini);
     restarted.Show(TwoEmulators());
     EXPECT_EQ(restarted.Selected(), "pacman/5");
@@ -140,7 +140,7 @@ TEST(MainGamesList, ShowsTheVisibleGamesSortedAndFindsTheGameAgain)
 
 TEST(MainGamesList, ViewModeSwitchesReloadOnlyForTheGroupedView)
 {
-    Window w;
+    ListWindow w;
     TFormMain &f = *w.form;
     w.Show(TwoEmulators());
     f.SelectGameItem(4);
@@ -175,7 +175,7 @@ TEST(MainGamesList, ViewModeSwitchesReloadOnlyForTheGroupedView)
 
 TEST(MainGamesList, HeaderClicksSortTheDetailsView)
 {
-    Window w;
+    ListWindow w;
     TFormMain &f = *w.form;
     f.show();   // past its start-up: showing loads nothing
     w.Show(TwoEmulators());
@@ -234,7 +234,7 @@ TEST(MainGamesList, RefreshMatrix)
         {"busy filter: held back", false, true, false, 0, 0},
     };
     for (const Case &c : cases) {
-        Window w;
+        ListWindow w;
         TFormMain &f = *w.form;
         int reloads = 0, filters = 0;
         f.Refresher.Reload = [&] { ++reloads; };
@@ -253,7 +253,7 @@ TEST(MainGamesList, RefreshMatrix)
 
 TEST(MainGamesList, TheCurrentGameIsInSightInEveryView)
 {
-    Window w;
+    ListWindow w;
     TFormMain &f = *w.form;
     f.resize(900, 600);
     f.show();
@@ -292,7 +292,7 @@ TEST(MainGamesList, TheCurrentGameIsInSightInEveryView)
 // named in the status bar either.
 TEST(MainGamesList, AnEmptyListNamesNoGameInTheStatusBar)
 {
-    Window w;
+    ListWindow w;
     TFormMain &f = *w.form;
     w.Show(TwoEmulators());
     f.SelectGameItem(1);

@@ -44,7 +44,9 @@
 
 #include <csignal>
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace main_media_tools_test {
 
 class MediaWindow : public ::testing::Test {
 protected:
@@ -124,8 +126,6 @@ protected:
         }
     }
 };
-
-}   // namespace
 
 TEST_F(MediaWindow, EveryCommandOfTheImageWindowsIsThereAndEnabled)
 {
@@ -497,3 +497,5 @@ TEST_F(MediaWindow, SingleBackgroundColourFromThePopupOrTheMenu)
     EXPECT_EQ(blue.pixelColor(blue.width() / 2, blue.height() / 2), QColor(0, 0, 255));
     EXPECT_TRUE(IniFile(GetImageCategoryIniFile()).ReadBool(QStringLiteral("SingleBackground"), QStringLiteral("Enabled"), false));
 }
+
+}  // namespace main_media_tools_test

@@ -20,8 +20,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include "../common/MessageBoxAnswers.h"
-#include "../common/TestFiles.h"
+#include "common/MessageBoxAnswers.h"
+#include "common/TestFiles.h"
 
 namespace {
 

@@ -26,10 +26,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "../common/MessageBoxAnswers.h"
-#include "../common/TestFiles.h"
+#include "common/MessageBoxAnswers.h"
+#include "common/TestFiles.h"
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace main_run_game_test {
 
 void Write(const QString &path, const QByteArray &text, bool executable = false)
 {
@@ -114,8 +116,6 @@ protected:
         return lines;
     }
 };
-
-} // namespace
 
 TEST_F(MainRunGameTest, RunsTheSelectedGameAndRecordsThePlay)
 {
@@ -567,3 +567,5 @@ TEST_F(MainRunGameTest, CartridgeSlotsComeFromMamesOwnLists)
     EXPECT_EQ(main->MameCartridgeSlots(1, "neogeo"), 2) << "the machine list answers first";
     EXPECT_EQ(main->MameCartridgeSlots(1, "playch10"), 0) << "a machine the machine list gives no media";
 }
+
+}  // namespace main_run_game_test

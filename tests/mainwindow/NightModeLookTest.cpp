@@ -16,8 +16,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "../common/PixelContrast.h"
-#include "../common/TestFiles.h"
+#include "common/PixelContrast.h"
+#include "common/TestFiles.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "../common/TestFiles.h"
+#include "common/TestFiles.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ TEST(ImageZipIndex, FindsEntriesInOtherCaseAndSubFoldersAndReadsTheirBytes)
     QTemporaryDir tmp;
     const QString zipPath = tmp.path() + "/snap.zip";
     const QByteArray mario = MakePicture(4, 4, Qt::green);
-    MakeZip(zipPath, {{"Pacman.PNG", "pac-bytes"}, {"NES/Mario.png", mario}, {"nes/", {}}, {"deep/a/b.png", "b"}});
+    MakeStoredZip(zipPath, {{"Pacman.PNG", "pac-bytes"}, {"NES/Mario.png", mario}, {"nes/", {}}, {"deep/a/b.png", "b"}});
 
     const auto withFolders = BuildImageZipIndex(zipPath, true);
     ASSERT_TRUE(withFolders);
@@ -41,7 +41,7 @@ TEST(ImageZipIndex, TruncatedOrDamagedArchivesGiveNoIndexAndNoBytes)
     QTemporaryDir tmp;
     const QString good = tmp.path() + "/good.zip";
     const QByteArray picture = MakePicture(32, 32);
-    MakeZip(good, {{"a.png", picture}});
+    MakeStoredZip(good, {{"a.png", picture}});
     const QByteArray bytes = ReadFile(good);
 
     WriteFile(tmp.path() + "/truncated.zip", bytes.left(bytes.size() - 30));

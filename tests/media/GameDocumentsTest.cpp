@@ -37,7 +37,7 @@ struct DocsFolder {
 
 QStringList Lines(const GameDocumentText &text) { return text.PlainText().split(QLatin1Char('\n')); }
 
-GameDocumentQuery Game(const char *set, const char *parent = "", const char *driver = "", const char *list = "")
+GameDocumentQuery DocumentQueryOf(const char *set, const char *parent = "", const char *driver = "", const char *list = "")
 {
     return {QString::fromLatin1(set), QString::fromLatin1(parent), QString::fromLatin1(driver), QString::fromLatin1(list)};
 }
@@ -58,25 +58,25 @@ TEST(GameDocuments, EachFormatFindsItsEntry)
     };
     const QString history = QStringLiteral(" ---------- History Data ---------- ");
     const Case cases[] = {
-        {"history.xml by set", DocKindHistory, Game("puckman", "pacman"),
+        {"history.xml by set", DocKindHistory, DocumentQueryOf("puckman", "pacman"),
          {history, "- TECHNICAL -", "Namco & Midway, 1980.",
           QStringLiteral("Read more here ") + HistorySiteAddress + "foo/bar.htm",
           "Broken <a href=\"nowhere", "", "- TRIVIA -"}},
-        {"history.xml text on the <text> line, \"/>\" ending", DocKindHistory, Game("galaga"), {history, "Galaga on one line."}},
-        {"history.xml software list", DocKindHistory, Game("smb", "", "", "nes"), {history, "Super Mario Bros. for the NES."}},
-        {"history.xml unclosed text stops at its entry", DocKindHistory, Game("openend"), {history, "A text that is never closed."}},
-        {"info of a clone from its parent", DocKindInfo, Game("puckman", "pacman"),
+        {"history.xml text on the <text> line, \"/>\" ending", DocKindHistory, DocumentQueryOf("galaga"), {history, "Galaga on one line."}},
+        {"history.xml software list", DocKindHistory, DocumentQueryOf("smb", "", "", "nes"), {history, "Super Mario Bros. for the NES."}},
+        {"history.xml unclosed text stops at its entry", DocKindHistory, DocumentQueryOf("openend"), {history, "A text that is never closed."}},
+        {"info of a clone from its parent", DocKindInfo, DocumentQueryOf("puckman", "pacman"),
          {" ---------- Information Data ---------- ", "MAMEINFO.DAT v0.251", "Pac-Man information.",
           "Second information line.", ""}},
-        {"info from messinfo when mameinfo lacks it", DocKindInfo, Game("nes"),
+        {"info from messinfo when mameinfo lacks it", DocKindInfo, DocumentQueryOf("nes"),
          {" ---------- Information Data ---------- ", "MESSINFO.DAT v0.251", "NES system information."}},
-        {"driver", DocKindDriverInfo, Game("puckman", "pacman", "pacman.cpp"),
+        {"driver", DocKindDriverInfo, DocumentQueryOf("puckman", "pacman", "pacman.cpp"),
          {" ---------- Driver Data ---------- ", "MAMEINFO.DAT v0.251", "Driver notes of pacman.cpp."}},
-        {"story ($story section)", DocKindStory, Game("pacman"),
+        {"story ($story section)", DocKindStory, DocumentQueryOf("pacman"),
          {" ---------- Story Data ---------- ", "STORY.DAT v0.251", "PACMAN top scores", "1. ABC 3333360"}},
-        {"game initialization of a clone", DocKindGameInit, Game("puckman", "pacman"),
+        {"game initialization of a clone", DocKindGameInit, DocumentQueryOf("puckman", "pacman"),
          {" ---------- Game Initialization ---------- ", "Hold the service switch at power-on."}},
-        {"replay page from scores3.htm", DocKindReplayPage, Game("pacman"),
+        {"replay page from scores3.htm", DocKindReplayPage, DocumentQueryOf("pacman"),
          {" ---------- MAME Action Replay Page ---------- ", "MARP scores as of 2022-12-20",
           QStringLiteral("[ ") + ReplayPageSiteAddress + "r/pacman ]", "", " 1.     3333360", " 2.     3300000",
           " 3.     3200000"}},
@@ -105,14 +105,14 @@ TEST(GameDocuments, OlderHistoryAndReplayFiles)
     const GameDocumentFiles files = folder.Load();
     ASSERT_FALSE(files.HistoryIsXml());
     const QString heading = QStringLiteral(" ---------- History Data ---------- ");
-    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindHistory), Game("PUCKMAN"))),
+    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindHistory), DocumentQueryOf("PUCKMAN"))),
               (QStringList{heading, "", "Pac-Man history from the old file.",
                            QStringLiteral("See the page now ") + HistorySiteAddress + "games/pacman.htm", ""}));
-    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindHistory), Game("smb", "", "", "nes"))),
+    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindHistory), DocumentQueryOf("smb", "", "", "nes"))),
               (QStringList{heading, "Super Mario Bros. from the old file."}));
-    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindHistory), Game("smb"))), QStringList{""})
+    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindHistory), DocumentQueryOf("smb"))), QStringList{""})
         << "a software entry is not an arcade entry";
-    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindReplayPage), Game("pacman"))),
+    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindReplayPage), DocumentQueryOf("pacman"))),
               (QStringList{" ---------- MAME Action Replay Page ---------- ", "MARP.DAT v0.251", "1. XYZ 1000"}));
 }
 
@@ -124,24 +124,24 @@ TEST(GameDocuments, HeadingsMissingEntriesAndNoFiles)
     DocsFolder folder({{"history.xml", "history.xml"}, {"mameinfo.dat", "mameinfo.dat"}, {"gameinit.dat", "gameinit.dat"}});
     const GameDocumentFiles files = folder.Load();
     const QList<GameDocumentEntry> infoThenInit = {{DocKindInfo, true}, {DocKindGameInit, true}};
-    const GameDocumentText both = BuildGameDocuments(files, infoThenInit, Game("pacman"));
+    const GameDocumentText both = BuildGameDocuments(files, infoThenInit, DocumentQueryOf("pacman"));
     EXPECT_EQ(both.HeadingLine[DocKindInfo], 0);
     EXPECT_EQ(both.HeadingLine[DocKindGameInit], 5) << "the info entry ends with a blank line: no extra blank line";
-    const GameDocumentText withGap = BuildGameDocuments(files, {{DocKindHistory, true}, {DocKindGameInit, true}}, Game("galaga", "pacman"));
+    const GameDocumentText withGap = BuildGameDocuments(files, {{DocKindHistory, true}, {DocKindGameInit, true}}, DocumentQueryOf("galaga", "pacman"));
     EXPECT_EQ(Lines(withGap).at(2), QString()) << "a blank line before a heading that follows text";
     EXPECT_EQ(withGap.HeadingLine[DocKindGameInit], 3);
 
-    const GameDocumentText noSection = BuildGameDocuments(files, Only(DocKindInfo), Game("nomame"));
+    const GameDocumentText noSection = BuildGameDocuments(files, Only(DocKindInfo), DocumentQueryOf("nomame"));
     EXPECT_TRUE(noSection.Lines.empty());
     EXPECT_EQ(noSection.HeadingLine[DocKindInfo], -1);
-    const GameDocumentText truncated = BuildGameDocuments(files, Only(DocKindInfo), Game("truncated"));
+    const GameDocumentText truncated = BuildGameDocuments(files, Only(DocKindInfo), DocumentQueryOf("truncated"));
     EXPECT_EQ(Lines(truncated).last(), "An entry that the file cuts off");
-    EXPECT_TRUE(BuildGameDocuments(files, Only(DocKindStory), Game("pacman")).PlainText().startsWith(
+    EXPECT_TRUE(BuildGameDocuments(files, Only(DocKindStory), DocumentQueryOf("pacman")).PlainText().startsWith(
         QStringLiteral("    No .dat files were found!")))
         << "story.dat is absent";
-    EXPECT_TRUE(BuildGameDocuments(files, {{DocKindInfo, false}, {DocKindHistory, false}}, Game("pacman"))
+    EXPECT_TRUE(BuildGameDocuments(files, {{DocKindInfo, false}, {DocKindHistory, false}}, DocumentQueryOf("pacman"))
                     .PlainText().contains(QStringLiteral("No .dat files were found!")));
-    EXPECT_TRUE(BuildGameDocuments(files, Only(DocKindInfo), Game("smb", "", "", "nes"))
+    EXPECT_TRUE(BuildGameDocuments(files, Only(DocKindInfo), DocumentQueryOf("smb", "", "", "nes"))
                     .PlainText().contains(QStringLiteral("No .dat files were found!")))
         << "a software-list game shows its history only";
 }
@@ -163,16 +163,16 @@ TEST(GameDocuments, EntryWithoutItsEndStopsAtTheNext)
     const QByteArray xmlHead = "<?xml version=\"1.0\"?>\n<history>\n";
     const Case cases[] = {
         {"info", "mameinfo.dat", "# MAMEINFO.DAT v1\n$info=first\n$mame\nFirst.\n$info=second\n$mame\nSecond.\n$end\n",
-         DocKindInfo, Game("first"), {" ---------- Information Data ---------- ", "MAMEINFO.DAT v1", "First."}},
+         DocKindInfo, DocumentQueryOf("first"), {" ---------- Information Data ---------- ", "MAMEINFO.DAT v1", "First."}},
         {"history.dat", "history.dat", "## h\n$info=first\n$bio\nFirst.\n$nes=second\n$bio\nSecond.\n$end\n", DocKindHistory,
-         Game("first"), {history, "First."}},
+         DocumentQueryOf("first"), {history, "First."}},
         {"history.xml without a text", "history.xml",
          xmlHead + "<entry>\n<systems>\n<system name=\"first\" />\n</systems>\n</entry>\n"
                    "<entry>\n<systems>\n<system name=\"second\" />\n</systems>\n<text>\nSecond.\n</text>\n</entry>\n</history>\n",
-         DocKindHistory, Game("first"), {}},
+         DocKindHistory, DocumentQueryOf("first"), {}},
         {"history.xml text closing with its entry", "history.xml",
          xmlHead + "<entry>\n<systems>\n<system name=\"first\" />\n</systems>\n<text>First.</text></entry>\n</history>\n",
-         DocKindHistory, Game("first"), {history, "First."}},
+         DocKindHistory, DocumentQueryOf("first"), {history, "First."}},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
@@ -249,13 +249,13 @@ TEST(GameDocuments, ChangedFileIsIndexedAgain)
     const QString path = folder.dir.path() + QStringLiteral("/dats/gameinit.dat");
     WriteFile(path, "# GAMEINIT.DAT\n$info=galaga\n$mame\nNew entry.\n$end\n");
     EXPECT_TRUE(ReloadChangedDocumentFiles(files));
-    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindGameInit), Game("galaga"))).last(), "New entry.");
-    EXPECT_TRUE(BuildGameDocuments(files, Only(DocKindGameInit), Game("pacman")).Lines.empty());
+    EXPECT_EQ(Lines(BuildGameDocuments(files, Only(DocKindGameInit), DocumentQueryOf("galaga"))).last(), "New entry.");
+    EXPECT_TRUE(BuildGameDocuments(files, Only(DocKindGameInit), DocumentQueryOf("pacman")).Lines.empty());
     // Emptied: still a loaded file, holding no entry.
     WriteFile(path, "");
     EXPECT_TRUE(ReloadChangedDocumentFiles(files));
     EXPECT_TRUE(files.Slots[SlotGameInit].IsLoaded());
-    EXPECT_TRUE(BuildGameDocuments(files, Only(DocKindGameInit), Game("galaga")).Lines.empty());
+    EXPECT_TRUE(BuildGameDocuments(files, Only(DocKindGameInit), DocumentQueryOf("galaga")).Lines.empty());
 }
 
 // Link lines: the caption in place, the address built from the path; anything broken is no link.

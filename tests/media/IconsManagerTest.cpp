@@ -19,7 +19,7 @@ QByteArray IconBytes(QColor colour)
     return BuildIcoData({image});
 }
 
-IconGame Game(const char *set, const char *parent = "", int type = 0, const char *bios = "", const char *driver = "")
+IconGame IconGameOf(const char *set, const char *parent = "", int type = 0, const char *bios = "", const char *driver = "")
 {
     IconGame g;
     g.SetName = set;
@@ -63,7 +63,7 @@ TEST(IconsManager, NotUsedScanMatchesNamesWithoutCaseAndKeepsExclusions)
     WriteFile(b + "icons/mslug.ico", IconBytes(Qt::red));
     WriteFile(b + "icons/lost.ico", IconBytes(Qt::red));
     WriteFile(b + "dice/pong.ico", IconBytes(Qt::red));   // another system's sub-folder
-    const QList<IconGame> games{Game("pacman"), Game("mslug", "", 0, "NeoGeo"), Game("galaxian", "", 0, "", "galaxian.cpp")};
+    const QList<IconGame> games{IconGameOf("pacman"), IconGameOf("mslug", "", 0, "NeoGeo"), IconGameOf("galaxian", "", 0, "", "galaxian.cpp")};
     const QList<NotUsedIcon> icons = ScanNotUsedIcons(games, {a, b}, 1, LowerCaseSet({"KEPT.ICO"}));
     EXPECT_EQ(Names(icons), QStringList({"DeviceSet.ico", "lost.ico", "orphan.ico"}));
     for (const NotUsedIcon &i : icons)
@@ -110,8 +110,8 @@ TEST(IconsManager, ScansFollowNoLinksOutOfTheIconFolders)
     // a DICE game's target is not written through the linked "dice/".
     const QHash<QString, QString> hashes = LoadNotWorkingIconHashes({root});
     const GameIconSources sources({other}, false, {});
-    EXPECT_TRUE(Sets(ScanMissingIcons({Game("copy")}, sources, {}, hashes), true).isEmpty());
-    IconGame pong = Game("pong");
+    EXPECT_TRUE(Sets(ScanMissingIcons({IconGameOf("copy")}, sources, {}, hashes), true).isEmpty());
+    IconGame pong = IconGameOf("pong");
     pong.ArcadeSystem = ArcadeSystemDice;
     EXPECT_TRUE(NotWorkingTarget({root}, pong).isEmpty());
     PlaceholderIcon placeholder{root, "zzz.ico"};
@@ -132,8 +132,8 @@ TEST(IconsManager, MissingScanListsGamesWithoutIconsAndPlaceholderCopies)
     const QHash<QString, QString> hashes = LoadNotWorkingIconHashes({a, b});
     ASSERT_EQ(hashes.size(), 2);
     const GameIconSources sources({a, b}, false, {});
-    const QList<IconGame> games{Game("hasicon"), Game("noicon"), Game("copied"), Game("copied2"),
-                                Game("cloneless", "noicon"), Game("z80", "", 3), Game("sl", "", 44)};
+    const QList<IconGame> games{IconGameOf("hasicon"), IconGameOf("noicon"), IconGameOf("copied"), IconGameOf("copied2"),
+                                IconGameOf("cloneless", "noicon"), IconGameOf("z80", "", 3), IconGameOf("sl", "", 44)};
     MissingIconScanOptions options;
     QList<IconGame> listed = ScanMissingIcons(games, sources, options, hashes);
     EXPECT_EQ(Sets(listed, false), QStringList({"noicon", "sl"}));
@@ -165,7 +165,7 @@ TEST(IconsManager, MissingListImageFileFollowsTheForceOptions)
     WriteFile(a + "placeholder.ico", IconBytes(Qt::gray));
     WriteFile(a + "dice/pong.ico", IconBytes(Qt::gray));
     const GameIconSources sources({a, b}, false, {});
-    IconGame dice = Game("pong");
+    IconGame dice = IconGameOf("pong");
     dice.ArcadeSystem = 6;
     const struct {
         IconGame game;
@@ -173,16 +173,16 @@ TEST(IconsManager, MissingListImageFileFollowsTheForceOptions)
         QString expected;
     } cases[] = {
         // A clone without its own icon shows its status icon, never its parent's.
-        {Game("clone", "parent"), false, false, QString()},
-        {Game("clone", "parent", 0, "neogeo", "neodrv.cpp"), false, false, QString()},
-        {Game("placeholder", "", 0, "neogeo", "neodrv.cpp"), false, false, a + "placeholder.ico"},
-        {Game("placeholder", "", 0, "neogeo", "neodrv.cpp"), true, false, b + "icons/neogeo.ico"},
-        {Game("placeholder", "", 0, "neogeo", "neodrv.cpp"), false, true, a + "neodrv.ico"},
-        {Game("placeholder", "", 0, "neogeo", "neodrv.cpp"), true, true, b + "icons/neogeo.ico"},
+        {IconGameOf("clone", "parent"), false, false, QString()},
+        {IconGameOf("clone", "parent", 0, "neogeo", "neodrv.cpp"), false, false, QString()},
+        {IconGameOf("placeholder", "", 0, "neogeo", "neodrv.cpp"), false, false, a + "placeholder.ico"},
+        {IconGameOf("placeholder", "", 0, "neogeo", "neodrv.cpp"), true, false, b + "icons/neogeo.ico"},
+        {IconGameOf("placeholder", "", 0, "neogeo", "neodrv.cpp"), false, true, a + "neodrv.ico"},
+        {IconGameOf("placeholder", "", 0, "neogeo", "neodrv.cpp"), true, true, b + "icons/neogeo.ico"},
         // A forced name that has no icon leaves the game's own.
-        {Game("placeholder", "", 0, "nobios", "nodrv.cpp"), true, true, a + "placeholder.ico"},
-        {Game("clone", "parent", 0, "", "neodrv.cpp"), true, false, QString()},
-        {Game("../a/parent"), false, false, QString()},
+        {IconGameOf("placeholder", "", 0, "nobios", "nodrv.cpp"), true, true, a + "placeholder.ico"},
+        {IconGameOf("clone", "parent", 0, "", "neodrv.cpp"), true, false, QString()},
+        {IconGameOf("../a/parent"), false, false, QString()},
         {dice, false, false, a + "dice/pong.ico"},
     };
     for (const auto &c : cases)
@@ -192,11 +192,11 @@ TEST(IconsManager, MissingListImageFileFollowsTheForceOptions)
 
 TEST(IconsManager, MissingFilterTable)
 {
-    IconGame parent = Game("p");
-    IconGame clone = Game("c", "p");
-    IconGame bios = Game("b", "", 2);
-    IconGame device = Game("d", "", 3);
-    IconGame broken = Game("x");
+    IconGame parent = IconGameOf("p");
+    IconGame clone = IconGameOf("c", "p");
+    IconGame bios = IconGameOf("b", "", 2);
+    IconGame device = IconGameOf("d", "", 3);
+    IconGame broken = IconGameOf("x");
     broken.NotWorking = true;
     IconGame brokenPrelim = broken;
     brokenPrelim.DriverStatus = 2;
@@ -252,7 +252,7 @@ TEST(IconsManager, ExcludeListAndExportsAreWrittenWhole)
     const QString text = NotUsedIconsListText({icon}, "MAME");
     EXPECT_TRUE(text.startsWith("----------> Not Used Vexa_ Icons <----------\r\n\r\n-> MAME\r\n   Total files: 1\r\n"));
     EXPECT_TRUE(text.contains("    /x/y.ico\r\n"));
-    IconGame g = Game("pacman", "puckman");
+    IconGame g = IconGameOf("pacman", "puckman");
     g.DriverStatus = 0;
     g.Mechanical = true;
     EXPECT_TRUE(MissingIconsListText({g}, "MAME").contains("pacman           puckman                           Good              Yes pacman\r\n"));
@@ -260,11 +260,11 @@ TEST(IconsManager, ExcludeListAndExportsAreWrittenWhole)
 
 TEST(IconsManager, NotWorkingModesListTheirGames)
 {
-    IconGame fine = Game("fine");
-    IconGame broken = Game("broken");
+    IconGame fine = IconGameOf("fine");
+    IconGame broken = IconGameOf("broken");
     broken.NotWorking = true;
     broken.DriverStatus = 1;
-    IconGame brokenPrelim = Game("prelim");
+    IconGame brokenPrelim = IconGameOf("prelim");
     brokenPrelim.NotWorking = true;
     brokenPrelim.DriverStatus = 2;
     const QList<IconGame> missing{fine, broken, brokenPrelim};
@@ -295,24 +295,24 @@ TEST(IconsManager, NotWorkingActionsTouchOnlyPlaceholderCopies)
     ASSERT_EQ(placeholder.Folder, b + "icons/");
 
     // Copy: a game without an icon gets the placeholder in the first folder; a real icon is kept.
-    EXPECT_TRUE(ApplyNotWorkingAction(NotWorkingCopy, folders, Game("noicon"), placeholder, hashes));
+    EXPECT_TRUE(ApplyNotWorkingAction(NotWorkingCopy, folders, IconGameOf("noicon"), placeholder, hashes));
     EXPECT_EQ(ReadFile(a + "noicon.ico"), IconBytes(Qt::gray));
-    EXPECT_FALSE(ApplyNotWorkingAction(NotWorkingCopy, folders, Game("real"), placeholder, hashes));
+    EXPECT_FALSE(ApplyNotWorkingAction(NotWorkingCopy, folders, IconGameOf("real"), placeholder, hashes));
     EXPECT_EQ(ReadFile(a + "real.ico"), IconBytes(Qt::red));
     for (const char *bad : {"../escape", "..", "sub/dir", "a\\b"})
-        EXPECT_FALSE(ApplyNotWorkingAction(NotWorkingCopy, folders, Game(bad), placeholder, hashes)) << bad;
+        EXPECT_FALSE(ApplyNotWorkingAction(NotWorkingCopy, folders, IconGameOf(bad), placeholder, hashes)) << bad;
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/escape.ico"));
 
     // Update: the copy the scan found is replaced by the newly chosen placeholder, in its folder;
     // a DICE game's file lives under "dice/".
-    IconGame copied = Game("copied");
+    IconGame copied = IconGameOf("copied");
     copied.NotWorking = true;
     copied.FoundPath = b + "copied.ico";
     PlaceholderIcon chosen{b, "zzz_new.ico"};
     EXPECT_TRUE(ApplyNotWorkingAction(NotWorkingUpdate, folders, copied, chosen, hashes));
     EXPECT_EQ(ReadFile(b + "copied.ico"), IconBytes(Qt::green));
     EXPECT_FALSE(QFileInfo::exists(a + "copied.ico"));
-    IconGame dice = Game("old");
+    IconGame dice = IconGameOf("old");
     dice.ArcadeSystem = 6;
     EXPECT_EQ(NotWorkingTarget(folders, dice), a + "dice/old.ico");
 
@@ -322,7 +322,7 @@ TEST(IconsManager, NotWorkingActionsTouchOnlyPlaceholderCopies)
     EXPECT_TRUE(QFileInfo::exists(b + "copied.ico"));
     EXPECT_TRUE(ApplyNotWorkingAction(NotWorkingDelete, folders, dice, placeholder, hashes));
     EXPECT_FALSE(QFileInfo::exists(a + "dice/old.ico"));
-    EXPECT_FALSE(ApplyNotWorkingAction(NotWorkingDelete, folders, Game("never"), placeholder, hashes));
+    EXPECT_FALSE(ApplyNotWorkingAction(NotWorkingDelete, folders, IconGameOf("never"), placeholder, hashes));
 
     // The source chooser lists every placeholder once, in natural order, wherever it is.
     WriteFile(a + "zzz_10.ico", IconBytes(Qt::cyan));

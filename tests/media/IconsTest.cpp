@@ -337,8 +337,8 @@ TEST(GameIcons, FoldersArchivesAndSubfolders)
     WriteIco(a + "dice/pong.ico", Qt::blue);
     WriteIco(b + "megadriv/sonic.ico", Qt::yellow);
     WriteFile(a + "broken.ico", "garbage");
-    MakeZip(b + "icons.zip", {{"sub/galaga.ico", Ico({16}, {}, Qt::cyan)}, {"bad.ico", QByteArray("x")}});
-    MakeZip(a + "nes/icons.zip", {{"smb.ico", Ico({16}, {}, Qt::darkRed)}});
+    MakeStoredZip(b + "icons.zip", {{"sub/galaga.ico", Ico({16}, {}, Qt::cyan)}, {"bad.ico", QByteArray("x")}});
+    MakeStoredZip(a + "nes/icons.zip", {{"smb.ico", Ico({16}, {}, Qt::darkRed)}});
     WriteFile(b + "snes.zip", "not a zip");
 
     const QStringList folders = ParseGameIconFolders("\"" + a + "\";b", QString(), dir.path() + '/');

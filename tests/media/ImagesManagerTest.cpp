@@ -20,7 +20,7 @@ using namespace GameIconTypes;
 
 // Sets of MAME 0.251's list: puckman is the parent of pacman and pacmanf; mspacman has the
 // clone mspacmnf; neogeo is a BIOS, z80 a device; nes/smb a software-list game.
-ImageGame Game(const char *set, const char *parent = "", int type = MameParent, const char *list = "")
+ImageGame ImageGameOf(const char *set, const char *parent = "", int type = MameParent, const char *list = "")
 {
     ImageGame g;
     g.SetName = QString::fromLatin1(set);
@@ -59,8 +59,8 @@ TEST(ImagesManagerTest, UsedPictureNamesIgnoreCaseTakeSubFoldersAndNumbers)
 {
     // puckman is in the list only as pacman's parent (a filtered list of clones still keeps the
     // parent's pictures in use); nes/smb lives in its list's folder.
-    const QSet<QString> used = UsedImageNames({Game("pacman", "puckman", MameClone), Game("smb", "", SoftwareParent, "nes"),
-                                               Game("Galaga")});
+    const QSet<QString> used = UsedImageNames({ImageGameOf("pacman", "puckman", MameClone), ImageGameOf("smb", "", SoftwareParent, "nes"),
+                                               ImageGameOf("Galaga")});
     struct Case {
         const char *relative;
         int category;
@@ -90,8 +90,8 @@ TEST(ImagesManagerTest, InvalidScanListsOnlyUnusedPicturesAndFollowsNoFolderLink
     Touch(outside + QStringLiteral("elsewhere.png"));
     ASSERT_TRUE(QFile::link(outside, root + QStringLiteral("linked")));
     ClearFolderListingCache();
-    QList<ImageGame> games{Game("pacman", "puckman", MameClone), Game("galaga"), Game("smb", "", SoftwareParent, "nes")};
-    ImageGame hb = Game("hbgame");
+    QList<ImageGame> games{ImageGameOf("pacman", "puckman", MameClone), ImageGameOf("galaga"), ImageGameOf("smb", "", SoftwareParent, "nes")};
+    ImageGame hb = ImageGameOf("hbgame");
     hb.ArcadeSystem = ArcadeSystemHbmame;   // HBMAME's games never make a MAME picture used
     games << hb;
     qsizetype found = 0;
@@ -117,7 +117,7 @@ TEST(ImagesManagerTest, InvalidScanKeepsEachFoldersFilesTogether)
     for (const char *name : {"b/x2.png", "A/m.png", "root2.png", "a/c.png", "A/b.png", "b/x1.png", "a/n.png", "root1.png", "A/z.png"})
         Touch(root + QString::fromLatin1(name));
     ClearFolderListingCache();
-    const QList<ManagedFile> invalid = ScanInvalidImages({Game("galaga")}, {root}, 1);
+    const QList<ManagedFile> invalid = ScanInvalidImages({ImageGameOf("galaga")}, {root}, 1);
     ASSERT_EQ(invalid.size(), 9);
     QStringList groups;
     for (qsizetype i = 0; i < invalid.size(); ++i)
@@ -156,14 +156,14 @@ TEST(ImagesManagerTest, MissingScansFollowTheGameFilterAndTheLookupForms)
     Touch(first + QStringLiteral("1942.jpg"));                   // ".jpg" counts for a Marquee only
     Touch(first + QStringLiteral("sf2.png"));                    // a game the user does not have
     ClearFolderListingCache();
-    ImageGame device = Game("z80", "", MameDevice);
-    ImageGame noRoms = Game("norom");
+    ImageGame device = ImageGameOf("z80", "", MameDevice);
+    ImageGame noRoms = ImageGameOf("norom");
     noRoms.HasRomFiles = false;
-    ImageGame machine = Game("c64");
+    ImageGame machine = ImageGameOf("c64");
     machine.NonArcade = true;
-    const QList<ImageGame> games{Game("galaga"), Game("pacman", "puckman", MameClone), Game("dkong"), Game("1942"),
-                                 Game("neogeo", "", MameBios), device, noRoms, machine, Game("smb", "", SoftwareParent, "nes"),
-                                 Game("sf2", "", MameParentNA), Game("sf2ua", "sf2", MameCloneNA), Game("ddragon", "", MameParentNA)};
+    const QList<ImageGame> games{ImageGameOf("galaga"), ImageGameOf("pacman", "puckman", MameClone), ImageGameOf("dkong"), ImageGameOf("1942"),
+                                 ImageGameOf("neogeo", "", MameBios), device, noRoms, machine, ImageGameOf("smb", "", SoftwareParent, "nes"),
+                                 ImageGameOf("sf2", "", MameParentNA), ImageGameOf("sf2ua", "sf2", MameCloneNA), ImageGameOf("ddragon", "", MameParentNA)};
     const CategoryImageFinder snaps({first, second}, 1);
     EXPECT_EQ(snaps.FindGameImage(games[1]), second + QStringLiteral("snap/pacman.png"));
     EXPECT_EQ(snaps.FindGameImage(games[0]), first + QStringLiteral("GALAGA.PNG"));
@@ -189,7 +189,7 @@ TEST(ImagesManagerTest, MissingScansFollowTheGameFilterAndTheLookupForms)
     const CategoryImageFinder marquees({first}, 2);
     EXPECT_FALSE(Sets(ScanMissingImages(games, marquees, plain)).contains(QStringLiteral("1942")));
     // Games the user does not have, with a picture (never a game with missing ROMs only).
-    ImageGame partly = Game("galaga", "", MameParentNA);
+    ImageGame partly = ImageGameOf("galaga", "", MameParentNA);
     partly.Availability = 1;
     const QList<ImageGame> found = ScanImagesOfMissingGames(games + QList<ImageGame>{partly}, snaps, all);
     ASSERT_EQ(Sets(found), QStringList{"sf2"});
@@ -204,12 +204,12 @@ TEST(ImagesManagerTest, CloneRulesListCloneImagesAndActOnlyOnTheClonesFiles)
                              "neobios.png", "z80clone.png", "pacmanf0000.png"})
         Touch(snap + QString::fromLatin1(name));
     ClearFolderListingCache();
-    ImageGame hbClone = Game("hbpac", "puckman", MameClone);
+    ImageGame hbClone = ImageGameOf("hbpac", "puckman", MameClone);
     hbClone.ArcadeSystem = ArcadeSystemHbmame;
     Touch(snap + QStringLiteral("hbpac.png"));
-    const QList<ImageGame> games{Game("puckman"), Game("pacman", "puckman", MameClone), Game("pacmanf", "puckman", MameClone),
-                                 Game("mspacman"), Game("mspacmnf", "mspacman", MameClone), Game("neobios", "neogeo", MameBios),
-                                 Game("z80clone", "z80", MameDevice), hbClone};
+    const QList<ImageGame> games{ImageGameOf("puckman"), ImageGameOf("pacman", "puckman", MameClone), ImageGameOf("pacmanf", "puckman", MameClone),
+                                 ImageGameOf("mspacman"), ImageGameOf("mspacmnf", "mspacman", MameClone), ImageGameOf("neobios", "neogeo", MameBios),
+                                 ImageGameOf("z80clone", "z80", MameDevice), hbClone};
     QList<CloneImageItem> items = ScanCloneImages(games, ArcadeSystemMame, {snap}, 1);
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0].Game.SetName, QStringLiteral("pacman"));

@@ -25,7 +25,7 @@ inline QByteArray MakePicture(int width, int height, QColor colour = Qt::red, co
 }
 
 // A ZIP archive holding the entries as named (folders with "/").
-inline void MakeZip(const QString &path, const std::vector<std::pair<QString, QByteArray>> &entries)
+inline void MakeStoredZip(const QString &path, const std::vector<std::pair<QString, QByteArray>> &entries)
 {
     QDir().mkpath(path.left(path.lastIndexOf('/')));
     int error = 0;

@@ -10,7 +10,9 @@
 #include <atomic>
 #include <map>
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace preview_loader_test {
 
 // Waits (processing queued results) until the condition holds or fifteen seconds pass (a loaded machine).
 template <typename Condition>
@@ -184,4 +186,4 @@ TEST(PictureFit, SizesAndPlacesPerStretchOption)
         EXPECT_EQ(FitPictureRect(c.picture, area, c.fit), c.expected) << c.picture.width() << "x" << c.picture.height();
 }
 
-}   // namespace
+}  // namespace preview_loader_test

@@ -5,7 +5,9 @@
 #include "media/preview/ImageIndexBuilder.h"
 #include "media/preview/PreviewSearch.h"
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace preview_search_test {
 
 constexpr int Title = 0, Snap = 1, Marquee = 2, Artwork = 8;
 
@@ -130,9 +132,9 @@ TEST_F(PreviewSearchFixture, SoftwareListOrderFromFoldersToArchives)
     // Each step of the order in turn: the first place that holds the picture wins, so the
     // places are added from the last to the first.
     const QByteArray png = MakePicture(2, 2);
-    MakeZip(root + "more/snap.zip", {{"nes/mario.png", png}, {"pacman.png", png}});
-    MakeZip(root + "snap/snap_sl.zip", {{"NES/Mario.png", png}});
-    MakeZip(root + "more/nes/nes.zip", {{"mario.png", png}});
+    MakeStoredZip(root + "more/snap.zip", {{"nes/mario.png", png}, {"pacman.png", png}});
+    MakeStoredZip(root + "snap/snap_sl.zip", {{"NES/Mario.png", png}});
+    MakeStoredZip(root + "more/nes/nes.zip", {{"mario.png", png}});
     const PreviewGame mario = Arcade("mario", "", "nes");
     const auto find = [&] {
         IndexArchives({"nes"});
@@ -171,7 +173,7 @@ TEST_F(PreviewSearchFixture, NamesFromListFilesMustNameOneEntry)
 TEST_F(PreviewSearchFixture, ConsoleGamesNeedingUtf8AreNotLookedForInArchives)
 {
     const QByteArray png = MakePicture(2, 2);
-    MakeZip(root + "console/snap/snap.zip", {{QString::fromUtf8("Pokémon.png"), png}, {"Zelda.png", png}});
+    MakeStoredZip(root + "console/snap/snap.zip", {{QString::fromUtf8("Pokémon.png"), png}, {"Zelda.png", png}});
     IndexArchives();
     PreviewGame game;
     game.Kind = 1;
@@ -200,8 +202,8 @@ TEST_F(PreviewSearchFixture, ConsoleFoldersComeFromTheSystemsSettings)
     const QByteArray png = MakePicture(2, 2);
     Add("zv/titles/Super Metroid.png");
     Add("zv/art/marquees/marquees/Zelda.jpg", png);
-    MakeZip(root + "snes/snap/titles.zip", {{"F-Zero.png", png}});
-    MakeZip(root + "zv/art/marquees/marquees.zip", {{"F-Zero.png", png}});
+    MakeStoredZip(root + "snes/snap/titles.zip", {{"F-Zero.png", png}});
+    MakeStoredZip(root + "zv/art/marquees/marquees.zip", {{"F-Zero.png", png}});
     IndexArchives({}, {Title, Marquee});
     PreviewGame game;
     game.Kind = 1;
@@ -239,4 +241,4 @@ TEST(ImageFolders, CategoryAndFixedFolders)
     EXPECT_EQ(ImageSearchFolders(0, 3, folders, registry), QStringList({"/emu/supermodel/titles/"}));
 }
 
-}   // namespace
+}  // namespace preview_search_test

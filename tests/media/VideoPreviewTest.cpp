@@ -16,7 +16,7 @@
 
 namespace {
 
-void Touch(const QString &path) { WriteFile(path, "x"); }
+void WriteVideoStub(const QString &path) { WriteFile(path, "x"); }
 
 bool ProcessAlive(qint64 pid) { return pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)) && ::kill(pid_t(pid), 0) == 0; }
 
@@ -33,21 +33,21 @@ TEST(FindVideoSnap, SearchOrderOwnNameFirstParentsAndSoftwareLists)
     mame.EmulatorFolder = root + "emu/";
 
     // The clone's own clip in a later place wins over the parent's in an earlier one.
-    Touch(root + "snap1/videosnaps/pacman.mp4");
-    Touch(root + "emu/videosnaps/puckman.mkv");
+    WriteVideoStub(root + "snap1/videosnaps/pacman.mp4");
+    WriteVideoStub(root + "emu/videosnaps/puckman.mkv");
     EXPECT_EQ(FindVideoSnap(mame, "puckman", "pacman", {}, true, cache), root + "emu/videosnaps/puckman.mkv");
     EXPECT_EQ(FindVideoSnap(mame, "mspacman", "pacman", {}, true, cache), root + "snap1/videosnaps/pacman.mp4");
     EXPECT_TRUE(FindVideoSnap(mame, "mspacman", "pacman", {}, false, cache).isEmpty()) << "parent video off";
 
     // Among the snapshots only a clip counts, never the pictures.
-    Touch(root + "snap2/galaga.png");
-    Touch(root + "snap2/galaga.JPG");
+    WriteVideoStub(root + "snap2/galaga.png");
+    WriteVideoStub(root + "snap2/galaga.JPG");
     EXPECT_TRUE(FindVideoSnap(mame, "galaga", {}, {}, false, cache).isEmpty());
-    Touch(root + "snap2/galaga.avi");
+    WriteVideoStub(root + "snap2/galaga.avi");
     EXPECT_EQ(FindVideoSnap(mame, "galaga", {}, {}, false, cache), root + "snap2/galaga.avi");
 
     // A software-list item: "<list>/" everywhere, and the "videosnaps_sl" places.
-    Touch(root + "snap2/videosnaps_sl/nes/smb.mp4");
+    WriteVideoStub(root + "snap2/videosnaps_sl/nes/smb.mp4");
     EXPECT_EQ(FindVideoSnap(mame, "smb", {}, "nes", false, cache), root + "snap2/videosnaps_sl/nes/smb.mp4");
     EXPECT_TRUE(FindVideoSnap(mame, "smb", {}, {}, false, cache).isEmpty());
 
@@ -56,16 +56,16 @@ TEST(FindVideoSnap, SearchOrderOwnNameFirstParentsAndSoftwareLists)
     console.Arcade = false;
     console.VideoFolder = root + "videos";
     console.SnapshotFolders = {root + "csnap/"};
-    Touch(root + "videos/Super Mario [!].MP4");
-    Touch(root + "videos/Super Mario [a].mp4");
+    WriteVideoStub(root + "videos/Super Mario [!].MP4");
+    WriteVideoStub(root + "videos/Super Mario [a].mp4");
     EXPECT_EQ(FindVideoSnap(console, "super mario [!]", {}, {}, false, cache), root + "videos/Super Mario [!].MP4");
     EXPECT_TRUE(FindVideoSnap(console, "Super Mario [", {}, {}, false, cache).isEmpty());
-    Touch(root + "csnap/videosnaps/Zelda.webm");
+    WriteVideoStub(root + "csnap/videosnaps/Zelda.webm");
     EXPECT_EQ(FindVideoSnap(console, "Zelda", {}, {}, false, cache), root + "csnap/videosnaps/Zelda.webm");
     EXPECT_TRUE(FindVideoSnap(console, "../Zelda", {}, {}, false, cache).isEmpty()) << "names never climb folders";
 
     // A clip added while the program runs is found: the folder's listing is read again.
-    Touch(root + "videos/Tetris.mp4");
+    WriteVideoStub(root + "videos/Tetris.mp4");
     EXPECT_EQ(FindVideoSnap(console, "Tetris", {}, {}, false, cache), root + "videos/Tetris.mp4");
 }
 

@@ -1,9 +1,9 @@
 #include "ui/arcade/uArcadeEmulatorsSetup.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
 
 #include "core/IniFile.h"
 
-#include "../common/MessageBoxAnswers.h"
+#include "common/MessageBoxAnswers.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,7 +17,7 @@
 
 namespace {
 // An emulator program: a file with its run bit.
-void Touch(const QString &path)
+void TouchProgram(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -31,7 +31,7 @@ TEST(ArcadeEmulatorsSetupWindow, ClearAndSelect)
     QTemporaryDir dir;
     const QString mame = dir.filePath("mame/mame"), alt = dir.filePath("alt/mame0200"), demul = dir.filePath("demul/demul");
     for (const QString &f : {mame, alt, demul})
-        Touch(f);
+        TouchProgram(f);
     ArcadeEmulatorRegistry reg;
     reg.EmulatorFile[1] = mame;
     reg.EmulatorVersion[1] = "MAME v0.251";
@@ -90,7 +90,7 @@ TEST(ArcadeEmulatorsSetupWindow, RefusesAFileThatIsNotAProgram)
 {
     QTemporaryDir dir;
     const QString mame = dir.filePath("mame/mame"), notes = dir.filePath("mame/notes.txt");
-    Touch(mame);
+    TouchProgram(mame);
     {
         QFile f(notes);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

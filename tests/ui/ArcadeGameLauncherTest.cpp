@@ -1,5 +1,6 @@
 #include "ui/arcade/ArcadeGameLauncher.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
@@ -11,24 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-void Write(const QString &path, const QByteArray &text, bool executable)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-    f.close();
-    if (executable)
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-}
-
-QByteArray Read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace arcade_game_launcher_test {
 
 class ArcadeGameLauncherTest : public ::testing::Test {
 protected:
@@ -46,7 +32,7 @@ protected:
         runner.ReportFailure = [this](const QString &, const QString &command, const QString &) { failures << command; };
         // A complete (tiny) MAME games list, so the run is allowed.
         for (const char *ext : {".zv", ".zvrom", ".zvstatus"})
-            Write(GamesListFolder(0, 1) + "mame" + ext, "[info_file]\r\nversion=0.251\r\n", false);
+            WriteFile(GamesListFolder(0, 1) + "mame" + ext, "[info_file]\r\nversion=0.251\r\n");
     }
     void TearDown() override { ProgramFolder = savedFolder; }
 
@@ -74,18 +60,16 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ArcadeGameLauncherTest, RunRecordsThePlay)
 {
     const QString mame = dir.filePath("emu/mame");
-    Write(mame, "#!/bin/sh\npwd > \"$(dirname \"$0\")/ran.txt\"\necho \"$@\" >> \"$(dirname \"$0\")/ran.txt\"\nexit 0\n", true);
+    WriteExecutable(mame, "#!/bin/sh\npwd > \"$(dirname \"$0\")/ran.txt\"\necho \"$@\" >> \"$(dirname \"$0\")/ran.txt\"\nexit 0\n");
     registry.EmulatorFile[1] = mame;
     ArcadeGameLauncher launcher(Env());
     EXPECT_EQ(launcher.RunArcadeGame(Pacman(), -1, false), 0);
-    EXPECT_EQ(Read(dir.filePath("emu/ran.txt")), QFileInfo(mame).path().toUtf8() + "\npacman\n");
+    EXPECT_EQ(ReadFile(dir.filePath("emu/ran.txt")), QFileInfo(mame).path().toUtf8() + "\npacman\n");
     EXPECT_EQ(played, "pacman=5");
-    EXPECT_TRUE(Read(GetArcadePlayedGamesFile(1)).startsWith("pacman=5;")) << Read(GetArcadePlayedGamesFile(1)).constData();
+    EXPECT_TRUE(ReadFile(GetArcadePlayedGamesFile(1)).startsWith("pacman=5;")) << ReadFile(GetArcadePlayedGamesFile(1)).constData();
     EXPECT_FALSE(runner.RunningGame);
     EXPECT_FALSE(IsBusy());
 
@@ -101,7 +85,7 @@ TEST_F(ArcadeGameLauncherTest, RunRecordsThePlay)
 TEST_F(ArcadeGameLauncherTest, StartFailureIsNoPlay)
 {
     const QString mame = dir.filePath("emu/mame");
-    Write(mame, "not a program", false);   // exists, but cannot be started
+    WriteFile(mame, "not a program");   // exists, but cannot be started
     registry.EmulatorFile[1] = mame;
     ArcadeGameLauncher launcher(Env());
     EXPECT_EQ(launcher.RunArcadeGame(Pacman(), -1, false), ArcadeRunStartFailed);
@@ -132,3 +116,5 @@ TEST(ArcadeGameLauncherRecord, FieldsFromTheGameRecord)
     r.ScreenType = 1;
     EXPECT_EQ(ArcadeGameInfoFromRecord(r).zincNumber, -1) << "only ZiNc keeps an index there";
 }
+
+}  // namespace arcade_game_launcher_test

@@ -1,6 +1,7 @@
 #include "ui/arcade/uArcadeFileVersionsLarge.h"
 #include "ui/arcade/uArcadeROMsFolders.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 
 #include "core/DataPaths.h"
 #include "core/Globals.h"
@@ -14,13 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void Write(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
 } // namespace
 
 TEST(ArcadeViews, FileVersionsPanels)
@@ -34,13 +28,13 @@ TEST(ArcadeViews, FileVersionsPanels)
     ArcadeEmulatorRegistry reg;
     EXPECT_TRUE(FileVersionsPanels(reg).isEmpty());
     const QString mame = dir.filePath("emu/mame"), dice = dir.filePath("emu/dice");
-    Write(mame, "x");
-    Write(dice, "x");
+    WriteFile(mame, "x");
+    WriteFile(dice, "x");
     reg.EmulatorFile[1] = mame;
     reg.EmulatorVersion[1] = "MAME v0.251";
     reg.EmulatorFile[6] = dice;
     EXPECT_TRUE(FileVersionsPanels(reg).isEmpty()) << "executables without games lists show nothing";
-    Write(GamesListFolder(0, 1) + GetEmulatorListFileName(1, 0), "[info_file]\r\nversion=MAME v0.250\r\n");
+    WriteFile(GamesListFolder(0, 1) + GetEmulatorListFileName(1, 0), "[info_file]\r\nversion=MAME v0.250\r\n");
     const QList<FileVersionsPanel> panels = FileVersionsPanels(reg);
     ASSERT_EQ(panels.size(), 1);
     EXPECT_EQ(panels[0].system, 1);

@@ -3,7 +3,7 @@
 #include "core/IniFile.h"
 #include "core/MameIniPath.h"
 #include "ui/mameopts/MameOptionEditors.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
 #include "ui/arcade/OtherEmulatorOptionEditors.h"
 #include "ui/arcade/uSEGAModel2EmulatorSettings.h"
 #include "ui/arcade/uSupermodelSettings.h"

@@ -13,7 +13,7 @@
 
 namespace {
 
-IconGame Game(const char *set, bool notWorking = false, int driverStatus = 0)
+IconGame DialogIconGame(const char *set, bool notWorking = false, int driverStatus = 0)
 {
     IconGame g;
     g.SetName = set;
@@ -32,7 +32,7 @@ TEST(IconsManagerDialogs, NotWorkingDialogByMode)
     grey.fill(Qt::gray);
     WriteFile(dir.path() + "/zzz.ico", BuildIcoData({grey}));
     PlaceholderIcon placeholder{dir.path() + '/', "zzz.ico"};
-    const QList<IconGame> missing{Game("a"), Game("b", true, 1), Game("c", true, 2), Game("d")};
+    const QList<IconGame> missing{DialogIconGame("a"), DialogIconGame("b", true, 1), DialogIconGame("c", true, 2), DialogIconGame("d")};
 
     // Copy to three selected games: a first row for the placeholder that never gets checked.
     TFormArcadeVexa_DeleteNotWorkingIcons copy(NotWorkingCopy, 1, nullptr);

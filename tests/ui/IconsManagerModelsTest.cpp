@@ -16,7 +16,7 @@
 
 namespace {
 
-IconGame Game(const char *title, const char *set, const char *parent = "", const char *bios = "")
+IconGame ModelIconGame(const char *title, const char *set, const char *parent = "", const char *bios = "")
 {
     IconGame g;
     g.Title = title;
@@ -43,8 +43,8 @@ QStringList SortedSets(const QList<IconGame> &games, int column, int filter, Qt:
 
 TEST(IconsManagerModels, ColumnsSortAndFilter)
 {
-    QList<IconGame> games{Game("Game 10", "g10"), Game("game 2", "g2"), Game("Zeta (clone)", "zclone", "alpha"),
-                          Game("Alpha", "alpha", "", "alpha")};
+    QList<IconGame> games{ModelIconGame("Game 10", "g10"), ModelIconGame("game 2", "g2"), ModelIconGame("Zeta (clone)", "zclone", "alpha"),
+                          ModelIconGame("Alpha", "alpha", "", "alpha")};
     games[1].DriverStatus = 2;
     games[2].DriverStatus = 0;
     games[0].DriverStatus = 1;
@@ -68,7 +68,7 @@ TEST(IconsManagerModels, ColumnsSortAndFilter)
 
     // A BIOS named like the set is not shown again; the tile's line names parent and BIOS.
     EXPECT_EQ(MissingIconsModel::CellText(games[3], 3), QString());
-    const IconGame clone = Game("Clone", "neoclone", "neoparent", "neogeo");
+    const IconGame clone = ModelIconGame("Clone", "neoclone", "neoparent", "neogeo");
     EXPECT_EQ(MissingIconsModel::CellText(clone, 3), "neogeo");
     EXPECT_EQ(MissingIconsModel::TileDetail(clone), "neoclone [clone of neoparent] [bios neogeo]");
 }

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace image_panels_area_test {
 
 class ImagePanelsAreaFixture : public ::testing::Test {
 protected:
@@ -94,4 +96,4 @@ TEST_F(ImagePanelsAreaFixture, ImageNumbersFallBackAndTheMissingPictureStays)
     EXPECT_FALSE(area.States[1].Found);
 }
 
-}   // namespace
+}  // namespace image_panels_area_test

@@ -14,7 +14,7 @@
 #include "appearance/TSplitterEx.h"
 #include "core/Globals.h"
 
-#include "../common/TestFiles.h"
+#include "common/TestFiles.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -6,6 +6,7 @@
 #include "appearance/TColorBoxEx.h"
 #include "appearance/TComboBox2Ex.h"
 #include "ui/nightmode/uNightMode.h"
+#include "common/ModeScopes.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -20,12 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ModeGuard {
-    quint8 was = UltraHD4KMode;
-    explicit ModeGuard(int m) { UltraHD4KMode = quint8(m); }
-    ~ModeGuard() { UltraHD4KMode = was; }
-};
 
 // A small window with the controls the layouts size.
 struct Form {
@@ -56,7 +51,7 @@ struct Form {
 
 TEST(LargeScreenLayouts, PreferencesAndEditorTakeTheirSizeOnce)
 {
-    ModeGuard large(1);
+    UltraHDModeScope large(1);
     Form prefs;
     ASSERT_TRUE(LayoutPreferencesForm4K(&prefs.form));
     EXPECT_EQ(prefs.form.size(), QSize(1561, 1244));
@@ -71,7 +66,7 @@ TEST(LargeScreenLayouts, PreferencesAndEditorTakeTheirSizeOnce)
     EXPECT_EQ(editor.form.size(), QSize(2083, 1499));
     EXPECT_FALSE(LayoutNightModeForm4K(&editor.form));
 
-    ModeGuard normal(0);
+    UltraHDModeScope normal(0);
     Form plain;
     const QSize before = plain.form.size();
     EXPECT_FALSE(LayoutPreferencesForm4K(&plain.form)) << "nothing outside the large-screen mode";
@@ -90,7 +85,7 @@ TEST(LargeScreenLayouts, FilterWindowsAndStatusBarsBothWays)
         int itemHeight;
     };
     for (const Case &c : {Case{1, {430, 610}, 16, 36, 32, {168, 45}, 30}, Case{0, {250, 290}, 9, 20, 16, {89, 25}, 16}}) {
-        ModeGuard mode(c.mode);
+        UltraHDModeScope mode(c.mode);
         Form driver;
         LayoutDriverStatusFilterForm4K(&driver.form);
         EXPECT_EQ(driver.form.size(), c.driverStatus) << c.mode;
@@ -134,7 +129,7 @@ TEST(LargeScreenLayouts, FilterWindowsAndStatusBarsBothWays)
 // The Night Mode editor built in the large-screen mode shows its boxes at the large width.
 TEST(LargeScreenLayouts, EditorBoxesInTheLargeMode)
 {
-    ModeGuard large(1);
+    UltraHDModeScope large(1);
     QTemporaryDir dir;
     ThemeSettings theme;
     int useActive = 0;
@@ -181,7 +176,7 @@ TEST(LargeScreenLayouts, MainWindowPanelsBothWays)
     };
     for (const Case &c : {Case{1, 52, {335, 36}, 335, {36, 37}, 14, 81, 35, 16, 32, {39, 38}},
                           Case{0, 40, {190, 24}, 190, {26, 27}, 8, 57, 24, 9, 24, {31, 31}}}) {
-        ModeGuard mode(c.mode);
+        UltraHDModeScope mode(c.mode);
         QWidget window;
         auto *cpu = new QWidget(&window);
         cpu->setObjectName(QStringLiteral("PanelFilterCPU"));

@@ -2,6 +2,7 @@
 #include "ui/arcade/uArcadeSoftwareListCustomize.h"
 #include "catalogue/GamesListItems.h"
 #include "core/uCommonCustom.h"
+#include "common/ModeScopes.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -30,19 +31,13 @@ CustomizeIcons TracingIcons(QStringList &asked)
     return icons;
 }
 
-struct ModeGuard {
-    explicit ModeGuard(int uhd) : old(UltraHD4KMode) { UltraHD4KMode = quint8(uhd); }
-    ~ModeGuard() { UltraHD4KMode = old; }
-    quint8 old;
-};
-
 }   // namespace
 
 // Software lists show their media kind's picture, machines their status picture and the driver
 // picture in the "Driver" column; "Use Bigger Icon and Font Sizes" takes the bigger pictures.
 TEST(ListCustomizers, RowsShowTheirPictures)
 {
-    const ModeGuard mode(0);
+    const UltraHDModeScope mode(0);
     QStringList asked;
     TCheckedListEditor lists(QStringLiteral("Customize Software List"), {"Title", "Software Name", "Media"}, 1, QString());
     CheckedListRow cd;
@@ -91,7 +86,7 @@ TEST(ListCustomizers, RowsShowTheirPictures)
 // The large arrangement of both windows: window, font, picture and row sizes and the columns.
 TEST(ListCustomizers, LargeScreenSizes)
 {
-    const ModeGuard mode(1);
+    const UltraHDModeScope mode(1);
     QStringList asked;
     TCheckedListEditor lists(QStringLiteral("Customize Software List"), {"Title", "Software Name", "Media"}, 1, QString());
     lists.UseBiggerFontIconSize->show();
@@ -116,7 +111,7 @@ TEST(ListCustomizers, LargeScreenSizes)
 // unchecked row turns grey unless only the unchecked rows are shown.
 TEST(ListCustomizers, MachineRowsTakeTheFontOfTheirState)
 {
-    const ModeGuard mode(0);
+    const UltraHDModeScope mode(0);
     const quint8 oldNight = NightModeEnabled;
     const struct {
         const char *set;

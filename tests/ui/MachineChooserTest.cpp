@@ -1,5 +1,5 @@
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
-#include "common/ArcadeTestPrint.h"
+#include "common/QtPrinters.h"
 
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"

@@ -227,8 +227,11 @@ TEST(MainMenus, ChooserHelpers)
     EXPECT_EQ(OpenDialogFilter(22, QStringLiteral("Mine|*.x"), &ext), QStringLiteral("Mine|*.x"));
     EXPECT_TRUE(OpenDialogFilter(23, QString()).isEmpty());
     EXPECT_EQ(ToQtFilter(QStringLiteral("Executable Files (*.exe)|*.exe|All Files (*.*)|*.*")),
-              QStringLiteral("Executable Files (*.exe) (*.exe);;All Files (*.*) (*)"))
-        << "*.* would hide programs without an extension";
+              QStringLiteral("Executable Files (*.exe);;All Files (*)"))
+        << "*.* would hide programs without an extension, and each pattern list shows once";
+    EXPECT_EQ(ToQtFilter(SaveDialogFilter(6)), QStringLiteral("CSV Files (*.csv)"));
+    EXPECT_EQ(ToQtFilter(OpenDialogFilter(0, QString())),
+              QStringLiteral("Executable Files: programs and scripts (*);;All Files (*)"));
     // Every chooser offers what Linux files look like: "*" for all files, scripts beside batch files.
     for (int kind = 0; kind < 22; ++kind) {
         for (const QString &filter : {OpenDialogFilter(kind, QString()), SaveDialogFilter(kind)}) {

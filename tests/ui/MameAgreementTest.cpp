@@ -22,7 +22,9 @@
 
 #include <zip.h>
 
-namespace {
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace mame_agreement_test {
 
 const QString kMame = QStringLiteral("/usr/games/mame");
 const QString kTool = QStringLiteral(ZV_BUILD_DIR "/tools/tool_make_synthetic_roms");
@@ -187,4 +189,4 @@ TEST_F(MameAgreement, MissingSamplesMatchVerifysamples)
     }
 }
 
-}  // namespace
+}  // namespace mame_agreement_test

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString Mame = QStringLiteral("/usr/games/mame");
+const QString DebianMame = QStringLiteral("/usr/games/mame");
 
 QByteArray Lines(std::initializer_list<const char *> lines)
 {
@@ -34,7 +34,7 @@ QByteArray Lines(std::initializer_list<const char *> lines)
     return out;
 }
 
-QString Fixture(const char *name) { return QStringLiteral(ZV_TEST_DATA_DIR "/mame/") + QLatin1String(name); }
+QString MameFixture(const char *name) { return QStringLiteral(ZV_TEST_DATA_DIR "/mame/") + QLatin1String(name); }
 
 // MAME's own reading of an ini folder: the values it shows and what it complained about.
 struct ShowConfig {
@@ -54,7 +54,7 @@ ShowConfig RunShowConfig(const QString &iniFolder)
     QProcess mame;
     mame.setWorkingDirectory(iniFolder);
     mame.setProcessEnvironment(MameEnvironment(iniFolder));
-    mame.start(Mame, {QStringLiteral("-inipath"), iniFolder, QStringLiteral("-showconfig")});
+    mame.start(DebianMame, {QStringLiteral("-inipath"), iniFolder, QStringLiteral("-showconfig")});
     mame.waitForFinished(60000);
     ShowConfig out;
     for (const QByteArray &line : mame.readAllStandardOutput().split('\n')) {
@@ -141,7 +141,7 @@ TEST(MameOptionEditorWindow, CustomFileOpensOnVideoAndSavesWhatChanged)
 {
     QTemporaryDir dir;
     const QString main = dir.path() + "/mame.ini";
-    WriteFile(main, ReadFile(Fixture("createconfig_mame.ini")));
+    WriteFile(main, ReadFile(MameFixture("createconfig_mame.ini")));
     TFormMAMESettings editor;
     QStringList errors;
     editor.ShowError = [&errors](const QString &, const QString &text) { errors << text; };
@@ -298,7 +298,7 @@ TEST(MameOptionEditorOpen, CreatesTheMainFileWhenMissing)
 // and show the changed values.
 TEST(MameOptionEditorPeer, MameAcceptsSavedFiles)
 {
-    if (!QFileInfo(Mame).isExecutable())
+    if (!QFileInfo(DebianMame).isExecutable())
         GTEST_SKIP() << "no MAME";
     QTemporaryDir dir;
     const QString d = dir.path();
@@ -310,11 +310,11 @@ TEST(MameOptionEditorPeer, MameAcceptsSavedFiles)
     }
     QDir().mkpath(d + "/bin");
     const QString exe = d + "/bin/mame";
-    ASSERT_TRUE(QFile::link(Mame, exe));
+    ASSERT_TRUE(QFile::link(DebianMame, exe));
     QProcess create;
     create.setWorkingDirectory(d);
     create.setProcessEnvironment(MameEnvironment(d));
-    create.start(Mame, {QStringLiteral("-inipath"), d, QStringLiteral("-createconfig")});
+    create.start(DebianMame, {QStringLiteral("-inipath"), d, QStringLiteral("-createconfig")});
     ASSERT_TRUE(create.waitForFinished(60000));
     ASSERT_TRUE(QFileInfo(d + "/mame.ini").isFile());
 
@@ -418,7 +418,7 @@ TEST(MameOptionEditorWindow, LargeLayoutPageButtonsHoldTheirCaptions)
 // opening the editor makes the user's copy, and the ROM folder saved there is the one MAME reports.
 TEST(MameOptionEditorPeer, SavedRomFolderIsTheOneMameReports)
 {
-    if (!QFileInfo(Mame).isExecutable() || !QFileInfo("/etc/mame/mame.ini").isFile())
+    if (!QFileInfo(DebianMame).isExecutable() || !QFileInfo("/etc/mame/mame.ini").isFile())
         GTEST_SKIP() << "no Debian MAME";
     QTemporaryDir dir;
     const QString d = dir.path();
@@ -430,7 +430,7 @@ TEST(MameOptionEditorPeer, SavedRomFolderIsTheOneMameReports)
     QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     const QString inipath = d + "/home/.mame;" + d + "/etc";   // MAME expands no "$HOME" given on its command line
     const QString exe = d + "/bin/mame";
-    WriteFile(exe, ("#!/bin/sh\nexec " + Mame + " -inipath '" + inipath + "' \"$@\"\n").toUtf8());
+    WriteFile(exe, ("#!/bin/sh\nexec " + DebianMame + " -inipath '" + inipath + "' \"$@\"\n").toUtf8());
     QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ForgetMameIniFolders();
     ArcadeEmulatorRegistry registry;

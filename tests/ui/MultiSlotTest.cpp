@@ -1,6 +1,7 @@
 #include "arcade/ArcadeLauncher.h"
 #include "arcade/ArcadeMultiSlot.h"
 #include "ui/arcade/uArcadeMultiSlotGames.h"
+#include "common/TestFiles.h"
 
 #include "core/DataPaths.h"
 #include "core/Globals.h"
@@ -13,23 +14,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "../common/RecordedMessages.h"
+#include "common/RecordedMessages.h"
 
-namespace {
-
-void Write(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
-
-QByteArray Read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+// A namespace of this file's own, so that its fixtures, which the tests derive from, are no
+// private types when the folder's tests are compiled together.
+namespace multi_slot_test {
 
 GameRecord NeoGeoGame(const QString &set)
 {
@@ -56,9 +45,9 @@ protected:
         QByteArray list;
         for (int i = 1; i <= 8; ++i)
             list += "ng" + QByteArray::number(i) + "=1\r\n";
-        Write(GetMulticartIniFile(1, "neogeo", true), list);
-        Write(GetMulticartIniFile(1, "stv", true), "shienryu=1\r\nsokyugrt=1\r\n");
-        Write(GetMultiSlotMachinesFile(1),
+        WriteFile(GetMulticartIniFile(1, "neogeo", true), list);
+        WriteFile(GetMulticartIniFile(1, "stv", true), "shienryu=1\r\nsokyugrt=1\r\n");
+        WriteFile(GetMultiSlotMachinesFile(1),
               "[neogeo]\r\nneogeo=<title>Neo-Geo MV-6F/><year>1990/><slots>6/>\r\n"
               "ng_mv4f=<title>Neo-Geo MV-4F/><year>1990/><slots>4/>\r\nblank=\r\n[lastused]\r\nneogeo=neogeo\r\n");
     }
@@ -74,8 +63,6 @@ protected:
         return r;
     }
 };
-
-} // namespace
 
 TEST_F(MultiSlotTest, WhichSelectedGamesTakeASlot)
 {
@@ -185,7 +172,7 @@ TEST_F(MultiSlotTest, SlotsFollowTheChosenMachine)
     EXPECT_EQ(choice.machine, "ng_mv4f");
     EXPECT_EQ(choice.arguments, (QStringList{"ng_mv4f", "-cart1", "ng2", "-cart2", "ng1", "-cart3", "ng4", "-cart4", "ng5"}));
     EXPECT_EQ(choice.slotTitles.size(), 4);
-    EXPECT_TRUE(Read(GetMultiSlotMachinesFile(1)).contains("[lastused]\r\nneogeo=ng_mv4f")) << Read(GetMultiSlotMachinesFile(1)).constData();
+    EXPECT_TRUE(ReadFile(GetMultiSlotMachinesFile(1)).contains("[lastused]\r\nneogeo=ng_mv4f")) << ReadFile(GetMultiSlotMachinesFile(1)).constData();
 
     // Abort ends the run; build 0.153, one qualifying game or a file without the section.
     EXPECT_TRUE(SelectMultiSlotGames(nullptr, NeoGeoRequest(2), [](TFormArcadeMultiSlotGames &) { return 2; }).aborted);
@@ -197,7 +184,7 @@ TEST_F(MultiSlotTest, SlotsFollowTheChosenMachine)
     EXPECT_TRUE(SelectMultiSlotGames(nullptr, NeoGeoRequest(2, "0.154"), count).used);
     EXPECT_EQ(shown, 1);
 
-    Write(GetMultiSlotMachinesFile(1), "[neogeo]\r\nng_mv2f=<title>Neo-Geo MV-2F/><year>1990/><slots>2/>\r\n");
+    WriteFile(GetMultiSlotMachinesFile(1), "[neogeo]\r\nng_mv2f=<title>Neo-Geo MV-2F/><year>1990/><slots>2/>\r\n");
     SelectMultiSlotGames(nullptr, NeoGeoRequest(2), [](TFormArcadeMultiSlotGames &w) {
         w.MultiSlotMachines->setCurrentItem(w.MultiSlotMachines->topLevelItem(0));
         w.AcceptMachine();
@@ -238,7 +225,7 @@ TEST_F(MultiSlotTest, StvRunsWithItsBiosAndTheBoxListsTheSlots)
     } host;
     host.choice = choice;
     const QString mame = dir.filePath("mame/mame");
-    Write(mame, "#!/bin/sh\n");
+    WriteFile(mame, "#!/bin/sh\n");
     ArcadeRunEmulators emus;
     emus.file[1] = mame;
     emus.version[1] = "MAME v0.251";
@@ -265,7 +252,7 @@ TEST_F(MultiSlotTest, StvRunsWithItsBiosAndTheBoxListsTheSlots)
 // and the game runs on its own; a machine MAME gives fewer slots than the table offers only those.
 TEST_F(MultiSlotTest, MameSaysWhichMachinesTakeCartridges)
 {
-    const QByteArray output = Read(QStringLiteral(ZV_TEST_DATA_DIR "/listxml/mame0251_multislot_listmedia.txt"));
+    const QByteArray output = ReadFile(QStringLiteral(ZV_TEST_DATA_DIR "/listxml/mame0251_multislot_listmedia.txt"));
     ASSERT_FALSE(output.isEmpty());
     const struct {
         const char *machine;
@@ -330,3 +317,5 @@ TEST_F(MultiSlotTest, MameSaysWhichMachinesTakeCartridges)
         }
     }
 }
+
+}  // namespace multi_slot_test

@@ -21,14 +21,14 @@ void Touch(const QString &path, const QByteArray &data = QByteArray("[ToolBar]\r
     f.write(data);
 }
 
-struct Editor {
+struct ProfilesEditor {
     QTemporaryDir dir;
     QString folder = dir.path() + QStringLiteral("/nightmode/");
     ThemeSettings theme;
     int useActive = 0;
     QStringList errors;
     std::unique_ptr<TFormNightMode> form;
-    explicit Editor(const QStringList &profiles = {})
+    explicit ProfilesEditor(const QStringList &profiles = {})
     {
         QDir().mkpath(folder);
         for (const QString &p : profiles) {
@@ -82,7 +82,7 @@ TEST(NightModeProfiles, ListHasDefaultFirstThenSortedStemsOnce)
 // The editor writes the active profile at creation and lists it.
 TEST(NightModeProfiles, EditorStartsWithTheActiveProfile)
 {
-    Editor e({QStringLiteral("Blue")});
+    ProfilesEditor e({QStringLiteral("Blue")});
     EXPECT_TRUE(QFileInfo::exists(e.folder + QStringLiteral("Default.ini"))) << "written from the built-in values";
     EXPECT_EQ(e.form->ProfileNames(), (QStringList{"Default", "Blue"}));
     EXPECT_EQ(e.form->NightModeProfiles->currentIndex(), 0);
@@ -92,7 +92,7 @@ TEST(NightModeProfiles, EditorStartsWithTheActiveProfile)
 // profile without loading it again over the colours in use.
 TEST(NightModeProfiles, ShownEditorListsTheProfileNamedAtStartUp)
 {
-    Editor e({QStringLiteral("Blue")});
+    ProfilesEditor e({QStringLiteral("Blue")});
     int loaded = 0;
     e.form->Hooks.ProfileLoaded = [&loaded] { ++loaded; };
     e.theme.NightModeProfile = QStringLiteral("Blue");
@@ -107,7 +107,7 @@ TEST(NightModeProfiles, ShownEditorListsTheProfileNamedAtStartUp)
 // Switching keeps the edits of the profile being left and loads the chosen one.
 TEST(NightModeProfiles, SwitchingSavesTheProfileBeingLeft)
 {
-    Editor e({QStringLiteral("Blue")});
+    ProfilesEditor e({QStringLiteral("Blue")});
     NightModeColors blue;
     ASSERT_TRUE(LoadNightModeProfile(blue, e.folder + QStringLiteral("Blue.ini")));
     int loaded = 0;
@@ -132,7 +132,7 @@ TEST(NightModeProfiles, SwitchingSavesTheProfileBeingLeft)
 // last saved and becomes active.
 TEST(NightModeProfiles, CreatingRefusesUnsafeNamesAndCopiesTheSavedSource)
 {
-    Editor e({QStringLiteral("Blue")});
+    ProfilesEditor e({QStringLiteral("Blue")});
     e.form->ButtonNewClick();
     for (const char *bad : {"../escape", "", "default", "BLUE", "a/b"}) {
         e.form->NightModeNewProfileProfileName->setText(QString::fromLatin1(bad));
@@ -158,7 +158,7 @@ TEST(NightModeProfiles, CreatingRefusesUnsafeNamesAndCopiesTheSavedSource)
 // A copy that fails is reported, and no profile of that name appears.
 TEST(NightModeProfiles, FailedCopyIsReported)
 {
-    Editor e({QStringLiteral("Blue")});
+    ProfilesEditor e({QStringLiteral("Blue")});
     e.form->ButtonNewClick();
     QListWidget *list = e.form->NightModeNewProfileProfilesList;
     ASSERT_EQ(list->count(), 2);
@@ -174,7 +174,7 @@ TEST(NightModeProfiles, FailedCopyIsReported)
 // Only an explicit Yes deletes, and "Default" is never deleted.
 TEST(NightModeProfiles, DeletingNeedsAnExplicitYes)
 {
-    Editor e({QStringLiteral("Blue")});
+    ProfilesEditor e({QStringLiteral("Blue")});
     QStringList asked;
     bool answer = false;
     e.form->ConfirmDelete = [&](const QString &file) {
@@ -228,7 +228,7 @@ TEST(NightModeProfiles, DefaultButtonsAndDefaultAll)
 // A colour changed in the editor is stored in the set and shown live.
 TEST(NightModeProfiles, EditorColourChangesAreLive)
 {
-    Editor e;
+    ProfilesEditor e;
     int live = 0;
     e.form->Hooks.ColorsChanged = [&live] { ++live; };
     auto *box = e.form->findChild<TColorBoxEx *>(QStringLiteral("NightModeGamesBackgroundColor"));

@@ -3,6 +3,7 @@
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TColorBoxEx.h"
+#include "common/ModeScopes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -36,12 +37,6 @@ QByteArray IniText(const MainIniSettings &settings)
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-struct NightGuard {
-    quint8 was = NightModeEnabled;
-    explicit NightGuard(int n) { NightModeEnabled = quint8(n); }
-    ~NightGuard() { NightModeEnabled = was; }
-};
 
 }   // namespace
 
@@ -91,7 +86,7 @@ TEST(Preferences, GeneralCheckBoxesWriteTheirOwnField)
 // Every colour box of the light page reaches the light set, and the set survives its file.
 TEST(Preferences, LightPageColoursReachTheSetAndItsFile)
 {
-    NightGuard night(0);
+    NightModeScope night(0);
     Fixture f;
     int applied = 0;
     f.form.Hooks.LightColorsChanged = [&applied] { ++applied; };
@@ -117,7 +112,7 @@ TEST(Preferences, LightPageColoursReachTheSetAndItsFile)
 // In Night Mode the light page changes only the light set; the window keeps its night colours.
 TEST(Preferences, LightPageInNightModeChangesOnlyTheSet)
 {
-    NightGuard night(1);
+    NightModeScope night(1);
     Fixture f;
     int applied = 0;
     f.form.Hooks.LightColorsChanged = [&applied] { ++applied; };

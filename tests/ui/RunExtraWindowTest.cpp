@@ -7,6 +7,7 @@
 #include "ui/arcade/uArcadeRunExtraParameters.h"
 #include "ui/arcade/uCustomParameters.h"
 #include "ui/common/uMessageBox.h"
+#include "common/ModeScopes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,13 +28,13 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "../common/MessageBoxAnswers.h"
-#include "../common/QtPrinters.h"
-#include "../common/TestFiles.h"
+#include "common/MessageBoxAnswers.h"
+#include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 
 namespace {
 
-void Write(const QString &path, const QByteArray &text = "x")
+void WriteSample(const QString &path, const QByteArray &text = "x")
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -62,7 +63,7 @@ private:
     QTimer timer_;
 };
 
-QStringList Names(QTreeWidget *list)
+QStringList RowNames(QTreeWidget *list)
 {
     QStringList names;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -72,27 +73,21 @@ QStringList Names(QTreeWidget *list)
 
 void SelectName(QTreeWidget *list, const QString &name)
 {
-    const int row = int(Names(list).indexOf(name));
+    const int row = int(RowNames(list).indexOf(name));
     ASSERT_GE(row, 0) << name.toStdString();
     list->setCurrentItem(list->topLevelItem(row));
 }
-
-struct ModeGuard {
-    quint8 was = UltraHD4KMode;
-    explicit ModeGuard(int mode) { UltraHD4KMode = quint8(mode); }
-    ~ModeGuard() { UltraHD4KMode = was; }
-};
 
 } // namespace
 
 TEST(RunExtraWindow, PlaybackRecordAndTheFileManager)
 {
     QTemporaryDir dir;
-    Write(dir.filePath("mame/mame"), "#!/bin/sh\n");
-    Write(dir.filePath("mame/mame.ini"), "input_directory          " + dir.filePath("inp").toUtf8() + "\n");
-    Write(dir.filePath("inp/pacman/best.inp"));
-    Write(dir.filePath("inp/pacman/best.timecode"));
-    Write(dir.filePath("inp/pacman/other.inp"));
+    WriteSample(dir.filePath("mame/mame"), "#!/bin/sh\n");
+    WriteSample(dir.filePath("mame/mame.ini"), "input_directory          " + dir.filePath("inp").toUtf8() + "\n");
+    WriteSample(dir.filePath("inp/pacman/best.inp"));
+    WriteSample(dir.filePath("inp/pacman/best.timecode"));
+    WriteSample(dir.filePath("inp/pacman/other.inp"));
     RunExtraRequest request;
     request.executable = dir.filePath("mame/mame");
     request.optionFiles = {dir.filePath("mame/mame.ini")};
@@ -104,7 +99,7 @@ TEST(RunExtraWindow, PlaybackRecordAndTheFileManager)
     ASSERT_EQ(window.InputListView->topLevelItemCount(), 2);
 
     // Playback of the chosen row, as a name below the input folder.
-    const int best = int(Names(window.InputListView).indexOf("best.inp"));
+    const int best = int(RowNames(window.InputListView).indexOf("best.inp"));
     window.InputListView->setCurrentItem(window.InputListView->topLevelItem(best));
     ASSERT_TRUE(window.Confirm());
     EXPECT_EQ(window.ExtraRunParameters(), (QStringList{"-playback", "pacman/best.inp"}));
@@ -121,7 +116,7 @@ TEST(RunExtraWindow, PlaybackRecordAndTheFileManager)
         window.DeleteSelectedFile();
     }
     EXPECT_EQ(QDir(dir.filePath("inp/pacman")).entryList(QDir::Files), QStringList{"other.inp"});
-    EXPECT_EQ(Names(window.InputListView), QStringList{"other.inp"});
+    EXPECT_EQ(RowNames(window.InputListView), QStringList{"other.inp"});
 
     // Recording under a typed name.
     window.InputRecord->click();
@@ -142,11 +137,11 @@ TEST(RunExtraWindow, PlaybackRecordAndTheFileManager)
 TEST(RunExtraWindow, RenamingShowsTheNewNameAndHoldsTheWindow)
 {
     QTemporaryDir dir;
-    Write(dir.filePath("mame/mame"), "#!/bin/sh\n");
-    Write(dir.filePath("mame/mame.ini"), "input_directory          " + dir.filePath("inp").toUtf8() + "\n"
+    WriteSample(dir.filePath("mame/mame"), "#!/bin/sh\n");
+    WriteSample(dir.filePath("mame/mame.ini"), "input_directory          " + dir.filePath("inp").toUtf8() + "\n"
                                          "snapshot_directory       " + dir.filePath("snap").toUtf8() + "\n");
-    Write(dir.filePath("inp/pacman/best.inp"));
-    Write(dir.filePath("snap/record_video/pacman/run.avi"));
+    WriteSample(dir.filePath("inp/pacman/best.inp"));
+    WriteSample(dir.filePath("snap/record_video/pacman/run.avi"));
     RunExtraRequest request;
     request.executable = dir.filePath("mame/mame");
     request.optionFiles = {dir.filePath("mame/mame.ini")};
@@ -189,7 +184,7 @@ TEST(RunExtraWindow, RenamingShowsTheNewNameAndHoldsTheWindow)
             QApplication::processEvents();   // the editor commits, then the file is renamed
         EXPECT_FALSE(window.IsRenaming());
         EXPECT_TRUE(window.ButtonYes->isEnabled());
-        EXPECT_EQ(Names(c.list), QStringList{c.renamed});
+        EXPECT_EQ(RowNames(c.list), QStringList{c.renamed});
         EXPECT_EQ(c.box->text(), c.renamed) << "the name box shows the file's new name";
         ASSERT_TRUE(window.Confirm());
         EXPECT_EQ(window.ExtraRunParameters(), c.arguments);
@@ -213,9 +208,9 @@ TEST(RunExtraWindow, RenamingShowsTheNewNameAndHoldsTheWindow)
 TEST(RunExtraWindow, NamesAreCheckedWhereTheyAreUsed)
 {
     QTemporaryDir dir;
-    Write(dir.filePath("mame/mame"), "#!/bin/sh\n");
-    Write(dir.filePath("mame/mame.ini"), "input_directory          " + dir.filePath("inp").toUtf8() + "\n");
-    Write(dir.filePath("inp/pong/old.inp"));
+    WriteSample(dir.filePath("mame/mame"), "#!/bin/sh\n");
+    WriteSample(dir.filePath("mame/mame.ini"), "input_directory          " + dir.filePath("inp").toUtf8() + "\n");
+    WriteSample(dir.filePath("inp/pong/old.inp"));
     RunExtraRequest request;
     request.executable = dir.filePath("mame/mame");
     request.optionFiles = {dir.filePath("mame/mame.ini")};
@@ -312,7 +307,7 @@ TEST(RunExtraWindow, LargeScreenLayoutAndHeaderIcons)
         {false, true, {1000, 666}, 32},
     };
     for (const Case &c : cases) {
-        ModeGuard mode(c.large ? 1 : 0);
+        UltraHDModeScope mode(c.large ? 1 : 0);
         RunExtraRequest r = request;
         if (c.softwareList) {
             r.game.SoftwareList = "nes";
@@ -355,7 +350,7 @@ TEST(RunExtraWindow, DebianMameTakesEveryOptionOffered)
     QTemporaryDir dir;
     const QByteArray root = dir.path().toUtf8();
     // An option file of an older MAME still names record_timecode: the box must not follow it.
-    Write(dir.filePath("ini/mame.ini"), "input_directory          " + root + "/inp\n"
+    WriteSample(dir.filePath("ini/mame.ini"), "input_directory          " + root + "/inp\n"
                                         "state_directory          " + root + "/sta\n"
                                         "snapshot_directory       " + root + "/snap\n"
                                         "cfg_directory            " + root + "/cfg\n"
@@ -363,8 +358,8 @@ TEST(RunExtraWindow, DebianMameTakesEveryOptionOffered)
                                         "autosave                 0\n"
                                         "record_timecode          0\n"
                                         "exit_after_playback      0\n");
-    Write(dir.filePath("sta/pong/1.sta"));
-    Write(dir.filePath("games/mame_memcard_support.ini"), "[neogeo]\nneo\nmemcard\n");
+    WriteSample(dir.filePath("sta/pong/1.sta"));
+    WriteSample(dir.filePath("games/mame_memcard_support.ini"), "[neogeo]\nneo\nmemcard\n");
     QDir().mkpath(dir.filePath("home"));
     const MameSwitchList switches = MameUsageSwitches(mame);
     ASSERT_TRUE(switches.known);
@@ -457,7 +452,7 @@ TEST(CustomParametersWindow, SavesTheTrimmedText)
     c64.saveState = "Supported";
     r.machines = {c64};
     r.preselectedMachine = "c64";
-    Write(dir.filePath("games/mame_listmedia.txt"), "SYSTEM      MEDIA NAME\n----------\nc64         cassette         (cass)     .wav\nc64p        x\n");
+    WriteSample(dir.filePath("games/mame_listmedia.txt"), "SYSTEM      MEDIA NAME\n----------\nc64         cassette         (cass)     .wav\nc64p        x\n");
     r.mediaFile = dir.filePath("games/mame_listmedia.txt");
     TFormCustomParameters window(r);
     EXPECT_EQ(window.CustomParameters_Edit->text(), "");
@@ -475,7 +470,7 @@ TEST(CustomParametersWindow, MachinesPanelStateLivesInTheMainIni)
 {
     QTemporaryDir dir;
     const QString ini = dir.filePath("Zorvane.ini");
-    Write(ini, "[Preferences]\r\nNightModeEnabled=0\r\nCustomParameters_ShowMachinesPanel=0\r\n");
+    WriteSample(ini, "[Preferences]\r\nNightModeEnabled=0\r\nCustomParameters_ShowMachinesPanel=0\r\n");
     int setting = 0;
     CustomParametersRequest r;
     r.folder = dir.filePath("custom_params/mame/");

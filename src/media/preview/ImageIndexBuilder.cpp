@@ -10,7 +10,6 @@
 
 namespace {
 
-QString DefaultFolder(int category) { return QString::fromLatin1(ImageCategoryTable[category].DefaultFolder); }
 
 class Builder {
 public:
@@ -100,7 +99,7 @@ std::shared_ptr<const ImageZipIndexes> BuildImageZipIndexes(const ImageIndexRequ
         for (int c : request.ArcadeCategories)
             if (ValidCategory(c))
                 indexes->Arcade[size_t(system)][size_t(c)] =
-                    builder.Index(tables.ArcadeFolders[size_t(system)][size_t(c)], {DefaultFolder(c) + QStringLiteral(".zip")}, true,
+                    builder.Index(tables.ArcadeFolders[size_t(system)][size_t(c)], {GetImageCategoryDefaultFolder(c) + QStringLiteral(".zip")}, true,
                                   {IndexFamilyArcade, system, c, {}, {}});
     }
     // Software lists and the "_sl" archives belong to MAME.
@@ -128,14 +127,14 @@ std::shared_ptr<const ImageZipIndexes> BuildImageZipIndexes(const ImageIndexRequ
             for (int c : request.ConsoleCategories)
                 if (ValidCategory(c))
                     indexes->SL[size_t(c)] = builder.Index(tables.ArcadeFolders[ArcadeSystemMame][size_t(c)],
-                                                           {DefaultFolder(c) + QStringLiteral("_sl.zip")}, true,
+                                                           {GetImageCategoryDefaultFolder(c) + QStringLiteral("_sl.zip")}, true,
                                                            {IndexFamilySL, ArcadeSystemMame, c, {}, {}});
     }
     for (int system = 1; system < ConsoleSystemSlots; ++system)
         for (int c : request.ConsoleCategories)
             if (ValidCategory(c) && !tables.ConsoleArchiveFolders[size_t(system)][size_t(c)].isEmpty())
                 indexes->Console[size_t(system)][size_t(c)] = builder.Index(
-                    tables.ConsoleArchiveFolders[size_t(system)][size_t(c)], {DefaultFolder(c) + QStringLiteral(".zip")}, false,
+                    tables.ConsoleArchiveFolders[size_t(system)][size_t(c)], {GetImageCategoryDefaultFolder(c) + QStringLiteral(".zip")}, false,
                     {IndexFamilyConsole, system, c, {}, {}});
     return indexes;
 }

@@ -15,7 +15,6 @@ namespace {
 constexpr int SnapshotCategory = 1;
 constexpr int ArtworkCategory = 8;
 
-QString DefaultFolder(int category) { return QString::fromLatin1(ImageCategoryTable[category].DefaultFolder); }
 
 QString ExistingFile(const QString &path)
 {
@@ -102,7 +101,7 @@ private:
 
     void SearchFolders(const QString &name)
     {
-        const QString sub = DefaultFolder(q_.Category) + QLatin1Char('/');
+        const QString sub = GetImageCategoryDefaultFolder(q_.Category) + QLatin1Char('/');
         const QString stem = (arcade_ ? prefix_ : QString()) + name;
         for (const QString &ext : Extensions()) {
             for (const QString &relative : {stem + ext, sub + stem + ext}) {
@@ -205,7 +204,7 @@ void FillConsoleImageFolders(PreviewSearchTables &tables,
             for (const int from : {SnapshotCategory, c}) {
                 const QString text = texts[size_t(from)].trimmed();
                 const QString folder = tables.ConsoleFolders[size_t(system)][size_t(from)];
-                if (folder.isEmpty() || text.compare(DefaultFolder(c), Qt::CaseInsensitive) == 0 || archives.contains(folder))
+                if (folder.isEmpty() || text.compare(GetImageCategoryDefaultFolder(c), Qt::CaseInsensitive) == 0 || archives.contains(folder))
                     continue;
                 archives << folder;
             }

@@ -8,6 +8,7 @@
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/EmulatorProbe.h"
+#include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/ThemeState.h"
@@ -32,11 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-bool IsExistingFile(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
 
 // Flashes a control three times, 300 ms apart, to show where something is missing.
 void Blink(QWidget *w)

@@ -31,9 +31,9 @@
 namespace {
 
 const QString OptionsSection = QStringLiteral("SelectMachineSoftwareListGame");
-constexpr int NameColumn = 1;
+constexpr int MachineNameColumn = 1;
 constexpr int MissingRole = Qt::UserRole;
-constexpr int StatusRole = Qt::UserRole + 1;
+constexpr int MachineStatusRole = Qt::UserRole + 1;
 
 // Natural order on the title, name, manufacturer, refresh and clone columns; plain
 // case-insensitive order on the save-state column.
@@ -124,7 +124,7 @@ void TFormArcadeSoftwareListMachineToRunGame::AddMachine(const MachineChoice &m)
     if (!m.icon.isNull() && !m.icon.availableSizes().isEmpty())
         MachinesListView->setIconSize(m.icon.availableSizes().constFirst());
     item->setData(0, MissingRole, m.missingFiles);
-    item->setData(0, StatusRole, m.driverStatus);
+    item->setData(0, MachineStatusRole, m.driverStatus);
 }
 
 void TFormArcadeSoftwareListMachineToRunGame::Prepare()
@@ -148,8 +148,8 @@ void TFormArcadeSoftwareListMachineToRunGame::Prepare()
     const bool night = NightModeEnabled != 0;
     for (int i = 0; i < MachinesListView->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = MachinesListView->topLevelItem(i);
-        const int kind = DefaultMachineFontKind(item->data(0, MissingRole).toBool() ? 1 : 0, item->data(0, StatusRole).toInt());
-        const bool current = item->text(NameColumn) == CurrentMachine;
+        const int kind = DefaultMachineFontKind(item->data(0, MissingRole).toBool() ? 1 : 0, item->data(0, MachineStatusRole).toInt());
+        const bool current = item->text(MachineNameColumn) == CurrentMachine;
         QFont font = DefaultGameFont(kind, true);
         font.setBold(current);
         const QColor color = current && night ? ThemeColorToQColor(0x0053E6) : DefaultGameFontColor(kind, night);
@@ -177,11 +177,11 @@ void TFormArcadeSoftwareListMachineToRunGame::ApplyFilter()
     int visible = 0;
     for (int i = 0; i < MachinesListView->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = MachinesListView->topLevelItem(i);
-        const QString name = item->text(NameColumn);
+        const QString name = item->text(MachineNameColumn);
         bool hide = false;
         if (name != keep && name != CurrentMachine)
             hide = (ShowAvailableMachinesOnly->isChecked() && item->data(0, MissingRole).toBool())
-                || (HidePreliminaryMachines->isChecked() && item->data(0, StatusRole).toInt() == 2);
+                || (HidePreliminaryMachines->isChecked() && item->data(0, MachineStatusRole).toInt() == 2);
         item->setHidden(hide);
         if (!hide)
             ++visible;
@@ -200,7 +200,7 @@ void TFormArcadeSoftwareListMachineToRunGame::SelectMachine(const QString &name)
             continue;
         if (!first)
             first = item;
-        if (item->text(NameColumn) == name) {
+        if (item->text(MachineNameColumn) == name) {
             hit = item;
             break;
         }
@@ -233,7 +233,7 @@ void TFormArcadeSoftwareListMachineToRunGame::UpdateSelectionColors(bool force)
 QString TFormArcadeSoftwareListMachineToRunGame::SelectedMachine() const
 {
     const QList<QTreeWidgetItem *> selected = MachinesListView->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text(NameColumn);
+    return selected.isEmpty() ? QString() : selected.first()->text(MachineNameColumn);
 }
 
 int TFormArcadeSoftwareListMachineToRunGame::VisibleCount() const

@@ -12,13 +12,11 @@
 
 namespace {
 
-QString S(const char *text) { return QString::fromLatin1(text); }
-
-struct CheckKey {
+struct DaphneCheckKey {
     const char *control, *key, *caption;
     int column;   // 0 General, 1 Audio, 2 Video
 };
-const CheckKey Checks[] = {
+const DaphneCheckKey DaphneChecks[] = {
     {"Daphne_NoJoysticks", "NoJoysticks", "Disable Joysticks", 0},
     {"SRAMContinuousUpdate", "SRAMContinuousUpdate", "SRAM Continuous Update", 0},
     {"FastBoot", "FastBoot", "Fast Boot", 0},
@@ -76,8 +74,8 @@ TFormDaphneSettings::TFormDaphneSettings(const EmulatorSettingsContext &context,
     QStringList modes;
     ListDisplayModes(modes, true);
     resolution->addItems(modes);
-    for (const CheckKey &c : Checks)
-        Check(groups[c.column], S(c.control), S(c.caption));
+    for (const DaphneCheckKey &c : DaphneChecks)
+        Check(groups[c.column], QString::fromLatin1(c.control), QString::fromLatin1(c.caption));
     for (int i = 0; i < 3; ++i)
         Column(i)->addStretch(1);
     StateToControls();
@@ -100,8 +98,8 @@ void TFormDaphneSettings::StateToControls()
     static_cast<TAdvOfficeCheckBoxEx *>(Control(QStringLiteral("IdleExit")))->SetChecked(State.Number("IdleExit") != 0);
     static_cast<TGaugeBar2 *>(Control(QStringLiteral("IdleExitValue")))->SetPosition(float(State.Number("IdleExitSeconds")));
     static_cast<TGaugeBar2 *>(Control(QStringLiteral("AudioVolumeVLDP")))->SetPosition(float(State.Number("VolumeVLDP")));
-    for (const CheckKey &c : Checks)
-        static_cast<TAdvOfficeCheckBoxEx *>(Control(S(c.control)))->SetChecked(State.Number(c.key) != 0);
+    for (const DaphneCheckKey &c : DaphneChecks)
+        static_cast<TAdvOfficeCheckBoxEx *>(Control(QString::fromLatin1(c.control)))->SetChecked(State.Number(c.key) != 0);
 }
 
 void TFormDaphneSettings::ControlsToState()
@@ -112,8 +110,8 @@ void TFormDaphneSettings::ControlsToState()
     State.SetNumber("IdleExit", static_cast<TAdvOfficeCheckBoxEx *>(Control(QStringLiteral("IdleExit")))->Checked() ? 1 : 0);
     State.SetNumber("IdleExitSeconds", qRound(static_cast<TGaugeBar2 *>(Control(QStringLiteral("IdleExitValue")))->Position()));
     State.SetNumber("VolumeVLDP", qRound(static_cast<TGaugeBar2 *>(Control(QStringLiteral("AudioVolumeVLDP")))->Position()));
-    for (const CheckKey &c : Checks)
-        State.SetNumber(c.key, static_cast<TAdvOfficeCheckBoxEx *>(Control(S(c.control)))->Checked() ? 1 : 0);
+    for (const DaphneCheckKey &c : DaphneChecks)
+        State.SetNumber(c.key, static_cast<TAdvOfficeCheckBoxEx *>(Control(QString::fromLatin1(c.control)))->Checked() ? 1 : 0);
 }
 
 void TFormDaphneSettings::ButtonReadFileClick()

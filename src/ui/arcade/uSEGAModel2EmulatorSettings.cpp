@@ -12,13 +12,11 @@
 
 namespace {
 
-QString S(const char *text) { return QString::fromLatin1(text); }
-
-struct CheckKey {
+struct Model2CheckKey {
     const char *control, *key, *caption;
     int group;   // 0 video, 1 sound and frames, 2 input
 };
-const CheckKey Checks[] = {
+const Model2CheckKey Model2Checks[] = {
     {"SoftwareVertexProcessing", "SoftwareVertexProcessing", "Software Vertex Processing", 0},
     {"Wireframe", "Wireframe", "Wireframe", 0},
     {"FakeGouraud", "FakeGouraud", "Fake Gouraud", 0},
@@ -38,11 +36,11 @@ const CheckKey Checks[] = {
     {"UseRawInputEnable", "UseRawInput", "Use Raw Input", 2},
 };
 
-struct ComboKey {
+struct Model2ComboKey {
     const char *control, *key, *caption, *items;
     int group;
 };
-const ComboKey Combos[] = {
+const Model2ComboKey Model2Combos[] = {
     {"ForceManagedTextures", "ForceManaged", "Textures", "Dynamic (Default)|Force Managed textures", 0},
     {"WidescreenWindow", "WideScreenWindow", "Widescreen Window", "4:3|16:9|16:10", 0},
     {"RawDevicePlayer1", "RawDevP1", "Raw Device Player 1", "Mouse 1|Mouse 2|Mouse 3|Mouse 4", 2},
@@ -72,10 +70,10 @@ TFormSEGAModel2EmulatorSettings::TFormSEGAModel2EmulatorSettings(const EmulatorS
     for (int i = 0; i <= 9; ++i)
         frames << QString::number(i);
     Combo(groups[1], QStringLiteral("Frameskip"), QStringLiteral("Frameskip"), frames);
-    for (const ComboKey &c : Combos)
-        Combo(groups[c.group], S(c.control), S(c.caption), S(c.items).split(QLatin1Char('|')));
-    for (const CheckKey &c : Checks)
-        Check(groups[c.group], S(c.control), S(c.caption));
+    for (const Model2ComboKey &c : Model2Combos)
+        Combo(groups[c.group], QString::fromLatin1(c.control), QString::fromLatin1(c.caption), QString::fromLatin1(c.items).split(QLatin1Char('|')));
+    for (const Model2CheckKey &c : Model2Checks)
+        Check(groups[c.group], QString::fromLatin1(c.control), QString::fromLatin1(c.caption));
     c0->addStretch(1);
     c1->addStretch(1);
     StateToControls();
@@ -94,10 +92,10 @@ void TFormSEGAModel2EmulatorSettings::StateToControls()
     for (const Model2Folder &f : State.folders)
         entries.append({f.folder, f.active});
     folders_->SetEntries(entries);
-    for (const CheckKey &c : Checks)
-        static_cast<TAdvOfficeCheckBoxEx *>(Control(S(c.control)))->SetChecked(State.Value(c.key) != 0);
-    for (const ComboKey &c : Combos) {
-        auto *combo = static_cast<TComboBox2Ex *>(Control(S(c.control)));
+    for (const Model2CheckKey &c : Model2Checks)
+        static_cast<TAdvOfficeCheckBoxEx *>(Control(QString::fromLatin1(c.control)))->SetChecked(State.Value(c.key) != 0);
+    for (const Model2ComboKey &c : Model2Combos) {
+        auto *combo = static_cast<TComboBox2Ex *>(Control(QString::fromLatin1(c.control)));
         const int index = State.Value(c.key);
         combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0);
     }
@@ -118,10 +116,10 @@ void TFormSEGAModel2EmulatorSettings::ControlsToState()
     State.folders.clear();
     for (const auto &[folder, active] : folders_->Entries())
         State.folders.append({folder, active});
-    for (const CheckKey &c : Checks)
-        State.SetValue(c.key, static_cast<TAdvOfficeCheckBoxEx *>(Control(S(c.control)))->Checked() ? 1 : 0);
-    for (const ComboKey &c : Combos)
-        State.SetValue(c.key, qMax(0, static_cast<TComboBox2Ex *>(Control(S(c.control)))->currentIndex()));
+    for (const Model2CheckKey &c : Model2Checks)
+        State.SetValue(c.key, static_cast<TAdvOfficeCheckBoxEx *>(Control(QString::fromLatin1(c.control)))->Checked() ? 1 : 0);
+    for (const Model2ComboKey &c : Model2Combos)
+        State.SetValue(c.key, qMax(0, static_cast<TComboBox2Ex *>(Control(QString::fromLatin1(c.control)))->currentIndex()));
     State.SetValue("Frameskip", qMax(0, static_cast<TComboBox2Ex *>(Control(QStringLiteral("Frameskip")))->currentIndex()) - 1);
     auto *resolution = static_cast<TComboBox2Ex *>(Control(QStringLiteral("FullScreenResolution")));
     const int index = qMax(0, resolution->currentIndex());

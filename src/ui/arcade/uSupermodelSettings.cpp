@@ -22,12 +22,10 @@
 
 namespace {
 
-QString S(const char *text) { return QString::fromLatin1(text); }
-
-struct CheckKey {
+struct SupermodelCheckKey {
     const char *control, *key, *caption, *group;
 };
-const CheckKey Checks[] = {
+const SupermodelCheckKey SupermodelChecks[] = {
     {"Multithreading", "MultiThreaded", "Multithreading", "Emulation"},
     {"GPUMultithreading", "GPUMultiThreaded", "GPU Multithreading", "Emulation"},
     {"QuadRendering", "QuadRendering", "Quad Rendering", "Video"},
@@ -99,16 +97,16 @@ TFormSupermodelSettings::TFormSupermodelSettings(const EmulatorSettingsContext &
     QGroupBox *audio = Group(c2, QStringLiteral("AudioGroupBox"), QStringLiteral("Audio"));
     QGroupBox *controls = Group(c2, QStringLiteral("ControlsGroupBox"), QStringLiteral("Controls"));
 
-    for (const CheckKey &c : Checks)
+    for (const SupermodelCheckKey &c : SupermodelChecks)
         if (QLatin1String(c.group) == QLatin1String("Emulation"))
-            Check(emulation, S(c.control), S(c.caption));
+            Check(emulation, QString::fromLatin1(c.control), QString::fromLatin1(c.caption));
     Label(emulation, QStringLiteral("PowerPCFrequencyLabel"));
     Gauge(emulation, QStringLiteral("PowerPCFrequency"), 0, 8, 1);
     Check(emulation, QStringLiteral("PowerPCFrequencyUseCustom"), QStringLiteral("Use Custom"));
     Label(emulation, QStringLiteral("PowerPCFrequencyCustomLabel"));
     Gauge(emulation, QStringLiteral("PowerPCFrequencyCustom"), 1, 1000, 1);
     for (const char *g : {"PowerPCFrequency", "PowerPCFrequencyCustom"})
-        connect(static_cast<TGaugeBar2 *>(Control(S(g))), &TGaugeBar2::changed, this, [this] { UpdateFrequencyLabels(); });
+        connect(static_cast<TGaugeBar2 *>(Control(QString::fromLatin1(g))), &TGaugeBar2::changed, this, [this] { UpdateFrequencyLabels(); });
 
     auto *resolution = Combo(video, QStringLiteral("ScreenResolution"), QStringLiteral("Resolution"), {});
     FillDisplayModesCombo(resolution, true);
@@ -121,25 +119,25 @@ TFormSupermodelSettings::TFormSupermodelSettings(const EmulatorSettingsContext &
     connect(engineReset, &QPushButton::clicked, this,
             [this] { static_cast<TComboBox2Ex *>(Control(QStringLiteral("Video3DEngine")))->setCurrentIndex(1); });
     video->layout()->addWidget(engineReset);
-    for (const CheckKey &c : Checks)
+    for (const SupermodelCheckKey &c : SupermodelChecks)
         if (QLatin1String(c.group) == QLatin1String("Video"))
-            Check(video, S(c.control), S(c.caption));
+            Check(video, QString::fromLatin1(c.control), QString::fromLatin1(c.caption));
 
-    for (const CheckKey &c : Checks)
+    for (const SupermodelCheckKey &c : SupermodelChecks)
         if (QLatin1String(c.group) == QLatin1String("Audio"))
-            Check(audio, S(c.control), S(c.caption));
+            Check(audio, QString::fromLatin1(c.control), QString::fromLatin1(c.caption));
     for (int i = 0; i < 3; ++i) {
-        const QString name = S(Levels[i].control);
+        const QString name = QString::fromLatin1(Levels[i].control);
         const SupermodelLevel &range = SupermodelLevels[size_t(i)];
-        Label(audio, name + QStringLiteral("Label"))->setToolTip(S(Levels[i].hint));
+        Label(audio, name + QStringLiteral("Label"))->setToolTip(QString::fromLatin1(Levels[i].hint));
         TGaugeBar2 *gauge = Gauge(audio, name, range.min, range.max, 1);
         connect(gauge, &TGaugeBar2::changed, this, [this, i] { UpdateLevelLabel(i); });
         gauge->installEventFilter(new RightClickFilter(gauge, [gauge, range] { gauge->SetPosition(float(range.neutral)); }));
         auto *row = new QHBoxLayout;
         for (const char *which : {"Reset", "Last"}) {
             auto *b = new TBitBtnEx;
-            b->setText(S(which));
-            Register(b, name + QStringLiteral("Button") + S(which));
+            b->setText(QString::fromLatin1(which));
+            Register(b, name + QStringLiteral("Button") + QString::fromLatin1(which));
             const bool reset = QLatin1String(which) == QLatin1String("Reset");
             connect(b, &QPushButton::clicked, this, [this, gauge, i, reset] {
                 gauge->SetPosition(float(reset ? State.resetLevel[size_t(i)] : State.lastLevel[size_t(i)]));
@@ -152,7 +150,7 @@ TFormSupermodelSettings::TFormSupermodelSettings(const EmulatorSettingsContext &
 
     QStringList inputs;
     for (const char *name : InputSystemNames)
-        inputs << S(name);
+        inputs << QString::fromLatin1(name);
     TComboBox2Ex *input = Combo(controls, QStringLiteral("InputSystem"), QStringLiteral("Input System"), inputs);
     auto *config = new TBitBtnEx;
     config->setText(QStringLiteral("Config"));
@@ -164,14 +162,14 @@ TFormSupermodelSettings::TFormSupermodelSettings(const EmulatorSettingsContext &
     connect(input, &QComboBox::currentIndexChanged, config, [config](int index) { config->setEnabled(index == 0 || index == 1 || index == 3); });
     Combo(controls, QStringLiteral("Crosshairs"), QStringLiteral("Crosshairs"),
           {QStringLiteral("None"), QStringLiteral("Player 1 Only"), QStringLiteral("Player 2 Only"), QStringLiteral("Player 1 and Player 2")});
-    for (const CheckKey &c : Checks)
+    for (const SupermodelCheckKey &c : SupermodelChecks)
         if (QLatin1String(c.group) == QLatin1String("Controls"))
-            Check(controls, S(c.control), S(c.caption));
+            Check(controls, QString::fromLatin1(c.control), QString::fromLatin1(c.caption));
 
     QGroupBox *shaders = Group(c1, QStringLiteral("ShadersGroupBox"), QStringLiteral("Shaders"));
     for (const ShaderControl &sh : Shaders) {
-        const QString name = S(sh.control), title = S(sh.title);
-        EditWithButton(shaders, name, S(sh.caption), QStringLiteral("Select"), [this, name, title] {
+        const QString name = QString::fromLatin1(sh.control), title = QString::fromLatin1(sh.title);
+        EditWithButton(shaders, name, QString::fromLatin1(sh.caption), QStringLiteral("Select"), [this, name, title] {
             OpenFileDialog(12, title, QString(), QString(), true, 0, static_cast<TEditEx *>(Control(name)));
         });
     }
@@ -181,7 +179,7 @@ TFormSupermodelSettings::TFormSupermodelSettings(const EmulatorSettingsContext &
     Check(network, QStringLiteral("NetworkSimulateNetBoard"), QStringLiteral("Simulate Net Board"));
     Check(network, QStringLiteral("NetworkEmulateNetBoard"), QStringLiteral("Emulate Net Board"))->setVisible(false);
     for (const char *name : {"NetworkAddressOut", "NetworkPortIn", "NetworkPortOut"}) {
-        const QString n = S(name);
+        const QString n = QString::fromLatin1(name);
         Label(network, n + QStringLiteral("Label"), n.mid(7).replace(QStringLiteral("Out"), QStringLiteral(" Out")).replace(QStringLiteral("In"), QStringLiteral(" In")));
         auto *edit = new TEditEx;
         Register(edit, n);
@@ -221,7 +219,7 @@ TFormSupermodelSettings::TFormSupermodelSettings(const EmulatorSettingsContext &
     static_cast<QVBoxLayout *>(network->layout())->addLayout(row);
     network->setEnabled(true);
     for (const char *name : {"NetworkEnable", "NetworkSimulateNetBoard", "NetworkAddressOut", "NetworkPortIn", "NetworkPortOut"})
-        Control(S(name))->setEnabled(false);   // shown, never saved
+        Control(QString::fromLatin1(name))->setEnabled(false);   // shown, never saved
 
     for (QVBoxLayout *c : {c0, c1, c2})
         c->addStretch(1);
@@ -252,7 +250,7 @@ void TFormSupermodelSettings::UpdateFrequencyLabels()
 
 void TFormSupermodelSettings::UpdateLevelLabel(int level)
 {
-    const QString name = S(Levels[level].control);
+    const QString name = QString::fromLatin1(Levels[level].control);
     const int position = qRound(static_cast<TGaugeBar2 *>(Control(name))->Position());
     auto *label = static_cast<QLabel *>(Control(name + QStringLiteral("Label")));
     label->setText(label->toolTip().arg(position));
@@ -274,8 +272,8 @@ void TFormSupermodelSettings::NetworkToControls()
 
 void TFormSupermodelSettings::StateToControls()
 {
-    for (const CheckKey &c : Checks)
-        static_cast<TAdvOfficeCheckBoxEx *>(Control(S(c.control)))->SetChecked(State.Flag(c.key));
+    for (const SupermodelCheckKey &c : SupermodelChecks)
+        static_cast<TAdvOfficeCheckBoxEx *>(Control(QString::fromLatin1(c.control)))->SetChecked(State.Flag(c.key));
     static_cast<TAdvOfficeCheckBoxEx *>(Control(QStringLiteral("PowerPCFrequencyUseCustom")))
         ->SetChecked(State.Flag("PowerPCFrequencyEnableCustom"));
     static_cast<TGaugeBar2 *>(Control(QStringLiteral("PowerPCFrequency")))->SetPosition(State.Value("PowerPCFrequency").toFloat());
@@ -286,7 +284,7 @@ void TFormSupermodelSettings::StateToControls()
     resolution->setCurrentIndex(found < 0 ? 0 : found);
     static_cast<TComboBox2Ex *>(Control(QStringLiteral("Video3DEngine")))->setCurrentIndex(State.Value("New3DEngine").toInt());
     for (int i = 0; i < 3; ++i)
-        static_cast<TGaugeBar2 *>(Control(S(Levels[i].control)))->SetPosition(State.Value(SupermodelLevels[size_t(i)].key).toFloat());
+        static_cast<TGaugeBar2 *>(Control(QString::fromLatin1(Levels[i].control)))->SetPosition(State.Value(SupermodelLevels[size_t(i)].key).toFloat());
     int input = 0;
     for (size_t i = 0; i < SupermodelInputSystems.size(); ++i)
         if (State.Value("InputSystem") == QLatin1String(SupermodelInputSystems[i]))
@@ -296,7 +294,7 @@ void TFormSupermodelSettings::StateToControls()
     Control(QStringLiteral("InputSystemConfigButton"))->setEnabled(input != 2);
     static_cast<TComboBox2Ex *>(Control(QStringLiteral("Crosshairs")))->setCurrentIndex(State.Value("Crosshairs").toInt());
     for (const ShaderControl &sh : Shaders)
-        static_cast<TEditEx *>(Control(S(sh.control)))->setText(State.Value(sh.key));
+        static_cast<TEditEx *>(Control(QString::fromLatin1(sh.control)))->setText(State.Value(sh.key));
     UpdateFrequencyLabels();
     for (int i = 0; i < 3; ++i)
         UpdateLevelLabel(i);
@@ -304,8 +302,8 @@ void TFormSupermodelSettings::StateToControls()
 
 void TFormSupermodelSettings::ControlsToState()
 {
-    for (const CheckKey &c : Checks)
-        State.SetFlag(c.key, static_cast<TAdvOfficeCheckBoxEx *>(Control(S(c.control)))->Checked());
+    for (const SupermodelCheckKey &c : SupermodelChecks)
+        State.SetFlag(c.key, static_cast<TAdvOfficeCheckBoxEx *>(Control(QString::fromLatin1(c.control)))->Checked());
     State.SetFlag("PowerPCFrequencyEnableCustom",
                   static_cast<TAdvOfficeCheckBoxEx *>(Control(QStringLiteral("PowerPCFrequencyUseCustom")))->Checked());
     State.SetValue("PowerPCFrequency",
@@ -318,13 +316,13 @@ void TFormSupermodelSettings::ControlsToState()
     State.SetValue("New3DEngine", QString::number(engine < 0 ? 1 : engine));
     for (int i = 0; i < 3; ++i)
         State.SetValue(SupermodelLevels[size_t(i)].key,
-                       QString::number(qRound(static_cast<TGaugeBar2 *>(Control(S(Levels[i].control)))->Position())));
+                       QString::number(qRound(static_cast<TGaugeBar2 *>(Control(QString::fromLatin1(Levels[i].control)))->Position())));
     const int input = static_cast<TComboBox2Ex *>(Control(QStringLiteral("InputSystem")))->currentIndex();
     State.SetValue("InputSystem", QLatin1String(input >= 0 && input < 4 ? SupermodelInputSystems[size_t(input)] : "dinput"));
     const int cross = static_cast<TComboBox2Ex *>(Control(QStringLiteral("Crosshairs")))->currentIndex();
     State.SetValue("Crosshairs", QString::number(qMax(0, cross)));
     for (const ShaderControl &sh : Shaders)
-        State.SetValue(sh.key, static_cast<TEditEx *>(Control(S(sh.control)))->text());
+        State.SetValue(sh.key, static_cast<TEditEx *>(Control(QString::fromLatin1(sh.control)))->text());
 }
 
 void TFormSupermodelSettings::ButtonReadFileClick()

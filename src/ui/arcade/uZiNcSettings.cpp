@@ -16,15 +16,13 @@
 
 namespace {
 
-QString S(const char *text) { return QString::fromLatin1(text); }
-
 // Check boxes and the state fields they edit.
-struct CheckField {
+struct ZincCheckField {
     const char *control, *caption;
     bool ZiNcSettingsState::*field;
     int group;   // 0 renderer, 1 emulation, 2 sound
 };
-const CheckField Checks[] = {
+const ZincCheckField ZincChecks[] = {
     {"FullScreen", "Full Screen", &ZiNcSettingsState::fullScreen, 0},
     {"Dithering", "Dithering", &ZiNcSettingsState::dithering, 0},
     {"ShowFPS", "Show FPS", &ZiNcSettingsState::showFps, 0},
@@ -42,12 +40,12 @@ const CheckField Checks[] = {
     {"SoundFilter", "Sound Filter", &ZiNcSettingsState::soundFilter, 2},
 };
 
-struct ComboField {
+struct ZincComboField {
     const char *control, *caption;
     int ZiNcSettingsState::*field;
     const char *items;   // "|"-separated
 };
-const ComboField Combos[] = {
+const ZincComboField ZincCombos[] = {
     {"ColorDepth", "Color Depth", &ZiNcSettingsState::colorDepth, "16-bit|32-bit"},
     {"Scanlines", "Scanlines", &ZiNcSettingsState::scanlines, "None|Black|Bright"},
     {"Blending", "Blending", &ZiNcSettingsState::blending, "OpenGL / Direct3D|OpenGL|Direct3D"},
@@ -80,23 +78,23 @@ TFormZiNcSettings::TFormZiNcSettings(const EmulatorSettingsContext &context, QWi
     FolderList(c0, QStringLiteral("ROMs Folders"), false);
     QGroupBox *plugins = Group(c0, QStringLiteral("PluginsGroupBox"), QStringLiteral("Plugins"));
     for (const EditField &e : Edits) {
-        const QString name = S(e.control), title = S(e.title);
+        const QString name = QString::fromLatin1(e.control), title = QString::fromLatin1(e.title);
         const int kind = e.kind;
-        EditWithButton(plugins, name, S(e.caption), QStringLiteral("Select"), [this, name, kind, title] { SelectPluginFile(name, kind, title); });
+        EditWithButton(plugins, name, QString::fromLatin1(e.caption), QStringLiteral("Select"), [this, name, kind, title] { SelectPluginFile(name, kind, title); });
     }
     QGroupBox *groups[] = {Group(c1, QStringLiteral("RendererGroupBox"), QStringLiteral("Video Renderer")),
                            Group(c2, QStringLiteral("EmulationGroupBox"), QStringLiteral("Emulation")),
                            Group(c2, QStringLiteral("SoundGroupBox"), QStringLiteral("Sound"))};
     auto *resolution = Combo(groups[0], QStringLiteral("Resolution"), QStringLiteral("Resolution"), {});
     FillDisplayModesCombo(resolution, false);
-    for (const ComboField &c : Combos)
-        Combo(groups[0], S(c.control), S(c.caption), S(c.items).split(QLatin1Char('|')));
+    for (const ZincComboField &c : ZincCombos)
+        Combo(groups[0], QString::fromLatin1(c.control), QString::fromLatin1(c.caption), QString::fromLatin1(c.items).split(QLatin1Char('|')));
     QLabel *framerate = Label(groups[0], QStringLiteral("FramerateManualLabel"));
     TGaugeBar2 *manual = Gauge(groups[0], QStringLiteral("FramerateManual"), 0, 1000, 1);
     connect(manual, &TGaugeBar2::changed, this,
             [framerate](float p) { framerate->setText(QStringLiteral("Manual Framerate [%1 fps]").arg(qRound(p))); });
-    for (const CheckField &c : Checks)
-        Check(groups[c.group], S(c.control), S(c.caption));
+    for (const ZincCheckField &c : ZincChecks)
+        Check(groups[c.group], QString::fromLatin1(c.control), QString::fromLatin1(c.caption));
     Combo(groups[1], QStringLiteral("Rotate"), QStringLiteral("Rotate"),
           {QStringLiteral("No Rotation"), QStringLiteral("90 Degrees"), QStringLiteral("180 Degrees"), QStringLiteral("280 Degrees")});
     Label(groups[1], QStringLiteral("NetGameConnectLabel"), QStringLiteral("Net Game Connect"));
@@ -137,12 +135,12 @@ void TFormZiNcSettings::SelectPluginFile(const QString &edit, int kind, const QS
 
 void TFormZiNcSettings::StateToControls()
 {
-    for (const CheckField &c : Checks)
-        static_cast<TAdvOfficeCheckBoxEx *>(Control(S(c.control)))->SetChecked(State.*c.field);
-    for (const ComboField &c : Combos)
-        static_cast<TComboBox2Ex *>(Control(S(c.control)))->setCurrentIndex(State.*c.field);
+    for (const ZincCheckField &c : ZincChecks)
+        static_cast<TAdvOfficeCheckBoxEx *>(Control(QString::fromLatin1(c.control)))->SetChecked(State.*c.field);
+    for (const ZincComboField &c : ZincCombos)
+        static_cast<TComboBox2Ex *>(Control(QString::fromLatin1(c.control)))->setCurrentIndex(State.*c.field);
     for (const EditField &e : Edits)
-        static_cast<TEditEx *>(Control(S(e.control)))->setText(State.*e.field);
+        static_cast<TEditEx *>(Control(QString::fromLatin1(e.control)))->setText(State.*e.field);
     static_cast<TEditEx *>(Control(QStringLiteral("NetGameConnect")))->setText(State.netGameConnect);
     static_cast<TComboBox2Ex *>(Control(QStringLiteral("Rotate")))->setCurrentIndex(State.rotate);
     static_cast<TComboBox2Ex *>(Control(QStringLiteral("SoundFilterCutoff")))->setCurrentIndex(State.soundFilterCutoff);
@@ -159,12 +157,12 @@ void TFormZiNcSettings::StateToControls()
 
 void TFormZiNcSettings::ControlsToState()
 {
-    for (const CheckField &c : Checks)
-        State.*c.field = static_cast<TAdvOfficeCheckBoxEx *>(Control(S(c.control)))->Checked();
-    for (const ComboField &c : Combos)
-        State.*c.field = qMax(0, static_cast<TComboBox2Ex *>(Control(S(c.control)))->currentIndex());
+    for (const ZincCheckField &c : ZincChecks)
+        State.*c.field = static_cast<TAdvOfficeCheckBoxEx *>(Control(QString::fromLatin1(c.control)))->Checked();
+    for (const ZincComboField &c : ZincCombos)
+        State.*c.field = qMax(0, static_cast<TComboBox2Ex *>(Control(QString::fromLatin1(c.control)))->currentIndex());
     for (const EditField &e : Edits)
-        State.*e.field = static_cast<TEditEx *>(Control(S(e.control)))->text().trimmed();
+        State.*e.field = static_cast<TEditEx *>(Control(QString::fromLatin1(e.control)))->text().trimmed();
     State.netGameConnect = static_cast<TEditEx *>(Control(QStringLiteral("NetGameConnect")))->text().trimmed();
     State.rotate = qMax(0, static_cast<TComboBox2Ex *>(Control(QStringLiteral("Rotate")))->currentIndex());
     State.soundFilterCutoff = qMax(0, static_cast<TComboBox2Ex *>(Control(QStringLiteral("SoundFilterCutoff")))->currentIndex());

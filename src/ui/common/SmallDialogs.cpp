@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -229,7 +230,12 @@ QString ToQtFilter(const QString &filter)
             if (pattern == QLatin1String("*.*"))
                 pattern = QStringLiteral("*");
         patterns = list.join(QLatin1Char(' '));
-        out << parts[i] + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
+        // A description that already shows its patterns ("CSV Files (*.csv)") takes the ones Qt
+        // filters by in their place, so that the chooser shows the list once.
+        static const QRegularExpression shownPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+        QString description = parts[i];
+        description.remove(shownPatterns);
+        out << description + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
 }

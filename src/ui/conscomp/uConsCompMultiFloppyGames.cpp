@@ -20,7 +20,7 @@
 #include <algorithm>
 
 namespace {
-enum Column { ColDrive, ColTitle, ColYear, ColManufacturer, ColFile, ColPlayed, ColPath, ColumnCount };
+enum FloppyColumn { FloppyColDrive, FloppyColTitle, FloppyColYear, FloppyColManufacturer, FloppyColFile, FloppyColPlayed, FloppyColPath, FloppyColumnCount };
 }
 
 TFormConsCompMultiFloppyGames::TFormConsCompMultiFloppyGames(int system, const QString &emulatorTitle, const QString &emulatorPath,
@@ -68,7 +68,7 @@ TFormConsCompMultiFloppyGames::TFormConsCompMultiFloppyGames(int system, const Q
     GamesList->setObjectName(QStringLiteral("GamesList"));
     GamesList->setRootIsDecorated(false);
     GamesList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    GamesList->setColumnCount(ColumnCount);
+    GamesList->setColumnCount(FloppyColumnCount);
     GamesList->setHeaderLabels({large ? QStringLiteral("Drive") : QStringLiteral("D"), QStringLiteral("Title"), QStringLiteral("Year"), QStringLiteral("Manufacturer"),
                                 QStringLiteral("File"), QStringLiteral("Played"), QStringLiteral("FileFullPath")});
     const QIcon floppyIcon(InterfaceIcon(QStringLiteral("media_floppydisk.ico"), large ? 32 : 16));
@@ -77,29 +77,29 @@ TFormConsCompMultiFloppyGames::TFormConsCompMultiFloppyGames(int system, const Q
     bool years = false, makers = false, played = false;
     for (const FloppyDiskRow &r : rows) {
         auto *item = new QTreeWidgetItem(GamesList);
-        item->setText(ColTitle, r.Title);
-        item->setText(ColYear, r.Year);
-        item->setText(ColManufacturer, r.Manufacturer);
-        item->setText(ColFile, QFileInfo(r.Path).suffix().toLower());
-        item->setIcon(ColFile, floppyIcon);
+        item->setText(FloppyColTitle, r.Title);
+        item->setText(FloppyColYear, r.Year);
+        item->setText(FloppyColManufacturer, r.Manufacturer);
+        item->setText(FloppyColFile, QFileInfo(r.Path).suffix().toLower());
+        item->setIcon(FloppyColFile, floppyIcon);
         if (r.Favorite)
-            item->setIcon(ColTitle, favoriteIcon);
+            item->setIcon(FloppyColTitle, favoriteIcon);
         QString play = r.PlayCount ? QString::number(r.PlayCount) + QLatin1Char('x') : QString();
         if (!r.LastPlayed.isEmpty())
             play += (play.isEmpty() ? QString() : QStringLiteral(" ")) + r.LastPlayed;
-        item->setText(ColPlayed, play);
-        item->setText(ColPath, r.Path);
+        item->setText(FloppyColPlayed, play);
+        item->setText(FloppyColPath, r.Path);
         years = years || !r.Year.isEmpty();
         makers = makers || !r.Manufacturer.isEmpty();
         played = played || r.PlayCount != 0;
     }
-    GamesList->setColumnHidden(ColYear, !years);
-    GamesList->setColumnHidden(ColManufacturer, !makers);
-    GamesList->setColumnHidden(ColPlayed, !played);
-    GamesList->setColumnHidden(ColPath, true);
-    GamesList->header()->setSectionResizeMode(ColTitle, QHeaderView::Stretch);
+    GamesList->setColumnHidden(FloppyColYear, !years);
+    GamesList->setColumnHidden(FloppyColManufacturer, !makers);
+    GamesList->setColumnHidden(FloppyColPlayed, !played);
+    GamesList->setColumnHidden(FloppyColPath, true);
+    GamesList->header()->setSectionResizeMode(FloppyColTitle, QHeaderView::Stretch);
     GamesList->header()->setStretchLastSection(false);
-    for (int c : {ColDrive, ColYear, ColManufacturer, ColFile, ColPlayed})
+    for (int c : {FloppyColDrive, FloppyColYear, FloppyColManufacturer, FloppyColFile, FloppyColPlayed})
         GamesList->resizeColumnToContents(c);
     if (GamesList->topLevelItemCount() > 0)
         GamesList->setCurrentItem(GamesList->topLevelItem(0));
@@ -154,7 +154,7 @@ TFormConsCompMultiFloppyGames::TFormConsCompMultiFloppyGames(int system, const Q
 void TFormConsCompMultiFloppyGames::Renumber()
 {
     for (int i = 0; i < GamesList->topLevelItemCount(); ++i)
-        GamesList->topLevelItem(i)->setText(ColDrive, QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        GamesList->topLevelItem(i)->setText(FloppyColDrive, QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
     LabelTotal->setText(QString::number(GamesList->topLevelItemCount()) + QStringLiteral(" Floppy Disks"));
 }
 
@@ -189,6 +189,6 @@ QStringList TFormConsCompMultiFloppyGames::Disks() const
 {
     QStringList out;
     for (int i = 0; i < GamesList->topLevelItemCount(); ++i)
-        out << GamesList->topLevelItem(i)->text(ColPath);
+        out << GamesList->topLevelItem(i)->text(FloppyColPath);
     return out;
 }

@@ -63,7 +63,7 @@ QCheckBox *Check(const QString &caption, const char *name)
     return box;
 }
 
-void Bold(const QString &text)
+void BoldRun(const QString &text)
 {
     AddMessageBoxText(text, -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
 }
@@ -417,41 +417,41 @@ void TFormArcadeExportGamesList::ShowHelp()
 {
     PrepareMessageBox(false);
     Plain(QStringLiteral("    Use this feature to create a "));
-    Bold(QStringLiteral(".txt"));
+    BoldRun(QStringLiteral(".txt"));
     Plain(QStringLiteral(" file of the current games list. There are three output formats to choose from:\r\n\r\n"));
-    Bold(QStringLiteral("  Full Format"));
+    BoldRun(QStringLiteral("  Full Format"));
     Plain(QStringLiteral(": this mode is suitable to use with an external app like a file viewer or Microsoft Excel.\r\n"));
-    Bold(QStringLiteral("Game Info to Export"));
+    BoldRun(QStringLiteral("Game Info to Export"));
     Plain(QStringLiteral(" settings are only used in this output format. You can change what game info will be inluded, "
                          "their order and visibility. Optionally, you can create the .txt file in a format that can be "
                          "imported in "));
-    Bold(QStringLiteral("Excel"));
+    BoldRun(QStringLiteral("Excel"));
     Plain(QStringLiteral(" by checking the "));
-    Bold(QStringLiteral("Microsoft Excel Format"));
+    BoldRun(QStringLiteral("Microsoft Excel Format"));
     Plain(QStringLiteral(" option.\r\n\r\n"));
-    Bold(QStringLiteral("  Short Format"));
+    BoldRun(QStringLiteral("  Short Format"));
     Plain(QStringLiteral(": this output mode can be used to quickly create favorites profiles for MAME and arcade systems, "
                          "or for another reason.\r\n\r\n"));
-    Bold(QStringLiteral("  MAME Content Manager Plus"));
+    BoldRun(QStringLiteral("  MAME Content Manager Plus"));
     Plain(QStringLiteral(": use this mode if you want to create a .txt file compatible with "));
-    Bold(QStringLiteral("MCM+"));
+    BoldRun(QStringLiteral("MCM+"));
     Plain(QStringLiteral(" application. Only MAME and HBMAME games will be added even if you have other systems selected.\r\n\r\n"
                          "    Each output more have three options to choose:\r\n\r\n"));
-    Bold(QStringLiteral("  Export All Games"));
+    BoldRun(QStringLiteral("  Export All Games"));
     Plain(QStringLiteral(": this option will export all visible/invisible games in main games list.\r\nYou can customize "
                          "what systems will be inluded in the "));
-    Bold(QStringLiteral("Export All Games"));
+    BoldRun(QStringLiteral("Export All Games"));
     Plain(QStringLiteral(" options panel.\r\n\r\n"));
-    Bold(QStringLiteral("  Export Visible Games"));
+    BoldRun(QStringLiteral("  Export Visible Games"));
     Plain(QStringLiteral(": use this one to export only visible games in main games list. First, change the main games "
                          "filters the way you like. "));
-    Bold(QStringLiteral("Game Info to Export"));
+    BoldRun(QStringLiteral("Game Info to Export"));
     Plain(QStringLiteral(" settings are applied to the list.\r\n\r\n"));
-    Bold(QStringLiteral("  Export Selected Games"));
+    BoldRun(QStringLiteral("  Export Selected Games"));
     Plain(QStringLiteral(": You can export only the games you manually selected in main games list. "));
-    Bold(QStringLiteral("Game Info to Export"));
+    BoldRun(QStringLiteral("Game Info to Export"));
     Plain(QStringLiteral(" settings are applied to the list.\r\n\r\n    All settings are saved in "));
-    Bold(QDir::toNativeSeparators(iniFile_));
+    BoldRun(QDir::toNativeSeparators(iniFile_));
     Plain(QStringLiteral(" file and are restored later so you won't have to customize this feature all over again."));
     ShowMessageBox(QStringLiteral("Help"), WindowTitle, -1, MessageIconInfo, 0, 2);
 }
@@ -460,21 +460,21 @@ void TFormArcadeExportGamesList::ShowExcelHelp()
 {
     PrepareMessageBox(false);
     Plain(QStringLiteral("    You can use this setting to create a games list compatible with the "));
-    Bold(QStringLiteral("Import"));
+    BoldRun(QStringLiteral("Import"));
     Plain(QStringLiteral(" feature in "));
-    Bold(QStringLiteral("Microsoft Excel"));
+    BoldRun(QStringLiteral("Microsoft Excel"));
     Plain(QStringLiteral(".\r\n\r\nMake sure you select the following parameters in Excel:\r\n"));
-    Bold(QStringLiteral("1."));
+    BoldRun(QStringLiteral("1."));
     Plain(QStringLiteral(" Select "));
-    Bold(QStringLiteral("Comma"));
+    BoldRun(QStringLiteral("Comma"));
     Plain(QStringLiteral(" as "));
-    Bold(QStringLiteral("delimiter"));
+    BoldRun(QStringLiteral("delimiter"));
     Plain(QStringLiteral("\r\n"));
-    Bold(QStringLiteral("2."));
+    BoldRun(QStringLiteral("2."));
     Plain(QStringLiteral(" Select "));
-    Bold(QStringLiteral("Double Quote"));
+    BoldRun(QStringLiteral("Double Quote"));
     Plain(QStringLiteral(" as "));
-    Bold(QStringLiteral(" text qualifier"));
+    BoldRun(QStringLiteral(" text qualifier"));
     Plain(QStringLiteral("\r\n\r\n  Double quotes for each game info is required because you can have the comma char in a "
                          "text or a number. Here's a sample of the output:\r\n\r\n"));
     AddMessageBoxText(QStringLiteral("\"Title\",\"Year\",\"Game Name\",\"Manufacturer\"\r\n"

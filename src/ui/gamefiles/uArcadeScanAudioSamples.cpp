@@ -31,7 +31,7 @@ namespace {
 constexpr int kRowRole = Qt::UserRole + 1;
 const char *const kSamplesSite = "https://www.progettosnaps.net/samples/";
 
-QString StatusWord(int status)
+QString SampleStatusWord(int status)
 {
     switch (status) {
     case 0: return QStringLiteral("Good");
@@ -262,7 +262,7 @@ void TFormArcadeScanAudioSamples::Fill()
     ListView->clear();
     for (int i = 0; i < int(rows_.size()); ++i) {
         const MissingSampleRow &r = rows_[size_t(i)];
-        auto *item = new QTreeWidgetItem(ListView, {r.Title, r.Name, r.CloneOf, StatusWord(r.DriverStatus), r.SampleSet});
+        auto *item = new QTreeWidgetItem(ListView, {r.Title, r.Name, r.CloneOf, SampleStatusWord(r.DriverStatus), r.SampleSet});
         item->setData(0, kRowRole, i);
         if (UltraHD4KMode)
             item->setSizeHint(0, {-1, 37});
