@@ -3,7 +3,8 @@
 # named in ZV_BUILD_TARGETS (scripts/run.sh builds just the program and its data).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
+# scripts/test.sh checks the packages as a phase of its own just before.
+[ "${ZV_PACKAGES_CHECKED:-0}" = 1 ] || bash "$root/scripts/install-deps.sh"
 build=${ZV_BUILD_DIR:-$root/build}
 # Paths relative to the checkout, and the build folder left out of the hash, so that every clone
 # of the project shares one compiler cache.

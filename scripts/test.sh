@@ -13,7 +13,7 @@ phase() {
   return $rc
 }
 phase packages bash "$root/scripts/install-deps.sh"
-phase "main build" bash "$root/scripts/build.sh"
+phase "main build" env ZV_PACKAGES_CHECKED=1 bash "$root/scripts/build.sh"
 # The fuzz targets build with clang, so they cannot break unnoticed; running them is fuzz/run.sh's job. ZV_SKIP_FUZZ_BUILD=1 leaves this out.
 if [ "${ZV_SKIP_FUZZ_BUILD:-0}" != 1 ]; then
   phase "fuzz build" env ZV_FUZZ_BUILD_DIR="${ZV_FUZZ_BUILD_DIR:-$build-fuzz}" bash "$root/fuzz/run.sh" --build-only
