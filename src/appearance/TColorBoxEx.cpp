@@ -68,9 +68,9 @@ void TColorBoxEx::Rebuild()
     if (style_ & cbCustomColor)
         add("Custom...", clBlack);
     if (style_ & cbIncludeDefault)
-        add(pretty ? "Default" : "ControlPaint::clDefault", ControlPaint::clDefault);
+        add(pretty ? "Default" : "clDefault", ControlPaint::clDefault);
     if (style_ & cbIncludeNone)
-        add(pretty ? "None" : "ControlPaint::clNone", ControlPaint::clNone);
+        add(pretty ? "None" : "clNone", ControlPaint::clNone);
     auto addAll = [&](const auto &table) {
         for (const NamedColor &n : table)
             add(pretty ? n.prettyName : n.name, n.color);

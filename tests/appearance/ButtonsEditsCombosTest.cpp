@@ -296,6 +296,18 @@ TEST(ColorBoxEx, SelectionFrameRuleAndStates)
     EXPECT_EQ(ColorBoxEx::ItemDisplayText("Red", 0x0000FF), "Red");
 }
 
+TEST(ColorBoxEx, PlainNamesAreTheColourNames)
+{
+    TColorBoxEx box;
+    box.SetStyle(TColorBoxEx::cbStandardColors | TColorBoxEx::cbIncludeDefault | TColorBoxEx::cbIncludeNone);
+    EXPECT_GE(box.findText("clDefault"), 0);
+    EXPECT_GE(box.findText("clNone"), 0);
+    EXPECT_GE(box.findText("clRed"), 0);
+    box.SetStyle(box.Style() | TColorBoxEx::cbPrettyNames);
+    EXPECT_GE(box.findText("Default"), 0);
+    EXPECT_GE(box.findText("None"), 0);
+}
+
 TEST(ColorBoxEx, CustomColourEntry)
 {
     TColorBoxEx box;
