@@ -332,6 +332,7 @@ TEST(GameDocuments, UsersOwnMameFolderComesFirst)
     };
     const Case cases[] = {
         {"", {user + "history/", user + "dats/", user, games + "history/", games + "dats/", games}},
+        {"\"history;dats;.\"", {user + "history/", user + "dats/", user, games + "history/", games + "dats/", games}},
         {"/srv/dats;history", {user + "history/", "/srv/dats/", games + "history/"}},
         {"/srv/dats", {"/srv/dats/"}},
     };

@@ -555,7 +555,9 @@ QStringList GameDocumentFolders(const QString &mameExe, const QString &uiIniFile
         for (const QString &entry : BuildPathList(none, -1, expanded, mameExe, false))
             if (!entry.isEmpty() && !QDir::isAbsolutePath(entry))
                 add(user + entry);
-        if (expanded.split(QLatin1Char(';')).contains(QStringLiteral(".")))
+        // MAME quotes a value that holds a blank: the entries are read without the quotes, as
+        // the path list reads them.
+        if (QString(expanded).remove(QLatin1Char('"')).split(QLatin1Char(';')).contains(QStringLiteral(".")))
             add(user);
     }
     for (const QString &folder : BuildPathList(none, -1, expanded, mameExe, true))
