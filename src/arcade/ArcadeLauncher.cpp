@@ -12,17 +12,6 @@
 
 namespace {
 
-
-const char *const SystemTitles[] = {
-    "All Systems", "MAME", "Supermodel: A Sega Model 3 Arcade Emulator", "Daphne: Arcade Laserdisc Emulator",
-    "Demul: Sega Emulator", "HBMAME: HomeBrew MAME", "DICE: Discrete Integrated Circuit Emulator",
-    "SEGA Model 2 Emulator", "ZiNc: 3D Arcade Emulator"};
-
-QString SystemTitle(int system)
-{
-    return system >= 0 && system <= 8 ? QLatin1String(SystemTitles[system]) : QString();
-}
-
 // The message being built, with the info-line forms of the run boxes.
 class MessageBuilder {
 public:
@@ -88,7 +77,7 @@ QString ExitCodeText(int exitCode, int arcadeSystem)
         return QStringLiteral("The emulator ended abnormally");
     if (exitCode == 0)
         return QStringLiteral("The operation completed successfully");
-    if (arcadeSystem == ArcadeSystemMame || arcadeSystem == ArcadeSystemHbmame) {
+    if (IsMameLikeArcadeSystem(arcadeSystem)) {
         // MAME's own exit codes.
         static const char *const mame[] = {
             "", "Failed validity checks", "Missing files", "Fatal error", "Device initialization error",
@@ -140,7 +129,7 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
     else if (alter == 2)
         emulatorText = QStringLiteral("AlterMAME 2");
     else
-        emulatorText = SystemTitle(system);
+        emulatorText = ArcadeSystemTitle(system);
     const auto runTitle = [&](bool custom) {
         QString title;
         if (console)

@@ -194,8 +194,8 @@ void SortExtraFileRows(QList<ExtraFileRow> &rows, int column, bool descending)
 
 bool IsRefusedNameCharacter(QChar c, bool pathBox)
 {
-    if (c.unicode() < 32)
-        return false;
+    if (c.unicode() < 32 || c.unicode() == 127)
+        return true;
     static const QString names = QStringLiteral("\"*/:;<>?\\|");
     static const QString paths = QStringLiteral("\"*/;<>?|");
     // A path box holds "/" on this system: only the characters MAME's quoting cannot carry go.
@@ -209,7 +209,7 @@ bool IsUsableExtraFileName(const QString &name)
     if (!Usable(name))
         return false;
     for (QChar c : name)
-        if (c.unicode() < 32 || c.unicode() == 127 || IsRefusedNameCharacter(c, false))
+        if (IsRefusedNameCharacter(c, false))
             return false;
     return true;
 }
@@ -219,7 +219,7 @@ bool IsUsableMemoryCardPath(const QString &path)
     if (path.trimmed().isEmpty())
         return false;
     for (QChar c : path)
-        if (c.unicode() < 32 || c.unicode() == 127 || IsRefusedNameCharacter(c, true))
+        if (IsRefusedNameCharacter(c, true))
             return false;
     return true;
 }

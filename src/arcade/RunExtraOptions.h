@@ -63,7 +63,8 @@ void FillExtraFileList(QList<ExtraFileRow> &rows, ExtraFileKind kind, const Extr
 // Sorting: column 0 name, 1 size, 2 date, 3 folder; names and folders in natural order.
 void SortExtraFileRows(QList<ExtraFileRow> &rows, int column, bool descending);
 
-// Characters a name box refuses (file names; memory-card boxes hold paths).
+// Characters a name box refuses (file names; memory-card boxes hold paths), control characters
+// among them.
 bool IsRefusedNameCharacter(QChar c, bool pathBox);
 // A name that may become one file of the folder: no separators, not "." or "..", no refused
 // or control characters.

@@ -137,14 +137,6 @@ private:
 enum Pass { DevicePass = 1, BiosPass = 2, ParentPass = 3, GamePass = 4 };
 enum SetClass { GameClass = 0, DeviceClass = 1, BiosClass = 2 };
 
-// Millions of lines are tested against a few literal prefixes: a fixed-size comparison the
-// compiler can inline.
-template <size_t N>
-inline bool StartsWith(QByteArrayView line, const char (&prefix)[N])
-{
-    return line.size() >= qsizetype(N - 1) && std::memcmp(line.data(), prefix, N - 1) == 0;
-}
-
 // On lines this short a search by first character beats a general substring search.
 template <size_t N>
 inline bool Contains(QByteArrayView line, const char (&text)[N])
@@ -566,52 +558,52 @@ void ListXmlReader::HandleLine(Pass pass, qsizetype index)
         return;
     switch (t[1]) {
     case 'd':
-        if (StartsWith(t, "<description>"))
+        if (LineStartsWith(t, "<description>"))
             Description(pass, t);
-        else if (StartsWith(t, "<disk "))
+        else if (LineStartsWith(t, "<disk "))
             RomRow(t, true);
-        else if (StartsWith(t, "<display "))
+        else if (LineStartsWith(t, "<display "))
             Display(t);
-        else if (StartsWith(t, "<driver "))
+        else if (LineStartsWith(t, "<driver "))
             Driver(t);
-        else if (StartsWith(t, "<device_ref ")) {
+        else if (LineStartsWith(t, "<device_ref ")) {
             if (pass != DevicePass)
                 DeviceRef(t);
-        } else if (StartsWith(t, "<device ")) {
+        } else if (LineStartsWith(t, "<device ")) {
             if (pass != DevicePass)
                 mediaType_ = XmlAttribute(t, "type").toByteArray();
-            if (pass == GamePass && StartsWith(t, R"(<device type="memcard" )"))
+            if (pass == GamePass && LineStartsWith(t, R"(<device type="memcard" )"))
                 MemoryCard(index);
         }
         break;
     case 'r':
-        if (StartsWith(t, "<rom "))
+        if (LineStartsWith(t, "<rom "))
             RomRow(t, false);
-        else if (StartsWith(t, "<ramoption "))
+        else if (LineStartsWith(t, "<ramoption "))
             RamOption(t);
         break;
     case 'y':
-        if (StartsWith(t, "<year>"))
+        if (LineStartsWith(t, "<year>"))
             rec_.Year = QString::fromUtf8(XmlElementText(t, "<year>", "</year>"));
         break;
     case 'm':
-        if (StartsWith(t, "<manufacturer>"))
+        if (LineStartsWith(t, "<manufacturer>"))
             rec_.Manufacturer = QString::fromUtf8(DecodeXmlText(XmlElementText(t, "<manufacturer>", "</manufacturer>")));
         break;
     case 'b':
-        if (pass == BiosPass && StartsWith(t, "<biosset "))
+        if (pass == BiosPass && LineStartsWith(t, "<biosset "))
             BiosSetOption(t);
         break;
     case 's':
-        if (StartsWith(t, "<sample ")) {
+        if (LineStartsWith(t, "<sample ")) {
             if (sampleSet_.isEmpty())
                 sampleSet_ = set_;
-        } else if (pass == GamePass && StartsWith(t, "<softwarelist ")) {
+        } else if (pass == GamePass && LineStartsWith(t, "<softwarelist ")) {
             SoftwareList(t);
         }
         break;
     case 'c':
-        if (StartsWith(t, R"(<chip type="cpu" )")) {
+        if (LineStartsWith(t, R"(<chip type="cpu" )")) {
             if (!mainCpuSeen_) {
                 const QByteArrayView tag = XmlAttribute(t, "tag");
                 if (tag == "maincpu" || tag == ":maincpu") {
@@ -619,27 +611,27 @@ void ListXmlReader::HandleLine(Pass pass, qsizetype index)
                     mainCpuLists_[ClassIndex()].Add(set_ + '=' + XmlAttribute(t, "name").toByteArray());
                 }
             }
-        } else if (StartsWith(t, R"(<chip type="audio" )")) {
+        } else if (LineStartsWith(t, R"(<chip type="audio" )")) {
             if (!discreteSeen_ && EqualsNoCase(XmlAttribute(t, "name"), "discrete")) {
                 discreteSeen_ = true;
                 rec_.AudioType = 1;
             }
-        } else if (StartsWith(t, "<control ")) {
+        } else if (LineStartsWith(t, "<control ")) {
             Control(t);
         }
         break;
     case 'v':
-        if (pass != DevicePass && StartsWith(t, "<video "))
+        if (pass != DevicePass && LineStartsWith(t, "<video "))
             Video(t);
         break;
     case 'i':
-        if (StartsWith(t, "<input "))
+        if (LineStartsWith(t, "<input "))
             Input(t);
-        else if (pass != DevicePass && StartsWith(t, "<instance "))
+        else if (pass != DevicePass && LineStartsWith(t, "<instance "))
             MediaInstance(t);
         break;
     case 'f':
-        if (StartsWith(t, "<feature "))
+        if (LineStartsWith(t, "<feature "))
             Feature(t);
         break;
     default:

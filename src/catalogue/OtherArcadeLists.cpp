@@ -29,12 +29,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-template <size_t N>
-bool LineStartsWith(QByteArrayView line, const char (&prefix)[N])
-{
-    return line.startsWith(QByteArrayView(prefix, N - 1));
-}
-
 QString ElementText(QByteArrayView line, QByteArrayView open, QByteArrayView close)
 {
     return QString::fromUtf8(DecodeXmlText(XmlElementText(line, open, close)));

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstring>
+
 // Text operations shared by the readers of emulator output and datafiles. Those files are read
 // as text lines, one element per line, never with an XML parser; texts are UTF-8 bytes.
 
@@ -41,3 +43,11 @@ bool EqualsNoCase(QByteArrayView a, QByteArrayView b);
 
 // A MAME status word: "good" 0, "imperfect" 1, "preliminary" 2 (any case); anything else or nothing 255.
 quint8 MameStatusCode(QByteArrayView value);
+
+// True when the line begins with the literal prefix. Millions of lines are tested against a few
+// literal prefixes: a fixed-size comparison the compiler can inline.
+template <size_t N>
+inline bool LineStartsWith(QByteArrayView line, const char (&prefix)[N])
+{
+    return line.size() >= qsizetype(N - 1) && std::memcmp(line.data(), prefix, N - 1) == 0;
+}

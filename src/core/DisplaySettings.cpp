@@ -148,9 +148,9 @@ void LoadVideoPreviewSettings(VideoPreviewSettings &s, const QString &iniFile, b
 
 bool SaveVideoPreviewSettings(const VideoPreviewSettings &s, const QString &iniFile)
 {
-    if (iniFile.isEmpty() || IniFile::IsReadOnly(iniFile))
+    IniFile ini;
+    if (!LoadIniForUpdate(ini, iniFile))
         return false;
-    IniFile ini(iniFile);
     const auto folder = [&](const QString &section, const QString &key, const QString &value) {
         if (key.isEmpty())
             return;
@@ -406,9 +406,9 @@ void LoadSingleBackgroundColor(ImageAppearance &a, const QString &iniFile, bool 
 
 bool SaveSingleBackgroundColor(const ImageAppearance &a, const QString &iniFile, bool night)
 {
-    if (iniFile.isEmpty() || IniFile::IsReadOnly(iniFile))
+    IniFile ini;
+    if (!LoadIniForUpdate(ini, iniFile))
         return false;
-    IniFile ini(iniFile);
     const QString section = QStringLiteral("SingleBackground");
     ini.WriteBool(section, QStringLiteral("Enabled"), a.SingleBackgroundEnabled);
     ini.WriteInteger(section, night ? QStringLiteral("Color_NightMode") : QStringLiteral("Color"),

@@ -7,6 +7,7 @@
 #include "core/FileServices.h"
 #include "core/MameOptionFile.h"
 #include "core/TextLines.h"
+#include "platform/ChildProcesses.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,12 +18,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <future>
 #include <map>
-
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -48,12 +45,7 @@ AskedIniPath AskMame(const QString &exePath, const QFileInfo &info)
     process.setWorkingDirectory(FolderOf(exePath));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    const pid_t parent = ::getpid();
-    process.setChildProcessModifier([parent] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);   // ends with the program
-        if (::getppid() != parent)
-            ::_exit(127);
-    });
+    EndWithThisProgram(process);
     process.start();
     if (process.waitForStarted(-1)) {
         process.waitForFinished(-1);

@@ -6,6 +6,7 @@
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
 #include "core/DosDateTime.h"
+#include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "ui/common/uMessageBox.h"
@@ -330,9 +331,8 @@ void TFormMain::UpdateCustomSystemPopup(QMenu *menu)
     }
     if (item->GameKind == 1) {
         menu->addSeparator();
-        const qsizetype dot = item->SetName.lastIndexOf(QLatin1Char('.'));
         QAction *associated = menu->addAction(QStringLiteral("Play with Associated Application [")
-                                              + (dot > 0 ? item->SetName.mid(dot) : QString()) + QLatin1Char(']'));
+                                              + ExtractFileExtW(item->SetName) + QLatin1Char(']'));
         associated->setObjectName(QStringLiteral("MenuCustomPlayWithAssociatedApp"));
         associated->setCheckable(true);
         const DesktopEntry app = AssociatedApplicationOf ? AssociatedApplicationOf(item->SetName) : DesktopEntry();

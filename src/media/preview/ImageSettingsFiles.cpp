@@ -99,9 +99,9 @@ void SaveLayoutCategories(const LayoutCategorySet &set, IniFile &ini)
 
 bool SaveCategoryAppearance(const ImageAppearance &a, const QString &iniFile, bool night)
 {
-    if (iniFile.isEmpty() || IniFile::IsReadOnly(iniFile))
+    IniFile ini;
+    if (!LoadIniForUpdate(ini, iniFile))
         return false;
-    IniFile ini(iniFile);
     for (int c = 0; c < ImageCategoryCount; ++c) {
         const QString id = QString::fromLatin1(ImageCategoryTable[c].IdKey);   // the keys the reader takes
         ini.WriteInteger(night ? QStringLiteral("NightMode") : QStringLiteral("Category"), id + QStringLiteral("_bkcolor"),

@@ -63,7 +63,7 @@ public:
     State validate(QString &input, int &) const override
     {
         for (QChar c : input)
-            if (c.unicode() < 32 || c.unicode() == 127 || IsRefusedNameCharacter(c, path_))
+            if (IsRefusedNameCharacter(c, path_))
                 return Invalid;
         return Acceptable;
     }

@@ -11,6 +11,7 @@
 #include "core/TextHelpers.h"
 #include "core/UserMessages.h"
 #include "core/uCommonCustom.h"
+#include "gamefiles/SeveralGamesFiles.h"
 #include "media/icons/ProgramIcons.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
@@ -213,7 +214,7 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         // A file other games need is only ever taken out of the ROM folders when ticked by hand.
         const bool checked = console                              ? options.DeleteGameFileFromDisk || !deleting
-                             : GuardsSharedFiles() && IsSharedGameFile(row) ? false
+                             : WaitsForItsOwnYes(row, operation_) ? false
                              : row.Class == GameFileClass::Archive ? options.Rom
                              : row.Class == GameFileClass::Chd     ? options.Chd
                                                                    : options.Cfg && deleting;
@@ -356,12 +357,6 @@ void TFormDeleteGameFiles::ApplyColors()
     ListFiles->viewport()->update();
 }
 
-bool TFormDeleteGameFiles::GuardsSharedFiles() const
-{
-    // A copy takes nothing away from the games that share a file.
-    return operation_ != GameFilesOperation::Copy;
-}
-
 QString TFormDeleteGameFiles::CheckedLinksNote() const
 {
     if (operation_ == GameFilesOperation::Copy)
@@ -383,7 +378,7 @@ void TFormDeleteGameFiles::CheckClass(int fileClass, bool checked)
         QListWidgetItem *item = ListFiles->item(i);
         const GameFileRow &row = rows_[size_t(item->data(RowIndexRole).toInt())];
         // The boxes never tick a file other games need; they may untick it.
-        if (checked && GuardsSharedFiles() && IsSharedGameFile(row))
+        if (checked && WaitsForItsOwnYes(row, operation_))
             continue;
         if (fileClass < 0 || row.Class == fileClass)
             item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
@@ -515,7 +510,7 @@ bool TFormDeleteGameFiles::ProcessCheckedFiles()
             continue;
         const size_t index = size_t(item->data(RowIndexRole).toInt());
         chosen.push_back(index);
-        if (GuardsSharedFiles() && IsSharedGameFile(rows_[index]))
+        if (WaitsForItsOwnYes(rows_[index], operation_))
             shared << QDir::toNativeSeparators(rows_[index].Path) + SharedGameFileNote(rows_[index]);
     }
     // Files other games need go only after their own Yes; without it the others still go.

@@ -94,7 +94,6 @@ protected:
 
 private:
     void CheckClass(int fileClass, bool checked);
-    bool GuardsSharedFiles() const;
     void UpdateCheckedCount();
     void ApplyColors();
 
