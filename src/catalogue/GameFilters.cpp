@@ -682,6 +682,12 @@ bool MatchSearchField(const TEasyGameInfo &game, int field, const QString &lower
 bool SearchBarGameMatches(const TEasyGameInfo &game, const SearchBarQuery &query, const QString &lowerText,
                           const GameFilterContext &context)
 {
+    const GamesFilterSettings &f = context.Filters;
+    const GameFilterState &s = context.State;
+    // The favourites view holds for every search (the pressed star button and the list agree),
+    // and is the cheapest test: first. The other list keys are left to the normal pass.
+    if (s.ListFilterKey == QLatin1StringView("favorites") && !game.Favorite)
+        return false;
     const bool arcade = game.GameKind == 0;
     if (query.Controls) {
         if (!arcade || !MatchControlType(game.ArcadeSystem, game.Controls, game.Buttons, game.SoftwareList, query.Text))
@@ -689,14 +695,8 @@ bool SearchBarGameMatches(const TEasyGameInfo &game, const SearchBarQuery &query
     } else if (!MatchSearchField(game, query.Field, lowerText)) {
         return false;
     }
-    const GamesFilterSettings &f = context.Filters;
-    const GameFilterState &s = context.State;
     if (f.EnableMAMEMachinesFilterPanel && context.FocusedMachineSoftwareLists
         && !HasSoftwareListName(*context.FocusedMachineSoftwareLists, game.SoftwareList))
-        return false;
-    // The favourites view holds for every search (the pressed star button and the list agree);
-    // the other list keys are left to the normal pass.
-    if (s.ListFilterKey == QLatin1StringView("favorites") && !game.Favorite)
         return false;
     if (!query.IncludeToolBarFilters)
         return true;

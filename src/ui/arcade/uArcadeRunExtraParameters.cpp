@@ -807,11 +807,10 @@ void TFormArcadeRunGameExtraMAME::RenameListFile(QTreeWidget *list, const QStrin
         if (remembered.compare(r.name, Qt::CaseInsensitive) == 0)
             remembered = plan.newName;
     ShowRows(list);
+    // Selecting the row fills the name box through the list's selection signal.
     for (int i = 0; i < rows.size(); ++i)
-        if (rows[i].name == plan.newName && rows[i].folder == r.folder) {
+        if (rows[i].name == plan.newName && rows[i].folder == r.folder)
             SelectRow(list, i);
-            RowChosen(list, i);
-        }
 }
 
 bool TFormArcadeRunGameExtraMAME::Confirm()

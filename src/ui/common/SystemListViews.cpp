@@ -367,17 +367,19 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     const QString caption = o.text;
-    QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget);
-    if (o.decorationPosition == QStyleOptionViewItem::Top) {
-        // A tile's lines may use its whole width: the kind line is often the longer one.
-        textArea.setLeft(o.rect.left() + 1);
-        textArea.setRight(o.rect.right() - 1);
-    }
-    const SystemItemTextLayout layout = LayoutSystemItemText(o, textArea, caption, kind);
-    // The style draws the background, the selection and the icon; the two lines are drawn here,
-    // each in its own place.
-    if (!kind.isEmpty())
+    // The style draws the background, the selection and the icon; with a kind line the two lines
+    // are drawn here, each in its own place.
+    SystemItemTextLayout layout;
+    if (!kind.isEmpty()) {
+        QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget);
+        if (o.decorationPosition == QStyleOptionViewItem::Top) {
+            // A tile's lines may use its whole width: the kind line is often the longer one.
+            textArea.setLeft(o.rect.left() + 1);
+            textArea.setRight(o.rect.right() - 1);
+        }
+        layout = LayoutSystemItemText(o, textArea, caption, kind);
         o.text.clear();
+    }
     style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
     if (kindImage >= 0 && !o.icon.isNull() && o.decorationSize.width() >= 24) {
         const int size = std::max(12, o.decorationSize.width() / 2);
