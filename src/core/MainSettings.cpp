@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 void AppendOutOfRange(QStringList &report, const QString &file, const QStringList &values)
 {
     for (const QString &value : values) {
@@ -85,7 +87,8 @@ QStringList RemoveReportedValues(const QStringList &report, const QStringList &f
     QStringList failed;
     for (const QString &file : files) {
         const QString prefix = file + QStringLiteral(": [");
-        if (IniFile::IsReadOnly(file) || !QFileInfo(file).isFile())
+        const bool reported = std::any_of(report.begin(), report.end(), [&](const QString &line) { return line.startsWith(prefix); });
+        if (!reported || IniFile::IsReadOnly(file) || !QFileInfo(file).isFile())
             continue;
         IniFile ini(file);
         bool changed = false;

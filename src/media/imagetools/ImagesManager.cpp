@@ -19,11 +19,6 @@ namespace {
 constexpr int SnapshotCategory = 1;
 constexpr int ImagesPerGame = 30;
 
-QString DefaultFolder(int category)
-{
-    return category >= 0 && category < ImageCategoryCount ? QString::fromLatin1(ImageCategoryTable[category].DefaultFolder) : QString();
-}
-
 // The name a game's pictures go by, behind its software list's folder; empty when a part is not
 // one plain file name.
 QString GameImageName(const QString &softwareList, const QString &name)
@@ -111,7 +106,7 @@ bool CategoryTakesJpeg(int category) { return !IsPngOnlyCategory(category); }
 
 CategoryImageFinder::CategoryImageFinder(const QStringList &folders, int category)
     : folders_(folders), category_(category), extensions_(ImageExtensions(category)),
-      defaultFolder_(DefaultFolder(category).toCaseFolded())
+      defaultFolder_(GetImageCategoryDefaultFolder(category).toCaseFolded())
 {
     for (QString &f : folders_) {
         if (!f.endsWith(QLatin1Char('/')))
@@ -297,7 +292,7 @@ const QString &DefaultFolderPrefix(int category)
     static const std::array<QString, ImageCategoryCount> prefixes = [] {
         std::array<QString, ImageCategoryCount> p;
         for (int c = 0; c < ImageCategoryCount; ++c)
-            p[size_t(c)] = DefaultFolder(c).toCaseFolded() + QLatin1Char('/');
+            p[size_t(c)] = GetImageCategoryDefaultFolder(c).toCaseFolded() + QLatin1Char('/');
         return p;
     }();
     return prefixes[size_t(std::clamp(category, 0, ImageCategoryCount - 1))];
