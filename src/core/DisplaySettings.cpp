@@ -6,6 +6,7 @@
 #include "core/ConsoleSystemKeys.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/EmulatorProbe.h"
+#include "core/FileLookup.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "core/TextCodec.h"
@@ -223,8 +224,9 @@ bool LoadArcadeImageFolders(ArcadeImageFolders &folders, const ArcadeEmulatorReg
     return true;
 }
 
-bool SaveArcadeImageFolders(const ArcadeImageFolders &folders, const ArcadeEmulatorRegistry &registry,
-                            const QString &iniFile, bool writeFolders, bool writeIcons)
+bool SaveArcadeImageFolders(const ArcadeImageFolders &folders, const ArcadeImageFolders &before,
+                            const ArcadeEmulatorRegistry &registry, const QString &iniFile, bool writeFolders,
+                            bool writeIcons)
 {
     if (!writeFolders && !writeIcons)
         return true;
@@ -239,10 +241,9 @@ bool SaveArcadeImageFolders(const ArcadeImageFolders &folders, const ArcadeEmula
                 iconsInUi = true;
             MameOptionFile ui(uiIni);
             bool changed = false;
-            const auto replace = [&](int line, const QByteArray &name, const QString &value) {
-                // A line whose folder is unchanged keeps its own bytes ("$HOME" and spacing).
-                const QString old = ExpandMameValue(DecodeText(MameIniLineValue(ui.Line(line))));
-                if (old == value)
+            // MAME's file takes only the folders the user changed, each exactly as given.
+            const auto put = [&](int line, const QByteArray &name, const QString &value) {
+                if (DecodeText(MameIniLineValue(ui.Line(line))) == value)
                     return;
                 ui.ReplaceLine(line, FormatMameIniLine(name, value.toUtf8()));
                 changed = true;
@@ -252,7 +253,8 @@ bool SaveArcadeImageFolders(const ArcadeImageFolders &folders, const ArcadeEmula
                 if (name.isEmpty())
                     continue;
                 if (writeIcons && s == ArcadeSystemMame && name == "icons_directory") {
-                    replace(i, name, folders.IconsFolder.isEmpty() ? QStringLiteral("icons") : folders.IconsFolder);
+                    if (folders.IconsFolder != before.IconsFolder)
+                        put(i, name, folders.IconsFolder.isEmpty() ? QStringLiteral("icons") : folders.IconsFolder);
                     continue;
                 }
                 if (!writeFolders)
@@ -261,22 +263,17 @@ bool SaveArcadeImageFolders(const ArcadeImageFolders &folders, const ArcadeEmula
                     if (c == SnapshotCategory || name != CategoryOption(c))
                         continue;
                     const QString folder = folders.Table[size_t(s)][size_t(c)];
-                    const QString value = folder.isEmpty() ? GetImageCategoryDefaultFolder(c) : folder;
-                    // The folder as loading saw it: MAME's quoted artwork preview form and an
-                    // empty value (the category's folder) count as unchanged.
-                    const QString raw = DecodeText(MameIniLineValue(ui.Line(i)));
-                    const QString loaded = raw.isEmpty() ? GetImageCategoryDefaultFolder(c) : ExpandMameValue(ArtworkFix(c, raw));
-                    if (loaded != value) {
-                        ui.ReplaceLine(i, FormatMameIniLine(name, value.toUtf8()));
-                        changed = true;
-                    }
+                    if (folder != before.Table[size_t(s)][size_t(c)])
+                        put(i, name, folder.isEmpty() ? GetImageCategoryDefaultFolder(c) : folder);
                 }
             }
             if (changed) {
-                // A ui.ini that may not be written gets its change in a copy MAME reads first.
+                // A ui.ini the user may not change gets its change in the user's copy.
                 const QString target = MameOptionFileForChange(registry.EmulatorFile[size_t(s)], QStringLiteral("ui.ini")).Target;
                 if (target.isEmpty() || !ForceFolders(FolderOf(target)) || !ui.SaveTo(target))
                     ok = false;
+                else
+                    InvalidateFolderListing(FolderOf(target));
             }
             continue;
         }

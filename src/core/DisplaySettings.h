@@ -49,10 +49,12 @@ bool SaveVideoPreviewSettings(const VideoPreviewSettings &settings, const QStrin
 // not empty. The snapshot folder of MAME-like systems comes from their option file instead.
 bool LoadArcadeImageFolders(ArcadeImageFolders &folders, const ArcadeEmulatorRegistry &registry,
                             const QString &iniFile, bool readFolders, bool readIcons, bool rebuildLists);
-// Rewrites only the lines of "ui.ini" whose folder changed; answers false when a file that had
-// to be written could not be.
-bool SaveArcadeImageFolders(const ArcadeImageFolders &folders, const ArcadeEmulatorRegistry &registry,
-                            const QString &iniFile, bool writeFolders, bool writeIcons);
+// Rewrites only the lines of MAME's "ui.ini" whose folder the user changed (folders differs from
+// before, the folders as the program had them), each exactly as given, in the file a save of it
+// writes; answers false when a file that had to be written could not be.
+bool SaveArcadeImageFolders(const ArcadeImageFolders &folders, const ArcadeImageFolders &before,
+                            const ArcadeEmulatorRegistry &registry, const QString &iniFile, bool writeFolders,
+                            bool writeIcons);
 
 // sysgamecustomfont.ini / sysgamecustomfont_nightmode.ini
 struct FontSpec {

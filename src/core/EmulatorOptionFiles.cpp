@@ -152,22 +152,9 @@ QString ParseMameBuild(const QString &exePath)
 bool RunCreateConfig(const QString &exePath, int system)
 {
     const QString name = MameMainOptionFileName(system);
-    const MameOptionFileTarget file = MameOptionFileForChange(exePath, name);
-    if (file.Target.isEmpty())
-        return false;
-    if (file.Target == file.Source)
-        return true;   // MAME's own file may be written: nothing to create
-    if (CreateMameOptionFilesIn(exePath, FolderOf(file.Target), name))
+    if (!FindMameOptionFile(exePath, name).isEmpty())
         return true;
-    // MAME could not write one: a copy of the file it reads still takes the change.
-    if (file.Source.isEmpty())
-        return false;
-    QFile source(file.Source);
-    const bool copied = source.open(QIODevice::ReadOnly) && ForceFolders(FolderOf(file.Target))
-        && WriteFileAtomically(file.Target, source.readAll(), nullptr);
-    InvalidateFolderListing(FolderOf(file.Target));
-    ForgetMameIniFolders();
-    return copied;
+    return !MakeMameOptionFileForSave(exePath, name).isEmpty();
 }
 
 bool EnsureEmulatorIniExists(const ArcadeEmulatorRegistry &registry, const QString &exePath, int system)
@@ -588,26 +575,21 @@ bool WriteSnapshotDirectory(ArcadeEmulatorRegistry &registry, const QString &fol
     if (StripTrailingSeparator(SnapshotDirectoryValue(read, readLine)) == value)
         return true;
     const MameOptionFileTarget change = MameOptionFileForChange(folders, name);
-    if (change.Target.isEmpty())
-        return true;   // read-only, and nothing ahead of it may be written
     if (file)
-        *file = change.Target;
+        *file = change.Target.isEmpty() ? (change.Wanted.isEmpty() ? read.FileName() : change.Wanted) : change.Target;
+    if (change.Target.isEmpty())
+        return false;   // a file the user may not change, and no copy of the user's may be written
+    // The lines MAME reads now, with the one change; a new copy is read by MAME from then on.
+    MameOptionFile target(read);
+    target.ReplaceLine(readLine, FormatMameIniLine("snapshot_directory", value.toUtf8()));
+    if (!ForceFolders(FolderOf(change.Target)) || !target.SaveTo(change.Target))
+        return false;
     if (change.Target != change.Source) {
-        // The user's own copy, which MAME then reads first; the ROM and other folders come from it.
-        if (!RunCreateConfig(exe, system) || FindMameOptionFile(exe, name) != change.Target)
-            return false;
+        InvalidateFolderListing(FolderOf(change.Target));
+        ForgetMameIniFolders();
         ReadEmulatorPaths(registry, system, exe);
     }
-    MameOptionFile target(change.Target);
-    const QByteArray line = FormatMameIniLine("snapshot_directory", value.toUtf8());
-    const int at = SnapshotDirectoryLine(target);
-    if (at < 0)
-        target.AppendLine(line);
-    else if (StripTrailingSeparator(SnapshotDirectoryValue(target, at)) == value)
-        return true;
-    else
-        target.ReplaceLine(at, line);
-    return target.Save();
+    return true;
 }
 
 QString GetSoftwareListDescription(const QString &listName, int system)

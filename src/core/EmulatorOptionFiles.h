@@ -28,9 +28,9 @@ QString GetEmulatorOptionsFolder(int system, bool base);
 int GetEmulatorFileVersionNumber(const QString &exePath);
 // "0." and the build number, from MAME's "-help" output; empty when it cannot be found.
 QString ParseMameBuild(const QString &exePath);
-// Makes the main option file MAME reads writable: with none, or with a read-only one, MAME's
-// "-createconfig" writes one into the first folder of the inipath (ahead of the read-only one)
-// that may be written. False when none could be made.
+// With no main option file on MAME's inipath, MAME's "-createconfig" one is made where a save
+// writes (see MakeMameOptionFileForSave); an existing one, system-wide or not, is left alone. False
+// when there is none afterwards.
 bool RunCreateConfig(const QString &exePath, int system = ArcadeSystemMame);
 bool EnsureEmulatorIniExists(const ArcadeEmulatorRegistry &registry, const QString &exePath, int system);
 
@@ -88,11 +88,11 @@ bool ArcadeSystemAllows7z(int system);
 std::optional<QString> ReadSnapshotDirectory(const QString &optionFile);
 // The same of the option file MAME reads; nothing without an emulator.
 std::optional<QString> ReadSnapshotDirectory(const ArcadeEmulatorRegistry &registry, int system);
-// Puts `folder` into that line when its value differs from it (trailing separators aside), into
-// the file MAME reads: that one when it may be rewritten, else the user's copy ahead of it on the
-// inipath, made (as the option editor makes it) when missing. Every other byte stays. Nothing is
-// written without such a line, or when no file ahead of a read-only one may be written. False
-// when the change could not be written; *file then names the file it was meant for.
+// Puts `folder` into that line when its value differs from it (trailing separators aside). The
+// line goes where a save of MAME's option file goes (MameOptionFileForChange): the user's own
+// file, or the user's copy of the file MAME reads, made now; every other byte stays. Nothing is
+// written without such a line. False when the change could not be written; *file then names the
+// file it was meant for.
 bool WriteSnapshotDirectory(ArcadeEmulatorRegistry &registry, const QString &folder, int system,
                             QString *file = nullptr);
 

@@ -210,6 +210,15 @@ bool MayRewriteFile(const QString &path)
     return info.isFile() && !IsReadOnlyFileW(path) && info.isWritable() && MayWriteIntoFolder(info.path());
 }
 
+bool IsInUsersHome(const QString &folder)
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (home.isEmpty() || home == QLatin1String("/"))
+        return false;
+    const QString path = QDir::cleanPath(folder);
+    return path == home || path.startsWith(home + QLatin1Char('/'));
+}
+
 MameOptionFileTarget MameOptionFileForChange(const QStringList &folders, const QString &name)
 {
     MameOptionFileTarget result;
@@ -222,6 +231,20 @@ MameOptionFileTarget MameOptionFileForChange(const QStringList &folders, const Q
             break;
         }
     }
+    int home = -1;
+    for (int i = 0; i < folders.size() && home < 0; ++i)
+        if (IsInUsersHome(folders[i]))
+            home = i;
+    if (home >= 0) {
+        // The user's own copy, and no other file.
+        const bool own = ahead == home;
+        const QString copy = own ? result.Source : folders[home] + name;
+        if (ahead >= home && (own ? MayRewriteFile(copy) : MayWriteIntoFolder(folders[home])))
+            result.Target = copy;
+        else
+            result.Wanted = copy;
+        return result;
+    }
     if (!result.Source.isEmpty() && MayRewriteFile(result.Source)) {
         result.Target = result.Source;
         return result;
@@ -231,6 +254,8 @@ MameOptionFileTarget MameOptionFileForChange(const QStringList &folders, const Q
             result.Target = folders[i] + name;
             break;
         }
+    if (result.Target.isEmpty())
+        result.Wanted = result.Source;
     return result;
 }
 
@@ -239,37 +264,44 @@ MameOptionFileTarget MameOptionFileForChange(const QString &exePath, const QStri
     return MameOptionFileForChange(MameIniFolders(exePath), name);
 }
 
-bool CreateMameOptionFilesIn(const QString &exePath, const QString &folder, const QString &mainName)
+QString MakeMameOptionFileForSave(const QString &exePath, const QString &name, QString *wanted)
 {
-    QTemporaryDir work;
-    if (!work.isValid() || folder.isEmpty())
-        return false;
-    const std::optional<QString> raw = ReportedIniPath(exePath);
-    const QStringList folders = MameIniFolders(exePath);
-    QStringList args{QStringLiteral("-createconfig")};
-    // MAME writes into the folder it runs in; the inipath on its command line keeps relative
-    // entries pointing where they point from its own folder.
-    if (raw && !folders.isEmpty())
-        args << QStringLiteral("-inipath") << folders.join(QLatin1Char(';'));
-    if (!RunEmulatorAndWait(exePath, args, work.path()))
-        return false;
-    const QString made = work.path() + QLatin1Char('/');
-    MameOptionFile main;
-    if (!main.Load(made + mainName))
-        return false;
-    if (raw)
-        main.SetOption("inipath", *raw);
-    const QString target = EndedWithSlash(folder);
-    if (!ForceFolders(target) || !main.SaveTo(target + mainName))
-        return false;
-    for (const char *extraName : {"ui.ini", "plugin.ini"}) {
-        const QString name = QString::fromLatin1(extraName);
-        QFile extra(made + name);
-        if (FindMameOptionFile(folders, name).isEmpty() && extra.open(QIODevice::ReadOnly)
-            && !WriteFileAtomically(target + name, extra.readAll(), nullptr))
-            return false;
+    const MameOptionFileTarget file = MameOptionFileForChange(exePath, name);
+    if (wanted)
+        *wanted = file.Target.isEmpty() ? file.Wanted : file.Target;
+    if (file.Target.isEmpty() || file.Target == file.Source)
+        return file.Target;
+    QByteArray bytes;
+    if (!file.Source.isEmpty()) {
+        QFile source(file.Source);
+        if (!source.open(QIODevice::ReadOnly))
+            return {};
+        bytes = source.readAll();
+    } else {
+        // MAME's own defaults: its "-createconfig" writes mame.ini, ui.ini and plugin.ini into the
+        // folder it runs in; only the one asked for is taken.
+        QTemporaryDir work;
+        if (!work.isValid())
+            return {};
+        const std::optional<QString> raw = ReportedIniPath(exePath);
+        const QStringList folders = MameIniFolders(exePath);
+        QStringList args{QStringLiteral("-createconfig")};
+        // The inipath on its command line keeps relative entries pointing where they point from
+        // its own folder.
+        if (raw && !folders.isEmpty())
+            args << QStringLiteral("-inipath") << folders.join(QLatin1Char(';'));
+        if (!RunEmulatorAndWait(exePath, args, work.path()))
+            return {};
+        MameOptionFile made;
+        if (!made.Load(work.path() + QLatin1Char('/') + name))
+            return {};
+        if (raw && made.FindOption("inipath") >= 0)
+            made.SetOption("inipath", *raw);   // as MAME reported it, not as it was run
+        bytes = made.ToBytes();
     }
-    InvalidateFolderListing(target);
+    const QString folder = FolderOf(file.Target);
+    const bool written = ForceFolders(folder) && WriteFileAtomically(file.Target, bytes, nullptr);
+    InvalidateFolderListing(folder);
     ForgetMameIniFolders();
-    return true;
+    return written ? file.Target : QString();
 }

@@ -34,24 +34,33 @@ void ForgetMameIniFolders();
 QString FindMameOptionFile(const QStringList &folders, const QString &name);
 QString FindMameOptionFile(const QString &exePath, const QString &name);
 
-// Where a change to `name` goes: the file MAME reads when it may be rewritten; else a copy in the
-// first folder ahead of it that may be written (created when missing), which MAME then reads
-// instead; with no file at all, the first such folder of the whole path. Source is the file the
-// change starts from (empty for a new file). Target is empty when nothing may be written.
+// Which file of `name` MAME reads and which one a save of a change to it writes. Source is the
+// first on the folders (empty when none exists). When a folder of the inipath lies under the
+// user's home, a save writes only the user's copy in the first such folder: the file MAME reads
+// when it is that one, else a new copy there (MAME then reads it first); a file outside the home
+// (a system-wide one) is never written, even when it may be. A file read ahead of every folder of
+// the home, or a copy that may not be written, leaves Target empty and names the copy in Wanted.
+// Without a folder under the home (a MAME kept in a folder of its own) the file MAME reads is
+// rewritten where it may be, else a copy goes into the first folder ahead of it that may be
+// written. Target is empty when nothing may be written.
 struct MameOptionFileTarget {
     QString Source;
     QString Target;
+    QString Wanted;   // with Target empty: the file a save was meant for (empty when none)
 };
 MameOptionFileTarget MameOptionFileForChange(const QStringList &folders, const QString &name);
 MameOptionFileTarget MameOptionFileForChange(const QString &exePath, const QString &name);
+// Whether a folder lies under the user's home ($HOME, never "/").
+bool IsInUsersHome(const QString &folder);
 
 // Whether a file may be rewritten (not read-only, the file and its folder writable) and whether
 // a folder exists writable or may be created.
 bool MayRewriteFile(const QString &path);
 bool MayWriteIntoFolder(const QString &folder);
 
-// "<exe> -createconfig" run in a temporary folder, with the inipath MAME reports given on its
-// command line so that it reads the same files; its mame.ini goes into `folder` (the inipath
-// line as MAME had it), and its ui.ini and plugin.ini too where none is on the inipath.
-// False when MAME did not run or wrote no mame.ini, or the copy failed.
-bool CreateMameOptionFilesIn(const QString &exePath, const QString &folder, const QString &mainName);
+// Makes the file a save of `name` writes, when it does not exist yet: a copy of the file MAME
+// reads now, byte for byte, or, with none on the inipath, the file of that name alone that
+// "<exe> -createconfig" writes (run in a temporary folder with the inipath MAME reports, so that
+// no other option file is made). Answers the file a save writes; empty when nothing may be written
+// or it could not be made (*wanted then names the file it was meant for).
+QString MakeMameOptionFileForSave(const QString &exePath, const QString &name, QString *wanted = nullptr);

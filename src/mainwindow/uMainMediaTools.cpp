@@ -686,6 +686,7 @@ void TMainMediaTools::MenuImageCategorySettingsClick()
     QStringList failed;
     bool snapshotChanged = false;
     const ImageCategoryFolders &edited = window.Folders();
+    const ArcadeImageFolders before = images->Folders;
     for (int s = 1; s < ArcadeSystemCount; ++s)
         for (int c = 0; c < ImageCategoryCount; ++c) {
             QString text = edited.Arcade[size_t(s)][size_t(c)];
@@ -720,7 +721,7 @@ void TMainMediaTools::MenuImageCategorySettingsClick()
             failed << option;
     }
     const QString arcadeFile = GetArcadeImageFoldersIniFile();
-    if (!SaveArcadeImageFolders(images->Folders, registry, arcadeFile, true, false) && !IniFile::IsReadOnly(arcadeFile))
+    if (!SaveArcadeImageFolders(images->Folders, before, registry, arcadeFile, true, false) && !IniFile::IsReadOnly(arcadeFile))
         failed << arcadeFile;
     form_->State.DisplayLoaded.ImageFolders = form_->State.Display.ImageFolders;
     if (!SaveSystemImageFolders(form_->State.Console))

@@ -264,7 +264,8 @@ void TFormMain::GameIconsFolderChanged()
 {
     // Kept with the image folders (MAME's own ui.ini when it has one).
     const QString file = GetArcadeImageFoldersIniFile();
-    if (SaveArcadeImageFolders(State.Display.ImageFolders, State.Registry, file, false, true))
+    if (SaveArcadeImageFolders(State.Display.ImageFolders, State.DisplayLoaded.ImageFolders, State.Registry, file,
+                               false, true))
         State.DisplayLoaded.ImageFolders.IconsFolder = State.Display.ImageFolders.IconsFolder;
     else if (!IsReadOnlyFileW(file))
         ReportWriteFailure(QStringLiteral("Could not save \"%1\".").arg(file));

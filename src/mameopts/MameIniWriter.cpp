@@ -1,5 +1,6 @@
 #include "mameopts/MameOptionsState.h"
 
+#include "core/FileLookup.h"
 #include "core/FileServices.h"
 #include "core/MameIniPath.h"
 #include "mameopts/MameValueSources.h"
@@ -78,10 +79,8 @@ bool SaveSkipWarnings(MameOptionsState &state)
     if (!state.IsEnabled(QStringLiteral("SkipWarnings")) || state.Tag != 0)
         return true;
     const MameOptionFileTarget ui = MameUiIniForChange(state);
-    if (ui.Source.isEmpty() || ui.Target.isEmpty() || IsReadOnlyExisting(ui.Target))
-        return true;
     MameOptionFile file;
-    if (!file.Load(ui.Source))
+    if (ui.Source.isEmpty() || !file.Load(ui.Source))
         return true;
     const int line = file.FindOption("skip_warnings");
     if (line < 0)
@@ -89,12 +88,39 @@ bool SaveSkipWarnings(MameOptionsState &state)
     const QByteArray value = state.Checked.value(QStringLiteral("SkipWarnings")) ? "1" : "0";
     if (MameIniLineValue(file.Line(line)) == value)
         return true;
+    if (ui.Target.isEmpty() || IsReadOnlyExisting(ui.Target))
+        return false;
     file.ReplaceLine(line, FormatMameIniLine("skip_warnings", value));
     ForceFolders(QFileInfo(ui.Target).absolutePath());
-    return file.SaveTo(ui.Target);
+    const bool saved = file.SaveTo(ui.Target);
+    InvalidateFolderListing(QFileInfo(ui.Target).absolutePath());
+    return saved;
 }
 
 } // namespace
+
+MameSaveResult SaveMainOptionFile(MameOptionsState &state, const MameOptionFile &file, bool changed)
+{
+    if (!changed)
+        return MameSaveResult::Saved;
+    const QString name = QFileInfo(state.MainOptionFile).fileName();
+    const MameOptionFileTarget where = MameOptionFileForChange(EditorIniFolders(state), name);
+    if (where.Target.isEmpty()) {
+        state.SavedOptionFile = where.Wanted.isEmpty() ? state.MainOptionFile : where.Wanted;
+        return MameSaveResult::ReadOnly;
+    }
+    state.SavedOptionFile = where.Target;
+    const QString folder = QFileInfo(where.Target).absolutePath();
+    if (IsReadOnlyExisting(where.Target))
+        return MameSaveResult::ReadOnly;
+    const bool saved = ForceFolders(folder) && file.SaveTo(where.Target);
+    InvalidateFolderListing(folder);
+    ForgetMameIniFolders();   // the inipath may have changed, or a new copy is read first
+    if (!saved)
+        return MameSaveResult::WriteFailed;
+    state.MainOptionFile = where.Target;
+    return MameSaveResult::Saved;
+}
 
 bool MameValuesDiffer(const QString &inherited, const QString &value, int mode)
 {
@@ -253,8 +279,6 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
         return MameSaveResult::EmptyMainPath;
     if (state.Tag == 0) {
         const bool uiSaved = SaveSkipWarnings(state);
-        if (IsReadOnlyExisting(state.MainOptionFile))
-            return MameSaveResult::ReadOnly;
         MameOptionFile file;
         if (!file.Load(state.MainOptionFile))
             return MameSaveResult::MainMissing;
@@ -262,6 +286,7 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
         // line byte for byte, however the editor would spell it ("1.0" stays, not "1.00").
         MameOptionsState asRead = state;
         ReadMameIni(asRead, state.MainOptionFile, true);
+        bool changed = false;
         for (int i = 0; i < file.LineCount(); ++i) {
             const QByteArray name = MameIniLineName(file.Line(i));
             const MameOptionEntry *entry = name.isEmpty() ? nullptr : FindMameOption(name);
@@ -276,10 +301,10 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
             if (DecodeText(MameIniLineValue(file.Line(i))) == *value)
                 continue;
             file.ReplaceLine(i, FormatMameIniLine(name, value->toUtf8()));
+            changed = true;
         }
-        const bool saved = file.Save();
-        ForgetMameIniFolders();   // the inipath may have changed
-        return saved && uiSaved ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
+        const MameSaveResult saved = SaveMainOptionFile(state, file, changed);
+        return saved == MameSaveResult::Saved && !uiSaved ? MameSaveResult::WriteFailed : saved;
     }
 
     if (state.CustomOptionFile.isEmpty())

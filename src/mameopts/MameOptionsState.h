@@ -20,6 +20,7 @@ struct MameScreenRow {
 struct MamePluginRow {
     QString Description, Name, Version, Author;
     bool Checked = false;
+    bool LoadedChecked = false;   // the tick as read, so that a save writes only changed ticks
 };
 struct MameChainRow {
     QString Title, Name, Author;
@@ -36,6 +37,8 @@ struct MameLanguageRow {
 // The full option editor without its window: one value per control, the value lists of the
 // sources, the per-screen rows and the editor's fields. The reader fills it from option files,
 // the writer saves it, and the window's pages show and change it.
+class MameOptionFile;
+
 class MameOptionsState {
 public:
     MameOptionsState();
@@ -52,6 +55,8 @@ public:
     // The file MAME reads today when the edited one is still to be made as a writable copy of it
     // (one that may not be rewritten, such as a system-wide file): its values are shown.
     QString CustomOptionSource;
+    // The file the last save of the main option file wrote, or meant to write when it could not.
+    QString SavedOptionFile;
     QString ExePath;
     QString VersionText;
     QString IniFolder;                 // the system's ini folder (custom chain)
@@ -137,9 +142,14 @@ enum class MameSaveResult {
 // The value the writer stores for an option of the vocabulary (compare mode 1 for numbers).
 // Nothing for the options a mode leaves alone (folders in custom files, "plugin" in the main file).
 std::optional<QString> MameOptionValue(MameOptionsState &state, const MameOptionEntry &entry, int *compareMode = nullptr);
-// Saves the state: mode 0 rewrites the main option file in place (and "skip_warnings" of its
-// "ui.ini"), mode 1 writes the custom file with the options that differ from the inherited ones.
+// Saves the state: mode 0 rewrites the lines of the main option file whose value was changed (and
+// "skip_warnings" of its "ui.ini"), mode 1 writes the custom file with the options that differ
+// from the inherited ones.
 MameSaveResult WriteMameIni(MameOptionsState &state);
+// The edited lines of the main option file, saved where a save of it goes (MameOptionFileForChange):
+// MAME's own file when it is the user's, else the user's copy, which the editor edits from then on.
+// Nothing is written without a change.
+MameSaveResult SaveMainOptionFile(MameOptionsState &state, const MameOptionFile &file, bool changed);
 // Whether two option values differ: mode 0 as texts, mode 1 as numbers (a text that is no number
 // differs from everything but itself).
 bool MameValuesDiffer(const QString &inherited, const QString &value, int mode);

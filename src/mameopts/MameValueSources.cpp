@@ -7,6 +7,7 @@
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeSystems.h"
 #include "core/DataPaths.h"
+#include "core/FileLookup.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "core/TextCodec.h"
@@ -254,11 +255,16 @@ bool SavePluginIni(const MameOptionsState &state)
 {
     if (state.Tag != 0 || !state.IsEnabled(QStringLiteral("EnableLUAPluginSupport")) || state.Plugins.empty())
         return true;
+    // Only the ticks the user changed are written; without one no file is touched or made.
+    bool userChanged = false;
+    for (const MamePluginRow &row : state.Plugins)
+        userChanged |= row.Checked != row.LoadedChecked;
+    if (!userChanged)
+        return true;
     const MameOptionFileTarget where = MameOptionFileForChange(EditorIniFolders(state), QStringLiteral("plugin.ini"));
     if (where.Target.isEmpty() || IsReadOnlyFileW(where.Target))
         return false;
-    // Every line MAME wrote stays as it is (plug-ins the editor does not list too); only the
-    // plug-ins whose tick changed get a new line, and the listed ones the file lacks are added.
+    // Every other line stays as it is (plug-ins the editor does not list too).
     MameOptionFile file;
     const bool existing = !where.Source.isEmpty() && file.Load(where.Source);
     if (!existing) {
@@ -266,7 +272,6 @@ bool SavePluginIni(const MameOptionsState &state)
         for (const char *header : {"#", "# PLUGINS OPTIONS", "#"})
             file.AppendLine(QByteArray(header));
     }
-    bool changed = !existing || where.Source != where.Target;
     QSet<QString> seen;
     for (int i = 0; i < file.LineCount(); ++i) {
         const QByteArray name = MameIniLineName(file.Line(i));
@@ -279,22 +284,18 @@ bool SavePluginIni(const MameOptionsState &state)
             seen.insert(key);
             bool ok = false;
             const int stored = DecodeText(MameIniLineValue(file.Line(i))).toInt(&ok);
-            if (ok && (stored != 0) == row.Checked)
-                break;
-            file.ReplaceLine(i, FormatMameIniLine(name, row.Checked ? "1" : "0"));
-            changed = true;
+            if (row.Checked != row.LoadedChecked && !(ok && (stored != 0) == row.Checked))
+                file.ReplaceLine(i, FormatMameIniLine(name, row.Checked ? "1" : "0"));
             break;
         }
     }
     for (const MamePluginRow &row : state.Plugins)
-        if (!seen.contains(row.Name.toLower())) {
+        if (row.Checked != row.LoadedChecked && !seen.contains(row.Name.toLower()))
             file.AppendLine(FormatMameIniLine(row.Name.toUtf8(), row.Checked ? "1" : "0"));
-            changed = true;
-        }
-    if (!changed)
-        return true;
-    ForceFolders(QFileInfo(where.Target).absolutePath());
-    return file.SaveTo(where.Target);
+    const QString folder = QFileInfo(where.Target).absolutePath();
+    const bool saved = ForceFolders(folder) && file.SaveTo(where.Target);
+    InvalidateFolderListing(folder);
+    return saved;
 }
 
 void ScanBgfxChains(MameOptionsState &state)
@@ -483,6 +484,8 @@ void FillMameValueSources(MameOptionsState &state)
     FillRamSizes(state);
     ScanLuaPlugins(state);
     CheckPlugins(state);
+    for (MamePluginRow &row : state.Plugins)
+        row.LoadedChecked = row.Checked;
     // The chains live under the bgfx folder of the main option file.
     const QString bgfx = FirstOptionValue(state.MainOptionFile, "bgfx_path ");
     if (!bgfx.isEmpty())

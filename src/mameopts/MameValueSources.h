@@ -17,9 +17,9 @@ void CheckPlugins(MameOptionsState &state, const QString *names = nullptr);
 // The folders the editor takes ui.ini and plugin.ini from: MAME's inipath when the main option
 // file lies on it, else the main option file's own folder.
 QStringList EditorIniFolders(const MameOptionsState &state);
-// Saves the changed ticks into "plugin.ini" (main option file only): every other line stays as
-// MAME wrote it. A read-only one gets its change in a copy ahead of it on the inipath. False when
-// nothing may be written or the write failed.
+// Saves the ticks the user changed into "plugin.ini" (main option file only), where a save of it
+// goes (MameOptionFileForChange); every other line stays as MAME wrote it, and without a changed
+// tick no file is written or made. False when nothing may be written or the write failed.
 bool SavePluginIni(const MameOptionsState &state);
 QString PluginIniFileOf(const MameOptionsState &state);
 void ScanBgfxChains(MameOptionsState &state);

@@ -290,8 +290,7 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
         return MameSaveResult::EmptyMainPath;
     if (s.Tag == 1 && s.CustomOptionFile.isEmpty())
         return MameSaveResult::EmptyCustomPath;
-    const QString target = s.Tag == 0 ? s.MainOptionFile : s.CustomOptionFile;
-    if (IsReadOnlyFileW(target))
+    if (s.Tag == 1 && IsReadOnlyFileW(s.CustomOptionFile))
         return MameSaveResult::ReadOnly;
     MameOptionFile main;
     if (!main.Load(s.MainOptionFile))
@@ -320,6 +319,7 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
     }
     MameOptionFile out;
     out.LoadFromBytes(QByteArray());
+    bool changed = false;
     for (int i = 0; i < main.LineCount(); ++i) {
         const QByteArray name = MameIniLineName(main.Line(i));
         const SimpleOption *o = name.isEmpty() ? nullptr : FindSimple(name);
@@ -331,8 +331,10 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
         const QString value = SimpleValue(s, *o, options);
         const int mode = o->kind == SimpleKind::Float ? 1 : 0;
         if (s.Tag == 0) {
-            if (SimpleValue(*asRead, *o, options) != value && DecodeText(MameIniLineValue(main.Line(i))) != value)
+            if (SimpleValue(*asRead, *o, options) != value && DecodeText(MameIniLineValue(main.Line(i))) != value) {
                 main.ReplaceLine(i, FormatSimpleIniLine(name, value.toUtf8(), s.Build));
+                changed = true;
+            }
             continue;
         }
         QString inherited = DecodeText(MameIniLineValue(main.Line(i)));
@@ -346,11 +348,8 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
         if (MameValuesDiffer(inherited, value, mode))
             out.AppendLine(FormatSimpleIniLine(name, value.toUtf8(), s.Build));
     }
-    if (s.Tag == 0) {
-        const bool saved = main.Save();
-        ForgetMameIniFolders();   // the inipath may have changed
-        return saved ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
-    }
+    if (s.Tag == 0)
+        return SaveMainOptionFile(s, main, changed);
     if (out.LineCount() == 0) {
         if (QFileInfo::exists(s.CustomOptionFile) && !QFile::remove(s.CustomOptionFile))
             return MameSaveResult::WriteFailed;

@@ -154,6 +154,7 @@ TEST(ArcadeImageFolders, UiIniTakesPrecedenceForMame)
 
     ArcadeImageFolders folders;
     LoadArcadeImageFolders(folders, reg, iniPath, true, true, true);
+    const ArcadeImageFolders loaded = folders;
     EXPECT_EQ(folders.Table[1][4], "cabinets") << "an empty value is the category's folder";
     EXPECT_EQ(folders.Table[1][8], "artpreview");
     EXPECT_EQ(folders.Table[1][0], QDir::homePath() + "/titles");
@@ -165,10 +166,10 @@ TEST(ArcadeImageFolders, UiIniTakesPrecedenceForMame)
     // Only the changed line of ui.ini is rewritten; the INI keeps its MAME section.
     folders.Table[1][2] = "mq";
     folders.Table[1][3] = "/data/flyers";
-    ASSERT_TRUE(SaveArcadeImageFolders(folders, reg, iniPath, true, false));
+    ASSERT_TRUE(SaveArcadeImageFolders(folders, loaded, reg, iniPath, true, false));
     EXPECT_EQ(ReadFile(dir.path() + "/mame/ui.ini"), ui) << "no line of a changed folder exists in this ui.ini";
     WriteLookedUpFile(dir.path() + "/mame/ui.ini", ui + "flyers_directory          flyers\r\n");
-    ASSERT_TRUE(SaveArcadeImageFolders(folders, reg, iniPath, true, true));
+    ASSERT_TRUE(SaveArcadeImageFolders(folders, loaded, reg, iniPath, true, true));
     EXPECT_EQ(ReadFile(dir.path() + "/mame/ui.ini"), ui + "flyers_directory          /data/flyers\r\n");
     const IniFile ini(iniPath);
     EXPECT_EQ(ini.ReadString("MAME", "titles_directory", ""), "fromini");
@@ -187,8 +188,23 @@ TEST(ArcadeImageFolders, UiIniTakesPrecedenceForMame)
     EXPECT_EQ(fromMame.Lists[1][4], (QStringList{"cabinets", "cabdevs"}));
     EXPECT_EQ(fromMame.Table[1][7], "pcb");
     EXPECT_EQ(fromMame.IconsFolder, "icons");
-    ASSERT_TRUE(SaveArcadeImageFolders(fromMame, reg, iniPath, true, true));
+    ASSERT_TRUE(SaveArcadeImageFolders(fromMame, fromMame, reg, iniPath, true, true));
     EXPECT_EQ(ReadFile(dir.path() + "/mame/ui.ini"), realUi) << "unchanged folders leave MAME's file as it was";
+
+    // Only the folders the user changed are written, each exactly as given: a folder the program
+    // holds in another form than the file (here one entry short) is a line the user did not touch.
+    ArcadeImageFolders held = fromMame;
+    held.Table[1][4] = "cabinets";
+    held.IconsFolder = "/usr/share/icons";
+    ArcadeImageFolders applied = held;
+    applied.Table[1][2] = "$HOME/marquees;mq2";
+    ASSERT_TRUE(SaveArcadeImageFolders(applied, held, reg, iniPath, true, true));
+    QByteArray expected = realUi;
+    const qsizetype marquees = expected.indexOf("marquees_directory");
+    ASSERT_GE(marquees, 0);
+    const qsizetype end = expected.indexOf('\n', marquees);
+    expected.replace(marquees, end - marquees, "marquees_directory        $HOME/marquees;mq2");
+    EXPECT_EQ(ReadFile(dir.path() + "/mame/ui.ini"), expected);
     SetLinuxMameConfigFolders({});
 }
 

@@ -72,8 +72,12 @@ TEST(MameIniPath, ChoiceTable)
         {"Debian with the user's own file: it is read and changed", "@/etc",
          {"!etc/mame.ini=inipath @/home/.mame;@/etc\n", "home/.mame/mame.ini=", "home/.mame/ui.ini=", "etc/ui.ini="},
          "home/.mame/mame.ini", "home/.mame/mame.ini", "home/.mame/ui.ini"},
-        {"a writable system file is changed where it is", "@/etc", {"etc/mame.ini=inipath @/home/.mame;@/etc\n"},
-         "etc/mame.ini", "etc/mame.ini", ""},
+        {"a writable system file is never written: the user's copy is", "@/etc",
+         {"etc/mame.ini=inipath @/home/.mame;@/etc\n"}, "etc/mame.ini", "home/.mame/mame.ini", ""},
+        {"a file read ahead of the user's folder is not the user's: nowhere", "@/etc",
+         {"etc/mame.ini=inipath @/opt;@/home/.mame;@/etc\n", "opt/mame.ini="}, "opt/mame.ini", "", ""},
+        {"the user's folder may not be written: nowhere", "@/etc",
+         {"!etc/mame.ini=inipath @/home/.mame;@/etc\n", "!home"}, "etc/mame.ini", "", ""},
         {"a file beside the executable counts only on the inipath", "@/home/.mame", {"bin/mame.ini="}, "",
          "home/.mame/mame.ini", ""},
         {"\".\" is MAME's own folder", ".;ini", {"bin/ini/mame.ini=", "home/.mame/mame.ini="}, "bin/ini/mame.ini",
@@ -82,10 +86,12 @@ TEST(MameIniPath, ChoiceTable)
         {"a folder that may not be created is passed over", "@/etc",
          {"!etc/mame.ini=inipath @/locked/sub;@/home/.mame;@/etc\n", "!locked"}, "etc/mame.ini", "home/.mame/mame.ini", ""},
     };
+    const QByteArray home = qgetenv("HOME");
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
         QTemporaryDir dir;
         const QString base = dir.path();
+        qputenv("HOME", (base + "/home").toUtf8());
         const auto at = [&](const char *text) { return QString::fromUtf8(text).replace('@', base); };
         const QString exe = FakeMame(base, at(r.builtIn));
         for (const char *entry : r.files) {
@@ -107,35 +113,64 @@ TEST(MameIniPath, ChoiceTable)
         EXPECT_EQ(FindMameOptionFile(exe, "mame.ini"), path(r.read));
         EXPECT_EQ(MameOptionFileForChange(exe, "mame.ini").Target, path(r.target));
         EXPECT_EQ(FindMameOptionFile(exe, "ui.ini"), path(r.ui));
-        QFile::setPermissions(base + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const char *folder : {"/locked", "/home"})
+            QFile::setPermissions(base + folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    qputenv("HOME", home);
+    ForgetMameIniFolders();
 }
 
-// A read-only system file with the user's folder ahead of it: MAME writes its settings into that
-// folder (created), which it then reads first; the inipath line stays as MAME had it.
-TEST(MameIniPath, CreatesTheUsersCopyAheadOfAReadOnlyFile)
+// The user's copy made for a save: a byte copy of the file MAME reads now (a system-wide one,
+// read-only or not); with none on the inipath MAME's "-createconfig" file of that name alone,
+// holding the inipath MAME reported. No other option file appears.
+TEST(MameIniPath, UsersCopyForASaveIsTheFileAlone)
 {
-    QTemporaryDir dir;
-    const QString base = dir.path();
-    const QString exe = FakeMame(base, base + "/etc");
-    const QString inipath = base + "/home/.mame;" + base + "/etc";
-    WriteLookedUpFile(base + "/etc/mame.ini", ("inipath " + inipath + "\n").toUtf8());
-    WriteLookedUpFile(base + "/etc/ui.ini", "historypath dats\n");
-    MakeReadOnly(base + "/etc/mame.ini");
-    ArcadeEmulatorRegistry registry;
-    registry.EmulatorFile[ArcadeSystemMame] = exe;
-    EXPECT_EQ(GetEmulatorIniFile(registry, ArcadeSystemMame, exe), base + "/etc/mame.ini");
-
-    ASSERT_TRUE(RunCreateConfig(exe, ArcadeSystemMame));
-    const QString made = base + "/home/.mame/mame.ini";
-    const MameOptionFile copy(made);
-    EXPECT_EQ(copy.Value("rompath"), "roms") << "MAME's own lines";
-    EXPECT_EQ(copy.Value("inipath"), inipath) << "as MAME reported it, not as it was run";
-    EXPECT_EQ(GetEmulatorIniFile(registry, ArcadeSystemMame, exe), made);
-    EXPECT_TRUE(QFileInfo(base + "/home/.mame/plugin.ini").isFile()) << "none was on the inipath";
-    EXPECT_FALSE(QFileInfo(base + "/home/.mame/ui.ini").exists()) << "MAME's own ui.ini stays the one it reads";
-    EXPECT_EQ(ReadFile(base + "/etc/mame.ini"), ("inipath " + inipath + "\n").toUtf8());
-    EXPECT_TRUE(RunCreateConfig(exe, ArcadeSystemMame)) << "a writable file needs nothing";
+    struct Row {
+        const char *what;
+        bool systemFile;       // /etc holds a mame.ini
+        bool systemReadOnly;
+    };
+    const Row rows[] = {
+        {"a read-only system file is copied", true, true},
+        {"a writable system file is copied too, and stays as it was", true, false},
+        {"no file at all: MAME's own", false, false},
+    };
+    const QByteArray oldHome = qgetenv("HOME");
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        QTemporaryDir dir;
+        const QString base = dir.path();
+        qputenv("HOME", (base + "/home").toUtf8());
+        const QString inipath = base + "/home/.mame;" + base + "/etc";
+        const QString exe = FakeMame(base, inipath);
+        const QByteArray system = ("inipath   " + inipath + "\r\nrompath   /srv/roms\r\n").toUtf8();
+        QDir().mkpath(base + "/etc");
+        if (r.systemFile) {
+            WriteLookedUpFile(base + "/etc/mame.ini", system);
+            if (r.systemReadOnly)
+                MakeReadOnly(base + "/etc/mame.ini");
+        }
+        const QString user = base + "/home/.mame/mame.ini";
+        QString wanted;
+        ASSERT_EQ(MakeMameOptionFileForSave(exe, "mame.ini", &wanted), user);
+        EXPECT_EQ(wanted, user);
+        if (r.systemFile) {
+            EXPECT_EQ(ReadFile(user), system);
+            EXPECT_EQ(ReadFile(base + "/etc/mame.ini"), system);
+        } else {
+            const MameOptionFile made(user);
+            EXPECT_EQ(made.Value("rompath"), "roms") << "MAME's own lines";
+            EXPECT_EQ(made.Value("inipath"), inipath);
+        }
+        EXPECT_EQ(QDir(base + "/home/.mame").entryList(QDir::Files), QStringList{"mame.ini"})
+            << "ui.ini and plugin.ini are made only by their own saves";
+        EXPECT_EQ(FindMameOptionFile(exe, "mame.ini"), user);
+        const QByteArray made = ReadFile(user);
+        EXPECT_EQ(MakeMameOptionFileForSave(exe, "mame.ini"), user) << "an existing copy needs nothing";
+        EXPECT_EQ(ReadFile(user), made);
+    }
+    qputenv("HOME", oldHome);
+    ForgetMameIniFolders();
 }
 
 // MAME asked ahead answers on its own thread; the folders come from that one run, and a
@@ -170,28 +205,32 @@ TEST(MameIniPath, AskedAheadOnce)
 }
 
 // MAME's snapshot folder as Debian's MAME holds it, for a user with no folder of their own yet:
-// the folder is written only when its value changes, and then into the user's copy ahead of the
-// read-only system file (made as the option editor makes it); a writable file keeps its own
-// spacing while the value stays.
+// the folder is written only when its value changes, and then only into the user's copy of the
+// file MAME reads (that file with the one line changed), never into the system file, even a
+// writable one; a copy that may not be written is reported with its name.
 TEST(MameIniPath, SnapshotFolderGoesWhereMameReadsIt)
 {
     struct Row {
         const char *what;
         bool systemReadOnly;
-        const char *folder;        // what the user applies
-        const char *systemAfter;   // the system file afterwards ("" as it was)
-        const char *userLine;      // the user's copy's line ("" no copy)
+        const char *lockedFolder;   // made read-only ("" none)
+        const char *folder;         // what the user applies
+        bool written;               // the write succeeded
+        const char *userLine;       // the user's copy's line ("" no copy)
     };
     const QByteArray system = "inipath                   @/home/.mame;@/etc\n"
                               "rompath   roms\n"
                               "snapshot_directory   $HOME/.mame/snap\n";
     const Row rows[] = {
-        {"unchanged, read-only", true, "$HOME/.mame/snap", "", ""},
-        {"unchanged but for a trailing separator", true, "$HOME/.mame/snap/", "", ""},
-        {"changed, read-only: the user's copy takes it", true, "$HOME/pics;/srv/snaps", "",
+        {"unchanged, read-only", true, "", "$HOME/.mame/snap", true, ""},
+        {"unchanged but for a trailing separator", true, "", "$HOME/.mame/snap/", true, ""},
+        {"changed, read-only: the user's copy takes it", true, "", "$HOME/pics;/srv/snaps", true,
          "snapshot_directory        $HOME/pics;/srv/snaps"},
-        {"unchanged, writable: spacing kept", false, "$HOME/.mame/snap", "", ""},
-        {"changed, writable: the line is replaced where it is", false, "/srv/snaps", "snapshot_directory        /srv/snaps\n", ""},
+        {"unchanged, writable: nothing written", false, "", "$HOME/.mame/snap", true, ""},
+        {"changed, writable (as root): the user's copy takes it, the system file stays", false, "", "/srv/snaps", true,
+         "snapshot_directory        /srv/snaps"},
+        {"changed, home read-only: reported", true, "home", "/srv/snaps", false, ""},
+        {"changed, the user's folder read-only: reported", false, "home/.mame", "/srv/snaps", false, ""},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
@@ -204,25 +243,62 @@ TEST(MameIniPath, SnapshotFolderGoesWhereMameReadsIt)
         WriteLookedUpFile(base + "/etc/mame.ini", before);
         if (r.systemReadOnly)
             MakeReadOnly(base + "/etc/mame.ini");
+        const QString locked = *r.lockedFolder ? base + "/" + r.lockedFolder : QString();
+        if (!locked.isEmpty()) {
+            QDir().mkpath(locked);
+            QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
         ArcadeEmulatorRegistry registry;
         registry.EmulatorFile[ArcadeSystemMame] = exe;
         EXPECT_EQ(ReadSnapshotDirectory(registry, ArcadeSystemMame), "$HOME/.mame/snap");
 
         QString file;
-        EXPECT_TRUE(WriteSnapshotDirectory(registry, r.folder, ArcadeSystemMame, &file)) << file.toStdString();
-        QByteArray systemAfter = before;
-        if (*r.systemAfter)
-            systemAfter.replace("snapshot_directory   $HOME/.mame/snap\n", r.systemAfter);
-        EXPECT_EQ(ReadFile(base + "/etc/mame.ini"), systemAfter);
         const QString user = base + "/home/.mame/mame.ini";
+        EXPECT_EQ(WriteSnapshotDirectory(registry, r.folder, ArcadeSystemMame, &file), r.written) << file.toStdString();
+        if (!r.written) {
+            EXPECT_EQ(file, user) << "the file the change was meant for";
+        }
+        EXPECT_EQ(ReadFile(base + "/etc/mame.ini"), before);
         EXPECT_EQ(QFileInfo::exists(user), *r.userLine != 0);
         if (*r.userLine) {
-            EXPECT_TRUE(ReadFile(user).contains(QByteArray(r.userLine) + "\n")) << ReadFile(user).toStdString();
+            EXPECT_EQ(ReadFile(user), QByteArray(before).replace("snapshot_directory   $HOME/.mame/snap",
+                                                                 QByteArray(r.userLine)));
+            EXPECT_EQ(QDir(base + "/home/.mame").entryList(QDir::Files), QStringList{"mame.ini"});
             EXPECT_EQ(FindMameOptionFile(exe, "mame.ini"), user) << "MAME reads the user's copy from now on";
             EXPECT_EQ(ReadSnapshotDirectory(registry, ArcadeSystemMame), QString::fromUtf8(r.folder));
             EXPECT_EQ(registry.RomFolderList[ArcadeSystemMame], QStringList{"roms"}) << "the copy's folders are read";
         }
+        if (!locked.isEmpty())
+            QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("HOME", home);
         ForgetMameIniFolders();
     }
+}
+
+// Debian's MAME with no option file at all on its inipath (a wrapper gives it a user's folder and
+// an empty system folder): its "-createconfig" also writes ui.ini and plugin.ini, which would then
+// be read in place of MAME's built-in values; the copy made for a save is mame.ini alone.
+TEST(MameIniPath, DebianMameCreateConfigMakesOnlyTheSavedFile)
+{
+    const QString mame = QStringLiteral("/usr/games/mame");
+    if (!QFileInfo(mame).isExecutable())
+        GTEST_SKIP() << "no Debian MAME";
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", (d + "/home").toUtf8());
+    QDir().mkpath(d + "/home");
+    QDir().mkpath(d + "/etc");
+    const QString exe = d + "/bin/mame";
+    WriteLookedUpFile(exe, ("#!/bin/sh\nexec " + mame + " -inipath '" + d + "/home/.mame;" + d + "/etc' \"$@\"\n").toUtf8(), true);
+    ForgetMameIniFolders();
+    const QString user = d + "/home/.mame/mame.ini";
+    EXPECT_EQ(MakeMameOptionFileForSave(exe, "mame.ini"), user);
+    EXPECT_EQ(QDir(d + "/home/.mame").entryList(QDir::Files), QStringList{"mame.ini"});
+    EXPECT_TRUE(QDir(d + "/etc").isEmpty());
+    const MameOptionFile made(user);
+    EXPECT_TRUE(made.Value("rompath").has_value()) << "MAME's own file";
+    EXPECT_EQ(FindMameOptionFile(exe, "mame.ini"), user);
+    qputenv("HOME", oldHome);
+    ForgetMameIniFolders();
 }

@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -189,7 +190,8 @@ TEST_F(MediaWindow, ThumbnailsFillTheCellsOnScreen)
 // Images > Category Settings > Apply with MAME's snapshot folder as Debian's MAME writes it
 // ("$HOME/.mame/snap" in the read-only system file, no folder of the user's yet): unchanged, the
 // folder read at start (its "$HOME" expanded) stays and no file is written; changed, it is
-// expanded as the start-up expands it and goes into the user's copy MAME then reads.
+// expanded as the start-up expands it and goes into the user's copy MAME then reads, the only
+// option file made ("-createconfig" would make ui.ini and plugin.ini too).
 TEST(ImageCategoryApply, MameSnapshotFolderAsTheStartUpReadsIt)
 {
     QTemporaryDir dir;
@@ -201,7 +203,8 @@ TEST(ImageCategoryApply, MameSnapshotFolderAsTheStartUpReadsIt)
     WriteFile(exe, QStringLiteral("#!/bin/sh\n"
                                   "case \"$1\" in\n"
                                   "-showconfig) printf 'inipath                   %1/home/.mame;%1/etc\\n' ;;\n"
-                                  "-createconfig) printf 'rompath                   roms\\nsnapshot_directory        snap\\n' > mame.ini ;;\n"
+                                  "-createconfig) printf 'rompath                   roms\\nsnapshot_directory        snap\\n' > mame.ini\n"
+                                  "  printf 'icons_directory           icons\\n' > ui.ini; printf 'data 1\\n' > plugin.ini ;;\n"
                                   "esac\n")
                        .arg(base)
                        .toUtf8());
@@ -243,7 +246,9 @@ TEST(ImageCategoryApply, MameSnapshotFolderAsTheStartUpReadsIt)
     apply(QStringLiteral("$HOME/pics"));
     EXPECT_EQ(form.Images->Folders.Table[1][1], base + QStringLiteral("/home/pics"));
     EXPECT_EQ(form.Images->Folders.Lists[1][1], QStringList{base + QStringLiteral("/home/pics")});
-    EXPECT_TRUE(ReadFile(base + QStringLiteral("/home/.mame/mame.ini")).contains("snapshot_directory        $HOME/pics\n"));
+    EXPECT_EQ(ReadFile(base + QStringLiteral("/home/.mame/mame.ini")),
+              "rompath   roms\nsnapshot_directory        $HOME/pics\n") << "the file MAME read, with the one change";
+    EXPECT_EQ(QDir(base + QStringLiteral("/home/.mame")).entryList(QDir::Files), QStringList{QStringLiteral("mame.ini")});
     EXPECT_EQ(ReadFile(system), systemText);
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("\n").toStdString();
 
@@ -257,6 +262,79 @@ TEST(ImageCategoryApply, MameSnapshotFolderAsTheStartUpReadsIt)
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("\n").toStdString();
     qputenv("HOME", home);
     ForgetMameIniFolders();
+}
+
+// Images > Category Settings > Apply of a new MAME snapshot folder never writes the system file,
+// even when it may be written (as for root): the user's copy takes it. A copy that may not be
+// written (the home or its MAME folder read-only) is reported in the program's message box with
+// its name, and nothing is written.
+TEST(ImageCategoryApply, OnlyTheUsersCopyTakesTheSnapshotFolder)
+{
+    struct Row {
+        const char *what;
+        bool systemWritable;
+        const char *locked;   // made read-only under the temporary folder ("" none)
+        bool written;
+    };
+    const Row rows[] = {
+        {"a writable system file (root)", true, "", true},
+        {"home read-only", false, "/home", false},
+        {"the user's MAME folder read-only", true, "/home/.mame", false},
+    };
+    const QByteArray oldHome = qgetenv("HOME");
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        QTemporaryDir dir;
+        const QString base = dir.path();
+        ProgramFolderScope scope(base + QStringLiteral("/program/"));
+        qputenv("HOME", (base + QStringLiteral("/home")).toUtf8());
+        const QString exe = base + QStringLiteral("/bin/mame");
+        WriteFile(exe, QStringLiteral("#!/bin/sh\n[ \"$1\" = -showconfig ] && printf 'inipath   %1/home/.mame;%1/etc\\n'\n")
+                           .arg(base)
+                           .toUtf8());
+        QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString system = base + QStringLiteral("/etc/mame.ini");
+        const QByteArray systemText = "rompath   roms\nsnapshot_directory   snap\n";
+        WriteFile(system, systemText);
+        if (!r.systemWritable)
+            QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        const QString locked = *r.locked ? base + QLatin1String(r.locked) : QString();
+        if (!locked.isEmpty()) {
+            QDir().mkpath(locked);
+            QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        ForgetMameIniFolders();
+        {
+            TFormMain form;
+            form.StartupInProgress = false;
+            form.State.Registry.EmulatorFile[1] = exe;
+            ReadEmulatorPaths(form.State.Registry, 1, QString(), &form.Images->Folders);
+            MessageBoxAnswers answers;
+            QTimer::singleShot(0, [] {
+                auto *window = qobject_cast<TFormImageCategorySettings *>(QApplication::activeModalWidget());
+                ASSERT_NE(window, nullptr);
+                window->SelectSystem(true, 1);
+                window->SelectCategory(1);
+                window->ImageCategoryFolder->setText(QStringLiteral("/srv/pics"));
+                window->ButtonOk->click();
+            });
+            form.ActionByName("MenuImageCategorySettings")->trigger();
+            const QString user = base + QStringLiteral("/home/.mame/mame.ini");
+            EXPECT_EQ(ReadFile(system), systemText) << "the system file is never written";
+            EXPECT_EQ(QFileInfo::exists(user), r.written);
+            if (r.written) {
+                EXPECT_EQ(ReadFile(user), "rompath   roms\nsnapshot_directory        /srv/pics\n");
+                EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("\n").toStdString();
+            } else {
+                ASSERT_EQ(answers.texts.size(), 1) << "the failure is reported, not passed over";
+                EXPECT_TRUE(answers.texts[0].contains(user)) << answers.texts[0].toStdString();
+            }
+        }
+        if (!locked.isEmpty())
+            QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ForgetMameIniFolders();
+    }
+    qputenv("HOME", oldHome);
 }
 
 // The Thumbnails menus carry "Show Images", in step with the View menu's item; in the Thumbnails

@@ -402,7 +402,7 @@ TEST(MameOptionWriter, PluginIniKeepsEveryLineMameWrote)
     ASSERT_EQ(s.Plugins.size(), 3u);
 
     ASSERT_TRUE(SavePluginIni(s));
-    EXPECT_EQ(ReadFile(d + "/plugin.ini"), original + "newone                    0\n") << "only the missing plug-in is added";
+    EXPECT_EQ(ReadFile(d + "/plugin.ini"), original) << "no tick changed: a plug-in the file lacks adds no line";
     for (MamePluginRow &row : s.Plugins)
         if (row.Name == "hiscore")
             row.Checked = true;
@@ -410,5 +410,10 @@ TEST(MameOptionWriter, PluginIniKeepsEveryLineMameWrote)
     QByteArray expected = original;
     expected.replace("\nhiscore                   0\n", "\nhiscore                   1\n");
     ASSERT_NE(expected, original);
-    EXPECT_EQ(ReadFile(d + "/plugin.ini"), expected + "newone                    0\n");
+    EXPECT_EQ(ReadFile(d + "/plugin.ini"), expected) << "only the changed tick is written";
+    for (MamePluginRow &row : s.Plugins)
+        if (row.Name == "newone")
+            row.Checked = true;
+    ASSERT_TRUE(SavePluginIni(s));
+    EXPECT_EQ(ReadFile(d + "/plugin.ini"), expected + "newone                    1\n");
 }

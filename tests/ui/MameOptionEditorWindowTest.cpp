@@ -14,11 +14,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -415,7 +417,8 @@ TEST(MameOptionEditorWindow, LargeLayoutPageButtonsHoldTheirCaptions)
 
 // Debian's MAME with its system-wide option file read-only and the user's folder ahead of it on
 // the inipath (given to MAME by a wrapper, so that the machine's own folders stay untouched):
-// opening the editor makes the user's copy, and the ROM folder saved there is the one MAME reports.
+// opening the editor and saving no change make no file; a changed ROM folder goes into the user's
+// copy alone (the system file with that line changed), and it is the one MAME reports.
 TEST(MameOptionEditorPeer, SavedRomFolderIsTheOneMameReports)
 {
     if (!QFileInfo(DebianMame).isExecutable() || !QFileInfo("/etc/mame/mame.ini").isFile())
@@ -437,14 +440,24 @@ TEST(MameOptionEditorPeer, SavedRomFolderIsTheOneMameReports)
     registry.EmulatorFile[ArcadeSystemMame] = exe;
 
     const QString mainFile = FindOrCreateMainOptionFile(registry, ArcadeSystemMame, exe);
-    EXPECT_EQ(mainFile, d + "/home/.mame/mame.ini");
+    EXPECT_EQ(mainFile, system) << "the file MAME reads";
     MameOptionsState s;
     s.MainOptionFile = mainFile;
     s.ExePath = exe;
     FillMameValueSources(s);
     ReloadMameOptions(s);
+    EXPECT_EQ(WriteMameIni(s), MameSaveResult::Saved);
+    EXPECT_TRUE(SavePluginIni(s));
+    EXPECT_FALSE(QFileInfo::exists(d + "/home/.mame")) << "no change, no file of the user's";
     s.Folders.insert("FolderROMs", {d + "/roms"});
     EXPECT_EQ(WriteMameIni(s), MameSaveResult::Saved);
+    EXPECT_EQ(s.MainOptionFile, d + "/home/.mame/mame.ini") << "the editor goes on with the user's copy";
+    EXPECT_EQ(QDir(d + "/home/.mame").entryList(QDir::Files), QStringList{"mame.ini"});
+    QByteArray expected = ReadFile(system);
+    const qsizetype rompath = expected.indexOf("\nrompath ") + 1;
+    ASSERT_GT(rompath, 0);
+    expected.replace(rompath, expected.indexOf('\n', rompath) - rompath, FormatMameIniLine("rompath", (d + "/roms").toUtf8()));
+    EXPECT_EQ(ReadFile(d + "/home/.mame/mame.ini"), expected) << "only the changed line differs";
 
     QProcess mame;
     mame.start(exe, {QStringLiteral("-showconfig")});
@@ -459,6 +472,51 @@ TEST(MameOptionEditorPeer, SavedRomFolderIsTheOneMameReports)
     EXPECT_EQ(ReadFile(system), ReadFile("/etc/mame/mame.ini")) << "the read-only file stays as it was";
     qputenv("HOME", oldHome);
     ForgetMameIniFolders();
+}
+
+// Debian's MAME as a new user has it (read-only system file, no folder of the user's): opening the
+// option editor and closing it, by Cancel or by Ok with nothing changed, makes no option file.
+TEST(MameOptionEditorPeer, OpeningTheEditorMakesNoFile)
+{
+    if (!QFileInfo(DebianMame).isExecutable() || !QFileInfo("/etc/mame/mame.ini").isFile())
+        GTEST_SKIP() << "no Debian MAME";
+    for (const int close : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+        SCOPED_TRACE(close == QDialog::Accepted ? "Ok" : "Cancel");
+        QTemporaryDir dir;
+        const QString d = dir.path();
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", (d + "/home").toUtf8());
+        QDir().mkpath(d + "/home");
+        const QString system = d + "/etc/mame.ini";
+        WriteFile(system, ReadFile("/etc/mame/mame.ini"));
+        QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        const QString exe = d + "/bin/mame";
+        WriteFile(exe, ("#!/bin/sh\nexec " + DebianMame + " -inipath '" + d + "/home/.mame;" + d + "/etc' \"$@\"\n").toUtf8());
+        QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ForgetMameIniFolders();
+        ArcadeEmulatorRegistry registry;
+        registry.EmulatorFile[ArcadeSystemMame] = exe;
+        MameEditorContext context;
+        context.registry = &registry;
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *editor = qobject_cast<TFormMAMESettings *>(w); editor && editor->isVisible()) {
+                    seen = true;
+                    EXPECT_EQ(editor->State.MainOptionFile, system);
+                    editor->done(close);
+                }
+        });
+        poll.start(50);
+        OpenEmulatorOptionsEditor(context, exe, QString(), QStringLiteral("0.251"), ArcadeSystemMame);
+        poll.stop();
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(QFileInfo::exists(d + "/home/.mame")) << QDir(d + "/home/.mame").entryList(QDir::Files).join(' ').toStdString();
+        EXPECT_EQ(ReadFile(system), ReadFile("/etc/mame/mame.ini"));
+        qputenv("HOME", oldHome);
+        ForgetMameIniFolders();
+    }
 }
 
 // Both editors show the emulator's pictures in a header bar of its colours; in the large-screen

@@ -69,15 +69,17 @@ MameEditorKind MameEditorFor(int build)
 
 QString FindOrCreateMainOptionFile(ArcadeEmulatorRegistry &registry, int system, const QString &exePath)
 {
-    QString file = GetEmulatorIniFile(registry, system, exePath);
-    if (!file.isEmpty() && QFileInfo(file).isFile() && MayRewriteFile(file))
+    // The file MAME reads, even a system-wide one: a save puts its changes into the user's copy
+    // then, and opening the editor makes no file.
+    const QString name = MameMainOptionFileName(system);
+    QString file = FindMameOptionFile(exePath, name);
+    if (!file.isEmpty())
         return file;
-    // None yet, or one that may not be written (a system-wide one): MAME writes its settings
-    // into the first folder of its inipath ahead of it, which it then reads instead.
-    RunCreateConfig(exePath, system);
+    // None at all: MAME's own, made where a save goes.
+    if (!RunCreateConfig(exePath, system))
+        return {};
     ReadEmulatorPaths(registry, system, exePath);
-    file = GetEmulatorIniFile(registry, system, exePath);
-    return QFileInfo(file).isFile() ? file : QString();
+    return FindMameOptionFile(exePath, name);
 }
 
 CustomOptionFileLocation LocateCustomOptionFile(const ArcadeEmulatorRegistry &registry, int system, const QString &stem,

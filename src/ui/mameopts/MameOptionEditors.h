@@ -33,9 +33,9 @@ struct MameEditorContext {
 enum class MameEditorKind { Full, Simple };
 MameEditorKind MameEditorFor(int build);
 
-// The main option file of MAME or HBMAME that MAME reads, made by "-createconfig" when it is
-// missing or may not be written (then in a folder of the inipath ahead of it; the emulator's
-// paths are read again). Empty when there is none and none could be made.
+// The main option file of MAME or HBMAME that MAME reads (a system-wide one too: a save writes
+// the user's copy); made by "-createconfig" only when MAME has none at all (the emulator's paths
+// are read again then). Empty when there is none and none could be made.
 QString FindOrCreateMainOptionFile(ArcadeEmulatorRegistry &registry, int system, const QString &exePath);
 
 // "Emulators Default Settings" and the emulator set-up: the main option file's editor. buildText

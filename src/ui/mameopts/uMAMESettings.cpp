@@ -1004,7 +1004,9 @@ bool TFormMAMESettings::SaveAndClose()
     if (!error.isEmpty() && ShowError)
         ShowError(QStringLiteral("Failed to update settings."),
                   result == MameSaveResult::ReadOnly || result == MameSaveResult::WriteFailed
-                      ? error + QStringLiteral("\r\n") + (State.Tag == 0 ? State.MainOptionFile : State.CustomOptionFile)
+                      ? error + QStringLiteral("\r\n")
+                            + (State.Tag == 0 ? (State.SavedOptionFile.isEmpty() ? State.MainOptionFile : State.SavedOptionFile)
+                                              : State.CustomOptionFile)
                       : error);
     return true;
 }
