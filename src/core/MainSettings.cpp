@@ -166,7 +166,8 @@ SettingsSaveResult SaveDisplaySettingsFiles(const DisplaySettingsFiles &files, c
     if (!(files.VideoPreview == loaded.VideoPreview))
         check(SaveVideoPreviewSettings(files.VideoPreview, GetVideoPreviewIniFile(false)), GetVideoPreviewIniFile(false));
     if (!(files.ImageFolders == loaded.ImageFolders))
-        check(SaveArcadeImageFolders(files.ImageFolders, loaded.ImageFolders, registry, GetArcadeImageFoldersIniFile(), true, true),
+        check(SaveArcadeImageFolders(files.ImageFolders, loaded.ImageFolders, registry, GetArcadeImageFoldersIniFile(),
+                                     true, true),
               GetArcadeImageFoldersIniFile());
     if (!(files.Fonts == loaded.Fonts)) {
         GamesListFontSet fonts = files.Fonts;

@@ -290,7 +290,8 @@ TEST(MameIniPath, DebianMameCreateConfigMakesOnlyTheSavedFile)
     QDir().mkpath(d + "/home");
     QDir().mkpath(d + "/etc");
     const QString exe = d + "/bin/mame";
-    WriteLookedUpFile(exe, ("#!/bin/sh\nexec " + mame + " -inipath '" + d + "/home/.mame;" + d + "/etc' \"$@\"\n").toUtf8(), true);
+    const QString inipath = d + "/home/.mame;" + d + "/etc";
+    WriteLookedUpFile(exe, ("#!/bin/sh\nexec " + mame + " -inipath '" + inipath + "' \"$@\"\n").toUtf8(), true);
     ForgetMameIniFolders();
     const QString user = d + "/home/.mame/mame.ini";
     EXPECT_EQ(MakeMameOptionFileForSave(exe, "mame.ini"), user);

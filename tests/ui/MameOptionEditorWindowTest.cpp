@@ -512,7 +512,8 @@ TEST(MameOptionEditorPeer, OpeningTheEditorMakesNoFile)
         OpenEmulatorOptionsEditor(context, exe, QString(), QStringLiteral("0.251"), ArcadeSystemMame);
         poll.stop();
         EXPECT_TRUE(seen);
-        EXPECT_FALSE(QFileInfo::exists(d + "/home/.mame")) << QDir(d + "/home/.mame").entryList(QDir::Files).join(' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(d + "/home/.mame"))
+            << QDir(d + "/home/.mame").entryList(QDir::Files).join(' ').toStdString();
         EXPECT_EQ(ReadFile(system), ReadFile("/etc/mame/mame.ini"));
         qputenv("HOME", oldHome);
         ForgetMameIniFolders();
