@@ -261,9 +261,10 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
         connect(clear, &QPushButton::clicked, box, &QLineEdit::clear);
         connect(last, &QPushButton::clicked, box, [box] { box->setText(box->toolTip()); });
         connect(select, &QPushButton::clicked, this, [this, box, slot] {
+            // A card's extension may carry one more character ("neo", "neo1"): both are offered.
             QStringList patterns;
             for (const QString &e : cards_.extensions)
-                patterns << QStringLiteral("*.") + e + QLatin1Char('?');
+                patterns << QStringLiteral("*.") + e << QStringLiteral("*.") + e + QLatin1Char('?');
             // MAME makes its memory-card folder with the first card: until then the picker
             // opens in the nearest folder that exists.
             QString start = memcardRoot_.isEmpty() ? QString() : QDir::cleanPath(memcardRoot_);
