@@ -91,6 +91,8 @@ RunExtraDefaults ReadRunExtraDefaults(const QStringList &files)
                     d.inputFolder = value;
                 else if (name == "state_directory")
                     d.stateFolder = value;
+                else if (name == "memcard_directory")
+                    d.memcardFolder = value;
                 else if (name == "snapshot_directory")
                     d.snapshotFolder = value;
             }

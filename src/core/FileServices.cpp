@@ -1,6 +1,7 @@
 #include "core/FileServices.h"
 
 #include "core/DosDateTime.h"
+#include "core/LeftoverTemporaryFiles.h"
 #include "core/MessageDigests.h"
 #include "platform/PeVersion.h"
 
@@ -359,13 +360,13 @@ int CopyFileChecked(const QString &source, const QString &target, CopyCheck chec
         close(in);
         return e;
     }
-    QByteArray temp = QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.zvcopy-XXXXXX"));
-    const int out = mkostemp(temp.data(), O_CLOEXEC);
+    QString partial;
+    const int out = CreatePartialCopyFile(QFileInfo(target).absolutePath(), partial);
     if (out < 0) {
-        const int e = errno;
         close(in);
-        return e;
+        return -out;
     }
+    const QByteArray temp = QFile::encodeName(partial);
     qint64 written = 0;
     int e = CopyDescriptorBytes(in, out, written);
     close(in);
@@ -390,6 +391,9 @@ int CopyFileChecked(const QString &source, const QString &target, CopyCheck chec
         e = errno;
     if (e != 0)
         unlink(temp.constData());
+    struct stat left {};
+    if (lstat(temp.constData(), &left) != 0)
+        ForgetPartialCopy(partial);   // renamed or removed; one still there is tidied up later
     return e;
 }
 

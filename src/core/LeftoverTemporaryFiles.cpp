@@ -1,12 +1,20 @@
 #include "core/LeftoverTemporaryFiles.h"
 
+#include "core/AtomicFileWriter.h"
+#include "core/Globals.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds)
 {
@@ -29,38 +37,208 @@ int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimu
 
 namespace {
 
-// The newest modification time of an entry and, for a folder, of everything inside it.
-QDateTime NewestModification(const QFileInfo &entry)
+const QString PartialCopyPrefix = QStringLiteral(".zvcopy-");
+
+QString PartialCopyListFolder()
 {
-    QDateTime newest = entry.lastModified().toUTC();
-    if (!entry.isDir() || entry.isSymLink())
-        return newest;
-    const QDir dir(entry.absoluteFilePath());
-    for (const QFileInfo &inside : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        newest = std::max(newest, NewestModification(inside));
-    return newest;
+    return ProgramFolder.isEmpty() ? QString() : ProgramFolder + QStringLiteral("partial_copies/");
+}
+
+QByteArray ReadSmallFile(const char *path)
+{
+    QFile f(QString::fromLatin1(path));
+    return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+}
+
+// The start time of a process (clock ticks since boot), field 22 of its stat line; empty when
+// it does not run.
+QByteArray ProcessStartTime(qint64 processId)
+{
+    const QByteArray stat = ReadSmallFile(QByteArray("/proc/" + QByteArray::number(processId) + "/stat").constData());
+    const qsizetype close = stat.lastIndexOf(')');   // the command name may hold blanks
+    if (close < 0)
+        return {};
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    return fields.size() > 19 ? fields[19] : QByteArray();   // fields from the third on
+}
+
+QByteArray BootId()
+{
+    static const QByteArray id = [] {
+        QByteArray text = ReadSmallFile("/proc/sys/kernel/random/boot_id").trimmed();
+        text.replace('_', '-');
+        return text.isEmpty() ? QByteArray("boot") : text;
+    }();
+    return id;
+}
+
+// This process's records: the paths in the order made, written whole after every change.
+struct OwnList {
+    std::mutex lock;
+    QStringList paths;
+};
+
+OwnList &Own()
+{
+    static OwnList list;
+    return list;
+}
+
+QString OwnListFile()
+{
+    const QString folder = PartialCopyListFolder();
+    const QString tag = PartialCopyOwnerTag(getpid());
+    return folder.isEmpty() || tag.isEmpty() ? QString() : folder + tag + QStringLiteral(".lst");
+}
+
+QByteArray ListText(const QStringList &paths)
+{
+    QByteArray text;
+    for (const QString &path : paths)
+        text += path.toUtf8().toPercentEncoding("/ ") + '\n';
+    return text;
+}
+
+QStringList ListPaths(const QByteArray &text)
+{
+    QStringList paths;
+    for (const QByteArray &line : text.split('\n'))
+        if (!line.isEmpty())
+            paths << QString::fromUtf8(QByteArray::fromPercentEncoding(line));
+    return paths;
+}
+
+// Writes this process's list (or removes it when empty); the caller holds the lock.
+void WriteOwnList(const QStringList &paths, bool durably)
+{
+    const QString file = OwnListFile();
+    if (file.isEmpty())
+        return;
+    if (paths.isEmpty()) {
+        QFile::remove(file);
+        return;
+    }
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    WriteFileAtomically(file, ListText(paths), durably ? AtomicFileWriter::Sync::ToDisk : AtomicFileWriter::Sync::NoSync);
+}
+
+void Record(const QString &path)
+{
+    OwnList &own = Own();
+    const std::lock_guard<std::mutex> guard(own.lock);
+    own.paths << path;
+    WriteOwnList(own.paths, true);
+}
+
+QString NewPartialName(const QString &folder)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = PartialCopyPrefix;
+    for (int i = 0; i < 8; ++i)
+        name += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))]);
+    return (folder.endsWith(u'/') ? folder : folder + u'/') + name;
+}
+
+// Removes a file, a link (never followed) or a folder with everything in it.
+bool RemovePartial(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
 }
 
 }   // namespace
 
-int RemoveLeftoverCopies(const QString &folder, int depth, qint64 minimumAgeSeconds)
+QString PartialCopyOwnerTag(qint64 processId)
 {
-    static const QString prefix = QStringLiteral(".zvcopy-");
-    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-minimumAgeSeconds);
+    const QByteArray start = ProcessStartTime(processId);
+    if (start.isEmpty())
+        return {};
+    return QString::fromLatin1(BootId() + '_' + QByteArray::number(processId) + '_' + start);
+}
+
+int CreatePartialCopyFile(const QString &folder, QString &path)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        path = NewPartialName(folder);
+        Record(path);
+        const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int e = errno;
+        if (fd >= 0)
+            return fd;
+        ForgetPartialCopy(path);
+        if (e != EEXIST)
+            return -e;
+    }
+    return -EEXIST;
+}
+
+int CreatePartialCopyFolder(const QString &folder, QString &path)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        path = NewPartialName(folder);
+        Record(path);
+        if (mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+            return 0;
+        const int e = errno;
+        ForgetPartialCopy(path);
+        if (e != EEXIST)
+            return e;
+    }
+    return EEXIST;
+}
+
+void ForgetPartialCopy(const QString &path)
+{
+    OwnList &own = Own();
+    const std::lock_guard<std::mutex> guard(own.lock);
+    const qsizetype at = own.paths.lastIndexOf(path);
+    if (at < 0)
+        return;
+    own.paths.removeAt(at);
+    // A stale line only names a path that no longer is a partial: no sync needed.
+    WriteOwnList(own.paths, false);
+}
+
+int RemoveLeftoverCopies()
+{
+    const QString folder = PartialCopyListFolder();
+    if (folder.isEmpty())
+        return 0;
+    // "<boot id>_<process id>_<start time>.lst"
+    static const QRegularExpression listName(QStringLiteral("^([^_]+)_([0-9]+)_([0-9]+)\\.lst$"));
     int removed = 0;
-    const QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        const bool leftover = entry.fileName().startsWith(prefix) && entry.fileName().size() > prefix.size();
-        if (leftover) {
-            if (NewestModification(entry) >= oldest)
+    for (const QFileInfo &list : QDir(folder).entryInfoList({QStringLiteral("*.lst")}, QDir::Files | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch m = listName.match(list.fileName());
+        if (!m.hasMatch())
+            continue;
+        const bool sameBoot = m.captured(1).toLatin1() == BootId();
+        if (sameBoot && ProcessStartTime(m.captured(2).toLongLong()) == m.captured(3).toLatin1())
+            continue;   // its process still runs (this one included): its copies may be going on
+        QFile f(list.absoluteFilePath());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QStringList left;
+        for (const QString &path : ListPaths(f.readAll())) {
+            // Only what the tool makes: an absolute path whose name carries the prefix.
+            const QFileInfo info(path);
+            if (!QDir::isAbsolutePath(path) || !info.fileName().startsWith(PartialCopyPrefix)
+                || info.fileName().size() == PartialCopyPrefix.size())
                 continue;
-            const bool gone = entry.isDir() && !entry.isSymLink() ? QDir(entry.absoluteFilePath()).removeRecursively()
-                                                                  : QFile::remove(entry.absoluteFilePath());
-            removed += gone ? 1 : 0;
-        } else if (depth > 0 && entry.isDir() && !entry.isSymLink()) {
-            removed += RemoveLeftoverCopies(entry.absoluteFilePath(), depth - 1, minimumAgeSeconds);
+            const bool there = info.exists() || info.isSymLink();
+            if (!RemovePartial(path))
+                left << path;
+            else if (there)
+                ++removed;
         }
+        f.close();
+        if (left.isEmpty())
+            QFile::remove(list.absoluteFilePath());
+        else
+            WriteFileAtomically(list.absoluteFilePath(), ListText(left), AtomicFileWriter::Sync::NoSync);
     }
     return removed;
 }

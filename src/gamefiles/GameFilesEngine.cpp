@@ -2,6 +2,7 @@
 
 #include "core/FileServices.h"
 #include "core/IniFile.h"
+#include "core/LeftoverTemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,10 +97,9 @@ CopyCheck CheckFor(const QString &path)
 // onto the target at the end. Links inside are not followed.
 int CopyFolderChecked(const QString &source, const QString &target)
 {
-    const QString temp = QFileInfo(target).absolutePath() + QStringLiteral("/.zvcopy-") + QFileInfo(target).fileName();
-    RemovePath(temp);
-    if (mkdir(Native(temp).constData(), 0777) != 0)
-        return errno;
+    QString temp;
+    if (const int made = CreatePartialCopyFolder(QFileInfo(target).absolutePath(), temp); made != 0)
+        return made;
     const QDir dir(source);
     int e = 0;
     for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
@@ -117,6 +117,8 @@ int CopyFolderChecked(const QString &source, const QString &target)
         e = errno;
     if (e != 0)
         RemovePath(temp);
+    if (!Exists(temp))
+        ForgetPartialCopy(temp);   // renamed or removed; one still there is tidied up later
     return e;
 }
 

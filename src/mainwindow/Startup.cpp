@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/ProcessRunner.h"
+#include "core/SimpleThread.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "ui/common/ColorCopyPastePopup.h"
@@ -304,7 +305,7 @@ int RunProgram(QApplication &app)
 
     // Temporary files of writes that a crash or a kill cut short are of no further use.
     RemoveLeftoverTemporaryFiles(ProgramFolder, 3);
-    RemoveLeftoverCopies(ProgramFolder, 3);
+    StartSimpleThread(0, [](int) { RemoveLeftoverCopies(); });
     const QStringList unconverted = RunSettingsMigrations();
     if (!unconverted.isEmpty()) {
         PrepareMessageBox(false);

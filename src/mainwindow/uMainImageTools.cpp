@@ -26,6 +26,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -126,6 +127,22 @@ ImageDeleteRenameGame TMainImages::DeleteRenameGameOf(const TEasyGameInfo &item,
     return game;
 }
 
+bool TMainImages::ConfirmParentPicture(const TEasyGameInfo &item, const QString &path, bool renaming) const
+{
+    const QString word = renaming ? QStringLiteral("rename") : QStringLiteral("delete");
+    const QString parent = item.CloneOf.isEmpty() ? QStringLiteral("the parent") : item.CloneOf;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("    ") + item.Title + QStringLiteral(" has no picture of its own: the one shown is its parent's, and ")
+                      + parent + QStringLiteral(" and every clone of it use it too. To ") + word
+                      + QStringLiteral(" it takes the picture away from all of them:\r\n\r\n"));
+    AddMessageBoxText(QDir::toNativeSeparators(path) + QStringLiteral("  [needed by ") + parent + QStringLiteral(" and its clones]"),
+                      -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+    AddMessageBoxText(QStringLiteral("\r\n\r\nClick Yes to ") + word + QStringLiteral(" it all the same, or No to leave it as it is."));
+    return ShowMessageBox(renaming ? QStringLiteral("Rename Image File") : QStringLiteral("Delete Image File"),
+                          QStringLiteral("A picture other games use."), -1, MessageIconWarning, 1, 0)
+           == MessageResultYes;
+}
+
 void TMainImages::RenameOrDeleteCurrentImage(bool renaming)
 {
     const TEasyGameInfo *item = form_->SelectedGameItem();
@@ -138,6 +155,8 @@ void TMainImages::RenameOrDeleteCurrentImage(bool renaming)
     const ImageDeleteRenameGame game = DeleteRenameGameOf(*item, state.Category);
     TFormImageDeleteRename dialog(renaming ? 1 : 0, path, game, form_);
     if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (state.FromParent && !ConfirmParentPicture(*item, path, renaming))
         return;
     if (renaming) {
         const QString target = ImageRenameTarget(path, dialog.NewName());

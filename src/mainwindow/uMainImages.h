@@ -84,6 +84,10 @@ public:
     void RenameOrDeleteCurrentImage(bool renaming);
     // What the image delete and rename window shows of a game, for a picture of that category.
     ImageDeleteRenameGame DeleteRenameGameOf(const TEasyGameInfo &item, int category) const;
+    // A clone that has no picture of its own shows its parent's, which the parent and every
+    // clone use: the file is named as the parent's and deleting (or renaming) it needs its own
+    // Yes. True when the user answers Yes.
+    bool ConfirmParentPicture(const TEasyGameInfo &item, const QString &path, bool renaming) const;
 
 private:
     void BuildToolBar();

@@ -124,6 +124,7 @@ void TMainMediaTools::ResetThumbnailStates()
     thumbState_.assign(count, ThumbNone);
     thumbKey_.assign(count, QString());
     thumbFile_.assign(count, QString());
+    thumbFromParent_.assign(count, 0);
     const ThumbnailSettings &t = form_->State.Settings.Filters.Thumbnails;
     overlays_.SystemVisible = t.SystemIconVisible != 0;
     overlays_.SystemSize = ThumbnailSystemIconPixels(t.SystemIconSize);
@@ -208,6 +209,7 @@ void TMainMediaTools::Delivered(const ThumbnailResult &result)
     state = !result.Found ? ThumbNotFound : result.Image.isNull() ? ThumbFailed : ThumbLoaded;
     thumbKey_[size_t(result.Item)] = result.Key;
     thumbFile_[size_t(result.Item)] = state == ThumbLoaded && !result.FromArchive ? result.FileName : QString();
+    thumbFromParent_[size_t(result.Item)] = result.FromParent ? 1 : 0;
     const QModelIndex index = form_->GamesModel->IndexOfItem(result.Item);
     if (index.isValid())
         form_->GamesIconsListView->viewport()->update(form_->GamesIconsListView->visualRect(index));
@@ -267,6 +269,9 @@ void TMainMediaTools::PopupThumbDeleteSelectedGameSnapshotClick()
     TFormImageDeleteRename dialog(0, path, form_->Images->DeleteRenameGameOf(*game, 1), form_);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // A clone without a snapshot of its own shows its parent's: that file goes only after a Yes of its own.
+    if (thumbFromParent_[size_t(item)] && !form_->Images->ConfirmParentPicture(*game, path, false))
+        return;
     if (!DeleteManagedFile(path)) {
         ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Failed to delete file."), -1, MessageIconError, 0, 2,
                        QStringLiteral("    The file ") + path
@@ -278,6 +283,7 @@ void TMainMediaTools::PopupThumbDeleteSelectedGameSnapshotClick()
     thumbState_[size_t(item)] = ThumbNone;
     thumbKey_[size_t(item)].clear();
     thumbFile_[size_t(item)].clear();
+    thumbFromParent_[size_t(item)] = 0;
     const QModelIndex index = form_->GamesModel->IndexOfItem(item);
     if (index.isValid())
         form_->GamesIconsListView->viewport()->update(form_->GamesIconsListView->visualRect(index));
@@ -594,10 +600,12 @@ void TMainMediaTools::ApplyThumbnailSettings(const ThumbnailSettings &settings, 
         const std::vector<quint8> states = thumbState_;
         const std::vector<QString> keys = thumbKey_;
         const std::vector<QString> files = thumbFile_;
+        const std::vector<quint8> fromParent = thumbFromParent_;
         ResetThumbnailStates();
         thumbState_ = states;
         thumbKey_ = keys;
         thumbFile_ = files;
+        thumbFromParent_ = fromParent;
     }
     form_->GamesIconsListView->viewport()->update();
     if (form_->SelectedGameItem())

@@ -73,6 +73,7 @@ private:
     std::vector<quint8> thumbState_;
     std::vector<QString> thumbKey_;
     std::vector<QString> thumbFile_;         // the file of a loaded thumbnail of its own
+    std::vector<quint8> thumbFromParent_;    // 1: that file is the parent's snapshot
 
     bool inThumbnails_ = false;
     ThumbnailOverlaySettings overlays_;

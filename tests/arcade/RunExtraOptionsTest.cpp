@@ -36,12 +36,15 @@ TEST(RunExtraOptions, DefaultsFromTheOptionChain)
 {
     QTemporaryDir dir;
     Write(dir.filePath("mame.ini"), "# comment\ninput_directory          $HOME/inp\nstate_directory   \n"
-                                    "autosave                 1\nexit_after_playback      0\n");
+                                    "autosave                 1\nexit_after_playback      0\n"
+                                    "memcard_directory        $HOME/.mame/memcard\n");
     Write(dir.filePath("ini/source/pacman.ini"), "autosave 0\nrecord_timecode 1\ninput_directory /elsewhere\n");
     const RunExtraDefaults d = ReadRunExtraDefaults({dir.filePath("mame.ini"), dir.filePath("ini/missing.ini"),
                                                      dir.filePath("ini/source/pacman.ini")});
     EXPECT_EQ(d.inputFolder, "$HOME/inp") << "folders come from the main file only";
     EXPECT_EQ(d.stateFolder, "sta") << "an empty value keeps the default";
+    EXPECT_EQ(d.memcardFolder, "$HOME/.mame/memcard") << "the memory cards are where MAME writes them";
+    EXPECT_EQ(d.snapshotFolder, "snap");
     EXPECT_TRUE(d.mainHasAutosave);
     EXPECT_FALSE(d.autosave) << "a later file overrides the box";
     EXPECT_TRUE(d.autosaveBaseline) << "the baseline stays the main file's";

@@ -13,6 +13,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 QByteArray ReadOrMissing(const QString &path)
@@ -167,52 +169,99 @@ TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
     EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.path(), 0, -60), 2) << "with no age limit: the open one and the fresh one";
 }
 
-// A killed copy or move leaves hidden ".zvcopy-" files and folders beside its targets: they go
-// once nothing has touched them for a while, whatever their depth asked for, never through a
-// link, and a copy still being written stays.
-TEST(AtomicFileWriter, LeftoverCopiesAreRemoved)
+// A killed copy or move leaves hidden ".zvcopy-" files and folders beside its targets. Only the
+// partials a process of the program recorded go, once that process has ended: a file or folder
+// of the user's that carries the prefix stays, however old and at whatever depth, and so does
+// the partial of a copy still running in this process or in another one. A link inside a
+// partial folder is removed as a link.
+TEST(AtomicFileWriter, LeftoverCopiesAreOnlyThoseOfEndedCopies)
 {
-    QTemporaryDir dir;
-    QTemporaryDir elsewhere;
+    QTemporaryDir program, dest, elsewhere;
+    ProgramFolderScope scope(program.path() + "/");
     const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
-    auto put = [](const QString &path, bool aged, const QDateTime &when) {
+    const auto put = [&](const QString &relative) {
+        const QString path = dest.filePath(relative);
         QDir().mkpath(QFileInfo(path).path());
-        WriteFile(path, "partial");
-        if (aged) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
-        }
+        WriteFile(path, "mine");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
     };
-    struct Case {
-        const char *path;
-        bool aged;
-        bool removed;
-    } cases[] = {
-        {"MAME/.zvcopy-a1B2c3", true, true},                     // a file cut short
-        {"MAME/chd_files/.zvcopy-Xy12Zz", true, true},
-        {"Atari 400-800-XL/flop/.zvcopy-q9w8e7", true, true},
-        {"MAME/.zvcopy-kinst/kinst.chd", true, true},            // a folder set cut short, whole
-        {"MAME/.zvcopy-Rr00Tt", false, false},                    // a copy that may still run
-        {"MAME/puckman.zip", true, false},
-        {"MAME/.zvcopy-", true, false},                           // nothing after the prefix
-        {"a/b/c/d/.zvcopy-deep01", true, false},                  // below the depth asked
-    };
-    for (const Case &c : cases)
-        put(dir.filePath(QString::fromLatin1(c.path)), c.aged, old);
-    // A folder whose newest file is fresh is still being written.
-    put(dir.filePath("MAME/.zvcopy-sf2/old.bin"), true, old);
-    put(dir.filePath("MAME/.zvcopy-sf2/new.bin"), false, old);
-    put(elsewhere.filePath(".zvcopy-keep01"), true, old);
-    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("MAME/linked")));
-    // A folder's own time is that of its last entry made or renamed.
-    const struct timespec times[2] = {{old.toSecsSinceEpoch(), 0}, {old.toSecsSinceEpoch(), 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(dir.filePath("MAME/.zvcopy-kinst")).constData(), times, 0), 0);
+    const char *const users[] = {".zvcopy-notes", ".zvcopy-backup/list.txt", "a/b/c/.zvcopy-old", "MAME/.zvcopy-a1B2c3"};
+    for (const char *file : users)
+        put(QString::fromLatin1(file));
+    WriteFile(elsewhere.filePath("keep.bin"), "target of a link");
+    QDir().mkpath(dest.filePath("MAME"));
 
-    EXPECT_EQ(RemoveLeftoverCopies(dir.path(), 3), 4);
-    for (const Case &c : cases)
-        EXPECT_EQ(QFileInfo::exists(dir.filePath(QString::fromLatin1(c.path))), !c.removed) << c.path;
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("MAME/.zvcopy-kinst")));
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath("MAME/.zvcopy-sf2/old.bin")));
-    EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath(".zvcopy-keep01"))) << "a link to a folder is not entered";
+    // A process whose copy was killed: a file and a folder set cut short, never tidied up.
+    const pid_t killed = fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        QString file, folder;
+        const int fd = CreatePartialCopyFile(dest.filePath("MAME"), file);
+        const bool ok = fd >= 0 && write(fd, "part", 4) == 4 && CreatePartialCopyFolder(dest.filePath("MAME"), folder) == 0
+            && symlink(QFile::encodeName(elsewhere.path()).constData(), QFile::encodeName(folder + "/linked").constData()) == 0;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    // A process whose copy still runs: it made its partial and waits.
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t running = fork();
+    ASSERT_GE(running, 0);
+    if (running == 0) {
+        close(ready[0]);
+        close(release[1]);
+        QString file;
+        const int fd = CreatePartialCopyFile(dest.filePath("MAME"), file);
+        const QByteArray name = QFile::encodeName(file);
+        (void)!write(ready[1], name.constData(), size_t(name.size()));
+        close(ready[1]);
+        char c;
+        (void)!read(release[0], &c, 1);
+        _exit(fd >= 0 ? 0 : 1);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char buffer[4096];
+    const ssize_t n = read(ready[0], buffer, sizeof buffer);
+    ASSERT_GT(n, 0);
+    const QString othersPartial = QFile::decodeName(QByteArray(buffer, int(n)));
+    close(ready[0]);
+
+    // This process's own copy in progress: its partial is on the list before it exists.
+    QString own;
+    const int fd = CreatePartialCopyFile(dest.filePath("MAME"), own);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const QString ownList = program.filePath("partial_copies/" + PartialCopyOwnerTag(getpid()) + ".lst");
+    EXPECT_EQ(ReadOrMissing(ownList), own.toUtf8() + "\n");
+    const QStringList lists = QDir(program.filePath("partial_copies")).entryList({"*.lst"}, QDir::Files);
+    EXPECT_EQ(lists.size(), 3) << "one list for each process that made partials";
+
+    const auto partials = [&] {
+        return QDir(dest.filePath("MAME")).entryList({".zvcopy-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    EXPECT_EQ(partials().size(), 5);
+    EXPECT_EQ(RemoveLeftoverCopies(), 2) << "the killed copy's file and folder";
+    for (const char *file : users)
+        EXPECT_TRUE(QFileInfo::exists(dest.filePath(QString::fromLatin1(file)))) << file;
+    EXPECT_TRUE(QFileInfo::exists(othersPartial)) << "another instance's copy still runs";
+    EXPECT_TRUE(QFileInfo::exists(own)) << "this process's copy still runs";
+    EXPECT_EQ(ReadOrMissing(elsewhere.filePath("keep.bin")), "target of a link") << "a link is not followed";
+    EXPECT_EQ(partials().size(), 3);
+
+    // The other copy ends by a kill: its partial goes with the next tidying up.
+    close(release[1]);
+    ASSERT_EQ(waitpid(running, &status, 0), running);
+    EXPECT_EQ(RemoveLeftoverCopies(), 1);
+    EXPECT_FALSE(QFileInfo::exists(othersPartial));
+    EXPECT_TRUE(QFileInfo::exists(own));
+    EXPECT_EQ(QDir(program.filePath("partial_copies")).entryList({"*.lst"}, QDir::Files).size(), 1) << "only this process's list";
+    ForgetPartialCopy(own);
+    EXPECT_TRUE(QDir(program.filePath("partial_copies")).entryList({"*.lst"}, QDir::Files).isEmpty());
 }

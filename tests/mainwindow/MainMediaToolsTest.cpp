@@ -427,6 +427,89 @@ TEST_F(MediaWindow, RenameAndDeleteStayOfferedWhileThePictureShowsPastItsLastIma
     EXPECT_FALSE(offered()) << "galaga has no picture";
 }
 
+// A clone without a picture of its own shows its parent's; the picture commands on it name the
+// file as the parent's and delete or rename it only after a Yes of its own, while the game's
+// own picture needs no more than the delete window.
+TEST_F(MediaWindow, AParentsPictureShownForACloneGoesOnlyAfterItsOwnYes)
+{
+    auto list = std::make_shared<GamesListData>(*form->Games);
+    TEasyGameInfo clone;
+    clone.SetName = QStringLiteral("pacmanf");
+    clone.Title = QStringLiteral("Pac-Man (speedup hack)");
+    clone.CloneOf = QStringLiteral("pacman");
+    clone.ArcadeSystem = 1;
+    list->Items.push_back(clone);
+    form->Games = list;
+    form->GamesModel->SetGames(list);
+    form->ShowVisibleGames({0, 1, 2});
+    const QString picture = root + "mame/snap/pacman.png";
+
+    // Accepts the delete or rename window, answers the message boxes in turn.
+    struct Answering {
+        QList<int> answers;
+        QStringList texts;
+        int windows = 0;
+        QTimer timer;
+        explicit Answering(QList<int> a) : answers(std::move(a))
+        {
+            QObject::connect(&timer, &QTimer::timeout, [this] {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (auto *box = qobject_cast<TFormMessageBox *>(modal)) {
+                    texts << box->LabelMessageW->toPlainText();
+                    box->done(answers.isEmpty() ? MessageResultNo : answers.takeFirst());
+                } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+                    ++windows;
+                    dialog->accept();
+                }
+            });
+            timer.start(20);
+        }
+    };
+
+    // The image panel.
+    ShowImagesNow();
+    Select(2);
+    TImagePanelsArea *area = form->Images->Area;
+    ASSERT_TRUE(area->Panels[1]->HasPicture()) << "the parent's picture is shown";
+    QAction *remove = form->ActionByName("PopupDeleteCurrentImage");
+    QAction *rename = form->ActionByName("PopupRenameCurrentImage");
+    ASSERT_TRUE(remove && rename);
+    for (QAction *command : {remove, rename}) {
+        Answering no({MessageResultNo});
+        command->trigger();
+        EXPECT_EQ(no.windows, 1);
+        ASSERT_EQ(no.texts.size(), 1) << command->text().toStdString();
+        EXPECT_TRUE(no.texts[0].contains(QDir::toNativeSeparators(picture) + "  [needed by pacman and its clones]"))
+            << no.texts[0].toStdString();
+        EXPECT_TRUE(QFile::exists(picture)) << command->text().toStdString();
+    }
+
+    // The thumbnail of the clone.
+    form->ButtonViewModeDetailsClick(ViewModes::Thumbnails);
+    Select(2);
+    auto thumbnailShown = [&](int item) {
+        return !form->MediaTools->Thumbnail(form->GamesModel->IndexOfItem(item), QSize(136, 151)).Image.isNull();
+    };
+    WaitFor([&] { return thumbnailShown(2); });
+    ASSERT_TRUE(thumbnailShown(2));
+    QAction *removeSnapshot = form->ActionByName("PopupThumbDeleteSelectedGameSnapshot");
+    ASSERT_NE(removeSnapshot, nullptr);
+    {
+        Answering no({MessageResultNo});
+        removeSnapshot->trigger();
+        EXPECT_EQ(no.windows, 1);
+        ASSERT_EQ(no.texts.size(), 1);
+        EXPECT_TRUE(no.texts[0].contains("[needed by pacman and its clones]"));
+        EXPECT_TRUE(QFile::exists(picture)) << "No keeps the parent's snapshot";
+    }
+    {
+        Answering yes({MessageResultYes});
+        removeSnapshot->trigger();
+        EXPECT_EQ(yes.texts.size(), 1);
+        EXPECT_FALSE(QFile::exists(picture)) << "an explicit Yes deletes it";
+    }
+}
+
 // Each resampler of the menu draws the stretched picture its own way.
 TEST_F(MediaWindow, EachResamplerDrawsItsOwnPicture)
 {

@@ -1,6 +1,8 @@
 #include "catalogue/GamesListItems.h"
 #include "core/ArcadeSystems.h"
 #include "core/IniFile.h"
+#include "core/LeftoverTemporaryFiles.h"
+#include "core/SimpleThread.h"
 #include "ui/gamefiles/uCopyMoveGameFiles.h"
 #include "ui/gamefiles/uDeleteGameFiles.h"
 
@@ -310,10 +312,12 @@ TEST(GameFileTools, FilesOtherGamesNeedGoOnlyAfterTheirOwnYes)
 }
 
 // The progress window: a finished run fills its bar, a move counts as a change (files left the
-// ROM folders) and a copy or move first clears partial copies an earlier run left behind.
+// ROM folders), and a copy leaves no partial copy of its own while a hidden ".zvcopy-" file the
+// program did not make stays where it is.
 TEST(GameFileTools, RunFinishesTheBarAndTidiesTheDestination)
 {
     QTemporaryDir dir;
+    ProgramFolderScope scope(dir.filePath("program/"));
     const QString zip = dir.filePath("roms/pacman.zip");
     QDir().mkpath(dir.filePath("roms"));
     WriteFile(zip, "zip");
@@ -331,7 +335,12 @@ TEST(GameFileTools, RunFinishesTheBarAndTidiesTheDestination)
     EXPECT_EQ(copy.LabelResult->text(), "Operation finished! No errors. ");
     EXPECT_EQ(copy.Progress->value(), 100) << "one file done is the whole run";
     EXPECT_EQ(ReadFile(dir.filePath("out/MAME/pacman.zip")), "zip");
-    EXPECT_FALSE(QFile::exists(leftover)) << "the killed run's partial copy is gone";
+    ASSERT_TRUE(WaitForSimpleThreads(10000));
+    EXPECT_TRUE(QFile::exists(leftover)) << "a file the program did not record as its own partial copy stays";
+    EXPECT_EQ(QDir(dir.filePath("out/MAME")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{".zvcopy-Ab12Cd", "pacman.zip"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("program/partial_copies/") + PartialCopyOwnerTag(QCoreApplication::applicationPid()) + ".lst"))
+        << "the finished copy's partial left the list";
     EXPECT_EQ(copy.ChangeFlag(), 0);
 
     TFormCopyMoveGameFiles move(GameFilesOperation::Move, "Move", {Job(zip)}, dir.filePath("moved"), false, true);

@@ -134,6 +134,36 @@ TEST(RunExtraWindow, PlaybackRecordAndTheFileManager)
 
 // A rename shows the new name in the page's name box and keeps it for the next choice; while a
 // name is edited the window cannot be closed, confirmed or aborted.
+// The memory-card page lists the cards where MAME's option file puts them (Debian's MAME:
+// "$HOME/.mame/memcard"), not in a "memcard" folder beside the executable.
+TEST(RunExtraWindow, MemoryCardsComeFromTheOptionFile)
+{
+    QTemporaryDir dir;
+    WriteSample(dir.filePath("mame/mame"), "#!/bin/sh\n");
+    WriteSample(dir.filePath("etc/mame.ini"), "memcard_directory        $ZV_TEST_CARDS_HOME/.mame/memcard\n");
+    WriteSample(dir.filePath("home/.mame/memcard/mslug.neo"));
+    WriteSample(dir.filePath("mame/memcard/mslug.neo"));   // a folder MAME does not write to
+    WriteSample(dir.filePath("games/mame_memcard_support.ini"), "[neogeo]\nneo\nmemcard\n");
+    qputenv("ZV_TEST_CARDS_HOME", dir.filePath("home").toUtf8());
+    RunExtraRequest request;
+    request.executable = dir.filePath("mame/mame");
+    request.optionFiles = {dir.filePath("etc/mame.ini")};
+    request.game.SetName = "mslug";
+    request.game.Title = "Metal Slug - Super Vehicle-001";
+    request.memcardSupportFile = dir.filePath("games/mame_memcard_support.ini");
+    request.memcardSection = "neogeo";
+    request.mameVersion = 251;
+    TFormArcadeRunGameExtraMAME window(request);
+    ASSERT_TRUE(window.PageButtons[2]->isEnabled());
+    window.Enabled_InsertMemoryCard->setChecked(true);
+    window.ShowPage(2);
+    ASSERT_EQ(window.MemoryCardListView->topLevelItemCount(), 1);
+    window.MemoryCardListView->setCurrentItem(window.MemoryCardListView->topLevelItem(0));
+    window.AssignMemoryCardToSlot(0);
+    EXPECT_EQ(window.SlotBoxes[0]->text(), dir.filePath("home/.mame/memcard/mslug.neo"));
+    qunsetenv("ZV_TEST_CARDS_HOME");
+}
+
 TEST(RunExtraWindow, RenamingShowsTheNewNameAndHoldsTheWindow)
 {
     QTemporaryDir dir;

@@ -81,6 +81,7 @@ private:
             SearchImage(BuildImageBaseName(g.Parent, q_.ImageNumber, QString(), 0), pass);
             if (!result_.Found && pass == 0 && q_.Category == SnapshotCategory)
                 SearchImage(BuildImageBaseName(g.Parent, q_.ImageNumber, QString(), 1), 0);
+            result_.FromParent = result_.Found;
         }
     }
 

@@ -73,6 +73,7 @@ struct PreviewQuery {
 struct PreviewLocation {
     bool Found = false;
     bool FromArchive = false;
+    bool FromParent = false;                        // the parent's picture, shown for a clone without one
     QString FileName;                               // the file's full path, or the entry's name
     std::shared_ptr<const ImageZipIndex> Archive;   // the archive the entry is read from
     // One text per picture, to tell whether a panel already shows it.

@@ -84,6 +84,7 @@ ThumbnailResult RenderThumbnail(const ThumbnailRequest &request, PictureCache &c
     result.Found = true;
     result.FileName = where.FileName;
     result.FromArchive = where.Archive != nullptr;
+    result.FromParent = where.FromParent;
     result.Key = ThumbnailCacheKey(where, request.Cell, request.KeepProportions);
     const PictureStamp stamp = PictureStampOf(where);
     if (std::optional<QImage> cached = cache.Find(result.Key, stamp)) {

@@ -43,6 +43,7 @@ struct ThumbnailResult {
     QImage Image;                  // RGB32, already scaled; null when nothing could be read
     QString FileName;              // the picture's file, or its entry's name in an archive
     bool FromArchive = false;      // read out of an archive: there is no file of its own to delete
+    bool FromParent = false;       // the parent's snapshot, which the parent and its clones use
 };
 
 // The cache key of a thumbnail of one picture for one cell.

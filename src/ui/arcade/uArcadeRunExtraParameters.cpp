@@ -261,11 +261,21 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
         connect(clear, &QPushButton::clicked, box, &QLineEdit::clear);
         connect(last, &QPushButton::clicked, box, [box] { box->setText(box->toolTip()); });
         connect(select, &QPushButton::clicked, this, [this, box, slot] {
+            // A card's extension may carry one more character ("neo", "neo1"): both are offered.
             QStringList patterns;
             for (const QString &e : cards_.extensions)
-                patterns << QStringLiteral("*.") + e + QLatin1Char('?');
+                patterns << QStringLiteral("*.") + e << QStringLiteral("*.") + e + QLatin1Char('?');
+            // MAME makes its memory-card folder with the first card: until then the picker
+            // opens in the nearest folder that exists.
+            QString start = memcardRoot_.isEmpty() ? QString() : QDir::cleanPath(memcardRoot_);
+            while (!start.isEmpty() && !QFileInfo(start).isDir()) {
+                const QString up = QFileInfo(start).absolutePath();
+                if (up == start)
+                    break;
+                start = up;
+            }
             const QString file = QFileDialog::getOpenFileName(
-                this, QStringLiteral("Select a memory card file for SLOT %1").arg(slot + 1), memcardRoot_,
+                this, QStringLiteral("Select a memory card file for SLOT %1").arg(slot + 1), start,
                 QStringLiteral("Memory Card Files (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(");;All Files (*)"));
             if (!file.isEmpty())
                 box->setText(file);

@@ -1,6 +1,7 @@
 #include "ui/gamefiles/uCopyMoveGameFiles.h"
 
 #include "core/LeftoverTemporaryFiles.h"
+#include "core/SimpleThread.h"
 #include "core/TextHelpers.h"
 #include "core/UserMessages.h"
 #include "ui/common/uMessageBox.h"
@@ -146,9 +147,10 @@ void TFormCopyMoveGameFiles::Run()
     if (running_ || finished_)
         return;
     running_ = true;
-    // Hidden partial copies that a killed copy or move left in the destination are of no use.
-    if (operation_ != GameFilesOperation::Delete && QDir::isAbsolutePath(destination_))
-        RemoveLeftoverCopies(destination_, 3);
+    // The partial copies a killed copy or move of this program left are of no use; those of
+    // copies still running stay. The files are removed on a worker.
+    if (operation_ != GameFilesOperation::Delete)
+        StartSimpleThread(0, [](int) { RemoveLeftoverCopies(); });
     qint64 remaining = 0;
     for (const GameFilesJob &job : jobs_)
         remaining += job.Size;

@@ -543,6 +543,7 @@ void TImagePanelsArea::ApplyResult(const PreviewResult &result)
         s.LastImageNumber = result.ImageNumber;
         s.NoImage = false;
         s.MissingShown = false;
+        s.FromParent = where.FromParent;   // the same file may be a clone's borrowed picture now
         if (!result.Unchanged) {
             s.FileName = where.FileName;
             s.FromArchive = where.FromArchive;
@@ -607,6 +608,7 @@ void TImagePanelsArea::ResetImagePanelState(int p)
     s.ShownArcadeSystem = -1;
     s.NoImage = true;
     s.FromArchive = false;
+    s.FromParent = false;
     s.Found = false;
     s.ImageType.clear();
 }

@@ -29,6 +29,7 @@ struct ImagePanelState {
     int LayoutConsoleCategory = -1;
     QString ImageType;
     bool FromArchive = false;
+    bool FromParent = false;       // the parent's picture, which the parent and its clones use
     bool Found = false;
     int LastImageNumber = 1;
 };
