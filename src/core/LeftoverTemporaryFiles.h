@@ -9,6 +9,10 @@
 // them. Returns how many were removed.
 int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds = 600);
 
+// The same for one file only: the temporary files that a write of that file cut short left
+// beside it (those of no other file).
+int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSeconds = 600);
+
 // The same for the checked copies (CopyFileChecked and the game-file tools): the hidden
 // ".zvcopy-" files and folders that a killed copy or move left beside its targets. A folder
 // counts as touched when anything inside it was; what was touched within minimumAgeSeconds is
