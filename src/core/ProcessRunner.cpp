@@ -342,8 +342,8 @@ void EndChildProcesses()
             continue;
         // The child's group holds what it started; the child itself may have left it.
         const qint64 group = process->processId();
-        SignalProcessGroup(group, SIGTERM);
-        process->terminate();
+        if (!SignalProcessGroup(group, SIGTERM))
+            process->terminate();
         QTimer::singleShot(2000, process.data(), [process, group] {
             if (ProcessGroupRuns(group))
                 SignalProcessGroup(group, SIGKILL);

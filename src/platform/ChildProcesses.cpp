@@ -237,6 +237,10 @@ bool IsOtherInstanceOfThisProgram(qint64 pid)
         return false;
     if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
         return false;
+    // The group watch of a running copy is a copy of the program too, but no copy of its own.
+    QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "zv-groupwatch")
+        return false;
     const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
     return !exe.isEmpty() && exe == QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
 }
