@@ -455,9 +455,15 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
         host.Pause(20);
         run(mount, false);
     }
-    // An emulator that reads settings prepared for this game ends with the program: the next
-    // start puts the user's own settings back, which must not happen under a running emulator.
-    command.EndWithProgram = prepared.Prepared;
+    // An emulator that reads settings prepared for this game ends with the program, with all it
+    // started (a launcher script's emulator): the next start puts the user's own settings back,
+    // which must not happen under a running emulator. For the same reason they go back after the
+    // run only once no process of it is left, and the journal names the run's process group.
+    if (prepared.Prepared) {
+        command.EndWithProgram = true;
+        command.WaitForItsGroup = true;
+        command.Started = [&prepared](qint64 group) { RecordRunningGroup(prepared, group, nullptr); };
+    }
     const int code = run(command, true);
     if (mountMode)
         run(unmount, false);

@@ -2,6 +2,8 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
+#include "core/FileServices.h"
+#include "core/LeftoverTemporaryFiles.h"
 #include "core/uCommonCustom.h"
 #include "conscomp/SystemSettings.h"
 #include "platform/ChildProcesses.h"
@@ -130,8 +132,11 @@ QString LineBreakRefused(const QString &value)
            + QStringLiteral("\" holds a line break, which a line of the file cannot hold.");
 }
 
-// The journal: which program wrote it, the file, and each entry with its original line (base64,
-// so any byte and any line end survive) or none for an entry the preparation added.
+// The journal: which program wrote it, the file, each entry with its original line (base64, so
+// any byte and any line end survive) or none for an entry the preparation added, the last line
+// that got a line end, and the process group of the run once it started.
+constexpr int JournalVersion = 2;
+
 QByteArray JournalText(const PreparedEntries &before)
 {
     QJsonArray lines;
@@ -140,33 +145,109 @@ QByteArray JournalText(const PreparedEntries &before)
         line.insert(QStringLiteral("line"), e.second ? QJsonValue(QString::fromLatin1(e.second->toBase64())) : QJsonValue());
         lines.append(line);
     }
-    const QJsonObject journal{{QStringLiteral("program"), qint64(QCoreApplication::applicationPid())},
-                              {QStringLiteral("file"), QFileInfo(before.FileName).fileName()},
-                              {QStringLiteral("lines"), lines}};
+    QJsonObject journal{{QStringLiteral("version"), JournalVersion},
+                        {QStringLiteral("program"), qint64(QCoreApplication::applicationPid())},
+                        {QStringLiteral("file"), QFileInfo(before.FileName).fileName()},
+                        {QStringLiteral("lines"), lines}};
+    if (before.OpenLastLine)
+        journal.insert(QStringLiteral("openEnd"), QString::fromLatin1(before.OpenLastLine->toBase64()));
+    if (before.Group > 0) {
+        journal.insert(QStringLiteral("group"), before.Group);
+        journal.insert(QStringLiteral("boot"), before.Boot);
+    }
     return QJsonDocument(journal).toJson();
 }
 
-bool ReadJournal(const QString &journalFile, const QString &settingsFile, PreparedEntries &before, qint64 &program)
+// A whole number of the journal (JSON keeps numbers as doubles), or -1.
+qint64 JournalNumber(const QJsonValue &value) { return value.isDouble() ? value.toInteger(-1) : -1; }
+
+std::optional<QByteArray> JournalBytes(const QJsonValue &value)
 {
+    if (!value.isString())
+        return std::nullopt;
+    const QByteArray text = value.toString().toLatin1();
+    if (text.size() != value.toString().size())
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
+// The entry names FindEntry knows, and nothing else.
+bool IsJournalEntry(const QString &entry)
+{
+    if (entry.contains(QLatin1Char('\r')))
+        return false;
+    if (entry.startsWith(QLatin1String("drive:"))) {
+        bool number = false;
+        const int drive = entry.mid(6).toInt(&number);
+        return number && drive >= 1 && drive <= 11 && QString::number(drive) == entry.mid(6);
+    }
+    if (entry.startsWith(QLatin1String("section:")))
+        return entry.size() > 8 && !entry.contains(QLatin1Char('\n'));
+    return entry.count(QLatin1Char('\n')) == 1 && !entry.startsWith(QLatin1Char('\n')) && !entry.endsWith(QLatin1Char('\n'));
+}
+
+// Reads a journal whole; false, with what is wrong in *problem, when it is damaged or was not
+// written by this program for this file.
+bool ReadJournal(const QString &journalFile, const QString &settingsFile, PreparedEntries &before, qint64 &program, QString *problem)
+{
+    const auto refuse = [problem](const QString &why) {
+        *problem = why;
+        return false;
+    };
     QFile file(journalFile);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QJsonObject journal = QJsonDocument::fromJson(file.readAll()).object();
-    if (!journal.value(QStringLiteral("lines")).isArray())
-        return false;
-    before = {};
-    before.FileName = settingsFile;
-    program = journal.value(QStringLiteral("program")).toInteger();
+        return refuse(QStringLiteral("it cannot be read: ") + file.errorString());
+    QJsonParseError parsed{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parsed);
+    if (parsed.error != QJsonParseError::NoError || !document.isObject())
+        return refuse(QStringLiteral("it is not a journal of this program"));
+    const QJsonObject journal = document.object();
+    const QJsonValue version = journal.value(QStringLiteral("version"));
+    if (!version.isUndefined() && JournalNumber(version) != JournalVersion)
+        return refuse(QStringLiteral("it is of an unknown version"));
+    program = JournalNumber(journal.value(QStringLiteral("program")));
+    if (program < 1 || !journal.value(QStringLiteral("lines")).isArray() || !journal.value(QStringLiteral("file")).isString())
+        return refuse(QStringLiteral("it is damaged"));
+    const QString named = journal.value(QStringLiteral("file")).toString();
+    if (named != QFileInfo(settingsFile).fileName())
+        return refuse(QStringLiteral("it was written for another file (\"") + named + QStringLiteral("\")"));
+    PreparedEntries read;
+    read.FileName = settingsFile;
+    read.LinesWithoutEnds = version.isUndefined();
     for (const QJsonValue &v : journal.value(QStringLiteral("lines")).toArray()) {
         const QJsonObject line = v.toObject();
-        const QString entry = line.value(QStringLiteral("entry")).toString();
-        if (entry.isEmpty())
-            return false;
+        const QJsonValue entry = line.value(QStringLiteral("entry"));
         const QJsonValue text = line.value(QStringLiteral("line"));
-        before.Lines.append({entry, text.isString() ? std::optional<QByteArray>(QByteArray::fromBase64(text.toString().toLatin1()))
-                                                    : std::nullopt});
+        if (!v.isObject() || !entry.isString() || !IsJournalEntry(entry.toString()))
+            return refuse(QStringLiteral("an entry is damaged"));
+        if (text.isNull()) {
+            read.Lines.append({entry.toString(), std::nullopt});
+            continue;
+        }
+        const std::optional<QByteArray> original = JournalBytes(text);
+        if (!original || original->contains('\0'))
+            return refuse(QStringLiteral("the line of the entry \"") + entry.toString().replace(QLatin1Char('\n'), QLatin1Char('/'))
+                          + QStringLiteral("\" is damaged"));
+        read.Lines.append({entry.toString(), *original});
     }
-    before.Prepared = true;
+    const QJsonValue openEnd = journal.value(QStringLiteral("openEnd"));
+    if (!openEnd.isUndefined()) {
+        read.OpenLastLine = JournalBytes(openEnd);
+        if (!read.OpenLastLine || read.OpenLastLine->contains('\n'))
+            return refuse(QStringLiteral("it is damaged"));
+    }
+    const QJsonValue group = journal.value(QStringLiteral("group"));
+    if (!group.isUndefined()) {
+        read.Group = JournalNumber(group);
+        if (read.Group < 2 || !journal.value(QStringLiteral("boot")).isString())
+            return refuse(QStringLiteral("it is damaged"));
+        read.Boot = journal.value(QStringLiteral("boot")).toString();
+    }
+    read.Prepared = true;
+    before = read;
     return true;
 }
 
@@ -192,7 +273,28 @@ void Record(PreparedEntries &before, const SettingsFileLines &file, const QStrin
         if (e.first == entry)
             return;
     const int line = FindEntry(file, entry);
-    before.Lines.append({entry, line < 0 ? std::nullopt : std::optional<QByteArray>(WithoutEol(file.Line(line)))});
+    before.Lines.append({entry, line < 0 ? std::nullopt : std::optional<QByteArray>(file.Line(line))});
+}
+
+// After the preparation: only the lines it changed are put back, byte for byte; an entry whose
+// line it left as it was is not recorded. A last line without a line end that got one (to add
+// lines after it) is recorded too.
+void KeepChangedEntries(PreparedEntries &before, const SettingsFileLines &file, const QByteArray &lastLineBefore)
+{
+    for (qsizetype i = before.Lines.size() - 1; i >= 0; --i) {
+        const auto &e = before.Lines.at(i);
+        if (e.second && file.Line(FindEntry(file, e.first)) == *e.second)
+            before.Lines.removeAt(i);
+    }
+    if (!lastLineBefore.isEmpty() && !lastLineBefore.endsWith('\n') && file.Text().endsWith('\n'))
+        before.OpenLastLine = lastLineBefore;
+}
+
+QByteArray LastLineOf(const SettingsFileLines &file) { return file.Count() > 0 ? file.Line(file.Count() - 1) : QByteArray(); }
+
+QString ReadOnlyRefused()
+{
+    return QStringLiteral("the file is read-only (its owner has no write permission), so it is left as it is.");
 }
 
 } // namespace
@@ -371,6 +473,21 @@ void SettingsFileLines::ReplaceLine(int line, const QByteArray &text)
     changed_ = true;
 }
 
+void SettingsFileLines::PutBackLine(int line, const QByteArray &bytes)
+{
+    if (line < 0 || line >= int(lines_.size()))
+        return;
+    QByteArray text = bytes;
+    if (!text.endsWith('\n') && line + 1 < int(lines_.size())) {
+        const QByteArray now = lines_.at(line);
+        text += now.endsWith("\r\n") ? QByteArray("\r\n") : now.endsWith('\n') ? QByteArray("\n") : eol_;
+    }
+    if (lines_.at(line) == text)
+        return;
+    lines_[line] = text;
+    changed_ = true;
+}
+
 void SettingsFileLines::InsertLine(int before, const QByteArray &text)
 {
     before = qBound(0, before, int(lines_.size()));
@@ -447,6 +564,11 @@ bool WriteWinApeSettings(const QString &emulatorPath, const QString &cartridge, 
             *error = QStringLiteral("not found");
         return false;
     }
+    if (IsReadOnlyFileW(settingsFile)) {
+        if (error)
+            *error = ReadOnlyRefused();
+        return false;
+    }
     for (const QString &value : {cartridge, tape, drive0, drive1})
         if (HoldsLineBreak(value)) {
             if (error)
@@ -462,6 +584,7 @@ bool WriteWinApeSettings(const QString &emulatorPath, const QString &cartridge, 
     }
     before = {};
     before.FileName = file.FileName();
+    const QByteArray lastLine = LastLineOf(file);
     const QList<QPair<QString, QString>> entries = {{QStringLiteral("ROMS\nCartridge"), cartridge},
                                                     {QStringLiteral("Tape\nFile Name"), tape},
                                                     {QStringLiteral("Drives\nDrive(0)"), drive0},
@@ -472,6 +595,7 @@ bool WriteWinApeSettings(const QString &emulatorPath, const QString &cartridge, 
         Record(before, file, e.first);
         file.SetValue(e.first.section(QLatin1Char('\n'), 0, 0), e.first.section(QLatin1Char('\n'), 1), e.second);
     }
+    KeepChangedEntries(before, file, lastLine);
     if (!SavePrepared(file, before, error))
         return false;
     before.Prepared = true;
@@ -489,17 +613,28 @@ bool RestorePreparedEntries(const PreparedEntries &before, QString *error)
         QFile::remove(journal);
         return true;
     }
+    if (IsReadOnlyFileW(before.FileName)) {
+        if (error)
+            *error = ReadOnlyRefused();
+        return false;
+    }
     for (qsizetype i = before.Lines.size() - 1; i >= 0; --i) {
         const auto &e = before.Lines.at(i);
         const int line = FindEntry(file, e.first);
         if (e.second) {
-            if (line >= 0)
+            if (line >= 0 && before.LinesWithoutEnds)
                 file.ReplaceLine(line, *e.second);
+            else if (line >= 0)
+                file.PutBackLine(line, *e.second);
         } else if (line >= 0 && (!e.first.startsWith(QLatin1String("section:")) || SectionIsEmpty(file, line))) {
             // A heading goes only when the emulator put nothing of its own under it meanwhile.
             file.RemoveLine(line);
         }
     }
+    // The last line gets back the open end it had, when it is still the same line.
+    const QByteArray last = LastLineOf(file);
+    if (before.OpenLastLine && last.endsWith('\n') && WithoutEol(last) == WithoutEol(*before.OpenLastLine))
+        file.PutBackLine(file.Count() - 1, *before.OpenLastLine);
     if (!file.Save(error))
         return false;
     QFile::remove(journal);
@@ -508,21 +643,45 @@ bool RestorePreparedEntries(const PreparedEntries &before, QString *error)
 
 QString RestoreJournalFile(const QString &settingsFile) { return settingsFile + QStringLiteral(".zvrestore"); }
 
+bool RecordRunningGroup(PreparedEntries &before, qint64 group, QString *error)
+{
+    if (!before.Prepared || group < 2)
+        return true;
+    before.Group = group;
+    before.Boot = SystemBootId();
+    const QString journal = RestoreJournalFile(before.FileName);
+    return !QFileInfo::exists(journal) || WriteFileAtomically(journal, JournalText(before), error);
+}
+
 bool FinishPendingRestore(const QString &settingsFile, QString *error)
 {
     const QString journal = RestoreJournalFile(settingsFile);
+    // What a kill during a write of the file or of its journal left: only this program writes
+    // these names, and a minute is far longer than any such write takes.
+    RemoveLeftoverTemporaryFilesOf(settingsFile, 60);
+    RemoveLeftoverTemporaryFilesOf(journal, 60);
     if (!QFileInfo::exists(journal))
         return true;
     PreparedEntries before;
     qint64 program = 0;
-    if (!ReadJournal(journal, settingsFile, before, program)) {
-        // Journals are written whole or not at all: one that cannot be read holds nothing to put back.
-        QFile::remove(journal);
-        return true;
+    QString problem;
+    if (!ReadJournal(journal, settingsFile, before, program, &problem)) {
+        // Nothing is put back from a journal that cannot be trusted, and it stays for the user.
+        if (error)
+            *error = QStringLiteral("the journal ") + QDir::toNativeSeparators(journal) + QStringLiteral(" cannot be used: ") + problem
+                     + QStringLiteral(". Nothing was changed; check the file's entries and remove the journal.");
+        return false;
     }
     if (IsOtherInstanceOfThisProgram(program)) {
         if (error)
             *error = QStringLiteral("another running copy of the program has prepared the file for its game.");
+        return false;
+    }
+    if (before.Group >= 2 && (before.Boot.isEmpty() || before.Boot == SystemBootId()) && ProcessGroupRuns(before.Group)) {
+        if (error)
+            *error = QStringLiteral("the emulator started with the file prepared for a game still runs (process group %1): "
+                                    "the entries go back once it has ended.")
+                         .arg(before.Group);
         return false;
     }
     return RestorePreparedEntries(before, error);
@@ -583,6 +742,11 @@ bool WriteAppleIIgsConfig(const QString &configFile, const QStringList &disks, P
             *error = QStringLiteral("not found");
         return false;
     }
+    if (IsReadOnlyFileW(configFile)) {
+        if (error)
+            *error = ReadOnlyRefused();
+        return false;
+    }
     for (const QString &disk : disks.mid(0, 11))
         if (HoldsLineBreak(disk)) {
             if (error)
@@ -598,6 +762,7 @@ bool WriteAppleIIgsConfig(const QString &configFile, const QStringList &disks, P
     }
     before = {};
     before.FileName = configFile;
+    const QByteArray lastLine = LastLineOf(file);
     int previous = -1;
     for (int n = 1; n <= qMin<int>(11, int(disks.size())); ++n) {
         const QString entry = QStringLiteral("drive:") + QString::number(n);
@@ -613,6 +778,7 @@ bool WriteAppleIIgsConfig(const QString &configFile, const QStringList &disks, P
         }
         previous = line;
     }
+    KeepChangedEntries(before, file, lastLine);
     if (!SavePrepared(file, before, error))
         return false;
     before.Prepared = true;

@@ -60,12 +60,15 @@ public:
     // The index of the line "key=value" in the section (names without case), or -1.
     int FindKey(const QString &section, const QString &key) const;
     QString Value(int line) const;
-    QByteArray Line(int line) const { return lines_.value(line); }
+    QByteArray Line(int line) const { return lines_.value(line); }   // with its line end
     int Count() const { return int(lines_.size()); }
     // Sets the key's value, adding the key at the end of its section (and the section at the end
     // of the file) when missing; returns the line index.
     int SetValue(const QString &section, const QString &key, const QString &value);
     void ReplaceLine(int line, const QByteArray &text);   // text without its line end
+    // Puts the line's bytes back as they were, line end included; a line without one that is no
+    // longer the last line keeps the line end it has now, so that it stays a line of its own.
+    void PutBackLine(int line, const QByteArray &bytes);
     void InsertLine(int before, const QByteArray &text);
     void RemoveLine(int line);
     bool Changed() const { return changed_; }
@@ -77,11 +80,19 @@ private:
     bool changed_ = false;
 };
 
-// The lines of a file as they were before a preparation changed them: per touched entry, its
-// original line, or none when the preparation added it.
+// The lines of a file as they were before a preparation changed them: per changed entry, its
+// original line with its line end, or none when the preparation added it.
 struct PreparedEntries {
     QString FileName;
     QList<QPair<QString, std::optional<QByteArray>>> Lines;   // entry name, original line
+    // The file's last line when it had no line end and the preparation gave it one (to add lines
+    // after it).
+    std::optional<QByteArray> OpenLastLine;
+    // The process group of the emulator run with the file prepared, and the system's boot then.
+    qint64 Group = 0;
+    QString Boot;
+    // Original lines recorded without their line ends (a journal of an earlier version).
+    bool LinesWithoutEnds = false;
     bool Prepared = false;
 };
 
@@ -90,9 +101,15 @@ struct PreparedEntries {
 // or the emulator killed) leaves it behind: the next start, or the next preparation of the file,
 // puts those lines back first, so the game's values are never taken for the user's own.
 QString RestoreJournalFile(const QString &settingsFile);
-// Puts back what a journal left beside the file holds and removes it. True when there was none or
-// the lines are back; false (the journal kept, the reason in *error) when the file cannot be
-// written or another running copy of the program has the file prepared for its game.
+// Notes in the journal the process group of the emulator started with the file prepared, so that
+// the lines are put back only once no process of that run is left.
+bool RecordRunningGroup(PreparedEntries &before, qint64 group, QString *error);
+// Puts back what a journal left beside the file holds and removes it; the temporary files that a
+// kill during a write of the file or of its journal left beside them go too. True when there was
+// no journal or the lines are back; false (the journal kept, the reason in *error) when the file
+// cannot be written, when another running copy of the program has the file prepared for its game,
+// when a process of the prepared run still runs, or when the journal is damaged or was not
+// written for this file (nothing is changed then).
 bool FinishPendingRestore(const QString &settingsFile, QString *error);
 // The files of the systems' emulators that a preparation changes (WinApe's settings, the Apple
 // IIGS configurations), for every emulator slot.
@@ -108,12 +125,13 @@ QString WinApeSettingsFile(const QString &emulatorPath);
 QString ReadWinApeCartridge(const QString &emulatorPath);
 // Writes "Cartridge", "File Name" (section "Tape"), "Drive(0)" and "Drive(1)" (section "Drives"),
 // recording the original lines in `before` and in the journal. False (nothing written) without
-// the file, for a value holding a line break (a line of its own in the file), or when the write
-// fails; the reason goes to *error.
+// the file ("not found"), for a read-only file, for a value holding a line break (a line of its
+// own in the file), or when the write fails; the reason goes to *error.
 bool WriteWinApeSettings(const QString &emulatorPath, const QString &cartridge, const QString &tape, const QString &drive0,
                          const QString &drive1, PreparedEntries &before, QString *error);
-// Puts back the lines recorded by WriteWinApeSettings and leaves every other line as it is now;
-// the journal goes once they are back.
+// Puts back, byte for byte, the lines recorded by WriteWinApeSettings (or WriteAppleIIgsConfig)
+// and leaves every other line as it is now; the journal goes once they are back. A read-only file
+// is not rewritten (false, the journal kept).
 bool RestorePreparedEntries(const PreparedEntries &before, QString *error);
 
 // Apple IIGS emulators (KEGS, GSport, GSplus): "config.kegs" in the emulator's folder when it
@@ -122,5 +140,6 @@ QString AppleIIgsConfigFile(const QString &emulatorPath);
 // The index of drive n's line ("s7d<n> = ...", n 1..11) or -1.
 int FindAppleIIgsDriveLine(const SettingsFileLines &file, int drive);
 // Writes the disks (the first 11) as drives 1.. of slot 7, recording the original lines (and
-// journal) as WriteWinApeSettings does; a disk path with a line break is refused.
+// journal) as WriteWinApeSettings does; a disk path with a line break and a read-only file are
+// refused.
 bool WriteAppleIIgsConfig(const QString &configFile, const QStringList &disks, PreparedEntries &before, QString *error);

@@ -35,6 +35,25 @@ int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimu
     return removed;
 }
 
+int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSeconds)
+{
+    const QFileInfo target(fileName);
+    if (target.fileName().isEmpty())
+        return 0;
+    const QRegularExpression temporaryName(QStringLiteral("^\\.") + QRegularExpression::escape(target.fileName())
+                                           + QStringLiteral("\\.tmp[0-9a-z]{1,7}$"));
+    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-minimumAgeSeconds);
+    int removed = 0;
+    const QDir dir(target.absolutePath());
+    const QString prefix = QLatin1Char('.') + target.fileName() + QStringLiteral(".tmp");
+    for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (file.fileName().startsWith(prefix) && temporaryName.match(file.fileName()).hasMatch()
+            && file.lastModified().toUTC() < oldest && QFile::remove(file.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
+
 namespace {
 
 const QString PartialCopyPrefix = QStringLiteral(".zvcopy-");

@@ -9,6 +9,10 @@
 // them. Returns how many were removed.
 int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds = 600);
 
+// The same for one file only: the temporary files that a write of that file cut short left
+// beside it (those of no other file).
+int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSeconds = 600);
+
 // The partial copies of the checked copies (CopyFileChecked and the game-file tools): hidden
 // ".zvcopy-" files and folders beside their targets. Each one is written, durably, into a list
 // of the process that makes it (in the "partial_copies" folder of the program folder) before it

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace {
@@ -33,6 +34,30 @@ QList<QPointer<QProcess>> &Waited()
 {
     static QList<QPointer<QProcess>> processes;
     return processes;
+}
+
+// The process groups a runner waits for after their first process ended.
+QList<qint64> &WaitedGroups()
+{
+    static QList<qint64> groups;
+    return groups;
+}
+
+// Waits, as WaitForEnd does, until no process of the group is left.
+void WaitForGroupEnd(qint64 group)
+{
+    if (!ProcessGroupRuns(group))
+        return;
+    WaitedGroups().append(group);
+    const auto forget = qScopeGuard([group] { WaitedGroups().removeOne(group); });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, group] {
+        if (!ProcessGroupRuns(group))
+            loop.quit();
+    });
+    poll.start(100);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 // Waits for the process to finish (or to fail) while the event loop keeps running without
@@ -98,8 +123,7 @@ void Configure(QProcess &process, const ProcessCommand &command)
     if (!command.OutputFile.isEmpty())
         process.setStandardOutputFile(command.OutputFile, QIODevice::Truncate);
     process.setStandardInputFile(QProcess::nullDevice());
-    if (command.EndWithProgram)
-        EndWithThisProgram(process);
+    RunInGroupOfItsOwn(process, command.EndWithProgram);
 }
 
 }   // namespace
@@ -159,10 +183,15 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
     }
     BeforeGame();
     if (started && wait) {
+        const qint64 group = process.processId();
+        if (command.Started)
+            command.Started(group);
         ++waiting_;
         WaitForEnd(process);
-        --waiting_;
         result = ExitValue(process);
+        if (command.WaitForItsGroup)
+            WaitForGroupEnd(group);
+        --waiting_;
     }
     AfterGame();
     return result;
@@ -311,10 +340,22 @@ void EndChildProcesses()
     for (const QPointer<QProcess> &process : std::as_const(Waited())) {
         if (!process || process->state() == QProcess::NotRunning)
             continue;
-        process->terminate();   // SIGTERM to its process id
-        QTimer::singleShot(2000, process.data(), [process] {
+        // The child's group holds what it started; the child itself may have left it.
+        const qint64 group = process->processId();
+        if (!SignalProcessGroup(group, SIGTERM))
+            process->terminate();
+        QTimer::singleShot(2000, process.data(), [process, group] {
+            if (ProcessGroupRuns(group))
+                SignalProcessGroup(group, SIGKILL);
             if (process && process->state() != QProcess::NotRunning)
                 process->kill();
+        });
+    }
+    for (const qint64 group : std::as_const(WaitedGroups())) {
+        SignalProcessGroup(group, SIGTERM);
+        QTimer::singleShot(2000, [group] {
+            if (ProcessGroupRuns(group))
+                SignalProcessGroup(group, SIGKILL);
         });
     }
 }
@@ -324,6 +365,8 @@ int RunningChildProcessCount()
     int count = 0;
     for (const QPointer<QProcess> &process : std::as_const(Waited()))
         count += process && process->state() != QProcess::NotRunning ? 1 : 0;
+    for (const qint64 group : std::as_const(WaitedGroups()))
+        count += ProcessGroupRuns(group) ? 1 : 0;
     return count;
 }
 

@@ -18,9 +18,17 @@ struct ProcessCommand {
     QString WorkingFolder;   // the child's current folder; empty: the program's own folder
     QString OutputFile;      // when set, the child's standard output is written to this file
     bool MergeErrorOutput = false;   // standard error goes where standard output goes
-    // The child is killed when this program ends in any way, a kill included: for helpers
-    // whose output is of no use to anyone else (an emulator writing its lists).
+    // Every child runs in a process group of its own. With this, the whole group is killed when
+    // this program ends in any way, a kill included: for helpers whose output is of no use to
+    // anyone else (an emulator writing its lists), and for an emulator that reads settings the
+    // program prepared for its game.
     bool EndWithProgram = false;
+    // A waiting run lasts until no process of the child's group is left, not only until the child
+    // ended (a launcher script whose emulator runs on): for a run whose prepared settings are put
+    // back afterwards.
+    bool WaitForItsGroup = false;
+    // Told the child's process group id (its process id) once it has started.
+    std::function<void(qint64 group)> Started = nullptr;
 };
 
 // Exit values that no program returns through a normal exit here.
@@ -112,7 +120,7 @@ private:
     ProcessRunner &runner_;
     std::vector<std::unique_ptr<Run>> runs_;
 };
-// Ends, by their process ids, the programs a runner is waiting for (a close of the program or
+// Ends the programs a runner is waiting for, with their process groups (a close of the program or
 // a termination signal): each gets SIGTERM, and SIGKILL when it is still running two seconds
 // later. The waiting calls then return as for any other end.
 void EndChildProcesses();

@@ -157,6 +157,7 @@ public:
     // The selected game the keyboard focus is on (a click with Ctrl or Shift moves it), else
     // the selected game: the one a run starts when several are selected.
     int FocusedSelectedItemIndex() const;
+    const TEasyGameInfo *FocusedSelectedGameItem() const;   // its item; the status bar names it
     GamesListPopupState BuildRunGamePopupState() const;
     // The cartridge slots the system's MAME-like emulator gives a machine: from the machine list
     // the games list was made from, else from its -listmedia output (asked once per executable);

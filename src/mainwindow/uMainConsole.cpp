@@ -405,8 +405,8 @@ void TFormMain::LoadConsoleSettings()
     const QStringList unrestored = FinishPendingRestores(State.Console);
     if (!unrestored.isEmpty()) {
         PrepareMessageBox(false);
-        AddMessageBoxText(QStringLiteral("    The emulators' own settings changed for a game that did not end could not be put back. "
-                                         "They are kept beside each file and put back at the next start:\r\n\r\n"));
+        AddMessageBoxText(QStringLiteral("    The emulators' own settings changed for a game that did not end were not put back. "
+                                         "Unless said otherwise they are kept beside each file and put back at the next start:\r\n\r\n"));
         for (const QString &line : unrestored)
             AddMessageBoxText(line + QStringLiteral("\r\n"), qint64(ThemePalette[2]));
         ShowMessageBox(QStringLiteral("Emulator Settings"), QStringLiteral("Settings not put back."), -1, MessageIconWarning, 0, 2);

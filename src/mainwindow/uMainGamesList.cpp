@@ -97,6 +97,11 @@ void TFormMain::SetupGamesListViews()
 
     connect(GamesListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { GamesSelectionChanged(); });
+    // Among several selected games the focus names the one a run starts: the status bar follows it.
+    connect(GamesListView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (GamesListView->selectionModel()->selectedRows().size() > 1)
+            UpdateGamesStatusBar();
+    });
     // A rebuilt list has no current game until the selection is found again.
     connect(GamesModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { FocusedGameItem = -1; });
 
@@ -237,8 +242,10 @@ void TFormMain::GamesSelectionChanged()
     for (const QItemSelectionRange &range : selection) {
         selectedRows += range.height();
         single = range.topLeft();
-        if (selectedRows > 1)
+        if (selectedRows > 1) {
+            UpdateGamesStatusBar();   // it names the game a run starts
             return;
+        }
     }
     if (selectedRows == 0) {
         FocusedGameItem = -1;
@@ -289,7 +296,8 @@ void TFormMain::UpdateGamesStatusBar(bool force)
     (void)force;   // the icons are cheap to set again
     if (!StatusBar_GamesGameName || StatusBarPanel->isHidden())
         return;
-    const TEasyGameInfo *game = SelectedGameItem();
+    // With several games selected, the one a run starts.
+    const TEasyGameInfo *game = FocusedSelectedGameItem();
     StatusBar_GamesGameName->setText(game ? GamesStatusBarText(*game) : QString());
     UpdateGamesStatusBarIcons();
 }

@@ -213,7 +213,7 @@ void TFormMain::UpdateGamesStatusBarIcons()
     auto *emulator = StatusBarPanel ? StatusBarPanel->findChild<QLabel *>(QStringLiteral("StatusBar_GamesEmulatorIcon")) : nullptr;
     if (!status || !emulator || !Icons)
         return;
-    const TEasyGameInfo *game = SelectedGameItem();
+    const TEasyGameInfo *game = FocusedSelectedGameItem();
     if (!game) {
         status->clear();
         emulator->clear();

@@ -242,6 +242,14 @@ int TFormMain::FocusedSelectedItemIndex() const
     return SelectedItemIndex();
 }
 
+const TEasyGameInfo *TFormMain::FocusedSelectedGameItem() const
+{
+    const int index = FocusedSelectedItemIndex();
+    if (!Games || index < 0 || index >= int(Games->Items.size()))
+        return nullptr;
+    return &Games->Items[size_t(index)];
+}
+
 void TFormMain::SetupRunGameCommands()
 {
     auto wire = [this](const char *name, std::function<void()> run) {

@@ -405,46 +405,82 @@ TEST_F(ConsoleGameLaunch, HelperRunsAWinApeGameUntilKilled)
     RunConsoleComputerGame(r, settings, runSettings, host);
 }
 
-// The program killed while the emulator plays: the emulator goes with it, and the next start
-// puts the user's own cartridge, tape and drive back.
+// The program killed while the emulator plays: the emulator goes with it, also when a launcher
+// script started it (the way Windows emulators run), and the next start puts the user's own
+// cartridge, tape and drive back.
 TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
 {
     // The emulator notes its process id and plays on.
-    WriteFile(dir.filePath("cpc/WinApe"), "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid.part\"\n"
-                                          "mv \"$(dirname \"$0\")/pid.part\" \"$(dirname \"$0\")/pid\"\nexec sleep 30\n");
-    QFile::setPermissions(dir.filePath("cpc/WinApe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray emulatorBody = "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid.part\"\n"
+                                    "mv \"$(dirname \"$0\")/pid.part\" \"$(dirname \"$0\")/pid\"\nexec sleep 30\n";
+    const struct {
+        const char *what;
+        QByteArray winApe;   // what runs as "WinApe"
+    } cases[] = {
+        {"the emulator itself", emulatorBody},
+        {"a launcher that waits for the emulator", "#!/bin/sh\n\"$(dirname \"$0\")/emulator\" \"$@\" &\nwait\n"},
+        {"a launcher that ends at once", "#!/bin/sh\n\"$(dirname \"$0\")/emulator\" \"$@\" &\nexit 0\n"},
+    };
+    for (const auto &c : cases) {
+        const QString folder = dir.filePath(QString::fromLatin1(c.what).replace(' ', '_'));
+        for (const QString &name : {QStringLiteral("cpc/WinApe"), QStringLiteral("cpc/emulator")}) {
+            WriteFile(folder + "/" + name, name.endsWith("WinApe") ? c.winApe : emulatorBody);
+            QFile::setPermissions(folder + "/" + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        WriteFile(folder + "/cpc/WinApe.ini", WinApeUserSettings);
+        WriteFile(folder + "/carts/Burnin Rubber.cpr", "game");
+        WriteFile(folder + "/emulator_parameters.ini", "[" + SystemDisplayName(AmstradCpc).toUtf8() + "]\r\nWinApe ROM=\"%s\"\r\n");
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_HELPER_FOLDER", folder);
+        program.setProcessEnvironment(env);
+        program.setStandardOutputFile(QProcess::nullDevice());
+        program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ConsoleGameLaunch.HelperRunsAWinApeGameUntilKilled"});
+        ASSERT_TRUE(program.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(folder + "/cpc/pid") && waited.elapsed() < 20000)
+            QThread::msleep(20);
+        const qint64 emulatorPid = ReadFile(folder + "/cpc/pid").trimmed().toLongLong();
+        ASSERT_GT(emulatorPid, 0) << c.what;
+        EXPECT_TRUE(ReadFile(folder + "/cpc/WinApe.ini").contains("Burnin Rubber.cpr")) << "the game's cartridge is in place";
+
+        program.kill();   // SIGKILL: nothing of the run's memory survives
+        program.waitForFinished();
+        waited.restart();
+        while (RunningNotZombie(emulatorPid) && waited.elapsed() < 5000)
+            QThread::msleep(20);
+        EXPECT_FALSE(RunningNotZombie(emulatorPid)) << "the emulator plays on without the program: " << c.what;
+        if (RunningNotZombie(emulatorPid))
+            ::kill(pid_t(emulatorPid), SIGKILL);
+
+        // The next start.
+        settings.Emulators[AmstradCpc].Path[1] = folder + "/cpc/WinApe";
+        EXPECT_TRUE(FinishPendingRestores(settings).isEmpty()) << c.what;
+        EXPECT_EQ(ReadFile(folder + "/cpc/WinApe.ini"), WinApeUserSettings) << c.what;
+    }
+}
+
+// A launcher script that ends while its emulator plays on: the user's settings go back only once
+// the emulator has ended, after it wrote back the game's values it read (as WinApe does at its end).
+TEST_F(ConsoleGameLaunch, TheUsersSettingsComeBackOnlyAfterTheLaunchersEmulatorEnded)
+{
+    WriteFile(dir.filePath("cpc/WinApe"), "#!/bin/sh\n\"$(dirname \"$0\")/emulator\" &\nexit 0\n");
+    WriteFile(dir.filePath("cpc/emulator"), "#!/bin/sh\nd=\"$(dirname \"$0\")\"\ncp \"$d/WinApe.ini\" \"$d/read.ini\"\nsleep 1\n"
+                                            "cp \"$d/read.ini\" \"$d/WinApe.ini\"\n");
+    for (const char *name : {"cpc/WinApe", "cpc/emulator"})
+        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     WriteFile(dir.filePath("cpc/WinApe.ini"), WinApeUserSettings);
-    Game("carts", "Burnin Rubber.cpr");
-    Params("[" + SystemDisplayName(AmstradCpc).toUtf8() + "]\r\nWinApe ROM=\"%s\"\r\n");
-
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZV_HELPER_FOLDER", dir.path());
-    program.setProcessEnvironment(env);
-    program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ConsoleGameLaunch.HelperRunsAWinApeGameUntilKilled"});
-    ASSERT_TRUE(program.waitForStarted());
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(dir.filePath("cpc/pid")) && waited.elapsed() < 20000)
-        QThread::msleep(20);
-    const qint64 emulatorPid = ReadFile(dir.filePath("cpc/pid")).trimmed().toLongLong();
-    ASSERT_GT(emulatorPid, 0);
-    EXPECT_TRUE(ReadFile(dir.filePath("cpc/WinApe.ini")).contains("Burnin Rubber.cpr")) << "the game's cartridge is in place";
-
-    program.kill();   // SIGKILL: nothing of the run's memory survives
-    program.waitForFinished();
-    waited.restart();
-    while (RunningNotZombie(emulatorPid) && waited.elapsed() < 3000)
-        QThread::msleep(20);
-    EXPECT_FALSE(RunningNotZombie(emulatorPid)) << "the emulator plays on without the program";
-    if (RunningNotZombie(emulatorPid))
-        ::kill(pid_t(emulatorPid), SIGKILL);
-
-    // The next start.
+    Game("carts", "Game1.cpr");
     settings.Emulators[AmstradCpc].Path[1] = dir.filePath("cpc/WinApe");
-    EXPECT_TRUE(FinishPendingRestores(settings).isEmpty());
+    settings.GameFolders[AmstradCpc][MediaCartridge] = QStringList{dir.filePath("carts")};
+    Params("[" + SystemDisplayName(AmstradCpc).toUtf8() + "]\r\nWinApe ROM=\"%s\"\r\n");
+    const ConsoleRunResult r = Run(AmstradCpc, MediaCartridge, "Game1.cpr");
+    ASSERT_TRUE(r.ran);
+    EXPECT_TRUE(r.runs.last().WaitForItsGroup);
     EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), WinApeUserSettings);
+    EXPECT_FALSE(QFile::exists(RestoreJournalFile(dir.filePath("cpc/WinApe.ini"))));
 }
 
 // Several Commodore 64 disks: the focused game boots, whatever the disks' order in the window,

@@ -4,9 +4,15 @@
 
 #include "common/TestFiles.h"
 #include "core/uCommonCustom.h"
+#include "platform/ChildProcesses.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QThread>
 #include <QTemporaryDir>
@@ -317,6 +323,213 @@ TEST(EmulatorPreparation, AJournalOfAnotherRunningCopyIsLeftAlone)
     other.waitForFinished();
     EXPECT_TRUE(FinishPendingRestore(file, &error)) << error.toStdString();
     EXPECT_EQ(ReadFile(file), c.original);
+}
+
+// The user's file comes back byte for byte: lines the preparation never touched keep their own
+// line ends ("\r\r\n" included), the changed ones get back exactly their original bytes, and a file
+// whose last line had no line end ends without one again; after the run and at the next start.
+TEST(EmulatorPreparation, TheRestoreGivesBackEveryByteOfTheUsersFile)
+{
+    const auto winApe = [](const QString &emulator, const QString &, const QString &game, PreparedEntries &before) {
+        return WriteWinApeSettings(emulator, game, "", "", "", before, nullptr);
+    };
+    const auto twoDisks = [](const QString &, const QString &file, const QString &game, PreparedEntries &before) {
+        return WriteAppleIIgsConfig(file, {game, game + ".2"}, before, nullptr);
+    };
+    const std::vector<PreparedFileCase> cases = {
+        {"WinApe, no line end at the end, sections added after it", 59, "WinApe.exe", "WinApe.ini",
+         "[ROMS]\r\r\nCartridge=MY.CPR\r\r\n[Sound]\r\nVolume=7", winApe},
+        {"WinApe, every line ending in CR CR LF", 59, "WinApe.exe", "WinApe.ini",
+         "[ROMS]\r\r\nCartridge=MY.CPR\r\r\n[Tape]\r\r\nFile Name=mine.cdt\r\r\n[Drives]\r\r\nDrive(0)=a.dsk\r\r\n"
+         "Drive(1)=b.dsk\r\r\n",
+         winApe},
+        {"WinApe, LF lines and a changed last line without a line end", 59, "WinApe.exe", "WinApe.ini",
+         "[ROMS]\nCartridge = MY.CPR\n[Tape]\nFile Name=\n[Drives]\nDrive(0)=\nDrive(1)=x.dsk", winApe},
+        {"Apple IIGS, the drive line last without a line end", 53, "gsplus", "config.kegs", "# KEGS\r\ns7d1 = /home/u/system.po",
+         twoDisks},
+        {"Apple IIGS, CR CR LF lines", 53, "gsplus", "config.kegs", "# KEGS\r\r\ns7d1 = /u/a.po\r\r\ns7d2 = /u/b.po\r\r\nbram = 0\r\r\n",
+         twoDisks},
+    };
+    for (const PreparedFileCase &c : cases) {
+        for (const bool nextStart : {false, true}) {
+            QTemporaryDir dir;
+            const QString emulator = dir.filePath(c.emulatorName);
+            const QString file = dir.filePath(c.fileName);
+            WriteFile(emulator, "");
+            WriteFile(file, c.original);
+            PreparedEntries before;
+            ASSERT_TRUE(c.prepare(emulator, file, "/games/first.cpr", before)) << c.what;
+            ASSERT_NE(ReadFile(file), c.original) << c.what;
+            if (nextStart) {
+                ConsoleSystemSettings settings;
+                ResetSystemSettings(settings);
+                settings.Emulators[size_t(c.system)].Path[1] = emulator;
+                EXPECT_TRUE(FinishPendingRestores(settings).isEmpty()) << c.what;
+            } else {
+                ASSERT_TRUE(RestorePreparedEntries(before, nullptr)) << c.what;
+            }
+            EXPECT_EQ(ReadFile(file), c.original) << c.what << (nextStart ? ", at the next start" : ", after the run");
+            EXPECT_FALSE(QFile::exists(RestoreJournalFile(file))) << c.what;
+        }
+    }
+}
+
+// A journal that is damaged, or that was not written for this file, puts nothing back: the file
+// stays as it is, the journal stays for the user, and the reason is told.
+TEST(EmulatorPreparation, ADamagedOrForeignJournalChangesNothing)
+{
+    const PreparedFileCase c = PreparedFileCases().front();
+    const std::vector<std::pair<const char *, std::function<void(QJsonObject &)>>> damages = {
+        {"names another file", [](QJsonObject &j) { j["file"] = "mame.ini"; }},
+        {"a line that is a number", [](QJsonObject &j) {
+             QJsonArray lines = j["lines"].toArray();
+             QJsonObject first = lines[0].toObject();
+             first["line"] = 5;
+             lines[0] = first;
+             j["lines"] = lines;
+         }},
+        {"a line that is no base64", [](QJsonObject &j) {
+             QJsonArray lines = j["lines"].toArray();
+             QJsonObject first = lines[0].toObject();
+             first["line"] = "%%not base64%%";
+             lines[0] = first;
+             j["lines"] = lines;
+         }},
+        {"an entry without its line", [](QJsonObject &j) {
+             QJsonArray lines = j["lines"].toArray();
+             QJsonObject first = lines[0].toObject();
+             first.remove("line");
+             lines[0] = first;
+             j["lines"] = lines;
+         }},
+        {"an unknown entry", [](QJsonObject &j) {
+             QJsonArray lines = j["lines"].toArray();
+             lines.append(QJsonObject{{"entry", "Cartridge"}, {"line", QJsonValue()}});
+             j["lines"] = lines;
+         }},
+        {"no program", [](QJsonObject &j) { j.remove("program"); }},
+        {"an unknown version", [](QJsonObject &j) { j["version"] = 9; }},
+        {"lines that are no list", [](QJsonObject &j) { j["lines"] = "all"; }},
+    };
+    const std::vector<std::pair<const char *, QByteArray>> texts = {{"no JSON", "{\"program\": 1, \"lines\": ["},
+                                                                    {"a JSON list", "[1, 2]"},
+                                                                    {"empty", ""}};
+    const auto check = [&c](const char *what, const std::function<QByteArray(const QByteArray &)> &damage) {
+        QTemporaryDir dir;
+        const QString emulator = dir.filePath(c.emulatorName);
+        const QString file = dir.filePath(c.fileName);
+        WriteFile(emulator, "");
+        WriteFile(file, c.original);
+        PreparedEntries killed;
+        ASSERT_TRUE(c.prepare(emulator, file, "/games/first.cpr", killed)) << what;
+        const QByteArray gameValues = ReadFile(file);
+        const QByteArray journal = damage(ReadFile(RestoreJournalFile(file)));
+        WriteFile(RestoreJournalFile(file), journal);
+
+        QString error;
+        EXPECT_FALSE(FinishPendingRestore(file, &error)) << what;
+        EXPECT_TRUE(error.contains("cannot be used")) << what << ": " << error.toStdString();
+        EXPECT_EQ(ReadFile(file), gameValues) << what;
+        EXPECT_EQ(ReadFile(RestoreJournalFile(file)), journal) << what;
+        PreparedEntries next;
+        EXPECT_FALSE(c.prepare(emulator, file, "/games/second.cpr", next)) << what << ": no run prepares the file meanwhile";
+    };
+    for (const auto &d : damages)
+        check(d.first, [&d](const QByteArray &text) {
+            QJsonObject journal = QJsonDocument::fromJson(text).object();
+            d.second(journal);
+            return QJsonDocument(journal).toJson();
+        });
+    for (const auto &t : texts)
+        check(t.first, [&t](const QByteArray &) { return t.second; });
+}
+
+// A kill while the file or its journal was being written leaves the writer's hidden temporary
+// files beside them: the next start removes those, and only those.
+TEST(EmulatorPreparation, TemporaryFilesOfAKilledWriteGoAtTheNextStart)
+{
+    QTemporaryDir dir;
+    const QString emulator = dir.filePath("WinApe.exe");
+    WriteFile(emulator, "");
+    WriteFile(dir.filePath("WinApe.ini"), "[ROMS]\r\nCartridge=MY.CPR\r\n");
+    const QStringList leftovers = {".WinApe.ini.tmp1a2b3c", ".WinApe.ini.zvrestore.tmpzz9"};
+    const QStringList others = {".mame.ini.tmp1a2b3c", "WinApe.ini.tmp1a2b3c", ".WinApe.ini.bak", ".WinApe.ini.tmpTOOLONG99"};
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString &name : leftovers + others) {
+        WriteFile(dir.filePath(name), "partial");
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    // One being written right now by another copy of the program stays.
+    WriteFile(dir.filePath(".WinApe.ini.tmpnow1"), "partial");
+
+    ConsoleSystemSettings settings;
+    ResetSystemSettings(settings);
+    settings.Emulators[59].Path[1] = emulator;
+    EXPECT_TRUE(FinishPendingRestores(settings).isEmpty());
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name.toStdString();
+    for (const QString &name : others + QStringList{".WinApe.ini.tmpnow1"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
+}
+
+// A read-only settings file (its owner has no write permission) is never rewritten, not even for
+// a run: the preparation refuses and says why.
+TEST(EmulatorPreparation, AReadOnlySettingsFileIsLeftAsItIs)
+{
+    for (const PreparedFileCase &c : PreparedFileCases()) {
+        QTemporaryDir dir;
+        const QString emulator = dir.filePath(c.emulatorName);
+        const QString file = dir.filePath(c.fileName);
+        WriteFile(emulator, "");
+        WriteFile(file, c.original);
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(file, readOnly));
+        PreparedEntries before;
+        QString error;
+        const bool prepared = c.system == 59 ? WriteWinApeSettings(emulator, "/games/a.cpr", "", "", "", before, &error)
+                                             : WriteAppleIIgsConfig(file, {"/games/a.po"}, before, &error);
+        EXPECT_FALSE(prepared) << c.what;
+        EXPECT_TRUE(error.contains("read-only")) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(ReadFile(file), c.original) << c.what;
+        EXPECT_FALSE(QFile::permissions(file) & QFile::WriteOwner) << c.what;
+        EXPECT_FALSE(QFile::exists(RestoreJournalFile(file))) << c.what;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << c.what << ": nothing else was written";
+    }
+}
+
+// The journal names the process group of the run: while a process of it still runs (the emulator
+// a launcher script left running), the next start leaves the game's values and the journal alone.
+TEST(EmulatorPreparation, TheRestoreWaitsForEveryProcessOfTheRun)
+{
+    const PreparedFileCase c = PreparedFileCases().front();
+    QTemporaryDir dir;
+    const QString emulator = dir.filePath(c.emulatorName);
+    const QString file = dir.filePath(c.fileName);
+    WriteFile(emulator, "");
+    WriteFile(file, c.original);
+    PreparedEntries prepared;
+    ASSERT_TRUE(c.prepare(emulator, file, "/games/first.cpr", prepared));
+    const QByteArray gameValues = ReadFile(file);
+
+    QProcess run;
+    RunInGroupOfItsOwn(run, false);
+    run.start("sleep", {"30"});
+    ASSERT_TRUE(run.waitForStarted());
+    ASSERT_TRUE(RecordRunningGroup(prepared, run.processId(), nullptr));
+
+    QString error;
+    EXPECT_FALSE(FinishPendingRestore(file, &error));
+    EXPECT_TRUE(error.contains("still runs")) << error.toStdString();
+    EXPECT_EQ(ReadFile(file), gameValues);
+    EXPECT_TRUE(QFile::exists(RestoreJournalFile(file)));
+
+    run.kill();
+    run.waitForFinished();
+    EXPECT_TRUE(FinishPendingRestore(file, &error)) << error.toStdString();
+    EXPECT_EQ(ReadFile(file), c.original);
+    EXPECT_FALSE(QFile::exists(RestoreJournalFile(file)));
 }
 
 TEST(MultiFloppyGames, DiskArgumentsPerEmulatorReplaceTheSingleDiskPart)

@@ -1,4 +1,5 @@
 #include "core/ProcessRunner.h"
+#include "platform/ChildProcesses.h"
 #include "platform/TerminationSignals.h"
 #include "common/RecordedMessages.h"
 
@@ -312,4 +313,91 @@ TEST(ProcessRunner, KilledProgramTakesItsListOutputsAlong)
         if (ProcessAlive(child))
             ::kill(pid_t(child), SIGKILL);
     }
+}
+
+// A launcher script (the way Windows emulators run) starts the emulator in the background. When
+// the program is killed, the emulator goes with its launcher, whether the launcher waits for it or
+// has already ended: the whole process group ends with the program.
+TEST(ProcessRunner, KilledProgramTakesTheLaunchersWholeGroupAlong)
+{
+    const struct {
+        const char *what;
+        QByteArray launcherEnd;
+    } cases[] = {{"the launcher waits for its emulator", "wait"}, {"the launcher has ended", "exit 0"}};
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString pidFile = dir.path() + "/emulator.pid";
+        const QString launcher =
+            WriteScript(dir, "launcher.sh", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\n" + c.launcherEnd);
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_HELPER_SCRIPT", launcher);
+        env.insert("ZV_HELPER_PID_FILE", pidFile);
+        env.insert("ZV_HELPER_END_WITH_PROGRAM", "1");
+        helper.setProcessEnvironment(env);
+        helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        helper.setStandardOutputFile(QProcess::nullDevice());
+        helper.start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=ProcessRunner.HelperStartsABatchChildAndWaitsToBeKilled"});
+        ASSERT_TRUE(helper.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(pidFile) && waited.elapsed() < 20000)
+            QThread::msleep(20);
+        QFile file(pidFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.what;
+        const qint64 emulator = file.readAll().trimmed().toLongLong();
+        ASSERT_GT(emulator, 0);
+        ASSERT_TRUE(ProcessAlive(emulator)) << c.what;
+
+        helper.kill();   // SIGKILL: the program gets no chance to clean up
+        helper.waitForFinished();
+        waited.restart();
+        while (ProcessAlive(emulator) && waited.elapsed() < 5000)
+            QThread::msleep(20);
+        EXPECT_FALSE(ProcessAlive(emulator)) << c.what;
+        if (ProcessAlive(emulator))
+            ::kill(pid_t(emulator), SIGKILL);
+    }
+}
+
+// A run whose settings go back afterwards lasts until the launcher's emulator has ended too; the
+// caller learns the group at the start, and a close ends the emulator the launcher left running.
+TEST(ProcessRunner, AWaitForItsGroupLastsUntilNothingOfTheGroupRuns)
+{
+    QTemporaryDir dir;
+    const QString done = dir.path() + "/done.txt";
+    const QString ids = dir.path() + "/ids.txt";
+    // The launcher notes its own process id and group, starts the emulator and ends at once.
+    const QString launcher = WriteScript(dir, "launcher.sh",
+                                         "echo $$ $(cut -d' ' -f5 /proc/$$/stat) > \"$2\"\n"
+                                         "(sleep 1; echo done > \"$1\") &\nexit 3");
+    QuietRunner runner;
+    ProcessCommand command{launcher, {done, ids}, dir.path(), {}, false};
+    command.WaitForItsGroup = true;
+    qint64 started = 0;
+    command.Started = [&started](qint64 group) { started = group; };
+    EXPECT_EQ(runner.RunProcess(command, true), 3) << "the launcher's exit code";
+    EXPECT_TRUE(QFile::exists(done)) << "the run lasted until the emulator ended";
+    QFile file(ids);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> pidAndGroup = file.readAll().trimmed().split(' ');
+    ASSERT_EQ(pidAndGroup.size(), 2);
+    EXPECT_EQ(started, pidAndGroup[0].toLongLong());
+    EXPECT_EQ(pidAndGroup[1].toLongLong(), started) << "the launcher leads a group of its own";
+    EXPECT_FALSE(ProcessGroupRuns(started));
+
+    const QString pidFile = dir.path() + "/emulator.pid";
+    const QString longRun = WriteScript(dir, "long.sh", "sleep 60 &\necho $! > \"$1\"\nexit 0");
+    ProcessCommand close{longRun, {pidFile}, dir.path(), {}, false};
+    close.WaitForItsGroup = true;
+    QTimer::singleShot(300, [] { EndChildProcesses(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(runner.RunProcess(close, true), 0);
+    EXPECT_LT(clock.elapsed(), 20000) << "the close ended the emulator the launcher left";
+    QFile emulator(pidFile);
+    ASSERT_TRUE(emulator.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ProcessAlive(emulator.readAll().trimmed().toLongLong()));
+    EXPECT_EQ(RunningChildProcessCount(), 0);
 }

@@ -21,8 +21,10 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include "common/MessageBoxAnswers.h"
 #include "common/TestFiles.h"
 
 // A namespace of this file's own, so that its fixtures, which the tests derive from, are no
@@ -30,6 +32,7 @@
 namespace main_console_test {
 
 constexpr int Atari2600 = 5;
+constexpr int Commodore64 = 39;
 
 class MainConsoleTest : public ::testing::Test {
 protected:
@@ -60,6 +63,30 @@ protected:
         main->RefreshGamesList(true);
         ASSERT_TRUE(main->Games && !main->Games->Items.empty());
         main->GamesListView->setCurrentIndex(main->GamesModel->IndexOfItem(0));
+    }
+    // Three disks of one Commodore 64 game in the list, for a WinVICE stand-in that notes its
+    // arguments in "vice/args.txt".
+    void LoadThreeC64Disks()
+    {
+        const QString vice = dir.filePath("vice/x64sc");
+        WriteFile(vice, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/args.txt\"; done\n");
+        QFile::setPermissions(vice, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (int disk = 1; disk <= 3; ++disk)
+            WriteFile(dir.filePath(QString("c64/Zak (Disk %1).d64").arg(disk)), "disk");
+        WriteFile(GetConsoleComputerFolder() + "emulator_parameters.ini", "[Commodore 64]\r\nx64sc FLOPPY=-autostart \"%s\"\r\n");
+        main->State.Console.Emulators[Commodore64].Path[1] = vice;
+        main->State.Console.GameFolders[Commodore64][MediaFloppyDisk] = QStringList{dir.filePath("c64")};
+        main->State.Console.GameFolders[Atari2600][MediaCartridge].reset();
+        ASSERT_TRUE(main->CreateConsoleGamesLists({Commodore64}, false, true));
+        main->RefreshGamesList(true);
+        ASSERT_TRUE(main->Games && main->Games->Items.size() == 3);
+    }
+    QModelIndex DiskIndex(int disk) const
+    {
+        for (size_t i = 0; i < main->Games->Items.size(); ++i)
+            if (main->Games->Items[i].SetName == QString("Zak (Disk %1).d64").arg(disk))
+                return main->GamesModel->IndexOfItem(int(i));
+        return QModelIndex();
     }
     QStringList Recorded() const
     {
@@ -276,25 +303,8 @@ TEST_F(MainConsoleTest, PlayWithAssociatedApplicationRunsTheGame)
 // "Confirm": Disk 1 boots, with its flip list swapping through the disks in the window's order.
 TEST_F(MainConsoleTest, SeveralDisksBootTheGameTheFocusIsOn)
 {
-    constexpr int Commodore64 = 39;
-    const QString vice = dir.filePath("vice/x64sc");
-    WriteFile(vice, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/args.txt\"; done\n");
-    QFile::setPermissions(vice, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    for (int disk = 1; disk <= 3; ++disk)
-        WriteFile(dir.filePath(QString("c64/Zak (Disk %1).d64").arg(disk)), "disk");
-    WriteFile(GetConsoleComputerFolder() + "emulator_parameters.ini", "[Commodore 64]\r\nx64sc FLOPPY=-autostart \"%s\"\r\n");
-    main->State.Console.Emulators[Commodore64].Path[1] = vice;
-    main->State.Console.GameFolders[Commodore64][MediaFloppyDisk] = QStringList{dir.filePath("c64")};
-    main->State.Console.GameFolders[Atari2600][MediaCartridge].reset();
-    ASSERT_TRUE(main->CreateConsoleGamesLists({Commodore64}, false, true));
-    main->RefreshGamesList(true);
-    ASSERT_TRUE(main->Games && main->Games->Items.size() == 3);
-    const auto itemOf = [this](int disk) {
-        for (size_t i = 0; i < main->Games->Items.size(); ++i)
-            if (main->Games->Items[i].SetName == QString("Zak (Disk %1).d64").arg(disk))
-                return main->GamesModel->IndexOfItem(int(i));
-        return QModelIndex();
-    };
+    LoadThreeC64Disks();
+    const auto itemOf = [this](int disk) { return DiskIndex(disk); };
     // Disk 2 clicked, Disk 3 added with Shift, the focus moved to Disk 1 with Ctrl.
     QItemSelectionModel *selection = main->GamesListView->selectionModel();
     main->GamesListView->setCurrentIndex(itemOf(2));
@@ -319,6 +329,61 @@ TEST_F(MainConsoleTest, SeveralDisksBootTheGameTheFocusIsOn)
     EXPECT_EQ(ReadFile(flip), "# Vice fliplist file\r\n\r\nUNIT 8\r\n" + dir.filePath("c64/Zak (Disk 3).d64").toUtf8() + "\r\n"
                                   + dir.filePath("c64/Zak (Disk 2).d64").toUtf8() + "\r\n" + dir.filePath("c64/Zak (Disk 1).d64").toUtf8()
                                   + "\r\n");
+}
+
+// Disk 3 clicked, then Disk 1 with Shift: the status bar names Disk 1, the disk that Enter boots.
+TEST_F(MainConsoleTest, TheStatusBarNamesTheDiskThatARunBoots)
+{
+    LoadThreeC64Disks();
+    main->resize(1600, 900);
+    main->show();
+    QCoreApplication::processEvents();
+    QAbstractItemView *view = main->GamesListView;
+    const auto click = [view](const QModelIndex &index, Qt::KeyboardModifiers keys) {
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, view->visualRect(index).center());
+    };
+    click(DiskIndex(3), {});
+    EXPECT_EQ(main->StatusBar_GamesGameName->text().toStdString(), "Zak (Disk 3).d64");
+    click(DiskIndex(1), Qt::ShiftModifier);
+    ASSERT_EQ(main->SelectedItemIndexes().size(), 3u);
+    EXPECT_EQ(main->StatusBar_GamesGameName->text().toStdString(), "Zak (Disk 1).d64") << "the status bar names the disk a run boots";
+
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [] {
+        if (auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            window->accept();
+    });
+    confirm.start(20);
+    QTest::keyClick(view, Qt::Key_Return);
+    const QStringList args = QString::fromUtf8(ReadFile(dir.filePath("vice/args.txt"))).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(args.size(), 2);
+    EXPECT_EQ(args[1], dir.filePath("c64/Zak (Disk 1).d64")) << "Enter boots the disk the status bar names";
+}
+
+// A journal beside an emulator's file that is damaged or not this program's changes nothing at
+// the start, and the start says so in the message box.
+TEST_F(MainConsoleTest, ADamagedJournalIsReportedAtTheStartAndChangesNothing)
+{
+    constexpr int AmstradCpc = 59;
+    const QString winApe = dir.filePath("cpc/WinApe.exe");
+    WriteFile(winApe, "");
+    const QByteArray gameValues = "[ROMS]\r\nCartridge=/games/cpc/Game1.cpr\r\n";
+    WriteFile(dir.filePath("cpc/WinApe.ini"), gameValues);
+    const QByteArray foreign = "{\"program\": 1, \"file\": \"WinApe.ini\", \"lines\": [{\"entry\": \"ROMS\\nCartridge\", \"line\": 7}]}";
+    WriteFile(RestoreJournalFile(dir.filePath("cpc/WinApe.ini")), foreign);
+    ConsoleSystemSettings saved;
+    ResetSystemSettings(saved);
+    saved.Emulators[AmstradCpc].Path[2] = winApe;
+    ASSERT_TRUE(SaveSystemEmulators(saved, true, false));
+
+    MessageBoxAnswers answers;
+    main->LoadConsoleSettings();
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains(dir.filePath("cpc/WinApe.ini.zvrestore"))) << answers.texts[0].toStdString();
+    EXPECT_TRUE(answers.texts[0].contains("cannot be used")) << answers.texts[0].toStdString();
+    EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), gameValues);
+    EXPECT_EQ(ReadFile(RestoreJournalFile(dir.filePath("cpc/WinApe.ini"))), foreign);
 }
 
 }  // namespace main_console_test
