@@ -45,6 +45,8 @@ protected:
 
 private:
     void FitLastPlayedWindowToScreen();
+    // The large-screen arrangement: fonts, row and header heights, window width and columns.
+    void ApplyLastPlayed4KLayout();
     std::vector<TPlayedGameInfo> played_;
     Hooks hooks_;
     int currentSystem_ = -1;
