@@ -3,12 +3,16 @@
 #include "core/Globals.h"
 #include "core/MainIniSettings.h"
 #include "ui/toolbareditor/ToolBarButtons.h"
+#include "appearance/ListItemPaint.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,7 +21,70 @@ namespace {
 
 constexpr int RowIndexRole = Qt::UserRole + 1;
 
+// A row: the style draws its check box, picture and selection; the name and the detail line
+// under it are drawn here, the detail line in the lists' detail style and a hidden button's
+// row ghosted, both by the shared list rules.
+class ToolBarEditorRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        // The text holds the name and, after a line break, the detail line.
+        const QString name = o.text.section(QLatin1Char('\n'), 0, 0);
+        const QString detail = o.text.section(QLatin1Char('\n'), 1);
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        const QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget);
+        o.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
+        const bool selected = option.state & QStyle::State_Selected;
+        const bool focused = widget && widget->hasFocus();
+        const QPalette::ColorGroup group = (o.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+        const QColor nameColor = TFormToolBarEditor::RowNameColor(index.data(Qt::CheckStateRole).toInt() == Qt::Checked, selected,
+                                                                  o.palette.color(group, selected ? QPalette::HighlightedText
+                                                                                                  : QPalette::Text));
+        const QFont detailFont = ItemDetailTextFont(true);
+        const int nameHeight = o.fontMetrics.height();
+        const int detailHeight = detail.isEmpty() ? 0 : QFontMetrics(detailFont).height();
+        const int top = textArea.top() + std::max(0, (textArea.height() - nameHeight - detailHeight) / 2);
+        painter->save();
+        painter->setFont(o.font);
+        painter->setPen(nameColor);
+        const QRect nameRect(textArea.left(), top, textArea.width(), nameHeight);
+        painter->drawText(nameRect, int(Qt::AlignLeft | Qt::AlignVCenter),
+                          o.fontMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
+        if (!detail.isEmpty()) {
+            painter->setFont(detailFont);
+            painter->setPen(ItemDetailTextColor(NightModeEnabled != 0, selected, focused));
+            const QRect detailRect(textArea.left(), top + nameHeight, textArea.width(), detailHeight);
+            painter->drawText(detailRect, int(Qt::AlignLeft | Qt::AlignVCenter),
+                              QFontMetrics(detailFont).elidedText(detail, Qt::ElideRight, detailRect.width()));
+        }
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (index.data(Qt::DisplayRole).toString().contains(QLatin1Char('\n')))
+            size.rheight() = std::max(size.height(), option.fontMetrics.height() + QFontMetrics(ItemDetailTextFont(true)).height());
+        return size;
+    }
+};
+
 }   // namespace
+
+QColor TFormToolBarEditor::RowNameColor(bool shown, bool selected, const QColor &text)
+{
+    // Hidden buttons are ghosted: a list with check boxes greys its unchecked rows.
+    ListItemPaintState state;
+    state.ListHasCheckBoxes = true;
+    state.Tag = 0;
+    state.Ghosted = ItemGhostedByTag(0, shown, false);
+    state.Selected = selected;
+    return GhostedItemFontColor(state, NightModeEnabled != 0).value_or(text);
+}
 
 TFormToolBarEditor::TFormToolBarEditor(ToolBarEditorHost host, QWidget *parent) : QDialog(parent), host_(std::move(host))
 {
@@ -33,6 +100,8 @@ TFormToolBarEditor::TFormToolBarEditor(ToolBarEditorHost host, QWidget *parent) 
     ToolBarListView->setMovement(QListView::Static);
     ToolBarListView->setGridSize(UltraHD4KMode ? QSize(425, 156) : QSize(230, 56));
     ToolBarListView->setWordWrap(true);
+    ToolBarListView->setIconSize(UltraHD4KMode ? QSize(128, 128) : QSize(48, 48));
+    ToolBarListView->setItemDelegate(new ToolBarEditorRowDelegate(ToolBarListView));
     ToolBarListView->setMinimumSize(UltraHD4KMode ? QSize(4 * 425 + 20, 4 * 156) : QSize(4 * 230 + 20, 4 * 56 + 8));
     if (UltraHD4KMode) {
         QFont f = ToolBarListView->font();
@@ -122,8 +191,12 @@ void TFormToolBarEditor::Fill()
         auto *item = new QListWidgetItem(text, ToolBarListView);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setData(RowIndexRole, i);
+        if (host_.ButtonIcon) {
+            const QPixmap icon = host_.ButtonIcon(i, ToolBarListView->iconSize().width());
+            if (!icon.isNull())
+                item->setIcon(QIcon(icon));
+        }
         item->setCheckState(visible[size_t(i)] ? Qt::Checked : Qt::Unchecked);
-        item->setForeground(visible[size_t(i)] ? palette().color(QPalette::Text) : palette().color(QPalette::Disabled, QPalette::Text));
     }
     ToolBarListView->setCurrentRow(0);
     if (host_.BoundToGamesPanel)
@@ -140,10 +213,6 @@ void TFormToolBarEditor::RowChanged(QListWidgetItem *item)
     if (filling_)
         return;
     const bool shown = item->checkState() == Qt::Checked;
-    filling_ = true;
-    // Hidden buttons are ghosted.
-    item->setForeground(shown ? palette().color(QPalette::Text) : palette().color(QPalette::Disabled, QPalette::Text));
-    filling_ = false;
     host_.SetButtonShown(item->data(RowIndexRole).toInt(), shown);
 }
 
