@@ -313,7 +313,7 @@ bool TFormArcadeGamesFilter::LoadArcadeFiltersTree(const QString &path)
     }
     if (current) {
         FiltersListView->setCurrentItem(current);
-        FiltersListView->scrollToItem(current);
+        ScrollToEntry(current);
         QString caption = MameFilterCaption(ReadAll(path), ListFilterKey);
         if (caption.isEmpty())
             caption = current->text().trimmed();
@@ -411,7 +411,7 @@ void TFormArcadeGamesFilter::ButtonGoToCurrentFilterClick()
     const auto entries = EntriesOfKey(ListFilterKey);
     if (!entries.isEmpty()) {
         FiltersListView->setCurrentItem(entries.first());
-        FiltersListView->scrollToItem(entries.first());
+        ScrollToEntry(entries.first());
     }
     FiltersListView->setFocus();
 }
@@ -468,9 +468,20 @@ void TFormArcadeGamesFilter::ApplyIconSize()
         const QSize room = screen->availableGeometry().size();
         resize(std::min(width(), room.width()), std::min(height(), room.height() - 45));
     }
-    if (!FiltersListView->selectedItems().isEmpty())
-        FiltersListView->scrollToItem(FiltersListView->selectedItems().first());
     FitGroupHeads();
+    if (!FiltersListView->selectedItems().isEmpty())
+        ScrollToEntry(FiltersListView->selectedItems().first());
+}
+
+void TFormArcadeGamesFilter::ScrollToEntry(QListWidgetItem *entry)
+{
+    // The head of the entry's group first, so an entry of the group's first row shows under it.
+    for (int row = FiltersListView->row(entry); row >= 0; --row)
+        if (FiltersListView->item(row)->data(HeadRole).toBool()) {
+            FiltersListView->scrollToItem(FiltersListView->item(row), QAbstractItemView::EnsureVisible);
+            break;
+        }
+    FiltersListView->scrollToItem(entry, QAbstractItemView::EnsureVisible);
 }
 
 void TFormArcadeGamesFilter::done(int result)

@@ -98,6 +98,7 @@ private:
     void LoadIcons();
     void ApplyIconSize();   // icons, row heights, fonts and the window's size
     void FitGroupHeads();   // each head a whole row of the list
+    void ScrollToEntry(QListWidgetItem *entry);
     QStringList iconFiles_;   // per entry, in list order
     // The tile width and the window height that a size keeping them (4K outside the large-screen
     // mode) keeps: the design's until another size set them.

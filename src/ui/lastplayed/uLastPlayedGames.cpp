@@ -220,12 +220,32 @@ void TFormLastPlayedGames::FitLastPlayedWindowToScreen()
     LastPlayedList->setColumnWidth(3, 160);
 }
 
-void TFormLastPlayedGames::ApplyLastPlayed4KLayout()
+void TFormLastPlayedGames::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (UltraHD4KMode)
+        ApplyLastPlayed4KFonts();
+}
+
+void TFormLastPlayedGames::ApplyLastPlayed4KFonts()
 {
     for (QWidget *control : std::initializer_list<QWidget *>{LastPlayedList, LastPlayedList->header(), LabelSystemType,
                                                              LabelSystemTitle, ButtonSelectGame, ButtonSelectGameAndExit,
                                                              ButtonClose})
         SetControlFontSize(control, 16);
+    for (int i = 0; i < LastPlayedList->topLevelItemCount(); ++i)
+        for (int c = 0; c < LastPlayedList->columnCount(); ++c) {
+            QFont f = LastPlayedList->topLevelItem(i)->font(c);
+            if (f.pointSize() != 16) {
+                f.setPointSize(16);
+                LastPlayedList->topLevelItem(i)->setFont(c, f);
+            }
+        }
+}
+
+void TFormLastPlayedGames::ApplyLastPlayed4KLayout()
+{
+    ApplyLastPlayed4KFonts();
     LastPlayedList->header()->setFixedHeight(LargeRowHeight);
     LastPlayedList->setIconSize(QSize(32, 32));
     const int frame = 2 * LastPlayedList->frameWidth();

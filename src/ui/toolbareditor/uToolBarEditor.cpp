@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QToolButton>
@@ -21,9 +20,8 @@ namespace {
 
 constexpr int RowIndexRole = Qt::UserRole + 1;
 
-// A row: the style draws its check box, picture and selection; the name and the detail line
-// under it are drawn here, the detail line in the lists' detail style and a hidden button's
-// row ghosted, both by the shared list rules.
+// A row: its picture, its name and detail line, a hidden button's row ghosted by the shared
+// list rule.
 class ToolBarEditorRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -31,45 +29,18 @@ public:
     {
         QStyleOptionViewItem o(option);
         initStyleOption(&o, index);
-        // The text holds the name and, after a line break, the detail line.
-        const QString name = o.text.section(QLatin1Char('\n'), 0, 0);
-        const QString detail = o.text.section(QLatin1Char('\n'), 1);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = (o.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+        const QColor text = TFormToolBarEditor::RowNameColor(index.data(Qt::CheckStateRole).toInt() == Qt::Checked, selected,
+                                                             o.palette.color(group, selected ? QPalette::HighlightedText
+                                                                                             : QPalette::Text));
+        for (const QPalette::ColorGroup g : {QPalette::Normal, QPalette::Inactive}) {
+            o.palette.setColor(g, QPalette::Text, text);
+            o.palette.setColor(g, QPalette::HighlightedText, text);
+        }
         const QWidget *widget = option.widget;
         QStyle *style = widget ? widget->style() : QApplication::style();
-        const QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget);
-        o.text.clear();
         style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
-        const bool selected = option.state & QStyle::State_Selected;
-        const bool focused = widget && widget->hasFocus();
-        const QPalette::ColorGroup group = (o.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
-        const QColor nameColor = TFormToolBarEditor::RowNameColor(index.data(Qt::CheckStateRole).toInt() == Qt::Checked, selected,
-                                                                  o.palette.color(group, selected ? QPalette::HighlightedText
-                                                                                                  : QPalette::Text));
-        const QFont detailFont = ItemDetailTextFont(true);
-        const int nameHeight = o.fontMetrics.height();
-        const int detailHeight = detail.isEmpty() ? 0 : QFontMetrics(detailFont).height();
-        const int top = textArea.top() + std::max(0, (textArea.height() - nameHeight - detailHeight) / 2);
-        painter->save();
-        painter->setFont(o.font);
-        painter->setPen(nameColor);
-        const QRect nameRect(textArea.left(), top, textArea.width(), nameHeight);
-        painter->drawText(nameRect, int(Qt::AlignLeft | Qt::AlignVCenter),
-                          o.fontMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
-        if (!detail.isEmpty()) {
-            painter->setFont(detailFont);
-            painter->setPen(ItemDetailTextColor(NightModeEnabled != 0, selected, focused));
-            const QRect detailRect(textArea.left(), top + nameHeight, textArea.width(), detailHeight);
-            painter->drawText(detailRect, int(Qt::AlignLeft | Qt::AlignVCenter),
-                              QFontMetrics(detailFont).elidedText(detail, Qt::ElideRight, detailRect.width()));
-        }
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (index.data(Qt::DisplayRole).toString().contains(QLatin1Char('\n')))
-            size.rheight() = std::max(size.height(), option.fontMetrics.height() + QFontMetrics(ItemDetailTextFont(true)).height());
-        return size;
     }
 };
 
@@ -93,7 +64,8 @@ TFormToolBarEditor::TFormToolBarEditor(ToolBarEditorHost host, QWidget *parent) 
     auto *column = new QVBoxLayout(this);
     ToolBarListView = new QListWidget(this);
     ToolBarListView->setObjectName(QStringLiteral("ToolBarListView"));
-    ToolBarListView->setViewMode(QListView::IconMode);
+    // Tiles: the button's picture beside its name and detail line.
+    ToolBarListView->setViewMode(QListView::ListMode);
     ToolBarListView->setFlow(QListView::LeftToRight);
     ToolBarListView->setWrapping(true);
     ToolBarListView->setResizeMode(QListView::Adjust);
