@@ -15,6 +15,7 @@
 #include "ui/common/uMessageBox.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "mainwindow/MainIcons.h"
+#include "media/icons/ProgramIcons.h"
 #include "appearance/TImageList.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListCreation.h"
@@ -119,6 +120,19 @@ void EnsureSlotsAndMediaLists(TFormMain *form, int system)
         CreateSlotsAndMediaLists(context, system, which, true);
 }
 
+// The status icon of a game's icon type less `typeLower` (the parent's variant is one lower);
+// none without one.
+QPixmap CustomParamsStatusIcon(const TFormMain *form, const TEasyGameInfo *item, int typeLower, int size)
+{
+    if (!item || !form->Icons || !form->GamesModel)
+        return {};
+    const int type = item->ShownIconType - typeLower;
+    const int index = type < 0 ? -1
+        : GetStatusIconIndex(type, item->SoftwareList, item->Availability,
+                             form->GamesModel->DisplayOptions().ShowGrayscaleIconGamesMissROMsCHDs);
+    return index < 0 ? QPixmap() : form->Icons->StandardIcon(index, size);
+}
+
 void EditParameters(TFormMain *form, int scope, const QString &relative)
 {
     const TEasyGameInfo *selected = form->SelectedGameItem();
@@ -155,6 +169,19 @@ void EditParameters(TFormMain *form, int scope, const QString &relative)
         machineLine = QStringLiteral("run with machine [none selected]");
     }
     r.preselectedMachine = machine.isEmpty() && !r.softwareListGame ? shown.SetName : machine;
+    // The header: the system's picture, and the game's status picture (for a software list the
+    // picture of its media kind), on the colours of its availability.
+    const int side = UltraHD4KMode ? 48 : 32;
+    r.systemIcon = ArcadeSystemIcon(game.ArcadeSystem, side);
+    r.availability = shown.Availability;
+    if (scope == CustomParametersSoftwareList) {
+        r.gameIcon = form->Icons ? form->Icons->MediaTypeIcon(*selected, side) : QPixmap();
+    } else {
+        const TEasyGameInfo *shownItem = scope == CustomParametersGame ? selected
+            : scope == CustomParametersParentGame ? FindItem(form, game.ArcadeSystem, game.SoftwareList, game.CloneOf)
+                                                  : FindItem(form, game.ArcadeSystem, QString(), machine);
+        r.gameIcon = CustomParamsStatusIcon(form, shownItem, 0, side);
+    }
     if (scope == CustomParametersSoftwareList) {
         r.title = r.softwareListTitle;
         r.headerText = QStringLiteral("software name: ") + game.SoftwareList;
@@ -225,14 +252,8 @@ void DeleteParameters(TFormMain *form, const QString &relative)
 // lower), the terminal picture of the pop-up list otherwise or where no icon results.
 QPixmap SetEntryIcon(const TFormMain *form, const TEasyGameInfo *item, int scope)
 {
-    const int size = UltraHD4KMode ? 32 : 16;
-    if (item && form->Icons && form->GamesModel
-        && (scope == CustomParametersGame || scope == CustomParametersParentGame)) {
-        const int type = item->ShownIconType - (scope == CustomParametersParentGame ? 1 : 0);
-        const int index = type < 0 ? -1
-            : GetStatusIconIndex(type, item->SoftwareList, item->Availability,
-                                 form->GamesModel->DisplayOptions().ShowGrayscaleIconGamesMissROMsCHDs);
-        const QPixmap icon = index < 0 ? QPixmap() : form->Icons->StandardIcon(index, size);
+    if (scope == CustomParametersGame || scope == CustomParametersParentGame) {
+        const QPixmap icon = CustomParamsStatusIcon(form, item, scope == CustomParametersParentGame ? 1 : 0, UltraHD4KMode ? 32 : 16);
         if (!icon.isNull())
             return icon;
     }

@@ -398,8 +398,8 @@ void TFormMain::LayoutWindows4K()
     LayoutNightModeForm4K(FormNightMode);
     if (GameFiltersUi) {
         TMainFilters &filters = *GameFiltersUi;
-        if (!UltraHD4KMode && filters.FormArcadeFiltersExtra) {
-            // Made anew from its design, with the applied values it holds.
+        if (filters.FormArcadeFiltersExtra && filters.FormArcadeFiltersExtra->LargeArrangement != (UltraHD4KMode != 0)) {
+            // Made anew in the mode's arrangement, with the applied values it holds.
             TFormArcadeFiltersExtra *old = filters.FormArcadeFiltersExtra;
             auto *fresh = new TFormArcadeFiltersExtra(this);
             fresh->Applied = old->Applied;
@@ -409,9 +409,8 @@ void TFormMain::LayoutWindows4K()
             fresh->LoadControls();
             filters.FormArcadeFiltersExtra = fresh;
             old->deleteLater();
-        } else {
-            LayoutExtraFiltersForm4K(filters.FormArcadeFiltersExtra);
         }
+        LayoutExtraFiltersForm4K(filters.FormArcadeFiltersExtra);
         LayoutDriverStatusFilterForm4K(filters.FormArcadeFiltersDriverStatus);
         if (Icons)
             Icons->LoadDriverStatusIcons();   // the pictures at the mode's size

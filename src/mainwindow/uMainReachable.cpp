@@ -1,6 +1,7 @@
 // The main window's wiring of smaller pieces: the message box's hooks, the games total in the
 // status bar, resetting the selected games' play records, the columns editor and the header font.
 #include "mainwindow/uMain.h"
+#include "media/icons/ProgramIcons.h"
 #include "ui/fonts/FontDialogs.h"
 
 #include "core/BusyGuard.h"
@@ -61,10 +62,13 @@ void TFormMain::SetupReachablePieces()
         const int item = self ? self->SelectedItemIndex() : -1;
         return item < 0 ? QPixmap() : PixmapOf(self->GamesModel->IndexOfItem(item).data(Qt::DecorationRole), size);
     };
+    // An arcade game's system is its emulator (a multi-slot run's box shows it).
     hooks.SystemIcon = [self](int size) {
         const TEasyGameInfo *game = self ? self->SelectedGameItem() : nullptr;
-        return game && game->GameKind == 1 ? PixmapOf(self->GamesModel->ImageIcon(game->ConsoleSystem + 47), size)
-                                           : QPixmap();
+        if (!game)
+            return QPixmap();
+        return game->GameKind == 1 ? PixmapOf(self->GamesModel->ImageIcon(game->ConsoleSystem + 47), size)
+                                   : ArcadeSystemIcon(game->ArcadeSystem, size);
     };
     if (QAction *item = ActionByName("MenuUseAlternateFrontendIcons")) {
         item->setEnabled(true);

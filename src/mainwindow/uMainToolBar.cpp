@@ -291,6 +291,14 @@ ToolBarEditorHost TMainToolBar::EditorHost()
                 MenuEnableToolBarClick(shown);
             },
         .SetIconSize = [this](int size) { MenuToolBarIconSizeLargeClick(size); },
+        .ButtonIcon =
+            [this](int index, int side) {
+                const auto *button = qobject_cast<const TSpeedButtonEx *>(ButtonAt(index));
+                if (!button || !button->Images() || button->ImageIndex() < 0)
+                    return QPixmap();
+                const QPixmap image = button->Images()->Image(button->ImageIndex());
+                return image.isNull() ? image : image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            },
     };
 }
 

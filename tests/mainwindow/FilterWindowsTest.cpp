@@ -6,6 +6,7 @@
 #include "core/SharedTables.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TAdvOfficeRadioButtonEx.h"
+#include "appearance/ListItemPaint.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
@@ -25,12 +26,14 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "common/ModeScopes.h"
 #include "common/TestFiles.h"
 
 #include <functional>
@@ -619,6 +622,92 @@ TEST(FilterWindows, MameFiltersRowsGrowWithTheIconSize)
         EXPECT_EQ(window.IconSizeTag, 1) << "S is not offered in the large-screen mode";
     }
     UltraHD4KMode = was;
+}
+
+// The window opens at its full height again after the 4K size was chosen outside the
+// large-screen mode and the window cancelled; its entries stand three tiles across under the
+// head of their group, and a click on a head folds the group.
+TEST(FilterWindows, MameFiltersReopenFullHeightWithThreeTilesAcross)
+{
+    Window w;
+    MainIniSettings &m = w.main.State.Settings.Main;
+    WriteFile(MameFiltersFile(), "[main]\r\nallgames=All Games\r\nchd=CHD Games\r\ncapcom=Capcom\r\n"
+                                 "[capcom]\r\ncps1=CPS-1\r\ncps2=CPS-2\r\ncps3=CPS-3\r\n");
+    QSize seen[2];
+    for (int run = 0; run < 2; ++run) {
+        w.Drive([&, run](QDialog *d) {
+            auto *dialog = static_cast<TFormArcadeGamesFilter *>(d);
+            if (run == 0) {
+                const QSize before = dialog->size();
+                dialog->IconSizeButtons[0]->Click();
+                EXPECT_EQ(dialog->size(), before) << "the 4K size keeps the window's size";
+                EXPECT_EQ(dialog->FiltersListView->iconSize(), QSize(128, 128));
+            }
+            seen[run] = dialog->size();
+            ClickLater(dialog->ButtonCancel);
+        });
+        w.F().ButtonArcadeGamesFiltersClick();
+        EXPECT_EQ(m.ArcadeGames_IconSize, 0);
+    }
+    EXPECT_EQ(seen[1].height(), seen[0].height()) << "reopened at another height after 4K and Cancel";
+    EXPECT_EQ(seen[1].height(), 516);
+    EXPECT_GE(seen[1].width(), seen[0].width()) << "three tiles wide, as before";
+
+    const struct {
+        int uhd4k;
+        int size;
+        QSize tile;
+    } cases[] = {{0, 0, {194, 138}}, {0, 1, {214, 78}}, {0, 2, {194, 58}}, {0, 3, {184, 34}}, {1, 1, {380, 78}}};
+    for (const auto &c : cases) {
+        const UltraHDModeScope mode(c.uhd4k);
+        TFormArcadeGamesFilter window("allgames", c.size);
+        ASSERT_TRUE(window.LoadArcadeFiltersTree(MameFiltersFile()));
+        window.show();
+        QApplication::processEvents();
+        const auto rect = [&](const char *key) {
+            return window.FiltersListView->visualItemRect(window.EntriesOfKey(QString::fromLatin1(key)).first());
+        };
+        const QString at = QStringLiteral("size %1%2").arg(c.size).arg(c.uhd4k ? " in 4K mode" : "");
+        EXPECT_EQ(rect("cps1").size(), c.tile) << at.toStdString();
+        const QRect screen = window.screen()->availableGeometry();
+        if (window.width() < screen.width()) {   // a desktop too narrow for three tiles narrows the window
+            EXPECT_EQ(rect("cps2").top(), rect("capcom").top()) << at.toStdString();
+            EXPECT_EQ(rect("cps1").top(), rect("capcom").top()) << at.toStdString();
+            EXPECT_GT(rect("cps3").top(), rect("capcom").top()) << "three across: " << at.toStdString();
+        }
+        EXPECT_GT(rect("capcom").top(), rect("chd").bottom()) << "a group starts a row of its own: " << at.toStdString();
+        QListWidgetItem *capcom = window.GroupHeads().at(1);
+        EXPECT_EQ(capcom->text(), "Capcom");
+        window.ToggleGroup(capcom);
+        EXPECT_TRUE(window.EntriesOfKey("cps3").first()->isHidden());
+        window.ToggleGroup(capcom);
+        EXPECT_FALSE(window.EntriesOfKey("cps3").first()->isHidden());
+    }
+}
+
+// Each machine type tile has its caption in bold over a second line that says what it enables,
+// and its tile is tall enough for both lines.
+TEST(FilterWindows, MachineTypeTilesHaveTheirSecondLine)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    for (const int mode : {0, 1}) {
+        const UltraHDModeScope large(mode);
+        GamesFilterSettings settings;
+        TFormSelectFilterSystemMega dialog(settings);
+        QListWidget *types = dialog.MachinesTypeList;
+        ASSERT_EQ(types->count(), 8);
+        for (int i = 0; i < types->count(); ++i) {
+            const QListWidgetItem *item = types->item(i);
+            const QString second = item->data(SystemItemRoles::KindText).toString();
+            EXPECT_FALSE(second.isEmpty()) << item->text().toStdString();
+            EXPECT_TRUE(item->font().bold()) << item->text().toStdString();
+            const QFontMetrics caption(item->font());
+            EXPECT_GE(types->gridSize().height(), caption.height() + QFontMetrics(ItemDetailTextFont(true)).height())
+                << "both lines fit the tile";
+        }
+        EXPECT_EQ(types->item(0)->data(SystemItemRoles::KindText).toString(), "Enable arcade games");
+    }
 }
 
 // Tiles per row of the machine type and systems window by screen.

@@ -5,6 +5,7 @@
 #include "ui/mameopts/MameOptionEditors.h"
 #include "common/QtPrinters.h"
 #include "ui/arcade/OtherEmulatorOptionEditors.h"
+#include "ui/arcade/uDaphneSettings.h"
 #include "ui/arcade/uSEGAModel2EmulatorSettings.h"
 #include "ui/arcade/uSupermodelSettings.h"
 #include "ui/arcade/uZiNcSettings.h"
@@ -12,6 +13,8 @@
 #include "appearance/TComboBox2Ex.h"
 #include "ui/common/TFolderListEditor.h"
 #include "appearance/TGaugeBar2.h"
+#include "common/ModeScopes.h"
+#include "common/PixelContrast.h"
 #include "common/TestFiles.h"
 
 #include <QApplication>
@@ -20,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -228,4 +234,39 @@ TEST(EmulatorSettingsWindows, CustomOptionFileIsTheOneMameReads)
     for (const char *stem : {"../mame", "a/b", "", ".."})
         EXPECT_TRUE(LocateCustomOptionFile(registry, 1, QString::fromLatin1(stem), false).File.isEmpty()) << stem;
     ForgetMameIniFolders();
+}
+
+// The header of each emulator's window reads in both modes: its title stands out from the bar it
+// is painted on, by day and at night.
+TEST(EmulatorSettingsWindows, HeaderTextReadsOnItsBar)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    EmulatorSettingsContext context;
+    context.exePath = dir.path() + "/emulator";
+    context.defaultsFile = dir.path() + "/emulator.ini";
+    context.versionText = QStringLiteral("Emulator 1.0 Settings Window");
+    const std::function<std::unique_ptr<TEmulatorSettingsWindow>()> makers[] = {
+        [&] { return std::make_unique<TFormSupermodelSettings>(context); },
+        [&] { return std::make_unique<TFormDaphneSettings>(context); },
+        [&] { return std::make_unique<TFormZiNcSettings>(context); },
+        [&] { return std::make_unique<TFormSEGAModel2EmulatorSettings>(context); },
+    };
+    for (const int night : {0, 1}) {
+        const NightModeScope mode(night);
+        for (const auto &make : makers) {
+            const std::unique_ptr<TEmulatorSettingsWindow> w = make();
+            w->show();
+            QApplication::processEvents();
+            QWidget *panel = w->Control("PanelTop");
+            auto *title = Get<QLabel>(*w, "LabelGameTitle");
+            ASSERT_TRUE(panel && title);
+            const QImage image = panel->grab().toImage();
+            const QRect area(title->mapTo(panel, QPoint(0, 0)), title->size());
+            // The bar's own colour beside the title's line, where no text is painted.
+            const QRgb bar = image.pixel(panel->width() - 6, area.center().y());
+            EXPECT_GT(MaxContrast(image, area, bar), 110)
+                << w->metaObject()->className() << (night ? " at night" : " by day");
+        }
+    }
 }

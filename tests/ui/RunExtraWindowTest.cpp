@@ -5,7 +5,10 @@
 #include "media/icons/ProgramIcons.h"
 #include "ui/arcade/ArcadeGameLauncher.h"
 #include "ui/arcade/uArcadeRunExtraParameters.h"
+#include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 #include "ui/arcade/uCustomParameters.h"
+#include "appearance/TPanelEx.h"
+#include "appearance/ThemeHelpers.h"
 #include "ui/common/uMessageBox.h"
 #include "common/ModeScopes.h"
 
@@ -532,4 +535,160 @@ TEST(CustomParametersWindow, MachinesPanelStateLivesInTheMainIni)
     EXPECT_TRUE(fresh.MachinesPanelShown());
     fresh.reject();
     EXPECT_FALSE(QFile::exists(r.mainIniFile));
+}
+
+// The page buttons show which page is open after the focus has left them: the current one stands
+// higher than the others, in its own font; each "Enabled" box takes the colour of its state.
+TEST(RunExtraWindow, CurrentPageButtonAndEnabledColours)
+{
+    QTemporaryDir dir;
+    RunExtraRequest request;
+    request.executable = dir.filePath("mame/mame");
+    request.game.SetName = "pacman";
+    request.game.Title = "Pac-Man";
+    for (const int large : {0, 1}) {
+        const UltraHDModeScope mode(large);
+        TFormArcadeRunGameExtraMAME window(request);
+        window.show();
+        QApplication::processEvents();
+        const auto top = [&](size_t page) { return window.PageButtons[page]->mapTo(&window, QPoint(0, 0)).y(); };
+        for (const size_t current : {size_t(0), size_t(3)}) {
+            window.PageButtons[current]->click();
+            window.ButtonNo->setFocus();
+            window.layout()->activate();
+            QApplication::processEvents();
+            for (size_t page = 0; page < 4; ++page) {
+                if (page == current)
+                    continue;
+                EXPECT_EQ(top(page) - top(current), large ? 9 : 3) << "page " << page << " below page " << current;
+                EXPECT_NE(window.PageButtons[page]->font().bold(), window.PageButtons[current]->font().bold());
+            }
+        }
+    }
+    const struct {
+        int night;
+        bool checked;
+        QColor colour;
+    } boxes[] = {{0, false, QColor(0, 0, 0)},
+                 {0, true, QColor(0x00, 0x00, 0x80)},
+                 {1, false, QColor(0xFF, 0xFB, 0xF0)},
+                 {1, true, QColor(0xFF, 0xA2, 0x3E)}};
+    for (const auto &b : boxes) {
+        const NightModeScope night(b.night);
+        TFormArcadeRunGameExtraMAME window(request);
+        window.Enabled_LoadSaveState->setChecked(!b.checked);
+        window.Enabled_LoadSaveState->setChecked(b.checked);
+        EXPECT_EQ(window.Enabled_LoadSaveState->palette().color(QPalette::WindowText), b.colour)
+            << (b.night ? "night, " : "day, ") << (b.checked ? "checked" : "unchecked");
+    }
+}
+
+// Deleting a file asks with the emulator's and the software list's lines over the file's path;
+// every page has a label that names the selected row's folder.
+TEST(RunExtraWindow, DeleteBoxNamesEmulatorAndListAndPagesShowTheFolder)
+{
+    QTemporaryDir dir;
+    WriteSample(dir.filePath("mame/mame"), "#!/bin/sh\n");
+    WriteSample(dir.filePath("mame/mame.ini"), "input_directory          " + dir.filePath("inp").toUtf8() + "\n");
+    // A software-list game's input file: the machine's folder, then the list's.
+    WriteSample(dir.filePath("inp/nes/nes/smb1.inp"));
+    RunExtraRequest request;
+    request.executable = dir.filePath("mame/mame");
+    request.optionFiles = {dir.filePath("mame/mame.ini")};
+    request.game.SetName = "smb1";
+    request.game.Title = "Super Mario Bros.";
+    request.game.SoftwareList = "nes";
+    request.game.Category = "Nintendo Entertainment System cartridges";
+    request.machine = "nes";
+    request.versionText = "MAME 0.251 (Debian)";
+    request.mameVersion = 251;
+    TFormArcadeRunGameExtraMAME window(request);
+    window.Enabled_PlaybackRecordInput->setChecked(true);
+    ASSERT_EQ(window.InputListView->topLevelItemCount(), 1);
+    window.InputListView->clearSelection();
+    window.InputListView->topLevelItem(0)->setSelected(true);
+    EXPECT_EQ(window.FolderLabels[0]->text(), QLatin1Char(' ') + dir.filePath("inp/nes/nes/"));
+    window.InputListView->clearSelection();
+    EXPECT_TRUE(window.FolderLabels[0]->text().isEmpty());
+    window.InputListView->topLevelItem(0)->setSelected(true);
+    Answers answers({MessageResultNo});
+    window.DeleteSelectedFile();
+    ASSERT_EQ(answers.texts.size(), 1);
+    const QString text = answers.texts[0];
+    EXPECT_TRUE(text.contains("Emulator   MAME 0.251 (Debian)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Software List   Nintendo Entertainment System cartridges")) << text.toStdString();
+    EXPECT_LT(text.indexOf("Software List"), text.indexOf("smb1.inp"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("inp/nes/nes/smb1.inp"))) << "No keeps the file";
+}
+
+// The custom parameters header shows the system's and the game's pictures on the colours of the
+// game's availability.
+TEST(CustomParametersWindow, HeaderShowsPicturesOnTheAvailabilityColours)
+{
+    QTemporaryDir dir;
+    CustomParametersRequest r;
+    r.folder = dir.filePath("custom_params/mame/");
+    r.relativeName = "pacman.txt";
+    r.title = "Pac-Man";
+    QPixmap system(32, 32);
+    system.fill(Qt::red);
+    QPixmap game(32, 32);
+    game.fill(Qt::green);
+    r.systemIcon = system;
+    r.gameIcon = game;
+    for (const int availability : {0, 1, 2}) {
+        for (const int night : {0, 1}) {
+            const NightModeScope mode(night);
+            r.availability = availability;
+            TFormCustomParameters window(r);
+            window.show();
+            QApplication::processEvents();
+            EXPECT_EQ(window.SystemIcon->pixmap().size(), QSize(32, 32));
+            EXPECT_EQ(window.GameIcon->pixmap().size(), QSize(32, 32));
+            EXPECT_EQ(window.GameIcon->toolTip(), "pacman.txt");
+            auto *bar = window.findChild<TPanelEx *>(QStringLiteral("PanelTopBar"));
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->Color1(), *TopBarStatusColor1(availability, night != 0)) << availability << " " << night;
+        }
+    }
+}
+
+// The machine chooser's header shows the selected game's status and media pictures and takes the
+// colours of its availability.
+TEST(MachineChooser, HeaderShowsTheGamesPictures)
+{
+    MessageBoxEnvironment &hooks = MessageBoxHooks();
+    const MessageBoxEnvironment kept = hooks;
+    QList<int> asked;
+    hooks.GameStatusIcon = [&asked](int size) {
+        asked << size;
+        QPixmap p(size, size);
+        p.fill(Qt::blue);
+        return p;
+    };
+    hooks.MediaTypeIcon = [&asked](int size) {
+        asked << size;
+        QPixmap p(size, size);
+        p.fill(Qt::yellow);
+        return p;
+    };
+    QTemporaryDir dir;
+    for (const int large : {0, 1}) {
+        const UltraHDModeScope mode(large);
+        const NightModeScope night(0);
+        TFormArcadeSoftwareListMachineToRunGame w(nullptr, dir.filePath("zv_extras.ini"));
+        ArcadeGameInfo game;
+        game.title = "Super Mario Bros.";
+        game.setName = "smb1";
+        game.softwareList = "nes";
+        game.softwareListTitle = "Nintendo Entertainment System cartridges";
+        game.availability = 1;
+        w.SetGame(game, "smb1", QString());
+        const int side = large ? 48 : 32;
+        EXPECT_EQ(w.GameIcon->pixmap().size(), QSize(side, side));
+        EXPECT_EQ(w.IconMediaType->pixmap().size(), QSize(side, side));
+        EXPECT_EQ(w.TopBar->Color1(), *TopBarStatusColor1(1, false));
+    }
+    EXPECT_EQ(asked, (QList<int>{32, 32, 48, 48}));
+    hooks = kept;
 }

@@ -378,6 +378,7 @@ std::optional<QStringList> ArcadeGameLauncher::AskExtraRunParameters(int arcadeS
     if (IsMameLikeArcadeSystem(arcadeSystem))
         request.switches = MameUsageSwitches(exe);
     request.greyIcons = env_.greyIcons;
+    request.infoAlignment = (env_.currentSettings ? env_.currentSettings() : env_.settings).leftAlignInfo ? 0 : 2;
     return AskExtraRunParametersWindow(env_.window, request);
 }
 

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/TextHelpers.h"
 #include "appearance/LayoutHelpers.h"
+#include "appearance/ThemeState.h"
 #include "catalogue/GamesListItems.h"
 #include "media/icons/ProgramIcons.h"
 #include "ui/common/uMessageBox.h"
@@ -148,7 +149,11 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
         PageButtons[size_t(page)] = new QPushButton(QString::fromLatin1(PageCaptions[page]), this);
         PageButtons[size_t(page)]->setObjectName(QStringLiteral("PageButton%1").arg(page + 1));
         PageButtons[size_t(page)]->setCheckable(true);
-        buttons->addWidget(PageButtons[size_t(page)]);
+        auto *slot = new QVBoxLayout;
+        slot->setContentsMargins(0, 0, 0, 0);
+        slot->addWidget(PageButtons[size_t(page)]);
+        pageSlots_[size_t(page)] = slot;
+        buttons->addLayout(slot);
         connect(PageButtons[size_t(page)], &QPushButton::clicked, this, [this, page] { ShowPage(page); });
     }
     buttons->addStretch(1);
@@ -166,6 +171,7 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
         layout->addStretch(1);   // keeps "Enabled" at the top while the page is covered
         NotebookPages->addWidget(pageWidget);
         connect(enabled, &QCheckBox::toggled, this, [this, page] { PageEnabledChanged(page); });
+        ApplyEnabledCheckColor(enabled);
         auto *content = new QVBoxLayout(cover);
         content->setContentsMargins(0, 0, 0, 0);
         return content;
@@ -329,10 +335,21 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
         RecordMovieFileName->setText(request_.game.Title + QString::fromLatin1(MovieExtensions[movieKind_]));
     });
 
+    // Each page's folder label closes the page's controls.
+    for (int page = 0; page < 4; ++page) {
+        FolderLabels[size_t(page)] = new QLabel(covers_[size_t(page)]);
+        FolderLabels[size_t(page)]->setObjectName(QStringLiteral("LabelFolder%1").arg(page + 1));
+        FolderLabels[size_t(page)]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        covers_[size_t(page)]->layout()->addWidget(FolderLabels[size_t(page)]);
+    }
+
     // Lists: selection, sorting, keys and the pop-up menu.
     for (QTreeWidget *list : {InputListView, SaveStateListView, MemoryCardListView, RecordMovieListView}) {
         connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list] {
             const int row = SelectedRow(list);
+            for (int page = 0; page < 4; ++page)
+                if (ListOfPage(page) == list)
+                    FolderLabels[size_t(page)]->setText(row >= 0 ? QLatin1Char(' ') + RowsOf(list)[row].folder : QString());
             if (row >= 0)
                 RowChosen(list, row);
         });
@@ -449,6 +466,7 @@ void TFormArcadeRunGameExtraMAME::LayoutRunExtraLarge()
     }
     for (QPushButton *b : {ButtonYes, ButtonNo})
         b->setFixedHeight(45);
+    ShowPage(NotebookPages->currentIndex());   // the current page's button raised by the large amount
     static const int listColumns[] = {800, 180, 220, 578};
     for (QTreeWidget *list : {InputListView, SaveStateListView, MemoryCardListView, RecordMovieListView}) {
         list->setStyleSheet(QStringLiteral("QTreeView::item { height: 37px; }"));
@@ -605,15 +623,43 @@ void TFormArcadeRunGameExtraMAME::FillPage(int page)
 
 void TFormArcadeRunGameExtraMAME::ShowPage(int page)
 {
-    for (int p = 0; p < 4; ++p)
-        PageButtons[size_t(p)]->setChecked(p == page);
+    // The current page's button stands 3 pixels (9 on a large screen) above the others, in the
+    // dark font; the others in grey by day.
+    const int raise = UltraHD4KMode ? 9 : 3;
+    for (int p = 0; p < 4; ++p) {
+        QPushButton *button = PageButtons[size_t(p)];
+        button->setChecked(p == page);
+        pageSlots_[size_t(p)]->setContentsMargins(0, p == page ? 0 : raise, 0, p == page ? raise : 0);
+        QPalette pal = button->palette();
+        const QColor text = NightModeEnabled ? palette().color(QPalette::ButtonText)
+                            : p == page      ? QColor(0x00, 0x00, 0x00)
+                                             : QColor(0x32, 0x32, 0x32);
+        pal.setColor(QPalette::ButtonText, text);
+        button->setPalette(pal);
+        QFont font = button->font();
+        font.setBold(p == page);
+        button->setFont(font);
+    }
     NotebookPages->setCurrentIndex(page);
+}
+
+void TFormArcadeRunGameExtraMAME::ApplyEnabledCheckColor(QCheckBox *box)
+{
+    // By day black, navy when checked; at night near white, orange when checked.
+    const bool on = box->isChecked();
+    const QColor text = NightModeEnabled ? (on ? QColor(0xFF, 0xA2, 0x3E) : QColor(0xFF, 0xFB, 0xF0))
+                                         : (on ? QColor(0x00, 0x00, 0x80) : QColor(0x00, 0x00, 0x00));
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::ButtonText, text);
+    box->setPalette(pal);
 }
 
 void TFormArcadeRunGameExtraMAME::PageEnabledChanged(int page)
 {
     QCheckBox *boxes[] = {Enabled_PlaybackRecordInput, Enabled_LoadSaveState, Enabled_InsertMemoryCard, Enabled_RecordMovie};
     const bool on = boxes[page]->isChecked();
+    ApplyEnabledCheckColor(boxes[page]);
     covers_[size_t(page)]->setVisible(on);
     if (!on)
         return;
@@ -735,7 +781,21 @@ void TFormArcadeRunGameExtraMAME::DeleteSelectedFile()
     const ExtraFileRow r = RowsOf(list)[row];
     static const char *kinds[] = {"an input", "a save state", "a memory card", "a movie"};
     PrepareMessageBox(false);
-    AddMessageBoxText(r.Path() + QStringLiteral("\r\n"));
+    // The emulator's and the software list's info lines, as the run boxes show them.
+    const auto infoLine = [this](const QString &label, const QString &value) {
+        AddMessageBoxText(label, qint64(ThemePalette[0]), 1, QStringLiteral("Trebuchet MS"), -1, request_.infoAlignment,
+                          MessageStyleBold);
+        AddMessageBoxText(value + QStringLiteral("\r\n"), qint64(ThemePalette[1]), 1, QStringLiteral("Trebuchet MS"), -1,
+                          request_.infoAlignment, MessageStyleBold);
+    };
+    infoLine(QStringLiteral("Emulator   "), request_.versionText);
+    if (!request_.game.SoftwareList.isEmpty())
+        infoLine(QStringLiteral("Software List   "),
+                 request_.game.Category.isEmpty() ? request_.game.SoftwareList : request_.game.Category);
+    AddMessageBoxText(QStringLiteral("\r\n"));
+    AddMessageBoxText(QStringLiteral("run>"), NightModeEnabled ? qint64(ThemePalette[1]) : 0, 1, QStringLiteral("Consolas"),
+                      -1, 0);
+    AddMessageBoxText(r.Path() + QStringLiteral("\r\n"), qint64(ThemePalette[5]), 1, QStringLiteral("Consolas"), -1, 0);
     AddMessageBoxText(QStringLiteral("Size: "), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
     AddMessageBoxText(FormatByteSize(0, false, double(r.size)) + QStringLiteral("\r\n"));
     AddMessageBoxText(QStringLiteral("Date modified: "), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);

@@ -16,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTreeWidget;
+class QVBoxLayout;
 class QTreeWidgetItem;
 
 // What the window needs of the run.
@@ -35,6 +36,7 @@ struct RunExtraRequest {
     QString memcardSection;       // the support file's section (machine, "neogeo" or set name)
     MameSwitchList switches;      // the options the emulator lists; unknown: all offered
     bool greyIcons = false;       // games with missing files show grey icons
+    int infoAlignment = 2;        // the message box's info lines: 0 left, 2 centred
 };
 
 // "Run with Extra Parameters": for one run, play back or record an input file, load a save
@@ -51,6 +53,8 @@ public:
     QLabel *LabelGameTitle = nullptr;
     QLabel *LabelGameName = nullptr;
     std::array<QPushButton *, 4> PageButtons{};
+    // Per page: the folder of the selected row (a blank and the folder), empty without one.
+    std::array<QLabel *, 4> FolderLabels{};
     QStackedWidget *NotebookPages = nullptr;
     QCheckBox *Enabled_PlaybackRecordInput = nullptr;
     QCheckBox *Enabled_LoadSaveState = nullptr;
@@ -121,6 +125,11 @@ private:
     QString machinePart_, listPart_;
     QList<ExtraFileRow> inputRows_, stateRows_, cardRows_, movieRows_;
     std::array<QWidget *, 4> covers_{};
+    // Each page button stands in a slot of its own whose top margin lowers the other pages'
+    // buttons below the current one's.
+    std::array<QVBoxLayout *, 4> pageSlots_{};
+    // The "Enabled" box's text colour: checked or not, by day or at night.
+    void ApplyEnabledCheckColor(QCheckBox *box);
     std::array<QString, 3> movieNames_;
     QString recordName_, playbackPath_;
     int movieKind_ = 0;

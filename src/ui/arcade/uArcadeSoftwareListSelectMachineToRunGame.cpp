@@ -9,6 +9,8 @@
 #include "ui/common/uMessageBox.h"
 #include "ui/common/SettingsNotSaved.h"
 #include "appearance/ListTheme.h"
+#include "appearance/ControlTheme.h"
+#include "appearance/TPanelEx.h"
 #include "appearance/ThemeSettings.h"
 #include "appearance/ThemeState.h"
 #include "ui/gameslist/ListViewHelpers.h"
@@ -56,15 +58,28 @@ TFormArcadeSoftwareListMachineToRunGame::TFormArcadeSoftwareListMachineToRunGame
 {
     setWindowTitle(QStringLiteral("Select a Machine to Run the Software List Game With"));
     auto *root = new QVBoxLayout(this);
-    LabelGameTitle = new QLabel(this);
+    TopBar = new TPanelEx(this);
+    TopBar->setObjectName(QStringLiteral("TopBar"));
+    TopBar->SetStyle(TPanelEx::vgSimple);
+    auto *bar = new QHBoxLayout(TopBar);
+    GameIcon = new QLabel(TopBar);
+    GameIcon->setObjectName(QStringLiteral("GameIcon"));
+    IconMediaType = new QLabel(TopBar);
+    IconMediaType->setObjectName(QStringLiteral("IconMediaType"));
+    auto *texts = new QVBoxLayout;
+    LabelGameTitle = new QLabel(TopBar);
     QFont f = LabelGameTitle->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
     LabelGameTitle->setFont(f);
-    LabelGameName = new QLabel(this);
+    LabelGameName = new QLabel(TopBar);
+    texts->addWidget(LabelGameTitle);
+    texts->addWidget(LabelGameName);
+    bar->addWidget(GameIcon, 0, Qt::AlignVCenter);
+    bar->addLayout(texts, 1);
+    bar->addWidget(IconMediaType, 0, Qt::AlignVCenter);
+    root->addWidget(TopBar);
     LabelSoftwarelistTitleW = new QLabel(this);
-    root->addWidget(LabelGameTitle);
-    root->addWidget(LabelGameName);
     root->addWidget(LabelSoftwarelistTitleW);
     MachinesListView = new QTreeWidget(this);
     MachinesListView->setRootIsDecorated(false);
@@ -113,6 +128,12 @@ void TFormArcadeSoftwareListMachineToRunGame::SetGame(const ArcadeGameInfo &game
     }
     if (!game.usage.isEmpty())
         LabelGameName->setText(LabelGameName->text() + QStringLiteral("\nusage: ") + game.usage);
+    // The pictures the games list shows for the game, on the colours of its availability.
+    const int side = UltraHD4KMode ? 48 : 32;
+    const MessageBoxEnvironment &pictures = MessageBoxHooks();
+    GameIcon->setPixmap(pictures.GameStatusIcon ? pictures.GameStatusIcon(side) : QPixmap());
+    IconMediaType->setPixmap(pictures.MediaTypeIcon ? pictures.MediaTypeIcon(side) : QPixmap());
+    SetTopBarStatusColors(game.itemKind == 1 ? -1 : game.availability, TopBar, false);
 }
 
 void TFormArcadeSoftwareListMachineToRunGame::AddMachine(const MachineChoice &m)

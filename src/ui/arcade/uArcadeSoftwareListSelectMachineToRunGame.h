@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TPanelEx;
 
 // Lets the user pick the machine that runs a software-list game (or a console item run with
 // MAME). The caller fills the machines, shows the window and takes the selected machine when it
@@ -18,6 +19,9 @@ class TFormArcadeSoftwareListMachineToRunGame : public QDialog {
 public:
     explicit TFormArcadeSoftwareListMachineToRunGame(QWidget *parent = nullptr, const QString &extrasIniFile = QString());
 
+    TPanelEx *TopBar = nullptr;
+    QLabel *GameIcon = nullptr;        // the game's status picture
+    QLabel *IconMediaType = nullptr;   // the picture of its media kind
     QLabel *LabelGameTitle = nullptr;
     QLabel *LabelGameName = nullptr;
     QLabel *LabelSoftwarelistTitleW = nullptr;
@@ -32,6 +36,7 @@ public:
     QString CurrentMachine;   // the machine stored before, kept visible and shown bold
     bool BrowseMode = false;  // "S" accepts and "Q" aborts instead of Enter and Esc
 
+    // The header: texts, the selected game's pictures and the colours of its availability.
     void SetGame(const ArcadeGameInfo &game, const QString &gameNameLine, const QString &consoleHeader);
     void AddMachine(const MachineChoice &machine);
     // Sorting, the stored options, the current machine and the filter, as showing does.

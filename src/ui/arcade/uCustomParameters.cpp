@@ -5,6 +5,8 @@
 #include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "appearance/LayoutHelpers.h"
+#include "appearance/ControlTheme.h"
+#include "appearance/TPanelEx.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
 #include "ui/gameslist/ListViewHelpers.h"
@@ -61,10 +63,23 @@ TFormCustomParameters::TFormCustomParameters(const CustomParametersRequest &requ
     setObjectName(QStringLiteral("FormCustomParameters"));
     setWindowTitle(request.captionPrefix + QStringLiteral("Custom Parameters"));
     auto *root = new QVBoxLayout(this);
-    topBar_ = new QWidget(this);
+    topBar_ = new TPanelEx(this);
     topBar_->setObjectName(QStringLiteral("PanelTopBar"));
-    auto *top = new QVBoxLayout(topBar_);
+    topBar_->SetStyle(TPanelEx::vgSimple);
+    auto *bar = new QHBoxLayout(topBar_);
+    SystemIcon = new QLabel(topBar_);
+    SystemIcon->setObjectName(QStringLiteral("SystemIcon"));
+    SystemIcon->setPixmap(request.systemIcon);
+    SystemIcon->setProperty("Tag", request.scope);
+    GameIcon = new QLabel(topBar_);
+    GameIcon->setObjectName(QStringLiteral("GameIcon"));
+    GameIcon->setPixmap(request.gameIcon);
+    GameIcon->setToolTip(request.relativeName);
+    auto *top = new QVBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(SystemIcon, 0, Qt::AlignVCenter);
+    bar->addLayout(top, 1);
+    bar->addWidget(GameIcon, 0, Qt::AlignVCenter);
     LabelGameTitle = new QLabel(request.title, topBar_);
     QFont bold = LabelGameTitle->font();
     bold.setBold(true);
@@ -181,6 +196,8 @@ TFormCustomParameters::TFormCustomParameters(const CustomParametersRequest &requ
 
 void TFormCustomParameters::showEvent(QShowEvent *event)
 {
+    // The bar in the colours of the game's availability, by day or at night.
+    SetTopBarStatusColors(request_.availability, topBar_, false);
     QDialog::showEvent(event);
     if (shownOnce_)
         return;

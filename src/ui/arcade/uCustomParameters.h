@@ -3,6 +3,7 @@
 #include "ui/arcade/ArcadeGameLauncher.h"
 
 #include <QDialog>
+#include <QPixmap>
 #include <QList>
 #include <QString>
 
@@ -15,6 +16,7 @@ class QShowEvent;
 class QRadioButton;
 class QTextEdit;
 class QTreeWidget;
+class TPanelEx;
 class QWidget;
 
 // What the Custom Parameters window shows and edits.
@@ -28,6 +30,11 @@ struct CustomParametersRequest {
     bool softwareListGame = false;
     QString softwareList;         // name and title of the list of a software-list game
     QString softwareListTitle;
+    // The header: the system's picture and the game's (a software list's media kind), and the
+    // availability whose colours the bar takes (-1 none).
+    QPixmap systemIcon;
+    QPixmap gameIcon;
+    int availability = -1;
     QString preselectedMachine;   // the bold, selected row
     QList<MachineChoice> machines;
     QString slotsFile;            // MAME's -listslots and -listmedia output as the program keeps it
@@ -51,6 +58,8 @@ class TFormCustomParameters : public QDialog {
 public:
     explicit TFormCustomParameters(const CustomParametersRequest &request, QWidget *parent = nullptr);
 
+    QLabel *SystemIcon = nullptr;
+    QLabel *GameIcon = nullptr;
     QLabel *LabelGameTitle = nullptr;
     QLabel *LabelEmulatorVersion = nullptr;
     QLabel *LabelCustomParamFile = nullptr;
@@ -99,7 +108,7 @@ private:
     bool panelShown_ = true;
     bool shownOnce_ = false;
     int panelWidth_ = 0;       // the panel's width while shown, given back when shown again
-    QWidget *topBar_ = nullptr;
+    TPanelEx *topBar_ = nullptr;
     QWidget *bottomPanel_ = nullptr;
     QWidget *parametersBox_ = nullptr;
 };

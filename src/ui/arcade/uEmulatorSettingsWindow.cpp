@@ -6,6 +6,7 @@
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
+#include "appearance/TPanelEx.h"
 #include "ui/common/TFolderListEditor.h"
 #include "appearance/TGaugeBar2.h"
 
@@ -32,6 +33,9 @@ TEmulatorSettingsWindow::TEmulatorSettingsWindow(const EmulatorSettingsContext &
     Register(file, QStringLiteral("LabelReadFileIni"));
     file->setTextInteractionFlags(Qt::TextSelectableByMouse);
     header.Grid->addWidget(file, 2, 1, 1, 2);
+    // A plain two-colour bar: the emulator's tint fading to the bottom colour.
+    if (auto *panel = qobject_cast<TPanelEx *>(header.Panel))
+        panel->SetStyle(TPanelEx::vgSimple);
     outer->addWidget(header.Panel);
 
     auto *bodyWidget = new QWidget;
@@ -118,8 +122,22 @@ void TEmulatorSettingsWindow::FormShow()
     ButtonReadFileClick();
 }
 
+void TEmulatorSettingsWindow::ColorHeader()
+{
+    SetHeaderLook(false, 0, system_, QPixmap(), QPixmap());
+    // The tint is light by day and dark at night: the header's texts take the opposite.
+    const QColor text = NightModeEnabled ? QColor(0xFF, 0xFF, 0xFF) : QColor(0x00, 0x00, 0x00);
+    for (const char *name : {"SystemIcon", "LabelGameTitle", "LabelEmulatorVersion", "LabelGameStatus", "LabelReadFileIni"})
+        if (QWidget *label = Control(QString::fromLatin1(name))) {
+            QPalette pal = label->palette();
+            pal.setColor(QPalette::WindowText, text);
+            label->setPalette(pal);
+        }
+}
+
 void TEmulatorSettingsWindow::showEvent(QShowEvent *event)
 {
+    ColorHeader();
     if (FirstShowing())
         FormShow();
     QDialog::showEvent(event);

@@ -42,6 +42,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The header's bar in the emulator's tint of the mode, its texts readable on it.
+    void ColorHeader();
     // Called once before the first showing, after the body is built.
     virtual void FormShow();
     // The body's columns, left to right.

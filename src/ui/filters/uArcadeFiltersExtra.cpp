@@ -1,6 +1,7 @@
 #include "ui/filters/uArcadeFiltersExtra.h"
 
 #include "core/DataPaths.h"
+#include "core/Globals.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/TAdvGroupBoxEx.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
@@ -129,60 +130,133 @@ TFormArcadeFiltersExtra::TFormArcadeFiltersExtra(QWidget *parent) : QDialog(pare
     setWindowTitle(QStringLiteral("Miscellaneous Filters"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setModal(true);
+    LargeArrangement = UltraHD4KMode != 0;
     auto *main = new QVBoxLayout(this);
-    auto *columns = new QHBoxLayout;
-    main->addLayout(columns);
 
-    auto *lists = new QGridLayout;
-    lists->setVerticalSpacing(2);
     auto *controlLabel = new QLabel(QStringLiteral("MAME Control Type"), this);
     controlLabel->setObjectName(QStringLiteral("LabelControlType"));
     ControlType_New = new TComboBox2Ex(this);
     ControlType_New->setObjectName(QStringLiteral("ControlType_New"));
     ControlType_New->SetStyle(TComboBox2Ex::csDropDownList);
-    lists->addWidget(controlLabel, 0, 0);
-    lists->addWidget(ControlType_New, 1, 0);
-    int row = 2;
-    for (const ListControl &c : ListControls) {
-        const size_t index = Index(c.key);
-        auto *label = new QLabel(QString::fromLatin1(c.label), this);
-        label->setObjectName(QStringLiteral("Label") + QString::fromLatin1(c.name));
-        auto *box = new TComboBox2Ex(this);
-        box->setObjectName(QString::fromLatin1(c.name));
-        box->SetStyle(TComboBox2Ex::csDropDownList);
-        box->addItems(QString::fromLatin1(c.items).split(QLatin1Char('|')));
-        lists_[index] = box;
-        lists->addWidget(label, row++, 0);
-        lists->addWidget(box, row++, 0);
+    std::array<QLabel *, std::size(ListControls)> listLabels{};
+    std::array<TComboBox2Ex *, std::size(ListControls)> listBoxes{};
+    for (size_t i = 0; i < std::size(ListControls); ++i) {
+        const ListControl &c = ListControls[i];
+        listLabels[i] = new QLabel(QString::fromLatin1(c.label), this);
+        listLabels[i]->setObjectName(QStringLiteral("Label") + QString::fromLatin1(c.name));
+        listBoxes[i] = new TComboBox2Ex(this);
+        listBoxes[i]->setObjectName(QString::fromLatin1(c.name));
+        listBoxes[i]->SetStyle(TComboBox2Ex::csDropDownList);
+        listBoxes[i]->addItems(QString::fromLatin1(c.items).split(QLatin1Char('|')));
+        lists_[Index(c.key)] = listBoxes[i];
     }
-    lists->setRowStretch(row, 1);
-    columns->addLayout(lists);
-
-    auto *options = new QVBoxLayout;
-    for (const BoxControl &c : OptionBoxes) {
-        auto *box = new TAdvOfficeCheckBoxEx(QString::fromLatin1(c.caption), this);
-        box->setObjectName(QString::fromLatin1(c.name));
-        boxes_[Index(c.key)] = box;
-        options->addWidget(box);
+    std::array<TAdvOfficeCheckBoxEx *, std::size(OptionBoxes)> optionBoxes{};
+    for (size_t i = 0; i < std::size(OptionBoxes); ++i) {
+        const BoxControl &c = OptionBoxes[i];
+        optionBoxes[i] = new TAdvOfficeCheckBoxEx(QString::fromLatin1(c.caption), this);
+        optionBoxes[i]->setObjectName(QString::fromLatin1(c.name));
+        boxes_[Index(c.key)] = optionBoxes[i];
     }
-    options->addStretch(1);
-    columns->addLayout(options);
-
     auto *categories = new TAdvGroupBoxEx(this);
     categories->setObjectName(QStringLiteral("CategoryFiltersGroupBox"));
     categories->SetCaption(QStringLiteral("Category (uncheck to hide)"));
     auto *categoryGrid = new QGridLayout(categories);
-    categoryGrid->setContentsMargins(8, 22, 8, 8);
+    categoryGrid->setContentsMargins(8, LargeArrangement ? 39 : 22, 8, 8);
     categoryGrid->setVerticalSpacing(1);
+    // Two columns of ten, or four columns of five on a large screen.
+    const int categoryRows = LargeArrangement ? 5 : 10;
     int n = 0;
     for (const BoxControl &c : CategoryBoxes) {
         auto *box = new TAdvOfficeCheckBoxEx(QString::fromLatin1(c.caption), categories);
         box->setObjectName(QString::fromLatin1(c.name));
         boxes_[Index(c.key)] = box;
-        categoryGrid->addWidget(box, n % 10, n / 10);
+        categoryGrid->addWidget(box, n % categoryRows, n / categoryRows);
         ++n;
     }
-    columns->addWidget(categories, 1);
+
+    if (!LargeArrangement) {
+        // The design: the drop-downs in one column, the option boxes beside them, then the
+        // categories.
+        auto *columns = new QHBoxLayout;
+        main->addLayout(columns);
+        auto *lists = new QGridLayout;
+        lists->setVerticalSpacing(2);
+        lists->addWidget(controlLabel, 0, 0);
+        lists->addWidget(ControlType_New, 1, 0);
+        int row = 2;
+        for (size_t i = 0; i < std::size(ListControls); ++i) {
+            lists->addWidget(listLabels[i], row++, 0);
+            lists->addWidget(listBoxes[i], row++, 0);
+        }
+        lists->setRowStretch(row, 1);
+        columns->addLayout(lists);
+        auto *options = new QVBoxLayout;
+        for (TAdvOfficeCheckBoxEx *box : optionBoxes)
+            options->addWidget(box);
+        options->addStretch(1);
+        columns->addLayout(options);
+        columns->addWidget(categories, 1);
+    } else {
+        // A large screen: the drop-downs in a grid of three columns, the "Hide" boxes of the BIOS
+        // and device sets on the line of their drop-down's label, the other option boxes under
+        // the first column and the categories under the other two.
+        const auto listAt = [&](const char *name) -> size_t {
+            for (size_t i = 0; i < std::size(ListControls); ++i)
+                if (qstrcmp(ListControls[i].name, name) == 0)
+                    return i;
+            return 0;
+        };
+        const auto boxAt = [&](const char *name) -> TAdvOfficeCheckBoxEx * {
+            for (size_t i = 0; i < std::size(OptionBoxes); ++i)
+                if (qstrcmp(OptionBoxes[i].name, name) == 0)
+                    return optionBoxes[i];
+            return nullptr;
+        };
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(31);
+        grid->setVerticalSpacing(4);
+        const auto cell = [&](QLabel *label, TComboBox2Ex *box, TAdvOfficeCheckBoxEx *beside, int row, int column) {
+            auto *v = new QVBoxLayout;
+            v->setSpacing(2);
+            auto *line = new QHBoxLayout;
+            label->setFixedHeight(36);   // as high as a check box row: the rows line up
+            line->addWidget(label);
+            if (beside)
+                line->addWidget(beside);
+            line->addStretch(1);
+            v->addLayout(line);
+            box->setFixedWidth(350);
+            v->addWidget(box);
+            grid->addLayout(v, row, column, Qt::AlignTop | Qt::AlignLeft);
+        };
+        const char *const cells[4][3] = {{"Bios", "DeviceROMs", "GamesROMs"},
+                                         {"AudioType", "InterfaceType", nullptr},
+                                         {"ScreenOrientation", "SaveState", "SpecialList"},
+                                         {nullptr, "Cocktail", "ArtworkRequired"}};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c) {
+                if (r == 1 && c == 2) {
+                    cell(controlLabel, ControlType_New, nullptr, r, c);
+                    continue;
+                }
+                if (!cells[r][c])
+                    continue;
+                const size_t i = listAt(cells[r][c]);
+                TAdvOfficeCheckBoxEx *beside = r == 0 && c == 0 ? boxAt("HideBiosSets")
+                                             : r == 0 && c == 1 ? boxAt("HideDeviceSets") : nullptr;
+                cell(listLabels[i], listBoxes[i], beside, r, c);
+            }
+        auto *options = new QVBoxLayout;
+        options->setSpacing(12);
+        for (TAdvOfficeCheckBoxEx *box : optionBoxes)
+            if (box != boxAt("HideBiosSets") && box != boxAt("HideDeviceSets"))
+                options->addWidget(box);
+        options->addStretch(1);
+        grid->addLayout(options, 3, 0, 2, 1);
+        grid->addWidget(categories, 4, 1, 1, 2);
+        grid->setRowStretch(4, 1);
+        main->addLayout(grid, 1);
+    }
 
     auto *buttons = new QHBoxLayout;
     ButtonDefaultOptions = DialogButton(this, "ButtonDefaultOptions", QStringLiteral("Default"), 0);
@@ -340,6 +414,9 @@ TFormArcadeFiltersDriverStatus::TFormArcadeFiltersDriverStatus(QWidget *parent) 
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setModal(true);
     auto *main = new QVBoxLayout(this);
+    LabelFilterCategory = new QLabel(QStringLiteral("Select a Category"), this);
+    LabelFilterCategory->setObjectName(QStringLiteral("LabelFilterCategory"));
+    main->addWidget(LabelFilterCategory);
     DriverStatusCategory = new TComboBox2Ex(this);
     DriverStatusCategory->setObjectName(QStringLiteral("DriverStatusCategory"));
     DriverStatusCategory->SetStyle(TComboBox2Ex::csDropDownList);

@@ -39,6 +39,9 @@ public:
     int ExtraFiltersResult = 0;              // 1 Apply, 2 Cancel
     bool ExtraFiltersChanged = false;
     int FormTag = 0;                         // 1 after the first showing
+    // Made in the large-screen arrangement (three columns of drop-downs); a change of the mode
+    // makes the window anew.
+    bool LargeArrangement = false;
 
     TComboBox2Ex *ControlType_New = nullptr;
     TBitBtnEx *ButtonOk = nullptr;
@@ -78,6 +81,7 @@ public:
     TComboBox2Ex *DriverStatusCategory = nullptr;
     std::array<TAdvOfficeRadioButtonEx *, 5> StatusButtons{};   // ListAll, GoodImperfect, Good, Imperfect, Preliminary
     std::array<QLabel *, 5> StatusImages{};                     // the picture beside each status
+    QLabel *LabelFilterCategory = nullptr;   // "Select a Category"
     QLabel *LabelFilterStatus = nullptr;
     int FilterStatusTag = 0;   // the status chosen in the window
     TBitBtnEx *ButtonOk = nullptr;

@@ -12,16 +12,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QListWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int KeyRole = Qt::UserRole + 1;
+// Set on a group's head row: the group is folded.
+constexpr int FoldedRole = Qt::UserRole + 2;
+constexpr int HeadRole = Qt::UserRole + 3;
 
 struct Section {
     QString name;
@@ -79,6 +82,8 @@ constexpr SizeRow Sizes[] = {{128, 128, 0, 138, 0}, {68, 68, 214, 78, 600}, {48,
 constexpr int Tile4KWidth = 380;
 constexpr int Tile4KHeight = 78;
 constexpr int Window4KHeight = 900;
+// The design: the Large size's tiles and window.
+constexpr int DesignSize = 2;
 
 }   // namespace
 
@@ -158,18 +163,28 @@ ArcadeFiltersSizeLayout ArcadeFiltersLayoutForSize(int size, bool uhd4k)
 }
 
 TFormArcadeGamesFilter::TFormArcadeGamesFilter(const QString &currentKey, int iconSize, QWidget *parent)
-    : QDialog(parent), ListFilterKey(currentKey), IconSizeTag(ArcadeFiltersLayoutForSize(iconSize, UltraHD4KMode).Size)
+    : QDialog(parent), ListFilterKey(currentKey), IconSizeTag(ArcadeFiltersLayoutForSize(iconSize, UltraHD4KMode).Size),
+      tileWidth_(Sizes[DesignSize].tileWidth), windowHeight_(Sizes[DesignSize].windowHeight)
 {
     setObjectName(QStringLiteral("FormArcadeGamesFilter"));
     setWindowTitle(QStringLiteral("Arcade Games Filters"));
     setModal(true);
     auto *main = new QVBoxLayout(this);
-    FiltersListView = new QTreeWidget(this);
+    FiltersListView = new QListWidget(this);
     FiltersListView->setObjectName(QStringLiteral("FiltersListView"));
-    FiltersListView->setHeaderHidden(true);
-    FiltersListView->setRootIsDecorated(true);
-    // Rows are as high as their icons: the group heads stay one text line.
-    FiltersListView->setUniformRowHeights(false);
+    // Tiles flow from left to right and wrap; a group's head is as wide as the list, so each
+    // group starts a row of its own.
+    FiltersListView->setViewMode(QListView::ListMode);
+    FiltersListView->setFlow(QListView::LeftToRight);
+    FiltersListView->setWrapping(true);
+    FiltersListView->setResizeMode(QListView::Adjust);
+    FiltersListView->setMovement(QListView::Static);
+    FiltersListView->setUniformItemSizes(false);
+    FiltersListView->setSpacing(0);
+    FiltersListView->setWordWrap(true);
+    FiltersListView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FiltersListView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    FiltersListView->viewport()->installEventFilter(this);
     main->addWidget(FiltersListView, 1);
     if (UltraHD4KMode) {
         QFont large = font();
@@ -222,13 +237,13 @@ TFormArcadeGamesFilter::TFormArcadeGamesFilter(const QString &currentKey, int ic
     connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonGoToCurrentFilter, &QPushButton::clicked, this, [this] { ButtonGoToCurrentFilterClick(); });
-    connect(FiltersListView, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
-    connect(FiltersListView, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem *item) {
-        if (item->childCount() > 0)
-            item->setExpanded(!item->isExpanded());
+    connect(FiltersListView, &QListWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
+    connect(FiltersListView, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (item->data(HeadRole).toBool())
+            ToggleGroup(item);
     });
-    connect(FiltersListView, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        if (item->parent())
+    connect(FiltersListView, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        if (!item->data(HeadRole).toBool())
             ButtonOk->click();
     });
     IconSizeButtons[size_t(IconSizeTag)]->SetDown(true);
@@ -262,25 +277,28 @@ bool TFormArcadeGamesFilter::LoadArcadeFiltersTree(const QString &path)
     FiltersListView->setUpdatesEnabled(false);
     FiltersListView->clear();
     iconFiles_.clear();
-    QTreeWidgetItem *current = nullptr;
+    QListWidgetItem *current = nullptr;
+    QString currentGroup;
     for (const MameFilterGroup &group : tree.Groups) {
-        auto *header = new QTreeWidgetItem(FiltersListView, {group.Caption});
+        auto *header = new QListWidgetItem(group.Caption, FiltersListView);
         header->setFlags(Qt::ItemIsEnabled);
-        QFont bold = header->font(0);
+        header->setData(HeadRole, true);
+        QFont bold = header->font();
         bold.setBold(true);
-        header->setFont(0, bold);
+        header->setFont(bold);
         for (const MameFilterEntry &entry : group.Entries) {
-            auto *item = new QTreeWidgetItem(header, {entry.Caption});
-            item->setData(0, KeyRole, entry.Key);
-            item->setToolTip(0, entry.Key);
+            auto *item = new QListWidgetItem(entry.Caption, FiltersListView);
+            item->setData(KeyRole, entry.Key);
+            item->setToolTip(entry.Key);
             if (entry.Key == QLatin1String("allgames"))
-                item->setFont(0, bold);
+                item->setFont(bold);
             iconFiles_ << (IsPlainFileName(entry.Key + QStringLiteral(".ico")) ? entry.Key + QStringLiteral(".ico")
                                                                                : QString());
-            if (!current && entry.Key == ListFilterKey)
+            if (!current && entry.Key == ListFilterKey) {
                 current = item;
+                currentGroup = group.Caption;
+            }
         }
-        header->setExpanded(true);
     }
     LoadIcons();
     FiltersListView->setUpdatesEnabled(true);
@@ -295,13 +313,13 @@ bool TFormArcadeGamesFilter::LoadArcadeFiltersTree(const QString &path)
     }
     if (current) {
         FiltersListView->setCurrentItem(current);
-        FiltersListView->scrollToItem(current);
+        ScrollToEntry(current);
         QString caption = MameFilterCaption(ReadAll(path), ListFilterKey);
         if (caption.isEmpty())
-            caption = current->text(0).trimmed();
+            caption = current->text().trimmed();
         else if (ListFilterKey != QLatin1String("allgames"))
             caption += QStringLiteral(" - List All");
-        ButtonGoToCurrentFilter->setToolTip(QStringLiteral("Select current filter\n") + current->parent()->text(0) +
+        ButtonGoToCurrentFilter->setToolTip(QStringLiteral("Select current filter\n") + currentGroup +
                                             QStringLiteral(" -> ") + caption);
     }
     ButtonGoToCurrentFilter->setEnabled(false);
@@ -317,39 +335,75 @@ void TFormArcadeGamesFilter::LoadIcons()
     FiltersListView->setIconSize(l.Icon);
     const QPixmap noIcon = LoadSizedIcon(IconFolder() + QStringLiteral("no_icon.ico"), l.Icon.width());
     int n = 0;
-    for (int g = 0; g < FiltersListView->topLevelItemCount(); ++g) {
-        QTreeWidgetItem *group = FiltersListView->topLevelItem(g);
-        for (int i = 0; i < group->childCount(); ++i, ++n) {
-            QPixmap icon;
-            if (n < iconFiles_.size() && !iconFiles_[n].isEmpty() && QFileInfo(IconFolder() + iconFiles_[n]).isFile())
-                icon = LoadSizedIcon(IconFolder() + iconFiles_[n], l.Icon.width());
-            if (icon.isNull())
-                icon = noIcon;
-            group->child(i)->setIcon(0, icon.isNull() ? QIcon() : QIcon(icon));
-            group->child(i)->setSizeHint(0, QSize(0, l.RowHeight));   // a hint of width -1 would count as none
-        }
+    for (int row = 0; row < FiltersListView->count(); ++row) {
+        QListWidgetItem *item = FiltersListView->item(row);
+        if (item->data(HeadRole).toBool())
+            continue;
+        QPixmap icon;
+        if (n < iconFiles_.size() && !iconFiles_[n].isEmpty() && QFileInfo(IconFolder() + iconFiles_[n]).isFile())
+            icon = LoadSizedIcon(IconFolder() + iconFiles_[n], l.Icon.width());
+        if (icon.isNull())
+            icon = noIcon;
+        item->setIcon(icon.isNull() ? QIcon() : QIcon(icon));
+        ++n;
     }
 }
 
 void TFormArcadeGamesFilter::SelectionChanged()
 {
     const auto selected = FiltersListView->selectedItems();
-    if (selected.isEmpty() || !selected.first()->parent())
+    if (selected.isEmpty() || selected.first()->data(HeadRole).toBool())
         return;
-    ChosenKey = selected.first()->data(0, KeyRole).toString();
+    ChosenKey = selected.first()->data(KeyRole).toString();
     ButtonGoToCurrentFilter->setEnabled(ChosenKey != ListFilterKey);
 }
 
-QList<QTreeWidgetItem *> TFormArcadeGamesFilter::EntriesOfKey(const QString &key) const
+QList<QListWidgetItem *> TFormArcadeGamesFilter::EntriesOfKey(const QString &key) const
 {
-    QList<QTreeWidgetItem *> entries;
-    for (int g = 0; g < FiltersListView->topLevelItemCount(); ++g) {
-        QTreeWidgetItem *group = FiltersListView->topLevelItem(g);
-        for (int i = 0; i < group->childCount(); ++i)
-            if (group->child(i)->data(0, KeyRole).toString() == key)
-                entries << group->child(i);
+    QList<QListWidgetItem *> entries;
+    for (int row = 0; row < FiltersListView->count(); ++row) {
+        QListWidgetItem *item = FiltersListView->item(row);
+        if (!item->data(HeadRole).toBool() && item->data(KeyRole).toString() == key)
+            entries << item;
     }
     return entries;
+}
+
+QList<QListWidgetItem *> TFormArcadeGamesFilter::GroupHeads() const
+{
+    QList<QListWidgetItem *> heads;
+    for (int row = 0; row < FiltersListView->count(); ++row)
+        if (FiltersListView->item(row)->data(HeadRole).toBool())
+            heads << FiltersListView->item(row);
+    return heads;
+}
+
+void TFormArcadeGamesFilter::ToggleGroup(QListWidgetItem *head)
+{
+    const bool fold = !head->data(FoldedRole).toBool();
+    head->setData(FoldedRole, fold);
+    for (int row = FiltersListView->row(head) + 1; row < FiltersListView->count(); ++row) {
+        QListWidgetItem *item = FiltersListView->item(row);
+        if (item->data(HeadRole).toBool())
+            break;
+        item->setHidden(fold);
+    }
+}
+
+void TFormArcadeGamesFilter::FitGroupHeads()
+{
+    const int width = std::max(1, FiltersListView->viewport()->width());
+    const int height = UltraHD4KMode ? 60 : FiltersListView->fontMetrics().height() + 12;   // the group top margin
+    for (QListWidgetItem *head : GroupHeads())
+        if (head->sizeHint() != QSize(width, height))
+            head->setSizeHint(QSize(width, height));
+}
+
+bool TFormArcadeGamesFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (FiltersListView && watched == FiltersListView->viewport() && event->type() == QEvent::Resize)
+        FitGroupHeads();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormArcadeGamesFilter::ButtonGoToCurrentFilterClick()
@@ -357,7 +411,7 @@ void TFormArcadeGamesFilter::ButtonGoToCurrentFilterClick()
     const auto entries = EntriesOfKey(ListFilterKey);
     if (!entries.isEmpty()) {
         FiltersListView->setCurrentItem(entries.first());
-        FiltersListView->scrollToItem(entries.first());
+        ScrollToEntry(entries.first());
     }
     FiltersListView->setFocus();
 }
@@ -377,45 +431,63 @@ void TFormArcadeGamesFilter::IconSizeClick(int size)
 void TFormArcadeGamesFilter::ApplyIconSize()
 {
     const ArcadeFiltersSizeLayout l = ArcadeFiltersLayoutForSize(IconSizeTag, UltraHD4KMode);
+    // A size without a tile width or a window height keeps the ones in use, the design's in a
+    // window not yet shown.
+    if (l.TileWidth > 0)
+        tileWidth_ = l.TileWidth;
+    if (l.WindowHeight > 0)
+        windowHeight_ = l.WindowHeight;
     if (Built)
         LoadIcons();
+    FiltersListView->setIconSize(l.Icon);
     QFont font = FiltersListView->font();
     font.setPointSize(l.ListFontSize);
     FiltersListView->setFont(font);
-    for (int g = 0; g < FiltersListView->topLevelItemCount(); ++g) {
-        QTreeWidgetItem *group = FiltersListView->topLevelItem(g);
-        QFont head = group->font(0);
-        head.setPointSize(l.GroupFontSize);
-        head.setBold(true);
-        group->setFont(0, head);
-        if (UltraHD4KMode)
-            group->setSizeHint(0, QSize(0, 60));   // the group top margin
-        for (int i = 0; i < group->childCount(); ++i) {
-            QFont entry = font;
-            entry.setBold(group->child(i)->data(0, KeyRole).toString() == QLatin1String("allgames"));
-            group->child(i)->setFont(0, entry);
+    for (int row = 0; row < FiltersListView->count(); ++row) {
+        QListWidgetItem *item = FiltersListView->item(row);
+        if (item->data(HeadRole).toBool()) {
+            QFont head = item->font();
+            head.setPointSize(l.GroupFontSize);
+            head.setBold(true);
+            item->setFont(head);
+            continue;
         }
+        QFont entry = font;
+        entry.setBold(item->data(KeyRole).toString() == QLatin1String("allgames"));
+        item->setFont(entry);
+        item->setSizeHint(QSize(tileWidth_, l.RowHeight));
     }
-    // Three tiles wide (the 4K size keeps the width), with the list's frame and scroll bar.
+    // Three tiles wide, with the list's frame and scroll bar.
     const int frame = 2 * FiltersListView->frameWidth();
     const int scrollBar = FiltersListView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int margins = layout() ? layout()->contentsMargins().left() + layout()->contentsMargins().right() : 0;
-    const int w = l.TileWidth > 0 ? 3 * l.TileWidth + frame + scrollBar + 1 + margins : width();
-    const int h = l.WindowHeight > 0 ? l.WindowHeight : height();
-    resize(std::max(w, minimumSizeHint().width()), h);
+    const int w = 3 * tileWidth_ + frame + scrollBar + 1 + margins;
+    resize(std::max(w, minimumSizeHint().width()), windowHeight_);
     if (const QScreen *screen = this->screen()) {
         // Never taller or wider than the desktop.
         const QSize room = screen->availableGeometry().size();
         resize(std::min(width(), room.width()), std::min(height(), room.height() - 45));
     }
+    FitGroupHeads();
     if (!FiltersListView->selectedItems().isEmpty())
-        FiltersListView->scrollToItem(FiltersListView->selectedItems().first());
+        ScrollToEntry(FiltersListView->selectedItems().first());
+}
+
+void TFormArcadeGamesFilter::ScrollToEntry(QListWidgetItem *entry)
+{
+    // The head of the entry's group first, so an entry of the group's first row shows under it.
+    for (int row = FiltersListView->row(entry); row >= 0; --row)
+        if (FiltersListView->item(row)->data(HeadRole).toBool()) {
+            FiltersListView->scrollToItem(FiltersListView->item(row), QAbstractItemView::EnsureVisible);
+            break;
+        }
+    FiltersListView->scrollToItem(entry, QAbstractItemView::EnsureVisible);
 }
 
 void TFormArcadeGamesFilter::done(int result)
 {
     const auto selected = FiltersListView->selectedItems();
-    if (result != QDialog::Accepted || selected.isEmpty() || !selected.first()->parent())
+    if (result != QDialog::Accepted || selected.isEmpty() || selected.first()->data(HeadRole).toBool())
         ChosenKey = QStringLiteral("cancel");
     QDialog::done(result);
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 class QLabel;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QListWidget;
+class QListWidgetItem;
 class TBitBtnEx;
 class TSpeedButtonEx;
 
@@ -58,7 +58,8 @@ struct ArcadeFiltersSizeLayout {
 ArcadeFiltersSizeLayout ArcadeFiltersLayoutForSize(int size, bool uhd4k);
 
 // "Arcade Games Filters": picks the list filter key. ChosenKey is "cancel" when nothing is to
-// change.
+// change. The entries stand as tiles, three across, under the head of their group; a click on a
+// group's head folds the group or opens it again.
 class TFormArcadeGamesFilter : public QDialog {
     Q_OBJECT
 public:
@@ -69,7 +70,7 @@ public:
     int IconSizeTag = 2;
     bool Built = false;
 
-    QTreeWidget *FiltersListView = nullptr;
+    QListWidget *FiltersListView = nullptr;
     QLabel *LabelIconSizeValue = nullptr;
     std::array<TSpeedButtonEx *, 4> IconSizeButtons{};
     TBitBtnEx *ButtonGoToCurrentFilter = nullptr;
@@ -81,13 +82,26 @@ public:
     void ButtonGoToCurrentFilterClick();
     void IconSizeClick(int size);
     // The entries whose key is that key, in list order.
-    QList<QTreeWidgetItem *> EntriesOfKey(const QString &key) const;
+    QList<QListWidgetItem *> EntriesOfKey(const QString &key) const;
+    // The group heads, in list order.
+    QList<QListWidgetItem *> GroupHeads() const;
+    // Folds a group (its entries hidden) or opens it.
+    void ToggleGroup(QListWidgetItem *head);
 
     void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void SelectionChanged();
     void LoadIcons();
     void ApplyIconSize();   // icons, row heights, fonts and the window's size
+    void FitGroupHeads();   // each head a whole row of the list
+    void ScrollToEntry(QListWidgetItem *entry);
     QStringList iconFiles_;   // per entry, in list order
+    // The tile width and the window height that a size keeping them (4K outside the large-screen
+    // mode) keeps: the design's until another size set them.
+    int tileWidth_ = 0;
+    int windowHeight_ = 0;
 };

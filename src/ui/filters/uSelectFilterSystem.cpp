@@ -309,6 +309,11 @@ TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &se
         auto *item = new QListWidgetItem(MainIcon(QString::fromLatin1(MachineTypeRows[t].icon), look.TypeIcon),
                                          QString::fromLatin1(MachineTypeRows[t].caption), MachinesTypeList);
         item->setToolTip(QString::fromLatin1(MachineTypeRows[t].detail));
+        // The caption in bold over its second line in the detail style.
+        item->setData(SystemItemRoles::KindText, QString::fromLatin1(MachineTypeRows[t].detail));
+        QFont bold = MachinesTypeList->font();
+        bold.setBold(true);
+        item->setFont(bold);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setData(SystemItemRoles::Tag, 0);
         item->setCheckState(Qt::Unchecked);

@@ -237,7 +237,8 @@ TFormGamesListFontSettings::TFormGamesListFontSettings(const FontSettingsStart &
     GamesFont->setIconSize(QSize(tiles.iconSize, tiles.iconSize));
     for (int i = 0; i < GamesFont->count(); ++i)
         GamesFont->item(i)->setIcon(FontItemIcon(GamesFont->item(i)->data(ItemRole).toInt(), tiles.iconSize));
-    GamesFont->setMinimumSize(tiles.columns * tiles.tileWidth + 20, qMin(tiles.rows, 8) * tiles.tileHeight);
+    // The large-screen mode shows all its rows; a normal screen at most eight.
+    GamesFont->setMinimumSize(tiles.columns * tiles.tileWidth + 20, (UltraHD4KMode ? tiles.rows : qMin(tiles.rows, 8)) * tiles.tileHeight);
     if (UltraHD4KMode)
         SetControlFontSize(this, 16);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
+#include "appearance/LayoutHelpers.h"
 #include "ui/common/uMessageBox.h"
 #include "catalogue/GamesListLoader.h"
 #include "ui/common/SystemListViews.h"
@@ -14,12 +15,18 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int PlayedIndexRole = Qt::UserRole + 1;
+// The large-screen mode: rows and header 37 high, room for 25 rows, a client 2980 wide, the
+// columns after the first 400, 700, 220 and 260 wide.
+constexpr int LargeRowHeight = 37;
+constexpr int LargeClientWidth = 2980;
+constexpr int LargeColumnWidths[] = {400, 700, 220, 260};
 
 }   // namespace
 
@@ -135,6 +142,8 @@ void TFormLastPlayedGames::SystemsItemSelectionChanged()
         auto *row = new QTreeWidgetItem({p.Title, p.GameName, p.SoftwareTitle.isEmpty() ? p.SoftwareList : p.SoftwareTitle, last,
                                          time + QStringLiteral(" (") + QString::number(p.Values.PlayCount) + QStringLiteral("x)")});
         row->setData(0, PlayedIndexRole, qulonglong(i));
+        if (UltraHD4KMode)
+            row->setSizeHint(0, QSize(0, LargeRowHeight));
         if (p.Favorite)
             row->setIcon(0, style()->standardIcon(QStyle::SP_DialogApplyButton));
         if (!p.Matched)
@@ -146,6 +155,16 @@ void TFormLastPlayedGames::SystemsItemSelectionChanged()
     LastPlayedList->headerItem()->setText(1, arcade ? QStringLiteral("Game Name") : QStringLiteral("Game File"));
     if (!rows.isEmpty())
         LastPlayedList->setCurrentItem(rows.first());
+    // The dates and play times show whole at the large font.
+    if (UltraHD4KMode)
+        for (const int column : {3, 4}) {
+            const int width = LastPlayedList->columnWidth(column);
+            LastPlayedList->resizeColumnToContents(column);
+            const int wanted = std::max(width, LastPlayedList->columnWidth(column) + 12);
+            LastPlayedList->setColumnWidth(column, wanted);
+            // The title column gives up what the others took.
+            LastPlayedList->setColumnWidth(0, std::max(200, LastPlayedList->columnWidth(0) - (wanted - width)));
+        }
 }
 
 void TFormLastPlayedGames::ButtonSelectGameClick(int tag)
@@ -187,12 +206,59 @@ void TFormLastPlayedGames::FitLastPlayedWindowToScreen()
                             : (screen.height() >= 720 && screen.height() <= 960 ? 2 : screen.height() == 1024 ? 3 : 4);
     const int cellHeight = SystemsListView->gridSize().height();
     SystemsListView->setFixedHeight(rows * cellHeight + 8);
+    if (UltraHD4KMode) {
+        ApplyLastPlayed4KLayout();
+        return;
+    }
     const int width = std::min(cells * cellWidth + 40, std::max(640, screen.width() - 40));
-    const int height = std::min(UltraHD4KMode ? 1400 : 720, std::max(480, screen.height() - 55));
+    const int height = std::min(720, std::max(480, screen.height() - 55));
     resize(width, height);
     const int rest = std::max(200, width - 40 - 140 - 160 - 200);
     LastPlayedList->setColumnWidth(0, rest / 2);
     LastPlayedList->setColumnWidth(1, rest / 2);
     LastPlayedList->setColumnWidth(2, 140);
     LastPlayedList->setColumnWidth(3, 160);
+}
+
+void TFormLastPlayedGames::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (UltraHD4KMode)
+        ApplyLastPlayed4KFonts();
+}
+
+void TFormLastPlayedGames::ApplyLastPlayed4KFonts()
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{LastPlayedList, LastPlayedList->header(), LabelSystemType,
+                                                             LabelSystemTitle, ButtonSelectGame, ButtonSelectGameAndExit,
+                                                             ButtonClose})
+        SetControlFontSize(control, 16);
+    for (int i = 0; i < LastPlayedList->topLevelItemCount(); ++i)
+        for (int c = 0; c < LastPlayedList->columnCount(); ++c) {
+            QFont f = LastPlayedList->topLevelItem(i)->font(c);
+            if (f.pointSize() != 16) {
+                f.setPointSize(16);
+                LastPlayedList->topLevelItem(i)->setFont(c, f);
+            }
+        }
+}
+
+void TFormLastPlayedGames::ApplyLastPlayed4KLayout()
+{
+    ApplyLastPlayed4KFonts();
+    LastPlayedList->header()->setFixedHeight(LargeRowHeight);
+    LastPlayedList->setIconSize(QSize(32, 32));
+    const int frame = 2 * LastPlayedList->frameWidth();
+    LastPlayedList->setMinimumHeight(25 * LargeRowHeight + LargeRowHeight + frame);
+    for (QPushButton *b : {ButtonSelectGame, ButtonSelectGameAndExit, ButtonClose})
+        b->setMinimumSize(std::max(b->sizeHint().width(), 168), 45);
+    const QMargins margins = layout()->contentsMargins();
+    const int listWidth = LargeClientWidth - margins.left() - margins.right();
+    resize(LargeClientWidth, sizeHint().height());
+    int rest = listWidth - frame - LastPlayedList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < 4; ++c) {
+        LastPlayedList->setColumnWidth(c + 1, LargeColumnWidths[c]);
+        rest -= LargeColumnWidths[c];
+    }
+    LastPlayedList->setColumnWidth(0, std::max(200, rest));
 }

@@ -42,9 +42,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The window's theme is laid on as it shows: the large fonts are put back over it.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FitLastPlayedWindowToScreen();
+    // The large-screen arrangement: fonts, row and header heights, window width and columns.
+    void ApplyLastPlayed4KLayout();
+    void ApplyLastPlayed4KFonts();
     std::vector<TPlayedGameInfo> played_;
     Hooks hooks_;
     int currentSystem_ = -1;

@@ -137,6 +137,10 @@ TFormCleanInstallGuide::TFormCleanInstallGuide(QWidget *parent) : QDialog(parent
                           LabelQuickSetupGuide})
         label->setFont(large);
     LabelQuickSetupGuide->setFixedHeight(LabelQuickSetupGuide->sizeHint().height());
+    // The link's text waits in its hint and shows only while the mouse is over it.
+    LabelQuickSetupGuide->setToolTip(LabelQuickSetupGuide->text());
+    LabelQuickSetupGuide->clear();
+    SetQuickSetupGuideLook(false);
     for (QPushButton *button : {ButtonSkip, ButtonOk, ButtonCancel})
         button->setFixedSize(168, 45);
     buttons->setSpacing(18);
@@ -182,6 +186,8 @@ bool TFormCleanInstallGuide::eventFilter(QObject *watched, QEvent *event)
         LabelQuickSetupGuideClick();
         return true;
     }
+    if (watched == LabelQuickSetupGuide && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+        SetQuickSetupGuideLook(event->type() == QEvent::Enter);
     return QDialog::eventFilter(watched, event);
 }
 
@@ -201,6 +207,7 @@ void TFormCleanInstallGuide::ApplyModeLook()
     for (QLabel *label : findChildren<QLabel *>())
         if (label->property("zvFileNotFound").toBool())
             ColorNotFoundLabel(label);
+    SetQuickSetupGuideLook(LabelQuickSetupGuide->underMouse());
 }
 
 void TFormCleanInstallGuide::changeEvent(QEvent *event)
@@ -228,4 +235,18 @@ void TFormCleanInstallGuide::LabelQuickSetupGuideClick()
     PrepareMessageBox(false);
     AddMessageBoxText(QStringLiteral("File \"") + file + QStringLiteral("\" was not found. "));
     ShowMessageBox(QStringLiteral("Error"), QStringLiteral("File access error."), -1, MessageIconError, 0, 2);
+}
+
+void TFormCleanInstallGuide::SetQuickSetupGuideLook(bool hovered)
+{
+    if (UltraHD4KMode)
+        LabelQuickSetupGuide->setText(hovered ? LabelQuickSetupGuide->toolTip() : QString());
+    // Bright green reads on a dark window only; a light one keeps its link colour.
+    QPalette pal = LabelQuickSetupGuide->palette();
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    pal.setColor(QPalette::WindowText, dark ? QColor(0x00, 0xFF, 0x00) : palette().color(QPalette::Link));
+    LabelQuickSetupGuide->setPalette(pal);
+    QFont font = LabelQuickSetupGuide->font();
+    font.setUnderline(hovered);
+    LabelQuickSetupGuide->setFont(font);
 }

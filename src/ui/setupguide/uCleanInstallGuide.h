@@ -30,6 +30,8 @@ public:
     QLabel *LabelOption_SelectArcadeEmulators_FileStatus = nullptr;
     QLabel *LabelOption_SelectConsoleComputerGamesFolders_FileStatus = nullptr;
     QLabel *LabelQuickSetupGuide = nullptr;
+    // The quick-setup link under the mouse or not: its colours, and on a large screen its text.
+    void SetQuickSetupGuideLook(bool hovered);
     QPushButton *ButtonSkip = nullptr;
     QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QPixmap>
+
 class QAction;
 struct MainIniSettings;
 
@@ -13,4 +15,7 @@ struct ToolBarEditorHost {
     std::function<void(int index, bool shown)> SetButtonShown;   // a button (0..14) or the search panel (15)
     std::function<void(bool shown)> ShowToolBar;
     std::function<void(int size)> SetIconSize;         // 0 extra large, 1 large, 2 small
+    // The picture a button (0..14) shows on the tool bar, `side` pixels square; none for the
+    // search panel or a button without an icon.
+    std::function<QPixmap(int index, int side)> ButtonIcon;
 };

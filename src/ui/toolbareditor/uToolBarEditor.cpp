@@ -3,12 +3,15 @@
 #include "core/Globals.h"
 #include "core/MainIniSettings.h"
 #include "ui/toolbareditor/ToolBarButtons.h"
+#include "appearance/ListItemPaint.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,7 +20,42 @@ namespace {
 
 constexpr int RowIndexRole = Qt::UserRole + 1;
 
+// A row: its picture, its name and detail line, a hidden button's row ghosted by the shared
+// list rule.
+class ToolBarEditorRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = (o.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+        const QColor text = TFormToolBarEditor::RowNameColor(index.data(Qt::CheckStateRole).toInt() == Qt::Checked, selected,
+                                                             o.palette.color(group, selected ? QPalette::HighlightedText
+                                                                                             : QPalette::Text));
+        for (const QPalette::ColorGroup g : {QPalette::Normal, QPalette::Inactive}) {
+            o.palette.setColor(g, QPalette::Text, text);
+            o.palette.setColor(g, QPalette::HighlightedText, text);
+        }
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
+    }
+};
+
 }   // namespace
+
+QColor TFormToolBarEditor::RowNameColor(bool shown, bool selected, const QColor &text)
+{
+    // Hidden buttons are ghosted: a list with check boxes greys its unchecked rows.
+    ListItemPaintState state;
+    state.ListHasCheckBoxes = true;
+    state.Tag = 0;
+    state.Ghosted = ItemGhostedByTag(0, shown, false);
+    state.Selected = selected;
+    return GhostedItemFontColor(state, NightModeEnabled != 0).value_or(text);
+}
 
 TFormToolBarEditor::TFormToolBarEditor(ToolBarEditorHost host, QWidget *parent) : QDialog(parent), host_(std::move(host))
 {
@@ -26,13 +64,16 @@ TFormToolBarEditor::TFormToolBarEditor(ToolBarEditorHost host, QWidget *parent) 
     auto *column = new QVBoxLayout(this);
     ToolBarListView = new QListWidget(this);
     ToolBarListView->setObjectName(QStringLiteral("ToolBarListView"));
-    ToolBarListView->setViewMode(QListView::IconMode);
+    // Tiles: the button's picture beside its name and detail line.
+    ToolBarListView->setViewMode(QListView::ListMode);
     ToolBarListView->setFlow(QListView::LeftToRight);
     ToolBarListView->setWrapping(true);
     ToolBarListView->setResizeMode(QListView::Adjust);
     ToolBarListView->setMovement(QListView::Static);
     ToolBarListView->setGridSize(UltraHD4KMode ? QSize(425, 156) : QSize(230, 56));
     ToolBarListView->setWordWrap(true);
+    ToolBarListView->setIconSize(UltraHD4KMode ? QSize(128, 128) : QSize(48, 48));
+    ToolBarListView->setItemDelegate(new ToolBarEditorRowDelegate(ToolBarListView));
     ToolBarListView->setMinimumSize(UltraHD4KMode ? QSize(4 * 425 + 20, 4 * 156) : QSize(4 * 230 + 20, 4 * 56 + 8));
     if (UltraHD4KMode) {
         QFont f = ToolBarListView->font();
@@ -122,8 +163,12 @@ void TFormToolBarEditor::Fill()
         auto *item = new QListWidgetItem(text, ToolBarListView);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setData(RowIndexRole, i);
+        if (host_.ButtonIcon) {
+            const QPixmap icon = host_.ButtonIcon(i, ToolBarListView->iconSize().width());
+            if (!icon.isNull())
+                item->setIcon(QIcon(icon));
+        }
         item->setCheckState(visible[size_t(i)] ? Qt::Checked : Qt::Unchecked);
-        item->setForeground(visible[size_t(i)] ? palette().color(QPalette::Text) : palette().color(QPalette::Disabled, QPalette::Text));
     }
     ToolBarListView->setCurrentRow(0);
     if (host_.BoundToGamesPanel)
@@ -140,10 +185,6 @@ void TFormToolBarEditor::RowChanged(QListWidgetItem *item)
     if (filling_)
         return;
     const bool shown = item->checkState() == Qt::Checked;
-    filling_ = true;
-    // Hidden buttons are ghosted.
-    item->setForeground(shown ? palette().color(QPalette::Text) : palette().color(QPalette::Disabled, QPalette::Text));
-    filling_ = false;
     host_.SetButtonShown(item->data(RowIndexRole).toInt(), shown);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/toolbareditor/ToolBarEditorHost.h"
 
+#include <QColor>
 #include <QDialog>
 
 class QCheckBox;
@@ -25,6 +26,9 @@ public:
     QCheckBox *ShowHideToolBar = nullptr;
     QToolButton *IconSizeButtons[3] = {};      // "XL", "L", "S"
     QLabel *LabelIconSizeValue = nullptr;
+
+    // The colour of a row's name: `text` for a shown button, ghosted grey for a hidden one.
+    static QColor RowNameColor(bool shown, bool selected, const QColor &text);
 
 private:
     void Fill();

@@ -1,0 +1,199 @@
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "catalogue/LastPlayedGames.h"
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TComboBox2Ex.h"
+#include "ui/filters/uArcadeFiltersExtra.h"
+#include "ui/fonts/GamesListFontEdit.h"
+#include "ui/fonts/uGamesListFontSettings.h"
+#include "ui/lastplayed/uLastPlayedGames.h"
+#include "ui/setupguide/uCleanInstallGuide.h"
+#include "common/ModeScopes.h"
+#include "common/TestFiles.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+template <typename T> T *Named(QWidget &window, const char *name)
+{
+    T *child = window.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+int Top(QWidget &window, const char *name)
+{
+    QWidget *child = Named<QWidget>(window, name);
+    return child ? child->mapTo(&window, QPoint(0, 0)).y() : -1;
+}
+
+int Left(QWidget &window, const char *name)
+{
+    QWidget *child = Named<QWidget>(window, name);
+    return child ? child->mapTo(&window, QPoint(0, 0)).x() : -1;
+}
+
+}   // namespace
+
+// Each window that has a large-screen arrangement, opened in that mode: its size, its base font
+// and the sizes of its pictures and rows, and the arrangement that the large window shows.
+TEST(LargeScreenWindows, WindowsTakeTheirLargeSizes)
+{
+    const UltraHDModeScope mode(1);
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<QWidget>()> make;
+        QSize size;   // an empty width or height is not checked
+        bool atLeast;  // the window may grow past the size to keep whole captions
+        int font;
+        std::function<void(QWidget &)> check;
+    };
+    const Case cases[] = {
+        {"extra filters",
+         [] {
+             auto form = std::make_unique<TFormArcadeFiltersExtra>();
+             LayoutExtraFiltersForm4K(form.get());
+             return std::unique_ptr<QWidget>(std::move(form));
+         },
+         {1132, 831}, true, 16,
+         [](QWidget &w) {
+             // Three columns of drop-downs, 350 wide: the ROM rows side by side, the next rows under.
+             for (const char *name : {"DeviceROMs", "GamesROMs"})
+                 EXPECT_EQ(Top(w, name), Top(w, "Bios")) << name;
+             EXPECT_LT(Left(w, "Bios"), Left(w, "DeviceROMs"));
+             EXPECT_LT(Left(w, "DeviceROMs"), Left(w, "GamesROMs"));
+             EXPECT_EQ(Top(w, "AudioType"), Top(w, "ControlType_New"));
+             EXPECT_GT(Top(w, "AudioType"), Top(w, "Bios"));
+             EXPECT_EQ(Left(w, "Cocktail"), Left(w, "DeviceROMs"));
+             EXPECT_EQ(Named<QWidget>(w, "GamesROMs")->width(), 350);
+             // The "Hide" boxes of the BIOS and device sets on the labels' line.
+             EXPECT_EQ(Top(w, "HideBiosSets") + Named<QWidget>(w, "HideBiosSets")->height() / 2,
+                       Top(w, "LabelBios") + Named<QWidget>(w, "LabelBios")->height() / 2);
+             EXPECT_LT(Top(w, "HideDeviceSets"), Top(w, "DeviceROMs"));
+             // The other option boxes under the first column, the categories under the others in
+             // four columns.
+             EXPECT_GT(Top(w, "HideGamesWithCHDFiles"), Top(w, "ScreenOrientation"));
+             EXPECT_EQ(Left(w, "HideGamesWithCHDFiles"), Left(w, "Bios"));
+             EXPECT_EQ(Left(w, "CategoryFiltersGroupBox"), Left(w, "DeviceROMs"));
+             EXPECT_GT(Top(w, "CategoryFiltersGroupBox"), Top(w, "Cocktail"));
+             EXPECT_EQ(Top(w, "CategoryMahjong"), Top(w, "CategoryCasino")) << "four columns of five";
+             EXPECT_EQ(Named<QWidget>(w, "CategoryCasino")->font().pointSize(), 16);
+         }},
+        {"driver status filter",
+         [] {
+             auto form = std::make_unique<TFormArcadeFiltersDriverStatus>();
+             LayoutDriverStatusFilterForm4K(form.get());
+             return std::unique_ptr<QWidget>(std::move(form));
+         },
+         {430, 610}, false, 16,
+         [](QWidget &w) {
+             auto &form = static_cast<TFormArcadeFiltersDriverStatus &>(w);
+             EXPECT_EQ(Named<QLabel>(w, "LabelFilterCategory")->text(), "Select a Category");
+             EXPECT_LT(Top(w, "LabelFilterCategory"), Top(w, "DriverStatusCategory"));
+             EXPECT_LT(Top(w, "DriverStatusCategory"), Top(w, "LabelFilterStatus"));
+             for (QLabel *image : form.StatusImages)
+                 EXPECT_EQ(image->size(), QSize(68, 68));
+         }},
+        {"games-list fonts",
+         [] {
+             FontSettingsStart start;
+             start.current = GamesListFontSet(false, true);
+             start.arcadeListExists = true;
+             return std::unique_ptr<QWidget>(std::make_unique<TFormGamesListFontSettings>(start));
+         },
+         {}, false, 16,
+         [](QWidget &w) {
+             // Six tiles of 600 by 144 across and twelve rows high, 128-pixel icons.
+             auto &form = static_cast<TFormGamesListFontSettings &>(w);
+             EXPECT_EQ(form.GamesFont->gridSize(), QSize(600, 144));
+             EXPECT_EQ(form.GamesFont->iconSize(), QSize(128, 128));
+             EXPECT_GE(form.GamesFont->height(), 12 * 144);
+             EXPECT_GE(form.GamesFont->width(), 6 * 600 + 20);
+         }},
+        {"last played",
+         [] {
+             // The system counts as played when its played-games file holds a line.
+             WriteFile(GetArcadePlayedGamesFile(1), "galaga=12345;0;0\r\n");
+             std::vector<TPlayedGameInfo> played(1);
+             played[0].Kind = 0;
+             played[0].ArcadeSystem = 1;
+             played[0].Title = QStringLiteral("galaga");
+             played[0].GameName = QStringLiteral("galaga");
+             // 30 December 2026, 23:58:58 as a DOS date and time: the widest date text.
+             played[0].Values.LastPlayed = qint32(((2026 - 1980) << 25) | (12 << 21) | (30 << 16) | (23 << 11) | (58 << 5) | 29);
+             played[0].Values.PlayTime = 100000;
+             played[0].Values.PlayCount = 12345;
+             return std::unique_ptr<QWidget>(
+                 std::make_unique<TFormLastPlayedGames>(std::move(played), TFormLastPlayedGames::Hooks{}));
+         },
+         {2980, 0}, false, 16,
+         [](QWidget &w) {
+             auto &form = static_cast<TFormLastPlayedGames &>(w);
+             QTreeWidget *list = form.LastPlayedList;
+             EXPECT_EQ(list->font().pointSize(), 16);
+             EXPECT_EQ(list->header()->font().pointSize(), 16);
+             EXPECT_EQ(list->header()->height(), 37);
+             EXPECT_EQ(form.SystemsListView->iconSize(), QSize(128, 128));
+             ASSERT_EQ(list->topLevelItemCount(), 1);
+             EXPECT_EQ(list->visualItemRect(list->topLevelItem(0)).height(), 37);
+             EXPECT_GE(list->viewport()->height(), 25 * 37) << "room for 25 rows";
+             EXPECT_EQ(list->columnWidth(1), 400);
+             EXPECT_EQ(list->columnWidth(2), 700);
+             for (const int column : {3, 4}) {
+                 const QString text = list->topLevelItem(0)->text(column);
+                 EXPECT_GT(list->columnWidth(column), list->fontMetrics().horizontalAdvance(text)) << text.toStdString() << " is cut";
+             }
+         }},
+        {"first-run guide",
+         [] { return std::unique_ptr<QWidget>(std::make_unique<TFormCleanInstallGuide>()); },
+         {1265, 1000}, false, 16,
+         [](QWidget &w) {
+             // The quick-setup link shows its text only while the mouse is over it.
+             auto &guide = static_cast<TFormCleanInstallGuide &>(w);
+             QLabel *link = guide.LabelQuickSetupGuide;
+             EXPECT_TRUE(link->text().isEmpty());
+             EXPECT_EQ(link->toolTip(), "Click here to view the quick setup guide");
+             QEvent enter(QEvent::Enter);
+             QApplication::sendEvent(link, &enter);
+             EXPECT_EQ(link->text(), "Click here to view the quick setup guide");
+             QEvent leave(QEvent::Leave);
+             QApplication::sendEvent(link, &leave);
+             EXPECT_TRUE(link->text().isEmpty());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make();
+        window->show();
+        QApplication::processEvents();
+        if (c.atLeast) {
+            EXPECT_GE(window->width(), c.size.width());
+            EXPECT_GE(window->height(), c.size.height());
+            EXPECT_LE(window->width(), c.size.width() * 5 / 4) << "the window keeps close to its size";
+        } else {
+            if (c.size.width() > 0) {
+                EXPECT_EQ(window->width(), c.size.width());
+            }
+            if (c.size.height() > 0) {
+                EXPECT_EQ(window->height(), c.size.height());
+            }
+        }
+        EXPECT_EQ(window->font().pointSize(), c.font);
+        c.check(*window);
+        window->close();
+    }
+}

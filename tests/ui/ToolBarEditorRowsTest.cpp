@@ -1,0 +1,58 @@
+#include "core/Globals.h"
+#include "core/MainIniSettings.h"
+#include "appearance/ListItemPaint.h"
+#include "ui/toolbareditor/ToolBarButtons.h"
+#include "ui/toolbareditor/uToolBarEditor.h"
+#include "common/ModeScopes.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+// Each row shows its button's picture at the editor's size (none for the search panel), and a
+// hidden button's row is ghosted in the grey every list with check boxes uses.
+TEST(ToolBarEditorRows, RowsShowButtonPicturesAndGhostHiddenButtons)
+{
+    for (const int large : {0, 1}) {
+        const UltraHDModeScope mode(large);
+        MainIniSettings main;
+        main.GamesFilters_Buttons = QStringLiteral("1011111111111111");
+        QList<int> asked;
+        ToolBarEditorHost host{main, nullptr, [](int, bool) {}, [](bool) {}, [](int) {},
+                               [&asked](int index, int side) {
+                                   asked << side;
+                                   if (index == ToolBarSearchPanelIndex)
+                                       return QPixmap();
+                                   QPixmap picture(side, side);
+                                   picture.fill(Qt::red);
+                                   return picture;
+                               }};
+        TFormToolBarEditor editor(host);
+        const int side = large ? 128 : 48;
+        EXPECT_EQ(editor.ToolBarListView->iconSize(), QSize(side, side));
+        ASSERT_EQ(editor.ToolBarListView->count(), ToolBarButtonCount + 1);
+        for (int row = 0; row < ToolBarButtonCount; ++row)
+            EXPECT_FALSE(editor.ToolBarListView->item(row)->icon().isNull()) << "row " << row;
+        EXPECT_TRUE(editor.ToolBarListView->item(ToolBarSearchPanelIndex)->icon().isNull());
+        EXPECT_TRUE(std::all_of(asked.begin(), asked.end(), [side](int s) { return s == side; }));
+        EXPECT_EQ(editor.ToolBarListView->item(1)->checkState(), Qt::Unchecked);
+    }
+    // The name's colour: the list's text for a shown button, the shared ghost grey for a hidden one.
+    for (const int night : {0, 1}) {
+        const NightModeScope mode(night);
+        ListItemPaintState ghost;
+        ghost.ListHasCheckBoxes = true;
+        ghost.Tag = 0;
+        ghost.Ghosted = true;
+        ghost.Selected = true;
+        const QColor grey = *GhostedItemFontColor(ghost, night != 0);
+        EXPECT_EQ(TFormToolBarEditor::RowNameColor(false, true, Qt::blue), grey);
+        EXPECT_EQ(TFormToolBarEditor::RowNameColor(true, true, Qt::blue), QColor(Qt::blue));
+        EXPECT_EQ(TFormToolBarEditor::RowNameColor(true, false, Qt::blue), QColor(Qt::blue));
+    }
+    // By day an unselected hidden row is grey as well.
+    const NightModeScope day(0);
+    EXPECT_NE(TFormToolBarEditor::RowNameColor(false, false, Qt::blue), QColor(Qt::blue));
+}
