@@ -4,6 +4,7 @@
 #include "ui/common/uMessageBox.h"
 #include "ui/common/SettingsNotSaved.h"
 #include "ui/conscomp/ConsoleSystemsList.h"
+#include "core/Globals.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -102,7 +103,7 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
         ResetIcons[size_t(row)] = new QPushButton(QStringLiteral("\u21BA"), this);
         ResetIcons[size_t(row)]->setObjectName(QString::fromLatin1(RowTexts[row].reset));
         ResetIcons[size_t(row)]->setToolTip(QStringLiteral("Reload default parameter from \"emulator_parameters[default].ini\""));
-        ResetIcons[size_t(row)]->setFixedWidth(32);
+        ResetIcons[size_t(row)]->setFixedWidth(UltraHD4KMode ? 48 : 32);
         params->addWidget(RowLabels[size_t(row)], row * 2 + 1, 0, 1, 3);
         params->addWidget(Param1[size_t(row)], row * 2 + 2, 1);
         params->addWidget(Param2[size_t(row)], row * 2 + 2, 2);
@@ -201,6 +202,7 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
             SelectSystem(item->data(Qt::UserRole).toInt());
     });
     Systems->setCurrentRow(column.RowToSelect);
+    LayoutConsoleSystemsWindow4K(this, column, ButtonOk, ButtonCancel);
 }
 
 QString TFormConsCompEmulatorsSetup::Choose(const QString &title)
