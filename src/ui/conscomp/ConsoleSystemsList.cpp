@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -171,6 +172,8 @@ void LayoutConsoleSystemsWindow4K(QWidget *window, const ConsoleSystemsColumn &c
     big.setBold(true);
     column.Title->setFont(big);
     SetControlFontSize(column.Systems, 16);
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        button->setMinimumHeight(LargeScreenMetricsFor(true).checkRowHeight);
     LayoutDialogButtons(window, leftButton, rightButton, false, -1, 0);
     window->resize(column.Systems->width() + column.Panel->width(), column.Systems->height());
 }

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,6 +34,25 @@ constexpr RowInfo RowTable[] = {
     {"media_floppydisk.ico", "Floppy Disk Folders", "FolderFloppyDisk", "Select a folder for floppy disks", "_FLOPPY"},
     {"media_cassettetape.ico", "Cassete Tape Folders", "FolderCassetteTape", "Select a folder for cassete tapes", "_TAPE"},
     {"media_harddisk.ico", "Hard Disk Drive Folders", "FolderHardDiskDrive", "Select a folder for cassete tapes", "_HARDDISK"},
+};
+
+// Folder rows of a fixed height, the caption 4 pixels in.
+class GamesFolderRowDelegate : public QStyledItemDelegate {
+public:
+    GamesFolderRowDelegate(int rowHeight, QObject *parent) : QStyledItemDelegate(parent), rowHeight_(rowHeight) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width() + 4, rowHeight_};
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem indented(option);
+        indented.rect.adjust(4, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+private:
+    int rowHeight_;
 };
 
 } // namespace
@@ -84,8 +104,7 @@ TFormConsCompGamesFolders::TFormConsCompGamesFolders(ConsoleSystemSettings &sett
         if (large) {
             // Rows of 37 pixels in a list 794 by 159; buttons of 89 by 36 beside it.
             r.List->setFixedSize(794, 159);
-            r.List->setSpacing(0);
-            r.List->setStyleSheet(QStringLiteral("QListWidget::item { height: 37px; padding-left: 4px; }"));
+            r.List->setItemDelegate(new GamesFolderRowDelegate(37, r.List));
             for (QPushButton *b : {r.Up, r.Down, r.Add, r.Delete, r.Edit, r.Clear})
                 b->setFixedSize(89, 36);
         }
