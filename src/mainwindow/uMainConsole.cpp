@@ -220,7 +220,7 @@ void TFormMain::SetupConsoleCommands()
         params->menuAction()->setObjectName(QStringLiteral("ButtonCustomEmuParameterToUse"));
         // The head: the system's title item (its icon, the emulator in use as hint) over the
         // caption of the game's media kind.
-        QAction *systemTitle = params->addAction(QString());
+        QAction *systemTitle = params->addSection(QString());
         systemTitle->setObjectName(QStringLiteral("MenuCustomParametersSystemTitle"));
         QAction *mediaCaption = params->addSection(QString());
         mediaCaption->setObjectName(QStringLiteral("MenuCustomParametersMediaKind"));
