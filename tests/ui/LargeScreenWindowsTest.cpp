@@ -98,6 +98,8 @@ TEST(LargeScreenWindows, OpenAtTheModesSizes)
          [](QWidget &w) {
              EXPECT_EQ(w.findChild<QLabel *>("LabelSystemTitle")->font().pointSize(), 22);
              EXPECT_EQ(w.findChild<QWidget *>("PanelSystemSettings")->width(), 1000);
+             EXPECT_EQ(w.findChild<QLabel *>("EmuIcon")->size(), QSize(48, 48));
+             EXPECT_EQ(w.findChild<QLabel *>("VirtualDriveIcon")->size(), QSize(48, 48));
          }},
         {"games folders", [&] { return std::make_unique<TFormConsCompGamesFolders>(settings, Genesis); },
          QSize(11 * 156 + 16 + 20 + 1000, 6 * 243 + 16), "Systems", 128, QSize(156, 243), {"Apply", "Abort"},
