@@ -4,6 +4,7 @@
 #include "core/TextHelpers.h"
 #include "appearance/TImageList.h"
 #include "appearance/TShadowLabel.h"
+#include "media/icons/ProgramIcons.h"
 #include "platform/PeIcons.h"
 #include "platform/PlatformServices.h"
 
@@ -186,3 +187,13 @@ int AddShellIconToImageList(const QString &fileName, TImageList *list)
 }
 
 QString GetAssociatedCommand(const QString &extension) { return AssociatedApplication(extension); }
+
+QPixmap EmulatorFileIcon(const QString &path, int size)
+{
+    QPixmap icon;
+    if (ExtractExeIcon(path, icon, size, size))
+        return icon;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool script = suffix == QLatin1String("sh") || suffix == QLatin1String("bat") || suffix == QLatin1String("cmd");
+    return InterfaceIcon(script ? QStringLiteral("terminal.ico") : QStringLiteral("miscellaneous.ico"), size);
+}

@@ -52,6 +52,9 @@ class TImageList;
 class QPixmap;
 // The executable's first icon at width x height; false when it has none.
 bool ExtractExeIcon(const QString &path, QPixmap &icon, int width, int height);
+// An emulator's picture at size: the executable's own icon, else the terminal picture for a
+// script (.sh, .bat, .cmd) or the program picture.
+QPixmap EmulatorFileIcon(const QString &path, int size);
 // Shows the icon scaled to width x height in the picture label.
 void AssignIconToImage(const QPixmap &icon, QLabel *image, int width, int height);
 // Adds (index -1) or replaces the executable's icon in the list, at the list's size or else at

@@ -25,6 +25,7 @@
 #include "ui/conscomp/uConsCompGamesFolders.h"
 #include "ui/conscomp/uConsCompSystemsEditor.h"
 #include "mainwindow/MainIcons.h"
+#include "media/icons/ProgramIcons.h"
 #include "catalogue/SoftwareLists.h"
 #include "ui/conscomp/uConsCompMultiFloppyGames.h"
 #include "conscomp/AssociatedApp.h"
@@ -217,6 +218,12 @@ void TFormMain::SetupConsoleCommands()
         // The parameter set (1 or 2) of the selected game's system and media kind.
         auto *params = new QMenu(QStringLiteral("Emulator Parameters To Use-Console/Computer"), consoles);
         params->menuAction()->setObjectName(QStringLiteral("ButtonCustomEmuParameterToUse"));
+        // The head: the system's title item (its icon, the emulator in use as hint) over the
+        // caption of the game's media kind.
+        QAction *systemTitle = params->addSection(QString());
+        systemTitle->setObjectName(QStringLiteral("MenuCustomParametersSystemTitle"));
+        QAction *mediaCaption = params->addSection(QString());
+        mediaCaption->setObjectName(QStringLiteral("MenuCustomParametersMediaKind"));
         auto *group = new QActionGroup(params);
         for (int set = 1; set <= 2; ++set) {
             QAction *use = params->addAction(QStringLiteral("Use Parameter %1").arg(set));
@@ -229,12 +236,23 @@ void TFormMain::SetupConsoleCommands()
                     State.Console.Emulators[item->ConsoleSystem].UseParameterIndex[item->MediaKind] = set;
             });
         }
-        connect(params, &QMenu::aboutToShow, this, [this, params] {
+        connect(params, &QMenu::aboutToShow, this, [this, params, systemTitle, mediaCaption] {
             const TEasyGameInfo *item = SelectedGameItem();
             if (!item || !IsConsoleSystemNumber(item->ConsoleSystem) || item->MediaKind < 1 || item->MediaKind > 5) {
                 QTimer::singleShot(0, params, &QMenu::close);   // nothing to show for no game or no system
                 return;
             }
+            const ConsoleEmulatorSettings &emulators = State.Console.Emulators[item->ConsoleSystem];
+            const bool mount = emulators.MountDaemonTools;
+            mediaCaption->setText(MediaKindCaption(item->MediaKind) + (mount ? QStringLiteral(" (mount)") : QString()));
+            systemTitle->setText(QStringLiteral("  ") + SystemDisplayName(item->ConsoleSystem));
+            systemTitle->setIcon(QIcon(ConsoleSystemIcon(item->ConsoleSystem, 32)));
+            systemTitle->setToolTip(emulators.SelectedPath());
+            const MediaKindInfo &kind = MediaKindTable[size_t(item->MediaKind)];
+            const QIcon kindIcon(InterfaceIcon(QString::fromLatin1(kind.IconFile.data(), qsizetype(kind.IconFile.size())), 16));
+            for (int index = 1; index <= 2; ++index)
+                if (QAction *use = params->findChild<QAction *>(QStringLiteral("MenuCustomUseParameter%1").arg(index)))
+                    use->setIcon(kindIcon);
             const int set = State.Console.Emulators[item->ConsoleSystem].UseParameterIndex[item->MediaKind];
             if (QAction *use = params->findChild<QAction *>(QStringLiteral("MenuCustomUseParameter%1").arg(set)))
                 use->setChecked(true);
@@ -262,7 +280,7 @@ void TFormMain::SetupConsoleCommands()
                 if (!use)
                     continue;
                 const std::optional<QString> line = emulator.isEmpty() ? std::nullopt
-                    : GetEmulatorParameter(emulator, item->ConsoleSystem, item->MediaKind, index, false, userFile,
+                    : GetEmulatorParameter(emulator, item->ConsoleSystem, mount ? 0 : item->MediaKind, index, mount, userFile,
                                            GetEmulatorParametersIniName(true, 1));
                 use->setToolTip(line && !line->isEmpty() ? *line : QStringLiteral("(empty)"));
             }

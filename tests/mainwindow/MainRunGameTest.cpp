@@ -551,6 +551,51 @@ TEST_F(MainRunGameTest, EmulatorParametersDropDownSaysWhenTheParametersFileIsMis
     EXPECT_NE(first->toolTip(), "kept");
 }
 
+// The drop-down names what its entries are for: the system (with the emulator in use as hint)
+// and the media kind, the kind "(mount)" and the disc templates while the system mounts images.
+TEST_F(MainRunGameTest, EmulatorParametersDropDownNamesTheSystemAndTheMediaKind)
+{
+    TEasyGameInfo game;
+    game.GameKind = 1;
+    game.ArcadeSystem = 255;
+    game.ConsoleSystem = 3;
+    game.MediaKind = 1;
+    game.SetName = "Super Mario Bros (W).nes";
+    game.Title = "Super Mario Bros.";
+    main->Games->Items.push_back(game);
+    main->GamesModel->SetGames(main->Games);
+    Select(3);
+    main->State.Console.Emulators[3].Path[1] = emulator;
+    main->State.Console.Emulators[3].UseEmulator = 1;
+    Write(GetEmulatorParametersIniName(true, 0),
+          "[Nintendo 8-bit]\r\n" + QFileInfo(emulator).completeBaseName().toUtf8() + " ROM=-cart \"%s\"\r\n"
+              + QFileInfo(emulator).completeBaseName().toUtf8() + " DISC=-boot\r\n");
+    QAction *dropDown = main->findChild<QAction *>("ButtonCustomEmuParameterToUse");
+    ASSERT_TRUE(dropDown && dropDown->menu());
+    QAction *title = main->findChild<QAction *>("MenuCustomParametersSystemTitle");
+    QAction *kind = main->findChild<QAction *>("MenuCustomParametersMediaKind");
+    QAction *first = main->findChild<QAction *>("MenuCustomUseParameter1");
+    ASSERT_TRUE(title && kind && first);
+    const struct {
+        bool mount;
+        const char *kind;
+        const char *line;
+    } cases[] = {{false, "Cartridge", "-cart \"%s\""}, {true, "Cartridge (mount)", "-boot"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        main->State.Console.Emulators[3].MountDaemonTools = c.mount;
+        MessageBoxAnswers none;
+        Q_EMIT dropDown->menu()->aboutToShow();
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(none.texts.isEmpty());
+        EXPECT_EQ(title->text(), "  Nintendo 8-bit");
+        EXPECT_EQ(title->toolTip(), emulator);
+        EXPECT_EQ(kind->text(), c.kind);
+        EXPECT_TRUE(kind->isSeparator());
+        EXPECT_EQ(first->toolTip(), c.line);
+    }
+}
+
 // Whether a machine takes cartridges comes from MAME: the machine list the games list was made
 // from, or, for a list made without it, MAME's own -listmedia answer.
 TEST_F(MainRunGameTest, CartridgeSlotsComeFromMamesOwnLists)

@@ -370,3 +370,34 @@ TEST(GameFileTools, LinkedSetsAreExplainedBeforeTheRun)
     TFormDeleteGameFiles copy(GameFilesOperation::Copy, "Copy", game, {row}, DefaultGameFileToolOptions(GameFilesOperation::Copy));
     EXPECT_TRUE(copy.CheckedLinksNote().isEmpty()) << "a copy changes nothing in the ROM folder";
 }
+
+// A game with a few files gets a list just as high as its rows (the window shrinks with it);
+// one with more files than the screen's limit keeps the designed height and scrolls.
+TEST(GameFileTools, OneGameListFitsAFewRows)
+{
+    struct Limit {
+        int screenHeight;
+        bool uhd4k;
+        int rows;
+    } limits[] = {{2160, true, 9}, {2160, false, 7}, {1080, false, 7}, {801, false, 7}, {800, false, 5}, {481, false, 5}, {480, false, 3}};
+    for (const Limit &l : limits)
+        EXPECT_EQ(OneGameToolFittedRows(l.screenHeight, l.uhd4k), l.rows) << l.screenHeight << (l.uhd4k ? " large" : "");
+
+    QTemporaryDir dir;
+    const TEasyGameInfo game = Mame("pacman");
+    const GameFileToolOptions options = DefaultGameFileToolOptions(GameFilesOperation::Delete);
+    std::vector<GameFileRow> two{Row(GameFileClass::Archive, dir.filePath("roms/pacman.zip"), 100),
+                                 Row(GameFileClass::Chd, dir.filePath("roms/pacman/disk.chd"), 50)};
+    TFormDeleteGameFiles few(GameFilesOperation::Delete, "Delete", game, two, options);
+    const int rowsHeight = few.ListFiles->sizeHintForRow(0) + few.ListFiles->sizeHintForRow(1) + 2 * few.ListFiles->frameWidth();
+    EXPECT_EQ(few.ListFiles->height(), rowsHeight);
+    EXPECT_LT(few.height(), 500) << "the window shrinks with its list";
+    EXPECT_LE(few.minimumSizeHint().height(), few.height());
+
+    std::vector<GameFileRow> many;
+    for (int i = 0; i < 12; ++i)
+        many.push_back(Row(GameFileClass::Chd, dir.filePath(QStringLiteral("roms/pacman/disk%1.chd").arg(i)), 50));
+    TFormDeleteGameFiles scrolled(GameFilesOperation::Delete, "Delete", game, many, options);
+    EXPECT_EQ(scrolled.height(), 500) << "the designed height";
+    EXPECT_EQ(scrolled.ListFiles->maximumHeight(), QWIDGETSIZE_MAX);
+}

@@ -429,7 +429,8 @@ TEST(SeveralGamesTool, SelectedTileTextIsReadable)
     const QRect tile = tool.ListGames->visualItemRect(tool.ListGames->item(0));
     const QImage image = tool.ListGames->viewport()->grab().toImage();
     // The title's line, from the text's left edge; the bar itself at the tile's right end.
-    const int statusSide = UltraHD4KMode ? 64 : 32, systemSide = UltraHD4KMode ? 32 : 16;
+    const SeveralGamesTileIcons sides = SeveralGamesTileIconSides(UltraHD4KMode != 0);
+    const int statusSide = sides.Status, systemSide = sides.Small;
     const int left = tile.left() + 4 + statusSide + systemSide + 8;
     const QRect title(left, tile.top() + 4, 60, 10);
     const QRgb bar = image.pixel(tile.right() - 8, title.center().y());

@@ -6,11 +6,15 @@
 #include "core/DataPaths.h"
 #include "catalogue/PlayedGames.h"
 #include "core/uCommonCustom.h"
+#include "core/Globals.h"
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -76,39 +80,102 @@ ConsoleSystemsListFill ConsoleSystemsListRows(int systemToSelect, ConsoleSystems
     return fill;
 }
 
+QSize LayoutConsoleSystemsIconView(QListWidget *list, int columns, int rows, int scrollBarRoom)
+{
+    constexpr int cellWidth = 156, cellHeight = 243, border = 8;
+    list->setViewMode(QListView::IconMode);
+    list->setMovement(QListView::Static);
+    list->setFlow(QListView::LeftToRight);
+    list->setWrapping(true);
+    list->setWordWrap(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setIconSize(QSize(ConsoleSystemsIconSize4K, ConsoleSystemsIconSize4K));
+    list->setGridSize(QSize(cellWidth, cellHeight));
+    QFont font = list->font();
+    font.setFamily(QStringLiteral("Trebuchet MS"));
+    font.setPointSize(16);
+    list->setFont(font);
+    const QSize size(columns * cellWidth + 2 * border + scrollBarRoom, rows * cellHeight + 2 * border);
+    list->setFixedSize(size);
+    return size;
+}
+
 ConsoleSystemsColumn AddConsoleSystemsColumn(QWidget *window, QHBoxLayout *columns, int systemToSelect, int firstSystem)
 {
     ConsoleSystemsColumn c;
+    const bool large = UltraHD4KMode != 0;
+    if (large) {
+        SetControlFontSize(window, LargeScreenMetricsFor(true).baseFont);
+        columns->setContentsMargins(0, 0, 0, 0);
+        columns->setSpacing(0);
+    }
     c.Systems = new QListWidget(window);
     c.Systems->setObjectName(QStringLiteral("Systems"));
-    c.Systems->setFixedWidth(260);
-    c.Systems->setIconSize(QSize(24, 24));
+    const int iconSize = large ? ConsoleSystemsIconSize4K : 24;
+    if (large) {
+        LayoutConsoleSystemsIconView(c.Systems, 11, 6, 20);
+    } else {
+        c.Systems->setFixedWidth(260);
+        c.Systems->setIconSize(QSize(24, 24));
+    }
     c.Systems->setItemDelegate(new SystemItemDelegate(c.Systems));
-    columns->addWidget(c.Systems);
+    if (large)
+        columns->addWidget(c.Systems, 0, Qt::AlignTop);
+    else
+        columns->addWidget(c.Systems);
     const ConsoleSystemsListFill fill = ConsoleSystemsListRows(systemToSelect, ConsoleSystemsListMode::All, firstSystem);
     for (const ConsoleSystemsListRow &row : fill.Rows) {
         auto *item = new QListWidgetItem(row.Caption, c.Systems);
-        SetConsoleSystemItem(item, row.System, 24);
+        SetConsoleSystemItem(item, row.System, iconSize);
         item->setData(Qt::UserRole, row.System);
+        if (large)
+            item->setTextAlignment(Qt::AlignCenter);
     }
     c.RowToSelect = fill.SelectedRow >= 0 ? fill.SelectedRow : 0;
-    c.Right = new QVBoxLayout;
-    columns->addLayout(c.Right, 1);
+    c.Panel = new QWidget(window);
+    c.Panel->setObjectName(QStringLiteral("PanelSystemSettings"));
+    if (large)
+        c.Panel->setFixedWidth(1000);
+    c.Right = new QVBoxLayout(c.Panel);
+    if (!large)
+        c.Right->setContentsMargins(0, 0, 0, 0);
+    columns->addWidget(c.Panel, 1);
     c.Title = new QLabel(window);
+    c.Title->setObjectName(QStringLiteral("LabelSystemTitle"));
     QFont big = c.Title->font();
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     c.Title->setFont(big);
     c.Kind = new QLabel(window);
+    c.Kind->setObjectName(QStringLiteral("LabelSystemType"));
     c.KindIcon = new QLabel(window);
     c.KindIcon->setObjectName(QStringLiteral("IconSystemType"));
-    c.KindIcon->setFixedSize(16, 16);
+    const int kindSide = LargeScreenMetricsFor(large).iconSize;
+    c.KindIcon->setFixedSize(kindSide, kindSide);
     c.Right->addWidget(c.Title);
     auto *kindRow = new QHBoxLayout;
     kindRow->addWidget(c.KindIcon);
     kindRow->addWidget(c.Kind, 1);
     c.Right->addLayout(kindRow);
     return c;
+}
+
+void LayoutConsoleSystemsWindow4K(QWidget *window, const ConsoleSystemsColumn &column, QWidget *leftButton,
+                                  QWidget *rightButton)
+{
+    if (!UltraHD4KMode)
+        return;
+    ApplyLargeScreenMetrics(window, true);
+    // The heading and the grid keep their own sizes over the base font.
+    QFont big = column.Title->font();
+    big.setPointSize(LargeScreenMetricsFor(true).baseFont + 6);
+    big.setBold(true);
+    column.Title->setFont(big);
+    SetControlFontSize(column.Systems, 16);
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        button->setMinimumHeight(LargeScreenMetricsFor(true).checkRowHeight);
+    LayoutDialogButtons(window, leftButton, rightButton, false, -1, 0);
+    window->resize(column.Systems->width() + column.Panel->width(), column.Systems->height());
 }
 
 void ShowConsoleSystem(QListWidget *systems, QLabel *title, QLabel *kind, QLabel *kindIcon, int system)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -52,11 +53,21 @@ void FillConsoleSystemsList(QTreeView *view, int systemToSelect, ConsoleSystemsL
                             const std::function<bool(int)> &hasGameFolders = {},
                             const std::function<QIcon(int)> &iconFor = {});
 
+// The large-screen systems grid: 128-pixel system icons in cells 156 by 243 pixels, `columns`
+// cells wide and `rows` high within a border of 8 pixels, the captions in 16-point "Trebuchet MS"
+// under the icons; `scrollBarRoom` pixels are added to the width. The list takes that size,
+// which is returned; the items' icons are the caller's (SetConsoleSystemItem at 128).
+QSize LayoutConsoleSystemsIconView(QListWidget *list, int columns, int rows, int scrollBarRoom);
+inline constexpr int ConsoleSystemsIconSize4K = 128;
+
 // The left column of the console settings windows: every system from `firstSystem` in a list
 // 260 pixels wide (the system number in Qt::UserRole); right of it the selected system's title
-// over its kind, above what the window adds to `Right`.
+// over its kind, above what the window adds to `Right`. In the large-screen mode the list is the
+// systems grid above, eleven cells by six rows (every system at once), and the right side a panel
+// 1000 pixels wide; the window takes the base font of the mode.
 struct ConsoleSystemsColumn {
     QListWidget *Systems = nullptr;
+    QWidget *Panel = nullptr;     // the right side
     QVBoxLayout *Right = nullptr;
     QLabel *Title = nullptr;
     QLabel *Kind = nullptr;
@@ -64,5 +75,10 @@ struct ConsoleSystemsColumn {
     int RowToSelect = 0;   // the row of the system asked for, else the first
 };
 ConsoleSystemsColumn AddConsoleSystemsColumn(QWidget *window, QHBoxLayout *columns, int systemToSelect, int firstSystem);
+// The large-screen arrangement of a window built on that column, once its controls are made:
+// the mode's fonts, edit and button heights, the bottom button pair at 168 by 45, the heading at
+// 22 points and the window as large as the grid and the panel.
+void LayoutConsoleSystemsWindow4K(QWidget *window, const ConsoleSystemsColumn &column, QWidget *leftButton,
+                                  QWidget *rightButton);
 // Makes the system's row current and shows its name and kind in capitals, with the kind picture.
 void ShowConsoleSystem(QListWidget *systems, QLabel *title, QLabel *kind, QLabel *kindIcon, int system);

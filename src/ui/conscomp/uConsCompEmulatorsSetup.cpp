@@ -4,6 +4,8 @@
 #include "ui/common/uMessageBox.h"
 #include "ui/common/SettingsNotSaved.h"
 #include "ui/conscomp/ConsoleSystemsList.h"
+#include "core/Globals.h"
+#include "appearance/ShellHelpers.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -88,6 +90,12 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
     emu->addWidget(new QLabel(QStringLiteral("Emulator Title"), this), 1, 0);
     emu->addWidget(EmuDescription, 1, 1);
     emu->addWidget(ButtonClearEmulator, 1, 3);
+    // The emulator's and the virtual drive tool's pictures, at the mode's emulator icon size.
+    const int iconSide = UltraHD4KMode ? 48 : 32;
+    EmuIcon = new QLabel(this);
+    EmuIcon->setObjectName(QStringLiteral("EmuIcon"));
+    EmuIcon->setFixedSize(iconSide, iconSide);
+    emu->addWidget(EmuIcon, 0, 4, 2, 1, Qt::AlignCenter);
 
     auto *params = new QGridLayout;
     right->addLayout(params);
@@ -102,7 +110,7 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
         ResetIcons[size_t(row)] = new QPushButton(QStringLiteral("\u21BA"), this);
         ResetIcons[size_t(row)]->setObjectName(QString::fromLatin1(RowTexts[row].reset));
         ResetIcons[size_t(row)]->setToolTip(QStringLiteral("Reload default parameter from \"emulator_parameters[default].ini\""));
-        ResetIcons[size_t(row)]->setFixedWidth(32);
+        ResetIcons[size_t(row)]->setFixedWidth(UltraHD4KMode ? 48 : 32);
         params->addWidget(RowLabels[size_t(row)], row * 2 + 1, 0, 1, 3);
         params->addWidget(Param1[size_t(row)], row * 2 + 2, 1);
         params->addWidget(Param2[size_t(row)], row * 2 + 2, 2);
@@ -137,6 +145,10 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
     driveGrid->addWidget(DaemonToolsFile, 0, 1);
     driveGrid->addWidget(VirtualDriveFileNotFoundIcon, 0, 2);
     driveGrid->addWidget(ButtonSelectDaemonTools, 0, 3);
+    VirtualDriveIcon = new QLabel(drive);
+    VirtualDriveIcon->setObjectName(QStringLiteral("VirtualDriveIcon"));
+    VirtualDriveIcon->setFixedSize(iconSide, iconSide);
+    driveGrid->addWidget(VirtualDriveIcon, 0, 4, 2, 1, Qt::AlignCenter);
     driveGrid->addWidget(new QLabel(QStringLiteral("Mount"), drive), 1, 0);
     driveGrid->addWidget(DaemonToolsMount, 1, 1);
     driveGrid->addWidget(new QLabel(QStringLiteral("Unmount"), drive), 2, 0);
@@ -179,6 +191,7 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
         DaemonToolsUnmount->setText(v.Unmount);
         filling_ = false;
         VirtualDriveFileNotFoundIcon->setVisible(!Exists(file));
+        ShowFileIcon(VirtualDriveIcon, file);
     });
     connect(DaemonToolsMount, &QLineEdit::textEdited, this, [this](const QString &t) { Model.Drive.Mount = t; });
     connect(DaemonToolsUnmount, &QLineEdit::textEdited, this, [this](const QString &t) { Model.Drive.Unmount = t; });
@@ -195,12 +208,19 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
     DaemonToolsMount->setText(Model.Drive.Mount);
     DaemonToolsUnmount->setText(Model.Drive.Unmount);
     VirtualDriveFileNotFoundIcon->setVisible(!Model.Drive.Tool.isEmpty() && !Exists(Model.Drive.Tool));
+    ShowFileIcon(VirtualDriveIcon, Model.Drive.Tool);
 
     connect(Systems, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
         if (item)
             SelectSystem(item->data(Qt::UserRole).toInt());
     });
     Systems->setCurrentRow(column.RowToSelect);
+    LayoutConsoleSystemsWindow4K(this, column, ButtonOk, ButtonCancel);
+}
+
+void TFormConsCompEmulatorsSetup::ShowFileIcon(QLabel *icon, const QString &path)
+{
+    icon->setPixmap(path.isEmpty() ? QPixmap() : EmulatorFileIcon(path, icon->width()));
 }
 
 QString TFormConsCompEmulatorsSetup::Choose(const QString &title)
@@ -252,6 +272,7 @@ void TFormConsCompEmulatorsSetup::ShowSlot()
         Param2[size_t(row)]->setText(s.Param2[size_t(row)]);
     }
     EmuFileNotFoundIcon->setVisible(!s.Path.isEmpty() && !Exists(s.Path));
+    ShowFileIcon(EmuIcon, s.Path);
     filling_ = false;
 }
 

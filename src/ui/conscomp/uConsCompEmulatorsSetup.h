@@ -42,6 +42,8 @@ public:
     QLabel *IconSystemType = nullptr;
     QLineEdit *EmulatorFile = nullptr;
     QLabel *EmuFileNotFoundIcon = nullptr;
+    QLabel *EmuIcon = nullptr;            // the current emulator's picture
+    QLabel *VirtualDriveIcon = nullptr;   // the virtual drive tool's picture
     QPushButton *ButtonSelectEmulator = nullptr;
     QLineEdit *EmuDescription = nullptr;
     QPushButton *ButtonClearEmulator = nullptr;
@@ -66,6 +68,7 @@ public:
 private:
     EmulatorSetupSlot &Slot() { return Model.Slots[size_t(system_)][size_t(page_)]; }
     void ShowSlot();
+    void ShowFileIcon(QLabel *icon, const QString &path);
     void ShowHelp();
     void ShowDaemonToolsHelp();
     QString Choose(const QString &title);

@@ -4,6 +4,8 @@
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/conscomp/ConsoleSystemsList.h"
+#include "core/Globals.h"
+#include "media/icons/ProgramIcons.h"
 
 #include <QAbstractItemDelegate>
 #include <QGridLayout>
@@ -13,23 +15,44 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
 
 struct RowInfo {
+    const char *icon;
     const char *label;
     const char *list;
     const char *hint;
     const char *suffix;
 };
 constexpr RowInfo RowTable[] = {
-    {"", "", "", ""},
-    {"Cartridge Folders", "FolderROM", "Select a folder for cartridges", "_ROM"},
-    {"Disc Image Folders", "FolderDiscImage", "Select a folder for disc images", "_ISO"},
-    {"Floppy Disk Folders", "FolderFloppyDisk", "Select a folder for floppy disks", "_FLOPPY"},
-    {"Cassete Tape Folders", "FolderCassetteTape", "Select a folder for cassete tapes", "_TAPE"},
-    {"Hard Disk Drive Folders", "FolderHardDiskDrive", "Select a folder for cassete tapes", "_HARDDISK"},
+    {"", "", "", "", ""},
+    {"media_cartridge.ico", "Cartridge Folders", "FolderROM", "Select a folder for cartridges", "_ROM"},
+    {"media_disc.ico", "Disc Image Folders", "FolderDiscImage", "Select a folder for disc images", "_ISO"},
+    {"media_floppydisk.ico", "Floppy Disk Folders", "FolderFloppyDisk", "Select a folder for floppy disks", "_FLOPPY"},
+    {"media_cassettetape.ico", "Cassete Tape Folders", "FolderCassetteTape", "Select a folder for cassete tapes", "_TAPE"},
+    {"media_harddisk.ico", "Hard Disk Drive Folders", "FolderHardDiskDrive", "Select a folder for cassete tapes", "_HARDDISK"},
+};
+
+// Folder rows of a fixed height, the caption 4 pixels in.
+class GamesFolderRowDelegate : public QStyledItemDelegate {
+public:
+    GamesFolderRowDelegate(int rowHeight, QObject *parent) : QStyledItemDelegate(parent), rowHeight_(rowHeight) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width() + 4, rowHeight_};
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem indented(option);
+        indented.rect.adjust(4, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+private:
+    int rowHeight_;
 };
 
 } // namespace
@@ -42,6 +65,7 @@ TFormConsCompGamesFolders::TFormConsCompGamesFolders(ConsoleSystemSettings &sett
     resize(1200, 760);
     Working = settings.GameFolders;
 
+    const bool large = UltraHD4KMode != 0;
     auto *columns = new QHBoxLayout(this);
     const ConsoleSystemsColumn column = AddConsoleSystemsColumn(this, columns, firstSystem, 1);
     Systems = column.Systems;
@@ -55,6 +79,10 @@ TFormConsCompGamesFolders::TFormConsCompGamesFolders(ConsoleSystemSettings &sett
     for (int media = 1; media <= RowCount; ++media) {
         FolderRow &r = Rows[size_t(media)];
         const RowInfo &info = RowTable[media];
+        r.Icon = new QLabel(this);
+        r.Icon->setObjectName(QStringLiteral("IconMedia") + QString::fromLatin1(info.suffix));
+        r.Icon->setFixedSize(large ? 32 : 16, large ? 32 : 16);
+        r.Icon->setPixmap(InterfaceIcon(QString::fromLatin1(info.icon), r.Icon->width()));
         r.Label = new QLabel(QString::fromLatin1(info.label), this);
         r.List = new QListWidget(this);
         r.List->setObjectName(QString::fromLatin1(info.list));
@@ -73,6 +101,13 @@ TFormConsCompGamesFolders::TFormConsCompGamesFolders(ConsoleSystemSettings &sett
         r.Delete = button("ButtonDeleteFolder", "Delete", "Delete selected folders");
         r.Edit = button("ButtonEditFolder", "Edit", "Click here to edit the selected folder [F2]");
         r.Clear = button("ButtonClearFolder", "Clear", "Delete selected folders");
+        if (large) {
+            // Rows of 37 pixels in a list 794 by 159; buttons of 89 by 36 beside it.
+            r.List->setFixedSize(794, 159);
+            r.List->setItemDelegate(new GamesFolderRowDelegate(37, r.List));
+            for (QPushButton *b : {r.Up, r.Down, r.Add, r.Delete, r.Edit, r.Clear})
+                b->setFixedSize(89, 36);
+        }
         auto *buttons = new QGridLayout;
         buttons->addWidget(r.Up, 0, 0);
         buttons->addWidget(r.Down, 0, 1);
@@ -80,7 +115,10 @@ TFormConsCompGamesFolders::TFormConsCompGamesFolders(ConsoleSystemSettings &sett
         buttons->addWidget(r.Delete, 1, 1);
         buttons->addWidget(r.Edit, 2, 0);
         buttons->addWidget(r.Clear, 2, 1);
-        grid->addWidget(r.Label, (media - 1) * 2, 0, 1, 2);
+        auto *caption = new QHBoxLayout;
+        caption->addWidget(r.Icon);
+        caption->addWidget(r.Label, 1);
+        grid->addLayout(caption, (media - 1) * 2, 0, 1, 2);
         grid->addWidget(r.List, (media - 1) * 2 + 1, 0);
         grid->addLayout(buttons, (media - 1) * 2 + 1, 1);
         connect(r.Up, &QPushButton::clicked, this, [this, media] { MoveSelected(media, true); });
@@ -99,7 +137,12 @@ TFormConsCompGamesFolders::TFormConsCompGamesFolders(ConsoleSystemSettings &sett
     auto *info = new QLabel(QStringLiteral("    Add main folders only, full path. Sub-folders are scanned automatically (recursive scan)."), this);
     info->setObjectName(QStringLiteral("LabelRecursiveFolderInfo"));
     right->addWidget(info);
-    auto *bottom = new QHBoxLayout;
+    auto *bottomPanel = new QWidget(this);
+    bottomPanel->setObjectName(QStringLiteral("PanelBottom"));
+    if (large)
+        bottomPanel->setFixedHeight(71);
+    auto *bottom = new QHBoxLayout(bottomPanel);
+    bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addStretch();
     ButtonOk = new QPushButton(QStringLiteral("Apply"), this);
     ButtonOk->setToolTip(QStringLiteral("Close and update folders settings"));
@@ -107,7 +150,7 @@ TFormConsCompGamesFolders::TFormConsCompGamesFolders(ConsoleSystemSettings &sett
     ButtonCancel->setToolTip(QStringLiteral("Abort operation and do not update any changes"));
     bottom->addWidget(ButtonOk);
     bottom->addWidget(ButtonCancel);
-    right->addLayout(bottom);
+    right->addWidget(bottomPanel);
     connect(ButtonOk, &QPushButton::clicked, this, [this] { done(Accepted); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(Rejected); });
     connect(Systems, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
@@ -115,6 +158,7 @@ TFormConsCompGamesFolders::TFormConsCompGamesFolders(ConsoleSystemSettings &sett
             SelectSystem(item->data(Qt::UserRole).toInt());
     });
     Systems->setCurrentRow(column.RowToSelect);
+    LayoutConsoleSystemsWindow4K(this, column, ButtonOk, ButtonCancel);
 }
 
 void TFormConsCompGamesFolders::SelectSystem(int system)
@@ -130,7 +174,7 @@ void TFormConsCompGamesFolders::SelectSystem(int system)
         const bool enabled = SystemTakesMediaKind(system, media);
         for (QWidget *w : {static_cast<QWidget *>(r.List), static_cast<QWidget *>(r.Up), static_cast<QWidget *>(r.Down),
                            static_cast<QWidget *>(r.Add), static_cast<QWidget *>(r.Delete), static_cast<QWidget *>(r.Edit),
-                           static_cast<QWidget *>(r.Clear), static_cast<QWidget *>(r.Label)})
+                           static_cast<QWidget *>(r.Clear), static_cast<QWidget *>(r.Label), static_cast<QWidget *>(r.Icon)})
             w->setEnabled(enabled);
         r.List->clear();
         if (const GameFolderList &list = Working[size_t(system)][size_t(media)]) {

@@ -21,6 +21,7 @@ public:
 
     static constexpr int RowCount = 5;   // media kinds 1..5
     struct FolderRow {
+        QLabel *Icon = nullptr;    // the media kind's picture beside the label
         QLabel *Label = nullptr;
         QListWidget *List = nullptr;
         QPushButton *Up = nullptr, *Down = nullptr, *Add = nullptr, *Delete = nullptr, *Edit = nullptr, *Clear = nullptr;

@@ -45,13 +45,7 @@ TFormConsCompMultiFloppyGames::TFormConsCompMultiFloppyGames(int system, const Q
     topBar->addSpacing(20);
     auto *emulatorIcon = new QLabel(this);
     emulatorIcon->setObjectName(QStringLiteral("EmulatorIcon"));
-    QPixmap exeIcon;
-    if (!ExtractExeIcon(emulatorPath, exeIcon, iconSize, iconSize)) {
-        const QString suffix = QFileInfo(emulatorPath).suffix().toLower();
-        const bool script = suffix == QLatin1String("sh") || suffix == QLatin1String("bat") || suffix == QLatin1String("cmd");
-        exeIcon = InterfaceIcon(script ? QStringLiteral("terminal.ico") : QStringLiteral("miscellaneous.ico"), iconSize);
-    }
-    emulatorIcon->setPixmap(exeIcon);
+    emulatorIcon->setPixmap(EmulatorFileIcon(emulatorPath, iconSize));
     topBar->addWidget(emulatorIcon);
     auto *top = new QLabel(QStringLiteral("emulator: ") + emulatorTitle + QStringLiteral("\nfilename: ") + emulatorPath, this);
     top->setTextFormat(Qt::PlainText);

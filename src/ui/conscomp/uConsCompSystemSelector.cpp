@@ -5,6 +5,9 @@
 #include "core/ArcadeSystems.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/ThemeState.h"
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
+#include "core/Globals.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -79,15 +82,26 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
         caption = QStringLiteral("%1 [%2]").arg(caption, QString::fromLatin1(ModeNames[mode]));
     setWindowTitle(caption);
     resize(1100, 600);
+    const bool large = UltraHD4KMode != 0;
+    if (large)
+        SetControlFontSize(this, LargeScreenMetricsFor(true).baseFont);
 
     auto *layout = new QVBoxLayout(this);
     Systems = new QListWidget(this);
     Systems->setObjectName(QStringLiteral("Systems"));
-    Systems->setViewMode(QListView::IconMode);
-    Systems->setResizeMode(QListView::Adjust);
-    Systems->setMovement(QListView::Static);
-    Systems->setGridSize(QSize(150, 76));
-    Systems->setIconSize(QSize(32, 32));
+    const int iconSize = large ? ConsoleSystemsIconSize4K : 32;
+    if (large) {
+        // Every system at once: fourteen cells by five rows, the window as wide as the list.
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        LayoutConsoleSystemsIconView(Systems, 14, 5, 0);
+    } else {
+        Systems->setViewMode(QListView::IconMode);
+        Systems->setResizeMode(QListView::Adjust);
+        Systems->setMovement(QListView::Static);
+        Systems->setGridSize(QSize(150, 76));
+        Systems->setIconSize(QSize(32, 32));
+    }
     Systems->setItemDelegate(new SystemItemDelegate(Systems));
     Systems->setWordWrap(true);
     Systems->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -98,7 +112,7 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
     for (size_t i = 0; i < fill.Rows.size(); ++i) {
         const ConsoleSystemsListRow &row = fill.Rows[i];
         auto *item = new QListWidgetItem(row.Caption, Systems);
-        SetConsoleSystemItem(item, row.System, 32);
+        SetConsoleSystemItem(item, row.System, iconSize);
         item->setData(Qt::UserRole, row.System);
         item->setTextAlignment(Qt::AlignCenter);
         item->setHidden(!row.Visible);
@@ -109,7 +123,10 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
     }
     connect(Systems, &QListWidget::itemDoubleClicked, this, [this] { done(Accepted); });
 
-    auto *bottom = new QHBoxLayout;
+    auto *bottomPanel = new QWidget(this);
+    bottomPanel->setObjectName(QStringLiteral("PanelBottom"));
+    auto *bottom = new QHBoxLayout(bottomPanel);
+    bottom->setContentsMargins(0, 0, 0, 0);
     ButtonHelp = new QPushButton(QStringLiteral("Help"), this);
     ButtonHelp->setToolTip(QStringLiteral("How to select filters"));
     CreateNewList = new QCheckBox(QStringLiteral("Create a New List"), this);
@@ -125,7 +142,18 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
     bottom->addStretch();
     bottom->addWidget(ButtonApply);
     bottom->addWidget(ButtonCancel);
-    layout->addLayout(bottom);
+    layout->addWidget(bottomPanel);
+    if (large) {
+        bottomPanel->setFixedHeight(71);
+        bottom->setContentsMargins(10, 0, 10, 0);
+        bottom->setSpacing(10);
+        ApplyLargeScreenMetrics(this, true);
+        SetControlFontSize(Systems, 16);
+        LayoutDialogButtons(bottomPanel, ButtonApply, ButtonCancel, false, -1, 0);
+        const LargeScreenMetrics m = LargeScreenMetricsFor(true);
+        ButtonHelp->setFixedSize(m.dialogButtonWidth, m.dialogButtonHeight);
+        resize(Systems->width(), Systems->height() + bottomPanel->height());
+    }
 
     CreateNewList->setVisible(createNewList != nullptr);
     LabelCreateNewList->setVisible(createNewList != nullptr);

@@ -1,5 +1,7 @@
 #include "ui/gamefiles/uCopyMoveGameFiles.h"
 
+#include "appearance/LargeScreenLayouts.h"
+#include "core/Globals.h"
 #include "core/LeftoverTemporaryFiles.h"
 #include "core/SimpleThread.h"
 #include "core/TextHelpers.h"
@@ -94,7 +96,15 @@ TFormCopyMoveGameFiles::TFormCopyMoveGameFiles(GameFilesOperation operation, con
             accept();
     });
     UpdateRemaining(0, total);
-    resize(734, 393);
+    if (UltraHD4KMode) {
+        ApplyLargeScreenMetrics(this, true);
+        const LargeScreenMetrics m = LargeScreenMetricsFor(true);
+        ButtonCancel->setFixedSize(m.dialogButtonWidth, m.dialogButtonHeight);
+        Progress->setFixedHeight(m.checkRowHeight);
+        resize(1360, 815);
+    } else {
+        resize(734, 393);
+    }
 }
 
 void TFormCopyMoveGameFiles::showEvent(QShowEvent *event)

@@ -311,6 +311,31 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     UpdateCheckedCount();
     resize(UltraHD4KMode ? QSize(1360, 1112) : QSize(824, deleting ? 500 : 540));
+    FitListToRows();
+}
+
+int OneGameToolFittedRows(int screenHeight, bool uhd4k)
+{
+    if (uhd4k && screenHeight == 2160)
+        return 9;
+    if (screenHeight >= 801)
+        return 7;
+    return screenHeight <= 480 ? 3 : 5;
+}
+
+void TFormDeleteGameFiles::FitListToRows()
+{
+    // A few files: the list is as high as its rows and the window shrinks with it.
+    const int rows = ListFiles->count();
+    const QScreen *s = screen();
+    if (rows < 1 || rows > OneGameToolFittedRows(s ? s->geometry().height() : 1080, UltraHD4KMode != 0))
+        return;
+    int wanted = 2 * ListFiles->frameWidth();
+    for (int row = 0; row < rows; ++row)
+        wanted += ListFiles->sizeHintForRow(row);
+    const int others = layout()->sizeHint().height() - ListFiles->sizeHint().height();
+    ListFiles->setFixedHeight(wanted);
+    resize(width(), std::max(others + wanted, minimumSizeHint().height()));
 }
 
 void TFormDeleteGameFiles::SetHeader(const GameFilesToolHeader &header)

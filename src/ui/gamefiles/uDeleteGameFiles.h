@@ -28,6 +28,11 @@ struct GameFilesToolHeader {
     QString SoftwareListTitle;   // software-list games
 };
 
+// The most rows the one-game tool's list shrinks to exactly (more keep the designed height and
+// scroll): 9 on the 2160-line screen of the large-screen mode, 7 from 801 lines, 3 on a 480-line
+// screen, else 5.
+int OneGameToolFittedRows(int screenHeight, bool uhd4k);
+
 // The one-game file tool: the game's files as checkable rows, then (after the checks and an
 // explicit Yes) the run of the progress window over the checked ones. A console game has one
 // file, checked by "Delete Game File From Disk".
@@ -93,6 +98,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void FitListToRows();
     void CheckClass(int fileClass, bool checked);
     void UpdateCheckedCount();
     void ApplyColors();

@@ -2,6 +2,7 @@
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 
 #include "appearance/ControlTheme.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/ListTheme.h"
 #include "appearance/SelectionBarDelegate.h"
 #include "appearance/ThemeSettings.h"
@@ -158,8 +159,9 @@ public:
         auto selectedText = [&](int y) { return ReadableOn(barText, BarColourAt(bar, active, barRect, y)); };
         const QRect r = option.rect.adjusted(4, 3, -4, -3);
         const bool big = UltraHD4KMode != 0;
-        const int statusSide = big ? 64 : 32;
-        const int systemSide = big ? 32 : 16;
+        const SeveralGamesTileIcons sides = SeveralGamesTileIconSides(UltraHD4KMode != 0);
+        const int statusSide = sides.Status;
+        const int systemSide = sides.Small;
         QPixmap status, system;
         if (entry.IsConsole()) {
             status = ConsoleSystemIcon(g.ConsoleSystem, statusSide);
@@ -231,6 +233,11 @@ private:
 };
 
 }   // namespace
+
+SeveralGamesTileIcons SeveralGamesTileIconSides(bool uhd4k)
+{
+    return uhd4k ? SeveralGamesTileIcons{68, 32} : SeveralGamesTileIcons{32, 16};
+}
 
 int SeveralGamesTileHeight(bool uhd4k)
 {
@@ -428,6 +435,16 @@ TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mo
     connect(ButtonAction, &QPushButton::clicked, this, [this] { ProcessGames(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    if (UltraHD4KMode) {
+        // The options and buttons at the mode's font, row and button sizes.
+        ApplyLargeScreenMetrics(this, true);
+        const LargeScreenMetrics m = LargeScreenMetricsFor(true);
+        for (QCheckBox *b : {CheckRom, CheckChd, CheckCfg, CheckDeleteFromList, CheckDeleteFileFromDisk, CheckOverwrite,
+                             CheckAddSystemFolder})
+            b->setMinimumHeight(m.checkRowHeight);
+        for (QPushButton *b : {ButtonHelp, ButtonAction, cancel, select})
+            b->setFixedSize(m.dialogButtonWidth, m.dialogButtonHeight);
+    }
     FillList();
 }
 

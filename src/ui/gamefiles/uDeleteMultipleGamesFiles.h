@@ -36,6 +36,13 @@ struct SeveralGamesTileLayout {
 SeveralGamesTileLayout SeveralGamesLayout(int screenWidth, int screenHeight, int games, bool deleting, bool uhd4k);
 // The tile height in pixels of the mode.
 int SeveralGamesTileHeight(bool uhd4k);
+// The sides of a tile's status picture (a standard icon size, so that the icon exists) and of its
+// emulator and file-kind pictures.
+struct SeveralGamesTileIcons {
+    int Status;
+    int Small;
+};
+SeveralGamesTileIcons SeveralGamesTileIconSides(bool uhd4k);
 
 // The several-games file tool: every selected game with files as a tile (the kinds of files
 // found shown at its foot), games dropped from the run on request, the file types chosen, each

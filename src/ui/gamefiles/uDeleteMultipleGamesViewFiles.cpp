@@ -1,6 +1,8 @@
 #include "ui/gamefiles/uDeleteMultipleGamesViewFiles.h"
 #include "ui/gameslist/ListViewHelpers.h"
 
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
 #include "catalogue/GamesListItems.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
@@ -29,9 +31,11 @@ namespace {
 
 constexpr int ChosenRole = Qt::UserRole + 1;
 
-// The path column's width in characters by the screen's width.
+// The path column's width in characters by the screen's width (the large-screen mode has its own).
 int PathWidth()
 {
+    if (UltraHD4KMode)
+        return 124;
     const QScreen *screen = QGuiApplication::primaryScreen();
     const int width = screen ? screen->size().width() : 1024;
     if (width >= 1920)
@@ -72,7 +76,7 @@ QString RowIconName(const GameFileRow &row)
 // columns stay hidden, so the window is as wide as the longest line, not as the three together.
 class FileRowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    FileRowDelegate(int tileHeight, QObject *parent) : QStyledItemDelegate(parent), tileHeight_(tileHeight) {}
 
     static bool IsFileRow(const QModelIndex &index) { return index.parent().isValid(); }
 
@@ -98,7 +102,7 @@ public:
             height += metrics.height();
         }
         const int icon = option.decorationSize.width() + 8;
-        return {icon + width + 8, std::max(height, option.decorationSize.height() + 6)};
+        return {icon + width + 8, std::max({height, option.decorationSize.height() + 6, tileHeight_})};
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -133,6 +137,9 @@ public:
         }
         painter->restore();
     }
+
+private:
+    int tileHeight_ = 0;   // the least height of a file row
 };
 
 }   // namespace
@@ -183,13 +190,21 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
     TreeFiles->setHeaderHidden(true);
     TreeFiles->setRootIsDecorated(false);
     TreeFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    TreeFiles->setIconSize(QSize(32, 32));
-    TreeFiles->setItemDelegate(new FileRowDelegate(TreeFiles));
+    // The large-screen mode: 68-pixel pictures on rows 98 high, the list at 16 points, the captions
+    // and headings at 18 and the path lines at 14.
+    const bool large = UltraHD4KMode != 0;
+    const int iconSide = large ? 68 : 32;
+    if (large)
+        SetControlFontSize(TreeFiles, LargeScreenMetricsFor(true).baseFont);
+    TreeFiles->setIconSize(QSize(iconSide, iconSide));
+    TreeFiles->setItemDelegate(new FileRowDelegate(large ? 98 : 0, TreeFiles));
     TreeFiles->setUniformRowHeights(false);
-    const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (large)
+        mono.setPointSize(14);
     QFont groupFont = TreeFiles->font();
     groupFont.setBold(true);
-    groupFont.setPointSize(UltraHD4KMode ? 18 : 10);
+    groupFont.setPointSize(large ? 18 : 10);
     QFont captionFont = TreeFiles->font();
     captionFont.setPointSize(captionFont.pointSize() + 2);
     const int pathWidth = PathWidth();
@@ -212,9 +227,9 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
         group->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         QPixmap icon;
         if (entry.IsConsole())
-            icon = ConsoleSystemIcon(game.ConsoleSystem, 32);
+            icon = ConsoleSystemIcon(game.ConsoleSystem, iconSide);
         else if (standardIcon)
-            icon = standardIcon(GetStatusIconIndex(game.IconType, game.SoftwareList, game.Availability, false), 32);
+            icon = standardIcon(GetStatusIconIndex(game.IconType, game.SoftwareList, game.Availability, false), iconSide);
         if (!icon.isNull())
             group->setIcon(0, QIcon(icon));
         for (const GameFileRow &row : entry.Files) {
@@ -227,7 +242,7 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
             item->setText(1, texts.Path);
             item->setText(2, texts.Detail);
             item->setFont(0, captionFont);
-            const QPixmap rowIcon = InterfaceIcon(RowIconName(row), 24);
+            const QPixmap rowIcon = InterfaceIcon(RowIconName(row), large ? iconSide : 24);
             if (!rowIcon.isNull())
                 item->setIcon(0, QIcon(rowIcon));
             item->setFont(1, mono);
@@ -256,6 +271,7 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
     auto *bottom = new QHBoxLayout;
     auto *note = new QLabel(QStringLiteral("NOTE: Ghosted files will not be deleted. They are shown here just for information."));
     note->setObjectName(QStringLiteral("LabelNote"));
+    note->setWordWrap(UltraHD4KMode != 0);
     LabelGames = new QLabel;
     LabelGames->setObjectName(QStringLiteral("LabelGames"));
     ButtonToggle = new QPushButton(QStringLiteral("Show Only Files to Delete"));
@@ -284,8 +300,16 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
         for (int r = 0; r < model->rowCount(group); ++r)
             height += TreeFiles->sizeHintForIndex(model->index(r, 0, group)).height();
     }
-    const int width = TreeFiles->columnWidth(0) + TreeFiles->indentation() + 60;
-    resize(std::min(width, avail.width() - 40), std::min(height + 90, avail.height() - 100));
+    const int width = large ? 1400 : std::min(TreeFiles->columnWidth(0) + TreeFiles->indentation() + 60, avail.width() - 40);
+    if (large) {
+        ApplyLargeScreenMetrics(this, true);
+        const LargeScreenMetrics m = LargeScreenMetricsFor(true);
+        for (QPushButton *b : {ButtonToggle, ButtonClose}) {
+            b->setMinimumWidth(m.dialogButtonWidth);   // "Show Only Files to Delete" takes more
+            b->setFixedHeight(m.dialogButtonHeight);
+        }
+    }
+    resize(width, std::min(height + (large ? 140 : 90), avail.height() - 100));
 }
 
 void TFormDeleteMultipleGamesViewFiles::ToggleGhostedFiles()
