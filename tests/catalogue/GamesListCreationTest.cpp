@@ -696,8 +696,8 @@ TEST(GamesListCreation, MessagesHighlightTheirNameAndQuestionsAnswerYesOnlyForYe
 }
 
 // The whole path on Debian's MAME: the emulator's full output becomes the list, which then
-// loads. It takes a minute or more (the emulator lists every machine it knows, three times), so
-// it runs only when asked for with ZV_REAL_MAME_LIST=1 and MAME is installed.
+// loads. It takes half a minute or more (the emulator lists every machine it knows), so it runs
+// only when asked for with ZV_REAL_MAME_LIST=1 (as scripts/test.sh does) and MAME is installed.
 TEST(GamesListCreation, RealMameMakesTheFullListThatLoads)
 {
     const QString mame = QStringLiteral("/usr/games/mame");
