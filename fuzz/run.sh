@@ -4,8 +4,9 @@
 # Findings go to build-fuzz/fuzz/findings/<target>/; the exit status is non-zero when any target
 # found a crash.
 #   fuzz/run.sh [SECONDS] [TARGET...]      (default 60 seconds, every target)
-#   fuzz/run.sh --build-only               (builds every target with the readers' libraries; runs
-#                                           nothing: the check scripts/test.sh makes)
+#   fuzz/run.sh --build-only               (builds every target with the readers' libraries, and
+#                                           the test programs of those libraries that
+#                                           scripts/test.sh runs under the same checks; runs nothing)
 # ZV_FUZZ_PARALLEL sets how many run at once (default 3), ZV_JOBS the build jobs.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,7 +30,7 @@ export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null || exit 1
 if [ $build_only -eq 1 ]; then
-  cmake --build "$build" --parallel "${ZV_JOBS:-$(nproc)}" --target fuzz_targets
+  cmake --build "$build" --parallel "${ZV_JOBS:-$(nproc)}" --target fuzz_targets sanitized_tests
   exit $?
 fi
 build_targets=()

@@ -25,7 +25,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
-  # A fresh machine unpacks some 1,500 MB here: dpkg's sync after every file is most of the wait,
-  # and a machine that loses power during set-up installs again anyway.
-  $SUDO apt-get install -y -qq --no-install-recommends -o Dpkg::Options::=--force-unsafe-io "${missing[@]}"
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

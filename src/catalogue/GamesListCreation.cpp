@@ -518,40 +518,105 @@ bool CarryScanVerdicts(const QString &oldStatus, const QString &newStatus)
 // has no counterpart for, one a line. Once it is there the swap is decided, and a start after a
 // kill finishes it from the folder; without it the folder is a list never completed.
 constexpr const char *SwapNoteName = ".swap";
+// Inside the staging folder while a swap runs: the old files it moved aside, and an empty mark
+// for each new file that had no old one. Together with what is still staged they say what a swap
+// cut short had already done, so it can be undone whole.
+constexpr const char *SwapAsideFolder = ".replaced/";
+constexpr const char *SwapAddedFolder = ".added/";
 
-// Removes the old files the note names, moves every file of the staging folder over its old one
-// and removes the folder, the note last. Each step can be done again: a kill at any point leaves
-// what the next call finishes. False when a file could not be moved (its name in *failed).
-bool FinishSwap(const QString &staging, const QString &folder, QString *failed = nullptr)
+enum class SwapOutcome {
+    Finished,     // the new list is in place, the staging folder gone
+    RolledBack,   // the old list is whole again; the staged list and its note stay
+    Mixed,        // a move failed and so did putting everything back
+};
+
+bool RenameListFile(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The names the note gives, plain file names only.
+QStringList SwapNoteNames(const QString &note)
+{
+    QStringList names;
+    QFile noteFile(note);
+    if (!noteFile.open(QIODevice::ReadOnly))
+        return names;
+    const QByteArray text = noteFile.readAll();
+    LineSplitter lines(text);
+    QByteArrayView line;
+    while (lines.Next(line)) {
+        const QString name = QString::fromUtf8(line);
+        if (!name.isEmpty() && IsPlainFileName(name))
+            names += name;
+    }
+    return names;
+}
+
+// Puts back what a swap moved, from what the staging folder holds: each new file placed goes
+// back into the staging folder and each old file moved aside back into the list folder. False
+// when a file could not be moved back.
+bool UndoSwap(const QString &staging, const QString &folder, const QStringList &removed)
+{
+    const QString aside = staging + QLatin1String(SwapAsideFolder);
+    const QString added = staging + QLatin1String(SwapAddedFolder);
+    bool ok = true;
+    auto takeBack = [&](const QString &name) {
+        if (!removed.contains(name) && !QFileInfo::exists(staging + name) && QFileInfo(folder + name).isFile())
+            ok = RenameListFile(folder + name, staging + name) && ok;
+    };
+    for (const QString &name : QDir(added).entryList(QDir::Files | QDir::Hidden)) {
+        takeBack(name);
+        QFile::remove(added + name);
+    }
+    for (const QString &name : QDir(aside).entryList(QDir::Files | QDir::Hidden)) {
+        takeBack(name);
+        if (!QFileInfo::exists(folder + name))
+            ok = RenameListFile(aside + name, folder + name) && ok;
+        else
+            ok = false;
+    }
+    return ok;
+}
+
+// Moves the staged list in, all or nothing: the old files the note names and those the new files
+// replace are moved aside, every new file goes over its place, and only then the old files, the
+// note and the staging folder go (the note last). Each step can be done again: a kill at any
+// point leaves what the next call finishes. When a file cannot be moved (its name in *failed),
+// what was moved is put back and the staged list kept for a later try.
+SwapOutcome FinishSwap(const QString &staging, const QString &folder, QString *failed = nullptr)
 {
     const QString note = staging + QLatin1String(SwapNoteName);
-    QFile noteFile(note);
-    if (noteFile.open(QIODevice::ReadOnly)) {
-        LineSplitter lines(noteFile.readAll());
-        QByteArrayView line;
-        while (lines.Next(line)) {
-            const QString name = QString::fromUtf8(line);
-            if (!name.isEmpty() && IsPlainFileName(name))
-                QFile::remove(folder + name);
+    const QString aside = staging + QLatin1String(SwapAsideFolder);
+    const QString added = staging + QLatin1String(SwapAddedFolder);
+    const QStringList removed = SwapNoteNames(note);
+    QStringList staged = QDir(staging).entryList(QDir::Files | QDir::Hidden);
+    staged.removeOne(QLatin1String(SwapNoteName));
+    QDir().mkpath(aside);
+    QDir().mkpath(added);
+    auto fail = [&](const QString &name) {
+        if (failed)
+            *failed = folder + name;
+        return UndoSwap(staging, folder, removed) ? SwapOutcome::RolledBack : SwapOutcome::Mixed;
+    };
+    for (const QString &name : removed)
+        if (QFileInfo(folder + name).isFile() && !RenameListFile(folder + name, aside + name))
+            return fail(name);
+    for (const QString &name : staged) {
+        if (QFileInfo(folder + name).isFile()) {
+            if (!RenameListFile(folder + name, aside + name))
+                return fail(name);
+        } else if (!QFileInfo::exists(aside + name) && !QFileInfo::exists(folder + name)) {
+            QFile mark(added + name);
+            if (!mark.open(QIODevice::WriteOnly))
+                return fail(name);
         }
+        if (!RenameListFile(staging + name, folder + name))
+            return fail(name);
     }
-    bool ok = true;
-    for (const QString &name : QDir(staging).entryList(QDir::Files | QDir::Hidden)) {
-        if (name == QLatin1String(SwapNoteName))
-            continue;
-        const QByteArray from = QFile::encodeName(staging + name);
-        const QByteArray to = QFile::encodeName(folder + name);
-        if (std::rename(from.constData(), to.constData()) != 0 && ok) {
-            ok = false;
-            if (failed)
-                *failed = folder + name;
-        }
-    }
-    if (!ok)
-        return false;   // the note stays: the next start tries again
     QFile::remove(note);
     QDir(staging).removeRecursively();
-    return true;
+    return SwapOutcome::Finished;
 }
 
 // The new list's files replace the old ones, each by a rename, only now that all are complete.
@@ -576,12 +641,22 @@ bool SwapInNewList(GamesListCreationContext &ctx, int system, const QString &sta
         return false;
     }
     QString failed;
-    if (!FinishSwap(staging, folder, &failed)) {
+    switch (FinishSwap(staging, folder, &failed)) {
+    case SwapOutcome::Finished:
+        return true;
+    case SwapOutcome::RolledBack:
         Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"File error."_s,
-                   u"File %1 could not be replaced. The new games list is kept and put in place at the next start."_s, failed});
+                   u"File %1 could not be replaced: the games list stays as it was. The new games list is kept and "
+                   u"put in place at the next start."_s, failed});
         return false;
+    case SwapOutcome::Mixed:
+        break;
     }
-    return true;
+    Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"File error."_s,
+               u"File %1 could not be replaced, and the files already replaced could not all be put back: the games "
+               u"list folder holds a mix of the old and the new list until the next start puts the new one in place."_s,
+               failed});
+    return false;
 }
 
 }   // namespace
@@ -940,7 +1015,7 @@ int RemoveStaleStagingFolders()
         for (const QString &name : stale) {
             const QString staging = folder.filePath(name) + QLatin1Char('/');
             if (QFileInfo::exists(staging + QLatin1String(SwapNoteName)))
-                handled += FinishSwap(staging, folder.path() + QLatin1Char('/')) ? 1 : 0;
+                handled += FinishSwap(staging, folder.path() + QLatin1Char('/')) == SwapOutcome::Finished ? 1 : 0;
             else
                 handled += QDir(staging).removeRecursively() ? 1 : 0;
         }

@@ -982,7 +982,8 @@ SharedLines SectionFile::Section(QByteArrayView name) const
 {
     if (index_.isEmpty())
         return SharedLines();
-    const auto it = index_.constFind(LookupKey(name));
+    const QByteArray key = LookupKey(name);
+    const auto it = index_.constFind(key);
     if (it == index_.constEnd())
         return SharedLines();
     return SharedLines(buffer_, it->first, it->second);

@@ -4,13 +4,15 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
-// A hash key over bytes kept elsewhere (a mapped list file, a stored copy). Set names are short,
-// so a plain FNV-1a hash costs a fraction of the general-purpose string hash.
+// A hash key over bytes kept elsewhere (a mapped list file, a stored copy), which must outlive
+// it. Set names are short, so a plain FNV-1a hash costs a fraction of the general-purpose string
+// hash.
 struct NameKey {
     QByteArrayView View;
     NameKey() = default;
     NameKey(QByteArrayView view) : View(view) {}
     NameKey(const QByteArray &bytes) : View(bytes) {}
+    NameKey(QByteArray &&bytes) = delete;   // the key would outlive its bytes
 };
 
 inline bool operator==(const NameKey &a, const NameKey &b) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,8 @@
 // Mac editors and some tools), in any mix. Lines come without their line end; the last line needs
 // none. The next LF and CR are each searched once and remembered, so a file with only one kind
 // of line end costs one pass per kind, never a search to the end of the text for every line.
+// The splitter keeps pointers into the text: the text must outlive it, so a temporary array is
+// refused (keep it in a variable first).
 class LineSplitter {
 public:
     explicit LineSplitter(QByteArrayView text)
@@ -20,6 +23,7 @@ public:
             cr_ = Find('\r');
         }
     }
+    explicit LineSplitter(QByteArray &&text) = delete;
 
     bool Next(QByteArrayView &line)
     {

@@ -16,6 +16,7 @@
 #include "appearance/uApplyFilterMsgBox.h"
 #include "ui/gameslist/GamesDetailsView.h"
 #include "ui/gameslist/GamesListModel.h"
+#include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/GamesListViewModes.h"
 #include "core/MainIniSettings.h"
@@ -208,6 +209,9 @@ void StartGamesListReadAhead()
 {
     if (earlyPreload)
         return;
+    // A list swap a kill cut short is finished (or undone) first: the read must never see the
+    // folder half old, half new.
+    RemoveStaleStagingFolders();
     // Only what the list is read with: the main INI's list options, the view mode and the
     // favorites profile. The window compares them with its own when it takes the list over.
     MainIniSettings main;

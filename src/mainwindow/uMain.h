@@ -404,4 +404,5 @@ private:
 
 // Starts reading the games lists on threads of their own before the main window is made, with
 // the list options the main INI holds; the window takes the read over when its options match.
+// The staging folders a killed list creation left are dealt with before anything is read.
 void StartGamesListReadAhead();

@@ -392,29 +392,81 @@ TEST(GamesListCreation, OutputsStayInStagingAndTheLastScanSurvivesTheSwap)
               QStringList());
 }
 
-// A swap cut short once the new list was complete (a kill, or a file that could not be moved)
-// is finished by the next start from the staging folder: the list's files never stay a mix of
+// The swap is all or nothing. A file that cannot be replaced puts back every file already moved:
+// the old list stays whole (and says so) while the new one waits in the staging folder, and the
+// next start puts it in place once the obstacle is gone: the list's files never stay a mix of
 // the new and the old.
-TEST(GamesListCreation, ASwapCutShortIsFinishedByTheNextStart)
+TEST(GamesListCreation, ASwapThatFailsPutsTheOldListBackAndTheNextStartFinishesIt)
 {
-    CreationFixture f;
-    qputenv("ZV_FAKE_MODE", "good");
-    // The old status file cannot be replaced: the games list and its ROM list can.
-    QFile::remove(f.games + "mame.zvstatus");
-    WriteFile(f.games + "mame.zvstatus/in the way", "x");
-    EXPECT_FALSE(CreateArcadeGamesList(f.context, 1));
-    ASSERT_TRUE(ReadFile(f.games + "mame.zv").startsWith("[info_file]")) << "the swap began";
-    ASSERT_EQ(f.messages.size(), 1);
-    EXPECT_TRUE(f.messages[0].FullText().contains("could not be replaced")) << f.messages[0].FullText().toStdString();
+    {
+        CreationFixture f;
+        qputenv("ZV_FAKE_MODE", "good");
+        // The old status file cannot be replaced; the files before it in the swap's order can.
+        QFile::remove(f.games + "mame.zvstatus");
+        WriteFile(f.games + "mame.zvstatus/in the way", "x");
+        EXPECT_FALSE(CreateArcadeGamesList(f.context, 1));
+        for (const char *name : CreationFixture::oldFiles) {
+            if (QByteArrayView(name) != "mame.zvstatus")
+                EXPECT_EQ(ReadFile(f.games + name), QByteArray("old ") + name + "\r\n") << name << ": put back";
+        }
+        EXPECT_EQ(QDir(f.games).entryList(QDir::Files), QStringList({"mame.zv", "mame.zvrom", "mame_listslots.txt", "mame_ramsize.ini"}))
+            << "the new list's files without an old twin went back too";
+        ASSERT_EQ(f.messages.size(), 1);
+        const QString text = f.messages[0].FullText();
+        EXPECT_TRUE(text.contains("mame.zvstatus could not be replaced: the games list stays as it was.")) << text.toStdString();
+        EXPECT_TRUE(f.refreshes.isEmpty());
 
-    // The next start, with the obstacle gone.
-    QDir(f.games + "mame.zvstatus").removeRecursively();
+        // The next start, with the obstacle gone.
+        QDir(f.games + "mame.zvstatus").removeRecursively();
+        RemoveStaleStagingFolders();
+        EXPECT_TRUE(ArcadeGamesListExists(1));
+        EXPECT_TRUE(ReadFile(f.games + "mame.zvstatus").contains("puckman=")) << "the new status file";
+        for (const char *name : CreationFixture::oldFiles)
+            EXPECT_FALSE(ReadFile(f.games + name).startsWith("old ")) << name << ": replaced, or gone when the new list has none";
+        EXPECT_EQ(QDir(f.games).entryList({".creating*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    }
+
+    // A start that still cannot finish it undoes what a killed run had already moved: here the
+    // run was killed after the games list, its ROM list and a file of its own were in place.
+    CreationFixture g;
+    qputenv("ZV_FAKE_MODE", "good");
+    QFile::remove(g.games + "mame.zvstatus");
+    WriteFile(g.games + "mame.zvstatus/in the way", "x");
+    EXPECT_FALSE(CreateArcadeGamesList(g.context, 1));
+    const QString staging = g.games + ".creating_mame/";
+    QDir().mkpath(staging + ".replaced");
+    QDir().mkpath(staging + ".added");
+    for (const char *name : {"mame.zv", "mame.zvrom"}) {
+        ASSERT_TRUE(QFile::rename(g.games + name, staging + ".replaced/" + name));
+        ASSERT_TRUE(QFile::rename(staging + name, g.games + name));
+    }
+    ASSERT_TRUE(QFile::rename(staging + "mame_biossets.ini", g.games + "mame_biossets.ini"));
+    WriteFile(staging + ".added/mame_biossets.ini", "");
     RemoveStaleStagingFolders();
-    EXPECT_TRUE(ArcadeGamesListExists(1));
-    EXPECT_TRUE(ReadFile(f.games + "mame.zvstatus").contains("puckman=")) << "the new status file";
-    for (const char *name : CreationFixture::oldFiles)
-        EXPECT_FALSE(ReadFile(f.games + name).startsWith("old ")) << name << ": replaced, or gone when the new list has none";
-    EXPECT_EQ(QDir(f.games).entryList({".creating*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    for (const char *name : {"mame.zv", "mame.zvrom", "mame_ramsize.ini", "mame_listslots.txt"})
+        EXPECT_EQ(ReadFile(g.games + name), QByteArray("old ") + name + "\r\n") << name << ": put back at the start";
+    EXPECT_FALSE(QFile::exists(g.games + "mame_biossets.ini"));
+    EXPECT_TRUE(QFile::exists(staging + ".swap")) << "the new list still waits for a later start";
+}
+
+// The files of the old list that the new one has no counterpart for go with the swap, however
+// many the note names: none stays beside the new list.
+TEST(GamesListCreation, TheSwapRemovesTheOldFilesTheNewListLacks)
+{
+    // Before 0.162 the new list has no slot or media lists: the note names more files.
+    for (const char *version : {"0.150", "0.251"}) {
+        CreationFixture f;
+        qputenv("ZV_FAKE_MODE", "good");
+        qputenv("ZV_FAKE_VERSION", version);
+        f.registry.EmulatorVersion[1] = QStringLiteral("MAME v%1 (fake)").arg(QLatin1String(version));
+        for (const char *name : {"mame_listmedia.txt", "mame_machine_media.txt", "mame_biossets.ini", "mame.miss",
+                                 "mame.zvsamples", "mame_memcard_support.ini", "mame_devicesets.ini"})
+            WriteFile(f.games + name, QByteArray("old ") + name + "\r\n");
+        ASSERT_TRUE(CreateArcadeGamesList(f.context, 1)) << version;
+        for (const QString &name : QDir(f.games).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(ReadFile(f.games + name).startsWith("old ")) << version << ": " << name.toStdString();
+        EXPECT_EQ(QDir(f.games).entryList({".creating*"}, QDir::AllEntries | QDir::Hidden), QStringList()) << version;
+    }
 }
 
 // Any of the three outputs failing, early or late, stops the others and leaves the old list whole.
@@ -644,8 +696,8 @@ TEST(GamesListCreation, MessagesHighlightTheirNameAndQuestionsAnswerYesOnlyForYe
 }
 
 // The whole path on Debian's MAME: the emulator's full output becomes the list, which then
-// loads. It takes a minute or more (the emulator lists every machine it knows, three times), so
-// it runs only when asked for with ZV_REAL_MAME_LIST=1 and MAME is installed.
+// loads. It takes half a minute or more (the emulator lists every machine it knows), so it runs
+// only when asked for with ZV_REAL_MAME_LIST=1 (as scripts/test.sh does) and MAME is installed.
 TEST(GamesListCreation, RealMameMakesTheFullListThatLoads)
 {
     const QString mame = QStringLiteral("/usr/games/mame");

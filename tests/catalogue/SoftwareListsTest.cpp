@@ -502,7 +502,7 @@ TEST_F(SoftListFixture, ListHeadersAndExcludeFiles)
     EXPECT_FALSE(QFile::exists(file));
 }
 
-// Every list of Debian's MAME hash folder; opt-in with ZV_REAL_MAME_LIST=1.
+// Every list of Debian's MAME hash folder; opt-in with ZV_REAL_MAME_LIST=1 (scripts/test.sh sets it).
 TEST(SoftwareLists, RealHashFolderMakesListsThatLoad)
 {
     const QString realHash = QStringLiteral("/usr/share/games/mame/hash/");

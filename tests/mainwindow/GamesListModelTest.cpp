@@ -283,6 +283,7 @@ TEST(ListViewHelpers, SelectionFindAndFonts)
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -371,6 +372,44 @@ TEST(MainWindowGamesList, ListsReadAheadFollowTheSettingsOfTheLoad)
         EXPECT_EQ(puckmanTitle(window).contains(QStringLiteral("(Japan set 1)")), !same) << qPrintable(puckmanTitle(window));
     }
     ProgramFolder = saved;
+}
+
+// A list creation killed in the middle of its swap leaves the new list staged beside a folder of
+// old and new files: the read the start-up begins first finishes the swap, so the very first
+// list shown is the new one whole.
+TEST(MainWindowGamesList, TheReadAheadFinishesASwapAKillCutShort)
+{
+    QTemporaryDir dir;
+    CopyListsWithoutBrokenLine(dir);
+    if (HasFatalFailure())
+        return;
+    const QString games = dir.path() + QStringLiteral("/arcade/games/");
+    const QString staging = games + QStringLiteral(".creating_mame/");
+    QDir().mkpath(staging);
+    // The games list and its ROM list were still staged; the old ones name one game only.
+    for (const char *name : {"mame.zv", "mame.zvrom"})
+        ASSERT_TRUE(QFile::rename(games + name, staging + name));
+    {
+        QFile zv(games + QStringLiteral("mame.zv"));
+        ASSERT_TRUE(zv.open(QIODevice::WriteOnly));
+        zv.write("[info_file]\r\ndescription=MAME Games List\r\n[game_list]\r\n");
+        QFile note(staging + QStringLiteral(".swap"));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        QFile ini(dir.path() + QStringLiteral("/Zorvane.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Preferences]\r\nTitleRemoveExtraText=3\r\n");
+    }
+    const QString saved = ProgramFolder;
+    ProgramFolder = dir.path() + QStringLiteral("/");
+    StartGamesListReadAhead();
+    // Finished before the read began, not only by the window's own start-up after it.
+    EXPECT_FALSE(QFileInfo::exists(staging));
+    TFormMain window;
+    window.State.Settings.Main.TitleRemoveExtraText = 3;   // the window takes the read over
+    window.StartGamesListPreload();
+    window.LoadGamesList();
+    ProgramFolder = saved;
+    EXPECT_EQ(window.GamesModel->rowCount(), 14);
 }
 
 // The user's fonts per game state and per console system reach the list's font and text colour.
