@@ -1,6 +1,7 @@
 #include "ui/imagesettings/uImageCategorySettings.h"
 
 #include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/TColorBoxEx.h"
 #include "appearance/ThemeState.h"
 #include "core/Globals.h"
@@ -209,6 +210,7 @@ TFormImageCategorySettings::TFormImageCategorySettings(const ImageCategoryFolder
     main->addLayout(bottom);
     if (large_) {
         ApplyLargeScreenMetrics(this, true);
+        LayoutDialogButtons(this, ButtonOk, ButtonCancel, false, 0, 0);
         main->setContentsMargins(6, 6, 6, 6);
         resize(2356, main->minimumSize().height());
     } else {

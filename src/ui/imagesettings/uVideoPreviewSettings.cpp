@@ -2,6 +2,7 @@
 #include "ui/common/SmallDialogs.h"
 
 #include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
 #include "core/ArcadeSystems.h"
 #include "core/Globals.h"
 #include "core/uCommonCustom.h"
@@ -118,6 +119,7 @@ TFormVideoPreviewSettings::TFormVideoPreviewSettings(const VideoPreviewSettings 
     switches->addWidget(autoPlayHelp, 1, 2);
     switches->addWidget(VideoPreviewPlayDummyVideo, 2, 0, 1, 2);
     switches->addWidget(dummyHelp, 2, 2);
+    switches->setColumnStretch(3, 1);   // the help buttons keep their size
     main->addLayout(switches);
     auto *bottom = new QHBoxLayout;
     auto *help = new QPushButton(QStringLiteral("Help"), this);
@@ -133,6 +135,7 @@ TFormVideoPreviewSettings::TFormVideoPreviewSettings(const VideoPreviewSettings 
     main->addLayout(bottom);
     if (UltraHD4KMode) {
         ApplyLargeScreenMetrics(this, true);
+        LayoutDialogButtons(this, ButtonOk, ButtonCancel, false, 0, 0);
         main->setContentsMargins(6, 6, 6, 6);
         resize(2356, main->minimumSize().height());
     } else {
