@@ -5,6 +5,7 @@
 #include "core/ArcadeSystems.h"
 #include "core/BusyGuard.h"
 #include "core/ConsoleSystemKeys.h"
+#include "core/Globals.h"
 #include "core/SharedTables.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gamefiles/uArcadeSelectSystem.h"
@@ -103,9 +104,12 @@ void TMainImages::BuildImageToolCommands(QMenu *images)
 ImageDeleteRenameGame TMainImages::DeleteRenameGameOf(const TEasyGameInfo &item, int category) const
 {
     const bool arcade = item.GameKind == 0;
+    // The header's icons: the standard lists' 68 and the 48 media list in the large-screen mode.
+    const int headerIcon = UltraHD4KMode ? 68 : 32;
+    const int categoryIcon = UltraHD4KMode ? 128 : 64;
     ImageDeleteRenameGame game;
     if (form_->Icons)
-        game.GameIcon = form_->Icons->StandardIcon(GetStatusIconIndex(item.IconType, item.SoftwareList, item.Availability, false), 32);
+        game.GameIcon = form_->Icons->StandardIcon(GetStatusIconIndex(item.IconType, item.SoftwareList, item.Availability, false), headerIcon);
     game.Title = item.Title;
     game.NameLine = (arcade ? QStringLiteral("name: ") : QStringLiteral("filename: ")) + item.SetName;
     if (!item.SoftwareList.isEmpty())
@@ -117,11 +121,11 @@ ImageDeleteRenameGame TMainImages::DeleteRenameGameOf(const TEasyGameInfo &item,
     if (arcade)
         game.StatusText = GetGameAvailabilityName(item.Availability);
     if (form_->Icons) {
-        game.MediaTypeIcon = form_->Icons->MediaTypeIcon(item, 32);
+        game.MediaTypeIcon = form_->Icons->MediaTypeIcon(item, UltraHD4KMode ? 48 : 32);
         if (category >= 0 && category < ImageCategoryCount)
             game.CategoryIcon = QPixmap::fromImage(LoadProgramIcon(QString::fromLatin1(ImageCategoryTable[category].IdKey)
                                                                        + QStringLiteral(".ico"),
-                                                                   IconFolders::MainIcons(), QSize(64, 64), OverlayNone,
+                                                                   IconFolders::MainIcons(), QSize(categoryIcon, categoryIcon), OverlayNone,
                                                                    form_->Icons->Options()));
     }
     return game;

@@ -681,7 +681,7 @@ bool TMainImages::SaveScreenshotLayout(int layout, bool report)
     } else {
         if (Area->Layout() != layout || !Area->SizesApplied())
             return true;
-        ::SaveScreenshotLayout(ini, layout, Area->CurrentSizes());
+        ::SaveScreenshotLayout(ini, layout, Area->LayoutSizes());
     }
     QString error;
     if (ini.UpdateFile(&error))
@@ -701,13 +701,11 @@ void TMainImages::BuildLayoutImagePanels()
         s.LayoutCategory = s.LayoutConsoleCategory = SingleCategory;
         Area->SetPanelCategory(1, SingleCategory);
     } else {
-        const IniFile ini(GetScreenshotLayoutsIniFile());
-        const ScreenshotLayoutSettings settings = LoadScreenshotLayout(ini, layout, Area->width(), Area->height());
+        const auto ini = std::make_shared<const IniFile>(GetScreenshotLayoutsIniFile());
+        const ScreenshotLayoutSettings settings = LoadScreenshotLayout(*ini, layout, Area->width(), Area->height());
         ScreenshotLayoutSettings shape = settings;
-        shape.Sizes.clear();   // the defaults depend on the area's size: read once it has one
-        Area->BuildLayout(layout, shape, [layout](int w, int h) {
-            return LoadScreenshotLayout(IniFile(GetScreenshotLayoutsIniFile()), layout, w, h).Sizes;
-        });
+        shape.Sizes.clear();   // the defaults depend on the area's size: read at each size it gets
+        Area->BuildLayout(layout, shape, [layout, ini](int w, int h) { return LoadScreenshotLayout(*ini, layout, w, h).Sizes; });
         for (int p = 1; p <= 4; ++p) {
             ImagePanelState &s = Area->States[size_t(p)];
             s.LayoutCategory = settings.Category[size_t(p)];

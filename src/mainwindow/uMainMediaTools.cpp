@@ -647,6 +647,16 @@ void TMainMediaTools::MenuImageVideoPreviewSettingsClick()
     SelectedGameVideo();
 }
 
+// A rebuild reads the layout's sizes from its file: the bars the user moved are written there
+// first.
+void TMainMediaTools::KeepLayoutSizesBeforeRebuild()
+{
+    TMainImages *images = form_->Images;
+    if (!form_->StartupInProgress && images->LayoutBuilt)
+        images->SaveScreenshotLayout(images->CurrentLayout);
+    images->LayoutBuilt = true;
+}
+
 void TMainMediaTools::MenuImageLayoutSettingsClick()
 {
     ImageAppearance &appearance = form_->State.Settings.Images;
@@ -664,6 +674,7 @@ void TMainMediaTools::MenuImageLayoutSettingsClick()
         appearance.LayoutVisible[size_t(l)] = chosen.Layouts[size_t(l)].Visible ? 1 : 0;
     form_->Images->SingleCategory = chosen.Layouts[0].Category[1];
     appearance.SingleLayoutCategory = chosen.Layouts[0].Category[1];
+    KeepLayoutSizesBeforeRebuild();
     if (form_->Images->CurrentLayout == 0)
         form_->Images->SelectImageCategory(chosen.Layouts[0].Category[1]);
     else
@@ -753,6 +764,7 @@ void TMainMediaTools::MenuImageCategorySettingsClick()
         else
             images->SelectImageCategory(images->SingleCategory);
     } else {
+        KeepLayoutSizesBeforeRebuild();
         images->BuildLayoutImagePanels();
     }
     UpdateLayoutDimensions();

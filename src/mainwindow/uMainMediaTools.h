@@ -60,6 +60,7 @@ protected:
 
 private:
     void BuildMenus();
+    void KeepLayoutSizesBeforeRebuild();
     void Delivered(const ThumbnailResult &result);
     void ResetThumbnailStates();
     VideoSearchPlaces VideoPlacesFor(const TEasyGameInfo &item) const;

@@ -17,6 +17,7 @@
 #include "core/DataPaths.h"
 #include "core/IniFile.h"
 #include "core/MainSettings.h"
+#include "core/SharedTables.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "ui/imagepanels/uImagePanels.h"
 #include "ui/imagesettings/uImageCategorySettings.h"
@@ -567,6 +568,68 @@ TEST_F(MediaWindow, LayoutDimensionsFollowASplitterDrag)
     send(QEvent::MouseButtonRelease, start + QPoint(40, 0), Qt::NoButton);
     ASSERT_NE(first->width(), before) << "the drag moved the bar";
     EXPECT_TRUE(shown().startsWith(size())) << shown().toStdString() << " after the drag, the panel is " << size().toStdString();
+}
+
+// A bar the user moved survives "Apply" of the layout editor and of the category settings, which
+// rebuild the layout from its file.
+TEST_F(MediaWindow, AMovedBarSurvivesApply)
+{
+    MessageBoxAnswers answers;
+    ShowImagesNow();
+    Select(0);
+    form->Images->SelectScreenshotLayout(1, false);   // Dual [Layout 1]
+    QApplication::processEvents();
+    TImagePanelsArea *area = form->Images->Area;
+    auto *split = area->findChild<TSplitterExArea *>(QStringLiteral("Splitter1"));
+    ASSERT_NE(split, nullptr);
+    const QList<int> parts = split->sizes();
+    ASSERT_GT(parts.value(0), 200);
+    split->setSizes({parts[0] - 150, parts[1] + 150});
+    Q_EMIT area->SplittersMoved();
+    QApplication::processEvents();
+    const QSize moved = area->Panels[1]->size();
+    for (const char *command : {"MenuImageLayoutSettings", "MenuImageCategorySettings"}) {
+        QTimer::singleShot(0, [] {
+            if (auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                window->accept();
+        });
+        form->ActionByName(command)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(area->Panels[1]->size(), moved) << command << " with no change";
+    }
+}
+
+// Quad [Layout 17] stored with panel 4 476 high, in a window that opens at its normal size and
+// is maximised after: the panel shows 476 and the file keeps 476, start after start.
+TEST_F(MediaWindow, AMaximisedWindowKeepsItsStoredSizes)
+{
+    form.reset();
+    {
+        IniFile ini(GetScreenshotLayoutsIniFile());
+        ini.WriteInteger(GetLayoutName(17), QStringLiteral("height4"), 476);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    for (int start = 1; start <= 2; ++start) {
+        form = std::make_unique<TFormMain>();
+        form->State.Settings.Main.ShowImages = 1;
+        form->State.Settings.Main.DisableThreadedLoading = 1;
+        form->StartupInProgress = false;   // no first-run guide: the start below is played by hand
+        form->resize(900, 560);
+        form->show();
+        form->Images->RefreshGameImages(false);
+        QApplication::processEvents();
+        form->StartupInProgress = true;
+        form->Images->SelectScreenshotLayout(17, false);
+        QApplication::processEvents();
+        form->resize(1900, 1300);   // the window manager maximises it
+        QApplication::processEvents();
+        form->StartupInProgress = false;
+        EXPECT_EQ(form->Images->Area->Panels[4]->height(), 476) << "start " << start;
+        form->Images->Close();
+        EXPECT_EQ(IniFile(GetScreenshotLayoutsIniFile()).ReadInteger(GetLayoutName(17), QStringLiteral("height4"), 0), 476)
+            << "saved after start " << start;
+        form.reset();
+    }
 }
 
 // While a picture archive is listed the main window shows which one, in the screenshots area

@@ -151,3 +151,28 @@ TEST(IconsManagerModels, TilePictureTakesTheListsSize)
         EXPECT_NE(canvas.pixelColor(4 + size + 2, 40), QColor(Qt::red)) << size;
     }
 }
+
+// The images manager's tiles are 288 wide with a 48-pixel picture: the size and date line is read
+// whole, in a smaller face when the tile's own is too wide for it, while a short line keeps 9 points.
+TEST(IconsManagerModels, TileSizeAndDateLineFitsTheTile)
+{
+    // The tile less its picture, the gap after it and the frame's margins.
+    const int room = 288 - 48 - 8 - 8;
+    const struct {
+        const char *line;
+        bool keepsItsFace;
+    } cases[] = {
+        {"12 Bytes  Mar/07/2023 15:04:08", false},
+        {"1023.99 KBytes  Dec/16/2026 23:59:59", false},
+        {"1.5 KBytes", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const QFont font = TileDetailFontFitting(QString::fromLatin1(c.line), room);
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(QString::fromLatin1(c.line)), room);
+        if (c.keepsItsFace) {
+            EXPECT_EQ(font.pointSizeF(), 9.0);
+        }
+        EXPECT_GE(font.pointSizeF(), 6.0);
+    }
+}

@@ -1,6 +1,7 @@
 // The images panel as the main window drives it: layouts rebuilt one after another, pictures
 // loaded into the panels of the current layout, image numbers and the missing picture.
 #include "media/MediaFixtures.h"
+#include "appearance/TSplitterEx.h"
 #include "ui/imagepanels/uImagePanels.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,43 @@ TEST_F(ImagePanelsAreaFixture, LayoutsCanBeRebuiltInAnyOrderAndShowTheirPanels)
     Build(1);
     area.CenterAllSplitters();
     EXPECT_EQ(area.CurrentSizes().at("height1"), (400 - 14 - 7) / 2);
+}
+
+// A window that opens small and is maximised afterwards: the stored sizes show once the area is
+// large enough, and what the layout keeps (and saves) is never the size squeezed into the first,
+// smaller area. A bar the user moves gives the sizes from then on.
+TEST_F(ImagePanelsAreaFixture, StoredSizesOutliveAFirstSmallSize)
+{
+    int reads = 0;
+    const auto stored = [&reads](int, int) {
+        ++reads;
+        return std::map<QString, int>{{"width1", 300}, {"height4", 476}, {"width2", 250}};
+    };
+    area.resize(500, 360);   // too small for 476
+    QCoreApplication::processEvents();
+    area.BuildLayout(17, ScreenshotLayoutSettings(), stored);
+    QCoreApplication::processEvents();
+    auto *bar = area.findChild<TSplitterExArea *>("Splitter3");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LT(bar->sizes().value(0), 476) << "shown smaller in the small area";
+    EXPECT_EQ(area.LayoutSizes().at("height4"), 476) << "the layout keeps what was stored";
+    EXPECT_TRUE(area.SizesApplied());
+
+    area.resize(1600, 1000);   // maximised
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->sizes().value(0), 476) << "panel 4 of Quad [Layout 17], 476 high";
+    EXPECT_EQ(area.LayoutSizes().at("height4"), 476);
+    EXPECT_EQ(area.LayoutSizes().at("width1"), 300);
+
+    // The user drags the bar: the sizes follow the bar and no longer the stored ones.
+    bar->setSizes({bar->sizes().value(0) - 150, bar->sizes().value(1) + 150});
+    Q_EMIT area.SplittersMoved();
+    EXPECT_EQ(area.LayoutSizes().at("height4"), 326);
+    const int readsBefore = reads;
+    area.resize(1500, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, readsBefore) << "the stored sizes are not taken again after a drag";
+    EXPECT_EQ(area.LayoutSizes().at("height4"), 326);
 }
 
 TEST_F(ImagePanelsAreaFixture, ImageNumbersFallBackAndTheMissingPictureStays)

@@ -1,6 +1,7 @@
 // The image settings windows: the selectors, the layout editor, the category settings, the
 // thumbnail settings and the video preview settings.
 #include "common/MessageBoxAnswers.h"
+#include "common/ModeScopes.h"
 
 #include "core/DisplaySettings.h"
 #include "core/Globals.h"
@@ -10,11 +11,16 @@
 #include "ui/imagesettings/uImageSelectors.h"
 #include "ui/imagesettings/uThumbnailViewSettings.h"
 #include "ui/imagesettings/uVideoPreviewSettings.h"
+#include "ui/imagepanels/uImagePanels.h"
+#include "ui/imagesmanager/uImageDeleteRename.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
@@ -263,4 +269,211 @@ TEST(VideoPreviewSettings, WorkingCopyAndResets)
         if (b->objectName() == "ButtonResetVideoPreviewFolder")
             b->click();
     EXPECT_EQ(w.VideoPreviewFolder->text(), "videos/mame") << "Reset gives the saved folder, not the typed one";
+}
+
+// Every window of the image tools in the large-screen mode, against the sizes a user sees: the
+// window's client size (0 where none is given), its base font, and the sizes of named controls
+// (an icon size for lists and buttons, the control's own size otherwise).
+TEST(ImageWindowsLargeScreen, WindowsTakeTheirLargeSizes)
+{
+    UltraHDModeScope large(1);
+    MessageBoxAnswers answers;   // the thumbnail samples are not in the test's program folder
+    enum class Measure { Icon, Grid, Widget, FontSize };
+    struct Expect {
+        const char *control;
+        Measure measure;
+        QSize size;   // for FontSize: the width holds the point size
+    };
+    struct Case {
+        const char *window;
+        std::function<std::unique_ptr<QWidget>()> open;
+        QSize client;
+        int baseFont;
+        std::vector<Expect> expects;
+    };
+    const ImageAppearance appearance;
+    const std::vector<Case> cases = {
+        {"Thumbnail Settings",
+         [] { return std::make_unique<TFormThumbnailViewSettings>(ThumbnailSettings(), true, true); },
+         {840, 1075},
+         16,
+         {{"GridWidthSizeScale", Measure::FontSize, {16, 0}}, {"ButtonConfirm", Measure::FontSize, {16, 0}}}},
+        {"Video Preview Settings",
+         [] { return std::make_unique<TFormVideoPreviewSettings>(VideoPreviewSettings(), nullptr); },
+         {2356, 0},
+         16,
+         {{"SystemsVideoPreview", Measure::Icon, {128, 128}},
+          {"SystemsVideoPreview", Measure::Grid, {156, 243}},
+          {"ButtonOk", Measure::Widget, {168, 45}}}},
+        {"Image Layout Settings",
+         [&] { return std::make_unique<TFormImageLayoutSettings>(LayoutCategorySet(), 0, appearance); },
+         {0, 0},
+         16,
+         {{"LayoutListView", Measure::Icon, {128, 128}},
+          {"ImageScrLayout", Measure::Widget, {530, 330}},
+          {"IconLayScr1", Measure::Icon, {128, 128}},
+          {"ButtonClose", Measure::Widget, {168, 45}},
+          {"ButtonAbort", Measure::Widget, {168, 45}}}},
+        {"Image Category Settings",
+         [&] { return std::make_unique<TFormImageCategorySettings>(ImageCategoryFolders(), appearance, nullptr, 1); },
+         {2356, 0},
+         16,
+         {{"Systems", Measure::Icon, {128, 128}},
+          {"Systems", Measure::Grid, {156, 243}},
+          {"ImageCategory_Selector", Measure::Icon, {128, 128}},
+          {"ButtonCancel", Measure::Widget, {168, 45}}}},
+        {"Rename Image File",
+         [] { return std::make_unique<TFormImageDeleteRename>(1, QStringLiteral("/nowhere/pacman.png"), ImageDeleteRenameGame(), nullptr); },
+         {1360, 645},
+         16,
+         {{"ImagePreview", Measure::Widget, {476, 476}},
+          {"FrameImageCategoryIcon", Measure::Widget, {144, 144}},
+          {"ButtonOk", Measure::Widget, {168, 45}}}},
+        {"Layout Dimensions",
+         [] { return std::make_unique<TFormImageLayoutDimensions>(); },
+         {550, 655},
+         0,
+         {{"ImageScrLayout", Measure::Widget, {530, 330}},
+          {"LabelImagesPanel", Measure::FontSize, {18, 0}},
+          {"LabelImage1", Measure::FontSize, {18, 0}},
+          {"LabelImage4Dimensions", Measure::FontSize, {18, 0}},
+          {"LabelLayoutTitle", Measure::FontSize, {18, 0}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        const std::unique_ptr<QWidget> window = c.open();
+        window->show();
+        QCoreApplication::processEvents();
+        if (c.client.width() > 0) {
+            EXPECT_EQ(window->width(), c.client.width());
+        }
+        if (c.client.height() > 0) {
+            EXPECT_EQ(window->height(), c.client.height());
+        }
+        if (c.baseFont > 0) {
+            EXPECT_EQ(window->font().pointSize(), c.baseFont);
+        }
+        for (const Expect &e : c.expects) {
+            SCOPED_TRACE(e.control);
+            auto *w = window->findChild<QWidget *>(QString::fromLatin1(e.control));
+            ASSERT_NE(w, nullptr);
+            switch (e.measure) {
+            case Measure::Icon:
+                if (auto *view = qobject_cast<QAbstractItemView *>(w))
+                    EXPECT_EQ(view->iconSize(), e.size);
+                else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                    EXPECT_EQ(button->iconSize(), e.size);
+                else
+                    ADD_FAILURE() << "no icon size";
+                break;
+            case Measure::Grid:
+                ASSERT_NE(qobject_cast<QListView *>(w), nullptr);
+                EXPECT_EQ(qobject_cast<QListView *>(w)->gridSize(), e.size);
+                break;
+            case Measure::Widget: EXPECT_EQ(w->size(), e.size); break;
+            case Measure::FontSize: EXPECT_EQ(w->font().pointSize(), e.size.width()); break;
+            }
+        }
+    }
+}
+
+// The systems lists of the two per-system windows show fifteen systems across and all of them in
+// five rows; the category settings show the seventeen categories in two rows of nine, with the
+// system's name beside the category's in place of the title panel.
+TEST(ImageWindowsLargeScreen, SystemsAndCategoryGrids)
+{
+    UltraHDModeScope large(1);
+    const ImageAppearance appearance;
+    TFormImageCategorySettings categories(ImageCategoryFolders(), appearance, nullptr, 1);
+    TFormVideoPreviewSettings videos(VideoPreviewSettings(), nullptr);
+    const auto rows = [](const QListWidget *list, int &across) {
+        QList<int> tops;
+        for (int i = 0; i < list->count(); ++i)
+            if (!list->item(i)->isHidden() && !tops.contains(list->visualItemRect(list->item(i)).top()))
+                tops << list->visualItemRect(list->item(i)).top();
+        across = 0;
+        for (int i = 0; i < list->count(); ++i)
+            across += list->visualItemRect(list->item(i)).top() == tops.value(0) ? 1 : 0;
+        return int(tops.size());
+    };
+    for (QDialog *window : {static_cast<QDialog *>(&categories), static_cast<QDialog *>(&videos)}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        window->show();
+        QCoreApplication::processEvents();
+        auto *systems = window->findChild<QListWidget *>(window == &videos ? "SystemsVideoPreview" : "Systems");
+        ASSERT_NE(systems, nullptr);
+        int across = 0;
+        EXPECT_EQ(rows(systems, across), 5);
+        EXPECT_EQ(across, 15);
+        EXPECT_TRUE(systems->viewport()->rect().contains(systems->visualItemRect(systems->item(systems->count() - 1))))
+            << "every system without scrolling";
+    }
+    int across = 0;
+    EXPECT_EQ(rows(categories.ImageCategory_Selector, across), 2);
+    EXPECT_EQ(across, 9);
+    EXPECT_EQ(categories.ImageCategory_Selector->gridSize().height(), 156);
+    EXPECT_FALSE(categories.LabelSystemType->isVisible()) << "no title panel";
+    EXPECT_TRUE(categories.LabelSystemTitle->isVisible());
+    EXPECT_EQ(categories.LabelSystemTitle->text(), categories.Systems->currentItem()->text().toUpper());
+    EXPECT_TRUE(categories.LabelImageCategoryFolder->text().startsWith("Image Folder [")) << categories.LabelImageCategoryFolder->text().toStdString();
+    auto *help = categories.findChild<QPushButton *>("ButtonZippedImages");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->text(), "Help");
+}
+
+// The hint box over a panel: a 32-pixel mark, the name at 16 and the details at 14 points in a
+// box 80 high in the large-screen mode; 16, 10, 9 and 48 otherwise. It is as wide as the wider
+// line plus twice the mark and 4.
+TEST(ImageWindowsLargeScreen, HintBoxBothWays)
+{
+    const struct {
+        int mode;
+        int icon, name, details, height;
+    } cases[] = {{1, 32, 16, 14, 80}, {0, 16, 10, 9, 48}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        UltraHDModeScope mode(c.mode);
+        TImagePanel panel(1, nullptr);
+        TImageHintBox *box = panel.Hint;
+        box->SetTexts(QStringLiteral("Game Snapshot"), QStringLiteral("640x480 (PNG)"), false);
+        EXPECT_EQ(box->Layout().IconSize, c.icon);
+        EXPECT_EQ(box->NameFont().pointSize(), c.name);
+        EXPECT_EQ(box->DetailsFont().pointSize(), c.details);
+        EXPECT_EQ(box->height(), c.height);
+        const int wider = std::max(QFontMetrics(box->NameFont()).horizontalAdvance(QStringLiteral("Game Snapshot")),
+                                   QFontMetrics(box->DetailsFont()).horizontalAdvance(QStringLiteral("640x480 (PNG)")));
+        EXPECT_EQ(box->width(), wider + 2 * c.icon + 4);
+    }
+}
+
+// The dimensions window has a row for each image the layout has: image 2 from the dual layouts
+// on, image 3 from the triple ones, image 4 in the quads; an image the layout has switched off
+// reads "Disabled".
+TEST(LayoutDimensions, RowsOfTheLayoutsImagesAndDisabledOnes)
+{
+    const struct {
+        int layout;
+        std::array<QSize, 5> images;
+        std::array<const char *, 5> texts;   // nullptr: the row is hidden
+    } cases[] = {
+        {0, {QSize(), QSize(300, 200)}, {nullptr, "300x200 pixels", nullptr, nullptr, nullptr}},
+        {1, {QSize(), QSize(300, 200)}, {nullptr, "300x200 pixels", "Disabled", nullptr, nullptr}},
+        {5, {QSize(), QSize(300, 200), QSize(300, 100), QSize()}, {nullptr, "300x200 pixels", "300x100 pixels", "Disabled", nullptr}},
+        {17, {QSize(), QSize(1, 2), QSize(3, 4), QSize(5, 6), QSize(7, 8)}, {nullptr, "1x2 pixels", "3x4 pixels", "5x6 pixels", "7x8 pixels"}},
+    };
+    TFormImageLayoutDimensions window;
+    window.show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.layout);
+        window.ShowLayoutPicture(c.layout);
+        window.UpdateLayoutDimensions(QSize(600, 400), c.images);
+        for (int n = 1; n <= 4; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(window.LabelImage[size_t(n)]->isVisible(), c.texts[size_t(n)] != nullptr);
+            EXPECT_EQ(window.LabelImageDimensions[size_t(n)]->isVisible(), c.texts[size_t(n)] != nullptr);
+            if (c.texts[size_t(n)]) {
+                EXPECT_EQ(window.LabelImageDimensions[size_t(n)]->text(), QString::fromLatin1(c.texts[size_t(n)]));
+            }
+        }
+    }
 }

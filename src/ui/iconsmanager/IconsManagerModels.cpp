@@ -285,6 +285,16 @@ QFont DetailFont()
 
 }   // namespace
 
+QFont TileDetailFontFitting(const QString &text, int width, const QPaintDevice *device)
+{
+    QFont font = DetailFont();
+    constexpr qreal Smallest = 6.0;
+    const auto advance = [&](const QFont &f) { return device ? QFontMetrics(f, device).horizontalAdvance(text) : QFontMetrics(f).horizontalAdvance(text); };
+    while (font.pointSizeF() > Smallest && advance(font) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
+
 int NotUsedIconTileDelegate::CaptionHeight(const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (index.data(NotUsedIconsModel::GroupCaptionRole).toString().isEmpty())
@@ -340,6 +350,12 @@ void NotUsedIconTileDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     painter->setPen(NightModeEnabled && !(selected && !listFocused) ? QColor(192, 192, 192) : text);
     for (int i = 1; i < 3; ++i) {
         line.translate(0, band);
+        // The size and date are read whole: a smaller face rather than a cut; a folder too long
+        // loses its middle.
+        if (i == 1)
+            painter->setFont(TileDetailFontFitting(lines.value(i), line.width(), painter->device()));
+        else
+            painter->setFont(DetailFont());
         painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                           painter->fontMetrics().elidedText(lines.value(i), Qt::ElideMiddle, line.width()));
     }

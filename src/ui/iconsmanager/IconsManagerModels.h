@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QPaintDevice;
+
 // The icons manager's two lists as models over the window's own item lists; pictures come from
 // the window when a row is painted, so only the rows on screen are ever looked up.
 
@@ -146,6 +148,9 @@ public:
 private:
     int tileWidth_;
 };
+
+// The tiles' fixed-pitch detail face, made smaller (down to 6 points) until `text` fits `width`.
+QFont TileDetailFontFitting(const QString &text, int width, const QPaintDevice *device = nullptr);
 
 // Dark red, or light red in Night Mode: the detail line of a tile, a renamed file.
 QColor IconsManagerAccentColor();

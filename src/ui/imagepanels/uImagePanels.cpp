@@ -1,6 +1,7 @@
 #include "ui/imagepanels/uImagePanels.h"
 
 #include "core/ColorHelpers.h"
+#include "core/Globals.h"
 #include "appearance/TSplitterEx.h"
 #include "appearance/ThemeSettings.h"
 #include "media/preview/ImageFolders.h"
@@ -79,9 +80,17 @@ ImagePanelLooks LightModeImagePanelLooks(const LightModeColors &l)
     return looks;
 }
 
-TImageHintBox::TImageHintBox(QWidget *parent) : QWidget(parent)
+HintBoxLayout HintBoxLayoutFor(bool largeScreen)
+{
+    if (largeScreen)
+        return {32, 10, 12, 16, 43, 14, 80};
+    return {16, 8, 5, 10, 25, 9, 48};
+}
+
+TImageHintBox::TImageHintBox(QWidget *parent) : QWidget(parent), layout_(HintBoxLayoutFor(UltraHD4KMode != 0))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(width(), layout_.Height);
     hide();
 }
 
@@ -91,20 +100,30 @@ void TImageHintBox::SetLooks(const ImagePanelLooks &looks)
     update();
 }
 
+QFont TImageHintBox::NameFont() const
+{
+    QFont f = font();
+    f.setPointSize(layout_.NameFontSize);
+    f.setBold(true);
+    f.setItalic(looks_.HintItalic);
+    return f;
+}
+
+QFont TImageHintBox::DetailsFont() const
+{
+    QFont f = font();
+    f.setPointSize(layout_.DetailsFontSize);
+    return f;
+}
+
 void TImageHintBox::SetTexts(const QString &name, const QString &details, bool fromArchive)
 {
     name_ = name;
     details_ = details;
     fromArchive_ = fromArchive;
-    QFont nameFont = font();
-    nameFont.setPointSize(10);
-    nameFont.setBold(true);
-    nameFont.setItalic(looks_.HintItalic);
-    QFont detailsFont = font();
-    detailsFont.setPointSize(9);
-    const int text = std::max(QFontMetrics(nameFont).horizontalAdvance(name_), QFontMetrics(detailsFont).horizontalAdvance(details_));
-    // The box holds a 16-pixel mark (file or archive) and both lines.
-    resize(text + 16 + 16 + 4, 48);
+    const int text = std::max(QFontMetrics(NameFont()).horizontalAdvance(name_), QFontMetrics(DetailsFont()).horizontalAdvance(details_));
+    // The mark (file or archive) and both lines, with the mark's width again as the margins.
+    resize(text + 2 * layout_.IconSize + 4, layout_.Height);
     update();
 }
 
@@ -118,24 +137,21 @@ void TImageHintBox::paintEvent(QPaintEvent *)
     p.setBrush(back);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     // The mark: a page for a picture file, a box for one read from an archive.
-    p.setPen(QPen(looks_.HintTextColor, 1.5));
+    const HintBoxLayout &l = layout_;
+    const qreal scale = l.IconSize / 16.0;
+    p.setPen(QPen(looks_.HintTextColor, 1.5 * scale));
     p.setBrush(Qt::NoBrush);
-    const QRect mark(8, 8, 14, 16);
+    const QRectF mark(l.IconLeft, l.IconLeft, 14 * scale, 16 * scale);
     if (fromArchive_) {
-        p.drawRect(mark.adjusted(0, 3, 0, 0));
-        p.drawLine(mark.left() + 7, mark.top() + 3, mark.left() + 7, mark.bottom());
+        p.drawRect(mark.adjusted(0, 3 * scale, 0, 0));
+        p.drawLine(QPointF(mark.left() + 7 * scale, mark.top() + 3 * scale), QPointF(mark.left() + 7 * scale, mark.bottom()));
     } else {
-        p.drawRect(mark.adjusted(1, 0, -1, 0));
+        p.drawRect(mark.adjusted(scale, 0, -scale, 0));
     }
-    QFont nameFont = font();
-    nameFont.setPointSize(10);
-    nameFont.setBold(true);
-    nameFont.setItalic(looks_.HintItalic);
-    QFont detailsFont = font();
-    detailsFont.setPointSize(9);
+    const int textLeft = l.IconLeft + l.IconSize + 4;
     const auto line = [&](const QFont &f, int top, const QString &text) {
         p.setFont(f);
-        const QRect r(28, top, width() - 30, 18);
+        const QRect r(textLeft, top, width() - textLeft - 2, QFontMetrics(f).height());
         if (looks_.HintShadow) {
             p.setPen(looks_.HintShadowColor);
             p.drawText(r.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -143,8 +159,8 @@ void TImageHintBox::paintEvent(QPaintEvent *)
         p.setPen(looks_.HintTextColor);
         p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
     };
-    line(nameFont, 5, name_);
-    line(detailsFont, 25, details_);
+    line(NameFont(), l.NameTop, name_);
+    line(DetailsFont(), l.DetailsTop, details_);
 }
 
 // ---- one panel ----
@@ -245,8 +261,10 @@ TImagePanelsArea::TImagePanelsArea(QWidget *parent) : QWidget(parent)
     }
     // A dragged or centred bar: the layout's sizes follow, to be saved when the layout is left.
     connect(this, &TImagePanelsArea::SplittersMoved, this, [this] {
-        if (SizesApplied())
-            settings_.Sizes = CurrentSizes();
+        if (!SizesApplied())
+            return;
+        sizesAt_ = nullptr;   // the user's sizes from now on
+        settings_.Sizes = CurrentSizes();
     });
     Loader = new PreviewLoader(this);
     connect(Loader, &PreviewLoader::ResultReady, this, &TImagePanelsArea::ApplyResult);
@@ -326,6 +344,7 @@ void TImagePanelsArea::BuildLayout(int layout, const ScreenshotLayoutSettings &s
             Loader->Cancel(p);
     pendingSizes_ = settings.Sizes;
     sizesAt_ = std::move(sizesAt);
+    sizesPlaced_ = false;
     ApplyPendingSizes();
     setUpdatesEnabled(true);
 }
@@ -355,6 +374,7 @@ std::map<QString, int> TImagePanelsArea::CurrentSizes() const
 
 void TImagePanelsArea::ApplySizes(const std::map<QString, int> &sizes)
 {
+    sizesAt_ = nullptr;   // sizes set on purpose replace the stored ones
     for (const auto &[key, value] : sizes)
         pendingSizes_[key] = value;
     ApplyPendingSizes();
@@ -362,16 +382,16 @@ void TImagePanelsArea::ApplySizes(const std::map<QString, int> &sizes)
 
 void TImagePanelsArea::ApplyPendingSizes()
 {
-    if ((pendingSizes_.empty() && !sizesAt_) || !tree_ || width() <= 2 * AreaBorder + 20 || height() <= 2 * AreaBorder + 20)
+    if ((sizesPlaced_ && pendingSizes_.empty() && !sizesAt_) || !tree_ || width() <= 2 * AreaBorder + 20
+        || height() <= 2 * AreaBorder + 20)
         return;
-    if (sizesAt_) {
+    if (sizesAt_)
         for (const auto &[key, value] : sizesAt_(width(), height()))
-            pendingSizes_.emplace(key, value);
-        sizesAt_ = nullptr;
-    }
+            settings_.Sizes[key] = value;
     for (const auto &[key, value] : pendingSizes_)
         settings_.Sizes[key] = value;
     pendingSizes_.clear();
+    sizesPlaced_ = true;
     // The parts of every split follow from the inner size and the tree, outer splits first, so
     // the sizes hold even before the window system has laid the splitters out.
     std::function<void(const LayoutNode &, QSize)> place = [&](const LayoutNode &node, QSize region) {
@@ -381,7 +401,9 @@ void TImagePanelsArea::ApplyPendingSizes()
         const auto it = settings_.Sizes.find(node.Key);
         const int wanted = it == settings_.Sizes.end() ? total / 2 : it->second;
         const int sized = std::clamp(wanted, std::min(16, total), std::max(std::min(16, total), total - 16));
-        settings_.Sizes[node.Key] = sized;
+        // A size the area is too small for is only shown smaller; the layout keeps it.
+        if (it == settings_.Sizes.end())
+            settings_.Sizes[node.Key] = sized;
         if (TSplitterExArea *widget = SplitterOf(node.Splitter))
             widget->setSizes(node.SizedFirst ? QList<int>{sized, total - sized} : QList<int>{total - sized, sized});
         const QSize sizedRegion = node.Vertical ? QSize(region.width(), sized) : QSize(sized, region.height());

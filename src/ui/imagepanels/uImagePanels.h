@@ -62,6 +62,19 @@ ImagePanelLooks LightModeImagePanelLooks(const LightModeColors &light);
 // 8 bottom right; any other position gives (0, 0).
 QPoint PlaceHintBox(QSize box, QSize image, int position);
 
+// The hint box's arrangement: its mark (icon) at (IconLeft, IconLeft), the two lines 4 pixels
+// right of it.
+struct HintBoxLayout {
+    int IconSize;
+    int IconLeft;
+    int NameTop;
+    int NameFontSize;
+    int DetailsTop;
+    int DetailsFontSize;
+    int Height;
+};
+HintBoxLayout HintBoxLayoutFor(bool largeScreen);
+
 class TImageHintBox : public QWidget {
 public:
     explicit TImageHintBox(QWidget *parent);
@@ -69,6 +82,9 @@ public:
     void SetLooks(const ImagePanelLooks &looks);
     QString Name() const { return name_; }
     QString Details() const { return details_; }
+    QFont NameFont() const;
+    QFont DetailsFont() const;
+    const HintBoxLayout &Layout() const { return layout_; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -77,6 +93,7 @@ private:
     QString name_, details_;
     bool fromArchive_ = false;
     ImagePanelLooks looks_;
+    HintBoxLayout layout_;
 };
 
 // One preview panel: its picture fitted into it on its category's background colour.
@@ -124,10 +141,15 @@ public:
     PreviewLoader *Loader = nullptr;
 
     // Builds the layout's panels and splitters. The sizes come from `sizesAt`(width, height) of
-    // the area as soon as it has its size (the defaults are shares of it).
+    // the area (the defaults are shares of it), taken again at every size the area gets until
+    // a bar is moved: a window that opens small and is maximised afterwards shows and keeps the
+    // sizes stored, not the ones squeezed into its first size.
     using SizesSource = std::function<std::map<QString, int>(int width, int height)>;
     void BuildLayout(int layout, const ScreenshotLayoutSettings &settings, SizesSource sizesAt = {});
-    bool SizesApplied() const { return !sizesAt_ && pendingSizes_.empty(); }
+    bool SizesApplied() const { return sizesPlaced_ && pendingSizes_.empty(); }
+    // The sizes the layout keeps: as stored, or as the user last set them by a bar, never cut
+    // down to an area too small to show them.
+    const std::map<QString, int> &LayoutSizes() const { return settings_.Sizes; }
     int Layout() const { return layout_; }
     const ScreenshotLayoutSettings &LayoutSettings() const { return settings_; }
     bool HasPanel(int panel) const;
@@ -182,6 +204,7 @@ private:
     std::map<int, TSplitterExArea *> splitters_;   // by splitter number
     std::map<QString, int> pendingSizes_;
     SizesSource sizesAt_;
+    bool sizesPlaced_ = false;
     ImagePanelLooks looks_;
     PreviewGame game_;
     QMenu *splitterMenu_ = nullptr;

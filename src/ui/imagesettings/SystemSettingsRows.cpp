@@ -25,17 +25,24 @@ QHBoxLayout *MakeSystemTitleRow(QWidget *owner, QLabel *&type, QLabel *&title, Q
     return row;
 }
 
-void SetupSystemsIconGrid(QListWidget *systems)
+void SetupSystemsIconGrid(QListWidget *systems, bool largeScreen)
 {
     systems->setViewMode(QListView::IconMode);
     systems->setMovement(QListView::Static);
     systems->setResizeMode(QListView::Adjust);
-    systems->setIconSize(QSize(48, 48));
-    systems->setGridSize(QSize(92, 86));
+    systems->setIconSize(largeScreen ? QSize(128, 128) : QSize(48, 48));
+    systems->setGridSize(largeScreen ? QSize(156, 243) : QSize(92, 86));
     systems->setWordWrap(true);
     systems->setItemDelegate(new SystemItemDelegate(systems));
+    if (largeScreen) {
+        // Five rows of fifteen hold every system: no scroll bar.
+        const int frame = 2 * systems->frameWidth() + 2;
+        systems->setMinimumSize(15 * 156 + frame, 5 * 243 + frame);
+        systems->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     FillSystemsListOptions options;
     options.NoAllItems = true;
+    options.UltraHD4K = largeScreen;
     FillSystemsList(systems, options);
 }
 

@@ -16,8 +16,9 @@ class QWidget;
 // The title row: the system's kind and title in bold, and the "THIS SYSTEM IS NOT AVAILABLE"
 // warning.
 QHBoxLayout *MakeSystemTitleRow(QWidget *owner, QLabel *&type, QLabel *&title, QLabel *&notAvailable);
-// Every system (no "All" entries) as a grid of 48-pixel icons with their names.
-void SetupSystemsIconGrid(QListWidget *systems);
+// Every system (no "All" entries) as a grid of icons with their names: 48-pixel icons, or in the
+// large-screen mode 128-pixel icons in cells of 156 by 243, the list 15 cells wide and 5 high.
+void SetupSystemsIconGrid(QListWidget *systems, bool largeScreen);
 // The folder edit writes what is typed into the folder of the current choice (none: nothing),
 // except while the window fills its controls itself.
 void BindFolderEdit(QLineEdit *edit, QObject *owner, std::function<QString *()> currentFolder, const bool &filling);

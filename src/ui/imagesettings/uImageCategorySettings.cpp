@@ -1,5 +1,7 @@
 #include "ui/imagesettings/uImageCategorySettings.h"
 
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/TColorBoxEx.h"
 #include "appearance/ThemeState.h"
 #include "core/Globals.h"
@@ -28,18 +30,20 @@ bool PngOnly(bool arcade, int category) { return arcade && (category <= 1 || cat
 
 TFormImageCategorySettings::TFormImageCategorySettings(const ImageCategoryFolders &folders, const ImageAppearance &appearance,
                                                        const TEasyGameInfo *selectedGame, int initialCategory, QWidget *parent)
-    : QDialog(parent), folders_(folders), loaded_(folders), appearance_(appearance), saved_(appearance)
+    : QDialog(parent), folders_(folders), loaded_(folders), appearance_(appearance), saved_(appearance),
+      large_(UltraHD4KMode != 0)
 {
     setObjectName(QStringLiteral("FormImageCategorySettings"));
     setWindowTitle(QStringLiteral("Image Category Settings (Folders, Visibility, Background Color)"));
     ChooseFolder = PlatformFolderChooser(this);
     auto *main = new QVBoxLayout(this);
-    main->addLayout(MakeSystemTitleRow(this, LabelSystemType, LabelSystemTitle, LabelSystemNotAvailable));
+    QHBoxLayout *titleRow = MakeSystemTitleRow(this, LabelSystemType, LabelSystemTitle, LabelSystemNotAvailable);
+    main->addLayout(titleRow);
     const QFont bold = LabelSystemTitle->font();
 
     Systems = new QListWidget(this);
     Systems->setObjectName(QStringLiteral("Systems"));
-    SetupSystemsIconGrid(Systems);
+    SetupSystemsIconGrid(Systems, large_);
     main->addWidget(Systems, 3);
 
     ImageCategory_Selector = new QListWidget(this);
@@ -47,13 +51,19 @@ TFormImageCategorySettings::TFormImageCategorySettings(const ImageCategoryFolder
     ImageCategory_Selector->setViewMode(QListView::IconMode);
     ImageCategory_Selector->setMovement(QListView::Static);
     ImageCategory_Selector->setResizeMode(QListView::Adjust);
-    ImageCategory_Selector->setIconSize(QSize(48, 48));
-    ImageCategory_Selector->setGridSize(QSize(76, 76));
-    ImageCategory_Selector->setFixedHeight(2 * 78 + 8);
+    // Two rows of nine tiles hold the seventeen categories.
+    const int categoryIcon = large_ ? 128 : 68;
+    const QSize categoryTile = large_ ? QSize(258, 156) : QSize(86, 84);
+    ImageCategory_Selector->setIconSize(QSize(categoryIcon, categoryIcon));
+    ImageCategory_Selector->setGridSize(categoryTile);
+    ImageCategory_Selector->setFixedHeight(2 * categoryTile.height() + 2 * ImageCategory_Selector->frameWidth() + 4);
+    ImageCategory_Selector->setMinimumWidth(9 * categoryTile.width() + 2 * ImageCategory_Selector->frameWidth() + 4);
+    ImageCategory_Selector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ImageCategory_Selector->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     filling_ = true;
     FillImageCategoriesList(ImageCategory_Selector, appearance_, false, true);
     for (int c = 0; c < ImageCategory_Selector->count(); ++c)
-        ImageCategory_Selector->item(c)->setIcon(ImageCategoryPixmap(c, 48));
+        ImageCategory_Selector->item(c)->setIcon(ImageCategoryPixmap(c, categoryIcon));
     filling_ = false;
     main->addWidget(ImageCategory_Selector);
 
@@ -64,7 +74,19 @@ TFormImageCategorySettings::TFormImageCategorySettings(const ImageCategoryFolder
     LabelShowHideCategories->setObjectName(QStringLiteral("LabelShowHideCategories"));
     LabelShowHideCategories->setCursor(Qt::PointingHandCursor);
     LabelShowHideCategories->installEventFilter(this);
-    grid->addWidget(LabelCategoryTitle, 0, 0, 1, 3);
+    if (large_) {
+        // No title panel: the system's name stands beside the category's.
+        titleRow->removeWidget(LabelSystemTitle);
+        auto *titles = new QHBoxLayout;
+        titles->addWidget(LabelCategoryTitle);
+        titles->addSpacing(30);
+        titles->addWidget(LabelSystemTitle, 1);
+        grid->addLayout(titles, 0, 0, 1, 3);
+        LabelSystemType->hide();
+        LabelSystemNotAvailable->hide();
+    } else {
+        grid->addWidget(LabelCategoryTitle, 0, 0, 1, 3);
+    }
     grid->addWidget(LabelShowHideCategories, 0, 3, 1, 2, Qt::AlignRight);
     LabelImageCategoryFolder = new QLabel(this);
     grid->addWidget(LabelImageCategoryFolder, 1, 0, 1, 5);
@@ -141,7 +163,7 @@ TFormImageCategorySettings::TFormImageCategorySettings(const ImageCategoryFolder
         });
 
     auto *bottom = new QHBoxLayout;
-    auto *help = new QPushButton(QStringLiteral("?"), this);
+    auto *help = new QPushButton(large_ ? QStringLiteral("Help") : QStringLiteral("?"), this);
     help->setObjectName(QStringLiteral("ButtonZippedImages"));
     connect(help, &QPushButton::clicked, this, [] {
         PrepareMessageBox(false);
@@ -176,12 +198,24 @@ TFormImageCategorySettings::TFormImageCategorySettings(const ImageCategoryFolder
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    bottom->addWidget(help);
-    bottom->addStretch(1);
+    if (large_) {
+        bottom->addStretch(1);
+        bottom->addWidget(help);
+    } else {
+        bottom->addWidget(help);
+        bottom->addStretch(1);
+    }
     bottom->addWidget(ButtonOk);
     bottom->addWidget(ButtonCancel);
     main->addLayout(bottom);
-    resize(1000, 720);
+    if (large_) {
+        ApplyLargeScreenMetrics(this, true);
+        LayoutDialogButtons(this, ButtonOk, ButtonCancel, false, 0, 0);
+        main->setContentsMargins(6, 6, 6, 6);
+        resize(2356, main->minimumSize().height());
+    } else {
+        resize(1000, 720);
+    }
 
     connect(Systems, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
         if (item)
@@ -235,9 +269,13 @@ void TFormImageCategorySettings::SelectSystem(bool arcade, int system)
     QString kind;
     GetSystemKindName(system, arcade, kind);
     LabelSystemType->setText(arcade ? QStringLiteral("ARCADE") : kind.toUpper());
-    LabelSystemTitle->setText((arcade ? ArcadeSystemTitle(system) : QString::fromUtf8(SystemTable[size_t(std::clamp(system, 0, 66))].DisplayName.data(), qsizetype(SystemTable[size_t(std::clamp(system, 0, 66))].DisplayName.size()))).toUpper());
     const QListWidgetItem *item = Systems->currentItem();
-    LabelSystemNotAvailable->setVisible(item && item->data(SystemItemRoles::Ghosted).toBool());
+    if (large_) {
+        LabelSystemTitle->setText(item ? item->text().toUpper() : QString());
+    } else {
+        LabelSystemTitle->setText((arcade ? ArcadeSystemTitle(system) : QString::fromUtf8(SystemTable[size_t(std::clamp(system, 0, 66))].DisplayName.data(), qsizetype(SystemTable[size_t(std::clamp(system, 0, 66))].DisplayName.size()))).toUpper());
+        LabelSystemNotAvailable->setVisible(item && item->data(SystemItemRoles::Ghosted).toBool());
+    }
     ShowSelection();
 }
 
@@ -254,7 +292,7 @@ void TFormImageCategorySettings::ShowSelection()
 {
     if (category_ < 0)
         return;
-    LabelImageCategoryFolder->setText(QStringLiteral("Image Category Folder [%1]")
+    LabelImageCategoryFolder->setText((large_ ? QStringLiteral("Image Folder [%1]") : QStringLiteral("Image Category Folder [%1]"))
                                           .arg(PngOnly(arcade_, category_) ? QStringLiteral(".png") : QStringLiteral(".png; .jpg")));
     ImageCategoryBackgroundColor->SetSelected(WinColor(appearance_.BackgroundColor[size_t(category_)]));
     filling_ = true;

@@ -74,4 +74,5 @@ private:
     int category_ = -1;
     bool hideNext_ = true;
     bool filling_ = false;
+    const bool large_;   // the large-screen arrangement
 };

@@ -1,5 +1,8 @@
 #include "ui/imagesettings/uImageLayoutSettings.h"
 
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/SharedTables.h"
 #include "ui/common/uMessageBox.h"
@@ -13,6 +16,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,6 +53,9 @@ TFormImageLayoutSettings::TFormImageLayoutSettings(const LayoutCategorySet &set,
         set_.Layouts[size_t(l)].Visible = appearance.LayoutVisible[size_t(l)] != 0;
     set_.Layouts[0].Visible = true;
 
+    const bool large = UltraHD4KMode != 0;
+    const int layoutIcon = large ? 128 : 48;
+    const int categoryIcon = large ? 128 : 48;
     auto *main = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     LayoutListView = new QListWidget(this);
@@ -56,12 +63,15 @@ TFormImageLayoutSettings::TFormImageLayoutSettings(const LayoutCategorySet &set,
     LayoutListView->setViewMode(QListView::IconMode);
     LayoutListView->setMovement(QListView::Static);
     LayoutListView->setResizeMode(QListView::Adjust);
-    LayoutListView->setIconSize(QSize(48, 48));
-    LayoutListView->setGridSize(QSize(110, 96));
+    LayoutListView->setIconSize(QSize(layoutIcon, layoutIcon));
+    LayoutListView->setGridSize(large ? QSize(180, 236) : QSize(110, 96));
     LayoutListView->setWordWrap(true);
+    if (large)   // six tiles across
+        LayoutListView->setMinimumWidth(6 * 180 + LayoutListView->verticalScrollBar()->sizeHint().width()
+                                        + 2 * LayoutListView->frameWidth() + 4);
     filling_ = true;
     for (int l = 0; l < ScreenshotLayoutCount; ++l) {
-        auto *item = new QListWidgetItem(QIcon(LayoutIconPixmap(l, 48)), LayoutItemText(l), LayoutListView);
+        auto *item = new QListWidgetItem(QIcon(LayoutIconPixmap(l, layoutIcon)), LayoutItemText(l), LayoutListView);
         item->setData(Qt::UserRole, l);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(set_.Layouts[size_t(l)].Visible ? Qt::Checked : Qt::Unchecked);
@@ -85,7 +95,7 @@ TFormImageLayoutSettings::TFormImageLayoutSettings(const LayoutCategorySet &set,
     LabelLayoutTitle->setFont(bold);
     ImageScrLayout = new QLabel(this);
     ImageScrLayout->setObjectName(QStringLiteral("ImageScrLayout"));
-    ImageScrLayout->setFixedSize(265, 165);
+    ImageScrLayout->setFixedSize(large ? QSize(530, 330) : QSize(265, 165));
     ImageScrLayout->setAlignment(Qt::AlignCenter);
     right->addWidget(LabelLayoutTitle);
     right->addWidget(ImageScrLayout);
@@ -96,9 +106,9 @@ TFormImageLayoutSettings::TFormImageLayoutSettings(const LayoutCategorySet &set,
             auto *b = new QToolButton(g);
             b->setObjectName(QStringLiteral("IconLayScr%1%2").arg(p).arg(console ? QStringLiteral("_ConsComp") : QString()));
             b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            b->setIconSize(QSize(48, 48));
+            b->setIconSize(QSize(categoryIcon, categoryIcon));
             b->setAutoRaise(true);
-            b->setMinimumWidth(96);
+            b->setMinimumWidth(2 * categoryIcon);
             connect(b, &QToolButton::clicked, this, [this, p, console] { SlotClicked(p, console); });
             (console ? ConsoleSlot : Slot)[size_t(p)] = b;
             grid->addWidget(new QLabel(QStringLiteral("Panel %1").arg(p), g), 0, p - 1, Qt::AlignHCenter);
@@ -180,7 +190,13 @@ TFormImageLayoutSettings::TFormImageLayoutSettings(const LayoutCategorySet &set,
     right->addStretch(1);
     right->addLayout(bottom);
     main->addLayout(right, 4);
-    resize(980, 600);
+    if (large) {
+        ApplyLargeScreenMetrics(this, true);
+        LayoutDialogButtons(this, ButtonClose, ButtonAbort, false, 0, 0);
+        resize(std::max(1800, main->minimumSize().width()), std::max(1300, main->minimumSize().height()));
+    } else {
+        resize(980, 600);
+    }
 
     connect(LayoutListView, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
@@ -233,7 +249,7 @@ void TFormImageLayoutSettings::ShowSlots()
             const int c = (console ? r.ConsoleCategory : r.Category)[size_t(p)];
             b->setVisible(p <= panels);
             b->setEnabled(shown);
-            b->setIcon(shown ? QIcon(ImageCategoryPixmap(c, 48)) : QIcon());
+            b->setIcon(shown ? QIcon(ImageCategoryPixmap(c, b->iconSize().width())) : QIcon());
             b->setText(shown ? GetImageCategoryCaption(c) : QString());
         }
     }

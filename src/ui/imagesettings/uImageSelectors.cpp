@@ -1,5 +1,6 @@
 #include "ui/imagesettings/uImageSelectors.h"
 
+#include "appearance/LayoutHelpers.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -373,7 +374,9 @@ TFormImageLayoutDimensions::TFormImageLayoutDimensions(QWidget *parent) : QDialo
     LabelLayoutTitle->setFont(bold);
     grid->addWidget(ImageScrLayout, 0, 0, 1, 2, Qt::AlignHCenter);
     grid->addWidget(LabelLayoutTitle, 1, 0, 1, 2, Qt::AlignHCenter);
-    grid->addWidget(new QLabel(QStringLiteral("Images Panel:"), this), 2, 0);
+    auto *panelLabel = new QLabel(QStringLiteral("Images Panel:"), this);
+    panelLabel->setObjectName(QStringLiteral("LabelImagesPanel"));
+    grid->addWidget(panelLabel, 2, 0);
     LabelImagesPanelDimensions = new QLabel(this);
     LabelImagesPanelDimensions->setObjectName(QStringLiteral("LabelImagesPanelDimensions"));
     grid->addWidget(LabelImagesPanelDimensions, 2, 1);
@@ -384,6 +387,12 @@ TFormImageLayoutDimensions::TFormImageLayoutDimensions(QWidget *parent) : QDialo
         LabelImageDimensions[size_t(n)]->setObjectName(QStringLiteral("LabelImage%1Dimensions").arg(n));
         grid->addWidget(LabelImage[size_t(n)], 2 + n, 0);
         grid->addWidget(LabelImageDimensions[size_t(n)], 2 + n, 1);
+    }
+    if (uhd) {
+        for (QLabel *label : findChildren<QLabel *>())
+            if (label != ImageScrLayout)
+                SetControlFontSize(label, 18);
+        setFixedSize(550, 655);
     }
 }
 
@@ -400,12 +409,21 @@ void TFormImageLayoutDimensions::ShowLayoutPicture(int layout)
 void TFormImageLayoutDimensions::UpdateLayoutDimensions(QSize panel, const std::array<QSize, 5> &images)
 {
     LabelImagesPanelDimensions->setText(QStringLiteral("%1x%2 pixels").arg(panel.width()).arg(panel.height()));
+    // Image 2 comes with the dual layouts, image 3 with the triple ones, image 4 with the quads.
+    constexpr int lastLayoutWithout[5] = {0, -1, 0, 2, 8};
     for (int n = 1; n <= 4; ++n) {
         const QSize size = images[size_t(n)];
-        const bool shown = n == 1 || !size.isEmpty();
-        LabelImage[size_t(n)]->setVisible(shown);
-        LabelImageDimensions[size_t(n)]->setVisible(shown);
-        LabelImageDimensions[size_t(n)]->setText(QStringLiteral("%1x%2 pixels").arg(size.width()).arg(size.height()));
+        const bool row = shownLayout_ > lastLayoutWithout[n];
+        LabelImage[size_t(n)]->setVisible(row);
+        QLabel *dimensions = LabelImageDimensions[size_t(n)];
+        dimensions->setVisible(row);
+        if (size.isEmpty()) {
+            dimensions->setText(QStringLiteral("Disabled"));
+            dimensions->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        } else {
+            dimensions->setText(QStringLiteral("%1x%2 pixels").arg(size.width()).arg(size.height()));
+            dimensions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
     }
 }
 
@@ -415,7 +433,8 @@ void TFormImageLayoutDimensions::showEvent(QShowEvent *event)
     if (placed_)
         return;
     placed_ = true;
-    adjustSize();
+    if (!UltraHD4KMode)
+        adjustSize();
     const IniFile ini(GetExtrasIniFile());
     const QString section = QStringLiteral("Layout Dimensions");
     // Off the screen's left or top edge the window opens centred, as with no place kept.

@@ -70,7 +70,8 @@ class TFormImageLayoutDimensions : public QDialog {
 public:
     explicit TFormImageLayoutDimensions(QWidget *parent = nullptr);
     void ShowLayoutPicture(int layout);
-    // Sizes of the images panel and of images 1..4 (an empty size hides the row).
+    // Sizes of the images panel and of images 1..4. The rows of the images the layout shown has
+    // are visible; an image without a size (a panel switched off) reads "Disabled".
     void UpdateLayoutDimensions(QSize panel, const std::array<QSize, 5> &images);
     QLabel *ImageScrLayout = nullptr;
     QLabel *LabelLayoutTitle = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/imagesettings/uThumbnailViewSettings.h"
 
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/TColorBoxEx.h"
 #include "core/ColorHelpers.h"
 #include "core/Globals.h"
@@ -103,11 +104,14 @@ TFormThumbnailViewSettings::TFormThumbnailViewSettings(const ThumbnailSettings &
 {
     setObjectName(QStringLiteral("FormThumbnailViewSettings"));
     setWindowTitle(QStringLiteral("Thumbnail Settings"));
-    auto *main = new QHBoxLayout(this);
+    // Side by side: the settings and the samples; in the large-screen mode the samples go below.
+    const bool large = UltraHD4KMode != 0;
+    auto *main = new QBoxLayout(large ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
     auto *left = new QVBoxLayout;
     auto *grid = new QGridLayout;
-    const auto slider = [&](int row, const QString &caption, QSlider **bar, QLabel **value, int start) {
+    const auto slider = [&](int row, const QString &caption, const QString &name, QSlider **bar, QLabel **value, int start) {
         *bar = new QSlider(Qt::Horizontal, this);
+        (*bar)->setObjectName(name);
         (*bar)->setRange(ThumbnailSettings::MinCellSize, ThumbnailSettings::MaxCellSize);
         (*bar)->setTickInterval(10);
         (*bar)->setTickPosition(QSlider::TicksBelow);
@@ -125,12 +129,18 @@ TFormThumbnailViewSettings::TFormThumbnailViewSettings(const ThumbnailSettings &
         grid->addWidget(b, row, 2);
         grid->addWidget(plus, row, 3);
         grid->addWidget(*value, row, 4);
+        if (large) {
+            auto *scale = new QLabel(QStringLiteral("120           190            260            330           400"), this);
+            scale->setObjectName((*bar)->objectName() + QStringLiteral("Scale"));
+            grid->addWidget(scale, row + 1, 2, Qt::AlignHCenter);
+        }
     };
-    slider(0, QStringLiteral("Width"), &GridWidthSize, &LabelGridWidthSizeValue, current.WidthSize);
-    slider(1, QStringLiteral("Height"), &GridHeightSize, &LabelGridHeightSizeValue, current.HeightSize);
-    GridWidthSize->setObjectName(QStringLiteral("GridWidthSize"));
-    GridHeightSize->setObjectName(QStringLiteral("GridHeightSize"));
+    const int sliderRows = large ? 2 : 1;
+    slider(0, QStringLiteral("Width"), QStringLiteral("GridWidthSize"), &GridWidthSize, &LabelGridWidthSizeValue, current.WidthSize);
+    slider(sliderRows, QStringLiteral("Height"), QStringLiteral("GridHeightSize"), &GridHeightSize, &LabelGridHeightSizeValue,
+           current.HeightSize);
     left->addLayout(grid);
+    auto *checks = new QVBoxLayout;
     auto *sizeRow = new QHBoxLayout;
     auto *defaults = new QPushButton(QStringLiteral("Default Grid Size"), this);
     defaults->setObjectName(QStringLiteral("ButtonGridDefault"));
@@ -144,7 +154,7 @@ TFormThumbnailViewSettings::TFormThumbnailViewSettings(const ThumbnailSettings &
     sizeRow->addStretch(1);
     sizeRow->addWidget(new QLabel(QStringLiteral("Image Size:"), this));
     sizeRow->addWidget(LabelImageSizeValue);
-    left->addLayout(sizeRow);
+    checks->addLayout(sizeRow);
 
     auto *borderRow = new QHBoxLayout;
     BorderColor = new TColorBoxEx(this);
@@ -157,8 +167,11 @@ TFormThumbnailViewSettings::TFormThumbnailViewSettings(const ThumbnailSettings &
     ShowBorder->setChecked(current.ShowBorder != 0);
     borderRow->addWidget(BorderColor, 1);
     borderRow->addWidget(borderDefault);
-    borderRow->addWidget(ShowBorder);
-    left->addLayout(borderRow);
+    checks->addLayout(borderRow);
+    if (large)   // the colour box is wide here: the check box goes below it
+        checks->addWidget(ShowBorder);
+    else
+        borderRow->addWidget(ShowBorder);
     AttachColorCopyPastePopup(BorderColor, [this] { return quint32(BorderColor->Selected()); }, [this](quint32 c) {
         BorderColor->SetSelected(c);
         working_.BorderColor = int(c);
@@ -171,7 +184,7 @@ TFormThumbnailViewSettings::TFormThumbnailViewSettings(const ThumbnailSettings &
     ShowPreviewScreenshotsPanel = new QCheckBox(QStringLiteral("Show Screenshots Panel"), this);
     ShowPreviewScreenshotsPanel->setChecked(showImages);
     for (QCheckBox *box : {ShowGameTitles, MaintainAspectRatio, ShowPreviewScreenshotsPanel})
-        left->addWidget(box);
+        checks->addWidget(box);
 
     auto *overlays = new QGroupBox(QStringLiteral("Overlay Icons"), this);
     overlays->setObjectName(QStringLiteral("OverlayIconsGroupBox"));
@@ -199,9 +212,22 @@ TFormThumbnailViewSettings::TFormThumbnailViewSettings(const ThumbnailSettings &
     og->addWidget(ThumbLeftAlignIcons, 4, 0);
     og->addWidget(ThumbRightAlignIcons, 4, 1);
     og->addWidget(ShowIconsWithNoThumbnail, 5, 0, 1, 2);
-    left->addWidget(overlays);
     HideThumbnailImages = new QCheckBox(QStringLiteral("Hide Thumbnail Images"), this);
-    left->addWidget(HideThumbnailImages);
+    if (large) {
+        // The overlay group beside the other settings, below the track bars.
+        auto *columns = new QHBoxLayout;
+        columns->setSpacing(4);
+        og->setHorizontalSpacing(4);
+        checks->addWidget(HideThumbnailImages);
+        checks->addStretch(1);
+        columns->addLayout(checks);
+        columns->addWidget(overlays, 1);
+        left->addLayout(columns);
+    } else {
+        left->addLayout(checks);
+        left->addWidget(overlays);
+        left->addWidget(HideThumbnailImages);
+    }
     ShowSystemIcon->setChecked(current.SystemIconVisible != 0);
     SystemIconSize->setCurrentIndex(std::clamp(current.SystemIconSize, 0, 3));
     ShowMediaTypeIcon->setChecked(current.MediaTypeIconVisible != 0);
@@ -263,7 +289,13 @@ TFormThumbnailViewSettings::TFormThumbnailViewSettings(const ThumbnailSettings &
     LoadSamplePictures();
     settingUp_ = false;
     sizeChanged();
-    resize(1240, 640);
+    if (large) {
+        ApplyLargeScreenMetrics(this, true);
+        main->setContentsMargins(4, 4, 4, 4);
+        resize(840, 1075);
+    } else {
+        resize(1240, 640);
+    }
 }
 
 void TFormThumbnailViewSettings::LoadSamplePictures()

@@ -1,7 +1,10 @@
 #include "ui/imagesettings/uVideoPreviewSettings.h"
 #include "ui/common/SmallDialogs.h"
 
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
 #include "core/ArcadeSystems.h"
+#include "core/Globals.h"
 #include "core/uCommonCustom.h"
 #include "ui/common/SystemListViews.h"
 #include "ui/common/uMessageBox.h"
@@ -47,7 +50,7 @@ TFormVideoPreviewSettings::TFormVideoPreviewSettings(const VideoPreviewSettings 
     main->addLayout(MakeSystemTitleRow(this, LabelSystemType, LabelSystemTitle, LabelSystemNotAvailable));
     SystemsVideoPreview = new QListWidget(this);
     SystemsVideoPreview->setObjectName(QStringLiteral("SystemsVideoPreview"));
-    SetupSystemsIconGrid(SystemsVideoPreview);
+    SetupSystemsIconGrid(SystemsVideoPreview, UltraHD4KMode != 0);
     main->addWidget(SystemsVideoPreview, 1);
 
     auto *grid = new QGridLayout;
@@ -116,6 +119,7 @@ TFormVideoPreviewSettings::TFormVideoPreviewSettings(const VideoPreviewSettings 
     switches->addWidget(autoPlayHelp, 1, 2);
     switches->addWidget(VideoPreviewPlayDummyVideo, 2, 0, 1, 2);
     switches->addWidget(dummyHelp, 2, 2);
+    switches->setColumnStretch(3, 1);   // the help buttons keep their size
     main->addLayout(switches);
     auto *bottom = new QHBoxLayout;
     auto *help = new QPushButton(QStringLiteral("Help"), this);
@@ -129,7 +133,14 @@ TFormVideoPreviewSettings::TFormVideoPreviewSettings(const VideoPreviewSettings 
     bottom->addWidget(ButtonOk);
     bottom->addWidget(ButtonCancel);
     main->addLayout(bottom);
-    resize(960, 720);
+    if (UltraHD4KMode) {
+        ApplyLargeScreenMetrics(this, true);
+        LayoutDialogButtons(this, ButtonOk, ButtonCancel, false, 0, 0);
+        main->setContentsMargins(6, 6, 6, 6);
+        resize(2356, main->minimumSize().height());
+    } else {
+        resize(960, 720);
+    }
 
     connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

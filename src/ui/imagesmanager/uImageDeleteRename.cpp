@@ -1,9 +1,13 @@
 #include "ui/imagesmanager/uImageDeleteRename.h"
 
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
+#include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "media/imagetools/ImageFileActions.h"
 
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +19,7 @@
 TFormImageDeleteRename::TFormImageDeleteRename(int mode, const QString &path, const ImageDeleteRenameGame &game, QWidget *parent)
     : QDialog(parent), mode_(mode), path_(path)
 {
+    const bool large = UltraHD4KMode != 0;
     setObjectName(QStringLiteral("FormImageDeleteRename"));
     setWindowTitle(mode == 1 ? QStringLiteral("Rename Image File") : QStringLiteral("Delete Image File"));
     auto *layout = new QVBoxLayout(this);
@@ -49,7 +54,7 @@ TFormImageDeleteRename::TFormImageDeleteRename(int mode, const QString &path, co
     auto *body = new QHBoxLayout;
     ImagePreview = new QLabel;
     ImagePreview->setObjectName(QStringLiteral("ImagePreview"));
-    ImagePreview->setFixedSize(256, 256);
+    ImagePreview->setFixedSize(large ? QSize(476, 476) : QSize(256, 256));
     ImagePreview->setAlignment(Qt::AlignCenter);
     ImagePreview->setFrameShape(QFrame::Box);
     body->addWidget(ImagePreview);
@@ -65,12 +70,17 @@ TFormImageDeleteRename::TFormImageDeleteRename(int mode, const QString &path, co
     QLabel *list = label("LabelSoftwareListTitle", game.SoftwareListTitle);
     list->setVisible(!game.SoftwareListTitle.isEmpty());
     LabelFilename = label("LabelFilename", path);
-    auto *category = new QLabel;
+    auto *categoryFrame = new QFrame;
+    categoryFrame->setObjectName(QStringLiteral("FrameImageCategoryIcon"));
+    categoryFrame->setFrameShape(QFrame::Box);
+    categoryFrame->setFixedSize(large ? QSize(144, 144) : QSize(72, 72));
+    auto *category = new QLabel(categoryFrame);
     category->setObjectName(QStringLiteral("ImageCategoryIcon"));
-    category->setFixedSize(68, 68);
     category->setAlignment(Qt::AlignCenter);
     category->setPixmap(game.CategoryIcon);
-    facts->addWidget(category);
+    (new QVBoxLayout(categoryFrame))->addWidget(category);
+    categoryFrame->layout()->setContentsMargins(0, 0, 0, 0);
+    facts->addWidget(categoryFrame);
 
     const ImageFileFacts info = ReadImageFileFacts(path);
     if (!info.Image.isNull())
@@ -85,11 +95,13 @@ TFormImageDeleteRename::TFormImageDeleteRename(int mode, const QString &path, co
     facts->addStretch(1);
     body->addLayout(facts, 1);
     layout->addLayout(body);
+    // The new name goes below the picture, or beside it where the picture is large.
+    QBoxLayout *renameRows = large ? static_cast<QBoxLayout *>(facts) : layout;
 
     if (mode == 1) {
         auto *renameLabel = new QLabel(QStringLiteral("New Name (file extension not required)"));
         renameLabel->setObjectName(QStringLiteral("LabelRenameImage"));
-        layout->addWidget(renameLabel);
+        renameRows->addWidget(renameLabel);
         auto *row = new QHBoxLayout;
         RenameImageEditBox = new QLineEdit;
         RenameImageEditBox->setObjectName(QStringLiteral("RenameImageEditBox"));
@@ -104,7 +116,7 @@ TFormImageDeleteRename::TFormImageDeleteRename(int mode, const QString &path, co
         connect(reset, &QPushButton::clicked, this, [this, stem] { RenameImageEditBox->setText(stem); });
         row->addWidget(RenameImageEditBox, 1);
         row->addWidget(reset);
-        layout->addLayout(row);
+        renameRows->addLayout(row);
         RenameImageEditBox->setText(stem);
     }
     auto *bottom = new QHBoxLayout;
@@ -120,6 +132,11 @@ TFormImageDeleteRename::TFormImageDeleteRename(int mode, const QString &path, co
     bottom->addWidget(ButtonOk);
     bottom->addWidget(ButtonCancel);
     layout->addLayout(bottom);
+    if (large) {
+        ApplyLargeScreenMetrics(this, true);
+        LayoutDialogButtons(this, ButtonOk, ButtonCancel, false, 0, 0);
+        resize(1360, std::max(645, layout->minimumSize().height()));
+    }
     if (RenameImageEditBox)
         RenameImageEditBox->setFocus();
     else
