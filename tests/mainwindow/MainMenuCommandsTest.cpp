@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
+#include "platform/PlatformServices.h"
 #include <gtest/gtest.h>
 
 #include "common/MessageBoxAnswers.h"
@@ -205,18 +206,19 @@ class OpenedAddresses : public QObject {
 public:
     OpenedAddresses()
     {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+        saved_ = SetDesktopOpener([this](const QUrl &url) {
+            Open(url);
+            return true;
+        });
     }
-    ~OpenedAddresses() override
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
+    ~OpenedAddresses() override { SetDesktopOpener(std::move(saved_)); }
     QStringList Opened;
 
 public Q_SLOTS:
     void Open(const QUrl &url) { Opened << url.toString(); }
+
+private:
+    DesktopOpener saved_;
 };
 
 void CollectActions(const QMenu *menu, QList<QAction *> &into)

@@ -1,4 +1,5 @@
 #include "ui/conscomp/uConsCompSystemSelector.h"
+#include "appearance/ShellHelpers.h"
 
 #include "ui/common/SystemListViews.h"
 
@@ -7,7 +8,6 @@
 #include "appearance/ThemeState.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -216,7 +216,7 @@ QString TFormConsCompSystemSelector::HelpText() const
     else
         text += QStringLiteral("2.");
     text += QStringLiteral(" When you're done, click Confirm to apply the changes, or press the Enter key.\r\n\r\n    Notes:\r\n- You can "
-                           "still select single systems\r\n- Browse/select works just like in Windows Explorer\r\n- Selecting All "
+                           "still select single systems\r\n- Browse/select works just like in a file manager\r\n- Selecting All "
                            "Systems will discard all other selections");
     if (mode_ == 0)
         text += QStringLiteral("\r\n- Systems not showing in the list have no games list created for them");
@@ -258,8 +258,7 @@ TFormConsCompSystemRules::TFormConsCompSystemRules(int system, const QString &do
     RulesFileW->setOpenExternalLinks(false);
     RulesFileW->setHtml(documentHtml);
     connect(RulesFileW, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
-        if (IsOpenableLink(url))
-            QDesktopServices::openUrl(url);
+        OpenInShell(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
     });
     layout->addWidget(RulesFileW, 1);
 }
