@@ -14,7 +14,6 @@
 
 #include <ctime>
 #include <memory>
-#include <utility>
 
 QSize PrimaryScreenSize()
 {
@@ -94,19 +93,6 @@ QString OpenerFailure(const QByteArray &errors, int code)
 }
 }
 
-namespace {
-DesktopOpener &OwnOpener()
-{
-    static DesktopOpener opener;
-    return opener;
-}
-}
-
-DesktopOpener SetDesktopOpener(DesktopOpener opener)
-{
-    return std::exchange(OwnOpener(), std::move(opener));
-}
-
 bool OpenInDesktop(const QString &target, QString *reason, std::function<void(const QString &reason)> lateFailure)
 {
     const auto fail = [reason](const QString &why) {
@@ -124,8 +110,6 @@ bool OpenInDesktop(const QString &target, QString *reason, std::function<void(co
             return fail(QStringLiteral("only web addresses (http, https) and files are opened."));
         return fail(QStringLiteral("the file was not found."));
     }
-    if (OwnOpener())
-        return OwnOpener()(url) || fail(QStringLiteral("it was not opened."));
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return QDesktopServices::openUrl(url) || fail(QStringLiteral("the desktop has no application to open it."));

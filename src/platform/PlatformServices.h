@@ -3,8 +3,6 @@
 #include <QSize>
 #include <QString>
 
-class QUrl;
-
 #include <functional>
 #include <optional>
 
@@ -32,11 +30,7 @@ std::optional<QString> RegistryReadString(RegistryRoot root, const QString &key,
 bool OpenInDesktop(const QString &target, QString *reason = nullptr,
                    std::function<void(const QString &reason)> lateFailure = {});
 bool IsOpenableTarget(const QString &target);
-// Replaces the desktop's opener (tests, and a program embedding its own viewer): it gets each
-// address or file that OpenInDesktop accepts and answers whether it opened it. Returns the
-// opener it replaces; an empty one brings the desktop's back.
-using DesktopOpener = std::function<bool(const QUrl &url)>;
-DesktopOpener SetDesktopOpener(DesktopOpener opener);
+
 
 // The desktop file of the application that opens files of this kind (a file name or an
 // extension such as ".pdf"), as xdg-mime reports it; empty when there is none or no xdg-mime.

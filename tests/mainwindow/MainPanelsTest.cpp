@@ -456,7 +456,7 @@ TEST(MainPanels, LargeScreenToolBarIsExtraLarge)
     EXPECT_FALSE(iconSize->menuAction()->isVisible());
     {
         // The bar holds its buttons whole: none reaches under the games list.
-        w.form->PanelToolBar->show();
+        w.form->show();
         QCoreApplication::processEvents();
         int tallest = 0;
         for (auto *b : w.form->GameFiltersUi->ToolBarButtons->findChildren<QWidget *>())
@@ -465,6 +465,7 @@ TEST(MainPanels, LargeScreenToolBarIsExtraLarge)
         EXPECT_GE(tallest, 68);
         EXPECT_GE(w.form->PanelToolBar->height(), tallest);
         EXPECT_GE(w.form->GameFiltersUi->ToolBarButtons->height(), tallest);
+        w.form->hide();
     }
     UltraHD4KMode = 0;
     bar->UpdateToolBarIconSizeMenu();
