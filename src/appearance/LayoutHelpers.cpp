@@ -5,6 +5,7 @@
 #include "appearance/ThemeState.h"
 #include "platform/PlatformServices.h"
 
+#include <QFontMetrics>
 #include <QWidget>
 
 void SetControlBounds(QWidget *control, int left, int top, int width, int height)
@@ -109,6 +110,16 @@ bool IsUltraHDScreen()
 bool UltraHD4KModeAfterDisableClick(bool checked, bool ultraHDScreen)
 {
     return !checked && ultraHDScreen;
+}
+
+int WidthForWholeTitle(const QWidget *window)
+{
+    if (!window)
+        return 0;
+    QFont font = window->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(window->windowTitle()) + 6 * metrics.height() + 40;
 }
 
 QString FourKModeReadMeText()

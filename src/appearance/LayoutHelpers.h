@@ -28,6 +28,9 @@ void LayoutDialogButtons(QWidget *panel, QWidget *leftButton, QWidget *rightButt
 
 // A colour box's width: -1 takes 312 in the large-screen mode, else 185.
 int ColorBoxLayoutWidth(int width);
+// The width a window needs so that the desktop's title bar shows its whole title: the title in
+// a bold title font of the window's size, with room for the icon and the three title-bar buttons.
+int WidthForWholeTitle(const QWidget *window);
 // A combo or colour box's item height: 30 in the large-screen mode, else 16.
 int BoxItemHeight();
 

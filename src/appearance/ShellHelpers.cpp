@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
+#include "core/UserMessages.h"
 #include "appearance/TImageList.h"
 #include "appearance/TShadowLabel.h"
 #include "media/icons/ProgramIcons.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QFileInfo>
@@ -81,7 +83,32 @@ bool OpenInShell(QObject *source, const QString &text)
     }
     if (target.isEmpty())
         return false;
-    return OpenInDesktop(target);
+    QString reason;
+    const auto lateFailure = [target](const QString &why) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [target, why] { ReportNotOpened(target, why); }, Qt::QueuedConnection);
+    };
+    if (OpenInDesktop(target, &reason, lateFailure))
+        return true;
+    ReportNotOpened(target, reason);
+    return false;
+}
+
+void ReportNotOpened(const QString &target, const QString &reason)
+{
+    const bool web = target.startsWith(QLatin1String("http:"), Qt::CaseInsensitive)
+                  || target.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+    UserMessage message;
+    message.Caption = QStringLiteral("Error");
+    message.Title = web ? QStringLiteral("Open Web Address") : QStringLiteral("Open File");
+    message.IconKind = MessageIconError;
+    message.Add(QStringLiteral("    Could not open "));
+    message.Add(QLatin1Char('"') + target + QLatin1Char('"'), 3);
+    message.Add(QStringLiteral(": ") + reason);
+    if (!web && QFileInfo(target).isFile())
+        message.Add(QStringLiteral("\r\n\r\n    Choose an application for this kind of file in the desktop's settings (xdg-mime sets it too)."));
+    else if (web)
+        message.Add(QStringLiteral("\r\n\r\n    Choose a web browser in the desktop's settings (xdg-settings sets it too)."));
+    ReportUserMessage(message);
 }
 
 QList<DisplayMode> SystemDisplayModes()

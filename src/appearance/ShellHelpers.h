@@ -24,9 +24,12 @@ void HighlightInvalidEdit(QWidget *edit);
 void PopupMenuBelowControl(QWidget *control, QMenu *menu);
 // Opens a document or a web address with the desktop: the text when given, else the tooltip
 // of a label or menu item that keeps its address there. Only http, https and existing local
-// files open; anything else is refused with false.
+// files open; anything else is refused with false. A target that does not open is reported to
+// the user with the reason (a source without any target opens nothing and says nothing).
 bool OpenInShell(QObject *source, const QString &text = QString());
 inline bool OpenInShell(const QString &text) { return OpenInShell(nullptr, text); }
+// The report of a document or web address that could not be opened, with its reason.
+void ReportNotOpened(const QString &target, const QString &reason);
 
 // One display mode: pixels, colour depth and refresh rate.
 struct DisplayMode {

@@ -7,6 +7,9 @@
 #include <QPalette>
 #include <QStyle>
 
+#include <algorithm>
+#include <cmath>
+
 ThemePaletteColors ThemePalette = ThemePaletteSets[1];
 
 quint32 ThemeColor(const ThemeColorPair &pair)
@@ -62,6 +65,40 @@ quint32 GetContrastTextColor(quint32 color)
         return 0;
     const double luminance = 0.299 * ThemeRed(c) + 0.587 * ThemeGreen(c) + 0.114 * ThemeBlue(c);
     return 1.0 - luminance / 255.0 >= 0.5 ? 0xFFFFFF : 0;
+}
+
+namespace {
+double RelativeLuminanceOf(quint32 c)
+{
+    const auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(ThemeRed(c)) + 0.7152 * channel(ThemeGreen(c)) + 0.0722 * channel(ThemeBlue(c));
+}
+
+double ContrastRatioOf(quint32 a, quint32 b)
+{
+    const double la = RelativeLuminanceOf(a), lb = RelativeLuminanceOf(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}
+
+quint32 ReadableTextColor(quint32 color, quint32 background)
+{
+    constexpr double wanted = 4.5;
+    const quint32 c = ThemeColorToRGB(color);
+    const quint32 bg = ThemeColorToRGB(background);
+    if (ContrastRatioOf(c, bg) >= wanted)
+        return c;
+    const int target = RelativeLuminanceOf(bg) < 0.18 ? 255 : 0;
+    const auto mix = [&](int v, int step) { return v + (target - v) * step / 20; };
+    for (int step = 1; step <= 20; ++step) {
+        const quint32 m = ThemeRGB(mix(ThemeRed(c), step), mix(ThemeGreen(c), step), mix(ThemeBlue(c), step));
+        if (ContrastRatioOf(m, bg) >= wanted)
+            return m;
+    }
+    return target ? 0xFFFFFF : 0;
 }
 
 QString ColorToRGBText(quint32 color, bool withPrefix)

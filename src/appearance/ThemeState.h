@@ -70,6 +70,10 @@ inline quint32 ThemeRGB(int r, int g, int b) { return quint32(r) | (quint32(g) <
 // Black (0) or white (0xFFFFFF) text for a background. System colours are resolved first, so a
 // light system colour such as the window background gets black text.
 quint32 GetContrastTextColor(quint32 color);
+// A text colour that reads on the background: the colour itself when it stands out enough
+// (contrast ratio 4.5 or more), else the same colour mixed toward white on a dark background or
+// toward black on a light one, only as far as needed. Both resolve system colours first.
+quint32 ReadableTextColor(quint32 color, quint32 background);
 
 // "RGB(255, 128, 0)" (or "255, 128, 0" without the prefix) and "#FF8000" for a colour; both
 // resolve system colours first.

@@ -184,8 +184,15 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
                  game.title, 0);
         return finish();
     }
-    if (!console && !host.GamesListExists(system, game.softwareList))
+    if (!console && !host.GamesListExists(system, game.softwareList)) {
+        errorBox(game.IsSoftwareListGame()
+                     ? QStringLiteral("    The games list of the software list ") + game.softwareListTitle + QStringLiteral(" [")
+                           + game.softwareList + QStringLiteral("] is missing or incomplete. Please create the MAME software games list again. Aborting...")
+                     : QStringLiteral("    The games list of ") + emulatorText
+                           + QStringLiteral(" is missing or incomplete. Please create the games list again. Aborting..."),
+                 errorCaption, game.title, 1);
         return finish();
+    }
 
     const QString exe = am[1].runsWith ? emulators.alterFile[1] : am[2].runsWith ? emulators.alterFile[2] : mainFile;
     ArcadeCommandInput input;
@@ -195,7 +202,7 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
     input.arcadeFolder = request.arcadeFolder;
     input.askExtraParameters = request.askExtraParameters;
     input.alternativeBuild = am[1].runsWith || am[2].runsWith;
-    const ArcadeCommandBuild build = BuildArcadeCommand(input, host);
+    ArcadeCommandBuild build = BuildArcadeCommand(input, host);
     if (build.customSettingsTitle)
         title = runTitle(true);
 
@@ -228,6 +235,51 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
         b.InfoLine(n == 1 ? QStringLiteral("AlterMAME Emulator   ") : QStringLiteral("AlterMAME 2 Emulator  "),
                    emulators.alterVersion[size_t(n)]);
     };
+
+    // A software-list game whose machine is not available cannot run: the user learns which
+    // machine it needs and may choose another one that runs the list.
+    for (;;) {
+        if (build.stop != ArcadeCommandStop::None || !game.IsSoftwareListGame() || build.machine.isEmpty())
+            break;
+        int availability = 0;
+        const QString machineTitle = host.MachineTitle(system, build.machine, &availability);
+        if (availability != 2)
+            break;
+        int available = 0;
+        const int machines = host.SoftwareListMachineCount(system, game.softwareList, &available);
+        const bool fromPanel = !host.SidePanelMachine().isEmpty();
+        const bool offerChooser = machines > 1 && !fromPanel;
+        ArcadeMessage m;
+        m.caption = errorCaption;
+        m.title = game.title;
+        m.iconKind = 1;
+        m.headerKind = game.availability;
+        fillHeader(m);
+        MessageBuilder b(m, settings);
+        gamesListLine(b);
+        b.InfoLine(QStringLiteral("Software List   "), game.softwareListTitle + QStringLiteral(" [") + game.softwareList + QLatin1Char(']'));
+        b.Text(QStringLiteral("\r\n    This software list game runs on the machine "));
+        b.Text(machineTitle.isEmpty() ? build.machine : machineTitle, 4);
+        b.Text(QStringLiteral(" (") + build.machine + QStringLiteral("), which is "));
+        b.Text(QStringLiteral("Not Available"), 3, 1);
+        b.Text(QStringLiteral(": its ROMs were not found, so MAME cannot run the game."));
+        if (fromPanel)
+            b.Text(QStringLiteral("\r\n\r\n    The machine is the one chosen in the machines side panel: choose another machine there."));
+        else if (machines <= 1)
+            b.Text(QStringLiteral("\r\n\r\n    It is the only machine that runs this software list. Add its ROMs to a ROMs folder and "
+                                  "scan the games again to run the game."));
+        else
+            b.Text(QStringLiteral("\r\n\r\n    ") + QString::number(machines) + QStringLiteral(" machines run this software list, ")
+                   + QString::number(available) + (available == 1 ? QStringLiteral(" of them is available.") : QStringLiteral(" of them are available."))
+                   + QStringLiteral(" Would you like to choose another machine now?"));
+        m.yesNo = offerChooser;
+        if (host.ShowMessage(m) != 6 || !offerChooser)
+            return finish();
+        const QString chosen = host.ChooseSoftwareListMachine(game);
+        if (chosen.isEmpty() || chosen == build.machine)
+            return finish();
+        build = BuildArcadeCommand(input, host);
+    }
 
     switch (build.stop) {
     case ArcadeCommandStop::None:

@@ -83,6 +83,14 @@ public:
             *availability = 0;
         return {};
     }
+    // How many machines of the games list run a software list, and how many of them are
+    // available (their ROMs found).
+    virtual int SoftwareListMachineCount(int /*arcadeSystem*/, const QString & /*list*/, int *available)
+    {
+        if (available)
+            *available = 0;
+        return 0;
+    }
     virtual QString ConsoleSystemName(int /*consoleSystem*/) { return {}; }
     virtual QString ConsoleKindName(int /*consoleSystem*/) { return QStringLiteral("Console"); }
     virtual bool HasGameFoldersForMedia(int /*consoleSystem*/, int /*mediaKind*/) { return false; }

@@ -980,7 +980,10 @@ bool ArcadeGamesListExists(int system, const QString &softwareList)
         const QFileInfo info(folder + GetEmulatorListFileName(system, kind, softwareList));
         return info.isFile() && info.size() > 0;
     };
-    return filled(ListKindGames) && (system == ArcadeSystemDaphne || filled(ListKindRoms)) && filled(ListKindStatus);
+    // A software list whose items need no ROMs (their cartridges were never dumped) has no ROMs
+    // list: list creation writes none for it.
+    return filled(ListKindGames) && (system == ArcadeSystemDaphne || !softwareList.isEmpty() || filled(ListKindRoms))
+        && filled(ListKindStatus);
 }
 
 bool SoftwareListGamesListsExist(int system)

@@ -124,7 +124,7 @@ ListOutputState CheckListOutput(const QString &file, ListOutputKind kind);
 
 // The arcade system's games list exists: its ".zv" is there and not empty, and so are its
 // ".zvrom" (except for Daphne) and ".zvstatus"; with a software-list name, in the system's
-// software-list games folder.
+// software-list games folder, where the ".zvrom" is missing for a list whose items need no ROMs.
 bool ArcadeGamesListExists(int system, const QString &softwareList = QString());
 // The system's software-list games folder holds "*.zv", "*.zvrom" and "*.zvstatus" files.
 bool SoftwareListGamesListsExist(int system);

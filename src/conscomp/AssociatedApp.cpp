@@ -192,8 +192,8 @@ ConsoleRunResult RunWithAssociatedApp(const ConsoleRunRequest &request, const Co
         ArcadeMessage m = message(QStringLiteral("error"));
         AddText(m, QStringLiteral("File extension"));
         AddHighlight(m, QStringLiteral(" ") + LowerFileExtension(game.FileName) + QStringLiteral(" "));
-        AddText(m, QStringLiteral("is not associated with any application!\r\n\r\n    Please associate your games files in Windows with the "
-                                  "emulator of your choice (unzipped only).\r\n\r\n    You can disable the"));
+        AddText(m, QStringLiteral("is not associated with any application!\r\n\r\n    Please choose the emulator of your choice for your games files "
+                                  "in the desktop's settings (unzipped only).\r\n\r\n    You can disable the"));
         AddHighlight(m, QStringLiteral(" Play With Associated Emulator "));
         AddText(m, QStringLiteral("setting in games popup menu (mouse right-click)."));
         return stop(m);
@@ -226,7 +226,7 @@ ConsoleRunResult RunWithAssociatedApp(const ConsoleRunRequest &request, const Co
         m.yesNo = true;
         m.offerDontShowAgain = true;
         AddText(m, QStringLiteral("    You have chosen to run a game with the associated application.\r\nThe application executable was read "
-                                  "from Windows registry.\r\n\r\n"));
+                                  "from the desktop's file associations.\r\n\r\n"));
         m.runs.append({QStringLiteral("run>"), -1, 0, QStringLiteral("Consolas"), -1, 2, 0});
         m.runs.append({FormatCommandLine(command) + QStringLiteral("\r\n"), 6, 0, QStringLiteral("Consolas"), -1, 2, 0});
         // Only an explicit "Yes" runs the game; closing the box does not.

@@ -17,6 +17,7 @@ ProcessRunner SilentRunner()
 {
     ProcessRunner runner;
     runner.ReportFailure = [](const QString &, const QString &, const QString &) {};
+    runner.BusyNotice = true;
     return runner;
 }
 

@@ -5,12 +5,14 @@
 #include "platform/ChildProcesses.h"
 
 #include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
@@ -62,13 +64,30 @@ void WaitForGroupEnd(qint64 group)
 
 // Waits for the process to finish (or to fail) while the event loop keeps running without
 // user input: the window repaints and timers fire, but no command can be started meanwhile.
-void WaitForEnd(QProcess &process)
+void WaitForEnd(QProcess &process, const QString &busyMessage = QString())
 {
     if (process.state() == QProcess::NotRunning)
         return;
     Waited().append(&process);
     const auto forget = qScopeGuard([&process] { Waited().removeAll(&process); });
     QEventLoop loop;
+    // A wait that passes a second shows the busy notice until the program ends (only on the
+    // window's thread: the notice is a window).
+    bool noticeShown = false;
+    QTimer notice;
+    if (!busyMessage.isEmpty() && QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        notice.setSingleShot(true);
+        QObject::connect(&notice, &QTimer::timeout, &loop, [&noticeShown, &busyMessage] {
+            noticeShown = true;
+            ShowBusyNotice(QStringLiteral("Please wait"), busyMessage, true);
+        });
+        notice.start(1000);
+    }
+    const auto closeNotice = qScopeGuard([&noticeShown] {
+        if (noticeShown)
+            CloseBusyNotice();
+    });
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError) {
         if (process.state() == QProcess::NotRunning)
@@ -187,7 +206,9 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
         if (command.Started)
             command.Started(group);
         ++waiting_;
-        WaitForEnd(process);
+        WaitForEnd(process, BusyNotice ? QStringLiteral("Waiting for ") + FormatCommandLine(QFileInfo(command.Program).fileName(), command.Arguments)
+                                             + QStringLiteral(" to end...")
+                                       : QString());
         result = ExitValue(process);
         if (command.WaitForItsGroup)
             WaitForGroupEnd(group);

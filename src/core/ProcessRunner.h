@@ -63,6 +63,9 @@ public:
     ProcessWindowHooks *Window = nullptr;
     // Shows a failure to the user; by default in the program's message box.
     std::function<void(const QString &title, const QString &commandLine, const QString &errorText)> ReportFailure;
+    // A waited run that passes a second shows the busy notice, naming the program, until it ends:
+    // for the program's own short runs of an emulator (option files, probes), never for games.
+    bool BusyNotice = false;
 
     ProcessRunner();
 

@@ -22,6 +22,7 @@ class GamesIconsView;
 class GamesListModel;
 class QAbstractItemView;
 class QLabel;
+class QProgressBar;
 class QSplitter;
 class QStackedWidget;
 class TMainFilters;
@@ -120,6 +121,9 @@ public:
     ColumnsProfile GamesColumns;                 // positions, widths and visibility of the columns
     int FocusedGameItem = -1;                    // the game the panels show, -1 for none
     QLabel *StatusBar_GamesGameName = nullptr;
+    // A job's progress in the window itself, while the status window has nowhere to stand.
+    QLabel *StatusBar_JobText = nullptr;
+    QProgressBar *StatusBar_JobProgress = nullptr;
     int ViewMode() const { return State.Settings.Main.ViewMode; }
     QAbstractItemView *CurrentGamesView() const;
     bool UserIsTyping() const;                   // the focus is in a text box (the search bar)
@@ -359,6 +363,9 @@ public:
                               const std::vector<int> *items = nullptr);
     bool ScanGamesAfterListCreation(int system, const QString &softwareList);   // true when games changed
     void ScanGamesAfterFirstRun();
+    // Shows (on) or takes away (off) a job's progress in the status bar of the window, in place
+    // of the status window.
+    void ShowJobProgressInWindow(bool on);
     void PopupScanAllGamesClick(int tag);
     // Audits these games of one list again (after their files were deleted or moved), as the
     // "Selected Games" scan does, and shows what changed.

@@ -27,7 +27,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -121,6 +127,38 @@ ScanGamesResult TFormMain::ScanGames(int kind, int system, const QString &softwa
     return result;
 }
 
+void TFormMain::ShowJobProgressInWindow(bool on)
+{
+    if (!StatusBarPanel)
+        return;
+    if (!StatusBar_JobProgress) {
+        StatusBar_JobText = new QLabel(StatusBarPanel);
+        StatusBar_JobText->setObjectName(QStringLiteral("StatusBar_JobText"));
+        StatusBar_JobText->setContentsMargins(4, 2, 4, 2);
+        StatusBar_JobText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);   // a long message never widens the window
+        StatusBar_JobProgress = new QProgressBar(StatusBarPanel);
+        StatusBar_JobProgress->setObjectName(QStringLiteral("StatusBar_JobProgress"));
+        StatusBar_JobProgress->setRange(0, 100);
+        StatusBar_JobProgress->setMaximumWidth(UltraHD4KMode ? 480 : 240);
+        StatusBarPanel->layout()->addWidget(StatusBar_JobText);
+        StatusBarPanel->layout()->addWidget(StatusBar_JobProgress);
+    }
+    StatusBar_JobText->setVisible(on);
+    StatusBar_JobProgress->setVisible(on);
+    if (!on) {
+        SetStatusMirror({});
+        StatusBarPanel->setVisible(State.Settings.Main.ShowGamesStatusBar != 0);
+        return;
+    }
+    StatusBarPanel->setVisible(true);
+    SetStatusMirror([this](const QString &type, const QString &message, int percent) {
+        if (!StatusBar_JobText)
+            return;
+        StatusBar_JobText->setText(message.isEmpty() ? type : type + QStringLiteral(": ") + message);
+        StatusBar_JobProgress->setValue(percent);
+    });
+}
+
 bool TFormMain::ScanGamesAfterListCreation(int system, const QString &softwareList)
 {
     // A new list is audited from nothing.
@@ -138,9 +176,26 @@ void TFormMain::ScanGamesAfterFirstRun()
     const std::vector<int> systems = std::exchange(FirstRunCreatedSystems, {});
     if (systems.empty() || !Games)
         return;
-    // The status window stands beside the games list the user already sees.
-    if (FormStatus && GamesListStack && isVisible())
-        FormStatus->KeepClearOf(QRect(GamesListStack->mapToGlobal(QPoint(0, 0)), GamesListStack->size()));
+    // The status window stands where it hides neither the games list the user already sees nor
+    // the window's own controls; where the screen has no such place (a window as large as the
+    // screen), the progress shows in the window's status bar instead.
+    bool inWindow = false;
+    if (FormStatus && GamesListStack && isVisible()) {
+        const QRect frame = frameGeometry();
+        const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect area = where ? where->availableGeometry() : frame;
+        const QSize size = FormStatus->size();
+        if (!QRect(PlaceClearOf(size, area, frame), size).intersects(frame)) {
+            FormStatus->KeepClearOf(frame);
+        } else {
+            inWindow = true;
+            ShowJobProgressInWindow(true);
+        }
+    }
+    const auto backToStatusWindow = qScopeGuard([this, inWindow] {
+        if (inWindow)
+            ShowJobProgressInWindow(false);
+    });
     bool changed = false;
     {
         BusyGuard busy;

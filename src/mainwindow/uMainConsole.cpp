@@ -2,6 +2,7 @@
 // and closing, the console menu commands, creating console games lists, and starting console
 // games in their own emulators.
 #include "mainwindow/uMain.h"
+#include "appearance/ShellHelpers.h"
 
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
@@ -42,7 +43,6 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QUrl>
 #include <QElapsedTimer>
 #include <QFile>
@@ -359,7 +359,7 @@ void TFormMain::UpdateCustomSystemPopup(QMenu *menu)
         if (program.isEmpty()) {
             // Nothing would run: the choice cannot stay on.
             associated->setEnabled(false);
-            associated->setToolTip(QStringLiteral("Associate file type in Windows"));
+            associated->setToolTip(QStringLiteral("No application opens this kind of file: choose one in the desktop's settings"));
             associated->setStatusTip(associated->toolTip());
             settings.PlayWithAssociatedApp = false;
         } else {
@@ -386,7 +386,7 @@ void TFormMain::UpdateCustomSystemPopup(QMenu *menu)
         edit->setStatusTip(QLatin1Char('.') + QFileInfo(config).suffix());
         if (flip)
             edit->setToolTip(ReadFlipList(config).join(QLatin1Char('\n')));   // the disks it swaps, in order
-        connect(edit, &QAction::triggered, this, [config] { QDesktopServices::openUrl(QUrl::fromLocalFile(config)); });
+        connect(edit, &QAction::triggered, this, [config] { OpenInShell(config); });
     }
     if (item->GameKind == 1 && SystemOffersUsageRules(system)) {
         menu->addSeparator();

@@ -1,5 +1,6 @@
 // The main menu and the games list's pop-up. Commands that nothing acts on yet show disabled.
 #include "mainwindow/uMainCustomParameters.h"
+#include "ui/common/TextDocumentWindow.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/CommandHandlers.h"
 #include "mainwindow/uMainGameFiles.h"
@@ -273,9 +274,7 @@ void TFormMain::MenuHelpViewQuickSetupGuideClick(int tag)
     static const char *const names[] = {"zv-quick-setup-quide.txt", "zv-readme.txt", "zv-faq.txt"};
     if (tag < 0 || tag > 2)
         return;
-    const QString file = ProgramFolder + QStringLiteral("docs/") + QString::fromLatin1(names[tag]);
-    if (IsExistingFile(file))
-        OpenInShell(file);
+    OpenProgramDocument(nullptr, ProgramFolder + QStringLiteral("docs/") + QString::fromLatin1(names[tag]));
 }
 
 void TFormMain::MenuAboutClick()
@@ -401,7 +400,7 @@ void TFormMain::ViewGameManualPdf()
         AddMessageBoxText(QStringLiteral("\r\nFile extension"));
         AddMessageBoxText(QStringLiteral(".pdf"), ThemePalette[3]);
         AddMessageBoxText(QStringLiteral(" is not associated with any application!\r\n\r\n    Please associate PDF files "
-                                         "in Windows with the application of your choice."));
+                                         "in the desktop's settings with the application of your choice."));
         ShowMessageBox(QStringLiteral("Error: View Game Manual in PDF"), game->Title, -1, MessageIconError, 0, 2);
     } else {
         const QString manual = LocateGameManual(ManualsFolderPath(), game->SetName, game->CloneOf, game->SoftwareList);

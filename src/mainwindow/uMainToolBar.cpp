@@ -12,6 +12,7 @@
 #include "mainwindow/uMain.h"
 #include "ui/toolbareditor/uToolBarEditor.h"
 
+#include <QLayout>
 #include <QAction>
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -231,6 +232,15 @@ void TMainToolBar::MenuToolBarIconSizeLargeClick(int tag)
     for (TSpeedButtonEx *b : bar->findChildren<TSpeedButtonEx *>(Qt::FindDirectChildrenOnly))
         b->setMinimumSize(s.ButtonWidth, s.ButtonHeight);
     UpdateOwnButtons();
+    // The bar takes its buttons' height whatever the order of set-up: a bar laid out while hidden
+    // or before the window first showed keeps no height of an older size.
+    const QMargins margins = bar->layout() ? bar->layout()->contentsMargins() : QMargins();
+    bar->setMinimumHeight(s.ButtonHeight + margins.top() + margins.bottom());
+    for (QWidget *w = bar; w && w != form_->PanelToolBar; w = w->parentWidget())
+        if (w->layout())
+            w->layout()->invalidate();
+    if (form_->PanelToolBar->layout())
+        form_->PanelToolBar->layout()->invalidate();
     bar->setUpdatesEnabled(true);
     if (form_->StartupInProgress)
         return;

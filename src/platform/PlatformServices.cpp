@@ -1,15 +1,19 @@
 #include "platform/PlatformServices.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <ctime>
+#include <memory>
 
 QSize PrimaryScreenSize()
 {
@@ -60,10 +64,95 @@ bool IsOpenableTarget(const QString &target)
     return TargetUrl(target).isValid();
 }
 
-bool OpenInDesktop(const QString &target)
+namespace {
+// What the desktop opener wrote before giving up, without the shell's "<script>: <line>: " prefix
+// of its own messages; the reason its exit code stands for when it wrote nothing.
+QString OpenerFailure(const QByteArray &errors, int code)
 {
+    QStringList lines;
+    static const QRegularExpression shellPrefix(QStringLiteral("^\\S*xdg-open: \\d+: "));
+    for (QString line : QString::fromLocal8Bit(errors).split(u'\n')) {
+        line = line.trimmed().remove(shellPrefix);
+        if (!line.isEmpty() && !lines.contains(line))
+            lines << line;
+    }
+    if (lines.size() > 4)
+        lines = lines.mid(lines.size() - 4);
+    if (!lines.isEmpty())
+        return lines.join(QStringLiteral("; "));
+    switch (code) {
+    case 2:
+        return QStringLiteral("the file does not exist.");
+    case 3:
+        return QStringLiteral("no application to open it was found.");
+    case 4:
+        return QStringLiteral("the application failed to open it.");
+    default:
+        return QStringLiteral("the desktop's opener ended with code ") + QString::number(code) + u'.';
+    }
+}
+}
+
+bool OpenInDesktop(const QString &target, QString *reason, std::function<void(const QString &reason)> lateFailure)
+{
+    const auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
     const QUrl url = TargetUrl(target);
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (!url.isValid()) {
+        const QUrl given(target, QUrl::StrictMode);
+        const QString scheme = given.scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            return fail(QStringLiteral("the web address is not valid."));
+        if (!given.scheme().isEmpty() && scheme != QLatin1String("file"))
+            return fail(QStringLiteral("only web addresses (http, https) and files are opened."));
+        return fail(QStringLiteral("the file was not found."));
+    }
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url) || fail(QStringLiteral("the desktop has no application to open it."));
+    // The opener may run the viewer in its own place and end only when the viewer ends: a short
+    // wait catches the opener that gives up, and a viewer that stays open is left running.
+    auto *process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        const QString why = process->errorString();
+        delete process;
+        return fail(QStringLiteral("the desktop's opener could not be started (") + why + QStringLiteral(")."));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (process->state() != QProcess::NotRunning && waited.elapsed() < 1500) {
+        process->waitForFinished(50);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (process->state() != QProcess::NotRunning) {
+        // What it writes is kept (a little) for the reason of a late failure.
+        auto errors = std::make_shared<QByteArray>(process->readAllStandardError());
+        QObject::connect(process, &QProcess::readyReadStandardError, process, [process, errors] {
+            errors->append(process->readAllStandardError());
+            if (errors->size() > 4096)
+                errors->remove(0, errors->size() - 4096);
+        });
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, errors, waited, lateFailure = std::move(lateFailure)](int code, QProcess::ExitStatus status) {
+                             errors->append(process->readAllStandardError());
+                             if (lateFailure && status == QProcess::NormalExit && code != 0 && waited.elapsed() < 60000)
+                                 lateFailure(OpenerFailure(*errors, code));
+                             process->deleteLater();
+                         });
+        return true;
+    }
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    const QString why = opened ? QString() : OpenerFailure(process->readAllStandardError(), process->exitCode());
+    delete process;
+    return opened || fail(why);
 }
 
 QString AssociatedApplication(const QString &fileNameOrExtension)

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Small stand-ins for what the Windows program asked of its system.
@@ -21,9 +22,15 @@ std::optional<QString> RegistryReadString(RegistryRoot root, const QString &key,
 
 // Opens a web address or a document with the desktop's chosen application. Only http and https
 // addresses and existing local files are opened; anything else (other schemes, missing files) is
-// refused with false.
-bool OpenInDesktop(const QString &target);
+// refused with false. A refusal, and a desktop opener that gives up (no application for the kind
+// of file, a viewer that cannot be started), return false with the reason in *reason, readable
+// as the end of "could not be opened: ".
+// An opener still at work after the short wait counts as a success; when it gives up later (within
+// a minute), lateFailure gets the reason.
+bool OpenInDesktop(const QString &target, QString *reason = nullptr,
+                   std::function<void(const QString &reason)> lateFailure = {});
 bool IsOpenableTarget(const QString &target);
+
 
 // The desktop file of the application that opens files of this kind (a file name or an
 // extension such as ".pdf"), as xdg-mime reports it; empty when there is none or no xdg-mime.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 // Sets the process-wide mode flags for one test and puts them back.
 struct ModeGuard {
@@ -53,6 +56,46 @@ TEST(ThemeState, ContrastTextColourResolvesSystemColoursFirst)
     };
     for (const Case &c : cases)
         EXPECT_EQ(GetContrastTextColor(c.background), c.text) << std::hex << c.background;
+}
+
+// Relative luminance and contrast as the accessibility guidelines define them, computed here on
+// their own so that the test checks the promise (readable text), not the colour the helper picks.
+namespace {
+double TestLuminance(quint32 c)
+{
+    const auto ch = [](int v) { const double x = v / 255.0; return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); };
+    return 0.2126 * ch(int(c & 0xFF)) + 0.7152 * ch(int((c >> 8) & 0xFF)) + 0.0722 * ch(int((c >> 16) & 0xFF));
+}
+double TestContrast(quint32 a, quint32 b)
+{
+    const double la = TestLuminance(a), lb = TestLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}
+
+TEST(ThemeState, ReadableTextColourStandsOutOnItsBackground)
+{
+    struct Case {
+        quint32 color, background;
+        bool kept;   // already readable: the colour itself comes back
+    };
+    const Case cases[] = {
+        {0x993300, 0xFFFFFF, true},    // the settings-file navy on the light page
+        {0x993300, 0x2D2D2D, false},   // ... and on the Night Mode page
+        {0x993300, 0x323232, false},
+        {0x0000FF, 0x202020, false},   // pure red on near black
+        {0xF1F1F1, 0x2D2D2D, true},    // the night body text
+        {0x00FFFF, 0xFFFFFF, false},   // yellow on white darkens
+        {0x000000, 0x000000, false},
+    };
+    for (const Case &c : cases) {
+        const quint32 readable = ReadableTextColor(c.color, c.background);
+        EXPECT_GE(TestContrast(readable, c.background), 4.5) << std::hex << c.color << " on " << c.background;
+        EXPECT_EQ(readable == c.color, c.kept) << std::hex << c.color << " on " << c.background;
+    }
+    // The navy stays blue-ish on the dark page: blue remains its strongest channel.
+    const quint32 night = ReadableTextColor(0x993300, 0x2D2D2D);
+    EXPECT_GT(int((night >> 16) & 0xFF), int(night & 0xFF));
 }
 
 TEST(ThemeState, ColourTexts)

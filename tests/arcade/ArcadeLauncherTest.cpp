@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // A namespace of this file's own, so that its fixtures, which the tests derive from, are no
 // private types when the folder's tests are compiled together.
@@ -236,6 +239,90 @@ TEST_F(ArcadeLauncherTest, ArmingAndChecks)
     Run(demul, bios);
     ASSERT_EQ(demul.messages.size(), 1);
     EXPECT_TRUE(demul.messages[0].PlainText().contains("Demul does not run BIOS sets"));
+}
+
+// A software-list host whose machines have an availability each, and whose chooser answers.
+struct SoftwareListHost : FakeHost {
+    QMap<QString, int> availability;   // machine -> 0 available, 2 not available
+    QString chooserAnswer;
+    int chooserCalls = 0;
+    bool listExists = true;
+    QString MachineTitle(int, const QString &machine, int *a) override
+    {
+        if (a)
+            *a = availability.value(machine, 0);
+        return machine + " title";
+    }
+    int SoftwareListMachineCount(int, const QString &, int *available) override
+    {
+        if (available)
+            *available = int(std::count(availability.cbegin(), availability.cend(), 0));
+        return int(availability.size());
+    }
+    QString ChooseSoftwareListMachine(const ArcadeGameInfo &) override
+    {
+        ++chooserCalls;
+        if (!chooserAnswer.isEmpty())
+            stored = chooserAnswer;
+        return stored;
+    }
+    bool GamesListExists(int, const QString &) override { return listExists; }
+};
+
+// A software-list game never ends without a word: a missing list or a machine that is not
+// available is said, with the machine's name, and another machine can be chosen when there is one.
+TEST_F(ArcadeLauncherTest, SoftwareListGameTellsWhyItCannotRun)
+{
+    ArcadeGameInfo quiz = LauncherGame(1, "1");
+    quiz.title = "1001 Questions";
+    quiz.softwareList = "quizwiz";
+    quiz.softwareListTitle = "Quiz Wiz cartridges";
+    struct Case {
+        const char *what;
+        QMap<QString, int> machines;
+        bool listExists;
+        QList<int> answers;          // to the message boxes
+        QString chooserAnswer;
+        const char *messageHas;      // in the first message; empty: no message
+        bool yesNo;
+        int chooserCalls;
+        QString ranMachine;          // empty: nothing ran
+    };
+    const Case cases[] = {
+        {"the only machine is not available", {{"quizwizc", 2}}, true, {}, "",
+         "runs on the machine quizwizc title (quizwizc), which is Not Available", false, 0, ""},
+        {"another machine is chosen", {{"quizwizc", 2}, {"quizwizp", 0}}, true, {6}, "quizwizp",
+         "2 machines run this software list, 1 of them is available. Would you like to choose another machine now?", true, 1, "quizwizp"},
+        {"the chooser is cancelled", {{"quizwizc", 2}, {"quizwizp", 0}}, true, {6}, "", "Not Available", true, 1, ""},
+        {"the offer is declined", {{"quizwizc", 2}, {"quizwizp", 0}}, true, {7}, "quizwizp", "Not Available", true, 0, ""},
+        {"an available machine runs", {{"quizwizc", 0}}, true, {}, "", "", false, 0, "quizwizc"},
+        {"the list's files are missing", {{"quizwizc", 0}}, false, {}, "",
+         "The games list of the software list Quiz Wiz cartridges [quizwiz] is missing or incomplete.", false, 0, ""},
+    };
+    for (const Case &c : cases) {
+        SoftwareListHost host;
+        host.stored = "quizwizc";
+        host.availability = c.machines;
+        host.listExists = c.listExists;
+        host.answers = c.answers;
+        host.chooserAnswer = c.chooserAnswer;
+        Run(host, quiz);
+        if (QString(c.messageHas).isEmpty()) {
+            EXPECT_TRUE(host.messages.isEmpty()) << c.what;
+        } else {
+            ASSERT_FALSE(host.messages.isEmpty()) << c.what;
+            EXPECT_TRUE(host.messages[0].PlainText().contains(c.messageHas)) << c.what << ": " << host.messages[0].PlainText().toStdString();
+            EXPECT_EQ(host.messages[0].yesNo, c.yesNo) << c.what;
+            EXPECT_EQ(host.messages[0].iconKind, 1) << c.what;
+        }
+        EXPECT_EQ(host.chooserCalls, c.chooserCalls) << c.what;
+        if (c.ranMachine.isEmpty()) {
+            EXPECT_TRUE(host.runs.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(host.runs.size(), 1) << c.what;
+            EXPECT_EQ(host.runs[0].arguments.value(0), c.ranMachine) << c.what;
+        }
+    }
 }
 
 TEST_F(ArcadeLauncherTest, ConfirmationBox)

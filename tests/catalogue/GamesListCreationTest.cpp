@@ -651,6 +651,11 @@ TEST(GamesListCreation, ListExistenceAndFileLocation)
     WriteFile(soft + "nes.zvstatus", "x");
     EXPECT_TRUE(SoftwareListGamesListsExist(1));
     EXPECT_TRUE(ArcadeGamesListExists(1, QStringLiteral("nes")));
+    // A list whose items need no ROMs gets no ROMs list from its creation, and is complete so.
+    WriteFile(soft + "quizwiz.zv", "x");
+    WriteFile(soft + "quizwiz.zvstatus", "x");
+    EXPECT_TRUE(ArcadeGamesListExists(1, QStringLiteral("quizwiz")));
+    EXPECT_FALSE(ArcadeGamesListExists(1, QStringLiteral("megadriv"))) << "no list at all";
 
     WriteFile(dir.path() + "/roms/sub/a.zip", "x");
     EXPECT_EQ(LocateFileInFolder("a.zip", "sub", dir.path() + "/roms/"), dir.path() + "/roms/sub/a.zip");

@@ -17,6 +17,8 @@ using TestApplication = QApplication;
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #endif
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -35,6 +37,19 @@ int main(int argc, char **argv)
     // Test program folders hold no interface icons: the report of missing icon files is dropped.
     MissingFilesReportHook() = [](const QString &) {};
 #endif
+    // No test opens a document or address with the desktop's applications: the desktop's opener is
+    // one of the tests' own, which notes each target in a log ($ZV_TEST_OPENED_LOG) and succeeds.
+    QTemporaryDir opener;
+    if (opener.isValid()) {
+        QFile script(opener.filePath(QStringLiteral("xdg-open")));
+        if (script.open(QIODevice::WriteOnly)) {
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.log\"\nexit 0\n");
+            script.close();
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", opener.path().toLocal8Bit() + ':' + qgetenv("PATH"));
+        qputenv("ZV_TEST_OPENED_LOG", opener.filePath(QStringLiteral("opened.log")).toLocal8Bit());
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -401,3 +401,22 @@ TEST(ProcessRunner, AWaitForItsGroupLastsUntilNothingOfTheGroupRuns)
     EXPECT_FALSE(ProcessAlive(emulator.readAll().trimmed().toLongLong()));
     EXPECT_EQ(RunningChildProcessCount(), 0);
 }
+
+// A run of the program's own (an emulator asked for its option files) that outlasts a second
+// shows the busy notice naming the command, and closes it when the program ends; a game run
+// shows none.
+TEST(ProcessRunner, LongSilentRunShowsTheBusyNotice)
+{
+    QTemporaryDir dir;
+    const QString mame = WriteScript(dir, "mame", "sleep 2");
+    for (bool notice : {true, false}) {
+        RecordedMessages recorded;
+        QuietRunner runner;
+        runner.BusyNotice = notice;
+        EXPECT_EQ(runner.RunProcess({mame, {"-createconfig"}, dir.path(), QString(), false}, true), 0);
+        if (notice)
+            EXPECT_EQ(recorded.notices, QStringList({"Please wait|Waiting for mame -createconfig to end...|force", "close"}));
+        else
+            EXPECT_TRUE(recorded.notices.isEmpty());
+    }
+}

@@ -295,7 +295,7 @@ TEST_F(MainConsoleTest, PlayWithAssociatedApplicationRunsTheGame)
     ASSERT_NE(associated, nullptr);
     EXPECT_FALSE(associated->isEnabled());
     EXPECT_FALSE(associated->isChecked());
-    EXPECT_EQ(associated->toolTip(), "Associate file type in Windows");
+    EXPECT_EQ(associated->toolTip(), "No application opens this kind of file: choose one in the desktop's settings");
     EXPECT_FALSE(main->State.Console.Emulators[Atari2600].PlayWithAssociatedApp);
 }
 

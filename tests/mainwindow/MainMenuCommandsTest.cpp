@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
-#include <QDesktopServices>
 #include <QDirIterator>
 #include <QFile>
 #include <QMenu>
@@ -200,23 +199,23 @@ TEST(MainMenuCommands, MenusShowOnlyTheCommandsThatApply)
 namespace {
 
 // Takes the addresses the desktop would open.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
+// The targets the desktop's opener was given since the last Clear: the tests' own opener notes
+// them in its log.
+class OpenedAddresses {
 public:
-    OpenedAddresses()
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
-    }
-    ~OpenedAddresses() override
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QStringList Opened;
+    OpenedAddresses() { Clear(); }
+    void Clear() { seen_ = Lines().size(); }
+    QStringList Opened() const { return Lines().mid(seen_); }
 
-public Q_SLOTS:
-    void Open(const QUrl &url) { Opened << url.toString(); }
+private:
+    static QStringList Lines()
+    {
+        QFile log(QString::fromLocal8Bit(qgetenv("ZV_TEST_OPENED_LOG")));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    qsizetype seen_ = 0;
 };
 
 void CollectActions(const QMenu *menu, QList<QAction *> &into)
@@ -262,9 +261,9 @@ TEST(MainMenuCommands, HelpMenuWebLinksOpenTheAddressTheyKeep)
         EXPECT_FALSE(addresses.contains(address)) << "one address per item: " << address.toStdString();
         addresses << address;
         EXPECT_TRUE(link->isEnabled()) << link->objectName().toStdString();
-        opened.Opened.clear();
+        opened.Clear();
         link->trigger();
-        EXPECT_EQ(opened.Opened, QStringList{QUrl(address).toString()}) << link->objectName().toStdString();
+        EXPECT_EQ(opened.Opened(), QStringList{QUrl(address).toString(QUrl::FullyEncoded)}) << link->objectName().toStdString();
     }
 }
 
@@ -301,4 +300,3 @@ TEST(MainMenuCommands, QuickSetupGuideNamesTheMenusTheWindowHas)
         << "the window has no systems list at the left";
 }
 
-#include "MainMenuCommandsTest.moc"

@@ -454,6 +454,19 @@ TEST(MainPanels, LargeScreenToolBarIsExtraLarge)
     EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_IconSize, 0);
     EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), 68);
     EXPECT_FALSE(iconSize->menuAction()->isVisible());
+    {
+        // The bar holds its buttons whole: none reaches under the games list.
+        w.form->show();
+        QCoreApplication::processEvents();
+        int tallest = 0;
+        for (auto *b : w.form->GameFiltersUi->ToolBarButtons->findChildren<QWidget *>())
+            if (b->isVisibleTo(w.form.get()) && b->inherits("TSpeedButtonEx"))
+                tallest = std::max(tallest, b->minimumHeight());
+        EXPECT_GE(tallest, 68);
+        EXPECT_GE(w.form->PanelToolBar->height(), tallest);
+        EXPECT_GE(w.form->GameFiltersUi->ToolBarButtons->height(), tallest);
+        w.form->hide();
+    }
     UltraHD4KMode = 0;
     bar->UpdateToolBarIconSizeMenu();
     EXPECT_TRUE(iconSize->menuAction()->isVisible());

@@ -3,6 +3,8 @@
 #include "platform/SingleInstanceLock.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -206,4 +208,68 @@ TEST(PlatformServices, SmallFacts)
     EXPECT_TRUE(ProgramFileVersion().startsWith(ProgramVersion()));
     EXPECT_FALSE(RegistryReadString(RegistryRoot::ClassesRoot, ".pdf", "").has_value());
     EXPECT_EQ(AssociatedApplication(".no-such-kind-of-file"), QString());
+}
+
+// The desktop's opener is replaced by a script on PATH that acts as the real one does: gives up
+// with a message and an exit code, succeeds, or stays while its viewer is open.
+TEST(PlatformServices, OpenInDesktopReportsWhyNothingOpened)
+{
+    QTemporaryDir tmp;
+    const QString bin = tmp.path() + "/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString document = tmp.path() + "/guide.txt";
+    WriteFile(document, "text\n");
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ":/usr/bin:/bin");
+    struct Case {
+        const char *script;
+        QString target;
+        bool opened;
+        const char *reasonHolds;
+    };
+    const Case cases[] = {
+        {"echo \"/usr/bin/xdg-open: 882: x-terminal-emulator: not found\" >&2\n"
+         "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n",
+         document, false, "x-terminal-emulator: not found; xdg-open: no method available"},
+        {"exit 4\n", document, false, "the application failed to open it"},
+        {"exit 0\n", document, true, ""},
+        {"sleep 5\n", document, true, ""},   // the viewer stays open
+        {"exit 0\n", tmp.path() + "/missing.txt", false, "the file was not found"},
+        {"exit 0\n", "ftp://example.com/file", false, "only web addresses"},
+        {"exit 0\n", "https://", false, "not valid"},
+    };
+    for (const Case &c : cases) {
+        const QString opener = bin + "/xdg-open";
+        QFile::remove(opener);
+        WriteFile(opener, QByteArray("#!/bin/sh\n") + c.script);
+        QFile::setPermissions(opener, QFile::permissions(opener) | QFileDevice::ExeOwner);
+        QString reason = "untouched";
+        EXPECT_EQ(OpenInDesktop(c.target, &reason), c.opened) << c.script;
+        if (c.opened)
+            EXPECT_EQ(reason, "untouched") << c.script;
+        else
+            EXPECT_TRUE(reason.contains(QLatin1String(c.reasonHolds))) << reason.toStdString();
+    }
+    qputenv("PATH", oldPath);
+}
+
+// An opener slower than the short wait that gives up afterwards still has its reason heard.
+TEST(PlatformServices, OpenInDesktopHearsALateFailure)
+{
+    QTemporaryDir tmp;
+    const QString document = tmp.path() + "/faq.txt";
+    WriteFile(document, "text\n");
+    const QString opener = tmp.path() + "/xdg-open";
+    WriteFile(opener, "#!/bin/sh\nsleep 2\necho \"/usr/bin/xdg-open: 811: x-terminal-emulator: Permission denied\" >&2\nexit 4\n");
+    QFile::setPermissions(opener, QFile::permissions(opener) | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", tmp.path().toLocal8Bit() + ":/usr/bin:/bin");
+    QString late;
+    EXPECT_TRUE(OpenInDesktop(document, nullptr, [&late](const QString &why) { late = why; }));
+    QElapsedTimer waited;
+    waited.start();
+    while (late.isEmpty() && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(late, "x-terminal-emulator: Permission denied");
+    qputenv("PATH", oldPath);
 }

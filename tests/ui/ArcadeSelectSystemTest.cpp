@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,6 +205,14 @@ TEST(ArcadeSelectSystem, ScanModeWindowStartsFromTheSettingsAndShowsTheChoiceBol
     start.AddDeviceSets = true;
     TFormArcadeScanGamesMode form(start);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Scan Games Mode (MAME and Arcade only)"));
+    {
+        // The title bar shows the whole title: the bold title with the icon and three buttons.
+        QFont bold = form.font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        EXPECT_GE(form.width(), metrics.horizontalAdvance(form.windowTitle()) + 6 * metrics.height() + 40);
+        EXPECT_GE(form.width(), 380) << "never narrower than the design";
+    }
     EXPECT_EQ(form.Boxes.ScanModeCurrentTaskOnly, nullptr) << "no For This Task Only here";
     SelectSystemChoices read = form.Boxes.Choices();
     EXPECT_EQ(read.ScanMode, 2);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 #include <QDialog>
 #include <QApplication>
@@ -313,6 +314,69 @@ TEST(MainMenus, ChoosersStartInTheUsersOwnFolders)
     EXPECT_EQ(ChooserStartFolder(QString()), snaps) << "the last folder chosen";
     EXPECT_EQ(ChooserStartFolder(QStringLiteral("/usr/games")), snaps);
     EXPECT_EQ(ChooserStartFolder(roms), roms);
+    // Choosing the emulator in a system folder leaves no trace there for the next chooser.
+    RememberChooserFolder(QStringLiteral("/usr/games/mame"));
+    EXPECT_EQ(ChooserStartFolder(QString()), home) << "the last folder was the emulator's system folder";
+}
+
+// The folder chooser takes a typed or pasted path ("~" for the home folder); a path that names no
+// folder is refused with a message and the chooser stays open.
+TEST(MainMenus, FolderChooserTakesATypedPath)
+{
+    QTemporaryDir dir;
+    const QString home = dir.path() + QStringLiteral("/home");
+    const QString myroms = home + QStringLiteral("/myroms");
+    QDir().mkpath(myroms + QStringLiteral("/deep"));
+    HomeScope scope(home);
+    struct Case {
+        QString typed;
+        bool chosen;
+        QString answer;
+        int refusals;   // message boxes before the chooser is cancelled
+    };
+    const Case cases[] = {
+        {myroms + QStringLiteral("/deep"), true, myroms + QStringLiteral("/deep"), 0},
+        {QStringLiteral("~/myroms/"), true, myroms, 0},
+        {QStringLiteral("  ") + myroms + QStringLiteral("  "), true, myroms, 0},   // pasted with blanks
+        {home + QStringLiteral("/nothing"), false, QString(), 1},
+    };
+    for (const Case &c : cases) {
+        int refusals = 0;
+        QTimer driver;
+        driver.setInterval(20);
+        bool typed = false;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (modal->objectName() != QStringLiteral("FormSelectDirectory")) {
+                ++refusals;   // the refusal: close it, then give up the chooser
+                static_cast<QDialog *>(modal)->done(0);
+                return;
+            }
+            auto *dialog = static_cast<QDialog *>(modal);
+            if (typed && refusals > 0) {
+                dialog->reject();
+                return;
+            }
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("EditFolderPath"));
+            ASSERT_NE(edit, nullptr);
+            if (!typed) {
+                typed = true;   // typing lets the timer run again: type once
+                edit->selectAll();
+                QTest::keyClicks(edit, c.typed);
+                // Enter takes the typed path; pressed from a slot of its own, so that this timer
+                // runs again to close a refusal.
+                QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+            }
+        });
+        driver.start();
+        QString path;
+        bool sub = false;
+        EXPECT_EQ(SelectDirectoryDialog(QStringLiteral("Folder"), false, path, QString(), sub), c.chosen) << c.typed.toStdString();
+        EXPECT_EQ(path, c.answer) << c.typed.toStdString();
+        EXPECT_EQ(refusals, c.refusals) << c.typed.toStdString();
+    }
 }
 
 // The emulator and player chooser lists what may be run, extension or not, and opens in the

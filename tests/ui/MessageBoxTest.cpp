@@ -312,3 +312,44 @@ TEST(MessageBox, OnlyWebAndExistingLocalLinksOpen)
     for (const auto &c : cases)
         EXPECT_EQ(IsOpenableLink(c.url), c.opens) << c.url.toString().toStdString();
 }
+
+// A run in a fixed dark colour (the settings-file path) reads on the page in both modes, and
+// switching the mode in the open box recolours it from the colour it was given.
+TEST(MessageBox, FixedColourRunsReadInBothModes)
+{
+    const quint8 savedNightMode = NightModeEnabled;
+    for (int night : {0, 1}) {
+        SetNightMode(night);
+        PrepareMessageBox(false);
+        AddMessageBoxText("    The filter settings are kept in ");
+        AddMessageBoxText("/home/user/zv/filters.ini", 0x993300);
+        QColor shown, page, afterSwitch;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            const auto pathColour = [box] {
+                const QTextBlock block = box->LabelMessageW->document()->firstBlock();
+                for (auto it = block.begin(); !it.atEnd(); ++it)
+                    if (it.fragment().text().startsWith("/home"))
+                        return it.fragment().charFormat().foreground().color();
+                return QColor();
+            };
+            shown = pathColour();
+            page = box->LabelMessageW->palette().color(QPalette::Base);
+            box->NightMode->click();   // the box's own mode switch
+            afterSwitch = pathColour();
+            box->NightMode->click();
+            box->ButtonYes->click();
+        });
+        ShowMessageBox("Info", "Systems Filters", -1, MessageIconInfo, 0, 2);
+        const auto lightness = [](const QColor &c) { return c.lightness(); };
+        ASSERT_TRUE(shown.isValid());
+        EXPECT_GT(std::abs(lightness(shown) - lightness(page)), 90)
+            << "night " << night << ": " << shown.name().toStdString() << " on " << page.name().toStdString();
+        if (night == 0)
+            EXPECT_EQ(shown, QColor(0x00, 0x33, 0x99)) << "the light page keeps the colour as given";
+        else
+            EXPECT_EQ(afterSwitch, QColor(0x00, 0x33, 0x99)) << "switched to light, the given colour returns";
+    }
+    SetNightMode(savedNightMode);
+}

@@ -203,3 +203,29 @@ TEST(Status, SettingsPanelsFollowTheBaseFontSize)
     }
     UltraHD4KMode = was;
 }
+
+// While the main window shows a job's progress itself, the status window stays hidden and every
+// report reaches the window; without the mirror the window shows again.
+TEST(Status, JobProgressGoesToTheMirrorWhileOneIsSet)
+{
+    TFormStatus status;
+    const QPointer<TFormStatus> saved = FormStatus;
+    FormStatus = &status;
+    QStringList seen;
+    SetStatusMirror([&seen](const QString &type, const QString &message, int percent) {
+        seen << type + "|" + message + "|" + QString::number(percent);
+    });
+    ShowStatusWithTimer();
+    SetStatusType("Scan Games (MAME)", false);
+    SetStatusMessage("pacman", false);
+    SetStatusProgressCount(1, 4);
+    EXPECT_FALSE(status.isVisible()) << "the list and the window's controls stay in sight";
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.last(), "Scan Games (MAME)|pacman|" + QString::number(status.ProgressBar->Position()));
+    EXPECT_GT(status.ProgressBar->Position(), 0);
+    SetStatusMirror({});
+    ShowStatusWithTimer();
+    EXPECT_TRUE(status.isVisible());
+    status.CloseStatus();
+    FormStatus = saved;
+}

@@ -20,6 +20,7 @@
 #include "ui/arcade/uArcadeRunExtraParameters.h"
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 #include "catalogue/GameFilters.h"
+#include "catalogue/GamesListCreation.h"
 #include "catalogue/SoftwareLists.h"
 #include "mameopts/CustomIniChain.h"
 #include "core/uCommonCustom.h"
@@ -34,6 +35,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -158,17 +161,7 @@ int ArcadeGameLauncher::RunGameProcess(const ArcadeCommand &command, int)
 
 bool ArcadeGameLauncher::GamesListExists(int arcadeSystem, const QString &softwareList)
 {
-    // The ".zv" list, the ".zvrom" list (not for Daphne) and the ".zvstatus" list, none empty.
-    const int folderKind = softwareList.isEmpty() ? 0 : 1;
-    const QString folder = GamesListFolder(folderKind, arcadeSystem);
-    for (int kind : {0, 1, 2}) {
-        if (kind == 1 && arcadeSystem == ArcadeSystemDaphne)
-            continue;
-        const QFileInfo info(folder + GetEmulatorListFileName(arcadeSystem, kind, softwareList));
-        if (!info.isFile() || info.size() == 0)
-            return false;
-    }
-    return true;
+    return ArcadeGamesListExists(arcadeSystem, softwareList);
 }
 
 QString ArcadeGameLauncher::GamesListVersion(int arcadeSystem)
@@ -279,6 +272,14 @@ QString ArcadeGameLauncher::ChooseSoftwareListMachine(const ArcadeGameInfo &game
     const QList<MachineChoice> machines = env_.compatibleMachines ? env_.compatibleMachines(game.arcadeSystem, game.softwareList)
                                                                   : QList<MachineChoice>();
     return SelectMachineForSoftwareListGame(env_.window, game, machines, GameNameLine(game), false);
+}
+
+int ArcadeGameLauncher::SoftwareListMachineCount(int arcadeSystem, const QString &list, int *available)
+{
+    const QList<MachineChoice> machines = env_.compatibleMachines ? env_.compatibleMachines(arcadeSystem, list) : QList<MachineChoice>();
+    if (available)
+        *available = int(std::count_if(machines.cbegin(), machines.cend(), [](const MachineChoice &m) { return m.availability == 0; }));
+    return int(machines.size());
 }
 
 QString ArcadeGameLauncher::FindConsoleGameFile(const ArcadeGameInfo &game)

@@ -102,6 +102,7 @@ public:
     QString SidePanelMachine() override;
     QString StoredSoftwareListMachine(int arcadeSystem, const QString &list) override;
     QString ChooseSoftwareListMachine(const ArcadeGameInfo &game) override;
+    int SoftwareListMachineCount(int arcadeSystem, const QString &list, int *available) override;
     QString StoredConsoleMachine(int consoleSystem, int mediaKind) override;
     QString ChooseConsoleMachine(const ArcadeGameInfo &game) override;
     MultiSlotChoice SelectMultiSlotGames(int arcadeSystem, const QString &machine) override;

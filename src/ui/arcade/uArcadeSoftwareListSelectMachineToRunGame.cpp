@@ -368,6 +368,13 @@ QString SelectMachineForSoftwareListGame(QWidget *parent, const ArcadeGameInfo &
                                              "selected.\r\n\r\nSoftware List: ")
                               + listText + QStringLiteral("\r\nMachine: ") + only.title + QStringLiteral(" [") + only.name
                               + QLatin1Char(']'));
+            // A machine without its files runs nothing: the user learns it here too.
+            if (only.availability != 0)
+                AddMessageBoxText(QStringLiteral("\r\n\r\n    The machine is ")
+                                      + (only.availability == 2 ? QStringLiteral("Not Available: its ROMs were not found, so the games of this "
+                                                                                 "software list cannot run until they are added.")
+                                                                : QStringLiteral("missing ROMs/CHDs: the games of this software list might not run properly.")),
+                                  ThemePalette[8]);
             ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Select Machine to Run Software List Game"), -1, MessageIconInfo, 0, 2);
         }
         return only.name;

@@ -4,6 +4,7 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/SafeName.h"
+#include "ui/common/uMessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTreeView>
@@ -156,7 +158,7 @@ QString ChooserStartFolder(const QString &requested)
     // to start: the last folder chosen is, else the home folder.
     if (IsUsersOwnFolder(requested))
         return QFileInfo(requested).absoluteFilePath();
-    if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir())
+    if (IsUsersOwnFolder(LastFolder()))
         return LastFolder();
     return QDir::homePath();
 }
@@ -309,13 +311,41 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     auto *selected = new QLabel(QStringLiteral("Full path of the selected item is shown here..."));
     selected->setObjectName(QStringLiteral("LabelSelectedPath"));
     layout->addWidget(selected);
+    // A path may be typed or pasted too: the tree follows it while it names a folder, and OK
+    // takes what the box holds.
+    auto *typed = new QLineEdit;
+    typed->setObjectName(QStringLiteral("EditFolderPath"));
+    typed->setPlaceholderText(QStringLiteral("Type or paste a folder path"));
+    typed->setClearButtonEnabled(true);
+    layout->addWidget(typed);
+    const auto typedFolder = [typed] {
+        QString text = typed->text().trimmed();
+        if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
+            text = QDir::homePath() + text.mid(1);
+        return text.isEmpty() ? QString() : QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(text));
+    };
     QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, selected,
-                     [model, selected](const QModelIndex &current) { selected->setText(model->filePath(current)); });
+                     [model, selected, typed, typedFolder](const QModelIndex &current) {
+                         selected->setText(model->filePath(current));
+                         if (typedFolder() != QDir::cleanPath(model->filePath(current)))
+                             typed->setText(model->filePath(current));
+                     });
+    QObject::connect(typed, &QLineEdit::textEdited, tree, [tree, model, typedFolder, inside] {
+        const QString folder = typedFolder();
+        if (folder.isEmpty() || !QFileInfo(folder).isDir() || !inside(folder))
+            return;
+        const QModelIndex index = model->index(folder);
+        if (index.isValid()) {
+            tree->setCurrentIndex(index);
+            tree->scrollTo(index);
+        }
+    });
     // The starting folder is what OK answers: its path shows at once, and the tree keeps it in
     // view while the folders around it are still being listed and sorted in the background,
     // until the user picks another one.
     if (tree->currentIndex().isValid()) {
         selected->setText(model->filePath(tree->currentIndex()));
+        typed->setText(model->filePath(tree->currentIndex()));
         const QPersistentModelIndex start(tree->currentIndex());
         auto listed = std::make_shared<QMetaObject::Connection>();
         *listed = QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, [tree, start] {
@@ -336,13 +366,34 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     layout->addWidget(sub);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);   // Enter in the path box is OK
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, typedFolder, inside, root] {
+        const QString folder = typedFolder();
+        QString refusal;
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+            refusal = QStringLiteral("    The folder \"") + folder + QStringLiteral("\" was not found.");
+        else if (!folder.isEmpty() && !inside(folder))
+            refusal = QStringLiteral("    The folder \"") + folder + QStringLiteral("\" is outside \"") + root + QStringLiteral("\".");
+        if (!refusal.isEmpty()) {
+            PrepareMessageBox(false);
+            AddMessageBoxText(refusal);
+            ShowMessageBox(QStringLiteral("Browse for Folder"), QStringLiteral("Folder not found"), -1, MessageIconError, 0, 2);
+            return;
+        }
+        dialog.accept();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.resize(520, 560);
     path.clear();
-    if (dialog.exec() != QDialog::Accepted || !tree->currentIndex().isValid())
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    path = model->filePath(tree->currentIndex());
+    const QString folder = typedFolder();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        path = folder;
+    else if (tree->currentIndex().isValid())
+        path = model->filePath(tree->currentIndex());
+    else
+        return false;
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     if (!inside(path)) {

@@ -1,4 +1,5 @@
 #include "ui/common/uMessageBox.h"
+#include "appearance/ShellHelpers.h"
 
 #include "core/Globals.h"
 #include "appearance/ThemeHelpers.h"
@@ -25,6 +26,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -101,6 +103,32 @@ QString LinkTarget(const QUrl &url)
 
 bool IsOpenableLink(const QUrl &url) { return IsOpenableTarget(LinkTarget(url)); }
 
+namespace {
+constexpr int RunColorProperty = QTextFormat::UserProperty + 1;
+
+// Runs in a colour of their own (not one of the theme's message palette) are shown in that colour
+// where it reads on the page, else in a lighter (Night Mode) or darker shade of it.
+void FitRunColorsToPage(QTextDocument *doc, quint32 page)
+{
+    QTextCursor cursor(doc);
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QVariant asked = fragment.charFormat().property(RunColorProperty);
+            if (!fragment.isValid() || !asked.isValid())
+                continue;
+            // The colours of the theme's message palette are drawn for the mode: they stay.
+            const quint32 color = asked.toUInt();
+            const bool themed = std::find(ThemePalette.cbegin(), ThemePalette.cend(), color) != ThemePalette.cend();
+            QTextCharFormat format;
+            format.setForeground(Color(themed ? color : ReadableTextColor(color, page)));
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
+}
+}   // namespace
+
 int AppendRichText(QTextEdit *edit, const QString &text, int charset, int size, const QString &fontName,
                    int alignment, int style, qint64 color)
 {
@@ -125,8 +153,10 @@ int AppendRichText(QTextEdit *edit, const QString &text, int charset, int size, 
         format.setFontFamilies({ResolveFontFamily(fontName)});
     if (size > 0)
         format.setFontPointSize(size);
-    if (color >= 0)
+    if (color >= 0) {
         format.setForeground(Color(quint32(color)));
+        format.setProperty(RunColorProperty, quint32(color));   // the colour asked for, before any change for the page
+    }
     format.setFontWeight(style & MessageStyleBold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(style & MessageStyleItalic);
     format.setFontUnderline(style & MessageStyleUnderline);
@@ -320,6 +350,7 @@ void TFormMessageBox::ApplyColors()
 
     // The body keeps its runs' colours; only the page and the default text follow the mode.
     SetWidgetColors(LabelMessageW, night ? form : 0xFFFFFF, night ? 0xF1F1F1 : 0x000000);
+    FitRunColorsToPage(LabelMessageW->document(), night ? form : 0xFFFFFF);
     // Night Mode draws the buttons as gradient buttons in their night colours.
     for (TBitBtnEx *button : {ButtonYes, ButtonNo, ButtonYestoAll, ButtonAbort}) {
         ApplyNightModeToStandardControl(button, night);
@@ -471,7 +502,7 @@ void TFormMessageBox::NightModeClick(bool checked)
 
 void TFormMessageBox::LinkClicked(const QUrl &url)
 {
-    OpenInDesktop(LinkTarget(url));   // refuses anything but web addresses and existing local files
+    OpenInShell(LinkTarget(url));   // refuses anything but web addresses and existing local files, and says why
 }
 
 void PrepareMessageBox(bool offerDontShowAgain)

@@ -890,6 +890,28 @@ void TFormStatus::SetVersionText(const QString &text)
     PlaceVersionLabel();
 }
 
+namespace {
+StatusMirror &Mirror()
+{
+    static StatusMirror mirror;
+    return mirror;
+}
+
+void UpdateStatusMirror()
+{
+    if (Mirror() && FormStatus)
+        Mirror()(FormStatus->LabelStatusType->Caption(), FormStatus->LabelMessage->Caption(), FormStatus->ProgressBar->Position());
+}
+}   // namespace
+
+void SetStatusMirror(StatusMirror show)
+{
+    Mirror() = std::move(show);
+    if (Mirror() && FormStatus && FormStatus->isVisible() && !FormStatus->InSettingsMode())
+        FormStatus->hide();
+    UpdateStatusMirror();
+}
+
 void StartStatusTimer()
 {
     if (FormStatus)
@@ -906,31 +928,35 @@ void SetStatusType(const QString &text, bool append)
 {
     if (FormStatus)
         FormStatus->SetStatusType(text, append);
+    UpdateStatusMirror();
 }
 
 void SetStatusMessage(const QString &text, bool processMessages)
 {
     if (FormStatus)
         FormStatus->SetStatusMessage(text, processMessages);
+    UpdateStatusMirror();
 }
 
 void SetStatusProgress(int percent)
 {
     if (FormStatus)
         FormStatus->SetStatusProgress(percent);
+    UpdateStatusMirror();
 }
 
 void SetStatusProgressCount(qint64 done, qint64 total)
 {
     if (FormStatus)
         FormStatus->SetStatusProgressCount(done, total);
+    UpdateStatusMirror();
 }
 
 void ShowStatusWithTimer()
 {
     if (!FormStatus)
         return;
-    if (!FormStatus->isVisible())
+    if (!FormStatus->isVisible() && !Mirror())
         FormStatus->show();
     if (!FormStatus->TimerRunning())
         FormStatus->StartStatusTimer();

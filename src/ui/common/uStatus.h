@@ -124,6 +124,11 @@ public:
     void SetStatusProgressCount(qint64 done, qint64 total);
 // Shows the status window when hidden and starts its timer when stopped.
 void ShowStatusWithTimer();
+// While set, the status window stays hidden and what a job reports (its kind, its message and its
+// progress in percent) goes to `show` instead: the main window shows a job's progress itself when
+// the window could stand nowhere without hiding the list or its controls. Empty: the window again.
+using StatusMirror = std::function<void(const QString &type, const QString &message, int percent)>;
+void SetStatusMirror(StatusMirror show);
 // A keep-alive call for long jobs: lets the window repaint (no user input) at most every
 // `intervalMs` milliseconds, however often it is called.
 std::function<void()> ThrottledEventPump(int intervalMs = 50);
@@ -204,6 +209,11 @@ void SetStatusProgress(int percent);
 void SetStatusProgressCount(qint64 done, qint64 total);
 // Shows the status window when hidden and starts its timer when stopped.
 void ShowStatusWithTimer();
+// While set, the status window stays hidden and what a job reports (its kind, its message and its
+// progress in percent) goes to `show` instead: the main window shows a job's progress itself when
+// the window could stand nowhere without hiding the list or its controls. Empty: the window again.
+using StatusMirror = std::function<void(const QString &type, const QString &message, int percent)>;
+void SetStatusMirror(StatusMirror show);
 // A keep-alive call for long jobs: lets the window repaint (no user input) at most every
 // `intervalMs` milliseconds, however often it is called.
 std::function<void()> ThrottledEventPump(int intervalMs = 50);

@@ -1,4 +1,5 @@
 #include "ui/conscomp/uConsCompSystemSelector.h"
+#include "appearance/ShellHelpers.h"
 
 #include "ui/common/SystemListViews.h"
 
@@ -10,7 +11,6 @@
 #include "core/Globals.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -244,7 +244,7 @@ QString TFormConsCompSystemSelector::HelpText() const
     else
         text += QStringLiteral("2.");
     text += QStringLiteral(" When you're done, click Confirm to apply the changes, or press the Enter key.\r\n\r\n    Notes:\r\n- You can "
-                           "still select single systems\r\n- Browse/select works just like in Windows Explorer\r\n- Selecting All "
+                           "still select single systems\r\n- Browse/select works just like in a file manager\r\n- Selecting All "
                            "Systems will discard all other selections");
     if (mode_ == 0)
         text += QStringLiteral("\r\n- Systems not showing in the list have no games list created for them");
@@ -286,8 +286,7 @@ TFormConsCompSystemRules::TFormConsCompSystemRules(int system, const QString &do
     RulesFileW->setOpenExternalLinks(false);
     RulesFileW->setHtml(documentHtml);
     connect(RulesFileW, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
-        if (IsOpenableLink(url))
-            QDesktopServices::openUrl(url);
+        OpenInShell(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
     });
     layout->addWidget(RulesFileW, 1);
 }

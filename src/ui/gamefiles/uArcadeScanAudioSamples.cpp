@@ -1,4 +1,5 @@
 #include "ui/gamefiles/uArcadeScanAudioSamples.h"
+#include "appearance/ShellHelpers.h"
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeSystems.h"
@@ -15,7 +16,6 @@
 #include "platform/NaturalCompare.h"
 
 #include <QActionGroup>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -179,7 +179,7 @@ TFormArcadeScanAudioSamples::TFormArcadeScanAudioSamples(const GamesListData &ga
     connect(link, &QLabel::linkHovered, this, [colorLink](const QString &url) { colorLink(!url.isEmpty()); });
     link->setToolTip(QLatin1String(kSamplesSite));
     link->setOpenExternalLinks(false);
-    connect(link, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+    connect(link, &QLabel::linkActivated, this, [](const QString &url) { OpenInShell(url); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ListView, 1);
     auto *bottom = new QHBoxLayout;

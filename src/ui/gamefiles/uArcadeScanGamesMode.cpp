@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/MainIniSettings.h"
+#include "appearance/LayoutHelpers.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFormArcadeScanGamesMode::TFormArcadeScanGamesMode(const SelectSystemChoices &start, QWidget *parent) : QDialog(parent)
 {
@@ -40,7 +43,9 @@ TFormArcadeScanGamesMode::TFormArcadeScanGamesMode(const SelectSystemChoices &st
     layout->addLayout(buttons);
     connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(UltraHD4KMode ? QSize(710, 811) : QSize(380, 432));
+    // The client size of the design, wider when the title bar would cut the title off.
+    const QSize designed = UltraHD4KMode ? QSize(710, 811) : QSize(380, 432);
+    resize(std::max(designed.width(), WidthForWholeTitle(this)), designed.height());
 }
 
 bool RunScanGamesModeDialog(MainIniSettings &settings, QWidget *parent)

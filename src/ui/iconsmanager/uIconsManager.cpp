@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -791,7 +790,7 @@ void TFormArcadeVexa_IconsManager::SearchSelectedGame(int which)
         return;
     const IconGame &g = Missing[rows[0]];
     const QString text = which == 0 ? g.Title : which == 1 ? g.Manufacturer : g.Manufacturer + QLatin1Char(' ') + g.Title;
-    QDesktopServices::openUrl(IconWebSearchUrl(settings_.SearchSite, text.trimmed()));
+    OpenInShell(IconWebSearchUrl(settings_.SearchSite, text.trimmed()).toString(QUrl::FullyEncoded));
 }
 
 void TFormArcadeVexa_IconsManager::PlaySelectedGame()

@@ -1,4 +1,5 @@
 #include "ui/setupguide/uCleanInstallGuide.h"
+#include "ui/common/TextDocumentWindow.h"
 
 #include "core/Globals.h"
 #include "core/FileServices.h"
@@ -229,7 +230,7 @@ void TFormCleanInstallGuide::LabelQuickSetupGuideClick()
 {
     const QString file = QuickSetupGuideFile();
     if (IsExistingFile(file)) {
-        OpenInShell(file);
+        OpenProgramDocument(this, file);
         return;
     }
     PrepareMessageBox(false);

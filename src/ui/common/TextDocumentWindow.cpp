@@ -1,0 +1,61 @@
+#include "ui/common/TextDocumentWindow.h"
+
+#include "appearance/ShellHelpers.h"
+#include "core/TextCodec.h"
+#include "platform/PlatformServices.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormTextDocument::TFormTextDocument(QWidget *parent, const QString &file, const QString &note) : QDialog(parent)
+{
+    setWindowTitle(QFileInfo(file).fileName());
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(this);
+    LabelNote = new QLabel(note, this);
+    LabelNote->setWordWrap(true);
+    LabelNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(LabelNote);
+    DocumentText = new QPlainTextEdit(this);
+    DocumentText->setReadOnly(true);
+    DocumentText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFile in(file);
+    if (in.open(QIODevice::ReadOnly))
+        DocumentText->setPlainText(DecodeText(in.readAll()));
+    layout->addWidget(DocumentText, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(900, 650);
+}
+
+void OpenProgramDocument(QWidget *parent, const QString &file)
+{
+    if (!QFileInfo(file).isFile()) {
+        ReportNotOpened(file, QStringLiteral("the file was not found."));
+        return;
+    }
+    const QPointer<QWidget> owner(parent);
+    const auto showHere = [owner, hadOwner = parent != nullptr, file](const QString &reason) {
+        auto *window = new TFormTextDocument(hadOwner ? owner.data() : nullptr, file,
+                                             QStringLiteral("No application of the desktop opened this file (") + reason
+                                                 + QStringLiteral("), so it is shown here."));
+        window->show();
+        window->raise();
+        window->activateWindow();
+    };
+    QString reason;
+    const auto lateFailure = [showHere](const QString &why) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [showHere, why] { showHere(why); }, Qt::QueuedConnection);
+    };
+    if (!OpenInDesktop(file, &reason, lateFailure))
+        showHere(reason);
+}
