@@ -18,11 +18,11 @@ struct ProcessCommand {
     QString WorkingFolder;   // the child's current folder; empty: the program's own folder
     QString OutputFile;      // when set, the child's standard output is written to this file
     bool MergeErrorOutput = false;   // standard error goes where standard output goes
-    // Every child runs in a process group of its own. With this, the whole group is killed when
-    // this program ends in any way, a kill included: for helpers whose output is of no use to
-    // anyone else (an emulator writing its lists), and for an emulator that reads settings the
-    // program prepared for its game.
-    bool EndWithProgram = false;
+    // Every child runs in a process group of its own, and the whole group is killed when this
+    // program ends in any way, a kill included: a game, a list output nobody will read, an
+    // emulator reading settings the program prepared for its game. Only a caller that means a
+    // child to outlive the program clears it.
+    bool EndWithProgram = true;
     // A waiting run lasts until no process of the child's group is left, not only until the child
     // ended (a launcher script whose emulator runs on): for a run whose prepared settings are put
     // back afterwards.

@@ -406,8 +406,9 @@ TEST(GamesListCreation, ASwapThatFailsPutsTheOldListBackAndTheNextStartFinishesI
         WriteFile(f.games + "mame.zvstatus/in the way", "x");
         EXPECT_FALSE(CreateArcadeGamesList(f.context, 1));
         for (const char *name : CreationFixture::oldFiles) {
-            if (QByteArrayView(name) != "mame.zvstatus")
+            if (QByteArrayView(name) != "mame.zvstatus") {
                 EXPECT_EQ(ReadFile(f.games + name), QByteArray("old ") + name + "\r\n") << name << ": put back";
+            }
         }
         EXPECT_EQ(QDir(f.games).entryList(QDir::Files), QStringList({"mame.zv", "mame.zvrom", "mame_listslots.txt", "mame_ramsize.ini"}))
             << "the new list's files without an old twin went back too";

@@ -377,14 +377,16 @@ TEST_F(ConsoleGameLaunch, APreparedEmulatorEndsWithTheProgramAndTheUsersSettings
     EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), WinApeUserSettings);
     EXPECT_FALSE(QFile::exists(dir.filePath("cpc/WinApe.ini.zvrestore")));
 
-    // An emulator that reads nothing prepared keeps running when the program goes.
+    // An emulator that reads nothing prepared ends with the program too, but its run is over
+    // when the emulator itself ends.
     emulator = MakeScript("plain/fakeemu", "args.txt");
     Game("md", "Sonic.md");
     Assign(Genesis, MediaCartridge, "md");
     Params("[" + SystemDisplayName(Genesis).toUtf8() + "]\r\nfakeemu ROM=\"%s\"\r\n");
     const ConsoleRunResult plain = Run(Genesis, MediaCartridge, "Sonic.md");
     ASSERT_TRUE(plain.ran);
-    EXPECT_FALSE(plain.runs.last().EndWithProgram);
+    EXPECT_TRUE(plain.runs.last().EndWithProgram);
+    EXPECT_FALSE(plain.runs.last().WaitForItsGroup);
 }
 
 // The stand-in for the program killed during a WinApe game (the test below starts it).

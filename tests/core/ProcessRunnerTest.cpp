@@ -266,19 +266,20 @@ TEST(ProcessRunner, HelperStartsABatchChildAndWaitsToBeKilled)
     ProcessCommand command;
     command.Program = script;
     command.Arguments = QStringList{qEnvironmentVariable("ZV_HELPER_PID_FILE")};
-    command.EndWithProgram = qEnvironmentVariable("ZV_HELPER_END_WITH_PROGRAM") == QLatin1String("1");
+    if (qEnvironmentVariable("ZV_HELPER_END_WITH_PROGRAM") == QLatin1String("0"))
+        command.EndWithProgram = false;
     ASSERT_GE(batch.Start(command), 0);
     QThread::sleep(60);
 }
 
-// A program killed with SIGKILL cannot end its children itself: those started to end with it
-// (the emulator writing a list) are ended by the system; others keep running.
+// A program killed with SIGKILL cannot end its children itself: every child is ended by the
+// system all the same (a game, the emulator writing a list), unless started to outlive it.
 TEST(ProcessRunner, KilledProgramTakesItsListOutputsAlong)
 {
     const struct {
-        bool endWithProgram;
+        const char *endWithProgram;   // "": as a caller leaves it
         bool survives;
-    } cases[] = {{true, false}, {false, true}};
+    } cases[] = {{"", false}, {"1", false}, {"0", true}};
     for (const auto &c : cases) {
         QTemporaryDir dir;
         const QString pidFile = dir.path() + "/child.pid";
@@ -287,7 +288,7 @@ TEST(ProcessRunner, KilledProgramTakesItsListOutputsAlong)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZV_HELPER_SCRIPT", script);
         env.insert("ZV_HELPER_PID_FILE", pidFile);
-        env.insert("ZV_HELPER_END_WITH_PROGRAM", c.endWithProgram ? "1" : "0");
+        env.insert("ZV_HELPER_END_WITH_PROGRAM", c.endWithProgram);
         helper.setProcessEnvironment(env);
         helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         helper.setStandardOutputFile(QProcess::nullDevice());
