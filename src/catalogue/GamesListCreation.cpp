@@ -921,7 +921,7 @@ QString LocateFileInFolder(const QString &name, const QString &subfolder, const 
 {
     if (folder.isEmpty())
         return {};
-    const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
+    const QString base = AppendBackslash(folder);
     if (QFileInfo(base + name).isFile())
         return base + name;
     const QString inSub = base + subfolder + u'/' + name;

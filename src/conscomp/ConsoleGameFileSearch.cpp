@@ -14,11 +14,6 @@
 
 namespace {
 
-QString WithSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 // A plain file name: the search never leaves the game folders.
 bool IsPlainName(const QString &name)
 {
@@ -112,7 +107,7 @@ bool FindGameFileInFolderList(const QStringList &folders, const QString &fileNam
         ShowBusyNotice(QStringLiteral("Execute Game"), QStringLiteral("Searching game file, please wait..."), false);
     bool found = false;
     for (const QString &folder : folders) {
-        if (!folder.isEmpty() && FindFileInFolderTree(WithSlash(folder), fileName, path, sheet)) {
+        if (!folder.isEmpty() && FindFileInFolderTree(AppendBackslash(folder), fileName, path, sheet)) {
             found = true;
             break;
         }

@@ -1,5 +1,6 @@
 #include "gamefiles/GameFilesEngine.h"
 
+#include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
 
@@ -15,11 +16,6 @@
 namespace {
 
 constexpr const char *MediaIds[] = {"cart", "disc", "flop", "cass", "hard", "quick"};
-
-QString WithSlash(const QString &folder)
-{
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
 
 QString ErrorLine(int code, const QString &action)
 {
@@ -159,7 +155,7 @@ bool Prepare(const QString &path, const QString &targetFolder, bool overwrite, c
         failure = Failed(ENOENT, QLatin1String(word) + u' ' + path);
         return false;
     }
-    const QString folder = WithSlash(targetFolder);
+    const QString folder = AppendBackslash(targetFolder);
     target = folder + QFileInfo(path).fileName();
     const QString action = path + u' ' + QLatin1String(word) + QStringLiteral(" to ") + target;
     if (!MakeTargetFolder(folder, created)) {
@@ -201,7 +197,7 @@ QString GameFileSystemFolderName(const QString &systemName)
 
 QString GameFileTargetFolder(const QString &destination, const GameFileTarget &target, bool addSystemFolder)
 {
-    QString folder = WithSlash(destination);
+    QString folder = AppendBackslash(destination);
     if (addSystemFolder && !target.SystemFolder.isEmpty())
         folder += GameFileSystemFolderName(target.SystemFolder) + u'/';
     if (target.Console) {
@@ -233,7 +229,7 @@ GameFileActionResult CopyGameFile(const QString &path, const QString &targetFold
     const int e = IsFolderSet(path) ? CopyFolderChecked(path, target) : CopyFileChecked(path, target, CheckFor(path));
     if (e == 0)
         return Done();
-    RemoveCreatedFolders(WithSlash(targetFolder), created);
+    RemoveCreatedFolders(AppendBackslash(targetFolder), created);
     return Failed(e, path + QStringLiteral(" copy to ") + target);
 }
 
@@ -245,7 +241,7 @@ GameFileActionResult MoveGameFile(const QString &path, const QString &targetFold
         return failure;
     const QString action = path + QStringLiteral(" move to ") + target;
     auto failed = [&](int e) {
-        RemoveCreatedFolders(WithSlash(targetFolder), created);
+        RemoveCreatedFolders(AppendBackslash(targetFolder), created);
         return Failed(e, action);
     };
     int e = 0;

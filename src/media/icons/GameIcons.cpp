@@ -2,6 +2,7 @@
 
 #include "core/FileServices.h"
 #include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
 #include "core/FileLookup.h"
 #include "catalogue/GameRecord.h"
 #include "media/icons/IcoFile.h"
@@ -89,9 +90,7 @@ QStringList ParseGameIconFolders(const QString &setting, const QString &mameFold
             folder = piece;
         else
             folder = QDir(base).filePath(piece);
-        folder = QDir::cleanPath(folder);
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
+        folder = AppendBackslash(QDir::cleanPath(folder));
         if (!folders.contains(folder))
             folders << folder;
     }

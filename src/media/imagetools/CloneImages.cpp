@@ -2,6 +2,7 @@
 
 #include "core/FileServices.h"
 #include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
 #include "core/FileLookup.h"
 #include "core/SafeName.h"
 #include "core/SharedTables.h"
@@ -37,7 +38,7 @@ QList<CloneImageItem> ScanCloneImages(const QList<ImageGame> &games, int arcadeS
     QStringList folders;
     for (const QString &f : foldersIn)
         if (!f.isEmpty())
-            folders << (f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+            folders << AppendBackslash(f);
     const bool mameLike = IsMameLikeArcadeSystem(arcadeSystem);
     const QString defaultFolder = QString::fromLatin1(ImageCategoryTable[category].DefaultFolder);
     QStringList extensions{QStringLiteral(".png")};
@@ -58,7 +59,7 @@ QList<CloneImageItem> ScanCloneImages(const QList<ImageGame> &games, int arcadeS
             const QString folder = ResolvePathCaseInsensitive(cut);
             if (folder.isEmpty() || !QFileInfo(folder).isDir())
                 return;
-            const QString dir = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+            const QString dir = AppendBackslash(folder);
             for (const QString &ext : std::as_const(extensions)) {
                 if (clone.isEmpty())
                     clone = ExistingFileIn(dir, g.SetName + ext);

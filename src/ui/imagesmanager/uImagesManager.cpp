@@ -1166,8 +1166,7 @@ void TFormImagesManager::MoveSelectedToFolder(const QString &folderIn)
         NotUsedImagesList->setFocus();
         return;
     }
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    folder = AppendBackslash(folder);
     QStringList failed, present;
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         const ManagedFile &file = Files[*it];
