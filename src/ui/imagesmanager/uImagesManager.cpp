@@ -475,8 +475,7 @@ void TFormImagesManager::SaveWindowSettings()
     SaveImagesManagerSettings(ini, settings_);
     QString error;
     if (!ini.UpdateFile(&error))
-        ShowMessageBox(ImagesManagerCaption(), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2,
-                       QStringLiteral("    The window's settings could not be written to ") + file + QStringLiteral(". ") + error);
+        ShowSettingsNotSaved(ImagesManagerCaption(), file, error);
 }
 
 void TFormImagesManager::showEvent(QShowEvent *event)
