@@ -531,7 +531,7 @@ bool FinishSwap(const QString &staging, const QString &folder, QString *failed =
         QByteArrayView line;
         while (lines.Next(line)) {
             const QString name = QString::fromUtf8(line);
-            if (!name.isEmpty() && IsPlainFileName(name))
+            if (!name.isEmpty() && IsSafeName(name))
                 QFile::remove(folder + name);
         }
     }

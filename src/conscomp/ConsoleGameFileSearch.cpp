@@ -3,6 +3,7 @@
 #include "core/DataPaths.h"
 #include "core/FileLookup.h"
 #include "core/IniFile.h"
+#include "core/SafeName.h"
 #include "core/UserMessages.h"
 #include "conscomp/SystemSettings.h"
 #include "core/uCommonCustom.h"
@@ -13,13 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-// A plain file name: the search never leaves the game folders.
-bool IsPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
 
 // A file (not a folder) of that name in the folder, exact name first.
 QString FileIn(const QString &folder, const QString &name)
@@ -60,7 +54,7 @@ QStringList ReadSystemGameFolders(const QString &iniFile, int system, int mediaK
 
 bool FindFileInFolderTree(const QString &folder, const QString &fileName, QString &path, bool preferSheet)
 {
-    if (folder.isEmpty() || !IsPlainName(fileName))
+    if (folder.isEmpty() || !IsSafeName(fileName))
         return false;
     QString hit = FileIn(folder, fileName);
     if (hit.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "core/FileServices.h"
 #include "core/ArcadeSystems.h"
 #include "core/DataPaths.h"
+#include "core/SafeName.h"
 #include "core/FileLookup.h"
 #include "catalogue/GameRecord.h"
 #include "media/icons/IcoFile.h"
@@ -24,13 +25,6 @@ QString WithExtension(const QString &name)
 QString DriverStem(const QString &driver)
 {
     return RemoveFileExtW(driver);
-}
-
-// A name from a list file becomes part of a path only when it is one plain component.
-bool IsPlainName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 std::shared_ptr<const ImageZipIndex> IconArchive(const QString &path)
@@ -113,7 +107,7 @@ GameIconSources::GameIconSources(QStringList folders, bool scanArchives, const Q
         return;
     general_ = IconArchive(SearchIconFolders(QStringLiteral("icons.zip")));
     for (const QString &list : softwareLists) {
-        if (!IsPlainName(list))
+        if (!IsSafeName(list))
             continue;
         QString path = SearchIconFolders(list + QStringLiteral("/icons.zip"));
         if (path.isEmpty())
@@ -137,7 +131,7 @@ QString GameIconSources::SearchIconFolders(const QString &relative) const
 
 QString GameIconSources::LocateInFolders(const QString &name, const QString &softwareList, int arcadeSystem) const
 {
-    if (!HasFolders() || !IsPlainName(name) || (!softwareList.isEmpty() && !IsPlainName(softwareList)))
+    if (!HasFolders() || !IsSafeName(name) || (!softwareList.isEmpty() && !IsSafeName(softwareList)))
         return {};
     const QString file = WithExtension(name);
     const QString list = softwareList.isEmpty() ? QString() : softwareList + QLatin1Char('/');
@@ -177,7 +171,7 @@ QString GameIconSources::FindGameIconFile(const GameIconQuery &query, const Game
     }
     if (const ImageZipIndex *archive = ArchiveFor(query.SoftwareList))
         for (const QString &name : names)
-            if (IsPlainName(name) && archive->Contains(WithExtension(name)))
+            if (IsSafeName(name) && archive->Contains(WithExtension(name)))
                 return archive->ArchivePath() + QLatin1Char('|') + WithExtension(name);
     return {};
 }
