@@ -282,8 +282,7 @@ QString ProfileFileNameFor(const QString &typed)
     const QString name = typed.trimmed();
     if (!IsSafeName(name) || name.contains(QLatin1Char('\\')))
         return QString();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? name.first(dot) : name;
+    const QString stem = RemoveFileExtW(name);
     if (stem.isEmpty() || stem == QLatin1String("."))
         return QString();
     return stem + QStringLiteral(".txt");

@@ -220,7 +220,7 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
     const bool bootsFocusedGame = system == 39 || system == 49 || system == 56;
     QString gameArgument = multiDisk && !bootsFocusedGame ? request.disks.first() : gamePath;
     if (system == 11 && IsGeePee32(exe)) {
-        const QString ext = LowerFileExtension(game.FileName);
+        const QString ext = ExtractFileExtW(game.FileName).toLower();
         const std::optional<QString> prefix = Gp32GamePrefix(ext);
         if (!prefix) {
             LaunchMessage m(game, emulator, mountMode);

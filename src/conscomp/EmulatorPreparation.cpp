@@ -2,6 +2,7 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
+#include "core/FileServices.h"
 #include "core/uCommonCustom.h"
 #include "conscomp/SystemSettings.h"
 #include "platform/ChildProcesses.h"
@@ -292,11 +293,7 @@ QString GameConfigFile(const QString &configFolder, int system, int mediaKind, c
     if (ext.isEmpty() || gameFileName.isEmpty())
         return {};
     const QString name = QFileInfo(gameFileName).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    QString folder = configFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + SystemDisplayName(system) + QLatin1Char('/') + (dot > 0 ? name.left(dot) : name) + ext;
+    return AppendBackslash(configFolder) + SystemDisplayName(system) + QLatin1Char('/') + RemoveFileExtW(name) + ext;
 }
 
 bool SettingsFileLines::Load(const QString &fileName)
@@ -422,9 +419,7 @@ int SettingsFileLines::SetValue(const QString &section, const QString &key, cons
 QString WinApeSettingsFile(const QString &emulatorPath)
 {
     const QFileInfo info(emulatorPath);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return info.dir().filePath((dot > 0 ? name.left(dot) : name) + QStringLiteral(".ini"));
+    return info.dir().filePath(ChangeFileExtW(info.fileName(), QStringLiteral(".ini")));
 }
 
 QString ReadWinApeCartridge(const QString &emulatorPath)

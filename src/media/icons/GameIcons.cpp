@@ -7,6 +7,7 @@
 #include "core/FileLookup.h"
 #include "catalogue/GameRecord.h"
 #include "media/icons/IcoFile.h"
+#include "media/icons/ProgramIcons.h"
 #include "media/preview/ImageZipIndex.h"
 
 #include <QDir>
@@ -16,16 +17,6 @@
 namespace {
 
 constexpr qint64 kMaxIconBytes = 4 * 1024 * 1024;
-
-QString WithExtension(const QString &name)
-{
-    return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".ico") : name;
-}
-
-QString DriverStem(const QString &driver)
-{
-    return RemoveFileExtW(driver);
-}
 
 std::shared_ptr<const ImageZipIndex> IconArchive(const QString &path)
 {
@@ -47,7 +38,7 @@ QStringList GameIconCandidates(const GameIconQuery &q, const GameIconOptions &o)
     if (o.ForceGameBiosIcons)
         add(q.Bios);
     if (o.ForceGameDriverIcons)
-        add(DriverStem(q.Driver));
+        add(RemoveFileExtW(q.Driver));
     if (q.Parent.isEmpty()) {
         if (o.ShowParentIcons)
             add(q.SetName);
@@ -62,7 +53,7 @@ QStringList GameIconCandidates(const GameIconQuery &q, const GameIconOptions &o)
     if (o.ShowGameBiosIcons && !o.ForceGameBiosIcons)
         add(q.Bios);
     if (o.ShowGameDriverIcons && !o.ForceGameDriverIcons)
-        add(DriverStem(q.Driver));
+        add(RemoveFileExtW(q.Driver));
     return names;
 }
 
@@ -133,7 +124,7 @@ QString GameIconSources::LocateInFolders(const QString &name, const QString &sof
 {
     if (!HasFolders() || !IsSafeName(name) || (!softwareList.isEmpty() && !IsSafeName(softwareList)))
         return {};
-    const QString file = WithExtension(name);
+    const QString file = WithIcoExtension(name);
     const QString list = softwareList.isEmpty() ? QString() : softwareList + QLatin1Char('/');
     for (const QString &icons : {QString(), QStringLiteral("icons/")}) {
         const QString found = SearchIconFolders(IconSubfolder(arcadeSystem) + icons + list + file);
@@ -171,8 +162,8 @@ QString GameIconSources::FindGameIconFile(const GameIconQuery &query, const Game
     }
     if (const ImageZipIndex *archive = ArchiveFor(query.SoftwareList))
         for (const QString &name : names)
-            if (IsSafeName(name) && archive->Contains(WithExtension(name)))
-                return archive->ArchivePath() + QLatin1Char('|') + WithExtension(name);
+            if (IsSafeName(name) && archive->Contains(WithIcoExtension(name)))
+                return archive->ArchivePath() + QLatin1Char('|') + WithIcoExtension(name);
     return {};
 }
 

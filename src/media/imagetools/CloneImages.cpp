@@ -22,11 +22,6 @@ QString ExistingFileIn(const QString &folder, const QString &name)
 
 QString FolderOf(const QString &path) { return path.left(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
-QString Extension(const QString &path)
-{
-    return ExtractFileExtW(path);
-}
-
 }   // namespace
 
 QList<CloneImageItem> ScanCloneImages(const QList<ImageGame> &games, int arcadeSystem, const QStringList &foldersIn,
@@ -121,7 +116,7 @@ bool RenameCloneImagesToParent(CloneImageItem &item, int category, QStringList *
         return false;
     const QString folder = FolderOf(item.ClonePath);
     QList<std::pair<QString, QString>> moves;   // source, target
-    moves.append({item.ClonePath, folder + g.CloneOf + Extension(item.ClonePath).toLower()});
+    moves.append({item.ClonePath, folder + g.CloneOf + ExtractFileExtW(item.ClonePath).toLower()});
     if (!CategoryTakesJpeg(category))
         for (int n = 2; n <= 30; ++n) {
             const QString source = ExistingFileIn(folder, BuildImageBaseName(g.SetName, n, QString(), 0) + QStringLiteral(".png"));

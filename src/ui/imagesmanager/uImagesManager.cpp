@@ -1092,8 +1092,7 @@ void TFormImagesManager::RenameSelectedFile(const QString &typed)
         return;
     const int row = rows[0];
     ManagedFile &file = Files[row];
-    const qsizetype dot = file.FileName.lastIndexOf(QLatin1Char('.'));
-    const QString name = CheckedFileRename(typed, file.FileName, dot > 0 ? file.FileName.mid(dot) : QString(), true);
+    const QString name = CheckedFileRename(typed, file.FileName, ExtractFileExtW(file.FileName), true);
     if (name.isEmpty())
         return;
     const QString target = file.Folder + name;
