@@ -286,7 +286,7 @@ QString GameConfigFolder() { return GetConsoleComputerFolder() + QStringLiteral(
 QString GameConfigFile(const QString &configFolder, int system, int mediaKind, const QString &emulatorPath, const QString &gameFileName)
 {
     QString ext;
-    if ((system == 39 || system == 49 || system == 56) && mediaKind == 3 && IsWinViceExe(emulatorPath))
+    if (IsCommodoreSystem(system) && mediaKind == 3 && IsWinViceExe(emulatorPath))
         ext = QStringLiteral(".vfl");
     else if (system == 44 && IsUaeExe(emulatorPath))
         ext = IsFsUaeExe(emulatorPath) ? QStringLiteral(".fs-uae") : QStringLiteral(".uae");
