@@ -4,6 +4,7 @@
 #include "core/ArcadeSystems.h"
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
+#include "core/SafeName.h"
 #include "core/TextLines.h"
 #include "core/CommandLine.h"
 #include "core/TextCodec.h"
@@ -13,13 +14,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// Names from emulator output become file names only when they are plain names.
-bool IsPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
 
 QString BaseNameOf(const QString &fileName)
 {
@@ -120,18 +114,18 @@ CustomParameters ReadCustomParameters(const QString &folder, const ArcadeGameInf
     const bool softList = game.IsSoftwareListGame();
     QString prefix;
     if (softList) {
-        if (!IsPlainName(game.softwareList))
+        if (!IsSafeName(game.softwareList))
             return result;
         prefix = game.softwareList + QLatin1Char('/');
     }
     QStringList candidates;
-    if (IsPlainName(game.setName))
+    if (IsSafeName(game.setName))
         candidates << folder + prefix + game.setName + QStringLiteral(".txt");
-    if (IsPlainName(game.parent))
+    if (IsSafeName(game.parent))
         candidates << folder + prefix + game.parent + QStringLiteral(".txt");
     if (softList) {
         candidates << folder + prefix + game.softwareList + QStringLiteral(".txt");
-        if (IsPlainName(machine))
+        if (IsSafeName(machine))
             candidates << folder + machine + QStringLiteral(".txt");
     }
     for (const QString &file : candidates) {
@@ -387,9 +381,9 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
             const QString folder = input.arcadeFolder + QStringLiteral("emulator_ini/zinc_cfg/");
             QString file;
             const QString driverStem = BaseNameOf(game.driver);
-            if (IsPlainName(driverStem) && QFileInfo(folder + driverStem + QStringLiteral(".cfg")).isFile())
+            if (IsSafeName(driverStem) && QFileInfo(folder + driverStem + QStringLiteral(".cfg")).isFile())
                 file = driverStem + QStringLiteral(".cfg");
-            else if (IsPlainName(game.setName) && QFileInfo(folder + game.setName + QStringLiteral(".cfg")).isFile())
+            else if (IsSafeName(game.setName) && QFileInfo(folder + game.setName + QStringLiteral(".cfg")).isFile())
                 file = game.setName + QStringLiteral(".cfg");
             else {
                 file = QStringLiteral("zinc_zv.cfg");

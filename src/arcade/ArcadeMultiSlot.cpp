@@ -1,6 +1,7 @@
 #include "arcade/ArcadeMultiSlot.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "core/TextHelpers.h"
 
@@ -59,12 +60,7 @@ QString MultiSlotRunTitle(const QString &machine)
 
 QString DriverFileStem(const QString &driver)
 {
-    QString name = driver;
-    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    if (slash >= 0)
-        name = name.mid(slash + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.left(dot) : name;
+    return RemoveFileExtW(ExtractFileNameW(driver));
 }
 
 bool QualifiesForMultiSlot(const QString &machine, int arcadeSystem, const GameRecord &game,

@@ -37,11 +37,11 @@ QString CustomParametersRelativeName(int scope, const QString &setName, const QS
                                      const QString &softwareList, const QString &machine)
 {
     const QString name = CustomParametersScopeName(scope, setName, parent, softwareList, machine);
-    if (name.isEmpty() || !IsPlainFileName(name))
+    if (name.isEmpty() || !IsSafeName(name))
         return QString();
     if (softwareList.isEmpty() || scope == CustomParametersMachine)
         return name + QStringLiteral(".txt");
-    if (!IsPlainFileName(softwareList))
+    if (!IsSafeName(softwareList))
         return QString();
     return softwareList + QLatin1Char('/') + name + QStringLiteral(".txt");
 }

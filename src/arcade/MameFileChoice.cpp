@@ -19,17 +19,6 @@ bool IsArtworkKind(int kind)
         || kind == MameFileBgfxShadowMask;
 }
 
-// The name with its extension replaced (or added).
-QString WithExtension(const QString &name, const QString &extension)
-{
-    return ChangeFileExtW(name, extension);
-}
-
-QString WithoutExtension(const QString &name)
-{
-    return RemoveFileExtW(name);
-}
-
 // The folders of a ";"-separated text, made absolute against the emulator's folder.
 QStringList ResolvedFolders(const QStringList &entries, const QString &exePath)
 {
@@ -138,13 +127,13 @@ QString MameFileChoiceResult(const MameFileChoice &choice, const QString &typed)
     case MameFileSaveState:
     case MameFileFontMain:
     case MameFileFontCustom:
-        return WithoutExtension(name);
+        return RemoveFileExtW(name);
     case MameFileRecordWave:
-        return MameFileChoiceFolder(choice) + WithExtension(name, QStringLiteral(".wav"));
+        return MameFileChoiceFolder(choice) + ChangeFileExtW(name, QStringLiteral(".wav"));
     case MameFileRecordMng:
-        return QStringLiteral("multimedia_files/") + sub + WithExtension(name, QStringLiteral(".mng"));
+        return QStringLiteral("multimedia_files/") + sub + ChangeFileExtW(name, QStringLiteral(".mng"));
     case MameFileRecordAvi:
-        return QStringLiteral("multimedia_files/") + sub + WithExtension(name, QStringLiteral(".avi"));
+        return QStringLiteral("multimedia_files/") + sub + ChangeFileExtW(name, QStringLiteral(".avi"));
     default:
         return sub + name;
     }

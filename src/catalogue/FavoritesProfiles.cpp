@@ -280,10 +280,9 @@ QString CreateFavoritesProfile(const QString &folder, const QString &source)
 QString ProfileFileNameFor(const QString &typed)
 {
     const QString name = typed.trimmed();
-    if (!IsPlainFileName(name) || name.contains(QLatin1Char('\\')))
+    if (!IsSafeName(name) || name.contains(QLatin1Char('\\')))
         return QString();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? name.first(dot) : name;
+    const QString stem = RemoveFileExtW(name);
     if (stem.isEmpty() || stem == QLatin1String("."))
         return QString();
     return stem + QStringLiteral(".txt");
@@ -301,7 +300,7 @@ bool IsProfileNameFree(const QStringList &listed, const QString &oldName, const 
 
 bool RenameProfileFile(const QString &folder, const QString &from, const QString &to)
 {
-    if (!IsPlainFileName(from) || !IsPlainFileName(to))
+    if (!IsSafeName(from) || !IsSafeName(to))
         return false;
     const QString dir = AppendBackslash(folder);
     if (from == to)

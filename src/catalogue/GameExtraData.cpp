@@ -35,15 +35,10 @@ QString GetGamesExtraDataFileName(int system)
     return GamesListFolder(3, 0) + SystemGamesListFile(system);
 }
 
-QString FileNameWithoutExtension(const QString &fileName)
-{
-    return RemoveFileExtW(fileName);
-}
-
 QString GameExtraDataLine(const QString &fileName, int mediaKind, const GameExtraData &data)
 {
     QString fields;
-    if (data.Title != FileNameWithoutExtension(fileName))
+    if (data.Title != RemoveFileExtW(fileName))
         fields += FormatRecordTag(u"title", data.Title);
     fields += FormatRecordTag(u"year", data.Year);
     fields += FormatRecordTag(u"manuf", data.Manufacturer);
@@ -113,7 +108,7 @@ bool ParseConsoleGameRecord(QByteArrayView line, GameRecord &record)
     const qint64 size = GetRecordTagValue(line, "size").toByteArray().toLongLong(&ok);
     record.Size = ok ? size : 0;
     if (record.Title.isEmpty())
-        record.Title = FileNameWithoutExtension(record.SetName);
+        record.Title = RemoveFileExtW(record.SetName);
     return true;
 }
 

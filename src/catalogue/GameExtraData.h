@@ -20,8 +20,6 @@ struct GameExtraData {
 // console_computer/games_extra_data/<games-list file>; empty outside 1..66.
 QString GetGamesExtraDataFileName(int system);
 
-QString FileNameWithoutExtension(const QString &fileName);
-
 // The line of one game; empty when it has nothing to keep (the title counts only when it
 // differs from the file name without extension).
 QString GameExtraDataLine(const QString &fileName, int mediaKind, const GameExtraData &data);

@@ -547,7 +547,7 @@ QStringList SwapNoteNames(const QString &note)
     QByteArrayView line;
     while (lines.Next(line)) {
         const QString name = QString::fromUtf8(line);
-        if (!name.isEmpty() && IsPlainFileName(name))
+        if (!name.isEmpty() && IsSafeName(name))
             names += name;
     }
     return names;
@@ -999,7 +999,7 @@ QString LocateFileInFolder(const QString &name, const QString &subfolder, const 
 {
     if (folder.isEmpty())
         return {};
-    const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
+    const QString base = AppendBackslash(folder);
     if (QFileInfo(base + name).isFile())
         return base + name;
     const QString inSub = base + subfolder + u'/' + name;

@@ -54,7 +54,7 @@ qint64 SizeValue(const QString &text, int base = 10)
 // A set name that can be a key of the list files and later part of a file name.
 bool UsableSetName(const QString &name)
 {
-    return IsPlainFileName(name) && !name.contains(u'=') && !name.contains(u'[') && !name.contains(u']')
+    return IsSafeName(name) && !name.contains(u'=') && !name.contains(u'[') && !name.contains(u']')
            && !name.contains(u'<');
 }
 

@@ -3,6 +3,7 @@
 #include "conscomp/ConsoleGameFileSearch.h"
 #include "conscomp/ConsoleListCreation.h"
 #include "core/CommandLine.h"
+#include "core/FileServices.h"
 #include "core/uCommonCustom.h"
 #include "platform/PlatformServices.h"
 
@@ -191,7 +192,7 @@ ConsoleRunResult RunWithAssociatedApp(const ConsoleRunRequest &request, const Co
     if (entry.Exec.isEmpty()) {
         ArcadeMessage m = message(QStringLiteral("error"));
         AddText(m, QStringLiteral("File extension"));
-        AddHighlight(m, QStringLiteral(" ") + LowerFileExtension(game.FileName) + QStringLiteral(" "));
+        AddHighlight(m, QStringLiteral(" ") + ExtractFileExtW(game.FileName).toLower() + QStringLiteral(" "));
         AddText(m, QStringLiteral("is not associated with any application!\r\n\r\n    Please choose the emulator of your choice for your games files "
                                   "in the desktop's settings (unzipped only).\r\n\r\n    You can disable the"));
         AddHighlight(m, QStringLiteral(" Play With Associated Emulator "));

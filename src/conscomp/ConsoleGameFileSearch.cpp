@@ -3,6 +3,7 @@
 #include "core/DataPaths.h"
 #include "core/FileLookup.h"
 #include "core/IniFile.h"
+#include "core/SafeName.h"
 #include "core/UserMessages.h"
 #include "conscomp/SystemSettings.h"
 #include "core/uCommonCustom.h"
@@ -13,18 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-QString WithSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-// A plain file name: the search never leaves the game folders.
-bool IsPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
 
 // A file (not a folder) of that name in the folder, exact name first.
 QString FileIn(const QString &folder, const QString &name)
@@ -65,7 +54,7 @@ QStringList ReadSystemGameFolders(const QString &iniFile, int system, int mediaK
 
 bool FindFileInFolderTree(const QString &folder, const QString &fileName, QString &path, bool preferSheet)
 {
-    if (folder.isEmpty() || !IsPlainName(fileName))
+    if (folder.isEmpty() || !IsSafeName(fileName))
         return false;
     QString hit = FileIn(folder, fileName);
     if (hit.isEmpty()) {
@@ -112,7 +101,7 @@ bool FindGameFileInFolderList(const QStringList &folders, const QString &fileNam
         ShowBusyNotice(QStringLiteral("Execute Game"), QStringLiteral("Searching game file, please wait..."), false);
     bool found = false;
     for (const QString &folder : folders) {
-        if (!folder.isEmpty() && FindFileInFolderTree(WithSlash(folder), fileName, path, sheet)) {
+        if (!folder.isEmpty() && FindFileInFolderTree(AppendBackslash(folder), fileName, path, sheet)) {
             found = true;
             break;
         }

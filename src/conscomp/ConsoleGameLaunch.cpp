@@ -3,6 +3,7 @@
 #include "core/CommandLine.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
+#include "core/uCommonCustom.h"
 #include "conscomp/ConsoleGameFileSearch.h"
 #include "conscomp/ConsoleListCreation.h"
 #include "conscomp/EmulatorPreparation.h"
@@ -217,10 +218,10 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
     const bool multiDisk = game.ItemKind == 1 && request.disks.size() > 1;
     // The Commodore machines boot the focused game, whatever the disks' order (WinVICE's flip list
     // runs last to first); the other systems' disk options start with the first disk.
-    const bool bootsFocusedGame = system == 39 || system == 49 || system == 56;
+    const bool bootsFocusedGame = IsCommodoreSystem(system);
     QString gameArgument = multiDisk && !bootsFocusedGame ? request.disks.first() : gamePath;
     if (system == 11 && IsGeePee32(exe)) {
-        const QString ext = LowerFileExtension(game.FileName);
+        const QString ext = ExtractFileExtW(game.FileName).toLower();
         const std::optional<QString> prefix = Gp32GamePrefix(ext);
         if (!prefix) {
             LaunchMessage m(game, emulator, mountMode);

@@ -71,14 +71,14 @@ struct FileSize {
 // (none passing still makes it a game); any other file when its own extension passes.
 FileSize SizeOfGameFile(const FoundFile &file, const QSet<QString> &ignored)
 {
-    const QString ext = LowerFileExtension(FileNameOf(file.Path));
+    const QString ext = ExtractFileExtW(FileNameOf(file.Path)).toLower();
     FileSize size;
     if (ext == QLatin1String(".zip") || ext == QLatin1String(".7z")) {
         std::vector<ArchiveMember> members;
         if (!ListArchiveNamesAndSizes(file.Path, members))
             return size;
         for (const ArchiveMember &m : members)
-            if (!m.Folder && m.Size > 0 && ConsoleExtensionPasses(LowerFileExtension(m.Name.toLower()), file.MediaKind, ignored))
+            if (!m.Folder && m.Size > 0 && ConsoleExtensionPasses(ExtractFileExtW(m.Name.toLower()), file.MediaKind, ignored))
                 size.Bytes += m.Size;
     } else {
         if (!ConsoleExtensionPasses(ext, file.MediaKind, ignored))
@@ -90,11 +90,6 @@ FileSize SizeOfGameFile(const FoundFile &file, const QSet<QString> &ignored)
 }
 
 } // namespace
-
-QString LowerFileExtension(const QString &name)
-{
-    return ExtractFileExtW(name).toLower();
-}
 
 QString GetIgnoreExtensionsFileName()
 {

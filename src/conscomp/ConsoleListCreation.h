@@ -18,9 +18,6 @@
 bool LoadIgnoreExtensions(QSet<QString> &extensions, const QString &file = QString());
 QString GetIgnoreExtensionsFileName();
 
-// The lower-case extension of a file name with its dot ("" when it has none).
-QString LowerFileExtension(const QString &name);
-
 // The extension test on a lower-case extension with its dot: ".wav" passes except for disc
 // images (they are the tracks of a disc); anything else passes unless it is ignored.
 bool ConsoleExtensionPasses(const QString &extension, int mediaKind, const QSet<QString> &ignored);

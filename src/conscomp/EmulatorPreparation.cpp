@@ -387,18 +387,14 @@ QString GameConfigFolder() { return GetConsoleComputerFolder() + QStringLiteral(
 QString GameConfigFile(const QString &configFolder, int system, int mediaKind, const QString &emulatorPath, const QString &gameFileName)
 {
     QString ext;
-    if ((system == 39 || system == 49 || system == 56) && mediaKind == 3 && IsWinViceExe(emulatorPath))
+    if (IsCommodoreSystem(system) && mediaKind == 3 && IsWinViceExe(emulatorPath))
         ext = QStringLiteral(".vfl");
     else if (system == 44 && IsUaeExe(emulatorPath))
         ext = IsFsUaeExe(emulatorPath) ? QStringLiteral(".fs-uae") : QStringLiteral(".uae");
     if (ext.isEmpty() || gameFileName.isEmpty())
         return {};
     const QString name = QFileInfo(gameFileName).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    QString folder = configFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + SystemDisplayName(system) + QLatin1Char('/') + (dot > 0 ? name.left(dot) : name) + ext;
+    return AppendBackslash(configFolder) + SystemDisplayName(system) + QLatin1Char('/') + RemoveFileExtW(name) + ext;
 }
 
 bool SettingsFileLines::Load(const QString &fileName)
@@ -539,9 +535,7 @@ int SettingsFileLines::SetValue(const QString &section, const QString &key, cons
 QString WinApeSettingsFile(const QString &emulatorPath)
 {
     const QFileInfo info(emulatorPath);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return info.dir().filePath((dot > 0 ? name.left(dot) : name) + QStringLiteral(".ini"));
+    return info.dir().filePath(ChangeFileExtW(info.fileName(), QStringLiteral(".ini")));
 }
 
 QString ReadWinApeCartridge(const QString &emulatorPath)

@@ -21,13 +21,6 @@ const QString MameSection = QStringLiteral("MAME");
 bool ValidSystem(int system) { return system >= 1 && system < ArcadeSystemCount; }
 
 
-QString EnsureTrailingSeparator(const QString &path)
-{
-    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
-        return path;
-    return path + QLatin1Char('/');
-}
-
 QList<QByteArray> OutputLines(const QByteArray &output)
 {
     QList<QByteArray> lines = output.split('\n');
@@ -170,7 +163,7 @@ QString ResolveEmulatorPath(const ArcadeEmulatorRegistry &registry, const QStrin
         result = FolderOf(exe) + name;
     }
     if (mode == 0 || (mode == 1 && !result.toLower().contains(QLatin1String(".zip"))))
-        result = EnsureTrailingSeparator(result);
+        result = AppendBackslash(result);
     return result;
 }
 
@@ -181,7 +174,7 @@ QString ResolveConfiguredPath(const QString &name, const QString &baseFile, bool
     QString result = name;
     if (!IsAbsoluteConfiguredPath(name))
         result = (baseFile.isEmpty() ? ProgramFolder : FolderOf(baseFile)) + name;
-    return keepAsFile ? result : EnsureTrailingSeparator(result);
+    return keepAsFile ? result : AppendBackslash(result);
 }
 
 QString GetEmulatorVersionText(const ArcadeEmulatorRegistry &registry, int mode, int system, int alterIndex,

@@ -1,5 +1,6 @@
 #include "core/ConsoleSystemKeys.h"
 
+#include "core/FileServices.h"
 #include "core/uCommonCustom.h"
 
 QString ConsoleSystemDisplayName(int system)
@@ -9,7 +10,5 @@ QString ConsoleSystemDisplayName(int system)
 
 QString ConsoleSystemListStem(int system)
 {
-    const QString file = SystemGamesListFile(system);
-    const int dot = file.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? file.left(dot) : file;
+    return RemoveFileExtW(SystemGamesListFile(system));
 }

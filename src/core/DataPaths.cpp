@@ -127,7 +127,7 @@ QString GetMachineMediaFile(int arcadeSystem) { return ArcadeGamesFolder() + Low
 
 QString GetMemcardLastUsedFile(int arcadeSystem, const QString &machine)
 {
-    if (!IsPlainFileName(machine))
+    if (!IsSafeName(machine))
         return {};
     return GetArcadeFolder() + QStringLiteral("memcard_lastused/") + Lower(arcadeSystem) + QLatin1Char('/') + machine
            + QStringLiteral(".ini");
@@ -150,7 +150,7 @@ QString GetMultiSlotMachinesFile(int arcadeSystem)
 
 QString GetMulticartIniFile(int arcadeSystem, const QString &name, bool withFolder)
 {
-    if (!IsPlainFileName(name))
+    if (!IsSafeName(name))
         return {};
     const QString file = Lower(arcadeSystem) + QStringLiteral("_multicart_") + name + QStringLiteral(".ini");
     return withFolder ? ArcadeGamesFolder() + file : file;
@@ -208,11 +208,6 @@ QString AppendBackslash(const QString &folder)
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         return folder;
     return folder + QLatin1Char('/');
-}
-
-bool IsPlainFileName(const QString &name)
-{
-    return IsSafeName(name);
 }
 
 bool LoadMulticartList(MulticartLists &lists, int arcadeSystem, const QString &name, int slot)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SafeName.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -86,8 +88,6 @@ QString GetGamesListVersion(int arcadeSystem);
 // String helpers
 QString JoinFolderAndName(const QString &name, const QString &folder);
 QString AppendBackslash(const QString &folder);   // appends the "/" separator unless it ends with one
-// True for a name that may become one path component: not empty, no separator, not "." or "..".
-bool IsPlainFileName(const QString &name);
 
 // Readers built on the paths
 

@@ -45,7 +45,7 @@ QString ResolveExe(const ArcadeEmulatorRegistry &registry, int system, const QSt
 }
 
 // Names from emulator output become one path component only when plain.
-bool SafeComponent(const QString &name) { return IsPlainFileName(name); }
+bool SafeComponent(const QString &name) { return IsSafeName(name); }
 
 QString JoinSub(const QString &folder, const QString &sub)
 {

@@ -12,13 +12,7 @@ const QString CleanInstall = QStringLiteral("CleanInstall");
 constexpr int MaxLayoutPixels = 32767;
 
 // The keys with the values the panel gives them.
-struct LayoutKey {
-    const char *key;
-    int GameDocumentsSettings::*field;
-    int low;
-    int high;
-};
-const LayoutKey LayoutKeys[] = {
+const IntegerKey<GameDocumentsSettings> LayoutKeys[] = {
     {"LayoutTop_Height", &GameDocumentsSettings::LayoutTop_Height, 0, MaxLayoutPixels},
     {"LayoutBottom_Height", &GameDocumentsSettings::LayoutBottom_Height, 0, MaxLayoutPixels},
     {"LayoutLeft_Width", &GameDocumentsSettings::LayoutLeft_Width, 0, MaxLayoutPixels},
@@ -79,8 +73,7 @@ void LoadGameDocumentsSettings(GameDocumentsSettings &s, const QString &iniFile,
         ini.SetFileName(iniFile);
         ini.Load();
     }
-    for (const LayoutKey &k : LayoutKeys)
-        s.*k.field = ReadIntegerInRange(ini, GameDocuments, QLatin1String(k.key), s.*k.field, k.low, k.high, outOfRange);
+    ReadIntegerKeys(ini, GameDocuments, LayoutKeys, s, outOfRange);
     s.GameDocs.clear();
     for (int n = 1; n <= 6; ++n) {
         const QString value = ini.ReadString(GameDocuments, QStringLiteral("DocIndex") + QString::number(n),
@@ -99,8 +92,7 @@ bool SaveGameDocumentsSettings(GameDocumentsSettings &s, const QString &iniFile)
     IniFile ini;
     if (!LoadIniForUpdate(ini, iniFile))
         return false;
-    for (const LayoutKey &k : LayoutKeys)
-        ini.WriteInteger(GameDocuments, QLatin1String(k.key), s.*k.field);
+    WriteIntegerKeys(ini, GameDocuments, LayoutKeys, s);
     if (s.GameDocs.isEmpty())
         s.GameDocs = GameDocumentsSettings::DefaultGameDocs();
     for (int i = 0; i < s.GameDocs.size(); ++i)

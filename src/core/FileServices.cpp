@@ -1,5 +1,6 @@
 #include "core/FileServices.h"
 
+#include "core/DataPaths.h"
 #include "core/DosDateTime.h"
 #include "core/LeftoverTemporaryFiles.h"
 #include "core/MessageDigests.h"
@@ -26,11 +27,6 @@ constexpr qint64 kReadBlock = 1 << 20;
 QString FullPath(const QString &fileName)
 {
     return QFileInfo(fileName).absoluteFilePath();
-}
-
-QString WithSlash(const QString &folder)
-{
-    return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
 qsizetype LastSeparator(const QString &path)
@@ -560,7 +556,7 @@ void CollectControllerNames(const QString &folder, QStringList &list, QSet<QStri
     for (const QFileInfo &info : FolderEntries(folder)) {
         if (info.isDir()) {
             if (!info.isSymLink())
-                CollectControllerNames(WithSlash(info.filePath()), list, seen);
+                CollectControllerNames(AppendBackslash(info.filePath()), list, seen);
             continue;
         }
         const QString name = info.fileName();
@@ -597,7 +593,7 @@ void ListFilesByExtension(const QString &folder, const QString &extension, const
         list.clear();
     if (folder.isEmpty())
         return;
-    CollectByExtension(WithSlash(folder), extension, mask.isEmpty() ? QStringLiteral("*") : mask, list,
+    CollectByExtension(AppendBackslash(folder), extension, mask.isEmpty() ? QStringLiteral("*") : mask, list,
                        recursive, mode);
     SortWithoutDuplicates(list);
 }
@@ -636,7 +632,7 @@ void ListControllerConfigNames(const QString &folder, QStringList &list, bool cl
     QSet<QString> seen;
     for (const QString &name : std::as_const(list))
         seen.insert(name.toCaseFolded());
-    CollectControllerNames(WithSlash(folder), list, seen);
+    CollectControllerNames(AppendBackslash(folder), list, seen);
     std::stable_sort(list.begin(), list.end(), [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
@@ -647,7 +643,7 @@ void ListGameFilesForList(const QString &folder, const QString &extension, QStri
 {
     if (folder.isEmpty())
         return;
-    CollectGameFiles(WithSlash(folder), extension, list, QString::number(systemNumber) + u' ', recursive);
+    CollectGameFiles(AppendBackslash(folder), extension, list, QString::number(systemNumber) + u' ', recursive);
 }
 
 // ---- Version information --------------------------------------------------------------------

@@ -126,3 +126,31 @@ bool ReadFlagInRange(const IniFile &ini, const QString &section, const QString &
 // "default"; anything else reads as the default and is noted.
 qint32 ReadColorInRange(const IniFile &ini, const QString &section, const QString &key, qint32 def,
                         QStringList *outOfRange);
+
+// One integer field of a settings struct with the values the program gives it; a table of these
+// drives both the reading and the writing of a settings file, so the two never disagree on a key.
+template <class Settings>
+struct IntegerKey {
+    const char *key;
+    int Settings::*field;
+    int low = 0;   // a switch unless told otherwise
+    int high = 1;
+    const QString *section = nullptr;   // null: the section the reader or writer is given
+};
+
+// Reads every key of the table into `s`; a value outside its range keeps the field's value (its
+// default) and is noted as ReadIntegerInRange does.
+template <class Settings, class Keys>
+void ReadIntegerKeys(const IniFile &ini, const QString &section, const Keys &keys, Settings &s, QStringList *outOfRange)
+{
+    for (const IntegerKey<Settings> &k : keys)
+        s.*k.field = ReadIntegerInRange(ini, k.section ? *k.section : section, QLatin1String(k.key), s.*k.field, k.low,
+                                        k.high, outOfRange);
+}
+
+template <class Settings, class Keys>
+void WriteIntegerKeys(IniFile &ini, const QString &section, const Keys &keys, const Settings &s)
+{
+    for (const IntegerKey<Settings> &k : keys)
+        ini.WriteInteger(k.section ? *k.section : section, QLatin1String(k.key), s.*k.field);
+}

@@ -22,16 +22,10 @@ const QString Vexa = QStringLiteral("Vexa_");
 const QString Machines = QStringLiteral("MAMEMachinesFilterPanel");
 const QString Images = QStringLiteral("Images");
 
-struct MainIntKey {
-    const QString *section;
-    const char *key;
-    int MainIniSettings::*field;
-    int low = 0;    // the values the program gives the key; one outside takes the default
-    int high = 1;
-};
+using MainIntKey = IntegerKey<MainIniSettings>;
 
-#define ZV_KEY(section, name) MainIntKey{&section, #name, &MainIniSettings::name}
-#define ZV_RANGE(section, name, low, high) MainIntKey{&section, #name, &MainIniSettings::name, low, high}
+#define ZV_KEY(section, name) MainIntKey{#name, &MainIniSettings::name, 0, 1, &section}
+#define ZV_RANGE(section, name, low, high) MainIntKey{#name, &MainIniSettings::name, low, high, &section}
 
 constexpr int MaxPixels = 32767;
 // A key the program stores any 32-bit number in.
@@ -174,8 +168,7 @@ void LoadMainIni(MainIniSettings &s, const QString &iniFile, QSize screen, const
         ini.SetFileName(iniFile);
         ini.Load();
     }
-    for (const MainIntKey &k : MainIntKeys)
-        s.*k.field = ReadIntegerInRange(ini, *k.section, QLatin1String(k.key), s.*k.field, k.low, k.high, outOfRange);
+    ReadIntegerKeys(ini, QString(), MainIntKeys, s, outOfRange);
 
     s.WindowState = ini.ReadString(Configuration, QStringLiteral("WindowState"), s.WindowState);
     const auto centred = [](int screenSize, int windowSize) { return screenSize / 2 - windowSize / 2 - 1; };

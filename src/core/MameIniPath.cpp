@@ -2,6 +2,7 @@
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/AtomicFileWriter.h"
+#include "core/DataPaths.h"
 #include "core/EmulatorProbe.h"
 #include "core/FileLookup.h"
 #include "core/FileServices.h"
@@ -88,13 +89,6 @@ std::optional<QString> ReportedIniPath(const QString &exePath)
     return asked.Raw;
 }
 
-QString EndedWithSlash(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 } // namespace
 
 std::optional<QString> ParseShowConfigIniPath(const QByteArray &output)
@@ -122,7 +116,7 @@ QStringList ResolveMameIniPath(const QString &value, const QString &exePath)
             continue;
         QString folder = entry == QLatin1String(".") ? base
             : QDir::isAbsolutePath(entry) ? entry : base + entry;
-        folder = EndedWithSlash(QDir::cleanPath(folder));
+        folder = AppendBackslash(QDir::cleanPath(folder));
         if (!folders.contains(folder))
             folders << folder;
     }
@@ -150,8 +144,8 @@ QStringList MameIniFolders(const QString &exePath)
         return ResolveMameIniPath(*raw, exePath);
     QStringList folders = ResolveMameIniPath(QStringLiteral(".;ini;ini/presets"), exePath);
     for (const QString &folder : LinuxMameConfigFolders())
-        if (!folders.contains(EndedWithSlash(folder)))
-            folders << EndedWithSlash(folder);
+        if (!folders.contains(AppendBackslash(folder)))
+            folders << AppendBackslash(folder);
     return folders;
 }
 

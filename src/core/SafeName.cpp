@@ -4,8 +4,9 @@
 
 bool IsSafeName(QStringView name)
 {
-    // "." names the folder itself: a set called that would take every file beside it.
-    if (name.isEmpty() || name == u"." || name.contains(QLatin1String("..")))
+    // "." names the folder itself: a set called that would take every file beside it. Dots inside
+    // a name ("Game..bin", "Wait... (USA).nes") lead nowhere without a separator.
+    if (name.isEmpty() || name == u"." || name == u"..")
         return false;
     for (const QChar c : name)
         if (c == u'/' || c == u'\\' || c.isNull())

@@ -32,14 +32,8 @@ constexpr ColorKey ColorKeys[] = {
     {"ProgressBarCustomBarDown", &SplashSettings::ProgressBarCustomBarDown},
 };
 // With the values the settings panel's gauges and scheme list give them.
-struct SplashIntKey {
-    const char *key;
-    int SplashSettings::*field;
-    int low;
-    int high;
-};
 constexpr int LargestPosition4K = 3000;
-constexpr SplashIntKey SplashIntKeys[] = {
+constexpr IntegerKey<SplashSettings> SplashIntKeys[] = {
     {"TextShadowDistance", &SplashSettings::TextShadowDistance, 1, 3},
     {"TextShadowDistance_4K", &SplashSettings::TextShadowDistance_4K, 1, 3},
     {"VersionInfoPositionX", &SplashSettings::VersionInfoPositionX, 4, 920},
@@ -86,8 +80,7 @@ SplashSettings ReadSplashSettings(const QString &fileName, QStringList *outOfRan
     const IniFile ini(fileName);
     for (const auto &k : ColorKeys)
         s.*k.field = quint32(ReadColorInRange(ini, Section, QLatin1String(k.key), qint32(s.*k.field), outOfRange));
-    for (const auto &k : SplashIntKeys)
-        s.*k.field = ReadIntegerInRange(ini, Section, QLatin1String(k.key), s.*k.field, k.low, k.high, outOfRange);
+    ReadIntegerKeys(ini, Section, SplashIntKeys, s, outOfRange);
     for (const auto &k : FlagKeys)
         s.*k.field = ReadFlagInRange(ini, Section, QLatin1String(k.key), s.*k.field, outOfRange);
     return s;
@@ -103,8 +96,7 @@ bool WriteSplashSettings(const QString &fileName, const SplashSettings &s)
         ini.WriteInteger(Section, QLatin1String(k.key), s.*k.field ? 1 : 0);
     for (const auto &k : ColorKeys)
         ini.WriteInteger(Section, QLatin1String(k.key), qint64(s.*k.field));
-    for (const auto &k : SplashIntKeys)
-        ini.WriteInteger(Section, QLatin1String(k.key), s.*k.field);
+    WriteIntegerKeys(ini, Section, SplashIntKeys, s);
     return ini.UpdateFile();
 }
 

@@ -120,6 +120,8 @@ constexpr SystemSet kConsole{{1, 1}, {3, 8}, {10, 10}, {12, 12}, {14, 16}, {18, 
 constexpr SystemSet kComputer{{5, 5}, {39, 49}, {52, 53}, {56, 56}, {59, 59}, {62, 62}};
 constexpr SystemSet kHandheld{{2, 2}, {9, 9}, {11, 11}, {13, 13}, {17, 17}, {20, 20}, {25, 26}, {29, 29}, {31, 31},
                               {51, 51}, {54, 55}, {60, 60}, {65, 66}};
+// Commodore 64, VIC-20 and 128: one emulator family, one usage document, one flip-list format.
+constexpr SystemSet kCommodore{{39, 39}, {49, 49}, {56, 56}};
 
 constexpr std::array<std::string_view, 6> kMediaTypeNames{"DISC", "ROM", "ISO", "FLOPPY", "CASSETTE", "HARDDISK"};
 
@@ -204,6 +206,7 @@ bool SystemHasHardDiskDrive(int system) { return kHardDisk.Has(system); }
 bool IsConsoleSystem(int system) { return kConsole.Has(system); }
 bool IsComputerSystem(int system) { return kComputer.Has(system); }
 bool IsHandheldSystem(int system) { return kHandheld.Has(system); }
+bool IsCommodoreSystem(int system) { return kCommodore.Has(system); }
 
 bool SystemTakesMediaKind(int system, int mediaKind)
 {

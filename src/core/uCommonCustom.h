@@ -74,6 +74,7 @@ bool SystemTakesMediaKind(int system, int mediaKind);   // one of the five sets 
 bool IsConsoleSystem(int system);
 bool IsComputerSystem(int system);
 bool IsHandheldSystem(int system);
+bool IsCommodoreSystem(int system);   // Commodore 64, VIC-20 or 128
 
 // "Arcade" with the arcade flag; else "Console", "Computer" or "Handheld" by the first kind set
 // holding the system (console first); `text` is left as it was when none does.

@@ -1,5 +1,6 @@
 #include "gamefiles/GameFilesEngine.h"
 
+#include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "core/LeftoverTemporaryFiles.h"
@@ -16,11 +17,6 @@
 namespace {
 
 constexpr const char *MediaIds[] = {"cart", "disc", "flop", "cass", "hard", "quick"};
-
-QString WithSlash(const QString &folder)
-{
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
 
 QString ErrorLine(int code, const QString &action)
 {
@@ -161,7 +157,7 @@ bool Prepare(const QString &path, const QString &targetFolder, bool overwrite, c
         failure = Failed(ENOENT, QLatin1String(word) + u' ' + path);
         return false;
     }
-    const QString folder = WithSlash(targetFolder);
+    const QString folder = AppendBackslash(targetFolder);
     target = folder + QFileInfo(path).fileName();
     const QString action = path + u' ' + QLatin1String(word) + QStringLiteral(" to ") + target;
     if (!MakeTargetFolder(folder, created)) {
@@ -203,7 +199,7 @@ QString GameFileSystemFolderName(const QString &systemName)
 
 QString GameFileTargetFolder(const QString &destination, const GameFileTarget &target, bool addSystemFolder)
 {
-    QString folder = WithSlash(destination);
+    QString folder = AppendBackslash(destination);
     if (addSystemFolder && !target.SystemFolder.isEmpty())
         folder += GameFileSystemFolderName(target.SystemFolder) + u'/';
     if (target.Console) {
@@ -235,7 +231,7 @@ GameFileActionResult CopyGameFile(const QString &path, const QString &targetFold
     const int e = IsFolderSet(path) ? CopyFolderChecked(path, target) : CopyFileChecked(path, target, CheckFor(path));
     if (e == 0)
         return Done();
-    RemoveCreatedFolders(WithSlash(targetFolder), created);
+    RemoveCreatedFolders(AppendBackslash(targetFolder), created);
     return Failed(e, path + QStringLiteral(" copy to ") + target);
 }
 
@@ -247,7 +243,7 @@ GameFileActionResult MoveGameFile(const QString &path, const QString &targetFold
         return failure;
     const QString action = path + QStringLiteral(" move to ") + target;
     auto failed = [&](int e) {
-        RemoveCreatedFolders(WithSlash(targetFolder), created);
+        RemoveCreatedFolders(AppendBackslash(targetFolder), created);
         return Failed(e, action);
     };
     int e = 0;

@@ -406,7 +406,7 @@ void TMainFilters::UpdateFavoritesFilterButtons()
     // While disabled the button keeps the icon of the key it will return to.
     const QString key = favorites && !m.ArcadeGames_LastFilter.isEmpty() ? m.ArcadeGames_LastFilter : m.ArcadeGames;
     ToolBarIconChoice icon = ToolBarButtonIcon(ToolBarIconButton::ArcadeGamesFilters, 0, key);
-    if (!IsPlainFileName(key + QStringLiteral(".ico")) || FindFileCaseInsensitive(icon.Folder + icon.Name).isEmpty())
+    if (!IsSafeName(key + QStringLiteral(".ico")) || FindFileCaseInsensitive(icon.Folder + icon.Name).isEmpty())
         icon.Name = QStringLiteral("arcade_filters/no_icon.ico");
     SetButtonIcon(ButtonArcadeGamesFilters, icon, key == QLatin1String("allgames") ? QStringLiteral("Games") : key);
     UpdateArcadeFiltersButtonHint();

@@ -301,6 +301,17 @@ int RunProgram(QApplication &app)
     NightModeEnabled = 1;
     UltraHD4KMode = ReadUltraHD4KMode();
     VersionText = BuildVersionText(ProgramFileVersion());
+    // The status window shows before any file work, so that a slow disk or a large program
+    // folder never leaves the user with nothing on screen.
+    auto *status = new TFormStatus();
+    FormStatus = status;
+    status->SetVersionText(VersionText);
+    status->SetStatusType(QStringLiteral("Initializing"), false);
+    status->SetStatusMessage(QStringLiteral("Loading primary settings."), false);
+    status->StartStatusTimer();
+    status->show();
+    QCoreApplication::processEvents();
+
     AskMameOptionFoldersAhead();
 
     // Temporary files of writes that a crash or a kill cut short are of no further use.
@@ -319,15 +330,6 @@ int RunProgram(QApplication &app)
     // A later start reads its games lists while the windows are made.
     if (!IsFirstRun())
         StartGamesListReadAhead();
-
-    auto *status = new TFormStatus();
-    FormStatus = status;
-    status->SetVersionText(VersionText);
-    status->SetStatusType(QStringLiteral("Initializing"), false);
-    status->SetStatusMessage(QStringLiteral("Loading primary settings."), false);
-    status->StartStatusTimer();
-    status->show();
-    QCoreApplication::processEvents();
 
     QCoreApplication::setApplicationName(QStringLiteral("Zorvane"));
     app.setProperty("ApplicationTitle", QString::fromLatin1(ApplicationTitle));

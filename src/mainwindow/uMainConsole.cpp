@@ -10,6 +10,7 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/uCommonCustom.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "appearance/ThemeState.h"
@@ -148,9 +149,9 @@ bool SystemOffersUsageRules(int system)
 
 QString UsageRulesDocument(int system)
 {
-    const QString name = system == 39 || system == 49 || system == 56 ? QStringLiteral("Commodore 64")
-                       : system == 48                                 ? QStringLiteral("Atari 800")
-                                                                      : SystemDisplayName(system);
+    const QString name = IsCommodoreSystem(system) ? QStringLiteral("Commodore 64")
+                       : system == 48              ? QStringLiteral("Atari 800")
+                                                   : SystemDisplayName(system);
     return ProgramFolder + QStringLiteral("docs/console_computer/special_rules/") + name + QStringLiteral(".rtf");
 }
 

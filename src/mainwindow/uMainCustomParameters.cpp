@@ -42,7 +42,7 @@ const ScopeEntries Entries[] = {
 
 QString StoredMachine(const GameRecord &game)
 {
-    return game.SoftwareList.isEmpty() || !IsPlainFileName(game.SoftwareList)
+    return game.SoftwareList.isEmpty() || !IsSafeName(game.SoftwareList)
                ? QString() : ReadMachinesUserCustomValue(game.SoftwareList, game.ArcadeSystem);
 }
 

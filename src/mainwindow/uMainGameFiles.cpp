@@ -279,7 +279,7 @@ void RunGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QS
         // Daphne keeps each game's archive in the first ROM folder.
         const QString first = ResolveConfiguredPath(registry.RomFolderList[size_t(system)].first(),
                                                     registry.EmulatorFile[size_t(system)], false);
-        const QString archive = (first.endsWith(u'/') ? first : first + u'/') + game->SetName + QStringLiteral(".zip");
+        const QString archive = AppendBackslash(first) + game->SetName + QStringLiteral(".zip");
         if (!QFileInfo(archive).isFile()) {
             ShowGameFilesMessage(caption, game->Title,
                                  QStringLiteral("    File does not exist, you haven't selected a Daphne executable or the "

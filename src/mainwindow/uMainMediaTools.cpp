@@ -23,6 +23,7 @@
 #include "media/preview/ImageSettingsFiles.h"
 #include "media/preview/ManagedFiles.h"
 #include "ui/common/SystemListViews.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "ui/imagepanels/uImagePanels.h"
@@ -573,12 +574,7 @@ void TMainMediaTools::PlayClicked()
 
 void TMainMediaTools::ReportFailedWrites(const QStringList &files)
 {
-    if (files.isEmpty())
-        return;
-    PrepareMessageBox(false);
-    AddMessageBoxText(QStringLiteral("    These settings files could not be written; the changes apply until the program closes:\r\n\r\n"));
-    AddMessageBoxText(files.join(QStringLiteral("\r\n")), ThemePalette[2]);
-    ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
+    ShowSettingsNotSaved(QStringLiteral("Error"), files, QString(), true);
 }
 
 void TMainMediaTools::ApplyThumbnailSettings(const ThumbnailSettings &settings, bool showImages)

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "ui/common/ColorCopyPastePopup.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/preferences/uPreferences.h"
 #include "platform/PlatformServices.h"
@@ -64,10 +65,9 @@ private:
     TFormMain *main_;
 };
 
-void ReportWriteFailure(const QString &text)
+void ReportWriteFailure(const QString &file, const QString &error = QString())
 {
-    PrepareMessageBox(false);
-    ShowMessageBox(QStringLiteral("Zorvane"), QStringLiteral("Preferences"), -1, MessageIconError, 0, 2, text);
+    ShowSettingsNotSaved(QStringLiteral("Preferences"), file, error);
 }
 
 }   // namespace
@@ -209,8 +209,9 @@ void TFormMain::MenuPreferencesClick(int tag)
     if (ManualsFolderSetting != manuals) {
         IniFile ini(GetArcadeImageFoldersIniFile());
         ini.WriteString(QStringLiteral("MAME"), QStringLiteral("manuals_directory"), ManualsFolderSetting);
-        if (!IsReadOnlyFileW(ini.FileName()) && !ini.UpdateFile())
-            ReportWriteFailure(QStringLiteral("Could not save \"%1\".").arg(ini.FileName()));
+        QString error;
+        if (!IsReadOnlyFileW(ini.FileName()) && !ini.UpdateFile(&error))
+            ReportWriteFailure(ini.FileName(), error);
     }
     if (State.Display.ImageFolders.IconsFolder != iconsFolder)
         GameIconsFolderChanged();
@@ -222,12 +223,13 @@ void TFormMain::MenuPreferencesClick(int tag)
         ini.WriteInteger(QStringLiteral("Preferences"), QStringLiteral("DisableCloneIndent"), main.DisableCloneIndent ? 1 : 0);
         ini.WriteInteger(QStringLiteral("Images"), QStringLiteral("DisableThreadedLoading"),
                          main.DisableThreadedLoading ? 1 : 0);
-        if (!ini.UpdateFile())
-            ReportWriteFailure(QStringLiteral("Could not save \"%1\".").arg(mainIni));
+        QString error;
+        if (!ini.UpdateFile(&error))
+            ReportWriteFailure(mainIni, error);
     }
     const ThemeSaveResult saved = SaveLightModeColors(Theme.light, GetLightModeIniFile());
     if (!saved.Ok())
-        ReportWriteFailure(saved.errorText);
+        ReportWriteFailure(GetLightModeIniFile());
     if (StartupInProgress)
         return;
     if (!NightModeEnabled)
@@ -268,7 +270,7 @@ void TFormMain::GameIconsFolderChanged()
                                false, true))
         State.DisplayLoaded.ImageFolders.IconsFolder = State.Display.ImageFolders.IconsFolder;
     else if (!IsReadOnlyFileW(file))
-        ReportWriteFailure(QStringLiteral("Could not save \"%1\".").arg(file));
+        ReportWriteFailure(file);
     if (!Icons)
         return;
     // Unchecked: offered once a folder is set; checked: the list shows the new folder's icons.
@@ -314,7 +316,7 @@ void TFormMain::ApplyGameFonts()
             GamesListFontSet fonts = display.Fonts;
             if (!SaveCustomFonts(fonts, GetCustomFontIniFile(display.FontsNight))
                 && !IsReadOnlyFileW(GetCustomFontIniFile(display.FontsNight)))
-                ReportWriteFailure(QStringLiteral("Could not save \"%1\".").arg(GetCustomFontIniFile(display.FontsNight)));
+                ReportWriteFailure(GetCustomFontIniFile(display.FontsNight));
         }
         display.Fonts = GamesListFontSet(night, UltraHD4KMode != 0);
         LoadCustomFonts(display.Fonts, GetCustomFontIniFile(night), night, UltraHD4KMode != 0);
@@ -370,7 +372,7 @@ void TFormMain::MenuFontSettingsClick()
         if (SaveCustomFonts(fonts, file))
             State.DisplayLoaded.Fonts = State.Display.Fonts;
         else if (!IsReadOnlyFileW(file))
-            ReportWriteFailure(QStringLiteral("Could not save \"%1\".").arg(file));
+            ReportWriteFailure(file);
         if (night) {
             Theme.night.NightModeGamesBackgroundColor = dialog.BackgroundColor();
             Theme.night.NightModeGamesBackgroundImageEnable = dialog.BackgroundImageEnabled();

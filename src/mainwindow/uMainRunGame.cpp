@@ -430,7 +430,7 @@ GamesListPopupState TFormMain::BuildRunGamePopupState() const
         ? GetEmulatorOptionsFolder(system, false)
         : IsMameLikeArcadeSystem(system) ? reg.IniFolder[size_t(system)] : QString();
     in.customOptionFileExists = [optionFolder, softwareList](const QString &fileName) {
-        if (optionFolder.isEmpty() || !IsPlainFileName(fileName))
+        if (optionFolder.isEmpty() || !IsSafeName(fileName))
             return false;
         return IsExistingFile(optionFolder + (softwareList.isEmpty() ? QString() : softwareList + QLatin1Char('/')) + fileName);
     };
@@ -509,7 +509,7 @@ void TFormMain::UpdateGamesListPopup()
 
 int TFormMain::MameCartridgeSlots(int system, const QString &machine)
 {
-    if (system < 1 || system >= ArcadeSystemCount || !IsPlainFileName(machine))
+    if (system < 1 || system >= ArcadeSystemCount || !IsSafeName(machine))
         return -1;
     // The machine list the games list was made from names each machine's media.
     if (const std::optional<MachineMediaList> media = ReadMachineMedia(GetMachineMediaFile(system), machine))

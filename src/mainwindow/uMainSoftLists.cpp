@@ -9,6 +9,7 @@
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "core/DisplaySettings.h"
@@ -467,10 +468,7 @@ void TFormMain::SetupMachinesSidePanel()
             }
             return states->Image(index);
         });
-    MachinesPanel->ReportWriteFailure = [](const QString &text) {
-        PrepareMessageBox(false);
-        ShowMessageBox(u"Zorvane"_s, u"MAME Machines"_s, -1, MessageIconError, 0, 2, text);
-    };
+    MachinesPanel->ReportWriteFailure = [](const QString &file) { ShowSettingsNotSaved(u"MAME Machines"_s, file); };
     MachinesPanel->DriverStatusIcon = [this](int index) {
         TImageList *list = Icons ? Icons->List(UltraHD4KMode ? u"IL_Misc_Large"_s : u"IL_LeftPanel"_s) : nullptr;
         return list ? list->Image(index) : QPixmap();

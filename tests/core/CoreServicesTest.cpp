@@ -21,7 +21,8 @@ TEST(SafeName, NamesThatStayInsideTheirFolder)
         {u"../etc", false},
         {u"a/b", false},
         {u"a\\b", false},
-        {u"bad..name", false},
+        {u"Game..bin", true},   // a user's console game file
+        {u"Wait... (USA).nes", true},
         {u"nul\0", false},
     };
     for (const Case &c : cases) {

@@ -85,6 +85,23 @@ TEST(DataPaths, ListFileNamesByKind)
     EXPECT_EQ(AppendBackslash("/root/.mame/"), "/root/.mame/") << "a folder that ends with its separator gets no second one";
 }
 
+// Every folder the program joins a name to is ended here: an empty folder must stay empty (never the
+// root folder), and the old "\" separator of a settings file counts as an ending.
+TEST(DataPaths, AppendBackslashEndsAFolderOnce)
+{
+    const struct { const char *folder, *expected; } cases[] = {
+        {"", ""},
+        {"/", "/"},
+        {"roms", "roms/"},
+        {"/home/u/roms", "/home/u/roms/"},
+        {"/home/u/roms/", "/home/u/roms/"},
+        {"C:\\Games\\", "C:\\Games\\"},
+        {"/home/u/my roms", "/home/u/my roms/"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AppendBackslash(QString::fromUtf8(c.folder)), QString::fromUtf8(c.expected)) << "folder \"" << c.folder << '"';
+}
+
 TEST(DataPaths, MulticartListsLoadWhatExists)
 {
     QTemporaryDir dir;

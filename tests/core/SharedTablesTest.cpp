@@ -1,5 +1,6 @@
 #include "core/ArcadeSystems.h"
 #include "core/SharedTables.h"
+#include "core/uCommonCustom.h"
 
 #include <gtest/gtest.h>
 
@@ -40,4 +41,19 @@ TEST(SharedTables, StatusWordsTreatUnknownAsEmpty)
     EXPECT_EQ(ScanModeName(-1), "");
     EXPECT_EQ(ArcadeSystemKey(2, true), "supermodelsegamodel3");
     EXPECT_EQ(ArcadeSystemKey(9), "");
+}
+
+// The Commodore family is told by number in the launcher, the usage rules and the flip list; the
+// numbers must be the table's Commodore machines and nothing else.
+TEST(SharedTables, CommodoreSystemsAreTheTablesCommodoreMachines)
+{
+    int found = 0;
+    for (int system = 1; system <= ConsoleSystemCount; ++system) {
+        const bool named = SystemDisplayName(system).startsWith(QLatin1String("Commodore "));
+        EXPECT_EQ(IsCommodoreSystem(system), named) << "system " << system << " " << SystemDisplayName(system).toStdString();
+        found += named ? 1 : 0;
+    }
+    EXPECT_EQ(found, 3);
+    for (const int outside : {0, -1, ConsoleSystemCount + 1, ConsoleSystemNone})
+        EXPECT_FALSE(IsCommodoreSystem(outside)) << outside;
 }

@@ -240,6 +240,21 @@ TEST(ProgramIcons, AlternateFolderIsUsedWhenAskedAndPresent)
     EXPECT_EQ(WithIcoExtension("x"), QString("x.ico"));
 }
 
+// Program icons and game icons name their files through the one helper: a name that already
+// carries ".ico" keeps it, any other name (a dotted one too) gets it.
+TEST(ProgramIcons, IconFileNamesGetTheirExtensionOnce)
+{
+    const struct { const char *name, *file; } cases[] = {
+        {"puckman", "puckman.ico"},
+        {"puckman.ico", "puckman.ico"},
+        {"Info.ICO", "Info.ICO"},
+        {"sf2.v2", "sf2.v2.ico"},
+        {"neogeo", "neogeo.ico"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WithIcoExtension(QString::fromUtf8(c.name)), QString::fromUtf8(c.file)) << c.name;
+}
+
 TEST(ProgramIcons, LightModeRecoloursTheBottomBandAndOverlaysGoOnTop)
 {
     QTemporaryDir dir;

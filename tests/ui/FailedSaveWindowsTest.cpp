@@ -3,6 +3,8 @@
 #include "ui/arcade/uArcadeROMsFolders.h"
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 #include "ui/conscomp/uConsCompEmulatorsSetup.h"
+#include "ui/conscomp/uConsCompGamesFolders.h"
+#include "ui/conscomp/uConsCompSelectEmulator.h"
 
 #include "conscomp/SystemSettings.h"
 #include "core/ArcadeEmulatorRegistry.h"
@@ -106,5 +108,54 @@ TEST(FailedSaveWindows, AFullDiskIsReportedAndTheFileKept)
             EXPECT_FALSE(answers.texts.last().contains("could not be written")) << answers.texts.last().toStdString();
         }
         EXPECT_NE(ReadFile(file), c.content);
+    }
+}
+
+// The console windows keep what the user applied for this run when their file cannot be written;
+// the box names the file, says it kept its contents and that the changes hold until the program ends.
+TEST(FailedSaveWindows, ConsoleWindowsNameTheFileTheyKeptAndSayTheChangesHoldForThisRun)
+{
+    const int genesis = 4;
+    struct Case {
+        const char *window;
+        QString (*file)(bool withFolder);
+        std::function<void(ConsoleSystemSettings &)> apply;
+    };
+    const Case cases[] = {
+        {"games folders", GetSysGameFoldersIniName,
+         [](ConsoleSystemSettings &s) {
+             TFormConsCompGamesFolders w(s, genesis);
+             w.AddFolder(MediaCartridge, QStringLiteral("/roms/genesis"));
+             w.done(QDialog::Accepted);
+             EXPECT_TRUE(w.SaveFailed);
+         }},
+        {"emulators selection", GetSysEmulatorsIniName,
+         [](ConsoleSystemSettings &s) {
+             s.Emulators[size_t(genesis)].Path[1] = QStringLiteral("/e/gens");
+             TFormConsCompSelectEmulator w(s, genesis, false);
+             w.done(QDialog::Accepted);
+             EXPECT_TRUE(w.SaveFailed);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + "/");
+        const QString file = c.file(true);
+        const QByteArray before = "[Genesis]\r\nkept=1\r\n";
+        WriteFile(file, before);
+        ConsoleSystemSettings settings;
+        ResetSystemSettings(settings);
+        MessageBoxAnswers answers;
+        {
+            AtomicWriteDataTargetForTests device("/dev/full");
+            c.apply(settings);
+        }
+        ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join("\n---\n").toStdString();
+        const QString &text = answers.texts[0];
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
+        EXPECT_TRUE(text.contains("keeps its earlier contents")) << text.toStdString();
+        EXPECT_TRUE(text.contains("used until the program ends")) << text.toStdString();
+        EXPECT_EQ(ReadFile(file), before);
     }
 }

@@ -1,6 +1,7 @@
 #include "media/documents/GameDocuments.h"
 
 #include "core/ArcadeEmulatorRegistry.h"
+#include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/EmulatorProbe.h"
 #include "core/FileLookup.h"
@@ -542,16 +543,14 @@ QStringList GameDocumentFolders(const QString &mameExe, const QString &uiIniFile
     const auto add = [&folders](QString folder) {
         if (folder.isEmpty())
             return;
-        folder = QDir::cleanPath(folder);
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
+        folder = AppendBackslash(QDir::cleanPath(folder));
         if (!folders.contains(folder))
             folders << folder;
     };
     const QString expanded = ExpandMameValue(value);
     if (!userFolder.isEmpty()) {
         // The user's own copies of the relative folders, ahead of MAME's.
-        const QString user = userFolder.endsWith(QLatin1Char('/')) ? userFolder : userFolder + QLatin1Char('/');
+        const QString user = AppendBackslash(userFolder);
         for (const QString &entry : BuildPathList(none, -1, expanded, mameExe, false))
             if (!entry.isEmpty() && !QDir::isAbsolutePath(entry))
                 add(user + entry);

@@ -2,9 +2,12 @@
 
 #include "core/FileServices.h"
 #include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/SafeName.h"
 #include "core/FileLookup.h"
 #include "catalogue/GameRecord.h"
 #include "media/icons/IcoFile.h"
+#include "media/icons/ProgramIcons.h"
 #include "media/preview/ImageZipIndex.h"
 
 #include <QDir>
@@ -14,23 +17,6 @@
 namespace {
 
 constexpr qint64 kMaxIconBytes = 4 * 1024 * 1024;
-
-QString WithExtension(const QString &name)
-{
-    return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".ico") : name;
-}
-
-QString DriverStem(const QString &driver)
-{
-    return RemoveFileExtW(driver);
-}
-
-// A name from a list file becomes part of a path only when it is one plain component.
-bool IsPlainName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && name != QLatin1String(".") && name != QLatin1String("..");
-}
 
 std::shared_ptr<const ImageZipIndex> IconArchive(const QString &path)
 {
@@ -52,7 +38,7 @@ QStringList GameIconCandidates(const GameIconQuery &q, const GameIconOptions &o)
     if (o.ForceGameBiosIcons)
         add(q.Bios);
     if (o.ForceGameDriverIcons)
-        add(DriverStem(q.Driver));
+        add(RemoveFileExtW(q.Driver));
     if (q.Parent.isEmpty()) {
         if (o.ShowParentIcons)
             add(q.SetName);
@@ -67,7 +53,7 @@ QStringList GameIconCandidates(const GameIconQuery &q, const GameIconOptions &o)
     if (o.ShowGameBiosIcons && !o.ForceGameBiosIcons)
         add(q.Bios);
     if (o.ShowGameDriverIcons && !o.ForceGameDriverIcons)
-        add(DriverStem(q.Driver));
+        add(RemoveFileExtW(q.Driver));
     return names;
 }
 
@@ -89,9 +75,7 @@ QStringList ParseGameIconFolders(const QString &setting, const QString &mameFold
             folder = piece;
         else
             folder = QDir(base).filePath(piece);
-        folder = QDir::cleanPath(folder);
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
+        folder = AppendBackslash(QDir::cleanPath(folder));
         if (!folders.contains(folder))
             folders << folder;
     }
@@ -114,7 +98,7 @@ GameIconSources::GameIconSources(QStringList folders, bool scanArchives, const Q
         return;
     general_ = IconArchive(SearchIconFolders(QStringLiteral("icons.zip")));
     for (const QString &list : softwareLists) {
-        if (!IsPlainName(list))
+        if (!IsSafeName(list))
             continue;
         QString path = SearchIconFolders(list + QStringLiteral("/icons.zip"));
         if (path.isEmpty())
@@ -138,9 +122,9 @@ QString GameIconSources::SearchIconFolders(const QString &relative) const
 
 QString GameIconSources::LocateInFolders(const QString &name, const QString &softwareList, int arcadeSystem) const
 {
-    if (!HasFolders() || !IsPlainName(name) || (!softwareList.isEmpty() && !IsPlainName(softwareList)))
+    if (!HasFolders() || !IsSafeName(name) || (!softwareList.isEmpty() && !IsSafeName(softwareList)))
         return {};
-    const QString file = WithExtension(name);
+    const QString file = WithIcoExtension(name);
     const QString list = softwareList.isEmpty() ? QString() : softwareList + QLatin1Char('/');
     for (const QString &icons : {QString(), QStringLiteral("icons/")}) {
         const QString found = SearchIconFolders(IconSubfolder(arcadeSystem) + icons + list + file);
@@ -178,8 +162,8 @@ QString GameIconSources::FindGameIconFile(const GameIconQuery &query, const Game
     }
     if (const ImageZipIndex *archive = ArchiveFor(query.SoftwareList))
         for (const QString &name : names)
-            if (IsPlainName(name) && archive->Contains(WithExtension(name)))
-                return archive->ArchivePath() + QLatin1Char('|') + WithExtension(name);
+            if (IsSafeName(name) && archive->Contains(WithIcoExtension(name)))
+                return archive->ArchivePath() + QLatin1Char('|') + WithIcoExtension(name);
     return {};
 }
 

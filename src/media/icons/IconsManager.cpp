@@ -71,8 +71,7 @@ QStringList IconScanFolders(const QStringList &folders, int arcadeSystem)
 {
     QStringList scanned;
     for (QString folder : folders) {
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
+        folder = AppendBackslash(folder);
         const QString system = RealSubfolder(folder, IconSubfolder(arcadeSystem));
         if (system.isEmpty())
             continue;

@@ -2,6 +2,7 @@
 
 #include "core/FileServices.h"
 #include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
 #include "core/FileLookup.h"
 #include "core/SafeName.h"
 #include "core/SharedTables.h"
@@ -21,11 +22,6 @@ QString ExistingFileIn(const QString &folder, const QString &name)
 
 QString FolderOf(const QString &path) { return path.left(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
-QString Extension(const QString &path)
-{
-    return ExtractFileExtW(path);
-}
-
 }   // namespace
 
 QList<CloneImageItem> ScanCloneImages(const QList<ImageGame> &games, int arcadeSystem, const QStringList &foldersIn,
@@ -37,7 +33,7 @@ QList<CloneImageItem> ScanCloneImages(const QList<ImageGame> &games, int arcadeS
     QStringList folders;
     for (const QString &f : foldersIn)
         if (!f.isEmpty())
-            folders << (f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+            folders << AppendBackslash(f);
     const bool mameLike = IsMameLikeArcadeSystem(arcadeSystem);
     const QString defaultFolder = QString::fromLatin1(ImageCategoryTable[category].DefaultFolder);
     QStringList extensions{QStringLiteral(".png")};
@@ -58,7 +54,7 @@ QList<CloneImageItem> ScanCloneImages(const QList<ImageGame> &games, int arcadeS
             const QString folder = ResolvePathCaseInsensitive(cut);
             if (folder.isEmpty() || !QFileInfo(folder).isDir())
                 return;
-            const QString dir = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+            const QString dir = AppendBackslash(folder);
             for (const QString &ext : std::as_const(extensions)) {
                 if (clone.isEmpty())
                     clone = ExistingFileIn(dir, g.SetName + ext);
@@ -120,7 +116,7 @@ bool RenameCloneImagesToParent(CloneImageItem &item, int category, QStringList *
         return false;
     const QString folder = FolderOf(item.ClonePath);
     QList<std::pair<QString, QString>> moves;   // source, target
-    moves.append({item.ClonePath, folder + g.CloneOf + Extension(item.ClonePath).toLower()});
+    moves.append({item.ClonePath, folder + g.CloneOf + ExtractFileExtW(item.ClonePath).toLower()});
     if (!CategoryTakesJpeg(category))
         for (int n = 2; n <= 30; ++n) {
             const QString source = ExistingFileIn(folder, BuildImageBaseName(g.SetName, n, QString(), 0) + QStringLiteral(".png"));

@@ -31,8 +31,6 @@ QString ImageRenameTarget(const QString &path, const QString &typed)
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString folder = path.left(slash + 1);
     const QString oldName = path.mid(slash + 1);
-    const qsizetype dot = oldName.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot > 0 ? oldName.mid(dot) : QString();
-    const QString name = CheckedFileRename(typed, oldName, extension, false);
+    const QString name = CheckedFileRename(typed, oldName, ExtractFileExtW(oldName), false);
     return name.isEmpty() ? QString() : folder + name;
 }

@@ -1,6 +1,7 @@
 #include "media/imagetools/ImagesManager.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
 #include "core/IniFile.h"
 #include "core/SafeName.h"
 #include "core/SharedTables.h"
@@ -109,8 +110,7 @@ CategoryImageFinder::CategoryImageFinder(const QStringList &folders, int categor
       defaultFolder_(GetImageCategoryDefaultFolder(category).toCaseFolded())
 {
     for (QString &f : folders_) {
-        if (!f.endsWith(QLatin1Char('/')))
-            f += QLatin1Char('/');
+        f = AppendBackslash(f);
         auto root = std::make_shared<Pictures>();
         root->Path = f;
         roots_.push_back(std::move(root));
@@ -342,8 +342,8 @@ QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStrin
 {
     QStringList folders;
     for (const QString &f : foldersIn)
-        if (!f.isEmpty() && !folders.contains(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/')))
-            folders << (f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+        if (!f.isEmpty() && !folders.contains(AppendBackslash(f)))
+            folders << AppendBackslash(f);
     const QSet<QString> used = UsedImageNames(games);
     // Each file's verdict: unused only when no folder it lies in gives it a game's name (one
     // folder of the list may lie inside another).

@@ -58,9 +58,7 @@ QString CheckedFileRename(const QString &typed, const QString &oldName, const QS
     for (const QChar c : name)
         if (c.unicode() < 32 || c.unicode() == 127 || QStringLiteral("*/\\:;<>?|\"").contains(c))
             return {};
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name.truncate(dot);
+    name = RemoveFileExtW(name);
     if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
     name += extension;

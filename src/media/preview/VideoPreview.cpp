@@ -1,6 +1,7 @@
 #include "media/preview/VideoPreview.h"
 
 #include "core/CommandLine.h"
+#include "core/DataPaths.h"
 #include "core/DisplaySettings.h"
 #include "core/ProcessRunner.h"
 #include "platform/ChildProcesses.h"
@@ -10,17 +11,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-
-namespace {
-
-QString WithSlash(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
-}   // namespace
 
 QString VideoFolderCache::FindEntry(const QString &folder, const QString &name, const QStringList &skipExtensions)
 {
@@ -77,10 +67,10 @@ QString FindVideoSnap(const VideoSearchPlaces &places, const QString &name, cons
         names << parent;
     const QStringList pictures{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("gif")};
     const auto find = [&](const QString &folder, const QString &n, const QStringList &skip = {}) {
-        return folder.isEmpty() ? QString() : cache.FindEntry(WithSlash(folder) + sub, n, skip);
+        return folder.isEmpty() ? QString() : cache.FindEntry(AppendBackslash(folder) + sub, n, skip);
     };
     QString found;
-    const QString v = WithSlash(places.VideoFolder);
+    const QString v = AppendBackslash(places.VideoFolder);
     // 1 and 2: the system's own video folder, then its "videosnaps" sub-folder.
     for (const QString &folder : {v, v.isEmpty() ? QString() : v + QStringLiteral("videosnaps/")})
         for (const QString &n : names)
@@ -88,11 +78,11 @@ QString FindVideoSnap(const VideoSearchPlaces &places, const QString &name, cons
                 found = find(folder, n);
     if (!found.isEmpty())
         return found;
-    const QString e = WithSlash(places.EmulatorFolder);
+    const QString e = AppendBackslash(places.EmulatorFolder);
     if (places.MameLike) {
         for (const QString &n : names) {
             for (const QString &f : places.SnapshotFolders) {
-                const QString folder = WithSlash(f);
+                const QString folder = AppendBackslash(f);
                 found = find(folder + QStringLiteral("videosnaps/"), n);
                 if (found.isEmpty())
                     found = find(folder + QStringLiteral("videosnaps/videosnaps/"), n);
@@ -114,7 +104,7 @@ QString FindVideoSnap(const VideoSearchPlaces &places, const QString &name, cons
         }
         return {};
     }
-    const QString s = places.SnapshotFolders.isEmpty() ? QString() : WithSlash(places.SnapshotFolders.first());
+    const QString s = places.SnapshotFolders.isEmpty() ? QString() : AppendBackslash(places.SnapshotFolders.first());
     if (s.isEmpty() && (e.isEmpty() || !places.Arcade))
         return {};
     for (const QString &n : names) {

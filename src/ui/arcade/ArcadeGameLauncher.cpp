@@ -3,6 +3,7 @@
 #include "core/ArcadeSystems.h"
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
+#include "core/SafeName.h"
 #include "core/DosDateTime.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
@@ -39,12 +40,6 @@
 #include <algorithm>
 
 namespace {
-
-bool IsPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
 
 qint64 RunColor(int color)
 {
@@ -304,7 +299,7 @@ QString ArcadeGameLauncher::SoftwareListMediaSwitch(int arcadeSystem, const QStr
 
 QString ArcadeGameLauncher::FindRomFile(const QString &set, int arcadeSystem)
 {
-    if (!env_.registry || !IsPlainName(set))
+    if (!env_.registry || !IsSafeName(set))
         return QString();
     return ::FindRomFile(*env_.registry, set, arcadeSystem);
 }
@@ -370,7 +365,7 @@ std::optional<QStringList> ArcadeGameLauncher::AskExtraRunParameters(int arcadeS
     }
     const bool neoGeo = IsNeoGeoGame(arcadeSystem, selected_.DriverName, selected_.BiosName);
     request.memcardSection = !selected_.SoftwareList.isEmpty() ? machine : neoGeo ? QStringLiteral("neogeo") : selected_.SetName;
-    if (!request.memcardSection.isEmpty() && IsPlainName(request.memcardSection)) {
+    if (!request.memcardSection.isEmpty() && IsSafeName(request.memcardSection)) {
         request.memcardSupportFile = GetMemcardSupportIniFile(arcadeSystem);
         request.memcardLastUsedFile = GetMemcardLastUsedFile(arcadeSystem, request.memcardSection);
     }

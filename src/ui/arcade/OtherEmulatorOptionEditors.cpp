@@ -88,7 +88,7 @@ void OpenOtherEmulatorSettings(ArcadeEmulatorRegistry &registry, QWidget *parent
 
 QString OtherEmulatorGameOptionFile(int system, const QString &stem)
 {
-    if (!HasOtherEmulatorGameFiles(system) || !IsPlainFileName(stem))
+    if (!HasOtherEmulatorGameFiles(system) || !IsSafeName(stem))
         return {};
     return GetEmulatorOptionsFolder(system, false) + stem
         + (system == ArcadeSystemZinc ? QStringLiteral(".cfg") : QStringLiteral(".ini"));

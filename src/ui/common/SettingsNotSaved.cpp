@@ -7,16 +7,32 @@
 
 #include <QDir>
 
-void ShowSettingsNotSaved(const QString &caption, const QString &file, const QString &error)
+void ShowSettingsNotSaved(const QString &caption, const QString &file, const QString &error, bool usedUntilExit)
 {
+    ShowSettingsNotSaved(caption, QStringList{file}, error, usedUntilExit);
+}
+
+void ShowSettingsNotSaved(const QString &caption, const QStringList &files, const QString &error, bool usedUntilExit)
+{
+    if (files.isEmpty())
+        return;
+    const bool one = files.size() == 1;
     PrepareMessageBox(false);
-    AddMessageBoxText(QStringLiteral("This settings file could not be written:\r\n"));
-    AddMessageBoxText(QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), 0x0000FF);
+    AddMessageBoxText(one ? QStringLiteral("This settings file could not be written:\r\n")
+                          : QStringLiteral("These settings files could not be written:\r\n"));
+    bool full = false;
+    for (const QString &file : files) {
+        AddMessageBoxText(QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), 0x0000FF);
+        full = full || IsFileSystemFull(file);
+    }
     if (!error.isEmpty())
         AddMessageBoxText(error + QStringLiteral("\r\n"));
-    if (IsFileSystemFull(file))
+    if (full)
         AddMessageBoxText(QStringLiteral("The disk is full. "));
-    AddMessageBoxText(QStringLiteral("The file keeps its earlier contents."));
+    AddMessageBoxText(one ? QStringLiteral("The file keeps its earlier contents.")
+                          : QStringLiteral("The files keep their earlier contents."));
+    if (usedUntilExit)
+        AddMessageBoxText(QStringLiteral(" The changes are used until the program ends."));
     ShowMessageBox(caption, QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
 }
 

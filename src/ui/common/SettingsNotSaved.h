@@ -5,7 +5,12 @@
 
 // The box of a settings file that could not be written: the file, the system's reason (when
 // given) and that the file keeps its earlier contents, under "Settings not saved.".
-void ShowSettingsNotSaved(const QString &caption, const QString &file, const QString &error = QString());
+void ShowSettingsNotSaved(const QString &caption, const QString &file, const QString &error = QString(),
+                          bool usedUntilExit = false);
+// The same box for several files at once; `usedUntilExit` adds that the changes still apply while
+// the program runs.
+void ShowSettingsNotSaved(const QString &caption, const QStringList &files, const QString &error = QString(),
+                          bool usedUntilExit = false);
 
 // The box of a window that read its settings outside their range (`values` as "[section]
 // key=value", read as their defaults), under "Damaged settings files." as at start-up. Nothing

@@ -1,5 +1,6 @@
 #include "ui/common/SmallDialogs.h"
 
+#include "core/DataPaths.h"
 #include "core/FileLookup.h"
 #include "core/FileServices.h"
 #include "core/Globals.h"
@@ -419,7 +420,7 @@ QString SelectFolderPath(const QString &title, bool showSubFolders)
     bool sub = false;
     if (!SelectDirectoryDialog(title, showSubFolders, path, QString(), sub))
         return QString();
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    return AppendBackslash(path);
 }
 
 int SystemChoiceResult(const QList<SystemChoiceItem> &items, bool multiple)

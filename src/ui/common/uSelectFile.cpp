@@ -1,5 +1,6 @@
 #include "ui/common/uSelectFile.h"
 
+#include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "ui/common/uMessageBox.h"
 #include "platform/NaturalCompare.h"
@@ -170,10 +171,7 @@ QString TFormSelectFile::FolderOfSelected() const
         return QString();
     if (Tag >= 27 && Tag <= 32)
         return row->Info.Folder;
-    QString folder = FilesFolder->text();
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    return AppendBackslash(FilesFolder->text());
 }
 
 bool TFormSelectFile::DeleteSelectedFile()

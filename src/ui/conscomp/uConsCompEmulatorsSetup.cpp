@@ -304,14 +304,7 @@ void TFormConsCompEmulatorsSetup::done(int r)
 {
     if (r == Accepted) {
         SaveFailures = Model.Save(settings_);
-        if (!SaveFailures.isEmpty()) {
-            PrepareMessageBox(false);
-            AddMessageBoxText(QStringLiteral("These settings files could not be written:\r\n"));
-            for (const QString &file : std::as_const(SaveFailures))
-                AddMessageBoxText(file + QStringLiteral("\r\n"), 0x0000FF);
-            AddMessageBoxText(QStringLiteral("The settings are used until the program ends."));
-            ShowMessageBox(QStringLiteral("Emulators Setup"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
-        }
+        ShowSettingsNotSaved(QStringLiteral("Emulators Setup"), SaveFailures, QString(), true);
     }
     QDialog::done(r);
 }

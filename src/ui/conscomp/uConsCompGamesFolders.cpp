@@ -2,6 +2,7 @@
 
 #include "core/FileServices.h"
 #include "ui/common/SmallDialogs.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/conscomp/ConsoleSystemsList.h"
 #include "core/Globals.h"
@@ -326,11 +327,7 @@ void TFormConsCompGamesFolders::done(int r)
         settings_.GameFolders = Working;
         if (!SaveSystemGameFolders(settings_)) {
             SaveFailed = true;
-            PrepareMessageBox(false);
-            AddMessageBoxText(QStringLiteral("The games folders could not be written to "));
-            AddMessageBoxText(GetSysGameFoldersIniName(), 0x0000FF);
-            AddMessageBoxText(QStringLiteral(".\r\nThe folders are used until the program ends, but the file keeps its old contents."));
-            ShowMessageBox(QStringLiteral("Games Folders Settings"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
+            ShowSettingsNotSaved(QStringLiteral("Games Folders Settings"), GetSysGameFoldersIniName(), QString(), true);
         }
     }
     QDialog::done(r);

@@ -1,5 +1,6 @@
 #include "ui/conscomp/uConsCompSelectEmulator.h"
 
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/SystemListViews.h"
 #include "core/Globals.h"
@@ -182,11 +183,7 @@ void TFormConsCompSelectEmulator::done(int r)
             settings_.Emulators[size_t(system)].UseEmulator = Working[size_t(system)];
         if (!SaveSystemEmulators(settings_, false, true)) {
             SaveFailed = true;
-            PrepareMessageBox(false);
-            AddMessageBoxText(QStringLiteral("The emulators selection could not be written to "));
-            AddMessageBoxText(GetSysEmulatorsIniName(), 0x0000FF);
-            AddMessageBoxText(QStringLiteral(".\r\nThe selection is used until the program ends."));
-            ShowMessageBox(QStringLiteral("Select Emulators"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
+            ShowSettingsNotSaved(QStringLiteral("Select Emulators"), GetSysEmulatorsIniName(), QString(), true);
         }
     }
     QDialog::done(r);

@@ -292,7 +292,7 @@ bool TFormArcadeGamesFilter::LoadArcadeFiltersTree(const QString &path)
             item->setToolTip(entry.Key);
             if (entry.Key == QLatin1String("allgames"))
                 item->setFont(bold);
-            iconFiles_ << (IsPlainFileName(entry.Key + QStringLiteral(".ico")) ? entry.Key + QStringLiteral(".ico")
+            iconFiles_ << (IsSafeName(entry.Key + QStringLiteral(".ico")) ? entry.Key + QStringLiteral(".ico")
                                                                                : QString());
             if (!current && entry.Key == ListFilterKey) {
                 current = item;

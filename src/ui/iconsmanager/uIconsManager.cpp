@@ -660,7 +660,7 @@ void TFormArcadeVexa_IconsManager::RenameSelectedIcon(const QString &typed)
 
 void TFormArcadeVexa_IconsManager::MoveSelectedToFolder(const QString &folderIn)
 {
-    const QString folder = folderIn.endsWith(QLatin1Char('/')) ? folderIn : folderIn + QLatin1Char('/');
+    const QString folder = AppendBackslash(folderIn);
     const QList<int> rows = SelectedNotUsed();
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         const NotUsedIcon &icon = NotUsed[*it];

@@ -459,11 +459,8 @@ void TFormImageLayoutDimensions::closeEvent(QCloseEvent *event)
         ini.WriteInteger(QStringLiteral("Layout Dimensions"), QStringLiteral("ScreenLeft"), pos().x());
         ini.WriteInteger(QStringLiteral("Layout Dimensions"), QStringLiteral("ScreenTop"), pos().y());
         QString error;
-        if (!ini.UpdateFile(&error)) {
-            PrepareMessageBox(false);
-            AddMessageBoxText(QStringLiteral("    The window's place could not be saved.\r\n\r\n") + error);
-            ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
-        }
+        if (!ini.UpdateFile(&error))
+            ShowSettingsNotSaved(QStringLiteral("Error"), file, error);
     }
     QDialog::closeEvent(event);
     Q_EMIT Closed();

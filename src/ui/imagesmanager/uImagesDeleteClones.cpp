@@ -280,8 +280,7 @@ void TFormImagesDeleteClones::SaveSettings()
     ini.WriteInteger(Section, QStringLiteral("SplitterPos"), Splitter->sizes().value(1, 352));
     QString error;
     if (!ini.UpdateFile(&error))
-        ShowMessageBox(Caption, QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2,
-                       QStringLiteral("    The window's settings could not be written to ") + file + QStringLiteral(". ") + error);
+        ShowSettingsNotSaved(Caption, file, error);
 }
 
 void TFormImagesDeleteClones::done(int result)

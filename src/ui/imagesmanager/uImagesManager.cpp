@@ -475,8 +475,7 @@ void TFormImagesManager::SaveWindowSettings()
     SaveImagesManagerSettings(ini, settings_);
     QString error;
     if (!ini.UpdateFile(&error))
-        ShowMessageBox(ImagesManagerCaption(), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2,
-                       QStringLiteral("    The window's settings could not be written to ") + file + QStringLiteral(". ") + error);
+        ShowSettingsNotSaved(ImagesManagerCaption(), file, error);
 }
 
 void TFormImagesManager::showEvent(QShowEvent *event)
@@ -1093,8 +1092,7 @@ void TFormImagesManager::RenameSelectedFile(const QString &typed)
         return;
     const int row = rows[0];
     ManagedFile &file = Files[row];
-    const qsizetype dot = file.FileName.lastIndexOf(QLatin1Char('.'));
-    const QString name = CheckedFileRename(typed, file.FileName, dot > 0 ? file.FileName.mid(dot) : QString(), true);
+    const QString name = CheckedFileRename(typed, file.FileName, ExtractFileExtW(file.FileName), true);
     if (name.isEmpty())
         return;
     const QString target = file.Folder + name;
@@ -1166,8 +1164,7 @@ void TFormImagesManager::MoveSelectedToFolder(const QString &folderIn)
         NotUsedImagesList->setFocus();
         return;
     }
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    folder = AppendBackslash(folder);
     QStringList failed, present;
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         const ManagedFile &file = Files[*it];

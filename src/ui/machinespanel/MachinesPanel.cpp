@@ -471,7 +471,7 @@ void TMachinesSidePanel::SetMachineExcluded(bool on)
         names.removeAll(row->SetName);
     if (!SaveNameListFile(file, names)) {
         if (ReportWriteFailure)
-            ReportWriteFailure(u"Could not save \"%1\"."_s.arg(file));
+            ReportWriteFailure(file);
         return;
     }
     row->ExtraFlag = on ? 1 : 0;

@@ -82,8 +82,8 @@ public:
     // The state pictures of the rows (the clone mark before a clone's title, the driver status in
     // the "Driver" column); size gives the room each takes.
     void SetStatePictures(std::function<QSize()> size, std::function<QPixmap(int)> picture);
-    // A failed write of the disabled-machines list, with the reason.
-    std::function<void(const QString &text)> ReportWriteFailure;
+    // A failed write of the disabled-machines list: the file that kept its earlier contents.
+    std::function<void(const QString &file)> ReportWriteFailure;
 
     // The row with the keyboard focus, null when none is selected or the row is filtered out.
     const TMachineGameInfo *FocusedMachine() const;

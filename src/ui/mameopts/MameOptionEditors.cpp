@@ -119,9 +119,7 @@ CustomOptionFileLocation LocateCustomOptionFile(const ArcadeEmulatorRegistry &re
         return where;
     }
     // A new file: in the ini folder when MAME reads that folder, else where MAME would read it.
-    QString iniFolder = QDir::cleanPath(ini);
-    if (!iniFolder.endsWith(QLatin1Char('/')))
-        iniFolder += QLatin1Char('/');
+    const QString iniFolder = AppendBackslash(QDir::cleanPath(ini));
     if ((!folders.contains(iniFolder) || !MayWriteIntoFolder(iniFolder)) && !change.Target.isEmpty())
         where.File = change.Target;
     return where;
