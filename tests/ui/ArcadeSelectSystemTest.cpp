@@ -1,3 +1,4 @@
+#include "core/Globals.h"
 #include "core/MainIniSettings.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/gamefiles/uArcadeScanGamesMode.h"
@@ -238,4 +239,18 @@ TEST(ArcadeSelectSystem, SoftwareListBoxHelpAndCustomiseLink)
     EXPECT_EQ(help, 2);
     EXPECT_EQ(customize, 2);
     SoftwareListBoxHooks() = {};
+}
+
+// On the large screen the scan-mode window's texts and buttons take the large font like the
+// other windows of that mode.
+TEST(ArcadeSelectSystem, ScanModeWindowTakesTheLargeFont)
+{
+    const quint8 was = UltraHD4KMode;
+    UltraHD4KMode = 1;
+    TFormArcadeScanGamesMode form{SelectSystemChoices()};
+    UltraHD4KMode = was;
+    EXPECT_EQ(form.font().pointSize(), 16);
+    for (QWidget *control : {static_cast<QWidget *>(form.ButtonOk), static_cast<QWidget *>(form.Boxes.ScanModes->button(1))})
+        EXPECT_EQ(control->font().pointSize(), 16) << control->objectName().toStdString();
+    EXPECT_GE(form.width(), 710);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/MainIniSettings.h"
+#include "appearance/LargeScreenLayouts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,11 +15,6 @@ TFormArcadeScanGamesMode::TFormArcadeScanGamesMode(const SelectSystemChoices &st
 {
     setObjectName(QStringLiteral("FormArcadeScanGamesMode"));
     setWindowTitle(QStringLiteral("Scan Games Mode (MAME and Arcade only)"));
-    if (UltraHD4KMode) {
-        QFont f = font();
-        f.setPixelSize(16);
-        setFont(f);
-    }
     auto *layout = new QVBoxLayout(this);
     Boxes = MakeScanChoiceBoxes(start, false);
     layout->addWidget(Boxes.ScanModeBox);
@@ -40,6 +36,8 @@ TFormArcadeScanGamesMode::TFormArcadeScanGamesMode(const SelectSystemChoices &st
     layout->addLayout(buttons);
     connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (UltraHD4KMode)
+        ApplyLargeScreenMetrics(this, true);
     resize(UltraHD4KMode ? QSize(710, 811) : QSize(380, 432));
 }
 
