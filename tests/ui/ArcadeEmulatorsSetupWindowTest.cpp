@@ -6,6 +6,7 @@
 
 #include "common/MessageBoxAnswers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -141,4 +143,12 @@ TEST(ArcadeEmulatorsSetupWindow, LargeScreenShowsTheLargeSizes)
     EXPECT_TRUE(w.UseLargeIcons->isHidden()) << "the large screen has no small icons to choose";
     EXPECT_GE(w.width(), 1264);
     EXPECT_GE(w.height(), 890);
+    w.show();
+    QApplication::processEvents();
+    const QListWidget *list = w.SystemSelector;
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "the eight systems fit their row";
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    EXPECT_LE(last.right(), list->viewport()->width()) << "the last system is whole";
+    EXPECT_LE(last.bottom(), list->viewport()->height());
 }

@@ -241,16 +241,31 @@ TEST(ArcadeSelectSystem, SoftwareListBoxHelpAndCustomiseLink)
     SoftwareListBoxHooks() = {};
 }
 
-// On the large screen the scan-mode window's texts and buttons take the large font like the
+// On the large screen both windows' texts and buttons take the large font and sizes like the
 // other windows of that mode.
-TEST(ArcadeSelectSystem, ScanModeWindowTakesTheLargeFont)
+TEST(ArcadeSelectSystem, WindowsTakeTheLargeScreenSizes)
 {
     const quint8 was = UltraHD4KMode;
     UltraHD4KMode = 1;
-    TFormArcadeScanGamesMode form{SelectSystemChoices()};
+    TFormArcadeScanGamesMode scanMode{SelectSystemChoices()};
+    TFormArcadeSelectSystem chooser(SelectSystemDefaultSettings, 1, SampleFacts(), SelectSystemChoices());
     UltraHD4KMode = was;
-    EXPECT_EQ(form.font().pointSize(), 16);
-    for (QWidget *control : {static_cast<QWidget *>(form.ButtonOk), static_cast<QWidget *>(form.Boxes.ScanModes->button(1))})
-        EXPECT_EQ(control->font().pointSize(), 16) << control->objectName().toStdString();
-    EXPECT_GE(form.width(), 710);
+    EXPECT_GE(scanMode.width(), 710);
+    struct Case {
+        QDialog *window;
+        QPushButton *ok, *cancel;
+        QWidget *text;
+    } cases[] = {
+        {&scanMode, scanMode.ButtonOk, scanMode.ButtonCancel, scanMode.Boxes.ScanModes->button(1)},
+        {&chooser, chooser.ButtonOk, chooser.ButtonCancel, chooser.SystemsListView},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        EXPECT_EQ(c.window->font().pointSize(), 16);
+        EXPECT_EQ(c.text->font().pointSize(), 16);
+        for (QPushButton *button : {c.ok, c.cancel}) {
+            EXPECT_EQ(button->font().pointSize(), 16) << button->text().toStdString();
+            EXPECT_EQ(button->size(), QSize(168, 45)) << button->text().toStdString();
+        }
+    }
 }

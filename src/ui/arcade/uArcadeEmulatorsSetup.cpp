@@ -98,6 +98,10 @@ void TFormArcadeEmulatorsSetup::LayoutLargeScreen()
     titleFont.setPointSize(font().pointSize() + 3);
     LabelSystemTitle->setFont(titleFont);
     UseLargeIcons->hide();
+    // The eight large cells fill the row: no scroll bar may take their room.
+    SystemSelector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SystemSelector->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout()->setContentsMargins(6, 6, 6, 6);
     resize(1264, 890);
 }
 

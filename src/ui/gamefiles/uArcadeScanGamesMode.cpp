@@ -36,8 +36,12 @@ TFormArcadeScanGamesMode::TFormArcadeScanGamesMode(const SelectSystemChoices &st
     layout->addLayout(buttons);
     connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    if (UltraHD4KMode)
+    if (UltraHD4KMode) {
         ApplyLargeScreenMetrics(this, true);
+        const LargeScreenMetrics m = LargeScreenMetricsFor(true);
+        for (QPushButton *b : {ButtonOk, ButtonCancel})
+            b->setFixedSize(m.dialogButtonWidth, m.dialogButtonHeight);
+    }
     resize(UltraHD4KMode ? QSize(710, 811) : QSize(380, 432));
 }
 
