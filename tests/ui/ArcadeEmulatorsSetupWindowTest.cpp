@@ -1,16 +1,20 @@
 #include "ui/arcade/uArcadeEmulatorsSetup.h"
 #include "common/QtPrinters.h"
 
+#include "core/Globals.h"
 #include "core/IniFile.h"
 
 #include "common/MessageBoxAnswers.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -117,4 +121,34 @@ TEST(ArcadeEmulatorsSetupWindow, RefusesAFileThatIsNotAProgram)
     EXPECT_TRUE(w.Copy().alterFile[1].isEmpty());
     EXPECT_EQ(detected, 0) << "nothing is run to probe it";
 
+}
+
+TEST(ArcadeEmulatorsSetupWindow, LargeScreenShowsTheLargeSizes)
+{
+    QTemporaryDir dir;
+    ArcadeEmulatorRegistry reg;
+    TFormArcadeEmulatorsSetup::Environment env;
+    env.registry = &reg;
+    env.emulatorsIniFile = dir.filePath("arcade/emulators.ini");
+    env.extrasIniFile = dir.filePath("zv_extras.ini");
+    const quint8 was = UltraHD4KMode;
+    UltraHD4KMode = 1;
+    TFormArcadeEmulatorsSetup w(env);
+    UltraHD4KMode = was;
+    EXPECT_EQ(w.font().pointSize(), 16);
+    EXPECT_EQ(w.ButtonOk->font().pointSize(), 16);
+    EXPECT_EQ(w.Arcade_exec->font().pointSize(), 16);
+    EXPECT_GT(w.LabelSystemTitle->font().pointSize(), 16) << "the system's title stands above its rows";
+    EXPECT_EQ(w.SystemSelector->iconSize(), QSize(128, 128));
+    EXPECT_TRUE(w.UseLargeIcons->isHidden()) << "the large screen has no small icons to choose";
+    EXPECT_GE(w.width(), 1264);
+    EXPECT_GE(w.height(), 890);
+    w.show();
+    QApplication::processEvents();
+    const QListWidget *list = w.SystemSelector;
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "the eight systems fit their row";
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    EXPECT_LE(last.right(), list->viewport()->width()) << "the last system is whole";
+    EXPECT_LE(last.bottom(), list->viewport()->height());
 }

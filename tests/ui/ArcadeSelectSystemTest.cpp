@@ -1,3 +1,4 @@
+#include "core/Globals.h"
 #include "core/MainIniSettings.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/gamefiles/uArcadeScanGamesMode.h"
@@ -247,4 +248,33 @@ TEST(ArcadeSelectSystem, SoftwareListBoxHelpAndCustomiseLink)
     EXPECT_EQ(help, 2);
     EXPECT_EQ(customize, 2);
     SoftwareListBoxHooks() = {};
+}
+
+// On the large screen both windows' texts and buttons take the large font and sizes like the
+// other windows of that mode.
+TEST(ArcadeSelectSystem, WindowsTakeTheLargeScreenSizes)
+{
+    const quint8 was = UltraHD4KMode;
+    UltraHD4KMode = 1;
+    TFormArcadeScanGamesMode scanMode{SelectSystemChoices()};
+    TFormArcadeSelectSystem chooser(SelectSystemDefaultSettings, 1, SampleFacts(), SelectSystemChoices());
+    UltraHD4KMode = was;
+    EXPECT_GE(scanMode.width(), 710);
+    struct Case {
+        QDialog *window;
+        QPushButton *ok, *cancel;
+        QWidget *text;
+    } cases[] = {
+        {&scanMode, scanMode.ButtonOk, scanMode.ButtonCancel, scanMode.Boxes.ScanModes->button(1)},
+        {&chooser, chooser.ButtonOk, chooser.ButtonCancel, chooser.SystemsListView},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        EXPECT_EQ(c.window->font().pointSize(), 16);
+        EXPECT_EQ(c.text->font().pointSize(), 16);
+        for (QPushButton *button : {c.ok, c.cancel}) {
+            EXPECT_EQ(button->font().pointSize(), 16) << button->text().toStdString();
+            EXPECT_EQ(button->size(), QSize(168, 45)) << button->text().toStdString();
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include "ui/conscomp/uConsCompGamesFolders.h"
 #include "ui/conscomp/uConsCompSystemSelector.h"
 #include "ui/gamefiles/uCopyMoveGameFiles.h"
+#include "ui/gamefiles/uDeleteGameFiles.h"
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 #include "ui/gamefiles/uDeleteMultipleGamesViewFiles.h"
 
@@ -125,6 +126,22 @@ TEST(LargeScreenToolWindows, OpenAtTheModesSizes)
                                                              dir.filePath("out"), false, true);
          },
          QSize(1360, 815), nullptr, 0, QSize(), {"Cancel"}, {}},
+        {"one-game tool", [&] {
+             TEasyGameInfo game;
+             game.ArcadeSystem = ArcadeSystemMame;
+             game.SetName = QStringLiteral("galaga");
+             game.Title = QStringLiteral("Galaga");
+             return std::make_unique<TFormDeleteGameFiles>(GameFilesOperation::Delete, "Delete Selected Games Files", game,
+                                                           games[0].Files, DefaultGameFileToolOptions(GameFilesOperation::Delete));
+         },
+         QSize(1360, 0), nullptr, 0, QSize(), {"Help", "Delete Files", "Cancel"},
+         [](QWidget &w) {
+             EXPECT_EQ(w.findChild<QLabel *>("LabelGameTitle")->font().pointSize(), 19);
+             for (const char *box : {"CheckBoxROM", "CheckBoxCHD", "CheckBoxCFG"}) {
+                 EXPECT_GE(w.findChild<QWidget *>(box)->minimumHeight(), 36) << box;
+                 EXPECT_EQ(w.findChild<QWidget *>(box)->font().pointSize(), 16) << box;
+             }
+         }},
         {"several-games tool", [&] {
              auto tool = std::make_unique<TFormDeleteMultipleGamesFiles>(SeveralGamesMode{GameFilesOperation::Delete, false},
                                                                          "Delete Selected Games Files", games,

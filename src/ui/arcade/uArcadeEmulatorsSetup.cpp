@@ -11,6 +11,7 @@
 #include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "ui/common/uMessageBox.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/ThemeState.h"
 
 #include <QApplication>
@@ -85,6 +86,23 @@ TFormArcadeEmulatorsSetup::TFormArcadeEmulatorsSetup(const Environment &environm
     filling_ = false;
     ApplyIconSize();
     FillSystemSelector();
+    if (UltraHD4KMode)
+        LayoutLargeScreen();
+}
+
+void TFormArcadeEmulatorsSetup::LayoutLargeScreen()
+{
+    // The large screen always shows the large system icons: their box has nothing to choose there.
+    ApplyLargeScreenMetrics(this, true);
+    QFont titleFont = LabelSystemTitle->font();
+    titleFont.setPointSize(font().pointSize() + 3);
+    LabelSystemTitle->setFont(titleFont);
+    UseLargeIcons->hide();
+    // The eight large cells fill the row: no scroll bar may take their room.
+    SystemSelector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SystemSelector->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout()->setContentsMargins(6, 6, 6, 6);
+    resize(1264, 890);
 }
 
 QString TFormArcadeEmulatorsSetup::ExtrasIniFile() const
@@ -249,7 +267,7 @@ void TFormArcadeEmulatorsSetup::ApplyIconSize()
     // The large choice only fits screens at least 720 pixels high.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const bool roomy = !screen || screen->availableGeometry().height() >= 720;
-    const bool large = UseLargeIcons->isChecked() && roomy;
+    const bool large = UltraHD4KMode || (UseLargeIcons->isChecked() && roomy);
     UseLargeIcons->setEnabled(roomy);
     const int icon = large ? 128 : 68;
     SystemSelector->setIconSize(QSize(icon, icon));

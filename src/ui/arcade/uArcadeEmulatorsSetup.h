@@ -90,6 +90,7 @@ private:
     void Build();
     void FillSystemSelector();
     void ApplyIconSize();
+    void LayoutLargeScreen();
     bool SaveLargeIconsOption();   // false when the option could not be written
     QString ExtrasIniFile() const;
     QString BrowseExecutable(const QString &title);

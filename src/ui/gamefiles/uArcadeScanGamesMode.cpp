@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/MainIniSettings.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/LayoutHelpers.h"
 
 #include <QCheckBox>
@@ -17,11 +18,6 @@ TFormArcadeScanGamesMode::TFormArcadeScanGamesMode(const SelectSystemChoices &st
 {
     setObjectName(QStringLiteral("FormArcadeScanGamesMode"));
     setWindowTitle(QStringLiteral("Scan Games Mode (MAME and Arcade only)"));
-    if (UltraHD4KMode) {
-        QFont f = font();
-        f.setPixelSize(16);
-        setFont(f);
-    }
     auto *layout = new QVBoxLayout(this);
     Boxes = MakeScanChoiceBoxes(start, false);
     layout->addWidget(Boxes.ScanModeBox);
@@ -43,6 +39,12 @@ TFormArcadeScanGamesMode::TFormArcadeScanGamesMode(const SelectSystemChoices &st
     layout->addLayout(buttons);
     connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (UltraHD4KMode) {
+        ApplyLargeScreenMetrics(this, true);
+        const LargeScreenMetrics m = LargeScreenMetricsFor(true);
+        for (QPushButton *b : {ButtonOk, ButtonCancel})
+            b->setFixedSize(m.dialogButtonWidth, m.dialogButtonHeight);
+    }
     // The client size of the design, wider when the title bar would cut the title off.
     const QSize designed = UltraHD4KMode ? QSize(710, 811) : QSize(380, 432);
     resize(std::max(designed.width(), WidthForWholeTitle(this)), designed.height());

@@ -1,6 +1,7 @@
 #include "ui/gamefiles/uArcadeSelectSystem.h"
 
 #include "media/icons/ProgramIcons.h"
+#include "appearance/LargeScreenLayouts.h"
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/DataPaths.h"
@@ -437,6 +438,12 @@ TFormArcadeSelectSystem::TFormArcadeSelectSystem(int purpose, int opener, const 
             PressOk();
     });
     connect(boxes_.ListModes, &QButtonGroup::idClicked, this, &TFormArcadeSelectSystem::SelectionChanged);
+    if (UltraHD4KMode) {
+        ApplyLargeScreenMetrics(this, true);
+        const LargeScreenMetrics m = LargeScreenMetricsFor(true);
+        for (QPushButton *b : {ButtonOk, ButtonCancel})
+            b->setFixedSize(m.dialogButtonWidth, m.dialogButtonHeight);
+    }
 
     // A chooser of one system without a system to start from chooses the first one offered: the
     // row that shows as current is the one Ok takes.

@@ -2,6 +2,7 @@
 #include "ui/gamefiles/uDeleteGameFiles.h"
 
 #include "appearance/ControlTheme.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/TPanelEx.h"
 #include "appearance/ThemeState.h"
 #include "arcade/ArcadeLauncher.h"
@@ -310,6 +311,18 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     UpdateCheckedCount();
+    if (UltraHD4KMode) {
+        // The header, options and buttons at the mode's font, row and button sizes; the title
+        // keeps its three points over the rest.
+        ApplyLargeScreenMetrics(this, true);
+        const LargeScreenMetrics m = LargeScreenMetricsFor(true);
+        titleFont.setPointSize(m.baseFont + 3);
+        LabelGameTitle->setFont(titleFont);
+        for (QCheckBox *b : {CheckRom, CheckChd, CheckCfg, CheckDeleteFromGamesList, CheckDeleteFileFromDisk})
+            b->setMinimumHeight(m.checkRowHeight);
+        for (QPushButton *b : {ButtonHelp, ButtonAction, cancel, select})
+            b->setFixedSize(m.dialogButtonWidth, m.dialogButtonHeight);
+    }
     resize(UltraHD4KMode ? QSize(1360, 1112) : QSize(824, deleting ? 500 : 540));
     FitListToRows();
 }
