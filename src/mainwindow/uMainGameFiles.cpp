@@ -6,6 +6,7 @@
 #include "core/ArcadeSystems.h"
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/BusyGuard.h"
+#include "core/Globals.h"
 #include "core/SafeName.h"
 #include "core/DataPaths.h"
 #include "core/UserMessages.h"
@@ -22,6 +23,7 @@
 #include "ui/common/uMessageBox.h"
 #include "ui/gamefiles/uArcadeExportGamesList.h"
 #include "ui/gamefiles/uDeleteGameFiles.h"
+#include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 #include "gamefiles/GameFiles.h"
 #include "gamefiles/RomAudit.h"
 #include "core/EmulatorOptionFiles.h"
@@ -62,11 +64,12 @@ GameFilesToolHeader ToolHeader(const TFormMain &form, const TEasyGameInfo &game)
 {
     GameFilesToolHeader header;
     if (form.Icons) {
-        header.StatusIcon = form.Icons->StandardIcon(GameItemImageIndex(game, 0, form.GamesModel->DisplayOptions()), 32);
+        const int side = SeveralGamesTileIconSides(UltraHD4KMode != 0).Status;
+        header.StatusIcon = form.Icons->StandardIcon(GameItemImageIndex(game, 0, form.GamesModel->DisplayOptions()), side);
         const int emulator = game.GameKind == 1           ? StandardConsoleFrontendIcon
                              : !game.SoftwareList.isEmpty() ? StandardUmeIcon
                                                             : GetSystemIconIndex(game.ArcadeSystem, false);
-        header.EmulatorIcon = form.Icons->StandardIcon(emulator, 32);
+        header.EmulatorIcon = form.Icons->StandardIcon(emulator, side);
     }
     if (game.GameKind == 0) {
         header.NameLine = QStringLiteral("name: ") + GamesStatusBarText(game);

@@ -137,6 +137,9 @@ TEST(LargeScreenToolWindows, OpenAtTheModesSizes)
          QSize(1360, 0), nullptr, 0, QSize(), {"Help", "Delete Files", "Cancel"},
          [](QWidget &w) {
              EXPECT_EQ(w.findChild<QLabel *>("LabelGameTitle")->font().pointSize(), 19);
+             // The header's pictures come at a standard size, so none is drawn small in its box.
+             for (const char *picture : {"ImageStatusIcon", "ImageEmulatorIcon"})
+                 EXPECT_EQ(w.findChild<QLabel *>(picture)->size(), QSize(68, 68)) << picture;
              for (const char *box : {"CheckBoxROM", "CheckBoxCHD", "CheckBoxCFG"}) {
                  EXPECT_GE(w.findChild<QWidget *>(box)->minimumHeight(), 36) << box;
                  EXPECT_EQ(w.findChild<QWidget *>(box)->font().pointSize(), 16) << box;

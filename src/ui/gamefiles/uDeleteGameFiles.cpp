@@ -1,5 +1,6 @@
 #include "ui/gamefiles/GameFileToolParts.h"
 #include "ui/gamefiles/uDeleteGameFiles.h"
+#include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 
 #include "appearance/ControlTheme.h"
 #include "appearance/LargeScreenLayouts.h"
@@ -157,7 +158,7 @@ TFormDeleteGameFiles::TFormDeleteGameFiles(GameFilesOperation operation, const Q
     PanelTop->setObjectName(QStringLiteral("PanelTop"));
     PanelTop->SetStyle(TPanelEx::vgSimple);
     auto *top = new QHBoxLayout(PanelTop);
-    const int headerIcon = UltraHD4KMode ? 64 : 32;
+    const int headerIcon = SeveralGamesTileIconSides(UltraHD4KMode != 0).Status;   // the standard picture sizes: 68 or 32
     ImageStatusIcon = new QLabel(PanelTop);
     ImageStatusIcon->setObjectName(QStringLiteral("ImageStatusIcon"));
     ImageStatusIcon->setFixedSize(headerIcon, headerIcon);
