@@ -6,6 +6,7 @@
 #include "platform/PlatformServices.h"
 
 #include <QFontMetrics>
+#include <QListView>
 #include <QWidget>
 
 void SetControlBounds(QWidget *control, int left, int top, int width, int height)
@@ -136,4 +137,18 @@ QString FourKModeReadMeText()
         "and screen layouts might be different compared to \"non-4K\" layouts.\r\n\r\n    If your desktop scales "
         "applications by more than 100%, it might be necessary to start \"Zorvane\" with the environment variable "
         "QT_ENABLE_HIGHDPI_SCALING=0.");
+}
+
+void SetUpIconTiles(QListView *list, int iconSize, QSize cell, int fontSize)
+{
+    list->setViewMode(QListView::IconMode);
+    list->setMovement(QListView::Static);
+    list->setFlow(QListView::LeftToRight);
+    list->setWrapping(true);
+    list->setWordWrap(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setIconSize(QSize(iconSize, iconSize));
+    list->setGridSize(cell);
+    if (fontSize > 0)
+        SetControlFontSize(list, fontSize);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 
+class QListView;
 class QWidget;
 class TShadowLabel;
 
@@ -25,6 +27,15 @@ DialogButtonsPlacement DialogButtonsLayout(int panelWidth, int panelHeight, bool
 // Buttons in a Qt layout keep their place in it and only take the size and the font.
 void LayoutDialogButtons(QWidget *panel, QWidget *leftButton, QWidget *rightButton, bool centered, int margin,
                          int offset);
+
+// A view of icon tiles: icons in cells of a fixed size, filled row by row and wrapped, each
+// caption wrapped under its icon, nothing dragged about. A font size above 0 sets the list's point
+// size. Callers that want a fixed grid without scrolling size the list themselves.
+void SetUpIconTiles(QListView *list, int iconSize, QSize cell, int fontSize = 0);
+// The tile of a system in the large-screen mode: a 128-pixel icon over a caption of up to two
+// lines and the system's kind.
+inline constexpr int LargeScreenSystemIconSize = 128;
+inline constexpr QSize LargeScreenSystemTile(156, 243);
 
 // A colour box's width: -1 takes 312 in the large-screen mode, else 185.
 int ColorBoxLayoutWidth(int width);

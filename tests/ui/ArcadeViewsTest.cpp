@@ -6,7 +6,10 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -53,4 +56,22 @@ TEST(ArcadeViews, RomFoldersWindow)
     w.SystemSelector->setCurrentRow(1);
     EXPECT_EQ(w.LabelSystemTitle->text(), "SUPERMODEL: A SEGA MODEL 3 ARCADE EMULATOR");
     EXPECT_EQ(w.FoldersList->toPlainText(), "/roms/model3\n/more/model3") << "ghosted systems still list their folders";
+}
+
+TEST(ArcadeViews, RomFoldersLargeIconsOnlyOnATallScreen)
+{
+    QTemporaryDir dir;
+    ArcadeEmulatorRegistry reg;
+    TFormArcadeROMsFolders w(reg, nullptr, dir.filePath("zv_extras.ini"));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const bool tall = !screen || screen->availableGeometry().height() >= 720;
+    w.UseLargeIcons->setChecked(false);
+    EXPECT_EQ(w.SystemSelector->iconSize(), QSize(68, 68));
+    EXPECT_EQ(w.SystemSelector->gridSize(), QSize(78, 92));
+    EXPECT_EQ(w.SystemSelector->height(), 100);
+    w.UseLargeIcons->setChecked(true);
+    EXPECT_EQ(w.UseLargeIcons->isEnabled(), tall);
+    EXPECT_EQ(w.SystemSelector->iconSize(), tall ? QSize(128, 128) : QSize(68, 68)) << "a low screen keeps the small row";
+    EXPECT_EQ(w.SystemSelector->gridSize(), tall ? QSize(156, 166) : QSize(78, 92));
+    EXPECT_EQ(w.SystemSelector->height(), tall ? 174 : 100);
 }

@@ -21,14 +21,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -264,15 +262,7 @@ void TFormArcadeEmulatorsSetup::FillSystemSelector()
 
 void TFormArcadeEmulatorsSetup::ApplyIconSize()
 {
-    // The large choice only fits screens at least 720 pixels high.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const bool roomy = !screen || screen->availableGeometry().height() >= 720;
-    const bool large = UltraHD4KMode || (UseLargeIcons->isChecked() && roomy);
-    UseLargeIcons->setEnabled(roomy);
-    const int icon = large ? 128 : 68;
-    SystemSelector->setIconSize(QSize(icon, icon));
-    SystemSelector->setGridSize(large ? QSize(156, 166) : QSize(78, 92));
-    SystemSelector->setFixedHeight(large ? 332 / 2 + 8 : 100);
+    ApplyArcadeSystemsRowIconSize(SystemSelector, UseLargeIcons);
 }
 
 void TFormArcadeEmulatorsSetup::SystemSelectorItemSelectionChanged()

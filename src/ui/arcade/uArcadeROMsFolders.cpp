@@ -9,13 +9,11 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 QStringList ArcadeRomFoldersText(const ArcadeEmulatorRegistry &registry, int system)
@@ -81,13 +79,7 @@ TFormArcadeROMsFolders::TFormArcadeROMsFolders(const ArcadeEmulatorRegistry &reg
 
 void TFormArcadeROMsFolders::ApplyIconSize()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const bool roomy = !screen || screen->availableGeometry().height() >= 720;
-    UseLargeIcons->setEnabled(roomy);
-    const bool large = roomy && UseLargeIcons->isChecked();
-    SystemSelector->setIconSize(large ? QSize(128, 128) : QSize(68, 68));
-    SystemSelector->setGridSize(large ? QSize(156, 166) : QSize(78, 92));
-    SystemSelector->setFixedHeight(large ? 174 : 100);
+    ApplyArcadeSystemsRowIconSize(SystemSelector, UseLargeIcons);
 }
 
 void TFormArcadeROMsFolders::SystemSelectorItemSelectionChanged()

@@ -10,7 +10,10 @@
 #include "media/icons/ProgramIcons.h"
 #include "appearance/ListItemPaint.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QApplication>
 #include <QPainter>
@@ -331,6 +334,19 @@ QSize SystemItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
                                              ? kindWidth
                                              : kindWidth + o.decorationSize.width() + 12));
     return size;
+}
+
+void ApplyArcadeSystemsRowIconSize(QListWidget *list, QAbstractButton *largeIcons)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const bool roomy = !screen || screen->availableGeometry().height() >= 720;
+    largeIcons->setEnabled(roomy);
+    // The large-screen mode always shows the large icons.
+    const bool large = UltraHD4KMode || (roomy && largeIcons->isChecked());
+    const int icon = large ? 128 : 68;
+    list->setIconSize(QSize(icon, icon));
+    list->setGridSize(large ? QSize(156, 166) : QSize(78, 92));
+    list->setFixedHeight(large ? 174 : 100);
 }
 
 QSize SystemsTileGridSize(const QListWidget *list, int width)

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QStyledItemDelegate>
 
+class QAbstractButton;
 class QLabel;
 struct ImageAppearance;
 struct TEasyGameInfo;
@@ -50,6 +51,10 @@ void SetConsoleSystemItem(QListWidgetItem *item, int system, int iconSize);
 int SystemItemKindImage(int image, int stateImage);
 // One item per arcade system first..last, captioned with its short name ("All Systems" for 0).
 void FillArcadeSystemsList(QListWidget *list, int first, int last);
+// The icons of a single row of arcade systems with a "Large Icons" choice: 128 in cells of 156 by
+// 166 (the list 174 high) when the choice is checked and the screen is at least 720 pixels high,
+// else 68 in 78 by 92 (100 high). A lower screen disables the choice.
+void ApplyArcadeSystemsRowIconSize(QListWidget *list, QAbstractButton *largeIcons);
 // The arcade system of an item of such a list.
 inline int ArcadeSystemOfItem(const QListWidgetItem *item) { return item ? item->data(SystemItemRoles::Image).toInt() : -1; }
 // One item per image category 0..16 without captions: the arcade role is the category, the tag

@@ -82,20 +82,13 @@ ConsoleSystemsListFill ConsoleSystemsListRows(int systemToSelect, ConsoleSystems
 
 QSize LayoutConsoleSystemsIconView(QListWidget *list, int columns, int rows, int scrollBarRoom)
 {
-    constexpr int cellWidth = 156, cellHeight = 243, border = 8;
-    list->setViewMode(QListView::IconMode);
-    list->setMovement(QListView::Static);
-    list->setFlow(QListView::LeftToRight);
-    list->setWrapping(true);
-    list->setWordWrap(true);
-    list->setResizeMode(QListView::Adjust);
-    list->setIconSize(QSize(ConsoleSystemsIconSize4K, ConsoleSystemsIconSize4K));
-    list->setGridSize(QSize(cellWidth, cellHeight));
+    constexpr int border = 8;
     QFont font = list->font();
     font.setFamily(QStringLiteral("Trebuchet MS"));
-    font.setPointSize(16);
     list->setFont(font);
-    const QSize size(columns * cellWidth + 2 * border + scrollBarRoom, rows * cellHeight + 2 * border);
+    SetUpIconTiles(list, ConsoleSystemsIconSize4K, LargeScreenSystemTile, 16);
+    const QSize size(columns * LargeScreenSystemTile.width() + 2 * border + scrollBarRoom,
+                     rows * LargeScreenSystemTile.height() + 2 * border);
     list->setFixedSize(size);
     return size;
 }

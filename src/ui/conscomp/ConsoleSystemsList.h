@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appearance/LayoutHelpers.h"
+
 #include <QIcon>
 #include <QSize>
 #include <QString>
@@ -58,7 +60,7 @@ void FillConsoleSystemsList(QTreeView *view, int systemToSelect, ConsoleSystemsL
 // under the icons; `scrollBarRoom` pixels are added to the width. The list takes that size,
 // which is returned; the items' icons are the caller's (SetConsoleSystemItem at 128).
 QSize LayoutConsoleSystemsIconView(QListWidget *list, int columns, int rows, int scrollBarRoom);
-inline constexpr int ConsoleSystemsIconSize4K = 128;
+inline constexpr int ConsoleSystemsIconSize4K = LargeScreenSystemIconSize;
 
 // The left column of the console settings windows: every system from `firstSystem` in a list
 // 260 pixels wide (the system number in Qt::UserRole); right of it the selected system's title

@@ -5,6 +5,7 @@
 
 #include "core/FileServices.h"
 #include "core/IniFile.h"
+#include "appearance/LayoutHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,18 +13,13 @@
 
 void FillConsoleToolSystemsList(QListWidget *list, int firstSystem, bool largeScreen, const std::function<bool(int)> &shown)
 {
-    const int iconSize = largeScreen ? 128 : 32;
+    const int iconSize = largeScreen ? LargeScreenSystemIconSize : 32;
     list->clear();
     list->setIconSize(QSize(iconSize, iconSize));
     if (!qobject_cast<SystemItemDelegate *>(list->itemDelegate()))
         list->setItemDelegate(new SystemItemDelegate(list));
     // Tiles: the icon over the name and the kind.
-    list->setViewMode(QListView::IconMode);
-    list->setMovement(QListView::Static);
-    list->setResizeMode(QListView::Adjust);
-    list->setWrapping(true);
-    list->setWordWrap(true);
-    list->setGridSize(largeScreen ? QSize(156, 243) : SystemsTileGridSize(list, 118));
+    SetUpIconTiles(list, iconSize, largeScreen ? LargeScreenSystemTile : SystemsTileGridSize(list, 118));
     const ConsoleSystemsListFill fill = ConsoleSystemsListRows(500, ConsoleSystemsListMode::All, firstSystem);
     for (const ConsoleSystemsListRow &row : fill.Rows) {
         auto *item = new QListWidgetItem(row.Caption, list);

@@ -96,11 +96,7 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
         layout->setSpacing(0);
         LayoutConsoleSystemsIconView(Systems, 14, 5, 0);
     } else {
-        Systems->setViewMode(QListView::IconMode);
-        Systems->setResizeMode(QListView::Adjust);
-        Systems->setMovement(QListView::Static);
-        Systems->setGridSize(QSize(150, 76));
-        Systems->setIconSize(QSize(32, 32));
+        SetUpIconTiles(Systems, iconSize, QSize(150, 76));
     }
     Systems->setItemDelegate(new SystemItemDelegate(Systems));
     Systems->setWordWrap(true);

@@ -13,6 +13,7 @@
 #include "ui/common/SystemListViews.h"
 #include "core/uCommonCustom.h"
 #include "ui/gameslist/ListViewHelpers.h"
+#include "appearance/LayoutHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -243,14 +244,18 @@ TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &se
 
     SystemsListView = new QListWidget(this);
     SystemsListView->setObjectName(QStringLiteral("SystemsListView"));
-    SystemsListView->setViewMode(look.SystemIconTiles ? QListView::IconMode : QListView::ListMode);
-    SystemsListView->setMovement(QListView::Static);
-    SystemsListView->setFlow(QListView::LeftToRight);
-    SystemsListView->setWrapping(true);
-    SystemsListView->setWordWrap(look.SystemIconTiles);
-    SystemsListView->setResizeMode(QListView::Adjust);
-    SystemsListView->setGridSize(look.SystemTile);
-    SystemsListView->setIconSize(QSize(look.SystemIcon, look.SystemIcon));
+    if (look.SystemIconTiles) {
+        SetUpIconTiles(SystemsListView, look.SystemIcon, look.SystemTile);
+    } else {
+        // Rows of icons beside their names, side by side.
+        SystemsListView->setViewMode(QListView::ListMode);
+        SystemsListView->setMovement(QListView::Static);
+        SystemsListView->setFlow(QListView::LeftToRight);
+        SystemsListView->setWrapping(true);
+        SystemsListView->setResizeMode(QListView::Adjust);
+        SystemsListView->setGridSize(look.SystemTile);
+        SystemsListView->setIconSize(QSize(look.SystemIcon, look.SystemIcon));
+    }
     SystemsListView->setFixedWidth(look.SystemsPerRow * look.SystemTile.width() + scrollBar + frame);
     SystemsListView->setItemDelegate(new SystemItemDelegate(SystemsListView));
     SystemsListView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -495,12 +500,7 @@ TFormSelectFilterSystemSimple::TFormSelectFilterSystemSimple(GamesFilterSettings
         QFont large = font();
         large.setPointSize(16);
         setFont(large);
-        ConsCompSystemsListView->setViewMode(QListView::IconMode);
-        ConsCompSystemsListView->setMovement(QListView::Static);
-        ConsCompSystemsListView->setFlow(QListView::LeftToRight);
-        ConsCompSystemsListView->setWordWrap(true);
-        ConsCompSystemsListView->setIconSize(QSize(128, 128));
-        ConsCompSystemsListView->setGridSize(QSize(156, 243));
+        SetUpIconTiles(ConsCompSystemsListView, LargeScreenSystemIconSize, LargeScreenSystemTile);
     } else {
         ConsCompSystemsListView->setViewMode(QListView::ListMode);
         ConsCompSystemsListView->setFlow(QListView::TopToBottom);

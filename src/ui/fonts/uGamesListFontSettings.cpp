@@ -145,11 +145,6 @@ TFormGamesListFontSettings::TFormGamesListFontSettings(const FontSettingsStart &
     auto *layout = new QVBoxLayout(this);
     GamesFont = new QListWidget;
     GamesFont->setObjectName(QStringLiteral("GamesFont"));
-    GamesFont->setViewMode(QListView::IconMode);
-    GamesFont->setFlow(QListView::LeftToRight);
-    GamesFont->setWrapping(true);
-    GamesFont->setResizeMode(QListView::Adjust);
-    GamesFont->setMovement(QListView::Static);
     GamesFont->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto *tileDelegate = new FontTileDelegate(GamesFont);
     tileDelegate->StatusRole = MissingRole;
@@ -231,10 +226,9 @@ TFormGamesListFontSettings::TFormGamesListFontSettings(const FontSettingsStart &
 
     // The list's tiles follow the screen (the large-screen mode has its own sizes).
     const FontSettingsLayout tiles = FontSettingsLayoutFor(PrimaryScreenSize(), UltraHD4KMode != 0);
-    GamesFont->setGridSize(QSize(tiles.tileWidth, tiles.tileHeight));
+    SetUpIconTiles(GamesFont, tiles.iconSize, QSize(tiles.tileWidth, tiles.tileHeight));
     if (auto *delegate = dynamic_cast<FontTileDelegate *>(GamesFont->itemDelegate()))
         delegate->tile = QSize(tiles.tileWidth, tiles.tileHeight);
-    GamesFont->setIconSize(QSize(tiles.iconSize, tiles.iconSize));
     for (int i = 0; i < GamesFont->count(); ++i)
         GamesFont->item(i)->setIcon(FontItemIcon(GamesFont->item(i)->data(ItemRole).toInt(), tiles.iconSize));
     // The large-screen mode shows all its rows; a normal screen at most eight.

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/MainIniSettings.h"
 #include "catalogue/GamesListCreation.h"
+#include "appearance/LayoutHelpers.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>
@@ -354,12 +355,7 @@ TFormArcadeSelectSystem::TFormArcadeSelectSystem(int purpose, int opener, const 
     const int iconSize = UltraHD4KMode ? 96 : 48;
     SystemsListView = new QListWidget;
     SystemsListView->setObjectName(QStringLiteral("SystemsListView"));
-    SystemsListView->setViewMode(QListView::IconMode);
-    SystemsListView->setIconSize(QSize(iconSize, iconSize));
-    SystemsListView->setGridSize(QSize(iconSize * 2, iconSize + 36));
-    SystemsListView->setMovement(QListView::Static);
-    SystemsListView->setResizeMode(QListView::Adjust);
-    SystemsListView->setWordWrap(true);
+    SetUpIconTiles(SystemsListView, iconSize, QSize(iconSize * 2, iconSize + 36));
     SystemsListView->setSelectionMode(several ? QAbstractItemView::ExtendedSelection
                                               : QAbstractItemView::SingleSelection);
     SystemsListView->setMinimumSize(iconSize * 2 * 3 + 24, (iconSize + 36) * 3 + 8);

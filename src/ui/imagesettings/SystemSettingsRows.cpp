@@ -2,11 +2,14 @@
 #include "ui/common/SmallDialogs.h"
 
 #include "ui/common/SystemListViews.h"
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 QHBoxLayout *MakeSystemTitleRow(QWidget *owner, QLabel *&type, QLabel *&title, QLabel *&notAvailable)
 {
@@ -27,23 +30,29 @@ QHBoxLayout *MakeSystemTitleRow(QWidget *owner, QLabel *&type, QLabel *&title, Q
 
 void SetupSystemsIconGrid(QListWidget *systems, bool largeScreen)
 {
-    systems->setViewMode(QListView::IconMode);
-    systems->setMovement(QListView::Static);
-    systems->setResizeMode(QListView::Adjust);
-    systems->setIconSize(largeScreen ? QSize(128, 128) : QSize(48, 48));
-    systems->setGridSize(largeScreen ? QSize(156, 243) : QSize(92, 86));
-    systems->setWordWrap(true);
+    if (largeScreen)
+        SetUpIconTiles(systems, LargeScreenSystemIconSize, LargeScreenSystemTile);
+    else
+        SetUpIconTiles(systems, 48, QSize(92, 86));
     systems->setItemDelegate(new SystemItemDelegate(systems));
     if (largeScreen) {
         // Five rows of fifteen hold every system: no scroll bar.
         const int frame = 2 * systems->frameWidth() + 2;
-        systems->setMinimumSize(15 * 156 + frame, 5 * 243 + frame);
+        systems->setMinimumSize(15 * LargeScreenSystemTile.width() + frame, 5 * LargeScreenSystemTile.height() + frame);
         systems->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     FillSystemsListOptions options;
     options.NoAllItems = true;
     options.UltraHD4K = largeScreen;
     FillSystemsList(systems, options);
+}
+
+void LayoutSystemSettingsWindow4K(QWidget *window, QBoxLayout *main, QPushButton *ok, QPushButton *cancel)
+{
+    ApplyLargeScreenMetrics(window, true);
+    LayoutDialogButtons(window, ok, cancel, false, 0, 0);
+    main->setContentsMargins(6, 6, 6, 6);
+    window->resize(2356, main->minimumSize().height());
 }
 
 void BindFolderEdit(QLineEdit *edit, QObject *owner, std::function<QString *()> currentFolder, const bool &filling)

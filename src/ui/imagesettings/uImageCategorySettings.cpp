@@ -1,6 +1,5 @@
 #include "ui/imagesettings/uImageCategorySettings.h"
 
-#include "appearance/LargeScreenLayouts.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/TColorBoxEx.h"
 #include "appearance/ThemeState.h"
@@ -48,14 +47,10 @@ TFormImageCategorySettings::TFormImageCategorySettings(const ImageCategoryFolder
 
     ImageCategory_Selector = new QListWidget(this);
     ImageCategory_Selector->setObjectName(QStringLiteral("ImageCategory_Selector"));
-    ImageCategory_Selector->setViewMode(QListView::IconMode);
-    ImageCategory_Selector->setMovement(QListView::Static);
-    ImageCategory_Selector->setResizeMode(QListView::Adjust);
     // Two rows of nine tiles hold the seventeen categories.
     const int categoryIcon = large_ ? 128 : 68;
     const QSize categoryTile = large_ ? QSize(258, 156) : QSize(86, 84);
-    ImageCategory_Selector->setIconSize(QSize(categoryIcon, categoryIcon));
-    ImageCategory_Selector->setGridSize(categoryTile);
+    SetUpIconTiles(ImageCategory_Selector, categoryIcon, categoryTile);
     ImageCategory_Selector->setFixedHeight(2 * categoryTile.height() + 2 * ImageCategory_Selector->frameWidth() + 4);
     ImageCategory_Selector->setMinimumWidth(9 * categoryTile.width() + 2 * ImageCategory_Selector->frameWidth() + 4);
     ImageCategory_Selector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -209,10 +204,7 @@ TFormImageCategorySettings::TFormImageCategorySettings(const ImageCategoryFolder
     bottom->addWidget(ButtonCancel);
     main->addLayout(bottom);
     if (large_) {
-        ApplyLargeScreenMetrics(this, true);
-        LayoutDialogButtons(this, ButtonOk, ButtonCancel, false, 0, 0);
-        main->setContentsMargins(6, 6, 6, 6);
-        resize(2356, main->minimumSize().height());
+        LayoutSystemSettingsWindow4K(this, main, ButtonOk, ButtonCancel);
     } else {
         resize(1000, 720);
     }

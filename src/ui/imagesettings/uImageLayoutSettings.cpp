@@ -60,12 +60,7 @@ TFormImageLayoutSettings::TFormImageLayoutSettings(const LayoutCategorySet &set,
     auto *left = new QVBoxLayout;
     LayoutListView = new QListWidget(this);
     LayoutListView->setObjectName(QStringLiteral("LayoutListView"));
-    LayoutListView->setViewMode(QListView::IconMode);
-    LayoutListView->setMovement(QListView::Static);
-    LayoutListView->setResizeMode(QListView::Adjust);
-    LayoutListView->setIconSize(QSize(layoutIcon, layoutIcon));
-    LayoutListView->setGridSize(large ? QSize(180, 236) : QSize(110, 96));
-    LayoutListView->setWordWrap(true);
+    SetUpIconTiles(LayoutListView, layoutIcon, large ? QSize(180, 236) : QSize(110, 96));
     if (large)   // six tiles across
         LayoutListView->setMinimumWidth(6 * 180 + LayoutListView->verticalScrollBar()->sizeHint().width()
                                         + 2 * LayoutListView->frameWidth() + 4);

@@ -54,11 +54,7 @@ public:
 QListWidget *IconGrid(QWidget *parent, int icon, int cell)
 {
     auto *list = new QListWidget(parent);
-    list->setViewMode(QListView::IconMode);
-    list->setMovement(QListView::Static);
-    list->setResizeMode(QListView::Adjust);
-    list->setIconSize(QSize(icon, icon));
-    list->setGridSize(QSize(cell, cell));
+    SetUpIconTiles(list, icon, QSize(cell, cell));
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setItemDelegate(new GhostDelegate(list));

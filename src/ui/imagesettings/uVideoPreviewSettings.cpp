@@ -1,8 +1,6 @@
 #include "ui/imagesettings/uVideoPreviewSettings.h"
 #include "ui/common/SmallDialogs.h"
 
-#include "appearance/LargeScreenLayouts.h"
-#include "appearance/LayoutHelpers.h"
 #include "core/ArcadeSystems.h"
 #include "core/Globals.h"
 #include "core/uCommonCustom.h"
@@ -134,10 +132,7 @@ TFormVideoPreviewSettings::TFormVideoPreviewSettings(const VideoPreviewSettings 
     bottom->addWidget(ButtonCancel);
     main->addLayout(bottom);
     if (UltraHD4KMode) {
-        ApplyLargeScreenMetrics(this, true);
-        LayoutDialogButtons(this, ButtonOk, ButtonCancel, false, 0, 0);
-        main->setContentsMargins(6, 6, 6, 6);
-        resize(2356, main->minimumSize().height());
+        LayoutSystemSettingsWindow4K(this, main, ButtonOk, ButtonCancel);
     } else {
         resize(960, 720);
     }

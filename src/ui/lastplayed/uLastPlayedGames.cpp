@@ -44,14 +44,11 @@ TFormLastPlayedGames::TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, 
 
     SystemsListView = new QListWidget(this);
     SystemsListView->setObjectName(QStringLiteral("SystemsListView"));
-    SystemsListView->setViewMode(QListView::IconMode);
-    SystemsListView->setFlow(QListView::LeftToRight);
-    SystemsListView->setWrapping(true);
-    SystemsListView->setResizeMode(QListView::Adjust);
-    SystemsListView->setMovement(QListView::Static);
-    SystemsListView->setIconSize(UltraHD4KMode ? QSize(128, 128) : QSize(32, 32));
-    SystemsListView->setGridSize(QSize(UltraHD4KMode ? 156 : 78, UltraHD4KMode ? 96 : 48));
-    SystemsListView->setWordWrap(true);
+    // The cells' height follows once the list is filled.
+    if (UltraHD4KMode)
+        SetUpIconTiles(SystemsListView, LargeScreenSystemIconSize, QSize(LargeScreenSystemTile.width(), 96));
+    else
+        SetUpIconTiles(SystemsListView, 32, QSize(78, 48));
     SystemsListView->setItemDelegate(new SystemItemDelegate(SystemsListView));
     layout->addWidget(SystemsListView);
 
@@ -107,7 +104,7 @@ TFormLastPlayedGames::TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, 
     options.UltraHD4K = UltraHD4KMode;
     FillSystemsList(SystemsListView, options);
     // Tall enough for the icon, a caption that wraps once and the kind line.
-    SystemsListView->setGridSize(UltraHD4KMode ? QSize(156, 243) : SystemsTileGridSize(SystemsListView, 78));
+    SystemsListView->setGridSize(UltraHD4KMode ? LargeScreenSystemTile : SystemsTileGridSize(SystemsListView, 78));
     connect(SystemsListView, &QListWidget::itemSelectionChanged, this, [this] { SystemsItemSelectionChanged(); });
     // Without a game of a listed system: the first system that has played games.
     if (!SelectGameSystemItem(SystemsListView, hooks_.FocusedGame, false) && ListHasVisibleItems(SystemsListView))
