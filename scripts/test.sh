@@ -13,7 +13,6 @@ phase() {
   return $rc
 }
 phase packages bash "$root/scripts/install-deps.sh"
-phase "main build" env ZV_PACKAGES_CHECKED=1 bash "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 # A first run knows no test's length: seed it, so that the few long tests start first.
 seed_costs() {
@@ -26,8 +25,7 @@ seed_costs() {
 # (running them is fuzz/run.sh's job), and the test programs of the libraries below the widgets,
 # whose tests then run again under the address and undefined-behaviour checks: a read of freed
 # memory or an overflow fails a test instead of passing by luck. ZV_SKIP_FUZZ_BUILD=1 leaves both
-# out. It runs beside the main tests, whose length is mostly a few long tests of the real MAME
-# that leave most cores idle; its output follows theirs.
+# out. It runs beside the main build and tests; its output follows theirs.
 fuzz_build=${ZV_FUZZ_BUILD_DIR:-$build-fuzz}
 # Left out under the checks: the shipped files (the clang build lays out no program folder), and
 # the few tests that walk the emulator's whole output, which cost three to five times their time
@@ -37,7 +35,8 @@ unsanitized+='|MameSlotsAndMedia[.]MadeFromTheMachineListTheyEqualTheEmulatorsOw
 unsanitized+='|GamesListSorting[.]AFullSizeListSortsAsOneStableSort)$'
 sanitized_side() {
   local start=$SECONDS rc=0
-  env ZV_FUZZ_BUILD_DIR="$fuzz_build" bash "$root/fuzz/run.sh" --build-only || rc=$?
+  local jobs=${ZV_JOBS:-$(nproc)}
+  env ZV_JOBS=$((jobs > 3 ? jobs / 2 : 2)) ZV_FUZZ_BUILD_DIR="$fuzz_build" bash "$root/fuzz/run.sh" --build-only || rc=$?
   echo "fuzz build  $((SECONDS - start)) s" > "$side.phases"
   if [ $rc = 0 ]; then
     start=$SECONDS
@@ -53,9 +52,13 @@ sanitized_side() {
 side=$(mktemp)
 side_pid=
 if [ "${ZV_SKIP_FUZZ_BUILD:-0}" != 1 ]; then
+  # It starts with the main build, at a lower priority and with half the compile jobs, so that it
+  # takes the cores the main build leaves idle.
   sanitized_side "$@" > "$side.log" 2>&1 &
   side_pid=$!
+  renice -n 10 -p "$side_pid" >/dev/null || true
 fi
+phase "main build" env ZV_PACKAGES_CHECKED=1 bash "$root/scripts/build.sh"
 seed_costs "$build"
 status=0
 # MAME is one of the packages: the tests that make and read its full lists run here.

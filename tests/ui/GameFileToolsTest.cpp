@@ -398,6 +398,20 @@ TEST(GameFileTools, OneGameListFitsAFewRows)
     for (int i = 0; i < 12; ++i)
         many.push_back(Row(GameFileClass::Chd, dir.filePath(QStringLiteral("roms/pacman/disk%1.chd").arg(i)), 50));
     TFormDeleteGameFiles scrolled(GameFilesOperation::Delete, "Delete", game, many, options);
-    EXPECT_EQ(scrolled.height(), 500) << "the designed height";
+    const int screenHeight = scrolled.screen()->geometry().height();
+    const int extra = OneGameToolScrolledExtraRows(screenHeight, false, 12) * scrolled.ListFiles->sizeHintForRow(0);
+    EXPECT_EQ(scrolled.height(), 500 + extra) << "the designed height on a " << screenHeight << "-line screen";
     EXPECT_EQ(scrolled.ListFiles->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_FALSE(scrolled.ListFiles->viewport()->testAttribute(Qt::WA_Hover)) << "no row lights up under the mouse";
+
+    struct Extra {
+        int screenHeight;
+        bool uhd4k;
+        int rows;
+        int extraRows;
+    } extras[] = {{2160, true, 12, 0}, {2160, false, 12, 2}, {1080, false, 12, 2}, {801, false, 12, 2},
+                  {800, false, 12, 0}, {480, false, 5, -2}, {480, false, 4, 0}};
+    for (const Extra &e : extras)
+        EXPECT_EQ(OneGameToolScrolledExtraRows(e.screenHeight, e.uhd4k, e.rows), e.extraRows)
+            << e.screenHeight << " lines, " << e.rows << " rows";
 }

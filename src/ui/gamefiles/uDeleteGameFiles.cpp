@@ -337,12 +337,29 @@ int OneGameToolFittedRows(int screenHeight, bool uhd4k)
     return screenHeight <= 480 ? 3 : 5;
 }
 
+int OneGameToolScrolledExtraRows(int screenHeight, bool uhd4k, int rows)
+{
+    if (screenHeight <= 480)
+        return rows > 4 ? -2 : 0;
+    return screenHeight >= 801 && !(uhd4k && screenHeight == 2160) ? 2 : 0;
+}
+
 void TFormDeleteGameFiles::FitListToRows()
 {
     // A few files: the list is as high as its rows and the window shrinks with it.
     const int rows = ListFiles->count();
     const QScreen *s = screen();
-    if (rows < 1 || rows > OneGameToolFittedRows(s ? s->geometry().height() : 1080, UltraHD4KMode != 0))
+    const int screenHeight = s ? s->geometry().height() : 1080;
+    if (rows > OneGameToolFittedRows(screenHeight, UltraHD4KMode != 0)) {
+        // More files than that: the list scrolls, two rows taller on a tall screen and two shorter
+        // on a 480-line one, and a row under the mouse is not lit up while the list scrolls.
+        ListFiles->viewport()->setAttribute(Qt::WA_Hover, false);
+        ListFiles->setMouseTracking(false);
+        const int extra = OneGameToolScrolledExtraRows(screenHeight, UltraHD4KMode != 0, rows);
+        resize(width(), height() + extra * ListFiles->sizeHintForRow(0));
+        return;
+    }
+    if (rows < 1)
         return;
     int wanted = 2 * ListFiles->frameWidth();
     for (int row = 0; row < rows; ++row)

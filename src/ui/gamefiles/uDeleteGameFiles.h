@@ -32,6 +32,10 @@ struct GameFilesToolHeader {
 // scroll): 9 on the 2160-line screen of the large-screen mode, 7 from 801 lines, 3 on a 480-line
 // screen, else 5.
 int OneGameToolFittedRows(int screenHeight, bool uhd4k);
+// How many rows taller (or, below zero, shorter) the list and the window are when the list holds
+// more rows than that: two taller from 801 lines (not the large-screen mode's 2160), two shorter
+// on a 480-line screen with more than four rows.
+int OneGameToolScrolledExtraRows(int screenHeight, bool uhd4k, int rows);
 
 // The one-game file tool: the game's files as checkable rows, then (after the checks and an
 // explicit Yes) the run of the progress window over the checked ones. A console game has one
