@@ -459,11 +459,13 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
     // An emulator that reads settings prepared for this game ends with the program, with all it
     // started (a launcher script's emulator): the next start puts the user's own settings back,
     // which must not happen under a running emulator. For the same reason they go back after the
-    // run only once no process of it is left, and the journal names the run's process group.
+    // run only once no process of it is left, and the journal names the run's processes.
     if (prepared.Prepared) {
         command.EndWithProgram = true;
         command.WaitForItsGroup = true;
-        command.Started = [&prepared](qint64 group) { RecordRunningGroup(prepared, group, nullptr); };
+        command.GroupProcesses = [&prepared](qint64 group, const QList<ProcessIdentity> &running) {
+            RecordRunningGroup(prepared, group, running, nullptr);
+        };
     }
     const int code = run(command, true);
     if (mountMode)

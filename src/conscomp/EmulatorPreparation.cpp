@@ -134,7 +134,8 @@ QString LineBreakRefused(const QString &value)
 
 // The journal: which program wrote it, the file, each entry with its original line (base64, so
 // any byte and any line end survive) or none for an entry the preparation added, the last line
-// that got a line end, and the process group of the run once it started.
+// that got a line end, and the process group of the run once it started with the processes of it
+// that run (each as its id and start time).
 constexpr int JournalVersion = 2;
 
 QByteArray JournalText(const PreparedEntries &before)
@@ -154,6 +155,10 @@ QByteArray JournalText(const PreparedEntries &before)
     if (before.Group > 0) {
         journal.insert(QStringLiteral("group"), before.Group);
         journal.insert(QStringLiteral("boot"), before.Boot);
+        QJsonArray processes;
+        for (const ProcessIdentity &process : before.Processes)
+            processes.append(QJsonArray{process.Id, qint64(process.StartTime)});
+        journal.insert(QStringLiteral("processes"), processes);
     }
     return QJsonDocument(journal).toJson();
 }
@@ -245,6 +250,18 @@ bool ReadJournal(const QString &journalFile, const QString &settingsFile, Prepar
         if (read.Group < 2 || !journal.value(QStringLiteral("boot")).isString())
             return refuse(QStringLiteral("it is damaged"));
         read.Boot = journal.value(QStringLiteral("boot")).toString();
+        // A journal of an earlier version names the group only.
+        const QJsonValue processes = journal.value(QStringLiteral("processes"));
+        if (!processes.isUndefined() && !processes.isArray())
+            return refuse(QStringLiteral("it is damaged"));
+        for (const QJsonValue &process : processes.toArray()) {
+            const QJsonArray pair = process.toArray();
+            const qint64 id = pair.size() == 2 ? JournalNumber(pair.at(0)) : -1;
+            const qint64 start = pair.size() == 2 ? JournalNumber(pair.at(1)) : -1;
+            if (id < 1 || start < 0)
+                return refuse(QStringLiteral("it is damaged"));
+            read.Processes.append({id, quint64(start)});
+        }
     }
     read.Prepared = true;
     before = read;
@@ -288,6 +305,19 @@ void KeepChangedEntries(PreparedEntries &before, const SettingsFileLines &file, 
     }
     if (!lastLineBefore.isEmpty() && !lastLineBefore.endsWith('\n') && file.Text().endsWith('\n'))
         before.OpenLastLine = lastLineBefore;
+}
+
+// Whether a process of the run that the journal names still runs: one of the processes it knows
+// (the same id with the same start time, still in the run's group), or, for a journal that names
+// the group only, any process of that group.
+bool RunOfJournalRuns(const PreparedEntries &before)
+{
+    if (before.Processes.isEmpty())
+        return ProcessGroupRuns(before.Group);
+    for (const ProcessIdentity &process : before.Processes)
+        if (RunsInGroup(process, before.Group))
+            return true;
+    return false;
 }
 
 QByteArray LastLineOf(const SettingsFileLines &file) { return file.Count() > 0 ? file.Line(file.Count() - 1) : QByteArray(); }
@@ -637,11 +667,12 @@ bool RestorePreparedEntries(const PreparedEntries &before, QString *error)
 
 QString RestoreJournalFile(const QString &settingsFile) { return settingsFile + QStringLiteral(".zvrestore"); }
 
-bool RecordRunningGroup(PreparedEntries &before, qint64 group, QString *error)
+bool RecordRunningGroup(PreparedEntries &before, qint64 group, const QList<ProcessIdentity> &running, QString *error)
 {
     if (!before.Prepared || group < 2)
         return true;
     before.Group = group;
+    before.Processes = running;
     before.Boot = SystemBootId();
     const QString journal = RestoreJournalFile(before.FileName);
     return !QFileInfo::exists(journal) || WriteFileAtomically(journal, JournalText(before), error);
@@ -671,7 +702,7 @@ bool FinishPendingRestore(const QString &settingsFile, QString *error)
             *error = QStringLiteral("another running copy of the program has prepared the file for its game.");
         return false;
     }
-    if (before.Group >= 2 && (before.Boot.isEmpty() || before.Boot == SystemBootId()) && ProcessGroupRuns(before.Group)) {
+    if (before.Group >= 2 && (before.Boot.isEmpty() || before.Boot == SystemBootId()) && RunOfJournalRuns(before)) {
         if (error)
             *error = QStringLiteral("the emulator started with the file prepared for a game still runs (process group %1): "
                                     "the entries go back once it has ended.")

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/Globals.h"
+#include "platform/ChildProcesses.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -69,16 +70,11 @@ QByteArray ReadSmallFile(const char *path)
     return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
 }
 
-// The start time of a process (clock ticks since boot), field 22 of its stat line; empty when
-// it does not run.
-QByteArray ProcessStartTime(qint64 processId)
+// The start time of a process as its list's name holds it; empty when it does not run.
+QByteArray StartTimeText(qint64 processId)
 {
-    const QByteArray stat = ReadSmallFile(QByteArray("/proc/" + QByteArray::number(processId) + "/stat").constData());
-    const qsizetype close = stat.lastIndexOf(')');   // the command name may hold blanks
-    if (close < 0)
-        return {};
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    return fields.size() > 19 ? fields[19] : QByteArray();   // fields from the third on
+    const std::optional<quint64> start = ProcessStartTime(processId);
+    return start ? QByteArray::number(*start) : QByteArray();
 }
 
 QByteArray BootId()
@@ -173,7 +169,7 @@ bool RemovePartial(const QString &path)
 
 QString PartialCopyOwnerTag(qint64 processId)
 {
-    const QByteArray start = ProcessStartTime(processId);
+    const QByteArray start = StartTimeText(processId);
     if (start.isEmpty())
         return {};
     return QString::fromLatin1(BootId() + '_' + QByteArray::number(processId) + '_' + start);
@@ -235,7 +231,7 @@ int RemoveLeftoverCopies()
         if (!m.hasMatch())
             continue;
         const bool sameBoot = m.captured(1).toLatin1() == BootId();
-        if (sameBoot && ProcessStartTime(m.captured(2).toLongLong()) == m.captured(3).toLatin1())
+        if (sameBoot && StartTimeText(m.captured(2).toLongLong()) == m.captured(3).toLatin1())
             continue;   // its process still runs (this one included): its copies may be going on
         QFile f(list.absoluteFilePath());
         if (!f.open(QIODevice::ReadOnly))

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -45,21 +46,23 @@ QList<qint64> &WaitedGroups()
     return groups;
 }
 
-// Waits, as WaitForEnd does, until no process of the group is left.
-void WaitForGroupEnd(qint64 group)
+// Waits, as WaitForEnd does, until no process of the group is left; `seen` is told its running
+// processes each time the wait looks at the group.
+void WaitForGroupEnd(qint64 group, const std::function<void(const QList<ProcessIdentity> &)> &seen)
 {
-    if (!ProcessGroupRuns(group))
-        return;
     WaitedGroups().append(group);
     const auto forget = qScopeGuard([group] { WaitedGroups().removeOne(group); });
     QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, group] {
-        if (!ProcessGroupRuns(group))
-            loop.quit();
-    });
-    poll.start(100);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const ProcessGroupEndWatch watch(group, seen, [&loop] { loop.quit(); });
+    if (!watch.Ended())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The programs started without waiting that end with this program, until they end.
+QList<QPointer<QProcess>> &StartedNotWaited()
+{
+    static QList<QPointer<QProcess>> processes;
+    return processes;
 }
 
 // Waits for the process to finish (or to fail) while the event loop keeps running without
@@ -184,34 +187,47 @@ void ProcessRunner::AfterGame()
 
 int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
 {
-    QProcess process;
-    Configure(process, command);
+    // A run not waited for stays this program's child until it ends, so that it ends with the
+    // program as every other child does.
+    auto process = std::make_unique<QProcess>();
+    Configure(*process, command);
+    // Nothing reads what it writes: it goes where the program's own output goes.
+    if (!wait && command.OutputFile.isEmpty())
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start();
+    const bool started = process->waitForStarted(-1);
     int result = 0;
-    bool started = false;
-    if (wait) {
-        process.start();
-        started = process.waitForStarted(-1);
-    } else {
-        started = process.startDetached();
-    }
     if (!started) {
         result = ProcessStartFailed;
         if (ReportFailure)
             ReportFailure(QStringLiteral("Run Process"), FormatCommandLine(command),
-                          StartErrorText(process, command.Program));
+                          StartErrorText(*process, command.Program));
     }
     BeforeGame();
+    if (started && !wait) {
+        QProcess *running = process.release();
+        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+        if (command.EndWithProgram)
+            StartedNotWaited().append(running);
+    }
     if (started && wait) {
-        const qint64 group = process.processId();
-        if (command.Started)
-            command.Started(group);
+        const qint64 group = process->processId();
+        if (command.GroupProcesses) {
+            QList<ProcessIdentity> child;
+            if (const std::optional<quint64> start = ProcessStartTime(group))
+                child.append({group, *start});
+            command.GroupProcesses(group, child);
+        }
         ++waiting_;
-        WaitForEnd(process, BusyNotice ? QStringLiteral("Waiting for ") + FormatCommandLine(QFileInfo(command.Program).fileName(), command.Arguments)
-                                             + QStringLiteral(" to end...")
-                                       : QString());
-        result = ExitValue(process);
+        WaitForEnd(*process, BusyNotice ? QStringLiteral("Waiting for ") + FormatCommandLine(QFileInfo(command.Program).fileName(), command.Arguments)
+                                              + QStringLiteral(" to end...")
+                                        : QString());
+        result = ExitValue(*process);
         if (command.WaitForItsGroup)
-            WaitForGroupEnd(group);
+            WaitForGroupEnd(group, [&command, group](const QList<ProcessIdentity> &running) {
+                if (command.GroupProcesses)
+                    command.GroupProcesses(group, running);
+            });
         --waiting_;
     }
     AfterGame();
@@ -358,24 +374,29 @@ void ProcessBatch::KillAll()
 
 void EndChildProcesses()
 {
-    for (const QPointer<QProcess> &process : std::as_const(Waited())) {
+    QList<QPointer<QProcess>> children = Waited();
+    StartedNotWaited().removeAll(nullptr);
+    children += StartedNotWaited();
+    for (const QPointer<QProcess> &process : std::as_const(children)) {
         if (!process || process->state() == QProcess::NotRunning)
             continue;
         // The child's group holds what it started; the child itself may have left it.
         const qint64 group = process->processId();
         if (!SignalProcessGroup(group, SIGTERM))
             process->terminate();
+        // While the child runs, its group is surely its own; what is left of the group after it
+        // ended is ended by a group wait or by the group watch at the program's end.
         QTimer::singleShot(2000, process.data(), [process, group] {
-            if (ProcessGroupRuns(group))
+            if (process && process->state() != QProcess::NotRunning) {
                 SignalProcessGroup(group, SIGKILL);
-            if (process && process->state() != QProcess::NotRunning)
                 process->kill();
+            }
         });
     }
     for (const qint64 group : std::as_const(WaitedGroups())) {
         SignalProcessGroup(group, SIGTERM);
         QTimer::singleShot(2000, [group] {
-            if (ProcessGroupRuns(group))
+            if (WaitedGroups().contains(group) && ProcessGroupRuns(group))
                 SignalProcessGroup(group, SIGKILL);
         });
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ChildProcesses.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,15 +22,17 @@ struct ProcessCommand {
     bool MergeErrorOutput = false;   // standard error goes where standard output goes
     // Every child runs in a process group of its own, and the whole group is killed when this
     // program ends in any way, a kill included: a game, a list output nobody will read, an
-    // emulator reading settings the program prepared for its game. Only a caller that means a
-    // child to outlive the program clears it.
+    // emulator reading settings the program prepared for its game, a run started without waiting.
+    // Only a caller that means a child to outlive the program clears it.
     bool EndWithProgram = true;
     // A waiting run lasts until no process of the child's group is left, not only until the child
     // ended (a launcher script whose emulator runs on): for a run whose prepared settings are put
     // back afterwards.
     bool WaitForItsGroup = false;
-    // Told the child's process group id (its process id) once it has started.
-    std::function<void(qint64 group)> Started = nullptr;
+    // For a waiting run: told the processes of the child's group that run, first the child once it
+    // has started, then, with WaitForItsGroup, those left after it ended, each time the wait looks
+    // at the group anew (a launcher script's emulator, what that started in turn).
+    std::function<void(qint64 group, const QList<ProcessIdentity> &running)> GroupProcesses = nullptr;
 };
 
 // Exit values that no program returns through a normal exit here.
@@ -70,8 +74,9 @@ public:
     ProcessRunner();
 
     // Starts the program and, with wait, returns its exit code once it ends (waiting with no
-    // time limit). Without wait: 0 once it has started. A program that cannot be started gives
-    // ProcessStartFailed after the failure was reported, never 0.
+    // time limit). Without wait: 0 once it has started; it stays a child of this program, ended
+    // with it as EndWithProgram says. A program that cannot be started gives ProcessStartFailed
+    // after the failure was reported, never 0.
     int RunProcess(const ProcessCommand &command, bool wait);
 
     // Starts the program hidden with standard output and error captured, waits for its end and
@@ -123,9 +128,10 @@ private:
     ProcessRunner &runner_;
     std::vector<std::unique_ptr<Run>> runs_;
 };
-// Ends the programs a runner is waiting for, with their process groups (a close of the program or
-// a termination signal): each gets SIGTERM, and SIGKILL when it is still running two seconds
-// later. The waiting calls then return as for any other end.
+// Ends the programs a runner is waiting for, with their process groups, and those started without
+// waiting that end with the program (a close of the program or a termination signal): each gets
+// SIGTERM, and SIGKILL when it is still running two seconds later. The waiting calls then return
+// as for any other end.
 void EndChildProcesses();
 int RunningChildProcessCount();
 

@@ -1,7 +1,10 @@
 #include "platform/PlatformServices.h"
 
+#include "platform/ChildProcesses.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -10,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <ctime>
@@ -114,18 +118,36 @@ bool OpenInDesktop(const QString &target, QString *reason, std::function<void(co
     if (opener.isEmpty())
         return QDesktopServices::openUrl(url) || fail(QStringLiteral("the desktop has no application to open it."));
     // The opener may run the viewer in its own place and end only when the viewer ends: a short
-    // wait catches the opener that gives up, and a viewer that stays open is left running.
+    // wait catches the opener that gives up, and a viewer that stays open is left running. The
+    // viewer is the user's document or page, not a job of the program's: it is the one child that
+    // outlives the program, in a group of its own (a terminal's Ctrl+C for the program misses it).
+    // What the opener writes to its error output goes to a file the program reads, not to a pipe:
+    // a viewer that stays open writes on there after the program has ended, where a pipe without
+    // its reader would end the viewer.
+    auto errors = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/zv-opener-XXXXXX"));
+    if (!errors->open())
+        return fail(QStringLiteral("the desktop's opener could not be started (") + errors->errorString() + QStringLiteral(")."));
     auto *process = new QProcess;
+    RunInGroupOfItsOwn(*process, false);
     process->setProgram(opener);
     process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->setStandardErrorFile(errors->fileName());
     process->start();
+    // Only the opened file is left: nothing stays behind, however the program ends.
+    errors->setAutoRemove(false);
+    QFile::remove(errors->fileName());
     if (!process->waitForStarted(5000)) {
         const QString why = process->errorString();
         delete process;
         return fail(QStringLiteral("the desktop's opener could not be started (") + why + QStringLiteral(")."));
     }
+    // The last part of what it wrote (a viewer may write much).
+    const auto written = [errors] {
+        errors->seek(qMax<qint64>(0, errors->size() - 4096));
+        return errors->readAll();
+    };
     QElapsedTimer waited;
     waited.start();
     while (process->state() != QProcess::NotRunning && waited.elapsed() < 1500) {
@@ -133,24 +155,16 @@ bool OpenInDesktop(const QString &target, QString *reason, std::function<void(co
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     if (process->state() != QProcess::NotRunning) {
-        // What it writes is kept (a little) for the reason of a late failure.
-        auto errors = std::make_shared<QByteArray>(process->readAllStandardError());
-        QObject::connect(process, &QProcess::readyReadStandardError, process, [process, errors] {
-            errors->append(process->readAllStandardError());
-            if (errors->size() > 4096)
-                errors->remove(0, errors->size() - 4096);
-        });
         QObject::connect(process, &QProcess::finished, process,
-                         [process, errors, waited, lateFailure = std::move(lateFailure)](int code, QProcess::ExitStatus status) {
-                             errors->append(process->readAllStandardError());
+                         [process, written, waited, lateFailure = std::move(lateFailure)](int code, QProcess::ExitStatus status) {
                              if (lateFailure && status == QProcess::NormalExit && code != 0 && waited.elapsed() < 60000)
-                                 lateFailure(OpenerFailure(*errors, code));
+                                 lateFailure(OpenerFailure(written(), code));
                              process->deleteLater();
                          });
         return true;
     }
     const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-    const QString why = opened ? QString() : OpenerFailure(process->readAllStandardError(), process->exitCode());
+    const QString why = opened ? QString() : OpenerFailure(written(), process->exitCode());
     delete process;
     return opened || fail(why);
 }
@@ -167,6 +181,7 @@ QString AssociatedApplication(const QString &fileNameOrExtension)
     if (xdgMime.isEmpty())
         return QString();
     QProcess process;
+    EndWithThisProgram(process);
     process.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mime.name()});
     if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0)

@@ -448,18 +448,26 @@ TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
         ASSERT_GT(emulatorPid, 0) << c.what;
         EXPECT_TRUE(ReadFile(folder + "/cpc/WinApe.ini").contains("Burnin Rubber.cpr")) << "the game's cartridge is in place";
 
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(emulatorPid));
+        ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+        const QByteArray statLine = stat.readAll();
+        const qint64 group = statLine.mid(statLine.lastIndexOf(')') + 2).split(' ').value(2).toLongLong();
+
         program.kill();   // SIGKILL: nothing of the run's memory survives
         program.waitForFinished();
+        // The next start comes once the kill has taken the whole run (its launcher too) along.
         waited.restart();
-        while (RunningNotZombie(emulatorPid) && waited.elapsed() < 5000)
+        while ((RunningNotZombie(emulatorPid) || ProcessGroupRuns(group)) && waited.elapsed() < 20000)
             QThread::msleep(20);
         EXPECT_FALSE(RunningNotZombie(emulatorPid)) << "the emulator plays on without the program: " << c.what;
+        EXPECT_FALSE(ProcessGroupRuns(group)) << "the run plays on without the program: " << c.what;
         if (RunningNotZombie(emulatorPid))
             ::kill(pid_t(emulatorPid), SIGKILL);
 
         // The next start.
         settings.Emulators[AmstradCpc].Path[1] = folder + "/cpc/WinApe";
-        EXPECT_TRUE(FinishPendingRestores(settings).isEmpty()) << c.what;
+        const QStringList notBack = FinishPendingRestores(settings);
+        EXPECT_TRUE(notBack.isEmpty()) << c.what << ": " << notBack.join(u'\n').toStdString();
         EXPECT_EQ(ReadFile(folder + "/cpc/WinApe.ini"), WinApeUserSettings) << c.what;
     }
 }

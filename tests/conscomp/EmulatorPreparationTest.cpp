@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +23,8 @@
 #include <archive_entry.h>
 
 #include <functional>
+
+#include <csignal>
 
 namespace {
 
@@ -499,37 +502,69 @@ TEST(EmulatorPreparation, AReadOnlySettingsFileIsLeftAsItIs)
     }
 }
 
-// The journal names the process group of the run: while a process of it still runs (the emulator
-// a launcher script left running), the next start leaves the game's values and the journal alone.
-TEST(EmulatorPreparation, TheRestoreWaitsForEveryProcessOfTheRun)
+// The journal names the processes of the run, each by its id and start time: while one of them
+// still runs in the run's group (the emulator, or the one a launcher script left running), the next
+// start leaves the game's values and the journal alone; a process that merely has the same id now
+// (the id went to another program after the run ended) does not hold them back.
+TEST(EmulatorPreparation, TheRestoreWaitsForTheRunsOwnProcessesOnly)
 {
     const PreparedFileCase c = PreparedFileCases().front();
-    QTemporaryDir dir;
-    const QString emulator = dir.filePath(c.emulatorName);
-    const QString file = dir.filePath(c.fileName);
-    WriteFile(emulator, "");
-    WriteFile(file, c.original);
-    PreparedEntries prepared;
-    ASSERT_TRUE(c.prepare(emulator, file, "/games/first.cpr", prepared));
-    const QByteArray gameValues = ReadFile(file);
+    // The emulator; the launcher that started it ends at once, as a script does.
+    const struct {
+        const char *what;
+        bool launcher;   // the emulator runs behind a launcher that has ended
+        bool sameStart;  // the journal knows the process by its own start time
+        bool holdsBack;
+    } cases[] = {
+        {"the emulator runs", false, true, true},
+        {"the launcher ended, its emulator runs", true, true, true},
+        {"the id is another program's now", false, false, false},
+    };
+    for (const auto &t : cases) {
+        QTemporaryDir dir;
+        const QString emulator = dir.filePath(c.emulatorName);
+        const QString file = dir.filePath(c.fileName);
+        WriteFile(emulator, "");
+        WriteFile(file, c.original);
+        PreparedEntries prepared;
+        ASSERT_TRUE(c.prepare(emulator, file, "/games/first.cpr", prepared)) << t.what;
+        const QByteArray gameValues = ReadFile(file);
 
-    QProcess run;
-    RunInGroupOfItsOwn(run, false);
-    run.start("sleep", {"30"});
-    ASSERT_TRUE(run.waitForStarted());
-    ASSERT_TRUE(RecordRunningGroup(prepared, run.processId(), nullptr));
+        const QString pidFile = dir.filePath("emulator.pid");
+        QProcess run;
+        RunInGroupOfItsOwn(run, false);
+        run.start("sh", {"-c", t.launcher ? "sleep 30 & echo $! > \"$0\"" : "echo $$ > \"$0\"; exec sleep 30", pidFile});
+        ASSERT_TRUE(run.waitForStarted()) << t.what;
+        const qint64 group = run.processId();
+        if (t.launcher) {
+            ASSERT_TRUE(run.waitForFinished()) << t.what;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (ReadFile(pidFile).trimmed().toLongLong() <= 0 && waited.elapsed() < 20000)
+            QThread::msleep(20);
+        const qint64 emulatorPid = ReadFile(pidFile).trimmed().toLongLong();
+        const std::optional<quint64> start = ProcessStartTime(emulatorPid);
+        ASSERT_TRUE(start.has_value()) << t.what;
+        ASSERT_TRUE(RecordRunningGroup(prepared, group, {{emulatorPid, t.sameStart ? *start : *start + 1}}, nullptr));
 
-    QString error;
-    EXPECT_FALSE(FinishPendingRestore(file, &error));
-    EXPECT_TRUE(error.contains("still runs")) << error.toStdString();
-    EXPECT_EQ(ReadFile(file), gameValues);
-    EXPECT_TRUE(QFile::exists(RestoreJournalFile(file)));
-
-    run.kill();
-    run.waitForFinished();
-    EXPECT_TRUE(FinishPendingRestore(file, &error)) << error.toStdString();
-    EXPECT_EQ(ReadFile(file), c.original);
-    EXPECT_FALSE(QFile::exists(RestoreJournalFile(file)));
+        QString error;
+        EXPECT_EQ(FinishPendingRestore(file, &error), !t.holdsBack) << t.what << ": " << error.toStdString();
+        if (t.holdsBack) {
+            EXPECT_TRUE(error.contains("still runs")) << t.what << ": " << error.toStdString();
+            EXPECT_EQ(ReadFile(file), gameValues) << t.what;
+            EXPECT_TRUE(QFile::exists(RestoreJournalFile(file))) << t.what;
+            ::kill(pid_t(emulatorPid), SIGKILL);
+            waited.restart();
+            while (RunsInGroup({emulatorPid, *start}, group) && waited.elapsed() < 20000)
+                QThread::msleep(20);
+            EXPECT_TRUE(FinishPendingRestore(file, &error)) << t.what << ": " << error.toStdString();
+        }
+        EXPECT_EQ(ReadFile(file), c.original) << t.what;
+        EXPECT_FALSE(QFile::exists(RestoreJournalFile(file))) << t.what;
+        ::kill(pid_t(emulatorPid), SIGKILL);
+        run.waitForFinished();
+    }
 }
 
 TEST(MultiFloppyGames, DiskArgumentsPerEmulatorReplaceTheSingleDiskPart)

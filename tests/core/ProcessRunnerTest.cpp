@@ -2,9 +2,11 @@
 #include "platform/ChildProcesses.h"
 #include "platform/TerminationSignals.h"
 #include "common/RecordedMessages.h"
+#include "common/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include <cstring>
 
 #include <sys/types.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -31,6 +34,24 @@ QString WriteScript(const QTemporaryDir &dir, const QString &name, const QByteAr
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return path;
+}
+
+// The process id a script wrote into the file; 0 when there is none.
+qint64 ReadPid(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
+// A number field of the process's stat line (4 its parent, 5 its group); -1 when it has ended.
+qint64 ReadStatField(qint64 pid, int field)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return field - 3 < fields.size() ? fields[field - 3].toLongLong() : -1;
 }
 
 struct RecordingWindow : ProcessWindowHooks {
@@ -240,6 +261,35 @@ TEST(ProcessRunner, CloseEndsTheProgramsOfABatch)
     EXPECT_EQ(RunningChildProcessCount(), 0);
 }
 
+TEST(ProcessRunner, CloseEndsARunStartedWithoutWaitingUnlessItIsToOutliveTheProgram)
+{
+    for (const bool endWithProgram : {true, false}) {
+        QTemporaryDir dir;
+        const QString pidFile = dir.path() + "/child.pid";
+        const QString script = WriteScript(dir, "child.sh", "echo $$ > \"$1.part\"; mv \"$1.part\" \"$1\"; exec sleep 60");
+        QuietRunner runner;
+        ProcessCommand command{script, {pidFile}, dir.path(), {}, false};
+        command.EndWithProgram = endWithProgram;
+        EXPECT_EQ(runner.RunProcess(command, false), 0);
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(pidFile) && waited.elapsed() < 20000)
+            QThread::msleep(20);
+        const qint64 child = ReadPid(pidFile);
+        ASSERT_GT(child, 0);
+        const std::optional<quint64> start = ProcessStartTime(child);
+        ASSERT_TRUE(start.has_value());
+        EXPECT_EQ(ReadStatField(child, 5), child) << "a group of its own";
+
+        EndChildProcesses();
+        waited.restart();
+        while (RunsInGroup({child, *start}, child) && waited.elapsed() < (endWithProgram ? 20000 : 300))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(RunsInGroup({child, *start}, child), !endWithProgram) << "ends with the program: " << endWithProgram;
+        ::kill(pid_t(child), SIGKILL);
+    }
+}
+
 namespace {
 
 // True while the process runs: it exists and is not a zombie waiting to be reaped.
@@ -253,14 +303,76 @@ bool ProcessAlive(qint64 pid)
     return close > 0 && close + 2 < text.size() && text[close + 2] != 'Z';
 }
 
+// Waits (20 s at most) until the process has ended; true when it has.
+bool EndsSoon(qint64 pid)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (ProcessAlive(pid) && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    return !ProcessAlive(pid);
+}
+
+// The children of a process with the given name ("comm").
+QList<qint64> ChildrenNamed(qint64 parent, const QByteArray &name)
+{
+    QList<qint64> children;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || ReadStatField(pid, 4) != parent)
+            continue;
+        QFile comm("/proc/" + entry + "/comm");
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            children << pid;
+    }
+    return children;
+}
+
+// The stand-in for the program (the helper test below), started with the script as its child in
+// the way `run` names; what the script writes into its pid file once it runs is read back.
+class StandIn {
+public:
+    QTemporaryDir dir;
+    QString pidFile = dir.path() + "/child.pid";
+    QProcess program;
+
+    bool Start(const QString &script, const QString &run, const QString &endWithProgram = "")
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_HELPER_SCRIPT", script);
+        env.insert("ZV_HELPER_PID_FILE", pidFile);
+        env.insert("ZV_HELPER_RUN", run);
+        env.insert("ZV_HELPER_END_WITH_PROGRAM", endWithProgram);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.setStandardOutputFile(QProcess::nullDevice());
+        program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ProcessRunner.HelperStartsAChildAndWaitsToBeKilled"});
+        if (!program.waitForStarted())
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(pidFile) && waited.elapsed() < 20000)
+            QThread::msleep(20);
+        return Written() > 0;
+    }
+    qint64 Written() const { return ReadPid(pidFile); }
+    void Kill()
+    {
+        program.kill();   // SIGKILL: the program gets no chance to clean up
+        program.waitForFinished();
+    }
+};
+
 }   // namespace
 
-// The stand-in for the program that the test below kills: a batch child, then a wait to be killed.
-TEST(ProcessRunner, HelperStartsABatchChildAndWaitsToBeKilled)
+// The stand-in for the program that the tests below kill: a child started as a batch's, as a run
+// waited for or as one started without waiting, then an event loop until it is killed.
+TEST(ProcessRunner, HelperStartsAChildAndWaitsToBeKilled)
 {
     const QString script = qEnvironmentVariable("ZV_HELPER_SCRIPT");
     if (script.isEmpty())
-        GTEST_SKIP() << "started only by KilledProgramTakesItsListOutputsAlong";
+        GTEST_SKIP() << "started only by the tests of a killed program";
     QuietRunner runner;
     ProcessBatch batch(runner);
     ProcessCommand command;
@@ -268,49 +380,44 @@ TEST(ProcessRunner, HelperStartsABatchChildAndWaitsToBeKilled)
     command.Arguments = QStringList{qEnvironmentVariable("ZV_HELPER_PID_FILE")};
     if (qEnvironmentVariable("ZV_HELPER_END_WITH_PROGRAM") == QLatin1String("0"))
         command.EndWithProgram = false;
-    ASSERT_GE(batch.Start(command), 0);
-    QThread::sleep(60);
+    const QString run = qEnvironmentVariable("ZV_HELPER_RUN");
+    if (run == QLatin1String("not waited"))
+        ASSERT_EQ(runner.RunProcess(command, false), 0);
+    else if (run == QLatin1String("waited"))
+        ASSERT_EQ(runner.RunProcess(command, true), 0);
+    else
+        ASSERT_GE(batch.Start(command), 0);
+    QEventLoop loop;
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // A program killed with SIGKILL cannot end its children itself: every child is ended by the
-// system all the same (a game, the emulator writing a list), unless started to outlive it.
+// system all the same (a game, the emulator writing a list, a run started without waiting),
+// unless started to outlive it.
 TEST(ProcessRunner, KilledProgramTakesItsListOutputsAlong)
 {
     const struct {
+        const char *run;
         const char *endWithProgram;   // "": as a caller leaves it
         bool survives;
-    } cases[] = {{"", false}, {"1", false}, {"0", true}};
+    } cases[] = {{"batch", "", false},      {"batch", "1", false},      {"batch", "0", true},
+                 {"not waited", "", false}, {"not waited", "1", false}, {"not waited", "0", true}};
     for (const auto &c : cases) {
-        QTemporaryDir dir;
-        const QString pidFile = dir.path() + "/child.pid";
-        const QString script = WriteScript(dir, "child.sh", "echo $$ > \"$1.part\"; mv \"$1.part\" \"$1\"; exec sleep 30");
-        QProcess helper;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZV_HELPER_SCRIPT", script);
-        env.insert("ZV_HELPER_PID_FILE", pidFile);
-        env.insert("ZV_HELPER_END_WITH_PROGRAM", c.endWithProgram);
-        helper.setProcessEnvironment(env);
-        helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        helper.setStandardOutputFile(QProcess::nullDevice());
-        helper.start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_filter=ProcessRunner.HelperStartsABatchChildAndWaitsToBeKilled"});
-        ASSERT_TRUE(helper.waitForStarted());
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFile::exists(pidFile) && waited.elapsed() < 20000)
-            QThread::msleep(20);
-        QFile file(pidFile);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const qint64 child = file.readAll().trimmed().toLongLong();
-        ASSERT_GT(child, 0);
+        StandIn program;
+        const QString script =
+            WriteScript(program.dir, "child.sh", "echo $$ > \"$1.part\"; mv \"$1.part\" \"$1\"; exec sleep 30");
+        ASSERT_TRUE(program.Start(script, c.run, c.endWithProgram)) << c.run;
+        const qint64 child = program.Written();
         ASSERT_TRUE(ProcessAlive(child));
 
-        helper.kill();   // SIGKILL: the program gets no chance to clean up
-        helper.waitForFinished();
-        waited.restart();
-        while (ProcessAlive(child) && waited.elapsed() < (c.survives ? 300 : 3000))
-            QThread::msleep(20);
-        EXPECT_EQ(ProcessAlive(child), c.survives) << "ends with the program: " << c.endWithProgram;
+        program.Kill();
+        if (c.survives) {
+            QThread::msleep(300);
+            EXPECT_TRUE(ProcessAlive(child)) << c.run << ": outlives the program";
+        } else {
+            EXPECT_TRUE(EndsSoon(child)) << c.run << ": ends with the program: " << c.endWithProgram;
+        }
         if (ProcessAlive(child))
             ::kill(pid_t(child), SIGKILL);
     }
@@ -326,80 +433,194 @@ TEST(ProcessRunner, KilledProgramTakesTheLaunchersWholeGroupAlong)
         QByteArray launcherEnd;
     } cases[] = {{"the launcher waits for its emulator", "wait"}, {"the launcher has ended", "exit 0"}};
     for (const auto &c : cases) {
-        QTemporaryDir dir;
-        const QString pidFile = dir.path() + "/emulator.pid";
+        StandIn program;
         const QString launcher =
-            WriteScript(dir, "launcher.sh", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\n" + c.launcherEnd);
-        QProcess helper;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZV_HELPER_SCRIPT", launcher);
-        env.insert("ZV_HELPER_PID_FILE", pidFile);
-        env.insert("ZV_HELPER_END_WITH_PROGRAM", "1");
-        helper.setProcessEnvironment(env);
-        helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        helper.setStandardOutputFile(QProcess::nullDevice());
-        helper.start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_filter=ProcessRunner.HelperStartsABatchChildAndWaitsToBeKilled"});
-        ASSERT_TRUE(helper.waitForStarted());
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFile::exists(pidFile) && waited.elapsed() < 20000)
-            QThread::msleep(20);
-        QFile file(pidFile);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.what;
-        const qint64 emulator = file.readAll().trimmed().toLongLong();
-        ASSERT_GT(emulator, 0);
+            WriteScript(program.dir, "launcher.sh", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\n" + c.launcherEnd);
+        ASSERT_TRUE(program.Start(launcher, "batch", "1")) << c.what;
+        const qint64 emulator = program.Written();
         ASSERT_TRUE(ProcessAlive(emulator)) << c.what;
 
-        helper.kill();   // SIGKILL: the program gets no chance to clean up
-        helper.waitForFinished();
-        waited.restart();
-        while (ProcessAlive(emulator) && waited.elapsed() < 5000)
-            QThread::msleep(20);
-        EXPECT_FALSE(ProcessAlive(emulator)) << c.what;
+        program.Kill();
+        EXPECT_TRUE(EndsSoon(emulator)) << c.what;
         if (ProcessAlive(emulator))
             ::kill(pid_t(emulator), SIGKILL);
     }
 }
 
-// A run whose settings go back afterwards lasts until the launcher's emulator has ended too; the
-// caller learns the group at the start, and a close ends the emulator the launcher left running.
+// The watch that ends the groups of a killed program may be killed itself: it is made anew and
+// knows the groups of the children already running, their launchers' emulators included.
+TEST(ProcessRunner, AKilledGroupWatchIsMadeAnew)
+{
+    const struct {
+        const char *what;
+        QByteArray launcherEnd;
+    } cases[] = {{"the launcher waits for its emulator", "wait"}, {"the launcher has ended", "exit 0"}};
+    for (const auto &c : cases) {
+        StandIn program;
+        const QString launcher =
+            WriteScript(program.dir, "launcher.sh", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\n" + c.launcherEnd);
+        ASSERT_TRUE(program.Start(launcher, "waited", "1")) << c.what;
+        const qint64 emulator = program.Written();
+        const QList<qint64> watches = ChildrenNamed(program.program.processId(), "zv-groupwatch");
+        ASSERT_EQ(watches.size(), 1) << c.what;
+        ::kill(pid_t(watches[0]), SIGKILL);
+        QElapsedTimer waited;
+        waited.start();
+        QList<qint64> renewed;
+        const auto madeAnew = [&] {
+            renewed = ChildrenNamed(program.program.processId(), "zv-groupwatch");
+            return renewed.size() == 1 && renewed[0] != watches[0];
+        };
+        while (!madeAnew() && waited.elapsed() < 20000)
+            QThread::msleep(20);
+        ASSERT_TRUE(madeAnew()) << c.what << ": the program made a new watch";
+
+        program.Kill();
+        EXPECT_TRUE(EndsSoon(emulator)) << c.what << ": the new watch knew the emulator";
+        if (ProcessAlive(emulator))
+            ::kill(pid_t(emulator), SIGKILL);
+    }
+}
+
+// The stand-in for the whole system in the test below: in a process namespace of its own, where
+// the next process id can be chosen, it runs the program, which runs a child that ends; the id of
+// the child's group then goes to an unrelated program that leads a group of its own, and the
+// program is killed.
+TEST(ProcessRunner, HelperHandsAGroupIdToAnotherProgram)
+{
+    const QString folder = qEnvironmentVariable("ZV_HELPER_NAMESPACE");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "started only by AGroupIdGivenToAnotherProgramIsNeverEnded";
+    StandIn program;
+    const QString child = WriteScript(program.dir, "child.sh", "echo $$ > \"$1.part\"; mv \"$1.part\" \"$1\"; exit 0");
+    ASSERT_TRUE(program.Start(child, "waited", "1"));
+    const qint64 group = program.Written();
+    ASSERT_FALSE(ProcessAlive(group)) << "the child has ended";
+    const QList<qint64> watches = ChildrenNamed(program.program.processId(), "zv-groupwatch");
+    ASSERT_EQ(watches.size(), 1);
+
+    // The next id is the ended group's: this process has nothing else running that could take it.
+    QProcess other;
+    RunInGroupOfItsOwn(other, false);
+    for (int attempt = 0; attempt < 10 && other.processId() != group; ++attempt) {
+        if (other.state() != QProcess::NotRunning) {
+            other.kill();
+            other.waitForFinished();
+        }
+        QFile next("/proc/sys/kernel/ns_last_pid");
+        ASSERT_TRUE(next.open(QIODevice::WriteOnly));
+        next.write(QByteArray::number(group - 1));
+        next.close();
+        other.start("sleep", {"30"});
+        ASSERT_TRUE(other.waitForStarted());
+    }
+    ASSERT_EQ(other.processId(), group) << "the unrelated program has the ended group's id";
+    ASSERT_EQ(ReadStatField(group, 5), group) << "and leads a group of that id";
+
+    program.Kill();
+    // The watch is this process's child now (the namespace's first process adopts it).
+    ASSERT_EQ(::waitpid(pid_t(watches[0]), nullptr, 0), watches[0]) << "the watch has done its work";
+    EXPECT_TRUE(ProcessAlive(group)) << "the unrelated program still runs";
+    other.kill();
+    other.waitForFinished();
+}
+
+// The id of an ended child's group may go to another program at once (a busy system, a small
+// range of ids): the watch never ends that program's group when the program is killed.
+TEST(ProcessRunner, AGroupIdGivenToAnotherProgramIsNeverEnded)
+{
+    // A user and process namespace of its own, with its own view of the processes.
+    const QStringList isolated = {"--user", "--map-root-user", "--pid", "--fork", "--mount", "--mount-proc"};
+    QProcess probe;
+    probe.start("unshare", isolated + QStringList{"true"});
+    if (!probe.waitForFinished(20000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "the system gives no namespaces of their own to an ordinary process here";
+    QTemporaryDir dir;
+    QProcess system;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_HELPER_NAMESPACE", dir.path());
+    system.setProcessEnvironment(env);
+    system.setProcessChannelMode(QProcess::MergedChannels);
+    system.start("unshare", isolated + QStringList{QCoreApplication::applicationFilePath(),
+                                                   "--gtest_filter=ProcessRunner.HelperHandsAGroupIdToAnotherProgram"});
+    ASSERT_TRUE(system.waitForFinished(120000));
+    const QByteArray output = system.readAll();
+    EXPECT_EQ(system.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+// A run whose settings go back afterwards lasts until nothing of the launcher's group runs any
+// more, however the group changes meanwhile: the caller learns the processes of the group each
+// time the wait looks at it.
 TEST(ProcessRunner, AWaitForItsGroupLastsUntilNothingOfTheGroupRuns)
 {
-    QTemporaryDir dir;
-    const QString done = dir.path() + "/done.txt";
-    const QString ids = dir.path() + "/ids.txt";
-    // The launcher notes its own process id and group, starts the emulator and ends at once.
-    const QString launcher = WriteScript(dir, "launcher.sh",
-                                         "echo $$ $(cut -d' ' -f5 /proc/$$/stat) > \"$2\"\n"
-                                         "(sleep 1; echo done > \"$1\") &\nexit 3");
-    QuietRunner runner;
-    ProcessCommand command{launcher, {done, ids}, dir.path(), {}, false};
-    command.WaitForItsGroup = true;
-    qint64 started = 0;
-    command.Started = [&started](qint64 group) { started = group; };
-    EXPECT_EQ(runner.RunProcess(command, true), 3) << "the launcher's exit code";
-    EXPECT_TRUE(QFile::exists(done)) << "the run lasted until the emulator ended";
-    QFile file(ids);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> pidAndGroup = file.readAll().trimmed().split(' ');
-    ASSERT_EQ(pidAndGroup.size(), 2);
-    EXPECT_EQ(started, pidAndGroup[0].toLongLong());
-    EXPECT_EQ(pidAndGroup[1].toLongLong(), started) << "the launcher leads a group of its own";
-    EXPECT_FALSE(ProcessGroupRuns(started));
+    const struct {
+        const char *what;
+        QByteArray launcher;   // $1 is the file the last process writes as it ends, $2 a pid file
+        bool leavesARun;       // something of the group runs when the launcher ends
+    } cases[] = {
+        {"the launcher waits for its emulator", "(sleep 1; echo done > \"$1\") &\nwait\nexit 3", false},
+        {"the launcher ends at once", "(sleep 1; echo done > \"$1\") &\nexit 3", true},
+        {"the emulator hands over to a process of its own, which does the same",
+         "( (sleep 0.5; (sleep 0.5; echo done > \"$1\") & ) & ) &\nexit 3", true},
+        // A process that ended stays in the group until its parent collects it; this parent, out
+        // of the group, never does.
+        {"an ended process nobody collects",
+         "sh -c '(sleep 1; echo done > \"$1\") & exec setsid sleep 30' sh \"$1\" &\necho $! > \"$2\"\nexit 3", true},
+        // One that leaves the group is not the run's any more.
+        {"a process that leaves the group", "setsid sleep 30 &\necho $! > \"$2\"\n(sleep 1; echo done > \"$1\") &\nexit 3",
+         true},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString done = dir.path() + "/done.txt";
+        const QString left = dir.path() + "/left.pid";
+        const QString launcher = WriteScript(dir, "launcher.sh", c.launcher);
+        QuietRunner runner;
+        ProcessCommand command{launcher, {done, left}, dir.path(), {}, false};
+        command.WaitForItsGroup = true;
+        QList<QList<ProcessIdentity>> seen;
+        qint64 group = 0;
+        command.GroupProcesses = [&](qint64 g, const QList<ProcessIdentity> &running) {
+            group = g;
+            seen << running;
+        };
+        EXPECT_EQ(runner.RunProcess(command, true), 3) << c.what << ": the launcher's exit code";
+        EXPECT_TRUE(QFile::exists(done)) << c.what << ": the run lasted until the group's last process ended";
+        ASSERT_EQ(seen.size() >= 2, c.leavesARun) << c.what << ": the launcher, then what it left running";
+        ASSERT_EQ(seen[0].size(), 1) << c.what;
+        EXPECT_EQ(seen[0][0].Id, group) << c.what << ": first the launcher, which leads the group";
+        EXPECT_GT(seen[0][0].StartTime, 0u) << c.what;
+        for (const QList<ProcessIdentity> &running : seen.mid(1)) {
+            EXPECT_FALSE(running.isEmpty()) << c.what;
+            for (const ProcessIdentity &process : running)
+                EXPECT_NE(process.Id, group) << c.what << ": the launcher had ended";
+        }
+        EXPECT_FALSE(ProcessGroupRuns(group)) << c.what;
+        if (const qint64 outside = ReadPid(left); outside > 0)
+            ::kill(pid_t(outside), SIGKILL);
+    }
+}
 
+// A close while the run waits for the emulator its launcher left running ends that emulator.
+TEST(ProcessRunner, ACloseEndsTheGroupAWaitIsFor)
+{
+    QTemporaryDir dir;
     const QString pidFile = dir.path() + "/emulator.pid";
-    const QString longRun = WriteScript(dir, "long.sh", "sleep 60 &\necho $! > \"$1\"\nexit 0");
-    ProcessCommand close{longRun, {pidFile}, dir.path(), {}, false};
-    close.WaitForItsGroup = true;
-    QTimer::singleShot(300, [] { EndChildProcesses(); });
+    const QString launcher = WriteScript(dir, "launcher.sh", "sleep 60 &\necho $! > \"$1\"\nexit 0");
+    QuietRunner runner;
+    ProcessCommand command{launcher, {pidFile}, dir.path(), {}, false};
+    command.WaitForItsGroup = true;
+    // The close comes once the wait is on the emulator alone, as the runner tells it.
+    command.GroupProcesses = [](qint64 group, const QList<ProcessIdentity> &running) {
+        if (!running.isEmpty() && running.first().Id != group)
+            QTimer::singleShot(0, [] { EndChildProcesses(); });
+    };
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(runner.RunProcess(close, true), 0);
+    EXPECT_EQ(runner.RunProcess(command, true), 0);
     EXPECT_LT(clock.elapsed(), 20000) << "the close ended the emulator the launcher left";
-    QFile emulator(pidFile);
-    ASSERT_TRUE(emulator.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(ProcessAlive(emulator.readAll().trimmed().toLongLong()));
+    EXPECT_FALSE(ProcessAlive(ReadPid(pidFile)));
     EXPECT_EQ(RunningChildProcessCount(), 0);
 }
 
@@ -409,9 +630,21 @@ TEST(ProcessRunner, AWaitForItsGroupLastsUntilNothingOfTheGroupRuns)
 TEST(ProcessRunner, LongSilentRunShowsTheBusyNotice)
 {
     QTemporaryDir dir;
-    const QString mame = WriteScript(dir, "mame", "sleep 2");
+    // It ends once the notice is up, or after two seconds when none is to come.
+    const QString release = dir.path() + "/release";
+    const QString mame = WriteScript(dir, "mame", "case \"$ZV_RELEASE\" in\n"
+                                                  "'') sleep 2;;\n"
+                                                  "*) while [ ! -e \"$ZV_RELEASE\" ]; do sleep 0.05; done;;\n"
+                                                  "esac");
     for (bool notice : {true, false}) {
         RecordedMessages recorded;
+        const BusyNoticeHooks recording = SetBusyNoticeHooks({});
+        SetBusyNoticeHooks({[&](const QString &title, const QString &message, bool force) {
+                                recording.Show(title, message, force);
+                                WriteFile(release, "");
+                            },
+                            recording.Close});
+        qputenv("ZV_RELEASE", notice ? release.toLocal8Bit() : QByteArray());
         QuietRunner runner;
         runner.BusyNotice = notice;
         EXPECT_EQ(runner.RunProcess({mame, {"-createconfig"}, dir.path(), QString(), false}, true), 0);
@@ -419,5 +652,7 @@ TEST(ProcessRunner, LongSilentRunShowsTheBusyNotice)
             EXPECT_EQ(recorded.notices, QStringList({"Please wait|Waiting for mame -createconfig to end...|force", "close"}));
         else
             EXPECT_TRUE(recorded.notices.isEmpty());
+        SetBusyNoticeHooks(recording);
     }
+    qunsetenv("ZV_RELEASE");
 }

@@ -1,3 +1,4 @@
+#include "platform/ChildProcesses.h"
 #include "platform/PeVersion.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstanceLock.h"
@@ -6,10 +7,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 // Builds a small but well-formed Windows executable image holding one version resource.
@@ -272,4 +277,56 @@ TEST(PlatformServices, OpenInDesktopHearsALateFailure)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(late, "x-terminal-emulator: Permission denied");
     qputenv("PATH", oldPath);
+}
+
+// The stand-in for the program in the test below: it opens a document, then waits to be killed.
+TEST(PlatformServices, HelperOpensADocumentAndWaitsToBeKilled)
+{
+    const QString document = qEnvironmentVariable("ZV_HELPER_DOCUMENT");
+    if (document.isEmpty())
+        GTEST_SKIP() << "started only by TheDesktopOpenersViewerOutlivesTheProgram";
+    qputenv("PATH", qgetenv("ZV_HELPER_PATH"));   // the tests' own opener stands first otherwise
+    EXPECT_TRUE(OpenInDesktop(document));
+    QThread::sleep(60);
+}
+
+// A document opened with the desktop's opener is the user's: its viewer (the opener runs it and
+// stays while it is open) keeps running when the program is killed, in a group of its own, and
+// what it writes to its error output after the program's end does not end it.
+TEST(PlatformServices, TheDesktopOpenersViewerOutlivesTheProgram)
+{
+    QTemporaryDir tmp;
+    const QString bin = tmp.path() + "/bin";
+    const QString document = tmp.path() + "/manual.txt";
+    const QString pidFile = tmp.path() + "/viewer.pid";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    WriteFile(document, "text\n");
+    WriteFile(bin + "/xdg-open", "#!/bin/sh\necho $$ > \"$ZV_VIEWER_PID.part\"; mv \"$ZV_VIEWER_PID.part\" \"$ZV_VIEWER_PID\"\n"
+                                 "while :; do echo 'viewer: a warning' >&2; sleep 0.05; done\n");
+    QFile::setPermissions(bin + "/xdg-open", QFile::permissions(bin + "/xdg-open") | QFileDevice::ExeOwner);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_HELPER_PATH", bin + ":/usr/bin:/bin");
+    env.insert("ZV_VIEWER_PID", pidFile);
+    env.insert("ZV_HELPER_DOCUMENT", document);
+    program.setProcessEnvironment(env);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlatformServices.HelperOpensADocumentAndWaitsToBeKilled"});
+    ASSERT_TRUE(program.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(pidFile) && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qint64 viewer = file.readAll().trimmed().toLongLong();
+    const std::optional<quint64> start = ProcessStartTime(viewer);
+    ASSERT_TRUE(start.has_value());
+    EXPECT_TRUE(RunsInGroup({viewer, *start}, viewer)) << "in a group of its own";
+
+    program.kill();   // SIGKILL
+    program.waitForFinished();
+    QThread::msleep(500);   // the viewer writes on meanwhile
+    EXPECT_TRUE(RunsInGroup({viewer, *start}, viewer)) << "the viewer outlives the program";
+    ::kill(pid_t(viewer), SIGKILL);
 }
