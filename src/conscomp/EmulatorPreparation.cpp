@@ -233,7 +233,7 @@ bool ReadJournal(const QString &journalFile, const QString &settingsFile, Prepar
             continue;
         }
         const std::optional<QByteArray> original = JournalBytes(text);
-        if (!original || original->contains('\0'))
+        if (!original)
             return refuse(QStringLiteral("the line of the entry \"") + entry.toString().replace(QLatin1Char('\n'), QLatin1Char('/'))
                           + QStringLiteral("\" is damaged"));
         read.Lines.append({entry.toString(), *original});

@@ -115,7 +115,8 @@ bool RecordRunningGroup(PreparedEntries &before, qint64 group, const QList<Proce
 // no journal or the lines are back; false (the journal kept, the reason in *error) when the file
 // cannot be written, when another running copy of the program has the file prepared for its game,
 // when a process of the prepared run still runs, or when the journal is damaged or was not
-// written for this file (nothing is changed then).
+// written for this file (nothing is changed then). Every line the preparation recorded is read
+// back whatever bytes it holds.
 bool FinishPendingRestore(const QString &settingsFile, QString *error);
 // The files of the systems' emulators that a preparation changes (WinApe's settings, the Apple
 // IIGS configurations), for every emulator slot.

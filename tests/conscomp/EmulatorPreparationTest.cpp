@@ -352,6 +352,14 @@ TEST(EmulatorPreparation, TheRestoreGivesBackEveryByteOfTheUsersFile)
          twoDisks},
         {"Apple IIGS, CR CR LF lines", 53, "gsplus", "config.kegs", "# KEGS\r\r\ns7d1 = /u/a.po\r\r\ns7d2 = /u/b.po\r\r\nbram = 0\r\r\n",
          twoDisks},
+        // Whatever bytes a changed line holds come back: a zero byte, bytes that are no UTF-8, a
+        // lone carriage return.
+        {"WinApe, changed lines holding a zero byte and bytes that are no text", 59, "WinApe.exe", "WinApe.ini",
+         QByteArray("[ROMS]\r\nCartridge=MY\0.CPR\r\n[Tape]\r\nFile Name=\xff\xfe\x80.cdt\r\n[Drives]\r\nDrive(0)=a\rb.dsk\r\n",
+                    82),
+         winApe},
+        {"Apple IIGS, a drive line holding a zero byte, last without a line end", 53, "gsplus", "config.kegs",
+         QByteArray("# KEGS\ns7d1 = /u/\0a.po\ns7d2 = /u/\xc3(.po", 38), twoDisks},
     };
     for (const PreparedFileCase &c : cases) {
         for (const bool nextStart : {false, true}) {
