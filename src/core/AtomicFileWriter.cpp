@@ -56,6 +56,7 @@ void AtomicFileWriter::Fail(int code)
     if (failed_)
         return;
     failed_ = true;
+    errorCode_ = code;
     diskFull_ = code == ENOSPC || code == EDQUOT;
     const QString reason = SysErrorMessageW(code);
     errorText_ = QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(fileName_), reason);
@@ -189,6 +190,7 @@ FileWriteResult WriteFileAtomically(const QString &fileName, QByteArrayView data
     FileWriteResult result;
     result.ok = writer.Open() && writer.Write(data) && writer.Commit();
     result.diskFull = writer.DiskFull();
+    result.errorCode = writer.ErrorCode();
     result.errorText = writer.ErrorText();
     return result;
 }

@@ -34,6 +34,8 @@ public:
     bool Failed() const { return failed_; }
     // The failure came from a full disk or an exhausted quota.
     bool DiskFull() const { return diskFull_; }
+    // The system's error number of the failure, 0 when none failed.
+    int ErrorCode() const { return errorCode_; }
     const QString &ErrorText() const { return errorText_; }
     const QString &FileName() const { return fileName_; }
 
@@ -49,6 +51,7 @@ private:
     bool failed_ = false;
     bool committed_ = false;
     bool diskFull_ = false;
+    int errorCode_ = 0;
     QString errorText_;
 };
 
@@ -56,6 +59,7 @@ private:
 struct FileWriteResult {
     bool ok = false;
     bool diskFull = false;
+    int errorCode = 0;   // the system's error number of a failure
     QString errorText;
     explicit operator bool() const { return ok; }
 };

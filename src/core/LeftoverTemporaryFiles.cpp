@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,26 +124,43 @@ QStringList ListPaths(const QByteArray &text)
     return paths;
 }
 
-// Writes this process's list (or removes it when empty); the caller holds the lock.
-void WriteOwnList(const QStringList &paths, bool durably)
+// Why this thread's last partial copy was refused: its record could not be written.
+thread_local PartialCopyRecordFailure lastRecordFailure;
+
+// Writes this process's list (or removes it when empty); the caller holds the lock. The system's
+// error number when it could not be written (0 when it was).
+int WriteOwnList(const QStringList &paths, bool durably)
 {
     const QString file = OwnListFile();
     if (file.isEmpty())
-        return;
+        return ENOENT;   // no program folder, or this process is not to be found
     if (paths.isEmpty()) {
         QFile::remove(file);
-        return;
+        return 0;
     }
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    WriteFileAtomically(file, ListText(paths), durably ? AtomicFileWriter::Sync::ToDisk : AtomicFileWriter::Sync::NoSync);
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        const int code = errno;
+        return code != 0 ? code : EACCES;
+    }
+    const FileWriteResult written =
+        WriteFileAtomically(file, ListText(paths), durably ? AtomicFileWriter::Sync::ToDisk : AtomicFileWriter::Sync::NoSync);
+    return written ? 0 : written.errorCode != 0 ? written.errorCode : EIO;
 }
 
-void Record(const QString &path)
+// Records a partial copy before it is made; false, with the reason noted for the caller, when the
+// record could not be written (then nothing may be made).
+bool Record(const QString &path)
 {
     OwnList &own = Own();
     const std::lock_guard<std::mutex> guard(own.lock);
     own.paths << path;
-    WriteOwnList(own.paths, true);
+    const int code = WriteOwnList(own.paths, true);
+    if (code == 0)
+        return true;
+    own.paths.removeLast();
+    lastRecordFailure = {OwnListFile().isEmpty() ? PartialCopyListFolder() : OwnListFile(), code};
+    return false;
 }
 
 QString NewPartialName(const QString &folder)
@@ -175,11 +193,15 @@ QString PartialCopyOwnerTag(qint64 processId)
     return QString::fromLatin1(BootId() + '_' + QByteArray::number(processId) + '_' + start);
 }
 
+PartialCopyRecordFailure TakePartialCopyRecordFailure() { return std::exchange(lastRecordFailure, {}); }
+
 int CreatePartialCopyFile(const QString &folder, QString &path)
 {
+    lastRecordFailure = {};
     for (int attempt = 0; attempt < 16; ++attempt) {
         path = NewPartialName(folder);
-        Record(path);
+        if (!Record(path))
+            return -lastRecordFailure.Code;
         const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         const int e = errno;
         if (fd >= 0)
@@ -193,9 +215,11 @@ int CreatePartialCopyFile(const QString &folder, QString &path)
 
 int CreatePartialCopyFolder(const QString &folder, QString &path)
 {
+    lastRecordFailure = {};
     for (int attempt = 0; attempt < 16; ++attempt) {
         path = NewPartialName(folder);
-        Record(path);
+        if (!Record(path))
+            return lastRecordFailure.Code;
         if (mkdir(QFile::encodeName(path).constData(), 0777) == 0)
             return 0;
         const int e = errno;

@@ -35,6 +35,18 @@ GameFileActionResult Failed(int code, const QString &action)
     return r;
 }
 
+// A copy refused because its partial copy could not be recorded says so first: the target is not
+// at fault, the program folder is.
+GameFileActionResult CopyFailed(int code, const QString &action)
+{
+    GameFileActionResult failure = Failed(code, action);
+    const PartialCopyRecordFailure record = TakePartialCopyRecordFailure();
+    if (record.Code != 0)
+        failure.LogLine = ErrorLine(record.Code, QStringLiteral("record the partial copy in ") + record.ListFile) + u'\n'
+                          + failure.LogLine;
+    return failure;
+}
+
 GameFileActionResult Done()
 {
     GameFileActionResult r;
@@ -232,7 +244,7 @@ GameFileActionResult CopyGameFile(const QString &path, const QString &targetFold
     if (e == 0)
         return Done();
     RemoveCreatedFolders(AppendBackslash(targetFolder), created);
-    return Failed(e, path + QStringLiteral(" copy to ") + target);
+    return CopyFailed(e, path + QStringLiteral(" copy to ") + target);
 }
 
 GameFileActionResult MoveGameFile(const QString &path, const QString &targetFolder, bool overwrite)
@@ -244,7 +256,7 @@ GameFileActionResult MoveGameFile(const QString &path, const QString &targetFold
     const QString action = path + QStringLiteral(" move to ") + target;
     auto failed = [&](int e) {
         RemoveCreatedFolders(AppendBackslash(targetFolder), created);
-        return Failed(e, action);
+        return CopyFailed(e, action);
     };
     int e = 0;
     if (!IsFolderSet(path)) {

@@ -1,4 +1,5 @@
 #include "core/AtomicFileWriter.h"
+#include "core/FileServices.h"
 #include "core/LeftoverTemporaryFiles.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
@@ -9,7 +10,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -264,4 +269,51 @@ TEST(AtomicFileWriter, LeftoverCopiesAreOnlyThoseOfEndedCopies)
     EXPECT_EQ(QDir(program.filePath("partial_copies")).entryList({"*.lst"}, QDir::Files).size(), 1) << "only this process's list";
     ForgetPartialCopy(own);
     EXPECT_TRUE(QDir(program.filePath("partial_copies")).entryList({"*.lst"}, QDir::Files).isEmpty());
+}
+
+// No partial copy without its record: where the record cannot be written (a program folder that
+// cannot be written, one that is no folder), nothing is made beside the target and the copy is
+// refused with the record's reason.
+TEST(AtomicFileWriter, NoPartialCopyIsMadeWithoutItsRecord)
+{
+    struct Case {
+        const char *what;
+        std::function<QString(const QTemporaryDir &)> programFolder;   // with its trailing slash
+        int code;
+    };
+    std::vector<Case> cases = {
+        {"the program folder is a file", [](const QTemporaryDir &d) {
+             WriteFile(d.filePath("program"), "");
+             return d.filePath("program/");
+         }, ENOTDIR},
+        {"its partial_copies is a file", [](const QTemporaryDir &d) {
+             WriteFile(d.filePath("program/partial_copies"), "");
+             return d.filePath("program/");
+         }, EEXIST},
+    };
+    if (geteuid() != 0)   // the owner of every file ignores permissions
+        cases.push_back({"the program folder cannot be written", [](const QTemporaryDir &d) {
+                             QDir().mkpath(d.filePath("program"));
+                             QFile::setPermissions(d.filePath("program"), QFile::ReadOwner | QFile::ExeOwner);
+                             return d.filePath("program/");
+                         }, EACCES});
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        ProgramFolderScope scope(c.programFolder(dir));
+        QDir().mkpath(dir.filePath("dest"));
+        WriteFile(dir.filePath("source.zip"), QByteArray(100000, 's'));
+        QString path;
+        EXPECT_LT(CreatePartialCopyFile(dir.filePath("dest"), path), 0) << c.what;
+        PartialCopyRecordFailure why = TakePartialCopyRecordFailure();
+        EXPECT_TRUE(why.ListFile.startsWith(ProgramFolder + "partial_copies")) << c.what << ": " << why.ListFile.toStdString();
+        EXPECT_NE(why.Code, 0) << c.what;
+        EXPECT_NE(CreatePartialCopyFolder(dir.filePath("dest"), path), 0) << c.what;
+        EXPECT_NE(TakePartialCopyRecordFailure().Code, 0) << c.what;
+        EXPECT_EQ(TakePartialCopyRecordFailure().Code, 0) << c.what << ": taken once";
+        EXPECT_EQ(CopyFileChecked(dir.filePath("source.zip"), dir.filePath("dest/source.zip"), CopyCheck::Size), c.code)
+            << c.what << ": " << std::strerror(c.code);
+        EXPECT_TRUE(QDir(dir.filePath("dest")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            << c.what << ": nothing beside the target";
+        QFile::setPermissions(dir.filePath("program"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
 }

@@ -157,7 +157,8 @@ TEST(FileServices, MovesAcrossFileSystemsAreCheckedCopies)
         Across() { SetMovesAcrossFileSystemsForTests(true); }
         ~Across() { SetMovesAcrossFileSystemsForTests(false); SetCheckedCopyLimitForTests(-1); }
     } across;
-    QTemporaryDir tmp;
+    QTemporaryDir tmp, program;
+    ProgramFolderScope scope(program.path() + "/");   // where the partial copies are recorded
     const QString a = tmp.path() + "/a.bin", b = tmp.path() + "/b.bin";
     const QByteArray bytes(200000, 'q');
     WriteFile(a, bytes);

@@ -5,6 +5,7 @@
 
 #include "core/ArcadeSystems.h"
 #include "core/FileServices.h"
+#include "core/LeftoverTemporaryFiles.h"
 #include "core/uCommonCustom.h"
 
 #include "common/TestFiles.h"
@@ -15,11 +16,17 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <unistd.h>
 
 namespace {
 
 struct Folder {
+    // The program folder that records the partial copies.
+    QTemporaryDir program;
+    ProgramFolderScope scope{program.path() + u'/'};
     QTemporaryDir dir;
     QString Path(const QString &relative) const { return dir.filePath(relative); }
     QString Put(const QString &relative, const QByteArray &bytes)
@@ -55,6 +62,44 @@ struct CopyLimit {
 };
 
 }   // namespace
+
+// A copy whose partial copy cannot be recorded (a program folder that cannot be written) is not
+// made: nothing is left beside the target, and the log says that the record was the trouble.
+TEST(GameFilesEngine, ACopyWithoutARecordOfItsPartialIsRefusedAndSaysWhy)
+{
+    Folder f;
+    const QString source = f.Put("roms/pacman.zip", "pacman bytes");
+    f.Put("roms/folderset/a.bin", "a");
+    // A program folder that is a file takes no records, for an ordinary user or for root.
+    WriteFile(f.Path("program"), "not a folder");
+    ProgramFolderScope unwritable(f.Path("program") + u'/');
+    AcrossDevices across;   // a move copies
+    const QString notADirectory = QStringLiteral("[Error %1: ").arg(ENOTDIR);
+    const struct {
+        const char *what;
+        std::function<GameFileActionResult()> act;
+        QString action;
+    } cases[] = {
+        {"a copy", [&] { return CopyGameFile(source, f.Path("out"), false); }, source + " copy to " + f.Path("out/pacman.zip")},
+        {"a move", [&] { return MoveGameFile(source, f.Path("out"), false); }, source + " move to " + f.Path("out/pacman.zip")},
+        {"a folder set's copy", [&] { return CopyGameFile(f.Path("roms/folderset"), f.Path("out"), false); },
+         f.Path("roms/folderset") + " copy to " + f.Path("out/folderset")},
+    };
+    for (const auto &c : cases) {
+        const GameFileActionResult r = c.act();
+        EXPECT_FALSE(r.Done) << c.what;
+        const QStringList lines = r.LogLine.split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << c.what << ": " << r.LogLine.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(notADirectory)) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains("] record the partial copy in " + f.Path("program/partial_copies/"))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].endsWith("] " + c.action)) << lines[1].toStdString();
+        EXPECT_EQ(f.Entries(), (QStringList{"program", "roms/folderset", "roms/pacman.zip"})) << c.what << ": nothing beside the target";
+    }
+    // A later failure of another kind says nothing of the record.
+    const GameFileActionResult missing = CopyGameFile(f.Path("roms/none.zip"), f.Path("out"), false);
+    EXPECT_FALSE(missing.LogLine.contains("record")) << missing.LogLine.toStdString();
+    EXPECT_EQ(ReadFile(source), "pacman bytes");
+}
 
 TEST(GameFilesEngine, TargetFolders)
 {

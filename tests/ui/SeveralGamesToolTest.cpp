@@ -68,6 +68,7 @@ TEasyGameInfo Console(const QString &file, const QString &title)
 
 struct Library {
     QTemporaryDir dir;
+    ProgramFolderScope scope{dir.filePath("program/")};   // where copies record their partials
     ArcadeEmulatorRegistry registry;
     std::unique_ptr<RomFolderFiles> files;
     Library()
