@@ -16,6 +16,8 @@
 #include <functional>
 #include <map>
 
+#include <unistd.h>
+
 namespace {
 
 QString Fixture(const char *name) { return QStringLiteral(ZV_TEST_DATA_DIR "/mame/") + QLatin1String(name); }
@@ -606,7 +608,18 @@ TEST(MameOptionWriter, CustomFilesOfDebiansMameHoldEveryChange)
     s.Checked.insert("Cheat", true);
     ASSERT_EQ(WriteMameIni(s), MameSaveResult::Saved);
     EXPECT_EQ(ReadFile(custom), Lines({"cheat                     1", "window                    1", "waitvsync                 1"}));
-    const MameOptionsState again = debian.Open(debian.system, CustomIniGame, custom);
+    MameOptionsState again = debian.Open(debian.system, CustomIniGame, custom);
     EXPECT_TRUE(again.Checked.value("WaitVerticalSync"));
     EXPECT_TRUE(again.Checked.value("WindowMode"));
+
+    // A folder of another user's (root may write it): not the user's file, left as it was.
+    if (geteuid() == 0) {
+        const QByteArray before = ReadFile(custom);
+        ASSERT_EQ(chown(QFile::encodeName(debian.home + "/.mame").constData(), 4242, 4242), 0);
+        ASSERT_EQ(chown(QFile::encodeName(custom).constData(), 4242, 4242), 0);
+        again.Checked.insert("Cheat", false);
+        EXPECT_EQ(WriteMameIni(again), MameSaveResult::NotUsersOwn);
+        EXPECT_EQ(ReadFile(custom), before);
+        EXPECT_FALSE(MameSaveErrorText(MameSaveResult::NotUsersOwn).isEmpty());
+    }
 }
