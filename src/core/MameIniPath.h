@@ -56,7 +56,9 @@ QString FindMameOptionFile(const QString &exePath, const QString &name);
 // the home, or a copy that may not be written, leaves Target empty and names the copy in Wanted.
 // Without a folder under the home (a MAME kept in a folder of its own) the file MAME reads is
 // rewritten where it may be, else a copy goes into the first folder ahead of it that may be
-// written. Target is empty when nothing may be written.
+// written. Only the user's own files are ever a Target (IsUsersOwnPath: the real file and its owner,
+// links followed); NotOwn says that one was passed over for that. Target is empty when nothing may
+// be written.
 struct MameOptionFileTarget {
     QString Source;
     QString Target;
