@@ -88,8 +88,7 @@ QString ExitCodeText(int exitCode, int arcadeSystem, int crashSignal)
         if (exitCode >= 1 && exitCode <= 10)
             return QLatin1String(mame[exitCode]);
     }
-    if (exitCode == 1)
-        return QStringLiteral("Incorrect function");
+    // Code 1 is the usual failure of every program here; it says no more than that.
     if (exitCode == 2)
         return QStringLiteral("Required files are missing");
     // Outside the codes above an exit code means only what the emulator's own documents say.

@@ -216,6 +216,8 @@ TEST_F(ArcadeLauncherTest, ExitCodes)
     }
     // Outside MAME's own codes an exit code says only that the emulator gave no reason.
     EXPECT_EQ(ExitCodeText(254, ArcadeSystemDaphne), "The emulator gave no reason for this exit code");
+    EXPECT_EQ(ExitCodeText(1, ArcadeSystemDaphne), "The emulator gave no reason for this exit code") << "a failure, no more";
+    EXPECT_EQ(ExitCodeText(1, ArcadeSystemMame), "Failed validity checks") << "MAME's own code 1";
     EXPECT_EQ(ExitCodeText(10, ArcadeSystemMame), "Unknown error") << "MAME's own code 10";
     EXPECT_EQ(ExitCodeText(2, ArcadeSystemDaphne), "Required files are missing");
 }
