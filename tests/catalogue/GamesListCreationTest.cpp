@@ -5,6 +5,7 @@
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/MameSlotsAndMedia.h"
+#include "catalogue/SoftwareLists.h"
 #include "common/RecordedMessages.h"
 #include "common/TestFiles.h"
 
@@ -386,7 +387,7 @@ TEST(GamesListCreation, OutputsStayInStagingAndTheLastScanSurvivesTheSwap)
     WriteFile(f.games + "mame_listxml.xml", "<mame>");
     WriteFile(f.games + "hbmame_listinfo.txt", "game (");
     WriteFile(f.games + ".creating_mame/mame.zv", "half");
-    EXPECT_EQ(RemoveStaleStagingFolders(), 3);
+    EXPECT_EQ(RemoveStaleStagingFolders().Handled, 3);
     EXPECT_EQ(QDir(f.games).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot)
                   .filter(QRegularExpression("listxml|listinfo|creating")),
               QStringList());
@@ -448,6 +449,44 @@ TEST(GamesListCreation, ASwapThatFailsPutsTheOldListBackAndTheNextStartFinishesI
         EXPECT_EQ(ReadFile(g.games + name), QByteArray("old ") + name + "\r\n") << name << ": put back at the start";
     EXPECT_FALSE(QFile::exists(g.games + "mame_biossets.ini"));
     EXPECT_TRUE(QFile::exists(staging + ".swap")) << "the new list still waits for a later start";
+}
+
+// The "neogeo" and "stv" multi-cartridge lists are made into the staging folder with the rest of
+// the new list, so they come and go with it: a swap that fails leaves the old ones with the old
+// list, and the start that puts the new list in place brings the new ones (MAME's hash folder
+// here has no "stv" list, so the new list has none and the old one goes).
+TEST(GamesListCreation, TheMultiCartridgeListsComeWithTheNewList)
+{
+    for (const bool blocked : {false, true}) {
+        CreationFixture f;
+        qputenv("ZV_FAKE_MODE", "good");
+        QStringList folders;
+        f.context.Hooks.CreateMultiCartridgeList = [&folders](int system, const QString &list, const QString &folder) {
+            SoftwareListRun run;
+            run.System = system;
+            run.HashFolder = QStringLiteral(ZV_TEST_DATA_DIR "/softlists/hash/");
+            CreateMultiCartridgeList(run, list, folder);
+            folders += folder;
+        };
+        const QString neogeo = f.games + "mame_multicart_neogeo.ini", stv = f.games + "mame_multicart_stv.ini";
+        WriteFile(neogeo, "old neogeo\r\n");
+        WriteFile(stv, "old stv\r\n");
+        if (blocked) {
+            QFile::remove(f.games + "mame.zvstatus");
+            WriteFile(f.games + "mame.zvstatus/in the way", "x");
+        }
+        EXPECT_EQ(CreateArcadeGamesList(f.context, 1), !blocked);
+        EXPECT_EQ(folders, QStringList({f.games + ".creating_mame/", f.games + ".creating_mame/"}));
+        if (blocked) {
+            EXPECT_EQ(ReadFile(neogeo), "old neogeo\r\n");
+            EXPECT_EQ(ReadFile(stv), "old stv\r\n");
+            QDir(f.games + "mame.zvstatus").removeRecursively();
+            EXPECT_TRUE(RemoveStaleStagingFolders().Messages.isEmpty());
+        }
+        EXPECT_EQ(ReadFile(neogeo), "kof97\r\nmslug\r\n") << blocked;
+        EXPECT_FALSE(QFile::exists(stv)) << blocked;
+        EXPECT_TRUE(ArcadeGamesListExists(1)) << blocked;
+    }
 }
 
 // The files of the old list that the new one has no counterpart for go with the swap, however
