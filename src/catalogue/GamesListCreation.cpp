@@ -497,6 +497,24 @@ bool CarryScanVerdicts(const QString &oldStatus, const QString &newStatus)
     return !changed || WriteListFile(newStatus, carried.Text());
 }
 
+// A list an earlier swap could not put in place is superseded by the one about to be made: that
+// swap is finished, or what it moved put back, before the folder is used again. False (and said)
+// when files of it could not be put back: the list folder is a mix that a new swap would only
+// make worse.
+bool SettleEarlierSwap(GamesListCreationContext &ctx, int system, const QString &staging, const QString &folder)
+{
+    if (!QFileInfo::exists(staging))
+        return true;
+    const ListSwapResult earlier = SwapInStagedList(staging, folder, system);
+    if (earlier.Outcome == ListSwapOutcome::Mixed) {
+        for (const ListCreationMessage &message : ListSwapMessages(system, earlier, false))
+            Show(ctx, message);
+        return false;
+    }
+    QDir(staging).removeRecursively();   // a list still waiting: the old one is whole again
+    return true;
+}
+
 // The new list's files replace the old ones, each by a rename, only now that all are complete:
 // the note that names them is written first, so that a swap cut short is finished or undone whole
 // by the next start.
@@ -609,7 +627,8 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     const QString xmlOutput = staging + key + u"_listxml.xml"_s;
     const QString infoOutput = staging + key + u"_listinfo.txt"_s;
     const QString detailsOutput = staging + key + u"_listdetails.txt"_s;
-    QDir(staging).removeRecursively();
+    if (!SettleEarlierSwap(ctx, system, staging, folder))
+        return false;
     QDir().mkpath(staging);
     // Every build from 0.70 on lists its machines with -listxml, so that run starts before the
     // version is read, beside it; a build that needs other commands has it ended and removed.

@@ -489,6 +489,45 @@ TEST(GamesListCreation, TheMultiCartridgeListsComeWithTheNewList)
     }
 }
 
+// Creating the list again after a swap that could not finish starts from a whole list: the list
+// still waiting is dropped for the new one (the old list being whole), and a folder left a mix,
+// with files that could not be put back, is said so and not made worse by another swap.
+TEST(GamesListCreation, ACreationAfterAnUnfinishedSwapStartsFromAWholeList)
+{
+    CreationFixture f;
+    qputenv("ZV_FAKE_MODE", "good");
+    WriteFile(f.games + "mame.miss", "old mame.miss\r\n");   // the last scan's: the new list has none
+    QFile::remove(f.games + "mame.zvstatus");
+    WriteFile(f.games + "mame.zvstatus/in the way", "x");
+    EXPECT_FALSE(CreateArcadeGamesList(f.context, 1));
+    EXPECT_FALSE(CreateArcadeGamesList(f.context, 1));
+    ASSERT_EQ(f.messages.size(), 2);
+    EXPECT_TRUE(f.messages[1].FullText().contains("mame.zvstatus could not be replaced: the games list stays as it was."));
+    for (const char *name : {"mame.zv", "mame.zvrom", "mame_ramsize.ini", "mame_listslots.txt", "mame.miss"})
+        EXPECT_EQ(ReadFile(f.games + name), QByteArray("old ") + name + "\r\n") << name;
+
+    // A later try, killed with an old file moved aside, finds it unable to return.
+    const QString staging = f.games + ".creating_mame/";
+    ASSERT_EQ(SwapInStagedList(staging, f.games, 1, 1).Outcome, ListSwapOutcome::Stopped);
+    const QStringList aside = QDir(staging + ".replaced").entryList(QDir::Files);
+    ASSERT_EQ(aside, QStringList{"mame.miss"});
+    WriteFile(f.games + aside[0] + "/in the way", "x");
+    QFile::remove(f.exe + ".started-listxml");
+    EXPECT_FALSE(CreateArcadeGamesList(f.context, 1));
+    ASSERT_EQ(f.messages.size(), 3);
+    EXPECT_TRUE(f.messages[2].FullText().contains("these files could not be put back: " + f.games + aside[0]))
+        << f.messages[2].FullText().toStdString();
+    EXPECT_FALSE(QFile::exists(f.exe + ".started-listxml")) << "the emulator is not run";
+
+    QDir(f.games + aside[0]).removeRecursively();
+    QDir(f.games + "mame.zvstatus").removeRecursively();
+    ASSERT_TRUE(CreateArcadeGamesList(f.context, 1)) << f.messages.last().FullText().toStdString();
+    EXPECT_TRUE(ArcadeGamesListExists(1));
+    for (const QString &name : QDir(f.games).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(ReadFile(f.games + name).startsWith("old ")) << name.toStdString();
+    EXPECT_EQ(QDir(f.games).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("creating"), QStringList());
+}
+
 // The files of the old list that the new one has no counterpart for go with the swap, however
 // many the note names: none stays beside the new list.
 TEST(GamesListCreation, TheSwapRemovesTheOldFilesTheNewListLacks)
