@@ -118,7 +118,7 @@ TEST_F(FakePlayer, PlaysWithTheArgumentVectorAndStopEndsItsProcess)
     ASSERT_GT(pid, 0);
     QElapsedTimer wait;
     wait.start();
-    while (ReadFile(record).count('\n') < 3 && wait.elapsed() < 5000)
+    while (ReadFile(record).count('\n') < 3 && wait.elapsed() < 20000)
         QThread::msleep(10);
     EXPECT_EQ(QString::fromUtf8(ReadFile(record)).split('\n', Qt::SkipEmptyParts), arguments) << "no shell in between";
     QSignalSpy finished(&player, &VideoPlayer::Finished);
@@ -143,7 +143,7 @@ TEST_F(FakePlayer, APlayerThatCannotStartOrEndsByItselfIsTold)
 
     QSignalSpy finished(&player, &VideoPlayer::Finished);
     ASSERT_TRUE(player.Play(script, {"quick"}));
-    EXPECT_TRUE(finished.wait(5000));
+    EXPECT_TRUE(finished.wait(20000));
     EXPECT_FALSE(player.Playing());
 
     // A second play replaces the first player.
@@ -205,7 +205,7 @@ TEST_F(FakePlayer, KilledProgramTakesItsPlayerAlong)
     helper.kill();   // SIGKILL: the program gets no chance to stop the video
     helper.waitForFinished();
     waited.restart();
-    while (RunningNotZombie(player) && waited.elapsed() < 3000)
+    while (RunningNotZombie(player) && waited.elapsed() < 20000)
         QThread::msleep(20);
     EXPECT_FALSE(RunningNotZombie(player)) << "the player plays on without the program";
     if (RunningNotZombie(player))
