@@ -218,8 +218,10 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
     if (started && !wait) {
         QProcess *running = process.release();
         QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
-        if (command.EndWithProgram)
+        if (command.EndWithProgram) {
+            StartedNotWaited().removeAll(nullptr);   // those that ended meanwhile
             StartedNotWaited().append(running);
+        }
     }
     if (started && wait) {
         const qint64 group = process->processId();

@@ -53,8 +53,9 @@ bool SignalProcessGroup(qint64 group, int signal);
 // Learns, on the thread's event loop, when no process of a group runs any more: it holds a handle
 // on each process of the group that runs and looks at the whole group again only once every one
 // of them has ended (finding what they started meanwhile), rather than going through every process
-// of the system time after time. `seen` is told the group's running processes each time they were
-// looked up; `ended` once none is left (possibly from the constructor: see Ended()).
+// of the system time after time (once a second it also looks whether one of them left the group).
+// `seen` is told the group's running processes each time they were looked up; `ended` once none is
+// left (possibly from the constructor: see Ended()).
 class ProcessGroupEndWatch {
 public:
     ProcessGroupEndWatch(qint64 group, std::function<void(const QList<ProcessIdentity> &running)> seen,

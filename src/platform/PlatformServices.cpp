@@ -138,7 +138,8 @@ bool OpenInDesktop(const QString &target, QString *reason, std::function<void(co
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(errors->fileName());
     process->start();
-    // Only the opened file is left: nothing stays behind, however the program ends.
+    // The opener and the program hold the file open: out of its folder at once, it is never left
+    // behind, however the program ends.
     errors->setAutoRemove(false);
     QFile::remove(errors->fileName());
     if (!process->waitForStarted(5000)) {
