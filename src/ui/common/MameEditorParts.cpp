@@ -10,6 +10,7 @@
 #include "appearance/TGaugeBar2.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "appearance/ControlTheme.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/TPanelEx.h"
 #include "mameopts/MameOptionsState.h"
 
@@ -63,8 +64,12 @@ void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height)
 QFont SetLargeLayoutFont(QWidget *window)
 {
     QFont f = window->font();
-    f.setPixelSize(16);
+    f.setPointSize(16);
     window->setFont(f);
+    // The header's lines keep their own sizes: the title 18, the version line 14, the status 16.
+    const std::pair<const char *, int> header[] = {{"LabelGameTitle", 18}, {"LabelEmulatorVersion", 14}, {"LabelGameStatus", 16}};
+    for (const auto &[name, size] : header)
+        SetControlFontSize(window->findChild<QWidget *>(QString::fromLatin1(name)), size);
     return f;
 }
 

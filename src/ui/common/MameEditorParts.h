@@ -43,7 +43,8 @@ QScrollArea *ScrollingPage(QWidget *page);
 // Sizes the page buttons for their captions in the font they now have (the large-screen
 // layout changes it): never narrower than the caption.
 void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height);
-// The large-screen layout's font, 16 pixels, set on the window; returns it.
+// The large-screen layout's font, 16 points, set on the window (the header's title 18, its
+// version line 14, its status 16); returns it.
 QFont SetLargeLayoutFont(QWidget *window);
 // The error box of a save that failed or a file that could not be read.
 void ShowSettingsError(const QString &title, const QString &text);

@@ -6,6 +6,8 @@
 #include "core/Globals.h"
 #include "core/SafeName.h"
 #include "ui/common/uMessageBox.h"
+#include "appearance/LayoutHelpers.h"
+#include "appearance/ThemeState.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -107,11 +109,20 @@ QString &LastFolder()
     return folder;
 }
 
+// The choosers are made per call: on a large screen they take its base font, as the windows
+// that open them do.
+void SetChooserFont(QWidget *chooser)
+{
+    if (UltraHD4KMode)
+        SetControlFontSize(chooser, GetDefaultFontSize());
+}
+
 QString RunFileDialog(const QString &filter, const QString &extension, bool open, const QString &title,
                       const QString &folder, const QString &fileName, bool executables = false,
                       QWidget *parent = nullptr)
 {
     QFileDialog dialog(parent, title, ChooserStartFolder(folder));
+    SetChooserFont(&dialog);
     const QStringList filters = ToQtFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     dialog.setNameFilters(filters);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -276,6 +287,7 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
 {
     QDialog dialog;
     dialog.setObjectName(QStringLiteral("FormSelectDirectory"));
+    SetChooserFont(&dialog);
     dialog.setWindowTitle(QStringLiteral("Browse for Folder"));
     auto *layout = new QVBoxLayout(&dialog);
     // Titles written for the other platform break their lines with "\r\n": one line break each.
