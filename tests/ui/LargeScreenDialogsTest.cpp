@@ -15,6 +15,7 @@
 #include "ui/imagesettings/uImageSelectors.h"
 #include "ui/mameopts/uMAMESettings.h"
 #include "ui/mameopts/uMAMESettings_SimpleMode.h"
+#include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "common/ModeScopes.h"
 #include "common/TestFiles.h"
 
@@ -27,7 +28,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -108,10 +111,21 @@ TEST(LargeScreenDialogs, MachineChooser)
         const bool bar = list->verticalScrollBar()->isVisible();
         EXPECT_EQ(bar, machines == 60);
         const int barWidth = bar ? list->verticalScrollBar()->width() : 0;
-        EXPECT_EQ(list->columnWidth(0), 880 - barWidth);
-        const int widths[] = {250, 465, 145, 250, 138};
-        for (int c = 1; c <= 5; ++c)
-            EXPECT_EQ(list->columnWidth(c), widths[c - 1]) << c;
+        // The designed widths; a column whose text needs more at the large font (the full
+        // refresh rate, the "Save State" caption) takes it from the machine column.
+        const int widths[] = {880, 250, 465, 145, 250, 138};
+        int sum = 0;
+        for (int c = 0; c <= 5; ++c) {
+            sum += list->columnWidth(c);
+            if (c > 0) {
+                EXPECT_GE(list->columnWidth(c), widths[c]) << c;
+            }
+        }
+        EXPECT_EQ(list->columnWidth(2), 465) << "a column with room keeps its width";
+        EXPECT_GE(list->columnWidth(3), list->fontMetrics().horizontalAdvance(list->topLevelItem(0)->text(3)) + 6)
+            << "the refresh rate is cut";
+        EXPECT_GE(list->columnWidth(5), list->header()->fontMetrics().horizontalAdvance(QStringLiteral("Save State")) + 6);
+        EXPECT_EQ(sum, 880 + 250 + 465 + 145 + 250 + 138 - barWidth);
         EXPECT_GE(list->columnWidth(6), 34);
         EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "every column in view";
         EXPECT_EQ(list->iconSize().height(), 32);
@@ -137,11 +151,13 @@ TEST(LargeScreenDialogs, MultiSlotGames)
         w.SetMachine(QStringLiteral("neogeo"), 6);
         for (int n = 1; n <= 8; ++n)
             w.AddGame(SlotGame(n));
-        w.SetNeoGeoMachines({{QStringLiteral("neogeo"), QStringLiteral("Neo-Geo MV-6F"), QStringLiteral("1990"), 6,
-                              QStringLiteral("LSPC2-A2"), QStringLiteral("The default")},
-                             {QStringLiteral("ng_mv4f"), QStringLiteral("Neo-Geo MV-4F"), QStringLiteral("1990"), 4,
-                              QString(), QString()}},
-                            QStringLiteral("neogeo"));
+        // The six machines of the shipped file.
+        QList<MultiSlotMachineInfo> boards{{QStringLiteral("neogeo"), QStringLiteral("Neo-Geo MV-6F"), QStringLiteral("1990"), 6,
+                                            QStringLiteral("NEO-B1"), QStringLiteral("Six-slot cabinet board, the default machine")}};
+        for (const int slots : {4, 2, 1, 1, 1})
+            boards.append({QStringLiteral("ng_mv%1f%2").arg(slots).arg(boards.size()), QStringLiteral("Neo-Geo MV-%1F").arg(slots),
+                           QStringLiteral("1990"), slots, QStringLiteral("NEO-B1"), QStringLiteral("A board")});
+        w.SetNeoGeoMachines(boards, QStringLiteral("neogeo"));
         w.show();
         QApplication::processEvents();
         QTreeWidget *list = w.GamesList;
@@ -151,10 +167,14 @@ TEST(LargeScreenDialogs, MultiSlotGames)
                 sum += list->columnWidth(c);
         EXPECT_EQ(sum, list->viewport()->width()) << "the title takes the rest of the list";
         EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
-        if (!large) {
-            EXPECT_EQ(w.height(), 440);
+        // "Change" shows every Neo-Geo machine without scrolling, the games still in view.
+        w.ShowMachinePanel();
+        QApplication::processEvents();
+        QTreeWidget *machines = w.MultiSlotMachines;
+        EXPECT_TRUE(machines->viewport()->rect().contains(machines->visualItemRect(machines->topLevelItem(5))));
+        EXPECT_GE(list->viewport()->height(), 2 * RowHeight(list));
+        if (!large)
             continue;
-        }
         EXPECT_EQ(w.font().pointSize(), 16);
         ExpectNoSmallText(w, 16);
         EXPECT_EQ(RowHeight(list), 37);
@@ -167,14 +187,12 @@ TEST(LargeScreenDialogs, MultiSlotGames)
                 EXPECT_GE(list->columnWidth(c), least[c - 2]) << c;
             }
         }
-        EXPECT_GE(list->viewport()->height(), 10 * 37) << "ten slots without scrolling";
+        EXPECT_GE(list->viewport()->height(), 10 * 37) << "ten slots without scrolling, the machines panel open";
         EXPECT_EQ(w.PanelBottom->height(), 71);
         for (QPushButton *b : {w.ButtonUp, w.ButtonDown, w.ButtonRemoveFromList, w.ButtonOk, w.ButtonNo})
             EXPECT_EQ(b->size(), QSize(168, 45)) << b->text().toStdString();
         EXPECT_LE(w.width(), 3840);
         EXPECT_LE(w.height(), 2160);
-        w.ShowMachinePanel();
-        QApplication::processEvents();
         EXPECT_EQ(RowHeight(w.MultiSlotMachines), 37);
         const int machineColumns[] = {488, 100, 150};
         for (int c = 0; c < 3; ++c)
@@ -246,7 +264,8 @@ TEST(LargeScreenDialogs, ColumnsEditor)
 }
 
 // The MAME option editors and the four emulator settings windows: the window at 16 points (not
-// 16 pixels), the header's title at 18, and no control left at the normal size.
+// 16 pixels), the header's title at 18, no control left at the normal size, check box rows 36
+// high, and every page whole without scrolling.
 TEST(LargeScreenDialogs, OptionEditorsAtSixteenPoints)
 {
     const UltraHDModeScope mode(1);
@@ -293,8 +312,23 @@ TEST(LargeScreenDialogs, OptionEditorsAtSixteenPoints)
         if (auto *title = w->findChild<QLabel *>(QStringLiteral("LabelGameTitle"))) {
             EXPECT_EQ(title->font().pointSize(), 18);
         }
+        for (TAdvOfficeCheckBoxEx *box : w->findChildren<TAdvOfficeCheckBoxEx *>())
+            EXPECT_GE(box->minimumHeight(), 36) << box->objectName().toStdString();
         if (!c.size.isEmpty()) {
             EXPECT_EQ(w->size(), c.size);
+        }
+        // Every page shows whole at the large font: nothing to scroll.
+        auto *pages = w->findChild<QStackedWidget *>();
+        for (int page = 0; page < (pages ? pages->count() : 1); ++page) {
+            if (pages)
+                pages->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (QScrollArea *area : w->findChildren<QScrollArea *>()) {
+                if (!area->isVisible())
+                    continue;
+                EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "page " << page << " " << area->objectName().toStdString();
+                EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "page " << page << " " << area->objectName().toStdString();
+            }
         }
         w->reject();
     }

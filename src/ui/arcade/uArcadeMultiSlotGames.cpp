@@ -245,6 +245,12 @@ void TFormArcadeMultiSlotGames::SetNeoGeoMachines(const QList<MultiSlotMachineIn
             MultiSlotMachines->resizeColumnToContents(c);
     for (int c : {3, 4, 5})
         MultiSlotMachines->resizeColumnToContents(c);
+    // The machines in view when "Change" opens their panel (a longer file scrolls after six).
+    const int rows = std::min(MultiSlotMachines->topLevelItemCount(), 6);
+    const QAbstractItemView *view = MultiSlotMachines;
+    const int row = UltraHD4KMode ? MultiSlotLargeRowHeight : std::max(1, view->sizeHintForRow(0));
+    MultiSlotMachines->setMinimumHeight(MultiSlotMachines->header()->sizeHint().height() + rows * row
+                                        + 2 * MultiSlotMachines->frameWidth());
 }
 
 void TFormArcadeMultiSlotGames::ApplyMachine(const MultiSlotMachineInfo &machine)

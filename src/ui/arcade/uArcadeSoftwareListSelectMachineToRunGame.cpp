@@ -232,8 +232,19 @@ void TFormArcadeSoftwareListMachineToRunGame::Prepare()
     }
     if (UltraHD4KMode) {
         static constexpr int largeColumns[] = {880, 250, 465, 145, 250, 138, 34};
-        for (int c = 0; c < MachinesListView->columnCount(); ++c)
-            MachinesListView->setColumnWidth(c, largeColumns[c]);
+        // A text wider than its column at the large font (the full refresh rate is shown here)
+        // widens the column; the machine column gives the room, so the list keeps its width.
+        int taken = 0;
+        for (int c = 1; c < MachinesListView->columnCount(); ++c) {
+            int width = largeColumns[c];
+            if (c < MachinesListView->columnCount() - 1) {
+                MachinesListView->resizeColumnToContents(c);
+                width = std::max(width, MachinesListView->columnWidth(c));
+            }
+            taken += width - largeColumns[c];
+            MachinesListView->setColumnWidth(c, width);
+        }
+        MachinesListView->setColumnWidth(0, largeColumns[0] - taken);
     } else {
         for (int c = 0; c < MachinesListView->columnCount(); ++c)
             MachinesListView->resizeColumnToContents(c);

@@ -10,6 +10,7 @@
 #include "appearance/TGaugeBar2.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "appearance/ControlTheme.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/TPanelEx.h"
 #include "mameopts/MameOptionsState.h"
@@ -61,16 +62,14 @@ void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height)
     }
 }
 
-QFont SetLargeLayoutFont(QWidget *window)
+QFont SetLargeLayoutMetrics(QWidget *window)
 {
-    QFont f = window->font();
-    f.setPointSize(16);
-    window->setFont(f);
+    ApplyLargeScreenMetrics(window, true);
     // The header's lines keep their own sizes: the title 18, the version line 14, the status 16.
     const std::pair<const char *, int> header[] = {{"LabelGameTitle", 18}, {"LabelEmulatorVersion", 14}, {"LabelGameStatus", 16}};
     for (const auto &[name, size] : header)
         SetControlFontSize(window->findChild<QWidget *>(QString::fromLatin1(name)), size);
-    return f;
+    return window->font();
 }
 
 void ShowSettingsError(const QString &title, const QString &text)
