@@ -323,6 +323,14 @@ TEST(LargeScreenDialogs, OptionEditorsAtSixteenPoints)
             if (pages)
                 pages->setCurrentIndex(page);
             QApplication::processEvents();
+            // A caption shows whole, on one line or wrapped.
+            for (TAdvOfficeCheckBoxEx *box : w->findChildren<TAdvOfficeCheckBoxEx *>()) {
+                if (box->isVisible()) {
+                    EXPECT_TRUE(box->width() >= box->sizeHint().width()
+                                || (box->WordWrap() && box->height() >= box->heightForWidth(box->width())))
+                        << "page " << page << ": " << box->Caption().toStdString() << " is cut";
+                }
+            }
             for (QScrollArea *area : w->findChildren<QScrollArea *>()) {
                 if (!area->isVisible())
                     continue;

@@ -65,6 +65,13 @@ void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height)
 QFont SetLargeLayoutMetrics(QWidget *window)
 {
     ApplyLargeScreenMetrics(window, true);
+    // Long captions wrap in the narrow columns at the large font rather than being cut or
+    // widening their column past the window.
+    for (TAdvOfficeCheckBoxEx *box : window->findChildren<TAdvOfficeCheckBoxEx *>())
+        box->SetWordWrap(true);
+    for (QGroupBox *group : window->findChildren<QGroupBox *>())
+        for (QLabel *label : group->findChildren<QLabel *>())
+            label->setWordWrap(true);
     // The header's lines keep their own sizes: the title 18, the version line 14, the status 16.
     const std::pair<const char *, int> header[] = {{"LabelGameTitle", 18}, {"LabelEmulatorVersion", 14}, {"LabelGameStatus", 16}};
     for (const auto &[name, size] : header)
