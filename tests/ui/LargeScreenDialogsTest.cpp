@@ -386,10 +386,12 @@ TEST(LargeScreenDialogs, PopUpsAndChooserAtSixteenPoints)
             select = b;
     ASSERT_NE(select, nullptr);
     int chooserFont = 0;
+    QSize chooserSize;
     QString chooserTitle;
     QTimer::singleShot(50, [&] {
         if (auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
             chooserFont = chooser->font().pointSize();
+            chooserSize = chooser->size();
             chooserTitle = chooser->windowTitle();
             chooser->reject();
         }
@@ -397,6 +399,7 @@ TEST(LargeScreenDialogs, PopUpsAndChooserAtSixteenPoints)
     select->click();
     EXPECT_EQ(chooserTitle, "Select a memory card file for SLOT 1");
     EXPECT_EQ(chooserFont, 16);
+    EXPECT_GE(chooserSize.width(), 1200) << "the file list's columns show whole at 16 points";
     int popupFont = 0;
     QTimer::singleShot(50, [&] {
         if (QWidget *popup = QApplication::activePopupWidget()) {
