@@ -167,12 +167,25 @@ TEST(LargeScreenDialogs, MultiSlotGames)
                 sum += list->columnWidth(c);
         EXPECT_EQ(sum, list->viewport()->width()) << "the title takes the rest of the list";
         EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
-        // "Change" shows every Neo-Geo machine without scrolling, the games still in view.
+        // "Change" shows every Neo-Geo machine without scrolling in the games' place, and the
+        // window keeps its size; choosing brings the games back.
+        const QSize size = w.size();
         w.ShowMachinePanel();
         QApplication::processEvents();
         QTreeWidget *machines = w.MultiSlotMachines;
         EXPECT_TRUE(machines->viewport()->rect().contains(machines->visualItemRect(machines->topLevelItem(5))));
-        EXPECT_GE(list->viewport()->height(), 2 * RowHeight(list));
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(w.size(), size);
+        if (large) {
+            EXPECT_EQ(RowHeight(machines), 37);
+            const int machineColumns[] = {488, 100, 150};
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(machines->columnWidth(c), machineColumns[c]) << c;
+            EXPECT_EQ(machines->font().pointSize(), 16);
+        }
+        w.AcceptMachine();
+        QApplication::processEvents();
+        EXPECT_TRUE(list->isVisible());
         if (!large)
             continue;
         EXPECT_EQ(w.font().pointSize(), 16);
@@ -187,17 +200,12 @@ TEST(LargeScreenDialogs, MultiSlotGames)
                 EXPECT_GE(list->columnWidth(c), least[c - 2]) << c;
             }
         }
-        EXPECT_GE(list->viewport()->height(), 10 * 37) << "ten slots without scrolling, the machines panel open";
+        EXPECT_GE(list->viewport()->height(), 10 * 37) << "ten slots without scrolling";
         EXPECT_EQ(w.PanelBottom->height(), 71);
         for (QPushButton *b : {w.ButtonUp, w.ButtonDown, w.ButtonRemoveFromList, w.ButtonOk, w.ButtonNo})
             EXPECT_EQ(b->size(), QSize(168, 45)) << b->text().toStdString();
         EXPECT_LE(w.width(), 3840);
         EXPECT_LE(w.height(), 2160);
-        EXPECT_EQ(RowHeight(w.MultiSlotMachines), 37);
-        const int machineColumns[] = {488, 100, 150};
-        for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(w.MultiSlotMachines->columnWidth(c), machineColumns[c]) << c;
-        EXPECT_EQ(w.MultiSlotMachines->font().pointSize(), 16);
         w.done(2);
     }
 }

@@ -75,7 +75,7 @@ TFormArcadeMultiSlotGames::TFormArcadeMultiSlotGames(QWidget *parent) : QDialog(
     machineButtons->addWidget(ButtonCancelMultiSlotMachines);
     machines->addLayout(machineButtons);
     PanelMultiSlotMachines->hide();
-    root->addWidget(PanelMultiSlotMachines);
+    root->addWidget(PanelMultiSlotMachines, 1);
 
     GamesList = new QTreeWidget(this);
     GamesList->setRootIsDecorated(false);
@@ -343,6 +343,8 @@ void TFormArcadeMultiSlotGames::RemoveSelected()
 
 void TFormArcadeMultiSlotGames::ShowMachinePanel()
 {
+    // The machines take the place of the games while one is chosen; the window keeps its size.
+    GamesList->hide();
     PanelMultiSlotMachines->show();
     ButtonOk->setEnabled(false);
     MultiSlotMachines->setFocus();
@@ -356,6 +358,7 @@ void TFormArcadeMultiSlotGames::AcceptMachine()
             ApplyMachine(neoGeoMachines_.at(index));
     }
     PanelMultiSlotMachines->hide();
+    GamesList->show();
     ButtonOk->setEnabled(true);
 }
 
@@ -365,6 +368,7 @@ void TFormArcadeMultiSlotGames::CancelMachine()
         if (neoGeoMachines_.at(i).name == chosenMachine_)
             MultiSlotMachines->setCurrentItem(MultiSlotMachines->topLevelItem(i));
     PanelMultiSlotMachines->hide();
+    GamesList->show();
     ButtonOk->setEnabled(true);
 }
 
