@@ -18,7 +18,6 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
-#include <QSplitter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,10 +131,6 @@ public:
             for (int section = 1; section < header->count(); ++section)
                 header->setSectionResizeMode(section, QHeaderView::ResizeToContents);
         }
-        // The places beside the files: a fifth of the width (the desktop keeps it as the user's
-        // own choice of width).
-        if (auto *places = chooser->findChild<QSplitter *>(); places && places->count() == 2)
-            places->setSizes({size.width() / 5, size.width() - size.width() / 5});
         chooser->resize(size);
     }
     ~ChooserLargeLayout()
