@@ -102,7 +102,7 @@ void TEmulatorSettingsWindow::ApplyLargeLayout(int width, int height)
 {
     if (!UltraHD4KMode)
         return;
-    SetLargeLayoutFont(this);
+    SetLargeLayoutMetrics(this);
     resize(width, height);
 }
 

@@ -4,6 +4,7 @@
 #include "appearance/ControlTheme.h"
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/ListTheme.h"
+#include "appearance/OwnerDrawnMenus.h"
 #include "appearance/SelectionBarDelegate.h"
 #include "appearance/ThemeSettings.h"
 #include "appearance/ThemeState.h"
@@ -337,7 +338,7 @@ TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mo
     ListGames->setResizeMode(QListView::Adjust);
     ListGames->setUniformItemSizes(true);
     ListGames->setItemDelegate(new GameTileDelegate(entries_, *this, ListGames));
-    ListGames->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ListGames->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(ListGames, 1);
 
     ActionRemove = new QAction(QStringLiteral("Remove Selected Games"), this);
@@ -352,7 +353,15 @@ TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mo
     ActionViewSelected->setObjectName(QStringLiteral("PopupViewSelectedFilesList"));
     ActionViewAll = new QAction(QStringLiteral("View Files List (All Games)"), this);
     ActionViewAll->setObjectName(QStringLiteral("PopupViewFilesListAllGames"));
+    // The Delete key works in the list; the pop-up holds the same commands.
     ListGames->addActions({ActionRemove, ActionSelectParent, separator, ActionViewSelected, ActionViewAll});
+    PopupGames = new QMenu(this);
+    PopupGames->setObjectName(QStringLiteral("PopupGames"));
+    PopupGames->addActions(ListGames->actions());
+    connect(ListGames, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        SetPopupMenuFontSize(PopupGames);
+        PopupGames->popup(ListGames->viewport()->mapToGlobal(at));
+    });
     ActionViewSelected->setVisible(!mode_.ListsOnly);
     ActionViewAll->setVisible(!mode_.ListsOnly);
     separator->setVisible(!mode_.ListsOnly);
