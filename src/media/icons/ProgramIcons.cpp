@@ -95,7 +95,9 @@ QPixmap InterfaceIcon(const QString &name, int size, const QString &folder)
 {
     static QHash<QString, QPixmap> cache;
     const IconLoadOptions options = CurrentIconLoadOptions();
-    const QString key = folder + QLatin1Char('|') + name + QLatin1Char('|') + QString::number(size) + QLatin1Char('|')
+    // Keyed by the folder the file is read from, so that pictures of another program folder (a
+    // test's) are never taken for these.
+    const QString key = (folder.isEmpty() ? IconFolders::MainIcons() : folder) + QLatin1Char('|') + name + QLatin1Char('|') + QString::number(size) + QLatin1Char('|')
         + QString::number(int(options.AlternateIcons)) + QString::number(int(options.NightMode));
     const auto it = cache.constFind(key);
     if (it != cache.constEnd())

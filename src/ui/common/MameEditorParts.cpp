@@ -12,6 +12,7 @@
 #include "appearance/ControlTheme.h"
 #include "appearance/TPanelEx.h"
 #include "mameopts/MameOptionsState.h"
+#include "core/Globals.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -59,6 +60,8 @@ void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height)
         button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->Caption()) + height);
     }
 }
+
+int HeaderPictureSize() { return UltraHD4KMode ? 96 : 48; }
 
 QFont SetLargeLayoutFont(QWidget *window)
 {

@@ -43,6 +43,8 @@ QScrollArea *ScrollingPage(QWidget *page);
 // Sizes the page buttons for their captions in the font they now have (the large-screen
 // layout changes it): never narrower than the caption.
 void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height);
+// The side of the header's two pictures (the system's or game's and the emulator's or "info").
+int HeaderPictureSize();
 // The large-screen layout's font, 16 pixels, set on the window; returns it.
 QFont SetLargeLayoutFont(QWidget *window);
 // The error box of a save that failed or a file that could not be read.
