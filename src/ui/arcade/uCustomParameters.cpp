@@ -7,11 +7,9 @@
 #include "appearance/LayoutHelpers.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/TPanelEx.h"
-#include "core/TextCodec.h"
 #include "core/TextLines.h"
 #include "ui/gameslist/ListViewHelpers.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QScreen>
 #include <QFont>
@@ -46,14 +44,6 @@ const Sample Samples[] = {
      "-autoboot_delay \"2\" -autoboot_command \"LOAD\\\"ARTHUR\\\",8\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\nRUN\\n\""},
     {"    Atari 800 machine with arguments to attach a cassette tape player", "-sio cassette"},
 };
-
-QStringList ReadLines(const QString &path)
-{
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return {};
-    return SplitTextLines(DecodeText(f.readAll()));
-}
 
 } // namespace
 
@@ -351,10 +341,10 @@ void TFormCustomParameters::UpdateSlotsRunCommand()
 void TFormCustomParameters::ShowSlotsMediaInfo(const QString &machine)
 {
     const bool media = MachinesMediaRadioButton->isChecked();
-    const QStringList lines = ReadLines(media ? request_.mediaFile : request_.slotsFile);
-    if (lines.isEmpty())
+    const SlotsMediaList &list = SharedSlotsMediaListFiles().List(media ? request_.mediaFile : request_.slotsFile);
+    if (list.IsEmpty())
         return;
-    const SlotsMediaSection section = FindSlotsMediaSection(lines, machine, media);
+    const SlotsMediaSection section = list.Section(machine, media);
     MachineSlotsInfoTitleLabel->setText(section.title);
     MachineSlotsInfo->setPlainText(section.lines.join(QLatin1Char('\n')));
 }
