@@ -174,6 +174,17 @@ SlotsMediaListFiles &SharedSlotsMediaListFiles()
     return files;
 }
 
+QString CustomParametersRateText(const QString &rate, bool largeScreen)
+{
+    if (rate.isEmpty())
+        return QString();
+    bool number = false;
+    const double hz = rate.toDouble(&number);
+    if (largeScreen || !number)
+        return rate + QStringLiteral(" Hz");
+    return QString::number(hz, 'f', 2) + QStringLiteral(" Hz");
+}
+
 QStringList SlotsMediaCommandArguments(const QString &machine, const QString &typed)
 {
     const QString text = typed.trimmed().toLower();

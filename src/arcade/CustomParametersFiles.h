@@ -87,6 +87,10 @@ private:
 // The program's one set of them, kept while it runs.
 SlotsMediaListFiles &SharedSlotsMediaListFiles();
 
+// A machine row's refresh rate: two decimals and " Hz" ("59.92 Hz"); the large-screen
+// arrangement shows the rate as the list stores it. Empty for no rate.
+QString CustomParametersRateText(const QString &rate, bool largeScreen);
+
 // The command the slots box runs for a machine: the typed text in lower case, "-listslots"
 // added when it names neither list; empty text gives "-listslots".
 QStringList SlotsMediaCommandArguments(const QString &machine, const QString &typed);

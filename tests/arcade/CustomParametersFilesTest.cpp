@@ -129,6 +129,20 @@ TEST(CustomParametersFiles, SlotsAndMediaSections)
     EXPECT_EQ(SlotsMediaCommandArguments("a800", "-sio cassette"), (QStringList{"a800", "-sio", "cassette", "-listslots"}));
 }
 
+TEST(CustomParametersFiles, MachineRateText)
+{
+    const struct {
+        const char *rate;
+        bool large;
+        const char *shown;
+    } cases[] = {
+        {"59.923246", false, "59.92 Hz"}, {"60", false, "60.00 Hz"}, {"", false, ""},
+        {"59.923246", true, "59.923246 Hz"}, {"", true, ""}, {"unknown", false, "unknown Hz"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CustomParametersRateText(c.rate, c.large), QString::fromLatin1(c.shown)) << c.rate << (c.large ? " 4K" : "");
+}
+
 // Going from one machine to the next reads the slots list once: a file whose size and time are
 // those of the last reading is not read again, whatever it holds now; a changed one is.
 TEST(CustomParametersFiles, SlotsListIsReadOnceUntilItChanges)

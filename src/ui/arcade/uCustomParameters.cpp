@@ -247,6 +247,7 @@ void TFormCustomParameters::LayoutCustomParametersLarge()
     topBar_->setFixedHeight(168);
     bottomPanel_->setFixedHeight(71);
     MachinesListView->setStyleSheet(QStringLiteral("QTreeView::item { height: 37px; }"));
+    MachinesListView->setIconSize(QSize(32, 32));
     static const int columns[] = {651, 205, 160, 205, 140};
     for (int c = 0; c < 5; ++c)
         MachinesListView->setColumnWidth(c, columns[c]);
@@ -317,7 +318,10 @@ void TFormCustomParameters::FillCompatibleMachines()
         }
     }
     MachinesListView->sortItems(0, Qt::AscendingOrder);
-    MachinesListView->resizeColumnToContents(1);
+    // Every column as wide as its texts (the machine's with its icon); the large-screen
+    // arrangement and a small screen set widths of their own.
+    for (int c = 0; c < MachinesListView->columnCount(); ++c)
+        MachinesListView->resizeColumnToContents(c);
     if (preselected) {
         MachinesListView->setCurrentItem(preselected);
         MachinesListView->scrollToItem(preselected);
