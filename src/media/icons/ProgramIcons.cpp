@@ -269,6 +269,25 @@ int SystemIconShownIndex(int number, bool console)
     return GetSystemIconIndex(number, console);
 }
 
+int GameEmulatorIconIndex(int gameKind, const QString &softwareList, int arcadeSystem)
+{
+    if (gameKind == 1)
+        return StandardConsoleFrontendIcon;
+    return softwareList.isEmpty() ? GetSystemIconIndex(arcadeSystem, false) : StandardUmeIcon;
+}
+
+QPixmap PicturesSideBySide(const QPixmap &first, const QPixmap &second, int side, int gap)
+{
+    QPixmap both(2 * side + gap, side);
+    both.fill(Qt::transparent);
+    QPainter painter(&both);
+    if (!first.isNull())
+        painter.drawPixmap(QRect(0, 0, side, side), first);
+    if (!second.isNull())
+        painter.drawPixmap(QRect(side + gap, 0, side, side), second);
+    return both;
+}
+
 int StandardListForWidth(int width)
 {
     for (size_t i = 0; i < StandardIconSizes.size(); ++i)
