@@ -220,9 +220,13 @@ void TFormMain::SetupConsoleCommands()
         auto *params = new QMenu(QStringLiteral("Emulator Parameters To Use-Console/Computer"), consoles);
         params->menuAction()->setObjectName(QStringLiteral("ButtonCustomEmuParameterToUse"));
         // The head: the system's title item (its icon, the emulator in use as hint) over the
-        // caption of the game's media kind.
-        QAction *systemTitle = params->addSection(QString());
+        // caption of the game's media kind. The title is an item, not a section: a section
+        // shows no picture.
+        QAction *systemTitle = params->addAction(QString());
         systemTitle->setObjectName(QStringLiteral("MenuCustomParametersSystemTitle"));
+        QFont titleFont = systemTitle->font();
+        titleFont.setBold(true);
+        systemTitle->setFont(titleFont);
         QAction *mediaCaption = params->addSection(QString());
         mediaCaption->setObjectName(QStringLiteral("MenuCustomParametersMediaKind"));
         auto *group = new QActionGroup(params);
@@ -247,7 +251,7 @@ void TFormMain::SetupConsoleCommands()
             const bool mount = emulators.MountDaemonTools;
             mediaCaption->setText(MediaKindCaption(item->MediaKind) + (mount ? QStringLiteral(" (mount)") : QString()));
             systemTitle->setText(QStringLiteral("  ") + SystemDisplayName(item->ConsoleSystem));
-            systemTitle->setIcon(QIcon(ConsoleSystemIcon(item->ConsoleSystem, 32)));
+            systemTitle->setIcon(QIcon(ConsoleSystemIcon(item->ConsoleSystem, UltraHD4KMode ? 48 : 32)));
             systemTitle->setToolTip(emulators.SelectedPath());
             const MediaKindInfo &kind = MediaKindTable[size_t(item->MediaKind)];
             const QIcon kindIcon(InterfaceIcon(QString::fromLatin1(kind.IconFile.data(), qsizetype(kind.IconFile.size())), 16));

@@ -1,6 +1,7 @@
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
+#include "core/uCommonCustom.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/arcade/uCustomParameters.h"
 #include "appearance/uApplyFilterMsgBox.h"
@@ -605,6 +606,7 @@ TEST_F(MainRunGameTest, EmulatorParametersDropDownSaysWhenTheParametersFileIsMis
 // and the media kind, the kind "(mount)" and the disc templates while the system mounts images.
 TEST_F(MainRunGameTest, EmulatorParametersDropDownNamesTheSystemAndTheMediaKind)
 {
+    WriteTestIcon(GetConsoleComputerFolder() + "system_icons/" + SystemIconFile(3), QColor(230, 40, 40));
     TEasyGameInfo game;
     game.GameKind = 1;
     game.ArcadeSystem = 255;
@@ -640,6 +642,8 @@ TEST_F(MainRunGameTest, EmulatorParametersDropDownNamesTheSystemAndTheMediaKind)
         EXPECT_TRUE(none.texts.isEmpty());
         EXPECT_EQ(title->text(), "  Nintendo 8-bit");
         EXPECT_EQ(title->toolTip(), emulator);
+        EXPECT_FALSE(title->isSeparator()) << "an item, which shows its picture";
+        EXPECT_EQ(title->icon().pixmap(32).toImage().pixelColor(16, 16), QColor(230, 40, 40)) << "the system's picture";
         EXPECT_EQ(kind->text(), c.kind);
         EXPECT_TRUE(kind->isSeparator());
         EXPECT_EQ(first->toolTip(), c.line);
