@@ -5,6 +5,8 @@
 #include "ui/imagepanels/uImagePanels.h"
 
 #include <QCoreApplication>
+#include <QContextMenuEvent>
+#include <QEnterEvent>
 
 // A namespace of this file's own, so that its fixtures, which the tests derive from, are no
 // private types when the folder's tests are compiled together.
@@ -47,6 +49,26 @@ protected:
         area.ShowGameImages(game);
     }
 };
+
+// The hint box shows while the pointer is over a panel and goes when it leaves, also when a
+// pop-up menu takes the pointer away (the panel then hears no leave).
+TEST_F(ImagePanelsAreaFixture, HintBoxGoesWhenThePanelsMenuOpens)
+{
+    Build(0);
+    TImagePanel *panel = area.Panels[1];
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(panel, &enter);
+    EXPECT_TRUE(panel->Hint->isVisible()) << "the pointer came onto the panel";
+    EXPECT_GE(panel->Hint->x(), 0);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), panel->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(panel, &menu);
+    EXPECT_FALSE(panel->Hint->isVisible()) << "the menu took the pointer";
+    // A narrow panel keeps the whole box's start in view.
+    area.resize(150, 400);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendEvent(panel, &enter);
+    EXPECT_GE(panel->Hint->x(), 0) << "the box begins inside the panel";
+}
 
 TEST_F(ImagePanelsAreaFixture, LayoutsCanBeRebuiltInAnyOrderAndShowTheirPanels)
 {
