@@ -175,6 +175,7 @@ TImagePanel::TImagePanel(int panel, QWidget *parent) : QWidget(parent), Panel(pa
 {
     setObjectName(panel == 1 ? QStringLiteral("Images") : QStringLiteral("Image%1").arg(panel));
     setMinimumSize(16, 16);
+    setMouseTracking(true);
     Hint = new TImageHintBox(this);
 }
 
@@ -224,10 +225,14 @@ void TImagePanel::paintEvent(QPaintEvent *)
     p.drawImage(target.topLeft(), scaled_);
 }
 
-void TImagePanel::enterEvent(QEnterEvent *)
+void TImagePanel::mouseMoveEvent(QMouseEvent *event)
 {
-    if (OnHover)
+    // The hint comes with the pointer moving over the panel, never with a window or a box that
+    // appears or closes over a pointer resting there (at a start the pointer may well rest on the
+    // panel).
+    if (OnHover && !Hint->isVisible())
         OnHover(this, true);
+    QWidget::mouseMoveEvent(event);
 }
 
 void TImagePanel::leaveEvent(QEvent *)

@@ -119,7 +119,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void enterEvent(QEnterEvent *) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
