@@ -20,13 +20,6 @@ QString BaseNameOf(const QString &fileName)
     return RemoveFileExtW(QFileInfo(fileName).fileName());
 }
 
-// Scripts run directly and get the same arguments as the emulator itself.
-bool IsScriptFile(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("sh") || suffix == QLatin1String("bat") || suffix == QLatin1String("cmd");
-}
-
 // The stem of MAME's media switch for a console media kind.
 QString MediaSwitchStem(int mediaKind)
 {
@@ -152,7 +145,7 @@ ArcadeCommand FinalizeCommandLine(const ArcadeCommand &command, const ArcadeGame
     // The test looks at the executable's own name: a folder or a ROM path holding "raine" (say,
     // "/home/lorraine") must not strip the user's options.
     if (game.itemKind == 0 && game.arcadeSystem == ArcadeSystemMame && game.softwareList.isEmpty()
-        && !IsScriptFile(command.program) && IsRaineExecutable(command.program))
+        && !IsBatchFile(command.program) && IsRaineExecutable(command.program))
         out.arguments = {QStringLiteral("-nogui"), game.setName};
     return out;
 }

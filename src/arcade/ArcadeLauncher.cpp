@@ -5,6 +5,7 @@
 #include "core/ArcadeSystems.h"
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
+#include "core/ProcessRunner.h"
 #include "core/uCommonCustom.h"
 
 #include <QElapsedTimer>
@@ -69,12 +70,13 @@ QString GetGameAvailabilityName(int availability)
     }
 }
 
-QString ExitCodeText(int exitCode, int arcadeSystem)
+QString ExitCodeText(int exitCode, int arcadeSystem, int crashSignal)
 {
     if (exitCode == ArcadeRunStartFailed)
         return QStringLiteral("The emulator could not be started");
     if (exitCode == ArcadeRunCrashed)
-        return QStringLiteral("The emulator ended abnormally");
+        return crashSignal > 0 ? QStringLiteral("The emulator ended abnormally on signal ") + SignalText(crashSignal)
+                               : QStringLiteral("The emulator ended abnormally");
     if (exitCode == 0)
         return QStringLiteral("The operation completed successfully");
     if (IsMameLikeArcadeSystem(arcadeSystem)) {
@@ -86,11 +88,11 @@ QString ExitCodeText(int exitCode, int arcadeSystem)
         if (exitCode >= 1 && exitCode <= 10)
             return QLatin1String(mame[exitCode]);
     }
-    if (exitCode == 1)
-        return QStringLiteral("Incorrect function");
+    // Code 1 is the usual failure of every program here; it says no more than that.
     if (exitCode == 2)
         return QStringLiteral("Required files are missing");
-    return QStringLiteral("Unknown error");
+    // Outside the codes above an exit code means only what the emulator's own documents say.
+    return QStringLiteral("The emulator gave no reason for this exit code");
 }
 
 AlterMameState PrepareAlterMAME(int n, const ArcadeGameInfo &game, int alternativeBuild,
@@ -449,28 +451,31 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
     host.BeforeGameRun();
     QElapsedTimer clock;
     clock.start();
-    const auto run = [&](const ArcadeCommand &c) {
+    // The signal of each crashed run: the main run's, then the retries' (index 1, 2).
+    std::array<int, 3> crashSignal{};
+    const auto run = [&](const ArcadeCommand &c, int which) {
         const int code = host.RunGameProcess(c, system);
         result.runs.append(c);
         result.exitCodes.append(code);
         if (code != ArcadeRunStartFailed)
             result.ran = true;
+        crashSignal[size_t(which)] = code == ArcadeRunCrashed ? host.LastCrashSignal() : 0;
         return code;
     };
-    const int mainCode = run(command);
+    const int mainCode = run(command, 0);
     std::array<bool, 3> retried{};
     std::array<int, 3> retryCode{};
     if (failed(mainCode)) {
         if (!am[1].runsWith && am[1].retryArmed) {
             retried[1] = true;
-            retryCode[1] = run(withProgram(emulators.alterFile[1]));
+            retryCode[1] = run(withProgram(emulators.alterFile[1]), 1);
             if (failed(retryCode[1]) && !am[2].runsWith && am[2].retryArmed) {
                 retried[2] = true;
-                retryCode[2] = run(withProgram(emulators.alterFile[2]));
+                retryCode[2] = run(withProgram(emulators.alterFile[2]), 2);
             }
         } else if (!am[2].runsWith && am[2].retryArmed) {
             retried[2] = true;
-            retryCode[2] = run(withProgram(emulators.alterFile[2]));
+            retryCode[2] = run(withProgram(emulators.alterFile[2]), 2);
         }
     }
     host.AfterGameRun();
@@ -514,11 +519,12 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
         else
             b.Warning(QStringLiteral("\r\nRequired files are missing, \"") + game.setName + QStringLiteral("\" cannot be run.\r\n"));
     };
-    const auto errorLine = [&](int code) {
-        b.Text(QStringLiteral("\r\nError ") + QString::number(code), 9, 1);
-        b.Text(QStringLiteral(": ") + ExitCodeText(code, system) + QLatin1Char('.'));
+    // A crash has no exit code to show, only the signal.
+    const auto errorLine = [&](int code, int which) {
+        b.Text(code == ArcadeRunCrashed ? QStringLiteral("\r\nError") : QStringLiteral("\r\nError ") + QString::number(code), 9, 1);
+        b.Text(QStringLiteral(": ") + ExitCodeText(code, system, crashSignal[size_t(which)]) + QLatin1Char('.'));
     };
-    errorLine(mainCode);
+    errorLine(mainCode, 0);
     if (mainCode == 2) {
         b.Text(QStringLiteral("\r\n"));
         missingFiles();
@@ -535,7 +541,7 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
         alterLine(b, n, true);
         const int c = retryCode[size_t(n)];
         if (failed(c)) {
-            errorLine(c);
+            errorLine(c, n);
             if (c == 1 || c == 5)
                 b.Text(QStringLiteral("\r\n"));
             else if (c == 2) {

@@ -72,6 +72,8 @@ public:
     // Runs the emulator and waits; its exit code, or ArcadeRunStartFailed (the failure was
     // reported to the user) or ArcadeRunCrashed.
     virtual int RunGameProcess(const ArcadeCommand &command, int arcadeSystem) = 0;
+    // The signal that ended the last run that gave ArcadeRunCrashed; 0 when not known.
+    virtual int LastCrashSignal() { return 0; }
     virtual bool GamesListExists(int /*arcadeSystem*/, const QString & /*softwareList*/) { return true; }
     virtual QString GamesListVersion(int /*arcadeSystem*/) { return QStringLiteral("-"); }
     // The line under a game header: the status bar's game name.
@@ -140,5 +142,6 @@ AlterMameState PrepareAlterMAME(int n, const ArcadeGameInfo &game, int alternati
 bool IsMameFamilyExecutable(const QString &executable);
 
 QString GetGameAvailabilityName(int availability);
-// The meaning of an emulator's exit code as the error report words it.
-QString ExitCodeText(int exitCode, int arcadeSystem);
+// The meaning of an emulator's exit code as the error report words it; a crash names the signal
+// that ended the emulator (0: not known).
+QString ExitCodeText(int exitCode, int arcadeSystem, int crashSignal = 0);

@@ -1,6 +1,7 @@
 #include "arcade/GamesListPopupRules.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/TextHelpers.h"
 #include "catalogue/GameRecord.h"
 
 const char *const ExtraOptionFiles[11] = {"raster.ini", "lcd.ini",      "svg.ini",     "vector.ini",  "debug.ini", "horizont.ini",
@@ -44,7 +45,7 @@ GamesListPopupState BuildGamesListPopup(const GamesListPopupInput &in)
     const auto optionExists = [&](const QString &f) { return in.customOptionFileExists && in.customOptionFileExists(f); };
 
     p.EnableAutoRunCustomGamesWithMAME = Visible(console);
-    p.PlayGameStandard.caption = arcade ? QStringLiteral("Run Game") : QStringLiteral("Run Game with MAME v") + in.mameBuild;
+    p.PlayGameStandard.caption = arcade ? QStringLiteral("Run Game") : WithVersion(QStringLiteral("Run Game with MAME"), in.mameBuild);
     p.PlayGameWithCustomSystem.caption = arcade ? QStringLiteral("Run Game (Custom Emulators)") : QStringLiteral("Run Game");
     p.PlayGameWithCustomSystem.visible = console || (in.consoleSystem >= 0 && in.hasRomFiles && !in.hasRomList);
 
@@ -59,7 +60,7 @@ GamesListPopupState BuildGamesListPopup(const GamesListPopupInput &in)
     }
     p.MachineToRunGame.caption = QStringLiteral("Select Machine to Run Game");
     p.PlayGameStandard.visible = arcade ? in.emulatorExists : (machineRaw && in.autoRunConsoleWithMame);
-    p.RunConsoleComputerGameWithMAME = Visible(!p.PlayGameStandard.visible, QStringLiteral("Run Game With MAME v") + in.mameBuild);
+    p.RunConsoleComputerGameWithMAME = Visible(!p.PlayGameStandard.visible, WithVersion(QStringLiteral("Run Game With MAME"), in.mameBuild));
 
     const auto alterRule = [&](bool configured, bool exe) {
         bool on = configured && (mameGame || (in.mameExists && console));
@@ -78,10 +79,10 @@ GamesListPopupState BuildGamesListPopup(const GamesListPopupInput &in)
     p.RunGameWithAlterMAME2 = Visible(alter2, QStringLiteral("Run Game With AlterMAME 2"));
     p.RunConsoleComputerGameWithAlterMAME1 =
         Visible(!alter1 && console && (in.alterMameVersion > 161 || (in.alterMameVersion == -1 && in.alterMame1Configured)),
-                QStringLiteral("Run Game With AlterMAME v") + in.alterMame1Build);
+                WithVersion(QStringLiteral("Run Game With AlterMAME"), in.alterMame1Build));
     p.RunConsoleComputerGameWithAlterMAME2 =
         Visible(!alter2 && console && (in.alterMameVersion > 161 || (in.alterMameVersion == -1 && in.alterMame2Configured)),
-                QStringLiteral("Run Game With AlterMAME 2 v") + in.alterMame2Build);
+                WithVersion(QStringLiteral("Run Game With AlterMAME 2"), in.alterMame2Build));
 
     const bool supermodel = in.arcadeSystem == ArcadeSystemSupermodel;
     p.PlayGameExtraParametersMAME = Visible((supermodel || mameLike) && in.emulatorExists

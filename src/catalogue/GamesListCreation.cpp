@@ -443,23 +443,6 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
     return true;
 }
 
-// The files a new list of the system replaces; those the new list does not have are removed.
-QStringList ReplacedListFiles(int system, bool withMulticart)
-{
-    QStringList names;
-    for (const QString &path : {GetDeviceSetsIniFile(system), GetMachinesIniFile(0, system), GetBiosSetsIniFile(system),
-                                GetMemcardSupportIniFile(system), GetRamSizeIniFile(system), GetMachineMediaFile(system)})
-        names += QFileInfo(path).fileName();
-    if (withMulticart)
-        for (const QString &list : {u"neogeo"_s, u"stv"_s})
-            names += GetMulticartIniFile(system, list, false);
-    names += GetListSlotsFile(system, false);
-    names += GetListMediaFile(system, false);
-    for (int kind = ListKindGames; kind <= ListKindSoftlists; ++kind)
-        names += GetEmulatorListFileName(system, kind);
-    return names;
-}
-
 // The last scan's verdicts (icon, availability, scan mode) of the games the old list shares with
 // the new one go into the new status file before it replaces the old one, so the availability a
 // user had stays whether or not the swap and the scan after it finish. A verdict counts only where
@@ -514,112 +497,27 @@ bool CarryScanVerdicts(const QString &oldStatus, const QString &newStatus)
     return !changed || WriteListFile(newStatus, carried.Text());
 }
 
-// The note in a staging folder that its list is complete: it names the old files the new list
-// has no counterpart for, one a line. Once it is there the swap is decided, and a start after a
-// kill finishes it from the folder; without it the folder is a list never completed.
-constexpr const char *SwapNoteName = ".swap";
-// Inside the staging folder while a swap runs: the old files it moved aside, and an empty mark
-// for each new file that had no old one. Together with what is still staged they say what a swap
-// cut short had already done, so it can be undone whole.
-constexpr const char *SwapAsideFolder = ".replaced/";
-constexpr const char *SwapAddedFolder = ".added/";
-
-enum class SwapOutcome {
-    Finished,     // the new list is in place, the staging folder gone
-    RolledBack,   // the old list is whole again; the staged list and its note stay
-    Mixed,        // a move failed and so did putting everything back
-};
-
-bool RenameListFile(const QString &from, const QString &to)
+// A list an earlier swap could not put in place is superseded by the one about to be made: that
+// swap is finished, or what it moved put back, before the folder is used again. False (and said)
+// when files of it could not be put back: the list folder is a mix that a new swap would only
+// make worse.
+bool SettleEarlierSwap(GamesListCreationContext &ctx, int system, const QString &staging, const QString &folder)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    if (!QFileInfo::exists(staging))
+        return true;
+    const ListSwapResult earlier = SwapInStagedList(staging, folder, system);
+    if (earlier.Outcome == ListSwapOutcome::Mixed) {
+        for (const ListCreationMessage &message : ListSwapMessages(system, earlier, false))
+            Show(ctx, message);
+        return false;
+    }
+    QDir(staging).removeRecursively();   // a list still waiting: the old one is whole again
+    return true;
 }
 
-// The names the note gives, plain file names only.
-QStringList SwapNoteNames(const QString &note)
-{
-    QStringList names;
-    QFile noteFile(note);
-    if (!noteFile.open(QIODevice::ReadOnly))
-        return names;
-    const QByteArray text = noteFile.readAll();
-    LineSplitter lines(text);
-    QByteArrayView line;
-    while (lines.Next(line)) {
-        const QString name = QString::fromUtf8(line);
-        if (!name.isEmpty() && IsSafeName(name))
-            names += name;
-    }
-    return names;
-}
-
-// Puts back what a swap moved, from what the staging folder holds: each new file placed goes
-// back into the staging folder and each old file moved aside back into the list folder. False
-// when a file could not be moved back.
-bool UndoSwap(const QString &staging, const QString &folder, const QStringList &removed)
-{
-    const QString aside = staging + QLatin1String(SwapAsideFolder);
-    const QString added = staging + QLatin1String(SwapAddedFolder);
-    bool ok = true;
-    auto takeBack = [&](const QString &name) {
-        if (!removed.contains(name) && !QFileInfo::exists(staging + name) && QFileInfo(folder + name).isFile())
-            ok = RenameListFile(folder + name, staging + name) && ok;
-    };
-    for (const QString &name : QDir(added).entryList(QDir::Files | QDir::Hidden)) {
-        takeBack(name);
-        QFile::remove(added + name);
-    }
-    for (const QString &name : QDir(aside).entryList(QDir::Files | QDir::Hidden)) {
-        takeBack(name);
-        if (!QFileInfo::exists(folder + name))
-            ok = RenameListFile(aside + name, folder + name) && ok;
-        else
-            ok = false;
-    }
-    return ok;
-}
-
-// Moves the staged list in, all or nothing: the old files the note names and those the new files
-// replace are moved aside, every new file goes over its place, and only then the old files, the
-// note and the staging folder go (the note last). Each step can be done again: a kill at any
-// point leaves what the next call finishes. When a file cannot be moved (its name in *failed),
-// what was moved is put back and the staged list kept for a later try.
-SwapOutcome FinishSwap(const QString &staging, const QString &folder, QString *failed = nullptr)
-{
-    const QString note = staging + QLatin1String(SwapNoteName);
-    const QString aside = staging + QLatin1String(SwapAsideFolder);
-    const QString added = staging + QLatin1String(SwapAddedFolder);
-    const QStringList removed = SwapNoteNames(note);
-    QStringList staged = QDir(staging).entryList(QDir::Files | QDir::Hidden);
-    staged.removeOne(QLatin1String(SwapNoteName));
-    QDir().mkpath(aside);
-    QDir().mkpath(added);
-    auto fail = [&](const QString &name) {
-        if (failed)
-            *failed = folder + name;
-        return UndoSwap(staging, folder, removed) ? SwapOutcome::RolledBack : SwapOutcome::Mixed;
-    };
-    for (const QString &name : removed)
-        if (QFileInfo(folder + name).isFile() && !RenameListFile(folder + name, aside + name))
-            return fail(name);
-    for (const QString &name : staged) {
-        if (QFileInfo(folder + name).isFile()) {
-            if (!RenameListFile(folder + name, aside + name))
-                return fail(name);
-        } else if (!QFileInfo::exists(aside + name) && !QFileInfo::exists(folder + name)) {
-            QFile mark(added + name);
-            if (!mark.open(QIODevice::WriteOnly))
-                return fail(name);
-        }
-        if (!RenameListFile(staging + name, folder + name))
-            return fail(name);
-    }
-    QFile::remove(note);
-    QDir(staging).removeRecursively();
-    return SwapOutcome::Finished;
-}
-
-// The new list's files replace the old ones, each by a rename, only now that all are complete.
+// The new list's files replace the old ones, each by a rename, only now that all are complete:
+// the note that names them is written first, so that a swap cut short is finished or undone whole
+// by the next start.
 bool SwapInNewList(GamesListCreationContext &ctx, int system, const QString &staging, const QString &folder)
 {
     const QString status = GetEmulatorListFileName(system, ListKindStatus);
@@ -628,35 +526,21 @@ bool SwapInNewList(GamesListCreationContext &ctx, int system, const QString &sta
                    u"File %1 could not be written: the games' availability of the last scan was not kept."_s,
                    staging + status});
     Status(ctx, u"Deleting games list files."_s);
-    const bool multicart = bool(ctx.Hooks.CreateMultiCartridgeList);
-    ListFileText note;
-    for (const QString &name : ReplacedListFiles(system, multicart))
-        if (!QFile::exists(staging + name))
-            note.Add(name.toUtf8());
+    QStringList made;
+    for (const QString &name : MameListFileNames(system))
+        if (QFileInfo(staging + name).isFile())
+            made += name;
     QString error;
-    if (!WriteListFile(staging + QLatin1String(SwapNoteName), note.Text(), &error)) {
+    if (!WriteListSwapNote(staging, made, &error)) {
         Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"File error."_s,
-                   u"File %1 could not be written: the games list stays as it was."_s, staging + QLatin1String(SwapNoteName)});
+                   u"File %1 could not be written: the games list stays as it was."_s, ListSwapNoteFile(staging)});
         QDir(staging).removeRecursively();
         return false;
     }
-    QString failed;
-    switch (FinishSwap(staging, folder, &failed)) {
-    case SwapOutcome::Finished:
-        return true;
-    case SwapOutcome::RolledBack:
-        Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"File error."_s,
-                   u"File %1 could not be replaced: the games list stays as it was. The new games list is kept and "
-                   u"put in place at the next start."_s, failed});
-        return false;
-    case SwapOutcome::Mixed:
-        break;
-    }
-    Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"File error."_s,
-               u"File %1 could not be replaced, and the files already replaced could not all be put back: the games "
-               u"list folder holds a mix of the old and the new list until the next start puts the new one in place."_s,
-               failed});
-    return false;
+    const ListSwapResult swapped = SwapInStagedList(staging, folder, system);
+    for (const ListCreationMessage &message : ListSwapMessages(system, swapped, false))
+        Show(ctx, message);
+    return swapped.Outcome == ListSwapOutcome::Finished;
 }
 
 }   // namespace
@@ -743,7 +627,8 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     const QString xmlOutput = staging + key + u"_listxml.xml"_s;
     const QString infoOutput = staging + key + u"_listinfo.txt"_s;
     const QString detailsOutput = staging + key + u"_listdetails.txt"_s;
-    QDir(staging).removeRecursively();
+    if (!SettleEarlierSwap(ctx, system, staging, folder))
+        return false;
     QDir().mkpath(staging);
     // Every build from 0.70 on lists its machines with -listxml, so that run starts before the
     // version is read, beside it; a build that needs other commands has it ended and removed.
@@ -834,8 +719,13 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     }
 
     // The software lists made beside the outputs end first: their requirements file is part of
-    // the new list.
+    // the new list. So are the multi-cartridge lists, made into the staging folder too.
     worker.Finish();
+    if (route.ListXml && hooks.CreateMultiCartridgeList) {
+        StatusType(ctx, u"Create Multi-Slot Software List: "_s + ArcadeSystemTitle(system));
+        hooks.CreateMultiCartridgeList(system, u"neogeo"_s, staging);
+        hooks.CreateMultiCartridgeList(system, u"stv"_s, staging);
+    }
     if (!SwapInNewList(ctx, system, staging, folder))
         return false;
 
@@ -843,11 +733,6 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         if (hooks.DeleteSoftwareListFiles)
             hooks.DeleteSoftwareListFiles(system);
         return true;
-    }
-    if (hooks.CreateMultiCartridgeList) {
-        StatusType(ctx, u"Create Multi-Slot Software List: "_s + ArcadeSystemTitle(system));
-        hooks.CreateMultiCartridgeList(system, u"neogeo"_s);
-        hooks.CreateMultiCartridgeList(system, u"stv"_s);
     }
     softwareLists = result.SoftwareListNames;
     if (mode == 0) {
@@ -1004,30 +889,6 @@ QString LocateFileInFolder(const QString &name, const QString &subfolder, const 
         return base + name;
     const QString inSub = base + subfolder + u'/' + name;
     return QFileInfo(inSub).isFile() ? inSub : QString();
-}
-
-int RemoveStaleStagingFolders()
-{
-    // Left by a run that was killed while it created a list: never in use at start-up. A list
-    // complete before the kill is swapped in; any other is dropped, the old list staying whole.
-    int handled = 0;
-    for (int system = 1; system < ArcadeSystemCount; ++system) {
-        const QDir folder(GamesListFolder(0, system));
-        const QStringList stale = folder.entryList({QString::fromLatin1(StagingFolderPrefix) + QLatin1Char('*')},
-                                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-        for (const QString &name : stale) {
-            const QString staging = folder.filePath(name) + QLatin1Char('/');
-            if (QFileInfo::exists(staging + QLatin1String(SwapNoteName)))
-                handled += FinishSwap(staging, folder.path() + QLatin1Char('/')) == SwapOutcome::Finished ? 1 : 0;
-            else
-                handled += QDir(staging).removeRecursively() ? 1 : 0;
-        }
-        // Outputs that earlier versions had the emulator write beside the list.
-        const QString key = ArcadeSystemKey(system, true);
-        for (const QString &output : {key + u"_listxml.xml"_s, key + u"_listinfo.txt"_s, key + u"_listdetails.txt"_s})
-            handled += QFile::remove(folder.filePath(output)) ? 1 : 0;
-    }
-    return handled;
 }
 
 std::array<bool, 3> CheckAlterMAMEExecutables(const ArcadeEmulatorRegistry &registry)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/GamesListSwap.h"
 #include "catalogue/ListCreationTypes.h"
 
 #include <QString>
@@ -57,12 +58,13 @@ struct GamesListCreationHooks {
     std::function<void()> FillCPUFilterList;
     std::function<void()> ResetImagePanels;
     std::function<void()> FocusGamesList;
-    // The software-list side: the "neogeo" and "stv" multi-cartridge lists, the creation run
+    // The software-list side: the "neogeo" and "stv" multi-cartridge lists (written into the given
+    // folder, where the new list is staged), the creation run
     // over the collected list names (modes 1 and 2), and deleting a system's software-list
     // files (mode 0, and on the -listinfo route). The creation run is handed back as a job:
     // it reads only the hash files and the names the machine list gave, so it runs on a worker
     // thread, in Update Mode while the emulator's slot and media lists are still being written.
-    std::function<void(int system, const QString &listName)> CreateMultiCartridgeList;
+    std::function<void(int system, const QString &listName, const QString &folder)> CreateMultiCartridgeList;
     // The run is handed the reading of the hash files that began while the emulator still ran
     // (none when it could not begin), and where it writes the requirements file: in the new
     // list's staging folder while that is made, so that it comes with the list (empty: in place).
@@ -131,12 +133,6 @@ bool SoftwareListGamesListsExist(int system);
 // folder + name when that file exists, else folder + subfolder + "/" + name when that does,
 // else empty; empty for an empty folder.
 QString LocateFileInFolder(const QString &name, const QString &subfolder, const QString &folder);
-// New list files are written into folder + this prefix + the system's key, then swapped in.
-inline constexpr const char *StagingFolderPrefix = ".creating_";
-// The staging folders a killed run left in the arcade list folders: a list that was complete
-// (its swap begun) is swapped in, any other removed with the emulator's outputs in it; also the
-// outputs older versions left beside the lists. The number of folders and files dealt with.
-int RemoveStaleStagingFolders();
 // AlterMAME 1 and 2 are MAME builds when their executable path holds "mame" or "ume".
 std::array<bool, 3> CheckAlterMAMEExecutables(const ArcadeEmulatorRegistry &registry);
 

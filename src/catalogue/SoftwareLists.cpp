@@ -621,9 +621,10 @@ SoftwareListOutcome CreateSoftwareList(SoftwareListRun &run, const QString &list
     return TakeListBuild(run, listName, build);
 }
 
-SoftwareListOutcome CreateMultiCartridgeList(SoftwareListRun &run, const QString &listName)
+SoftwareListOutcome CreateMultiCartridgeList(SoftwareListRun &run, const QString &listName, const QString &folder)
 {
-    const QString target = GetMulticartIniFile(run.System, listName, true);
+    const QString name = GetMulticartIniFile(run.System, listName, false);
+    const QString target = name.isEmpty() ? QString() : AppendBackslash(folder.isEmpty() ? GamesListFolder(0, run.System) : folder) + name;
     const QString hashFile = HashFilePath(run.HashFolder, listName);
     if (target.isEmpty() || hashFile.isEmpty() || !QFileInfo(hashFile).isFile())
         return SoftwareListOutcome::NoHashFile;

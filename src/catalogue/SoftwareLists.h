@@ -64,8 +64,9 @@ enum class SoftwareListOutcome {
 // whole hash file was read and every file was written.
 SoftwareListOutcome CreateSoftwareList(SoftwareListRun &run, const QString &listName);
 // The multi-cartridge list of "neogeo" or "stv": every software name of the hash file that is not
-// supported="no", one per line, in the arcade games folder.
-SoftwareListOutcome CreateMultiCartridgeList(SoftwareListRun &run, const QString &listName);
+// supported="no", one per line, in `folder` (empty: the arcade games folder).
+SoftwareListOutcome CreateMultiCartridgeList(SoftwareListRun &run, const QString &listName,
+                                             const QString &folder = QString());
 
 // The reading half of a creation run, started before the list names are known (while the
 // emulator still writes its machine list): on a thread of its own, every hash file of the folder

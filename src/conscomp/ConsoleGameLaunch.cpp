@@ -1,6 +1,7 @@
 #include "conscomp/ConsoleGameLaunch.h"
 
 #include "core/CommandLine.h"
+#include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "core/uCommonCustom.h"
@@ -58,10 +59,7 @@ QString ErrorTitle(const ConsoleRunGame &game)
     return QStringLiteral("Error: Run ") + kind + QStringLiteral(" Game [") + SystemDisplayName(game.ConsoleSystem) + QLatin1Char(']');
 }
 
-bool IsGeePee32(const QString &emulator)
-{
-    return QFileInfo(emulator).completeBaseName().compare(QLatin1String("geepee32"), Qt::CaseInsensitive) == 0;
-}
+bool IsGeePee32(const QString &emulator) { return IsExecutableNamed(emulator, {"geepee32"}); }
 
 } // namespace
 
@@ -466,25 +464,28 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
         command.Started = [&prepared](qint64 group) { RecordRunningGroup(prepared, group, nullptr); };
     }
     const int code = run(command, true);
+    const int crashSignal = code == ProcessCrashed ? host.LastCrashSignal() : 0;
     if (mountMode)
         run(unmount, false);
     restorePrepared();
     result.exitCode = code;
     result.ran = code != ProcessStartFailed;
 
-    // A program that never started was reported by the runner and is no play.
-    if (result.ran) {
+    // A program that never started was reported by the runner and is no play, nor is a run that
+    // ends in the error report below (a crash, an emulator that refused the game).
+    const bool failed = result.ran && code != 0 && !(code == 1 && runSettings.ignoreExitCode1);
+    if (result.ran && !failed) {
         host.RecordPlay(game, quint64(timer.elapsed()));
         result.playRecorded = true;
     }
-    if (result.ran && code != 0 && !(code == 1 && runSettings.ignoreExitCode1)) {
+    if (failed) {
         LaunchMessage m(game, emulator, mountMode);
         m.Message().caption = errorTitle;
         m.Message().iconKind = 1;
         m.Text(QStringLiteral("\r\n"));
         if (code == ProcessCrashed) {
             m.Message().runs.append({QStringLiteral("Error"), 9, 1});
-            m.Text(QStringLiteral(": ") + ExitCodeText(ArcadeRunCrashed, -1) + QLatin1Char('.'));
+            m.Text(QStringLiteral(": ") + ExitCodeText(ArcadeRunCrashed, -1, crashSignal) + QLatin1Char('.'));
         } else {
             m.Message().runs.append({QStringLiteral("Error ") + QString::number(quint32(code)), 9, 1});
             m.Text(QStringLiteral(": ") + ExitCodeText(code, -1) + QLatin1Char('.'));

@@ -30,7 +30,7 @@ struct ConsoleRunGame {
 
 struct ConsoleRunSettings {
     bool confirmRun = true;       // "Run Game Confirmation Dialog"
-    bool ignoreExitCode1 = true;  // 'Ignore "Exit Code 1: Invalid Function"'
+    bool ignoreExitCode1 = false; // 'Ignore "Exit Code 1: Invalid Function"'
     bool useDiscSheet = true;     // "Load Game With Metadata File-Console/Computer"
 };
 
@@ -43,12 +43,15 @@ public:
     // Runs a program and waits for it; `game` marks the emulator itself (the window minimises
     // around it). Its exit code, or ProcessStartFailed (already reported) or ProcessCrashed.
     virtual int RunProcess(const ProcessCommand &command, bool game) = 0;
+    // The signal that ended the last run that gave ProcessCrashed; 0 when not known.
+    virtual int LastCrashSignal() { return 0; }
     // The game file in the folders (the busy box shows while it searches); empty when not found.
     virtual QString FindGameFile(const QStringList &folders, const QString &fileName, bool useSheet, int mediaKind);
     // A MAME item's file in its emulator's ROM folders; empty when none.
     virtual QString FindRomFile(const QString & /*set*/, int /*arcadeSystem*/) { return {}; }
     virtual bool HasRomFolder(int /*arcadeSystem*/) { return false; }
-    // After the emulator ended: the play goes to the played-games file and the list item.
+    // After the emulator ended well (not after a run reported as an error): the play goes to the
+    // played-games file and the list item.
     virtual void RecordPlay(const ConsoleRunGame & /*game*/, quint64 /*elapsedMs*/) {}
     virtual void Pause(int /*ms*/) {}
     // The end of every launch: the games list gets the focus back.

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
+#include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
 #include "core/LeftoverTemporaryFiles.h"
 #include "core/uCommonCustom.h"
@@ -21,18 +22,6 @@
 #include <archive_entry.h>
 
 namespace {
-
-bool StemIs(const QString &path, std::initializer_list<const char *> names)
-{
-    const QString name = QFileInfo(path).fileName();
-    QString stem = name;
-    if (stem.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
-        stem.chop(4);
-    for (const char *n : names)
-        if (stem.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
 
 bool StartsWithCart(const QByteArray &head) { return head.size() >= 4 && head.left(4).toUpper() == "CART"; }
 
@@ -299,16 +288,16 @@ QString ReadOnlyRefused()
 
 } // namespace
 
-bool IsWinViceExe(const QString &p) { return StemIs(p, {"x64", "x64sc", "x128", "x64dtv"}); }
-bool IsUaeExe(const QString &p) { return StemIs(p, {"WinUAE", "FS-UAE"}); }
-bool IsFsUaeExe(const QString &p) { return StemIs(p, {"FS-UAE"}); }
-bool IsWinApeExe(const QString &p) { return StemIs(p, {"WinApe"}); }
-bool IsAppleWinExe(const QString &p) { return StemIs(p, {"AppleWin"}); }
-bool IsMicroM8Exe(const QString &p) { return StemIs(p, {"microm8"}); }
-bool IsAppleIIgsEmulatorExe(const QString &p) { return StemIs(p, {"kegs32", "kegs", "GSport", "gsplus32", "gsplus"}); }
-bool IsAtari800Exe(const QString &p) { return StemIs(p, {"atari800", "Atari800Win"}); }
-bool IsAtariPlusPlusExe(const QString &p) { return StemIs(p, {"atari++"}); }
-bool IsAltirraExe(const QString &p) { return StemIs(p, {"altirra64", "altirra"}); }
+bool IsWinViceExe(const QString &p) { return IsExecutableNamed(p, {"x64", "x64sc", "x128", "x64dtv"}); }
+bool IsUaeExe(const QString &p) { return IsExecutableNamed(p, {"WinUAE", "FS-UAE"}); }
+bool IsFsUaeExe(const QString &p) { return IsExecutableNamed(p, {"FS-UAE"}); }
+bool IsWinApeExe(const QString &p) { return IsExecutableNamed(p, {"WinApe"}); }
+bool IsAppleWinExe(const QString &p) { return IsExecutableNamed(p, {"AppleWin"}); }
+bool IsMicroM8Exe(const QString &p) { return IsExecutableNamed(p, {"microm8"}); }
+bool IsAppleIIgsEmulatorExe(const QString &p) { return IsExecutableNamed(p, {"kegs32", "kegs", "GSport", "gsplus32", "gsplus"}); }
+bool IsAtari800Exe(const QString &p) { return IsExecutableNamed(p, {"atari800", "Atari800Win"}); }
+bool IsAtariPlusPlusExe(const QString &p) { return IsExecutableNamed(p, {"atari++"}); }
+bool IsAltirraExe(const QString &p) { return IsExecutableNamed(p, {"altirra64", "altirra"}); }
 
 std::optional<int> AtariCartridgeType(qint64 fileSize)
 {
@@ -534,8 +523,11 @@ int SettingsFileLines::SetValue(const QString &section, const QString &key, cons
 
 QString WinApeSettingsFile(const QString &emulatorPath)
 {
+    // WinApe names its file "WinApe.ini" whatever the name of the launcher script beside it.
     const QFileInfo info(emulatorPath);
-    return info.dir().filePath(ChangeFileExtW(info.fileName(), QStringLiteral(".ini")));
+    const QString named = info.dir().filePath(ChangeFileExtW(info.fileName(), QStringLiteral(".ini")));
+    const QString found = FindFileIgnoringCase(named);
+    return found.isEmpty() ? named : found;
 }
 
 QString ReadWinApeCartridge(const QString &emulatorPath)

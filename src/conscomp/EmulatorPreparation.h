@@ -14,8 +14,9 @@
 // that are not changed stay byte for byte, nothing is created, and the restore after a run puts
 // back exactly the lines the preparation changed (or removes the ones it added).
 
-// Emulators are recognised by their file name without the extension, compared without case, so
-// that both native builds ("atari800") and Windows builds run under Wine ("atari800.exe") match.
+// Emulators are recognised by their file name without the extension (ExecutableStem), compared
+// without case, so that native builds ("atari800"), Windows builds ("atari800.exe") and launcher
+// scripts named for the emulator ("atari800.sh") all match.
 bool IsWinViceExe(const QString &emulatorPath);
 bool IsUaeExe(const QString &emulatorPath);
 bool IsFsUaeExe(const QString &emulatorPath);
@@ -119,7 +120,8 @@ QStringList PreparedSettingsFiles(const ConsoleSystemSettings &settings);
 // followed by the reason.
 QStringList FinishPendingRestores(const ConsoleSystemSettings &settings);
 
-// WinApe: its settings file is the emulator path with the extension ".ini".
+// WinApe: its settings file is the emulator path with the extension ".ini" (an existing file of
+// that name in another case counts: "WinApe.ini" beside "winape").
 QString WinApeSettingsFile(const QString &emulatorPath);
 // "Cartridge" of "ROMS", "CPC_PLUS.CPR" when missing or without the file.
 QString ReadWinApeCartridge(const QString &emulatorPath);

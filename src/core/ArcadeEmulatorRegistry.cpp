@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/TextCodec.h"
+#include "core/TextHelpers.h"
 
 #include <QDate>
 #include <QDir>
@@ -307,8 +308,7 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath)
         } else {
             info.Build = ParseMameBuild(exePath);
             const QString title = ArcadeSystemTitle(system, true, exePath);
-            info.VersionText = info.Build.isEmpty() ? withDate(title)
-                                                    : withDate(title + QStringLiteral(" v") + info.Build);
+            info.VersionText = withDate(WithVersion(title, info.Build));
         }
         break;
     }

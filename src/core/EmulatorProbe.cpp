@@ -74,3 +74,21 @@ bool IsBatchFile(const QString &path)
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == QLatin1String("sh") || suffix == QLatin1String("bat") || suffix == QLatin1String("cmd");
 }
+
+QString ExecutableStem(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    if (IsBatchFile(path) || suffix == QLatin1String("exe"))
+        return info.completeBaseName();
+    return info.fileName();
+}
+
+bool IsExecutableNamed(const QString &path, std::initializer_list<const char *> names)
+{
+    const QString stem = ExecutableStem(path);
+    for (const char *name : names)
+        if (stem.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 
 // Small services the registry and the option-file readers share: running an emulator to read
@@ -26,3 +27,9 @@ QString FolderOf(const QString &path);
 QString FindFileIgnoringCase(const QString &path);
 // A shell script stands for a batch file (".sh", ".bat", ".cmd").
 bool IsBatchFile(const QString &path);
+// The executable's file name without ".exe", ".sh", ".bat" or ".cmd" (any case): the Windows
+// build ("WinApe.exe"), a launcher script named for the emulator ("WinApe.sh") and a native
+// build ("winape") all give the emulator's own name. Any other extension stays.
+QString ExecutableStem(const QString &path);
+// Whether the executable is one of the named emulators: its ExecutableStem compared without case.
+bool IsExecutableNamed(const QString &path, std::initializer_list<const char *> names);

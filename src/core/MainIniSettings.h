@@ -106,7 +106,8 @@ struct MainIniSettings {
     int UseAlternateFrontendIcons = 0;
     int DisableMinimize = 0;
     int AllowOneInstance = 1;
-    int IgnoreExitCode1InvalidFunction = 1;
+    // Off here: on Linux exit code 1 is the usual failure of a program, not a harmless Windows error.
+    int IgnoreExitCode1InvalidFunction = 0;
     int LeftAlignEmulatorGameTextMessageBox = 0;
     int DisableDeleteSelectedGames = 0;
     int IncrementalSearch = 0;

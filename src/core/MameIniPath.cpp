@@ -9,6 +9,7 @@
 #include "core/MameOptionFile.h"
 #include "core/TextLines.h"
 #include "platform/ChildProcesses.h"
+#include "platform/PlatformServices.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <future>
 #include <map>
 
@@ -29,7 +31,7 @@ QStringList g_linuxConfigFolders;
 struct AskedIniPath {
     QDateTime Modified;
     qint64 Size = -1;
-    std::optional<QString> Raw;   // what MAME reported; nothing when it could not be asked
+    std::optional<QByteArray> Output;   // what "-showconfig" printed; nothing when MAME could not be asked
 };
 
 QMutex g_askedLock;
@@ -50,7 +52,8 @@ AskedIniPath AskMame(const QString &exePath, const QFileInfo &info)
     process.start();
     if (process.waitForStarted(-1)) {
         process.waitForFinished(-1);
-        asked.Raw = ParseShowConfigIniPath(process.readAllStandardOutput());
+        if (process.exitStatus() == QProcess::NormalExit)
+            asked.Output = process.readAllStandardOutput();
     }
     return asked;
 }
@@ -59,8 +62,8 @@ AskedIniPath AskMame(const QString &exePath, const QFileInfo &info)
 // it goes, so none outlives the program's statics.
 std::map<QString, std::shared_future<AskedIniPath>> g_ahead;
 
-// The inipath MAME reports, asked once per executable (and again when the file changes).
-std::optional<QString> ReportedIniPath(const QString &exePath)
+// What "-showconfig" prints, asked once per executable (and again when the file changes).
+std::optional<QByteArray> ReportedShowConfig(const QString &exePath)
 {
     const QFileInfo info(exePath);
     if (!info.isFile() || !info.isExecutable() || IsBatchFile(exePath))
@@ -70,7 +73,7 @@ std::optional<QString> ReportedIniPath(const QString &exePath)
         QMutexLocker lock(&g_askedLock);
         const auto it = g_asked.constFind(exePath);
         if (it != g_asked.constEnd() && it->Modified == info.lastModified() && it->Size == info.size())
-            return it->Raw;
+            return it->Output;
         const auto pending = g_ahead.find(exePath);
         if (pending != g_ahead.end()) {
             ahead = pending->second;
@@ -78,15 +81,20 @@ std::optional<QString> ReportedIniPath(const QString &exePath)
         }
     }
     AskedIniPath asked{info.lastModified(), info.size(), std::nullopt};
-    if (ahead.valid() && ahead.get().Modified == info.lastModified() && ahead.get().Size == info.size()) {
+    if (ahead.valid() && ahead.get().Modified == info.lastModified() && ahead.get().Size == info.size())
         asked = ahead.get();
-    } else if (const std::optional<QByteArray> output =
-                   CaptureEmulatorOutput(exePath, {QStringLiteral("-showconfig")}, FolderOf(exePath))) {
-        asked.Raw = ParseShowConfigIniPath(*output);
-    }
+    else
+        asked.Output = CaptureEmulatorOutput(exePath, {QStringLiteral("-showconfig")}, FolderOf(exePath));
     QMutexLocker lock(&g_askedLock);
     g_asked.insert(exePath, asked);
-    return asked.Raw;
+    return asked.Output;
+}
+
+// The inipath MAME reports.
+std::optional<QString> ReportedIniPath(const QString &exePath)
+{
+    const std::optional<QByteArray> output = ReportedShowConfig(exePath);
+    return output ? ParseShowConfigIniPath(*output) : std::nullopt;
 }
 
 } // namespace
@@ -103,6 +111,46 @@ std::optional<QString> ParseShowConfigIniPath(const QByteArray &output)
             return QString();
     }
     return std::nullopt;
+}
+
+std::vector<MameReportedOption> ParseShowConfigOptions(const QByteArray &output)
+{
+    std::vector<MameReportedOption> options;
+    QByteArray section;
+    LineSplitter lines(output);
+    QByteArrayView line;
+    while (lines.Next(line)) {
+        if (line.startsWith('#')) {
+            // A heading stands between two "#" lines: "# CORE PERFORMANCE OPTIONS".
+            const QByteArrayView heading = line.sliced(1).trimmed();
+            if (!heading.isEmpty())
+                section = heading.toByteArray();
+            continue;
+        }
+        QByteArray name = MameIniLineName(line);
+        // An option with an empty value may come without the blank after its name.
+        if (name.isEmpty() && !line.startsWith(' ') && !line.trimmed().isEmpty() && !line.trimmed().contains(' '))
+            name = line.trimmed().toByteArray();
+        if (!name.isEmpty())
+            options.push_back({section, name, MameIniLineValue(line)});
+    }
+    return options;
+}
+
+std::optional<std::vector<MameReportedOption>> MameReportedOptions(const QString &exePath)
+{
+    if (exePath.isEmpty())
+        return std::nullopt;
+    const std::optional<QByteArray> output = ReportedShowConfig(exePath);
+    if (!output)
+        return std::nullopt;
+    std::vector<MameReportedOption> options = ParseShowConfigOptions(*output);
+    // Every MAME lists its inipath: output without it is not MAME's list of options.
+    const bool complete = std::any_of(options.begin(), options.end(),
+                                      [](const MameReportedOption &o) { return o.Name == "inipath"; });
+    if (!complete)
+        return std::nullopt;
+    return options;
 }
 
 QStringList ResolveMameIniPath(const QString &value, const QString &exePath)
@@ -206,8 +254,8 @@ bool MayRewriteFile(const QString &path)
 
 bool IsInUsersHome(const QString &folder)
 {
-    const QString home = QDir::cleanPath(QDir::homePath());
-    if (home.isEmpty() || home == QLatin1String("/"))
+    const QString home = UsersHomeFolder();
+    if (home.isEmpty())
         return false;
     const QString path = QDir::cleanPath(folder);
     return path == home || path.startsWith(home + QLatin1Char('/'));
@@ -230,23 +278,34 @@ MameOptionFileTarget MameOptionFileForChange(const QStringList &folders, const Q
         if (IsInUsersHome(folders[i]))
             home = i;
     if (home >= 0) {
-        // The user's own copy, and no other file.
+        // The user's own copy, and no other file: a link out of the home to a system file or
+        // another user's is not the user's.
         const bool own = ahead == home;
         const QString copy = own ? result.Source : folders[home] + name;
-        if (ahead >= home && (own ? MayRewriteFile(copy) : MayWriteIntoFolder(folders[home])))
+        const bool mine = IsUsersOwnPath(copy);
+        if (ahead >= home && mine && (own ? MayRewriteFile(copy) : MayWriteIntoFolder(folders[home]))) {
             result.Target = copy;
-        else
+        } else {
             result.Wanted = copy;
+            result.NotOwn = ahead >= home && !mine;
+        }
         return result;
     }
     if (!result.Source.isEmpty() && MayRewriteFile(result.Source)) {
-        result.Target = result.Source;
-        return result;
+        if (IsUsersOwnPath(result.Source)) {
+            result.Target = result.Source;
+            return result;
+        }
+        result.NotOwn = true;
     }
     for (int i = 0; i < ahead; ++i)
         if (MayWriteIntoFolder(folders[i])) {
-            result.Target = folders[i] + name;
-            break;
+            if (IsUsersOwnPath(folders[i] + name)) {
+                result.Target = folders[i] + name;
+                result.NotOwn = false;
+                break;
+            }
+            result.NotOwn = true;
         }
     if (result.Target.isEmpty())
         result.Wanted = result.Source;

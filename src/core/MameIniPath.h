@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // MAME's option files (mame.ini, ui.ini, plugin.ini) are the ones MAME itself reads: the
 // folders of the "inipath" that "<exe> -showconfig" reports (after MAME read its mame.ini, so an
@@ -13,6 +14,19 @@
 
 // The raw "inipath" value of "-showconfig" output; nothing when the output has no such line.
 std::optional<QString> ParseShowConfigIniPath(const QByteArray &output);
+// One option of "-showconfig" output: the heading of its section ("CORE PERFORMANCE OPTIONS"),
+// its name and its value as printed.
+struct MameReportedOption {
+    QByteArray Section;
+    QByteArray Name;
+    QByteArray Value;
+};
+std::vector<MameReportedOption> ParseShowConfigOptions(const QByteArray &output);
+// Every option this MAME knows, in the order and sections of its own option files, with the
+// values it uses now (its defaults and what the option file it reads sets). Asked of MAME once,
+// with the inipath (see MameIniFolders); nothing when MAME cannot be asked (a script, a Windows
+// executable) or gave no option list.
+std::optional<std::vector<MameReportedOption>> MameReportedOptions(const QString &exePath);
 // The folders of an inipath value, "~" and "$VAR" expanded, made absolute against the
 // executable's folder, each ending with "/", repeats dropped.
 QStringList ResolveMameIniPath(const QString &value, const QString &exePath);
@@ -42,11 +56,14 @@ QString FindMameOptionFile(const QString &exePath, const QString &name);
 // the home, or a copy that may not be written, leaves Target empty and names the copy in Wanted.
 // Without a folder under the home (a MAME kept in a folder of its own) the file MAME reads is
 // rewritten where it may be, else a copy goes into the first folder ahead of it that may be
-// written. Target is empty when nothing may be written.
+// written. Only the user's own files are ever a Target (IsUsersOwnPath: the real file and its owner,
+// links followed); NotOwn says that one was passed over for that. Target is empty when nothing may
+// be written.
 struct MameOptionFileTarget {
     QString Source;
     QString Target;
     QString Wanted;   // with Target empty: the file a save was meant for (empty when none)
+    bool NotOwn = false;   // with Target empty: a file was passed over as a system file or another user's
 };
 MameOptionFileTarget MameOptionFileForChange(const QStringList &folders, const QString &name);
 MameOptionFileTarget MameOptionFileForChange(const QString &exePath, const QString &name);

@@ -215,6 +215,44 @@ void MameOptionFile::InsertLine(int index, const QByteArray &text)
     lines_.insert(lines_.begin() + qMax(0, index), StoredLine{text, DefaultEnding()});
 }
 
+void MameOptionFile::AddOption(QByteArrayView section, const QByteArray &text)
+{
+    const QByteArrayView heading = section.trimmed();
+    int at = -1;
+    for (int i = 0; i < LineCount() && at < 0 && !heading.isEmpty(); ++i) {
+        const QByteArrayView line = QByteArrayView(Line(i)).trimmed();
+        if (line.startsWith('#') && line.sliced(1).trimmed() == heading)
+            at = i;
+    }
+    if (at < 0) {
+        if (!lines_.empty() && !QByteArrayView(lines_.back().text).trimmed().isEmpty())
+            AppendLine(QByteArray());
+        if (!heading.isEmpty()) {
+            AppendLine(QByteArrayLiteral("#"));
+            AppendLine("# " + heading.toByteArray());
+            AppendLine(QByteArrayLiteral("#"));
+        }
+        AppendLine(text);
+        return;
+    }
+    // The section runs to the next heading ("#", "# NAME"); the new line follows its last option,
+    // or its heading's closing "#" when it has none.
+    int insertAt = at + 1;
+    if (insertAt < LineCount() && QByteArrayView(Line(insertAt)).trimmed() == "#")
+        ++insertAt;
+    for (int i = insertAt; i < LineCount(); ++i) {
+        const QByteArrayView line = QByteArrayView(Line(i)).trimmed();
+        const bool nextHeading = line == "#" && i + 1 < LineCount()
+            && QByteArrayView(Line(i + 1)).trimmed().startsWith('#')
+            && !QByteArrayView(Line(i + 1)).trimmed().sliced(1).trimmed().isEmpty();
+        if (nextHeading)
+            break;
+        if (!MameIniLineName(Line(i)).isEmpty())
+            insertAt = i + 1;
+    }
+    InsertLine(insertAt, text);
+}
+
 void MameOptionFile::RemoveLines(int index, int count)
 {
     if (index < 0 || count <= 0 || index >= LineCount())

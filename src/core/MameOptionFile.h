@@ -55,6 +55,10 @@ public:
     // Inserts a line before index (at the end for LineCount()) with the file's line ending.
     void InsertLine(int index, const QByteArray &text);
     void RemoveLines(int index, int count);
+    // Adds an option line to the section of that heading ("CORE PERFORMANCE OPTIONS", the text
+    // between MAME's two "#" lines), after the section's last option; a file without the section
+    // gets it at its end, headed as MAME heads it. Every other line stays where it was.
+    void AddOption(QByteArrayView section, const QByteArray &text);
 
 private:
     struct StoredLine {

@@ -122,6 +122,17 @@ QString StartErrorText(const QProcess &process, const QString &program)
     return QString::number(code) + QStringLiteral(": ") + text;
 }
 
+QString SignalText(int signal)
+{
+    const char *name = signal > 0 ? sigabbrev_np(signal) : nullptr;
+    if (!name)
+        return QString::number(signal);
+    QString text = QStringLiteral("SIG") + QString::fromLatin1(name);
+    if (const char *description = strsignal(signal))
+        text += QStringLiteral(" (") + QString::fromLocal8Bit(description) + QLatin1Char(')');
+    return text;
+}
+
 namespace {
 
 int ExitValue(const QProcess &process)
@@ -210,6 +221,7 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
                                              + QStringLiteral(" to end...")
                                        : QString());
         result = ExitValue(process);
+        LastCrashSignal = result == ProcessCrashed ? process.exitCode() : 0;
         if (command.WaitForItsGroup)
             WaitForGroupEnd(group);
         --waiting_;
@@ -242,7 +254,9 @@ int ProcessRunner::RunProcessCaptureOutput(const ProcessCommand &command, QByteA
         stream->append(output);
     if (appendText && !output.isEmpty())
         appendText(DecodeText(output));
-    return ExitValue(process);
+    const int result = ExitValue(process);
+    LastCrashSignal = result == ProcessCrashed ? process.exitCode() : 0;
+    return result;
 }
 
 struct ProcessBatch::Run {

@@ -66,6 +66,9 @@ public:
     // A waited run that passes a second shows the busy notice, naming the program, until it ends:
     // for the program's own short runs of an emulator (option files, probes), never for games.
     bool BusyNotice = false;
+    // The signal that ended the program of the last waited run (it gave ProcessCrashed); 0 when
+    // that program exited by itself.
+    int LastCrashSignal = 0;
 
     ProcessRunner();
 
@@ -132,6 +135,10 @@ int RunningChildProcessCount();
 // The system's error number and text ("2: No such file or directory") for a program that did not
 // start; a script whose interpreter is missing names it.
 QString StartErrorText(const QProcess &process, const QString &program);
+
+// A signal as a message names it: "SIGFPE (Floating point exception)", the number when the system
+// has no name for it.
+QString SignalText(int signal);
 
 // The message shown when a program cannot be started (error icon, single Close button).
 void ShowProcessFailure(const QString &title, const QString &commandLine, const QString &errorText);

@@ -400,6 +400,11 @@ QString FormatFileDate(qint32 dosDateTime, int clock, int seconds, const QLocale
     return out;
 }
 
+QString WithVersion(const QString &name, const QString &version)
+{
+    return version.isEmpty() ? name : name + QStringLiteral(" v") + version;
+}
+
 QString FormatFileDateOnly(qint32 dosDateTime, bool parenthesised, const QLocale &locale)
 {
     if (dosDateTime == -1)

@@ -100,5 +100,7 @@ QString FormatDuration(int mode, bool hoursAndMinutesOnly, qint64 milliseconds);
 QString FormatFileDate(qint32 dosDateTime, int clock, int seconds, const QLocale &locale = QLocale());
 // "(mmm dd yyyy)" or "mmm/dd/yyyy"; empty for -1.
 QString FormatFileDateOnly(qint32 dosDateTime, bool parenthesised, const QLocale &locale = QLocale());
+// "MAME v0.251": the name, " v" and the version; the name alone when no version is known.
+QString WithVersion(const QString &name, const QString &version);
 // The key when it is a digit, Backspace, or "." when allowPoint; otherwise 0 (swallowed).
 char16_t FilterNumericKey(char16_t key, bool allowPoint);

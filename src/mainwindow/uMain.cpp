@@ -181,6 +181,9 @@ namespace {
 
 // The read the start-up begins before the main window exists, taken over by the window.
 std::shared_ptr<GamesListPreload> earlyPreload;
+// The program folder whose interrupted list creations the read-ahead dealt with, for the window's
+// creation in the same start to leave alone.
+QString interruptedCreationsDoneFor;
 
 std::shared_ptr<GamesListPreload> StartPreload(const GamesListLoadOptions &options)
 {
@@ -205,13 +208,24 @@ std::shared_ptr<GamesListPreload> StartPreload(const GamesListLoadOptions &optio
 
 }   // namespace
 
+void FinishInterruptedListCreations(bool readAhead)
+{
+    if (!readAhead && !interruptedCreationsDoneFor.isEmpty() && interruptedCreationsDoneFor == ProgramFolder) {
+        interruptedCreationsDoneFor.clear();
+        return;
+    }
+    interruptedCreationsDoneFor = readAhead ? ProgramFolder : QString();
+    for (const ListCreationMessage &message : RemoveStaleStagingFolders().Messages)
+        ShowListCreationMessage(message);
+}
+
 void StartGamesListReadAhead()
 {
     if (earlyPreload)
         return;
     // A list swap a kill cut short is finished (or undone) first: the read must never see the
     // folder half old, half new.
-    RemoveStaleStagingFolders();
+    FinishInterruptedListCreations(true);
     // Only what the list is read with: the main INI's list options, the view mode and the
     // favorites profile. The window compares them with its own when it takes the list over.
     MainIniSettings main;

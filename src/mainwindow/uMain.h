@@ -413,3 +413,7 @@ private:
 // the list options the main INI holds; the window takes the read over when its options match.
 // The staging folders a killed list creation left are dealt with before anything is read.
 void StartGamesListReadAhead();
+// Finishes or undoes the list swaps that an earlier run left (and removes the lists it never
+// completed), once per start: the read-ahead does it first when there is one, and the window's
+// creation after it then does nothing. What did not end with a whole list is reported.
+void FinishInterruptedListCreations(bool readAhead);

@@ -75,6 +75,7 @@ public:
         main_.Runner.RunningGame = false;
         return code;
     }
+    int LastCrashSignal() override { return main_.Runner.LastCrashSignal; }
     QString FindRomFile(const QString &set, int arcadeSystem) override { return ::FindRomFile(main_.State.Registry, set, arcadeSystem); }
     void Pause(int ms) override { QThread::msleep(ulong(ms)); }
     void RecordPlay(const ConsoleRunGame &game, quint64 elapsedMs) override

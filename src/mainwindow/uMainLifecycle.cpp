@@ -155,7 +155,7 @@ void TFormMain::FormCreate()
     ForceFolders(GetConsoleComputerFolder() + QStringLiteral("game_cfg/"));
     // Console lists, played games and extra data written in an older form are converted once.
     ShowMigrationFailures(MigrateConsoleFiles().FailedFiles);
-    RemoveStaleStagingFolders();
+    FinishInterruptedListCreations(false);
 
     SetStatusMessage(QStringLiteral("Initializing variables in RAM."));
     InitializeEmulatorVariables();

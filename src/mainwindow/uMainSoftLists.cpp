@@ -150,9 +150,9 @@ SoftwareListRun TFormMain::NewSoftwareListRun(int system)
 
 void TFormMain::AddSoftwareListHooks(GamesListCreationHooks &hooks)
 {
-    hooks.CreateMultiCartridgeList = [this](int system, const QString &list) {
+    hooks.CreateMultiCartridgeList = [this](int system, const QString &list, const QString &folder) {
         SoftwareListRun run = NewSoftwareListRun(system);
-        CreateMultiCartridgeList(run, list);
+        CreateMultiCartridgeList(run, list, folder);
         ShowProblems(system, run.Problems);
     };
     hooks.CreateSoftwareListGames = [this](int system, const QStringList &names, int mode,

@@ -5,11 +5,13 @@
 #include "core/MameIniPath.h"
 #include "mameopts/MameValueSources.h"
 #include "core/TextCodec.h"
+#include "platform/PlatformServices.h"
 #include "core/MameOptionFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cmath>
 #include <cstring>
@@ -67,30 +69,90 @@ std::vector<ParentValues> LoadParentInisForValidation(const MameOptionsState &st
     return levels;
 }
 
+// One option a save may write: its name as MAME spells it, the section MAME keeps it in, and the
+// value MAME uses when no file of the chain names it.
+struct OptionToWrite {
+    QByteArray Name;
+    QByteArray Section;
+    QString Value;
+};
+
+// The options this MAME knows, in the order of its own option files: what it lists itself, or,
+// when it could not be asked, the options of its main option file.
+std::vector<OptionToWrite> OptionsToWrite(const MameOptionsState &state, const MameOptionFile &main)
+{
+    std::vector<OptionToWrite> options;
+    if (state.Reported) {
+        for (const MameReportedOption &option : *state.Reported)
+            options.push_back({option.Name, option.Section, DecodeText(option.Value)});
+        return options;
+    }
+    QSet<QByteArray> seen;
+    for (int i = 0; i < main.LineCount(); ++i) {
+        const QByteArray name = MameIniLineName(main.Line(i));
+        if (!name.isEmpty() && !seen.contains(name)) {
+            seen.insert(name);
+            options.push_back({name, QByteArray(), DecodeText(MameIniLineValue(main.Line(i)))});
+        }
+    }
+    return options;
+}
+
+// The lines of a file that set the option, under any of its names.
+std::vector<int> LinesOfOption(const MameOptionFile &file, const MameOptionEntry &entry)
+{
+    const QStringList names = MameOptionNames(entry);
+    std::vector<int> lines;
+    for (int i = 0; i < file.LineCount(); ++i) {
+        const QByteArray name = MameIniLineName(file.Line(i));
+        if (!name.isEmpty() && names.contains(QString::fromLatin1(name)))
+            lines.push_back(i);
+    }
+    return lines;
+}
+
+// The value of the nearest lower level that names the option, under any of its names.
+std::optional<QString> InheritedValue(const std::vector<ParentValues> &levels, const MameOptionEntry &entry)
+{
+    const QStringList names = MameOptionNames(entry);
+    for (const ParentValues &level : levels)
+        for (const QString &name : names)
+            if (const auto it = level.constFind(name.toLower()); it != level.constEnd())
+                return *it;
+    return std::nullopt;
+}
+
 // MAME's ui.ini of the edited main option file.
 MameOptionFileTarget MameUiIniForChange(const MameOptionsState &state)
 {
     return MameOptionFileForChange(EditorIniFolders(state), QStringLiteral("ui.ini"));
 }
 
-// true when ui.ini needed no change or took it.
+// true when ui.ini needed no change or took it. A ui.ini that lacks the option gets it; with no
+// ui.ini at all, the user's copy starts as the one MAME itself writes.
 bool SaveSkipWarnings(MameOptionsState &state)
 {
     if (!state.IsEnabled(QStringLiteral("SkipWarnings")) || state.Tag != 0)
         return true;
     const MameOptionFileTarget ui = MameUiIniForChange(state);
     MameOptionFile file;
-    if (ui.Source.isEmpty() || !file.Load(ui.Source))
-        return true;
-    const int line = file.FindOption("skip_warnings");
-    if (line < 0)
-        return true;
+    const bool exists = !ui.Source.isEmpty() && file.Load(ui.Source);
+    int line = exists ? file.FindOption("skip_warnings") : -1;
     const QByteArray value = state.Checked.value(QStringLiteral("SkipWarnings")) ? "1" : "0";
-    if (MameIniLineValue(file.Line(line)) == value)
-        return true;
+    if ((line >= 0 ? MameIniLineValue(file.Line(line)) : QByteArray("0")) == value)
+        return true;   // MAME's own default is 0
     if (ui.Target.isEmpty() || IsReadOnlyExisting(ui.Target))
         return false;
-    file.ReplaceLine(line, FormatMameIniLine("skip_warnings", value));
+    if (!exists) {
+        const QString made = MakeMameOptionFileForSave(state.ExePath, QStringLiteral("ui.ini"));
+        if (made != ui.Target || !file.Load(made))
+            return false;
+        line = file.FindOption("skip_warnings");
+    }
+    if (line >= 0)
+        file.ReplaceLine(line, FormatMameIniLine("skip_warnings", value));
+    else
+        file.AddOption("UI MISC OPTIONS", FormatMameIniLine("skip_warnings", value));
     ForceFolders(QFileInfo(ui.Target).absolutePath());
     const bool saved = file.SaveTo(ui.Target);
     InvalidateFolderListing(QFileInfo(ui.Target).absolutePath());
@@ -107,7 +169,7 @@ MameSaveResult SaveMainOptionFile(MameOptionsState &state, const MameOptionFile 
     const MameOptionFileTarget where = MameOptionFileForChange(EditorIniFolders(state), name);
     if (where.Target.isEmpty()) {
         state.SavedOptionFile = where.Wanted.isEmpty() ? state.MainOptionFile : where.Wanted;
-        return MameSaveResult::ReadOnly;
+        return where.NotOwn ? MameSaveResult::NotUsersOwn : MameSaveResult::ReadOnly;
     }
     state.SavedOptionFile = where.Target;
     const QString folder = QFileInfo(where.Target).absolutePath();
@@ -282,26 +344,31 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
         MameOptionFile file;
         if (!file.Load(state.MainOptionFile))
             return MameSaveResult::MainMissing;
-        // The values as the file gave them: an option whose value the user left alone keeps its
-        // line byte for byte, however the editor would spell it ("1.0" stays, not "1.00").
+        // The values as they were read: an option whose value the user left alone keeps its line
+        // byte for byte, however the editor would spell it ("1.0" stays, not "1.00"), and an
+        // option the file lacks stays out of it.
         MameOptionsState asRead = state;
-        ReadMameIni(asRead, state.MainOptionFile, true);
+        ReadMainOptionFile(asRead);
         bool changed = false;
-        for (int i = 0; i < file.LineCount(); ++i) {
-            const QByteArray name = MameIniLineName(file.Line(i));
-            const MameOptionEntry *entry = name.isEmpty() ? nullptr : FindMameOption(name);
+        for (const OptionToWrite &option : OptionsToWrite(state, file)) {
+            const MameOptionEntry *entry = FindMameOption(option.Name);
             if (!entry)
                 continue;
             const std::optional<QString> value = MameOptionValue(state, *entry);
-            if (!value)
+            if (!value || MameOptionValue(asRead, *entry) == value)
                 continue;
-            if (MameOptionValue(asRead, *entry) == value)
-                continue;
-            // A line that already holds the value keeps its own spacing.
-            if (DecodeText(MameIniLineValue(file.Line(i))) == *value)
-                continue;
-            file.ReplaceLine(i, FormatMameIniLine(name, value->toUtf8()));
-            changed = true;
+            const std::vector<int> lines = LinesOfOption(file, *entry);
+            for (const int i : lines) {
+                // A line that already holds the value keeps its own spacing.
+                if (DecodeText(MameIniLineValue(file.Line(i))) == *value)
+                    continue;
+                file.ReplaceLine(i, FormatMameIniLine(MameIniLineName(file.Line(i)), value->toUtf8()));
+                changed = true;
+            }
+            if (lines.empty()) {
+                file.AddOption(option.Section, FormatMameIniLine(option.Name, value->toUtf8()));
+                changed = true;
+            }
         }
         const MameSaveResult saved = SaveMainOptionFile(state, file, changed);
         return saved == MameSaveResult::Saved && !uiSaved ? MameSaveResult::WriteFailed : saved;
@@ -311,30 +378,33 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
         return MameSaveResult::EmptyCustomPath;
     if (IsReadOnlyExisting(state.CustomOptionFile))
         return MameSaveResult::ReadOnly;
+    if (!IsUsersOwnPath(state.CustomOptionFile))
+        return MameSaveResult::NotUsersOwn;
     MameOptionFile main;
     if (!main.Load(state.MainOptionFile))
         return MameSaveResult::MainMissing;   // the custom file stays as it was
     const std::vector<ParentValues> parents = LoadParentInisForValidation(state);
+    // What the editor shows for the values of the main level, for the options the main option
+    // file lacks: such an option is saved only when the user set another value than MAME's.
+    MameOptionsState asMain = state;
+    ReadMainOptionFile(asMain);
     MameOptionFile out;
     out.LoadFromBytes(QByteArray());
-    for (int i = 0; i < main.LineCount(); ++i) {
-        const QByteArray name = MameIniLineName(main.Line(i));
-        const MameOptionEntry *entry = name.isEmpty() ? nullptr : FindMameOption(name);
+    for (const OptionToWrite &option : OptionsToWrite(state, main)) {
+        const MameOptionEntry *entry = FindMameOption(option.Name);
         if (!entry || entry->kind == K::Folder || entry->kind == K::FolderList || entry->kind == K::ControllerPath)
             continue;
         int mode = 0;
         const std::optional<QString> value = MameOptionValue(state, *entry, &mode);
         if (!value)
             continue;
-        QString inherited = DecodeText(MameIniLineValue(main.Line(i)));
-        const QString key = QString::fromLatin1(name).toLower();
-        for (const ParentValues &level : parents) {
-            const auto it = level.constFind(key);
-            if (it != level.constEnd()) {
-                inherited = *it;
-                break;
-            }
-        }
+        // Spelled as the main option file spells it; MAME reads the last of repeated lines.
+        const std::vector<int> lines = LinesOfOption(main, *entry);
+        const QByteArray name = lines.empty() ? option.Name : MameIniLineName(main.Line(lines.back()));
+        QString inherited = lines.empty() ? MameOptionValue(asMain, *entry).value_or(option.Value)
+                                          : DecodeText(MameIniLineValue(main.Line(lines.back())));
+        if (const std::optional<QString> lower = InheritedValue(parents, *entry))
+            inherited = *lower;
         if (MameValuesDiffer(inherited, *value, mode))
             out.AppendLine(FormatMameIniLine(name, value->toUtf8()));
     }
@@ -360,6 +430,8 @@ QString MameSaveErrorText(MameSaveResult result, bool simpleEditor)
                               "main screen. Aborting...");
     case MameSaveResult::ReadOnly:
         return QStringLiteral("    The file is read-only and was left as it was.");
+    case MameSaveResult::NotUsersOwn:
+        return QStringLiteral("    The file belongs to the system or to another user and was left as it was. Nothing was saved.");
     case MameSaveResult::MainMissing:
         return QStringLiteral("    The emulator's .ini file cannot be read. Nothing was saved.");
     case MameSaveResult::WriteFailed:

@@ -1,5 +1,6 @@
 #include "mameopts/MameOptionsState.h"
 
+#include "core/ArcadeSystems.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/FileServices.h"
 #include "core/MameIniPath.h"
@@ -114,8 +115,10 @@ void Reader::Apply(const MameOptionEntry &entry, const QString &value)
         else if (!ParseInt(value, &n))
             return Keep(control, value);
         if (control == QLatin1String("AutobootDelay") && n > 180) {
-            s.ReaderMessages << QStringLiteral("    The auto-boot delay is higher than 180 seconds (3 minutes). This value is not "
-                                               "supported.\r\n Please contact the author so this can be changed. Thank you.");
+            const QString message = QStringLiteral("    The auto-boot delay is higher than 180 seconds (3 minutes). This value "
+                                                   "is not supported.\r\n Please contact the author so this can be changed. Thank you.");
+            if (!s.ReaderMessages.contains(message))
+                s.ReaderMessages << message;
             return Keep(control, value);
         }
         if (!InRange(control, n))
@@ -452,10 +455,36 @@ void ReadCustomIniChain(MameOptionsState &state)
         ReadMameIni(state, state.CustomOptionSource, false);
 }
 
+void ReadMainOptionFile(MameOptionsState &state)
+{
+    // An option the file does not name has the value MAME gives it, not the control's design value.
+    if (state.Reported && !state.MainOptionFile.isEmpty() && QFileInfo(state.MainOptionFile).isFile()) {
+        QByteArray bytes;
+        for (const MameReportedOption &option : *state.Reported)
+            bytes += FormatMameIniLine(option.Name, option.Value) + '\n';
+        MameOptionFile reported;
+        reported.LoadFromBytes(bytes);
+        ReadLines(state, reported, true, false);
+    }
+    ReadMameIni(state, state.MainOptionFile, true);
+}
+
+void LoadReportedOptions(MameOptionsState &state)
+{
+    state.Reported.reset();
+    if (IsMameLikeArcadeSystem(state.ArcadeSystem))
+        state.Reported = MameReportedOptions(state.ExePath);
+}
+
+QString UnknownOptionHint(const QString &option)
+{
+    return QStringLiteral("This MAME does not know the option \"%1\": it is not saved.").arg(option);
+}
+
 void ReloadMameOptions(MameOptionsState &state)
 {
     state.ReaderMessages.clear();
-    ReadMameIni(state, state.MainOptionFile, true);
+    ReadMainOptionFile(state);
     if (state.Tag == 1)
         ReadCustomIniChain(state);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MameIniPath.h"
 #include "mameopts/CustomIniChain.h"
 #include "mameopts/MameOptionVocabulary.h"
 
@@ -71,6 +72,11 @@ public:
     QHash<QString, QString> Text;          // edits
     QHash<QString, QStringList> Folders;   // FolderROMs, FolderArtworks, FolderIniFiles
     QSet<QString> Disabled;                // controls of options the installed build lacks
+    // Controls of options this MAME does not know (control -> the option's name): never saved.
+    QHash<QString, QString> Unknown;
+    // Every option the installed MAME knows, with its section and its value now (LoadReportedOptions);
+    // nothing when it could not be asked: then the main option file's own lines are all it knows.
+    std::optional<std::vector<MameReportedOption>> Reported;
     QHash<QString, QString> Hint;          // hints and captions the value sources set
 
     int SoundBooleanTag = 0;               // SoundOutputMethod holds the old boolean form
@@ -119,6 +125,12 @@ void ReadMameIni(MameOptionsState &state, const QString &fileName, bool folders)
 void ReadCustomIniChain(MameOptionsState &state);
 // "Reload Settings": the main option file with folders, then the chain of a custom file.
 void ReloadMameOptions(MameOptionsState &state);
+// The main option file with its folders, over the values MAME uses for the options the file lacks.
+void ReadMainOptionFile(MameOptionsState &state);
+// Asks the installed MAME which options it knows (see MameReportedOptions).
+void LoadReportedOptions(MameOptionsState &state);
+// The text a control of an option this MAME does not know shows.
+QString UnknownOptionHint(const QString &option);
 
 // Option values shared by reader, writer and the screen page.
 struct ResolutionValue {
@@ -134,6 +146,7 @@ enum class MameSaveResult {
     Saved,             // the file was written
     Removed,           // a custom file without differences: no file afterwards
     ReadOnly,          // the file is read-only and stays as it was
+    NotUsersOwn,       // the only file a save could write is a system file or another user's
     EmptyMainPath,
     EmptyCustomPath,
     MainMissing,       // the main option file cannot be read: nothing changed

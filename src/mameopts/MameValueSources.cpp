@@ -388,9 +388,19 @@ void DetectAvailableOptions(MameOptionsState &state)
 {
     if (state.ArcadeSystem != ArcadeSystemMame && state.ArcadeSystem != ArcadeSystemHbmame)
         return;
-    MameOptionFile file;
-    if (!file.Load(state.MainOptionFile))
-        return;
+    // The options MAME itself lists; without its answer, those of its main option file.
+    QList<QByteArray> known;
+    if (state.Reported) {
+        for (const MameReportedOption &option : *state.Reported)
+            known << option.Name;
+    } else {
+        MameOptionFile file;
+        if (!file.Load(state.MainOptionFile))
+            return;
+        for (int i = 0; i < file.LineCount(); ++i)
+            if (const QByteArray name = MameIniLineName(file.Line(i)); !name.isEmpty())
+                known << name;
+    }
     struct Rule {
         const char *names;
         const char *controls;
@@ -441,10 +451,7 @@ void DetectAvailableOptions(MameOptionsState &state)
         for (const QString &control : QString::fromLatin1(rule.controls).split(QLatin1Char(' ')))
             state.Disabled.insert(control);
     state.Disabled.insert(QStringLiteral("ButtonPageVideoEffectsBGFX"));
-    for (int i = 0; i < file.LineCount(); ++i) {
-        const QByteArray name = MameIniLineName(file.Line(i));
-        if (name.isEmpty())
-            continue;
+    for (const QByteArray &name : std::as_const(known)) {
         if (name == "sdlvideofps")
             state.SdlBuild = true;
         if (name == "beam") {
@@ -459,10 +466,29 @@ void DetectAvailableOptions(MameOptionsState &state)
                 for (const QString &control : QString::fromLatin1(rule.controls).split(QLatin1Char(' ')))
                     state.Disabled.remove(control);
     }
+    // A control whose options this MAME does not know says so and is never saved.
+    state.Unknown.clear();
+    if (!state.Reported)
+        return;
+    const QSet<QByteArray> knownSet(known.cbegin(), known.cend());
+    QSet<QString> knownControls;
+    for (const MameOptionEntry &entry : MameOptionVocabulary())
+        for (const QString &name : MameOptionNames(entry))
+            if (knownSet.contains(name.toLatin1()))
+                knownControls.insert(QString::fromLatin1(entry.control));
+    for (const MameOptionEntry &entry : MameOptionVocabulary()) {
+        const QString control = QString::fromLatin1(entry.control);
+        if (entry.kind == OptionKind::SkipWarnings || entry.kind == OptionKind::Ignored || control.isEmpty()
+            || knownControls.contains(control) || state.Unknown.contains(control))
+            continue;
+        state.Disabled.insert(control);
+        state.Unknown.insert(control, MameOptionMainName(entry));
+    }
 }
 
 void FillMameValueSources(MameOptionsState &state)
 {
+    LoadReportedOptions(state);
     state.SdlBuild = false;
     FillVideoOutputModes(state);
     DetectAvailableOptions(state);

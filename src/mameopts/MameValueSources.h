@@ -24,8 +24,9 @@ bool SavePluginIni(const MameOptionsState &state);
 QString PluginIniFileOf(const MameOptionsState &state);
 void ScanBgfxChains(MameOptionsState &state);
 void FillBiosSets(MameOptionsState &state);
-// Enables the controls of the options that the main option file holds, and sets SdlBuild when
-// it has "sdlvideofps".
+// Enables the controls of the options this MAME knows (the ones it lists, or without its answer
+// those of the main option file), sets SdlBuild when it knows "sdlvideofps", and marks the controls
+// of options it does not know (Unknown), which are never saved.
 void DetectAvailableOptions(MameOptionsState &state);
 // Everything above in the order the editor's show handler runs it.
 void FillMameValueSources(MameOptionsState &state);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,6 +15,9 @@
 
 #include <ctime>
 #include <memory>
+
+#include <pwd.h>
+#include <unistd.h>
 
 QSize PrimaryScreenSize()
 {
@@ -172,6 +176,70 @@ QString AssociatedApplication(const QString &fileNameOrExtension)
         || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString UsersHomeFolder()
+{
+    const QString home = QDir::cleanPath(qEnvironmentVariable("HOME"));
+    if (!home.isEmpty() && home != QLatin1String("/") && home != QLatin1String("."))
+        return home;
+    if (const passwd *account = getpwuid(geteuid()); account && account->pw_dir) {
+        const QString own = QDir::cleanPath(QString::fromLocal8Bit(account->pw_dir));
+        if (!own.isEmpty() && own != QLatin1String("/"))
+            return own;
+    }
+    return {};
+}
+
+namespace {
+
+// The path with every link resolved; for a path that does not exist yet, the real path of its
+// nearest existing folder followed by the rest.
+QString RealPathOf(const QString &path, QFileInfo *existing)
+{
+    QString probe = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (true) {
+        const QFileInfo info(probe);
+        if (info.exists()) {
+            *existing = info;
+            const QString real = info.canonicalFilePath();
+            return rest.isEmpty() ? real : QDir::cleanPath(real + QLatin1Char('/') + rest);
+        }
+        const QString parent = info.path();
+        if (parent == probe)
+            return {};
+        rest = rest.isEmpty() ? info.fileName() : info.fileName() + QLatin1Char('/') + rest;
+        probe = parent;
+    }
+}
+
+} // namespace
+
+bool IsUsersOwnPath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    QFileInfo existing;
+    const QString real = RealPathOf(path, &existing);
+    if (real.isEmpty() || existing.ownerId() != uint(geteuid()))
+        return false;
+    // A new folder at the top of the tree is not the user's to make.
+    if (existing.canonicalFilePath() == QLatin1String("/") && real != QLatin1String("/"))
+        return false;
+    const QString home = UsersHomeFolder();
+    const QString realHome = home.isEmpty() ? QString() : QFileInfo(home).canonicalFilePath();
+    if (!realHome.isEmpty() && realHome != QLatin1String("/") && real.startsWith(realHome + QLatin1Char('/')))
+        return true;
+    // The system's own trees, which root owns as it owns the files of its home.
+    static const char *const systemTrees[] = {"/etc", "/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32",
+                                              "/boot", "/var", "/proc", "/sys", "/dev", "/run"};
+    for (const char *tree : systemTrees) {
+        const QString top = QString::fromLatin1(tree);
+        if (real == top || real.startsWith(top + QLatin1Char('/')))
+            return real.startsWith(QLatin1String("/var/tmp/"));
+    }
+    return true;
 }
 
 bool IsExecutable(const QString &path)

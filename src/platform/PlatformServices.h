@@ -36,6 +36,14 @@ bool IsOpenableTarget(const QString &target);
 // extension such as ".pdf"), as xdg-mime reports it; empty when there is none or no xdg-mime.
 QString AssociatedApplication(const QString &fileNameOrExtension);
 
+// The home folder of the user the program runs as: $HOME when it names a folder other than "/",
+// else the account's own; empty when neither names one.
+QString UsersHomeFolder();
+// Whether a file, or the file a write would make at that path, is the user's own: its real path
+// (links followed; for a file still to be made, the nearest existing folder above it) belongs to
+// the user the program runs as and lies outside the system's own trees (/etc, /usr, /var ...),
+// whose files root owns as it owns its own.
+bool IsUsersOwnPath(const QString &path);
 // A file this user may run (its run bit is set); folders are not.
 bool IsExecutable(const QString &path);
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <algorithm>
 
 // A namespace of this file's own, so that its fixtures, which the tests derive from, are no
@@ -189,6 +191,35 @@ TEST_F(ArcadeLauncherTest, ExitCodes)
         EXPECT_EQ(host.plays, 1);
         EXPECT_TRUE(host.AllText().contains("Error -1: The emulator could not be started."));
     }
+    {
+        // A crash names the signal of each run that crashed; it is no play.
+        struct CrashingHost : FakeHost {
+            QList<int> signalsOfRuns;
+            int last = 0;
+            int RunGameProcess(const ArcadeCommand &c, int system) override
+            {
+                last = signalsOfRuns.isEmpty() ? 0 : signalsOfRuns.takeFirst();
+                return FakeHost::RunGameProcess(c, system);
+            }
+            int LastCrashSignal() override { return last; }
+        } host;
+        settings.autoRunAlterMame1 = true;
+        host.exitCodes = {ArcadeRunCrashed, ArcadeRunCrashed};
+        host.signalsOfRuns = {SIGSEGV, SIGFPE};
+        const ArcadeRunResult r = Run(host, LauncherGame(1, "pacman"));
+        EXPECT_EQ(host.plays, 0);
+        EXPECT_FALSE(r.playRecorded);
+        const QString text = host.AllText();
+        EXPECT_TRUE(text.contains("\r\nError: The emulator ended abnormally on signal SIGSEGV (")) << text.toStdString();
+        EXPECT_TRUE(text.contains("\r\nError: The emulator ended abnormally on signal SIGFPE (")) << text.toStdString();
+        EXPECT_FALSE(text.contains("-2")) << "a crash has no exit code to show";
+    }
+    // Outside MAME's own codes an exit code says only that the emulator gave no reason.
+    EXPECT_EQ(ExitCodeText(254, ArcadeSystemDaphne), "The emulator gave no reason for this exit code");
+    EXPECT_EQ(ExitCodeText(1, ArcadeSystemDaphne), "The emulator gave no reason for this exit code") << "a failure, no more";
+    EXPECT_EQ(ExitCodeText(1, ArcadeSystemMame), "Failed validity checks") << "MAME's own code 1";
+    EXPECT_EQ(ExitCodeText(10, ArcadeSystemMame), "Unknown error") << "MAME's own code 10";
+    EXPECT_EQ(ExitCodeText(2, ArcadeSystemDaphne), "Required files are missing");
 }
 
 TEST_F(ArcadeLauncherTest, ArmingAndChecks)

@@ -69,6 +69,36 @@ TEST(GamesListPopup, RunEntries)
     EXPECT_EQ(RunCommandTargetFor(0, false), RunCommandTarget::Arcade);
 }
 
+// Without a MAME set up (no build known) the run entries read without a dangling " v".
+TEST(GamesListPopup, RunCaptionsNameTheBuildOnlyWhenOneIsKnown)
+{
+    GamesListPopupInput arcade = MameGame();
+    arcade.emulatorExists = arcade.mameExists = false;
+    GamesListPopupInput console = MameGame();
+    console.kind = 1;
+    console.arcadeSystem = 255;
+    console.consoleSystem = 5;
+    console.autoRunConsoleWithMame = true;
+    console.alterMameVersion = 251;
+    console.alterMame2Configured = true;
+    console.alterMame1Exists = console.alterMame2Exists = false;
+    const struct {
+        const char *build;
+        const char *suffix;   // after each entry's name
+    } builds[] = {{"", ""}, {"0.251", " v0.251"}};
+    for (const auto &b : builds) {
+        arcade.mameBuild = console.mameBuild = console.alterMame1Build = console.alterMame2Build = b.build;
+        const GamesListPopupState a = BuildGamesListPopup(arcade);
+        ASSERT_TRUE(a.RunConsoleComputerGameWithMAME.visible);
+        EXPECT_EQ(a.RunConsoleComputerGameWithMAME.caption, QString("Run Game With MAME") + b.suffix);
+        const GamesListPopupState c = BuildGamesListPopup(console);
+        EXPECT_EQ(c.PlayGameStandard.caption, QString("Run Game with MAME") + b.suffix);
+        ASSERT_TRUE(c.RunConsoleComputerGameWithAlterMAME1.visible && c.RunConsoleComputerGameWithAlterMAME2.visible);
+        EXPECT_EQ(c.RunConsoleComputerGameWithAlterMAME1.caption, QString("Run Game With AlterMAME") + b.suffix);
+        EXPECT_EQ(c.RunConsoleComputerGameWithAlterMAME2.caption, QString("Run Game With AlterMAME 2") + b.suffix);
+    }
+}
+
 TEST(GamesListPopup, CountsAndOptionFiles)
 {
     GamesListPopupInput three = MameGame();

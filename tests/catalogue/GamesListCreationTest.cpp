@@ -5,6 +5,7 @@
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/MameSlotsAndMedia.h"
+#include "catalogue/SoftwareLists.h"
 #include "common/RecordedMessages.h"
 #include "common/TestFiles.h"
 
@@ -386,7 +387,7 @@ TEST(GamesListCreation, OutputsStayInStagingAndTheLastScanSurvivesTheSwap)
     WriteFile(f.games + "mame_listxml.xml", "<mame>");
     WriteFile(f.games + "hbmame_listinfo.txt", "game (");
     WriteFile(f.games + ".creating_mame/mame.zv", "half");
-    EXPECT_EQ(RemoveStaleStagingFolders(), 3);
+    EXPECT_EQ(RemoveStaleStagingFolders().Handled, 3);
     EXPECT_EQ(QDir(f.games).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot)
                   .filter(QRegularExpression("listxml|listinfo|creating")),
               QStringList());
@@ -448,6 +449,83 @@ TEST(GamesListCreation, ASwapThatFailsPutsTheOldListBackAndTheNextStartFinishesI
         EXPECT_EQ(ReadFile(g.games + name), QByteArray("old ") + name + "\r\n") << name << ": put back at the start";
     EXPECT_FALSE(QFile::exists(g.games + "mame_biossets.ini"));
     EXPECT_TRUE(QFile::exists(staging + ".swap")) << "the new list still waits for a later start";
+}
+
+// The "neogeo" and "stv" multi-cartridge lists are made into the staging folder with the rest of
+// the new list, so they come and go with it: a swap that fails leaves the old ones with the old
+// list, and the start that puts the new list in place brings the new ones (MAME's hash folder
+// here has no "stv" list, so the new list has none and the old one goes).
+TEST(GamesListCreation, TheMultiCartridgeListsComeWithTheNewList)
+{
+    for (const bool blocked : {false, true}) {
+        CreationFixture f;
+        qputenv("ZV_FAKE_MODE", "good");
+        QStringList folders;
+        f.context.Hooks.CreateMultiCartridgeList = [&folders](int system, const QString &list, const QString &folder) {
+            SoftwareListRun run;
+            run.System = system;
+            run.HashFolder = QStringLiteral(ZV_TEST_DATA_DIR "/softlists/hash/");
+            CreateMultiCartridgeList(run, list, folder);
+            folders += folder;
+        };
+        const QString neogeo = f.games + "mame_multicart_neogeo.ini", stv = f.games + "mame_multicart_stv.ini";
+        WriteFile(neogeo, "old neogeo\r\n");
+        WriteFile(stv, "old stv\r\n");
+        if (blocked) {
+            QFile::remove(f.games + "mame.zvstatus");
+            WriteFile(f.games + "mame.zvstatus/in the way", "x");
+        }
+        EXPECT_EQ(CreateArcadeGamesList(f.context, 1), !blocked);
+        EXPECT_EQ(folders, QStringList({f.games + ".creating_mame/", f.games + ".creating_mame/"}));
+        if (blocked) {
+            EXPECT_EQ(ReadFile(neogeo), "old neogeo\r\n");
+            EXPECT_EQ(ReadFile(stv), "old stv\r\n");
+            QDir(f.games + "mame.zvstatus").removeRecursively();
+            EXPECT_TRUE(RemoveStaleStagingFolders().Messages.isEmpty());
+        }
+        EXPECT_EQ(ReadFile(neogeo), "kof97\r\nmslug\r\n") << blocked;
+        EXPECT_FALSE(QFile::exists(stv)) << blocked;
+        EXPECT_TRUE(ArcadeGamesListExists(1)) << blocked;
+    }
+}
+
+// Creating the list again after a swap that could not finish starts from a whole list: the list
+// still waiting is dropped for the new one (the old list being whole), and a folder left a mix,
+// with files that could not be put back, is said so and not made worse by another swap.
+TEST(GamesListCreation, ACreationAfterAnUnfinishedSwapStartsFromAWholeList)
+{
+    CreationFixture f;
+    qputenv("ZV_FAKE_MODE", "good");
+    WriteFile(f.games + "mame.miss", "old mame.miss\r\n");   // the last scan's: the new list has none
+    QFile::remove(f.games + "mame.zvstatus");
+    WriteFile(f.games + "mame.zvstatus/in the way", "x");
+    EXPECT_FALSE(CreateArcadeGamesList(f.context, 1));
+    EXPECT_FALSE(CreateArcadeGamesList(f.context, 1));
+    ASSERT_EQ(f.messages.size(), 2);
+    EXPECT_TRUE(f.messages[1].FullText().contains("mame.zvstatus could not be replaced: the games list stays as it was."));
+    for (const char *name : {"mame.zv", "mame.zvrom", "mame_ramsize.ini", "mame_listslots.txt", "mame.miss"})
+        EXPECT_EQ(ReadFile(f.games + name), QByteArray("old ") + name + "\r\n") << name;
+
+    // A later try, killed with an old file moved aside, finds it unable to return.
+    const QString staging = f.games + ".creating_mame/";
+    ASSERT_EQ(SwapInStagedList(staging, f.games, 1, 1).Outcome, ListSwapOutcome::Stopped);
+    const QStringList aside = QDir(staging + ".replaced").entryList(QDir::Files);
+    ASSERT_EQ(aside, QStringList{"mame.miss"});
+    WriteFile(f.games + aside[0] + "/in the way", "x");
+    QFile::remove(f.exe + ".started-listxml");
+    EXPECT_FALSE(CreateArcadeGamesList(f.context, 1));
+    ASSERT_EQ(f.messages.size(), 3);
+    EXPECT_TRUE(f.messages[2].FullText().contains("these files could not be put back: " + f.games + aside[0]))
+        << f.messages[2].FullText().toStdString();
+    EXPECT_FALSE(QFile::exists(f.exe + ".started-listxml")) << "the emulator is not run";
+
+    QDir(f.games + aside[0]).removeRecursively();
+    QDir(f.games + "mame.zvstatus").removeRecursively();
+    ASSERT_TRUE(CreateArcadeGamesList(f.context, 1)) << f.messages.last().FullText().toStdString();
+    EXPECT_TRUE(ArcadeGamesListExists(1));
+    for (const QString &name : QDir(f.games).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(ReadFile(f.games + name).startsWith("old ")) << name.toStdString();
+    EXPECT_EQ(QDir(f.games).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("creating"), QStringList());
 }
 
 // The files of the old list that the new one has no counterpart for go with the swap, however

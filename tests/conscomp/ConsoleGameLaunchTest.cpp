@@ -3,6 +3,7 @@
 
 #include "common/TestFiles.h"
 #include "conscomp/EmulatorPreparation.h"
+#include "core/IniFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,6 +43,7 @@ public:
         runner.RunningGame = false;
         return code;
     }
+    int LastCrashSignal() override { return runner.LastCrashSignal; }
     void RecordPlay(const ConsoleRunGame &, quint64) override { ++plays; }
     void FinishConsoleRun() override { ++finished; }
 };
@@ -182,6 +184,44 @@ TEST_F(ConsoleGameLaunch, AMountedDiscRunsUnmountMountEmulatorUnmount)
     EXPECT_EQ(plain.runs[0].Arguments, QStringList{image});
 }
 
+// The shipped templates give Debian's emulators arguments they take: openMSX a machine whose
+// system ROMs Debian ships, hatari a program as its last argument (its hard drive option takes a
+// folder), nestopia the game.
+TEST_F(ConsoleGameLaunch, TheShippedTemplatesSuitDebiansEmulators)
+{
+    const QString shipped = QStringLiteral(ZV_TEST_DATA_DIR "/../../data/console_computer/emulator_parameters[default].ini");
+    ASSERT_TRUE(QFile::exists(shipped));
+    QFile::copy(shipped, dir.filePath("emulator_parameters[default].ini"));
+    Params("; nothing of the user's\r\n");
+    const struct {
+        int system, media;
+        const char *emulator;   // the name Debian's package gives it
+        const char *game;
+        QStringList before;     // the arguments before the game path
+    } cases[] = {
+        {41, MediaCartridge, "openmsx", "Homebrew.rom", {"-machine", "C-BIOS_MSX2", "-cart"}},
+        {Msx, MediaCartridge, "openmsx", "Homebrew.rom", {"-cart"}},
+        {45, 5, "hatari", "HELLO.PRG", {}},
+        {45, MediaFloppyDisk, "hatari", "Game.st", {"--disk-a"}},
+        {3, MediaCartridge, "nestopia", "Homebrew.nes", {}},
+        {3, MediaCartridge, "fceux", "Homebrew.nes", {}},
+        {46, MediaCassetteTape, "fuse-sdl", "Homebrew.tap", {"--tape"}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(SystemTakesMediaKind(c.system, c.media)) << SystemDisplayName(c.system).toStdString();
+        emulator = MakeScript(QStringLiteral("debian/") + c.emulator, "args.txt");
+        QFile::remove(dir.filePath("debian/args.txt"));
+        const QString path = Game("games", c.game);
+        Assign(c.system, c.media, "games");
+        ASSERT_TRUE(Run(c.system, c.media, c.game).ran) << c.emulator;
+        EXPECT_EQ(Recorded("debian/args.txt").mid(1), c.before + QStringList({path, "--"}))
+            << c.emulator << " for " << SystemDisplayName(c.system).toStdString();
+    }
+    EXPECT_EQ(SystemDisplayName(41), "MSX 2");
+    EXPECT_EQ(SystemDisplayName(45), "Atari ST");
+    EXPECT_EQ(IniFile(shipped).ReadString("Emulator Title", "nestopia", ""), "Nestopia");
+}
+
 TEST_F(ConsoleGameLaunch, StopsBeforeRunningAndNeverCountsAFailedStart)
 {
     Game("md", "sonic.md");
@@ -220,32 +260,55 @@ TEST_F(ConsoleGameLaunch, StopsBeforeRunningAndNeverCountsAFailedStart)
     EXPECT_TRUE(Run(Genesis, MediaCartridge, "sonic.md").stopText.contains("The frontend can't function properly without it"));
 }
 
-TEST_F(ConsoleGameLaunch, ExitCodesAreReportedAsTheOptionsSay)
+// A run that ends in an error box is no play; only a run that ended well (or with exit code 1
+// when the user chose to ignore it) counts.
+TEST_F(ConsoleGameLaunch, ExitCodesAreReportedAsTheOptionsSayAndOnlyGoodRunsArePlays)
 {
     Game("md", "sonic.md");
     Assign(Genesis, MediaCartridge, "md");
     Params("[Genesis]\r\nfakeemu ROM=\"%s\"\r\n");
+    EXPECT_FALSE(ConsoleRunSettings().ignoreExitCode1) << "exit code 1 is a failure unless the user says otherwise";
     struct Case {
-        int code;
+        const char *code;       // the fake emulator's exit code, or "FPE"/"SEGV": the signal that ends it
         bool ignore1;
-        const char *expected;   // empty: no box
+        const char *expected;   // empty: no box, and the run is a play
     };
     const Case cases[] = {
-        {0, true, ""}, {1, true, ""}, {1, false, "Error 1: "}, {2, true, "Required files are missing, \"sonic.md\""}, {255, true, "Error 255: "},
+        {"0", false, ""},
+        {"1", true, ""},
+        {"1", false, "Error 1: "},
+        {"2", true, "Required files are missing, \"sonic.md\""},
+        {"254", true, "Error 254: The emulator gave no reason for this exit code."},
+        {"255", false, "Error 255: The emulator gave no reason for this exit code."},
+        {"FPE", true, "Error: The emulator ended abnormally on signal SIGFPE ("},
+        {"SEGV", true, "Error: The emulator ended abnormally on signal SIGSEGV ("},
     };
     for (const Case &c : cases) {
-        WriteFile(dir.filePath("emu dir/code"), QByteArray::number(c.code));
+        const QByteArray code(c.code);
+        const bool bySignal = !QChar(code.at(0)).isDigit();
+        // A signal ends the emulator itself before its exit.
+        WriteFile(dir.filePath("emu dir/code"), bySignal ? "0" : code);
+        if (bySignal) {
+            WriteFile(emulator, ReadFile(emulator).replace("exit $(cat", "kill -" + code + " $$\nexit $(cat"));
+            QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
         runSettings.ignoreExitCode1 = c.ignore1;
         host.messages.clear();
+        host.plays = 0;
         const ConsoleRunResult r = Run(Genesis, MediaCartridge, "sonic.md");
-        EXPECT_EQ(r.exitCode, c.code);
-        EXPECT_TRUE(r.playRecorded) << "a game that ran was played, whatever its exit code";
-        if (QByteArray(c.expected).isEmpty()) {
+        EXPECT_TRUE(r.ran);
+        EXPECT_EQ(r.exitCode, bySignal ? ProcessCrashed : code.toInt()) << c.code;
+        const bool box = QByteArray(c.expected).size() > 0;
+        EXPECT_EQ(r.playRecorded, !box) << c.code << (box ? ": a failed run is no play" : ": a good run is a play");
+        EXPECT_EQ(host.plays, box ? 0 : 1) << c.code;
+        if (!box) {
             EXPECT_TRUE(host.messages.isEmpty()) << c.code;
         } else {
             ASSERT_EQ(host.messages.size(), 1) << c.code;
             EXPECT_TRUE(host.messages[0].PlainText().contains(c.expected)) << host.messages[0].PlainText().toStdString();
         }
+        if (bySignal)
+            MakeScript("emu dir/fakeemu", "args.txt");
     }
 }
 
@@ -483,6 +546,62 @@ TEST_F(ConsoleGameLaunch, TheUsersSettingsComeBackOnlyAfterTheLaunchersEmulatorE
     EXPECT_TRUE(r.runs.last().WaitForItsGroup);
     EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), WinApeUserSettings);
     EXPECT_FALSE(QFile::exists(RestoreJournalFile(dir.filePath("cpc/WinApe.ini"))));
+}
+
+// Windows emulators run through a launcher script named for them: the script gets the preparation
+// its emulator needs, whatever the extension and case of its name.
+TEST_F(ConsoleGameLaunch, ALauncherScriptGetsItsEmulatorsPreparation)
+{
+    const QString cart = Game("carts", "Burnin Rubber.cpr");
+    const QString d1 = Game("c64", "Zak (Disk 1).d64");
+    const QString d2 = Game("c64", "Zak (Disk 2).d64");
+    const QString gp = Game("gp", "Game.gxb");
+    int n = 0;
+    for (const char *script : {"WinApe.sh", "winape", "WinApe.exe", "WINAPE.SH", "WinApe.cmd"}) {
+        // The script records its arguments and the WinApe.ini it finds while it runs.
+        const QString folder = QStringLiteral("cpc%1").arg(++n);
+        emulator = MakeScript(folder + "/" + script, "args.txt");
+        WriteFile(dir.filePath(folder + "/WinApe.ini"), WinApeUserSettings);
+        QByteArray body = ReadFile(emulator);
+        body.replace("#!/bin/sh\n", "#!/bin/sh\ncp \"$(dirname \"$0\")/WinApe.ini\" \"$(dirname \"$0\")/seen.ini\"\n");
+        WriteFile(emulator, body);
+        QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Assign(AmstradCpc, MediaCartridge, "carts");
+        Params("[" + SystemDisplayName(AmstradCpc).toUtf8() + "]\r\n" + QFileInfo(script).completeBaseName().toUtf8()
+               + " ROM=\"%s\"\r\n");
+        const ConsoleRunResult r = Run(AmstradCpc, MediaCartridge, "Burnin Rubber.cpr");
+        ASSERT_TRUE(r.ran) << script << " " << r.stopText.toStdString();
+        EXPECT_EQ(Recorded(folder + "/args.txt"), (QStringList{dir.filePath(folder), "--"}))
+            << script << ": the cartridge goes into WinApe.ini, not on the command line";
+        EXPECT_TRUE(ReadFile(dir.filePath(folder + "/seen.ini")).contains("Cartridge=" + cart.toUtf8())) << script;
+        EXPECT_EQ(ReadFile(dir.filePath(folder + "/WinApe.ini")), WinApeUserSettings) << script << ": the user's cartridge is back";
+    }
+
+    // WinVICE's launcher takes several disks through a flip list.
+    for (const char *script : {"x64sc.sh", "X64SC", "x64sc.exe", "x128.bat"}) {
+        emulator = MakeScript(QStringLiteral("vice/") + script, "args.txt");
+        QFile::remove(dir.filePath("vice/args.txt"));
+        Assign(39, MediaFloppyDisk, "c64");
+        Params("[" + SystemDisplayName(39).toUtf8() + "]\r\n" + QFileInfo(script).completeBaseName().toUtf8()
+               + " FLOPPY=-autostart \"%s\"\r\n");
+        ConsoleRunRequest r;
+        r.game.ConsoleSystem = 39;
+        r.game.MediaKind = MediaFloppyDisk;
+        r.game.FileName = "Zak (Disk 1).d64";
+        r.parametersFile = dir.filePath("emulator_parameters.ini");
+        r.gameConfigFolder = dir.filePath("game_cfg");
+        r.disks = {d2, d1};
+        const ConsoleRunResult result = RunConsoleComputerGame(r, settings, runSettings, host);
+        ASSERT_TRUE(result.ran) << script << " " << result.stopText.toStdString();
+        EXPECT_TRUE(Recorded("vice/args.txt").contains("-flipname")) << script;
+    }
+
+    // GeePee32's launcher gets the GP32 prefix.
+    emulator = MakeScript("gp/geepee32.sh", "args.txt");
+    Assign(Gp32, MediaCartridge, "gp");
+    Params("[GP32]\r\ngeepee32 ROM=\"%s\"\r\n");
+    ASSERT_TRUE(Run(Gp32, MediaCartridge, "Game.gxb").ran);
+    EXPECT_EQ(Recorded("gp/args.txt").at(1), "/GXB=" + gp);
 }
 
 // Several Commodore 64 disks: the focused game boots, whatever the disks' order in the window,

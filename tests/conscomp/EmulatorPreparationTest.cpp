@@ -1,6 +1,7 @@
 #include "conscomp/EmulatorPreparation.h"
 #include "conscomp/MultiFloppyGames.h"
 #include "conscomp/SystemSettings.h"
+#include "core/EmulatorProbe.h"
 
 #include "common/TestFiles.h"
 #include "core/uCommonCustom.h"
@@ -65,6 +66,63 @@ TEST(EmulatorPreparation, EmulatorsAreKnownByTheirNameWithOrWithoutExe)
     EXPECT_TRUE(IsAtariPlusPlusExe("/opt/atari++"));
     EXPECT_TRUE(IsAppleIIgsEmulatorExe("/opt/gsplus"));
     EXPECT_TRUE(IsWinApeExe("/wine/WinApe.exe"));
+}
+
+TEST(EmulatorPreparation, ALauncherScriptNamedForItsEmulatorIsThatEmulator)
+{
+    using Predicate = bool (*)(const QString &);
+    struct Emulator {
+        const char *predicate;
+        Predicate is;
+        QStringList names;
+    };
+    const Emulator emulators[] = {
+        {"IsWinViceExe", IsWinViceExe, {"x64", "x64sc", "x128", "x64dtv"}},
+        {"IsUaeExe", IsUaeExe, {"WinUAE", "FS-UAE"}},
+        {"IsFsUaeExe", IsFsUaeExe, {"FS-UAE"}},
+        {"IsWinApeExe", IsWinApeExe, {"WinApe"}},
+        {"IsAppleWinExe", IsAppleWinExe, {"AppleWin"}},
+        {"IsMicroM8Exe", IsMicroM8Exe, {"microm8"}},
+        {"IsAppleIIgsEmulatorExe", IsAppleIIgsEmulatorExe, {"kegs32", "GSport", "gsplus32", "gsplus"}},
+        {"IsAtari800Exe", IsAtari800Exe, {"atari800", "Atari800Win"}},
+        {"IsAtariPlusPlusExe", IsAtariPlusPlusExe, {"atari++"}},
+        {"IsAltirraExe", IsAltirraExe, {"altirra64", "altirra"}},
+    };
+    // Each form of each name, in a folder with blanks and dots of its own.
+    const auto forms = [](const QString &name) {
+        return QStringList{name + ".exe", name + ".sh", name.toLower(), name.toUpper() + ".EXE", name + ".Sh",
+                           name.toLower() + ".bat", name + ".cmd", name.toUpper()};
+    };
+    // What is not the emulator: another extension, a longer name, a name only the folder has.
+    const auto strangers = [](const QString &name) {
+        return QStringList{name + ".ini", name + ".exe.bak", name + "x.sh", "x" + name, name + ".sh.txt", name + "-old"};
+    };
+    for (const Emulator &e : emulators) {
+        for (const QString &name : e.names) {
+            for (const QString &form : forms(name)) {
+                EXPECT_TRUE(e.is("/home/me/my emus.d/" + form)) << e.predicate << " should know " << form.toStdString();
+                EXPECT_EQ(ExecutableStem("/opt/" + form).compare(name, Qt::CaseInsensitive), 0) << form.toStdString();
+            }
+            for (const QString &stranger : strangers(name))
+                EXPECT_FALSE(e.is("/opt/" + stranger)) << e.predicate << " took " << stranger.toStdString();
+            EXPECT_FALSE(e.is("/opt/" + name + ".exe/emulator")) << "the folder's name is not the emulator's";
+        }
+        // No emulator passes for another's name.
+        for (const Emulator &other : emulators) {
+            for (const QString &name : other.names) {
+                if (!e.names.contains(name, Qt::CaseInsensitive)) {
+                    EXPECT_FALSE(e.is("/opt/" + name + ".sh")) << e.predicate << " took " << name.toStdString();
+                }
+            }
+        }
+    }
+    // WinApe reads its own settings file beside the script, whatever the script's case.
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("WinApe.ini"), "[ROMS]\r\nCartridge=Mine.cpr\r\n");
+    for (const char *script : {"WinApe.sh", "winape", "WINAPE.exe", "WinApe.exe"}) {
+        EXPECT_EQ(WinApeSettingsFile(dir.filePath(script)), dir.filePath("WinApe.ini")) << script;
+        EXPECT_EQ(ReadWinApeCartridge(dir.filePath(script)), "Mine.cpr") << script;
+    }
 }
 
 TEST(EmulatorPreparation, AtariCartridgeOptionsFollowSizeHeaderAndProgramFiles)

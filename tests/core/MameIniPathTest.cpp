@@ -2,6 +2,7 @@
 #include "core/FileLookup.h"
 #include "core/MameIniPath.h"
 #include "core/MameOptionFile.h"
+#include "platform/PlatformServices.h"
 #include "common/LookupTestFiles.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -302,4 +305,80 @@ TEST(MameIniPath, DebianMameCreateConfigMakesOnlyTheSavedFile)
     EXPECT_EQ(FindMameOptionFile(exe, "mame.ini"), user);
     qputenv("HOME", oldHome);
     ForgetMameIniFolders();
+}
+
+// Only the user's own files are written, decided on the real file and its owner: a user's folder
+// that leads by a link into the system's files or another user's, or a home that names no folder,
+// leaves nothing to write, and says why (as root, who may write them all).
+TEST(MameIniPath, NeverAFileThatIsNotTheUsers)
+{
+    const QString etcMame = QFileInfo(QStringLiteral("/etc/mame/mame.ini")).isFile() ? QStringLiteral("/etc/mame")
+                                                                                     : QStringLiteral("/etc");
+    const bool root = geteuid() == 0;
+    struct Row {
+        const char *what;
+        const char *homeLink;    // home/.mame is a link to this ("" a folder of its own)
+        const char *fileLink;    // home/.mame/mame.ini is a link to this ("" none)
+        bool otherUser;          // the folder the link leads to belongs to another user (root only)
+        const char *home;        // HOME ("@" the test's home, "-" unset)
+        bool own;
+    };
+    const Row rows[] = {
+        {"the user's own folder", "", "", false, "@", true},
+        {"~/.mame a link to the system's folder", "=etc", "", false, "@", false},
+        {"~/.mame/mame.ini a link to the system's file", "", "=etc/mame.ini", false, "@", false},
+        {"~/.mame a link to another user's folder", "@/other", "", true, "@", false},
+        {"~/.mame a link to a folder of the user's", "@/elsewhere", "", false, "@", true},
+        {"HOME is /", "", "", false, "/", false},
+        {"HOME unset", "", "", false, "-", false},
+    };
+    const QByteArray oldHome = qgetenv("HOME");
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.otherUser && !root)
+            continue;
+        QTemporaryDir dir;
+        const QString base = dir.path();
+        const auto at = [&](const char *text) {
+            return QString::fromUtf8(text).replace('@', base).replace(QStringLiteral("=etc"), etcMame);
+        };
+        QDir().mkpath(base + "/home");
+        if (*r.homeLink) {
+            QDir().mkpath(at(r.homeLink));
+            if (r.otherUser) {
+                WriteLookedUpFile(at(r.homeLink) + "/mame.ini", "rompath roms\n");
+                ASSERT_EQ(chown(at(r.homeLink).toLocal8Bit().constData(), 4242, 4242), 0);
+                ASSERT_EQ(chown((at(r.homeLink) + "/mame.ini").toLocal8Bit().constData(), 4242, 4242), 0);
+            }
+            ASSERT_TRUE(QFile::link(at(r.homeLink), base + "/home/.mame"));
+        } else {
+            QDir().mkpath(base + "/home/.mame");
+        }
+        if (*r.fileLink) {
+            ASSERT_TRUE(QFile::link(at(r.fileLink), base + "/home/.mame/mame.ini"));
+        }
+        if (QByteArrayView(r.home) == "-")
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", at(r.home).toUtf8());
+        ClearFolderListingCache();
+        // MAME expands $HOME itself: the user's folder is where HOME leads.
+        const QString users = QByteArrayView(r.home) == "@" ? base + "/home/.mame/" : QStringLiteral("/.mame/");
+        const QStringList folders{users, etcMame + "/"};
+        const QByteArray before = ReadFile(etcMame + "/mame.ini");
+        const MameOptionFileTarget change = MameOptionFileForChange(folders, "mame.ini");
+        if (r.own) {
+            EXPECT_EQ(change.Target, users + "mame.ini");
+        } else {
+            EXPECT_TRUE(change.Target.isEmpty()) << change.Target.toStdString();
+            EXPECT_TRUE(change.NotOwn || !root) << "said why";
+        }
+        EXPECT_EQ(IsUsersOwnPath(users + "mame.ini"), r.own);
+        EXPECT_EQ(ReadFile(etcMame + "/mame.ini"), before);
+        qputenv("HOME", oldHome);
+    }
+    EXPECT_FALSE(IsUsersOwnPath("/etc/mame/mame.ini"));
+    EXPECT_FALSE(IsUsersOwnPath("/usr/share/games/mame/new.ini"));
+    EXPECT_FALSE(IsUsersOwnPath("/new-top-folder/mame.ini"));
+    ClearFolderListingCache();
 }

@@ -110,6 +110,32 @@ TEST(MainIniSettings, DefaultsRoundTripAndExactKeys)
     EXPECT_EQ(ini.ReadInteger("Preferences", "4KModeDisable", -1), 0);
 }
 
+// Exit code 1 is reported unless the user chose to ignore it: a new setup reports it, a stored
+// choice stays, and the choice is written back as it was read.
+TEST(MainIniSettings, ExitCodeOneIsReportedUnlessTheUserChoseOtherwise)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Zorvane.ini");
+    const struct {
+        const char *file;   // empty: no file
+        int expected;
+    } cases[] = {{"", 0},
+                 {"[Preferences]\r\nAllowOneInstance=1\r\n", 0},
+                 {"[Preferences]\r\nIgnoreExitCode1InvalidFunction=1\r\n", 1},
+                 {"[Preferences]\r\nIgnoreExitCode1InvalidFunction=0\r\n", 0}};
+    for (const auto &c : cases) {
+        QFile::remove(path);
+        if (*c.file)
+            WriteFile(path, c.file);
+        MainIniSettings s;
+        LoadMainIni(s, path);
+        EXPECT_EQ(s.IgnoreExitCode1InvalidFunction, c.expected) << c.file;
+        ASSERT_TRUE(SaveMainIni(s, path));
+        EXPECT_TRUE(IniFile(path).ReadString("Preferences", "IgnoreExitCode1InvalidFunction", "none")
+                    == QString::number(c.expected)) << c.file;
+    }
+}
+
 TEST(MainIniSettings, LoadCorrectionsAndSaveRules)
 {
     QTemporaryDir dir;

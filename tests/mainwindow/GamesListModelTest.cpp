@@ -279,6 +279,8 @@ TEST(ListViewHelpers, SelectionFindAndFonts)
 
 #include "core/Globals.h"
 #include "mainwindow/uMain.h"
+#include "common/RecordedMessages.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -385,20 +387,21 @@ TEST(MainWindowGamesList, TheReadAheadFinishesASwapAKillCutShort)
         return;
     const QString games = dir.path() + QStringLiteral("/arcade/games/");
     const QString staging = games + QStringLiteral(".creating_mame/");
+    // The games list and its ROM list were still staged; the rest of the new list was in place:
+    // the old status file moved aside, and a mark made for each file the old list did not have.
+    // The old games list names one game only.
     QDir().mkpath(staging);
-    // The games list and its ROM list were still staged; the old ones name one game only.
     for (const char *name : {"mame.zv", "mame.zvrom"})
         ASSERT_TRUE(QFile::rename(games + name, staging + name));
-    {
-        QFile zv(games + QStringLiteral("mame.zv"));
-        ASSERT_TRUE(zv.open(QIODevice::WriteOnly));
-        zv.write("[info_file]\r\ndescription=MAME Games List\r\n[game_list]\r\n");
-        QFile note(staging + QStringLiteral(".swap"));
-        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-        QFile ini(dir.path() + QStringLiteral("/Zorvane.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Preferences]\r\nTitleRemoveExtraText=3\r\n");
+    WriteFile(games + QStringLiteral("mame.zv"), "[info_file]\r\ndescription=MAME Games List\r\n[game_list]\r\n");
+    WriteFile(staging + QStringLiteral(".replaced/mame.zvstatus"), "puckman=00000\r\n");
+    QByteArray note = "+mame.zv\r\n+mame.zvrom\r\n+mame.zvstatus\r\n";
+    for (const char *name : {"mame_crc32collision.txt", "mame_maincpu.ini", "mame_devicesets.ini", "mame.zvsoftlist"}) {
+        WriteFile(staging + QStringLiteral(".added/") + name);
+        note += QByteArray("+") + name + "\r\n";
     }
+    WriteFile(staging + QStringLiteral(".swap"), note);
+    WriteFile(dir.path() + QStringLiteral("/Zorvane.ini"), "[Preferences]\r\nTitleRemoveExtraText=3\r\n");
     const QString saved = ProgramFolder;
     ProgramFolder = dir.path() + QStringLiteral("/");
     StartGamesListReadAhead();
@@ -410,6 +413,44 @@ TEST(MainWindowGamesList, TheReadAheadFinishesASwapAKillCutShort)
     window.LoadGamesList();
     ProgramFolder = saved;
     EXPECT_EQ(window.GamesModel->rowCount(), 14);
+}
+
+// A swap that cannot finish (a file of the new list cannot replace the old one) is tried once in
+// a start, whether the read-ahead or the window's creation comes to it first, and the message box
+// says which file stood in the way; the old list is shown whole meanwhile.
+TEST(MainWindowGamesList, AnUnfinishedSwapIsTriedOncePerStartAndSaysWhy)
+{
+    for (const bool readAhead : {true, false}) {
+        SCOPED_TRACE(readAhead ? "with the read-ahead" : "without it");
+        QTemporaryDir dir;
+        CopyListsWithoutBrokenLine(dir);
+        if (HasFatalFailure())
+            return;
+        const QString games = dir.path() + QStringLiteral("/arcade/games/");
+        const QString staging = games + QStringLiteral(".creating_mame/");
+        QByteArray note;
+        for (const QString &name : QDir(games).entryList({QStringLiteral("mame*")}, QDir::Files)) {
+            WriteFile(staging + name, ReadFile(games + name));
+            note += "+" + name.toUtf8() + "\r\n";
+        }
+        WriteFile(staging + QStringLiteral(".swap"), note);
+        QFile::remove(games + QStringLiteral("mame_maincpu.ini"));
+        WriteFile(games + QStringLiteral("mame_maincpu.ini/in the way"), "x");
+        const QString saved = ProgramFolder;
+        ProgramFolder = dir.path() + QStringLiteral("/");
+        RecordedMessages recorded;
+        if (readAhead)
+            StartGamesListReadAhead();
+        TFormMain window;
+        window.StartGamesListPreload();
+        window.LoadGamesList();
+        ProgramFolder = saved;
+        EXPECT_EQ(window.GamesModel->rowCount(), 14);
+        ASSERT_EQ(recorded.messages.size(), 1) << recorded.Texts().join(u'\n').toStdString();
+        EXPECT_TRUE(RecordedMessages::Text(recorded.messages[0]).contains(games + "mame_maincpu.ini could not be replaced"))
+            << RecordedMessages::Text(recorded.messages[0]).toStdString();
+        EXPECT_TRUE(QFileInfo::exists(staging + QStringLiteral(".swap"))) << "the new list waits for a later start";
+    }
 }
 
 // The user's fonts per game state and per console system reach the list's font and text colour.

@@ -5,12 +5,18 @@
 #include "mameopts/MameOptionsState.h"
 #include "mameopts/MameValueSources.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <functional>
+#include <map>
+
+#include <unistd.h>
 
 namespace {
 
@@ -416,4 +422,204 @@ TEST(MameOptionWriter, PluginIniKeepsEveryLineMameWrote)
             row.Checked = true;
     ASSERT_TRUE(SavePluginIni(s));
     EXPECT_EQ(ReadFile(d + "/plugin.ini"), expected + "newone                    1\n");
+}
+
+namespace {
+
+// Debian's MAME 0.251 as a new user meets it: its own option file in the system folder, which
+// names the user's folder first on the inipath, and the options its "-showconfig" lists (a fake
+// MAME prints the real output with the test's folders as the inipath).
+struct DebianSetUp {
+    QTemporaryDir dir;
+    QByteArray oldHome = qgetenv("HOME");
+    QString home, system, exe;
+    DebianSetUp()
+    {
+        home = dir.path() + "/home";
+        system = dir.path() + "/etc/mame.ini";
+        QDir().mkpath(home);
+        qputenv("HOME", home.toUtf8());
+        WriteFile(system, ReadFile(Fixture("etc_mame.ini")));
+        exe = dir.path() + "/bin/mame";
+        WriteFile(exe, QStringLiteral("#!/bin/sh\nsed 's|^inipath .*|inipath                   %1/.mame;%2/etc|' '%3'\n")
+                           .arg(home, dir.path(), Fixture("showconfig.txt"))
+                           .toUtf8());
+        QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ForgetMameIniFolders();
+    }
+    ~DebianSetUp()
+    {
+        qputenv("HOME", oldHome);
+        ForgetMameIniFolders();
+    }
+    MameOptionsState Open(const QString &mainFile, int level = CustomIniMain, const QString &custom = QString()) const
+    {
+        MameOptionsState s;
+        s.MainOptionFile = mainFile;
+        s.ExePath = exe;
+        s.Tag = level == CustomIniMain ? 0 : 1;
+        s.Level = level;
+        s.IniFolder = home + "/.mame/";
+        s.Game.name = "mslug";
+        s.CustomOptionFile = custom;
+        FillMameValueSources(s);
+        ReloadMameOptions(s);
+        return s;
+    }
+};
+
+// The section heading nearest above a line ("CORE PERFORMANCE OPTIONS"), empty when none.
+QByteArray HeadingAbove(const MameOptionFile &file, int line)
+{
+    for (int i = line - 1; i > 0; --i)
+        if (QByteArrayView(file.Line(i)).trimmed() == "#" && file.Line(i - 1).startsWith("# "))
+            return file.Line(i - 1).mid(2).trimmed();
+    return {};
+}
+
+} // namespace
+
+// Debian's option file holds 25 options: a change to any option this MAME knows is saved in the
+// user's copy, the options the file lacks added under MAME's own section headings, every line of
+// the file kept; an option this MAME does not know is shown as such and never saved.
+TEST(MameOptionWriter, EveryPageSavesWhatTheUserChangesInDebiansFile)
+{
+    DebianSetUp debian;
+    MameOptionsState s = debian.Open(debian.system);
+    ASSERT_TRUE(s.Reported.has_value()) << "the options MAME lists";
+    EXPECT_TRUE(s.Checked.value("Throttle")) << "MAME's value for an option the file lacks";
+    EXPECT_EQ(s.Text.value("FolderShareEmulatedMachines"), "share");
+    EXPECT_EQ(s.Unknown.value("FolderMemoryCards"), "memcard_directory") << "MAME 0.251 has no memory card folder";
+    EXPECT_TRUE(s.Disabled.contains("FolderMemoryCards"));
+    EXPECT_EQ(s.Unknown.value("HLSLEnable"), "hlsl_enable") << "no HLSL on the SDL build";
+    EXPECT_FALSE(s.Unknown.contains("WaitVerticalSync"));
+
+    struct Change {
+        const char *page;
+        std::function<void(MameOptionsState &)> set;
+        const char *line;      // the option's line afterwards (as MAME's name and value)
+        bool inFile;           // the file had the option: its line is changed where it stands
+        std::function<bool(const MameOptionsState &)> shown;   // the editor shows it when opened again
+    };
+    const auto check = [](const char *c, bool v) {
+        return std::pair{std::function<void(MameOptionsState &)>([=](MameOptionsState &st) { st.Checked.insert(c, v); }),
+                         std::function<bool(const MameOptionsState &)>([=](const MameOptionsState &st) { return st.Checked.value(c) == v; })};
+    };
+    const auto text = [](const char *c, const char *v) {
+        return std::pair{std::function<void(MameOptionsState &)>([=](MameOptionsState &st) { st.Text.insert(c, v); }),
+                         std::function<bool(const MameOptionsState &)>([=](const MameOptionsState &st) { return st.Text.value(c) == v; })};
+    };
+    const auto gauge = [](const char *c, double v) {
+        return std::pair{std::function<void(MameOptionsState &)>([=](MameOptionsState &st) { st.Position.insert(c, v); }),
+                         std::function<bool(const MameOptionsState &)>([=](const MameOptionsState &st) { return st.Position.value(c) == v; })};
+    };
+    const auto item = [](const char *c, int v) {
+        return std::pair{std::function<void(MameOptionsState &)>([=](MameOptionsState &st) { st.Index.insert(c, v); }),
+                         std::function<bool(const MameOptionsState &)>([=](const MameOptionsState &st) { return st.Index.value(c) == v; })};
+    };
+    const auto row = [](const char *page, std::pair<std::function<void(MameOptionsState &)>, std::function<bool(const MameOptionsState &)>> p,
+                        const char *line, bool inFile) { return Change{page, p.first, line, inFile, p.second}; };
+    const std::vector<Change> changes = {
+        row("Folders", text("FolderShareEmulatedMachines", "/srv/share"), "share_directory /srv/share", false),
+        row("Folders", text("FolderLooseSoftware", "/srv/software"), "swpath /srv/software", false),
+        row("Folders", text("FolderSaveStates", "$HOME/states"), "state_directory $HOME/states", true),
+        row("Video", check("WaitVerticalSync", true), "waitvsync 1", false),
+        row("Video", check("WindowMode", true), "window 1", true),
+        row("Video", check("KeepAspectRatio", false), "keepaspect 0", false),
+        row("Video", gauge("Brightness", 0.75), "brightness 0.75", false),
+        row("Artwork", check("ArtworkCrop", true), "artwork_crop 1", false),
+        row("Effects", text("BGFXScreenShaderChains", "crt-geom"), "bgfx_screen_chains crt-geom", false),
+        row("Lua", check("EnableLUAPluginSupport", false), "plugins 0", false),
+        row("Input", check("Mouse", false), "mouse 0", true),
+        row("Input", gauge("JoystickDeadzone", 0.5), "joystick_deadzone 0.50", false),
+        row("Sound", gauge("Volume", -10), "volume -10", false),
+        row("Sound", item("SampleRate", 2), "samplerate 44100", false),
+        row("Miscellaneous", check("Cheat", true), "cheat 1", false),
+        row("Miscellaneous", check("SkipGameInfo", true), "skip_gameinfo 1", false),
+        row("Performance", check("Throttle", false), "throttle 0", false),
+        row("SDL", check("SDLCenterHorizontally", false), "centerh 0", false),
+        row("SDL", check("SDKKeyboardMapping", true), "keymap 1", false),
+    };
+    for (const Change &c : changes)
+        c.set(s);
+    s.Text.insert("FolderMemoryCards", "/srv/cards");   // an option this MAME does not know
+    ASSERT_EQ(WriteMameIni(s), MameSaveResult::Saved);
+    const QString copy = debian.home + "/.mame/mame.ini";
+    EXPECT_EQ(s.SavedOptionFile, copy);
+    EXPECT_EQ(ReadFile(debian.system), ReadFile(Fixture("etc_mame.ini"))) << "the system file stays as it was";
+
+    MameOptionFile original(Fixture("etc_mame.ini")), saved(copy);
+    std::map<QByteArray, QByteArray> section;
+    for (const MameReportedOption &o : *s.Reported)
+        section[o.Name] = o.Section;
+    for (const Change &c : changes) {
+        SCOPED_TRACE(std::string(c.page) + ": " + c.line);
+        const QByteArray name = QByteArray(c.line).split(' ')[0];
+        const QByteArray expected = FormatMameIniLine(name, QByteArray(c.line).mid(name.size() + 1));
+        const int at = saved.FindOption(name);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(saved.Line(at), expected);
+        EXPECT_EQ(saved.FindOption(name, at + 1), -1) << "once";
+        if (c.inFile) {
+            EXPECT_EQ(at, original.FindOption(name)) << "changed where it stands";
+        } else {
+            EXPECT_EQ(HeadingAbove(saved, at), section[name]) << "added under MAME's heading of its section";
+        }
+    }
+    // Every line of Debian's file is there, in its order, as it was but the changed ones.
+    int next = 0;
+    for (int i = 0; i < original.LineCount(); ++i) {
+        while (next < saved.LineCount() && MameIniLineName(saved.Line(next)) != MameIniLineName(original.Line(i)))
+            ++next;
+        ASSERT_LT(next, saved.LineCount()) << original.Line(i).constData();
+        const bool changed = std::any_of(changes.begin(), changes.end(), [&](const Change &c) {
+            return c.inFile && MameIniLineName(original.Line(i)) == QByteArray(c.line).split(' ')[0];
+        });
+        if (!changed) {
+            EXPECT_EQ(saved.Line(next), original.Line(i));
+        }
+        ++next;
+    }
+    EXPECT_EQ(saved.Value("memcard_directory").value_or(""), "$HOME/.mame/memcard") << "never written";
+
+    // Opened again, the editor shows every change.
+    const MameOptionsState again = debian.Open(copy);
+    for (const Change &c : changes)
+        EXPECT_TRUE(c.shown(again)) << c.page << ": " << c.line;
+
+    // Nothing changed: nothing written, not even the options MAME lists and the file lacks.
+    const QByteArray before = ReadFile(copy);
+    MameOptionsState unchanged = debian.Open(copy);
+    ASSERT_EQ(WriteMameIni(unchanged), MameSaveResult::Saved);
+    EXPECT_EQ(ReadFile(copy), before);
+}
+
+// A custom file holds exactly the options set apart from what the main level gives, the ones the
+// main option file lacks included, in the order of MAME's own files.
+TEST(MameOptionWriter, CustomFilesOfDebiansMameHoldEveryChange)
+{
+    DebianSetUp debian;
+    const QString custom = debian.home + "/.mame/mslug.ini";
+    MameOptionsState s = debian.Open(debian.system, CustomIniGame, custom);
+    ASSERT_EQ(WriteMameIni(s), MameSaveResult::Removed) << "nothing set apart: no file";
+    EXPECT_FALSE(QFileInfo::exists(custom));
+    s.Checked.insert("WindowMode", true);
+    s.Checked.insert("WaitVerticalSync", true);
+    s.Checked.insert("Cheat", true);
+    ASSERT_EQ(WriteMameIni(s), MameSaveResult::Saved);
+    EXPECT_EQ(ReadFile(custom), Lines({"cheat                     1", "window                    1", "waitvsync                 1"}));
+    MameOptionsState again = debian.Open(debian.system, CustomIniGame, custom);
+    EXPECT_TRUE(again.Checked.value("WaitVerticalSync"));
+    EXPECT_TRUE(again.Checked.value("WindowMode"));
+
+    // A folder of another user's (root may write it): not the user's file, left as it was.
+    if (geteuid() == 0) {
+        const QByteArray before = ReadFile(custom);
+        ASSERT_EQ(chown(QFile::encodeName(debian.home + "/.mame").constData(), 4242, 4242), 0);
+        ASSERT_EQ(chown(QFile::encodeName(custom).constData(), 4242, 4242), 0);
+        again.Checked.insert("Cheat", false);
+        EXPECT_EQ(WriteMameIni(again), MameSaveResult::NotUsersOwn);
+        EXPECT_EQ(ReadFile(custom), before);
+        EXPECT_FALSE(MameSaveErrorText(MameSaveResult::NotUsersOwn).isEmpty());
+    }
 }

@@ -5,6 +5,7 @@
 #include "ui/conscomp/uConsCompSelectEmulator.h"
 #include "ui/conscomp/uConsCompSystemSelector.h"
 #include "ui/conscomp/uConsCompSystemsEditor.h"
+#include "ui/common/uMessageBox.h"
 #include "catalogue/SoftwareLists.h"
 #include "conscomp/SystemSettings.h"
 #include "core/ArcadeSystems.h"
@@ -29,6 +30,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -265,6 +268,49 @@ TEST(ConsCompEmulatorsSetup, CurrentPageButtonIsRaised)
             }
         }
         setup.done(QDialog::Rejected);
+    }
+}
+
+// "Reload default parameter" for an emulator the shipped defaults do not hold says so; for one
+// they hold it reloads the row.
+TEST(ConsCompEmulatorsSetup, ReloadingADefaultThatIsNotThereSaysSo)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    constexpr int Atari2600 = 5;
+    ASSERT_EQ(SystemDisplayName(Atari2600), "Atari 2600");
+    WriteFile(dir.filePath("console_computer/emulator_parameters[default].ini"), "[Atari 2600]\r\nstella ROM=\"%s\"\r\n");
+    WriteFile(dir.filePath("console_computer/emulator_parameters.ini"), "[Atari 2600]\r\n");
+    ConsoleSystemSettings s = Reset();
+    TFormConsCompEmulatorsSetup setup(s, Atari2600);
+    const struct {
+        const char *exe;
+        const char *typed;
+        const char *after;     // the row after the click
+        const char *message;   // empty: no box
+    } cases[] = {
+        {"/usr/games/mame", "a2600 -cart \"%s\"", "a2600 -cart \"%s\"",
+         "There is no default parameter for mame and Atari 2600 (ROM) in emulator_parameters[default].ini."},
+        {"/usr/games/stella", "-fullscreen \"%s\"", "\"%s\"", ""},
+    };
+    for (const auto &c : cases) {
+        setup.ChooseEmulatorFile(c.exe);
+        setup.Param1[RowCartridge]->setText(c.typed);
+        Q_EMIT setup.Param1[RowCartridge]->textEdited(c.typed);
+        QString shown;
+        bool boxSeen = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget())) {
+                boxSeen = true;
+                shown = box->LabelMessageW->toPlainText();
+                box->ButtonYes->click();
+            }
+        });
+        setup.ResetIcons[RowCartridge]->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(setup.Param1[RowCartridge]->text(), c.after) << c.exe;
+        EXPECT_EQ(boxSeen, *c.message != 0) << c.exe;
+        EXPECT_TRUE(shown.simplified().contains(c.message)) << shown.toStdString();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
+#include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TEditEx.h"
 #include "appearance/TGaugeBar2.h"
 #include "appearance/TPanelEx.h"
 #include "appearance/TSpeedButtonEx.h"
@@ -566,4 +568,165 @@ TEST(MameOptionEditorWindow, HeaderLookAndLargeLayoutKeepTheReadValues)
     }
     UltraHD4KMode = quint8(oldUhd);
     NightModeEnabled = quint8(oldNight);
+}
+
+namespace {
+
+// A change made in a control of the editor window, and the value MAME then reports.
+struct WindowChange {
+    const char *control;
+    std::function<void(TFormMAMESettings &)> set;
+    std::function<bool(TFormMAMESettings &)> shown;
+    const char *option;
+    const char *reported;
+};
+
+WindowChange CheckChange(const char *control, bool on, const char *option)
+{
+    return {control, [=](TFormMAMESettings &e) { static_cast<TAdvOfficeCheckBoxEx *>(e.Control(control))->SetChecked(on); },
+            [=](TFormMAMESettings &e) { return static_cast<TAdvOfficeCheckBoxEx *>(e.Control(control))->Checked() == on; },
+            option, on ? "1" : "0"};
+}
+WindowChange EditChange(const char *control, const char *text, const char *option)
+{
+    return {control, [=](TFormMAMESettings &e) { static_cast<TEditEx *>(e.Control(control))->setText(text); },
+            [=](TFormMAMESettings &e) { return static_cast<TEditEx *>(e.Control(control))->text() == text; }, option, text};
+}
+WindowChange GaugeChange(const char *control, float position, const char *option, const char *reported)
+{
+    return {control, [=](TFormMAMESettings &e) { static_cast<TGaugeBar2 *>(e.Control(control))->SetPosition(position); },
+            [=](TFormMAMESettings &e) { return static_cast<TGaugeBar2 *>(e.Control(control))->Position() == position; },
+            option, reported};
+}
+WindowChange ListChange(const char *control, int index, const char *option, const char *reported)
+{
+    return {control, [=](TFormMAMESettings &e) { static_cast<QComboBox *>(e.Control(control))->setCurrentIndex(index); },
+            [=](TFormMAMESettings &e) { return static_cast<QComboBox *>(e.Control(control))->currentIndex() == index; },
+            option, reported};
+}
+
+// Runs `act` on the editor window once it shows, then closes it with Ok.
+void WhenEditorShows(const std::function<void(TFormMAMESettings &)> &act)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *editor = qobject_cast<TFormMAMESettings *>(w); editor && editor->isVisible()) {
+                poll->stop();
+                act(*editor);
+                editor->done(QDialog::Accepted);
+                poll->deleteLater();
+                return;
+            }
+    });
+    poll->start(50);
+}
+
+} // namespace
+
+// Debian's MAME as a new user has it: a change on any page of the editor, to an option Debian's
+// option file names or not, is saved in the user's copy and MAME reads it; the editor shows it
+// when opened again. A game's own file takes every option ticked for it.
+TEST(MameOptionEditorPeer, EveryPageIsSavedAndMameReadsIt)
+{
+    if (!QFileInfo(DebianMame).isExecutable() || !QFileInfo("/etc/mame/mame.ini").isFile())
+        GTEST_SKIP() << "no Debian MAME";
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", (d + "/home").toUtf8());
+    QDir().mkpath(d + "/home");
+    const QString system = d + "/etc/mame.ini";
+    WriteFile(system, ReadFile("/etc/mame/mame.ini"));
+    QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QString exe = d + "/bin/mame";
+    WriteFile(exe, ("#!/bin/sh\nexec " + DebianMame + " -inipath '" + d + "/home/.mame;" + d + "/etc' \"$@\"\n").toUtf8());
+    QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ForgetMameIniFolders();
+    ArcadeEmulatorRegistry registry;
+    registry.EmulatorFile[ArcadeSystemMame] = exe;
+    MameEditorContext context;
+    context.registry = &registry;
+
+    // A game's own file: both boxes ticked for it are saved, and MAME reads them.
+    ReadEmulatorPaths(registry, ArcadeSystemMame, exe);
+    ASSERT_EQ(registry.IniFolder[ArcadeSystemMame], d + "/home/.mame/");
+    context.hasGame = true;
+    context.gameSystem = ArcadeSystemMame;
+    context.game.name = "mslug";
+    WhenEditorShows([&](TFormMAMESettings &editor) {
+        CheckChange("WindowMode", true, "window").set(editor);
+        CheckChange("WaitVerticalSync", true, "waitvsync").set(editor);
+    });
+    EditCustomOptionsFile(context, "mslug", false);
+    EXPECT_EQ(ReadFile(d + "/home/.mame/mslug.ini"), "window                    1\r\nwaitvsync                 1\r\n");
+    QDir().mkpath(d + "/check");
+    QFile::copy(d + "/home/.mame/mslug.ini", d + "/check/mame.ini");
+    const ShowConfig game = RunShowConfig(d + "/check");
+    EXPECT_EQ(game.values.value("window"), "1");
+    EXPECT_EQ(game.values.value("waitvsync"), "1");
+    context.hasGame = false;
+
+    const std::vector<WindowChange> changes = {
+        EditChange("FolderShareEmulatedMachines", "/srv/share", "share_directory"),
+        EditChange("FolderLooseSoftware", "/srv/software", "swpath"),
+        CheckChange("WaitVerticalSync", true, "waitvsync"),
+        CheckChange("WindowMode", true, "window"),
+        CheckChange("KeepAspectRatio", false, "keepaspect"),
+        GaugeChange("Brightness", 0.75f, "brightness", "0.75"),
+        CheckChange("ArtworkCrop", true, "artwork_crop"),
+        EditChange("BGFXScreenShaderChains", "crt-geom", "bgfx_screen_chains"),
+        CheckChange("EnableLUAPluginSupport", false, "plugins"),
+        CheckChange("Mouse", false, "mouse"),
+        GaugeChange("JoystickDeadzone", 0.5f, "joystick_deadzone", "0.50"),
+        GaugeChange("Volume", -10, "volume", "-10"),
+        ListChange("SampleRate", 2, "samplerate", "44100"),
+        CheckChange("Cheat", true, "cheat"),
+        CheckChange("Throttle", false, "throttle"),
+        CheckChange("SDLCenterHorizontally", false, "centerh"),
+        CheckChange("SDKKeyboardMapping", true, "keymap"),
+    };
+    QStringList unknownHint;
+    WhenEditorShows([&](TFormMAMESettings &editor) {
+        for (const WindowChange &c : changes) {
+            ASSERT_TRUE(editor.Control(c.control)) << c.control;
+            EXPECT_TRUE(editor.Control(c.control)->isEnabled()) << c.control;
+            c.set(editor);
+        }
+        static_cast<TAdvOfficeCheckBoxEx *>(editor.Control("SkipWarnings"))->SetChecked(true);   // ui.ini's
+        QWidget *cards = editor.Control("FolderMemoryCards");
+        EXPECT_FALSE(cards->isEnabled()) << "MAME 0.251 has no memory card folder";
+        unknownHint << cards->toolTip();
+    });
+    OpenEmulatorOptionsEditor(context, exe, QString(), QStringLiteral("0.251"), ArcadeSystemMame);
+    EXPECT_EQ(unknownHint, QStringList{"This MAME does not know the option \"memcard_directory\": it is not saved."});
+    EXPECT_EQ(ReadFile(system), ReadFile("/etc/mame/mame.ini")) << "the system file stays as it was";
+    // No ui.ini anywhere: the user's one is MAME's own with the box's value.
+    MameOptionFile ui(d + "/home/.mame/ui.ini");
+    EXPECT_EQ(ui.Value("skip_warnings").value_or(""), "1");
+    EXPECT_GE(ui.FindOption("historypath"), 0) << "MAME's own ui.ini";
+    EXPECT_EQ(QDir(d + "/home/.mame").entryList(QDir::Files), QStringList({"mame.ini", "mslug.ini", "ui.ini"}));
+
+    QProcess mame;
+    mame.setProcessEnvironment(MameEnvironment(d + "/home"));
+    mame.start(exe, {QStringLiteral("-showconfig")});
+    ASSERT_TRUE(mame.waitForFinished(60000));
+    const QString complaints = QString::fromUtf8(mame.readAllStandardError());
+    QHash<QString, QString> reported;
+    for (const QByteArray &line : mame.readAllStandardOutput().split('\n'))
+        if (const QByteArray name = MameIniLineName(line); !name.isEmpty())
+            reported.insert(QString::fromLatin1(name), QString::fromUtf8(MameIniLineValue(line)));
+    EXPECT_FALSE(complaints.contains("While parsing")) << complaints.toStdString();
+    for (const WindowChange &c : changes)
+        EXPECT_EQ(reported.value(c.option), c.reported) << c.control;
+
+    // Opened again: every change shows.
+    WhenEditorShows([&](TFormMAMESettings &editor) {
+        for (const WindowChange &c : changes)
+            EXPECT_TRUE(c.shown(editor)) << c.control << " after opening again";
+    });
+    OpenEmulatorOptionsEditor(context, exe, QString(), QStringLiteral("0.251"), ArcadeSystemMame);
+
+    qputenv("HOME", oldHome);
+    ForgetMameIniFolders();
 }

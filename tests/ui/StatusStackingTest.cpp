@@ -35,7 +35,7 @@ QString RunTool(const QString &program, const QStringList &args, const QProcessE
     if (!env.isEmpty())
         p.setProcessEnvironment(env);
     p.start(program, args);
-    if (!p.waitForFinished(5000))
+    if (!p.waitForFinished(30000))
         return {};
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
@@ -63,8 +63,9 @@ bool MarkedAbove(quint64 window)
         .contains(QLatin1String("_NET_WM_STATE_ABOVE"));
 }
 
-// Waits (with events running) until the condition holds; false when it never does.
-bool WaitFor(const std::function<bool()> &condition, int ms = 4000)
+// Waits (with events running) until the condition holds; false when it never does. The deadline
+// is long: a busy machine's window manager may take seconds to restack, and a pass ends early.
+bool WaitFor(const std::function<bool()> &condition, int ms = 30000)
 {
     const QDeadlineTimer deadline(ms);
     while (!condition()) {

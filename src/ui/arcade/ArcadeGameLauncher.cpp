@@ -154,6 +154,8 @@ int ArcadeGameLauncher::RunGameProcess(const ArcadeCommand &command, int)
     return code;
 }
 
+int ArcadeGameLauncher::LastCrashSignal() { return env_.runner ? env_.runner->LastCrashSignal : 0; }
+
 bool ArcadeGameLauncher::GamesListExists(int arcadeSystem, const QString &softwareList)
 {
     return ArcadeGamesListExists(arcadeSystem, softwareList);

@@ -86,6 +86,7 @@ public:
     // ArcadeLaunchHost
     int ShowMessage(const ArcadeMessage &message) override;
     int RunGameProcess(const ArcadeCommand &command, int arcadeSystem) override;
+    int LastCrashSignal() override;
     bool GamesListExists(int arcadeSystem, const QString &softwareList) override;
     QString GamesListVersion(int arcadeSystem) override;
     QString GameNameLine(const ArcadeGameInfo &game) override;

@@ -5,6 +5,7 @@
 #include "ui/common/SettingsNotSaved.h"
 #include "ui/conscomp/ConsoleSystemsList.h"
 #include "core/Globals.h"
+#include "appearance/ThemeState.h"
 #include "appearance/ShellHelpers.h"
 
 #include <QButtonGroup>
@@ -296,8 +297,23 @@ void TFormConsCompEmulatorsSetup::ResetRow(int row)
 {
     if (system_ < 1 || Slot().Path.isEmpty())
         return;
-    if (Model.LoadEmulatorParameters(system_, ConsoleEmulatorsSetupModel::LoadMode::Reset, ParameterRowMediaKind(row), page_))
+    if (Model.LoadEmulatorParameters(system_, ConsoleEmulatorsSetupModel::LoadMode::Reset, ParameterRowMediaKind(row), page_)) {
         ShowSlot();
+        return;
+    }
+    // A click that changes nothing says why, so the user knows to write the parameter.
+    const qint64 highlight = qint64(ThemePalette[2]);
+    const auto bold = [highlight](const QString &text) {
+        AddMessageBoxText(text, highlight, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+    };
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("    There is no default parameter for "));
+    bold(QFileInfo(Slot().Path).fileName());
+    AddMessageBoxText(QStringLiteral(" and ") + SystemDisplayName(system_) + QStringLiteral(" (") + ParameterRowMediaName(row)
+                      + QStringLiteral(") in "));
+    bold(GetEmulatorParametersIniName(false, 1));
+    AddMessageBoxText(QStringLiteral(".\r\n\r\n    The parameters stay as they are: type them in the edit boxes."));
+    ShowMessageBox(QStringLiteral("Emulators Setup"), QStringLiteral("Reload Default Parameter"), -1, MessageIconInfo, 0, 2);
 }
 
 void TFormConsCompEmulatorsSetup::done(int r)

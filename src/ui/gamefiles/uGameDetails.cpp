@@ -537,8 +537,7 @@ QString ConsoleEmulatorVersionText(const ConsoleSystemSettings &settings, int co
     QString title = emulator.Title[size_t(emulator.UseEmulator)];
     if (title.isEmpty())
         title = QFileInfo(path).completeBaseName();
-    const QString version = FileVersionText(path, false);
-    return version.isEmpty() ? title : title + QStringLiteral(" v") + version;
+    return WithVersion(title, FileVersionText(path, false));
 }
 
 TFormGameDetails::TFormGameDetails(const GamesListData &games, int itemIndex, const ArcadeEmulatorRegistry &registry,

@@ -9,6 +9,7 @@
 #include "core/MameIniPath.h"
 #include "core/SafeName.h"
 #include "media/icons/ProgramIcons.h"
+#include "platform/PlatformServices.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
@@ -258,6 +259,8 @@ bool DeleteCustomOptionsFile(MameEditorContext &context, const QString &stem, bo
     QString reason;
     if (IsReadOnlyFileW(file))
         reason = QStringLiteral("The file is read-only.");
+    else if (!IsUsersOwnPath(file))
+        reason = QStringLiteral("The file belongs to the system or to another user.");
     else {
         QFile f(file);
         if (f.remove())

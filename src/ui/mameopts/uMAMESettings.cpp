@@ -929,6 +929,10 @@ void TFormMAMESettings::ApplyEnabledStates()
     for (auto it = controls_.cbegin(); it != controls_.cend(); ++it)
         if (State.Disabled.contains(it.key()))
             it.value()->setEnabled(false);
+    // An option this MAME does not know: its control says so (a disabled control shows its hint).
+    for (auto it = State.Unknown.cbegin(); it != State.Unknown.cend(); ++it)
+        if (QWidget *w = Control(it.key()))
+            w->setToolTip(UnknownOptionHint(it.value()));
     for (const QString &group : {QStringLiteral("OSDInputOptionsGroupBox"), QStringLiteral("AutobootGroupBox"),
                                  QStringLiteral("RAMSizeGroupBox"), QStringLiteral("VectorPostProcessingGroupBox"),
                                  QStringLiteral("SDLAttachWindowGroupBox"), QStringLiteral("LUAPluginsToEnableGroupBox")})
@@ -971,7 +975,7 @@ void TFormMAMESettings::ButtonReadFileClick()
 void TFormMAMESettings::ButtonResetToDefaultClick()
 {
     State.ReaderMessages.clear();
-    ReadMameIni(State, State.MainOptionFile, true);
+    ReadMainOptionFile(State);
     StateToControls();
 }
 
@@ -1004,6 +1008,7 @@ bool TFormMAMESettings::SaveAndClose()
     if (!error.isEmpty() && ShowError)
         ShowError(QStringLiteral("Failed to update settings."),
                   result == MameSaveResult::ReadOnly || result == MameSaveResult::WriteFailed
+                          || result == MameSaveResult::NotUsersOwn
                       ? error + QStringLiteral("\r\n")
                             + (State.Tag == 0 ? (State.SavedOptionFile.isEmpty() ? State.MainOptionFile : State.SavedOptionFile)
                                               : State.CustomOptionFile)

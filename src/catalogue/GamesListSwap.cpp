@@ -1,0 +1,370 @@
+#include "catalogue/GamesListSwap.h"
+
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
+#include "core/FileServices.h"
+#include "core/TextLines.h"
+#include "catalogue/ListFileText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The note in a staging folder that its list is complete and due to be swapped in: a line "+" and
+// the name for each file of the new list. Once it is there the swap is decided; without it the
+// folder is a list never completed, or one whose swap has ended.
+constexpr const char *SwapNoteName = ".swap";
+// Inside the staging folder while a swap runs: the old files it moved aside, and an empty mark
+// for each new file that had no old one. Together with what is still staged they say what a swap
+// cut short had already done, so it can be finished or undone whole.
+constexpr const char *SwapAsideFolder = ".replaced/";
+constexpr const char *SwapAddedFolder = ".added/";
+// A staging folder is renamed to this prefix and the system's key before it is removed.
+constexpr const char *DiscardedFolderPrefix = ".discarded_";
+
+QString DiscardedFolder(const QString &staging)
+{
+    const QString path = QDir::cleanPath(staging);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    QString name = path.mid(slash + 1);
+    if (name.startsWith(QLatin1String(StagingFolderPrefix)))
+        name.remove(0, qsizetype(qstrlen(StagingFolderPrefix)));
+    return path.left(slash + 1) + QLatin1String(DiscardedFolderPrefix) + name;
+}
+
+// The new list's files as the note names them; empty when the note is damaged: unreadable, a
+// line of another form, a name that is not one of the list's files or a name given twice.
+QStringList ReadSwapNote(const QString &note, const QStringList &listFiles)
+{
+    QFile file(note);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = file.readAll();
+    QStringList names;
+    LineSplitter lines(text);
+    QByteArrayView line;
+    while (lines.Next(line)) {
+        if (line.isEmpty())
+            continue;
+        const QString name = QString::fromUtf8(line.sliced(1));
+        if (line.front() != '+' || !listFiles.contains(name) || names.contains(name))
+            return {};
+        names += name;
+    }
+    return names;
+}
+
+// The system whose list a staging folder holds, 0 when its name is no system's.
+int StagedSystem(const QString &stagingName)
+{
+    for (int system = 1; system < ArcadeSystemCount; ++system)
+        if (stagingName == QLatin1String(StagingFolderPrefix) + ArcadeSystemKey(system, true))
+            return system;
+    return 0;
+}
+
+// One swap: every change it makes to the folders goes through Step, which counts them and stops
+// where a trial asked.
+class ListSwap {
+public:
+    ListSwap(const QString &staging, const QString &folder, int stopAfter)
+        : staging_(staging), folder_(folder), aside_(staging + QLatin1String(SwapAsideFolder)),
+          added_(staging + QLatin1String(SwapAddedFolder)), stopAfter_(stopAfter)
+    {
+    }
+
+    ListSwapResult Run(int system)
+    {
+        const QStringList listFiles = MameListFileNames(system);
+        const QStringList made = ReadSwapNote(staging_ + QLatin1String(SwapNoteName), listFiles);
+        if (made.isEmpty() || !Whole(made, listFiles))
+            return Discard(ListSwapOutcome::Dropped);
+        // Every file of the old list goes, except the software lists' requirements, which are
+        // theirs unless made beside the new list.
+        QStringList replaced;
+        for (const QString &name : listFiles)
+            if (!made.contains(name) && name != GetEmulatorListFileName(system, ListKindSoftlistReq))
+                replaced += name;
+        if (!Finish(made, replaced))
+            return result_;
+        return Discard(ListSwapOutcome::Finished);
+    }
+
+    // A list with no note was never completed: it goes. Had a swap begun (its note since lost),
+    // what it moved goes back first, and the user learns that the new list is gone.
+    ListSwapResult Remove()
+    {
+        constexpr auto any = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        const bool begun = !QDir(aside_).isEmpty(any) || !QDir(added_).isEmpty(any);
+        return Discard(begun ? ListSwapOutcome::Dropped : ListSwapOutcome::Removed);
+    }
+
+private:
+    bool Step()
+    {
+        if (stopAfter_ >= 0 && steps_ >= stopAfter_) {
+            result_.Outcome = ListSwapOutcome::Stopped;
+            return false;
+        }
+        ++steps_;
+        return true;
+    }
+    ListSwapResult Stopped()
+    {
+        result_.Outcome = ListSwapOutcome::Stopped;
+        return result_;
+    }
+    ListSwapResult Mixed()
+    {
+        if (result_.Outcome != ListSwapOutcome::Stopped)
+            result_.Outcome = ListSwapOutcome::Mixed;
+        return result_;
+    }
+
+    bool IsFile(const QString &path) const { return QFileInfo(path).isFile(); }
+    bool Exists(const QString &path) const { return QFileInfo::exists(path); }
+    bool Move(const QString &from, const QString &to) { return Step() && RenamePath(from, to) == 0; }
+
+    // Every new file is either still staged or already in place (its old file moved aside, or its
+    // mark made), and the staging folder holds no list file the note does not name.
+    bool Whole(const QStringList &made, const QStringList &listFiles) const
+    {
+        for (const QString &name : made)
+            if (!IsFile(staging_ + name)
+                && !(IsFile(folder_ + name) && (Exists(aside_ + name) || Exists(added_ + name))))
+                return false;
+        for (const QString &name : QDir(staging_).entryList(QDir::Files | QDir::Hidden))
+            if (listFiles.contains(name) && !made.contains(name))
+                return false;
+        // Nor a file a swap already put in place: one with its mark, or one whose old file was
+        // moved aside (an old file the new list lacks leaves its place empty).
+        for (const QString &name : QDir(added_).entryList(QDir::Files | QDir::Hidden))
+            if (!made.contains(name))
+                return false;
+        for (const QString &name : QDir(aside_).entryList(QDir::Files | QDir::Hidden))
+            if (!made.contains(name) && !Exists(staging_ + name) && IsFile(folder_ + name))
+                return false;
+        return true;
+    }
+
+    // Moves the staged list in: the old files the new list lacks and those its files replace are
+    // moved aside, every new file goes over its place. Each move can be done again, so a kill at
+    // any point leaves what the next call finishes. When a file cannot be moved, what was moved is
+    // put back and the staged list kept for a later try.
+    bool Finish(const QStringList &made, const QStringList &replaced)
+    {
+        for (const QString &made : {aside_, added_})
+            if (!Exists(made) && !(Step() && QDir().mkpath(made)))
+                return Failed(made);
+        for (const QString &name : replaced)
+            if (IsFile(folder_ + name) && !Move(folder_ + name, aside_ + name))
+                return Failed(folder_ + name);
+        for (const QString &name : made) {
+            if (!Exists(staging_ + name))
+                continue;   // already in place
+            if (!Exists(aside_ + name) && !Exists(added_ + name)) {
+                if (IsFile(folder_ + name)) {
+                    if (!Move(folder_ + name, aside_ + name))
+                        return Failed(folder_ + name);
+                } else if (!Exists(folder_ + name)) {
+                    QFile mark(added_ + name);
+                    if (!Step() || !mark.open(QIODevice::WriteOnly))
+                        return Failed(added_ + name);
+                }
+            }
+            if (!Move(staging_ + name, folder_ + name))
+                return Failed(folder_ + name);
+        }
+        return true;
+    }
+
+    bool Failed(const QString &path)
+    {
+        if (result_.Outcome == ListSwapOutcome::Stopped)
+            return false;
+        result_.Blocked = path;
+        if (!Undo()) {
+            Mixed();
+            return false;
+        }
+        result_.Outcome = ListSwapOutcome::RolledBack;
+        return false;
+    }
+
+    // Puts back what a swap moved, from what the staging folder holds and not from the note: each
+    // new file in place goes back into the staging folder and each old file moved aside back into
+    // the list folder. False when a file could not be put back (named in NotPutBack).
+    bool Undo()
+    {
+        for (const QString &name : QDir(added_).entryList(QDir::Files | QDir::Hidden)) {
+            if (!Exists(staging_ + name) && IsFile(folder_ + name) && !Move(folder_ + name, staging_ + name)) {
+                if (result_.Outcome == ListSwapOutcome::Stopped)
+                    return false;
+                result_.NotPutBack += folder_ + name;
+                continue;
+            }
+            if (!Step())
+                return false;
+            QFile::remove(added_ + name);
+        }
+        for (const QString &name : QDir(aside_).entryList(QDir::Files | QDir::Hidden)) {
+            const bool ok = (Exists(staging_ + name) || !IsFile(folder_ + name) || Move(folder_ + name, staging_ + name))
+                            && Move(aside_ + name, folder_ + name);
+            if (result_.Outcome == ListSwapOutcome::Stopped)
+                return false;
+            if (!ok)
+                result_.NotPutBack += folder_ + name;
+        }
+        return result_.NotPutBack.isEmpty();
+    }
+
+    // The end of every swap: for a list not swapped in, the old files moved aside go back first;
+    // then the staging folder is renamed in one step, so that a kill while it is removed leaves a
+    // folder that only needs removing, never a note beside half its files.
+    ListSwapResult Discard(ListSwapOutcome outcome)
+    {
+        if (outcome != ListSwapOutcome::Finished && !Undo())
+            return Mixed();
+        const QString discarded = DiscardedFolder(staging_);
+        if (Exists(discarded)) {
+            if (!Step())
+                return Stopped();
+            QDir(discarded).removeRecursively();
+        }
+        if (!Step())
+            return Stopped();
+        if (RenamePath(QDir::cleanPath(staging_), discarded) == 0) {
+            if (!Step())
+                return Stopped();
+            QDir(discarded).removeRecursively();
+        } else if (outcome == ListSwapOutcome::Finished) {
+            // The list is in place; the old files it replaced wait to be removed at a later start.
+            result_.Outcome = outcome;
+            return result_;
+        } else {
+            QDir(staging_).removeRecursively();
+        }
+        result_.Outcome = outcome;
+        return result_;
+    }
+
+    QString staging_, folder_, aside_, added_;
+    int stopAfter_;
+    int steps_ = 0;
+    ListSwapResult result_;
+};
+
+}   // namespace
+
+QStringList MameListFileNames(int system)
+{
+    QStringList names;
+    for (const QString &path : {GetDeviceSetsIniFile(system), GetMachinesIniFile(0, system), GetBiosSetsIniFile(system),
+                                GetMemcardSupportIniFile(system), GetRamSizeIniFile(system), GetMachineMediaFile(system),
+                                GetMainCpuIniFile(system), GetCrc32CollisionFile(system)})
+        names += QFileInfo(path).fileName();
+    for (const QString &list : {u"neogeo"_s, u"stv"_s})
+        names += GetMulticartIniFile(system, list, false);
+    names += GetListSlotsFile(system, false);
+    names += GetListMediaFile(system, false);
+    for (int kind = ListKindGames; kind <= ListKindSoftlistReq; ++kind)
+        names += GetEmulatorListFileName(system, kind);
+    // The sample list's name on the -listinfo route.
+    names += GetEmulatorListFileName(system, ListKindBareStem) + u"_samples.zv"_s;
+    return names;
+}
+
+QString ListSwapNoteFile(const QString &staging)
+{
+    return staging + QLatin1String(SwapNoteName);
+}
+
+bool WriteListSwapNote(const QString &staging, const QStringList &newFiles, QString *error)
+{
+    ListFileText note;
+    for (const QString &name : newFiles)
+        note.Add('+' + name.toUtf8());
+    return WriteListFile(ListSwapNoteFile(staging), note.Text(), error);
+}
+
+ListSwapResult SwapInStagedList(const QString &staging, const QString &folder, int system, int stopAfter)
+{
+    ListSwap swap(staging, folder, stopAfter);
+    if (system == 0 || !QFileInfo::exists(ListSwapNoteFile(staging)))
+        return swap.Remove();
+    return swap.Run(system);
+}
+
+QList<ListCreationMessage> ListSwapMessages(int system, const ListSwapResult &result, bool atStart)
+{
+    const QString caption = u"Error: Create Games List ["_s + ArcadeSystemTitle(system) + u']';
+    const QString listFolder = QDir::cleanPath(GamesListFolder(0, system));
+    switch (result.Outcome) {
+    case ListSwapOutcome::Finished:
+    case ListSwapOutcome::Removed:
+    case ListSwapOutcome::Stopped:
+        return {};
+    case ListSwapOutcome::RolledBack:
+        return {{ListCreationMessage::Error, caption, u"File error."_s,
+                 u"File %1 could not be replaced: the games list stays as it was. The new games list is kept and "
+                 u"put in place at the next start."_s,
+                 result.Blocked}};
+    case ListSwapOutcome::Dropped:
+        return {{ListCreationMessage::Error, caption, u"Games list not updated."_s,
+                 (atStart ? u"The new games list that an interrupted creation left in %1"_s
+                          : u"The new games list made in %1"_s)
+                     + u" was not complete and was removed: the games list stays as it was. Create the games list "
+                       u"again."_s,
+                 listFolder}};
+    case ListSwapOutcome::Mixed:
+        break;
+    }
+    return {{ListCreationMessage::Error, caption, u"File error."_s,
+             (result.Blocked.isEmpty() ? QString() : u"File "_s + result.Blocked + u" could not be replaced, and "_s)
+                 + u"these files could not be put back: %1. The games list folder holds a mix of the old and the "
+                   u"new list until a later start puts one of them in place whole. Create the games list again if "
+                   u"it is still not right after the next start."_s,
+             result.NotPutBack.join(u", "_s)}};
+}
+
+StaleStagingReport RemoveStaleStagingFolders()
+{
+    // Left by a run that was killed while it created a list, or whose swap could not finish:
+    // never in use at start-up. The arcade systems share one list folder, each staging folder of
+    // which is dealt with once.
+    StaleStagingReport report;
+    QStringList folders;
+    for (int system = 1; system < ArcadeSystemCount; ++system) {
+        const QString folder = GamesListFolder(0, system);
+        if (!folders.contains(folder))
+            folders += folder;
+    }
+    for (const QString &folder : folders) {
+        const QStringList discarded = QDir(folder).entryList({QString::fromLatin1(DiscardedFolderPrefix) + QLatin1Char('*')},
+                                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        for (const QString &name : discarded)
+            report.Handled += QDir(folder + name).removeRecursively() ? 1 : 0;
+        const QStringList stale = QDir(folder).entryList({QString::fromLatin1(StagingFolderPrefix) + QLatin1Char('*')},
+                                                         QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        for (const QString &name : stale) {
+            const int system = StagedSystem(name);
+            const ListSwapResult result = SwapInStagedList(folder + name + u'/', folder, system);
+            report.Handled += result.Outcome == ListSwapOutcome::Finished || result.Outcome == ListSwapOutcome::Dropped
+                              || result.Outcome == ListSwapOutcome::Removed;
+            if (system != 0)
+                report.Messages += ListSwapMessages(system, result, true);
+        }
+    }
+    // Outputs that earlier versions had the emulator write beside the list.
+    for (int system = 1; system < ArcadeSystemCount; ++system) {
+        const QString folder = GamesListFolder(0, system);
+        const QString key = ArcadeSystemKey(system, true);
+        for (const QString &output : {key + u"_listxml.xml"_s, key + u"_listinfo.txt"_s, key + u"_listdetails.txt"_s})
+            report.Handled += QFile::remove(folder + output) ? 1 : 0;
+    }
+    return report;
+}
