@@ -220,10 +220,10 @@ void TFormMain::SetupConsoleCommands()
         // The parameter set (1 or 2) of the selected game's system and media kind.
         auto *params = new QMenu(QStringLiteral("Emulator Parameters To Use-Console/Computer"), consoles);
         params->menuAction()->setObjectName(QStringLiteral("ButtonCustomEmuParameterToUse"));
-        // The head: the system's title item (its icon, the emulator in use as hint) over the
-        // caption of the game's media kind. The title is an item, not a section: a section
-        // shows no picture.
-        QAction *systemTitle = params->addAction(QString());
+        // The head: the system's title (its icon, the emulator in use as hint) over the caption
+        // of the game's media kind; the menu's style draws a section's picture.
+        params->setStyle(SectionPictureMenuStyle::Instance());
+        QAction *systemTitle = params->addSection(QString());
         systemTitle->setObjectName(QStringLiteral("MenuCustomParametersSystemTitle"));
         QFont titleFont = systemTitle->font();
         titleFont.setBold(true);

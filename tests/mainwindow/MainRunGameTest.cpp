@@ -642,7 +642,6 @@ TEST_F(MainRunGameTest, EmulatorParametersDropDownNamesTheSystemAndTheMediaKind)
         EXPECT_TRUE(none.texts.isEmpty());
         EXPECT_EQ(title->text(), "  Nintendo 8-bit");
         EXPECT_EQ(title->toolTip(), emulator);
-        EXPECT_FALSE(title->isSeparator()) << "an item, which shows its picture";
         EXPECT_EQ(title->icon().pixmap(32).toImage().pixelColor(16, 16), QColor(230, 40, 40)) << "the system's picture";
         EXPECT_EQ(kind->text(), c.kind);
         EXPECT_TRUE(kind->isSeparator());
