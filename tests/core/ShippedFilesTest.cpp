@@ -43,7 +43,36 @@ QSet<QString> LiteralPathsInSources()
     return found;
 }
 
+// The interface icons the sources ask for by name from the main icons folder.
+QSet<QString> InterfaceIconsInSources()
+{
+    static const QRegularExpression call(QStringLiteral("InterfaceIcon\\(QStringLiteral\\(\"([^\"/\\\\]+\\.ico)\"\\)"));
+    QSet<QString> found;
+    QDirIterator it(SourceDir(), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = call.globalMatch(text); m.hasNext();)
+            found.insert(m.next().captured(1));
+    }
+    return found;
+}
+
 } // namespace
+
+// A window that shows an interface icon by name finds it: a missing one leaves an empty place
+// where the picture belongs.
+TEST(ShippedFiles, EveryInterfaceIconAskedForByNameIsThere)
+{
+    const QSet<QString> names = InterfaceIconsInSources();
+    EXPECT_TRUE(names.contains(QStringLiteral("info.ico"))) << "the scan finds the sources' icon names";
+    for (const QString &name : names) {
+        const QFileInfo file(ProgramDir() + QStringLiteral("resources/main_icons/") + name);
+        EXPECT_TRUE(file.isFile() && file.size() > 0) << name.toStdString() << " is not shipped";
+    }
+}
 
 TEST(ShippedFiles, EveryFileLoadedFromTheProgramFolderIsThere)
 {

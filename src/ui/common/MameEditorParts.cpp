@@ -14,6 +14,7 @@
 #include "appearance/LayoutHelpers.h"
 #include "appearance/TPanelEx.h"
 #include "mameopts/MameOptionsState.h"
+#include "core/Globals.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -61,6 +62,8 @@ void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height)
         button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->Caption()) + height);
     }
 }
+
+int HeaderPictureSize() { return UltraHD4KMode ? 96 : 48; }
 
 QFont SetLargeLayoutMetrics(QWidget *window)
 {

@@ -43,6 +43,8 @@ QScrollArea *ScrollingPage(QWidget *page);
 // Sizes the page buttons for their captions in the font they now have (the large-screen
 // layout changes it): never narrower than the caption.
 void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height);
+// The side of the header's two pictures (the system's or game's and the emulator's or "info").
+int HeaderPictureSize();
 // The large-screen layout's metrics on the window: 16 points, check box rows 36 high with their
 // large marks, edits 36 high (LargeScreenMetrics), the header's title at 18,
 // its version line at 14 and its status at 16; long captions wrap. Returns the window's font.

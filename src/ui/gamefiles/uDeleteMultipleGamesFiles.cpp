@@ -783,19 +783,15 @@ void TFormDeleteMultipleGamesFiles::RunFiles()
         job.Path = row.Path;
         job.Size = row.Size;
         job.TypeCaption = GameFileRowCaption(g.ArcadeSystem, row);
+        job.TypeIcon = GameFileTypeIconFile(row);
         job.SharedWith = row.SharedWith;
-        job.GameHeader = g.Title + QStringLiteral("\nname: ") + g.SetName;
+        job.GameHeader = GameFilesRunHeader(g);
+        job.SystemIcon = GameFilesRunSystemIcon(g);
         if (entry.IsConsole()) {
             job.Target.Console = true;
             job.Target.SystemFolder = SystemDisplayName(g.ConsoleSystem);
             job.Target.MediaKind = g.MediaKind;
         } else {
-            if (!g.CloneOf.isEmpty())
-                job.GameHeader += QStringLiteral(" [clone of ") + g.CloneOf + u']';
-            if (g.Merged != 0)
-                job.GameHeader += QStringLiteral(" [merged set]");
-            if (!g.SoftwareList.isEmpty())
-                job.GameHeader += QStringLiteral("[softlist: ") + g.SoftwareList + u']';
             job.Target.SystemFolder = ArcadeSystemKey(g.ArcadeSystem);
             job.Target.SoftwareList = g.SoftwareList;
             job.Target.Chd = row.Class == GameFileClass::Chd;

@@ -1,6 +1,7 @@
 #include "ui/imagesettings/uImageSelectors.h"
 
 #include "appearance/LayoutHelpers.h"
+#include "appearance/StayOnTopYield.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -370,6 +371,8 @@ TFormImageLayoutDimensions::TFormImageLayoutDimensions(QWidget *parent) : QDialo
     setObjectName(QStringLiteral("FormImageLayoutDimensions"));
     setWindowTitle(QStringLiteral("Layout Dimensions"));
     setModal(false);
+    // It shows the sizes while the user works the panels and the image tools: it stays on top.
+    KeepAboveEveryWindow(this);
     const bool uhd = UltraHD4KMode != 0;
     auto *grid = new QGridLayout(this);
     ImageScrLayout = new QLabel(this);
