@@ -8,7 +8,9 @@
 // folder the build lays out is copied, MAME is set as the MAME emulator, and the full MAME list
 // is created with every software list of Debian's hash folder (Update Mode); the creation is timed
 // too. ZV_BENCH_SOFTLISTS=0 prepares the arcade list alone. One start before the counted ones
-// writes the settings a first start writes.
+// writes the settings a first start writes. ZV_BENCH_PLATFORM=xcb starts the program on the X
+// server of $DISPLAY instead of offscreen (under Xvfb: what X11 and the window's OpenGL composition
+// add to a start).
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/DataPaths.h"
@@ -139,7 +141,7 @@ Start StartOnce(const QString &program)
     Start start;
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariable("ZV_BENCH_PLATFORM", QStringLiteral("offscreen")));
     env.insert(QStringLiteral("ZV_REPORT_LIST_PAINTED"), QStringLiteral("1"));
     // A runtime folder of its own: the single-instance lock of a program started elsewhere on
     // the machine must not end this one.

@@ -10,6 +10,8 @@ build=${ZV_BUILD_DIR:-$root/build}
 # of the project shares one compiler cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+# The precompiled headers are cached too: their macros and time stamps are left out of the hash.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 # Configured once: a later build re-runs the configure step by itself when a CMake file changed.
 type=${ZV_BUILD_TYPE:-RelWithDebInfo}
 if [ ! -f "$build/build.ninja" ] || ! grep -qx "CMAKE_BUILD_TYPE:STRING=$type" "$build/CMakeCache.txt" 2>/dev/null; then

@@ -5,6 +5,7 @@
 #include "appearance/ThemeState.h"
 #include "platform/PlatformServices.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QListView>
 #include <QWidget>
@@ -88,6 +89,12 @@ void LayoutDialogButtons(QWidget *panel, QWidget *leftButton, QWidget *rightButt
         }
         SetControlFontSize(button, 16);
     }
+}
+
+void SetListRowHeight(QAbstractItemView *list, int height)
+{
+    if (list)
+        list->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }").arg(height));
 }
 
 int ColorBoxLayoutWidth(int width)

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+class QAbstractItemView;
 class QListView;
 class QWidget;
 class TShadowLabel;
@@ -36,6 +37,9 @@ void SetUpIconTiles(QListView *list, int iconSize, QSize cell, int fontSize = 0)
 // lines and the system's kind.
 inline constexpr int LargeScreenSystemIconSize = 128;
 inline constexpr QSize LargeScreenSystemTile(156, 243);
+
+// Rows of a report list `height` pixels high, whatever its font (the large arrangements' 37).
+void SetListRowHeight(QAbstractItemView *list, int height);
 
 // A colour box's width: -1 takes 312 in the large-screen mode, else 185.
 int ColorBoxLayoutWidth(int width);

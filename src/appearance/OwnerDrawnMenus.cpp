@@ -85,6 +85,58 @@ MenuPaintStyle *MenuPaintStyle::Instance()
     return style;
 }
 
+SectionPictureMenuStyle::SectionPictureMenuStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+SectionPictureMenuStyle *SectionPictureMenuStyle::Instance()
+{
+    static SectionPictureMenuStyle *style = new SectionPictureMenuStyle;
+    return style;
+}
+
+namespace {
+
+// The side of a section's picture: as tall as its caption, at least a small icon.
+int SectionPictureSide(const QStyleOptionMenuItem &item, const QStyle *style, const QWidget *widget)
+{
+    return std::max(style->pixelMetric(QStyle::PM_SmallIconSize, &item, widget), item.fontMetrics.height());
+}
+
+bool IsSectionWithPicture(const QStyleOptionMenuItem *item)
+{
+    return item && item->menuItemType == QStyleOptionMenuItem::Separator && !item->icon.isNull() && !item->text.isEmpty();
+}
+
+}   // namespace
+
+void SectionPictureMenuStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                          const QWidget *widget) const
+{
+    const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+    if (element != CE_MenuItem || !IsSectionWithPicture(item)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The picture at the section's start, the caption and its rule after it.
+    const int side = SectionPictureSide(*item, this, widget);
+    const int margin = 4;
+    const QRect r = item->rect;
+    item->icon.paint(painter, QRect(r.left() + margin, r.top() + (r.height() - side) / 2, side, side));
+    QStyleOptionMenuItem rest(*item);
+    rest.rect.setLeft(r.left() + side + margin);
+    QProxyStyle::drawControl(element, &rest, painter, widget);
+}
+
+QSize SectionPictureMenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                                const QWidget *widget) const
+{
+    QSize hint = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+    if (type != CT_MenuItem || !IsSectionWithPicture(item))
+        return hint;
+    const int side = SectionPictureSide(*item, this, widget);
+    return {hint.width() + side + 4, std::max(hint.height(), side + 4)};
+}
+
 void DrawGradientRect(QPainter &painter, const QRect &rect, const QColor &frame, const QColor &lowerFrom,
                       const QColor &lowerTo, const QColor &upperFrom, const QColor &upperTo, bool twoPart)
 {

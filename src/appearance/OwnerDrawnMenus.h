@@ -78,6 +78,18 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override;
 };
 
+// The style of a plain menu headed by titled sections (a system's name over its commands): a
+// section shows its picture before its caption, which the usual drawing leaves out.
+class SectionPictureMenuStyle : public QProxyStyle {
+public:
+    SectionPictureMenuStyle();
+    static SectionPictureMenuStyle *Instance();
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override;
+};
+
 // Adds an item to a menu: unless duplicates are allowed, nothing (null) when the menu already has
 // an item of that caption in any letter case. An item whose hint is "disabled" starts checked.
 QAction *AddMenuItem(QMenu *parent, const QString &caption, int imageIndex, bool radio, bool autoCheck,

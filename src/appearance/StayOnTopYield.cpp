@@ -11,6 +11,9 @@ namespace {
 
 bool StaysOnTop(const QWidget *w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
+// Set on the windows that never step down.
+constexpr const char *AboveEveryWindowProperty = "zvAboveEveryWindow";
+
 bool IsPassingWindow(const QWidget *w)
 {
     const Qt::WindowType type = w->windowType();
@@ -76,7 +79,8 @@ private:
     // (a window of that box's own, such as a preview it keeps beside it); otherwise it is on top.
     void Place(QWidget *w)
     {
-        const bool onTop = boxes_.isEmpty() || (boxes_.last() && BelongsTo(w, boxes_.last()));
+        const bool onTop = w->property(AboveEveryWindowProperty).toBool() || boxes_.isEmpty()
+                           || (boxes_.last() && BelongsTo(w, boxes_.last()));
         if (onTop) {
             if (stepped_.removeAll(w) > 0)
                 SetOnTop(w, true);
@@ -99,6 +103,13 @@ bool IsBoxOrDialogWindow(const QWidget *widget)
         return false;
     const Qt::WindowType type = widget->windowType();
     return type == Qt::Dialog || type == Qt::Sheet || widget->windowModality() != Qt::NonModal;
+}
+
+void KeepAboveEveryWindow(QWidget *window)
+{
+    KeepDialogsAboveStayOnTopWindows();
+    window->setProperty(AboveEveryWindowProperty, true);
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 void KeepDialogsAboveStayOnTopWindows()

@@ -95,30 +95,94 @@ bool DeleteCustomParametersFile(const QString &path, QString *error)
     return false;
 }
 
-SlotsMediaSection FindSlotsMediaSection(const QStringList &fileLines, const QString &machine, bool media)
+namespace {
+
+// True when the line begins with the text, letters compared without regard to case.
+bool StartsWithIgnoringCase(QByteArrayView line, QByteArrayView start)
+{
+    return line.size() >= start.size() && qstrnicmp(line.data(), start.data(), size_t(start.size())) == 0;
+}
+
+}   // namespace
+
+SlotsMediaList::SlotsMediaList(const QByteArray &text) : text_(text)
+{
+    LineSplitter lines(text_);
+    QByteArrayView line;
+    for (int index = 0; lines.Next(line); ++index) {
+        if (index == 0)
+            title_ = DecodeText(line);
+        // A machine's first line: its name, then a blank; the rule line and indented lines are none.
+        if (index < 2 || line.isEmpty() || line.front() == ' ')
+            continue;
+        const qsizetype blank = line.indexOf(' ');
+        if (blank <= 0)
+            continue;
+        const QByteArray name = line.first(blank).toByteArray().toLower();
+        if (!heads_.contains(name))
+            heads_.insert(name, qsizetype(line.data() - text_.constData()));
+    }
+}
+
+SlotsMediaSection SlotsMediaList::Section(const QString &machine, bool media) const
 {
     SlotsMediaSection section;
-    if (fileLines.isEmpty() || machine.isEmpty())
+    if (text_.isEmpty() || machine.isEmpty())
         return section;
-    section.title = fileLines.first();
-    const QString start = machine + QLatin1Char(' ');
-    int i = 2;
-    for (; i < fileLines.size(); ++i)
-        if (fileLines[i].left(start.size()).compare(start, Qt::CaseInsensitive) == 0)
-            break;
-    if (i >= fileLines.size())
+    section.title = title_;
+    const auto head = heads_.constFind(machine.toUtf8().toLower());
+    if (head == heads_.cend())
         return section;
-    section.lines << fileLines[i];
-    for (++i; i < fileLines.size(); ++i) {
-        const QString &line = fileLines[i];
-        const bool belongs = line.isEmpty()
-            || (media ? line.left(start.size()).compare(start, Qt::CaseInsensitive) == 0
-                      : line.startsWith(QLatin1Char(' ')));
+    const QByteArray start = machine.toUtf8() + ' ';
+    const QByteArrayView rest = QByteArrayView(text_).sliced(*head);
+    LineSplitter lines(rest);
+    QByteArrayView line;
+    lines.Next(line);
+    section.lines << DecodeText(line);
+    while (lines.Next(line)) {
+        const bool belongs = line.isEmpty() || (media ? StartsWithIgnoringCase(line, start) : line.front() == ' ');
         if (!belongs)
             break;
-        section.lines << line;
+        section.lines << DecodeText(line);
     }
     return section;
+}
+
+const SlotsMediaList &SlotsMediaListFiles::List(const QString &path)
+{
+    static const SlotsMediaList none;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return none;
+    Entry &entry = files_[path];
+    if (entry.Size != info.size() || entry.Modified != info.lastModified()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            files_.remove(path);
+            return none;
+        }
+        entry.Size = info.size();
+        entry.Modified = info.lastModified();
+        entry.List = SlotsMediaList(file.readAll());
+    }
+    return entry.List;
+}
+
+SlotsMediaListFiles &SharedSlotsMediaListFiles()
+{
+    static SlotsMediaListFiles files;
+    return files;
+}
+
+QString CustomParametersRateText(const QString &rate, bool largeScreen)
+{
+    if (rate.isEmpty())
+        return QString();
+    bool number = false;
+    const double hz = rate.toDouble(&number);
+    if (largeScreen || !number)
+        return rate + QStringLiteral(" Hz");
+    return QString::number(hz, 'f', 2) + QStringLiteral(" Hz");
 }
 
 QStringList SlotsMediaCommandArguments(const QString &machine, const QString &typed)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -47,7 +50,46 @@ struct SlotsMediaSection {
     QString title;
     QStringList lines;
 };
-SlotsMediaSection FindSlotsMediaSection(const QStringList &fileLines, const QString &machine, bool media);
+
+// One such file's text with the place of each machine's first line, so that a machine's section
+// is found without a walk through the whole list (MAME's slots list runs to tens of megabytes).
+class SlotsMediaList {
+public:
+    SlotsMediaList() = default;
+    explicit SlotsMediaList(const QByteArray &text);
+    bool IsEmpty() const { return text_.isEmpty(); }
+    // The title, and the machine's lines (none when the list has no such machine; names are
+    // compared ignoring case).
+    SlotsMediaSection Section(const QString &machine, bool media) const;
+
+private:
+    QByteArray text_;
+    QString title_;
+    QHash<QByteArray, qsizetype> heads_;   // the machine name in lower case -> where its first line starts
+};
+
+// The slots and media lists as read from their files: each file is read once and read again
+// only when it changed (its size or its modification time), so that going from one machine to
+// the next reads nothing. For the user-interface thread.
+class SlotsMediaListFiles {
+public:
+    // The list of the file; an empty one when the file is missing or cannot be read.
+    const SlotsMediaList &List(const QString &path);
+
+private:
+    struct Entry {
+        qint64 Size = -1;
+        QDateTime Modified;
+        SlotsMediaList List;
+    };
+    QHash<QString, Entry> files_;
+};
+// The program's one set of them, kept while it runs.
+SlotsMediaListFiles &SharedSlotsMediaListFiles();
+
+// A machine row's refresh rate: two decimals and " Hz" ("59.92 Hz"); the large-screen
+// arrangement shows the rate as the list stores it. Empty for no rate.
+QString CustomParametersRateText(const QString &rate, bool largeScreen);
 
 // The command the slots box runs for a machine: the typed text in lower case, "-listslots"
 // added when it names neither list; empty text gives "-listslots".

@@ -305,6 +305,8 @@ QStringList GameFileTypeIconFiles()
     return files;
 }
 
+QString GameFileTypeIconFile(const GameFileRow &row) { return GameFileTypeIconFiles().value(GameFileIconIndex(row)); }
+
 std::vector<GameFileRow> ListGameSettingsFiles(const TEasyGameInfo &game, const GameSettingsFolders &folders,
                                                bool severalGames)
 {

@@ -75,6 +75,8 @@ QString GameFileDateText(const QString &path);
 int GameFileIconIndex(const GameFileRow &row);
 // The icon files of the file types, in the order GameFileIconIndex counts.
 QStringList GameFileTypeIconFiles();
+// The type icon's file of a row ("zipfile.ico", "chd.ico" ...).
+QString GameFileTypeIconFile(const GameFileRow &row);
 
 // The archive (or, for a merged clone without its own, the parent's, flagged merged), then
 // every dumped CHD. Names that could leave their folder are never looked up. Files of the

@@ -14,6 +14,7 @@
 #include "ui/common/uStatus.h"
 #include "ui/common/ColorCopyPastePopup.h"
 #include "appearance/NightModeSwitch.h"
+#include "appearance/ProgramStyle.h"
 #include "ui/nightmode/uNightMode.h"
 #include "ui/preferences/uPreferences.h"
 #include "appearance/ThemeState.h"
@@ -28,7 +29,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QProxyStyle>
 #include <QStyleOption>
 #include <QPainter>
 
@@ -58,20 +58,20 @@ bool SaveLines(const QString &fileName, const QStringList &lines)
 // Tool tips appear after 200 ms in the colours of the mode: the program's hint colour in light
 // mode, the theme's background and text colours inside a one-pixel frame in Night Mode. Each tip
 // takes the mode of the moment it opens.
-class HintStyle : public QProxyStyle {
+class HintStyle : public ProgramStyle {
 public:
-    using QProxyStyle::polish;
+    using ProgramStyle::polish;
 
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
     {
         if (hint == SH_ToolTip_WakeUpDelay)
             return 200;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
+        return ProgramStyle::styleHint(hint, option, widget, returnData);
     }
     void polish(QWidget *widget) override
     {
-        QProxyStyle::polish(widget);
+        ProgramStyle::polish(widget);
         if (!widget->inherits("QTipLabel"))
             return;
         const bool night = NightModeEnabled != 0;
@@ -89,7 +89,7 @@ public:
                        const QWidget *widget) const override
     {
         if (element != PE_PanelTipLabel || !NightModeEnabled) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            ProgramStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
         painter->fillRect(option->rect, option->palette.toolTipBase());

@@ -220,10 +220,14 @@ void TFormMain::SetupConsoleCommands()
         // The parameter set (1 or 2) of the selected game's system and media kind.
         auto *params = new QMenu(QStringLiteral("Emulator Parameters To Use-Console/Computer"), consoles);
         params->menuAction()->setObjectName(QStringLiteral("ButtonCustomEmuParameterToUse"));
-        // The head: the system's title item (its icon, the emulator in use as hint) over the
-        // caption of the game's media kind.
+        // The head: the system's title (its icon, the emulator in use as hint) over the caption
+        // of the game's media kind; the menu's style draws a section's picture.
+        params->setStyle(SectionPictureMenuStyle::Instance());
         QAction *systemTitle = params->addSection(QString());
         systemTitle->setObjectName(QStringLiteral("MenuCustomParametersSystemTitle"));
+        QFont titleFont = systemTitle->font();
+        titleFont.setBold(true);
+        systemTitle->setFont(titleFont);
         QAction *mediaCaption = params->addSection(QString());
         mediaCaption->setObjectName(QStringLiteral("MenuCustomParametersMediaKind"));
         auto *group = new QActionGroup(params);
@@ -248,7 +252,7 @@ void TFormMain::SetupConsoleCommands()
             const bool mount = emulators.MountDaemonTools;
             mediaCaption->setText(MediaKindCaption(item->MediaKind) + (mount ? QStringLiteral(" (mount)") : QString()));
             systemTitle->setText(QStringLiteral("  ") + SystemDisplayName(item->ConsoleSystem));
-            systemTitle->setIcon(QIcon(ConsoleSystemIcon(item->ConsoleSystem, 32)));
+            systemTitle->setIcon(QIcon(ConsoleSystemIcon(item->ConsoleSystem, UltraHD4KMode ? 48 : 32)));
             systemTitle->setToolTip(emulators.SelectedPath());
             const MediaKindInfo &kind = MediaKindTable[size_t(item->MediaKind)];
             const QIcon kindIcon(InterfaceIcon(QString::fromLatin1(kind.IconFile.data(), qsizetype(kind.IconFile.size())), 16));

@@ -72,16 +72,32 @@ QString NameLine(const GameRecord &g, bool machine)
     return line;
 }
 
+// The status icon of a game's icon type less `typeLower` (the parent's variant is one lower);
+// none without one.
+QPixmap CustomParamsStatusIcon(const TFormMain *form, const TEasyGameInfo *item, int typeLower, int size)
+{
+    if (!item || !form->Icons || !form->GamesModel)
+        return {};
+    const int type = item->ShownIconType - typeLower;
+    const int index = type < 0 ? -1
+        : GetStatusIconIndex(type, item->SoftwareList, item->Availability,
+                             form->GamesModel->DisplayOptions().ShowGrayscaleIconGamesMissROMsCHDs);
+    return index < 0 ? QPixmap() : form->Icons->StandardIcon(index, size);
+}
+
 QList<MachineChoice> MachinesRunning(const TFormMain *form, const GameRecord &game)
 {
     QList<MachineChoice> machines;
     if (!form->Games)
         return machines;
+    // The rows' status icons: 16 pixels, 32 on the large screen's 37-pixel rows.
+    const int iconSide = UltraHD4KMode ? 32 : 16;
     const auto add = [&](const TEasyGameInfo &item) {
         MachineChoice m;
         m.title = item.Title;
         m.name = item.SetName;
-        m.refresh = item.RefreshRate.isEmpty() ? QString() : item.RefreshRate + QStringLiteral(" Hz");
+        m.icon = QIcon(CustomParamsStatusIcon(form, &item, 0, iconSide));
+        m.refresh = CustomParametersRateText(item.RefreshRate, UltraHD4KMode != 0);
         m.cloneOf = item.CloneOf;
         m.saveState = item.SaveState == 1 ? QStringLiteral("Supported") : QStringLiteral("Unsupported");
         m.availability = item.Availability;
@@ -118,19 +134,6 @@ void EnsureSlotsAndMediaLists(TFormMain *form, int system)
     context.Hooks.CloseBusyBox = [] { CloseBusyBox(); };
     for (int which : {1, 0})
         CreateSlotsAndMediaLists(context, system, which, true);
-}
-
-// The status icon of a game's icon type less `typeLower` (the parent's variant is one lower);
-// none without one.
-QPixmap CustomParamsStatusIcon(const TFormMain *form, const TEasyGameInfo *item, int typeLower, int size)
-{
-    if (!item || !form->Icons || !form->GamesModel)
-        return {};
-    const int type = item->ShownIconType - typeLower;
-    const int index = type < 0 ? -1
-        : GetStatusIconIndex(type, item->SoftwareList, item->Availability,
-                             form->GamesModel->DisplayOptions().ShowGrayscaleIconGamesMissROMsCHDs);
-    return index < 0 ? QPixmap() : form->Icons->StandardIcon(index, size);
 }
 
 void EditParameters(TFormMain *form, int scope, const QString &relative)

@@ -66,10 +66,7 @@ GameFilesToolHeader ToolHeader(const TFormMain &form, const TEasyGameInfo &game)
     if (form.Icons) {
         const int side = SeveralGamesTileIconSides(UltraHD4KMode != 0).Status;
         header.StatusIcon = form.Icons->StandardIcon(GameItemImageIndex(game, 0, form.GamesModel->DisplayOptions()), side);
-        const int emulator = game.GameKind == 1           ? StandardConsoleFrontendIcon
-                             : !game.SoftwareList.isEmpty() ? StandardUmeIcon
-                                                            : GetSystemIconIndex(game.ArcadeSystem, false);
-        header.EmulatorIcon = form.Icons->StandardIcon(emulator, side);
+        header.EmulatorIcon = form.Icons->StandardIcon(GameEmulatorIconIndex(game.GameKind, game.SoftwareList, game.ArcadeSystem), side);
     }
     if (game.GameKind == 0) {
         header.NameLine = QStringLiteral("name: ") + GamesStatusBarText(game);

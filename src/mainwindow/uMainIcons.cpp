@@ -221,8 +221,6 @@ void TFormMain::UpdateGamesStatusBarIcons()
     }
     const int statusIndex = GameItemImageIndex(*game, 0, GamesModel->DisplayOptions());
     status->setPixmap(Icons->StandardIcon(statusIndex, StatusIconSize(status)));
-    const int emulatorIndex = game->GameKind == 1           ? StandardConsoleFrontendIcon
-                              : !game->SoftwareList.isEmpty() ? StandardUmeIcon
-                                                              : GetSystemIconIndex(game->ArcadeSystem, false);
+    const int emulatorIndex = GameEmulatorIconIndex(game->GameKind, game->SoftwareList, game->ArcadeSystem);
     emulator->setPixmap(Icons->StandardIcon(emulatorIndex, StatusIconSize(emulator)));
 }

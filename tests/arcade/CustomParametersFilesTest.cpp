@@ -108,19 +108,66 @@ TEST(CustomParametersFiles, SlotsAndMediaSections)
                                "a800             sio              cassette     Atari 8-bit cassette",
                                "                 cart1            a800_8k      Standard 8K",
                                "", "a800pal          sio              cassette", "msx1             cartslot1    moonsound"};
-    SlotsMediaSection s = FindSlotsMediaSection(slots, "A800", false);
+    const SlotsMediaList slotsList(slots.join("\r\n").toUtf8() + "\r\n");
+    SlotsMediaSection s = slotsList.Section("A800", false);
     EXPECT_EQ(s.title, slots[0]);
     EXPECT_EQ(s.lines, (QStringList{slots[2], slots[3], ""})) << "a800pal is not part of a800";
-    EXPECT_TRUE(FindSlotsMediaSection(slots, "a80", false).lines.isEmpty());
+    EXPECT_TRUE(slotsList.Section("a80", false).lines.isEmpty());
+    EXPECT_EQ(slotsList.Section("msx1", false).lines, QStringList{slots[6]}) << "the last line, without a line end";
+    EXPECT_TRUE(slotsList.Section("SYSTEM", false).lines.isEmpty()) << "the title is no machine";
 
     const QStringList media = {"SYSTEM      MEDIA NAME       (brief)    IMAGE FILE EXTENSIONS SUPPORTED",
                                "----------  --------------------------------------------------------------",
                                "c64         quickload        (quik)     .p00  .prg  .t64", "c64         cassette         (cass)     .wav",
                                "c64p        cassette         (cass)     .wav"};
-    s = FindSlotsMediaSection(media, "c64", true);
+    s = SlotsMediaList(media.join("\n").toUtf8()).Section("c64", true);
     EXPECT_EQ(s.lines, (QStringList{media[2], media[3]}));
+    EXPECT_TRUE(SlotsMediaList().Section("c64", true).title.isEmpty());
 
     EXPECT_EQ(SlotsMediaCommandArguments("a800", ""), (QStringList{"a800", "-listslots"}));
     EXPECT_EQ(SlotsMediaCommandArguments("a800", " -LISTMEDIA "), (QStringList{"a800", "-listmedia"}));
     EXPECT_EQ(SlotsMediaCommandArguments("a800", "-sio cassette"), (QStringList{"a800", "-sio", "cassette", "-listslots"}));
+}
+
+TEST(CustomParametersFiles, MachineRateText)
+{
+    const struct {
+        const char *rate;
+        bool large;
+        const char *shown;
+    } cases[] = {
+        {"59.923246", false, "59.92 Hz"}, {"60", false, "60.00 Hz"}, {"", false, ""},
+        {"59.923246", true, "59.923246 Hz"}, {"", true, ""}, {"unknown", false, "unknown Hz"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CustomParametersRateText(c.rate, c.large), QString::fromLatin1(c.shown)) << c.rate << (c.large ? " 4K" : "");
+}
+
+// Going from one machine to the next reads the slots list once: a file whose size and time are
+// those of the last reading is not read again, whatever it holds now; a changed one is.
+TEST(CustomParametersFiles, SlotsListIsReadOnceUntilItChanges)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mame_listslots.txt");
+    const QByteArray head = "SYSTEM  SLOT\r\n------  ----\r\n";
+    WriteParametersFile(path, head + "a800    sio cassette\r\nc64     exp reu\r\n");
+    const QDateTime written = QFileInfo(path).lastModified();
+    SlotsMediaListFiles files;
+    EXPECT_EQ(files.List(path).Section("a800", false).lines, QStringList{"a800    sio cassette"});
+
+    // The same size and time: the list is the one read before.
+    WriteParametersFile(path, head + "a800    sio printer_\r\nc64     exp reu\r\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+    for (const char *machine : {"c64", "a800", "c64", "a800"})
+        EXPECT_FALSE(files.List(path).Section(machine, false).lines.isEmpty()) << machine;
+    EXPECT_EQ(files.List(path).Section("a800", false).lines, QStringList{"a800    sio cassette"}) << "not read again";
+
+    // Remade by MAME: read again.
+    WriteParametersFile(path, head + "a800    sio cassette\r\na5200   cart a5200_cart\r\n");
+    EXPECT_EQ(files.List(path).Section("a5200", false).lines, QStringList{"a5200   cart a5200_cart"});
+    QFile::remove(path);
+    EXPECT_TRUE(files.List(path).IsEmpty()) << "a list whose file is gone is empty";
 }

@@ -2,6 +2,7 @@
 // build: a missing picture or document shows as an empty window or a Help item that does nothing.
 #include "core/DisplaySettings.h"
 #include "core/IniFile.h"
+#include "core/MameIniPath.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +16,13 @@
 namespace {
 
 QString ProgramDir() { return QString::fromUtf8(ZV_PROGRAM_DIR) + QLatin1Char('/'); }
+QString ShippedDocument(const char *name)
+{
+    QFile file(QString::fromUtf8(ZV_TEST_DATA_DIR) + QStringLiteral("/../../data/docs/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                          : QString();
+}
+
 QString SourceDir() { return QFileInfo(QString::fromUtf8(ZV_TEST_DATA_DIR) + QStringLiteral("/../../src")).canonicalFilePath(); }
 
 // Whole relative paths written as one literal in the sources ("resources/images/about.png").
@@ -35,7 +43,36 @@ QSet<QString> LiteralPathsInSources()
     return found;
 }
 
+// The interface icons the sources ask for by name from the main icons folder.
+QSet<QString> InterfaceIconsInSources()
+{
+    static const QRegularExpression call(QStringLiteral("InterfaceIcon\\(QStringLiteral\\(\"([^\"/\\\\]+\\.ico)\"\\)"));
+    QSet<QString> found;
+    QDirIterator it(SourceDir(), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = call.globalMatch(text); m.hasNext();)
+            found.insert(m.next().captured(1));
+    }
+    return found;
+}
+
 } // namespace
+
+// A window that shows an interface icon by name finds it: a missing one leaves an empty place
+// where the picture belongs.
+TEST(ShippedFiles, EveryInterfaceIconAskedForByNameIsThere)
+{
+    const QSet<QString> names = InterfaceIconsInSources();
+    EXPECT_TRUE(names.contains(QStringLiteral("info.ico"))) << "the scan finds the sources' icon names";
+    for (const QString &name : names) {
+        const QFileInfo file(ProgramDir() + QStringLiteral("resources/main_icons/") + name);
+        EXPECT_TRUE(file.isFile() && file.size() > 0) << name.toStdString() << " is not shipped";
+    }
+}
 
 TEST(ShippedFiles, EveryFileLoadedFromTheProgramFolderIsThere)
 {
@@ -83,4 +120,42 @@ TEST(ShippedFiles, VideoPreviewDefaultsReadAsTheDefaults)
         for (const QString &key : own.ReadSection(section))
             EXPECT_EQ(shipped.ReadString(section, key, QStringLiteral("<missing>")), own.ReadString(section, key, QString()))
                 << "[" << section.toStdString() << "] " << key.toStdString();
+}
+
+// What the documents tell the user about files outside the program folder holds: a saved MAME
+// option goes into the user's own copy under the home, which the guide and the readme name, and
+// a document that shows where the ROM folders are listed also says where they are changed.
+TEST(ShippedFiles, DocumentsSayWhereMameOptionsAndRomFoldersAreChanged)
+{
+    QTemporaryDir dir;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", dir.filePath(QStringLiteral("home")).toUtf8());
+    const QString system = dir.filePath(QStringLiteral("etc-mame")) + QLatin1Char('/');
+    QDir().mkpath(system);
+    QFile ini(system + QStringLiteral("mame.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("rompath roms\n");
+    ini.close();
+    const MameOptionFileTarget save =
+        MameOptionFileForChange(QStringList{QDir::homePath() + QStringLiteral("/.mame/"), system}, QStringLiteral("mame.ini"));
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(save.Source, system + QStringLiteral("mame.ini"));
+    ASSERT_FALSE(save.Target.isEmpty());
+    const QString home = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(save.Target.startsWith(home)) << save.Target.toStdString();
+    const QString written = QStringLiteral("$HOME") + QFileInfo(save.Target).path().mid(home.size()) + QLatin1Char('/');
+
+    for (const char *name : {"zv-quick-setup-quide.txt", "zv-readme.txt", "zv-faq.txt"}) {
+        const QString text = ShippedDocument(name);
+        ASSERT_FALSE(text.isEmpty()) << name;
+        const QString flat = QString(text).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        EXPECT_TRUE(flat.contains(written)) << name << " does not name " << written.toStdString();
+        for (const char *claim : {"Everything Zorvane writes", "stays inside its own program folder"})
+            EXPECT_FALSE(flat.contains(QLatin1String(claim), Qt::CaseInsensitive)) << name << ": " << claim;
+        if (flat.contains(QLatin1String("\"Arcade ROMs Folders\""))) {
+            EXPECT_TRUE(flat.contains(QLatin1String("\"Emulators Default Settings\""))
+                        && flat.contains(QLatin1String("\"Path to ROM Sets and CHD Files\"")))
+                << name << " shows where the ROM folders are listed but not where they are changed";
+        }
+    }
 }

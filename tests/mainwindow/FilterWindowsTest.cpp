@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -686,7 +687,8 @@ TEST(FilterWindows, MameFiltersReopenFullHeightWithThreeTilesAcross)
 }
 
 // Each machine type tile has its caption in bold over a second line that says what it enables,
-// and its tile is tall enough for both lines.
+// and its tile is tall enough for both lines and wide enough for the longer of them, so that no
+// text runs into the next tile's check box.
 TEST(FilterWindows, MachineTypeTilesHaveTheirSecondLine)
 {
     QTemporaryDir dir;
@@ -705,9 +707,47 @@ TEST(FilterWindows, MachineTypeTilesHaveTheirSecondLine)
             const QFontMetrics caption(item->font());
             EXPECT_GE(types->gridSize().height(), caption.height() + QFontMetrics(ItemDetailTextFont(true)).height())
                 << "both lines fit the tile";
+            EXPECT_LE(types->sizeHintForIndex(types->model()->index(i, 0)).width(), types->gridSize().width())
+                << item->text().toStdString() << ": runs into the next tile";
         }
         EXPECT_EQ(types->item(0)->data(SystemItemRoles::KindText).toString(), "Enable arcade games");
     }
+}
+
+// The quick filter's columns: one for a few systems, five from 1080 lines up for more than 17; the
+// large-screen mode's rows of icon tiles by the number of systems.
+TEST(FilterWindows, QuickFilterColumnsByScreenAndSystems)
+{
+    struct Case {
+        int height, entries;
+        bool uhd4k;
+        int columns;
+    };
+    const Case cases[] = {{1080, 74, false, 5}, {1080, 17, false, 1}, {1440, 18, false, 5}, {480, 7, false, 3},
+                          {480, 6, false, 1},   {600, 10, false, 3},  {720, 13, false, 7},  {768, 14, false, 5},
+                          {900, 3, false, 5},   {2160, 20, true, 10}, {2160, 26, true, 14}, {2160, 74, true, 15},
+                          {2160, 41, true, 14}, {2160, 30, true, 15}};
+    for (const Case &c : cases)
+        EXPECT_EQ(QuickFilterColumns(c.height, c.entries, c.uhd4k), c.columns) << c.height << " " << c.entries;
+
+    // The list shows every system in those columns, none beyond them and nothing to scroll.
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    GamesFilterSettings settings;
+    TFormSelectFilterSystemSimple dialog(settings, false);
+    dialog.show();
+    QApplication::processEvents();
+    QListWidget *list = dialog.ConsCompSystemsListView;
+    const int columns = QuickFilterColumns(dialog.screen()->size().height(), list->count(), false);
+    EXPECT_GE(list->gridSize().width(), list->sizeHintForIndex(list->model()->index(0, 0)).width()) << "a caption fits its cell";
+    int lastColumn = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect cell = list->visualItemRect(list->item(i));
+        EXPECT_TRUE(list->viewport()->rect().contains(cell)) << list->item(i)->text().toStdString();
+        lastColumn = std::max(lastColumn, cell.x() / list->gridSize().width());
+    }
+    EXPECT_EQ(lastColumn + 1, columns);
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
 }
 
 // Tiles per row of the machine type and systems window by screen.

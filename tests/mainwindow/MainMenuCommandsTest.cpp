@@ -267,35 +267,39 @@ TEST(MainMenuCommands, HelpMenuWebLinksOpenTheAddressTheyKeep)
     }
 }
 
-// The quick setup guide leads the user through this program's own menus: every "Menu" > "Item"
-// it names is there, and it describes no part of the window the program does not have.
-TEST(MainMenuCommands, QuickSetupGuideNamesTheMenusTheWindowHas)
+// The shipped documents lead the user through this program's own menus: every "Menu" > "Item"
+// they name is there, and the guide describes no part of the window the program does not have.
+TEST(MainMenuCommands, ShippedDocumentsNameTheMenusTheWindowHas)
 {
     QTemporaryDir dir;
     ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
-    const QString guide = QString::fromUtf8(ReadFile(QStringLiteral(ZV_TEST_DATA_DIR "/../../data/docs/zv-quick-setup-quide.txt")));
-    ASSERT_FALSE(guide.isEmpty());
     TFormMain main;
     auto plain = [](QString text) { return text.remove(QLatin1Char('&')).trimmed(); };
     // "Options" > "Night Mode": a menu of the bar, then an item of it or of one of its sub-menus.
     static const QRegularExpression path(QStringLiteral("\"([^\"]+)\"\\s*>\\s*\"([^\"]+)\""));
     int paths = 0;
-    for (auto it = path.globalMatch(guide); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        ++paths;
-        const QMenu *menu = nullptr;
-        for (QAction *top : main.MainMenu->actions())
-            if (top->menu() && plain(top->text()) == m.captured(1))
-                menu = top->menu();
-        ASSERT_NE(menu, nullptr) << "no menu \"" << m.captured(1).toStdString() << "\"";
-        QList<QAction *> items;
-        CollectActions(menu, items);
-        bool found = false;
-        for (const QAction *item : items)
-            found = found || plain(item->text()) == m.captured(2);
-        EXPECT_TRUE(found) << "no item \"" << m.captured(2).toStdString() << "\" in \"" << m.captured(1).toStdString() << "\"";
+    for (const char *name : {"zv-quick-setup-quide.txt", "zv-faq.txt", "zv-readme.txt"}) {
+        const QString document = QString::fromUtf8(ReadFile(QStringLiteral(ZV_TEST_DATA_DIR "/../../data/docs/") + QLatin1String(name)));
+        ASSERT_FALSE(document.isEmpty()) << name;
+        for (auto it = path.globalMatch(document); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            ++paths;
+            const QMenu *menu = nullptr;
+            for (QAction *top : main.MainMenu->actions())
+                if (top->menu() && plain(top->text()) == m.captured(1))
+                    menu = top->menu();
+            ASSERT_NE(menu, nullptr) << name << ": no menu \"" << m.captured(1).toStdString() << "\"";
+            QList<QAction *> items;
+            CollectActions(menu, items);
+            bool found = false;
+            for (const QAction *item : items)
+                found = found || plain(item->text()) == m.captured(2);
+            EXPECT_TRUE(found) << name << ": no item \"" << m.captured(2).toStdString() << "\" in \""
+                               << m.captured(1).toStdString() << "\"";
+        }
     }
-    EXPECT_GE(paths, 6) << "the guide leads through the menus";
+    EXPECT_GE(paths, 10) << "the documents lead through the menus";
+    const QString guide = QString::fromUtf8(ReadFile(QStringLiteral(ZV_TEST_DATA_DIR "/../../data/docs/zv-quick-setup-quide.txt")));
     EXPECT_FALSE(guide.contains(QLatin1String("systems list at the left"), Qt::CaseInsensitive))
         << "the window has no systems list at the left";
 }

@@ -1,6 +1,7 @@
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
+#include "core/uCommonCustom.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/arcade/uCustomParameters.h"
 #include "appearance/uApplyFilterMsgBox.h"
@@ -28,6 +29,8 @@
 
 #include "common/MessageBoxAnswers.h"
 #include "common/TestFiles.h"
+#include "common/TestIcons.h"
+#include "media/icons/ProgramIcons.h"
 
 // A namespace of this file's own, so that its fixtures, which the tests derive from, are no
 // private types when the folder's tests are compiled together.
@@ -462,6 +465,54 @@ TEST_F(MainRunGameTest, ParentScopeShowsTheParentsRecord)
     EXPECT_TRUE(header.startsWith("name: pacman\r\n")) << header.toStdString();
 }
 
+// The machines that run a software-list game each show their status icon and a rate of two
+// decimals, and the machine column is as wide as its titles.
+TEST_F(MainRunGameTest, CustomParametersMachineRowsShowTheirStatusAndRate)
+{
+    for (const IconFileRef &icon : StandardIconFiles())
+        WriteTestIcon(icon.Folder + icon.Name, QColor(40, 120, 200));
+    main->LoadInterfaceIcons();
+    main->Games->Items[1].RefreshRate = "60.098814";
+    main->Games->Items[1].ShownIconType = 0;   // as the loader sets it
+    TEasyGameInfo famicom = Item("famicom", "Famicom (Family Computer) with a title as long as MAME's longest ones");
+    famicom.SoftwareLists = SharedLines::FromLines({"nes"});
+    famicom.ShownIconType = 0;
+    main->Games->Items.push_back(famicom);
+    main->GamesModel->SetGames(main->Games);
+    Write(GetListSlotsFile(1, true), "SYSTEM           SLOT NAME\n---------------- ----------\nnes  ctrl1\n");
+    Write(GetListMediaFile(1, true), "SYSTEM           MEDIA NAME\n---------------- ----------\nnes  cart\n");
+    Select(2);
+    auto *menu = main->findChild<QMenu *>("PopupCustomParametersMenu");
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    QStringList rates;
+    int iconless = 0, cut = 0, machineColumn = 0;
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<TFormCustomParameters *>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        QTreeWidget *list = window->MachinesListView;
+        const QFontMetrics metrics(list->font());
+        machineColumn = list->columnWidth(0);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = list->topLevelItem(i);
+            rates << row->text(2);
+            iconless += row->icon(0).isNull() ? 1 : 0;
+            cut += metrics.horizontalAdvance(row->text(0)) > machineColumn ? 1 : 0;
+        }
+        window->reject();
+    });
+    menu->findChild<QAction *>("PopupEditGameCustomParameters")->trigger();
+    EXPECT_EQ(rates, (QStringList{"", "60.10 Hz"}));
+    EXPECT_EQ(iconless, 0) << "every machine row has its status icon";
+    // A screen narrower than 1600 pixels gives the column its fixed width; a wider one shows
+    // every title whole.
+    const int screenWidth = main->screen()->availableGeometry().width();
+    if (screenWidth < 1600)
+        EXPECT_EQ(machineColumn, screenWidth > 1280 ? 231 : 227);
+    else
+        EXPECT_EQ(cut, 0) << "no machine title is cut";
+}
+
 // "Run Command" asks MAME through the process runner: the window stays alive and the busy box
 // shows while MAME works, however long that takes.
 TEST_F(MainRunGameTest, RunCommandAsksMameWithoutFreezingTheWindow)
@@ -555,6 +606,7 @@ TEST_F(MainRunGameTest, EmulatorParametersDropDownSaysWhenTheParametersFileIsMis
 // and the media kind, the kind "(mount)" and the disc templates while the system mounts images.
 TEST_F(MainRunGameTest, EmulatorParametersDropDownNamesTheSystemAndTheMediaKind)
 {
+    WriteTestIcon(GetConsoleComputerFolder() + "system_icons/" + SystemIconFile(3), QColor(230, 40, 40));
     TEasyGameInfo game;
     game.GameKind = 1;
     game.ArcadeSystem = 255;
@@ -590,6 +642,7 @@ TEST_F(MainRunGameTest, EmulatorParametersDropDownNamesTheSystemAndTheMediaKind)
         EXPECT_TRUE(none.texts.isEmpty());
         EXPECT_EQ(title->text(), "  Nintendo 8-bit");
         EXPECT_EQ(title->toolTip(), emulator);
+        EXPECT_EQ(title->icon().pixmap(32).toImage().pixelColor(16, 16), QColor(230, 40, 40)) << "the system's picture";
         EXPECT_EQ(kind->text(), c.kind);
         EXPECT_TRUE(kind->isSeparator());
         EXPECT_EQ(first->toolTip(), c.line);

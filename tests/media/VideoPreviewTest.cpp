@@ -2,10 +2,12 @@
 #include "MediaFixtures.h"
 
 #include "media/preview/VideoPreview.h"
+#include "core/FileLookup.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,6 +15,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <ctime>
+#include <utime.h>
 
 namespace {
 
@@ -67,6 +71,42 @@ TEST(FindVideoSnap, SearchOrderOwnNameFirstParentsAndSoftwareLists)
     // A clip added while the program runs is found: the folder's listing is read again.
     WriteVideoStub(root + "videos/Tetris.mp4");
     EXPECT_EQ(FindVideoSnap(console, "Tetris", {}, {}, false, cache), root + "videos/Tetris.mp4");
+}
+
+// A clip copied into a folder that was listed long after it last changed (the listing trusted
+// since) is found at the next look, and so is one a writer of the program says it put there.
+TEST(FindVideoSnap, ClipAddedWhileTheProgramRunsIsFound)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/";
+    WriteVideoStub(root + "videos/galaga.mp4");
+    // The folder settled a minute ago.
+    const auto settle = [&](const QString &folder) {
+        const time_t then = time(nullptr) - 60;
+        const utimbuf times{then, then};
+        ASSERT_EQ(utime(QFile::encodeName(folder).constData(), &times), 0);
+    };
+    settle(root + "videos");
+    VideoFolderCache cache;
+    VideoSearchPlaces places;
+    places.Arcade = false;
+    places.VideoFolder = root + "videos";
+    for (int look = 0; look < 3; ++look) {
+        EXPECT_EQ(FindVideoSnap(places, "galaga", {}, {}, false, cache), root + "videos/galaga.mp4");
+        EXPECT_TRUE(FindVideoSnap(places, "pacman", {}, {}, false, cache).isEmpty());
+    }
+    WriteVideoStub(root + "videos/pacman.mkv");
+    EXPECT_EQ(FindVideoSnap(places, "pacman", {}, {}, false, cache), root + "videos/pacman.mkv") << "the folder changed";
+
+    // The folder's time put back (a copy that keeps times): the program's own writers say so.
+    settle(root + "videos");
+    EXPECT_TRUE(FindVideoSnap(places, "digdug", {}, {}, false, cache).isEmpty());
+    WriteVideoStub(root + "videos/digdug.avi");
+    settle(root + "videos");
+    InvalidateFolderListing(root + "videos");
+    EXPECT_EQ(FindVideoSnap(places, "digdug", {}, {}, false, cache), root + "videos/digdug.avi");
+    QFile::remove(root + "videos/pacman.mkv");
+    EXPECT_TRUE(FindVideoSnap(places, "pacman", {}, {}, false, cache).isEmpty()) << "a clip taken away is gone";
 }
 
 TEST(VideoPlayerArguments, OneArgumentPerFileAndTheWindowForMpv)

@@ -1,23 +1,54 @@
 #include "ui/arcade/uArcadeFileVersionsLarge.h"
 #include "ui/arcade/uArcadeROMsFolders.h"
+#include "ui/arcade/uSEGAModel2EmulatorSettings.h"
+#include "ui/arcade/uSupermodelSettings.h"
+#include "ui/arcade/uZiNcSettings.h"
+#include "ui/mameopts/uMAMESettings.h"
+#include "common/ModeScopes.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
 
+#include "appearance/TSpeedButtonEx.h"
+#include "core/ArcadeSystems.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The captions a window shows on its group boxes and buttons: what a text that sends the user
+// there may name.
+QStringList WindowCaptions(const QWidget &window)
+{
+    QStringList captions;
+    for (const QGroupBox *group : window.findChildren<QGroupBox *>())
+        captions << group->title();
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        captions << button->text();
+    for (const TSpeedButtonEx *button : window.findChildren<TSpeedButtonEx *>())
+        captions << button->Caption();
+    return captions;
+}
+
+bool NamesACaptionOf(const QString &text, const QWidget &window, const QString &caption)
+{
+    return text.contains(QLatin1Char('"') + caption + QLatin1Char('"'))
+           && WindowCaptions(window).filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(caption))).size() > 0;
+}
+
 } // namespace
 
 TEST(ArcadeViews, FileVersionsPanels)
@@ -74,4 +105,48 @@ TEST(ArcadeViews, RomFoldersLargeIconsOnlyOnATallScreen)
     EXPECT_EQ(w.SystemSelector->iconSize(), tall ? QSize(128, 128) : QSize(68, 68)) << "a low screen keeps the small row";
     EXPECT_EQ(w.SystemSelector->gridSize(), tall ? QSize(156, 166) : QSize(78, 92));
     EXPECT_EQ(w.SystemSelector->height(), tall ? 174 : 100);
+}
+
+// The window only lists the folders: for every emulator it says where they come from, and the
+// captions it sends the user to are the ones the settings windows show.
+TEST(ArcadeViews, RomFoldersWindowSaysWhereTheFoldersAreChanged)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    ArcadeEmulatorRegistry reg;
+    TFormArcadeROMsFolders w(reg, nullptr, dir.filePath("zv_extras.ini"));
+    for (int row = 0; row < w.SystemSelector->count(); ++row) {
+        w.SystemSelector->setCurrentRow(row);
+        const int system = w.SystemSelector->item(row)->data(Qt::UserRole).toInt();
+        EXPECT_EQ(w.LabelWhereChanged->text(), ArcadeRomFoldersSourceText(system)) << "system " << system;
+        EXPECT_FALSE(w.LabelWhereChanged->text().isEmpty()) << "system " << system;
+    }
+
+    TFormMAMESettings mame;
+    EmulatorSettingsContext context;
+    context.exePath = dir.path() + "/emulator/emulator";
+    context.defaultsFile = dir.path() + "/emulator/emulator.ini";
+    TFormSupermodelSettings supermodel(context);
+    TFormZiNcSettings zinc(context);
+    TFormSEGAModel2EmulatorSettings model2(context);
+    const struct {
+        int system;
+        const QWidget &window;
+        QStringList captions;
+    } cases[] = {
+        {1, mame, {"Path to ROM Sets and CHD Files", "Folders", "Ok"}},
+        {5, mame, {"Path to ROM Sets and CHD Files", "Folders", "Ok"}},
+        {2, supermodel, {"ROMs Folders"}},
+        {8, zinc, {"ROMs Folders"}},
+        {7, model2, {"ROMs Folders"}},
+    };
+    for (const auto &c : cases) {
+        const QString text = ArcadeRomFoldersSourceText(c.system);
+        EXPECT_TRUE(text.contains("\"Emulators Default Settings\", choose " + GetArcadeSystemShortName(c.system)))
+            << text.toStdString();
+        for (const QString &caption : c.captions)
+            EXPECT_TRUE(NamesACaptionOf(text, c.window, caption)) << caption.toStdString() << " in: " << text.toStdString();
+    }
+    for (int system : {3, 4, 6})
+        EXPECT_TRUE(ArcadeRomFoldersSourceText(system).contains("beside its executable")) << system;
 }

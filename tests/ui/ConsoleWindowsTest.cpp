@@ -18,9 +18,11 @@
 #include <QMouseEvent>
 
 #include "common/TestFiles.h"
+#include "common/ModeScopes.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -233,6 +235,40 @@ TEST(ConsCompEmulatorsSetup, ParameterKeysAreFoundByStemAndSavedUnderTheExecutab
     ConsoleSystemSettings back = Reset();
     LoadSystemEmulators(back);
     EXPECT_EQ(back.Emulators[SegaCd].Path[1], "/e/fooemu_x64.exe");
+}
+
+// The open page's button stands out as a tab does: it reaches higher than the others (3 pixels,
+// 9 on a large screen) with its bottom where theirs is, in bold, by day in black.
+TEST(ConsCompEmulatorsSetup, CurrentPageButtonIsRaised)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const NightModeScope day(0);
+    for (const int large : {0, 1}) {
+        const UltraHDModeScope mode(large);
+        ConsoleSystemSettings s = Reset();
+        TFormConsCompEmulatorsSetup setup(s, Genesis);
+        setup.show();
+        for (const int current : {1, 3}) {
+            setup.PageButtons[size_t(current)]->click();
+            setup.layout()->activate();
+            QApplication::processEvents();
+            EXPECT_EQ(setup.CurrentPage(), current);
+            const QRect raised = setup.PageButtons[size_t(current)]->geometry();
+            EXPECT_EQ(setup.PageButtons[size_t(current)]->palette().color(QPalette::ButtonText), QColor(0, 0, 0));
+            for (int page = 1; page <= 4; ++page) {
+                if (page == current)
+                    continue;
+                const QRect other = setup.PageButtons[size_t(page)]->geometry();
+                EXPECT_EQ(other.top() - raised.top(), large ? 9 : 3) << "page " << page << " beside page " << current;
+                EXPECT_EQ(other.bottom(), raised.bottom()) << page;
+                EXPECT_TRUE(setup.PageButtons[size_t(current)]->font().bold());
+                EXPECT_FALSE(setup.PageButtons[size_t(page)]->font().bold()) << page;
+                EXPECT_EQ(setup.PageButtons[size_t(page)]->palette().color(QPalette::ButtonText), QColor(0x32, 0x32, 0x32));
+            }
+        }
+        setup.done(QDialog::Rejected);
+    }
 }
 
 // "Reload default parameter" for an emulator the shipped defaults do not hold says so; for one

@@ -16,6 +16,8 @@
 #include "common/ModeScopes.h"
 #include "common/PixelContrast.h"
 #include "common/TestFiles.h"
+#include "common/TestIcons.h"
+#include "core/ArcadeSystems.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -268,5 +270,52 @@ TEST(EmulatorSettingsWindows, HeaderTextReadsOnItsBar)
             EXPECT_GT(MaxContrast(image, area, bar), 110)
                 << w->metaObject()->className() << (night ? " at night" : " by day");
         }
+    }
+}
+
+// The header shows pictures, not the emulator's name: for the defaults the emulator's icon and
+// "info", for a game's file the game's icon and the emulator's.
+TEST(EmulatorSettingsWindows, HeaderShowsTheEmulatorsPictures)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QString icons = dir.path() + "/resources/main_icons/";
+    const QColor emulatorColour(200, 30, 30), infoColour(30, 30, 200), gameColour(30, 160, 30);
+    for (int system : {2, 3, 7, 8})
+        WriteTestIcon(icons + GetArcadeSystemId(system, QStringLiteral(".ico")), emulatorColour);
+    WriteTestIcon(icons + "info.ico", infoColour);
+    QPixmap gameIcon(48, 48);
+    gameIcon.fill(gameColour);
+
+    EmulatorSettingsContext context;
+    context.exePath = dir.path() + "/emulator";
+    context.defaultsFile = dir.path() + "/emulator.ini";
+    const std::function<std::unique_ptr<TEmulatorSettingsWindow>()> makers[] = {
+        [&] { return std::make_unique<TFormSupermodelSettings>(context); },
+        [&] { return std::make_unique<TFormDaphneSettings>(context); },
+        [&] { return std::make_unique<TFormZiNcSettings>(context); },
+        [&] { return std::make_unique<TFormSEGAModel2EmulatorSettings>(context); },
+    };
+    for (const auto &make : makers) {
+        const std::unique_ptr<TEmulatorSettingsWindow> w = make();
+        w->show();
+        const char *name = w->metaObject()->className();
+        auto *system = Get<QLabel>(*w, "SystemIcon");
+        ASSERT_TRUE(system) << name;
+        EXPECT_TRUE(system->text().isEmpty()) << name << ": no name where the picture belongs";
+        EXPECT_EQ(LabelPictureColour(system), emulatorColour) << name;
+        EXPECT_EQ(LabelPictureColour(Get<QLabel>(*w, "GameIcon")), infoColour) << name;
+    }
+
+    // A game's file of Supermodel and of ZiNc.
+    context.mode = 1;
+    context.gameFile = dir.path() + "/game.ini";
+    context.gameStatusIcon = gameIcon;
+    for (int m : {0, 2}) {
+        const std::unique_ptr<TEmulatorSettingsWindow> w = makers[m]();
+        w->show();
+        const char *name = w->metaObject()->className();
+        EXPECT_EQ(LabelPictureColour(Get<QLabel>(*w, "SystemIcon")), gameColour) << name;
+        EXPECT_EQ(LabelPictureColour(Get<QLabel>(*w, "GameIcon")), emulatorColour) << name;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "common/MessageBoxAnswers.h"
 #include "common/TestFiles.h"
+#include "common/TestIcons.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -133,6 +134,70 @@ TEST(GameFileTools, OneGameToolChecksBeforeItActs)
     EXPECT_FALSE(del.ProcessCheckedFiles());
     EXPECT_TRUE(QFile::exists(zip));
     EXPECT_TRUE(answers.texts.isEmpty());
+}
+
+// While it works, the progress window shows the game beside its system's picture and each file
+// beside the picture of its type.
+TEST(GameFileTools, RunShowsTheGameAndTheFileTypePictures)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QColor mameColour(200, 40, 40), zipColour(220, 180, 20), consoleColour(40, 90, 200), cartColour(90, 90, 90);
+    WriteTestIcon(dir.filePath("resources/main_icons/emu_mame.ico"), mameColour);
+    WriteTestIcon(dir.filePath("resources/main_icons/zipfile.ico"), zipColour);
+    WriteTestIcon(dir.filePath("resources/main_icons/media_cartridge.ico"), cartColour);
+    const QString zip = dir.filePath("roms/pacman.zip");
+    WriteFile(zip, "zip");
+    TEasyGameInfo game = Mame("pacman");
+    game.Title = "Pac-Man (Midway)";
+    game.CloneOf = "puckman";
+
+    TFormDeleteGameFiles copy(GameFilesOperation::Copy, "Copy Selected Games Files to Folder", game,
+                              {Row(GameFileClass::Archive, zip, 3)}, DefaultGameFileToolOptions(GameFilesOperation::Copy));
+    copy.FreeSpace = [](const QString &) { return std::optional<qint64>(1000); };
+    copy.Confirm = [] { return true; };
+    copy.EditDestination->setText(dir.filePath("out"));
+    QColor system, type;
+    QString header;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *run = qobject_cast<TFormCopyMoveGameFiles *>(QApplication::activeModalWidget());
+        if (!run || !run->Finished())
+            return;
+        system = LabelPictureColour(run->ImageSystemIcon);
+        type = LabelPictureColour(run->ImageFileType);
+        header = run->LabelGame->text();
+        run->accept();
+    });
+    watch.start(20);
+    ASSERT_TRUE(copy.ProcessCheckedFiles());
+    EXPECT_EQ(system, mameColour);
+    EXPECT_EQ(type, zipColour);
+    EXPECT_EQ(header, "Pac-Man (Midway)\nname: pacman [clone of puckman]");
+
+    // A console game: its system's picture and its medium's.
+    const int nes = 3;
+    WriteTestIcon(GetConsoleComputerFolder() + QStringLiteral("system_icons/") + SystemIconFile(nes), consoleColour);
+    TEasyGameInfo smb;
+    smb.GameKind = 1;
+    smb.ConsoleSystem = nes;
+    smb.MediaKind = 1;
+    smb.SetName = "smb.nes";
+    smb.Title = "Super Mario Bros.";
+    const QString rom = dir.filePath("nes/smb.nes");
+    WriteFile(rom, "nes");
+    GameFileRow cart = Row(GameFileClass::Archive, rom, 3);
+    cart.Console = true;
+    cart.MediaKind = 1;
+    GameFilesJob job = Job(rom);
+    job.GameHeader = GameFilesRunHeader(smb);
+    job.SystemIcon = GameFilesRunSystemIcon(smb);
+    job.TypeIcon = GameFileTypeIconFile(cart);
+    TFormCopyMoveGameFiles run(GameFilesOperation::Copy, "Copy", {job}, dir.filePath("out"), false, true);
+    run.Run();
+    EXPECT_EQ(run.LabelGame->text(), "Super Mario Bros.\nname: smb.nes") << "no arcade marks for a console game";
+    EXPECT_EQ(LabelPictureColour(run.ImageSystemIcon), consoleColour);
+    EXPECT_EQ(LabelPictureColour(run.ImageFileType), cartColour);
 }
 
 TEST(GameFileTools, RunDeletesOnlyTheCheckedFilesAndReportsFailures)

@@ -5,6 +5,9 @@
 #include "ui/imagepanels/uImagePanels.h"
 
 #include <QCoreApplication>
+#include <QContextMenuEvent>
+#include <QEnterEvent>
+#include <QMouseEvent>
 
 // A namespace of this file's own, so that its fixtures, which the tests derive from, are no
 // private types when the folder's tests are compiled together.
@@ -47,6 +50,35 @@ protected:
         area.ShowGameImages(game);
     }
 };
+
+// The hint box shows while the pointer moves over a panel and goes when it leaves, also when a
+// pop-up menu takes the pointer away (the panel then hears no leave). A pointer that merely rests
+// where a window appears brings none.
+TEST_F(ImagePanelsAreaFixture, HintBoxFollowsThePointersMovesOverThePanel)
+{
+    Build(0);
+    TImagePanel *panel = area.Panels[1];
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(panel, &enter);
+    EXPECT_FALSE(panel->Hint->isVisible()) << "the panel appeared under a resting pointer";
+    QMouseEvent move(QEvent::MouseMove, QPointF(12, 10), panel->mapToGlobal(QPointF(12, 10)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &move);
+    EXPECT_TRUE(panel->Hint->isVisible()) << "the pointer moved onto the panel";
+    EXPECT_GE(panel->Hint->x(), 0);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), panel->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(panel, &menu);
+    EXPECT_FALSE(panel->Hint->isVisible()) << "the menu took the pointer";
+    // A narrow panel keeps the whole box's start in view.
+    area.resize(150, 400);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendEvent(panel, &move);
+    EXPECT_TRUE(panel->Hint->isVisible());
+    EXPECT_GE(panel->Hint->x(), 0) << "the box begins inside the panel";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(panel, &leave);
+    EXPECT_FALSE(panel->Hint->isVisible()) << "the pointer left";
+}
 
 TEST_F(ImagePanelsAreaFixture, LayoutsCanBeRebuiltInAnyOrderAndShowTheirPanels)
 {

@@ -200,7 +200,8 @@ TEST(ListViewHelpers, SelectionAndGhostedColours)
     EXPECT_EQ(ListEditFontColor(false, true, true), std::nullopt);
 }
 
-// A system's kind line: dark on the bright bar of a focused selection at night, grey otherwise.
+// A system's kind line: dark on the bright bar of a focused selection at night, grey otherwise;
+// a ghosted one is dimmed as its name is, and still reads on the dark list at night.
 TEST(SystemListViews, KindTextColourFollowsModeSelectionAndFocus)
 {
     struct Case {
@@ -210,7 +211,7 @@ TEST(SystemListViews, KindTextColourFollowsModeSelectionAndFocus)
     const Case cases[] = {
         {true, true, true, false, QColor(0x32, 0x32, 0x32)},  {true, true, false, false, QColor(0xA0, 0xA0, 0xA4)},
         {true, false, true, false, QColor(0xA0, 0xA0, 0xA4)}, {false, true, true, false, QColor(0x80, 0x80, 0x80)},
-        {true, false, false, true, QColor(0x32, 0x32, 0x32)}, {false, false, false, true, QColor(0xA0, 0xA0, 0xA4)},
+        {true, false, false, true, QColor(0x70, 0x70, 0x70)}, {false, false, false, true, QColor(0xA0, 0xA0, 0xA4)},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SystemKindTextColor(c.night, c.selected, c.focused, c.ghosted), c.expected)

@@ -3,11 +3,13 @@
 
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
+#include "ui/common/uMessageBox.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -79,4 +81,46 @@ TEST(MachineChooser, StoredChoiceIsReplaced)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("NES=famicom\r\nsnes=snes\r\n"));
     ProgramFolder = saved;
+}
+
+// The keys follow the main window's browse mode, asked when the window opens: with an arcade
+// controller chosen "S" accepts and "Q" aborts while Enter and Esc do nothing; otherwise Enter and
+// Esc. They work while the list has the focus (the list's own search does not take them), and
+// the accept key takes "Abort" when that button has the focus.
+TEST(MachineChooser, KeysFollowTheMainWindowsBrowseMode)
+{
+    MessageBoxEnvironment &hooks = MessageBoxHooks();
+    const MessageBoxEnvironment kept = hooks;
+    QTemporaryDir dir;
+    const struct {
+        bool browse;
+        Qt::Key key;
+        bool onAbort;   // the key is typed with "Abort" focused
+        int result;     // 0: the window stays open
+    } cases[] = {
+        {true, Qt::Key_S, false, 6},      {true, Qt::Key_Q, false, 7},      {true, Qt::Key_Return, false, 0},
+        {true, Qt::Key_Escape, false, 0}, {true, Qt::Key_S, true, 7},       {false, Qt::Key_Return, false, 6},
+        {false, Qt::Key_Escape, false, 7}, {false, Qt::Key_S, false, 0},    {false, Qt::Key_Q, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.browse ? "browse mode, key " : "keyboard mode, key ") + std::to_string(int(c.key)));
+        const bool browse = c.browse;
+        hooks.ArcadeControlBrowsing = [browse] { return browse; };
+        TFormArcadeSoftwareListMachineToRunGame w(nullptr, dir.filePath("zv_extras.ini"));
+        for (const MachineChoice &m : {Machine("NES (USA)", "nes", false, 0), Machine("Famicom", "famicom", false, 0)})
+            w.AddMachine(m);
+        w.Prepare();
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QWidget *target = w.MachinesListView;
+        if (c.onAbort) {
+            w.ButtonNo->setFocus();
+            target = w.ButtonNo;
+        }
+        QTest::keyClick(target, c.key);
+        EXPECT_EQ(w.result(), c.result);
+        EXPECT_EQ(w.isVisible(), c.result == 0);
+    }
+    hooks = kept;
 }

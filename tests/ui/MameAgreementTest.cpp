@@ -173,16 +173,16 @@ TEST_F(MameAgreement, MissingSamplesMatchVerifysamples)
         for (const MissingSampleRow &r : rows)
             ours.insert(r.Name);
 
-        const QString text = QString::fromUtf8(RunMame({"-samplepath", folder, "-verifysamples"}, work));
+        // MAME asked about each machine alone: a named set always gets its verdict, and the
+        // whole-list audit would cost a minute a folder.
         for (const QString &m : machines) {
+            const QString text = QString::fromUtf8(RunMame({"-samplepath", folder, "-verifysamples", m}, work));
             const QRegularExpression good(QStringLiteral("sampleset %1 (\\[[^\\]]*\\] )?is good").arg(m));
             const QRegularExpression missing(
                 QStringLiteral("sampleset \"?%1\"? (\\[[^\\]]*\\] )?(is bad|not found)").arg(m));
-            if (good.match(text).hasMatch()) {
-                EXPECT_FALSE(ours.contains(m)) << m.toStdString();
-            } else if (missing.match(text).hasMatch()) {
-                EXPECT_TRUE(ours.contains(m)) << m.toStdString();
-            }
+            const bool mameGood = good.match(text).hasMatch();
+            ASSERT_TRUE(mameGood || missing.match(text).hasMatch()) << m.toStdString() << ": " << text.toStdString();
+            EXPECT_EQ(ours.contains(m), !mameGood) << m.toStdString();
         }
         EXPECT_TRUE(ours.contains(QStringLiteral("zaxxon")));
         EXPECT_FALSE(ours.contains(QStringLiteral("mm1m6")));

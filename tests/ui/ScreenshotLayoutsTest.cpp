@@ -172,6 +172,13 @@ TEST(ImagePanels, HintBoxPlaces)
     for (const Case &c : {Case{1, {20, 20}}, Case{2, {93, 20}}, Case{3, {165, 20}}, Case{4, {20, 25}}, Case{5, {165, 25}},
                           Case{6, {20, 30}}, Case{7, {93, 30}}, Case{8, {165, 30}}, Case{0, {0, 0}}, Case{9, {0, 0}}})
         EXPECT_EQ(PlaceHintBox(box, image, c.position), c.expected) << c.position;
+    // A narrow or low panel: the box stays inside it, its left edge in view when it is wider.
+    const QSize narrow(120, 300), low(356, 60);
+    for (const Case &c : {Case{3, {0, 20}}, Case{5, {0, 126}}, Case{2, {0, 20}}, Case{8, {0, 232}}, Case{4, {0, 126}}})
+        EXPECT_EQ(PlaceHintBox(box, narrow, c.position), c.expected) << "narrow " << c.position;
+    for (const Case &c : {Case{6, {20, 0}}, Case{8, {165, 0}}, Case{4, {20, 6}}, Case{1, {20, 12}}})
+        EXPECT_EQ(PlaceHintBox(box, low, c.position), c.expected) << "low " << c.position;
+    EXPECT_EQ(PlaceHintBox(box, QSize(180, 98), 3), QPoint(0, 20)) << "no room for the right margin";
 }
 
 }   // namespace

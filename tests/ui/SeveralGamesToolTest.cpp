@@ -5,6 +5,7 @@
 #include "catalogue/GamesListLoader.h"
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
 #include "core/uCommonCustom.h"
 #include "gamefiles/RomAudit.h"
 #include "gamefiles/SeveralGamesFiles.h"
@@ -18,6 +19,8 @@
 #include "common/PixelContrast.h"
 #include "common/MessageBoxAnswers.h"
 #include "common/TestFiles.h"
+#include "common/TestIcons.h"
+#include "media/icons/ProgramIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -329,6 +332,43 @@ TEST(SeveralGamesTool, FileViewGreysAndHidesWhatTheTypesLeaveOut)
     EXPECT_TRUE(texts.Path.startsWith("[Merged Set] "));
     EXPECT_EQ(texts.Path.size(), 81);
     EXPECT_EQ(texts.Caption, "  Game ROMs [.zip / .7z]");
+}
+
+// Each game's heading shows two pictures: an arcade game its emulator's and its status icon, a
+// console game the console front end's and its system's.
+TEST(SeveralGamesTool, FileViewHeadingsShowTheEmulatorAndTheGamesPicture)
+{
+    Library lib;
+    ProgramFolderScope scope(lib.dir.path() + "/");
+    lib.Put("roms/kinst.zip");
+    lib.Put("genesis/sonic.bin");
+    const QColor emulatorColour(200, 40, 40), statusColour(40, 160, 40), frontEndColour(40, 40, 200), systemColour(220, 200, 20);
+    WriteTestIcon(GetConsoleComputerFolder() + QStringLiteral("system_icons/") + SystemIconFile(5), systemColour);
+    const auto standardIcon = [&](int index, int size) {
+        QPixmap picture(size, size);
+        picture.fill(index == GetSystemIconIndex(ArcadeSystemMame, false) ? emulatorColour
+                     : index == StandardConsoleFrontendIcon              ? frontEndColour
+                                                                         : statusColour);
+        return picture;
+    };
+    const std::vector<TEasyGameInfo> items{Arcade("kinst", "Killer Instinct", {RomRow}), Console("sonic.bin", "Sonic")};
+    const std::vector<SeveralGamesEntry> entries = lib.Collect(items, {GameFilesOperation::Delete, false});
+    ASSERT_EQ(entries.size(), 2u);
+    TFormDeleteMultipleGamesViewFiles view(entries, {0, 1}, GameFilesOperation::Delete, {true, false, true, true}, standardIcon);
+    ASSERT_EQ(view.TreeFiles->topLevelItemCount(), 2);
+    const struct {
+        int group;
+        QColor left, right;
+    } cases[] = {{0, emulatorColour, statusColour}, {1, frontEndColour, systemColour}};
+    for (const auto &c : cases) {
+        const QTreeWidgetItem *group = view.TreeFiles->topLevelItem(c.group);
+        const QList<QSize> sizes = group->icon(0).availableSizes();
+        ASSERT_FALSE(sizes.isEmpty()) << group->text(0).toStdString();
+        const QImage both = group->icon(0).pixmap(sizes.first()).toImage();
+        EXPECT_GT(both.width(), 2 * both.height()) << "two pictures side by side";
+        EXPECT_EQ(both.pixelColor(both.height() / 2, both.height() / 2), c.left) << group->text(0).toStdString();
+        EXPECT_EQ(both.pixelColor(both.width() - both.height() / 2, both.height() / 2), c.right) << group->text(0).toStdString();
+    }
 }
 
 TEST(SeveralGamesTool, TilesFollowTheScreenSize)

@@ -3,6 +3,8 @@
 // process on a private X server with openbox; without them it is skipped.
 
 #include "core/UserMessages.h"
+#include "ui/imagesettings/uImageSelectors.h"
+#include "common/TestFiles.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 
@@ -250,6 +252,50 @@ void CheckOwnStayOnTopWindowsStayAboveTheirModalWindow()
         << "the status window is not back on top after the modal window closed";
 }
 
+// The layout dimensions window stays above a modal window of the program (the images manager)
+// while it shows, and above a box that window raises, as it stays above the main window.
+void CheckLayoutDimensionsStayAboveEveryWindow()
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("Main"));
+    main.resize(640, 480);
+    main.show();
+    TFormImageLayoutDimensions dimensions(&main);
+    dimensions.show();
+    const auto above = [](quint64 upper, quint64 lower) {
+        const QList<quint64> s = Stacking();
+        return s.contains(upper) && s.contains(lower) && s.indexOf(upper) > s.indexOf(lower);
+    };
+    ASSERT_TRUE(WaitFor([&] { return above(dimensions.winId(), main.winId()) && MarkedAbove(dimensions.winId()); }))
+        << "the dimensions window shows on top";
+    QDialog manager(&main);
+    manager.setWindowTitle(QStringLiteral("Manager"));
+    manager.resize(600, 500);
+    std::optional<bool> checked;
+    QTimer::singleShot(0, &manager, [&] {
+        checked = false;
+        manager.raise();
+        manager.activateWindow();
+        QTest::qWait(300);
+        EXPECT_TRUE(WaitFor([&] { return above(dimensions.winId(), manager.winId()) && MarkedAbove(dimensions.winId()); }))
+            << "the dimensions window went under the modal window";
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on?"),
+                        QMessageBox::Yes | QMessageBox::No, &manager);
+        QTimer::singleShot(0, &box, [&] {
+            EXPECT_TRUE(WaitFor([&] { return MarkedAbove(dimensions.winId()); })) << "it stepped down for a box";
+            box.done(QMessageBox::No);
+        });
+        box.exec();
+        EXPECT_TRUE(WaitFor([&] { return above(dimensions.winId(), manager.winId()); }));
+        checked = true;
+        manager.reject();
+    });
+    manager.exec();
+    ASSERT_EQ(checked, std::optional<bool>(true)) << "the modal window's checks did not run";
+}
+
 // Runs the named test again in a child process on a private display with a window manager.
 void RunOnPrivateDesktop(const char *test, const std::function<void()> &check)
 {
@@ -287,4 +333,9 @@ TEST(StatusStacking, AModalWindowsOwnStayOnTopWindowsStayAboveIt)
 {
     RunOnPrivateDesktop("StatusStacking.AModalWindowsOwnStayOnTopWindowsStayAboveIt",
                         CheckOwnStayOnTopWindowsStayAboveTheirModalWindow);
+}
+
+TEST(StatusStacking, LayoutDimensionsStayAboveEveryWindow)
+{
+    RunOnPrivateDesktop("StatusStacking.LayoutDimensionsStayAboveEveryWindow", CheckLayoutDimensionsStayAboveEveryWindow);
 }

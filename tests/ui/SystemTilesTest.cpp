@@ -2,6 +2,7 @@
 #include "core/SharedTables.h"
 #include "conscomp/SystemSettings.h"
 #include "ui/common/SystemListViews.h"
+#include "appearance/ListItemPaint.h"
 #include "ui/conscomp/uConsCompSelectEmulator.h"
 
 #include <QApplication>
@@ -72,6 +73,63 @@ TEST(SystemTiles, KindLineNeverCoversTheName)
         ASSERT_FALSE(rows.kind.empty()) << what;
         EXPECT_LT(*rows.caption.rbegin(), *rows.kind.begin()) << what << ": the kind line overlaps the name";
     }
+    NightModeEnabled = wasNight;
+}
+
+// A row's second line may be longer than its bold name: it runs on to the row's end, never cut
+// to the name's width.
+TEST(SystemTiles, KindLineOfARowIsNotCutToItsName)
+{
+    const quint8 wasNight = NightModeEnabled;
+    NightModeEnabled = 0;
+    QListWidget list;
+    list.setViewMode(QListView::ListMode);
+    list.setFlow(QListView::LeftToRight);
+    list.setWrapping(true);
+    list.setGridSize(QSize(400, 40));
+    list.setIconSize(QSize(32, 32));
+    list.setItemDelegate(new SystemItemDelegate(&list));
+    QPalette p = list.palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Text, QColor(0xFF, 0, 0));
+    list.setPalette(p);
+    // A second line a little longer than the bold name, as the machine types have.
+    const QString kind = QStringLiteral("Enable arcade games");
+    QPixmap icon(32, 32);
+    icon.fill(Qt::darkCyan);
+    auto *item = new QListWidgetItem(QIcon(icon), QStringLiteral("Arcade Systems"), &list);
+    QFont bold = list.font();
+    bold.setBold(true);
+    item->setFont(bold);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+    item->setData(SystemItemRoles::KindText, kind);
+    list.resize(500, 120);
+    list.show();
+    QApplication::processEvents();
+    const QImage image = list.viewport()->grab().toImage();
+    int captionLeft = image.width(), captionBottom = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90) {
+                captionLeft = std::min(captionLeft, x);
+                captionBottom = std::max(captionBottom, y);
+            }
+        }
+    int left = image.width(), right = -1;
+    for (int y = captionBottom + 1; y < image.height(); ++y)
+        for (int x = captionLeft - 2; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12 && c.red() > 60 && c.red() < 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    ASSERT_GE(right, left) << "the second line shows";
+    // The ink of the whole line, not of "Enable arcade ga..." (a few pixels shorter).
+    EXPECT_GE(right - left, QFontMetrics(ItemDetailTextFont(true)).horizontalAdvance(kind) - 4) << "the whole second line";
     NightModeEnabled = wasNight;
 }
 

@@ -95,7 +95,9 @@ QPixmap InterfaceIcon(const QString &name, int size, const QString &folder)
 {
     static QHash<QString, QPixmap> cache;
     const IconLoadOptions options = CurrentIconLoadOptions();
-    const QString key = folder + QLatin1Char('|') + name + QLatin1Char('|') + QString::number(size) + QLatin1Char('|')
+    // Keyed by the folder the file is read from, so that pictures of another program folder (a
+    // test's) are never taken for these.
+    const QString key = (folder.isEmpty() ? IconFolders::MainIcons() : folder) + QLatin1Char('|') + name + QLatin1Char('|') + QString::number(size) + QLatin1Char('|')
         + QString::number(int(options.AlternateIcons)) + QString::number(int(options.NightMode));
     const auto it = cache.constFind(key);
     if (it != cache.constEnd())
@@ -265,6 +267,25 @@ int SystemIconShownIndex(int number, bool console)
     if (number == -1)
         return console ? StandardConsoleFrontendIcon : StandardUmeIcon;
     return GetSystemIconIndex(number, console);
+}
+
+int GameEmulatorIconIndex(int gameKind, const QString &softwareList, int arcadeSystem)
+{
+    if (gameKind == 1)
+        return StandardConsoleFrontendIcon;
+    return softwareList.isEmpty() ? GetSystemIconIndex(arcadeSystem, false) : StandardUmeIcon;
+}
+
+QPixmap PicturesSideBySide(const QPixmap &first, const QPixmap &second, int side, int gap)
+{
+    QPixmap both(2 * side + gap, side);
+    both.fill(Qt::transparent);
+    QPainter painter(&both);
+    if (!first.isNull())
+        painter.drawPixmap(QRect(0, 0, side, side), first);
+    if (!second.isNull())
+        painter.drawPixmap(QRect(side + gap, 0, side, side), second);
+    return both;
 }
 
 int StandardListForWidth(int width)

@@ -106,6 +106,11 @@ std::vector<IconFileRef> StandardIconFiles();
 int GetSystemIconIndex(int number, bool console);
 // The index SetSystemIcon shows: -1 gives the all-systems icon (122 arcade, 123 console).
 int SystemIconShownIndex(int number, bool console);
+// The emulator's picture of a game in the standard layout: the console front end's for a console
+// game, the software lists' for a software-list item, else its arcade emulator's.
+int GameEmulatorIconIndex(int gameKind, const QString &softwareList, int arcadeSystem);
+// Two pictures side by side, `gap` pixels apart, as one (a missing one keeps its room).
+QPixmap PicturesSideBySide(const QPixmap &first, const QPixmap &second, int side, int gap);
 // The standard list for a picture control of that width; -1 for other widths.
 int StandardListForWidth(int width);
 

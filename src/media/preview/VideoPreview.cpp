@@ -3,10 +3,10 @@
 #include "core/CommandLine.h"
 #include "core/DataPaths.h"
 #include "core/DisplaySettings.h"
+#include "core/FileLookup.h"
 #include "core/ProcessRunner.h"
 #include "platform/ChildProcesses.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -16,16 +16,15 @@ QString VideoFolderCache::FindEntry(const QString &folder, const QString &name, 
 {
     if (folder.isEmpty() || name.isEmpty())
         return {};
-    const QFileInfo info(folder);
-    if (!info.isDir())
+    const FolderNames names = ListFolderNames(folder);
+    if (!names.Exists)
         return {};
-    const QDateTime time = info.lastModified();
     std::lock_guard<std::mutex> lock(lock_);
     Listing &listing = listings_[folder];
-    if (listing.Time != time || listing.Names.isEmpty() || listing.ListedAt < time.addSecs(2)) {
-        listing.Time = time;
-        listing.ListedAt = QDateTime::currentDateTime();
-        listing.Names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+    // The shared listing is the same object until the folder changes: only then sort again.
+    if (!listing.Source.isSharedWith(names.ByFoldedName) || listing.Names.size() != names.Files.size()) {
+        listing.Source = names.ByFoldedName;
+        listing.Names = QStringList(names.Files.cbegin(), names.Files.cend());
         std::sort(listing.Names.begin(), listing.Names.end(), [](const QString &a, const QString &b) {
             const int c = a.compare(b, Qt::CaseInsensitive);
             return c != 0 ? c < 0 : a < b;

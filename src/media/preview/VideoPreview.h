@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QProcess>
@@ -18,10 +17,10 @@ struct VideoSearchPlaces {
     QString EmulatorFolder;         // the emulator's folder (arcade only)
 };
 
-// Sorted listings of the folders searched for videos, read once and read again when the
-// folder's modification time changes. A folder changed shortly before it was listed is listed
-// again each time until it has settled, since file times are only a few milliseconds fine.
-// Safe to share.
+// Sorted listings of the folders searched for videos. Each comes from the program's one folder
+// listing (FindInFolder's), which is read again whenever the folder's modification time changes
+// and whenever a writer of the program says the folder changed, so that a clip added while the
+// program runs is found at the next look. Safe to share.
 class VideoFolderCache {
 public:
     // The first entry (files only, sorted without regard to case) named `name` + "." + any
@@ -32,10 +31,9 @@ public:
 
 private:
     struct Listing {
-        QDateTime Time;
-        QDateTime ListedAt;
-        QStringList Names;       // sorted case-insensitively
-        QStringList Folded;      // the same names in lower case
+        QHash<QString, QString> Source;   // the shared listing these names were sorted from
+        QStringList Names;                // its files, sorted case-insensitively
+        QStringList Folded;               // the same names in lower case
     };
     std::mutex lock_;
     QHash<QString, Listing> listings_;

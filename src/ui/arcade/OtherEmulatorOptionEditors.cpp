@@ -96,7 +96,7 @@ QString OtherEmulatorGameOptionFile(int system, const QString &stem)
 
 void OpenOtherEmulatorGameSettings(ArcadeEmulatorRegistry &registry, QWidget *parent, int system, const QString &stem,
                                    const QString &caption, const QString &gameTitle, const QString &gameNameLine,
-                                   const QString &availabilityName)
+                                   const QString &availabilityName, const QPixmap &gameStatusIcon)
 {
     const QString file = OtherEmulatorGameOptionFile(system, stem);
     const QString exePath = registry.EmulatorFile[size_t(system)];
@@ -111,5 +111,6 @@ void OpenOtherEmulatorGameSettings(ArcadeEmulatorRegistry &registry, QWidget *pa
     context.gameTitle = gameTitle;
     context.gameNameLine = gameNameLine;
     context.availabilityName = availabilityName;
+    context.gameStatusIcon = gameStatusIcon;
     Run(registry, system, context, parent, caption);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 struct ArcadeEmulatorRegistry;
+class QPixmap;
 class QWidget;
 
 // The settings windows of the emulators other than MAME: Supermodel (2), Daphne (3), SEGA
@@ -23,4 +24,4 @@ QString OtherEmulatorGameOptionFile(int system, const QString &stem);
 // Opens the window on that file. caption: the window's title.
 void OpenOtherEmulatorGameSettings(ArcadeEmulatorRegistry &registry, QWidget *parent, int system, const QString &stem,
                                    const QString &caption, const QString &gameTitle, const QString &gameNameLine,
-                                   const QString &availabilityName);
+                                   const QString &availabilityName, const QPixmap &gameStatusIcon);

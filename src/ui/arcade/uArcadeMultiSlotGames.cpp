@@ -2,6 +2,7 @@
 
 #include "core/DataPaths.h"
 #include "core/Globals.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "arcade/ArcadeLauncher.h"
 #include "catalogue/GamesListLoader.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -73,7 +75,7 @@ TFormArcadeMultiSlotGames::TFormArcadeMultiSlotGames(QWidget *parent) : QDialog(
     machineButtons->addWidget(ButtonCancelMultiSlotMachines);
     machines->addLayout(machineButtons);
     PanelMultiSlotMachines->hide();
-    root->addWidget(PanelMultiSlotMachines);
+    root->addWidget(PanelMultiSlotMachines, 1);
 
     GamesList = new QTreeWidget(this);
     GamesList->setRootIsDecorated(false);
@@ -82,20 +84,30 @@ TFormArcadeMultiSlotGames::TFormArcadeMultiSlotGames(QWidget *parent) : QDialog(
                                 QStringLiteral("Played"), QStringLiteral("Players"), QStringLiteral("Year"), QString()});
     root->addWidget(GamesList, 1);
 
-    auto *buttons = new QHBoxLayout;
-    ButtonUp = new QPushButton(QStringLiteral("Move Up"), this);
-    ButtonDown = new QPushButton(QStringLiteral("Move Down"), this);
-    ButtonRemoveFromList = new QPushButton(QStringLiteral("Remove"), this);
-    ButtonOk = new QPushButton(QStringLiteral("Confirm"), this);
-    ButtonNo = new QPushButton(QStringLiteral("Abort"), this);
+    PanelBottom = new QWidget(this);
+    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    auto *buttons = new QHBoxLayout(PanelBottom);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    ButtonUp = new QPushButton(QStringLiteral("Move Up"), PanelBottom);
+    ButtonUp->setObjectName(QStringLiteral("ButtonUp"));
+    ButtonDown = new QPushButton(QStringLiteral("Move Down"), PanelBottom);
+    ButtonDown->setObjectName(QStringLiteral("ButtonDown"));
+    ButtonRemoveFromList = new QPushButton(QStringLiteral("Remove"), PanelBottom);
+    ButtonRemoveFromList->setObjectName(QStringLiteral("ButtonRemoveFromList"));
+    ButtonOk = new QPushButton(QStringLiteral("Confirm"), PanelBottom);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonNo = new QPushButton(QStringLiteral("Abort"), PanelBottom);
+    ButtonNo->setObjectName(QStringLiteral("ButtonNo"));
     buttons->addWidget(ButtonUp);
     buttons->addWidget(ButtonDown);
     buttons->addWidget(ButtonRemoveFromList);
     buttons->addStretch(1);
     buttons->addWidget(ButtonOk);
     buttons->addWidget(ButtonNo);
-    root->addLayout(buttons);
+    root->addWidget(PanelBottom);
     ButtonOk->setDefault(true);
+    // The title takes the room the other columns leave, not the status column.
+    GamesList->header()->setStretchLastSection(false);
 
     connect(ButtonUp, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
     connect(ButtonDown, &QPushButton::clicked, this, [this] { MoveSelected(1); });
@@ -106,7 +118,87 @@ TFormArcadeMultiSlotGames::TFormArcadeMultiSlotGames(QWidget *parent) : QDialog(
     connect(ButtonOkMultiSlotMachines, &QPushButton::clicked, this, [this] { AcceptMachine(); });
     connect(ButtonCancelMultiSlotMachines, &QPushButton::clicked, this, [this] { CancelMachine(); });
     connect(MultiSlotMachines, &QTreeWidget::itemDoubleClicked, this, [this] { AcceptMachine(); });
-    resize(UltraHD4KMode ? 1900 : 900, 440);
+    if (UltraHD4KMode)
+        LayoutLargeScreen();
+    else
+        resize(900, 440);
+}
+
+namespace {
+
+// The columns of the games and of the Neo-Geo machines in the large arrangement.
+constexpr int MultiSlotLargeGamesColumns[] = {35, 950, 250, 250, 180, 150, 100, 34};
+constexpr int MultiSlotLargeMachinesColumns[] = {488, 100, 150, 400, 250, 500};
+constexpr int MultiSlotLargeRowHeight = 37;
+constexpr int MultiSlotLargestSlotCount = 10;
+
+}   // namespace
+
+void TFormArcadeMultiSlotGames::LayoutLargeScreen()
+{
+    // The large arrangement: font, rows, columns, icons and the bottom panel; the window as wide
+    // as the games' columns and high enough for the most slots a machine has.
+    SetControlFontSize(this, 16);
+    for (QWidget *w : findChildren<QWidget *>())
+        SetControlFontSize(w, 16);
+    for (QTreeWidget *list : {GamesList, MultiSlotMachines}) {
+        SetListRowHeight(list, MultiSlotLargeRowHeight);
+        list->setIconSize(QSize(32, 32));
+        // The slot and status columns are narrower than a header at the large font would allow.
+        list->header()->setMinimumSectionSize(20);
+    }
+    for (int c = 0; c < GamesList->columnCount(); ++c)
+        GamesList->setColumnWidth(c, MultiSlotLargeGamesColumns[c]);
+    for (int c = 0; c < MultiSlotMachines->columnCount(); ++c)
+        MultiSlotMachines->setColumnWidth(c, MultiSlotLargeMachinesColumns[c]);
+    PanelBottom->setFixedHeight(71);
+    for (QPushButton *b : {ButtonUp, ButtonDown, ButtonRemoveFromList, ButtonOk, ButtonNo})
+        b->setFixedSize(168, 45);
+    for (QPushButton *b : {ButtonChangePanelNeoGeoMVS, ButtonOkMultiSlotMachines, ButtonCancelMultiSlotMachines})
+        b->setFixedHeight(45);
+    const int frame = 2 * GamesList->frameWidth();
+    GamesList->setMinimumHeight(frame + (MultiSlotLargestSlotCount + 1) * MultiSlotLargeRowHeight);
+    const QMargins margins = layout()->contentsMargins();
+    int columns = 0;
+    for (int width : MultiSlotLargeGamesColumns)
+        columns += width;
+    const int bar = GamesList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, GamesList);
+    resize(margins.left() + margins.right() + frame + columns + bar, minimumSizeHint().height());
+}
+
+void TFormArcadeMultiSlotGames::FitGamesColumns()
+{
+    static constexpr int leastNormal[] = {44, 57, 47, 49, 35};
+    static constexpr int leastLarge[] = {75, 100, 80, 85, 60};
+    const bool large = UltraHD4KMode != 0;
+    GamesList->resizeColumnToContents(SlotColumn);
+    if (!large)
+        GamesList->resizeColumnToContents(StatusColumn);
+    for (int c = NameColumn; c <= YearColumn; ++c) {
+        GamesList->resizeColumnToContents(c);
+        const int least = (large ? leastLarge : leastNormal)[c - NameColumn];
+        GamesList->setColumnWidth(c, std::max(least, GamesList->columnWidth(c)));
+    }
+    if (large) {
+        GamesList->setColumnWidth(SlotColumn, MultiSlotLargeGamesColumns[SlotColumn]);
+        GamesList->setColumnWidth(TitleColumn, MultiSlotLargeGamesColumns[TitleColumn]);
+    } else {
+        GamesList->resizeColumnToContents(TitleColumn);
+    }
+    int others = 0;
+    for (int c = 0; c < GamesList->columnCount(); ++c)
+        if (c != TitleColumn && !GamesList->isColumnHidden(c))
+            others += GamesList->columnWidth(c);
+    const int rest = GamesList->viewport()->width() - others;
+    if (rest > GamesList->columnWidth(TitleColumn))
+        GamesList->setColumnWidth(TitleColumn, rest);
+}
+
+void TFormArcadeMultiSlotGames::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The list has its size now: the title takes what the other columns leave.
+    FitGamesColumns();
 }
 
 void TFormArcadeMultiSlotGames::SetMachine(const QString &machine, int slotCount)
@@ -147,8 +239,18 @@ void TFormArcadeMultiSlotGames::SetNeoGeoMachines(const QList<MultiSlotMachineIn
             ApplyMachine(m);
         }
     }
-    for (int c = 0; c < MultiSlotMachines->columnCount(); ++c)
+    // Name, video chipset and notes fitted; the notes, the last column, take the rest.
+    if (!UltraHD4KMode)
+        for (int c = 0; c < MultiSlotMachines->columnCount(); ++c)
+            MultiSlotMachines->resizeColumnToContents(c);
+    for (int c : {3, 4, 5})
         MultiSlotMachines->resizeColumnToContents(c);
+    // The machines in view when "Change" opens their panel (a longer file scrolls after six).
+    const int rows = std::min(MultiSlotMachines->topLevelItemCount(), 6);
+    const QAbstractItemView *view = MultiSlotMachines;
+    const int row = UltraHD4KMode ? MultiSlotLargeRowHeight : std::max(1, view->sizeHintForRow(0));
+    MultiSlotMachines->setMinimumHeight(MultiSlotMachines->header()->sizeHint().height() + rows * row
+                                        + 2 * MultiSlotMachines->frameWidth());
 }
 
 void TFormArcadeMultiSlotGames::ApplyMachine(const MultiSlotMachineInfo &machine)
@@ -165,8 +267,11 @@ void TFormArcadeMultiSlotGames::AddGame(const GameRecord &g, const QIcon &icon, 
     item->setText(TitleColumn, g.Title);
     item->setIcon(TitleColumn, icon);
     item->setIcon(StatusColumn, statusPicture);
-    if (!icon.isNull() && !icon.availableSizes().isEmpty())
-        GamesList->setIconSize(icon.availableSizes().constFirst());
+    // The icons' own size; the large arrangement shows them 32 high.
+    if (!icon.isNull() && !icon.availableSizes().isEmpty()) {
+        const QSize side = icon.availableSizes().constFirst();
+        GamesList->setIconSize(UltraHD4KMode ? side.scaled(side.width() * 32, 32, Qt::KeepAspectRatio) : side);
+    }
     item->setText(NameColumn, g.SetName);
     item->setText(CloneColumn, g.CloneOf);
     item->setText(PlayedColumn, PlayedText(g));
@@ -191,8 +296,7 @@ void TFormArcadeMultiSlotGames::Renumber()
             item->setForeground(c, brush);
     }
     GamesList->setColumnHidden(CloneColumn, !anyClone);
-    for (int c = 0; c < GamesList->columnCount(); ++c)
-        GamesList->resizeColumnToContents(c);
+    FitGamesColumns();
 }
 
 QStringList TFormArcadeMultiSlotGames::SlotSets() const
@@ -239,6 +343,8 @@ void TFormArcadeMultiSlotGames::RemoveSelected()
 
 void TFormArcadeMultiSlotGames::ShowMachinePanel()
 {
+    // The machines take the place of the games while one is chosen; the window keeps its size.
+    GamesList->hide();
     PanelMultiSlotMachines->show();
     ButtonOk->setEnabled(false);
     MultiSlotMachines->setFocus();
@@ -252,6 +358,7 @@ void TFormArcadeMultiSlotGames::AcceptMachine()
             ApplyMachine(neoGeoMachines_.at(index));
     }
     PanelMultiSlotMachines->hide();
+    GamesList->show();
     ButtonOk->setEnabled(true);
 }
 
@@ -261,6 +368,7 @@ void TFormArcadeMultiSlotGames::CancelMachine()
         if (neoGeoMachines_.at(i).name == chosenMachine_)
             MultiSlotMachines->setCurrentItem(MultiSlotMachines->topLevelItem(i));
     PanelMultiSlotMachines->hide();
+    GamesList->show();
     ButtonOk->setEnabled(true);
 }
 

@@ -35,6 +35,7 @@ public:
     QPushButton *ButtonRemoveFromList = nullptr;
     QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonNo = nullptr;
+    QWidget *PanelBottom = nullptr;
 
     // The machine ("neogeo" ...) and its slots; the Neo-Geo machines offered by "Change".
     void SetMachine(const QString &machine, int slotCount);
@@ -60,10 +61,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void LayoutLargeScreen();
     void ApplyMachine(const MultiSlotMachineInfo &machine);
     void Renumber();
+    // Name, clone, played, players and year fitted to what they hold (never narrower than their
+    // least widths); the title takes what the list has left.
+    void FitGamesColumns();
     QString machine_;
     int slotCount_ = 0;
     QString chosenMachine_;

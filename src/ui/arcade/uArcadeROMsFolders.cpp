@@ -3,6 +3,7 @@
 #include "media/icons/ProgramIcons.h"
 #include "ui/common/SystemListViews.h"
 
+#include "core/ArcadeSystems.h"
 #include "core/DataPaths.h"
 #include "core/IniFile.h"
 #include "ui/common/SettingsNotSaved.h"
@@ -27,6 +28,31 @@ QStringList ArcadeRomFoldersText(const ArcadeEmulatorRegistry &registry, int sys
     return out;
 }
 
+QString ArcadeRomFoldersSourceText(int system)
+{
+    const QString name = GetArcadeSystemShortName(system);
+    const QString defaults = QStringLiteral("To change them: \"Arcade\" > \"Emulators Default Settings\", choose ") + name;
+    switch (system) {
+    case ArcadeSystemMame:
+    case ArcadeSystemHbmame:
+        return name + QStringLiteral(" reads these folders (its \"rompath\") from its option file. ") + defaults
+               + QStringLiteral(", then \"Path to ROM Sets and CHD Files\" on the \"Folders\" page; \"Ok\" saves them in ")
+               + QStringLiteral("your own option file, which ") + name + QStringLiteral(" then reads.");
+    case ArcadeSystemSupermodel:
+    case ArcadeSystemModel2:
+    case ArcadeSystemZinc:
+        return defaults + QStringLiteral(", then \"ROMs Folders\".");
+    case ArcadeSystemDaphne:
+    case ArcadeSystemDice:
+        return name + QStringLiteral(" reads its games from the \"roms\" folder beside its executable; that folder is not a ")
+               + QStringLiteral("setting of this program.");
+    case ArcadeSystemDemul:
+        return QStringLiteral("Demul's own settings file beside its executable names these folders: change them in Demul.");
+    default:
+        return {};
+    }
+}
+
 TFormArcadeROMsFolders::TFormArcadeROMsFolders(const ArcadeEmulatorRegistry &registry, QWidget *parent, const QString &extrasIniFile)
     : QDialog(parent), registry_(registry), extrasIniFile_(extrasIniFile.isEmpty() ? GetExtrasIniFile() : extrasIniFile)
 {
@@ -46,6 +72,10 @@ TFormArcadeROMsFolders::TFormArcadeROMsFolders(const ArcadeEmulatorRegistry &reg
     FoldersList = new QPlainTextEdit(this);
     FoldersList->setReadOnly(true);
     root->addWidget(FoldersList, 1);
+    LabelWhereChanged = new QLabel(this);
+    LabelWhereChanged->setObjectName(QStringLiteral("LabelWhereChanged"));
+    LabelWhereChanged->setWordWrap(true);
+    root->addWidget(LabelWhereChanged);
     auto *bottom = new QHBoxLayout;
     UseLargeIcons = new QCheckBox(QStringLiteral("Large Icons"), this);
     ButtonCancel = new QPushButton(QStringLiteral("Close"), this);
@@ -90,6 +120,7 @@ void TFormArcadeROMsFolders::SystemSelectorItemSelectionChanged()
     const int system = item->data(Qt::UserRole).toInt();
     LabelSystemTitle->setText(ArcadeSystemTitle(system).toUpper());
     FoldersList->setPlainText(ArcadeRomFoldersText(registry_, system).join(QLatin1Char('\n')));
+    LabelWhereChanged->setText(ArcadeRomFoldersSourceText(system));
 }
 
 void TFormArcadeROMsFolders::done(int result)

@@ -20,6 +20,7 @@ public:
     QListWidget *SystemSelector = nullptr;
     QLabel *LabelSystemTitle = nullptr;
     QPlainTextEdit *FoldersList = nullptr;
+    QLabel *LabelWhereChanged = nullptr;
     QCheckBox *UseLargeIcons = nullptr;
     QPushButton *ButtonCancel = nullptr;
 
@@ -37,3 +38,7 @@ private:
 
 // The folders shown for a system: its ROM folder list without empty entries.
 QStringList ArcadeRomFoldersText(const ArcadeEmulatorRegistry &registry, int system);
+
+// Where a system's ROM folders come from and where the user changes them: the window only shows
+// them.
+QString ArcadeRomFoldersSourceText(int system);

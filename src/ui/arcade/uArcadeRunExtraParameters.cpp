@@ -5,15 +5,16 @@
 #include "core/IniFile.h"
 #include "core/TextHelpers.h"
 #include "appearance/LayoutHelpers.h"
+#include "appearance/OwnerDrawnMenus.h"
 #include "appearance/ThemeState.h"
 #include "catalogue/GamesListItems.h"
 #include "media/icons/ProgramIcons.h"
+#include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -280,9 +281,11 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
                     break;
                 start = up;
             }
-            const QString file = QFileDialog::getOpenFileName(
-                this, QStringLiteral("Select a memory card file for SLOT %1").arg(slot + 1), start,
-                QStringLiteral("Memory Card Files (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(");;All Files (*)"));
+            const QString cards = patterns.join(QLatin1Char(';'));
+            const QString file = OpenFileDialog(22, QStringLiteral("Select a memory card file for SLOT %1").arg(slot + 1),
+                                                QStringLiteral("Memory Card Files (") + cards + QStringLiteral(")|") + cards
+                                                    + QStringLiteral("|All Files (*.*)|*.*"),
+                                                start, true);
             if (!file.isEmpty())
                 box->setText(file);
         });
@@ -368,6 +371,7 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
         });
         connect(list, &QTreeWidget::customContextMenuRequested, this, [this, list](const QPoint &at) {
             QMenu menu(this);
+            SetPopupMenuFontSize(&menu);
             if (list == MemoryCardListView)
                 for (int slot = 0; slot < 4; ++slot)
                     if (!cards_.slotOption[size_t(slot)].isEmpty() || slot == 0)

@@ -10,6 +10,8 @@
 #include "ui/common/SettingsNotSaved.h"
 #include "appearance/ListTheme.h"
 #include "appearance/ControlTheme.h"
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/TPanelEx.h"
 #include "appearance/ThemeSettings.h"
 #include "appearance/ThemeState.h"
@@ -27,8 +29,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,13 +96,22 @@ TFormArcadeSoftwareListMachineToRunGame::TFormArcadeSoftwareListMachineToRunGame
     MachinesListView->setSelectionMode(QAbstractItemView::SingleSelection);
     MachinesListView->setObjectName(QStringLiteral("MachinesListView"));
     root->addWidget(MachinesListView, 1);
-    auto *bottom = new QHBoxLayout;
-    LabelTotalMachines = new QLabel(QStringLiteral("Total 000"), this);
-    ShowAvailableMachinesOnly = new QCheckBox(QStringLiteral("Show Available Only"), this);
-    HidePreliminaryMachines = new QCheckBox(QStringLiteral("Hide Preliminary Machines"), this);
-    ButtonResetToCurrent = new QPushButton(QStringLiteral("Reset"), this);
-    ButtonYes = new QPushButton(QStringLiteral("Confirm"), this);
-    ButtonNo = new QPushButton(QStringLiteral("Abort"), this);
+    PanelBottom = new QWidget(this);
+    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    auto *bottom = new QHBoxLayout(PanelBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    LabelTotalMachines = new QLabel(QStringLiteral("Total 000"), PanelBottom);
+    LabelTotalMachines->setObjectName(QStringLiteral("LabelTotalMachines"));
+    ShowAvailableMachinesOnly = new QCheckBox(QStringLiteral("Show Available Only"), PanelBottom);
+    ShowAvailableMachinesOnly->setObjectName(QStringLiteral("ShowAvailableMachinesOnly"));
+    HidePreliminaryMachines = new QCheckBox(QStringLiteral("Hide Preliminary Machines"), PanelBottom);
+    HidePreliminaryMachines->setObjectName(QStringLiteral("HidePreliminaryMachines"));
+    ButtonResetToCurrent = new QPushButton(QStringLiteral("Reset"), PanelBottom);
+    ButtonResetToCurrent->setObjectName(QStringLiteral("ButtonResetToCurrent"));
+    ButtonYes = new QPushButton(QStringLiteral("Confirm"), PanelBottom);
+    ButtonYes->setObjectName(QStringLiteral("ButtonYes"));
+    ButtonNo = new QPushButton(QStringLiteral("Abort"), PanelBottom);
+    ButtonNo->setObjectName(QStringLiteral("ButtonNo"));
     bottom->addWidget(LabelTotalMachines);
     bottom->addWidget(ShowAvailableMachinesOnly);
     bottom->addWidget(HidePreliminaryMachines);
@@ -103,8 +119,17 @@ TFormArcadeSoftwareListMachineToRunGame::TFormArcadeSoftwareListMachineToRunGame
     bottom->addWidget(ButtonResetToCurrent);
     bottom->addWidget(ButtonYes);
     bottom->addWidget(ButtonNo);
-    root->addLayout(bottom);
-    resize(1000, 560);
+    root->addWidget(PanelBottom);
+    if (UltraHD4KMode)
+        LayoutLargeScreen();
+    else
+        resize(1000, 560);
+
+    // The keys reach the window before the list, which would otherwise take "S" and "Q" for its
+    // incremental search.
+    const MessageBoxEnvironment &hooks = MessageBoxHooks();
+    BrowseMode = hooks.ArcadeControlBrowsing && hooks.ArcadeControlBrowsing();
+    MachinesListView->installEventFilter(this);
 
     connect(ShowAvailableMachinesOnly, &QCheckBox::toggled, this, &TFormArcadeSoftwareListMachineToRunGame::ApplyFilter);
     connect(HidePreliminaryMachines, &QCheckBox::toggled, this, &TFormArcadeSoftwareListMachineToRunGame::ApplyFilter);
@@ -113,6 +138,29 @@ TFormArcadeSoftwareListMachineToRunGame::TFormArcadeSoftwareListMachineToRunGame
     connect(ButtonNo, &QPushButton::clicked, this, [this]() { done(7); });
     connect(MachinesListView, &QTreeWidget::itemDoubleClicked, this, [this]() { done(6); });
     connect(MachinesListView, &QTreeWidget::currentItemChanged, this, [this] { UpdateSelectionColors(false); });
+}
+
+void TFormArcadeSoftwareListMachineToRunGame::LayoutLargeScreen()
+{
+    // The large arrangement: its client, font, row, column, icon and bottom panel sizes.
+    SetControlFontSize(this, 16);
+    for (QWidget *w : findChildren<QWidget *>())
+        SetControlFontSize(w, 16);
+    QFont title = LabelGameTitle->font();
+    title.setPointSize(19);
+    LabelGameTitle->setFont(title);
+    // Narrow margins, so that the columns' widths fill the list without a horizontal scroll bar.
+    layout()->setContentsMargins(8, 8, 8, 0);
+    SetListRowHeight(MachinesListView, 37);
+    MachinesListView->setIconSize(QSize(32, 32));
+    // The status column is narrower than a header at the large font would allow by itself.
+    MachinesListView->header()->setMinimumSectionSize(20);
+    PanelBottom->setFixedHeight(71);
+    for (QCheckBox *box : {ShowAvailableMachinesOnly, HidePreliminaryMachines})
+        box->setMinimumHeight(LargeScreenMetricsFor(true).checkRowHeight);
+    LayoutDialogButtons(PanelBottom, ButtonYes, ButtonNo, false, -1, 0);
+    ButtonResetToCurrent->setFixedSize(168, 45);
+    resize(2184, 1211);
 }
 
 void TFormArcadeSoftwareListMachineToRunGame::SetGame(const ArcadeGameInfo &game, const QString &gameNameLine,
@@ -142,8 +190,11 @@ void TFormArcadeSoftwareListMachineToRunGame::AddMachine(const MachineChoice &m)
                                                               m.driverStatus == 2 ? QStringLiteral("Preliminary") : QString()});
     item->setIcon(0, m.icon);
     item->setIcon(6, m.statusPicture);
-    if (!m.icon.isNull() && !m.icon.availableSizes().isEmpty())
-        MachinesListView->setIconSize(m.icon.availableSizes().constFirst());
+    // The icons' own size; the large arrangement shows them 32 high.
+    if (!m.icon.isNull() && !m.icon.availableSizes().isEmpty()) {
+        const QSize side = m.icon.availableSizes().constFirst();
+        MachinesListView->setIconSize(UltraHD4KMode ? side.scaled(side.width() * 32, 32, Qt::KeepAspectRatio) : side);
+    }
     item->setData(0, MissingRole, m.missingFiles);
     item->setData(0, MachineStatusRole, m.driverStatus);
 }
@@ -179,8 +230,25 @@ void TFormArcadeSoftwareListMachineToRunGame::Prepare()
             item->setForeground(c, color);
         }
     }
-    for (int c = 0; c < MachinesListView->columnCount(); ++c)
-        MachinesListView->resizeColumnToContents(c);
+    if (UltraHD4KMode) {
+        static constexpr int largeColumns[] = {880, 250, 465, 145, 250, 138, 34};
+        // A text wider than its column at the large font (the full refresh rate is shown here)
+        // widens the column; the machine column gives the room, so the list keeps its width.
+        int taken = 0;
+        for (int c = 1; c < MachinesListView->columnCount(); ++c) {
+            int width = largeColumns[c];
+            if (c < MachinesListView->columnCount() - 1) {
+                MachinesListView->resizeColumnToContents(c);
+                width = std::max(width, MachinesListView->columnWidth(c));
+            }
+            taken += width - largeColumns[c];
+            MachinesListView->setColumnWidth(c, width);
+        }
+        MachinesListView->setColumnWidth(0, largeColumns[0] - taken);
+    } else {
+        for (int c = 0; c < MachinesListView->columnCount(); ++c)
+            MachinesListView->resizeColumnToContents(c);
+    }
     if (!CurrentMachine.isEmpty())
         SelectMachine(CurrentMachine);
     filling_ = false;
@@ -266,22 +334,51 @@ int TFormArcadeSoftwareListMachineToRunGame::VisibleCount() const
     return n;
 }
 
-void TFormArcadeSoftwareListMachineToRunGame::keyPressEvent(QKeyEvent *event)
+bool TFormArcadeSoftwareListMachineToRunGame::HandleFormKey(const QKeyEvent *event)
 {
     const int key = event->key();
     const bool accept = BrowseMode ? key == Qt::Key_S : (key == Qt::Key_Return || key == Qt::Key_Enter);
     const bool abort = BrowseMode ? key == Qt::Key_Q : key == Qt::Key_Escape;
     if (accept) {
         done(ButtonNo->hasFocus() ? 7 : 6);
-        return;
+        return true;
     }
     if (abort) {
         done(7);
-        return;
+        return true;
     }
-    if (BrowseMode && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape))
+    // Enter and Esc belong to the arcade controls in the browse mode.
+    return BrowseMode && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape);
+}
+
+void TFormArcadeSoftwareListMachineToRunGame::keyPressEvent(QKeyEvent *event)
+{
+    if (!HandleFormKey(event))
+        QDialog::keyPressEvent(event);
+}
+
+bool TFormArcadeSoftwareListMachineToRunGame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == MachinesListView && event->type() == QEvent::KeyPress && HandleFormKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormArcadeSoftwareListMachineToRunGame::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (firstColumnFitted_)
         return;
-    QDialog::keyPressEvent(event);
+    firstColumnFitted_ = true;
+    // Once the list has its size: a vertical scroll bar takes its width from the first column,
+    // so that the others stay whole.
+    QTimer::singleShot(0, this, [this] {
+        MachinesListView->doItemsLayout();
+        if (MachinesListView->verticalScrollBar()->maximum() > 0) {
+            const int bar = MachinesListView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MachinesListView);
+            MachinesListView->setColumnWidth(0, std::max(100, MachinesListView->columnWidth(0) - bar));
+        }
+    });
 }
 
 void TFormArcadeSoftwareListMachineToRunGame::done(int result)

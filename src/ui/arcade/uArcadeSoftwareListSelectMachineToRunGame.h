@@ -32,9 +32,12 @@ public:
     QPushButton *ButtonResetToCurrent = nullptr;
     QPushButton *ButtonYes = nullptr;
     QPushButton *ButtonNo = nullptr;
+    QWidget *PanelBottom = nullptr;
 
     QString CurrentMachine;   // the machine stored before, kept visible and shown bold
-    bool BrowseMode = false;  // "S" accepts and "Q" aborts instead of Enter and Esc
+    // The main window's browse mode (an arcade controller chosen): "S" accepts and "Q" aborts
+    // instead of Enter and Esc.
+    bool BrowseMode = false;
 
     // The header: texts, the selected game's pictures and the colours of its availability.
     void SetGame(const ArcadeGameInfo &game, const QString &gameNameLine, const QString &consoleHeader);
@@ -53,8 +56,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void LayoutLargeScreen();
+    // The accept and abort keys of the mode; true when the key was one of them.
+    bool HandleFormKey(const QKeyEvent *event);
+    bool firstColumnFitted_ = false;
     QString extrasIniFile_;
     bool filling_ = true;
 };

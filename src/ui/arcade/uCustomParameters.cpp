@@ -7,11 +7,9 @@
 #include "appearance/LayoutHelpers.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/TPanelEx.h"
-#include "core/TextCodec.h"
 #include "core/TextLines.h"
 #include "ui/gameslist/ListViewHelpers.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QScreen>
 #include <QFont>
@@ -46,14 +44,6 @@ const Sample Samples[] = {
      "-autoboot_delay \"2\" -autoboot_command \"LOAD\\\"ARTHUR\\\",8\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\nRUN\\n\""},
     {"    Atari 800 machine with arguments to attach a cassette tape player", "-sio cassette"},
 };
-
-QStringList ReadLines(const QString &path)
-{
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return {};
-    return SplitTextLines(DecodeText(f.readAll()));
-}
 
 } // namespace
 
@@ -257,6 +247,7 @@ void TFormCustomParameters::LayoutCustomParametersLarge()
     topBar_->setFixedHeight(168);
     bottomPanel_->setFixedHeight(71);
     MachinesListView->setStyleSheet(QStringLiteral("QTreeView::item { height: 37px; }"));
+    MachinesListView->setIconSize(QSize(32, 32));
     static const int columns[] = {651, 205, 160, 205, 140};
     for (int c = 0; c < 5; ++c)
         MachinesListView->setColumnWidth(c, columns[c]);
@@ -327,7 +318,10 @@ void TFormCustomParameters::FillCompatibleMachines()
         }
     }
     MachinesListView->sortItems(0, Qt::AscendingOrder);
-    MachinesListView->resizeColumnToContents(1);
+    // Every column as wide as its texts (the machine's with its icon); the large-screen
+    // arrangement and a small screen set widths of their own.
+    for (int c = 0; c < MachinesListView->columnCount(); ++c)
+        MachinesListView->resizeColumnToContents(c);
     if (preselected) {
         MachinesListView->setCurrentItem(preselected);
         MachinesListView->scrollToItem(preselected);
@@ -351,10 +345,10 @@ void TFormCustomParameters::UpdateSlotsRunCommand()
 void TFormCustomParameters::ShowSlotsMediaInfo(const QString &machine)
 {
     const bool media = MachinesMediaRadioButton->isChecked();
-    const QStringList lines = ReadLines(media ? request_.mediaFile : request_.slotsFile);
-    if (lines.isEmpty())
+    const SlotsMediaList &list = SharedSlotsMediaListFiles().List(media ? request_.mediaFile : request_.slotsFile);
+    if (list.IsEmpty())
         return;
-    const SlotsMediaSection section = FindSlotsMediaSection(lines, machine, media);
+    const SlotsMediaSection section = list.Section(machine, media);
     MachineSlotsInfoTitleLabel->setText(section.title);
     MachineSlotsInfo->setPlainText(section.lines.join(QLatin1Char('\n')));
 }

@@ -2,6 +2,7 @@
 
 #include "core/ArcadeSystems.h"
 #include "core/Globals.h"
+#include "media/icons/ProgramIcons.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TComboBox2Ex.h"
@@ -28,7 +29,7 @@ TEmulatorSettingsWindow::TEmulatorSettingsWindow(const EmulatorSettingsContext &
     auto *outer = new QVBoxLayout(this);
     outer->setSpacing(4);
 
-    const Header header = MakeHeader(ArcadeSystemTitle(system));
+    const Header header = MakeHeader();
     auto *file = new QLabel;
     Register(file, QStringLiteral("LabelReadFileIni"));
     file->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -102,7 +103,7 @@ void TEmulatorSettingsWindow::ApplyLargeLayout(int width, int height)
 {
     if (!UltraHD4KMode)
         return;
-    SetLargeLayoutFont(this);
+    SetLargeLayoutMetrics(this);
     resize(width, height);
 }
 
@@ -124,7 +125,12 @@ void TEmulatorSettingsWindow::FormShow()
 
 void TEmulatorSettingsWindow::ColorHeader()
 {
-    SetHeaderLook(false, 0, system_, QPixmap(), QPixmap());
+    const int side = HeaderPictureSize();
+    const QPixmap emulator = ArcadeSystemIcon(system_, side);
+    if (context_.mode == 1)
+        SetHeaderLook(false, 0, system_, context_.gameStatusIcon, emulator);
+    else
+        SetHeaderLook(false, 0, system_, emulator, InterfaceIcon(QStringLiteral("info.ico"), side));
     // The tint is light by day and dark at night: the header's texts take the opposite.
     const QColor text = NightModeEnabled ? QColor(0xFF, 0xFF, 0xFF) : QColor(0x00, 0x00, 0x00);
     for (const char *name : {"SystemIcon", "LabelGameTitle", "LabelEmulatorVersion", "LabelGameStatus", "LabelReadFileIni"})

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -19,6 +20,7 @@ struct EmulatorSettingsContext {
     QString gameTitle;            // mode 1: the game's title, the header's title
     QString gameNameLine;         // mode 1: the main window's game name
     QString availabilityName;     // mode 1: the game's status
+    QPixmap gameStatusIcon;       // mode 1: the game's icon in the list, the header's first picture
 };
 
 // The pattern the Supermodel, Daphne, ZiNc and SEGA Model 2 settings windows share: a header
@@ -42,7 +44,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    // The header's bar in the emulator's tint of the mode, its texts readable on it.
+    // The header's bar in the emulator's tint of the mode, its texts readable on it, and its two
+    // pictures: the emulator's and "info" for the defaults, the game's and the emulator's for a
+    // game's file.
     void ColorHeader();
     // Called once before the first showing, after the body is built.
     virtual void FormShow();

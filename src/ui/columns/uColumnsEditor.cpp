@@ -2,6 +2,8 @@
 
 #include "core/Globals.h"
 #include "appearance/ControlTheme.h"
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/TBitBtnEx.h"
 #include "ui/gameslist/ListViewHelpers.h"
 
@@ -94,6 +96,15 @@ TFormColumnsEditor::TFormColumnsEditor(const ColumnsProfile &current, QWidget *p
             [this] { SetListViewEditEnabled(ColumnsListView, false); });
     // The window's keys come first, before the list moves its own selection.
     ColumnsListView->installEventFilter(this);
+    if (UltraHD4KMode) {
+        // The large arrangement: the form's font and buttons, and rows 37 high, all of them in
+        // view.
+        ApplyLargeScreenMetrics(this, true);
+        SetListRowHeight(ColumnsListView, 37);
+        const int frame = 2 * ColumnsListView->frameWidth();
+        ColumnsListView->setMinimumHeight((rows_.Count() + 1) * 37 + frame);
+        ColumnsListView->setFixedWidth(324 + 70 + frame);
+    }
     if (NightModeEnabled)
         ApplyNightModeToForm(this);
     Fill(0);

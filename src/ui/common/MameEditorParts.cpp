@@ -10,8 +10,11 @@
 #include "appearance/TGaugeBar2.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "appearance/ControlTheme.h"
+#include "appearance/LargeScreenLayouts.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/TPanelEx.h"
 #include "mameopts/MameOptionsState.h"
+#include "core/Globals.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -60,12 +63,23 @@ void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height)
     }
 }
 
-QFont SetLargeLayoutFont(QWidget *window)
+int HeaderPictureSize() { return UltraHD4KMode ? 96 : 48; }
+
+QFont SetLargeLayoutMetrics(QWidget *window)
 {
-    QFont f = window->font();
-    f.setPixelSize(16);
-    window->setFont(f);
-    return f;
+    ApplyLargeScreenMetrics(window, true);
+    // Long captions wrap in the narrow columns at the large font rather than being cut or
+    // widening their column past the window.
+    for (TAdvOfficeCheckBoxEx *box : window->findChildren<TAdvOfficeCheckBoxEx *>())
+        box->SetWordWrap(true);
+    for (QGroupBox *group : window->findChildren<QGroupBox *>())
+        for (QLabel *label : group->findChildren<QLabel *>())
+            label->setWordWrap(true);
+    // The header's lines keep their own sizes: the title 18, the version line 14, the status 16.
+    const std::pair<const char *, int> header[] = {{"LabelGameTitle", 18}, {"LabelEmulatorVersion", 14}, {"LabelGameStatus", 16}};
+    for (const auto &[name, size] : header)
+        SetControlFontSize(window->findChild<QWidget *>(QString::fromLatin1(name)), size);
+    return window->font();
 }
 
 void ShowSettingsError(const QString &title, const QString &text)

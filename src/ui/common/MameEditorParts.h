@@ -43,8 +43,12 @@ QScrollArea *ScrollingPage(QWidget *page);
 // Sizes the page buttons for their captions in the font they now have (the large-screen
 // layout changes it): never narrower than the caption.
 void FitPageButtons(const QList<TSpeedButtonEx *> &buttons, int height);
-// The large-screen layout's font, 16 pixels, set on the window; returns it.
-QFont SetLargeLayoutFont(QWidget *window);
+// The side of the header's two pictures (the system's or game's and the emulator's or "info").
+int HeaderPictureSize();
+// The large-screen layout's metrics on the window: 16 points, check box rows 36 high with their
+// large marks, edits 36 high (LargeScreenMetrics), the header's title at 18,
+// its version line at 14 and its status at 16; long captions wrap. Returns the window's font.
+QFont SetLargeLayoutMetrics(QWidget *window);
 // The error box of a save that failed or a file that could not be read.
 void ShowSettingsError(const QString &title, const QString &text);
 // A folder option: a group titled caption holding the edit and its "Select" button, which puts

@@ -6,6 +6,8 @@
 #include "core/Globals.h"
 #include "core/SafeName.h"
 #include "ui/common/uMessageBox.h"
+#include "appearance/LayoutHelpers.h"
+#include "appearance/ThemeState.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,10 +16,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -26,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 #include <unistd.h>
 
@@ -107,11 +112,46 @@ QString &LastFolder()
     return folder;
 }
 
+// The choosers are made per call: on a large screen they take its base font, as the windows
+// that open them do, and a size that shows their lists' columns whole at that font. The file
+// chooser keeps its columns in the desktop's settings: the widths given here are put back when it
+// closes, so that the normal screen finds its own again.
+class ChooserLargeLayout {
+public:
+    ChooserLargeLayout(QWidget *chooser, QSize size)
+    {
+        if (!UltraHD4KMode)
+            return;
+        SetControlFontSize(chooser, GetDefaultFontSize());
+        // The names take two fifths of the width; size, type and date follow what they show.
+        for (QHeaderView *header : chooser->findChildren<QHeaderView *>()) {
+            kept_.append({header, header->saveState()});
+            if (header->count() > 0)
+                header->resizeSection(0, size.width() * 2 / 5);
+            for (int section = 1; section < header->count(); ++section)
+                header->setSectionResizeMode(section, QHeaderView::ResizeToContents);
+        }
+        chooser->resize(size);
+    }
+    ~ChooserLargeLayout()
+    {
+        for (const auto &[header, state] : std::as_const(kept_))
+            if (header)
+                header->restoreState(state);
+    }
+    ChooserLargeLayout(const ChooserLargeLayout &) = delete;
+    ChooserLargeLayout &operator=(const ChooserLargeLayout &) = delete;
+
+private:
+    QList<std::pair<QPointer<QHeaderView>, QByteArray>> kept_;
+};
+
 QString RunFileDialog(const QString &filter, const QString &extension, bool open, const QString &title,
                       const QString &folder, const QString &fileName, bool executables = false,
                       QWidget *parent = nullptr)
 {
     QFileDialog dialog(parent, title, ChooserStartFolder(folder));
+    const ChooserLargeLayout large(&dialog, QSize(1400, 900));
     const QStringList filters = ToQtFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     dialog.setNameFilters(filters);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -385,6 +425,7 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.resize(520, 560);
+    const ChooserLargeLayout large(&dialog, QSize(1000, 1100));
     path.clear();
     if (dialog.exec() != QDialog::Accepted)
         return false;

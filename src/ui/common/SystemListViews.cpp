@@ -325,14 +325,13 @@ QSize SystemItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
         const int lines = CaptionLines(o, o.text, std::max(size.width(), o.decorationSize.width()));
         size.setHeight(std::max(size.height() + kindMetrics.lineSpacing(),
                                 o.decorationSize.height() + 4 + lines * o.fontMetrics.lineSpacing() + kindMetrics.lineSpacing()));
+        size.setWidth(std::max(size.width(), kindMetrics.horizontalAdvance(kind) + 6));
     } else {
-        // A list row holds the icon beside the two lines.
+        // A list row holds the check box and the icon beside the two lines, the wider of which
+        // sets the row's width.
         size.setHeight(std::max(size.height(), o.fontMetrics.lineSpacing() + kindMetrics.lineSpacing() + 4));
+        size.setWidth(size.width() + std::max(0, kindMetrics.horizontalAdvance(kind) - o.fontMetrics.horizontalAdvance(o.text)));
     }
-    const int kindWidth = kindMetrics.horizontalAdvance(kind) + 6;
-    size.setWidth(std::max(size.width(), o.decorationPosition == QStyleOptionViewItem::Top
-                                             ? kindWidth
-                                             : kindWidth + o.decorationSize.width() + 12));
     return size;
 }
 
@@ -363,7 +362,7 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const bool ghosted = index.data(SystemItemRoles::Ghosted).toBool() || index.data(SystemItemRoles::Tag).toInt() == -1;
     if (ghosted) {
         // Dimmed, yet readable on the list's own background in both modes.
-        const QColor ghost = NightModeEnabled ? QColor(0x70, 0x70, 0x70) : QColor(0xA0, 0xA0, 0xA4);
+        const QColor ghost = GhostedSystemItemColor(NightModeEnabled != 0);
         o.palette.setColor(QPalette::Text, ghost);
         o.palette.setColor(QPalette::HighlightedText, ghost);
         if (!o.icon.isNull()) {
@@ -382,6 +381,10 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QString kind = KindLine(index);
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
+    // A row of a grid never reaches into the next cell: what does not fit is elided.
+    if (const auto *view = qobject_cast<const QListView *>(widget);
+        view && view->viewMode() == QListView::ListMode && view->gridSize().isValid())
+        o.rect.setWidth(std::min(o.rect.width(), view->gridSize().width() - 4));
     const QString caption = o.text;
     // The style draws the background, the selection and the icon; with a kind line the two lines
     // are drawn here, each in its own place.
@@ -391,6 +394,9 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         if (o.decorationPosition == QStyleOptionViewItem::Top) {
             // A tile's lines may use its whole width: the kind line is often the longer one.
             textArea.setLeft(o.rect.left() + 1);
+            textArea.setRight(o.rect.right() - 1);
+        } else {
+            // A row's lines run to the row's end.
             textArea.setRight(o.rect.right() - 1);
         }
         layout = LayoutSystemItemText(o, textArea, caption, kind);
@@ -433,12 +439,13 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->restore();
 }
 
+QColor GhostedSystemItemColor(bool night) { return night ? QColor(0x70, 0x70, 0x70) : QColor(0xA0, 0xA0, 0xA4); }
+
 QColor SystemKindTextColor(bool night, bool selected, bool listFocused, bool ghosted)
 {
-    // The kind line is a tile's detail line; a ghosted one is grey like any ghosted row.
-    ListItemPaintState state;
-    state.Ghosted = ghosted;
-    if (const std::optional<QColor> grey = GhostedItemFontColor(state, night))
-        return *grey;
+    // The kind line is a tile's detail line; a ghosted one is dimmed as its name is, and stays
+    // readable on the list's dark background at night.
+    if (ghosted)
+        return GhostedSystemItemColor(night);
     return ItemDetailTextColor(night, selected, listFocused);
 }

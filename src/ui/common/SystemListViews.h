@@ -80,6 +80,9 @@ bool SelectGameSystemItem(QListWidget *list, const TEasyGameInfo *game, bool all
 QString DescribeSystemItem(const QListWidgetItem *item, int listTag, QLabel *kindLabel, QLabel *nameLabel);
 // The colour of a system item's kind name (its second line).
 QColor SystemKindTextColor(bool night, bool selected, bool listFocused, bool ghosted);
+// The text of a ghosted system item (an unticked or unusable one): dimmed, yet readable on the
+// list's own background in both modes.
+QColor GhostedSystemItemColor(bool night);
 // Faded items at a quarter strength with grey text; the kind line under the icon for show-kind
 // lists.
 class SystemItemDelegate : public QStyledItemDelegate {

@@ -66,7 +66,7 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
         b->setObjectName(QStringLiteral("Emulator%1PageButton").arg(page));
         b->setCheckable(true);
         group->addButton(b, page);
-        pages->addWidget(b);
+        raisedPages_.Add(pages, b);
         PageButtons[size_t(page)] = b;
     }
     pages->addStretch();
@@ -252,7 +252,7 @@ void TFormConsCompEmulatorsSetup::ShowPage(int page)
     if (page < 1 || page > EmulatorSlotCount)
         return;
     page_ = page;
-    PageButtons[size_t(page)]->setChecked(true);
+    raisedPages_.SetCurrent(page - 1);
     ButtonClearEmulator->setToolTip(QStringLiteral("Clear emulator %1 settings (emulator and parameters)").arg(page));
     if (system_ > 0)
         Model.LoadEmulatorSlot(system_, page_);   // empty Param1 rows are filled again

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appearance/RaisedPageButtons.h"
 #include "conscomp/ConsoleEmulatorsSetup.h"
 
 #include <QDialog>
@@ -75,5 +76,6 @@ private:
     ConsoleSystemSettings &settings_;
     int system_ = -1;
     int page_ = 1;
+    RaisedPageButtons raisedPages_;
     bool filling_ = false;
 };

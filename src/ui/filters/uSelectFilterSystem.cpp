@@ -201,6 +201,26 @@ int SystemsFilterListRows(const SystemsFilterLayout &layout, int visible)
     return std::max(1, (visible + perRow - 1) / perRow);
 }
 
+int QuickFilterColumns(int screenHeight, int entries, bool uhd4k)
+{
+    if (uhd4k) {
+        if (entries <= 20)
+            return 10;
+        const auto in = [entries](int low, int high) { return entries >= low && entries <= high; };
+        return in(25, 28) || in(40, 42) || in(53, 56) || in(61, 70) ? 14 : 15;
+    }
+    switch (screenHeight) {
+    case 480: return entries > 6 ? 3 : 1;
+    case 600: return entries > 9 ? 3 : 1;
+    case 720: return entries > 12 ? 7 : 1;
+    case 768: return entries > 13 ? 5 : 1;
+    default:
+        if (screenHeight >= 1080)
+            return entries > 17 ? 5 : 1;
+        return 5;
+    }
+}
+
 // ---- Machine type and systems --------------------------------------------------------------------
 
 TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &settings, QWidget *parent)
@@ -228,18 +248,12 @@ TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &se
     MachinesTypeList->setFlow(QListView::LeftToRight);
     MachinesTypeList->setWrapping(true);
     MachinesTypeList->setResizeMode(QListView::Adjust);
-    MachinesTypeList->setGridSize(look.TypeTile);
     MachinesTypeList->setIconSize(QSize(look.TypeIcon, look.TypeIcon));
     MachinesTypeList->setItemDelegate(new SystemItemDelegate(MachinesTypeList));
     MachinesTypeList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MachinesTypeList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int frame = 2 * MachinesTypeList->frameWidth() + 4;
-    // Every machine type shows: the types of a row side by side, in as many rows as they need
-    // (two on most screens).
-    const int typeRows = (MachineTypeCount + look.TypesPerRow - 1) / std::max(1, look.TypesPerRow);
-    MachinesTypeList->setFixedSize(look.TypesPerRow * look.TypeTile.width() + scrollBar + frame,
-                                   typeRows * look.TypeTile.height() + frame);
     main->addWidget(MachinesTypeList, 0, Qt::AlignHCenter);
 
     SystemsListView = new QListWidget(this);
@@ -323,6 +337,15 @@ TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &se
         item->setData(SystemItemRoles::Tag, 0);
         item->setCheckState(Qt::Unchecked);
     }
+    // Every machine type shows whole: the tiles as wide as the widest caption or second line
+    // needs (so that no text runs into the next tile's check box), side by side in as many rows as
+    // they need (two on most screens).
+    QSize typeTile = look.TypeTile;
+    for (int t = 0; t < MachinesTypeList->count(); ++t)
+        typeTile.setWidth(std::max(typeTile.width(), MachinesTypeList->sizeHintForIndex(MachinesTypeList->model()->index(t, 0)).width() + 8));
+    MachinesTypeList->setGridSize(typeTile);
+    const int typeRows = (MachineTypeCount + look.TypesPerRow - 1) / std::max(1, look.TypesPerRow);
+    MachinesTypeList->setFixedSize(look.TypesPerRow * typeTile.width() + scrollBar + frame, typeRows * typeTile.height() + frame);
     FillSystemsListOptions options;
     options.CheckBoxes = true;
     options.UltraHD4K = UltraHD4KMode;
@@ -576,7 +599,58 @@ TFormSelectFilterSystemSimple::TFormSelectFilterSystemSimple(GamesFilterSettings
     setWindowTitle(QStringLiteral("Systems Quick Filter") + (quickEnabled ? QStringLiteral(" [enabled]") : QStringLiteral(" [disabled]")) +
                    QStringLiteral(" - ") + QString::number(ConsCompSystemsListView->count()) + QStringLiteral(" Systems"));
     ButtonReloadClick();
-    resize(UltraHD4KMode ? 15 * 156 + 60 : 980, UltraHD4KMode ? 5 * 243 + 200 : 560);
+    FitListToItsSystems();
+}
+
+void TFormSelectFilterSystemSimple::FitListToItsSystems()
+{
+    QListWidget *list = ConsCompSystemsListView;
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int screenHeight = screen ? screen->size().height() : 1080;
+    // Outside the large-screen mode the cells are as wide as the widest (padded) caption.
+    int entries = 0;
+    QSize cell = UltraHD4KMode ? list->gridSize() : QSize();
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->isRowHidden(i))
+            continue;
+        ++entries;
+        if (!UltraHD4KMode)
+            cell = cell.expandedTo(list->sizeHintForIndex(list->model()->index(i, 0)) + QSize(6, 0));
+    }
+    if (!UltraHD4KMode && cell.isValid())
+        list->setGridSize(cell);
+    const int columns = QuickFilterColumns(screenHeight, entries, UltraHD4KMode != 0);
+    const int rows = std::max(1, columns > 1 ? (entries + columns - 1) / columns : entries);
+    const int frame = 2 * list->frameWidth();
+    // The large-screen tiles flow in rows across the list, the others down its columns. Room for
+    // a scroll bar across the list and another down it: one shown while the list is first laid
+    // out must not take a row or a column away for good.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = columns * cell.width() + frame + std::max(20, scrollBar);
+    const int height = (UltraHD4KMode ? (entries + columns - 1) / std::max(1, columns) : rows) * cell.height() + frame + 6 + scrollBar;
+    list->setMinimumSize(width, height);
+    layout()->activate();
+    resize(layout()->sizeHint());
+    // The window may be made smaller than that afterwards (a screen too low for it), the list
+    // then scrolling its columns.
+    list->setMinimumHeight(std::min(height, 3 * cell.height() + frame));
+}
+
+void TFormSelectFilterSystemSimple::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    // The window ends 45 pixels above the desktop's bottom; the list gives up rows for it.
+    const QRect area = screen->availableGeometry();
+    const int over = frameGeometry().bottom() - (area.bottom() - 45);
+    if (over > 0)
+        resize(width(), std::max(minimumSizeHint().height(), height() - over));
+    if (frameGeometry().bottom() > area.bottom() - 45)
+        move(x(), std::max(area.top(), y() - (frameGeometry().bottom() - (area.bottom() - 45))));
+    if (frameGeometry().right() > area.right())
+        move(std::max(area.left(), area.right() - frameGeometry().width()), y());
 }
 
 int TFormSelectFilterSystemSimple::SelectedCount() const { return int(ConsCompSystemsListView->selectedItems().size()); }

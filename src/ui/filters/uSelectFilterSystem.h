@@ -94,6 +94,11 @@ private:
 bool ApplyQuickSelection(const std::array<quint8, GamesFilterArcadeCount> &arcade,
                          const std::array<quint8, GamesFilterConsoleCount> &console, GamesFilterSettings &settings);
 
+// The columns of the quick filter's list for `entries` systems on a screen of that height: few
+// systems take one column, more take several (five from 1080 lines up); the large-screen mode
+// has its own counts of icon tiles a row.
+int QuickFilterColumns(int screenHeight, int entries, bool uhd4k);
+
 // "Systems Quick Filter". FormTag 500 when it closed through "Disable Quick Filter".
 class TFormSelectFilterSystemSimple : public QDialog {
     Q_OBJECT
@@ -117,7 +122,12 @@ public:
     int SelectedCount() const;
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void SelectionChanged();
+    // The list as wide as its columns and as high as its rows, the window around it.
+    void FitListToItsSystems();
     GamesFilterSettings &settings_;
 };

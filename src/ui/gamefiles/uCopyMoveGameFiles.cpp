@@ -1,6 +1,9 @@
 #include "ui/gamefiles/uCopyMoveGameFiles.h"
 
 #include "appearance/LargeScreenLayouts.h"
+#include "catalogue/GamesListItems.h"
+#include "media/icons/ProgramIcons.h"
+#include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 #include "core/Globals.h"
 #include "core/LeftoverTemporaryFiles.h"
 #include "core/SimpleThread.h"
@@ -33,7 +36,38 @@ QString OperationWord(GameFilesOperation operation)
     }
 }
 
+// The header's picture and the file's type picture: 32 pixels, 68 in the large-screen mode.
+int RunPictureSide() { return SeveralGamesTileIconSides(UltraHD4KMode != 0).Status; }
+
+QLabel *PictureLabel(const char *name)
+{
+    auto *label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFixedSize(RunPictureSide(), RunPictureSide());
+    return label;
+}
+
 }   // namespace
+
+QString GameFilesRunHeader(const TEasyGameInfo &game)
+{
+    QString header = game.Title + QStringLiteral("\nname: ") + game.SetName;
+    if (game.GameKind != 0)
+        return header;
+    if (!game.CloneOf.isEmpty())
+        header += QStringLiteral(" [clone of ") + game.CloneOf + u']';
+    if (game.Merged != 0)
+        header += QStringLiteral(" [merged set]");
+    if (!game.SoftwareList.isEmpty())
+        header += QStringLiteral("[softlist: ") + game.SoftwareList + u']';
+    return header;
+}
+
+QPixmap GameFilesRunSystemIcon(const TEasyGameInfo &game)
+{
+    return game.GameKind != 0 ? ConsoleSystemIcon(game.ConsoleSystem, RunPictureSide())
+                              : ArcadeSystemIcon(game.ArcadeSystem, RunPictureSide());
+}
 
 TFormCopyMoveGameFiles::TFormCopyMoveGameFiles(GameFilesOperation operation, const QString &caption,
                                                std::vector<GameFilesJob> jobs, const QString &destination, bool overwrite,
@@ -45,11 +79,17 @@ TFormCopyMoveGameFiles::TFormCopyMoveGameFiles(GameFilesOperation operation, con
     setWindowTitle(caption);
     auto *layout = new QVBoxLayout(this);
     done_.assign(jobs_.size(), false);
+    // The game whose files are processed, beside its system's picture.
+    auto *gameRow = new QHBoxLayout;
+    ImageSystemIcon = PictureLabel("ImageSystemIcon");
+    ImageSystemIcon->hide();
     LabelGame = new QLabel;
     LabelGame->setObjectName(QStringLiteral("LabelGame"));
     LabelGame->setWordWrap(true);
     LabelGame->hide();
-    layout->addWidget(LabelGame);
+    gameRow->addWidget(ImageSystemIcon, 0, Qt::AlignTop);
+    gameRow->addWidget(LabelGame, 1);
+    layout->addLayout(gameRow);
     qint64 total = 0;
     for (const GameFilesJob &job : jobs_)
         total += job.Size;
@@ -62,10 +102,15 @@ TFormCopyMoveGameFiles::TFormCopyMoveGameFiles(GameFilesOperation operation, con
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
     LabelTitle->setWordWrap(true);
     layout->addWidget(LabelTitle);
+    // The file being processed, beside the picture of its type.
+    auto *fileRow = new QHBoxLayout;
+    ImageFileType = PictureLabel("ImageFileType");
     LabelFile = new QLabel;
     LabelFile->setObjectName(QStringLiteral("LabelFile"));
     LabelFile->setWordWrap(true);
-    layout->addWidget(LabelFile);
+    fileRow->addWidget(ImageFileType, 0, Qt::AlignTop);
+    fileRow->addWidget(LabelFile, 1);
+    layout->addLayout(fileRow);
     LabelRemaining = new QLabel;
     LabelRemaining->setObjectName(QStringLiteral("LabelRemaining"));
     layout->addWidget(LabelRemaining);
@@ -171,7 +216,10 @@ void TFormCopyMoveGameFiles::Run()
         if (!job.GameHeader.isEmpty()) {
             LabelGame->setText(job.GameHeader);
             LabelGame->show();
+            ImageSystemIcon->setPixmap(job.SystemIcon);
+            ImageSystemIcon->setVisible(!job.SystemIcon.isNull());
         }
+        ImageFileType->setPixmap(job.TypeIcon.isEmpty() ? QPixmap() : InterfaceIcon(job.TypeIcon, RunPictureSide()));
         LabelFile->setText(job.TypeCaption + u'\n' + job.Path + u'\n' + QStringLiteral("Size: ")
                            + FormatByteSize(0, false, double(job.Size)));
         remaining -= job.Size;

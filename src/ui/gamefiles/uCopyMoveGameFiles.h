@@ -3,9 +3,11 @@
 #include "gamefiles/GameFilesEngine.h"
 
 #include <QDialog>
+#include <QPixmap>
 
 #include <vector>
 
+struct TEasyGameInfo;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -20,7 +22,14 @@ struct GameFilesJob {
     bool CountsAsChange = false;   // a deletion (or a move) of it changes the game's audit result
     QString SharedWith;            // the other set whose file it is, when other games need it
     QString GameHeader;            // the game's title and names, shown while its files are processed
+    QPixmap SystemIcon;            // the game's system (its emulator's or its console's) beside them
+    QString TypeIcon;              // the file's type icon (GameFileTypeIconFile)
 };
+
+// The progress window's header of a game: its title over "name: " and its set or file name
+// (with the clone, merged and software-list marks of an arcade game), and its system's picture.
+QString GameFilesRunHeader(const TEasyGameInfo &game);
+QPixmap GameFilesRunSystemIcon(const TEasyGameInfo &game);
 
 // The progress window of a delete, copy or move: runs the files one by one once shown, keeps
 // the window responsive between files, logs every failure with its file and asks before a
@@ -40,7 +49,9 @@ public:
     // Per job, whether it was carried out.
     const std::vector<bool> &Done() const { return done_; }
 
+    QLabel *ImageSystemIcon = nullptr;
     QLabel *LabelGame = nullptr;
+    QLabel *ImageFileType = nullptr;
     QLabel *LabelTitle = nullptr;
     QLabel *LabelRemaining = nullptr;
     QLabel *LabelFile = nullptr;

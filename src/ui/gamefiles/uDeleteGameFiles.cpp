@@ -583,7 +583,10 @@ bool TFormDeleteGameFiles::ProcessCheckedFiles()
         job.Path = row.Path;
         job.Size = row.Size;
         job.TypeCaption = GameFileRowCaption(game_.ArcadeSystem, row);
+        job.TypeIcon = GameFileTypeIconFile(row);
         job.SharedWith = row.SharedWith;
+        job.GameHeader = GameFilesRunHeader(game_);
+        job.SystemIcon = GameFilesRunSystemIcon(game_);
         if (row.Console) {
             job.Target.Console = true;
             job.Target.SystemFolder = SystemDisplayName(game_.ConsoleSystem);

@@ -4,6 +4,7 @@
 #include "appearance/ControlTheme.h"
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/ListTheme.h"
+#include "appearance/OwnerDrawnMenus.h"
 #include "appearance/SelectionBarDelegate.h"
 #include "appearance/ThemeSettings.h"
 #include "appearance/ThemeState.h"
@@ -337,7 +338,7 @@ TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mo
     ListGames->setResizeMode(QListView::Adjust);
     ListGames->setUniformItemSizes(true);
     ListGames->setItemDelegate(new GameTileDelegate(entries_, *this, ListGames));
-    ListGames->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ListGames->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(ListGames, 1);
 
     ActionRemove = new QAction(QStringLiteral("Remove Selected Games"), this);
@@ -352,7 +353,15 @@ TFormDeleteMultipleGamesFiles::TFormDeleteMultipleGamesFiles(SeveralGamesMode mo
     ActionViewSelected->setObjectName(QStringLiteral("PopupViewSelectedFilesList"));
     ActionViewAll = new QAction(QStringLiteral("View Files List (All Games)"), this);
     ActionViewAll->setObjectName(QStringLiteral("PopupViewFilesListAllGames"));
+    // The Delete key works in the list; the pop-up holds the same commands.
     ListGames->addActions({ActionRemove, ActionSelectParent, separator, ActionViewSelected, ActionViewAll});
+    PopupGames = new QMenu(this);
+    PopupGames->setObjectName(QStringLiteral("PopupGames"));
+    PopupGames->addActions(ListGames->actions());
+    connect(ListGames, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        SetPopupMenuFontSize(PopupGames);
+        PopupGames->popup(ListGames->viewport()->mapToGlobal(at));
+    });
     ActionViewSelected->setVisible(!mode_.ListsOnly);
     ActionViewAll->setVisible(!mode_.ListsOnly);
     separator->setVisible(!mode_.ListsOnly);
@@ -774,19 +783,15 @@ void TFormDeleteMultipleGamesFiles::RunFiles()
         job.Path = row.Path;
         job.Size = row.Size;
         job.TypeCaption = GameFileRowCaption(g.ArcadeSystem, row);
+        job.TypeIcon = GameFileTypeIconFile(row);
         job.SharedWith = row.SharedWith;
-        job.GameHeader = g.Title + QStringLiteral("\nname: ") + g.SetName;
+        job.GameHeader = GameFilesRunHeader(g);
+        job.SystemIcon = GameFilesRunSystemIcon(g);
         if (entry.IsConsole()) {
             job.Target.Console = true;
             job.Target.SystemFolder = SystemDisplayName(g.ConsoleSystem);
             job.Target.MediaKind = g.MediaKind;
         } else {
-            if (!g.CloneOf.isEmpty())
-                job.GameHeader += QStringLiteral(" [clone of ") + g.CloneOf + u']';
-            if (g.Merged != 0)
-                job.GameHeader += QStringLiteral(" [merged set]");
-            if (!g.SoftwareList.isEmpty())
-                job.GameHeader += QStringLiteral("[softlist: ") + g.SoftwareList + u']';
             job.Target.SystemFolder = ArcadeSystemKey(g.ArcadeSystem);
             job.Target.SoftwareList = g.SoftwareList;
             job.Target.Chd = row.Class == GameFileClass::Chd;

@@ -18,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QWidget;
 struct ThemeSettings;
@@ -105,6 +106,7 @@ public:
     QAction *ActionSelectParent = nullptr;
     QAction *ActionViewSelected = nullptr;
     QAction *ActionViewAll = nullptr;
+    QMenu *PopupGames = nullptr;   // the list's pop-up menu, at the base font of the mode
 
     // The selection bar a selected tile draws for its game's availability (1: missing files).
     const SelectionBarColors &TileSelectionBar(int availability) const;

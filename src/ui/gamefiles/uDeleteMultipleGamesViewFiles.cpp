@@ -54,23 +54,6 @@ int ChdVersion(const QString &path)
     return result == ChdHeaderResult::Match || result == ChdHeaderResult::Mismatch ? version : 0;
 }
 
-// The picture of a file's kind: archive, CHD by its media, configuration, memory, or the
-// console game's media.
-QString RowIconName(const GameFileRow &row)
-{
-    static const char *const media[] = {"media_cartridge.ico", "media_disc.ico", "media_floppydisk.ico",
-                                        "media_cassettetape.ico", "media_harddisk.ico", "media_videogamemusic.ico"};
-    if (row.Console)
-        return row.MediaKind >= 1 && row.MediaKind <= 6 ? QString::fromLatin1(media[row.MediaKind - 1]) : QString();
-    if (row.Class == GameFileClass::Archive)
-        return QStringLiteral("zipfile.ico");
-    if (row.Class == GameFileClass::Chd) {
-        static const char *const disks[] = {"chd.ico", "media_disc.ico", "media_flashcard.ico", "media_vhs.ico"};
-        return QString::fromLatin1(disks[std::clamp((row.Kind - 12) / 3, 0, 3)]);
-    }
-    return row.Kind == GameSettingsFileKind::Config ? QStringLiteral("settings.ico") : QStringLiteral("bios_chip.ico");
-}
-
 // A file row as three lines under its icon, as the one-game tool shows a file: the type caption,
 // the path and the size and date. The three texts are the row's columns 0 to 2; the other two
 // columns stay hidden, so the window is as wide as the longest line, not as the three together.
@@ -88,6 +71,18 @@ public:
     static QFont LineFont(const QModelIndex &index, int line)
     {
         return qvariant_cast<QFont>(index.siblingAtColumn(line).data(Qt::FontRole));
+    }
+
+    // A game's heading shows its two pictures side by side: the place of its picture is as wide
+    // as the picture itself, not the list's square icon size.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (IsFileRow(index) || option->icon.isNull())
+            return;
+        const QList<QSize> sizes = option->icon.availableSizes();
+        if (!sizes.isEmpty())
+            option->decorationSize = sizes.first();
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -225,13 +220,17 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
         group->setForeground(0, DefaultGameFontColor(kind, NightModeEnabled != 0));
         group->setFirstColumnSpanned(true);
         group->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        QPixmap icon;
-        if (entry.IsConsole())
-            icon = ConsoleSystemIcon(game.ConsoleSystem, iconSide);
-        else if (standardIcon)
-            icon = standardIcon(GetStatusIconIndex(game.IconType, game.SoftwareList, game.Availability, false), iconSide);
-        if (!icon.isNull())
-            group->setIcon(0, QIcon(icon));
+        // An arcade game: its emulator's picture, then its status icon; a console game: the
+        // console front end's picture, then its system's.
+        const QPixmap emulator = standardIcon ? standardIcon(GameEmulatorIconIndex(game.GameKind, game.SoftwareList, game.ArcadeSystem),
+                                                             iconSide)
+                                              : QPixmap();
+        const QPixmap second = entry.IsConsole() ? ConsoleSystemIcon(game.ConsoleSystem, iconSide)
+                             : standardIcon
+                                 ? standardIcon(GetStatusIconIndex(game.IconType, game.SoftwareList, game.Availability, false), iconSide)
+                                 : QPixmap();
+        if (!emulator.isNull() || !second.isNull())
+            group->setIcon(0, QIcon(PicturesSideBySide(emulator, second, iconSide, 4)));
         for (const GameFileRow &row : entry.Files) {
             // A file other games need waits for its own question: it is not in the run as it stands.
             const bool chosen = IsSeveralGamesFileChosen(entry, row, operation, choice) && !WaitsForItsOwnYes(row, operation);
@@ -242,7 +241,7 @@ TFormDeleteMultipleGamesViewFiles::TFormDeleteMultipleGamesViewFiles(const std::
             item->setText(1, texts.Path);
             item->setText(2, texts.Detail);
             item->setFont(0, captionFont);
-            const QPixmap rowIcon = InterfaceIcon(RowIconName(row), large ? iconSide : 24);
+            const QPixmap rowIcon = InterfaceIcon(GameFileTypeIconFile(row), large ? iconSide : 24);
             if (!rowIcon.isNull())
                 item->setIcon(0, QIcon(rowIcon));
             item->setFont(1, mono);

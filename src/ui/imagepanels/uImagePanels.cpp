@@ -27,17 +27,23 @@ QPoint PlaceHintBox(QSize box, QSize image, int position)
     const int centreY = image.height() / 2 - box.height() / 2;
     const int right = image.width() - box.width() - HintMargin;
     const int bottom = image.height() - box.height() - HintMargin;
+    QPoint at;
     switch (position) {
-    case 1: return {HintMargin, HintMargin};
-    case 2: return {centreX, HintMargin};
-    case 3: return {right, HintMargin};
-    case 4: return {HintMargin, centreY};
-    case 5: return {right, centreY};
-    case 6: return {HintMargin, bottom};
-    case 7: return {centreX, bottom};
-    case 8: return {right, bottom};
+    case 1: at = {HintMargin, HintMargin}; break;
+    case 2: at = {centreX, HintMargin}; break;
+    case 3: at = {right, HintMargin}; break;
+    case 4: at = {HintMargin, centreY}; break;
+    case 5: at = {right, centreY}; break;
+    case 6: at = {HintMargin, bottom}; break;
+    case 7: at = {centreX, bottom}; break;
+    case 8: at = {right, bottom}; break;
     default: return {0, 0};
     }
+    // On a panel too small for the box and its margin the box keeps inside, its start (where its
+    // texts begin) in view before its end.
+    at.setX(std::max(0, std::min(at.x(), image.width() - box.width())));
+    at.setY(std::max(0, std::min(at.y(), image.height() - box.height())));
+    return at;
 }
 
 // ---- hint box ----
@@ -169,6 +175,7 @@ TImagePanel::TImagePanel(int panel, QWidget *parent) : QWidget(parent), Panel(pa
 {
     setObjectName(panel == 1 ? QStringLiteral("Images") : QStringLiteral("Image%1").arg(panel));
     setMinimumSize(16, 16);
+    setMouseTracking(true);
     Hint = new TImageHintBox(this);
 }
 
@@ -218,10 +225,14 @@ void TImagePanel::paintEvent(QPaintEvent *)
     p.drawImage(target.topLeft(), scaled_);
 }
 
-void TImagePanel::enterEvent(QEnterEvent *)
+void TImagePanel::mouseMoveEvent(QMouseEvent *event)
 {
-    if (OnHover)
+    // The hint comes with the pointer moving over the panel, never with a window or a box that
+    // appears or closes over a pointer resting there (at a start the pointer may well rest on the
+    // panel).
+    if (OnHover && !Hint->isVisible())
         OnHover(this, true);
+    QWidget::mouseMoveEvent(event);
 }
 
 void TImagePanel::leaveEvent(QEvent *)
@@ -232,6 +243,10 @@ void TImagePanel::leaveEvent(QEvent *)
 
 void TImagePanel::contextMenuEvent(QContextMenuEvent *event)
 {
+    // The menu takes the mouse: the panel hears no leave, and the hint would stay after the menu
+    // has closed with the pointer elsewhere. A pointer still on the panel brings it back.
+    if (OnHover)
+        OnHover(this, false);
     Q_EMIT MenuRequested(Panel, event->globalPos());
 }
 

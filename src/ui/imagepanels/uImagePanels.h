@@ -59,7 +59,8 @@ ImagePanelLooks LightModeImagePanelLooks(const LightModeColors &light);
 
 // Where a hint box of that size goes over an image, 20 pixels from the edges: 1 top left,
 // 2 top centre, 3 top right, 4 middle left, 5 middle right, 6 bottom left, 7 bottom centre,
-// 8 bottom right; any other position gives (0, 0).
+// 8 bottom right; any other position gives (0, 0). On an image too small for that the box stays
+// inside it, its left edge in view.
 QPoint PlaceHintBox(QSize box, QSize image, int position);
 
 // The hint box's arrangement: its mark (icon) at (IconLeft, IconLeft), the two lines 4 pixels
@@ -118,7 +119,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void enterEvent(QEnterEvent *) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 

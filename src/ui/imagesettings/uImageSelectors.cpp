@@ -1,6 +1,7 @@
 #include "ui/imagesettings/uImageSelectors.h"
 
 #include "appearance/LayoutHelpers.h"
+#include "appearance/StayOnTopYield.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTimer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -71,6 +71,22 @@ QDialogButtonBox *OkCancel(QDialog *dialog, QPushButton **ok, QPushButton **canc
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
+}
+
+// The large arrangement of a selector: a grid of tiles `across` by `down` that shows every
+// tile without scrolling, the title and the buttons at the large font.
+void LayoutSelectorLarge(QDialog *dialog, QListWidget *list, int across, int down)
+{
+    SetControlFontSize(dialog, 16);
+    for (QWidget *w : dialog->findChildren<QWidget *>())
+        SetControlFontSize(w, 16);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QSize cell = list->gridSize();
+    const int frame = 2 * list->frameWidth();
+    // The view wraps a row once its next tile would reach its last pixel column: two pixels more.
+    list->setFixedSize(across * cell.width() + 2 + frame, down * cell.height() + frame);
+    dialog->resize(dialog->minimumSizeHint());
 }
 
 void PlaceBelow(QDialog *dialog, QWidget *below)
@@ -243,15 +259,10 @@ TFormImageLayoutSelector::TFormImageLayoutSelector(const ImageAppearance &appear
     box->addWidget(LayoutsListView, 1);
     box->addWidget(LabelLayoutTitle);
     box->addWidget(OkCancel(this, &ButtonOk, &ButtonCancel));
-    if (uhd) {
-        // Seven tiles across, beside the scroll bar.
-        const QMargins margins = box->contentsMargins();
-        const int across = 7 * LayoutsListView->gridSize().width() + LayoutsListView->verticalScrollBar()->sizeHint().width()
-                         + 2 * LayoutsListView->frameWidth() + margins.left() + margins.right() + 8;
-        resize(across, 4 * 160 + 120);
-    } else {
+    if (uhd)
+        LayoutSelectorLarge(this, LayoutsListView, 7, 4);
+    else
         resize(596, 384);
-    }
     connect(LayoutsListView, &QListWidget::itemSelectionChanged, this, &TFormImageLayoutSelector::SelectionChanged);
     connect(LayoutsListView, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     if (select) {
@@ -302,7 +313,10 @@ TFormImageCategorySelector::TFormImageCategorySelector(const ImageAppearance &ap
     box->addWidget(CategoriesListView, 1);
     box->addWidget(LabelSystemTitle);
     box->addWidget(OkCancel(this, &ButtonOk, &ButtonCancel));
-    resize(uhd ? 6 * 160 : 512, uhd ? 3 * 160 + 120 : 300);
+    if (uhd)
+        LayoutSelectorLarge(this, CategoriesListView, 6, 3);
+    else
+        resize(512, 300);
     connect(CategoriesListView, &QListWidget::itemSelectionChanged, this, &TFormImageCategorySelector::SelectionChanged);
     connect(CategoriesListView, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     if (current >= 0 && current < CategoriesListView->count()) {
@@ -357,6 +371,8 @@ TFormImageLayoutDimensions::TFormImageLayoutDimensions(QWidget *parent) : QDialo
     setObjectName(QStringLiteral("FormImageLayoutDimensions"));
     setWindowTitle(QStringLiteral("Layout Dimensions"));
     setModal(false);
+    // It shows the sizes while the user works the panels and the image tools: it stays on top.
+    KeepAboveEveryWindow(this);
     const bool uhd = UltraHD4KMode != 0;
     auto *grid = new QGridLayout(this);
     ImageScrLayout = new QLabel(this);

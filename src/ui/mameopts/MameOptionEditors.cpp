@@ -32,8 +32,6 @@ int BuildOf(const ArcadeEmulatorRegistry &registry, int system, const QString &b
 
 QString EmulatorLine(const QString &exePath, const QString &mainFile) { return exePath + QStringLiteral("\r\n") + mainFile; }
 
-int HeaderPictureSize() { return UltraHD4KMode ? 96 : 48; }
-
 // The main option file's header: the emulator's icon and "info.ico", the bar in its colours.
 template <class Editor>
 void SetMainEditorPictures(Editor &editor, int system)
@@ -196,7 +194,8 @@ void EditCustomOptionsFile(MameEditorContext &context, const QString &stem, bool
     if (HasOtherEmulatorGameFiles(system)) {
         if (!driver)
             OpenOtherEmulatorGameSettings(registry, context.parent, system, stem, title + OtherEmulatorGameOptionFile(system, stem),
-                                          context.gameTitle, context.statusBarName, context.availabilityName);
+                                          context.gameTitle, context.statusBarName, context.availabilityName,
+                                          context.gameStatusIcon);
         return;
     }
     if (!IsMameLikeArcadeSystem(system))

@@ -1159,11 +1159,60 @@ void TFormMAMESettings::HelpBox(int which)
     }
 }
 
+namespace {
+
+// The controls of a group laid out in `columns` columns side by side, in their order, the columns
+// about equally high; a caption stays with the control under it. The large arrangement's wide
+// groups (performance, vector) are lower this way.
+void FlowGroupIntoColumns(QWidget *group, int columns)
+{
+    auto *box = group ? qobject_cast<QBoxLayout *>(group->layout()) : nullptr;
+    if (!box || columns < 2)
+        return;
+    QList<QLayoutItem *> items;
+    int total = 0;
+    while (QLayoutItem *item = box->takeAt(0)) {
+        if (item->spacerItem()) {
+            delete item;
+            continue;
+        }
+        items << item;
+        total += item->sizeHint().height() + box->spacing();
+    }
+    auto *row = new QHBoxLayout;
+    box->addLayout(row);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(box->spacing());
+    row->addLayout(column);
+    int height = 0;
+    int made = 1;
+    for (QLayoutItem *item : std::as_const(items)) {
+        height += item->sizeHint().height() + box->spacing();
+        const bool caption = qobject_cast<QLabel *>(item->widget()) != nullptr;
+        if (QLayout *inner = item->layout()) {
+            column->addLayout(inner);
+        } else if (QWidget *widget = item->widget()) {
+            column->addWidget(widget);
+            delete item;
+        }
+        if (made < columns && !caption && height * columns >= total * made) {
+            column->addStretch(1);
+            column = new QVBoxLayout;
+            column->setSpacing(box->spacing());
+            row->addLayout(column);
+            ++made;
+        }
+    }
+    column->addStretch(1);
+}
+
+}   // namespace
+
 void TFormMAMESettings::LayoutMameSettingsLarge()
 {
     if (!UltraHD4KMode)
         return;
-    const QFont f = SetLargeLayoutFont(this);
+    const QFont f = SetLargeLayoutMetrics(this);
     FitPageButtons(pageButtons_, 36);
     for (TSpeedButtonEx *button : effectButtons_)
         button->setFixedSize(325, 36);
@@ -1174,14 +1223,35 @@ void TFormMAMESettings::LayoutMameSettingsLarge()
     for (const char *name : {"ButtonReadFileHelp", "ButtonHelpSaveValidateAllCustomFiles"})
         Control(S(name))->setFixedSize(45, 45);
     Control(QStringLiteral("SaveValidateAllCustomFiles"))->setFixedSize(355, 36);
-    // The Video 2 page is not used: its three groups join the Video page.
+    // The Video 2 page is not used: its three groups join the Video page, which becomes a grid of
+    // five columns: the screens and snapshots groups in the fifth, performance under the full
+    // screen and artwork groups, and the vector group across the foot.
     QWidget *video = Control(QStringLiteral("Panel2_Video1"));
     auto *grid = static_cast<QGridLayout *>(video->layout());
-    auto *column = new QVBoxLayout;
-    grid->addLayout(column, 0, 4);
-    for (const char *group : {"ScreensGroupBox", "SnapshotsGroupBox", "PerformanceGroupBox"})
-        column->addWidget(Control(S(group)));
-    column->addStretch(1);
+    while (QLayoutItem *item = grid->takeAt(0))
+        delete item;   // the designed columns; their groups are placed again below
+    const auto column = [this](std::initializer_list<const char *> groups) {
+        auto *box = new QVBoxLayout;
+        box->setSpacing(6);
+        for (const char *group : groups)
+            box->addWidget(Control(S(group)));
+        box->addStretch(1);
+        return box;
+    };
+    grid->addLayout(column({"RenderOptionsGroupBox"}), 0, 0, 2, 1);
+    grid->addLayout(column({"GameScreenGroupBox", "ScreenRotationGroupBox"}), 0, 1, 2, 1);
+    grid->addWidget(Control(S("FullScreenGroupBox")), 0, 2, Qt::AlignTop);
+    grid->addWidget(Control(S("ArtworkGroupBox")), 0, 3, Qt::AlignTop);
+    grid->addWidget(Control(S("PerformanceGroupBox")), 1, 2, 1, 2, Qt::AlignTop);
+    grid->addLayout(column({"ScreensGroupBox", "SnapshotsGroupBox"}), 0, 4, 2, 1);
+    grid->addWidget(Control(S("VectorGroupBox")), 2, 0, 1, 5);
+    FlowGroupIntoColumns(Control(S("PerformanceGroupBox")), 2);
+    FlowGroupIntoColumns(Control(S("VectorGroupBox")), 3);
+    grid->setRowStretch(1, 1);
+    for (int c = 0; c < 5; ++c) {
+        grid->setColumnMinimumWidth(c, 309);
+        grid->setColumnStretch(c, 1);
+    }
     pageButtons_[2]->hide();
     for (QTreeWidget *list : {plugins_, bios_, chains_, languages_})
         list->header()->setFont(f);

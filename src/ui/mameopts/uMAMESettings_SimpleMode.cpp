@@ -228,7 +228,7 @@ void TFormMAMESettings_SimpleMode::LayoutSimpleModeLarge()
 {
     if (!UltraHD4KMode)
         return;
-    SetLargeLayoutFont(this);
+    SetLargeLayoutMetrics(this);
     FitPageButtons(pageButtons_, 36);
     Control(QStringLiteral("PanelBottom"))->setFixedHeight(71);
     for (const char *name : {"ButtonReadFile", "ButtonResetToDefault"})
