@@ -124,6 +124,30 @@ void ForEachProcessId(Visit &&visit)
     ::close(folder);
 }
 
+// Calls visit(pid, start) for every process of the group that runs; the number visited. A pass
+// reads the names of the processes first and their states after: a process of the group that starts
+// another and then leaves the group meanwhile hides the new one from the pass. So a pass that finds
+// nothing of a group that still exists is made again, twice at most: a group that still shows
+// nothing that runs holds only processes that ended and wait to be reaped.
+template <typename Visit>
+int ForEachRunningProcessOfGroup(long group, Visit &&visit)
+{
+    int found = 0;
+    for (int pass = 0; pass < 3 && found == 0; ++pass) {
+        if (::kill(-pid_t(group), 0) != 0 && errno == ESRCH)
+            break;
+        ForEachProcessId([group, &visit, &found](long pid) {
+            StatFields fields;
+            if (ReadStatFields(pid, fields) && fields.Group == group && !HasEnded(fields.State)) {
+                ++found;
+                visit(pid, fields.Start);
+            }
+            return true;
+        });
+    }
+    return found;
+}
+
 // A handle that stays with the very process (it never passes to a later one with the same id) and
 // becomes readable when it ends; -1 where the system has none.
 int OpenProcessHandle(long pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
@@ -263,14 +287,9 @@ bool WatchProcess(std::int32_t group, std::int32_t process, std::uint64_t start,
 // holds it any more).
 void LookAtGroupAgain(std::int32_t group)
 {
-    if (KnowsGroup(group) || ::kill(-group, 0) != 0)
+    if (KnowsGroup(group))
         return;
-    ForEachProcessId([group](long pid) {
-        StatFields fields;
-        if (ReadStatFields(pid, fields) && fields.Group == group && !HasEnded(fields.State))
-            WatchProcess(group, std::int32_t(pid), fields.Start);
-        return true;
-    });
+    ForEachRunningProcessOfGroup(group, [group](long pid, unsigned long long start) { WatchProcess(group, std::int32_t(pid), start); });
 }
 
 // Drops the known processes that ended (gone[i] set, or found so now) and looks at their groups
@@ -626,29 +645,15 @@ bool RunsInGroup(const ProcessIdentity &process, qint64 group)
 QList<ProcessIdentity> RunningProcessesOfGroup(qint64 group)
 {
     QList<ProcessIdentity> running;
-    if (group < 2 || (::kill(-pid_t(group), 0) != 0 && errno == ESRCH))
-        return running;
-    ForEachProcessId([group, &running](long pid) {
-        StatFields fields;
-        if (ReadStatFields(pid, fields) && fields.Group == group && !HasEnded(fields.State))
-            running.append({pid, fields.Start});
-        return true;
-    });
+    if (group >= 2)
+        ForEachRunningProcessOfGroup(long(group), [&running](long pid, unsigned long long start) { running.append({pid, start}); });
     return running;
 }
 
 bool ProcessGroupRuns(qint64 group)
 {
-    if (group < 2 || (::kill(-pid_t(group), 0) != 0 && errno == ESRCH))
-        return false;
-    // The group exists; it runs unless every process left in it has ended unreaped.
-    bool runs = false;
-    ForEachProcessId([group, &runs](long pid) {
-        StatFields fields;
-        runs = ReadStatFields(pid, fields) && fields.Group == group && !HasEnded(fields.State);
-        return !runs;
-    });
-    return runs;
+    // The group may exist with only processes that ended unreaped in it.
+    return group >= 2 && ForEachRunningProcessOfGroup(long(group), [](long, unsigned long long) {}) > 0;
 }
 
 bool SignalProcessGroup(qint64 group, int signal)

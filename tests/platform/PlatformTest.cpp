@@ -330,3 +330,21 @@ TEST(PlatformServices, TheDesktopOpenersViewerOutlivesTheProgram)
     EXPECT_TRUE(RunsInGroup({viewer, *start}, viewer)) << "the viewer outlives the program";
     ::kill(pid_t(viewer), SIGKILL);
 }
+
+// A process of a group that starts another and then leaves the group (a launcher that hands its
+// emulator over and detaches itself) never hides the new one from a look at the group, however
+// the look and the hand-over interleave.
+TEST(ChildProcesses, AGroupsProcessesAreFoundWhileOneHandsOverAndLeaves)
+{
+    for (int i = 0; i < 150; ++i) {
+        QProcess launcher;
+        RunInGroupOfItsOwn(launcher, false);
+        launcher.start("sh", {"-c", "sh -c '(sleep 0.3; true) & exec setsid sleep 0.3' &\nexit 3"});
+        ASSERT_TRUE(launcher.waitForStarted());
+        const qint64 group = launcher.processId();
+        ASSERT_TRUE(launcher.waitForFinished());
+        const QList<ProcessIdentity> running = RunningProcessesOfGroup(group);
+        ASSERT_FALSE(running.isEmpty()) << "round " << i << ": the emulator the launcher left runs";
+        EXPECT_TRUE(ProcessGroupRuns(group)) << "round " << i;
+    }
+}
