@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QThread>
@@ -495,7 +496,12 @@ TEST(ProcessRunner, HelperHandsAGroupIdToAnotherProgram)
     const QString child = WriteScript(program.dir, "child.sh", "echo $$ > \"$1.part\"; mv \"$1.part\" \"$1\"; exit 0");
     ASSERT_TRUE(program.Start(child, "waited", "1"));
     const qint64 group = program.Written();
-    ASSERT_FALSE(ProcessAlive(group)) << "the child has ended";
+    // The child ends and the program collects it: its id is free for another program.
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo::exists(QStringLiteral("/proc/%1").arg(group)) && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(group))) << "the child has ended";
     const QList<qint64> watches = ChildrenNamed(program.program.processId(), "zv-groupwatch");
     ASSERT_EQ(watches.size(), 1);
 
