@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -158,9 +159,10 @@ bool HandleSaysEnded(int handle)
     return ::poll(&wait, 1, 0) > 0;
 }
 
-// One message between the program and its group watch. To the watch: '+', a process of a group
-// to end with the program. From the watch: '+' for each process of a group it watches, '-' once
-// that process no longer runs in the group, so that the program can tell a new watch.
+// One message between the program and its group watch. To the watch: '+' from a new child, a
+// process of a group to end with the program; '=' from the program to a new watch, a process the
+// old one knew. From the watch: '+' for each process of a group it watches, '-' once that process
+// no longer runs in the group, so that the program can tell a new watch.
 struct GroupWatchMessage {
     std::int32_t Kind;
     std::int32_t Group;
@@ -388,13 +390,16 @@ void DropEndedProcesses(bool lookAtUnhandled)
         for (cmsghdr *rights = CMSG_FIRSTHDR(&header); rights; rights = CMSG_NXTHDR(&header, rights))
             if (rights->cmsg_level == SOL_SOCKET && rights->cmsg_type == SCM_RIGHTS && rights->cmsg_len == CMSG_LEN(sizeof(int)))
                 std::memcpy(&handle, CMSG_DATA(rights), sizeof handle);
-        if (got != sizeof message || message.Kind != '+' || message.Group < 2 || message.Process < 2
-            || (message.Start != 0 && KnowsProcess(message.Group, message.Process, message.Start))) {
+        if (got != sizeof message || (message.Kind != '+' && message.Kind != '=') || message.Group < 2
+            || message.Process < 2 || KnowsProcess(message.Group, message.Process, message.Start)) {
             if (handle >= 0)
                 ::close(handle);
             continue;
         }
-        if (!WatchProcess(message.Group, message.Process, message.Start, handle))
+        // A new child that has ended already may have left processes in its group, which is still
+        // its own just now. A process an old watch knew that has ended since says nothing of
+        // what its group is today.
+        if (!WatchProcess(message.Group, message.Process, message.Start, handle) && message.Kind == '+')
             LookAtGroupAgain(message.Group);
     }
     // Every group that a known process still holds ends, with what that process started.
@@ -571,7 +576,7 @@ void RenewWatch()
     }
     const std::vector<GroupWatchMessage> known = std::exchange(watchKnows, {});
     for (GroupWatchMessage message : known) {
-        message.Kind = '+';
+        message.Kind = '=';
         ::send(watchSocket, &message, sizeof message, MSG_NOSIGNAL | MSG_DONTWAIT);
     }
 }
@@ -610,6 +615,22 @@ bool StartProcessGroupWatch() { return GroupWatchSocket() >= 0; }
 void RunInGroupOfItsOwn(QProcess &process, bool endWithThisProgram)
 {
     const int watch = endWithThisProgram ? GroupWatchSocket() : -1;
+    // The program knows its child too: a watch made anew is told of it even when the one the child
+    // told was killed before it had read the message.
+    if (watch >= 0)
+        QObject::connect(&process, &QProcess::started, &process, [&process] {
+            const qint64 child = process.processId();
+            const std::optional<quint64> start = ProcessStartTime(child);
+            if (!start)
+                return;
+            const GroupWatchMessage message{'+', std::int32_t(child), std::int32_t(child), 0, *start};
+            const std::lock_guard<std::mutex> guard(watchLock);
+            const auto same = [&message](const GroupWatchMessage &known) {
+                return known.Group == message.Group && known.Process == message.Process && known.Start == message.Start;
+            };
+            if (std::none_of(watchKnows.cbegin(), watchKnows.cend(), same))
+                watchKnows.push_back(message);
+        });
     // Runs in the child between fork and exec. A parent that ended before the request took hold
     // is seen as a new parent id.
     const pid_t parent = ::getpid();

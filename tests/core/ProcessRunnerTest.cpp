@@ -330,6 +330,22 @@ QList<qint64> ChildrenNamed(qint64 parent, const QByteArray &name)
     return children;
 }
 
+// The process ids the process holds handles on (pidfds, "Pid:" in their fdinfo).
+QList<qint64> HandlesHeldBy(qint64 holder)
+{
+    QList<qint64> held;
+    const QString folder = QStringLiteral("/proc/%1/fdinfo").arg(holder);
+    for (const QString &fd : QDir(folder).entryList(QDir::Files)) {
+        QFile info(folder + "/" + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : info.readAll().split('\n'))
+            if (line.startsWith("Pid:"))
+                held << line.mid(4).trimmed().toLongLong();
+    }
+    return held;
+}
+
 // The stand-in for the program (the helper test below), started with the script as its child in
 // the way `run` names; what the script writes into its pid file once it runs is read back.
 class StandIn {
@@ -455,7 +471,8 @@ TEST(ProcessRunner, AKilledGroupWatchIsMadeAnew)
     const struct {
         const char *what;
         QByteArray launcherEnd;
-    } cases[] = {{"the launcher waits for its emulator", "wait"}, {"the launcher has ended", "exit 0"}};
+        bool launcherRuns;   // the watch knows the run by its launcher, else by the emulator
+    } cases[] = {{"the launcher waits for its emulator", "wait", true}, {"the launcher has ended", "exit 0", false}};
     for (const auto &c : cases) {
         StandIn program;
         const QString launcher =
@@ -464,9 +481,22 @@ TEST(ProcessRunner, AKilledGroupWatchIsMadeAnew)
         const qint64 emulator = program.Written();
         const QList<qint64> watches = ChildrenNamed(program.program.processId(), "zv-groupwatch");
         ASSERT_EQ(watches.size(), 1) << c.what;
-        ::kill(pid_t(watches[0]), SIGKILL);
+        // Killed while the game goes on, once it watches a process of the run that still runs,
+        // as a user might kill it.
+        const qint64 group = ReadStatField(emulator, 5);
         QElapsedTimer waited;
         waited.start();
+        const auto watchesTheRun = [&] {
+            for (const qint64 held : HandlesHeldBy(watches[0]))
+                if (held == (c.launcherRuns ? group : emulator))
+                    return true;
+            return false;
+        };
+        while (!watchesTheRun() && waited.elapsed() < 20000)
+            QThread::msleep(20);
+        ASSERT_TRUE(watchesTheRun()) << c.what;
+        ::kill(pid_t(watches[0]), SIGKILL);
+        waited.restart();
         QList<qint64> renewed;
         const auto madeAnew = [&] {
             renewed = ChildrenNamed(program.program.processId(), "zv-groupwatch");
