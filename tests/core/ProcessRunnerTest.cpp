@@ -330,6 +330,17 @@ QList<qint64> ChildrenNamed(qint64 parent, const QByteArray &name)
     return children;
 }
 
+// The group watch of a program, once it has taken its name (20 s at most): one id, or none.
+QList<qint64> WatchOf(qint64 program)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QList<qint64> watches;
+    while ((watches = ChildrenNamed(program, "zv-groupwatch")).size() != 1 && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    return watches;
+}
+
 // The process ids the process holds handles on (pidfds, "Pid:" in their fdinfo).
 QList<qint64> HandlesHeldBy(qint64 holder)
 {
@@ -479,7 +490,7 @@ TEST(ProcessRunner, AKilledGroupWatchIsMadeAnew)
             WriteScript(program.dir, "launcher.sh", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\n" + c.launcherEnd);
         ASSERT_TRUE(program.Start(launcher, "waited", "1")) << c.what;
         const qint64 emulator = program.Written();
-        const QList<qint64> watches = ChildrenNamed(program.program.processId(), "zv-groupwatch");
+        const QList<qint64> watches = WatchOf(program.program.processId());
         ASSERT_EQ(watches.size(), 1) << c.what;
         // Killed while the game goes on, once it watches a process of the run that still runs,
         // as a user might kill it.
@@ -532,7 +543,7 @@ TEST(ProcessRunner, HelperHandsAGroupIdToAnotherProgram)
     while (QFileInfo::exists(QStringLiteral("/proc/%1").arg(group)) && waited.elapsed() < 20000)
         QThread::msleep(20);
     ASSERT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(group))) << "the child has ended";
-    const QList<qint64> watches = ChildrenNamed(program.program.processId(), "zv-groupwatch");
+    const QList<qint64> watches = WatchOf(program.program.processId());
     ASSERT_EQ(watches.size(), 1);
 
     // The next id is the ended group's: this process has nothing else running that could take it.
