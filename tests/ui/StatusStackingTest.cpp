@@ -6,6 +6,8 @@
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 
+#include "common/XvfbRun.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -14,8 +16,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -27,11 +27,9 @@ namespace {
 
 constexpr const char *ChildMarker = "ZV_STACKING_CHILD";
 
-QString RunTool(const QString &program, const QStringList &args, const QProcessEnvironment &env = {})
+QString RunTool(const QString &program, const QStringList &args)
 {
     QProcess p;
-    if (!env.isEmpty())
-        p.setProcessEnvironment(env);
     p.start(program, args);
     if (!p.waitForFinished(5000))
         return {};
@@ -47,12 +45,6 @@ QList<quint64> Stacking()
     for (auto it = hex.globalMatch(out); it.hasNext();)
         ids << it.next().captured().toULongLong(nullptr, 16);
     return ids;
-}
-
-bool WindowManagerRuns(const QProcessEnvironment &env = {})
-{
-    return RunTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, env)
-        .contains(QLatin1String("window id"));
 }
 
 bool MarkedAbove(quint64 window)
@@ -72,60 +64,6 @@ bool WaitFor(const std::function<bool()> &condition, int ms = 4000)
     }
     return true;
 }
-
-// Xvfb and openbox of our own, ended when the test ends.
-class PrivateDesktop {
-public:
-    bool Start(QString *why)
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (xvfb.isEmpty() || openbox.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
-            *why = QStringLiteral("no window manager (Xvfb, openbox and xprop are needed)");
-            return false;
-        }
-        // No lock file and no socket file: the server leaves nothing outside the test's folder.
-        server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolock"),
-                             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-nolisten"),
-                             QStringLiteral("unix"), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("1280x1024x24")});
-        if (!server_.waitForReadyRead(10000)) {
-            *why = QStringLiteral("the X server did not start");
-            return false;
-        }
-        Display = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
-        Env = QProcessEnvironment::systemEnvironment();
-        Env.insert(QStringLiteral("DISPLAY"), Display);
-        // openbox keeps its session and cache files in the temporary folder.
-        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
-            Env.insert(QString::fromLatin1(name), home_.path());
-        wm_.setProcessEnvironment(Env);
-        wm_.start(openbox, {});
-        if (!WaitFor([this] { return WindowManagerRuns(Env); }, 10000)) {
-            *why = QStringLiteral("openbox did not start");
-            return false;
-        }
-        return true;
-    }
-    ~PrivateDesktop()
-    {
-        for (QProcess *p : {&wm_, &server_}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(3000))
-                p->kill();
-            p->waitForFinished(3000);
-        }
-    }
-    QString Display;
-    QProcessEnvironment Env;
-
-private:
-    QTemporaryDir home_;
-    QProcess server_;
-    QProcess wm_;
-};
 
 // The check itself, on a display with a window manager: the status window and a main window show,
 // then a box opens; while it shows it is above the status window, and afterwards the status
@@ -253,26 +191,19 @@ void CheckOwnStayOnTopWindowsStayAboveTheirModalWindow()
 void RunOnPrivateDesktop(const char *test, const std::function<void()> &check)
 {
     if (qEnvironmentVariableIsSet(ChildMarker)) {
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerRuns())
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !DisplayHasWindowManager())
             GTEST_SKIP() << "no window manager on this display";
         check();
         return;
     }
-    PrivateDesktop desktop;
-    QString why;
-    if (!desktop.Start(&why))
-        GTEST_SKIP() << why.toStdString();
-    QProcessEnvironment env = desktop.Env;
-    env.insert(QString::fromLatin1(ChildMarker), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(test)});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the check did not end";
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_FALSE(output.contains(QLatin1String("[  SKIPPED ]"))) << output.toStdString();
+    XvfbOptions options;
+    options.WindowManager = true;
+    options.ExtraEnv.insert(QString::fromLatin1(ChildMarker), QStringLiteral("1"));
+    const XvfbRun run = RunTestUnderXvfb(QString::fromLatin1(test), 120000, options);
+    // No desktop to run on is a skip; the check skipping itself there is a failure.
+    if (run.Skipped && !run.Output.contains(QLatin1String("[  SKIPPED ]")))
+        GTEST_SKIP() << run.Output.toStdString();
+    EXPECT_TRUE(run.Passed && !run.Skipped) << run.Output.toStdString();
 }
 
 }   // namespace
