@@ -630,7 +630,8 @@ void TMainFilters::BuildSearchBar(QHBoxLayout *row)
 {
     PanelSearchGames_ToolBar = new QWidget(ToolBarButtons);
     PanelSearchGames_ToolBar->setObjectName(QStringLiteral("PanelSearchGames_ToolBar"));
-    auto *grid = new QVBoxLayout(PanelSearchGames_ToolBar);
+    // The label stands over the edit, or beside it in the small tool bar (LayoutToolBarSearchPanel).
+    auto *grid = new QBoxLayout(QBoxLayout::TopToBottom, PanelSearchGames_ToolBar);
     grid->setContentsMargins(8, 2, 8, 2);
     grid->setSpacing(1);
     LabelSearchGamesBy_ToolBar = new QLabel(QStringLiteral("Title"), PanelSearchGames_ToolBar);
@@ -746,6 +747,13 @@ void TMainFilters::LayoutToolBarSearchPanel()
     const MainIniSettings &m = w_->State.Settings.Main;
     const bool small = m.GamesFilters_IconSize == 2;
     LabelSearchGamesBy_ToolBar->setVisible(!small || m.SearchBarBarShowFilterLabels != 0 || UltraHD4KMode);
+    // The small tool bar is one edit high: the label moves left of the edit, 3 pixels from it.
+    if (auto *grid = qobject_cast<QBoxLayout *>(PanelSearchGames_ToolBar->layout())) {
+        const bool beside = small && !UltraHD4KMode;
+        grid->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        grid->setSpacing(beside ? 3 : 1);
+        grid->setContentsMargins(8, beside ? 3 : 2, 8, beside ? 1 : 2);
+    }
     FilterGameTitle_ToolBar->setFixedSize(UltraHD4KMode ? QSize(280, 34) : QSize(189, 24));
     const int buttonSize = UltraHD4KMode ? 36 : m.SearchBarUseSmallIcons ? 22 : 26;
     for (TSpeedButtonEx *b : {ButtonFilterTitleApply_ToolBar, ButtonFilterControls_ToolBar,
