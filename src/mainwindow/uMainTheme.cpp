@@ -399,12 +399,9 @@ void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)
             }
             toolBar->SetColor1(c.toolBarTopColor);
             toolBar->SetColor2(c.toolBarBottomColor);
-            const QWidget *buttons = findChild<QWidget *>(QStringLiteral("ToolBarButtons"));
-            int height = buttons ? buttons->height() + 1 : -1;
-            // The search panel beside the buttons can stand taller than they do: keep room for it.
-            if (height > 0 && toolBar->layout())
-                height = std::max(height, toolBar->layout()->sizeHint().height());
-            SetToolBarPanelBorder(toolBar, height);
+            // No border; the height stays what the row holds (see BuildFrame), never a figure
+            // taken before the buttons have their size or the CPU panel shows.
+            SetToolBarPanelBorder(toolBar, -1);
         }
     }
     // The games status bar, the machines panel's one, and their texts.
