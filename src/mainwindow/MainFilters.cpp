@@ -1,5 +1,6 @@
 #include "mainwindow/MainFilters.h"
 
+#include "catalogue/XmlText.h"
 #include "core/FileLookup.h"
 #include "media/icons/ProgramIcons.h"
 
@@ -940,11 +941,16 @@ void TMainFilters::FillCPUFilterList()
         if (!QFileInfo(path).isFile())
             continue;
         anyFile = true;
-        for (const auto &line : ReadKeyValueLines(path))
-            if (!line.second.isEmpty() && !seen.contains(line.second)) {
-                seen.insert(line.second);
-                titles << line.second;
+        for (const auto &line : ReadKeyValueLines(path)) {
+            // The titles are MAME's as -listxml wrote them ("AT&amp;T WE32100"): shown and
+            // compared decoded, as the games' own main CPU is.
+            const QString title =
+                line.second.contains(QLatin1Char('&')) ? QString::fromUtf8(DecodeXmlText(line.second.toUtf8())) : line.second;
+            if (!title.isEmpty() && !seen.contains(title)) {
+                seen.insert(title);
+                titles << title;
             }
+        }
     }
     if (!anyFile)
         return;

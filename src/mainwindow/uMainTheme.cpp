@@ -209,8 +209,12 @@ void ApplyThemeToSearchPanels(QWidget *window, const MainWindowColors &c)
     };
     if (auto *field = window->findChild<QLabel *>(QStringLiteral("LabelSearchGamesBy_ToolBar")))
         setTextColor(field, c.searchFieldFontColor);
-    // The CPU filter panel: the panels' colours at night, solid 0xF1F1F1 in light mode.
+    // The CPU filter panel: the panels' colours at night, solid 0xF1F1F1 in light mode. Its
+    // labels and the marks of its two buttons take the profile's filter text colour, made
+    // readable on the panel (the built-in night colour is dark grey, as the panel is).
     if (auto *panel = window->findChild<QWidget *>(QStringLiteral("PanelFilterCPU"))) {
+        const quint32 background = night ? c.panelsTopColor : 0xF1F1F1;
+        const quint32 text = ReadableTextColor(night ? c.searchFilterFontColor : 0x000000, background);
         if (auto *own = qobject_cast<TPanelEx *>(panel)) {
             if (night) {
                 SetPanelGradient(own, c.panelsGradient);
@@ -220,13 +224,13 @@ void ApplyThemeToSearchPanels(QWidget *window, const MainWindowColors &c)
                 SetPanelThemeColors(own, 0xF1F1F1, ThemeNoColor, -1, -1, false);
             }
         } else {
-            SetWidgetColors(panel, night ? c.panelsTopColor : 0xF1F1F1, night ? c.searchFilterFontColor : 0x000000);
+            SetWidgetColors(panel, background, text);
         }
         for (QLabel *label : panel->findChildren<QLabel *>())
             if (label->objectName() != QLatin1String("FilterCPU_ButtonClose"))
-                setTextColor(label, night ? c.searchFilterFontColor : 0x000000);
+                setTextColor(label, text);
         for (TShadowLabel *label : panel->findChildren<TShadowLabel *>())
-            SetShadowLabelColors(label, night ? c.searchFilterFontColor : 0x000000, night ? -1 : 0xFFFFFF, false);
+            SetShadowLabelColors(label, text, night ? -1 : 0xFFFFFF, false);
     }
 }
 

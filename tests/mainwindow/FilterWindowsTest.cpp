@@ -15,6 +15,8 @@
 #include "ui/filters/uArcadeFiltersExtra.h"
 #include "ui/filters/uArcadeGamesFilter.h"
 #include "mainwindow/uMain.h"
+#include "catalogue/GamesListLoader.h"
+#include "ui/gameslist/GamesListModel.h"
 #include "ui/filters/uSelectFilterSystem.h"
 #include "ui/common/SystemListViews.h"
 #include "core/uCommonCustom.h"
@@ -33,7 +35,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "common/MessageBoxAnswers.h"
 #include "common/ModeScopes.h"
+#include "common/QtPrinters.h"
 #include "common/TestFiles.h"
 
 #include <functional>
@@ -527,6 +531,32 @@ TEST(FilterWindows, TheCpuListIsReadWhenItsPanelFirstShows)
     EXPECT_EQ(f.FilterCPUList->count(), 3) << "shown again: the list stays until it is filled anew";
     f.FillCPUFilterList();
     EXPECT_EQ(f.FilterCPUList->count(), 2);
+}
+
+// MAME writes "&amp;" and the other references into its -listxml texts, and the main-CPU files
+// keep them as written: the CPU list shows "AT&T WE32100", and choosing it shows the games whose
+// main CPU it is, as the games list shows their CPU.
+TEST(FilterWindows, CpuTitlesReadAsTheGamesListShowsThem)
+{
+    Window w;
+    MessageBoxAnswers answers;   // the fixture's broken line is reported
+    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), ProgramFolder);
+    WriteFile(GetMainCpuIniFile(ArcadeSystemMame), "puckman=AT&amp;T WE32100\r\npacman=Zilog Z80 &lt;Z84C00&gt;\r\n");
+    w.main.LoadGamesList();
+    TMainFilters &f = w.F();
+    f.ShowCPUFilterPanel();
+    QStringList items;
+    for (int i = 0; i < f.FilterCPUList->count(); ++i)
+        items << f.FilterCPUList->itemText(i);
+    EXPECT_EQ(items, QStringList({"[None]", "AT&T WE32100", "Zilog Z80 <Z84C00>"}));
+    w.main.show();
+    f.FilterCPUList->setCurrentIndex(1);
+    f.ApplyCPUFilter();
+    QStringList shown;
+    for (int item : w.main.GamesModel->VisibleOrder())
+        shown << w.main.Games->Items[size_t(item)].SetName;
+    EXPECT_EQ(shown, QStringList{"puckman"});
+    w.main.hide();
 }
 
 TEST(FilterWindows, ControlsMenuAndCpuListFromTheirFiles)
