@@ -3,6 +3,7 @@
 // follow.
 #include "mainwindow/uMainTheme.h"
 #include "mainwindow/uMainToolBar.h"
+#include "mainwindow/MainFilters.h"
 #include "mainwindow/MainIcons.h"
 #include "mainwindow/uMainImages.h"
 
@@ -47,6 +48,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <iterator>
 
 void SetPanelGradient(TPanelEx *panel, bool gradient)
 {
@@ -470,11 +472,13 @@ void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)
 
 void TFormMain::ApplyThemeToFilterForms(bool refresh)
 {
-    for (const char *name : {"FormArcadeFiltersDriverStatus", "FormArcadeFiltersExtra"}) {
-        const QString objectName = QString::fromLatin1(name);
-        QWidget *form = findChild<QWidget *>(objectName);
-        if (!form)
-            form = TopLevelByName(objectName);
+    // The windows the filters use now: a window made anew (the large-screen switch) is styled,
+    // never the old one it replaces, which may still wait to be freed.
+    QWidget *forms[] = {GameFiltersUi ? GameFiltersUi->FormArcadeFiltersDriverStatus : nullptr,
+                        GameFiltersUi ? GameFiltersUi->FormArcadeFiltersExtra : nullptr};
+    const char *const names[] = {"FormArcadeFiltersDriverStatus", "FormArcadeFiltersExtra"};
+    for (size_t i = 0; i < std::size(forms); ++i) {
+        QWidget *form = forms[i] ? forms[i] : TopLevelByName(QString::fromLatin1(names[i]));
         if (form)
             ApplyThemeToFilterWindow(form, Theme.night, ThemeColors.checkIconsFolder, refresh);
     }

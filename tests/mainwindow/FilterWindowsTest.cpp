@@ -11,6 +11,7 @@
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
 #include "appearance/TSpeedButtonEx.h"
+#include "appearance/ThemeState.h"
 #include "mainwindow/MainFilters.h"
 #include "ui/filters/uArcadeFiltersExtra.h"
 #include "ui/filters/uArcadeGamesFilter.h"
@@ -557,6 +558,40 @@ TEST(FilterWindows, CpuTitlesReadAsTheGamesListShowsThem)
         shown << w.main.Games->Items[size_t(item)].SetName;
     EXPECT_EQ(shown, QStringList{"puckman"});
     w.main.hide();
+}
+
+// "Disable 4K Mode" makes "Miscellaneous Filters" anew in the other arrangement; in Night Mode the
+// new window is the one styled: dark, its check boxes with the night text and the chosen icon set.
+TEST(FilterWindows, ExtraFiltersMadeAnewAtTheModeSwitchTakeNightMode)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    CopyTestFolder(QStringLiteral(ZV_PROGRAM_DIR "/resources/checkbox_radiobutton/"),
+                   ProgramFolder + QStringLiteral("resources/checkbox_radiobutton/"));
+    UltraHDModeScope large(1);
+    NightModeScope night(1);
+    TFormMain main;
+    main.StartupInProgress = false;
+    main.ApplyNightMode(false);
+    TMainFilters &f = *main.GameFiltersUi;
+    const TFormArcadeFiltersExtra *before = f.FormArcadeFiltersExtra;
+    main.ActionByName("Menu4KModeDisable")->trigger();   // this screen is no 4K one: the mode goes off
+    ASSERT_EQ(UltraHD4KMode, 0);
+    ASSERT_NE(f.FormArcadeFiltersExtra, before) << "the window was made anew";
+    bool seen = false;
+    f.BeforeModal = [&seen](QDialog *dialog) {
+        QTimer::singleShot(0, dialog, [dialog, &seen] {
+            seen = true;
+            EXPECT_LT(dialog->palette().color(QPalette::Window).lightness(), 128) << "a dark window";
+            for (TAdvOfficeCheckBoxEx *box : dialog->findChildren<TAdvOfficeCheckBoxEx *>()) {
+                EXPECT_EQ(box->FontColor(), ThemeTextColor[1]) << box->objectName().toStdString();
+                EXPECT_TRUE(box->CustomIconsEnabled()) << box->objectName().toStdString() << " has the night icons";
+            }
+            qobject_cast<TFormArcadeFiltersExtra *>(dialog)->ButtonCancel->click();
+        });
+    };
+    f.ButtonExtraFiltersClick();
+    EXPECT_TRUE(seen);
 }
 
 TEST(FilterWindows, ControlsMenuAndCpuListFromTheirFiles)
