@@ -282,6 +282,10 @@ void TMainFilters::BuildToolBar()
     auto *row = new QHBoxLayout(ToolBarButtons);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(1);
+    // The buttons keep their size in a narrow row (the tool bar bound to the games panel): the
+    // row is as wide as they are, and the area cuts it off at the right instead of squeezing
+    // the buttons over each other.
+    row->setSizeConstraint(QLayout::SetMinimumSize);
     columnLayout->addWidget(ToolBarButtons);
     w_->PanelToolBar->layout()->addWidget(column);
 
