@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -55,7 +56,8 @@ QList<QWidget *> RowControls(const TFormMain &main)
     return controls;
 }
 
-// What of the row is cut: by the header below it, or by a panel of the row not high enough for it.
+// What of the row is cut: by the header below it, by a panel of the row not high enough for it, or
+// by its neighbour.
 QStringList CutControls(const TFormMain &main)
 {
     QStringList cut;
@@ -83,6 +85,14 @@ QStringList CutControls(const TFormMain &main)
                        .arg(r.top() - OnScreen(main.PanelToolBar).top())
                        .arg(why);
     }
+    // A row narrower than its buttons cuts the last ones off; it never squeezes them over each
+    // other.
+    QList<QWidget *> buttons = main.GameFiltersUi->ToolBarButtons->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    buttons.removeIf([](const QWidget *w) { return !w->isVisible(); });
+    std::sort(buttons.begin(), buttons.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+    for (qsizetype i = 1; i < buttons.size(); ++i)
+        if (buttons[i]->x() <= buttons[i - 1]->geometry().right())
+            cut << QStringLiteral("%1 lies over %2").arg(buttons[i]->objectName(), buttons[i - 1]->objectName());
     return cut;
 }
 
@@ -127,13 +137,14 @@ void CheckToolBarRow()
         {"light", false, false, false, false, false},
         {"night", true, false, false, false, false},
         {"light, maximised", false, true, false, false, false},
-        {"night, maximised", true, true, false, false, false},
         {"light, CPU panel from the start", false, false, true, false, false},
         {"night, CPU panel from the start, maximised", true, true, true, false, false},
         {"light, CPU panel turned on", false, false, false, true, false},
         {"night, CPU panel turned on, maximised", true, true, false, true, false},
         {"light, small tool bar bound to the games panel", false, false, false, false, false,
          "GamesFilters_IconSize=2\r\nGamesFilters_BoundToGamesPanel=1\r\n"},
+        {"night, large tool bar bound to the games panel", true, false, false, false, false,
+         "GamesFilters_BoundToGamesPanel=1\r\n"},
         {"night, extra large tool bar, CPU panel turned on", true, false, false, true, false, "GamesFilters_IconSize=0\r\n"},
         {"first start, light", false, false, false, false, true},
         {"first start, night", true, false, false, false, true},
