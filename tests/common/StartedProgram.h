@@ -70,29 +70,19 @@ inline void CloseProgram(std::unique_ptr<TFormMain> &main)
     SetBusyEndedHook(nullptr);
 }
 
-// Runs `check` in a child process of this test program on a private display of that size with
-// a window manager; `test` is the running test's full name, `marker` an environment variable
-// that tells the child it is one.
+// Runs `check` on a private desktop of that screen size with a window manager (RunOnPrivateDesktop);
+// the process-wide mode flags the starts set are put back after it.
 inline void RunOnDesktopOfSize(const char *test, const char *marker, QSize screen, const std::function<void()> &check)
 {
-    if (qEnvironmentVariableIsSet(marker)) {
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !DisplayHasWindowManager())
-            GTEST_SKIP() << "no window manager on this display";
+    XvfbOptions options;
+    options.Screen = screen;
+    options.WindowManager = true;
+    RunOnPrivateDesktop(test, marker, options, [&] {
         ASSERT_EQ(QGuiApplication::primaryScreen()->size(), screen);
         const quint8 was4K = UltraHD4KMode;
         const quint8 wasNight = NightModeEnabled;
         check();
         UltraHD4KMode = was4K;
         NightModeEnabled = wasNight;
-        return;
-    }
-    XvfbOptions options;
-    options.Screen = screen;
-    options.WindowManager = true;
-    options.ExtraEnv.insert(QString::fromLatin1(marker), QStringLiteral("1"));
-    const XvfbRun run = RunTestUnderXvfb(QString::fromLatin1(test), 400000, options);
-    // No desktop to run on is a skip; the check skipping itself there is a failure.
-    if (run.Skipped && !run.Output.contains(QLatin1String("[  SKIPPED ]")))
-        GTEST_SKIP() << run.Output.toStdString();
-    EXPECT_TRUE(run.Passed && !run.Skipped) << run.Output.toStdString();
+    }, 400000);
 }

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSize>
 #include <QStandardPaths>
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 
 struct XvfbRun {
@@ -139,4 +143,23 @@ inline XvfbRun RunTestUnderXvfb(const QString &testName, int timeoutMs = 240000,
         && run.Output.contains(QLatin1String("[  PASSED  ] 1 test"));
     run.Skipped = run.Output.contains(QLatin1String("[  SKIPPED ] 1 test"));
     return run;
+}
+
+// Runs `check` in a child process of this test program on a private desktop (`options`); `test`
+// is the running test's full name, `marker` an environment variable that tells the child it is
+// one. No desktop to run on is a skip; the check skipping itself there is a failure.
+inline void RunOnPrivateDesktop(const char *test, const char *marker, XvfbOptions options, const std::function<void()> &check,
+                                int timeoutMs = 120000)
+{
+    if (qEnvironmentVariableIsSet(marker)) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || (options.WindowManager && !DisplayHasWindowManager()))
+            GTEST_SKIP() << "no window manager on this display";
+        check();
+        return;
+    }
+    options.ExtraEnv.insert(QString::fromLatin1(marker), QStringLiteral("1"));
+    const XvfbRun run = RunTestUnderXvfb(QString::fromLatin1(test), timeoutMs, options);
+    if (run.Skipped && !run.Output.contains(QLatin1String("[  SKIPPED ]")))
+        GTEST_SKIP() << run.Output.toStdString();
+    EXPECT_TRUE(run.Passed && !run.Skipped) << run.Output.toStdString();
 }

@@ -27,6 +27,13 @@ namespace {
 
 constexpr const char *ChildMarker = "ZV_STACKING_CHILD";
 
+XvfbOptions WithWindowManager()
+{
+    XvfbOptions options;
+    options.WindowManager = true;
+    return options;
+}
+
 QString RunTool(const QString &program, const QStringList &args)
 {
     QProcess p;
@@ -187,34 +194,16 @@ void CheckOwnStayOnTopWindowsStayAboveTheirModalWindow()
         << "the status window is not back on top after the modal window closed";
 }
 
-// Runs the named test again in a child process on a private display with a window manager.
-void RunOnPrivateDesktop(const char *test, const std::function<void()> &check)
-{
-    if (qEnvironmentVariableIsSet(ChildMarker)) {
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !DisplayHasWindowManager())
-            GTEST_SKIP() << "no window manager on this display";
-        check();
-        return;
-    }
-    XvfbOptions options;
-    options.WindowManager = true;
-    options.ExtraEnv.insert(QString::fromLatin1(ChildMarker), QStringLiteral("1"));
-    const XvfbRun run = RunTestUnderXvfb(QString::fromLatin1(test), 120000, options);
-    // No desktop to run on is a skip; the check skipping itself there is a failure.
-    if (run.Skipped && !run.Output.contains(QLatin1String("[  SKIPPED ]")))
-        GTEST_SKIP() << run.Output.toStdString();
-    EXPECT_TRUE(run.Passed && !run.Skipped) << run.Output.toStdString();
-}
-
 }   // namespace
 
 TEST(StatusStacking, BoxesOpenAboveTheStatusWindow)
 {
-    RunOnPrivateDesktop("StatusStacking.BoxesOpenAboveTheStatusWindow", CheckBoxesOpenAboveTheStatusWindow);
+    RunOnPrivateDesktop("StatusStacking.BoxesOpenAboveTheStatusWindow", ChildMarker, WithWindowManager(),
+                        CheckBoxesOpenAboveTheStatusWindow);
 }
 
 TEST(StatusStacking, AModalWindowsOwnStayOnTopWindowsStayAboveIt)
 {
-    RunOnPrivateDesktop("StatusStacking.AModalWindowsOwnStayOnTopWindowsStayAboveIt",
+    RunOnPrivateDesktop("StatusStacking.AModalWindowsOwnStayOnTopWindowsStayAboveIt", ChildMarker, WithWindowManager(),
                         CheckOwnStayOnTopWindowsStayAboveTheirModalWindow);
 }
