@@ -10,6 +10,7 @@
 #include "catalogue/NameKey.h"
 #include "catalogue/GameExtraData.h"
 #include "catalogue/PlayedGames.h"
+#include "catalogue/XmlText.h"
 #include "core/uCommonCustom.h"
 
 #include <QCoreApplication>
@@ -128,7 +129,9 @@ qsizetype EntriesGuess(const QString &path)
     return path.isEmpty() ? 0 : qsizetype(QFileInfo(path).size() / 16);
 }
 
-TextTable LoadNameValueFile(const QString &path, KeyStore &keys, TextInterner &texts)
+// xmlValues: the values are texts of MAME's -listxml as it wrote them (the main-CPU files), whose
+// character references are decoded as the games list's own texts are.
+TextTable LoadNameValueFile(const QString &path, KeyStore &keys, TextInterner &texts, bool xmlValues = false)
 {
     TextTable table;
     table.reserve(EntriesGuess(path));
@@ -137,8 +140,15 @@ TextTable LoadNameValueFile(const QString &path, KeyStore &keys, TextInterner &t
         if (eq <= 0)
             return;
         const QByteArrayView key = keys.Key(line.first(eq).trimmed());
-        if (!table.contains(key))
-            table.insert(key, texts.Get(line.sliced(eq + 1).trimmed()));
+        if (table.contains(key))
+            return;
+        const QByteArrayView value = line.sliced(eq + 1).trimmed();
+        if (xmlValues && value.contains('&')) {
+            const QByteArray decoded = DecodeXmlText(value);
+            table.insert(key, texts.Get(decoded));
+        } else {
+            table.insert(key, texts.Get(value));
+        }
     });
     return table;
 }
@@ -334,7 +344,7 @@ void AddTableJobs(LoadTables &t, const GamesListLoadOptions &options, std::vecto
         }
         t.Special = LoadLineSet(GetSpecialListFile(), keys);
         t.SoftwareListSystem = LoadSoftwareListSystems();
-        t.HbmameMainCpu = LoadNameValueFile(GetMainCpuIniFile(ArcadeSystemHbmame), keys, texts);
+        t.HbmameMainCpu = LoadNameValueFile(GetMainCpuIniFile(ArcadeSystemHbmame), keys, texts, true);
         t.HbmameCategories = LoadCategoryTables(QStringLiteral("_hb"), keys, texts);
         t.MessMachines = LoadLineSet(FindInFolder(FiltersFolder(), QStringLiteral("mess.ini")), keys);
     });
@@ -353,7 +363,7 @@ void AddTableJobs(LoadTables &t, const GamesListLoadOptions &options, std::vecto
     });
     jobs.push_back([&t, &keys = newKeys()] {
         TextInterner texts;
-        t.MameMainCpu = LoadNameValueFile(GetMainCpuIniFile(ArcadeSystemMame), keys, texts);
+        t.MameMainCpu = LoadNameValueFile(GetMainCpuIniFile(ArcadeSystemMame), keys, texts, true);
         t.HasMachineSoftwareLists = t.MachineSoftwareLists.Load(
             GamesListFolder(0, ArcadeSystemMame) + GetEmulatorListFileName(ArcadeSystemMame, ListKindSoftlists));
     });

@@ -1,5 +1,6 @@
 #include "mainwindow/MainFilters.h"
 
+#include "catalogue/XmlText.h"
 #include "core/FileLookup.h"
 #include "media/icons/ProgramIcons.h"
 
@@ -281,6 +282,10 @@ void TMainFilters::BuildToolBar()
     auto *row = new QHBoxLayout(ToolBarButtons);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(1);
+    // The buttons keep their size in a narrow row (the tool bar bound to the games panel): the
+    // row is as wide as they are, and the area cuts it off at the right instead of squeezing
+    // the buttons over each other.
+    row->setSizeConstraint(QLayout::SetMinimumSize);
     columnLayout->addWidget(ToolBarButtons);
     w_->PanelToolBar->layout()->addWidget(column);
 
@@ -630,7 +635,8 @@ void TMainFilters::BuildSearchBar(QHBoxLayout *row)
 {
     PanelSearchGames_ToolBar = new QWidget(ToolBarButtons);
     PanelSearchGames_ToolBar->setObjectName(QStringLiteral("PanelSearchGames_ToolBar"));
-    auto *grid = new QVBoxLayout(PanelSearchGames_ToolBar);
+    // The label stands over the edit, or beside it in the small tool bar (LayoutToolBarSearchPanel).
+    auto *grid = new QBoxLayout(QBoxLayout::TopToBottom, PanelSearchGames_ToolBar);
     grid->setContentsMargins(8, 2, 8, 2);
     grid->setSpacing(1);
     LabelSearchGamesBy_ToolBar = new QLabel(QStringLiteral("Title"), PanelSearchGames_ToolBar);
@@ -746,6 +752,13 @@ void TMainFilters::LayoutToolBarSearchPanel()
     const MainIniSettings &m = w_->State.Settings.Main;
     const bool small = m.GamesFilters_IconSize == 2;
     LabelSearchGamesBy_ToolBar->setVisible(!small || m.SearchBarBarShowFilterLabels != 0 || UltraHD4KMode);
+    // The small tool bar is one edit high: the label moves left of the edit, 3 pixels from it.
+    if (auto *grid = qobject_cast<QBoxLayout *>(PanelSearchGames_ToolBar->layout())) {
+        const bool beside = small && !UltraHD4KMode;
+        grid->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        grid->setSpacing(beside ? 3 : 1);
+        grid->setContentsMargins(8, beside ? 3 : 2, 8, beside ? 1 : 2);
+    }
     FilterGameTitle_ToolBar->setFixedSize(UltraHD4KMode ? QSize(280, 34) : QSize(189, 24));
     const int buttonSize = UltraHD4KMode ? 36 : m.SearchBarUseSmallIcons ? 22 : 26;
     for (TSpeedButtonEx *b : {ButtonFilterTitleApply_ToolBar, ButtonFilterControls_ToolBar,
@@ -932,11 +945,16 @@ void TMainFilters::FillCPUFilterList()
         if (!QFileInfo(path).isFile())
             continue;
         anyFile = true;
-        for (const auto &line : ReadKeyValueLines(path))
-            if (!line.second.isEmpty() && !seen.contains(line.second)) {
-                seen.insert(line.second);
-                titles << line.second;
+        for (const auto &line : ReadKeyValueLines(path)) {
+            // The titles are MAME's as -listxml wrote them ("AT&amp;T WE32100"): shown and
+            // compared decoded, as the games' own main CPU is.
+            const QString title =
+                line.second.contains(QLatin1Char('&')) ? QString::fromUtf8(DecodeXmlText(line.second.toUtf8())) : line.second;
+            if (!title.isEmpty() && !seen.contains(title)) {
+                seen.insert(title);
+                titles << title;
             }
+        }
     }
     if (!anyFile)
         return;

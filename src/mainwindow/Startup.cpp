@@ -289,6 +289,23 @@ QStringList RunSettingsMigrations()
     return unwritten;
 }
 
+QStringList LoadStartupLooks(TFormMain &main)
+{
+    // The colour sets: the active Night Mode profile (written from the built-in values on the
+    // first start) and the light-mode colours; the program starts in the mode the main INI holds.
+    ThemeSettings &theme = main.Theme;
+    {
+        const IniFile mainIniFile(GetMainIniFile());
+        theme.NightModeProfile = mainIniFile.ReadString(QStringLiteral("Preferences"),
+                                                        QStringLiteral("NightModeProfile"), QStringLiteral("Default"));
+        NightModeEnabled = mainIniFile.ReadInteger(QStringLiteral("Preferences"), QStringLiteral("NightModeEnabled"), 1) != 0;
+    }
+    const QStringList errors = LoadThemeSettings(theme, GetLightModeIniFile());
+    UpdateThemePalette();
+    main.ApplyNightMode(false);   // the window, the busy box and the standard controls in the saved mode
+    return errors;
+}
+
 int RunProgram(QApplication &app)
 {
     InstallUserMessageReporters();
@@ -344,18 +361,7 @@ int RunProgram(QApplication &app)
         main.close();
     });
 
-    // The colour sets: the active Night Mode profile (written from the built-in values on the
-    // first start) and the light-mode colours; the program starts in the mode the main INI holds.
-    ThemeSettings &theme = main.Theme;
-    {
-        const IniFile mainIniFile(GetMainIniFile());
-        theme.NightModeProfile = mainIniFile.ReadString(QStringLiteral("Preferences"),
-                                                        QStringLiteral("NightModeProfile"), QStringLiteral("Default"));
-        NightModeEnabled = mainIniFile.ReadInteger(QStringLiteral("Preferences"), QStringLiteral("NightModeEnabled"), 1) != 0;
-    }
-    const QStringList themeErrors = LoadThemeSettings(theme, GetLightModeIniFile());
-    UpdateThemePalette();
-    main.ApplyNightMode(false);   // the window, the busy box and the standard controls in the saved mode
+    const QStringList themeErrors = LoadStartupLooks(main);
     ApplyDarkStyleToStatusForm(status);
     for (const QString &error : themeErrors) {
         PrepareMessageBox(false);

@@ -8,6 +8,7 @@
 
 class QApplication;
 class SingleInstanceLock;
+class TFormMain;
 
 // The application's title, shown by the window system and in front of the version text.
 inline constexpr const char *ApplicationTitle = "Zorvane: Multiple Systems Frontend";
@@ -42,6 +43,10 @@ MigrationResult MigrateSplashSettings(QStringList *unwritten = nullptr);
 MigrationResult MigrateGamesFilters(QStringList *unwritten = nullptr);
 // Both moves, as the start runs them; the files that could not be written.
 QStringList RunSettingsMigrations();
+
+// The colour sets of the start and the mode the main INI holds, applied to the new main window;
+// the errors met reading them.
+QStringList LoadStartupLooks(TFormMain &main);
 
 // The program's start: checks, process-wide values, migrations, status window, main window and
 // the event loop. Returns the exit code.

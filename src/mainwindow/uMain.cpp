@@ -95,6 +95,10 @@ void TFormMain::BuildFrame()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     PanelToolBar = panel(central, "PanelToolBar", new QHBoxLayout);
+    // The tool bar row is as high as what it holds, whatever shows in it (larger buttons, the CPU
+    // filter panel under them) and whatever the window's size: never less, so nothing of it goes
+    // under the games list, and never more.
+    PanelToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(PanelToolBar);
 
     auto *splitter = new TSplitterExArea(Qt::Horizontal, central);

@@ -124,13 +124,11 @@ void TFormMain::SetupReachablePieces()
         });
     }
 
-    // "Bound to Games Panel": the tool bar inside the games area, above the list.
+    // "Bound to Games Panel": the tool bar inside the games area, above the list. The saved
+    // choice is applied with the other tool bar settings once the main INI is read.
     if (QAction *item = ActionByName("MenuBoundToGamesPanel")) {
         item->setEnabled(true);
-        item->setChecked(State.Settings.Main.GamesFilters_BoundToGamesPanel != 0);
         connect(item, &QAction::toggled, this, [this](bool on) { MenuBoundToGamesPanelClick(on); });
-        if (item->isChecked())
-            MenuBoundToGamesPanelClick(true);
     }
 
     // The columns entries of the main menu (the header's pop-up adds the same ones).

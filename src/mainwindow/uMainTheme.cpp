@@ -3,6 +3,7 @@
 // follow.
 #include "mainwindow/uMainTheme.h"
 #include "mainwindow/uMainToolBar.h"
+#include "mainwindow/MainFilters.h"
 #include "mainwindow/MainIcons.h"
 #include "mainwindow/uMainImages.h"
 
@@ -47,6 +48,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <iterator>
 
 void SetPanelGradient(TPanelEx *panel, bool gradient)
 {
@@ -209,8 +211,12 @@ void ApplyThemeToSearchPanels(QWidget *window, const MainWindowColors &c)
     };
     if (auto *field = window->findChild<QLabel *>(QStringLiteral("LabelSearchGamesBy_ToolBar")))
         setTextColor(field, c.searchFieldFontColor);
-    // The CPU filter panel: the panels' colours at night, solid 0xF1F1F1 in light mode.
+    // The CPU filter panel: the panels' colours at night, solid 0xF1F1F1 in light mode. Its
+    // labels and the marks of its two buttons take the profile's filter text colour, made
+    // readable on the panel (the built-in night colour is dark grey, as the panel is).
     if (auto *panel = window->findChild<QWidget *>(QStringLiteral("PanelFilterCPU"))) {
+        const quint32 background = night ? c.panelsTopColor : 0xF1F1F1;
+        const quint32 text = ReadableTextColor(night ? c.searchFilterFontColor : 0x000000, background);
         if (auto *own = qobject_cast<TPanelEx *>(panel)) {
             if (night) {
                 SetPanelGradient(own, c.panelsGradient);
@@ -220,13 +226,13 @@ void ApplyThemeToSearchPanels(QWidget *window, const MainWindowColors &c)
                 SetPanelThemeColors(own, 0xF1F1F1, ThemeNoColor, -1, -1, false);
             }
         } else {
-            SetWidgetColors(panel, night ? c.panelsTopColor : 0xF1F1F1, night ? c.searchFilterFontColor : 0x000000);
+            SetWidgetColors(panel, background, text);
         }
         for (QLabel *label : panel->findChildren<QLabel *>())
             if (label->objectName() != QLatin1String("FilterCPU_ButtonClose"))
-                setTextColor(label, night ? c.searchFilterFontColor : 0x000000);
+                setTextColor(label, text);
         for (TShadowLabel *label : panel->findChildren<TShadowLabel *>())
-            SetShadowLabelColors(label, night ? c.searchFilterFontColor : 0x000000, night ? -1 : 0xFFFFFF, false);
+            SetShadowLabelColors(label, text, night ? -1 : 0xFFFFFF, false);
     }
 }
 
@@ -399,12 +405,9 @@ void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)
             }
             toolBar->SetColor1(c.toolBarTopColor);
             toolBar->SetColor2(c.toolBarBottomColor);
-            const QWidget *buttons = findChild<QWidget *>(QStringLiteral("ToolBarButtons"));
-            int height = buttons ? buttons->height() + 1 : -1;
-            // The search panel beside the buttons can stand taller than they do: keep room for it.
-            if (height > 0 && toolBar->layout())
-                height = std::max(height, toolBar->layout()->sizeHint().height());
-            SetToolBarPanelBorder(toolBar, height);
+            // No border; the height stays what the row holds (see BuildFrame), never a figure
+            // taken before the buttons have their size or the CPU panel shows.
+            SetToolBarPanelBorder(toolBar, -1);
         }
     }
     // The games status bar, the machines panel's one, and their texts.
@@ -469,11 +472,13 @@ void TFormMain::ApplyMainWindowColors(const MainWindowColors &c, bool full)
 
 void TFormMain::ApplyThemeToFilterForms(bool refresh)
 {
-    for (const char *name : {"FormArcadeFiltersDriverStatus", "FormArcadeFiltersExtra"}) {
-        const QString objectName = QString::fromLatin1(name);
-        QWidget *form = findChild<QWidget *>(objectName);
-        if (!form)
-            form = TopLevelByName(objectName);
+    // The windows the filters use now: a window made anew (the large-screen switch) is styled,
+    // never the old one it replaces, which may still wait to be freed.
+    QWidget *forms[] = {GameFiltersUi ? GameFiltersUi->FormArcadeFiltersDriverStatus : nullptr,
+                        GameFiltersUi ? GameFiltersUi->FormArcadeFiltersExtra : nullptr};
+    const char *const names[] = {"FormArcadeFiltersDriverStatus", "FormArcadeFiltersExtra"};
+    for (size_t i = 0; i < std::size(forms); ++i) {
+        QWidget *form = forms[i] ? forms[i] : TopLevelByName(QString::fromLatin1(names[i]));
         if (form)
             ApplyThemeToFilterWindow(form, Theme.night, ThemeColors.checkIconsFolder, refresh);
     }

@@ -13,7 +13,8 @@ class TSplitterEx;
 
 // Two-colour gradient when asked, else solid; set only when it differs.
 void SetPanelGradient(TPanelEx *panel, bool gradient);
-// No custom border, and the height when it differs (the light tool bar panels).
+// No custom border, and the height when it differs (the light tool bar panels); a height of 0
+// or less keeps the height.
 void SetToolBarPanelBorder(TPanelEx *panel, int height);
 // The height plus the custom border (2 for a single one, 4 for a double one); set when it differs.
 void SetPanelHeightWithBorder(TPanelEx *panel, int height);

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 TMainToolBar::TMainToolBar(TFormMain *form) : QObject(form), form_(form)
 {
@@ -203,14 +204,19 @@ void TMainToolBar::ApplySettings()
     for (int i = 0; i < int(visible.size()); ++i)
         if (QWidget *button = ButtonAt(i))
             button->setVisible(visible[size_t(i)]);
-    const int size = std::clamp(m.GamesFilters_IconSize, 0, 2);
-    if (MenuToolBarIconSizeItems[size])
-        MenuToolBarIconSizeItems[size]->setChecked(true);
+    // The saved size (during the start-up the click applies it whatever the item showed).
+    MenuToolBarIconSizeLargeClick(std::clamp(m.GamesFilters_IconSize, 0, 2));
     UpdateToolBarIconSizeMenu();
     UpdateOwnButtons();
     if (MenuEnableToolBar)
         MenuEnableToolBar->setChecked(m.GamesFilters_Visible != 0);
     MenuEnableToolBarClick(m.GamesFilters_Visible != 0);
+    const bool bound = m.GamesFilters_BoundToGamesPanel != 0;
+    if (QAction *item = form_->ActionByName("MenuBoundToGamesPanel")) {
+        const QSignalBlocker block(item);
+        item->setChecked(bound);
+    }
+    form_->MenuBoundToGamesPanelClick(bound);
 }
 
 void TMainToolBar::MenuToolBarIconSizeLargeClick(int tag)

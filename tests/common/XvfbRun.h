@@ -1,12 +1,23 @@
 #pragma once
 
 // Runs one test of the running test program again inside an X server of its own (Xvfb), for what
-// only a real window system shows: the offscreen platform the tests use composes no window.
+// only a real window system shows: the offscreen platform the tests use composes no window. A
+// window manager (openbox) joins it where stacking, frames or maximising matter.
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QSize>
 #include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 struct XvfbRun {
     bool Skipped = false;   // no Xvfb, or the test skipped itself there: Output says why
@@ -14,38 +25,111 @@ struct XvfbRun {
     QString Output;
 };
 
-// Runs the test named "Suite.Name" under a new Xvfb with the xcb platform; the X server ends
-// with the run.
-inline XvfbRun RunTestUnderXvfb(const QString &testName, int timeoutMs = 240000)
+struct XvfbOptions {
+    QSize Screen{1280, 1024};
+    bool WindowManager = false;     // openbox on the display before the test starts
+    QProcessEnvironment ExtraEnv;   // added to the test's environment
+};
+
+// The screen of the display this test runs on has a window manager.
+inline bool DisplayHasWindowManager(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        return false;
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return p.waitForFinished(5000) && p.readAllStandardOutput().contains("window id");
+}
+
+// An X server of its own (with openbox when asked), ended with the object.
+class PrivateDesktop {
+public:
+    // False with *why set when the tools are missing or did not start.
+    bool Start(const XvfbOptions &options, QString *why)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (xvfb.isEmpty()) {
+            *why = QStringLiteral("Xvfb is not installed (Debian's xvfb): this needs a real X server");
+            return false;
+        }
+        if (options.WindowManager && (openbox.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())) {
+            *why = QStringLiteral("no window manager (openbox and xprop are needed)");
+            return false;
+        }
+        // -displayfd picks a free display and writes its number to standard output. No lock file
+        // and no socket file: the server leaves nothing outside the test's folder.
+        server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolock"),
+                             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-nolisten"),
+                             QStringLiteral("unix"), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("%1x%2x24").arg(options.Screen.width()).arg(options.Screen.height())});
+        QByteArray display;
+        while (server_.waitForReadyRead(15000)) {
+            display += server_.readAllStandardOutput();
+            if (display.contains('\n'))
+                break;
+        }
+        display = display.trimmed();
+        if (display.isEmpty()) {
+            *why = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(server_.readAllStandardError());
+            return false;
+        }
+        Display = QStringLiteral(":") + QString::fromLatin1(display);
+        Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("DISPLAY"), Display);
+        if (!options.WindowManager)
+            return true;
+        // openbox keeps its session and cache files in the temporary folder.
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+            Env.insert(QString::fromLatin1(name), home_.path());
+        wm_.setProcessEnvironment(Env);
+        wm_.start(openbox, {});
+        const QDeadlineTimer deadline(10000);
+        while (!DisplayHasWindowManager(Env)) {
+            if (deadline.hasExpired() || wm_.state() == QProcess::NotRunning) {
+                *why = QStringLiteral("openbox did not start");
+                return false;
+            }
+            QThread::msleep(100);
+        }
+        return true;
+    }
+    ~PrivateDesktop()
+    {
+        for (QProcess *p : {&wm_, &server_}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(3000))
+                p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+    QString Display;
+    QProcessEnvironment Env;
+
+private:
+    QTemporaryDir home_;
+    QProcess server_;
+    QProcess wm_;
+};
+
+// Runs the test named "Suite.Name" on a new X server with the xcb platform; the X server (and
+// its window manager) ends with the run.
+inline XvfbRun RunTestUnderXvfb(const QString &testName, int timeoutMs = 240000, const XvfbOptions &options = {})
 {
     XvfbRun run;
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) {
-        run.Skipped = true;
-        run.Output = QStringLiteral("Xvfb is not installed (Debian's xvfb): this needs a real X server");
-        return run;
-    }
-    QProcess server;
-    // -displayfd picks a free display and writes its number to standard output.
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QByteArray display;
-    while (server.waitForReadyRead(15000)) {
-        display += server.readAllStandardOutput();
-        if (display.contains('\n'))
-            break;
-    }
-    display = display.trimmed();
-    if (display.isEmpty()) {
-        server.kill();
-        server.waitForFinished();
-        run.Output = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(server.readAllStandardError());
+    PrivateDesktop desktop;
+    if (!desktop.Start(options, &run.Output)) {
+        run.Skipped = !run.Output.startsWith(QLatin1String("Xvfb did not start"));
         return run;
     }
     QProcess test;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = desktop.Env;
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(display));
+    for (const QString &key : options.ExtraEnv.keys())
+        env.insert(key, options.ExtraEnv.value(key));
     test.setProcessEnvironment(env);
     test.setProcessChannelMode(QProcess::MergedChannels);
     test.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testName});
@@ -58,10 +142,24 @@ inline XvfbRun RunTestUnderXvfb(const QString &testName, int timeoutMs = 240000)
     run.Passed = test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0
         && run.Output.contains(QLatin1String("[  PASSED  ] 1 test"));
     run.Skipped = run.Output.contains(QLatin1String("[  SKIPPED ] 1 test"));
-    server.terminate();
-    if (!server.waitForFinished(10000)) {
-        server.kill();
-        server.waitForFinished();
-    }
     return run;
+}
+
+// Runs `check` in a child process of this test program on a private desktop (`options`); `test`
+// is the running test's full name, `marker` an environment variable that tells the child it is
+// one. No desktop to run on is a skip; the check skipping itself there is a failure.
+inline void RunOnPrivateDesktop(const char *test, const char *marker, XvfbOptions options, const std::function<void()> &check,
+                                int timeoutMs = 120000)
+{
+    if (qEnvironmentVariableIsSet(marker)) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || (options.WindowManager && !DisplayHasWindowManager()))
+            GTEST_SKIP() << "no window manager on this display";
+        check();
+        return;
+    }
+    options.ExtraEnv.insert(QString::fromLatin1(marker), QStringLiteral("1"));
+    const XvfbRun run = RunTestUnderXvfb(QString::fromLatin1(test), timeoutMs, options);
+    if (run.Skipped && !run.Output.contains(QLatin1String("[  SKIPPED ]")))
+        GTEST_SKIP() << run.Output.toStdString();
+    EXPECT_TRUE(run.Passed && !run.Skipped) << run.Output.toStdString();
 }

@@ -11,10 +11,13 @@
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
 #include "appearance/TSpeedButtonEx.h"
+#include "appearance/ThemeState.h"
 #include "mainwindow/MainFilters.h"
 #include "ui/filters/uArcadeFiltersExtra.h"
 #include "ui/filters/uArcadeGamesFilter.h"
 #include "mainwindow/uMain.h"
+#include "catalogue/GamesListLoader.h"
+#include "ui/gameslist/GamesListModel.h"
 #include "ui/filters/uSelectFilterSystem.h"
 #include "ui/common/SystemListViews.h"
 #include "core/uCommonCustom.h"
@@ -34,7 +37,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "common/MessageBoxAnswers.h"
 #include "common/ModeScopes.h"
+#include "common/QtPrinters.h"
 #include "common/TestFiles.h"
 
 #include <functional>
@@ -528,6 +533,66 @@ TEST(FilterWindows, TheCpuListIsReadWhenItsPanelFirstShows)
     EXPECT_EQ(f.FilterCPUList->count(), 3) << "shown again: the list stays until it is filled anew";
     f.FillCPUFilterList();
     EXPECT_EQ(f.FilterCPUList->count(), 2);
+}
+
+// MAME writes "&amp;" and the other references into its -listxml texts, and the main-CPU files
+// keep them as written: the CPU list shows "AT&T WE32100", and choosing it shows the games whose
+// main CPU it is, as the games list shows their CPU.
+TEST(FilterWindows, CpuTitlesReadAsTheGamesListShowsThem)
+{
+    Window w;
+    MessageBoxAnswers answers;   // the fixture's broken line is reported
+    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), ProgramFolder);
+    WriteFile(GetMainCpuIniFile(ArcadeSystemMame), "puckman=AT&amp;T WE32100\r\npacman=Zilog Z80 &lt;Z84C00&gt;\r\n");
+    w.main.LoadGamesList();
+    TMainFilters &f = w.F();
+    f.ShowCPUFilterPanel();
+    QStringList items;
+    for (int i = 0; i < f.FilterCPUList->count(); ++i)
+        items << f.FilterCPUList->itemText(i);
+    EXPECT_EQ(items, QStringList({"[None]", "AT&T WE32100", "Zilog Z80 <Z84C00>"}));
+    w.main.show();
+    f.FilterCPUList->setCurrentIndex(1);
+    f.ApplyCPUFilter();
+    QStringList shown;
+    for (int item : w.main.GamesModel->VisibleOrder())
+        shown << w.main.Games->Items[size_t(item)].SetName;
+    EXPECT_EQ(shown, QStringList{"puckman"});
+    w.main.hide();
+}
+
+// "Disable 4K Mode" makes "Miscellaneous Filters" anew in the other arrangement; in Night Mode the
+// new window is the one styled: dark, its check boxes with the night text and the chosen icon set.
+TEST(FilterWindows, ExtraFiltersMadeAnewAtTheModeSwitchTakeNightMode)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    CopyTestFolder(QStringLiteral(ZV_PROGRAM_DIR "/resources/checkbox_radiobutton/"),
+                   ProgramFolder + QStringLiteral("resources/checkbox_radiobutton/"));
+    UltraHDModeScope large(1);
+    NightModeScope night(1);
+    TFormMain main;
+    main.StartupInProgress = false;
+    main.ApplyNightMode(false);
+    TMainFilters &f = *main.GameFiltersUi;
+    const TFormArcadeFiltersExtra *before = f.FormArcadeFiltersExtra;
+    main.ActionByName("Menu4KModeDisable")->trigger();   // this screen is no 4K one: the mode goes off
+    ASSERT_EQ(UltraHD4KMode, 0);
+    ASSERT_NE(f.FormArcadeFiltersExtra, before) << "the window was made anew";
+    bool seen = false;
+    f.BeforeModal = [&seen](QDialog *dialog) {
+        QTimer::singleShot(0, dialog, [dialog, &seen] {
+            seen = true;
+            EXPECT_LT(dialog->palette().color(QPalette::Window).lightness(), 128) << "a dark window";
+            for (TAdvOfficeCheckBoxEx *box : dialog->findChildren<TAdvOfficeCheckBoxEx *>()) {
+                EXPECT_EQ(box->FontColor(), ThemeTextColor[1]) << box->objectName().toStdString();
+                EXPECT_TRUE(box->CustomIconsEnabled()) << box->objectName().toStdString() << " has the night icons";
+            }
+            qobject_cast<TFormArcadeFiltersExtra *>(dialog)->ButtonCancel->click();
+        });
+    };
+    f.ButtonExtraFiltersClick();
+    EXPECT_TRUE(seen);
 }
 
 TEST(FilterWindows, ControlsMenuAndCpuListFromTheirFiles)

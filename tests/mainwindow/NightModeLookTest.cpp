@@ -5,6 +5,7 @@
 #include "appearance/NightModeSwitch.h"
 #include "ui/gameslist/GamesDetailsView.h"
 #include "ui/gameslist/GamesListModel.h"
+#include "mainwindow/MainFilters.h"
 #include "mainwindow/uMain.h"
 #include "ui/filters/uSelectFilterSystem.h"
 #include "platform/SingleInstanceLock.h"
@@ -127,4 +128,45 @@ TEST(NightModeLook, DownloadLinkAndAlreadyRunningBoxAreReadable)
     EXPECT_TRUE(CheckAlreadyRunning(ini, lockName, lock, true));
     ASSERT_GE(boxLuminance, 0) << "the box was shown";
     EXPECT_LT(boxLuminance, 100) << "a dark box in Night Mode";
+}
+
+// The CPU filter panel under the tool bar: its two labels, the marks of its apply and reset
+// buttons and its close label stand out from the panel, at night (whose built-in filter text
+// colour is dark grey, as dark as the panel) and in light mode.
+TEST(NightModeLook, CpuFilterPanelTextsAreReadable)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    NightScope scopeNight;
+    TFormMain main;
+    main.StartupInProgress = false;
+    main.GameFiltersUi->ShowCPUFilterPanel();
+    main.resize(1100, 500);
+    main.show();
+    QWidget *panel = main.GameFiltersUi->PanelFilterCPU;
+    for (const bool night : {true, false}) {
+        SCOPED_TRACE(night ? "Night Mode" : "light mode");
+        main.SwitchNightMode(night);
+        QApplication::processEvents();
+        const QImage image = panel->grab().toImage();
+        if (qEnvironmentVariableIsSet("ZV_SHOTS"))
+            image.save(qEnvironmentVariable("ZV_SHOTS") + (night ? QStringLiteral("/cpu-night.png") : QStringLiteral("/cpu-light.png")));
+        const QRgb panelColour = image.pixel(1, 1);
+        for (const char *name : {"LabelSelectCPU", "LabelCustomCPUFilter", "FilterCPU_ButtonClose"}) {
+            const QWidget *label = panel->findChild<QWidget *>(QLatin1String(name));
+            ASSERT_NE(label, nullptr) << name;
+            const QRect area(label->mapTo(panel, QPoint(0, 0)), label->size());
+            const QRgb under = label->autoFillBackground() ? label->palette().color(label->backgroundRole()).rgb() : panelColour;
+            EXPECT_GT(MaxContrast(image, area, under), 80) << name;
+        }
+        for (const char *name : {"ButtonFilterCPUApply", "ButtonFilterCPUReset"}) {
+            const QWidget *button = panel->findChild<QWidget *>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            const QRect area(button->mapTo(panel, QPoint(0, 0)), button->size());
+            // The mark against the button's own face, a few pixels inside its left edge.
+            const QRgb face = image.pixel(area.left() + 4, area.center().y());
+            EXPECT_GT(MaxContrast(image, area.adjusted(4, 4, -4, -4), face), 80) << name << "'s mark";
+        }
+    }
+    main.hide();
 }

@@ -25,6 +25,8 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -32,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include "common/MessageBoxAnswers.h"
+#include "common/PixelContrast.h"
+#include "common/QtPrinters.h"
 #include "common/TestFiles.h"
 
 namespace {
@@ -158,33 +162,60 @@ TEST(SettingsKept, GuideMarksMissingFilesAndAnswersItsGuideLink)
         << answers.texts[0].toStdString();
 }
 
-// Unticking the guide's "Night Mode" turns the guide light at once, its warnings still readable;
-// ticking it turns the guide dark again.
+// Unticking the guide's "Night Mode" turns the guide light at once, its warnings and every option
+// caption still readable; ticking it turns the guide dark again. The same at the large screen's
+// sizes, whose option boxes carry larger marks.
 TEST(SettingsKept, GuideFollowsItsNightModeBox)
 {
-    NightModeScope night(1);
-    UpdateThemePalette();
-    ApplyApplicationPalette(true);   // the program starts in Night Mode
-    {
-        TFormCleanInstallGuide guide;
-        TFormCleanInstallGuide::MarkFileNotFound(guide.LabelOption_SelectArcadeEmulators_FileStatus);
-        guide.show();
-        auto dark = [&guide] { return guide.palette().color(QPalette::Window).lightness() < 128; };
-        auto warningReadable = [&guide] {
-            const QLabel *label = guide.LabelOption_SelectArcadeEmulators_FileStatus;
-            return std::abs(qGray(label->palette().color(QPalette::WindowText).rgb())
-                            - qGray(label->palette().color(QPalette::Window).rgb()))
-                > 90;
-        };
-        ASSERT_TRUE(dark());
-        guide.NightMode->click();
-        EXPECT_EQ(NightModeEnabled, 0);
-        EXPECT_FALSE(dark()) << "the guide turned light";
-        EXPECT_TRUE(warningReadable());
-        guide.NightMode->click();
-        EXPECT_EQ(NightModeEnabled, 1);
-        EXPECT_TRUE(dark()) << "and dark again";
-        EXPECT_TRUE(warningReadable());
+    for (const int large : {0, 1}) {
+        SCOPED_TRACE(large ? "large screen" : "normal screen");
+        NightModeScope night(1);
+        const quint8 was4K = UltraHD4KMode;
+        UltraHD4KMode = quint8(large);
+        UpdateThemePalette();
+        ApplyApplicationPalette(true);   // the program starts in Night Mode
+        {
+            TFormCleanInstallGuide guide;
+            TFormCleanInstallGuide::MarkFileNotFound(guide.LabelOption_SelectArcadeEmulators_FileStatus);
+            guide.show();
+            QApplication::processEvents();
+            auto dark = [&guide] { return guide.palette().color(QPalette::Window).lightness() < 128; };
+            auto warningReadable = [&guide] {
+                const QLabel *label = guide.LabelOption_SelectArcadeEmulators_FileStatus;
+                return std::abs(qGray(label->palette().color(QPalette::WindowText).rgb())
+                                - qGray(label->palette().color(QPalette::Window).rgb()))
+                    > 90;
+            };
+            // Every option's caption, as the guide paints it, against the guide's colour.
+            auto unreadableOptions = [&guide] {
+                QStringList faults;
+                const QImage shot = guide.grab().toImage();
+                const QRgb window = guide.palette().color(QPalette::Window).rgb();
+                for (QCheckBox *box : guide.findChildren<QCheckBox *>()) {
+                    QStyleOptionButton option;
+                    option.initFrom(box);
+                    const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+                    if (MaxContrast(shot, caption.translated(box->mapTo(&guide, QPoint(0, 0))), window) <= 80)
+                        faults << box->text();
+                }
+                return faults;
+            };
+            ASSERT_TRUE(dark());
+            EXPECT_EQ(unreadableOptions(), QStringList());
+            guide.NightMode->click();
+            QApplication::processEvents();
+            EXPECT_EQ(NightModeEnabled, 0);
+            EXPECT_FALSE(dark()) << "the guide turned light";
+            EXPECT_TRUE(warningReadable());
+            EXPECT_EQ(unreadableOptions(), QStringList()) << "in light mode";
+            guide.NightMode->click();
+            QApplication::processEvents();
+            EXPECT_EQ(NightModeEnabled, 1);
+            EXPECT_TRUE(dark()) << "and dark again";
+            EXPECT_TRUE(warningReadable());
+            EXPECT_EQ(unreadableOptions(), QStringList()) << "in Night Mode again";
+        }
+        UltraHD4KMode = was4K;
     }
     NightModeEnabled = 1;
     UpdateThemePalette();

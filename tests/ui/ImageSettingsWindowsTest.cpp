@@ -2,6 +2,8 @@
 // thumbnail settings and the video preview settings.
 #include "common/MessageBoxAnswers.h"
 #include "common/ModeScopes.h"
+#include "common/PixelContrast.h"
+#include "appearance/NightModeSwitch.h"
 
 #include "core/DisplaySettings.h"
 #include "core/Globals.h"
@@ -29,6 +31,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -476,4 +479,32 @@ TEST(LayoutDimensions, RowsOfTheLayoutsImagesAndDisabledOnes)
             }
         }
     }
+}
+
+// A ".png" file that holds a JPEG picture: the rename window says the type does not match, in a
+// red that reads on the window's colour, light or Night Mode's dark grey.
+TEST(ImageDeleteRename, TypeMismatchWarningReadsInBothModes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pacman.png"));
+    QImage picture(32, 24, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(path, "JPG"));
+    for (const int night : {1, 0}) {
+        SCOPED_TRACE(night ? "Night Mode" : "light mode");
+        NightModeScope mode(night);
+        ApplyApplicationPalette(night != 0);
+        TFormImageDeleteRename window(1, path, ImageDeleteRenameGame(), nullptr);
+        window.show();
+        QCoreApplication::processEvents();
+        QLabel *warning = window.LabelFileTypeMismatch;
+        ASSERT_TRUE(warning->isVisible()) << "the mismatch is found";
+        const QImage shot = warning->grab().toImage();
+        const QRgb background = window.palette().color(QPalette::Window).rgb();
+        EXPECT_EQ(Luminance(background) < 128, night != 0);
+        EXPECT_GT(MaxContrast(shot, shot.rect(), background), 80) << "the warning on the window's colour";
+        EXPECT_GT(qRed(warning->palette().color(QPalette::WindowText).rgb()),
+                  qBlue(warning->palette().color(QPalette::WindowText).rgb()) + 60) << "still a red";
+    }
+    ApplyApplicationPalette(NightModeEnabled != 0);
 }

@@ -417,29 +417,52 @@ TEST(MameOptionEditorWindow, LargeLayoutPageButtonsHoldTheirCaptions)
     UltraHD4KMode = old;
 }
 
+namespace {
+
+// Debian's MAME as a new user has it: its own option file read-only in a system folder of the
+// test's, behind the user's folder on the inipath (given to MAME by a wrapper, so that the
+// machine's own folders stay untouched), and HOME in the test's folder.
+struct DebianMameWrapper {
+    QTemporaryDir dir;
+    QString d = dir.path();
+    QByteArray oldHome = qgetenv("HOME");
+    QString system = d + "/etc/mame.ini";
+    QString exe = d + "/bin/mame";
+    ArcadeEmulatorRegistry registry;
+    DebianMameWrapper()
+    {
+        qputenv("HOME", (d + "/home").toUtf8());
+        QDir().mkpath(d + "/home");
+        WriteFile(system, ReadFile("/etc/mame/mame.ini"));
+        QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        // MAME expands no "$HOME" given on its command line.
+        const QString inipath = d + "/home/.mame;" + d + "/etc";
+        WriteFile(exe, ("#!/bin/sh\nexec " + DebianMame + " -inipath '" + inipath + "' \"$@\"\n").toUtf8());
+        QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ForgetMameIniFolders();
+        registry.EmulatorFile[ArcadeSystemMame] = exe;
+    }
+    ~DebianMameWrapper()
+    {
+        qputenv("HOME", oldHome);
+        ForgetMameIniFolders();
+    }
+    static bool Available() { return QFileInfo(DebianMame).isExecutable() && QFileInfo("/etc/mame/mame.ini").isFile(); }
+};
+
+} // namespace
+
 // Debian's MAME with its system-wide option file read-only and the user's folder ahead of it on
 // the inipath (given to MAME by a wrapper, so that the machine's own folders stay untouched):
 // opening the editor and saving no change make no file; a changed ROM folder goes into the user's
 // copy alone (the system file with that line changed), and it is the one MAME reports.
 TEST(MameOptionEditorPeer, SavedRomFolderIsTheOneMameReports)
 {
-    if (!QFileInfo(DebianMame).isExecutable() || !QFileInfo("/etc/mame/mame.ini").isFile())
+    if (!DebianMameWrapper::Available())
         GTEST_SKIP() << "no Debian MAME";
-    QTemporaryDir dir;
-    const QString d = dir.path();
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", (d + "/home").toUtf8());
-    QDir().mkpath(d + "/home");
-    const QString system = d + "/etc/mame.ini";
-    WriteFile(system, ReadFile("/etc/mame/mame.ini"));
-    QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    const QString inipath = d + "/home/.mame;" + d + "/etc";   // MAME expands no "$HOME" given on its command line
-    const QString exe = d + "/bin/mame";
-    WriteFile(exe, ("#!/bin/sh\nexec " + DebianMame + " -inipath '" + inipath + "' \"$@\"\n").toUtf8());
-    QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ForgetMameIniFolders();
-    ArcadeEmulatorRegistry registry;
-    registry.EmulatorFile[ArcadeSystemMame] = exe;
+    DebianMameWrapper debian;
+    const QString &d = debian.d, &system = debian.system, &exe = debian.exe;
+    ArcadeEmulatorRegistry &registry = debian.registry;
 
     const QString mainFile = FindOrCreateMainOptionFile(registry, ArcadeSystemMame, exe);
     EXPECT_EQ(mainFile, system) << "the file MAME reads";
@@ -472,8 +495,6 @@ TEST(MameOptionEditorPeer, SavedRomFolderIsTheOneMameReports)
     ReadEmulatorPaths(registry, ArcadeSystemMame);
     EXPECT_EQ(registry.RomFolderList[ArcadeSystemMame], QStringList{d + "/roms"}) << "the audit's folders agree";
     EXPECT_EQ(ReadFile(system), ReadFile("/etc/mame/mame.ini")) << "the read-only file stays as it was";
-    qputenv("HOME", oldHome);
-    ForgetMameIniFolders();
 }
 
 // Debian's MAME as a new user has it (read-only system file, no folder of the user's): opening the
@@ -484,20 +505,9 @@ TEST(MameOptionEditorPeer, OpeningTheEditorMakesNoFile)
         GTEST_SKIP() << "no Debian MAME";
     for (const int close : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
         SCOPED_TRACE(close == QDialog::Accepted ? "Ok" : "Cancel");
-        QTemporaryDir dir;
-        const QString d = dir.path();
-        const QByteArray oldHome = qgetenv("HOME");
-        qputenv("HOME", (d + "/home").toUtf8());
-        QDir().mkpath(d + "/home");
-        const QString system = d + "/etc/mame.ini";
-        WriteFile(system, ReadFile("/etc/mame/mame.ini"));
-        QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        const QString exe = d + "/bin/mame";
-        WriteFile(exe, ("#!/bin/sh\nexec " + DebianMame + " -inipath '" + d + "/home/.mame;" + d + "/etc' \"$@\"\n").toUtf8());
-        QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        ForgetMameIniFolders();
-        ArcadeEmulatorRegistry registry;
-        registry.EmulatorFile[ArcadeSystemMame] = exe;
+        DebianMameWrapper debian;
+        const QString &d = debian.d, &system = debian.system, &exe = debian.exe;
+        ArcadeEmulatorRegistry &registry = debian.registry;
         MameEditorContext context;
         context.registry = &registry;
         bool seen = false;
@@ -517,8 +527,6 @@ TEST(MameOptionEditorPeer, OpeningTheEditorMakesNoFile)
         EXPECT_FALSE(QFileInfo::exists(d + "/home/.mame"))
             << QDir(d + "/home/.mame").entryList(QDir::Files).join(' ').toStdString();
         EXPECT_EQ(ReadFile(system), ReadFile("/etc/mame/mame.ini"));
-        qputenv("HOME", oldHome);
-        ForgetMameIniFolders();
     }
 }
 
@@ -629,22 +637,11 @@ void WhenEditorShows(const std::function<void(TFormMAMESettings &)> &act)
 // when opened again. A game's own file takes every option ticked for it.
 TEST(MameOptionEditorPeer, EveryPageIsSavedAndMameReadsIt)
 {
-    if (!QFileInfo(DebianMame).isExecutable() || !QFileInfo("/etc/mame/mame.ini").isFile())
+    if (!DebianMameWrapper::Available())
         GTEST_SKIP() << "no Debian MAME";
-    QTemporaryDir dir;
-    const QString d = dir.path();
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", (d + "/home").toUtf8());
-    QDir().mkpath(d + "/home");
-    const QString system = d + "/etc/mame.ini";
-    WriteFile(system, ReadFile("/etc/mame/mame.ini"));
-    QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    const QString exe = d + "/bin/mame";
-    WriteFile(exe, ("#!/bin/sh\nexec " + DebianMame + " -inipath '" + d + "/home/.mame;" + d + "/etc' \"$@\"\n").toUtf8());
-    QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ForgetMameIniFolders();
-    ArcadeEmulatorRegistry registry;
-    registry.EmulatorFile[ArcadeSystemMame] = exe;
+    DebianMameWrapper debian;
+    const QString &d = debian.d, &system = debian.system, &exe = debian.exe;
+    ArcadeEmulatorRegistry &registry = debian.registry;
     MameEditorContext context;
     context.registry = &registry;
 
@@ -727,6 +724,4 @@ TEST(MameOptionEditorPeer, EveryPageIsSavedAndMameReadsIt)
     });
     OpenEmulatorOptionsEditor(context, exe, QString(), QStringLiteral("0.251"), ArcadeSystemMame);
 
-    qputenv("HOME", oldHome);
-    ForgetMameIniFolders();
 }

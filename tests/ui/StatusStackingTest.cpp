@@ -8,6 +8,8 @@
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 
+#include "common/XvfbRun.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -16,8 +18,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -29,11 +29,16 @@ namespace {
 
 constexpr const char *ChildMarker = "ZV_STACKING_CHILD";
 
-QString RunTool(const QString &program, const QStringList &args, const QProcessEnvironment &env = {})
+XvfbOptions WithWindowManager()
+{
+    XvfbOptions options;
+    options.WindowManager = true;
+    return options;
+}
+
+QString RunTool(const QString &program, const QStringList &args)
 {
     QProcess p;
-    if (!env.isEmpty())
-        p.setProcessEnvironment(env);
     p.start(program, args);
     if (!p.waitForFinished(30000))
         return {};
@@ -49,12 +54,6 @@ QList<quint64> Stacking()
     for (auto it = hex.globalMatch(out); it.hasNext();)
         ids << it.next().captured().toULongLong(nullptr, 16);
     return ids;
-}
-
-bool WindowManagerRuns(const QProcessEnvironment &env = {})
-{
-    return RunTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, env)
-        .contains(QLatin1String("window id"));
 }
 
 bool MarkedAbove(quint64 window)
@@ -75,60 +74,6 @@ bool WaitFor(const std::function<bool()> &condition, int ms = 30000)
     }
     return true;
 }
-
-// Xvfb and openbox of our own, ended when the test ends.
-class PrivateDesktop {
-public:
-    bool Start(QString *why)
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (xvfb.isEmpty() || openbox.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
-            *why = QStringLiteral("no window manager (Xvfb, openbox and xprop are needed)");
-            return false;
-        }
-        // No lock file and no socket file: the server leaves nothing outside the test's folder.
-        server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolock"),
-                             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-nolisten"),
-                             QStringLiteral("unix"), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("1280x1024x24")});
-        if (!server_.waitForReadyRead(10000)) {
-            *why = QStringLiteral("the X server did not start");
-            return false;
-        }
-        Display = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
-        Env = QProcessEnvironment::systemEnvironment();
-        Env.insert(QStringLiteral("DISPLAY"), Display);
-        // openbox keeps its session and cache files in the temporary folder.
-        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
-            Env.insert(QString::fromLatin1(name), home_.path());
-        wm_.setProcessEnvironment(Env);
-        wm_.start(openbox, {});
-        if (!WaitFor([this] { return WindowManagerRuns(Env); }, 10000)) {
-            *why = QStringLiteral("openbox did not start");
-            return false;
-        }
-        return true;
-    }
-    ~PrivateDesktop()
-    {
-        for (QProcess *p : {&wm_, &server_}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(3000))
-                p->kill();
-            p->waitForFinished(3000);
-        }
-    }
-    QString Display;
-    QProcessEnvironment Env;
-
-private:
-    QTemporaryDir home_;
-    QProcess server_;
-    QProcess wm_;
-};
 
 // The check itself, on a display with a window manager: the status window and a main window show,
 // then a box opens; while it shows it is above the status window, and afterwards the status
@@ -296,46 +241,22 @@ void CheckLayoutDimensionsStayAboveEveryWindow()
     ASSERT_EQ(checked, std::optional<bool>(true)) << "the modal window's checks did not run";
 }
 
-// Runs the named test again in a child process on a private display with a window manager.
-void RunOnPrivateDesktop(const char *test, const std::function<void()> &check)
-{
-    if (qEnvironmentVariableIsSet(ChildMarker)) {
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerRuns())
-            GTEST_SKIP() << "no window manager on this display";
-        check();
-        return;
-    }
-    PrivateDesktop desktop;
-    QString why;
-    if (!desktop.Start(&why))
-        GTEST_SKIP() << why.toStdString();
-    QProcessEnvironment env = desktop.Env;
-    env.insert(QString::fromLatin1(ChildMarker), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(test)});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the check did not end";
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_FALSE(output.contains(QLatin1String("[  SKIPPED ]"))) << output.toStdString();
-}
-
 }   // namespace
 
 TEST(StatusStacking, BoxesOpenAboveTheStatusWindow)
 {
-    RunOnPrivateDesktop("StatusStacking.BoxesOpenAboveTheStatusWindow", CheckBoxesOpenAboveTheStatusWindow);
+    RunOnPrivateDesktop("StatusStacking.BoxesOpenAboveTheStatusWindow", ChildMarker, WithWindowManager(),
+                        CheckBoxesOpenAboveTheStatusWindow);
 }
 
 TEST(StatusStacking, AModalWindowsOwnStayOnTopWindowsStayAboveIt)
 {
-    RunOnPrivateDesktop("StatusStacking.AModalWindowsOwnStayOnTopWindowsStayAboveIt",
+    RunOnPrivateDesktop("StatusStacking.AModalWindowsOwnStayOnTopWindowsStayAboveIt", ChildMarker, WithWindowManager(),
                         CheckOwnStayOnTopWindowsStayAboveTheirModalWindow);
 }
 
 TEST(StatusStacking, LayoutDimensionsStayAboveEveryWindow)
 {
-    RunOnPrivateDesktop("StatusStacking.LayoutDimensionsStayAboveEveryWindow", CheckLayoutDimensionsStayAboveEveryWindow);
+    RunOnPrivateDesktop("StatusStacking.LayoutDimensionsStayAboveEveryWindow", ChildMarker, WithWindowManager(),
+                        CheckLayoutDimensionsStayAboveEveryWindow);
 }

@@ -2,10 +2,12 @@
 
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/LayoutHelpers.h"
+#include "appearance/ThemeState.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "media/imagetools/ImageFileActions.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -90,7 +92,7 @@ TFormImageDeleteRename::TFormImageDeleteRename(int mode, const QString &path, co
     LabelDateTime = label("LabelDateTime", QStringLiteral("Date/Time: ") + FormatFileDate(info.DosDate, 1, 0));
     LabelFileType = label("LabelFileType", info.TypeLine);
     LabelFileTypeMismatch = label("LabelFileTypeMismatch", QStringLiteral("file type does not match file extension"));
-    LabelFileTypeMismatch->setStyleSheet(QStringLiteral("color: #c00000;"));
+    ColorFileTypeMismatch();
     LabelFileTypeMismatch->setVisible(info.Mismatch);
     facts->addStretch(1);
     body->addLayout(facts, 1);
@@ -141,6 +143,23 @@ TFormImageDeleteRename::TFormImageDeleteRename(int mode, const QString &path, co
         RenameImageEditBox->setFocus();
     else
         ButtonCancel->setFocus();
+}
+
+void TFormImageDeleteRename::ColorFileTypeMismatch()
+{
+    // Dark red on a light window, a lighter red on the dark one of Night Mode.
+    constexpr quint32 warningRed = 0x0000C0;
+    const quint32 window = QColorToThemeColor(palette().color(QPalette::Window));
+    QPalette pal = LabelFileTypeMismatch->palette();
+    pal.setColor(QPalette::WindowText, ThemeColorToQColor(ReadableTextColor(warningRed, window)));
+    LabelFileTypeMismatch->setPalette(pal);
+}
+
+void TFormImageDeleteRename::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && LabelFileTypeMismatch)
+        ColorFileTypeMismatch();
 }
 
 QString TFormImageDeleteRename::NewName() const { return RenameImageEditBox ? RenameImageEditBox->text() : QString(); }

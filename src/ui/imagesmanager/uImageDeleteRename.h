@@ -40,8 +40,10 @@ public:
 
 protected:
     void done(int result) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void ColorFileTypeMismatch();   // the warning's red, made readable on the window's colour
     int mode_;
     QString path_;
 };

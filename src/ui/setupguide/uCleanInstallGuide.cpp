@@ -204,7 +204,13 @@ void TFormCleanInstallGuide::NightModeClick()
 void TFormCleanInstallGuide::ApplyModeLook()
 {
     // The guide shows the mode its box chooses at once; the main window follows when it closes.
-    setPalette(ModePalette(NightModeEnabled != 0));
+    const QPalette mode = ModePalette(NightModeEnabled != 0);
+    setPalette(mode);
+    // A widget with a style sheet of its own (the large-screen option boxes, for their larger
+    // marks) takes the application's palette rather than the guide's: it is given the mode's.
+    for (QWidget *w : findChildren<QWidget *>())
+        if (!w->styleSheet().isEmpty())
+            w->setPalette(mode);
     for (QLabel *label : findChildren<QLabel *>())
         if (label->property("zvFileNotFound").toBool())
             ColorNotFoundLabel(label);

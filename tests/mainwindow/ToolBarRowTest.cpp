@@ -1,0 +1,205 @@
+// The tool bar row holds its buttons and the search box whole: nothing of them lies under the
+// games list's header, at a full HD and at a 4K screen, in light and in Night Mode, with and
+// without the CPU filter panel, maximised or not, at the start that changed it and at the next.
+// Only a real X server with a window manager sizes and places the window the way a user's
+// desktop does, so the checks run there, in a child process with a private Xvfb and openbox.
+#include "core/DataPaths.h"
+#include "core/Globals.h"
+#include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TBitBtnEx.h"
+#include "appearance/TComboBox2Ex.h"
+#include "appearance/TEditEx.h"
+#include "appearance/TSpeedButtonEx.h"
+#include "mainwindow/MainFilters.h"
+#include "mainwindow/uMain.h"
+#include "ui/filters/uArcadeFiltersExtra.h"
+#include "ui/gameslist/GamesDetailsView.h"
+#include "ui/setupguide/uCleanInstallGuide.h"
+
+#include "common/MessageBoxAnswers.h"
+#include "common/StartedProgram.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr const char *ChildMarker = "ZV_TOOLBAR_ROW_CHILD";
+
+// A widget's rectangle on the screen.
+QRect OnScreen(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// Everything of the row the user reads or clicks: the shown buttons, the search box with its
+// buttons and, while it shows, the CPU filter panel's controls.
+QList<QWidget *> RowControls(const TFormMain &main)
+{
+    const TMainFilters &f = *main.GameFiltersUi;
+    QList<QWidget *> controls;
+    for (QWidget *button : f.ToolBarButtons->findChildren<TSpeedButtonEx *>(Qt::FindDirectChildrenOnly))
+        if (button->isVisibleTo(f.ToolBarButtons))
+            controls << button;
+    if (f.PanelSearchGames_ToolBar->isVisibleTo(f.ToolBarButtons))
+        for (QWidget *w : f.PanelSearchGames_ToolBar->findChildren<QWidget *>())
+            if (w->isVisibleTo(f.PanelSearchGames_ToolBar) && (w->inherits("QLineEdit") || w->inherits("TSpeedButtonEx")))
+                controls << w;
+    if (f.PanelFilterCPU->isVisibleTo(main.PanelToolBar))
+        for (QWidget *w : {static_cast<QWidget *>(f.FilterCPU), static_cast<QWidget *>(f.FilterCPUList),
+                           static_cast<QWidget *>(f.ButtonFilterCPUApply), static_cast<QWidget *>(f.ButtonFilterCPUReset)})
+            controls << w;
+    return controls;
+}
+
+// What of the row is cut: by the header below it, by a panel of the row not high enough for it, or
+// by its neighbour.
+QStringList CutControls(const TFormMain &main)
+{
+    QStringList cut;
+    const QHeaderView *header = main.GamesListView->header();
+    if (!header->isVisible())
+        return {QStringLiteral("the list header does not show")};
+    const int headerTop = OnScreen(header).top();
+    const QList<QWidget *> controls = RowControls(main);
+    if (controls.size() < 10)
+        cut << QStringLiteral("only %1 controls show in the row").arg(controls.size());
+    for (QWidget *w : controls) {
+        const QRect r = OnScreen(w);
+        QString why;
+        if (r.bottom() >= headerTop)
+            why = QStringLiteral("reaches %1 px under the header").arg(r.bottom() - headerTop + 1);
+        // Top and bottom only: a window narrower than the row cuts its last controls off at
+        // the right, as it should.
+        for (const QWidget *p = w->parentWidget(); why.isEmpty() && p && p != main.centralWidget(); p = p->parentWidget())
+            if (OnScreen(p).top() > r.top() || OnScreen(p).bottom() < r.bottom())
+                why = QStringLiteral("is cut by %1 (%2 px high)").arg(p->objectName(), QString::number(p->height()));
+        if (!why.isEmpty())
+            cut << QStringLiteral("%1 (%2 px high, top %3) %4")
+                       .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+                       .arg(r.height())
+                       .arg(r.top() - OnScreen(main.PanelToolBar).top())
+                       .arg(why);
+    }
+    // A row narrower than its buttons cuts the last ones off; it never squeezes them over each
+    // other.
+    QList<QWidget *> buttons = main.GameFiltersUi->ToolBarButtons->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    buttons.removeIf([](const QWidget *w) { return !w->isVisible(); });
+    std::sort(buttons.begin(), buttons.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+    for (qsizetype i = 1; i < buttons.size(); ++i)
+        if (buttons[i]->x() <= buttons[i - 1]->geometry().right())
+            cut << QStringLiteral("%1 lies over %2").arg(buttons[i]->objectName(), buttons[i - 1]->objectName());
+    return cut;
+}
+
+void ExpectWhole(const TFormMain &main, const char *when)
+{
+    const QStringList cut = CutControls(main);
+    EXPECT_TRUE(cut.isEmpty()) << when << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// Ticks "Enable Main CPU Filter" in "Miscellaneous Filters" and applies it.
+void EnableCpuFilterFromItsWindow(TFormMain &main)
+{
+    TMainFilters &f = *main.GameFiltersUi;
+    f.BeforeModal = [](QDialog *dialog) {
+        auto *extra = qobject_cast<TFormArcadeFiltersExtra *>(dialog);
+        if (!extra)
+            return;
+        QTimer::singleShot(0, extra, [extra] {
+            extra->findChild<TAdvOfficeCheckBoxEx *>(QStringLiteral("FilterGamesMainCPU"))->SetChecked(true);
+            extra->ButtonOk->click();
+        });
+    };
+    f.ButtonExtraFilters->Click();
+    f.BeforeModal = nullptr;
+    SettleWindow(&main);
+}
+
+struct RowCase {
+    const char *name;
+    bool night;
+    bool maximised;
+    bool cpuPanelAtStart;     // games_filters.ini has it on
+    bool cpuPanelByWindow;    // turned on in "Miscellaneous Filters", then the program starts again
+    bool firstStart;          // no lists: the setup guide, its Night Mode box set, then Skip
+    const char *toolBar = ""; // more [ToolBar] keys of the main INI
+};
+
+void CheckToolBarRow()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const RowCase cases[] = {
+        {"light", false, false, false, false, false},
+        {"night", true, false, false, false, false},
+        {"light, maximised", false, true, false, false, false},
+        {"light, CPU panel from the start", false, false, true, false, false},
+        {"night, CPU panel from the start, maximised", true, true, true, false, false},
+        {"light, CPU panel turned on", false, false, false, true, false},
+        {"night, CPU panel turned on, maximised", true, true, false, true, false},
+        {"light, small tool bar bound to the games panel", false, false, false, false, false,
+         "GamesFilters_IconSize=2\r\nGamesFilters_BoundToGamesPanel=1\r\n"},
+        {"night, large tool bar bound to the games panel", true, false, false, false, false,
+         "GamesFilters_BoundToGamesPanel=1\r\n"},
+        {"night, extra large tool bar, CPU panel turned on", true, false, false, true, false, "GamesFilters_IconSize=0\r\n"},
+        {"first start, light", false, false, false, false, true},
+        {"first start, night", true, false, false, false, true},
+    };
+    MessageBoxAnswers answers;
+    for (const RowCase &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(QLatin1String(c.name)).arg(screen.width()).arg(screen.height()).toStdString());
+        QTemporaryDir dir;
+        const QString root = dir.path() + QLatin1Char('/');
+        ProgramFolderScope scope(root);
+        PrepareProgramFolder(root, !c.firstStart);
+        if (c.firstStart) {
+            const bool night = c.night;
+            TFormCleanInstallGuide::Runner() = [night](TFormCleanInstallGuide &guide) {
+                guide.NightMode->setChecked(night);
+                return GuideResultSkip;
+            };
+        } else {
+            WriteFile(GetMainIniFile(), QStringLiteral("[Preferences]\r\nNightModeEnabled=%1\r\n"
+                                                       "[Configuration]\r\nWindowState=%2\r\n[ToolBar]\r\n%3")
+                                            .arg(c.night ? 1 : 0)
+                                            .arg(c.maximised ? QStringLiteral("Maximized") : QStringLiteral("Normal"),
+                                                 QLatin1String(c.toolBar))
+                                            .toUtf8());
+            if (c.cpuPanelAtStart)
+                WriteFile(GetGamesFiltersIniFile(), "[Miscellaneous]\r\nFilterMAMEGamesMainCPU=1\r\n");
+        }
+        std::unique_ptr<TFormMain> main = StartProgram();
+        TFormCleanInstallGuide::Runner() = nullptr;
+        ASSERT_FALSE(main->StartupInProgress);
+        EXPECT_EQ(NightModeEnabled != 0, c.night);
+        EXPECT_EQ(main->isMaximized(), c.maximised);
+        EXPECT_EQ(main->GameFiltersUi->PanelFilterCPU->isVisible(), c.cpuPanelAtStart);
+        ExpectWhole(*main, "at the start");
+        if (c.cpuPanelByWindow) {
+            EnableCpuFilterFromItsWindow(*main);
+            ASSERT_TRUE(main->GameFiltersUi->PanelFilterCPU->isVisible()) << "the CPU panel shows once applied";
+            ExpectWhole(*main, "once the CPU panel shows");
+            CloseProgram(main);
+            main = StartProgram();
+            ASSERT_TRUE(main->GameFiltersUi->PanelFilterCPU->isVisible()) << "the CPU panel shows at the next start";
+            ExpectWhole(*main, "at the next start");
+        }
+        CloseProgram(main);
+    }
+}
+
+}   // namespace
+
+TEST(ToolBarRow, HoldsItsControlsWholeAtFullHD)
+{
+    RunOnDesktopOfSize("ToolBarRow.HoldsItsControlsWholeAtFullHD", ChildMarker, QSize(1920, 1080), CheckToolBarRow);
+}
+
+TEST(ToolBarRow, HoldsItsControlsWholeAt4K)
+{
+    RunOnDesktopOfSize("ToolBarRow.HoldsItsControlsWholeAt4K", ChildMarker, QSize(3840, 2160), CheckToolBarRow);
+}
