@@ -27,8 +27,12 @@ export ZV_JOBS=$jobs
 log=$work.log
 start=$SECONDS
 status=0
+# The processor time of the whole command (every process it waited for) tells what a machine with
+# fewer cores would need at the least.
+timed=()
+[ -x /usr/bin/time ] && timed=(/usr/bin/time -o "$work.cpu" -f '%U %S')
 if grep -q 'Phases of this run' "$work/scripts/test.sh"; then
-  "${run[@]}" bash "$work/scripts/test.sh" >"$log" 2>&1 || status=$?
+  "${timed[@]}" "${run[@]}" bash "$work/scripts/test.sh" >"$log" 2>&1 || status=$?
   phases=$(sed -n '/^Phases of this run:/,$p' "$log" | tail -n +2)
 else
   # An older test command without its own phase times: the same steps one by one.
@@ -48,6 +52,7 @@ fi
 echo "commit $(git -C "$work" rev-parse --short HEAD), $jobs jobs${ZV_BENCH_CPUS:+ on cores $ZV_BENCH_CPUS}, compiler cache $([ "${ZV_BENCH_WARM:-0}" = 1 ] && echo warm || echo empty)"
 echo "$phases"
 printf '  %-11s %5d s\n' total $((SECONDS - start))
+[ -f "$work.cpu" ] && awk '{printf "  processor time %d s (user %d s, system %d s)\n", $1 + $2, $1, $2}' "$work.cpu"
 grep -E 'tests passed|tests failed' "$log" | tail -1 | sed 's/^/  /'
 for b in build build-fuzz; do
   nl=$work/$b/.ninja_log

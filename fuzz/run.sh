@@ -30,11 +30,12 @@ export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 # The precompiled headers are cached too: their macros and time stamps are left out of the hash.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 # Line tables are all the checks' reports need (file and line of each frame), at a fifth less
-# compile time than full debug information.
+# compile time than full debug information; -O1 is what the address checks are meant for, and
+# compiles a sixth quicker than -O2.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" >/dev/null || exit 1
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" >/dev/null || exit 1
 if [ $build_only -eq 1 ]; then
   cmake --build "$build" --parallel "${ZV_JOBS:-$(nproc)}" --target fuzz_targets sanitized_tests
   exit $?
