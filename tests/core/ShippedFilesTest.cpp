@@ -25,11 +25,9 @@ QString ShippedDocument(const char *name)
 
 QString SourceDir() { return QFileInfo(QString::fromUtf8(ZV_TEST_DATA_DIR) + QStringLiteral("/../../src")).canonicalFilePath(); }
 
-// Whole relative paths written as one literal in the sources ("resources/images/about.png").
-QSet<QString> LiteralPathsInSources()
+// The first captures of a pattern over every source file.
+QSet<QString> CapturedInSources(const QRegularExpression &pattern)
 {
-    static const QRegularExpression literal(
-        QStringLiteral("\"((?:resources|docs|nightmode|ini_files)/[^\"\\\\]*\\.(?:ico|png|svg|txt|ini|jpg))\""));
     QSet<QString> found;
     QDirIterator it(SourceDir(), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -37,27 +35,25 @@ QSet<QString> LiteralPathsInSources()
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QString text = QString::fromUtf8(f.readAll());
-        for (auto m = literal.globalMatch(text); m.hasNext();)
+        for (auto m = pattern.globalMatch(text); m.hasNext();)
             found.insert(m.next().captured(1));
     }
     return found;
+}
+
+// Whole relative paths written as one literal in the sources ("resources/images/about.png").
+QSet<QString> LiteralPathsInSources()
+{
+    static const QRegularExpression literal(
+        QStringLiteral("\"((?:resources|docs|nightmode|ini_files)/[^\"\\\\]*\\.(?:ico|png|svg|txt|ini|jpg))\""));
+    return CapturedInSources(literal);
 }
 
 // The interface icons the sources ask for by name from the main icons folder.
 QSet<QString> InterfaceIconsInSources()
 {
     static const QRegularExpression call(QStringLiteral("InterfaceIcon\\(QStringLiteral\\(\"([^\"/\\\\]+\\.ico)\"\\)"));
-    QSet<QString> found;
-    QDirIterator it(SourceDir(), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(f.readAll());
-        for (auto m = call.globalMatch(text); m.hasNext();)
-            found.insert(m.next().captured(1));
-    }
-    return found;
+    return CapturedInSources(call);
 }
 
 } // namespace
