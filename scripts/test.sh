@@ -30,9 +30,9 @@ fuzz_build=${ZV_FUZZ_BUILD_DIR:-$build-fuzz}
 # Left out under the checks: the shipped files (the clang build lays out no program folder), and
 # the few tests that walk the emulator's whole output, which cost three to five times their time
 # there while the small fixtures take the same code paths.
-unsanitized='^(ShippedFiles[.].*|MachineMediaWithMame[.]EveryMachinesSwitchesAreOnesMameTakes'
-unsanitized+='|MameSlotsAndMedia[.]MadeFromTheMachineListTheyEqualTheEmulatorsOwnForEveryMachine'
-unsanitized+='|GamesListSorting[.]AFullSizeListSortsAsOneStableSort)$'
+unsanitized='-ShippedFiles.*:MachineMediaWithMame.EveryMachinesSwitchesAreOnesMameTakes'
+unsanitized+=':MameSlotsAndMedia.MadeFromTheMachineListTheyEqualTheEmulatorsOwnForEveryMachine'
+unsanitized+=':GamesListSorting.AFullSizeListSortsAsOneStableSort'
 sanitized_side() {
   local start=$SECONDS rc=0
   local jobs=${ZV_JOBS:-$(nproc)}
@@ -42,8 +42,8 @@ sanitized_side() {
     start=$SECONDS
     seed_costs "$fuzz_build"
     env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0 \
-      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir "$fuzz_build" -L logic -E "$unsanitized" --output-on-failure \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 GTEST_FILTER="$unsanitized" \
+      ctest --test-dir "$fuzz_build" -L logic --output-on-failure \
       --parallel "${ZV_JOBS:-$(nproc)}" "$@" || rc=$?
     echo "sanitized   $((SECONDS - start)) s" >> "$side.phases"
   fi

@@ -23,6 +23,13 @@ using TestApplication = QGuiApplication;
 
 int main(int argc, char **argv)
 {
+    // A run for named tests (a test starting its own program again as a helper, or a developer's
+    // choice) runs them whole, not the share of a sharded run it inherits through the environment.
+    for (int i = 1; i < argc; ++i)
+        if (qstrncmp(argv[i], "--gtest_filter=", 15) == 0) {
+            qunsetenv("GTEST_TOTAL_SHARDS");
+            qunsetenv("GTEST_SHARD_INDEX");
+        }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef ZV_TEST_WEBENGINE
