@@ -70,6 +70,12 @@ QString GetGameAvailabilityName(int availability)
     }
 }
 
+bool ExitCodeHasMeaning(int exitCode, int arcadeSystem)
+{
+    return exitCode == ArcadeRunStartFailed || exitCode == ArcadeRunCrashed || exitCode == 0 || exitCode == 2
+        || (IsMameLikeArcadeSystem(arcadeSystem) && exitCode >= 1 && exitCode <= 10);
+}
+
 QString ExitCodeText(int exitCode, int arcadeSystem, int crashSignal)
 {
     if (exitCode == ArcadeRunStartFailed)

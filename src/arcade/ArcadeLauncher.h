@@ -145,3 +145,5 @@ QString GetGameAvailabilityName(int availability);
 // The meaning of an emulator's exit code as the error report words it; a crash names the signal
 // that ended the emulator (0: not known).
 QString ExitCodeText(int exitCode, int arcadeSystem, int crashSignal = 0);
+// False where ExitCodeText can only say that the emulator gave no reason.
+bool ExitCodeHasMeaning(int exitCode, int arcadeSystem);

@@ -467,6 +467,7 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
     }
     const int code = run(command, true);
     const int crashSignal = code == ProcessCrashed ? host.LastCrashSignal() : 0;
+    const QStringList said = code == ProcessStartFailed ? QStringList() : LastErrorLines(host.LastErrorOutput());
     if (mountMode)
         run(unmount, false);
     restorePrepared();
@@ -490,12 +491,18 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
             m.Text(QStringLiteral(": ") + ExitCodeText(ArcadeRunCrashed, -1, crashSignal) + QLatin1Char('.'));
         } else {
             m.Message().runs.append({QStringLiteral("Error ") + QString::number(quint32(code)), 9, 1});
-            m.Text(QStringLiteral(": ") + ExitCodeText(code, -1) + QLatin1Char('.'));
+            // A code without a meaning of its own says nothing; what the emulator wrote may.
+            m.Text(QStringLiteral(": ")
+                   + (said.isEmpty() || ExitCodeHasMeaning(code, -1) ? ExitCodeText(code, -1)
+                                                                      : QStringLiteral("The emulator ended with an error"))
+                   + QLatin1Char('.'));
             if (code == 2)
                 m.Message().runs.append({QStringLiteral("\r\n\r\nRequired files are missing, \"") + game.FileName
                                              + QStringLiteral("\" cannot be run.\r\n"),
                                          8, 2});
         }
+        if (!said.isEmpty())
+            m.Text(QStringLiteral("\r\n\r\nThe emulator wrote:\r\n") + said.join(QStringLiteral("\r\n")));
         host.ShowMessage(m.Message());
     }
     host.FinishConsoleRun();

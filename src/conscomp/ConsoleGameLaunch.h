@@ -45,6 +45,8 @@ public:
     virtual int RunProcess(const ProcessCommand &command, bool game) = 0;
     // The signal that ended the last run that gave ProcessCrashed; 0 when not known.
     virtual int LastCrashSignal() { return 0; }
+    // The end of the error output of the last run (ProcessRunner::LastErrorOutput).
+    virtual QByteArray LastErrorOutput() { return {}; }
     // The game file in the folders (the busy box shows while it searches); empty when not found.
     virtual QString FindGameFile(const QStringList &folders, const QString &fileName, bool useSheet, int mediaKind);
     // A MAME item's file in its emulator's ROM folders; empty when none.

@@ -10,12 +10,14 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -161,6 +163,18 @@ void Configure(QProcess &process, const ProcessCommand &command)
 
 }   // namespace
 
+QStringList LastErrorLines(const QByteArray &errorOutput, int maxLines)
+{
+    QStringList lines;
+    const QStringList all = DecodeText(errorOutput).split(QRegularExpression(QStringLiteral("[\\r\\n]+")));
+    for (auto it = all.crbegin(); it != all.crend() && lines.size() < maxLines; ++it) {
+        const QString line = it->trimmed();
+        if (!line.isEmpty())
+            lines.prepend(line.size() > 300 ? line.left(300) + QStringLiteral("...") : line);
+    }
+    return lines;
+}
+
 QString FormatCommandLine(const QString &program, const QStringList &arguments)
 {
     QStringList parts;
@@ -205,6 +219,9 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
     // Nothing reads what it writes: it goes where the program's own output goes.
     if (!wait && command.OutputFile.isEmpty())
         process->setProcessChannelMode(QProcess::ForwardedChannels);
+    // A waited run's output is read here as it comes (merged output is the caller's choice and
+    // stays as it was).
+    const bool reads = wait && !command.MergeErrorOutput;
     process->start();
     const bool started = process->waitForStarted(-1);
     int result = 0;
@@ -224,6 +241,26 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
         }
     }
     if (started && wait) {
+        // What it writes to its error output is passed on as it comes, and its end is kept for a
+        // report of the run; its standard output goes where this program's goes. Nothing of either
+        // piles up in memory however long the run lasts.
+        LastErrorOutput.clear();
+        const auto takeErrorOutput = [this, &process] {
+            const QByteArray chunk = process->readAllStandardError();
+            if (chunk.isEmpty())
+                return;
+            std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stderr);
+            LastErrorOutput.append(chunk);
+            if (LastErrorOutput.size() > ErrorOutputKept)
+                LastErrorOutput.remove(0, LastErrorOutput.size() - ErrorOutputKept);
+        };
+        if (reads) {
+            QObject::connect(process.get(), &QProcess::readyReadStandardError, process.get(), takeErrorOutput);
+            QObject::connect(process.get(), &QProcess::readyReadStandardOutput, process.get(), [&process] {
+                const QByteArray chunk = process->readAllStandardOutput();
+                std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stdout);
+            });
+        }
         const qint64 group = process->processId();
         if (command.GroupProcesses) {
             QList<ProcessIdentity> child;
@@ -237,6 +274,8 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
                                         : QString());
         result = ExitValue(*process);
         LastCrashSignal = result == ProcessCrashed ? process->exitCode() : 0;
+        if (reads)
+            takeErrorOutput();
         if (command.WaitForItsGroup)
             WaitForGroupEnd(group, [&command, group](const QList<ProcessIdentity> &running) {
                 if (command.GroupProcesses)

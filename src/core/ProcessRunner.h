@@ -39,6 +39,10 @@ struct ProcessCommand {
 inline constexpr int ProcessStartFailed = -1;   // the program could not be started
 inline constexpr int ProcessCrashed = -2;       // the program ended abnormally (signal)
 
+// The last lines of a program's error output that hold text (at most maxLines, each cut to 300
+// characters), oldest first: what an emulator said before it ended.
+QStringList LastErrorLines(const QByteArray &errorOutput, int maxLines = 3);
+
 // The command as one line for messages: arguments with blanks, quotes or nothing in them are
 // quoted, inner quotes written as \".
 QString FormatCommandLine(const QString &program, const QStringList &arguments);
@@ -73,6 +77,10 @@ public:
     // The signal that ended the program of the last waited run (it gave ProcessCrashed); 0 when
     // that program exited by itself.
     int LastCrashSignal = 0;
+    // The end of what the program of the last waited run wrote to its error output (at most
+    // ErrorOutputKept bytes; it also went on to this program's own error output as it came).
+    QByteArray LastErrorOutput;
+    static constexpr qsizetype ErrorOutputKept = 4096;
 
     ProcessRunner();
 

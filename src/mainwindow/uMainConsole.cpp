@@ -76,6 +76,7 @@ public:
         return code;
     }
     int LastCrashSignal() override { return main_.Runner.LastCrashSignal; }
+    QByteArray LastErrorOutput() override { return main_.Runner.LastErrorOutput; }
     QString FindRomFile(const QString &set, int arcadeSystem) override { return ::FindRomFile(main_.State.Registry, set, arcadeSystem); }
     void Pause(int ms) override { QThread::msleep(ulong(ms)); }
     void RecordPlay(const ConsoleRunGame &game, quint64 elapsedMs) override

@@ -44,6 +44,7 @@ public:
         return code;
     }
     int LastCrashSignal() override { return runner.LastCrashSignal; }
+    QByteArray LastErrorOutput() override { return runner.LastErrorOutput; }
     void RecordPlay(const ConsoleRunGame &, quint64) override { ++plays; }
     void FinishConsoleRun() override { ++finished; }
 };
@@ -69,6 +70,7 @@ protected:
         WriteFile(path, ("#!/bin/sh\nd=\"$(dirname \"$0\")\"\npwd >> \"$d/" + record + "\"\n"
                          "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$d/" + record + "\"; done\n"
                          "printf -- '--\\n' >> \"$d/" + record + "\"\n"
+                         "if [ -f \"$d/said\" ]; then cat \"$d/said\" >&2; fi\n"
                          "exit $(cat \"$d/code\" 2>/dev/null || echo 0)\n").toUtf8());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
@@ -272,19 +274,24 @@ TEST_F(ConsoleGameLaunch, ExitCodesAreReportedAsTheOptionsSayAndOnlyGoodRunsAreP
         const char *code;       // the fake emulator's exit code, or "FPE"/"SEGV": the signal that ends it
         bool ignore1;
         const char *expected;   // empty: no box, and the run is a play
+        const char *said = "";  // what the emulator writes to its error output
     };
+    const char *const romMissing = "ALSA lib conf.c: noise\nwarning: no audio\n\n"
+                                   "Fatal error: Couldn't find ROM file for \"MSX BIOS\" nms8250_basic-bios2.rom\n\n";
     const Case cases[] = {
         {"0", false, ""},
         {"1", true, ""},
-        {"1", false, "Error 1: "},
+        {"1", false, "Error 1: The emulator gave no reason for this exit code."},
+        {"1", false, "Error 1: The emulator ended with an error.", romMissing},
         {"2", true, "Required files are missing, \"sonic.md\""},
         {"254", true, "Error 254: The emulator gave no reason for this exit code."},
         {"255", false, "Error 255: The emulator gave no reason for this exit code."},
         {"FPE", true, "Error: The emulator ended abnormally on signal SIGFPE ("},
-        {"SEGV", true, "Error: The emulator ended abnormally on signal SIGSEGV ("},
+        {"SEGV", true, "Error: The emulator ended abnormally on signal SIGSEGV (", "cpu core: bad opcode\n"},
     };
     for (const Case &c : cases) {
         const QByteArray code(c.code);
+        WriteFile(dir.filePath("emu dir/said"), c.said);
         const bool bySignal = !QChar(code.at(0)).isDigit();
         // A signal ends the emulator itself before its exit.
         WriteFile(dir.filePath("emu dir/code"), bySignal ? "0" : code);
@@ -305,7 +312,15 @@ TEST_F(ConsoleGameLaunch, ExitCodesAreReportedAsTheOptionsSayAndOnlyGoodRunsAreP
             EXPECT_TRUE(host.messages.isEmpty()) << c.code;
         } else {
             ASSERT_EQ(host.messages.size(), 1) << c.code;
-            EXPECT_TRUE(host.messages[0].PlainText().contains(c.expected)) << host.messages[0].PlainText().toStdString();
+            const QString text = host.messages[0].PlainText();
+            EXPECT_TRUE(text.contains(c.expected)) << text.toStdString();
+            // The box ends with the last lines the emulator wrote, blank lines left out.
+            const QStringList lines = QString::fromUtf8(c.said).split('\n', Qt::SkipEmptyParts);
+            if (!lines.isEmpty())
+                EXPECT_TRUE(text.endsWith("The emulator wrote:\r\n" + lines.mid(qMax(0, lines.size() - 3)).join("\r\n")))
+                    << text.toStdString();
+            else
+                EXPECT_FALSE(text.contains("The emulator wrote")) << text.toStdString();
         }
         if (bySignal)
             MakeScript("emu dir/fakeemu", "args.txt");

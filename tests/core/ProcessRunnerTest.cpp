@@ -185,6 +185,27 @@ TEST(ProcessRunner, CapturesLargeOutputWholeWithErrors)
     EXPECT_TRUE(out.endsWith("oops\nEND"));
 }
 
+// A waited run keeps only the end of its error output, however much it writes, and the next run
+// starts with none.
+TEST(ProcessRunner, AWaitedRunKeepsTheEndOfItsErrorOutput)
+{
+    QTemporaryDir dir;
+    const QString chatty = WriteScript(dir, "chatty.sh",
+                                       "head -c 10000 /dev/zero | tr '\\0' 'e' >&2\n"
+                                       "printf '\\nFatal error: no ROM\\n\\n' >&2\nexit 1");
+    QuietRunner runner;
+    EXPECT_EQ(runner.RunProcess({chatty, {}, {}, {}, false}, true), 1);
+    EXPECT_EQ(runner.LastErrorOutput.size(), ProcessRunner::ErrorOutputKept);
+    EXPECT_TRUE(runner.LastErrorOutput.endsWith("eee\nFatal error: no ROM\n\n"));
+    EXPECT_EQ(LastErrorLines(runner.LastErrorOutput, 1), QStringList{"Fatal error: no ROM"});
+    EXPECT_EQ(LastErrorLines(runner.LastErrorOutput).size(), 2);
+    EXPECT_LE(LastErrorLines(runner.LastErrorOutput).first().size(), 303) << "a long line is cut";
+
+    const QString quiet = WriteScript(dir, "quiet.sh", "exit 0");
+    EXPECT_EQ(runner.RunProcess({quiet, {}, {}, {}, false}, true), 0);
+    EXPECT_TRUE(runner.LastErrorOutput.isEmpty());
+}
+
 TEST(ProcessRunner, MinimisesAndRestoresOnlyAroundGames)
 {
     QTemporaryDir dir;
