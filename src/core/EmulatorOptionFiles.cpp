@@ -560,8 +560,11 @@ std::optional<QString> ReadSnapshotDirectory(const ArcadeEmulatorRegistry &regis
     return ReadSnapshotDirectory(FindMameOptionFile(registry.EmulatorFile[size_t(system)], MameMainOptionFileName(system)));
 }
 
-bool WriteSnapshotDirectory(ArcadeEmulatorRegistry &registry, const QString &folder, int system, QString *file)
+bool WriteSnapshotDirectory(ArcadeEmulatorRegistry &registry, const QString &folder, int system, QString *file,
+                            bool *notUsersOwn)
 {
+    if (notUsersOwn)
+        *notUsersOwn = false;
     if (!IsMameLikeArcadeSystem(system) || !HasArcadeSystemEmulator(registry, system))
         return true;
     const QString exe = registry.EmulatorFile[size_t(system)];
@@ -577,8 +580,12 @@ bool WriteSnapshotDirectory(ArcadeEmulatorRegistry &registry, const QString &fol
     const MameOptionFileTarget change = MameOptionFileForChange(folders, name);
     if (file)
         *file = change.Target.isEmpty() ? (change.Wanted.isEmpty() ? read.FileName() : change.Wanted) : change.Target;
-    if (change.Target.isEmpty())
-        return false;   // a file the user may not change, and no copy of the user's may be written
+    if (change.Target.isEmpty()) {
+        // a file the user may not change, and no copy of the user's may be written
+        if (notUsersOwn)
+            *notUsersOwn = change.NotOwn;
+        return false;
+    }
     // The lines MAME reads now, with the one change; a new copy is read by MAME from then on.
     MameOptionFile target(read);
     target.ReplaceLine(readLine, FormatMameIniLine("snapshot_directory", value.toUtf8()));

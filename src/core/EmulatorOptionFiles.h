@@ -92,9 +92,10 @@ std::optional<QString> ReadSnapshotDirectory(const ArcadeEmulatorRegistry &regis
 // line goes where a save of MAME's option file goes (MameOptionFileForChange): the user's own
 // file, or the user's copy of the file MAME reads, made now; every other byte stays. Nothing is
 // written without such a line. False when the change could not be written; *file then names the
-// file it was meant for.
+// file it was meant for, and *notUsersOwn says whether it was left alone as a system file or
+// another user's.
 bool WriteSnapshotDirectory(ArcadeEmulatorRegistry &registry, const QString &folder, int system,
-                            QString *file = nullptr);
+                            QString *file = nullptr, bool *notUsersOwn = nullptr);
 
 QString GetSoftwareListDescription(const QString &listName, int system);
 QString ReadMachinesUserCustomValue(const QString &key, int system);

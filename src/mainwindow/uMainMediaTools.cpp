@@ -730,11 +730,18 @@ void TMainMediaTools::MenuImageCategorySettingsClick()
     appearance = window.Appearance();
     appearance.Enabled[1] = 1;
     // MAME's option file: only its snapshot line, and only when the value differs.
+    QStringList notOwn;
     for (int s : {ArcadeSystemMame, ArcadeSystemHbmame}) {
         QString option;
-        if (mameSnapshots[size_t(s)] && !WriteSnapshotDirectory(registry, edited.Arcade[size_t(s)][1], s, &option))
-            failed << option;
+        bool system = false;
+        if (mameSnapshots[size_t(s)] && !WriteSnapshotDirectory(registry, edited.Arcade[size_t(s)][1], s, &option, &system))
+            (system ? notOwn : failed) << option;
     }
+    if (!notOwn.isEmpty())
+        ShowSettingsNotSaved(QStringLiteral("Error"), notOwn,
+                             QStringLiteral("It belongs to the system or to another user (links followed), and no copy of "
+                                            "your own could take its place in your home folder's .mame folder."),
+                             true);
     const QString arcadeFile = GetArcadeImageFoldersIniFile();
     if (!SaveArcadeImageFolders(images->Folders, before, registry, arcadeFile, true, false) && !IniFile::IsReadOnly(arcadeFile))
         failed << arcadeFile;

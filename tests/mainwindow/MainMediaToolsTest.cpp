@@ -26,6 +26,7 @@
 #include "common/MessageBoxAnswers.h"
 #include "common/QtPrinters.h"
 
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -276,11 +277,13 @@ TEST(ImageCategoryApply, OnlyTheUsersCopyTakesTheSnapshotFolder)
         bool systemWritable;
         const char *locked;   // made read-only under the temporary folder ("" none)
         bool written;
+        bool linkedToOthers = false;   // ~/.mame a link to another user's folder holding mame.ini
     };
     const Row rows[] = {
         {"a writable system file (root)", true, "", true},
         {"home read-only", false, "/home", false},
         {"the user's MAME folder read-only", true, "/home/.mame", false},
+        {"the user's MAME folder a link to another user's", true, "", false, true},
     };
     const QByteArray oldHome = qgetenv("HOME");
     for (const Row &r : rows) {
@@ -304,6 +307,15 @@ TEST(ImageCategoryApply, OnlyTheUsersCopyTakesTheSnapshotFolder)
             QDir().mkpath(locked);
             QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         }
+        const QString others = base + QStringLiteral("/others");
+        if (r.linkedToOthers) {
+            WriteFile(others + QStringLiteral("/mame.ini"), systemText);
+            QDir().mkpath(base + QStringLiteral("/home"));
+            QFile::link(others, base + QStringLiteral("/home/.mame"));
+            if (chown(QFile::encodeName(others).constData(), 4242, 4242) != 0
+                || chown(QFile::encodeName(others + QStringLiteral("/mame.ini")).constData(), 4242, 4242) != 0)
+                continue;   // only root gives a folder away
+        }
         ForgetMameIniFolders();
         {
             TFormMain form;
@@ -322,13 +334,18 @@ TEST(ImageCategoryApply, OnlyTheUsersCopyTakesTheSnapshotFolder)
             form.ActionByName("MenuImageCategorySettings")->trigger();
             const QString user = base + QStringLiteral("/home/.mame/mame.ini");
             EXPECT_EQ(ReadFile(system), systemText) << "the system file is never written";
-            EXPECT_EQ(QFileInfo::exists(user), r.written);
+            EXPECT_EQ(QFileInfo::exists(user), r.written || r.linkedToOthers);
             if (r.written) {
                 EXPECT_EQ(ReadFile(user), "rompath   roms\nsnapshot_directory        /srv/pics\n");
                 EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("\n").toStdString();
             } else {
                 ASSERT_EQ(answers.texts.size(), 1) << "the failure is reported, not passed over";
                 EXPECT_TRUE(answers.texts[0].contains(user)) << answers.texts[0].toStdString();
+                EXPECT_EQ(answers.texts[0].contains("belongs to the system or to another user"), r.linkedToOthers)
+                    << answers.texts[0].toStdString();
+                if (r.linkedToOthers) {
+                    EXPECT_EQ(ReadFile(others + QStringLiteral("/mame.ini")), systemText) << "the other user's file is left alone";
+                }
             }
         }
         if (!locked.isEmpty())
