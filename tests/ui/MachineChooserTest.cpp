@@ -1,4 +1,5 @@
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
+#include "common/ModeScopes.h"
 #include "common/QtPrinters.h"
 
 #include "core/EmulatorOptionFiles.h"
@@ -24,6 +25,24 @@ MachineChoice Machine(const QString &title, const QString &name, bool missing, i
     return m;
 }
 } // namespace
+
+// The "Hz" column shows whole hertz in both arrangements: the large one, too, reads "60 Hz" and
+// not MAME's six decimals, which ran into the next column there.
+TEST(MachineChooser, RateReadsTheSameInBothArrangements)
+{
+    const struct {
+        const char *rate;
+        const char *shown;
+    } cases[] = {
+        {"59.923246", "60 Hz"}, {"49.860746", "50 Hz"}, {"60", "60 Hz"}, {"", ""}, {"unknown", "unknown Hz"},
+    };
+    for (const int large : {0, 1}) {
+        const UltraHDModeScope mode(large);
+        for (const auto &c : cases)
+            EXPECT_EQ(MachineChooserRateText(QString::fromLatin1(c.rate)), QString::fromLatin1(c.shown))
+                << c.rate << (large ? " large" : " normal");
+    }
+}
 
 TEST(MachineChooser, FilterKeepsTheCurrentMachine)
 {

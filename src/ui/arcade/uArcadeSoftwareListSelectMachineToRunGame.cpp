@@ -232,8 +232,9 @@ void TFormArcadeSoftwareListMachineToRunGame::Prepare()
     }
     if (UltraHD4KMode) {
         static constexpr int largeColumns[] = {880, 250, 465, 145, 250, 138, 34};
-        // A text wider than its column at the large font (the full refresh rate is shown here)
-        // widens the column; the machine column gives the room, so the list keeps its width.
+        // A text wider than its column at the large font (a long clone name, the "Save State"
+        // caption) widens the column; the machine column gives the room, so the list keeps its
+        // width.
         int taken = 0;
         for (int c = 1; c < MachinesListView->columnCount(); ++c) {
             int width = largeColumns[c];
@@ -392,6 +393,15 @@ void TFormArcadeSoftwareListMachineToRunGame::done(int result)
             ShowSettingsNotSaved(windowTitle(), extrasIniFile_, error);
     }
     QDialog::done(result);
+}
+
+QString MachineChooserRateText(const QString &rate)
+{
+    if (rate.isEmpty())
+        return QString();
+    bool number = false;
+    const double hz = rate.toDouble(&number);
+    return (number ? QString::number(qRound(hz)) : rate) + QStringLiteral(" Hz");
 }
 
 bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QString &machine, QString *error)
