@@ -138,7 +138,7 @@ TEST(LargeScreenDialogs, MachineChooser)
                                                            << item->text(c).toStdString() << " is cut";
             }
         }
-        EXPECT_EQ(list->topLevelItem(0)->text(3), "60 Hz") << "the rate as the normal arrangement shows it";
+        EXPECT_EQ(list->topLevelItem(0)->text(3), "60.098476 Hz") << "the full rate in the large arrangement";
         EXPECT_GE(list->columnWidth(5), list->header()->fontMetrics().horizontalAdvance(QStringLiteral("Save State")) + 6);
         EXPECT_EQ(sum, 880 + 250 + 465 + 145 + 250 + 138 - barWidth);
         EXPECT_GE(list->columnWidth(6), 34);

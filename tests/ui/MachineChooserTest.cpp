@@ -26,20 +26,21 @@ MachineChoice Machine(const QString &title, const QString &name, bool missing, i
 }
 } // namespace
 
-// The "Hz" column shows whole hertz in both arrangements: the large one, too, reads "60 Hz" and
-// not MAME's six decimals, which ran into the next column there.
-TEST(MachineChooser, RateReadsTheSameInBothArrangements)
+// The "Hz" column shows whole hertz, and MAME's full value in the large arrangement.
+TEST(MachineChooser, RateIsWholeHertzButInTheLargeArrangement)
 {
     const struct {
         const char *rate;
-        const char *shown;
+        const char *normal;
+        const char *large;
     } cases[] = {
-        {"59.923246", "60 Hz"}, {"49.860746", "50 Hz"}, {"60", "60 Hz"}, {"", ""}, {"unknown", "unknown Hz"},
+        {"59.923246", "60 Hz", "59.923246 Hz"}, {"49.860746", "50 Hz", "49.860746 Hz"}, {"60", "60 Hz", "60 Hz"},
+        {"", "", ""}, {"unknown", "unknown Hz", "unknown Hz"},
     };
     for (const int large : {0, 1}) {
         const UltraHDModeScope mode(large);
         for (const auto &c : cases)
-            EXPECT_EQ(MachineChooserRateText(QString::fromLatin1(c.rate)), QString::fromLatin1(c.shown))
+            EXPECT_EQ(MachineChooserRateText(QString::fromLatin1(c.rate)), QString::fromLatin1(large ? c.large : c.normal))
                 << c.rate << (large ? " large" : " normal");
     }
 }
