@@ -76,18 +76,6 @@ QString MachineTitleIn(const GamesListData *games, int system, const QString &ma
     return QString();
 }
 
-// The refresh rate of a machine as the chooser shows it: whole hertz, the full value in 4K mode.
-QString RefreshText(const QString &rate)
-{
-    if (rate.isEmpty())
-        return QString();
-    bool ok = false;
-    const double hz = rate.toDouble(&ok);
-    if (!ok || UltraHD4KMode)
-        return rate + QStringLiteral(" Hz");
-    return QString::number(qRound(hz)) + QStringLiteral(" Hz");
-}
-
 bool RunsSoftwareList(const TEasyGameInfo &item, const QStringList &lists)
 {
     bool found = false;
@@ -156,7 +144,7 @@ QList<MachineChoice> MachinesFor(const GamesListData *games, int system, const Q
         m.title = item.Title;
         m.name = item.SetName;
         m.manufacturer = item.Manufacturer;
-        m.refresh = RefreshText(item.RefreshRate);
+        m.refresh = MachineChooserRateText(item.RefreshRate);
         m.cloneOf = item.CloneOf;
         m.saveState = item.SaveState == 1 ? QStringLiteral("Supported") : item.SaveState == 0 ? QStringLiteral("Unsupported") : QString();
         m.availability = item.Availability;

@@ -1,5 +1,6 @@
 #include "appearance/ProgramStyle.h"
 #include "common/ModeScopes.h"
+#include "common/ProgramLookScopes.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -70,6 +71,38 @@ TEST(ProgramStyle, LargeMarksInTheLargeScreenModeOnly)
             const QRect mark = MarkBounds(box->grab().toImage(), large ? 26 : 16);
             EXPECT_GE(mark.height(), large ? 20 : 9) << box->metaObject()->className() << " drawn at the mark's size";
             EXPECT_LE(mark.height(), large ? 24 : 15) << box->metaObject()->className();
+        }
+    }
+}
+
+// On a dark window (Night Mode) an unticked check box or radio button still shows its whole mark,
+// its frame well apart from the window colour, in both modes; a tick or dot stands out further.
+// The platform's marks drew their outline in a shade of the window and all but vanished there.
+TEST(ProgramStyle, MarksStandOutOnADarkWindow)
+{
+    const ProgramLookScope look(true);
+    for (const int large : {0, 1}) {
+        const UltraHDModeScope mode(large);
+        QCheckBox check(QStringLiteral("Show Available Only"));
+        QRadioButton radio(QStringLiteral("Quick Scan"));
+        const struct {
+            QAbstractButton *button;
+            QStyle::PixelMetric side;
+        } marks[] = {{&check, QStyle::PM_IndicatorWidth}, {&radio, QStyle::PM_ExclusiveIndicatorWidth}};
+        for (const auto &m : marks) {
+            SCOPED_TRACE(std::string(m.button->metaObject()->className()) + (large ? " large" : " normal"));
+            m.button->adjustSize();
+            const int side = m.button->style()->pixelMetric(m.side, nullptr, m.button);
+            if (large) {
+                EXPECT_GE(side, 22);
+            }
+            m.button->setChecked(false);
+            const QRect unticked = VisibleMark(m.button);
+            EXPECT_GE(unticked.width(), side - 1) << "the unticked mark is seen whole";
+            EXPECT_GE(unticked.height(), side - 1);
+            EXPECT_TRUE(VisibleMark(m.button, 150).isEmpty()) << "nothing of an unticked mark looks ticked";
+            m.button->setChecked(true);
+            EXPECT_FALSE(VisibleMark(m.button, 150).isEmpty()) << "the tick or dot stands out";
         }
     }
 }

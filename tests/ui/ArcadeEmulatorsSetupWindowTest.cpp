@@ -151,4 +151,56 @@ TEST(ArcadeEmulatorsSetupWindow, LargeScreenShowsTheLargeSizes)
     const QRect last = list->visualItemRect(list->item(list->count() - 1));
     EXPECT_LE(last.right(), list->viewport()->width()) << "the last system is whole";
     EXPECT_LE(last.bottom(), list->viewport()->height());
+    for (QPushButton *b : {w.ButtonSetOptions, w.ButtonUpdateSystem, w.ButtonClearSystem, w.ButtonOk, w.ButtonCancel}) {
+        EXPECT_EQ(b->height(), 45) << b->text().toStdString();
+        EXPECT_GE(b->width(), 168) << b->text().toStdString();
+    }
+    for (QPushButton *b : {w.ButtonBrowseArcade_exec, w.ButtonClearArcade_exec, w.ButtonBrowseAlterMAME1})
+        EXPECT_EQ(b->height(), w.Arcade_exec->height()) << "a row's buttons are as high as its edit";
+}
+
+// In both arrangements: every button holds its caption with room on both sides; the emulator's
+// "Select" and "Clear" are as wide as the AlterMAME ones and stand in the same columns, so the
+// three file edits end at one line; the AlterMAME explanations do not widen the button columns.
+TEST(ArcadeEmulatorsSetupWindow, RowButtonsLineUpAndHoldTheirCaptions)
+{
+    QTemporaryDir dir;
+    ArcadeEmulatorRegistry reg;
+    TFormArcadeEmulatorsSetup::Environment env;
+    env.registry = &reg;
+    env.emulatorsIniFile = dir.filePath("arcade/emulators.ini");
+    env.extrasIniFile = dir.filePath("zv_extras.ini");
+    for (const int large : {0, 1}) {
+        SCOPED_TRACE(large ? "large" : "normal");
+        const quint8 was = UltraHD4KMode;
+        UltraHD4KMode = quint8(large);
+        TFormArcadeEmulatorsSetup w(env);
+        UltraHD4KMode = was;
+        w.show();
+        QApplication::processEvents();
+        const int room = large ? 12 : 6;
+        for (QPushButton *b : w.findChildren<QPushButton *>()) {
+            if (b->isHidden())
+                continue;
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 2 * room)
+                << b->text().toStdString() << " touches its edges";
+        }
+        const auto left = [&w](QWidget *c) { return c->mapTo(&w, QPoint(0, 0)).x(); };
+        const auto right = [&w](QWidget *c) { return c->mapTo(&w, QPoint(c->width(), 0)).x(); };
+        const std::pair<QPushButton *, QPushButton *> rows[] = {{w.ButtonBrowseAlterMAME1, w.ButtonClearAlterMAME1},
+                                                                {w.ButtonBrowseAlterMAME2, w.ButtonClearAlterMAME2}};
+        for (const auto &[browse, clear] : rows) {
+            EXPECT_EQ(browse->width(), w.ButtonBrowseArcade_exec->width());
+            EXPECT_EQ(clear->width(), w.ButtonClearArcade_exec->width());
+            EXPECT_EQ(left(browse), left(w.ButtonBrowseArcade_exec));
+            EXPECT_EQ(left(clear), left(w.ButtonClearArcade_exec));
+        }
+        EXPECT_EQ(w.ButtonBrowseArcade_exec->width(), w.ButtonClearArcade_exec->width());
+        for (QLineEdit *edit : {w.AlterMAME1_exec, w.AlterMAME2_exec}) {
+            EXPECT_EQ(left(edit), left(w.Arcade_exec));
+            EXPECT_EQ(right(edit), right(w.Arcade_exec));
+        }
+        EXPECT_LE(w.ButtonBrowseArcade_exec->width(), w.ButtonBrowseArcade_exec->fontMetrics().horizontalAdvance("Select") * 3)
+            << "the buttons keep to their captions' size";
+    }
 }

@@ -3,7 +3,10 @@
 #include "ui/common/SmallDialogs.h"
 #include "ui/gamefiles/uArcadeScanGamesMode.h"
 #include "ui/gamefiles/uArcadeSelectSystem.h"
+#include "common/ModeScopes.h"
+#include "common/ProgramLookScopes.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -16,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -276,5 +281,47 @@ TEST(ArcadeSelectSystem, WindowsTakeTheLargeScreenSizes)
             EXPECT_EQ(button->font().pointSize(), 16) << button->text().toStdString();
             EXPECT_EQ(button->size(), QSize(168, 45)) << button->text().toStdString();
         }
+    }
+}
+
+// The scan mode window at night: every radio button's mark is seen whole, the unticked ones too,
+// in both arrangements; the large one gives each choice a check row of 36 pixels with its large
+// mark, its note right under it, and keeps close to its 710 by 811 with every control whole.
+TEST(ArcadeSelectSystem, ScanModeChoicesAreLargeAndSeenAtNight)
+{
+    const ProgramLookScope look(true);
+    for (const int large : {0, 1}) {
+        SCOPED_TRACE(large ? "large" : "normal");
+        const UltraHDModeScope mode(large);
+        TFormArcadeScanGamesMode form{SelectSystemChoices()};
+        form.show();
+        QApplication::processEvents();
+        const int mark = large ? 23 : form.style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth);
+        for (QButtonGroup *group : {form.Boxes.ScanModes, form.Boxes.SetModes, form.Boxes.ListModes})
+            for (QAbstractButton *radio : group->buttons()) {
+                SCOPED_TRACE(radio->text().toStdString());
+                const QRect seen = VisibleMark(radio);
+                EXPECT_GE(seen.width(), mark - 1) << (radio->isChecked() ? "ticked" : "unticked");
+                EXPECT_GE(seen.height(), mark - 1);
+                if (large) {
+                    EXPECT_GE(radio->height(), 36);
+                }
+            }
+        const QRect box = VisibleMark(form.Boxes.AddMAMEDeviceSetWithNoROMs);
+        EXPECT_GE(box.height(), large ? 21 : 9) << "the device-sets box";
+        if (!large)
+            continue;
+        EXPECT_GE(form.Boxes.AddMAMEDeviceSetWithNoROMs->height(), 36);
+        // A note belongs to the choice above it.
+        QAbstractButton *full = form.Boxes.ScanModes->button(0);
+        const QList<QLabel *> labels = form.Boxes.ScanModeBox->findChildren<QLabel *>();
+        const auto note = std::find_if(labels.begin(), labels.end(),
+                                       [](QLabel *l) { return l->text().startsWith(QLatin1String("(validate")); });
+        ASSERT_NE(note, labels.end());
+        EXPECT_EQ((*note)->y(), full->geometry().bottom() + 1);
+        EXPECT_EQ(form.width(), 710);
+        EXPECT_GE(form.height(), 811);
+        EXPECT_LE(form.height(), 811 * 9 / 8) << "the window keeps close to its size";
+        EXPECT_LE(form.minimumSizeHint().height(), form.height()) << "every control whole";
     }
 }

@@ -17,6 +17,7 @@
 #include "ui/mameopts/uMAMESettings_SimpleMode.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "common/ModeScopes.h"
+#include "common/ProgramLookScopes.h"
 #include "common/TestFiles.h"
 
 #include <QAbstractButton>
@@ -47,7 +48,9 @@ MachineChoice ChooserMachine(int n)
     m.title = QStringLiteral("Machine %1").arg(n);
     m.name = QStringLiteral("machine%1").arg(n);
     m.manufacturer = QStringLiteral("Maker");
-    m.refresh = QStringLiteral("60.098476 Hz");
+    m.refresh = MachineChooserRateText(QStringLiteral("60.098476"));
+    m.cloneOf = n % 2 ? QString() : QStringLiteral("machine%1").arg(n - 1);
+    m.saveState = QStringLiteral("Unsupported");
     return m;
 }
 
@@ -85,15 +88,18 @@ void ExpectNoSmallText(QWidget &window, int least, const QStringList &samples = 
 }   // namespace
 
 // The software-list machine chooser: client 2184 by 1211, 16 points, rows 37 high, its column
-// widths (the first narrowed by a vertical scroll bar), a bottom panel 71 high with 168 by 45
-// buttons, and no horizontal scrolling.
+// widths (the first narrowed by a vertical scroll bar), every column's text within its column, a
+// bottom panel 71 high with 168 by 45 buttons, the large check marks of the program's style, seen
+// whole on the dark window, and no horizontal scrolling.
 TEST(LargeScreenDialogs, MachineChooser)
 {
     const UltraHDModeScope mode(1);
+    const ProgramLookScope look(true);
     QTemporaryDir dir;
     for (const int machines : {3, 60}) {
         SCOPED_TRACE(machines);
         TFormArcadeSoftwareListMachineToRunGame w(nullptr, dir.filePath("zv_extras.ini"));
+        w.CurrentMachine = QStringLiteral("machine2");   // its row bold
         for (int n = 1; n <= machines; ++n)
             w.AddMachine(ChooserMachine(n));
         w.Prepare();
@@ -122,8 +128,17 @@ TEST(LargeScreenDialogs, MachineChooser)
             }
         }
         EXPECT_EQ(list->columnWidth(2), 465) << "a column with room keeps its width";
-        EXPECT_GE(list->columnWidth(3), list->fontMetrics().horizontalAdvance(list->topLevelItem(0)->text(3)) + 6)
-            << "the refresh rate is cut";
+        // No text runs into the next column: each, in its row's font, fits its column with the
+        // cell's margins.
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem *item = list->topLevelItem(row);
+            for (int c = 0; c <= 5; ++c) {
+                const int text = QFontMetrics(item->font(c)).horizontalAdvance(item->text(c));
+                EXPECT_GE(list->columnWidth(c), text + 6) << "row " << row << " column " << c << ": "
+                                                           << item->text(c).toStdString() << " is cut";
+            }
+        }
+        EXPECT_EQ(list->topLevelItem(0)->text(3), "60.098476 Hz") << "the full rate in the large arrangement";
         EXPECT_GE(list->columnWidth(5), list->header()->fontMetrics().horizontalAdvance(QStringLiteral("Save State")) + 6);
         EXPECT_EQ(sum, 880 + 250 + 465 + 145 + 250 + 138 - barWidth);
         EXPECT_GE(list->columnWidth(6), 34);
@@ -132,8 +147,12 @@ TEST(LargeScreenDialogs, MachineChooser)
         EXPECT_EQ(w.PanelBottom->height(), 71);
         for (QPushButton *b : {w.ButtonYes, w.ButtonNo, w.ButtonResetToCurrent})
             EXPECT_EQ(b->size(), QSize(168, 45)) << b->text().toStdString();
-        for (QCheckBox *b : {w.ShowAvailableMachinesOnly, w.HidePreliminaryMachines})
+        for (QCheckBox *b : {w.ShowAvailableMachinesOnly, w.HidePreliminaryMachines}) {
             EXPECT_GE(b->height(), 36) << b->text().toStdString();
+            const QRect mark = VisibleMark(b);
+            EXPECT_GE(mark.width(), 21) << b->text().toStdString() << ": the unticked box is seen whole";
+            EXPECT_GE(mark.height(), 21) << b->text().toStdString();
+        }
         w.done(7);
     }
 }

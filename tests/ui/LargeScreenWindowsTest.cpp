@@ -84,6 +84,18 @@ TEST(LargeScreenWindows, WindowsTakeTheirLargeSizes)
              EXPECT_EQ(Top(w, "HideBiosSets") + Named<QWidget>(w, "HideBiosSets")->height() / 2,
                        Top(w, "LabelBios") + Named<QWidget>(w, "LabelBios")->height() / 2);
              EXPECT_LT(Top(w, "HideDeviceSets"), Top(w, "DeviceROMs"));
+             // Each stands apart from its label: at its place from the label's left (180 and
+             // 163), clear of the label's text.
+             const struct {
+                 const char *box, *label;
+                 int offset;
+             } besides[] = {{"HideBiosSets", "LabelBios", 180}, {"HideDeviceSets", "LabelDeviceROMs", 163}};
+             for (const auto &b : besides) {
+                 QLabel *label = Named<QLabel>(w, b.label);
+                 const int textEnd = Left(w, b.label) + label->fontMetrics().horizontalAdvance(label->text());
+                 EXPECT_GE(Left(w, b.box) - textEnd, 12) << b.box << " jammed against " << label->text().toStdString();
+                 EXPECT_EQ(Left(w, b.box), Left(w, b.label) + b.offset) << b.box;
+             }
              // The other option boxes under the first column, the categories under the others in
              // four columns.
              EXPECT_GT(Top(w, "HideGamesWithCHDFiles"), Top(w, "ScreenOrientation"));

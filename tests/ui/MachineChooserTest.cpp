@@ -1,4 +1,5 @@
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
+#include "common/ModeScopes.h"
 #include "common/QtPrinters.h"
 
 #include "core/EmulatorOptionFiles.h"
@@ -24,6 +25,25 @@ MachineChoice Machine(const QString &title, const QString &name, bool missing, i
     return m;
 }
 } // namespace
+
+// The "Hz" column shows whole hertz, and MAME's full value in the large arrangement.
+TEST(MachineChooser, RateIsWholeHertzButInTheLargeArrangement)
+{
+    const struct {
+        const char *rate;
+        const char *normal;
+        const char *large;
+    } cases[] = {
+        {"59.923246", "60 Hz", "59.923246 Hz"}, {"49.860746", "50 Hz", "49.860746 Hz"}, {"60", "60 Hz", "60 Hz"},
+        {"", "", ""}, {"unknown", "unknown Hz", "unknown Hz"},
+    };
+    for (const int large : {0, 1}) {
+        const UltraHDModeScope mode(large);
+        for (const auto &c : cases)
+            EXPECT_EQ(MachineChooserRateText(QString::fromLatin1(c.rate)), QString::fromLatin1(large ? c.large : c.normal))
+                << c.rate << (large ? " large" : " normal");
+    }
+}
 
 TEST(MachineChooser, FilterKeepsTheCurrentMachine)
 {

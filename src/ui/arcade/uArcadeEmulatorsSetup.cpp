@@ -31,6 +31,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Flashes a control three times, 300 ms apart, to show where something is missing.
@@ -92,6 +94,7 @@ void TFormArcadeEmulatorsSetup::LayoutLargeScreen()
 {
     // The large screen always shows the large system icons: their box has nothing to choose there.
     ApplyLargeScreenMetrics(this, true);
+    AlignDetailColumns();
     QFont titleFont = LabelSystemTitle->font();
     titleFont.setPointSize(font().pointSize() + 3);
     LabelSystemTitle->setFont(titleFont);
@@ -101,6 +104,45 @@ void TFormArcadeEmulatorsSetup::LayoutLargeScreen()
     SystemSelector->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout()->setContentsMargins(6, 6, 6, 6);
     resize(1264, 890);
+}
+
+void TFormArcadeEmulatorsSetup::AlignDetailColumns()
+{
+    // The emulator's rows and the AlterMAME rows are two grids: they share the widths of the
+    // caption column and of the two button columns, so that the edits line up and every "Select"
+    // and "Clear" is as wide as the others, each holding its caption with room on both sides.
+    const int padding = UltraHD4KMode ? 16 : 8;
+    const QList<QPushButton *> rowButtons{ButtonBrowseArcade_exec, ButtonClearArcade_exec, ButtonBrowseAlterMAME1,
+                                          ButtonClearAlterMAME1, ButtonBrowseAlterMAME2, ButtonClearAlterMAME2};
+    int buttonWidth = 0;
+    for (QPushButton *b : rowButtons)
+        buttonWidth = std::max({buttonWidth, b->sizeHint().width(), b->fontMetrics().horizontalAdvance(b->text()) + 2 * padding});
+    const int rowHeight = UltraHD4KMode ? LargeScreenMetricsFor(true).checkRowHeight : 0;
+    for (QPushButton *b : rowButtons) {
+        b->setMinimumWidth(buttonWidth);
+        b->setMinimumHeight(rowHeight);
+    }
+    ButtonHelpAlterMAME->setMinimumWidth(
+        std::max(buttonWidth, ButtonHelpAlterMAME->fontMetrics().horizontalAdvance(ButtonHelpAlterMAME->text()) + 2 * padding));
+    ButtonHelpAlterMAME->setMinimumHeight(rowHeight);
+    int captionWidth = 0;
+    for (QGridLayout *grid : {detailsGrid_, alterGrid_})
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (QLayoutItem *item = grid->itemAtPosition(row, 0); item && item->widget())
+                captionWidth = std::max(captionWidth, item->widget()->sizeHint().width());
+    for (QGridLayout *grid : {detailsGrid_, alterGrid_})
+        grid->setColumnMinimumWidth(0, captionWidth);
+    // The bottom buttons: in the large arrangement 45 high and at least 168 wide, wider for a
+    // longer caption.
+    for (QPushButton *b : {ButtonSetOptions, ButtonUpdateSystem, ButtonClearSystem, ButtonOk, ButtonCancel}) {
+        if (UltraHD4KMode) {
+            const LargeScreenMetrics m = LargeScreenMetricsFor(true);
+            b->setFixedSize(std::max(m.dialogButtonWidth, b->fontMetrics().horizontalAdvance(b->text()) + 2 * padding),
+                            m.dialogButtonHeight);
+        } else {
+            b->setMinimumWidth(std::max(b->sizeHint().width(), b->fontMetrics().horizontalAdvance(b->text()) + 2 * padding));
+        }
+    }
 }
 
 QString TFormArcadeEmulatorsSetup::ExtrasIniFile() const
@@ -157,16 +199,22 @@ void TFormArcadeEmulatorsSetup::Build()
         alter->addWidget(clear, row, 3);
         alter->addWidget(new QLabel(QStringLiteral("Version Info"), PanelAlterMAME), row + 1, 0);
         alter->addWidget(version, row + 1, 1, 1, 3);
-        alter->addWidget(autorun, row + 2, 1);
-        alter->addWidget(new QLabel(n == 1 ? QStringLiteral("Run game with AlterMAME 1 if fails with primary MAME")
-                                           : QStringLiteral("Run game with AlterMAME 2 if fails with AlterMAME 1"),
-                                    PanelAlterMAME),
-                         row + 2, 2, 1, 2);
+        // The explanation follows its box on the box's line, so that it never widens the
+        // buttons' columns.
+        auto *autorunLine = new QHBoxLayout;
+        autorunLine->addWidget(autorun);
+        autorunLine->addStretch(1);
+        autorunLine->addWidget(new QLabel(n == 1 ? QStringLiteral("Run game with AlterMAME 1 if fails with primary MAME")
+                                                 : QStringLiteral("Run game with AlterMAME 2 if fails with AlterMAME 1"),
+                                          PanelAlterMAME));
+        alter->addLayout(autorunLine, row + 2, 1, 1, 3);
     };
     alterRow(1, AlterMAME1_exec, AlterMAME1_versioninfo, ButtonBrowseAlterMAME1, ButtonClearAlterMAME1, AlterMAME1_Autorun);
     alterRow(2, AlterMAME2_exec, AlterMAME2_versioninfo, ButtonBrowseAlterMAME2, ButtonClearAlterMAME2, AlterMAME2_Autorun);
     ButtonHelpAlterMAME = new QPushButton(QStringLiteral("AlterMAME ?"), PanelAlterMAME);
-    alter->addWidget(ButtonHelpAlterMAME, 6, 3);
+    alter->addWidget(ButtonHelpAlterMAME, 6, 1, 1, 3, Qt::AlignRight);
+    detailsGrid_ = details;
+    alterGrid_ = alter;
     root->addWidget(PanelAlterMAME);
 
     PanelMAMEEmulatorsText = new QWidget(this);
@@ -197,6 +245,7 @@ void TFormArcadeEmulatorsSetup::Build()
         bottom->addWidget(b);
     root->addLayout(bottom);
     ButtonOk->setDefault(true);
+    AlignDetailColumns();
 
     connect(SystemSelector, &QListWidget::itemSelectionChanged, this, &TFormArcadeEmulatorsSetup::SystemSelectorItemSelectionChanged);
     connect(Arcade_exec, &QLineEdit::textEdited, this, [this](const QString &t) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -91,6 +92,7 @@ private:
     void FillSystemSelector();
     void ApplyIconSize();
     void LayoutLargeScreen();
+    void AlignDetailColumns();
     bool SaveLargeIconsOption();   // false when the option could not be written
     QString ExtrasIniFile() const;
     QString BrowseExecutable(const QString &title);
@@ -101,6 +103,8 @@ private:
     ArcadeEmulatorsCopy original_;
     ArcadeEmulatorsSaveResult saveResult_;
     int current_ = 0;
+    QGridLayout *detailsGrid_ = nullptr;   // the emulator file and its version
+    QGridLayout *alterGrid_ = nullptr;     // the AlterMAME rows
     int result_ = 1;
     bool filling_ = false;
 };

@@ -232,15 +232,23 @@ void TFormArcadeSoftwareListMachineToRunGame::Prepare()
     }
     if (UltraHD4KMode) {
         static constexpr int largeColumns[] = {880, 250, 465, 145, 250, 138, 34};
-        // A text wider than its column at the large font (the full refresh rate is shown here)
-        // widens the column; the machine column gives the room, so the list keeps its width.
+        // A text wider than its column at the large font (the full refresh rate, a long clone
+        // name, the "Save State" caption) widens the column; the machine column gives the room, so
+        // the list keeps its width. Measured from the texts in their own fonts: the view's own
+        // measure looks only at the rows it would show, and the list is not shown yet.
+        const auto textWidth = [this](int c) {
+            int widest = MachinesListView->header()->fontMetrics().horizontalAdvance(MachinesListView->headerItem()->text(c));
+            for (int row = 0; row < MachinesListView->topLevelItemCount(); ++row) {
+                const QTreeWidgetItem *item = MachinesListView->topLevelItem(row);
+                widest = std::max(widest, QFontMetrics(item->font(c)).horizontalAdvance(item->text(c)));
+            }
+            return widest + 2 * (MachinesListView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, MachinesListView) + 1) + 12;
+        };
         int taken = 0;
         for (int c = 1; c < MachinesListView->columnCount(); ++c) {
             int width = largeColumns[c];
-            if (c < MachinesListView->columnCount() - 1) {
-                MachinesListView->resizeColumnToContents(c);
-                width = std::max(width, MachinesListView->columnWidth(c));
-            }
+            if (c < MachinesListView->columnCount() - 1)
+                width = std::max(width, textWidth(c));
             taken += width - largeColumns[c];
             MachinesListView->setColumnWidth(c, width);
         }
@@ -392,6 +400,15 @@ void TFormArcadeSoftwareListMachineToRunGame::done(int result)
             ShowSettingsNotSaved(windowTitle(), extrasIniFile_, error);
     }
     QDialog::done(result);
+}
+
+QString MachineChooserRateText(const QString &rate)
+{
+    if (rate.isEmpty())
+        return QString();
+    bool number = false;
+    const double hz = rate.toDouble(&number);
+    return (number && !UltraHD4KMode ? QString::number(qRound(hz)) : rate) + QStringLiteral(" Hz");
 }
 
 bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QString &machine, QString *error)

@@ -68,6 +68,11 @@ private:
     bool filling_ = true;
 };
 
+// A machine's refresh rate as the chooser's "Hz" column shows it: whole hertz ("60 Hz"), the full
+// value in the large-screen mode ("59.923246 Hz"); a text that is no number is shown as it is.
+// Empty for no rate.
+QString MachineChooserRateText(const QString &rate);
+
 // Shows the chooser for a software-list game; stores and returns the chosen machine (empty when
 // none was chosen). With one compatible machine it is taken at once; with none the user is told.
 QString SelectMachineForSoftwareListGame(QWidget *parent, const ArcadeGameInfo &game, const QList<MachineChoice> &machines,

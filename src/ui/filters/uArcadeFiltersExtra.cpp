@@ -221,8 +221,15 @@ TFormArcadeFiltersExtra::TFormArcadeFiltersExtra(QWidget *parent) : QDialog(pare
             auto *line = new QHBoxLayout;
             label->setFixedHeight(36);   // as high as a check box row: the rows line up
             line->addWidget(label);
-            if (beside)
+            if (beside) {
+                // The box stands apart from the label: 180 pixels from the label's left in the
+                // first column and 163 in the second, and never nearer the label's text than
+                // the gap, whatever the label's font.
+                constexpr int gap = 16;
+                line->setSpacing(gap);
+                label->setMinimumWidth((column == 0 ? 180 : 163) - gap);
                 line->addWidget(beside);
+            }
             line->addStretch(1);
             v->addLayout(line);
             box->setFixedWidth(350);

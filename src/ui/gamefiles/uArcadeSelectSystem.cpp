@@ -257,6 +257,8 @@ ScanChoiceBoxes MakeScanChoiceBoxes(const SelectSystemChoices &start, bool withT
         b.ScanModeCurrentTaskOnly->setToolTip(QStringLiteral("The selected mode will be used only for the current task\n"
                                                              "Uncheck this option to change scan mode permanently"));
         b.ScanModeCurrentTaskOnly->setChecked(start.ForThisTaskOnly);
+        if (UltraHD4KMode)
+            b.ScanModeCurrentTaskOnly->setMinimumHeight(LargeScreenMetricsFor(true).checkRowHeight);
         b.ScanModeBox->layout()->addWidget(b.ScanModeCurrentTaskOnly);
     }
     b.ScanMAMESetsBox = AddChoiceBox(QStringLiteral("Scan MAME Sets (v0.162 or newer)"), "ScanMAMESetsBox",
@@ -275,6 +277,8 @@ ScanChoiceBoxes MakeScanChoiceBoxes(const SelectSystemChoices &start, bool withT
     b.AddMAMEDeviceSetWithNoROMs = new QCheckBox(QStringLiteral("Add MAME Device Sets With No ROMs"));
     b.AddMAMEDeviceSetWithNoROMs->setObjectName(QStringLiteral("AddMAMEDeviceSetWithNoROMs"));
     b.AddMAMEDeviceSetWithNoROMs->setChecked(start.AddDeviceSets);
+    if (UltraHD4KMode)
+        b.AddMAMEDeviceSetWithNoROMs->setMinimumHeight(LargeScreenMetricsFor(true).checkRowHeight);
     return b;
 }
 
@@ -298,14 +302,24 @@ QGroupBox *AddChoiceBox(const QString &title, const char *name, const QStringLis
     box->setObjectName(QString::fromLatin1(name));
     auto *layout = new QVBoxLayout(box);
     group = new QButtonGroup(box);
+    // The large arrangement: each choice a check row of the mode's height with its note right
+    // under its caption.
+    const int rowHeight = UltraHD4KMode ? LargeScreenMetricsFor(true).checkRowHeight : 0;
     for (int i = 0; i < captions.size(); ++i) {
         auto *radio = new QRadioButton(captions[i]);
         group->addButton(radio, i);
-        layout->addWidget(radio);
+        radio->setMinimumHeight(rowHeight);
+        QVBoxLayout *choice = layout;
+        if (rowHeight > 0 && i < notes.size()) {
+            choice = new QVBoxLayout;
+            choice->setSpacing(0);
+            layout->addLayout(choice);
+        }
+        choice->addWidget(radio);
         if (i < notes.size()) {
             auto *note = new QLabel(notes[i]);
-            note->setIndent(22);
-            layout->addWidget(note);
+            note->setIndent(UltraHD4KMode ? 29 : 22);
+            choice->addWidget(note);
         }
     }
     // The chosen mode is shown bold.
