@@ -154,9 +154,12 @@ TEST(LargeScreenDialogs, MultiSlotGames)
         // The six machines of the shipped file.
         QList<MultiSlotMachineInfo> boards{{QStringLiteral("neogeo"), QStringLiteral("Neo-Geo MV-6F"), QStringLiteral("1990"), 6,
                                             QStringLiteral("NEO-B1"), QStringLiteral("Six-slot cabinet board, the default machine")}};
-        for (const int slots : {4, 2, 1, 1, 1})
-            boards.append({QStringLiteral("ng_mv%1f%2").arg(slots).arg(boards.size()), QStringLiteral("Neo-Geo MV-%1F").arg(slots),
+        for (const int slots : {4, 2, 1, 1})
+            boards.append({QStringLiteral("ng_mv%1f").arg(slots), QStringLiteral("Neo-Geo MV-%1F").arg(slots),
                            QStringLiteral("1990"), slots, QStringLiteral("NEO-B1"), QStringLiteral("A board")});
+        // The longest name and chipset last, below the rows a list not yet shown would measure.
+        boards.append({QStringLiteral("ng_mv1fz"), QStringLiteral("Neo-Geo MV-1FZ"), QStringLiteral("1990"), 1,
+                       QStringLiteral("NEO-B1 and NEO-ZMC2"), QStringLiteral("Single-slot board")});
         w.SetNeoGeoMachines(boards, QStringLiteral("neogeo"));
         w.show();
         QApplication::processEvents();
@@ -181,7 +184,22 @@ TEST(LargeScreenDialogs, MultiSlotGames)
             const int machineColumns[] = {488, 100, 150};
             for (int c = 0; c < 3; ++c)
                 EXPECT_EQ(machines->columnWidth(c), machineColumns[c]) << c;
+            // Video chipset and name keep at least the large widths when their texts are short.
+            EXPECT_GE(machines->columnWidth(3), 400);
+            EXPECT_GE(machines->columnWidth(4), 250);
             EXPECT_EQ(machines->font().pointSize(), 16);
+            for (QPushButton *b : {w.ButtonChangePanelNeoGeoMVS, w.ButtonOkMultiSlotMachines, w.ButtonCancelMultiSlotMachines})
+                EXPECT_EQ(b->size(), QSize(168, 45)) << b->text().toStdString();
+        }
+        // Every machine's texts whole in their columns (the notes, the last one, take the rest).
+        for (int row = 0; row < machines->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem *item = machines->topLevelItem(row);
+            for (int c = 0; c + 1 < machines->columnCount(); ++c) {
+                const QFont font = item->data(c, Qt::FontRole).isValid() ? item->font(c) : machines->font();
+                EXPECT_EQ(font.pointSize(), machines->font().pointSize()) << "row " << row << " column " << c;
+                EXPECT_GT(machines->columnWidth(c), QFontMetrics(font).horizontalAdvance(item->text(c)) + 4)
+                    << item->text(c).toStdString() << " fits its column";
+            }
         }
         w.AcceptMachine();
         QApplication::processEvents();
