@@ -21,10 +21,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -33,11 +35,14 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -413,11 +418,26 @@ TEST(LargeScreenDialogs, PopUpsAndChooserAtSixteenPoints)
     ASSERT_NE(select, nullptr);
     int chooserFont = 0;
     QSize chooserSize;
+    int chooserToolIcons = 0;
+    int chooserPlacesWidth = 0, chooserPlacesNeeded = 1;   // the places list's, and its longest name's
+    QSize chooserButton;   // the smallest of Open and Cancel
     QString chooserTitle;
     QTimer::singleShot(50, [&] {
         if (auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
             chooserFont = chooser->font().pointSize();
             chooserSize = chooser->size();
+            const QList<QToolButton *> tools = chooser->findChildren<QToolButton *>();
+            chooserToolIcons = tools.isEmpty() ? 0 : 1000;
+            for (const QToolButton *tool : tools)
+                if (tool->isVisible())
+                    chooserToolIcons = std::min(chooserToolIcons, tool->iconSize().height());
+            if (const auto *places = chooser->findChild<QListView *>(QStringLiteral("sidebar")))
+                std::tie(chooserPlacesWidth, chooserPlacesNeeded) = std::pair(places->viewport()->width(), places->sizeHintForColumn(0));
+            chooserButton = QSize(1000, 1000);
+            for (const QDialogButtonBox *box : chooser->findChildren<QDialogButtonBox *>())
+                for (const QAbstractButton *b : box->buttons())
+                    if (b->isVisible())
+                        chooserButton = chooserButton.boundedTo(b->size());
             chooserTitle = chooser->windowTitle();
             chooser->reject();
         }
@@ -426,6 +446,10 @@ TEST(LargeScreenDialogs, PopUpsAndChooserAtSixteenPoints)
     EXPECT_EQ(chooserTitle, "Select a memory card file for SLOT 1");
     EXPECT_EQ(chooserFont, 16);
     EXPECT_GE(chooserSize.width(), 1200) << "the file list's columns show whole at 16 points";
+    EXPECT_GE(chooserToolIcons, 32) << "the tool buttons take the large icons";
+    EXPECT_GE(chooserPlacesWidth, chooserPlacesNeeded) << "the places list shows its names whole";
+    EXPECT_GE(chooserButton.width(), 168) << "Open and Cancel as the other large dialogs' buttons";
+    EXPECT_GE(chooserButton.height(), 45);
     int popupFont = 0;
     QTimer::singleShot(50, [&] {
         if (QWidget *popup = QApplication::activePopupWidget()) {
