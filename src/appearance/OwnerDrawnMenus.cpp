@@ -95,10 +95,14 @@ SectionPictureMenuStyle *SectionPictureMenuStyle::Instance()
 
 namespace {
 
-// The side of a section's picture: as tall as its caption, at least a small icon.
+// The side of a section's picture: the size the picture was made at (a system's 32 or 48 pixels),
+// at least as tall as its caption and a small icon.
 int SectionPictureSide(const QStyleOptionMenuItem &item, const QStyle *style, const QWidget *widget)
 {
-    return std::max(style->pixelMetric(QStyle::PM_SmallIconSize, &item, widget), item.fontMetrics.height());
+    int side = std::max(style->pixelMetric(QStyle::PM_SmallIconSize, &item, widget), item.fontMetrics.height());
+    for (const QSize &size : item.icon.availableSizes())
+        side = std::max(side, size.height());
+    return side;
 }
 
 bool IsSectionWithPicture(const QStyleOptionMenuItem *item)

@@ -287,6 +287,11 @@ QString ReadDatDescription(const QString &datFile)
     return {};
 }
 
+bool IsKnownVersionText(const QString &versionText)
+{
+    return !versionText.trimmed().isEmpty() && versionText != QLatin1String("Unknown");
+}
+
 EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath)
 {
     EmulatorVersionInfo info;
@@ -312,9 +317,13 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath)
         }
         break;
     }
-    case ArcadeSystemDaphne:
-        info.VersionText = withDate(QStringLiteral("Daphne v1.0 build v") + FourPartFileVersion(exePath));
+    case ArcadeSystemDaphne: {
+        // The build is the executable's version resource: without one it is left out, words and all.
+        const QString build = FourPartFileVersion(exePath);
+        const QString daphne = QStringLiteral("Daphne v1.0");
+        info.VersionText = withDate(build.isEmpty() ? daphne : WithVersion(daphne + QStringLiteral(" build"), build));
         return info;
+    }
     case ArcadeSystemDice:
     case ArcadeSystemZinc:
         info.VersionText = ReadDatDescription(GetDatafileFolder() + ArcadeSystemKey(system)
@@ -337,7 +346,7 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath)
     default:
         break;
     }
-    if (info.VersionText.trimmed().isEmpty())
+    if (!IsKnownVersionText(info.VersionText))
         info.VersionText = QStringLiteral("Unknown");
     return info;
 }

@@ -69,6 +69,8 @@ struct EmulatorVersionInfo {
     QString VersionText;   // "Unknown" when nothing was found
     QString Build;         // MAME-like systems only
 };
+// A version text that names a version: neither empty nor the "Unknown" of a probe that found none.
+bool IsKnownVersionText(const QString &versionText);
 // Asks the emulator (or its files) for its version. Never fails: an emulator that cannot be
 // run or prints nothing gives "Unknown".
 EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath);

@@ -89,6 +89,8 @@ TEST(EmulatorVersion, ProbesRunTheEmulatorWithoutAShell)
     EXPECT_EQ(DetectEmulatorVersion(2, supermodel).VersionText,
               "Supermodel: A Sega Model 3 Arcade Emulator v0.3a " + dateText);
     EXPECT_EQ(DetectEmulatorVersion(2, silent).VersionText, "Unknown");
+    EXPECT_EQ(DetectEmulatorVersion(3, silent).VersionText, "Daphne v1.0 " + FormatEmulatorDateText(FileDosDateTime(silent)))
+        << "a Daphne without a version resource names no build";
     EXPECT_EQ(DetectEmulatorVersion(4, folder + "missing").VersionText, "Unknown");
     const EmulatorVersionInfo m = DetectEmulatorVersion(1, mame);
     EXPECT_EQ(m.Build, "0.264");

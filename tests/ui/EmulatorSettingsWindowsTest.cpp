@@ -319,3 +319,54 @@ TEST(EmulatorSettingsWindows, HeaderShowsTheEmulatorsPictures)
         EXPECT_EQ(LabelPictureColour(Get<QLabel>(*w, "GameIcon")), emulatorColour) << name;
     }
 }
+
+// The header names the file being edited once, in the version line's size at both screen sizes,
+// and a version the probe did not find ("Unknown") gives way to the emulator's name.
+TEST(EmulatorSettingsWindows, HeaderNamesTheFileOnce)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    EmulatorSettingsContext context;
+    context.exePath = dir.path() + "/emulator";
+    context.defaultsFile = dir.path() + "/emulator_ini/emulator.ini";
+    context.versionText = QStringLiteral("Unknown");
+    const std::pair<int, std::function<std::unique_ptr<TEmulatorSettingsWindow>()>> makers[] = {
+        {2, [&] { return std::make_unique<TFormSupermodelSettings>(context); }},
+        {3, [&] { return std::make_unique<TFormDaphneSettings>(context); }},
+        {8, [&] { return std::make_unique<TFormZiNcSettings>(context); }},
+        {7, [&] { return std::make_unique<TFormSEGAModel2EmulatorSettings>(context); }},
+    };
+    // The lines of the header that show `path`, with the size of each.
+    const auto linesNaming = [](const TEmulatorSettingsWindow &w, const QString &path) {
+        QList<int> sizes;
+        for (const QLabel *label : w.Control("PanelTop")->findChildren<QLabel *>())
+            if (label->isVisibleTo(&w))
+                for (qsizetype at = label->text().indexOf(path); at >= 0; at = label->text().indexOf(path, at + 1))
+                    sizes << label->font().pointSize();
+        return sizes;
+    };
+    for (const int large : {0, 1}) {
+        const UltraHDModeScope mode(large);
+        for (const auto &[system, make] : makers) {
+            context.mode = 0;
+            std::unique_ptr<TEmulatorSettingsWindow> w = make();
+            w->show();
+            const std::string name = std::string(w->metaObject()->className()) + (large ? " large" : " normal");
+            EXPECT_EQ(Get<QLabel>(*w, "LabelGameTitle")->text(), ArcadeSystemTitle(system)) << name;
+            const int versionLine = Get<QLabel>(*w, "LabelEmulatorVersion")->font().pointSize();
+            EXPECT_EQ(linesNaming(*w, context.defaultsFile), QList<int>{versionLine}) << name;
+            if (system != 2 && system != 8)
+                continue;
+            // A game's file: its own line, in the version line's size; no "Unknown" version.
+            context.mode = 1;
+            context.gameTitle = QStringLiteral("Scud Race");
+            context.gameNameLine = QStringLiteral("scud");
+            context.gameFile = dir.path() + "/emulator_ini/scud.ini";
+            w = make();
+            w->show();
+            EXPECT_EQ(Get<QLabel>(*w, "LabelEmulatorVersion")->text(), "name: scud") << name;
+            EXPECT_EQ(linesNaming(*w, context.gameFile),
+                      QList<int>{Get<QLabel>(*w, "LabelEmulatorVersion")->font().pointSize()}) << name;
+        }
+    }
+}

@@ -22,10 +22,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -34,11 +36,14 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -173,9 +178,12 @@ TEST(LargeScreenDialogs, MultiSlotGames)
         // The six machines of the shipped file.
         QList<MultiSlotMachineInfo> boards{{QStringLiteral("neogeo"), QStringLiteral("Neo-Geo MV-6F"), QStringLiteral("1990"), 6,
                                             QStringLiteral("NEO-B1"), QStringLiteral("Six-slot cabinet board, the default machine")}};
-        for (const int slots : {4, 2, 1, 1, 1})
-            boards.append({QStringLiteral("ng_mv%1f%2").arg(slots).arg(boards.size()), QStringLiteral("Neo-Geo MV-%1F").arg(slots),
+        for (const int slots : {4, 2, 1, 1})
+            boards.append({QStringLiteral("ng_mv%1f").arg(slots), QStringLiteral("Neo-Geo MV-%1F").arg(slots),
                            QStringLiteral("1990"), slots, QStringLiteral("NEO-B1"), QStringLiteral("A board")});
+        // The longest name and chipset last, below the rows a list not yet shown would measure.
+        boards.append({QStringLiteral("ng_mv1fz"), QStringLiteral("Neo-Geo MV-1FZ"), QStringLiteral("1990"), 1,
+                       QStringLiteral("NEO-B1 and NEO-ZMC2"), QStringLiteral("Single-slot board")});
         w.SetNeoGeoMachines(boards, QStringLiteral("neogeo"));
         w.show();
         QApplication::processEvents();
@@ -200,7 +208,22 @@ TEST(LargeScreenDialogs, MultiSlotGames)
             const int machineColumns[] = {488, 100, 150};
             for (int c = 0; c < 3; ++c)
                 EXPECT_EQ(machines->columnWidth(c), machineColumns[c]) << c;
+            // Video chipset and name keep at least the large widths when their texts are short.
+            EXPECT_GE(machines->columnWidth(3), 400);
+            EXPECT_GE(machines->columnWidth(4), 250);
             EXPECT_EQ(machines->font().pointSize(), 16);
+            for (QPushButton *b : {w.ButtonChangePanelNeoGeoMVS, w.ButtonOkMultiSlotMachines, w.ButtonCancelMultiSlotMachines})
+                EXPECT_EQ(b->size(), QSize(168, 45)) << b->text().toStdString();
+        }
+        // Every machine's texts whole in their columns (the notes, the last one, take the rest).
+        for (int row = 0; row < machines->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem *item = machines->topLevelItem(row);
+            for (int c = 0; c + 1 < machines->columnCount(); ++c) {
+                const QFont font = item->data(c, Qt::FontRole).isValid() ? item->font(c) : machines->font();
+                EXPECT_EQ(font.pointSize(), machines->font().pointSize()) << "row " << row << " column " << c;
+                EXPECT_GT(machines->columnWidth(c), QFontMetrics(font).horizontalAdvance(item->text(c)) + 4)
+                    << item->text(c).toStdString() << " fits its column";
+            }
         }
         w.AcceptMachine();
         QApplication::processEvents();
@@ -414,11 +437,26 @@ TEST(LargeScreenDialogs, PopUpsAndChooserAtSixteenPoints)
     ASSERT_NE(select, nullptr);
     int chooserFont = 0;
     QSize chooserSize;
+    int chooserToolIcons = 0;
+    int chooserPlacesWidth = 0, chooserPlacesNeeded = 1;   // the places list's, and its longest name's
+    QSize chooserButton;   // the smallest of Open and Cancel
     QString chooserTitle;
     QTimer::singleShot(50, [&] {
         if (auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
             chooserFont = chooser->font().pointSize();
             chooserSize = chooser->size();
+            const QList<QToolButton *> tools = chooser->findChildren<QToolButton *>();
+            chooserToolIcons = tools.isEmpty() ? 0 : 1000;
+            for (const QToolButton *tool : tools)
+                if (tool->isVisible())
+                    chooserToolIcons = std::min(chooserToolIcons, tool->iconSize().height());
+            if (const auto *places = chooser->findChild<QListView *>(QStringLiteral("sidebar")))
+                std::tie(chooserPlacesWidth, chooserPlacesNeeded) = std::pair(places->viewport()->width(), places->sizeHintForColumn(0));
+            chooserButton = QSize(1000, 1000);
+            for (const QDialogButtonBox *box : chooser->findChildren<QDialogButtonBox *>())
+                for (const QAbstractButton *b : box->buttons())
+                    if (b->isVisible())
+                        chooserButton = chooserButton.boundedTo(b->size());
             chooserTitle = chooser->windowTitle();
             chooser->reject();
         }
@@ -427,6 +465,10 @@ TEST(LargeScreenDialogs, PopUpsAndChooserAtSixteenPoints)
     EXPECT_EQ(chooserTitle, "Select a memory card file for SLOT 1");
     EXPECT_EQ(chooserFont, 16);
     EXPECT_GE(chooserSize.width(), 1200) << "the file list's columns show whole at 16 points";
+    EXPECT_GE(chooserToolIcons, 32) << "the tool buttons take the large icons";
+    EXPECT_GE(chooserPlacesWidth, chooserPlacesNeeded) << "the places list shows its names whole";
+    EXPECT_GE(chooserButton.width(), 168) << "Open and Cancel as the other large dialogs' buttons";
+    EXPECT_GE(chooserButton.height(), 45);
     int popupFont = 0;
     QTimer::singleShot(50, [&] {
         if (QWidget *popup = QApplication::activePopupWidget()) {

@@ -134,27 +134,36 @@ TEST(MainMenus, PaintsTwoLineItemsAndSeparators)
     EXPECT_EQ(image.pixelColor(r.left() + 3, r.center().y()), MenuColor(MenuBackground, false));
 }
 
-// A titled section of a plain menu shows its picture before its caption, in a row tall enough
-// for it.
+// A titled section of a plain menu shows its picture before its caption, at the size the picture
+// was made (the parameters menu's system pictures: 32, and 48 on a large screen), in a row tall
+// enough for it.
 TEST(MainMenus, SectionShowsItsPicture)
 {
-    QMenu menu;
-    menu.setStyle(SectionPictureMenuStyle::Instance());
-    QPixmap picture(32, 32);
-    picture.fill(QColor(230, 40, 40));
-    QAction *title = menu.addSection(QIcon(picture), QStringLiteral("  Nintendo 8-bit"));
-    menu.addAction(QStringLiteral("Use Parameter 1"));
-    menu.adjustSize();
-    const QRect row = menu.actionGeometry(title);
-    EXPECT_GE(row.height(), menu.style()->pixelMetric(QStyle::PM_SmallIconSize));
-    QImage image(menu.size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    menu.render(&image);
-    int red = 0;
-    for (int y = row.top(); y <= row.bottom(); ++y)
-        for (int x = row.left(); x < row.left() + row.height() + 8; ++x)
-            red += image.pixelColor(x, y) == QColor(230, 40, 40) ? 1 : 0;
-    EXPECT_GT(red, 20) << "the section's picture is drawn at its start";
+    for (const int side : {32, 48}) {
+        QMenu menu;
+        menu.setStyle(SectionPictureMenuStyle::Instance());
+        QPixmap picture(side, side);
+        picture.fill(QColor(230, 40, 40));
+        QAction *title = menu.addSection(QIcon(picture), QStringLiteral("  Nintendo 8-bit"));
+        menu.addAction(QStringLiteral("Use Parameter 1"));
+        menu.adjustSize();
+        const QRect row = menu.actionGeometry(title);
+        EXPECT_GE(row.height(), menu.style()->pixelMetric(QStyle::PM_SmallIconSize));
+        EXPECT_GE(row.height(), side) << side << ": the row holds the picture";
+        QImage image(menu.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        menu.render(&image);
+        int red = 0;
+        QRect drawn;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x < row.left() + row.height() + 8; ++x)
+                if (image.pixelColor(x, y) == QColor(230, 40, 40)) {
+                    ++red;
+                    drawn |= QRect(x, y, 1, 1);
+                }
+        EXPECT_GT(red, 20) << side << ": the section's picture is drawn at its start";
+        EXPECT_EQ(drawn.size(), QSize(side, side)) << "the picture is drawn at its own size";
+    }
 }
 
 // An item whose hint is drawn on a second line is tall enough for both lines, also in a menu

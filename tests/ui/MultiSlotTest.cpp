@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -144,6 +145,7 @@ TEST_F(MultiSlotTest, SlotsFollowTheChosenMachine)
         EXPECT_FALSE(w.MultiSlotMachines->topLevelItem(0)->icon(0).isNull()) << "neogeo is listed";
         EXPECT_TRUE(w.MultiSlotMachines->topLevelItem(1)->icon(0).isNull()) << "ng_mv4f is not";
         EXPECT_EQ(w.SlotCount(), 6);
+        EXPECT_TRUE(w.LabelHelpText->text().contains("(6 slots max)")) << w.LabelHelpText->text().toStdString();
         EXPECT_TRUE(w.ButtonChangePanelNeoGeoMVS->isVisibleTo(&w));
         EXPECT_EQ(w.MultiSlotMachines->topLevelItemCount(), 2) << "a machine without a record is skipped";
         w.ShowMachinePanel();
@@ -152,6 +154,7 @@ TEST_F(MultiSlotTest, SlotsFollowTheChosenMachine)
         w.AcceptMachine();
         EXPECT_TRUE(w.ButtonOk->isEnabled());
         EXPECT_EQ(w.SlotCount(), 4);
+        EXPECT_TRUE(w.LabelHelpText->text().contains("(4 slots max)")) << "the help line names the chosen machine's slots";
         EXPECT_EQ(w.GamesList->topLevelItem(4)->foreground(1).color(), QColor(0x80, 0x80, 0x80));
         // The last game moved down and the first moved up stay where they are.
         w.GamesList->topLevelItem(5)->setSelected(true);

@@ -8,6 +8,7 @@
 #include "catalogue/GamesListLoader.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -155,7 +156,7 @@ void TFormArcadeMultiSlotGames::LayoutLargeScreen()
     for (QPushButton *b : {ButtonUp, ButtonDown, ButtonRemoveFromList, ButtonOk, ButtonNo})
         b->setFixedSize(168, 45);
     for (QPushButton *b : {ButtonChangePanelNeoGeoMVS, ButtonOkMultiSlotMachines, ButtonCancelMultiSlotMachines})
-        b->setFixedHeight(45);
+        b->setFixedSize(168, 45);
     const int frame = 2 * GamesList->frameWidth();
     GamesList->setMinimumHeight(frame + (MultiSlotLargestSlotCount + 1) * MultiSlotLargeRowHeight);
     const QMargins margins = layout()->contentsMargins();
@@ -207,13 +208,18 @@ void TFormArcadeMultiSlotGames::SetMachine(const QString &machine, int slotCount
     slotCount_ = slotCount;
     chosenMachine_ = machine;
     setWindowTitle(MultiSlotWindowCaption(machine));
-    LabelHelpText->setText(QStringLiteral("Choose a cartridge slot for each game (%1 slots max)\nMAME v%2 minimum required")
-                               .arg(slotCount)
-                               .arg(QStringLiteral("0.154")));
+    ShowSlotCount();
     PanelNeoGeoMVS->setVisible(machine == QLatin1String("neogeo"));
     if (machine == QLatin1String("neogeo"))
         ApplyMachine(DefaultNeoGeoMachine());
     GamesList->clear();
+}
+
+void TFormArcadeMultiSlotGames::ShowSlotCount()
+{
+    LabelHelpText->setText(QStringLiteral("Choose a cartridge slot for each game (%1 slots max)\nMAME v%2 minimum required")
+                               .arg(slotCount_)
+                               .arg(QStringLiteral("0.154")));
 }
 
 void TFormArcadeMultiSlotGames::SetNeoGeoMachines(const QList<MultiSlotMachineInfo> &machines, const QString &lastUsed,
@@ -229,7 +235,7 @@ void TFormArcadeMultiSlotGames::SetNeoGeoMachines(const QList<MultiSlotMachineIn
         if (machineIcon)
             item->setIcon(0, machineIcon(m.name));
         if (m.name == QLatin1String("neogeo")) {
-            QFont bold = item->font(0);
+            QFont bold = MultiSlotMachines->font();
             bold.setBold(true);
             for (int c = 0; c < item->columnCount(); ++c)
                 item->setFont(c, bold);
@@ -239,12 +245,7 @@ void TFormArcadeMultiSlotGames::SetNeoGeoMachines(const QList<MultiSlotMachineIn
             ApplyMachine(m);
         }
     }
-    // Name, video chipset and notes fitted; the notes, the last column, take the rest.
-    if (!UltraHD4KMode)
-        for (int c = 0; c < MultiSlotMachines->columnCount(); ++c)
-            MultiSlotMachines->resizeColumnToContents(c);
-    for (int c : {3, 4, 5})
-        MultiSlotMachines->resizeColumnToContents(c);
+    FitMachinesColumns();
     // The machines in view when "Change" opens their panel (a longer file scrolls after six).
     const int rows = std::min(MultiSlotMachines->topLevelItemCount(), 6);
     const QAbstractItemView *view = MultiSlotMachines;
@@ -253,11 +254,35 @@ void TFormArcadeMultiSlotGames::SetNeoGeoMachines(const QList<MultiSlotMachineIn
                                         + 2 * MultiSlotMachines->frameWidth());
 }
 
+void TFormArcadeMultiSlotGames::FitMachinesColumns()
+{
+    // Each column as wide as its longest text (the large arrangement's widths at least); the notes,
+    // the last column, take the rest. Every row is measured: a list not yet shown measures only
+    // the rows it would show.
+    QTreeWidget *list = MultiSlotMachines;
+    const QStyle *style = list->style();
+    const int padding = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 4;
+    const int iconRoom = list->iconSize().width() + style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 4;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        int width = list->header()->sectionSizeHint(c);
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem *item = list->topLevelItem(row);
+            const QFont font = item->data(c, Qt::FontRole).isValid() ? item->font(c) : list->font();
+            const int icon = item->icon(c).isNull() ? 0 : iconRoom;
+            width = std::max(width, QFontMetrics(font).horizontalAdvance(item->text(c)) + padding + icon);
+        }
+        if (UltraHD4KMode)
+            width = std::max(width, MultiSlotLargeMachinesColumns[c]);
+        list->setColumnWidth(c, width);
+    }
+}
+
 void TFormArcadeMultiSlotGames::ApplyMachine(const MultiSlotMachineInfo &machine)
 {
     LabelMultiSlotMachines->setText(MultiSlotMachineCaption(machine));
     slotCount_ = machine.slots > 0 ? machine.slots : slotCount_;
     chosenMachine_ = machine.name;
+    ShowSlotCount();
     Renumber();
 }
 
@@ -346,6 +371,7 @@ void TFormArcadeMultiSlotGames::ShowMachinePanel()
     // The machines take the place of the games while one is chosen; the window keeps its size.
     GamesList->hide();
     PanelMultiSlotMachines->show();
+    FitMachinesColumns();
     ButtonOk->setEnabled(false);
     MultiSlotMachines->setFocus();
 }

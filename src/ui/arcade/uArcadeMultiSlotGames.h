@@ -70,6 +70,9 @@ private:
     // Name, clone, played, players and year fitted to what they hold (never narrower than their
     // least widths); the title takes what the list has left.
     void FitGamesColumns();
+    void FitMachinesColumns();
+    // The help line names the slots of the machine in use.
+    void ShowSlotCount();
     QString machine_;
     int slotCount_ = 0;
     QString chosenMachine_;

@@ -86,7 +86,6 @@ void TFormDaphneSettings::FormShow()
 {
     ApplyLargeLayout(1300, 760);
     TEmulatorSettingsWindow::FormShow();
-    static_cast<QLabel *>(Control(QStringLiteral("LabelReadFileIni")))->clear();
 }
 
 void TFormDaphneSettings::StateToControls()

@@ -1,8 +1,10 @@
 #include "ui/arcade/uEmulatorSettingsWindow.h"
 
+#include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeSystems.h"
 #include "core/Globals.h"
 #include "media/icons/ProgramIcons.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TComboBox2Ex.h"
@@ -104,22 +106,29 @@ void TEmulatorSettingsWindow::ApplyLargeLayout(int width, int height)
     if (!UltraHD4KMode)
         return;
     SetLargeLayoutMetrics(this);
+    // The file line reads as the version line above it.
+    SetControlFontSize(Control(QStringLiteral("LabelReadFileIni")), 14);
     resize(width, height);
 }
 
 void TEmulatorSettingsWindow::FormShow()
 {
     const EmulatorSettingsContext &c = context_;
+    // A version the probe did not find is no title: the emulator's name is.
+    const bool knownVersion = IsKnownVersionText(c.versionText);
+    auto *fileLine = static_cast<QLabel *>(Control(QStringLiteral("LabelReadFileIni")));
     if (c.mode == 1) {
         SetHeader(c.gameTitle.isEmpty() ? ArcadeSystemTitle(system_) : c.gameTitle,
-                  QStringLiteral("name: ") + c.gameNameLine + (c.versionText.isEmpty() ? QString() : QStringLiteral("\n") + c.versionText),
+                  QStringLiteral("name: ") + c.gameNameLine + (knownVersion ? QStringLiteral("\n") + c.versionText : QString()),
                   c.gameFile, QStringLiteral("Game Status\n") + c.availabilityName);
         if (QWidget *group = Control(QStringLiteral("FolderROMsGroupBox")))
             group->setEnabled(false);
     } else {
-        SetHeader(c.versionText.isEmpty() ? ArcadeSystemTitle(system_) : c.versionText, c.exePath + QStringLiteral("\n") + c.defaultsFile,
+        SetHeader(knownVersion ? c.versionText : ArcadeSystemTitle(system_), c.exePath + QStringLiteral("\n") + c.defaultsFile,
                   c.defaultsFile, QString());
     }
+    // The defaults file is named on the version line already; a game's file has a line of its own.
+    fileLine->setVisible(c.mode == 1);
     ButtonReadFileClick();
 }
 

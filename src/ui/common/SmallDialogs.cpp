@@ -6,9 +6,11 @@
 #include "core/Globals.h"
 #include "core/SafeName.h"
 #include "ui/common/uMessageBox.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/ThemeState.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -21,10 +23,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -113,16 +119,34 @@ QString &LastFolder()
 }
 
 // The choosers are made per call: on a large screen they take its base font, as the windows
-// that open them do, and a size that shows their lists' columns whole at that font. The file
-// chooser keeps its columns in the desktop's settings: the widths given here are put back when it
-// closes, so that the normal screen finds its own again.
+// that open them do, a size that shows their lists' columns whole at that font, the large icons
+// on their tool buttons, a places list wide enough for its names and the large dialogs' buttons.
+// The file chooser keeps its columns and the width of its places in the desktop's settings: the
+// ones given here are put back when it closes, so that the normal screen finds its own again.
 class ChooserLargeLayout {
 public:
     ChooserLargeLayout(QWidget *chooser, QSize size)
     {
         if (!UltraHD4KMode)
             return;
+        const LargeScreenMetrics large = LargeScreenMetricsFor(true);
         SetControlFontSize(chooser, GetDefaultFontSize());
+        for (QToolButton *tool : chooser->findChildren<QToolButton *>())
+            tool->setIconSize(QSize(large.iconSize, large.iconSize));
+        for (QDialogButtonBox *box : chooser->findChildren<QDialogButtonBox *>())
+            for (QAbstractButton *button : box->buttons())
+                button->setMinimumSize(large.dialogButtonWidth, large.dialogButtonHeight);
+        // The places beside the files keep the width the desktop gave them, but never less than
+        // their longest name needs.
+        if (auto *places = chooser->findChild<QListView *>(QStringLiteral("sidebar"))) {
+            if (auto *splitter = qobject_cast<QSplitter *>(places->parentWidget())) {
+                splitter_ = splitter;
+                splitterSizes_ = splitter->sizes();
+            }
+            places_ = places;
+            places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth()
+                                    + places->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, places));
+        }
         // The names take two fifths of the width; size, type and date follow what they show.
         for (QHeaderView *header : chooser->findChildren<QHeaderView *>()) {
             kept_.append({header, header->saveState()});
@@ -138,12 +162,19 @@ public:
         for (const auto &[header, state] : std::as_const(kept_))
             if (header)
                 header->restoreState(state);
+        if (places_)
+            places_->setMinimumWidth(0);
+        if (splitter_)
+            splitter_->setSizes(splitterSizes_);
     }
     ChooserLargeLayout(const ChooserLargeLayout &) = delete;
     ChooserLargeLayout &operator=(const ChooserLargeLayout &) = delete;
 
 private:
     QList<std::pair<QPointer<QHeaderView>, QByteArray>> kept_;
+    QPointer<QListView> places_;
+    QPointer<QSplitter> splitter_;
+    QList<int> splitterSizes_;
 };
 
 QString RunFileDialog(const QString &filter, const QString &extension, bool open, const QString &title,
@@ -151,7 +182,6 @@ QString RunFileDialog(const QString &filter, const QString &extension, bool open
                       QWidget *parent = nullptr)
 {
     QFileDialog dialog(parent, title, ChooserStartFolder(folder));
-    const ChooserLargeLayout large(&dialog, QSize(1400, 900));
     const QStringList filters = ToQtFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     dialog.setNameFilters(filters);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -171,6 +201,8 @@ QString RunFileDialog(const QString &filter, const QString &extension, bool open
         dialog.setDefaultSuffix(extension);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
+    // Once the chooser has all its parts: the accept mode makes its buttons anew.
+    const ChooserLargeLayout large(&dialog, QSize(1400, 900));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString chosen = dialog.selectedFiles().constFirst();
