@@ -8,6 +8,7 @@
 #include "mainwindow/MainFilters.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainDocuments.h"
+#include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainToolBar.h"
 #include "mainwindow/uMainWebPanel.h"
 #include "ui/toolbareditor/uToolBarEditor.h"
@@ -152,6 +153,26 @@ TEST(MainPanels, ScreenshotsAreaTakesItsDefaultWidthWithTheWholeToolBar)
     w.form->State.GameDocs.DisplayMode = 0;
     w.form->Documents->DisplayModeChanged();
     EXPECT_TRUE(w.form->Documents->ButtonImagePanelToggle->isHidden()) << "single panel: no tabs";
+
+    // With their pictures, at the default width, the captioned buttons give way to their pictures
+    // and none of the bar's buttons is cut (the play button's caption once read "Videc").
+    TImageList pictures(QSize(24, 24));
+    for (int i = 0; i < 14; ++i) {
+        QPixmap picture(24, 24);
+        picture.fill(Qt::darkCyan);
+        pictures.Add(picture);
+    }
+    w.form->Images->ApplyToolBarIcons(pictures);
+    restore->trigger();
+    QTest::qWait(50);
+    ASSERT_EQ(w.form->PanelImages->width(), 370);
+    const QWidget *bar = w.form->findChild<QWidget *>(QStringLiteral("PanelToolBarImages"));
+    ASSERT_NE(bar, nullptr);
+    for (const QToolButton *b : bar->findChildren<QToolButton *>()) {
+        if (b->isVisible() && b->minimumWidth() == 0) {   // the arrows have their size set
+            EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString() << " is cut";
+        }
+    }
 }
 
 // "Internet Game Info" takes the place of pictures and documents and shows the game's page
