@@ -2,8 +2,8 @@
 // games list's header, at a full HD and at a 4K screen, in light and in Night Mode, with and
 // without the CPU filter panel, maximised or not, at the start that changed it and at the next.
 // With the tool bar of the mode, the window of its default size shows every button and the whole
-// search box (the search edit gives up width first); the picture panel's tool bar cuts none of its
-// buttons.
+// search box (the search edit gives up width first), also once the large-screen mode is left; the
+// picture panel's tool bar cuts none of its buttons.
 // Only a real X server with a window manager sizes and places the window the way a user's
 // desktop does, so the checks run there, in a child process with a private Xvfb and openbox.
 #include "core/DataPaths.h"
@@ -12,6 +12,7 @@
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
+#include "appearance/TImageList.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "mainwindow/MainFilters.h"
 #include "mainwindow/uMain.h"
@@ -229,7 +230,56 @@ void CheckToolBarRow()
     }
 }
 
+// A 4K screen in its large-screen mode, the tool bar of the mode (68-pixel buttons bound to the
+// games panel) and the CPU panel showing: "Disable 4K Mode" gives the window its normal size, and
+// the tool bar fits it, there and at the next start; turned on and off again, the same.
+void CheckLeavingTheLargeScreenMode()
+{
+    MessageBoxAnswers answers;
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    ProgramFolderScope scope(root);
+    PrepareProgramFolder(root, true);
+    WriteFile(GetMainIniFile(), "[Preferences]\r\nNightModeEnabled=1\r\n[ToolBar]\r\nGamesFilters_IconSize=0\r\n"
+                                "GamesFilters_BoundToGamesPanel=1\r\n");
+    WriteFile(GetGamesFiltersIniFile(), "[Miscellaneous]\r\nFilterMAMEGamesMainCPU=1\r\n");
+    std::unique_ptr<TFormMain> main = StartProgram();
+    ASSERT_EQ(UltraHD4KMode, 1);
+    const TImageList *icons = main->GameFiltersUi->IL_ToolBarButtons;
+    ASSERT_EQ(icons->Width(), 68);
+    ExpectWhole(*main, "in the large-screen mode", true);
+    QAction *disable = main->ActionByName("Menu4KModeDisable");
+    ASSERT_NE(disable, nullptr);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round == 1 ? "the mode left" : "the mode turned on and left again");
+        disable->trigger();
+        SettleWindow(main.get());
+        ASSERT_EQ(UltraHD4KMode, 0);
+        EXPECT_EQ(icons->Width(), 48) << "the tool bar of the normal mode, Large (48x48)";
+        ExpectWhole(*main, "once the large-screen mode is left", true);
+        if (round == 1) {
+            disable->trigger();
+            SettleWindow(main.get());
+            ASSERT_EQ(UltraHD4KMode, 1);
+            EXPECT_EQ(icons->Width(), 68);
+            ExpectWhole(*main, "once the large-screen mode is on again", true);
+        }
+    }
+    CloseProgram(main);
+    main = StartProgram();
+    ASSERT_EQ(UltraHD4KMode, 0) << "the mode stays off at the next start";
+    EXPECT_EQ(main->GameFiltersUi->IL_ToolBarButtons->Width(), 48);
+    ExpectWhole(*main, "at the next start", true);
+    CloseProgram(main);
+}
+
 }   // namespace
+
+TEST(ToolBarRow, FitsTheWindowOnceTheLargeScreenModeIsLeft)
+{
+    RunOnDesktopOfSize("ToolBarRow.FitsTheWindowOnceTheLargeScreenModeIsLeft", ChildMarker, QSize(3840, 2160),
+                       CheckLeavingTheLargeScreenMode);
+}
 
 TEST(ToolBarRow, HoldsItsControlsWholeAtFullHD)
 {
