@@ -72,7 +72,8 @@ QStringList CutImageToolBarButtons(const TFormMain &main)
     for (const QToolButton *b : bar->findChildren<QToolButton *>()) {
         if (!b->isVisible())
             continue;
-        if (b->width() < b->minimumSizeHint().width())
+        // The arrows have the size the mode sets; the others are as wide as their content.
+        if (b->minimumWidth() == 0 && b->width() < b->minimumSizeHint().width())
             cut << QStringLiteral("%1 \"%2\" of the picture tool bar is %3 px wide, its content %4 px")
                        .arg(b->objectName(), b->text())
                        .arg(b->width())
