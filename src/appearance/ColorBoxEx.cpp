@@ -5,6 +5,8 @@
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using namespace ControlPaint;
 
 namespace ColorBoxEx {
@@ -103,7 +105,11 @@ TComboBoxExBase::TComboBoxExBase(QWidget *parent, int buttonExtra, int arrowShif
             PaintItem(p, opt.rect, index.row(), opt.state & QStyle::State_Selected, opt.state & QStyle::State_HasFocus,
                       true);
         },
-        this, [this] { return itemHeight_; }));
+        // The list, a window of its own, keeps the application's font while the items are drawn
+        // with the box's: a larger box font makes the rows higher.
+        this, [this](int styleHeight) {
+            return std::max(itemHeight_ > 0 ? itemHeight_ : styleHeight, fontMetrics().height() + 2);
+        }));
 }
 
 void TComboBoxExBase::SetCustomColorsEnabled(bool on)

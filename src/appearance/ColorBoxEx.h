@@ -66,7 +66,8 @@ public:
     const TComboExColors &Colors() const { return colors_; }
     void SetColors(const TComboExColors &c);
     int ButtonWidth() const { return buttonWidth_; }
-    // The height of the drop-down list's rows; 0 leaves it to the style.
+    // The height of the drop-down list's rows; 0 leaves it to the style. The rows never get lower
+    // than the box's font needs.
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int height) { itemHeight_ = height; }
 
@@ -113,7 +114,8 @@ namespace ColorBoxEx {
 class ItemDelegate : public QStyledItemDelegate {
 public:
     using Painter = std::function<void(QPainter &, const QStyleOptionViewItem &, const QModelIndex &)>;
-    ItemDelegate(Painter painter, QObject *parent, std::function<int()> rowHeight = {})
+    // rowHeight turns the style's row height into the list's.
+    ItemDelegate(Painter painter, QObject *parent, std::function<int(int)> rowHeight = {})
         : QStyledItemDelegate(parent), painter_(std::move(painter)), rowHeight_(std::move(rowHeight))
     {
     }
@@ -124,13 +126,13 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (const int h = rowHeight_ ? rowHeight_() : 0; h > 0)
-            size.setHeight(h);
+        if (rowHeight_)
+            size.setHeight(rowHeight_(size.height()));
         return size;
     }
 
 private:
     Painter painter_;
-    std::function<int()> rowHeight_;
+    std::function<int(int)> rowHeight_;
 };
 }

@@ -227,15 +227,22 @@ bool LayoutCPUFilterPanel4K(QWidget *panel)
     if (QWidget *list = Child(panel, "FilterCPUList")) {
         list->setFixedWidth(large ? 335 : 190);
         SetControlFontSize(list, LargeScreenMetricsFor(large).baseFont);
+        if (auto *box = qobject_cast<TComboBoxExBase *>(list))
+            box->SetItemHeight(BoxItemHeight());   // rows for the mode's font
     }
     if (QWidget *edit = Child(panel, "FilterCPU")) {
         edit->setFixedSize(large ? QSize(335, 36) : QSize(190, 24));
         SetControlFontSize(edit, large ? 16 : 9);
     }
+    // Their check and cross marks are captions: in the large mode they fill the larger buttons
+    // as the 9-point marks fill the normal ones, with strokes that read on a 4K screen.
     for (const char *name : {"ButtonFilterCPUApply", "ButtonFilterCPUReset"})
         if (QWidget *button = Child(panel, name)) {
             button->setFixedSize(large ? QSize(36, 37) : QSize(26, 27));
-            SetControlFontSize(button, 9);
+            QFont font = button->font();
+            font.setPointSize(large ? 18 : 9);
+            font.setBold(large);
+            button->setFont(font);
         }
     return true;
 }

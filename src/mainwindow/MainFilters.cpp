@@ -93,6 +93,25 @@ private:
     std::function<void()> click_;
 };
 
+// The tool bar's search edit: as wide as designed while the row has room; in a row narrower than
+// its contents it gives up width, down to a third of it, before a button of the row is cut off.
+class ToolBarSearchEdit : public TTntEditEx {
+public:
+    using TTntEditEx::TTntEditEx;
+    void SetDesignedSize(QSize size)
+    {
+        designed_ = size;
+        setFixedHeight(size.height());
+        setMinimumWidth(size.width() / 3);
+        setMaximumWidth(size.width());
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return designed_; }
+
+private:
+    QSize designed_{189, 24};
+};
+
 // Enter and Escape of the search and CPU edits.
 class EditKeys : public QObject {
 public:
@@ -644,7 +663,7 @@ void TMainFilters::BuildSearchBar(QHBoxLayout *row)
     grid->addWidget(LabelSearchGamesBy_ToolBar);
     auto *line = new QHBoxLayout;
     line->setSpacing(1);
-    FilterGameTitle_ToolBar = new TTntEditEx(PanelSearchGames_ToolBar);
+    FilterGameTitle_ToolBar = new ToolBarSearchEdit(PanelSearchGames_ToolBar);
     FilterGameTitle_ToolBar->setObjectName(QStringLiteral("FilterGameTitle_ToolBar"));
     FilterGameTitle_ToolBar->setProperty("Tag", 0);
     FilterGameTitle_ToolBar->setClearButtonEnabled(false);
@@ -759,7 +778,8 @@ void TMainFilters::LayoutToolBarSearchPanel()
         grid->setSpacing(beside ? 3 : 1);
         grid->setContentsMargins(8, beside ? 3 : 2, 8, beside ? 1 : 2);
     }
-    FilterGameTitle_ToolBar->setFixedSize(UltraHD4KMode ? QSize(280, 34) : QSize(189, 24));
+    static_cast<ToolBarSearchEdit *>(FilterGameTitle_ToolBar)
+        ->SetDesignedSize(UltraHD4KMode ? QSize(280, 34) : QSize(189, 24));
     const int buttonSize = UltraHD4KMode ? 36 : m.SearchBarUseSmallIcons ? 22 : 26;
     for (TSpeedButtonEx *b : {ButtonFilterTitleApply_ToolBar, ButtonFilterControls_ToolBar,
                               ButtonFilterTitleReset_ToolBar, ButtonFilterTitleSettings_ToolBar})
@@ -1001,5 +1021,13 @@ void TMainFilters::ApplyCPUFilter()
         ShowBusyBox(QStringLiteral("Games Filters"), QStringLiteral("Applying CPU filters, please wait..."), false);
     std::vector<int> visible = ::ApplyCPUFilter(*w_->Games, typed, chosen, Grouped());
     CloseBusyBox();
+    cpuPassShowing_ = true;
     ShowPass(std::move(visible));
+    cpuPassShowing_ = false;
+}
+
+void TMainFilters::GamesPassShown()
+{
+    if (!cpuPassShowing_ && FilterCPUList->currentIndex() > 0)
+        FilterCPUList->setCurrentIndex(0);
 }

@@ -61,10 +61,14 @@ public:
     }
     QSize minimumSizeHint() const override
     {
-        // Down to the picture alone (an ellipsis when there is none).
+        // Down to the picture alone, as wide as a button without a caption; without a picture,
+        // down to an ellipsis.
         const QSize full = QToolButton::minimumSizeHint();
-        const int shortest = full.width() - fontMetrics().horizontalAdvance(text())
-                           + (icon().isNull() ? fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) : 0);
+        int shortest = full.width();
+        if (icon().isNull())
+            shortest += fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) - fontMetrics().horizontalAdvance(text());
+        else if (toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            shortest -= CaptionWidth();
         return {std::clamp(shortest, 1, full.width()), full.height()};
     }
 
@@ -75,10 +79,23 @@ protected:
         QStyleOptionToolButton option;
         initStyleOption(&option);
         const int missing = sizeHint().width() - width();
-        if (missing > 0 && !option.text.isEmpty())
+        if (missing > 0 && !option.text.isEmpty()) {
             option.text = fontMetrics().elidedText(option.text, Qt::ElideRight,
                                                    std::max(0, fontMetrics().horizontalAdvance(option.text) - missing));
+            // No room for a letter: the picture alone, centred as on the buttons without caption.
+            if (!option.icon.isNull() && (option.text.isEmpty() || option.text == QStringLiteral("\u2026")))
+                option.toolButtonStyle = Qt::ToolButtonIconOnly;
+        }
         painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+
+private:
+    // What a caption beside the picture adds to the button: the text with a blank either side and
+    // the gap after the picture (as QToolButton measures it).
+    int CaptionWidth() const
+    {
+        const QFontMetrics fm = fontMetrics();
+        return fm.size(Qt::TextShowMnemonic, text()).width() + 2 * fm.horizontalAdvance(QLatin1Char(' ')) + 4;
     }
 };
 
@@ -167,7 +184,8 @@ void TMainImages::BuildToolBar()
     };
     button("ButtonPreviousImage", QStringLiteral("\u25C0"), QStringLiteral("Previous Image"), [this] { StepImageNumber(false); });
     button("ButtonNextImage", QStringLiteral("\u25B6"), QStringLiteral("Next Image"), [this] { StepImageNumber(true); });
-    row->addSpacing(8);
+    // A gap the bar gives up before a caption is cut.
+    row->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
     button("ButtonPreviousCategory", QStringLiteral("\u25C1"), QStringLiteral("Previous Image Category"),
            [this] { StepImageCategory(false); });
     categoryButton_ = button("ButtonImageCategory", QString(), QString(),
@@ -642,7 +660,8 @@ void TMainImages::ApplyToolBarIcons(const TImageList &list)
     static const std::pair<const char *, int> slots[] = {
         {"ButtonPreviousImage", 0},     {"ButtonNextImage", 1},         {"ButtonImageCategory", 2},
         {"ButtonPreviousCategory", 3},  {"ButtonNextCategory", 4},      {"ButtonScreenshotLayouts", 5},
-        {"ButtonPreviousLayout", 6},    {"ButtonNextLayout", 7},        {"ButtonImagePanelToggle", 10},
+        {"ButtonPreviousLayout", 6},    {"ButtonNextLayout", 7},        {"ButtonVideoPreviewPlay", 9},
+        {"ButtonImagePanelToggle", 10},
         {"ButtonDocsPanelToggle", 11},  {"ButtonInternetGameInfo", 12}, {"ButtonOpenManualPDF", 13},
     };
     for (const auto &[name, index] : slots) {

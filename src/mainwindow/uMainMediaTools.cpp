@@ -540,9 +540,10 @@ void TMainMediaTools::BuildMenus()
     }
     // The images tool bar's play button, and the web panel's.
     if (auto *row = qobject_cast<QHBoxLayout *>(f->Images->ToolBar->layout())) {
-        playButton_ = new QToolButton(f->Images->ToolBar);
+        // Its picture with the caption beside it; in a narrow bar the caption gives way first.
+        playButton_ = NewShrinkingToolButton(f->Images->ToolBar);
         playButton_->setObjectName(QStringLiteral("ButtonVideoPreviewPlay"));
-        playButton_->setText(QStringLiteral("\u25B7 Video"));
+        playButton_->setText(QStringLiteral("Video"));
         playButton_->setToolTip(QStringLiteral("Play a video of selected game"));
         playButton_->setAutoRaise(true);
         connect(playButton_, &QToolButton::clicked, this, [this] { PlayClicked(); });

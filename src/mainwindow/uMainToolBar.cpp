@@ -256,13 +256,29 @@ void TMainToolBar::MenuToolBarIconSizeLargeClick(int tag)
 
 void TMainToolBar::UpdateToolBarIconSizeMenu()
 {
+    MainIniSettings &m = form_->State.Settings.Main;
     if (auto *iconSize = form_->findChild<QMenu *>(QStringLiteral("MenuToolBarIconSize")))
         iconSize->menuAction()->setVisible(!UltraHD4KMode);
-    if (!UltraHD4KMode)
+    if (!UltraHD4KMode) {
+        if (!largeModeApplied_)
+            return;
+        // The 68-pixel buttons, bound to the games panel, do not fit the normal window: the bar
+        // takes back the size and place it had. The size the main INI holds tells nothing here, as
+        // the large mode saves its own size, Extra Large.
+        largeModeApplied_ = false;
+        MenuToolBarIconSizeLargeClick(beforeLargeMode_.IconSize);
+        if (QAction *item = form_->ActionByName("MenuBoundToGamesPanel")) {
+            const QSignalBlocker block(item);
+            item->setChecked(beforeLargeMode_.BoundToGamesPanel);
+        }
+        form_->MenuBoundToGamesPanelClick(beforeLargeMode_.BoundToGamesPanel);
         return;
+    }
+    if (!largeModeApplied_ && !form_->StartupInProgress)
+        beforeLargeMode_ = {m.GamesFilters_IconSize, m.GamesFilters_BoundToGamesPanel != 0};
+    largeModeApplied_ = true;
     // A size chosen on a smaller screen would leave 48-pixel buttons on a 4K screen.
-    const bool applied = form_->State.Settings.Main.GamesFilters_IconSize == 0;
-    if (!applied || form_->StartupInProgress)
+    if (m.GamesFilters_IconSize != 0 || form_->StartupInProgress)
         MenuToolBarIconSizeLargeClick(0);
 }
 

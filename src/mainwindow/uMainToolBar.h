@@ -37,7 +37,8 @@ public:
     void ApplySettings();                             // the main INI's tool bar keys onto the bar
     void MenuToolBarIconSizeLargeClick(int tag);
     // The large-screen mode has one tool bar size, Extra Large (68x68): "Tool Bar Icon Size" is
-    // hidden there and shown otherwise.
+    // hidden there and shown otherwise. Leaving the mode returns the tool bar to the size and
+    // place it had before the mode; after a start in the mode, to the normal mode's defaults.
     void UpdateToolBarIconSizeMenu();
     void MenuEnableToolBarClick(bool shown);
     void MenuCustomizeToolBarClick();
@@ -56,4 +57,12 @@ private:
 
     TFormMain *form_;
     bool editorOpen_ = false;
+    // The tool bar before the large-screen mode took it over: Large (48x48), spanning the window,
+    // unless the mode was turned on while the program ran.
+    struct NormalModeToolBar {
+        int IconSize = 1;
+        bool BoundToGamesPanel = false;
+    };
+    NormalModeToolBar beforeLargeMode_;
+    bool largeModeApplied_ = false;
 };

@@ -8,6 +8,7 @@
 #include "mainwindow/MainFilters.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainDocuments.h"
+#include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainToolBar.h"
 #include "mainwindow/uMainWebPanel.h"
 #include "ui/toolbareditor/uToolBarEditor.h"
@@ -152,6 +153,26 @@ TEST(MainPanels, ScreenshotsAreaTakesItsDefaultWidthWithTheWholeToolBar)
     w.form->State.GameDocs.DisplayMode = 0;
     w.form->Documents->DisplayModeChanged();
     EXPECT_TRUE(w.form->Documents->ButtonImagePanelToggle->isHidden()) << "single panel: no tabs";
+
+    // With their pictures, at the default width, the captioned buttons give way to their pictures
+    // and none of the bar's buttons is cut (the play button's caption once read "Videc").
+    TImageList pictures(QSize(24, 24));
+    for (int i = 0; i < 14; ++i) {
+        QPixmap picture(24, 24);
+        picture.fill(Qt::darkCyan);
+        pictures.Add(picture);
+    }
+    w.form->Images->ApplyToolBarIcons(pictures);
+    restore->trigger();
+    QTest::qWait(50);
+    ASSERT_EQ(w.form->PanelImages->width(), 370);
+    const QWidget *bar = w.form->findChild<QWidget *>(QStringLiteral("PanelToolBarImages"));
+    ASSERT_NE(bar, nullptr);
+    for (const QToolButton *b : bar->findChildren<QToolButton *>()) {
+        if (b->isVisible() && b->minimumWidth() == 0) {   // the arrows have their size set
+            EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString() << " is cut";
+        }
+    }
 }
 
 // "Internet Game Info" takes the place of pictures and documents and shows the game's page
@@ -438,7 +459,9 @@ TEST(MainPanels, ToolBarEditorBindsTheToolBarThroughTheMainMenu)
 
 // The large-screen mode has one tool bar size: the start-up takes Extra Large (68x68) whatever
 // size was chosen on a smaller screen, and "Tool Bar Icon Size" is not offered; back in the
-// normal mode the menu returns.
+// normal mode the menu returns, and the tool bar takes the size and place it had before the mode
+// (the normal mode's Large, spanning the window, after a start in the mode): 68-pixel buttons
+// bound to the games panel do not fit the normal window.
 TEST(MainPanels, LargeScreenToolBarIsExtraLarge)
 {
     PanelsWindow w;
@@ -467,10 +490,44 @@ TEST(MainPanels, LargeScreenToolBarIsExtraLarge)
         EXPECT_GE(w.form->GameFiltersUi->ToolBarButtons->height(), tallest);
         w.form->hide();
     }
-    UltraHD4KMode = 0;
-    bar->UpdateToolBarIconSizeMenu();
-    EXPECT_TRUE(iconSize->menuAction()->isVisible());
-    EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_IconSize, 0) << "the size stays until the user picks another";
+    QAction *bound = w.form->ActionByName("MenuBoundToGamesPanel");
+    ASSERT_NE(bound, nullptr);
+    bound->setChecked(true);   // as the large-screen mode's defaults have it
+    const MainIniSettings &m = w.form->State.Settings.Main;
+    const auto leave = [&] {
+        UltraHD4KMode = 0;
+        bar->UpdateToolBarIconSizeMenu();
+        EXPECT_TRUE(iconSize->menuAction()->isVisible());
+    };
+    leave();
+    EXPECT_EQ(m.GamesFilters_IconSize, 1) << "Large, the normal mode's size";
+    EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), 48);
+    EXPECT_EQ(m.GamesFilters_BoundToGamesPanel, 0);
+    EXPECT_FALSE(bound->isChecked());
+    EXPECT_NE(w.form->PanelToolBar->parentWidget(), w.form->PanelGamesArea) << "the tool bar spans the window again";
+
+    // Turned on while the program runs, the mode gives the user's own size and place back.
+    struct Before {
+        int size;
+        bool bound;
+        int iconWidth;
+    };
+    for (const Before &before : {Before{2, true, 30}, Before{0, false, 68}, Before{1, false, 48}}) {
+        SCOPED_TRACE(testing::Message() << "size " << before.size << (before.bound ? ", bound" : ""));
+        bar->MenuToolBarIconSizeLargeClick(before.size);
+        bound->setChecked(before.bound);
+        UltraHD4KMode = 1;
+        bar->UpdateToolBarIconSizeMenu();
+        EXPECT_EQ(m.GamesFilters_IconSize, 0);
+        EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), 68);
+        leave();
+        EXPECT_EQ(m.GamesFilters_IconSize, before.size);
+        EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), before.iconWidth);
+        EXPECT_EQ(bound->isChecked(), before.bound);
+        EXPECT_EQ(m.GamesFilters_BoundToGamesPanel != 0, before.bound);
+    }
+    leave();
+    EXPECT_EQ(m.GamesFilters_IconSize, 1) << "out of the mode, the mode's end changes nothing more";
     UltraHD4KMode = was;
 }
 

@@ -1,7 +1,10 @@
 // Night Mode, checked on the painted pixels: texts stay readable on the colours they sit on.
+#include "core/ArcadeSystems.h"
+#include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "mainwindow/Startup.h"
+#include "appearance/TComboBox2Ex.h"
 #include "appearance/NightModeSwitch.h"
 #include "ui/gameslist/GamesDetailsView.h"
 #include "ui/gameslist/GamesListModel.h"
@@ -10,7 +13,9 @@
 #include "ui/filters/uSelectFilterSystem.h"
 #include "platform/SingleInstanceLock.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -54,6 +59,34 @@ std::shared_ptr<GamesListData> ThreeGames()
         list->Items.push_back(item);
     }
     return list;
+}
+
+// The large-screen mode flag for one block.
+class LargeScreenModeFlag {
+public:
+    explicit LargeScreenModeFlag(bool on) : was_(UltraHD4KMode) { UltraHD4KMode = on ? 1 : 0; }
+    ~LargeScreenModeFlag() { UltraHD4KMode = was_; }
+    LargeScreenModeFlag(const LargeScreenModeFlag &) = delete;
+    LargeScreenModeFlag &operator=(const LargeScreenModeFlag &) = delete;
+
+private:
+    quint8 was_;
+};
+
+// The height of what is drawn in `area` in a colour well apart from `background` (a mark, a text).
+int DrawnHeight(const QImage &image, QRect area, QRgb background)
+{
+    area = area.intersected(image.rect());
+    int top = -1;
+    int bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (std::abs(Luminance(image.pixel(x, y)) - Luminance(background)) > 40) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
 }
 
 }   // namespace
@@ -128,6 +161,64 @@ TEST(NightModeLook, DownloadLinkAndAlreadyRunningBoxAreReadable)
     EXPECT_TRUE(CheckAlreadyRunning(ini, lockName, lock, true));
     ASSERT_GE(boxLuminance, 0) << "the box was shown";
     EXPECT_LT(boxLuminance, 100) << "a dark box in Night Mode";
+}
+
+// The CPU filter panel in the large-screen mode of a 4K screen: the rows of its drop-down list
+// are as high as the list's 16-point text needs (no line over the next, descenders whole), and
+// the check and cross marks of its apply and reset buttons are drawn for the large mode, not at
+// the 9-point size of the normal one.
+TEST(NightModeLook, CpuFilterPanelFitsTheLargeScreenMode)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    WriteFile(GetMainCpuIniFile(ArcadeSystemMame), "a=ARM7 (big)\r\nb=Zilog Z80\r\nc=Motorola MC68000\r\n");
+    NightScope scopeNight;
+    int normalMarks = 0;
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large-screen mode" : "normal mode");
+        const LargeScreenModeFlag mode(large);
+        TFormMain main;
+        main.StartupInProgress = false;
+        main.SwitchNightMode(true);
+        TMainFilters &f = *main.GameFiltersUi;
+        f.ShowCPUFilterPanel();
+        main.resize(large ? QSize(2300, 1200) : QSize(1130, 570));
+        main.show();
+        QApplication::processEvents();
+
+        QComboBox *list = f.FilterCPUList;
+        ASSERT_EQ(list->count(), 4);
+        list->showPopup();
+        QApplication::processEvents();
+        const int needed = list->fontMetrics().height();
+        for (int row = 0; row < list->count(); ++row)
+            EXPECT_GE(list->view()->visualRect(list->model()->index(row, 0)).height(), needed)
+                << "the row of " << list->itemText(row).toStdString() << " for a text " << needed << " px high";
+        list->hidePopup();
+
+        QWidget *panel = f.PanelFilterCPU;
+        const QImage image = panel->grab().toImage();
+        if (qEnvironmentVariableIsSet("ZV_SHOTS"))
+            image.save(qEnvironmentVariable("ZV_SHOTS") + (large ? QStringLiteral("/cpu-large.png") : QStringLiteral("/cpu-normal.png")));
+        int marks = 0;
+        for (const char *name : {"ButtonFilterCPUApply", "ButtonFilterCPUReset"}) {
+            const QWidget *button = panel->findChild<QWidget *>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            const QRect area = QRect(button->mapTo(panel, QPoint(0, 0)), button->size()).adjusted(3, 3, -3, -3);
+            const QRgb face = image.pixel(area.left() + 1, area.center().y());
+            const int height = DrawnHeight(image, area, face);
+            EXPECT_GT(MaxContrast(image, area, face), 80) << name << "'s mark is readable";
+            marks = std::max(marks, height);
+            if (large) {
+                EXPECT_GE(height, normalMarks * 3 / 2) << name << "'s mark is " << height << " px high, "
+                                                       << normalMarks << " px in the normal mode";
+            }
+        }
+        if (!large)
+            normalMarks = marks;
+        main.hide();
+    }
+    EXPECT_GE(normalMarks, 6) << "the marks show in the normal mode";
 }
 
 // The CPU filter panel under the tool bar: its two labels, the marks of its apply and reset

@@ -1,6 +1,9 @@
 // The tool bar row holds its buttons and the search box whole: nothing of them lies under the
 // games list's header, at a full HD and at a 4K screen, in light and in Night Mode, with and
 // without the CPU filter panel, maximised or not, at the start that changed it and at the next.
+// With the tool bar of the mode, the window of its default size shows every button and the whole
+// search box (the search edit gives up width first), also once the large-screen mode is left; the
+// picture panel's tool bar cuts none of its buttons.
 // Only a real X server with a window manager sizes and places the window the way a user's
 // desktop does, so the checks run there, in a child process with a private Xvfb and openbox.
 #include "core/DataPaths.h"
@@ -9,6 +12,7 @@
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
+#include "appearance/TImageList.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "mainwindow/MainFilters.h"
 #include "mainwindow/uMain.h"
@@ -24,6 +28,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,9 +61,32 @@ QList<QWidget *> RowControls(const TFormMain &main)
     return controls;
 }
 
+// What of the picture panel's tool bar is cut: a button narrower than it can be drawn (a button with
+// a long caption may shrink to its picture), or one past the bar's end.
+QStringList CutImageToolBarButtons(const TFormMain &main)
+{
+    QStringList cut;
+    const QWidget *bar = main.findChild<QWidget *>(QStringLiteral("PanelToolBarImages"));
+    if (!bar || !bar->isVisible())
+        return cut;
+    for (const QToolButton *b : bar->findChildren<QToolButton *>()) {
+        if (!b->isVisible())
+            continue;
+        // The arrows have the size the mode sets; the others are as wide as their content.
+        if (b->minimumWidth() == 0 && b->width() < b->minimumSizeHint().width())
+            cut << QStringLiteral("%1 \"%2\" of the picture tool bar is %3 px wide, its content %4 px")
+                       .arg(b->objectName(), b->text())
+                       .arg(b->width())
+                       .arg(b->minimumSizeHint().width());
+        else if (b->geometry().right() > bar->contentsRect().right())
+            cut << QStringLiteral("%1 of the picture tool bar is cut off at its end").arg(b->objectName());
+    }
+    return cut;
+}
+
 // What of the row is cut: by the header below it, by a panel of the row not high enough for it, or
-// by its neighbour.
-QStringList CutControls(const TFormMain &main)
+// by its neighbour; with wholeWidth also by the right edge of the row or of the window.
+QStringList CutControls(const TFormMain &main, bool wholeWidth)
 {
     QStringList cut;
     const QHeaderView *header = main.GamesListView->header();
@@ -73,11 +101,16 @@ QStringList CutControls(const TFormMain &main)
         QString why;
         if (r.bottom() >= headerTop)
             why = QStringLiteral("reaches %1 px under the header").arg(r.bottom() - headerTop + 1);
-        // Top and bottom only: a window narrower than the row cuts its last controls off at
-        // the right, as it should.
+        // A window narrower than the row's least width cuts its last controls off at the right,
+        // as it should; the window of the default size holds them all.
         for (const QWidget *p = w->parentWidget(); why.isEmpty() && p && p != main.centralWidget(); p = p->parentWidget())
             if (OnScreen(p).top() > r.top() || OnScreen(p).bottom() < r.bottom())
                 why = QStringLiteral("is cut by %1 (%2 px high)").arg(p->objectName(), QString::number(p->height()));
+            else if (wholeWidth && OnScreen(p).right() < r.right())
+                why = QStringLiteral("is cut at the right by %1 (%2 px missing)")
+                          .arg(p->objectName(), QString::number(r.right() - OnScreen(p).right()));
+        if (why.isEmpty() && wholeWidth && OnScreen(main.centralWidget()).right() < r.right())
+            why = QStringLiteral("is cut at the window's edge (%1 px missing)").arg(r.right() - OnScreen(main.centralWidget()).right());
         if (!why.isEmpty())
             cut << QStringLiteral("%1 (%2 px high, top %3) %4")
                        .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
@@ -93,12 +126,12 @@ QStringList CutControls(const TFormMain &main)
     for (qsizetype i = 1; i < buttons.size(); ++i)
         if (buttons[i]->x() <= buttons[i - 1]->geometry().right())
             cut << QStringLiteral("%1 lies over %2").arg(buttons[i]->objectName(), buttons[i - 1]->objectName());
-    return cut;
+    return cut + CutImageToolBarButtons(main);
 }
 
-void ExpectWhole(const TFormMain &main, const char *when)
+void ExpectWhole(const TFormMain &main, const char *when, bool wholeWidth)
 {
-    const QStringList cut = CutControls(main);
+    const QStringList cut = CutControls(main, wholeWidth);
     EXPECT_TRUE(cut.isEmpty()) << when << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
 }
 
@@ -128,11 +161,15 @@ struct RowCase {
     bool cpuPanelByWindow;    // turned on in "Miscellaneous Filters", then the program starts again
     bool firstStart;          // no lists: the setup guide, its Night Mode box set, then Skip
     const char *toolBar = ""; // more [ToolBar] keys of the main INI
+    // The buttons of this size are wider than the window of a full HD screen (or than its games
+    // panel): the last ones may be cut off at the right there.
+    bool widerThanFullHD = false;
 };
 
 void CheckToolBarRow()
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
+    const bool ultraHDScreen = screen.width() >= 3840 && screen.height() >= 2160;
     const RowCase cases[] = {
         {"light", false, false, false, false, false},
         {"night", true, false, false, false, false},
@@ -142,10 +179,11 @@ void CheckToolBarRow()
         {"light, CPU panel turned on", false, false, false, true, false},
         {"night, CPU panel turned on, maximised", true, true, false, true, false},
         {"light, small tool bar bound to the games panel", false, false, false, false, false,
-         "GamesFilters_IconSize=2\r\nGamesFilters_BoundToGamesPanel=1\r\n"},
+         "GamesFilters_IconSize=2\r\nGamesFilters_BoundToGamesPanel=1\r\n", true},
         {"night, large tool bar bound to the games panel", true, false, false, false, false,
-         "GamesFilters_BoundToGamesPanel=1\r\n"},
-        {"night, extra large tool bar, CPU panel turned on", true, false, false, true, false, "GamesFilters_IconSize=0\r\n"},
+         "GamesFilters_BoundToGamesPanel=1\r\n", true},
+        {"night, extra large tool bar, CPU panel turned on", true, false, false, true, false, "GamesFilters_IconSize=0\r\n",
+         true},
         {"first start, light", false, false, false, false, true},
         {"first start, night", true, false, false, false, true},
     };
@@ -178,21 +216,71 @@ void CheckToolBarRow()
         EXPECT_EQ(NightModeEnabled != 0, c.night);
         EXPECT_EQ(main->isMaximized(), c.maximised);
         EXPECT_EQ(main->GameFiltersUi->PanelFilterCPU->isVisible(), c.cpuPanelAtStart);
-        ExpectWhole(*main, "at the start");
+        const bool wholeWidth = ultraHDScreen || !c.widerThanFullHD;
+        ExpectWhole(*main, "at the start", wholeWidth);
         if (c.cpuPanelByWindow) {
             EnableCpuFilterFromItsWindow(*main);
             ASSERT_TRUE(main->GameFiltersUi->PanelFilterCPU->isVisible()) << "the CPU panel shows once applied";
-            ExpectWhole(*main, "once the CPU panel shows");
+            ExpectWhole(*main, "once the CPU panel shows", wholeWidth);
             CloseProgram(main);
             main = StartProgram();
             ASSERT_TRUE(main->GameFiltersUi->PanelFilterCPU->isVisible()) << "the CPU panel shows at the next start";
-            ExpectWhole(*main, "at the next start");
+            ExpectWhole(*main, "at the next start", wholeWidth);
         }
         CloseProgram(main);
     }
 }
 
+// A 4K screen in its large-screen mode, the tool bar of the mode (68-pixel buttons bound to the
+// games panel) and the CPU panel showing: "Disable 4K Mode" gives the window its normal size, and
+// the tool bar fits it, there and at the next start; turned on and off again, the same.
+void CheckLeavingTheLargeScreenMode()
+{
+    MessageBoxAnswers answers;
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    ProgramFolderScope scope(root);
+    PrepareProgramFolder(root, true);
+    WriteFile(GetMainIniFile(), "[Preferences]\r\nNightModeEnabled=1\r\n[ToolBar]\r\nGamesFilters_IconSize=0\r\n"
+                                "GamesFilters_BoundToGamesPanel=1\r\n");
+    WriteFile(GetGamesFiltersIniFile(), "[Miscellaneous]\r\nFilterMAMEGamesMainCPU=1\r\n");
+    std::unique_ptr<TFormMain> main = StartProgram();
+    ASSERT_EQ(UltraHD4KMode, 1);
+    const TImageList *icons = main->GameFiltersUi->IL_ToolBarButtons;
+    ASSERT_EQ(icons->Width(), 68);
+    ExpectWhole(*main, "in the large-screen mode", true);
+    QAction *disable = main->ActionByName("Menu4KModeDisable");
+    ASSERT_NE(disable, nullptr);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round == 1 ? "the mode left" : "the mode turned on and left again");
+        disable->trigger();
+        SettleWindow(main.get());
+        ASSERT_EQ(UltraHD4KMode, 0);
+        EXPECT_EQ(icons->Width(), 48) << "the tool bar of the normal mode, Large (48x48)";
+        ExpectWhole(*main, "once the large-screen mode is left", true);
+        if (round == 1) {
+            disable->trigger();
+            SettleWindow(main.get());
+            ASSERT_EQ(UltraHD4KMode, 1);
+            EXPECT_EQ(icons->Width(), 68);
+            ExpectWhole(*main, "once the large-screen mode is on again", true);
+        }
+    }
+    CloseProgram(main);
+    main = StartProgram();
+    ASSERT_EQ(UltraHD4KMode, 0) << "the mode stays off at the next start";
+    EXPECT_EQ(main->GameFiltersUi->IL_ToolBarButtons->Width(), 48);
+    ExpectWhole(*main, "at the next start", true);
+    CloseProgram(main);
+}
+
 }   // namespace
+
+TEST(ToolBarRow, FitsTheWindowOnceTheLargeScreenModeIsLeft)
+{
+    RunOnDesktopOfSize("ToolBarRow.FitsTheWindowOnceTheLargeScreenModeIsLeft", ChildMarker, QSize(3840, 2160),
+                       CheckLeavingTheLargeScreenMode);
+}
 
 TEST(ToolBarRow, HoldsItsControlsWholeAtFullHD)
 {
