@@ -1021,13 +1021,5 @@ void TMainFilters::ApplyCPUFilter()
         ShowBusyBox(QStringLiteral("Games Filters"), QStringLiteral("Applying CPU filters, please wait..."), false);
     std::vector<int> visible = ::ApplyCPUFilter(*w_->Games, typed, chosen, Grouped());
     CloseBusyBox();
-    cpuPassShowing_ = true;
     ShowPass(std::move(visible));
-    cpuPassShowing_ = false;
-}
-
-void TMainFilters::GamesPassShown()
-{
-    if (!cpuPassShowing_ && FilterCPUList->currentIndex() > 0)
-        FilterCPUList->setCurrentIndex(0);
 }

@@ -118,9 +118,6 @@ public:
     void ShowCPUFilterPanel();   // fills the CPU list the first time
     void CloseCPUFilterPanel();   // the "X" label
     void ApplyCPUFilter();
-    // The games list shows a new pass: unless it is the CPU pass, the CPU list reads "[None]",
-    // as no CPU filters the list any more.
-    void GamesPassShown();
 
 private:
     void BuildToolBar();
@@ -139,6 +136,5 @@ private:
 
     TFormMain *w_;
     bool cpuListFilled_ = false;   // the CPU list is read when its panel first shows
-    bool cpuPassShowing_ = false;
     bool searchWhileTyping_ = false;   // the delayed search pass runs: the box keeps the focus
 };

@@ -1,7 +1,6 @@
 // The games list views of the main window: showing the visible items in sorted order, the
 // current game and the chain that follows it, the start-up and random games.
 #include "mainwindow/uMain.h"
-#include "mainwindow/MainFilters.h"
 #include "mainwindow/uMainMediaTools.h"
 
 #include "core/ArcadeSystems.h"
@@ -189,8 +188,6 @@ void TFormMain::ShowVisibleGames(std::vector<int> visible)
 {
     const bool grouped = IsViewGrouped(ViewMode());
     GamesModel->SetGrouped(grouped);
-    if (GameFiltersUi)
-        GameFiltersUi->GamesPassShown();
     if (!Games || !GamesModel->Games()) {
         GamesModel->SetVisibleOrder({});
         UpdateGamesStatusBar();

@@ -561,47 +561,6 @@ TEST(FilterWindows, CpuTitlesReadAsTheGamesListShowsThem)
     w.main.hide();
 }
 
-// The CPU list reads the CPU the games list is filtered by: once another pass shows the list (the
-// panel's reset, the search bar's reset, a filter change, the list loaded anew as after creating a
-// list), no CPU filters it, and the list reads "[None]".
-TEST(FilterWindows, TheCpuListReadsNoneOnceAnotherPassShowsTheList)
-{
-    Window w;
-    MessageBoxAnswers answers;   // the fixture's broken line is reported
-    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), ProgramFolder);
-    WriteFile(GetMainCpuIniFile(ArcadeSystemMame), "puckman=Zilog Z80\r\npacman=Zilog Z80\r\ngalaga=Zilog Z80\r\n"
-                                                   "sf2=Motorola MC68000\r\n");
-    TFormMain &main = w.main;
-    main.Refresher.ApplyFilters = [&main] { main.ShowVisibleGames(main.FilterGames()); };
-    main.LoadGamesList();
-    TMainFilters &f = w.F();
-    f.ShowCPUFilterPanel();
-    main.show();
-    const size_t all = main.GamesModel->VisibleOrder().size();
-    ASSERT_GT(all, 1u);
-    const std::pair<const char *, std::function<void()>> passes[] = {
-        {"the CPU panel's reset", [&f] { f.ButtonFilterCPUReset->Click(); }},
-        {"the search bar's reset", [&f] { f.ButtonFilterTitleReset_ToolBar->Click(); }},
-        {"a filter pass", [&main] { main.RefreshGamesList(false); }},
-        {"the list loaded anew", [&main] { main.RefreshGamesList(true); }},
-    };
-    for (const auto &[name, pass] : passes) {
-        SCOPED_TRACE(name);
-        const int zilog = f.FilterCPUList->findText(QStringLiteral("Zilog Z80"));
-        ASSERT_GT(zilog, 0);
-        f.FilterCPUList->setCurrentIndex(zilog);
-        Q_EMIT f.FilterCPUList->activated(zilog);   // the user's choice applies at once
-        const size_t filtered = main.GamesModel->VisibleOrder().size();
-        EXPECT_LT(filtered, all) << "the CPU pass shows the Z80 games only";
-        EXPECT_EQ(f.FilterCPUList->currentText(), QStringLiteral("Zilog Z80")) << "the CPU pass keeps the choice";
-        pass();
-        EXPECT_EQ(main.GamesModel->VisibleOrder().size(), all) << "every game shows again";
-        EXPECT_EQ(f.FilterCPUList->currentIndex(), 0) << "the list reads " << f.FilterCPUList->currentText().toStdString();
-        EXPECT_TRUE(f.FilterCPU->text().isEmpty());
-    }
-    main.hide();
-}
-
 // "Disable 4K Mode" makes "Miscellaneous Filters" anew in the other arrangement; in Night Mode the
 // new window is the one styled: dark, its check boxes with the night text and the chosen icon set.
 TEST(FilterWindows, ExtraFiltersMadeAnewAtTheModeSwitchTakeNightMode)
