@@ -35,6 +35,7 @@
 
 #include "common/MessageBoxAnswers.h"
 #include "common/PixelContrast.h"
+#include "common/ProgramLookScopes.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
 
@@ -82,6 +83,7 @@ TEST(SettingsKept, CloseSavesTheLiveNightModeAndLeavesTheFilterSections)
 
 TEST(SettingsKept, FirstStartWithKeptSettingsReadsThemAndAppliesTheGuide)
 {
+    const ProgramLookScope look(false);   // the light look a start begins from, whatever ran before
     QTemporaryDir dir;
     ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
     // The lists were deleted, the settings kept.
