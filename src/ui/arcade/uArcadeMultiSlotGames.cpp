@@ -6,9 +6,9 @@
 #include "appearance/uApplyFilterMsgBox.h"
 #include "arcade/ArcadeLauncher.h"
 #include "catalogue/GamesListLoader.h"
+#include "ui/common/SmallDialogs.h"
 
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -257,20 +257,13 @@ void TFormArcadeMultiSlotGames::SetNeoGeoMachines(const QList<MultiSlotMachineIn
 void TFormArcadeMultiSlotGames::FitMachinesColumns()
 {
     // Each column as wide as its longest text (the large arrangement's widths at least); the notes,
-    // the last column, take the rest. Every row is measured: a list not yet shown measures only
-    // the rows it would show.
+    // the last column, take the rest.
     QTreeWidget *list = MultiSlotMachines;
-    const QStyle *style = list->style();
-    const int padding = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 4;
-    const int iconRoom = list->iconSize().width() + style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 4;
+    const int padding = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 4;
     for (int c = 0; c < list->columnCount(); ++c) {
         int width = list->header()->sectionSizeHint(c);
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            const QTreeWidgetItem *item = list->topLevelItem(row);
-            const QFont font = item->data(c, Qt::FontRole).isValid() ? item->font(c) : list->font();
-            const int icon = item->icon(c).isNull() ? 0 : iconRoom;
-            width = std::max(width, QFontMetrics(font).horizontalAdvance(item->text(c)) + padding + icon);
-        }
+        if (list->topLevelItemCount() > 0)
+            width = std::max(width, ColumnTextsWidth(list, c) + padding);
         if (UltraHD4KMode)
             width = std::max(width, MultiSlotLargeMachinesColumns[c]);
         list->setColumnWidth(c, width);

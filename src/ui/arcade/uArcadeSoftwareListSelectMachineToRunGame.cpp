@@ -6,6 +6,7 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/SettingsNotSaved.h"
 #include "appearance/ListTheme.h"
@@ -234,15 +235,11 @@ void TFormArcadeSoftwareListMachineToRunGame::Prepare()
         static constexpr int largeColumns[] = {880, 250, 465, 145, 250, 138, 34};
         // A text wider than its column at the large font (the full refresh rate, a long clone
         // name, the "Save State" caption) widens the column; the machine column gives the room, so
-        // the list keeps its width. Measured from the texts in their own fonts: the view's own
-        // measure looks only at the rows it would show, and the list is not shown yet.
+        // the list keeps its width.
         const auto textWidth = [this](int c) {
-            int widest = MachinesListView->header()->fontMetrics().horizontalAdvance(MachinesListView->headerItem()->text(c));
-            for (int row = 0; row < MachinesListView->topLevelItemCount(); ++row) {
-                const QTreeWidgetItem *item = MachinesListView->topLevelItem(row);
-                widest = std::max(widest, QFontMetrics(item->font(c)).horizontalAdvance(item->text(c)));
-            }
-            return widest + 2 * (MachinesListView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, MachinesListView) + 1) + 12;
+            const int header = MachinesListView->header()->fontMetrics().horizontalAdvance(MachinesListView->headerItem()->text(c));
+            return std::max(header, ColumnTextsWidth(MachinesListView, c))
+                + 2 * (MachinesListView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, MachinesListView) + 1) + 12;
         };
         int taken = 0;
         for (int c = 1; c < MachinesListView->columnCount(); ++c) {

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QKeyEvent>
@@ -544,6 +545,19 @@ QString LocateGameManual(const QString &manualsFolder, const QString &setName, c
                 return found;
         }
     return QString();
+}
+
+int ColumnTextsWidth(const QTreeWidget *list, int column)
+{
+    const int iconRoom = list->iconSize().width() + list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 4;
+    int widest = 0;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = list->topLevelItem(row);
+        const QFont font = item->data(column, Qt::FontRole).isValid() ? item->font(column) : list->font();
+        const int icon = item->icon(column).isNull() ? 0 : iconRoom;
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(item->text(column)) + icon);
+    }
+    return widest;
 }
 
 bool AddFolderToListView(QTreeWidget *list, bool active)

@@ -79,3 +79,8 @@ QString LocateGameManual(const QString &manualsFolder, const QString &setName, c
 // edited. True when the user confirmed.
 class QTreeWidget;
 bool AddFolderToListView(QTreeWidget *list, bool active);
+
+// The room a column's widest item needs: its text in the item's own font (the list's when it has
+// none), and its picture when it has one; cell padding and the header are the caller's. Every row
+// is measured: the view's own measure looks only at the rows it would show, none before it is.
+int ColumnTextsWidth(const QTreeWidget *list, int column);
