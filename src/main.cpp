@@ -7,9 +7,11 @@
 
 int main(int argc, char *argv[])
 {
-    // The watch that ends the emulators' process groups with the program is made while the
-    // program is still small and has no other thread.
-    StartProcessGroupWatch();
+    // A write to an output whose reader has gone (a closed terminal, a parent that stopped reading)
+    // fails instead of ending the program.
+    IgnoreBrokenPipes();
+    // The watch that ends the emulators' runs with the program, however it ends.
+    StartRunWatch();
     PinLocalTimeZone();
     PrepareWebEngine();
     QApplication app(argc, argv);

@@ -455,15 +455,15 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
         run(mount, false);
     }
     // An emulator that reads settings prepared for this game ends with the program, with all it
-    // started (a launcher script's emulator): the next start puts the user's own settings back,
-    // which must not happen under a running emulator. For the same reason they go back after the
-    // run only once no process of it is left, and the journal names the run's processes.
+    // started (a launcher script's emulator, one that detached itself): the next start puts the
+    // user's own settings back, which must not happen under a running emulator. For the same
+    // reason they go back after the run only once no process of it is left, and the journal names
+    // the run before its first process starts.
     if (prepared.Prepared) {
         command.EndWithProgram = true;
         command.WaitForItsGroup = true;
-        command.GroupProcesses = [&prepared](qint64 group, const QList<ProcessIdentity> &running) {
-            RecordRunningGroup(prepared, group, running, nullptr);
-        };
+        command.RunToken = NewRunToken();
+        RecordRun(prepared, command.RunToken, nullptr);
     }
     const int code = run(command, true);
     const int crashSignal = code == ProcessCrashed ? host.LastCrashSignal() : 0;

@@ -141,7 +141,10 @@ QByteArray JournalText(const PreparedEntries &before)
                         {QStringLiteral("lines"), lines}};
     if (before.OpenLastLine)
         journal.insert(QStringLiteral("openEnd"), QString::fromLatin1(before.OpenLastLine->toBase64()));
-    if (before.Group > 0) {
+    if (!before.Run.isEmpty()) {
+        journal.insert(QStringLiteral("run"), QString::fromLatin1(before.Run));
+        journal.insert(QStringLiteral("boot"), before.Boot);
+    } else if (before.Group > 0) {
         journal.insert(QStringLiteral("group"), before.Group);
         journal.insert(QStringLiteral("boot"), before.Boot);
         QJsonArray processes;
@@ -233,6 +236,13 @@ bool ReadJournal(const QString &journalFile, const QString &settingsFile, Prepar
         if (!read.OpenLastLine || read.OpenLastLine->contains('\n'))
             return refuse(QStringLiteral("it is damaged"));
     }
+    const QJsonValue run = journal.value(QStringLiteral("run"));
+    if (!run.isUndefined()) {
+        read.Run = run.toString().toLatin1();
+        if (!IsRunToken(read.Run) || !journal.value(QStringLiteral("boot")).isString())
+            return refuse(QStringLiteral("it is damaged"));
+        read.Boot = journal.value(QStringLiteral("boot")).toString();
+    }
     const QJsonValue group = journal.value(QStringLiteral("group"));
     if (!group.isUndefined()) {
         read.Group = JournalNumber(group);
@@ -296,11 +306,18 @@ void KeepChangedEntries(PreparedEntries &before, const SettingsFileLines &file, 
         before.OpenLastLine = lastLineBefore;
 }
 
-// Whether a process of the run that the journal names still runs: one of the processes it knows
-// (the same id with the same start time, still in the run's group), or, for a journal that names
-// the group only, any process of that group.
+// Whether a process of the run that the journal names still runs (under this boot of the system).
+// A journal of an earlier version names a process group: one of the processes it knows (the same
+// id with the same start time, still in the group), or, when it names the group only, any process
+// of that group.
 bool RunOfJournalRuns(const PreparedEntries &before)
 {
+    if (!before.Boot.isEmpty() && before.Boot != SystemBootId())
+        return false;
+    if (!before.Run.isEmpty())
+        return RunStillRuns(before.Run);
+    if (before.Group < 2)
+        return false;
     if (before.Processes.isEmpty())
         return ProcessGroupRuns(before.Group);
     for (const ProcessIdentity &process : before.Processes)
@@ -659,12 +676,11 @@ bool RestorePreparedEntries(const PreparedEntries &before, QString *error)
 
 QString RestoreJournalFile(const QString &settingsFile) { return settingsFile + QStringLiteral(".zvrestore"); }
 
-bool RecordRunningGroup(PreparedEntries &before, qint64 group, const QList<ProcessIdentity> &running, QString *error)
+bool RecordRun(PreparedEntries &before, const QByteArray &token, QString *error)
 {
-    if (!before.Prepared || group < 2)
+    if (!before.Prepared || !IsRunToken(token))
         return true;
-    before.Group = group;
-    before.Processes = running;
+    before.Run = token;
     before.Boot = SystemBootId();
     const QString journal = RestoreJournalFile(before.FileName);
     return !QFileInfo::exists(journal) || WriteFileAtomically(journal, JournalText(before), error);
@@ -694,11 +710,10 @@ bool FinishPendingRestore(const QString &settingsFile, QString *error)
             *error = QStringLiteral("another running copy of the program has prepared the file for its game.");
         return false;
     }
-    if (before.Group >= 2 && (before.Boot.isEmpty() || before.Boot == SystemBootId()) && RunOfJournalRuns(before)) {
+    if (RunOfJournalRuns(before)) {
         if (error)
-            *error = QStringLiteral("the emulator started with the file prepared for a game still runs (process group %1): "
-                                    "the entries go back once it has ended.")
-                         .arg(before.Group);
+            *error = QStringLiteral("the emulator started with the file prepared for a game still runs: "
+                                    "the entries go back once it has ended.");
         return false;
     }
     return RestorePreparedEntries(before, error);

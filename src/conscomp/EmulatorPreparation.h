@@ -91,8 +91,10 @@ struct PreparedEntries {
     // The file's last line when it had no line end and the preparation gave it one (to add lines
     // after it).
     std::optional<QByteArray> OpenLastLine;
-    // The process group of the emulator run with the file prepared, the processes of it last
-    // known to run (the emulator, or what its launcher left running), and the system's boot then.
+    // The run of the emulator started with the file prepared (its token), and the system's boot
+    // then. A journal of an earlier version names the run's process group instead, with the
+    // processes of it last known to run.
+    QByteArray Run;
     qint64 Group = 0;
     QList<ProcessIdentity> Processes;
     QString Boot;
@@ -106,11 +108,11 @@ struct PreparedEntries {
 // or the emulator killed) leaves it behind: the next start, or the next preparation of the file,
 // puts those lines back first, so the game's values are never taken for the user's own.
 QString RestoreJournalFile(const QString &settingsFile);
-// Notes in the journal the process group of the emulator started with the file prepared and its
-// processes that run, so that the lines are put back only once none of them is left. A process
-// is known by its start time as well as its id: an id that another program has been given since
-// does not hold the lines back.
-bool RecordRunningGroup(PreparedEntries &before, qint64 group, const QList<ProcessIdentity> &running, QString *error);
+// Notes in the journal the run of the emulator about to be started with the file prepared, so that
+// the lines are put back only once no process of that run is left (whatever it started, wherever
+// that went): the run is known by its token (ProcessCommand::RunToken), which a program that
+// merely takes the id of one of its processes never carries.
+bool RecordRun(PreparedEntries &before, const QByteArray &token, QString *error);
 // Puts back what a journal left beside the file holds and removes it; the temporary files that a
 // kill during a write of the file or of its journal left beside them go too. True when there was
 // no journal or the lines are back; false (the journal kept, the reason in *error) when the file

@@ -1,5 +1,6 @@
 #include "core/ProcessRunner.h"
 
+#include "core/ChildOutput.h"
 #include "core/TextCodec.h"
 #include "core/UserMessages.h"
 #include "platform/ChildProcesses.h"
@@ -17,7 +18,6 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -41,21 +41,21 @@ QList<QPointer<QProcess>> &Waited()
     return processes;
 }
 
-// The process groups a runner waits for after their first process ended.
-QList<qint64> &WaitedGroups()
+// The runs a runner waits for after their first process ended.
+QList<QByteArray> &WaitedRuns()
 {
-    static QList<qint64> groups;
-    return groups;
+    static QList<QByteArray> runs;
+    return runs;
 }
 
-// Waits, as WaitForEnd does, until no process of the group is left; `seen` is told its running
-// processes each time the wait looks at the group.
-void WaitForGroupEnd(qint64 group, const std::function<void(const QList<ProcessIdentity> &)> &seen)
+// Waits, as WaitForEnd does, until no process of the run is left; `seen` is told its running
+// processes each time the wait looks at the run.
+void WaitForRunEnd(const QByteArray &token, const std::function<void(const QList<ProcessIdentity> &)> &seen)
 {
-    WaitedGroups().append(group);
-    const auto forget = qScopeGuard([group] { WaitedGroups().removeOne(group); });
+    WaitedRuns().append(token);
+    const auto forget = qScopeGuard([&token] { WaitedRuns().removeOne(token); });
     QEventLoop loop;
-    const ProcessGroupEndWatch watch(group, seen, [&loop] { loop.quit(); });
+    const RunEndWatch watch(token, seen, [&loop] { loop.quit(); });
     if (!watch.Ended())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
@@ -147,18 +147,84 @@ int ExitValue(const QProcess &process)
     return process.exitCode();
 }
 
-void Configure(QProcess &process, const ProcessCommand &command)
+// Which of the child's outputs this program reads: the standard output unless a file takes it,
+// the error output unless it joins the standard output.
+ChildOutput::Channels OutputChannels(const ProcessCommand &command, bool keepOutput)
+{
+    ChildOutput::Channels channels;
+    channels.Output = command.OutputFile.isEmpty();
+    channels.ErrorToOutput = command.MergeErrorOutput && channels.Output;
+    channels.Error = !command.MergeErrorOutput;
+    channels.KeepOutput = keepOutput;
+    return channels;
+}
+
+// Sets the process up as the command says, its outputs into the pipes of `output` where no file
+// takes them (without pipes, where this program's own go). Returns the run's token.
+QByteArray Configure(QProcess &process, const ProcessCommand &command, const ChildOutput *output)
 {
     process.setProgram(command.Program);
     process.setArguments(command.Arguments);
     if (!command.WorkingFolder.isEmpty())
         process.setWorkingDirectory(command.WorkingFolder);
-    if (command.MergeErrorOutput)
-        process.setProcessChannelMode(QProcess::MergedChannels);
     if (!command.OutputFile.isEmpty())
         process.setStandardOutputFile(command.OutputFile, QIODevice::Truncate);
+    // Qt makes no pipes of its own: a file takes the standard output, the rest goes into the
+    // output's pipes (or, without them, where this program's own goes).
+    if (command.MergeErrorOutput && !command.OutputFile.isEmpty())
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    else if (!command.OutputFile.isEmpty())
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
-    RunInGroupOfItsOwn(process, command.EndWithProgram);
+    return RunInGroupOfItsOwn(process, command.EndWithProgram, command.RunToken, output ? output->ChildEnds() : ChildOutputEnds{});
+}
+
+// Characters that a report of the emulator's words leaves out: control characters but the tab,
+// and the marks that turn the direction of the text after them.
+bool LeftOutOfReport(char16_t c)
+{
+    return (c < 0x20 && c != u'\t') || (c >= 0x7F && c < 0xA0) || c == 0x061C || c == 0x200E || c == 0x200F
+           || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The bytes without terminal escape sequences: control sequences (ESC [ ... final), strings (ESC ]
+// ESC P ESC _ ESC ^ ESC X ... up to BEL or ESC \) and the two- and three-byte ones (ESC ( B).
+QByteArray WithoutEscapeSequences(const QByteArray &bytes)
+{
+    QByteArray plain;
+    plain.reserve(bytes.size());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        if (bytes[i] != '\x1b') {
+            plain.append(bytes[i++]);
+            continue;
+        }
+        ++i;
+        if (i >= n)
+            break;
+        const char kind = bytes[i++];
+        if (kind == '[') {
+            while (i < n && (uchar(bytes[i]) < 0x40 || uchar(bytes[i]) > 0x7E) && uchar(bytes[i]) >= 0x20)
+                ++i;
+            if (i < n && uchar(bytes[i]) >= 0x40)
+                ++i;
+        } else if (kind == ']' || kind == 'P' || kind == '_' || kind == '^' || kind == 'X') {
+            while (i < n && bytes[i] != '\x07' && bytes[i] != '\n' && !(bytes[i] == '\x1b' && i + 1 < n && bytes[i + 1] == '\\'))
+                ++i;
+            if (i < n && bytes[i] == '\x07')
+                ++i;
+            else if (i < n && bytes[i] == '\x1b')
+                i += 2;
+        } else {
+            while (i < n && uchar(kind) >= 0x20 && uchar(kind) <= 0x2F && uchar(bytes[i]) >= 0x20 && uchar(bytes[i]) <= 0x2F)
+                ++i;
+            if (uchar(kind) >= 0x20 && uchar(kind) <= 0x2F && i < n)
+                ++i;
+        }
+    }
+    return plain;
 }
 
 }   // namespace
@@ -166,11 +232,18 @@ void Configure(QProcess &process, const ProcessCommand &command)
 QStringList LastErrorLines(const QByteArray &errorOutput, int maxLines)
 {
     QStringList lines;
-    const QStringList all = DecodeText(errorOutput).split(QRegularExpression(QStringLiteral("[\\r\\n]+")));
-    for (auto it = all.crbegin(); it != all.crend() && lines.size() < maxLines; ++it) {
-        const QString line = it->trimmed();
+    const QByteArray plain = WithoutEscapeSequences(errorOutput);
+    qsizetype end = plain.size();
+    while (end > 0 && lines.size() < maxLines) {
+        qsizetype start = end;
+        while (start > 0 && plain[start - 1] != '\n' && plain[start - 1] != '\r')
+            --start;
+        QString line = DecodeText(QByteArrayView(plain).sliced(start, end - start));
+        line.removeIf([](QChar c) { return LeftOutOfReport(c.unicode()); });
+        line = line.trimmed();
         if (!line.isEmpty())
             lines.prepend(line.size() > 300 ? line.left(300) + QStringLiteral("...") : line);
+        end = start - 1;
     }
     return lines;
 }
@@ -215,15 +288,15 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
     // A run not waited for stays this program's child until it ends, so that it ends with the
     // program as every other child does.
     auto process = std::make_unique<QProcess>();
-    Configure(*process, command);
-    // Nothing reads what it writes: it goes where the program's own output goes.
-    if (!wait && command.OutputFile.isEmpty())
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
-    // A waited run's output is read here as it comes (merged output is the caller's choice and
-    // stays as it was).
-    const bool reads = wait && !command.MergeErrorOutput;
+    // What it writes is read for as long as a process of its run writes, passed on to this
+    // program's own output as it comes, and the end of its error output kept for a report of the
+    // run: nothing piles up in memory however long the run lasts.
+    const std::shared_ptr<ChildOutput> output = ChildOutput::Open(OutputChannels(command, false));
+    const QByteArray token = Configure(*process, command, output.get());
     process->start();
     const bool started = process->waitForStarted(-1);
+    if (output)
+        output->ChildStarted();
     int result = 0;
     if (!started) {
         result = ProcessStartFailed;
@@ -241,32 +314,13 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
         }
     }
     if (started && wait) {
-        // What it writes to its error output is passed on as it comes, and its end is kept for a
-        // report of the run; its standard output goes where this program's goes. Nothing of either
-        // piles up in memory however long the run lasts.
         LastErrorOutput.clear();
-        const auto takeErrorOutput = [this, &process] {
-            const QByteArray chunk = process->readAllStandardError();
-            if (chunk.isEmpty())
-                return;
-            std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stderr);
-            LastErrorOutput.append(chunk);
-            if (LastErrorOutput.size() > ErrorOutputKept)
-                LastErrorOutput.remove(0, LastErrorOutput.size() - ErrorOutputKept);
-        };
-        if (reads) {
-            QObject::connect(process.get(), &QProcess::readyReadStandardError, process.get(), takeErrorOutput);
-            QObject::connect(process.get(), &QProcess::readyReadStandardOutput, process.get(), [&process] {
-                const QByteArray chunk = process->readAllStandardOutput();
-                std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stdout);
-            });
-        }
-        const qint64 group = process->processId();
-        if (command.GroupProcesses) {
+        if (command.RunProcesses) {
             QList<ProcessIdentity> child;
-            if (const std::optional<quint64> start = ProcessStartTime(group))
-                child.append({group, *start});
-            command.GroupProcesses(group, child);
+            const qint64 id = process->processId();
+            if (const std::optional<quint64> start = ProcessStartTime(id))
+                child.append({id, *start});
+            command.RunProcesses(child);
         }
         ++waiting_;
         WaitForEnd(*process, BusyNotice ? QStringLiteral("Waiting for ") + FormatCommandLine(QFileInfo(command.Program).fileName(), command.Arguments)
@@ -274,13 +328,17 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
                                         : QString());
         result = ExitValue(*process);
         LastCrashSignal = result == ProcessCrashed ? process->exitCode() : 0;
-        if (reads)
-            takeErrorOutput();
-        if (command.WaitForItsGroup)
-            WaitForGroupEnd(group, [&command, group](const QList<ProcessIdentity> &running) {
-                if (command.GroupProcesses)
-                    command.GroupProcesses(group, running);
+        if (command.WaitForItsGroup) {
+            WaitForRunEnd(token, [&command](const QList<ProcessIdentity> &running) {
+                if (command.RunProcesses)
+                    command.RunProcesses(running);
             });
+            ForgetRunOnceEnded(token);
+        }
+        if (output) {
+            output->ReadNow();
+            LastErrorOutput = output->ErrorEnd();
+        }
         --waiting_;
     }
     AfterGame();
@@ -290,27 +348,41 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
 int ProcessRunner::RunProcessCaptureOutput(const ProcessCommand &command, QByteArray *stream,
                                            const std::function<void(const QString &)> &appendText)
 {
+    const QString title = QStringLiteral("Run Process and capture console output text");
     QProcess process;
     ProcessCommand captured = command;
     captured.OutputFile.clear();
     captured.MergeErrorOutput = true;
-    Configure(process, captured);
+    const std::shared_ptr<ChildOutput> output = ChildOutput::Open(OutputChannels(captured, true));
+    if (!output) {
+        const int code = errno;
+        UserMessage message{.Caption = QStringLiteral("Error"), .Title = title, .IconKind = MessageIconError};
+        message.Add(QStringLiteral("    Failed to create the pipe to capture the console output.\r\n"))
+            .Add(FormatCommandLine(command), 2, MessageStyleBold)
+            .Add(QStringLiteral("\r\nError Code "))
+            .Add(QString::number(code) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(code)), 7, MessageStyleBold);
+        ReportUserMessage(message);
+        return ProcessStartFailed;
+    }
+    Configure(process, captured, output.get());
     process.start();
-    if (!process.waitForStarted(-1)) {
+    const bool started = process.waitForStarted(-1);
+    output->ChildStarted();
+    if (!started) {
         if (ReportFailure)
-            ReportFailure(QStringLiteral("Run Process and capture console output text"), FormatCommandLine(command),
-                          StartErrorText(process, command.Program));
+            ReportFailure(title, FormatCommandLine(command), StartErrorText(process, command.Program));
         return ProcessStartFailed;
     }
     ++waiting_;
     WaitForEnd(process);
     --waiting_;
-    // QProcess keeps reading the pipe into its own buffer, so nothing is lost at the end.
-    const QByteArray output = process.readAll();
+    // Everything it wrote before it ended is in the pipe.
+    output->ReadNow();
+    const QByteArray text = output->TakeOutput();
     if (stream)
-        stream->append(output);
-    if (appendText && !output.isEmpty())
-        appendText(DecodeText(output));
+        stream->append(text);
+    if (appendText && !text.isEmpty())
+        appendText(DecodeText(text));
     const int result = ExitValue(process);
     LastCrashSignal = result == ProcessCrashed ? process.exitCode() : 0;
     return result;
@@ -318,6 +390,7 @@ int ProcessRunner::RunProcessCaptureOutput(const ProcessCommand &command, QByteA
 
 struct ProcessBatch::Run {
     QProcess Process;
+    std::shared_ptr<ChildOutput> Output;
     QElapsedTimer Timer;
     qint64 EndedAt = -1;
     bool HandedOut = false;
@@ -335,10 +408,14 @@ ProcessBatch::~ProcessBatch()
 int ProcessBatch::Start(const ProcessCommand &command)
 {
     auto run = std::make_unique<Run>();
-    Configure(run->Process, command);
+    run->Output = ChildOutput::Open(OutputChannels(command, false));
+    Configure(run->Process, command, run->Output.get());
     run->Timer.start();
     run->Process.start();
-    if (!run->Process.waitForStarted(-1)) {
+    const bool started = run->Process.waitForStarted(-1);
+    if (run->Output)
+        run->Output->ChildStarted();
+    if (!started) {
         if (runner_.ReportFailure)
             runner_.ReportFailure(QStringLiteral("Run Process"), FormatCommandLine(command),
                                   StartErrorText(run->Process, command.Program));
@@ -435,24 +512,23 @@ void EndChildProcesses()
     for (const QPointer<QProcess> &process : std::as_const(children)) {
         if (!process || process->state() == QProcess::NotRunning)
             continue;
-        // The child's group holds what it started; the child itself may have left it.
-        const qint64 group = process->processId();
-        if (!SignalProcessGroup(group, SIGTERM))
+        // The child with everything of its run, wherever that went; only processes that carry the
+        // run's mark are signalled.
+        const QByteArray token = RunTokenOf(*process);
+        if (SignalRun(token, SIGTERM) == 0)
             process->terminate();
-        // While the child runs, its group is surely its own; what is left of the group after it
-        // ended is ended by a group wait or by the group watch at the program's end.
-        QTimer::singleShot(2000, process.data(), [process, group] {
+        QTimer::singleShot(2000, process.data(), [process, token] {
             if (process && process->state() != QProcess::NotRunning) {
-                SignalProcessGroup(group, SIGKILL);
+                SignalRun(token, SIGKILL);
                 process->kill();
             }
         });
     }
-    for (const qint64 group : std::as_const(WaitedGroups())) {
-        SignalProcessGroup(group, SIGTERM);
-        QTimer::singleShot(2000, [group] {
-            if (WaitedGroups().contains(group) && ProcessGroupRuns(group))
-                SignalProcessGroup(group, SIGKILL);
+    for (const QByteArray &token : std::as_const(WaitedRuns())) {
+        SignalRun(token, SIGTERM);
+        QTimer::singleShot(2000, [token] {
+            if (WaitedRuns().contains(token))
+                SignalRun(token, SIGKILL);
         });
     }
 }
@@ -462,8 +538,8 @@ int RunningChildProcessCount()
     int count = 0;
     for (const QPointer<QProcess> &process : std::as_const(Waited()))
         count += process && process->state() != QProcess::NotRunning ? 1 : 0;
-    for (const qint64 group : std::as_const(WaitedGroups()))
-        count += ProcessGroupRuns(group) ? 1 : 0;
+    for (const QByteArray &token : std::as_const(WaitedRuns()))
+        count += RunStillRuns(token) ? 1 : 0;
     return count;
 }
 

@@ -20,19 +20,22 @@ struct ProcessCommand {
     QString WorkingFolder;   // the child's current folder; empty: the program's own folder
     QString OutputFile;      // when set, the child's standard output is written to this file
     bool MergeErrorOutput = false;   // standard error goes where standard output goes
-    // Every child runs in a process group of its own, and the whole group is killed when this
-    // program ends in any way, a kill included: a game, a list output nobody will read, an
+    // Every child runs in a process group of its own, and every process of its run is ended when
+    // this program ends in any way, a kill included: a game, a list output nobody will read, an
     // emulator reading settings the program prepared for its game, a run started without waiting.
     // Only a caller that means a child to outlive the program clears it.
     bool EndWithProgram = true;
-    // A waiting run lasts until no process of the child's group is left, not only until the child
-    // ended (a launcher script whose emulator runs on): for a run whose prepared settings are put
-    // back afterwards.
+    // A waiting run lasts until no process of the run is left, not only until the child ended (a
+    // launcher script whose emulator runs on, an emulator that detached itself): for a run whose
+    // prepared settings are put back afterwards.
     bool WaitForItsGroup = false;
-    // For a waiting run: told the processes of the child's group that run, first the child once it
-    // has started, then, with WaitForItsGroup, those left after it ended, each time the wait looks
-    // at the group anew (a launcher script's emulator, what that started in turn).
-    std::function<void(qint64 group, const QList<ProcessIdentity> &running)> GroupProcesses = nullptr;
+    // The run's token (NewRunToken), for a caller that records the run before it starts; empty: a
+    // new one.
+    QByteArray RunToken = {};
+    // For a waiting run: told the processes of the run that run, first the child once it has
+    // started, then, with WaitForItsGroup, those left after it ended, each time the wait looks at
+    // the run anew (a launcher script's emulator, what that started in turn).
+    std::function<void(const QList<ProcessIdentity> &running)> RunProcesses = nullptr;
 };
 
 // Exit values that no program returns through a normal exit here.
@@ -40,7 +43,10 @@ inline constexpr int ProcessStartFailed = -1;   // the program could not be star
 inline constexpr int ProcessCrashed = -2;       // the program ended abnormally (signal)
 
 // The last lines of a program's error output that hold text (at most maxLines, each cut to 300
-// characters), oldest first: what an emulator said before it ended.
+// characters), oldest first: what an emulator said before it ended, as plain text. Each line is
+// read on its own (UTF-8, else Windows-1252); terminal escape sequences, control characters but
+// the tab and the marks that turn the direction of text are left out, and so are lines that hold
+// nothing else.
 QStringList LastErrorLines(const QByteArray &errorOutput, int maxLines = 3);
 
 // The command as one line for messages: arguments with blanks, quotes or nothing in them are
@@ -77,15 +83,17 @@ public:
     // The signal that ended the program of the last waited run (it gave ProcessCrashed); 0 when
     // that program exited by itself.
     int LastCrashSignal = 0;
-    // The end of what the program of the last waited run wrote to its error output (at most
-    // ErrorOutputKept bytes; it also went on to this program's own error output as it came).
+    // The end of what the processes of the last waited run wrote to their error output until the
+    // wait ended (at most ErrorOutputKept bytes, from a line's start; it also went on to this
+    // program's own error output as it came).
     QByteArray LastErrorOutput;
     static constexpr qsizetype ErrorOutputKept = 4096;
 
     ProcessRunner();
 
     // Starts the program and, with wait, returns its exit code once it ends (waiting with no
-    // time limit). Without wait: 0 once it has started; it stays a child of this program, ended
+    // time limit). What it writes is read for as long as any process of its run writes, after this
+    // call returned too. Without wait: 0 once it has started; it stays a child of this program, ended
     // with it as EndWithProgram says. A program that cannot be started gives ProcessStartFailed
     // after the failure was reported, never 0.
     int RunProcess(const ProcessCommand &command, bool wait);
@@ -139,10 +147,10 @@ private:
     ProcessRunner &runner_;
     std::vector<std::unique_ptr<Run>> runs_;
 };
-// Ends the programs a runner is waiting for, with their process groups, and those started without
-// waiting that end with the program (a close of the program or a termination signal): each gets
-// SIGTERM, and SIGKILL when it is still running two seconds later. The waiting calls then return
-// as for any other end.
+// Ends the programs a runner is waiting for, with every process of their runs, and those started
+// without waiting that end with the program (a close of the program or a termination signal): each
+// gets SIGTERM, and SIGKILL when it is still running two seconds later. The waiting calls then
+// return as for any other end.
 void EndChildProcesses();
 int RunningChildProcessCount();
 

@@ -5,17 +5,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <vector>
 
@@ -25,7 +29,6 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/uio.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,8 +37,8 @@ extern char **environ;
 
 namespace {
 
-// Everything down to the watch itself uses only calls that are safe in the child of a threaded
-// program (the watch is one), so the program's own look-ups share it.
+// The look-ups below use plain system calls: the watch runs them before the program's own start
+// (see EnterRunWatchWhenStartedAsIt).
 
 // The fields of a process's "/proc/<pid>/stat" line that tell what it is.
 struct StatFields {
@@ -46,10 +49,10 @@ struct StatFields {
 
 bool HasEnded(char state) { return state == 'Z' || state == 'X' || state == 'x'; }
 
-// Reads the fields; false when no process has the id.
-bool ReadStatFields(long pid, StatFields &fields)
+// "/proc/<pid>/<name>" into path (at least 48 bytes).
+void ProcPath(char *path, long pid, const char *name)
 {
-    char path[40] = "/proc/";
+    std::memcpy(path, "/proc/", 6);
     char digits[24];
     int count = 0;
     for (unsigned long rest = static_cast<unsigned long>(pid); count == 0 || rest > 0; rest /= 10)
@@ -57,7 +60,15 @@ bool ReadStatFields(long pid, StatFields &fields)
     char *at = path + 6;
     while (count > 0)
         *at++ = digits[--count];
-    std::memcpy(at, "/stat", 6);
+    *at++ = '/';
+    std::strcpy(at, name);
+}
+
+// Reads the fields; false when no process has the id.
+bool ReadStatFields(long pid, StatFields &fields)
+{
+    char path[48];
+    ProcPath(path, pid, "stat");
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -125,30 +136,6 @@ void ForEachProcessId(Visit &&visit)
     ::close(folder);
 }
 
-// Calls visit(pid, start) for every process of the group that runs; the number visited. A pass
-// reads the names of the processes first and their states after: a process of the group that starts
-// another and then leaves the group meanwhile hides the new one from the pass. So a pass that finds
-// nothing of a group that still exists is made again, twice at most: a group that still shows
-// nothing that runs holds only processes that ended and wait to be reaped.
-template <typename Visit>
-int ForEachRunningProcessOfGroup(long group, Visit &&visit)
-{
-    int found = 0;
-    for (int pass = 0; pass < 3 && found == 0; ++pass) {
-        if (::kill(-pid_t(group), 0) != 0 && errno == ESRCH)
-            break;
-        ForEachProcessId([group, &visit, &found](long pid) {
-            StatFields fields;
-            if (ReadStatFields(pid, fields) && fields.Group == group && !HasEnded(fields.State)) {
-                ++found;
-                visit(pid, fields.Start);
-            }
-            return true;
-        });
-    }
-    return found;
-}
-
 // A handle that stays with the very process (it never passes to a later one with the same id) and
 // becomes readable when it ends; -1 where the system has none.
 int OpenProcessHandle(long pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
@@ -159,171 +146,183 @@ bool HandleSaysEnded(int handle)
     return ::poll(&wait, 1, 0) > 0;
 }
 
-// One message between the program and its group watch. To the watch: '+' from a new child, a
-// process of a group to end with the program; '=' from the program to a new watch, a process the
-// old one knew. From the watch: '+' for each process of a group it watches, '-' once that process
-// no longer runs in the group, so that the program can tell a new watch.
-struct GroupWatchMessage {
-    std::int32_t Kind;
-    std::int32_t Group;
-    std::int32_t Process;
-    std::int32_t Unused;
-    std::uint64_t Start;
-};
+// The run marks: the environment entry, and what it holds (tokens separated by ':', the runs of
+// this program's own after those of a program that started it).
+constexpr char RunMarkEntry[] = "ZV_RUN=";
+constexpr int RunMarkPrefix = sizeof RunMarkEntry - 1;
+constexpr int TokenSize = 32;
+constexpr int MaxMarks = 8;
+using Token = std::array<char, TokenSize>;
 
-// Tells the watch of a new child, from the child itself before it runs its program (so with calls
-// safe there and little stack): its id, and a handle on it where the system has them.
-void TellWatchOfChild(int watch, pid_t child)
+bool IsTokenText(const char *text, qsizetype size)
 {
-    GroupWatchMessage message{'+', std::int32_t(child), std::int32_t(child), 0, 0};
-    iovec part{&message, sizeof message};
-    msghdr header{};
-    header.msg_iov = &part;
-    header.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    const int handle = OpenProcessHandle(child);
-    if (handle >= 0) {
-        header.msg_control = control;
-        header.msg_controllen = sizeof control;
-        cmsghdr *rights = CMSG_FIRSTHDR(&header);
-        rights->cmsg_level = SOL_SOCKET;
-        rights->cmsg_type = SCM_RIGHTS;
-        rights->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(rights), &handle, sizeof handle);
-    }
-    ::sendmsg(watch, &header, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (handle >= 0)
-        ::close(handle);
-}
-
-// The watch's own state: the processes it knows of each group.
-struct WatchedProcess {
-    std::int32_t Group;
-    std::int32_t Process;
-    std::uint64_t Start;
-    int Handle;   // -1: looked at once a second
-};
-constexpr int MaxWatched = 4096;
-constexpr int MaxHandles = 900;   // below the usual limit of 1024 open files
-WatchedProcess watched[MaxWatched];
-int watchedCount = 0;
-int handleCount = 0;
-pollfd watchWaits[1 + MaxWatched];
-int watchWaitOwner[1 + MaxWatched];
-bool watchGone[MaxWatched];
-std::int32_t watchGroups[MaxWatched];
-
-void TellProgram(char kind, const WatchedProcess &process)
-{
-    const GroupWatchMessage message{kind, process.Group, process.Process, 0, process.Start};
-    ::send(3, &message, sizeof message, MSG_NOSIGNAL | MSG_DONTWAIT);
-}
-
-// The known process still runs and is still a process of its group.
-bool StillInGroup(const WatchedProcess &process)
-{
-    if (process.Handle >= 0 && HandleSaysEnded(process.Handle))
+    if (size != TokenSize)
         return false;
-    StatFields fields;
-    return ReadStatFields(process.Process, fields) && fields.Start == process.Start && !HasEnded(fields.State)
-           && fields.Group == process.Group;
-}
-
-bool KnowsGroup(std::int32_t group)
-{
-    for (int i = 0; i < watchedCount; ++i)
-        if (watched[i].Group == group)
-            return true;
-    return false;
-}
-
-bool KnowsProcess(std::int32_t group, std::int32_t process, std::uint64_t start)
-{
-    for (int i = 0; i < watchedCount; ++i)
-        if (watched[i].Group == group && watched[i].Process == process && watched[i].Start == start)
-            return true;
-    return false;
-}
-
-// Adds a process of the group, with its handle when one came (-1: one is opened here); false when
-// it does not run in the group (any more).
-bool WatchProcess(std::int32_t group, std::int32_t process, std::uint64_t start, int handle = -1)
-{
-    if (watchedCount == MaxWatched || handleCount >= MaxHandles) {
-        if (handle >= 0)
-            ::close(handle);
-        handle = -2;
-    }
-    if (watchedCount == MaxWatched)
-        return false;
-    if (handle == -1)
-        handle = OpenProcessHandle(process);
-    WatchedProcess known{group, process, start, handle < 0 ? -1 : handle};
-    // A child tells no start time: while its handle says it runs, the process with its id is it.
-    if (start == 0) {
-        StatFields fields;
-        if (!ReadStatFields(process, fields)) {
-            if (known.Handle >= 0)
-                ::close(known.Handle);
+    for (qsizetype i = 0; i < size; ++i)
+        if (!((text[i] >= '0' && text[i] <= '9') || (text[i] >= 'a' && text[i] <= 'f')))
             return false;
-        }
-        known.Start = fields.Start;
-    }
-    // A handle opened after the identity was taken is that process's only while the process with
-    // the id still has the start time.
-    if (!StillInGroup(known)) {
-        if (known.Handle >= 0)
-            ::close(known.Handle);
-        return false;
-    }
-    if (known.Handle >= 0)
-        ++handleCount;
-    watched[watchedCount++] = known;
-    TellProgram('+', known);
     return true;
 }
 
-// Once no known process of the group runs: what they started that still runs in the group is
-// known from now on. The group's id cannot have gone to another program meanwhile, as it is
-// looked at as soon as the last known process ended (an id is given again only after nothing
-// holds it any more).
-void LookAtGroupAgain(std::int32_t group)
-{
-    if (KnowsGroup(group))
-        return;
-    ForEachRunningProcessOfGroup(group, [group](long pid, unsigned long long start) { WatchProcess(group, std::int32_t(pid), start); });
-}
-
-// Drops the known processes that ended (gone[i] set, or found so now) and looks at their groups
-// again.
-void DropEndedProcesses(bool lookAtUnhandled)
-{
-    int groups = 0;
-    for (int i = watchedCount - 1; i >= 0; --i) {
-        const bool gone = watchGone[i] || ((watched[i].Handle < 0 || lookAtUnhandled) && !StillInGroup(watched[i]));
-        watchGone[i] = false;
-        if (!gone)
-            continue;
-        TellProgram('-', watched[i]);
-        watchGroups[groups++] = watched[i].Group;
-        if (watched[i].Handle >= 0) {
-            ::close(watched[i].Handle);
-            --handleCount;
-        }
-        watched[i] = watched[--watchedCount];
-        watchGone[i] = watchGone[watchedCount];
-        watchGone[watchedCount] = false;
+struct RunMarks {
+    Token Tokens[MaxMarks];
+    int Count = 0;
+    bool Holds(const Token &token) const
+    {
+        for (int i = 0; i < Count; ++i)
+            if (Tokens[i] == token)
+                return true;
+        return false;
     }
-    for (int g = 0; g < groups; ++g)
-        LookAtGroupAgain(watchGroups[g]);
+};
+
+// Takes the tokens of a mark's value; what is not a token is passed by.
+void ParseMarks(const char *value, int size, RunMarks &marks)
+{
+    marks.Count = 0;
+    for (int start = 0; start <= size;) {
+        int end = start;
+        while (end < size && value[end] != ':')
+            ++end;
+        if (IsTokenText(value + start, end - start) && marks.Count < MaxMarks)
+            std::memcpy(marks.Tokens[marks.Count++].data(), value + start, TokenSize);
+        start = end + 1;
+    }
 }
 
-// The watch process. From here on only calls that are safe in the child of a threaded program.
-[[noreturn]] void WatchGroups(int socket)
+// Reads the run marks from the process's environment as its program started it; false when it
+// cannot be read (another user's process, one that ended: a process that ended has none).
+bool ReadRunMarks(long pid, RunMarks &marks)
 {
-    ::prctl(PR_SET_NAME, "zv-groupwatch");
-    // Signals meant for the program (a terminal's Ctrl+C, a close request) are not for the watch:
-    // it leaves the program's group, takes the default actions and ignores the usual requests.
+    marks.Count = 0;
+    char path[48];
+    ProcPath(path, pid, "environ");
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // The entries are separated by NULs; only the one that starts with the mark's name is kept.
+    char value[MaxMarks * (TokenSize + 1)];
+    int valueSize = 0;
+    int at = 0;               // characters of the entry's name matched so far
+    bool skipping = false;    // the entry is another one
+    bool inValue = false;
+    bool found = false;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        for (ssize_t i = 0; i < got; ++i) {
+            const char c = buffer[i];
+            if (c == '\0') {
+                if (inValue && !found) {
+                    found = true;
+                    ParseMarks(value, valueSize, marks);
+                }
+                at = 0;
+                skipping = inValue = false;
+            } else if (inValue) {
+                if (valueSize < int(sizeof value))
+                    value[valueSize++] = c;
+            } else if (!skipping) {
+                skipping = c != RunMarkEntry[at];
+                if (!skipping && ++at == RunMarkPrefix) {
+                    inValue = true;
+                    valueSize = 0;
+                }
+            }
+        }
+    }
+    ::close(fd);
+    if (inValue && !found)
+        ParseMarks(value, valueSize, marks);
+    return true;
+}
+
+bool CarriesMark(long pid, const Token &token)
+{
+    RunMarks marks;
+    return ReadRunMarks(pid, marks) && marks.Holds(token);
+}
+
+// Sends the signal to the process with the id when `belongs` says, right after a handle on it was
+// opened, that it is one of ours: the handle cannot pass to another process, so a process that
+// took the id of one that ended meanwhile is never hit. Without handles (an older system), the
+// start time read before and after the check stands in for it. True when the signal was sent.
+template <typename Belongs>
+bool SignalIfItBelongs(long pid, int signal, Belongs &&belongs)
+{
+    const int handle = OpenProcessHandle(pid);
+    if (handle >= 0) {
+        bool sent = false;
+        if (belongs(pid) && !HandleSaysEnded(handle))
+            sent = ::syscall(SYS_pidfd_send_signal, handle, signal, nullptr, 0) == 0;
+        ::close(handle);
+        return sent;
+    }
+    StatFields before, after;
+    if (!ReadStatFields(pid, before) || HasEnded(before.State) || !belongs(pid))
+        return false;
+    if (!ReadStatFields(pid, after) || after.Start != before.Start)
+        return false;
+    return ::kill(pid_t(pid), signal) == 0;
+}
+
+// The watch process, a fresh start of the executable (see EnterRunWatchWhenStartedAsIt): it
+// learns the runs to end from the program through its descriptor 3 and, once the program has
+// ended (no one holds the other end any more), ends every process that carries the mark of one of
+// them.
+struct WatchMessage {
+    std::int32_t Kind;   // '+' a run to end with the program, '-' a run whose processes all ended
+    char Token[TokenSize];
+};
+
+constexpr int MaxWatchedRuns = 16384;
+Token watchedRuns[MaxWatchedRuns];
+int watchedRunCount = 0;
+
+bool WatchesRun(const RunMarks &marks)
+{
+    for (int m = 0; m < marks.Count; ++m)
+        for (int r = 0; r < watchedRunCount; ++r)
+            if (watchedRuns[r] == marks.Tokens[m])
+                return true;
+    return false;
+}
+
+// Ends every process of the watched runs: round after round, as a process being ended may still
+// have started another, until two rounds in a row find none.
+void EndWatchedRuns()
+{
+    const long self = long(::getpid());
+    for (int round = 0, quiet = 0; round < 500 && quiet < 2; ++round) {
+        int hit = 0;
+        ForEachProcessId([&](long pid) {
+            RunMarks marks;
+            if (pid != self && ReadRunMarks(pid, marks) && WatchesRun(marks)) {
+                const auto ours = [](long id) {
+                    RunMarks again;
+                    return ReadRunMarks(id, again) && WatchesRun(again);
+                };
+                hit += SignalIfItBelongs(pid, SIGKILL, ours) ? 1 : 0;
+            }
+            return true;
+        });
+        quiet = hit == 0 ? quiet + 1 : 0;
+        if (hit > 0) {
+            const timespec pause{0, 5'000'000};
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+}
+
+[[noreturn]] void WatchRuns()
+{
+    ::prctl(PR_SET_NAME, "zv-runwatch");
+    // Signals meant for the program (a terminal's Ctrl+C, a close request, a hang-up) are not for
+    // the watch: it leaves the program's group and ignores the usual requests.
     ::setpgid(0, 0);
     for (int sig = 1; sig < NSIG; ++sig) {
         struct sigaction action {};
@@ -336,14 +335,8 @@ void DropEndedProcesses(bool lookAtUnhandled)
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    // Nothing of the program's stays open here but the socket (as descriptor 3).
-    if (socket != 3) {
-        const int kept = ::fcntl(socket, F_DUPFD, 4);
-        ::dup2(kept, 3);
-        ::close(kept);
-    } else {
-        ::fcntl(3, F_SETFD, 0);
-    }
+    // Nothing of the program's stays open here but the socket (descriptor 3).
+    ::fcntl(3, F_SETFD, FD_CLOEXEC);
     const int null = ::open("/dev/null", O_RDWR);
     for (int fd = 0; fd < 3; ++fd)
         ::dup2(null, fd);
@@ -352,92 +345,46 @@ void DropEndedProcesses(bool lookAtUnhandled)
             ::close(fd);
 
     for (;;) {
-        nfds_t waits = 0;
-        watchWaits[waits++] = {3, POLLIN, 0};
-        bool unhandled = false;
-        for (int i = 0; i < watchedCount; ++i) {
-            if (watched[i].Handle < 0) {
-                unhandled = true;
-                continue;
-            }
-            watchWaitOwner[waits] = i;
-            watchWaits[waits++] = {watched[i].Handle, POLLIN, 0};
-        }
-        // Processes without a handle (an older system, or too many) are looked at once a second.
-        const int ready = ::poll(watchWaits, waits, unhandled ? 1000 : -1);
-        if (ready < 0)
-            continue;   // interrupted, or short of memory for a moment: nothing changed for the groups
-        for (nfds_t w = 1; w < waits; ++w)
-            if (watchWaits[w].revents != 0)
-                watchGone[watchWaitOwner[w]] = true;
-        DropEndedProcesses(false);
-        if (watchWaits[0].revents == 0)
-            continue;
-        GroupWatchMessage message{};
-        iovec part{&message, sizeof message};
-        msghdr header{};
-        header.msg_iov = &part;
-        header.msg_iovlen = 1;
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-        header.msg_control = control;
-        header.msg_controllen = sizeof control;
-        const ssize_t got = ::recvmsg(3, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+        WatchMessage message{};
+        const ssize_t got = ::recv(3, &message, sizeof message, 0);
+        if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            break;   // the program has ended: no one holds the other end any more
-        int handle = -1;
-        for (cmsghdr *rights = CMSG_FIRSTHDR(&header); rights; rights = CMSG_NXTHDR(&header, rights))
-            if (rights->cmsg_level == SOL_SOCKET && rights->cmsg_type == SCM_RIGHTS && rights->cmsg_len == CMSG_LEN(sizeof(int)))
-                std::memcpy(&handle, CMSG_DATA(rights), sizeof handle);
-        if (got != sizeof message || (message.Kind != '+' && message.Kind != '=') || message.Group < 2
-            || message.Process < 2 || KnowsProcess(message.Group, message.Process, message.Start)) {
-            if (handle >= 0)
-                ::close(handle);
+            break;   // the program has ended
+        if (got != sizeof message || !IsTokenText(message.Token, TokenSize))
             continue;
-        }
-        // A new child that has ended already may have left processes in its group, which is still
-        // its own just now. A process an old watch knew that has ended since says nothing of
-        // what its group is today.
-        if (!WatchProcess(message.Group, message.Process, message.Start, handle) && message.Kind == '+')
-            LookAtGroupAgain(message.Group);
+        Token token;
+        std::memcpy(token.data(), message.Token, TokenSize);
+        Token *const end = watchedRuns + watchedRunCount;
+        Token *const known = std::find(watchedRuns, end, token);
+        if (message.Kind == '+' && known == end && watchedRunCount < MaxWatchedRuns)
+            watchedRuns[watchedRunCount++] = token;
+        else if (message.Kind == '-' && known != end)
+            *known = watchedRuns[--watchedRunCount];
     }
-    // Every group that a known process still holds ends, with what that process started.
-    DropEndedProcesses(true);
-    int ended = 0;
-    for (int i = 0; i < watchedCount; ++i) {
-        bool done = false;
-        for (int g = 0; g < ended && !done; ++g)
-            done = watchGroups[g] == watched[i].Group;
-        // Each was found in its group just now; one that has ended since leaves the rest of it.
-        if (done)
-            continue;
-        ::kill(-watched[i].Group, SIGKILL);
-        watchGroups[ended++] = watched[i].Group;
-    }
+    EndWatchedRuns();
     ::_exit(0);
 }
 
-// A watch made anew is a fresh run of the executable, told so by its environment: it enters the
-// watch before anything of the program runs.
-constexpr char WatchEnvironment[] = "ZV_PROCESS_GROUP_WATCH";
+// The watch is a fresh start of the executable, told so by its environment: it enters the watch
+// before anything of the program runs.
+constexpr char WatchEnvironment[] = "ZV_RUN_WATCH";
 
-__attribute__((constructor)) void EnterGroupWatchWhenStartedAsIt()
+__attribute__((constructor)) void EnterRunWatchWhenStartedAsIt()
 {
     const char *asked = std::getenv(WatchEnvironment);
     if (asked && std::strcmp(asked, "3") == 0)
-        WatchGroups(3);
+        WatchRuns();
 }
 
-// The program's side. The socket keeps one descriptor number for the program's whole run (a
-// new watch's socket takes the old number), so that a child set up before a new watch was made
-// still reaches it.
+// The program's side. The socket keeps one descriptor number for the program's whole run (a new
+// watch's socket takes the old number).
 std::mutex watchLock;
 int watchSocket = -1;
 pid_t watchProcess = 0;
 bool watchMade = false;
-// What the watch has told of the groups it watches, for a new one.
-std::vector<GroupWatchMessage> watchKnows;
+// The runs to end with the program, for a watch made anew.
+std::vector<Token> liveRuns;
 std::atomic<bool> watchNoticed{false};
 
 // Gives the program's end of a new socket the watch's descriptor number; false when it failed.
@@ -452,32 +399,16 @@ bool TakeSocket(int ends[2])
     return taken;
 }
 
-// The first watch: a copy of the program as it is.
-bool ForkWatch()
-{
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
-        return false;
-    const pid_t watch = ::fork();
-    if (watch == 0) {
-        ::close(ends[0]);
-        WatchGroups(ends[1]);
-    }
-    ::close(ends[1]);
-    if (watch < 0) {
-        ::close(ends[0]);
-        return false;
-    }
-    watchProcess = watch;
-    return TakeSocket(ends);
-}
-
-// A later watch: a fresh run of the executable, which takes none of the program's memory along.
+// Starts a watch: the executable anew under the watch's own name, so that a kill of the program
+// by its name or its command line does not reach it. The caller holds the lock.
 bool SpawnWatch()
 {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
         return false;
+    // Room for many messages, should the watch be slow to read them.
+    const int room = 1 << 20;
+    ::setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
     // The watch's end becomes its descriptor 3; from a number that is not 3 already.
     const int watchEnd = ::fcntl(ends[1], F_DUPFD_CLOEXEC, 10);
     ::close(ends[1]);
@@ -492,7 +423,7 @@ bool SpawnWatch()
             environment.push_back(*entry);
     environment.push_back(asked.data());
     environment.push_back(nullptr);
-    char name[] = "zv-groupwatch";
+    char name[] = "zv-runwatch";
     char *arguments[] = {name, nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -516,56 +447,16 @@ bool WatchEnded()
     return ::poll(&wait, 1, 0) > 0 && (wait.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
-// Reads what the watch told; false once it has ended. The caller holds the lock.
-bool ReadWatchNews()
+void SendToWatch(char kind, const Token &token)
 {
-    for (;;) {
-        GroupWatchMessage message{};
-        const ssize_t got = ::recv(watchSocket, &message, sizeof message, MSG_DONTWAIT);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno == EAGAIN;
-        if (got == 0)
-            return false;
-        if (got != sizeof message)
-            continue;
-        const auto same = [&message](const GroupWatchMessage &known) {
-            return known.Group == message.Group && known.Process == message.Process && known.Start == message.Start;
-        };
-        std::erase_if(watchKnows, same);
-        if (message.Kind == '+')
-            watchKnows.push_back(message);
-    }
+    WatchMessage message{kind, {}};
+    std::memcpy(message.Token, token.data(), TokenSize);
+    ::send(watchSocket, &message, sizeof message, MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
-void WatchEndNoticed();
-
-// The watch's news and its end are noticed on the application's thread as they come.
-void NoticeWatchNews()
-{
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application || watchNoticed.exchange(true))
-        return;
-    QMetaObject::invokeMethod(application, [application] {
-        auto *notifier = new QSocketNotifier(watchSocket, QSocketNotifier::Read, application);
-        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-            bool ended = false;
-            {
-                const std::lock_guard<std::mutex> guard(watchLock);
-                ended = !ReadWatchNews();
-            }
-            if (ended)
-                WatchEndNoticed();
-        });
-    }, QThread::currentThread() == application->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
-}
-
-// A killed watch is made anew and told every process of the groups the old one watched. The
-// caller holds the lock.
+// A killed watch is made anew and told every run the old one watched. The caller holds the lock.
 void RenewWatch()
 {
-    ReadWatchNews();   // what the old one told before it ended
     if (watchProcess > 0)
         ::waitpid(watchProcess, nullptr, 0);
     watchProcess = 0;
@@ -574,78 +465,156 @@ void RenewWatch()
                  "still running when the program is killed keeps running.");
         return;
     }
-    const std::vector<GroupWatchMessage> known = std::exchange(watchKnows, {});
-    for (GroupWatchMessage message : known) {
-        message.Kind = '=';
-        ::send(watchSocket, &message, sizeof message, MSG_NOSIGNAL | MSG_DONTWAIT);
-    }
+    for (const Token &token : liveRuns)
+        SendToWatch('+', token);
 }
 
 void WatchEndNoticed()
 {
     const std::lock_guard<std::mutex> guard(watchLock);
-    if (WatchEnded())
+    if (watchSocket >= 0 && WatchEnded())
         RenewWatch();
 }
 
-// The program's end of the socket, the watch made or made anew as needed; -1 when the system
-// refused.
-int GroupWatchSocket()
+// The watch's end is noticed on the application's thread as it comes.
+void NoticeWatchEnd()
 {
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || watchNoticed.exchange(true))
+        return;
+    QMetaObject::invokeMethod(application, [application] {
+        auto *notifier = new QSocketNotifier(watchSocket, QSocketNotifier::Read, application);
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { WatchEndNoticed(); });
+    }, QThread::currentThread() == application->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+}
+
+// Makes the watch as needed (anew when it was killed); false when the system refused. The caller
+// holds the lock.
+bool EnsureWatch()
+{
+    if (!watchMade) {
+        watchMade = true;
+        if (!SpawnWatch())
+            return false;
+    } else if (watchSocket < 0) {
+        return false;
+    } else if (WatchEnded()) {
+        RenewWatch();
+    }
+    return true;
+}
+
+Token TokenOf(const QByteArray &text)
+{
+    Token token{};
+    std::memcpy(token.data(), text.constData(), TokenSize);
+    return token;
+}
+
+// Tells the watch of a run before its first process starts, so that a kill at any moment after
+// finds it known.
+bool WatchRun(const QByteArray &text)
+{
+    const Token token = TokenOf(text);
+    bool watched = false;
     {
         const std::lock_guard<std::mutex> guard(watchLock);
-        if (!watchMade) {
-            watchMade = true;
-            if (!ForkWatch())
-                return -1;
-        } else if (watchSocket < 0) {
-            return -1;
-        } else if (WatchEnded()) {
-            RenewWatch();
+        if (EnsureWatch()) {
+            if (std::find(liveRuns.cbegin(), liveRuns.cend(), token) == liveRuns.cend())
+                liveRuns.push_back(token);
+            SendToWatch('+', token);
+            watched = true;
         }
     }
-    NoticeWatchNews();
-    return watchSocket;
+    if (watched)
+        NoticeWatchEnd();
+    return watched;
 }
+
+const char *const RunTokenProperty = "zvRunToken";
 
 } // namespace
 
-bool StartProcessGroupWatch() { return GroupWatchSocket() >= 0; }
-
-void RunInGroupOfItsOwn(QProcess &process, bool endWithThisProgram)
+QByteArray NewRunToken()
 {
-    const int watch = endWithThisProgram ? GroupWatchSocket() : -1;
-    // The program knows its child too: a watch made anew is told of it even when the one the child
-    // told was killed before it had read the message.
-    if (watch >= 0)
-        QObject::connect(&process, &QProcess::started, &process, [&process] {
-            const qint64 child = process.processId();
-            const std::optional<quint64> start = ProcessStartTime(child);
-            if (!start)
-                return;
-            const GroupWatchMessage message{'+', std::int32_t(child), std::int32_t(child), 0, *start};
-            const std::lock_guard<std::mutex> guard(watchLock);
-            const auto same = [&message](const GroupWatchMessage &known) {
-                return known.Group == message.Group && known.Process == message.Process && known.Start == message.Start;
-            };
-            if (std::none_of(watchKnows.cbegin(), watchKnows.cend(), same))
-                watchKnows.push_back(message);
-        });
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
+}
+
+bool IsRunToken(const QByteArray &text) { return IsTokenText(text.constData(), text.size()); }
+
+bool StartRunWatch()
+{
+    bool made = false;
+    {
+        const std::lock_guard<std::mutex> guard(watchLock);
+        made = EnsureWatch();
+    }
+    if (made)
+        NoticeWatchEnd();
+    return made;
+}
+
+void IgnoreBrokenPipes()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &action, nullptr);
+}
+
+QByteArray RunInGroupOfItsOwn(QProcess &process, bool endWithThisProgram, const QByteArray &given, ChildOutputEnds output)
+{
+    const QByteArray token = IsRunToken(given) ? given : NewRunToken();
+    // The mark goes after those of the runs this program is a process of, which its children are
+    // processes of as well.
+    QProcessEnvironment environment = process.processEnvironment();
+    if (environment.isEmpty())
+        environment = QProcessEnvironment::systemEnvironment();
+    QByteArrayList marks;
+    for (const QByteArray &mark : environment.value(QStringLiteral("ZV_RUN")).toLatin1().split(':'))
+        if (IsRunToken(mark))
+            marks.append(mark);
+    marks = marks.mid(std::max<qsizetype>(0, marks.size() - (MaxMarks - 1)));
+    marks.append(token);
+    environment.insert(QStringLiteral("ZV_RUN"), QString::fromLatin1(marks.join(':')));
+    process.setProcessEnvironment(environment);
+    process.setProperty(RunTokenProperty, token);
+    if (endWithThisProgram && WatchRun(token))
+        QObject::connect(&process, &QProcess::finished, &process, [token] { ForgetRunOnceEnded(token); });
     // Runs in the child between fork and exec. A parent that ended before the request took hold
     // is seen as a new parent id.
     const pid_t parent = ::getpid();
-    process.setChildProcessModifier([parent, watch, endWithThisProgram] {
+    process.setChildProcessModifier([parent, endWithThisProgram, output] {
         ::setpgid(0, 0);
+        ::signal(SIGPIPE, SIG_DFL);
+        if (output.Output >= 0)
+            ::dup2(output.Output, STDOUT_FILENO);
+        if (output.Error >= 0)
+            ::dup2(output.Error, STDERR_FILENO);
         if (!endWithThisProgram)
             return;
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
-        // The child runs on a small stack here: the watch reads its start time itself, and is
-        // handed a handle on the child, which cannot pass to another process meanwhile.
-        if (watch >= 0)
-            TellWatchOfChild(watch, ::getpid());
     });
+    return token;
+}
+
+QByteArray RunTokenOf(const QProcess &process) { return process.property(RunTokenProperty).toByteArray(); }
+
+void ForgetRunOnceEnded(const QByteArray &text)
+{
+    if (!IsRunToken(text) || RunStillRuns(text))
+        return;
+    const Token token = TokenOf(text);
+    const std::lock_guard<std::mutex> guard(watchLock);
+    const auto known = std::find(liveRuns.begin(), liveRuns.end(), token);
+    if (known == liveRuns.end())
+        return;
+    liveRuns.erase(known);
+    if (watchSocket >= 0)
+        SendToWatch('-', token);
 }
 
 std::optional<quint64> ProcessStartTime(qint64 pid)
@@ -656,6 +625,43 @@ std::optional<quint64> ProcessStartTime(qint64 pid)
     return quint64(fields.Start);
 }
 
+QList<ProcessIdentity> RunningProcessesOfRun(const QByteArray &text)
+{
+    QList<ProcessIdentity> running;
+    if (!IsRunToken(text))
+        return running;
+    const Token token = TokenOf(text);
+    const long self = long(::getpid());
+    // A process that starts a program while it is read may show no environment for that moment:
+    // a pass that finds nothing is made once more.
+    for (int pass = 0; pass < 2 && running.isEmpty(); ++pass)
+        ForEachProcessId([&](long pid) {
+            StatFields before, after;
+            if (pid != self && ReadStatFields(pid, before) && !HasEnded(before.State) && CarriesMark(pid, token)
+                && ReadStatFields(pid, after) && after.Start == before.Start && !HasEnded(after.State))
+                running.append({pid, after.Start});
+            return true;
+        });
+    return running;
+}
+
+bool RunStillRuns(const QByteArray &token) { return !RunningProcessesOfRun(token).isEmpty(); }
+
+int SignalRun(const QByteArray &text, int signal)
+{
+    if (!IsRunToken(text))
+        return 0;
+    const Token token = TokenOf(text);
+    const long self = long(::getpid());
+    int sent = 0;
+    ForEachProcessId([&](long pid) {
+        if (pid != self && CarriesMark(pid, token))
+            sent += SignalIfItBelongs(pid, signal, [&token](long id) { return CarriesMark(id, token); }) ? 1 : 0;
+        return true;
+    });
+    return sent;
+}
+
 bool RunsInGroup(const ProcessIdentity &process, qint64 group)
 {
     StatFields fields;
@@ -663,33 +669,27 @@ bool RunsInGroup(const ProcessIdentity &process, qint64 group)
            && !HasEnded(fields.State) && fields.Group == group;
 }
 
-QList<ProcessIdentity> RunningProcessesOfGroup(qint64 group)
-{
-    QList<ProcessIdentity> running;
-    if (group >= 2)
-        ForEachRunningProcessOfGroup(long(group), [&running](long pid, unsigned long long start) { running.append({pid, start}); });
-    return running;
-}
-
 bool ProcessGroupRuns(qint64 group)
 {
-    // The group may exist with only processes that ended unreaped in it.
-    return group >= 2 && ForEachRunningProcessOfGroup(long(group), [](long, unsigned long long) {}) > 0;
+    if (group < 2 || (::kill(-pid_t(group), 0) != 0 && errno == ESRCH))
+        return false;
+    bool runs = false;
+    ForEachProcessId([group, &runs](long pid) {
+        StatFields fields;
+        runs = ReadStatFields(pid, fields) && fields.Group == group && !HasEnded(fields.State);
+        return !runs;
+    });
+    return runs;
 }
 
-bool SignalProcessGroup(qint64 group, int signal)
-{
-    return group >= 2 && ::kill(-pid_t(group), signal) == 0;
-}
-
-struct ProcessGroupEndWatch::State {
+struct RunEndWatch::State {
     struct Handle {
         ProcessIdentity Process;
         int Fd = -1;
         std::unique_ptr<QSocketNotifier> Notifier;
         bool Ended = false;
     };
-    qint64 Group = 0;
+    QByteArray Token;
     std::function<void(const QList<ProcessIdentity> &)> Seen;
     std::function<void()> OnEnded;
     std::vector<std::unique_ptr<Handle>> Handles;
@@ -708,7 +708,13 @@ struct ProcessGroupEndWatch::State {
         }
         Handles.clear();
     }
-    // Once every known process ended: the group is looked at again.
+    // Whether the process with the identity runs and still is the one that was found.
+    static bool StillRuns(const ProcessIdentity &process)
+    {
+        StatFields fields;
+        return ReadStatFields(long(process.Id), fields) && fields.Start == process.StartTime && !HasEnded(fields.State);
+    }
+    // Once every known process ended: the run is looked for again.
     void HandleEnded()
     {
         for (const auto &handle : Handles)
@@ -728,11 +734,11 @@ struct ProcessGroupEndWatch::State {
             return;
         Looking = true;
         Close();
-        // What ended between the pass and the opening of its handle is passed by; a few rounds
-        // at most, as each one finds the group smaller or gone.
+        // What ended between the pass and the opening of its handle is passed by; a few rounds at
+        // most, as each one finds the run smaller or gone.
         QList<ProcessIdentity> running;
         for (int round = 0; round < 16 && Handles.empty(); ++round) {
-            const QList<ProcessIdentity> found = RunningProcessesOfGroup(Group);
+            const QList<ProcessIdentity> found = RunningProcessesOfRun(Token);
             if (found.isEmpty())
                 break;
             running.clear();
@@ -740,7 +746,7 @@ struct ProcessGroupEndWatch::State {
                 auto handle = std::make_unique<Handle>();
                 handle->Process = process;
                 handle->Fd = OpenProcessHandle(long(process.Id));
-                if (!RunsInGroup(process, Group)) {
+                if (!StillRuns(process)) {
                     if (handle->Fd >= 0)
                         ::close(handle->Fd);
                     continue;
@@ -769,27 +775,23 @@ struct ProcessGroupEndWatch::State {
         if (Seen)
             Seen(running);
     }
-    // Once a second: a process without a handle that ended, or one that left the group, counts
-    // as ended.
+    // Once a second: a process without a handle that ended counts as ended.
     void CheckHandles()
     {
         if (Ended)
             return;
         for (const auto &handle : Handles)
-            if (!handle->Ended && !RunsInGroup(handle->Process, Group)) {
-                if (handle->Notifier)
-                    handle->Notifier->setEnabled(false);
+            if (!handle->Ended && handle->Fd < 0 && !StillRuns(handle->Process))
                 handle->Ended = true;
-            }
         HandleEnded();
     }
 };
 
-ProcessGroupEndWatch::ProcessGroupEndWatch(qint64 group, std::function<void(const QList<ProcessIdentity> &running)> seen,
-                                           std::function<void()> ended)
+RunEndWatch::RunEndWatch(const QByteArray &token, std::function<void(const QList<ProcessIdentity> &running)> seen,
+                         std::function<void()> ended)
     : state_(std::make_unique<State>())
 {
-    state_->Group = group;
+    state_->Token = token;
     state_->Seen = std::move(seen);
     state_->OnEnded = std::move(ended);
     State *state = state_.get();
@@ -798,9 +800,9 @@ ProcessGroupEndWatch::ProcessGroupEndWatch(qint64 group, std::function<void(cons
     state->Look();
 }
 
-ProcessGroupEndWatch::~ProcessGroupEndWatch() = default;
+RunEndWatch::~RunEndWatch() = default;
 
-bool ProcessGroupEndWatch::Ended() const { return state_->Ended; }
+bool RunEndWatch::Ended() const { return state_->Ended; }
 
 QString SystemBootId()
 {
@@ -844,9 +846,12 @@ bool IsOtherInstanceOfThisProgram(qint64 pid)
         return false;
     if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
         return false;
-    // The group watch of a running copy is a copy of the program too, but no copy of its own.
+    // A run watch is a start of the program's executable too, but no copy of the program.
     QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
-    if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "zv-groupwatch")
+    if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "zv-runwatch")
+        return false;
+    QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (command.open(QIODevice::ReadOnly) && command.readAll().startsWith(QByteArray("zv-runwatch\0", 12)))
         return false;
     const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
     return !exe.isEmpty() && exe == QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();

@@ -1,4 +1,5 @@
 #include "conscomp/ConsoleGameLaunch.h"
+#include "common/ChildProcessChecks.h"
 #include "common/ConsoleSystemNumbers.h"
 
 #include "common/TestFiles.h"
@@ -486,20 +487,30 @@ TEST_F(ConsoleGameLaunch, HelperRunsAWinApeGameUntilKilled)
 }
 
 // The program killed while the emulator plays: the emulator goes with it, also when a launcher
-// script started it (the way Windows emulators run), and the next start puts the user's own
-// cartridge, tape and drive back.
+// script started it (the way Windows emulators run), when it detached itself, and when the user
+// kills every process named like the program; the next start puts the user's own cartridge, tape
+// and drive back. Killed together with its watch, the program leaves the emulator playing: the
+// next start leaves the game's settings in place until the emulator has ended.
 TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
 {
+    using namespace ChildProcessChecks;
     // The emulator notes its process id and plays on.
     const QByteArray emulatorBody = "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid.part\"\n"
                                     "mv \"$(dirname \"$0\")/pid.part\" \"$(dirname \"$0\")/pid\"\nexec sleep 30\n";
+    const QByteArray endsAtOnce = "#!/bin/sh\n\"$(dirname \"$0\")/emulator\" \"$@\" &\nexit 0\n";
+    const QByteArray detaches = "#!/bin/sh\n( setsid \"$(dirname \"$0\")/emulator\" \"$@\" & )\nexit 0\n";
+    enum class Kill { Program, ByName, WithItsWatch };
     const struct {
         const char *what;
         QByteArray winApe;   // what runs as "WinApe"
+        Kill kill;
     } cases[] = {
-        {"the emulator itself", emulatorBody},
-        {"a launcher that waits for the emulator", "#!/bin/sh\n\"$(dirname \"$0\")/emulator\" \"$@\" &\nwait\n"},
-        {"a launcher that ends at once", "#!/bin/sh\n\"$(dirname \"$0\")/emulator\" \"$@\" &\nexit 0\n"},
+        {"the emulator itself", emulatorBody, Kill::Program},
+        {"a launcher that waits for the emulator", "#!/bin/sh\n\"$(dirname \"$0\")/emulator\" \"$@\" &\nwait\n", Kill::Program},
+        {"a launcher that ends at once", endsAtOnce, Kill::Program},
+        {"an emulator that detaches itself", detaches, Kill::Program},
+        {"killed by its name", detaches, Kill::ByName},
+        {"killed with its watch", endsAtOnce, Kill::WithItsWatch},
     };
     for (const auto &c : cases) {
         const QString folder = dir.filePath(QString::fromLatin1(c.what).replace(' ', '_'));
@@ -518,32 +529,35 @@ TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
         program.setStandardOutputFile(QProcess::nullDevice());
         program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ConsoleGameLaunch.HelperRunsAWinApeGameUntilKilled"});
         ASSERT_TRUE(program.waitForStarted());
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFile::exists(folder + "/cpc/pid") && waited.elapsed() < 20000)
-            QThread::msleep(20);
-        const qint64 emulatorPid = ReadFile(folder + "/cpc/pid").trimmed().toLongLong();
+        const qint64 emulatorPid = WaitForPidIn(folder + "/cpc/pid");
         ASSERT_GT(emulatorPid, 0) << c.what;
+        const QByteArray run = RunOfProcess(emulatorPid);
+        ASSERT_TRUE(IsRunToken(run)) << c.what << ": the emulator carries the run's mark";
         EXPECT_TRUE(ReadFile(folder + "/cpc/WinApe.ini").contains("Burnin Rubber.cpr")) << "the game's cartridge is in place";
+        const QList<qint64> watches = WatchOf(program.processId());
+        ASSERT_EQ(watches.size(), 1) << c.what;
 
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(emulatorPid));
-        ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
-        const QByteArray statLine = stat.readAll();
-        const qint64 group = statLine.mid(statLine.lastIndexOf(')') + 2).split(' ').value(2).toLongLong();
-
-        program.kill();   // SIGKILL: nothing of the run's memory survives
+        // SIGKILL: nothing of the run's memory survives.
+        if (c.kill == Kill::ByName)
+            for (const qint64 pid : NamedLikeInTreeOf(program.processId(), QCoreApplication::applicationFilePath().toLocal8Bit()))
+                ::kill(pid_t(pid), SIGKILL);
+        if (c.kill == Kill::WithItsWatch)
+            ::kill(pid_t(watches[0]), SIGKILL);
+        program.kill();
         program.waitForFinished();
-        // The next start comes once the kill has taken the whole run (its launcher too) along.
-        waited.restart();
-        while ((RunningNotZombie(emulatorPid) || ProcessGroupRuns(group)) && waited.elapsed() < 20000)
-            QThread::msleep(20);
-        EXPECT_FALSE(RunningNotZombie(emulatorPid)) << "the emulator plays on without the program: " << c.what;
-        EXPECT_FALSE(ProcessGroupRuns(group)) << "the run plays on without the program: " << c.what;
-        if (RunningNotZombie(emulatorPid))
+        settings.Emulators[AmstradCpc].Path[1] = folder + "/cpc/WinApe";
+        if (c.kill == Kill::WithItsWatch) {
+            EXPECT_TRUE(Alive(emulatorPid)) << c.what << ": nothing was left to end it";
+            const QStringList notBack = FinishPendingRestores(settings);
+            ASSERT_EQ(notBack.size(), 1) << c.what;
+            EXPECT_TRUE(notBack[0].contains("still runs")) << notBack[0].toStdString();
+            EXPECT_TRUE(ReadFile(folder + "/cpc/WinApe.ini").contains("Burnin Rubber.cpr")) << c.what << ": the game's settings stay while it plays";
             ::kill(pid_t(emulatorPid), SIGKILL);
+        }
+        EXPECT_TRUE(WaitFor([&run] { return !RunStillRuns(run); })) << "the run plays on without the program: " << c.what;
+        ::kill(pid_t(emulatorPid), SIGKILL);
 
         // The next start.
-        settings.Emulators[AmstradCpc].Path[1] = folder + "/cpc/WinApe";
         const QStringList notBack = FinishPendingRestores(settings);
         EXPECT_TRUE(notBack.isEmpty()) << c.what << ": " << notBack.join(u'\n').toStdString();
         EXPECT_EQ(ReadFile(folder + "/cpc/WinApe.ini"), WinApeUserSettings) << c.what;

@@ -3,6 +3,7 @@
 #include "conscomp/SystemSettings.h"
 #include "core/EmulatorProbe.h"
 
+#include "common/ChildProcessChecks.h"
 #include "common/TestFiles.h"
 #include "core/uCommonCustom.h"
 #include "platform/ChildProcesses.h"
@@ -568,23 +569,21 @@ TEST(EmulatorPreparation, AReadOnlySettingsFileIsLeftAsItIs)
     }
 }
 
-// The journal names the processes of the run, each by its id and start time: while one of them
-// still runs in the run's group (the emulator, or the one a launcher script left running), the next
-// start leaves the game's values and the journal alone; a process that merely has the same id now
-// (the id went to another program after the run ended) does not hold them back.
-TEST(EmulatorPreparation, TheRestoreWaitsForTheRunsOwnProcessesOnly)
+// The journal names the run of the emulator before it starts: while any process of that run still
+// runs (the emulator, the one a launcher script left running, one that detached itself into a
+// session of its own), the next start leaves the game's values and the journal alone; once none
+// is left, whatever else runs, they go back.
+TEST(EmulatorPreparation, TheRestoreWaitsForEveryProcessOfTheRunOnly)
 {
+    using namespace ChildProcessChecks;
     const PreparedFileCase c = PreparedFileCases().front();
-    // The emulator; the launcher that started it ends at once, as a script does.
     const struct {
         const char *what;
-        bool launcher;   // the emulator runs behind a launcher that has ended
-        bool sameStart;  // the journal knows the process by its own start time
-        bool holdsBack;
+        QString script;   // $0: the file the emulator notes its id in
     } cases[] = {
-        {"the emulator runs", false, true, true},
-        {"the launcher ended, its emulator runs", true, true, true},
-        {"the id is another program's now", false, false, false},
+        {"the emulator runs", "echo $$ > \"$0\"; exec sleep 30"},
+        {"the launcher ended, its emulator runs", "sleep 30 & echo $! > \"$0\""},
+        {"the emulator detached itself", "( setsid sh -c 'echo $$ > \"$0\"; exec sleep 30' \"$0\" & )"},
     };
     for (const auto &t : cases) {
         QTemporaryDir dir;
@@ -598,38 +597,32 @@ TEST(EmulatorPreparation, TheRestoreWaitsForTheRunsOwnProcessesOnly)
 
         const QString pidFile = dir.filePath("emulator.pid");
         QProcess run;
-        RunInGroupOfItsOwn(run, false);
-        run.start("sh", {"-c", t.launcher ? "sleep 30 & echo $! > \"$0\"" : "echo $$ > \"$0\"; exec sleep 30", pidFile});
-        ASSERT_TRUE(run.waitForStarted()) << t.what;
-        const qint64 group = run.processId();
-        if (t.launcher) {
-            ASSERT_TRUE(run.waitForFinished()) << t.what;
-        }
-        QElapsedTimer waited;
-        waited.start();
-        while (ReadFile(pidFile).trimmed().toLongLong() <= 0 && waited.elapsed() < 20000)
-            QThread::msleep(20);
-        const qint64 emulatorPid = ReadFile(pidFile).trimmed().toLongLong();
-        const std::optional<quint64> start = ProcessStartTime(emulatorPid);
-        ASSERT_TRUE(start.has_value()) << t.what;
-        ASSERT_TRUE(RecordRunningGroup(prepared, group, {{emulatorPid, t.sameStart ? *start : *start + 1}}, nullptr));
+        const QByteArray token = NewRunToken();
+        ASSERT_TRUE(RecordRun(prepared, token, nullptr)) << t.what;
+        RunInGroupOfItsOwn(run, false, token);
+        // Another program runs all the while, with no part in the run.
+        QProcess other;
+        other.start("sleep", {"30"});
+        run.start("sh", {"-c", t.script, pidFile});
+        ASSERT_TRUE(run.waitForStarted() && other.waitForStarted()) << t.what;
+        const qint64 emulatorPid = WaitForPidIn(pidFile);
+        ASSERT_TRUE(Alive(emulatorPid)) << t.what;
 
         QString error;
-        EXPECT_EQ(FinishPendingRestore(file, &error), !t.holdsBack) << t.what << ": " << error.toStdString();
-        if (t.holdsBack) {
-            EXPECT_TRUE(error.contains("still runs")) << t.what << ": " << error.toStdString();
-            EXPECT_EQ(ReadFile(file), gameValues) << t.what;
-            EXPECT_TRUE(QFile::exists(RestoreJournalFile(file))) << t.what;
-            ::kill(pid_t(emulatorPid), SIGKILL);
-            waited.restart();
-            while (RunsInGroup({emulatorPid, *start}, group) && waited.elapsed() < 20000)
-                QThread::msleep(20);
-            EXPECT_TRUE(FinishPendingRestore(file, &error)) << t.what << ": " << error.toStdString();
-        }
+        EXPECT_FALSE(FinishPendingRestore(file, &error)) << t.what;
+        EXPECT_TRUE(error.contains("still runs")) << t.what << ": " << error.toStdString();
+        EXPECT_EQ(ReadFile(file), gameValues) << t.what;
+        EXPECT_TRUE(QFile::exists(RestoreJournalFile(file))) << t.what;
+
+        ::kill(pid_t(emulatorPid), SIGKILL);
+        run.kill();
+        run.waitForFinished();
+        EXPECT_TRUE(WaitFor([&token] { return !RunStillRuns(token); })) << t.what;
+        EXPECT_TRUE(FinishPendingRestore(file, &error)) << t.what << ": " << error.toStdString();
         EXPECT_EQ(ReadFile(file), c.original) << t.what;
         EXPECT_FALSE(QFile::exists(RestoreJournalFile(file))) << t.what;
-        ::kill(pid_t(emulatorPid), SIGKILL);
-        run.waitForFinished();
+        other.kill();
+        other.waitForFinished();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/ProcessRunner.h"
 #include "platform/ChildProcesses.h"
 #include "platform/TerminationSignals.h"
+#include "common/ChildProcessChecks.h"
 #include "common/RecordedMessages.h"
 #include "common/TestFiles.h"
 
@@ -20,7 +21,9 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 namespace {
@@ -35,24 +38,6 @@ QString WriteScript(const QTemporaryDir &dir, const QString &name, const QByteAr
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return path;
-}
-
-// The process id a script wrote into the file; 0 when there is none.
-qint64 ReadPid(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
-}
-
-// A number field of the process's stat line (4 its parent, 5 its group); -1 when it has ended.
-qint64 ReadStatField(qint64 pid, int field)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return field - 3 < fields.size() ? fields[field - 3].toLongLong() : -1;
 }
 
 struct RecordingWindow : ProcessWindowHooks {
@@ -185,21 +170,24 @@ TEST(ProcessRunner, CapturesLargeOutputWholeWithErrors)
     EXPECT_TRUE(out.endsWith("oops\nEND"));
 }
 
-// A waited run keeps only the end of its error output, however much it writes, and the next run
-// starts with none.
+// A waited run keeps only the end of its error output, from a whole line, however much it writes,
+// and the next run starts with none.
 TEST(ProcessRunner, AWaitedRunKeepsTheEndOfItsErrorOutput)
 {
     QTemporaryDir dir;
     const QString chatty = WriteScript(dir, "chatty.sh",
-                                       "head -c 10000 /dev/zero | tr '\\0' 'e' >&2\n"
+                                       "head -c 10000 /dev/zero | tr '\\0' 'x' >&2\n"
+                                       "printf '\\nlong: ' >&2\nhead -c 2000 /dev/zero | tr '\\0' 'e' >&2\n"
                                        "printf '\\nFatal error: no ROM\\n\\n' >&2\nexit 1");
     QuietRunner runner;
     EXPECT_EQ(runner.RunProcess({chatty, {}, {}, {}, false}, true), 1);
-    EXPECT_EQ(runner.LastErrorOutput.size(), ProcessRunner::ErrorOutputKept);
+    EXPECT_LE(runner.LastErrorOutput.size(), ProcessRunner::ErrorOutputKept);
+    EXPECT_TRUE(runner.LastErrorOutput.startsWith("long: eee")) << "the line cut at the front is left out";
     EXPECT_TRUE(runner.LastErrorOutput.endsWith("eee\nFatal error: no ROM\n\n"));
     EXPECT_EQ(LastErrorLines(runner.LastErrorOutput, 1), QStringList{"Fatal error: no ROM"});
-    EXPECT_EQ(LastErrorLines(runner.LastErrorOutput).size(), 2);
-    EXPECT_LE(LastErrorLines(runner.LastErrorOutput).first().size(), 303) << "a long line is cut";
+    const QStringList lines = LastErrorLines(runner.LastErrorOutput);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.first(), "long: " + QString(294, 'e') + "...") << "a long line is cut";
 
     const QString quiet = WriteScript(dir, "quiet.sh", "exit 0");
     EXPECT_EQ(runner.RunProcess({quiet, {}, {}, {}, false}, true), 0);
@@ -285,6 +273,7 @@ TEST(ProcessRunner, CloseEndsTheProgramsOfABatch)
 
 TEST(ProcessRunner, CloseEndsARunStartedWithoutWaitingUnlessItIsToOutliveTheProgram)
 {
+    using namespace ChildProcessChecks;
     for (const bool endWithProgram : {true, false}) {
         QTemporaryDir dir;
         const QString pidFile = dir.path() + "/child.pid";
@@ -293,90 +282,20 @@ TEST(ProcessRunner, CloseEndsARunStartedWithoutWaitingUnlessItIsToOutliveTheProg
         ProcessCommand command{script, {pidFile}, dir.path(), {}, false};
         command.EndWithProgram = endWithProgram;
         EXPECT_EQ(runner.RunProcess(command, false), 0);
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFile::exists(pidFile) && waited.elapsed() < 20000)
-            QThread::msleep(20);
-        const qint64 child = ReadPid(pidFile);
+        const qint64 child = WaitForPidIn(pidFile);
         ASSERT_GT(child, 0);
-        const std::optional<quint64> start = ProcessStartTime(child);
-        ASSERT_TRUE(start.has_value());
-        EXPECT_EQ(ReadStatField(child, 5), child) << "a group of its own";
+        EXPECT_EQ(StatField(child, 5), child) << "a group of its own";
 
         EndChildProcesses();
-        waited.restart();
-        while (RunsInGroup({child, *start}, child) && waited.elapsed() < (endWithProgram ? 20000 : 300))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_EQ(RunsInGroup({child, *start}, child), !endWithProgram) << "ends with the program: " << endWithProgram;
+        if (endWithProgram)
+            EXPECT_TRUE(WaitFor([child] { return !Alive(child); })) << "ends with the program";
+        else
+            EXPECT_FALSE(WaitFor([child] { return !Alive(child); }, 300)) << "outlives the program";
         ::kill(pid_t(child), SIGKILL);
     }
 }
 
 namespace {
-
-// True while the process runs: it exists and is not a zombie waiting to be reaped.
-bool ProcessAlive(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close > 0 && close + 2 < text.size() && text[close + 2] != 'Z';
-}
-
-// Waits (20 s at most) until the process has ended; true when it has.
-bool EndsSoon(qint64 pid)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (ProcessAlive(pid) && waited.elapsed() < 20000)
-        QThread::msleep(20);
-    return !ProcessAlive(pid);
-}
-
-// The children of a process with the given name ("comm").
-QList<qint64> ChildrenNamed(qint64 parent, const QByteArray &name)
-{
-    QList<qint64> children;
-    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number || ReadStatField(pid, 4) != parent)
-            continue;
-        QFile comm("/proc/" + entry + "/comm");
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
-            children << pid;
-    }
-    return children;
-}
-
-// The group watch of a program, once it has taken its name (20 s at most): one id, or none.
-QList<qint64> WatchOf(qint64 program)
-{
-    QElapsedTimer waited;
-    waited.start();
-    QList<qint64> watches;
-    while ((watches = ChildrenNamed(program, "zv-groupwatch")).size() != 1 && waited.elapsed() < 20000)
-        QThread::msleep(20);
-    return watches;
-}
-
-// The process ids the process holds handles on (pidfds, "Pid:" in their fdinfo).
-QList<qint64> HandlesHeldBy(qint64 holder)
-{
-    QList<qint64> held;
-    const QString folder = QStringLiteral("/proc/%1/fdinfo").arg(holder);
-    for (const QString &fd : QDir(folder).entryList(QDir::Files)) {
-        QFile info(folder + "/" + fd);
-        if (!info.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : info.readAll().split('\n'))
-            if (line.startsWith("Pid:"))
-                held << line.mid(4).trimmed().toLongLong();
-    }
-    return held;
-}
 
 // The stand-in for the program (the helper test below), started with the script as its child in
 // the way `run` names; what the script writes into its pid file once it runs is read back.
@@ -397,15 +316,9 @@ public:
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.setStandardOutputFile(QProcess::nullDevice());
         program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ProcessRunner.HelperStartsAChildAndWaitsToBeKilled"});
-        if (!program.waitForStarted())
-            return false;
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFile::exists(pidFile) && waited.elapsed() < 20000)
-            QThread::msleep(20);
-        return Written() > 0;
+        return program.waitForStarted() && ChildProcessChecks::WaitForPidIn(pidFile) > 0;
     }
-    qint64 Written() const { return ReadPid(pidFile); }
+    qint64 Written() const { return ChildProcessChecks::PidIn(pidFile); }
     void Kill()
     {
         program.kill();   // SIGKILL: the program gets no chance to clean up
@@ -422,6 +335,7 @@ TEST(ProcessRunner, HelperStartsAChildAndWaitsToBeKilled)
     const QString script = qEnvironmentVariable("ZV_HELPER_SCRIPT");
     if (script.isEmpty())
         GTEST_SKIP() << "started only by the tests of a killed program";
+    StartRunWatch();   // as the program's start does
     QuietRunner runner;
     ProcessBatch batch(runner);
     ProcessCommand command;
@@ -434,7 +348,10 @@ TEST(ProcessRunner, HelperStartsAChildAndWaitsToBeKilled)
         ASSERT_EQ(runner.RunProcess(command, false), 0);
     else if (run == QLatin1String("waited"))
         ASSERT_EQ(runner.RunProcess(command, true), 0);
-    else
+    else if (run == QLatin1String("waited for the run")) {
+        command.WaitForItsGroup = true;
+        ASSERT_EQ(runner.RunProcess(command, true), 0);
+    } else
         ASSERT_GE(batch.Start(command), 0);
     QEventLoop loop;
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
@@ -446,6 +363,7 @@ TEST(ProcessRunner, HelperStartsAChildAndWaitsToBeKilled)
 // unless started to outlive it.
 TEST(ProcessRunner, KilledProgramTakesItsListOutputsAlong)
 {
+    using namespace ChildProcessChecks;
     const struct {
         const char *run;
         const char *endWithProgram;   // "": as a caller leaves it
@@ -458,25 +376,62 @@ TEST(ProcessRunner, KilledProgramTakesItsListOutputsAlong)
             WriteScript(program.dir, "child.sh", "echo $$ > \"$1.part\"; mv \"$1.part\" \"$1\"; exec sleep 30");
         ASSERT_TRUE(program.Start(script, c.run, c.endWithProgram)) << c.run;
         const qint64 child = program.Written();
-        ASSERT_TRUE(ProcessAlive(child));
+        ASSERT_TRUE(Alive(child));
 
         program.Kill();
-        if (c.survives) {
-            QThread::msleep(300);
-            EXPECT_TRUE(ProcessAlive(child)) << c.run << ": outlives the program";
-        } else {
-            EXPECT_TRUE(EndsSoon(child)) << c.run << ": ends with the program: " << c.endWithProgram;
-        }
-        if (ProcessAlive(child))
-            ::kill(pid_t(child), SIGKILL);
+        if (c.survives)
+            EXPECT_FALSE(WaitFor([child] { return !Alive(child); }, 300)) << c.run << ": outlives the program";
+        else
+            EXPECT_TRUE(WaitFor([child] { return !Alive(child); })) << c.run << ": ends with the program: " << c.endWithProgram;
+        ::kill(pid_t(child), SIGKILL);
     }
 }
 
 // A launcher script (the way Windows emulators run) starts the emulator in the background. When
-// the program is killed, the emulator goes with its launcher, whether the launcher waits for it or
-// has already ended: the whole process group ends with the program.
-TEST(ProcessRunner, KilledProgramTakesTheLaunchersWholeGroupAlong)
+// the program is killed, the emulator goes too, whether the launcher waits for it or has ended,
+// whether the emulator detached itself (a double fork into a session of its own), and when the
+// user kills every process named like the program: the watch that ends the run is not one of them.
+TEST(ProcessRunner, KilledProgramTakesTheLaunchersWholeRunAlong)
 {
+    using namespace ChildProcessChecks;
+    const QByteArray detached = "( setsid sh -c 'echo $$ > \"$1.part\"; mv \"$1.part\" \"$1\"; exec sleep 30' sh \"$1\" & )\nexit 0";
+    const struct {
+        const char *what;
+        QByteArray launcher;
+        const char *run;
+        bool byName;
+    } cases[] = {
+        {"the launcher waits for its emulator", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nwait", "batch", false},
+        {"the launcher has ended", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nexit 0", "waited", false},
+        {"the emulator detached itself", detached, "waited", false},
+        {"the emulator detached itself, the run waited for", detached, "waited for the run", false},
+        {"killed by its name", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nexit 0", "waited", true},
+    };
+    for (const auto &c : cases) {
+        StandIn program;
+        const QString launcher = WriteScript(program.dir, "launcher.sh", c.launcher);
+        ASSERT_TRUE(program.Start(launcher, c.run, "1")) << c.what;
+        const qint64 emulator = program.Written();
+        ASSERT_TRUE(Alive(emulator)) << c.what;
+        ASSERT_EQ(WatchOf(program.program.processId()).size(), 1) << c.what;
+
+        if (c.byName) {
+            const QList<qint64> named = NamedLikeInTreeOf(program.program.processId(), QCoreApplication::applicationFilePath().toLocal8Bit());
+            ASSERT_EQ(named, QList<qint64>{program.program.processId()}) << c.what << ": the watch is not named like the program";
+            for (const qint64 pid : named)
+                ::kill(pid_t(pid), SIGKILL);
+        }
+        program.Kill();
+        EXPECT_TRUE(WaitFor([emulator] { return !Alive(emulator); })) << c.what;
+        ::kill(pid_t(emulator), SIGKILL);
+    }
+}
+
+// The watch that ends the runs of a killed program may be killed itself: it is made anew and
+// knows the runs already going, their launchers' emulators included.
+TEST(ProcessRunner, AKilledRunWatchIsMadeAnew)
+{
+    using namespace ChildProcessChecks;
     const struct {
         const char *what;
         QByteArray launcherEnd;
@@ -485,63 +440,21 @@ TEST(ProcessRunner, KilledProgramTakesTheLaunchersWholeGroupAlong)
         StandIn program;
         const QString launcher =
             WriteScript(program.dir, "launcher.sh", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\n" + c.launcherEnd);
-        ASSERT_TRUE(program.Start(launcher, "batch", "1")) << c.what;
-        const qint64 emulator = program.Written();
-        ASSERT_TRUE(ProcessAlive(emulator)) << c.what;
-
-        program.Kill();
-        EXPECT_TRUE(EndsSoon(emulator)) << c.what;
-        if (ProcessAlive(emulator))
-            ::kill(pid_t(emulator), SIGKILL);
-    }
-}
-
-// The watch that ends the groups of a killed program may be killed itself: it is made anew and
-// knows the groups of the children already running, their launchers' emulators included.
-TEST(ProcessRunner, AKilledGroupWatchIsMadeAnew)
-{
-    const struct {
-        const char *what;
-        QByteArray launcherEnd;
-        bool launcherRuns;   // the watch knows the run by its launcher, else by the emulator
-    } cases[] = {{"the launcher waits for its emulator", "wait", true}, {"the launcher has ended", "exit 0", false}};
-    for (const auto &c : cases) {
-        StandIn program;
-        const QString launcher =
-            WriteScript(program.dir, "launcher.sh", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\n" + c.launcherEnd);
         ASSERT_TRUE(program.Start(launcher, "waited", "1")) << c.what;
         const qint64 emulator = program.Written();
         const QList<qint64> watches = WatchOf(program.program.processId());
         ASSERT_EQ(watches.size(), 1) << c.what;
-        // Killed while the game goes on, once it watches a process of the run that still runs,
-        // as a user might kill it.
-        const qint64 group = ReadStatField(emulator, 5);
-        QElapsedTimer waited;
-        waited.start();
-        const auto watchesTheRun = [&] {
-            for (const qint64 held : HandlesHeldBy(watches[0]))
-                if (held == (c.launcherRuns ? group : emulator))
-                    return true;
-            return false;
-        };
-        while (!watchesTheRun() && waited.elapsed() < 20000)
-            QThread::msleep(20);
-        ASSERT_TRUE(watchesTheRun()) << c.what;
+        // Killed while the game goes on, as a user might kill it.
         ::kill(pid_t(watches[0]), SIGKILL);
-        waited.restart();
         QList<qint64> renewed;
-        const auto madeAnew = [&] {
-            renewed = ChildrenNamed(program.program.processId(), "zv-groupwatch");
+        ASSERT_TRUE(WaitFor([&] {
+            renewed = ChildrenNamed(program.program.processId(), "zv-runwatch");
             return renewed.size() == 1 && renewed[0] != watches[0];
-        };
-        while (!madeAnew() && waited.elapsed() < 20000)
-            QThread::msleep(20);
-        ASSERT_TRUE(madeAnew()) << c.what << ": the program made a new watch";
+        })) << c.what << ": the program made a new watch";
 
         program.Kill();
-        EXPECT_TRUE(EndsSoon(emulator)) << c.what << ": the new watch knew the emulator";
-        if (ProcessAlive(emulator))
-            ::kill(pid_t(emulator), SIGKILL);
+        EXPECT_TRUE(WaitFor([emulator] { return !Alive(emulator); })) << c.what << ": the new watch knew the run";
+        ::kill(pid_t(emulator), SIGKILL);
     }
 }
 
@@ -551,6 +464,7 @@ TEST(ProcessRunner, AKilledGroupWatchIsMadeAnew)
 // program is killed.
 TEST(ProcessRunner, HelperHandsAGroupIdToAnotherProgram)
 {
+    using namespace ChildProcessChecks;
     const QString folder = qEnvironmentVariable("ZV_HELPER_NAMESPACE");
     if (folder.isEmpty())
         GTEST_SKIP() << "started only by AGroupIdGivenToAnotherProgramIsNeverEnded";
@@ -559,11 +473,7 @@ TEST(ProcessRunner, HelperHandsAGroupIdToAnotherProgram)
     ASSERT_TRUE(program.Start(child, "waited", "1"));
     const qint64 group = program.Written();
     // The child ends and the program collects it: its id is free for another program.
-    QElapsedTimer waited;
-    waited.start();
-    while (QFileInfo::exists(QStringLiteral("/proc/%1").arg(group)) && waited.elapsed() < 20000)
-        QThread::msleep(20);
-    ASSERT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(group))) << "the child has ended";
+    ASSERT_TRUE(WaitFor([group] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(group)); })) << "the child has ended";
     const QList<qint64> watches = WatchOf(program.program.processId());
     ASSERT_EQ(watches.size(), 1);
 
@@ -583,18 +493,18 @@ TEST(ProcessRunner, HelperHandsAGroupIdToAnotherProgram)
         ASSERT_TRUE(other.waitForStarted());
     }
     ASSERT_EQ(other.processId(), group) << "the unrelated program has the ended group's id";
-    ASSERT_EQ(ReadStatField(group, 5), group) << "and leads a group of that id";
+    ASSERT_EQ(StatField(group, 5), group) << "and leads a group of that id";
 
     program.Kill();
     // The watch is this process's child now (the namespace's first process adopts it).
     ASSERT_EQ(::waitpid(pid_t(watches[0]), nullptr, 0), watches[0]) << "the watch has done its work";
-    EXPECT_TRUE(ProcessAlive(group)) << "the unrelated program still runs";
+    EXPECT_TRUE(Alive(group)) << "the unrelated program still runs";
     other.kill();
     other.waitForFinished();
 }
 
 // The id of an ended child's group may go to another program at once (a busy system, a small
-// range of ids): the watch never ends that program's group when the program is killed.
+// range of ids): the watch never ends that program when the program is killed.
 TEST(ProcessRunner, AGroupIdGivenToAnotherProgramIsNeverEnded)
 {
     // A user and process namespace of its own, with its own view of the processes.
@@ -617,79 +527,217 @@ TEST(ProcessRunner, AGroupIdGivenToAnotherProgramIsNeverEnded)
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
-// A run whose settings go back afterwards lasts until nothing of the launcher's group runs any
-// more, however the group changes meanwhile: the caller learns the processes of the group each
-// time the wait looks at it.
-TEST(ProcessRunner, AWaitForItsGroupLastsUntilNothingOfTheGroupRuns)
+// A run whose settings go back afterwards lasts until no process of the run is left, however it
+// goes on (a launcher that ends, an emulator that hands over, leaves the launcher's group or
+// detaches itself): the caller learns the run's processes each time the wait looks at it.
+TEST(ProcessRunner, AWaitForTheWholeRunLastsUntilNothingOfItIsLeft)
 {
+    using namespace ChildProcessChecks;
+    // $1: the file that lets the emulator end, $2: the file it writes as it ends, $3: the emulator.
     const struct {
         const char *what;
-        QByteArray launcher;   // $1 is the file the last process writes as it ends, $2 a pid file
-        bool leavesARun;       // something of the group runs when the launcher ends
+        QByteArray launcher;
+        bool leavesARun;   // something of the run runs when the launcher ends
     } cases[] = {
-        {"the launcher waits for its emulator", "(sleep 1; echo done > \"$1\") &\nwait\nexit 3", false},
-        {"the launcher ends at once", "(sleep 1; echo done > \"$1\") &\nexit 3", true},
-        {"the emulator hands over to a process of its own, which does the same",
-         "( (sleep 0.5; (sleep 0.5; echo done > \"$1\") & ) & ) &\nexit 3", true},
-        // A process that ended stays in the group until its parent collects it; this parent, out
-        // of the group, never does.
-        {"an ended process nobody collects",
-         "sh -c '(sleep 1; echo done > \"$1\") & exec setsid sleep 30' sh \"$1\" &\necho $! > \"$2\"\nexit 3", true},
-        // One that leaves the group is not the run's any more.
-        {"a process that leaves the group", "setsid sleep 30 &\necho $! > \"$2\"\n(sleep 1; echo done > \"$1\") &\nexit 3",
-         true},
+        {"the launcher waits for its emulator", "\"$3\" \"$1\" \"$2\" &\nwait\nexit 3", false},
+        {"the launcher ends at once", "\"$3\" \"$1\" \"$2\" &\nexit 3", true},
+        {"the emulator hands over to a process of its own, which does the same", "( ( \"$3\" \"$1\" \"$2\" & ) & ) &\nexit 3", true},
+        {"the emulator leaves the launcher's group and session", "setsid \"$3\" \"$1\" \"$2\" &\nexit 3", true},
+        {"the emulator detaches itself with a double fork", "( setsid \"$3\" \"$1\" \"$2\" & ) &\nexit 3", true},
+        // A process that ended stays until its parent collects it; this parent never does.
+        {"an ended process nobody collects", "sh -c 'true & exec \"$0\" \"$1\" \"$2\"' \"$3\" \"$1\" \"$2\" &\nexit 3", true},
     };
     for (const auto &c : cases) {
         QTemporaryDir dir;
+        const QString release = dir.path() + "/release";
         const QString done = dir.path() + "/done.txt";
-        const QString left = dir.path() + "/left.pid";
         const QString launcher = WriteScript(dir, "launcher.sh", c.launcher);
+        const QString emulator = WriteScript(dir, "emulator.sh", "while [ ! -e \"$1\" ]; do sleep 0.02; done; echo done > \"$2\"");
         QuietRunner runner;
-        ProcessCommand command{launcher, {done, left}, dir.path(), {}, false};
+        ProcessCommand command{launcher, {release, done, emulator}, dir.path(), {}, false};
         command.WaitForItsGroup = true;
+        command.RunToken = NewRunToken();
         QList<QList<ProcessIdentity>> seen;
-        qint64 group = 0;
-        command.GroupProcesses = [&](qint64 g, const QList<ProcessIdentity> &running) {
-            group = g;
+        // The emulator ends once the wait is on what the launcher left, or at once when the
+        // launcher waits for it.
+        command.RunProcesses = [&](const QList<ProcessIdentity> &running) {
             seen << running;
+            if (!c.leavesARun || seen.size() > 1)
+                WriteFile(release, "");
         };
         EXPECT_EQ(runner.RunProcess(command, true), 3) << c.what << ": the launcher's exit code";
-        EXPECT_TRUE(QFile::exists(done)) << c.what << ": the run lasted until the group's last process ended";
+        EXPECT_TRUE(QFile::exists(done)) << c.what << ": the run lasted until its last process ended";
         ASSERT_EQ(seen.size() >= 2, c.leavesARun) << c.what << ": the launcher, then what it left running";
         ASSERT_EQ(seen[0].size(), 1) << c.what;
-        EXPECT_EQ(seen[0][0].Id, group) << c.what << ": first the launcher, which leads the group";
+        const qint64 launcherId = seen[0][0].Id;
         EXPECT_GT(seen[0][0].StartTime, 0u) << c.what;
         for (const QList<ProcessIdentity> &running : seen.mid(1)) {
             EXPECT_FALSE(running.isEmpty()) << c.what;
             for (const ProcessIdentity &process : running)
-                EXPECT_NE(process.Id, group) << c.what << ": the launcher had ended";
+                EXPECT_NE(process.Id, launcherId) << c.what << ": the launcher had ended";
         }
-        EXPECT_FALSE(ProcessGroupRuns(group)) << c.what;
-        if (const qint64 outside = ReadPid(left); outside > 0)
-            ::kill(pid_t(outside), SIGKILL);
+        EXPECT_FALSE(RunStillRuns(command.RunToken)) << c.what;
     }
 }
 
-// A close while the run waits for the emulator its launcher left running ends that emulator.
-TEST(ProcessRunner, ACloseEndsTheGroupAWaitIsFor)
+// A close while the run waits for the emulator its launcher left running ends that emulator,
+// also one that detached itself.
+TEST(ProcessRunner, ACloseEndsTheRunAWaitIsFor)
+{
+    using namespace ChildProcessChecks;
+    const struct {
+        const char *what;
+        QByteArray launcher;
+    } cases[] = {
+        {"the emulator the launcher left", "sleep 60 &\necho $! > \"$1\"\nexit 0"},
+        {"an emulator that detached itself", "( setsid sh -c 'echo $$ > \"$1\"; exec sleep 60' sh \"$1\" & )\nexit 0"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString pidFile = dir.path() + "/emulator.pid";
+        const QString launcher = WriteScript(dir, "launcher.sh", c.launcher);
+        QuietRunner runner;
+        ProcessCommand command{launcher, {pidFile}, dir.path(), {}, false};
+        command.WaitForItsGroup = true;
+        // The close comes once the wait is on the emulator alone, as the runner tells it.
+        qint64 launcherId = 0;
+        command.RunProcesses = [&launcherId](const QList<ProcessIdentity> &running) {
+            if (launcherId == 0 && !running.isEmpty())
+                launcherId = running.first().Id;
+            else if (!running.isEmpty() && running.first().Id != launcherId)
+                QTimer::singleShot(0, [] { EndChildProcesses(); });
+        };
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(runner.RunProcess(command, true), 0) << c.what;
+        EXPECT_LT(clock.elapsed(), 30000) << c.what << ": the close ended the emulator";
+        EXPECT_FALSE(Alive(PidIn(pidFile))) << c.what;
+        EXPECT_EQ(RunningChildProcessCount(), 0) << c.what;
+    }
+}
+
+// An emulator that its launcher left running goes on writing to the run's outputs after the
+// launcher ended: it is never ended by them (no SIGPIPE), whether the run is waited for whole or
+// not, and what it writes to its error output before the run ends reaches the report.
+TEST(ProcessRunner, AnEmulatorItsLauncherLeftNeverDiesOfItsOutput)
+{
+    using namespace ChildProcessChecks;
+    const struct {
+        const char *what;
+        QByteArray to;
+        bool wholeRun;
+    } cases[] = {
+        {"its error output, the whole run waited for", " >&2", true},
+        {"its error output", " >&2", false},
+        {"its standard output, the whole run waited for", "", true},
+        {"its standard output", "", false},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString count = dir.path() + "/count";
+        const QString pidFile = dir.path() + "/emulator.pid";
+        // It writes a line at a time and notes how many it wrote.
+        const QString launcher = WriteScript(
+            dir, "launcher.sh",
+            "sh -c 'echo $$ > \"$2\"; i=0; while [ $i -lt 40 ]; do echo \"line $i\"" + c.to
+                + "; i=$((i+1)); echo $i > \"$1\"; sleep 0.02; done' sh \"$1\" \"$2\" &\nexit 0");
+        QuietRunner runner;
+        ProcessCommand command{launcher, {count, pidFile}, dir.path(), {}, false};
+        command.WaitForItsGroup = c.wholeRun;
+        EXPECT_EQ(runner.RunProcess(command, true), 0) << c.what;
+        const qint64 emulator = WaitForPidIn(pidFile);
+        ASSERT_GT(emulator, 0) << c.what;
+        EXPECT_TRUE(WaitFor([emulator] { return !Alive(emulator); })) << c.what;
+        EXPECT_EQ(ReadFile(count).trimmed(), "40") << c.what << ": it wrote every line";
+        if (c.wholeRun && !c.to.isEmpty()) {
+            EXPECT_EQ(LastErrorLines(runner.LastErrorOutput, 1), QStringList{"line 39"}) << c.what;
+        }
+    }
+}
+
+// The stand-in for the program in the test below: it runs an emulator that writes megabytes to
+// both its outputs, with its own outputs going where the test put them, and ends as soon as the
+// run returned.
+TEST(ProcessRunner, HelperRunsAChattyEmulator)
+{
+    const QString emulator = qEnvironmentVariable("ZV_HELPER_CHATTY");
+    if (emulator.isEmpty())
+        GTEST_SKIP() << "started only by WhereTheProgramsOwnOutputGoesNeitherStallsNorEndsIt";
+    IgnoreBrokenPipes();   // as the program's start does
+    WriteFile(qEnvironmentVariable("ZV_HELPER_READY"), "");
+    QuietRunner runner;
+    const int code = runner.RunProcess({emulator, {}, {}, {}, false}, true);
+    ::_exit(code == 0 ? 0 : 3);
+}
+
+// The program's own outputs may go to a pipe nobody reads (a desktop's launcher) or whose reader
+// has gone: passing a run's output on neither keeps the program waiting nor ends it.
+TEST(ProcessRunner, WhereTheProgramsOwnOutputGoesNeitherStallsNorEndsIt)
 {
     QTemporaryDir dir;
-    const QString pidFile = dir.path() + "/emulator.pid";
-    const QString launcher = WriteScript(dir, "launcher.sh", "sleep 60 &\necho $! > \"$1\"\nexit 0");
-    QuietRunner runner;
-    ProcessCommand command{launcher, {pidFile}, dir.path(), {}, false};
-    command.WaitForItsGroup = true;
-    // The close comes once the wait is on the emulator alone, as the runner tells it.
-    command.GroupProcesses = [](qint64 group, const QList<ProcessIdentity> &running) {
-        if (!running.isEmpty() && running.first().Id != group)
-            QTimer::singleShot(0, [] { EndChildProcesses(); });
+    // It begins once the test has put the program's outputs in place.
+    const QString go = dir.path() + "/go";
+    const QString ready = dir.path() + "/ready";
+    const QString emulator = WriteScript(dir, "chatty.sh",
+                                         "while [ ! -e \"$ZV_HELPER_GO\" ]; do sleep 0.02; done\n"
+                                         "head -c 4000000 /dev/zero | tr '\\0' 'e' >&2\n"
+                                         "head -c 4000000 /dev/zero | tr '\\0' 'o'\nexit 0");
+    for (const bool readerGone : {false, true}) {
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_HELPER_CHATTY", emulator);
+        env.insert("ZV_HELPER_READY", ready);
+        env.insert("ZV_HELPER_GO", go);
+        QFile::remove(ready);
+        QFile::remove(go);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.setChildProcessModifier([out = ends[1]] {
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(out, STDERR_FILENO);
+        });
+        program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ProcessRunner.HelperRunsAChattyEmulator"});
+        ASSERT_TRUE(program.waitForStarted());
+        ::close(ends[1]);
+        ASSERT_TRUE(ChildProcessChecks::WaitFor([&ready] { return QFile::exists(ready); }));
+        if (readerGone)
+            ::close(ends[0]);
+        WriteFile(go, "");
+        EXPECT_TRUE(program.waitForFinished(60000)) << "reader gone: " << readerGone << ": the run returned";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "reader gone: " << readerGone;
+        EXPECT_EQ(program.exitCode(), 0) << "reader gone: " << readerGone;
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        if (!readerGone)
+            ::close(ends[0]);
+    }
+}
+
+// What an emulator wrote last reaches the error box as plain text: line by line in its own
+// encoding, without terminal escape sequences, control characters or direction marks, and
+// without lines that hold nothing else.
+TEST(ProcessRunner, TheEmulatorsLastLinesAreReadAsPlainText)
+{
+    const struct {
+        const char *what;
+        QByteArray output;
+        QStringList lines;
+    } cases[] = {
+        {"escape sequences", "\x1b]0;title\x07\x1b[2J\x1b[1;31mError:\x1b[0m no ROM\n", {"Error: no ROM"}},
+        {"a direction mark", "file \xe2\x80\xae" "txt.exe\n", {"file txt.exe"}},
+        {"lines of NULs and control characters", "first\n" + QByteArray(40, '\0') + "\n\x01\x02\x7f\nsecond\n", {"first", "second"}},
+        {"a tab stays", "a\tb\n", {"a\tb"}},
+        {"one line in another encoding", "Gr\xc3\xb6\xc3\x9f" "e\nbad \xff byte\n", {"Größe", "bad ÿ byte"}},
+        {"a character cut at the front", "\x9f" "e\nGr\xc3\xb6\xc3\x9f" "e\n", {"Ÿe", "Größe"}},
+        {"carriage returns", "50%\r100%\r\ndone\r\n", {"50%", "100%", "done"}},
     };
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(runner.RunProcess(command, true), 0);
-    EXPECT_LT(clock.elapsed(), 20000) << "the close ended the emulator the launcher left";
-    EXPECT_FALSE(ProcessAlive(ReadPid(pidFile)));
-    EXPECT_EQ(RunningChildProcessCount(), 0);
+    for (const auto &c : cases)
+        EXPECT_EQ(LastErrorLines(c.output, 5), c.lines) << c.what;
+    EXPECT_EQ(LastErrorLines("one\ntwo\nthree\n", 2), QStringList({"two", "three"})) << "the last lines";
 }
 
 // A run of the program's own (an emulator asked for its option files) that outlasts a second

@@ -2,6 +2,7 @@
 #include "platform/PeVersion.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstanceLock.h"
+#include "common/ChildProcessChecks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -132,6 +134,13 @@ void WriteFile(const QString &path, const QByteArray &data)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
 }
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 }
 
 TEST(PeVersion, ReadsFixedAndStringVersions)
@@ -299,15 +308,17 @@ TEST(PlatformServices, TheDesktopOpenersViewerOutlivesTheProgram)
     const QString bin = tmp.path() + "/bin";
     const QString document = tmp.path() + "/manual.txt";
     const QString pidFile = tmp.path() + "/viewer.pid";
+    const QString lines = tmp.path() + "/lines";
     ASSERT_TRUE(QDir().mkpath(bin));
     WriteFile(document, "text\n");
     WriteFile(bin + "/xdg-open", "#!/bin/sh\necho $$ > \"$ZV_VIEWER_PID.part\"; mv \"$ZV_VIEWER_PID.part\" \"$ZV_VIEWER_PID\"\n"
-                                 "while :; do echo 'viewer: a warning' >&2; sleep 0.05; done\n");
+                                 "while :; do echo 'viewer: a warning' >&2; echo line >> \"$ZV_VIEWER_LINES\"; sleep 0.02; done\n");
     QFile::setPermissions(bin + "/xdg-open", QFile::permissions(bin + "/xdg-open") | QFileDevice::ExeOwner);
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ZV_HELPER_PATH", bin + ":/usr/bin:/bin");
     env.insert("ZV_VIEWER_PID", pidFile);
+    env.insert("ZV_VIEWER_LINES", lines);
     env.insert("ZV_HELPER_DOCUMENT", document);
     program.setProcessEnvironment(env);
     program.setStandardOutputFile(QProcess::nullDevice());
@@ -326,25 +337,63 @@ TEST(PlatformServices, TheDesktopOpenersViewerOutlivesTheProgram)
 
     program.kill();   // SIGKILL
     program.waitForFinished();
-    QThread::msleep(500);   // the viewer writes on meanwhile
+    // The viewer writes on meanwhile, forty lines more.
+    const auto written = [&lines] { return ReadFile(lines).count('\n'); };
+    const qsizetype before = written();
+    EXPECT_TRUE(ChildProcessChecks::WaitFor([&] { return written() >= before + 40 || !RunsInGroup({viewer, *start}, viewer); }));
     EXPECT_TRUE(RunsInGroup({viewer, *start}, viewer)) << "the viewer outlives the program";
     ::kill(pid_t(viewer), SIGKILL);
 }
 
-// A process of a group that starts another and then leaves the group (a launcher that hands its
-// emulator over and detaches itself) never hides the new one from a look at the group, however
-// the look and the hand-over interleave.
-TEST(ChildProcesses, AGroupsProcessesAreFoundWhileOneHandsOverAndLeaves)
+// A run's processes are found wherever they went (a launcher that hands its emulator over and
+// ends, an emulator that detached itself into a session of its own), by a mark that the
+// environment carries, wherever it stands among the other entries; a process with another run's
+// mark, or none, is never one of them, and only the run's own processes are signalled.
+TEST(ChildProcesses, ARunsProcessesAreFoundWhereverTheyWentAndNothingElse)
 {
-    for (int i = 0; i < 150; ++i) {
-        QProcess launcher;
-        RunInGroupOfItsOwn(launcher, false);
-        launcher.start("sh", {"-c", "sh -c '(sleep 0.3; true) & exec setsid sleep 0.3' &\nexit 3"});
-        ASSERT_TRUE(launcher.waitForStarted());
-        const qint64 group = launcher.processId();
-        ASSERT_TRUE(launcher.waitForFinished());
-        const QList<ProcessIdentity> running = RunningProcessesOfGroup(group);
-        ASSERT_FALSE(running.isEmpty()) << "round " << i << ": the emulator the launcher left runs";
-        EXPECT_TRUE(ProcessGroupRuns(group)) << "round " << i;
-    }
+    using namespace ChildProcessChecks;
+    QTemporaryDir dir;
+    const QString left = dir.path() + "/left.pid";
+    const QString detached = dir.path() + "/detached.pid";
+    // A long environment before the mark, and names and values that look like it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("AAA_LONG", QString(9000, 'x'));
+    environment.insert("AAB", "ZV_RUN=" + QString(32, 'a'));
+    environment.insert("ZV_RUNX", QString(32, 'b'));
+    QProcess launcher;
+    launcher.setProcessEnvironment(environment);
+    const QByteArray token = RunInGroupOfItsOwn(launcher, false);
+    ASSERT_TRUE(IsRunToken(token));
+    launcher.start("sh", {"-c", "sh -c 'echo $$ > \"$0\"; exec sleep 30' \"$0\" &\n"
+                                "( setsid sh -c 'echo $$ > \"$0\"; exec sleep 30' \"$1\" & )\nexit 3",
+                          left, detached});
+    ASSERT_TRUE(launcher.waitForFinished());
+    // Another run, and a process without a mark.
+    QProcess other;
+    const QByteArray otherToken = RunInGroupOfItsOwn(other, false);
+    other.start("sleep", {"30"});
+    QProcess unmarked;
+    unmarked.start("sleep", {"30"});
+    ASSERT_TRUE(other.waitForStarted() && unmarked.waitForStarted());
+    const QList<qint64> expected = {WaitForPidIn(left), WaitForPidIn(detached)};
+    ASSERT_TRUE(WaitFor([&] { return Alive(expected[0]) && Alive(expected[1]); }));
+
+    QList<qint64> found;
+    for (const ProcessIdentity &process : RunningProcessesOfRun(token))
+        found << process.Id;
+    std::sort(found.begin(), found.end());
+    QList<qint64> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(found, sorted) << "the emulator the launcher left and the one that detached itself, nothing else";
+    EXPECT_NE(StatField(expected[1], 5), launcher.processId()) << "one left the launcher's group";
+    const QList<ProcessIdentity> otherRun = {{other.processId(), *ProcessStartTime(other.processId())}};
+    EXPECT_EQ(RunningProcessesOfRun(otherToken), otherRun);
+    EXPECT_FALSE(RunStillRuns(NewRunToken()));
+
+    EXPECT_EQ(SignalRun(token, SIGKILL), 2);
+    EXPECT_TRUE(WaitFor([&token] { return !RunStillRuns(token); }));
+    EXPECT_TRUE(other.state() == QProcess::Running && unmarked.state() == QProcess::Running) << "nothing else was hit";
+    other.kill();
+    unmarked.kill();
+    EXPECT_TRUE(other.waitForFinished() && unmarked.waitForFinished());
 }

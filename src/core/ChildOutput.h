@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/ChildProcesses.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+// A child's standard output and error output through pipes of this program's own. They are read
+// for as long as any process holds their other end, after the child itself has ended too: a
+// launcher script's emulator goes on writing after the launcher ended, and must not die of SIGPIPE
+// because nobody reads any more. What comes is passed on to this program's own output as it comes
+// (never making the program wait); the end of the error output is kept for reports and, when
+// asked, the whole standard output for the caller.
+class ChildOutput {
+public:
+    struct Channels {
+        bool Output = false;          // read the standard output
+        bool Error = false;           // read the error output
+        bool ErrorToOutput = false;   // the error output goes into the standard output's pipe
+        bool KeepOutput = false;      // keep the whole standard output instead of passing it on
+    };
+    // Null when the system gives no pipes.
+    static std::shared_ptr<ChildOutput> Open(Channels channels);
+    ~ChildOutput();
+    ChildOutput(const ChildOutput &) = delete;
+    ChildOutput &operator=(const ChildOutput &) = delete;
+
+    // The ends to give the child (RunInGroupOfItsOwn).
+    ChildOutputEnds ChildEnds() const;
+    // Once the child has started (or failed to): this program's copies of the child's ends are
+    // closed, and the pipes are read from now on, on this thread's event loop, until every process
+    // holding them has ended or closed them.
+    void ChildStarted();
+    // Takes what the pipes hold at this moment (what an ended child wrote before it ended).
+    void ReadNow();
+    // The end of the error output (at most ErrorKept bytes, beginning at a line's start when it was cut).
+    QByteArray ErrorEnd() const;
+    // The standard output kept so far, handed over.
+    QByteArray TakeOutput();
+
+    static constexpr qsizetype ErrorKept = 4096;
+    struct Pipe;
+
+private:
+    ChildOutput() = default;
+    void Read(Pipe &pipe);
+    void Finish(Pipe &pipe);
+    std::unique_ptr<Pipe> output_;
+    std::unique_ptr<Pipe> error_;
+    bool keepOutput_ = false;
+    bool errorToOutput_ = false;
+    QByteArray errorEnd_;
+    bool errorCut_ = false;
+    QByteArray keptOutput_;
+    std::weak_ptr<ChildOutput> self_;
+};
