@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -120,5 +121,7 @@ struct MachinesCustomizeInput {
 };
 // The MAME machines of the loaded list that have software lists.
 std::vector<CheckedListRow> LoadMachinesRows(const GamesListData &games, bool showGrayscaleIcons = false);
+// The window over the machines, laid out for the screen (not yet shown).
+std::unique_ptr<TCheckedListEditor> MakeMachinesCustomize(const MachinesCustomizeInput &input, QWidget *parent);
 // True when the user confirmed a change of the machines exclude file.
 bool RunMachinesCustomize(const MachinesCustomizeInput &input, QWidget *parent);
