@@ -127,10 +127,12 @@ TEST(ListCustomizers, LargeScreenMachineColumnsShowTheirTextsWhole)
         quint8 saveState;
     } machines[] = {{"nes", "", "nintendo/nes.cpp", 0}, {"famicom", "nes", "nintendo/nes.cpp", 1},
                     {"a2600", "", "atari/a2600.cpp", 0}};
-    for (const auto &m : machines) {
+    // Enough machines for the list's vertical scroll bar, which the last column gives room to.
+    for (int n = 0; n < 60; ++n) {
+        const auto &m = machines[n % 3];
         TEasyGameInfo g;
         g.ArcadeSystem = 1;
-        g.SetName = QString::fromLatin1(m.set);
+        g.SetName = QString::fromLatin1(m.set) + (n < 3 ? QString() : QString::number(n));
         g.CloneOf = QString::fromLatin1(m.clone);
         g.Title = g.SetName + QStringLiteral(" machine");
         g.Year = QStringLiteral("1983");
@@ -147,7 +149,8 @@ TEST(ListCustomizers, LargeScreenMachineColumnsShowTheirTextsWhole)
     window->show();
     QApplication::processEvents();
     QTreeWidget *list = window->List;
-    ASSERT_EQ(list->topLevelItemCount(), 3);
+    ASSERT_EQ(list->topLevelItemCount(), 60);
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
     EXPECT_EQ(list->font().pointSize(), 16);
     for (const int c : {1, 3, 4, 5, 6}) {
         EXPECT_GE(list->columnWidth(c), list->header()->sectionSizeHint(c)) << "the caption of column " << c << " is cut";
