@@ -79,7 +79,6 @@ public:
     // The top bar's MAME and emulator icons and the rows' icons.
     void SetIcons(const CustomizeIcons &icons);
     int RowHeight() const { return rowHeight_; }
-    int RowIconSize() const { return iconSize_; }
 
     QLabel *SystemIcon = nullptr;
     QLabel *EmulatorIcon = nullptr;
