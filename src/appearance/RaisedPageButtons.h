@@ -14,7 +14,12 @@ public:
     void Add(QHBoxLayout *row, QPushButton *button);
     // Raises the button at that position and lowers the others.
     void SetCurrent(int index);
+    // The least height of a lowered button (a window's large arrangement asks for taller
+    // buttons than their caption needs); the current button is raised again above it.
+    void SetLeastHeight(int height);
 
 private:
     QList<QPushButton *> buttons_;
+    int current_ = -1;
+    int least_ = 0;
 };

@@ -321,15 +321,27 @@ TEST(FilterWindows, QuickFilterApplyDisableAndRefuseEmpty)
     EXPECT_FALSE(IniFile(GetGamesFiltersIniFile()).SectionExists("Miscellaneous"));
     EXPECT_EQ(w.refreshes, 1);
 
+    // Apply with nothing selected stays a button to press: it says what is missing and the
+    // window stays open.
+    bool openAfterEmptyApply = false;
+    QStringList boxes;
     w.Drive([&](QDialog *d) {
         auto *dialog = static_cast<TFormSelectFilterSystemSimple *>(d);
         EXPECT_EQ(dialog->LabelSysTotalSelected->text(), "2 Systems Selected");
         dialog->ConsCompSystemsListView->clearSelection();
         EXPECT_EQ(dialog->LabelSysTotalSelected->text(), "0 Systems Selected") << "the count follows unselecting";
-        EXPECT_FALSE(dialog->ButtonOk->isEnabled());
-        ClickLater(dialog->ResetToMachineTypeSystemsMegaFilter);
+        EXPECT_TRUE(dialog->ButtonOk->isEnabled());
+        QTimer::singleShot(0, dialog, [dialog, &openAfterEmptyApply, &boxes] {
+            MessageBoxAnswers answers;
+            dialog->ButtonOk->click();
+            boxes = answers.texts;
+            openAfterEmptyApply = dialog->isVisible();
+            dialog->ResetToMachineTypeSystemsMegaFilter->click();
+        });
     });
     w.F().ButtonSystemsQuickFilterClick();
+    EXPECT_EQ(boxes, QStringList{"Nothing is selected. Make sure to select at least one system."});
+    EXPECT_TRUE(openAfterEmptyApply);
     EXPECT_EQ(m.SystemQuickFilterEnabled, 0);
     EXPECT_EQ(f.ArcadeQuick[ArcadeSystemMame], 1) << "disabling keeps the quick selection";
     EXPECT_EQ(w.refreshes, 2);
@@ -345,6 +357,26 @@ TEST(FilterWindows, QuickFilterApplyDisableAndRefuseEmpty)
     dialog.done(QDialog::Accepted);
     EXPECT_EQ(dialog.result(), 0) << "not closed";
     EXPECT_FALSE(settings.AnyQuickSystemSet());
+}
+
+// The quick filter's Help tells what the filter does, how it ends, what a restart keeps, what it
+// turns off, what its tool-bar button shows and where more choices are.
+TEST(FilterWindows, QuickFilterHelpExplainsTheFilter)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    GamesFilterSettings settings;
+    TFormSelectFilterSystemSimple dialog(settings, true);
+    MessageBoxAnswers answers;
+    dialog.ButtonHelp->click();
+    ASSERT_EQ(answers.texts.size(), 1);
+    const QString help = answers.texts[0].simplified();
+    for (const char *point : {"without changing the \"Machine Type / Systems\" filter", "bypasses the full filter",
+                              "\"Disable Quick Filter\"", "applying the \"Machine Type / Systems\" filter again",
+                              "After a restart, the filter that was active is restored",
+                              "\"MAME Machines Filter Panel\" setting is disabled", "green one when it is active",
+                              "(disabled by default)", "pop-up menu"})
+        EXPECT_TRUE(help.contains(QString::fromLatin1(point))) << point << " missing from: " << help.toStdString();
 }
 
 TEST(FilterWindows, MameFiltersFileKeepsItsLineOrder)

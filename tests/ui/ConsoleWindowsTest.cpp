@@ -19,6 +19,7 @@
 
 #include "common/TestFiles.h"
 #include "common/ModeScopes.h"
+#include "common/TestIcons.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -237,8 +238,9 @@ TEST(ConsCompEmulatorsSetup, ParameterKeysAreFoundByStemAndSavedUnderTheExecutab
     EXPECT_EQ(back.Emulators[SegaCd].Path[1], "/e/fooemu_x64.exe");
 }
 
-// The open page's button stands out as a tab does: it reaches higher than the others (3 pixels,
-// 9 on a large screen) with its bottom where theirs is, in bold, by day in black.
+// The open page's button stands out as a tab does, from the window's opening on: it reaches higher
+// than the others (3 pixels, 9 on a large screen) with its bottom where theirs is, in bold, by
+// day in black.
 TEST(ConsCompEmulatorsSetup, CurrentPageButtonIsRaised)
 {
     QTemporaryDir dir;
@@ -249,8 +251,10 @@ TEST(ConsCompEmulatorsSetup, CurrentPageButtonIsRaised)
         ConsoleSystemSettings s = Reset();
         TFormConsCompEmulatorsSetup setup(s, Genesis);
         setup.show();
+        // The first page as the window opens, then one the user clicks.
         for (const int current : {1, 3}) {
-            setup.PageButtons[size_t(current)]->click();
+            if (current != 1)
+                setup.PageButtons[size_t(current)]->click();
             setup.layout()->activate();
             QApplication::processEvents();
             EXPECT_EQ(setup.CurrentPage(), current);
@@ -265,6 +269,50 @@ TEST(ConsCompEmulatorsSetup, CurrentPageButtonIsRaised)
                 EXPECT_TRUE(setup.PageButtons[size_t(current)]->font().bold());
                 EXPECT_FALSE(setup.PageButtons[size_t(page)]->font().bold()) << page;
                 EXPECT_EQ(setup.PageButtons[size_t(page)]->palette().color(QPalette::ButtonText), QColor(0x32, 0x32, 0x32));
+            }
+        }
+        setup.done(QDialog::Rejected);
+    }
+}
+
+// Each parameter row shows its media's picture right beside its reset icon; a row the system has
+// no media for hides both.
+TEST(ConsCompEmulatorsSetup, ParameterRowsShowTheirMediaBesideTheResetIcon)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QColor colours[] = {Qt::black, Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta, Qt::cyan};
+    const char *const mediaIcons[] = {"IconCartridge",    "IconDiscImage",    "IconBootDisc",
+                                      "IconFloppyDisk",   "IconCassetteTape", "IconHardDiskDrive"};
+    for (int kind = 1; kind <= 5; ++kind)
+        WriteTestIcon(dir.filePath("resources/main_icons/") + QString::fromLatin1(MediaKindTable[size_t(kind)].IconFile.data()),
+                      colours[kind]);
+    for (const int large : {0, 1}) {
+        const UltraHDModeScope mode(large);
+        ConsoleSystemSettings s = Reset();
+        TFormConsCompEmulatorsSetup setup(s, SegaCd);
+        setup.show();
+        for (const int system : {SegaCd, Genesis}) {
+            setup.SelectSystem(system);
+            setup.layout()->activate();
+            QApplication::processEvents();
+            for (int row = 0; row < ParameterRowCount; ++row) {
+                SCOPED_TRACE(testing::Message() << SystemDisplayName(system).toStdString() << " row " << row << " large " << large);
+                auto *media = setup.findChild<QLabel *>(QString::fromLatin1(mediaIcons[row]));
+                QPushButton *reset = setup.ResetIcons[size_t(row)];
+                ASSERT_NE(media, nullptr);
+                const bool has = SystemTakesMediaKind(system, ParameterRowMediaKind(row));
+                EXPECT_EQ(media->isVisible(), has);
+                EXPECT_EQ(reset->isVisible(), has);
+                if (!has)
+                    continue;
+                EXPECT_EQ(LabelPictureColour(media), colours[ParameterRowMediaKind(row)]);
+                EXPECT_EQ(media->size(), large ? QSize(32, 32) : QSize(16, 16));
+                const QRect m = media->geometry(), r = reset->geometry();
+                EXPECT_TRUE(m.top() <= r.center().y() && r.center().y() <= m.bottom()) << "on the reset icon's line";
+                EXPECT_GT(r.left(), m.right());
+                EXPECT_LE(r.left() - m.right(), 20) << "beside it";
+                EXPECT_GT(m.left(), setup.Param2[size_t(row)]->geometry().right()) << "after the edits";
             }
         }
         setup.done(QDialog::Rejected);

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -221,6 +222,28 @@ TEST(GameFileTools, RunDeletesOnlyTheCheckedFilesAndReportsFailures)
     EXPECT_TRUE(run.MemoLog->toPlainText().contains("] delete " + dir.filePath("missing.zip")));
     EXPECT_EQ(run.LabelResult->text(), "Operation finished! Failed to process one or more files. ");
     EXPECT_EQ(run.LabelRemaining->text(), "Remaining 0 files");
+}
+
+// The file line names the file's type and path, then its size and the date it was last
+// modified, read before the file is moved away.
+TEST(GameFileTools, RunShowsTheFilesSizeAndDate)
+{
+    QTemporaryDir dir;
+    const QString zip = dir.filePath("roms/pacman.zip");
+    QDir().mkpath(dir.filePath("roms"));
+    WriteFile(zip, "zip");
+    {
+        QFile f(zip);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2023, 5, 17), QTime(14, 3, 22)), QFileDevice::FileModificationTime));
+    }
+    GameFilesJob job = Job(zip);
+    job.TypeCaption = QStringLiteral("ROM Archive");
+    TFormCopyMoveGameFiles move(GameFilesOperation::Move, "Move", {job}, dir.filePath("moved"), false, true);
+    move.Run();
+    ASSERT_FALSE(QFile::exists(zip));
+    const QString month = QLocale().monthName(5, QLocale::ShortFormat);
+    EXPECT_EQ(move.LabelFile->text(), "ROM Archive\n" + zip + "\nSize: 3 Bytes         Date Modified: " + month + "/17/2023 14:03:22");
 }
 
 TEST(GameFileTools, OptionsKeepTheirSections)

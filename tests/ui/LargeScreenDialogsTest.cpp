@@ -11,11 +11,13 @@
 #include "ui/arcade/uSupermodelSettings.h"
 #include "ui/arcade/uZiNcSettings.h"
 #include "ui/columns/uColumnsEditor.h"
+#include "ui/filters/uSelectFilterSystem.h"
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 #include "ui/imagesettings/uImageSelectors.h"
 #include "ui/mameopts/uMAMESettings.h"
 #include "ui/mameopts/uMAMESettings_SimpleMode.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
+#include "appearance/TBitBtnEx.h"
 #include "common/ModeScopes.h"
 #include "common/ProgramLookScopes.h"
 #include "common/TestFiles.h"
@@ -389,6 +391,48 @@ TEST(LargeScreenDialogs, OptionEditorsAtSixteenPoints)
             }
         }
         w->reject();
+    }
+}
+
+// The systems quick filter: 16 points, 128-pixel system tiles, and a bottom panel 100 high whose
+// hint stands over the buttons: Apply and Cancel the large dialogs' 168 by 45 pair at the panel's
+// top 45, the other buttons as high and each wide enough for its caption; with the quick filter
+// on ("Disable Quick Filter" shown) and off.
+TEST(LargeScreenDialogs, SystemsQuickFilter)
+{
+    const UltraHDModeScope mode(1);
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        GamesFilterSettings settings;
+        TFormSelectFilterSystemSimple w(settings, enabled);
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.font().pointSize(), 16);
+        ExpectNoSmallText(w, 16);
+        EXPECT_EQ(w.ConsCompSystemsListView->iconSize(), QSize(128, 128));
+        auto *panel = w.findChild<QWidget *>(QStringLiteral("PanelBottom"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->height(), 100);
+        for (TBitBtnEx *b : {w.ButtonOk, w.ButtonCancel}) {
+            EXPECT_EQ(b->size(), QSize(168, 45)) << b->text().toStdString();
+            EXPECT_EQ(b->mapTo(panel, QPoint(0, 0)).y(), 45) << b->text().toStdString();
+        }
+        EXPECT_LT(w.ButtonOk->x(), w.ButtonCancel->x());
+        EXPECT_EQ(w.ResetToMachineTypeSystemsMegaFilter->isVisible(), enabled);
+        for (TBitBtnEx *b : panel->findChildren<TBitBtnEx *>()) {
+            if (!b->isVisible())
+                continue;
+            EXPECT_EQ(b->height(), 45) << b->text().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString() << " is cut";
+            EXPECT_EQ(b->font().pointSize(), 16) << b->text().toStdString();
+        }
+        auto *hint = w.findChild<QLabel *>(QStringLiteral("LabelMultiSelect"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_LE(hint->mapTo(panel, QPoint(0, hint->height())).y(), 45) << "the hint over the buttons";
+        EXPECT_TRUE(panel->rect().contains(QRect(w.ButtonCancel->mapTo(panel, QPoint(0, 0)), w.ButtonCancel->size())));
+        w.reject();
     }
 }
 

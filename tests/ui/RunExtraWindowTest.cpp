@@ -350,17 +350,28 @@ TEST(RunExtraWindow, LargeScreenLayoutAndHeaderIcons)
         EXPECT_EQ(window.size(), c.size) << c.large << c.softwareList;
         EXPECT_EQ(window.GameIcon->pixmap().size(), QSize(c.iconSide, c.iconSide)) << "the game's status icon";
         EXPECT_EQ(window.SystemIcon->pixmap().size(), QSize(c.iconSide, c.iconSide)) << "the emulator's icon";
+        // The open page's button grows upwards as a tab does (3 pixels, 9 on a large screen),
+        // its bottom on the others' line.
+        window.layout()->activate();
+        const int lowered = window.PageButtons[1]->height();
+        for (size_t page = 0; page < 4; ++page) {
+            EXPECT_EQ(window.PageButtons[page]->height(), lowered + (page == 0 ? (c.large ? 9 : 3) : 0)) << page;
+            EXPECT_EQ(window.PageButtons[page]->geometry().bottom(), window.PageButtons[1]->geometry().bottom()) << page;
+        }
         if (!c.large)
             continue;
+        EXPECT_EQ(lowered, 45);
         const int buttonWidths[] = {300, 182, 200, 335};
-        window.layout()->activate();
         for (size_t page = 0; page < 4; ++page) {
-            EXPECT_EQ(window.PageButtons[page]->height(), 45) << page;
             EXPECT_GE(window.PageButtons[page]->width(), buttonWidths[page]) << page;
             EXPECT_GE(window.PageButtons[page]->width(), window.PageButtons[page]->sizeHint().width())
                 << page << ": the whole caption shows";
         }
         EXPECT_EQ(window.PanelBottom->height(), 71);
+        for (QPushButton *b : {window.ButtonYes, window.ButtonNo}) {
+            EXPECT_EQ(b->size(), QSize(168, 45)) << b->text().toStdString();
+            EXPECT_EQ(b->font().pointSize(), 16);
+        }
         EXPECT_EQ(window.LabelGameName->width(), 1500);
         EXPECT_EQ(window.LabelGameTitle->font().pointSize(), 20);
         EXPECT_EQ(window.InputFileName->font().pointSize(), 16);

@@ -150,11 +150,7 @@ TFormArcadeRunGameExtraMAME::TFormArcadeRunGameExtraMAME(const RunExtraRequest &
         PageButtons[size_t(page)] = new QPushButton(QString::fromLatin1(PageCaptions[page]), this);
         PageButtons[size_t(page)]->setObjectName(QStringLiteral("PageButton%1").arg(page + 1));
         PageButtons[size_t(page)]->setCheckable(true);
-        auto *slot = new QVBoxLayout;
-        slot->setContentsMargins(0, 0, 0, 0);
-        slot->addWidget(PageButtons[size_t(page)]);
-        pageSlots_[size_t(page)] = slot;
-        buttons->addLayout(slot);
+        raisedPages_.Add(buttons, PageButtons[size_t(page)]);
         connect(PageButtons[size_t(page)], &QPushButton::clicked, this, [this, page] { ShowPage(page); });
     }
     buttons->addStretch(1);
@@ -464,13 +460,10 @@ void TFormArcadeRunGameExtraMAME::LayoutRunExtraLarge()
     PanelBottom->setFixedHeight(71);
     // The widths are the least a button takes: a wider font keeps its whole caption.
     static const int pageButtonWidths[] = {300, 182, 200, 335};
-    for (size_t page = 0; page < 4; ++page) {
+    for (size_t page = 0; page < 4; ++page)
         PageButtons[page]->setMinimumWidth(pageButtonWidths[page]);
-        PageButtons[page]->setFixedHeight(45);
-    }
-    for (QPushButton *b : {ButtonYes, ButtonNo})
-        b->setFixedHeight(45);
-    ShowPage(NotebookPages->currentIndex());   // the current page's button raised by the large amount
+    raisedPages_.SetLeastHeight(45);   // the current page's button 9 pixels taller
+    LayoutDialogButtons(PanelBottom, ButtonYes, ButtonNo, false, -1, 0);
     static const int listColumns[] = {800, 180, 220, 578};
     for (QTreeWidget *list : {InputListView, SaveStateListView, MemoryCardListView, RecordMovieListView}) {
         list->setStyleSheet(QStringLiteral("QTreeView::item { height: 37px; }"));
@@ -627,23 +620,7 @@ void TFormArcadeRunGameExtraMAME::FillPage(int page)
 
 void TFormArcadeRunGameExtraMAME::ShowPage(int page)
 {
-    // The current page's button stands 3 pixels (9 on a large screen) above the others, in the
-    // dark font; the others in grey by day.
-    const int raise = UltraHD4KMode ? 9 : 3;
-    for (int p = 0; p < 4; ++p) {
-        QPushButton *button = PageButtons[size_t(p)];
-        button->setChecked(p == page);
-        pageSlots_[size_t(p)]->setContentsMargins(0, p == page ? 0 : raise, 0, p == page ? raise : 0);
-        QPalette pal = button->palette();
-        const QColor text = NightModeEnabled ? palette().color(QPalette::ButtonText)
-                            : p == page      ? QColor(0x00, 0x00, 0x00)
-                                             : QColor(0x32, 0x32, 0x32);
-        pal.setColor(QPalette::ButtonText, text);
-        button->setPalette(pal);
-        QFont font = button->font();
-        font.setBold(p == page);
-        button->setFont(font);
-    }
+    raisedPages_.SetCurrent(page);
     NotebookPages->setCurrentIndex(page);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appearance/RaisedPageButtons.h"
 #include "arcade/RunExtraOptions.h"
 #include "catalogue/GameRecord.h"
 
@@ -16,7 +17,6 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTreeWidget;
-class QVBoxLayout;
 class QTreeWidgetItem;
 
 // What the window needs of the run.
@@ -125,9 +125,7 @@ private:
     QString machinePart_, listPart_;
     QList<ExtraFileRow> inputRows_, stateRows_, cardRows_, movieRows_;
     std::array<QWidget *, 4> covers_{};
-    // Each page button stands in a slot of its own whose top margin lowers the other pages'
-    // buttons below the current one's.
-    std::array<QVBoxLayout *, 4> pageSlots_{};
+    RaisedPageButtons raisedPages_;
     // The "Enabled" box's text colour: checked or not, by day or at night.
     void ApplyEnabledCheckColor(QCheckBox *box);
     std::array<QString, 3> movieNames_;

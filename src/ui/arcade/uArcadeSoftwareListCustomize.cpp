@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/uApplyFilterMsgBox.h"
+#include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gameslist/ListViewHelpers.h"
 #include "catalogue/GamesListItems.h"
@@ -22,10 +23,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -476,11 +479,13 @@ std::vector<CheckedListRow> LoadMachinesRows(const GamesListData &games, bool sh
     return rows;
 }
 
-bool RunMachinesCustomize(const MachinesCustomizeInput &input, QWidget *parent)
+std::unique_ptr<TCheckedListEditor> MakeMachinesCustomize(const MachinesCustomizeInput &input, QWidget *parent)
 {
-    TCheckedListEditor window(u"Customize MAME Machines List"_s,
-                              {u"Title"_s, u"Year"_s, u"Manufacturer"_s, u"Name"_s, u"Clone Of"_s, u"Driver"_s, u"Save State"_s}, 3,
-                              GetMachinesExcludeFile(ArcadeSystemMame), parent);
+    auto made = std::make_unique<TCheckedListEditor>(
+        u"Customize MAME Machines List"_s,
+        QStringList{u"Title"_s, u"Year"_s, u"Manufacturer"_s, u"Name"_s, u"Clone Of"_s, u"Driver"_s, u"Save State"_s}, 3,
+        GetMachinesExcludeFile(ArcadeSystemMame), parent);
+    TCheckedListEditor &window = *made;
     window.setObjectName(u"TFormArcadeMAMEMachinesCustomize"_s);
     window.LabelEmulatorVersion->setText(QString(input.EmulatorVersion).replace(u"\r\n"_s, u"\n"_s));
     window.LabelInfo->setText(u"Uncheck all machines you want to hide. Hiding parent set automatically hides all its clone "
@@ -492,23 +497,34 @@ bool RunMachinesCustomize(const MachinesCustomizeInput &input, QWidget *parent)
         window.PopupMachines->popup(window.List->viewport()->mapToGlobal(at));
     });
     window.List->setColumnWidth(0, 320);
-    window.ApplyScreenLayout({700, 70, 465, 250, 250, 280, 130});
+    const QList<int> designed{700, 70, 465, 250, 250, 280, 130};
+    window.ApplyScreenLayout(designed);
     if (input.Games)
         window.SetRows(LoadMachinesRows(*input.Games, input.ShowGrayscaleIcons));
     window.SetIcons(input.Icons);
     if (UltraHD4KMode && window.ItemCount() > 0) {
-        // Name, clone and driver fitted to what they hold; the title column takes up the difference.
+        // Name, clone and driver fitted to what they hold; the year and the save state keep
+        // their widths unless their words need more at the large font ("Unsupported", the
+        // "Save State" caption); the manufacturer keeps its width, as the title does not give
+        // room for the longest names; the title column takes up the difference.
+        QTreeWidget *list = window.List;
+        const int padding = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 4;
         int before = 0;
         int after = 0;
-        for (int c = 3; c <= 5; ++c) {
-            before += window.List->columnWidth(c);
-            window.List->resizeColumnToContents(c);
-            if (c == 5)
-                window.List->setColumnWidth(c, window.List->columnWidth(c) + window.RowIconSize() + 4);
-            after += window.List->columnWidth(c);
+        for (int c = 1; c < int(designed.size()); ++c) {
+            before += list->columnWidth(c);
+            const int needed = std::max(list->header()->sectionSizeHint(c), ColumnTextsWidth(list, c) + padding);
+            list->setColumnWidth(c, c >= 3 && c <= 5 ? needed : c == 2 ? designed[c] : std::max(designed[c], needed));
+            after += list->columnWidth(c);
         }
-        window.List->setColumnWidth(0, std::max(100, window.List->columnWidth(0) + before - after));
+        list->setColumnWidth(0, std::max(100, list->columnWidth(0) + before - after));
     }
-    window.exec();
-    return window.Confirmed();
+    return made;
+}
+
+bool RunMachinesCustomize(const MachinesCustomizeInput &input, QWidget *parent)
+{
+    const std::unique_ptr<TCheckedListEditor> window = MakeMachinesCustomize(input, parent);
+    window->exec();
+    return window->Confirmed();
 }

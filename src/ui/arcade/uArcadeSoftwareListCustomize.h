@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -78,7 +79,6 @@ public:
     // The top bar's MAME and emulator icons and the rows' icons.
     void SetIcons(const CustomizeIcons &icons);
     int RowHeight() const { return rowHeight_; }
-    int RowIconSize() const { return iconSize_; }
 
     QLabel *SystemIcon = nullptr;
     QLabel *EmulatorIcon = nullptr;
@@ -120,5 +120,7 @@ struct MachinesCustomizeInput {
 };
 // The MAME machines of the loaded list that have software lists.
 std::vector<CheckedListRow> LoadMachinesRows(const GamesListData &games, bool showGrayscaleIcons = false);
+// The window over the machines, laid out for the screen (not yet shown).
+std::unique_ptr<TCheckedListEditor> MakeMachinesCustomize(const MachinesCustomizeInput &input, QWidget *parent);
 // True when the user confirmed a change of the machines exclude file.
 bool RunMachinesCustomize(const MachinesCustomizeInput &input, QWidget *parent);

@@ -7,6 +7,9 @@
 #include "core/Globals.h"
 #include "appearance/ThemeState.h"
 #include "appearance/ShellHelpers.h"
+#include "media/icons/ProgramIcons.h"
+#include "appearance/LargeScreenLayouts.h"
+#include "core/uCommonCustom.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -25,14 +28,15 @@ struct RowText {
     const char *caption;
     const char *edit;
     const char *reset;
+    const char *media;
 };
 constexpr RowText RowTexts[ParameterRowCount] = {
-    {"Cartridge Parameter (\"%s\" tag required for filename)", "EmuCartridgeParameter", "IconCartridgeReset"},
-    {"Disc Image Parameter (\"%s\" tag required for filename)", "EmuDiscImageParameter", "IconDiscImageReset"},
-    {"Boot Disc Parameter (load disc from virtual drive)", "EmuBootDiscParameter", "IconBootDiscReset"},
-    {"Floppy Disk Parameter (\"%s\" tag required for filename)", "EmuFloppyDiskParameter", "IconFloppyDiskReset"},
-    {"Cassette Tape Parameter (\"%s\" tag required for filename)", "EmuCassetteTapeParameter", "IconCassetteTapeReset"},
-    {"Hard Disk Drive Parameter (\"%s\" tag required for filename)", "EmuHardDiskDriveParameter", "IconHardDiskDriveReset"},
+    {"Cartridge Parameter (\"%s\" tag required for filename)", "EmuCartridgeParameter", "IconCartridgeReset", "IconCartridge"},
+    {"Disc Image Parameter (\"%s\" tag required for filename)", "EmuDiscImageParameter", "IconDiscImageReset", "IconDiscImage"},
+    {"Boot Disc Parameter (load disc from virtual drive)", "EmuBootDiscParameter", "IconBootDiscReset", "IconBootDisc"},
+    {"Floppy Disk Parameter (\"%s\" tag required for filename)", "EmuFloppyDiskParameter", "IconFloppyDiskReset", "IconFloppyDisk"},
+    {"Cassette Tape Parameter (\"%s\" tag required for filename)", "EmuCassetteTapeParameter", "IconCassetteTapeReset", "IconCassetteTape"},
+    {"Hard Disk Drive Parameter (\"%s\" tag required for filename)", "EmuHardDiskDriveParameter", "IconHardDiskDriveReset", "IconHardDiskDrive"},
 };
 
 bool Exists(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
@@ -102,6 +106,7 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
     right->addLayout(params);
     params->addWidget(new QLabel(QStringLiteral("Param1"), this), 0, 1);
     params->addWidget(new QLabel(QStringLiteral("Param2"), this), 0, 2);
+    const int mediaSide = UltraHD4KMode ? 32 : 16;
     for (int row = 0; row < ParameterRowCount; ++row) {
         RowLabels[size_t(row)] = new QLabel(QString::fromLatin1(RowTexts[row].caption), this);
         Param1[size_t(row)] = new QLineEdit(this);
@@ -112,10 +117,21 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
         ResetIcons[size_t(row)]->setObjectName(QString::fromLatin1(RowTexts[row].reset));
         ResetIcons[size_t(row)]->setToolTip(QStringLiteral("Reload default parameter from \"emulator_parameters[default].ini\""));
         ResetIcons[size_t(row)]->setFixedWidth(UltraHD4KMode ? 48 : 32);
+        // The row's media beside its reset icon, so that a row is known at a glance.
+        const int mediaKind = ParameterRowMediaKind(row);
+        MediaIcons[size_t(row)] = new QLabel(this);
+        MediaIcons[size_t(row)]->setObjectName(QString::fromLatin1(RowTexts[row].media));
+        MediaIcons[size_t(row)]->setFixedSize(mediaSide, mediaSide);
+        MediaIcons[size_t(row)]->setPixmap(
+            InterfaceIcon(QString::fromLatin1(MediaKindTable[size_t(mediaKind)].IconFile.data(),
+                                              qsizetype(MediaKindTable[size_t(mediaKind)].IconFile.size())),
+                          mediaSide));
+        MediaIcons[size_t(row)]->setToolTip(MediaKindCaption(mediaKind));
         params->addWidget(RowLabels[size_t(row)], row * 2 + 1, 0, 1, 3);
         params->addWidget(Param1[size_t(row)], row * 2 + 2, 1);
         params->addWidget(Param2[size_t(row)], row * 2 + 2, 2);
-        params->addWidget(ResetIcons[size_t(row)], row * 2 + 2, 3);
+        params->addWidget(MediaIcons[size_t(row)], row * 2 + 2, 3, Qt::AlignCenter);
+        params->addWidget(ResetIcons[size_t(row)], row * 2 + 2, 4);
         connect(Param1[size_t(row)], &QLineEdit::textEdited, this, [this, row](const QString &t) {
             if (!filling_ && system_ > 0)
                 Slot().Param1[size_t(row)] = t;
@@ -217,6 +233,10 @@ TFormConsCompEmulatorsSetup::TFormConsCompEmulatorsSetup(ConsoleSystemSettings &
     });
     Systems->setCurrentRow(column.RowToSelect);
     LayoutConsoleSystemsWindow4K(this, column, ButtonOk, ButtonCancel);
+    // The first page was shown before the large arrangement gave the buttons their font and
+    // height: its button is raised again above them.
+    if (UltraHD4KMode)
+        raisedPages_.SetLeastHeight(LargeScreenMetricsFor(true).checkRowHeight);
 }
 
 void TFormConsCompEmulatorsSetup::ShowFileIcon(QLabel *icon, const QString &path)
@@ -242,6 +262,7 @@ void TFormConsCompEmulatorsSetup::SelectSystem(int system)
         RowLabels[size_t(row)]->setEnabled(enabled);
         Param1[size_t(row)]->setEnabled(enabled);
         Param2[size_t(row)]->setEnabled(enabled);
+        MediaIcons[size_t(row)]->setVisible(enabled);
         ResetIcons[size_t(row)]->setVisible(enabled);
     }
     ShowPage(1);

@@ -52,6 +52,7 @@ public:
     std::array<QLabel *, ParameterRowCount> RowLabels{};
     std::array<QLineEdit *, ParameterRowCount> Param1{};
     std::array<QLineEdit *, ParameterRowCount> Param2{};
+    std::array<QLabel *, ParameterRowCount> MediaIcons{};
     std::array<QPushButton *, ParameterRowCount> ResetIcons{};
     QLineEdit *DaemonToolsFile = nullptr;
     QLabel *VirtualDriveFileNotFoundIcon = nullptr;

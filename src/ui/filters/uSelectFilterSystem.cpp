@@ -533,10 +533,6 @@ TFormSelectFilterSystemSimple::TFormSelectFilterSystemSimple(GamesFilterSettings
     ConsCompSystemsListView->setItemDelegate(new SystemItemDelegate(ConsCompSystemsListView));
     ConsCompSystemsListView->setContextMenuPolicy(Qt::CustomContextMenu);
     main->addWidget(ConsCompSystemsListView, 1);
-    auto *multi = new QLabel(QStringLiteral("Hold Ctrl or Shift for multiple selections"), this);
-    multi->setObjectName(QStringLiteral("LabelMultiSelect"));
-    main->addWidget(multi, 0, Qt::AlignHCenter);
-
     PopupSystems = new TBcBarPopupMenu(QString(), this);
     PopupSystems->setObjectName(QStringLiteral("PopupSystems"));
     const std::pair<int, const char *> groups[] = {{0, "Arcade Systems"}, {2, "Console Systems"},
@@ -550,43 +546,46 @@ TFormSelectFilterSystemSimple::TFormSelectFilterSystemSimple(GamesFilterSettings
         PopupSystems->popup(ConsCompSystemsListView->viewport()->mapToGlobal(at));
     });
 
+    // The bottom panel: the selection hint over the buttons.
+    PanelBottom = new QWidget(this);
+    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    auto *panel = new QVBoxLayout(PanelBottom);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto *multi = new QLabel(QStringLiteral("Hold Ctrl or Shift for multiple selections"), PanelBottom);
+    multi->setObjectName(QStringLiteral("LabelMultiSelect"));
+    panel->addWidget(multi, 0, Qt::AlignHCenter);
+    panel->addStretch(1);
     auto *bottom = new QHBoxLayout;
-    ButtonReload = Button(this, "ButtonReload", QStringLiteral("Reload"), QStringLiteral("Reload quick filter selection(s) to current"));
-    ResetToMachineTypeSystemsMegaFilter = Button(this, "ResetToMachineTypeSystemsMegaFilter", QStringLiteral("Disable Quick Filter"),
+    panel->addLayout(bottom);
+    main->addWidget(PanelBottom);
+    ButtonReload = Button(PanelBottom, "ButtonReload", QStringLiteral("Reload"), QStringLiteral("Reload quick filter selection(s) to current"));
+    ResetToMachineTypeSystemsMegaFilter = Button(PanelBottom, "ResetToMachineTypeSystemsMegaFilter", QStringLiteral("Disable Quick Filter"),
                                                  QStringLiteral("Disable quick filter and reset to machine type / systems full filter"));
     ResetToMachineTypeSystemsMegaFilter->setVisible(quickEnabled);
-    LabelSysTotalSelected = new QLabel(this);
+    LabelSysTotalSelected = new QLabel(PanelBottom);
     LabelSysTotalSelected->setObjectName(QStringLiteral("LabelSysTotalSelected"));
-    ButtonHelp = Button(this, "ButtonHelp", QStringLiteral("Help"), QStringLiteral("Why another systems filter ?"));
-    ButtonOk = Button(this, "ButtonOk", QStringLiteral("Apply"), QStringLiteral("Close and enable the quick filter"));
+    ButtonHelp = Button(PanelBottom, "ButtonHelp", QStringLiteral("Help"), QStringLiteral("Why another systems filter ?"));
+    ButtonOk = Button(PanelBottom, "ButtonOk", QStringLiteral("Apply"), QStringLiteral("Close and enable the quick filter"));
     ButtonOk->setDefault(true);   // Enter applies
-    ButtonCancel = Button(this, "ButtonCancel", QStringLiteral("Cancel"));
+    ButtonCancel = Button(PanelBottom, "ButtonCancel", QStringLiteral("Cancel"));
     bottom->addWidget(ButtonReload);
     bottom->addWidget(ResetToMachineTypeSystemsMegaFilter);
     bottom->addWidget(LabelSysTotalSelected, 1);
     bottom->addWidget(ButtonHelp);
     bottom->addWidget(ButtonOk);
     bottom->addWidget(ButtonCancel);
-    main->addLayout(bottom);
+    if (UltraHD4KMode)
+        LayoutQuickFilterBottom4K();
 
-    connect(ButtonOk, &QPushButton::clicked, this, [this] {
-        if (ButtonOk->isEnabled())
-            accept();
-    });
+    // Apply stays enabled: with nothing selected it says what is missing (see done()).
+    connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonReload, &QPushButton::clicked, this, [this] { ButtonReloadClick(); });
     connect(ResetToMachineTypeSystemsMegaFilter, &QPushButton::clicked, this, [this] {
         FormTag = 500;
         QDialog::done(QDialog::Rejected);
     });
-    connect(ButtonHelp, &QPushButton::clicked, this, [] {
-        PrepareMessageBox(false);
-        AddMessageBoxText(QStringLiteral(
-            "    The quick filter shows the games of the systems you select here, in place of the machine type and "
-            "systems filter, until you disable it.\r\n\r\n    Use it to switch fast between a few systems; the full "
-            "filter keeps its own selection meanwhile."));
-        ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Systems Quick Filter"), -1, MessageIconInfo, 0, 2);
-    });
+    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ButtonHelpClick(); });
     connect(ConsCompSystemsListView, &QListWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
     connect(ConsCompSystemsListView, &QListWidget::itemDoubleClicked, this, [this] { ButtonOk->click(); });
 
@@ -600,6 +599,38 @@ TFormSelectFilterSystemSimple::TFormSelectFilterSystemSimple(GamesFilterSettings
                    QStringLiteral(" - ") + QString::number(ConsCompSystemsListView->count()) + QStringLiteral(" Systems"));
     ButtonReloadClick();
     FitListToItsSystems();
+}
+
+void TFormSelectFilterSystemSimple::LayoutQuickFilterBottom4K()
+{
+    // A 100-pixel panel: the hint over the row of 45-pixel buttons, Apply and Cancel the large
+    // dialogs' pair; the others as wide as that pair or their caption needs.
+    PanelBottom->setFixedHeight(100);
+    PanelBottom->layout()->setContentsMargins(0, 10, 0, 10);
+    LayoutDialogButtons(PanelBottom, ButtonOk, ButtonCancel, false, -1, 0);
+    for (TBitBtnEx *button : {ButtonReload, ResetToMachineTypeSystemsMegaFilter, ButtonHelp}) {
+        SetControlFontSize(button, 16);
+        button->setFixedHeight(45);
+        // The caption's own hint leaves it no room at its ends.
+        button->setMinimumWidth(std::max(button == ButtonHelp ? 68 : 168, button->sizeHint().width() + 24));
+    }
+}
+
+void TFormSelectFilterSystemSimple::ButtonHelpClick()
+{
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral(
+        "    The quick filter selects one or more systems without changing the \"Machine Type / Systems\" filter. "
+        "Applying it bypasses the full filter.\r\n\r\n"
+        "    \"Disable Quick Filter\" resets to default, the full filter; applying the \"Machine Type / Systems\" filter "
+        "again disables the quick filter too.\r\n\r\n"
+        "    After a restart, the filter that was active is restored.\r\n\r\n"
+        "    The \"MAME Machines Filter Panel\" setting is disabled while the quick filter is used.\r\n\r\n"
+        "    The tool bar button shows a grey funnel when the quick filter is disabled and a green one when it is active "
+        "(disabled by default).\r\n\r\n"
+        "    More selection options are in the pop-up menu (right click on the systems)."));
+    ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Systems Quick Filter"), -1, MessageIconInfo, 0, 2);
+    ConsCompSystemsListView->setFocus();
 }
 
 void TFormSelectFilterSystemSimple::FitListToItsSystems()
@@ -659,7 +690,6 @@ void TFormSelectFilterSystemSimple::SelectionChanged()
 {
     // The count follows every change, unselecting included.
     const int n = SelectedCount();
-    ButtonOk->setEnabled(ListHasSelection(ConsCompSystemsListView));
     LabelSysTotalSelected->setText(QString::number(n) + (n == 1 ? QStringLiteral(" System Selected") : QStringLiteral(" Systems Selected")));
 }
 

@@ -111,6 +111,7 @@ public:
     QListWidget *ConsCompSystemsListView = nullptr;
     QLabel *LabelSysTotalSelected = nullptr;
     QMenu *PopupSystems = nullptr;
+    QWidget *PanelBottom = nullptr;
     TBitBtnEx *ButtonOk = nullptr;
     TBitBtnEx *ButtonCancel = nullptr;
     TBitBtnEx *ButtonReload = nullptr;
@@ -118,6 +119,7 @@ public:
     TBitBtnEx *ButtonHelp = nullptr;
 
     void ButtonReloadClick();
+    void ButtonHelpClick();
     void SelectGroup(int group, bool select);
     int SelectedCount() const;
     void done(int result) override;
@@ -127,6 +129,7 @@ protected:
 
 private:
     void SelectionChanged();
+    void LayoutQuickFilterBottom4K();
     // The list as wide as its columns and as high as its rows, the window around it.
     void FitListToItsSystems();
     GamesFilterSettings &settings_;

@@ -2,6 +2,7 @@
 
 #include "appearance/LargeScreenLayouts.h"
 #include "catalogue/GamesListItems.h"
+#include "gamefiles/GameFiles.h"
 #include "media/icons/ProgramIcons.h"
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 #include "core/Globals.h"
@@ -220,8 +221,11 @@ void TFormCopyMoveGameFiles::Run()
             ImageSystemIcon->setVisible(!job.SystemIcon.isNull());
         }
         ImageFileType->setPixmap(job.TypeIcon.isEmpty() ? QPixmap() : InterfaceIcon(job.TypeIcon, RunPictureSide()));
+        // Read before the file is acted on: a moved or deleted file has no date left to show.
+        const QString date = GameFileDateText(job.Path);
         LabelFile->setText(job.TypeCaption + u'\n' + job.Path + u'\n' + QStringLiteral("Size: ")
-                           + FormatByteSize(0, false, double(job.Size)));
+                           + FormatByteSize(0, false, double(job.Size)).leftJustified(14)
+                           + (date.isEmpty() ? QString() : QStringLiteral("  Date Modified: ") + date));
         remaining -= job.Size;
         GameFileActionResult result;
         const QString folder = GameFileTargetFolder(destination_, job.Target, addSystemFolder_);
