@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/MameOptionFile.h"
 #include "mainwindow/uMain.h"
+#include "mainwindow/MainFilters.h"
 #include "mainwindow/MainIcons.h"
 #include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainMediaTools.h"
@@ -167,6 +168,26 @@ TEST_F(MediaWindow, AVideoPlaysForItsGameAndStopsWhenAnotherIsSelected)
     ASSERT_TRUE(form->MediaTools->Player()->Playing());
     form->StopVideoPreview(true);
     EXPECT_FALSE(form->MediaTools->Player()->Playing());
+}
+
+// A search that leaves no game in the list leaves no game's picture in the panels and no clip to
+// play; the game found again shows its picture again.
+TEST_F(MediaWindow, NoGameInTheListShowsNoGamesPicture)
+{
+    ShowImagesNow();
+    Select(0);
+    TImagePanel *snapshot = form->Images->Area->Panels[1];
+    ASSERT_TRUE(snapshot->HasPicture()) << "pacman's snapshot";
+    form->GameFiltersUi->FilterGameTitle_ToolBar->setText(QStringLiteral("no game is called this"));
+    form->GameFiltersUi->ApplySearchFilter();
+    ASSERT_TRUE(form->GamesModel->VisibleOrder().empty());
+    EXPECT_FALSE(snapshot->HasPicture()) << "a picture shows with no game in the list";
+    EXPECT_FALSE(form->ActionByName("PopupVideoPreviewPlay")->isEnabled()) << "a clip can be played with no game in the list";
+
+    form->ShowVisibleGames({0, 1});
+    ASSERT_NE(form->SelectedGameItem(), nullptr);
+    EXPECT_EQ(form->SelectedGameItem()->SetName, "pacman");
+    EXPECT_TRUE(snapshot->HasPicture()) << "pacman's snapshot again";
 }
 
 TEST_F(MediaWindow, ThumbnailsFillTheCellsOnScreen)
