@@ -11,9 +11,6 @@ namespace {
 
 bool StaysOnTop(const QWidget *w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
-// Set on the windows that never step down.
-constexpr const char *AboveEveryWindowProperty = "zvAboveEveryWindow";
-
 bool IsPassingWindow(const QWidget *w)
 {
     const Qt::WindowType type = w->windowType();
@@ -79,8 +76,7 @@ private:
     // (a window of that box's own, such as a preview it keeps beside it); otherwise it is on top.
     void Place(QWidget *w)
     {
-        const bool onTop = w->property(AboveEveryWindowProperty).toBool() || boxes_.isEmpty()
-                           || (boxes_.last() && BelongsTo(w, boxes_.last()));
+        const bool onTop = boxes_.isEmpty() || (boxes_.last() && BelongsTo(w, boxes_.last()));
         if (onTop) {
             if (stepped_.removeAll(w) > 0)
                 SetOnTop(w, true);
@@ -103,13 +99,6 @@ bool IsBoxOrDialogWindow(const QWidget *widget)
         return false;
     const Qt::WindowType type = widget->windowType();
     return type == Qt::Dialog || type == Qt::Sheet || widget->windowModality() != Qt::NonModal;
-}
-
-void KeepAboveEveryWindow(QWidget *window)
-{
-    KeepDialogsAboveStayOnTopWindows();
-    window->setProperty(AboveEveryWindowProperty, true);
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 void KeepDialogsAboveStayOnTopWindows()

@@ -9,11 +9,6 @@ class QWidget;
 // above it. Installing more than once does nothing.
 void KeepDialogsAboveStayOnTopWindows();
 
-// Makes a small window the user keeps open beside the others (the layout dimensions) stay on top
-// of every window of the program, the dialogs and modal windows that the others step down for
-// included.
-void KeepAboveEveryWindow(QWidget *window);
-
 // True for the windows that make the stay-on-top windows step down: dialogs and modal windows
 // that do not stay on top themselves.
 bool IsBoxOrDialogWindow(const QWidget *widget);

@@ -104,10 +104,8 @@ bool TFormMain::HandleControllerKey(int key, Qt::KeyboardModifiers modifiers)
     case C::PreviousCategoryOrLayout: StepCategoryOrLayout(*this, false); break;
     case C::NextCategoryOrLayout: StepCategoryOrLayout(*this, true); break;
     case C::RandomGame: SelectRandomGame(); break;
-    case C::ToggleToolBar:
-        if (PanelToolBar)
-            PanelToolBar->setVisible(!PanelToolBar->isVisible());
-        break;
+    // Through the menu item, so that its tick, the pop-up's items and the kept setting follow.
+    case C::ToggleToolBar: ClickNamed(*this, "MenuEnableToolBar"); break;
     case C::ImagesToolBar: ClickNamed(*this, "MenuImagesEnableToolBar"); break;
     case C::VexaIcons: ClickNamed(*this, "PopupEnableVexa_Icons"); break;
     case C::FavoritesFilter:

@@ -1,6 +1,7 @@
 // The games list views of the main window: showing the visible items in sorted order, the
 // current game and the chain that follows it, the start-up and random games.
 #include "mainwindow/uMain.h"
+#include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainMediaTools.h"
 
 #include "core/ArcadeSystems.h"
@@ -306,8 +307,13 @@ void TFormMain::SelectGameItem(int itemIndex)
 {
     const std::vector<int> &order = GamesModel->VisibleOrder();
     if (order.empty()) {
-        // Nothing shows (an empty favourites view): no game is current, and none is named.
+        // Nothing shows (an empty favourites view, a search that finds nothing): no game is
+        // current, and none is named or pictured.
         UpdateGamesStatusBar();
+        if (Images && Images->Area)
+            Images->ClearGameImages();
+        if (MediaTools)
+            MediaTools->SelectedGameVideo();
         return;
     }
     if (!GamesModel->IsItemShown(itemIndex))

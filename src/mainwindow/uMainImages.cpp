@@ -577,6 +577,15 @@ void TMainImages::ShowGameImages()
     Area->ShowGameImages(game);
 }
 
+void TMainImages::ClearGameImages()
+{
+    if (damagedNotice_)
+        damagedNotice_->hide();
+    Area->ClearImagePanels();
+    // The next game shown loads its pictures again, the one shown before included.
+    Area->ResetImagePanels();
+}
+
 void TMainImages::RefreshGameImages(bool keepLayout)
 {
     if (!keepLayout)

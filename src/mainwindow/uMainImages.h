@@ -48,6 +48,7 @@ public:
     bool Close();
     void ShowGameImages();
     void RefreshGameImages(bool keepLayout);
+    void ClearGameImages();                      // no game in the list: no game's pictures show
     // Lists the picture archives of the categories in use; the progress panel shows while an
     // archive is listed.
     void BuildImageZipIndexes();

@@ -342,7 +342,6 @@ void TMainMediaTools::SelectedGameVideo()
 {
     const VideoPreviewSettings &v = form_->State.Display.VideoPreview;
     const TEasyGameInfo *item = form_->SelectedGameItem();
-    const QString previous = currentVideo_;
     currentVideo_.clear();
     if (v.VideoPreviewEnabled && item) {
         const QString name = item->GameKind == 1 ? ConsoleFileStem(item->SetName) : item->SetName;
@@ -350,12 +349,9 @@ void TMainMediaTools::SelectedGameVideo()
                                       item->GameKind == 1 ? QString() : item->SoftwareList, v.VideoParentGame, videoFolders_);
     }
     UpdateVideoPreviewButtons();
-    // Another game: the clip of the one before ends.
-    if (player_->Playing())
-        StopVideoPreview(true);
+    StopVideoPreview(false);
     if (!currentVideo_.isEmpty() && v.VideoPreviewEnabled && v.VideoAutoPlay)
         PlayVideoPreview(false);
-    Q_UNUSED(previous);
 }
 
 void TMainMediaTools::PlayVideoPreview(bool dummy)
@@ -411,8 +407,9 @@ void TMainMediaTools::PlayVideoPreview(bool dummy)
 
 void TMainMediaTools::StopVideoPreview(bool force)
 {
-    // Without force the clip keeps playing while the game selected still has one.
-    if (!force && !currentVideo_.isEmpty())
+    // Another game selected: the clip plays on unless the user asked for the dummy video to stop
+    // it, and even then while the game selected has a clip of its own (the user plays it or not).
+    if (!force && (!form_->State.Display.VideoPreview.PlayDummyVideo || !playingFlag_ || !currentVideo_.isEmpty()))
         return;
     const bool wasPlaying = player_->Playing() && playingFlag_;
     player_->Stop();

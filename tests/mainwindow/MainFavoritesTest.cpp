@@ -11,6 +11,7 @@
 #include "catalogue/FavoritesProfiles.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/MainFilters.h"
+#include "mainwindow/uMainToolBar.h"
 #include "appearance/TEditEx.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "core/MameIniPath.h"
@@ -74,6 +75,11 @@ public:
     }
     ~FavoritesWindow()
     {
+        // A key sent to the list sets the application's modifiers (its shortcut check reads the
+        // key): a key without any lets them go, or in the next test a Ctrl left held would make
+        // a selection add to the one before.
+        QKeyEvent none(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+        QApplication::sendEvent(form->GamesListView, &none);
         form.reset();
         SetBusyEndedHook(nullptr);
         ProgramFolder = saved_;
@@ -174,6 +180,26 @@ TEST(MainFavorites, ControllerKeysDriveTheList)
     EXPECT_EQ(w.Selected(), "xevious");
     w.Key(Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(w.Selected(), "xevious") << "no Ctrl+Down jump with the SlikStik";
+}
+
+// Ctrl+T in the games list hides and shows the tool bar as "Show Tool Bar" of the Options menu
+// does: its tick, the games list pop-up's "Show Tool Bar" (ticked exactly while the bar shows)
+// and "Main Menu", and the setting kept all follow.
+TEST(MainFavorites, CtrlTShowsAndHidesTheToolBarAsItsMenuItem)
+{
+    FavoritesWindow w;
+    TMainToolBar *bar = w.form->ToolBarUi;
+    ASSERT_NE(bar->MenuEnableToolBar, nullptr);
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown again" : "hidden");
+        w.Key(Qt::Key_T, Qt::ControlModifier);
+        EXPECT_EQ(w.form->PanelToolBar->isHidden(), !shown);
+        EXPECT_EQ(bar->MenuEnableToolBar->isChecked(), shown);
+        EXPECT_EQ(bar->PopupShowToolBar->isChecked(), shown) << "the pop-up's tick says the bar shows";
+        EXPECT_EQ(bar->PopupShowToolBar->isVisible(), !shown);
+        EXPECT_EQ(bar->PopupMainMenu->isVisible(), !shown);
+        EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_Visible, shown ? 1 : 0);
+    }
 }
 
 TEST(MainFavorites, KeysLayoutWindowWrapsAndShowsMissingPicturesEmpty)

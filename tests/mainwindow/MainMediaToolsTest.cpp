@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/MameOptionFile.h"
 #include "mainwindow/uMain.h"
+#include "mainwindow/MainFilters.h"
 #include "mainwindow/MainIcons.h"
 #include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainMediaTools.h"
@@ -144,29 +145,68 @@ TEST_F(MediaWindow, EveryCommandOfTheImageWindowsIsThereAndEnabled)
     EXPECT_EQ(form->ActionByName("MenuThumbnailShowParentThumbs")->text(), "Show Parent Thumbails");
 }
 
-TEST_F(MediaWindow, AVideoPlaysForItsGameAndStopsWhenAnotherIsSelected)
+// Another game selected leaves a playing clip alone unless "Play Dummy Video" is on: then a
+// game without a clip plays the dummy video in its place, and a game with one leaves what plays
+// to the user. A game run ends what plays either way.
+TEST_F(MediaWindow, AClipPlaysOnForAnotherGameUnlessTheDummyVideoStopsIt)
 {
-    Select(0);
+    WriteFile(root + "resources/images/novideo.avi", "dummy");
     QAction *play = form->ActionByName("PopupVideoPreviewPlay");
     ASSERT_NE(play, nullptr);
-    EXPECT_TRUE(play->isEnabled()) << "pacman has a clip";
-    play->trigger();
-    WaitFor([&] { return ReadFile(record).contains("pacman.mp4"); });
-    EXPECT_EQ(QString::fromUtf8(ReadFile(record)).split('\n', Qt::SkipEmptyParts), QStringList{root + "videos/pacman.mp4"});
-    const qint64 pid = form->MediaTools->Player()->ProcessId();
-    ASSERT_GT(pid, 0);
+    VideoPlayer *player = form->MediaTools->Player();
+    const auto played = [&] { return QString::fromUtf8(ReadFile(record)).split('\n', Qt::SkipEmptyParts); };
+    for (const bool dummy : {false, true}) {
+        SCOPED_TRACE(dummy ? "Play Dummy Video on" : "Play Dummy Video off");
+        form->State.Display.VideoPreview.PlayDummyVideo = dummy;
+        QFile::remove(record);
+        Select(0);
+        ASSERT_TRUE(play->isEnabled()) << "pacman has a clip";
+        play->trigger();
+        WaitFor([&] { return ReadFile(record).contains("pacman.mp4"); });
+        EXPECT_EQ(played(), QStringList{root + "videos/pacman.mp4"});
+        const qint64 clip = player->ProcessId();
+        ASSERT_GT(clip, 0);
 
-    Select(1);
-    EXPECT_FALSE(play->isEnabled()) << "galaga has none";
-    EXPECT_FALSE(form->MediaTools->Player()->Playing());
-    EXPECT_NE(::kill(pid_t(pid), 0), 0) << "the player's process has ended";
+        QFile::remove(record);
+        Select(1);
+        EXPECT_FALSE(play->isEnabled()) << "galaga has none";
+        if (dummy) {
+            WaitFor([&] { return ReadFile(record).contains("novideo.avi"); });
+            EXPECT_EQ(played(), QStringList{root + "resources/images/novideo.avi"}) << "the dummy video stops the clip";
+            EXPECT_NE(::kill(pid_t(clip), 0), 0) << "the clip's player has ended";
+        } else {
+            EXPECT_EQ(player->ProcessId(), clip) << "the clip plays on";
+            EXPECT_EQ(::kill(pid_t(clip), 0), 0) << "the clip's player was ended";
+        }
+        // Back to a game with a clip, without auto-play: what plays goes on.
+        const qint64 playing = player->ProcessId();
+        Select(0);
+        EXPECT_EQ(player->ProcessId(), playing);
+        EXPECT_TRUE(player->Playing());
 
-    // A game run stops the preview too.
+        form->StopVideoPreview(true);   // a game run
+        EXPECT_FALSE(player->Playing());
+    }
+}
+
+// A search that leaves no game in the list leaves no game's picture in the panels and no clip to
+// play; the game found again shows its picture again.
+TEST_F(MediaWindow, NoGameInTheListShowsNoGamesPicture)
+{
+    ShowImagesNow();
     Select(0);
-    play->trigger();
-    ASSERT_TRUE(form->MediaTools->Player()->Playing());
-    form->StopVideoPreview(true);
-    EXPECT_FALSE(form->MediaTools->Player()->Playing());
+    TImagePanel *snapshot = form->Images->Area->Panels[1];
+    ASSERT_TRUE(snapshot->HasPicture()) << "pacman's snapshot";
+    form->GameFiltersUi->FilterGameTitle_ToolBar->setText(QStringLiteral("no game is called this"));
+    form->GameFiltersUi->ApplySearchFilter();
+    ASSERT_TRUE(form->GamesModel->VisibleOrder().empty());
+    EXPECT_FALSE(snapshot->HasPicture()) << "a picture shows with no game in the list";
+    EXPECT_FALSE(form->ActionByName("PopupVideoPreviewPlay")->isEnabled()) << "a clip can be played with no game in the list";
+
+    form->ShowVisibleGames({0, 1});
+    ASSERT_NE(form->SelectedGameItem(), nullptr);
+    EXPECT_EQ(form->SelectedGameItem()->SetName, "pacman");
+    EXPECT_TRUE(snapshot->HasPicture()) << "pacman's snapshot again";
 }
 
 TEST_F(MediaWindow, ThumbnailsFillTheCellsOnScreen)

@@ -1,6 +1,7 @@
 // The images panel as the main window drives it: layouts rebuilt one after another, pictures
 // loaded into the panels of the current layout, image numbers and the missing picture.
 #include "media/MediaFixtures.h"
+#include "common/ModeScopes.h"
 #include "appearance/TSplitterEx.h"
 #include "ui/imagepanels/uImagePanels.h"
 
@@ -78,6 +79,62 @@ TEST_F(ImagePanelsAreaFixture, HintBoxFollowsThePointersMovesOverThePanel)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(panel, &leave);
     EXPECT_FALSE(panel->Hint->isVisible()) << "the pointer left";
+}
+
+// A hint box wider than its panel (a narrow panel of three side by side) is shown whole, at the
+// size its mode gives it, over the panels beside it, for a panel at either side or in the middle
+// and for the positions of either side: in the images panel, or in the window when the images
+// panel too is narrower than the box. It goes with its panel when the pointer leaves.
+TEST(ImagePanelsHint, AHintWiderThanItsPanelShowsWhole)
+{
+    for (const int mode : {0, 1}) {
+        UltraHDModeScope scope(mode);
+        SCOPED_TRACE(mode ? "4K" : "1080p");
+        QWidget window;
+        window.resize(mode ? 900 : 700, 500);
+        auto *area = new TImagePanelsArea(&window);
+        // The images panel at the window's right edge; at 4K narrower than the box.
+        const int areaWidth = mode ? 170 : 280;
+        area->setGeometry(window.width() - areaWidth, 0, areaWidth, 500);
+        area->Threaded = false;
+        window.show();
+        area->BuildLayout(4, ScreenshotLayoutSettings());   // three panels side by side
+        for (int p = 1; p <= 4; ++p)
+            area->SetPanelCategory(p, p == 2 ? 5 : 0);   // "Title Snapshot", "Control Panel"
+        QCoreApplication::processEvents();
+        for (const int position : {1, 5, 7}) {
+            ImagePanelLooks looks = area->Looks();
+            looks.HintPosition = position;
+            area->SetLooks(looks);
+            for (int p : area->ShownPanels()) {
+                SCOPED_TRACE(testing::Message() << "position " << position << ", panel " << p);
+                TImagePanel *panel = area->Panels[size_t(p)];
+                QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(panel, &move);
+                TImageHintBox *hint = panel->Hint;
+                ASSERT_TRUE(hint->isVisible());
+                const HintBoxLayout &l = hint->Layout();
+                const int text = QFontMetrics(hint->NameFont()).horizontalAdvance(hint->Name());
+                EXPECT_FALSE(hint->Name().isEmpty());
+                EXPECT_GE(hint->width(), text + 2 * l.IconSize + 4) << "the box was made smaller than its text";
+                EXPECT_EQ(hint->height(), l.Height);
+                EXPECT_GT(hint->width(), panel->width()) << "the case a narrow panel makes";
+                // Nothing of the box is cut by a widget it lies in.
+                for (QWidget *w = hint->parentWidget(); w; w = w->parentWidget())
+                    EXPECT_TRUE(w->rect().contains(QRect(hint->mapTo(w, QPoint(0, 0)), hint->size())))
+                        << "cut by " << qPrintable(w->objectName()) << " at "
+                        << hint->mapTo(&window, QPoint(0, 0)).x() << " (" << hint->width() << " wide)";
+                // It is shown over its own panel.
+                const QRect box(hint->mapTo(&window, QPoint(0, 0)), hint->size());
+                EXPECT_TRUE(box.intersects(QRect(panel->mapTo(&window, QPoint(0, 0)), panel->size())));
+                QEvent leave(QEvent::Leave);
+                QCoreApplication::sendEvent(panel, &leave);
+                EXPECT_FALSE(hint->isVisible());
+                EXPECT_EQ(hint->parentWidget(), panel) << "the box goes with its panel";
+            }
+        }
+    }
 }
 
 TEST_F(ImagePanelsAreaFixture, LayoutsCanBeRebuiltInAnyOrderAndShowTheirPanels)

@@ -179,6 +179,21 @@ TEST(ImagePanels, HintBoxPlaces)
     for (const Case &c : {Case{6, {20, 0}}, Case{8, {165, 0}}, Case{4, {20, 6}}, Case{1, {20, 12}}})
         EXPECT_EQ(PlaceHintBox(box, low, c.position), c.expected) << "low " << c.position;
     EXPECT_EQ(PlaceHintBox(box, QSize(180, 98), 3), QPoint(0, 20)) << "no room for the right margin";
+
+    // Over a panel of a larger host: where the box fits in the panel, as above; a box wider than
+    // its panel lines up with the side or middle its position names, kept inside the host.
+    struct Over { QRect panel; QSize host; int position; QPoint expected; };
+    for (const Over &c : {Over{{100, 50, 356, 98}, {600, 300}, 7, {193, 80}},
+                          Over{{100, 0, 111, 300}, {400, 300}, 4, {100, 126}},
+                          Over{{100, 0, 111, 300}, {400, 300}, 2, {70, 20}},
+                          Over{{100, 0, 111, 300}, {400, 300}, 8, {40, 232}},
+                          Over{{289, 0, 111, 300}, {400, 300}, 1, {229, 20}},
+                          Over{{0, 0, 111, 300}, {400, 300}, 5, {0, 126}},
+                          Over{{0, 280, 400, 20}, {400, 300}, 6, {20, 252}},
+                          Over{{0, 0, 111, 30}, {120, 40}, 4, {0, 0}}})
+        EXPECT_EQ(PlaceHintBoxOver(box, c.panel, c.host, c.position), c.expected)
+            << c.panel.x() << "," << c.panel.y() << " " << c.panel.width() << "x" << c.panel.height() << " position "
+            << c.position;
 }
 
 }   // namespace

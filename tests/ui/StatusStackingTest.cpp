@@ -2,6 +2,8 @@
 // open above it, and a stay-on-top window of a modal window stays above that window. Only a real window manager decides the stacking, so the check runs in a child
 // process on a private X server with openbox; without them it is skipped.
 
+#include "core/DataPaths.h"
+#include "core/IniFile.h"
 #include "core/UserMessages.h"
 #include "ui/imagesettings/uImageSelectors.h"
 #include "common/TestFiles.h"
@@ -197,48 +199,96 @@ void CheckOwnStayOnTopWindowsStayAboveTheirModalWindow()
         << "the status window is not back on top after the modal window closed";
 }
 
-// The layout dimensions window stays above a modal window of the program (the images manager)
-// while it shows, and above a box that window raises, as it stays above the main window.
-void CheckLayoutDimensionsStayAboveEveryWindow()
+// The layout dimensions window stays above the main window, and steps down for every box or
+// dialog of the program, which it would otherwise hide (it takes no input while they show): a
+// modal tool window (the icons manager) and a box it raises ("Folder is empty."), and a box of the
+// main window. It is back on top once they have closed.
+void CheckLayoutDimensionsStepDownForBoxes()
 {
     QTemporaryDir dir;
     ProgramFolderScope scope(dir.path() + "/");
     QMainWindow main;
     main.setWindowTitle(QStringLiteral("Main"));
-    main.resize(640, 480);
+    main.resize(900, 700);
     main.show();
     TFormImageLayoutDimensions dimensions(&main);
     dimensions.show();
+    const quint64 dimensionsId = dimensions.winId();
     const auto above = [](quint64 upper, quint64 lower) {
         const QList<quint64> s = Stacking();
         return s.contains(upper) && s.contains(lower) && s.indexOf(upper) > s.indexOf(lower);
     };
-    ASSERT_TRUE(WaitFor([&] { return above(dimensions.winId(), main.winId()) && MarkedAbove(dimensions.winId()); }))
-        << "the dimensions window shows on top";
+    const auto onTop = [&] { return above(dimensionsId, main.winId()) && MarkedAbove(dimensionsId); };
+    ASSERT_TRUE(WaitFor(onTop)) << "the dimensions window shows on top";
+
     QDialog manager(&main);
-    manager.setWindowTitle(QStringLiteral("Manager"));
-    manager.resize(600, 500);
+    manager.setWindowTitle(QStringLiteral("Icons Manager"));
+    manager.resize(800, 600);
     std::optional<bool> checked;
     QTimer::singleShot(0, &manager, [&] {
         checked = false;
-        manager.raise();
-        manager.activateWindow();
-        QTest::qWait(300);
-        EXPECT_TRUE(WaitFor([&] { return above(dimensions.winId(), manager.winId()) && MarkedAbove(dimensions.winId()); }))
-            << "the dimensions window went under the modal window";
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on?"),
-                        QMessageBox::Yes | QMessageBox::No, &manager);
+        const quint64 managerId = manager.winId();
+        EXPECT_TRUE(WaitFor([&] { return above(managerId, dimensionsId) && !MarkedAbove(dimensionsId); }))
+            << "the modal window opened under the dimensions window";
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Scan Missing"), QStringLiteral("Folder is empty."),
+                        QMessageBox::Close, &manager);
         QTimer::singleShot(0, &box, [&] {
-            EXPECT_TRUE(WaitFor([&] { return MarkedAbove(dimensions.winId()); })) << "it stepped down for a box";
-            box.done(QMessageBox::No);
+            EXPECT_TRUE(WaitFor([&] { return above(box.winId(), dimensionsId); })) << "the box opened under the dimensions window";
+            box.done(QMessageBox::Close);
         });
         box.exec();
-        EXPECT_TRUE(WaitFor([&] { return above(dimensions.winId(), manager.winId()); }));
+        // The box has closed, the modal window still shows: the dimensions window stays under it.
+        EXPECT_TRUE(WaitFor([&] { return above(managerId, dimensionsId) && !MarkedAbove(dimensionsId); }))
+            << "the dimensions window came back over the modal window while it shows";
         checked = true;
         manager.reject();
     });
     manager.exec();
     ASSERT_EQ(checked, std::optional<bool>(true)) << "the modal window's checks did not run";
+    EXPECT_TRUE(WaitFor(onTop)) << "the dimensions window is not back on top after the modal window closed";
+
+    std::optional<bool> boxAbove;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        boxAbove = box && WaitFor([&] { return above(box->winId(), dimensionsId); });
+        if (auto *own = qobject_cast<TFormMessageBox *>(box))
+            own->done(MessageResultNo);
+    });
+    UserMessage m{.Caption = QStringLiteral("Zorvane"), .Title = QStringLiteral("Question"),
+                  .IconKind = MessageIconQuestion, .Mode = 0};
+    m.Add(QStringLiteral("Go on?"));
+    ReportUserMessage(m);
+    ASSERT_TRUE(boxAbove.has_value()) << "no box showed";
+    EXPECT_TRUE(*boxAbove) << "the program's message box opened under the dimensions window";
+    EXPECT_TRUE(WaitFor(onTop)) << "the dimensions window is not back on top after the box closed";
+}
+
+// The dimensions window opens where it was closed: the place kept is where its frame was, and
+// where it opens again, however often it is opened and closed without a move.
+void CheckLayoutDimensionsKeepTheirPlace()
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    WriteFile(GetExtrasIniFile(), "[Layout Dimensions]\r\nScreenLeft=815\r\nScreenTop=396\r\n");
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("Main"));
+    main.resize(640, 480);
+    main.show();
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE(opening);
+        TFormImageLayoutDimensions dimensions(&main);
+        dimensions.show();
+        // Placed once the window manager has framed it.
+        ASSERT_TRUE(WaitFor([&] { return Stacking().contains(dimensions.winId()) && dimensions.frameGeometry() != dimensions.geometry(); }))
+            << "the window was not framed";
+        EXPECT_TRUE(WaitFor([&] { return dimensions.frameGeometry().topLeft() == QPoint(815, 396); }, 5000))
+            << "the frame is at " << dimensions.frameGeometry().x() << "," << dimensions.frameGeometry().y()
+            << ", the client area at " << dimensions.geometry().x() << "," << dimensions.geometry().y();
+        dimensions.close();
+        const IniFile ini(GetExtrasIniFile());
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Layout Dimensions"), QStringLiteral("ScreenLeft"), -1), 815);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Layout Dimensions"), QStringLiteral("ScreenTop"), -1), 396);
+    }
 }
 
 }   // namespace
@@ -255,8 +305,14 @@ TEST(StatusStacking, AModalWindowsOwnStayOnTopWindowsStayAboveIt)
                         CheckOwnStayOnTopWindowsStayAboveTheirModalWindow);
 }
 
-TEST(StatusStacking, LayoutDimensionsStayAboveEveryWindow)
+TEST(StatusStacking, LayoutDimensionsStepDownForBoxes)
 {
-    RunOnPrivateDesktop("StatusStacking.LayoutDimensionsStayAboveEveryWindow", ChildMarker, WithWindowManager(),
-                        CheckLayoutDimensionsStayAboveEveryWindow);
+    RunOnPrivateDesktop("StatusStacking.LayoutDimensionsStepDownForBoxes", ChildMarker, WithWindowManager(),
+                        CheckLayoutDimensionsStepDownForBoxes);
+}
+
+TEST(StatusStacking, LayoutDimensionsKeepTheirPlace)
+{
+    RunOnPrivateDesktop("StatusStacking.LayoutDimensionsKeepTheirPlace", ChildMarker, WithWindowManager(),
+                        CheckLayoutDimensionsKeepTheirPlace);
 }

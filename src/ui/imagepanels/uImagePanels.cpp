@@ -46,6 +46,25 @@ QPoint PlaceHintBox(QSize box, QSize image, int position)
     return at;
 }
 
+QPoint PlaceHintBoxOver(QSize box, const QRect &panel, QSize host, int position)
+{
+    QPoint at = panel.topLeft() + PlaceHintBox(box, panel.size(), position);
+    // The side each position names: 0 left (top), 1 middle, 2 right (bottom).
+    constexpr int column[9] = {0, 0, 1, 2, 0, 2, 0, 1, 2};
+    constexpr int row[9] = {0, 0, 0, 0, 1, 1, 2, 2, 2};
+    const int p = position >= 1 && position <= 8 ? position : 0;
+    const auto lineUp = [](int side, int start, int extent, int size) {
+        return side == 0 ? start : side == 1 ? start + extent / 2 - size / 2 : start + extent - size;
+    };
+    if (box.width() > panel.width())
+        at.setX(lineUp(column[p], panel.x(), panel.width(), box.width()));
+    if (box.height() > panel.height())
+        at.setY(lineUp(row[p], panel.y(), panel.height(), box.height()));
+    at.setX(std::max(0, std::min(at.x(), host.width() - box.width())));
+    at.setY(std::max(0, std::min(at.y(), host.height() - box.height())));
+    return at;
+}
+
 // ---- hint box ----
 
 ImagePanelLooks NightModeImagePanelLooks(const NightModeColors &n)
@@ -264,14 +283,10 @@ TImagePanelsArea::TImagePanelsArea(QWidget *parent) : QWidget(parent)
         Panels[size_t(p)]->hide();
         connect(Panels[size_t(p)], &TImagePanel::MenuRequested, this, &TImagePanelsArea::PanelMenuRequested);
         Panels[size_t(p)]->OnHover = [this](TImagePanel *panel, bool entered) {
-            if (!entered) {
-                panel->Hint->hide();
-                return;
-            }
-            UpdateHint(panel->Panel);
-            panel->Hint->move(PlaceHintBox(panel->Hint->size(), panel->size(), looks_.HintPosition));
-            panel->Hint->show();
-            panel->Hint->raise();
+            if (entered)
+                ShowHint(panel);
+            else
+                HideHint(panel);
         };
     }
     // A dragged or centred bar: the layout's sizes follow, to be saved when the layout is left.
@@ -340,7 +355,7 @@ void TImagePanelsArea::BuildLayout(int layout, const ScreenshotLayoutSettings &s
     setUpdatesEnabled(false);
     for (int p = 1; p <= 4; ++p) {
         Panels[size_t(p)]->hide();
-        Panels[size_t(p)]->Hint->hide();
+        HideHint(Panels[size_t(p)]);
         Panels[size_t(p)]->setParent(this);
     }
     // A layout of one panel has the panel itself as its root, which lives on.
@@ -634,7 +649,44 @@ void TImagePanelsArea::UpdateHint(int p)
     if (panel->Hint->Name() != name || panel->Hint->Details() != details)
         panel->Hint->SetTexts(name, details, s.FromArchive);
     if (panel->Hint->isVisible())
-        panel->Hint->move(PlaceHintBox(panel->Hint->size(), panel->size(), looks_.HintPosition));
+        PlaceHint(panel);
+}
+
+void TImagePanelsArea::ShowHint(TImagePanel *panel)
+{
+    UpdateHint(panel->Panel);
+    PlaceHint(panel);
+    panel->Hint->show();
+    panel->Hint->raise();
+}
+
+// A box larger than its panel would be cut by it: it is shown by the images panel over the
+// panels beside it, or by the window when the images panel too is smaller than the box.
+void TImagePanelsArea::PlaceHint(TImagePanel *panel)
+{
+    TImageHintBox *hint = panel->Hint;
+    const QSize box = hint->size();
+    QWidget *host = panel;
+    for (QWidget *candidate : {static_cast<QWidget *>(panel), static_cast<QWidget *>(this), window()}) {
+        host = candidate;
+        if (candidate->width() >= box.width() && candidate->height() >= box.height())
+            break;
+    }
+    if (hint->parentWidget() != host) {
+        const bool shown = hint->isVisible();
+        hint->setParent(host);
+        hint->setVisible(shown);
+    }
+    hint->move(PlaceHintBoxOver(box, QRect(panel->mapTo(host, QPoint(0, 0)), panel->size()), host->size(),
+                                looks_.HintPosition));
+    hint->raise();
+}
+
+void TImagePanelsArea::HideHint(TImagePanel *panel)
+{
+    panel->Hint->hide();
+    if (panel->Hint->parentWidget() != panel)
+        panel->Hint->setParent(panel);   // it goes with its panel
 }
 
 void TImagePanelsArea::ResetImagePanelState(int p)

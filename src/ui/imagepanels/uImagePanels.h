@@ -62,6 +62,11 @@ ImagePanelLooks LightModeImagePanelLooks(const LightModeColors &light);
 // 8 bottom right; any other position gives (0, 0). On an image too small for that the box stays
 // inside it, its left edge in view.
 QPoint PlaceHintBox(QSize box, QSize image, int position);
+// Where a hint box goes over a panel at `panel` of a widget of size `host` that holds both: as
+// PlaceHintBox puts it when it fits in the panel; a box wider (higher) than the panel lines up
+// with the panel's side or middle that the position names and reaches over the panels beside it,
+// kept inside the host, its left (top) edge in view first.
+QPoint PlaceHintBoxOver(QSize box, const QRect &panel, QSize host, int position);
 
 // The hint box's arrangement: its mark (icon) at (IconLeft, IconLeft), the two lines 4 pixels
 // right of it.
@@ -195,6 +200,9 @@ private:
     QWidget *BuildNode(const LayoutNode &node, QWidget *parent);
     void ApplyResult(const PreviewResult &result);
     void UpdateHint(int panel);
+    void ShowHint(TImagePanel *panel);
+    void PlaceHint(TImagePanel *panel);
+    void HideHint(TImagePanel *panel);
     void ApplyPendingSizes();
     TSplitterExArea *SplitterOf(int splitter) const;
 

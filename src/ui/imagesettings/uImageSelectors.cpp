@@ -371,8 +371,10 @@ TFormImageLayoutDimensions::TFormImageLayoutDimensions(QWidget *parent) : QDialo
     setObjectName(QStringLiteral("FormImageLayoutDimensions"));
     setWindowTitle(QStringLiteral("Layout Dimensions"));
     setModal(false);
-    // It shows the sizes while the user works the panels and the image tools: it stays on top.
-    KeepAboveEveryWindow(this);
+    // It shows the sizes while the user works the panels: it stays above the program's windows,
+    // and steps down for a box or dialog, which it would otherwise hide (it takes no input then).
+    KeepDialogsAboveStayOnTopWindows();
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     const bool uhd = UltraHD4KMode != 0;
     auto *grid = new QGridLayout(this);
     ImageScrLayout = new QLabel(this);
@@ -439,11 +441,18 @@ void TFormImageLayoutDimensions::UpdateLayoutDimensions(QSize panel, const std::
     }
 }
 
-void TFormImageLayoutDimensions::showEvent(QShowEvent *event)
+void TFormImageLayoutDimensions::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    if (placed_)
-        return;
+    // The place kept is the frame's (pos() at closing). A window placed before it exists is
+    // placed by its frame; placed later, before the window manager has framed it, by its client
+    // area, and it would creep up and left by the frame at every opening.
+    if (visible && !placed_)
+        PlaceOnScreen();
+    QDialog::setVisible(visible);
+}
+
+void TFormImageLayoutDimensions::PlaceOnScreen()
+{
     placed_ = true;
     if (!UltraHD4KMode)
         adjustSize();

@@ -78,15 +78,16 @@ public:
     QLabel *LabelImagesPanelDimensions = nullptr;
     std::array<QLabel *, 5> LabelImage{};
     std::array<QLabel *, 5> LabelImageDimensions{};
+    void setVisible(bool visible) override;
 
 Q_SIGNALS:
     void Closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
+    void PlaceOnScreen();
     bool placed_ = false;
     int shownLayout_ = -1;
 };
