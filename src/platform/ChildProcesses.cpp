@@ -636,10 +636,12 @@ QList<ProcessIdentity> RunningProcessesOfRun(const QByteArray &text)
     // a pass that finds nothing is made once more.
     for (int pass = 0; pass < 2 && running.isEmpty(); ++pass)
         ForEachProcessId([&](long pid) {
-            StatFields before, after;
-            if (pid != self && ReadStatFields(pid, before) && !HasEnded(before.State) && CarriesMark(pid, token)
-                && ReadStatFields(pid, after) && after.Start == before.Start && !HasEnded(after.State))
-                running.append({pid, after.Start});
+            // The mark first: most processes carry none, or belong to other users and cannot be
+            // read. Its identity is the one read between two looks at the mark.
+            StatFields fields;
+            if (pid != self && CarriesMark(pid, token) && ReadStatFields(pid, fields) && !HasEnded(fields.State)
+                && CarriesMark(pid, token))
+                running.append({pid, fields.Start});
             return true;
         });
     return running;
