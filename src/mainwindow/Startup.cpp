@@ -142,8 +142,8 @@ QString BuildVersionText(const QString &fileVersion)
 bool CheckAlreadyRunning(const QString &mainIniFile, const QString &lockName,
                          std::unique_ptr<SingleInstanceLock> &lock, bool showMessage)
 {
-    if (!IsFile(mainIniFile))
-        return false;
+    // A first start, without a main INI yet, takes the lock too: the setting is on by default, and
+    // a second copy started meanwhile would write the same settings and lists.
     const IniFile ini(mainIniFile);
     if ((ini.ReadInteger(Preferences, QStringLiteral("AllowOneInstance"), 1) & 0xFF) == 0)
         return false;

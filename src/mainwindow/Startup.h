@@ -21,9 +21,9 @@ QString BuildVersionText(const QString &fileVersion);
 extern QString VersionText;
 
 // True when another instance runs and single-instance mode is on; then the user has been told.
-// Single-instance mode is on only when mainIniFile exists and its [Preferences] AllowOneInstance
-// (default 1) has a non-zero low byte; the lock named lockName is then kept in lock until the
-// process ends.
+// Single-instance mode is on when [Preferences] AllowOneInstance of mainIniFile (default 1, also
+// when the file does not exist yet) has a non-zero low byte; the lock named lockName is then kept
+// in lock until the process ends.
 bool CheckAlreadyRunning(const QString &mainIniFile, const QString &lockName,
                          std::unique_ptr<SingleInstanceLock> &lock, bool showMessage = true);
 

@@ -7,8 +7,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "common/TestFiles.h"
 
@@ -41,9 +44,6 @@ TEST(Startup, SingleInstanceDecision)
     const QString lockName = QStringLiteral("ZorvaneTest%1").arg(QCoreApplication::applicationPid());
     std::unique_ptr<SingleInstanceLock> lock;
 
-    EXPECT_FALSE(CheckAlreadyRunning(ini, lockName, lock, false)) << "no main INI: any number may run";
-    EXPECT_EQ(lock, nullptr);
-
     WriteFile(ini, "[Preferences]\r\nAllowOneInstance=0\r\n");
     EXPECT_FALSE(CheckAlreadyRunning(ini, lockName, lock, false));
     EXPECT_EQ(lock, nullptr) << "no lock is taken when several instances are allowed";
@@ -61,6 +61,44 @@ TEST(Startup, SingleInstanceDecision)
     EXPECT_FALSE(CheckAlreadyRunning(ini, lockName + "free", lock, false)) << "the default is one instance: the first runs";
     ASSERT_NE(lock, nullptr);
     EXPECT_TRUE(lock->IsHeld()) << "and keeps the lock";
+}
+
+// Two starts of the program on a fresh folder, before the first session has written a main INI:
+// the first takes the lock (one instance is the default), the second, a process of its own, is
+// refused while the first runs and runs once the first has ended. The check writes nothing.
+TEST(Startup, ASecondStartDuringTheFirstSessionIsRefused)
+{
+    const char *secondStart = "ZV_SECOND_START_LOCK";
+    if (qEnvironmentVariableIsSet(secondStart)) {
+        std::unique_ptr<SingleInstanceLock> lock;
+        const bool refused = CheckAlreadyRunning(qEnvironmentVariable("ZV_SECOND_START_INI"), qEnvironmentVariable(secondStart), lock, false);
+        std::printf(refused ? "[second start refused]\n" : "[second start runs]\n");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString ini = dir.path() + "/Zorvane.ini";
+    const QString lockName = QStringLiteral("ZorvaneFirstSession%1").arg(QCoreApplication::applicationPid());
+    const auto startAgain = [&] {
+        QProcess start;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(secondStart), lockName);
+        env.insert(QStringLiteral("ZV_SECOND_START_INI"), ini);
+        start.setProcessEnvironment(env);
+        start.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Startup.ASecondStartDuringTheFirstSessionIsRefused"});
+        EXPECT_TRUE(start.waitForFinished(60000));
+        return QString::fromLocal8Bit(start.readAllStandardOutput());
+    };
+    {
+        std::unique_ptr<SingleInstanceLock> first;
+        ASSERT_FALSE(CheckAlreadyRunning(ini, lockName, first, false));
+        ASSERT_NE(first, nullptr) << "the first start holds the lock";
+        EXPECT_TRUE(first->IsHeld());
+        const QString second = startAgain();
+        EXPECT_TRUE(second.contains("[second start refused]")) << second.toStdString();
+    }
+    const QString later = startAgain();
+    EXPECT_TRUE(later.contains("[second start runs]")) << later.toStdString();
+    EXPECT_FALSE(QFile::exists(ini));
 }
 
 TEST(Startup, UltraHDStartValue)
