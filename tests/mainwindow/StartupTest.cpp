@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 #include "common/TestFiles.h"
 
@@ -99,6 +101,54 @@ TEST(Startup, ASecondStartDuringTheFirstSessionIsRefused)
     const QString later = startAgain();
     EXPECT_TRUE(later.contains("[second start runs]")) << later.toStdString();
     EXPECT_FALSE(QFile::exists(ini));
+}
+
+// What a kill left of the program's writes (hidden temporary files) goes at the next start. A copy
+// that holds the instance lock and finds no other copy of the user's running removes the user's
+// own at once, however fresh; one that allows several instances, or finds another copy running,
+// leaves the fresh ones that a running copy may still be writing. Another user's stay either way.
+TEST(Startup, LeftoversOfAKilledRunGoAtOnceWhenTheCopyRunsAlone)
+{
+    const struct {
+        const char *what;
+        bool singleInstance, otherCopy;
+        bool freshGo;
+    } cases[] = {
+        {"alone in single-instance mode", true, false, true},
+        {"in single-instance mode beside a copy that allows several", true, true, false},
+        {"allowing several instances", false, false, false},
+    };
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const QString lockName = QStringLiteral("ZorvaneLeftovers%1").arg(QCoreApplication::applicationPid());
+    const bool asRoot = ::geteuid() == 0;   // only root can give a file to another user
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + "/");
+        const QStringList fresh = {".Zorvane.ini.tmp1z141z3", "ini_files/.lightmode.ini.tmpa",
+                                   "arcade/games/.creating_mame/.mame.zv.tmp9"};
+        const QString aged = "ini_files/.splash.ini.tmp5", othersFresh = ".zv_extras.ini.tmp7";
+        for (const QString &name : fresh + QStringList{aged, othersFresh})
+            WriteFile(ProgramFolder + name, "partial");
+        QFile agedFile(ProgramFolder + aged);
+        ASSERT_TRUE(agedFile.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(agedFile.setFileTime(old, QFileDevice::FileModificationTime));
+        if (asRoot) {
+            ASSERT_EQ(::chown(QFile::encodeName(ProgramFolder + othersFresh).constData(), 65534, 65534), 0);
+        }
+
+        RunningCopies copies(lockName);
+        std::unique_ptr<RunningCopies> other;
+        if (c.otherCopy)
+            other = std::make_unique<RunningCopies>(lockName);
+        RemoveStartupLeftovers(c.singleInstance, copies);
+        for (const QString &name : fresh)
+            EXPECT_EQ(QFile::exists(ProgramFolder + name), !c.freshGo) << c.what << ": " << name.toStdString();
+        EXPECT_FALSE(QFile::exists(ProgramFolder + aged)) << c.what << ": old enough for any copy";
+        if (asRoot) {
+            EXPECT_TRUE(QFile::exists(ProgramFolder + othersFresh)) << c.what << ": another user's";
+        }
+        QFile::remove(copies.LockFilePath());
+    }
 }
 
 TEST(Startup, UltraHDStartValue)
