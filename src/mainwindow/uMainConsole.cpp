@@ -277,7 +277,7 @@ void TFormMain::SetupConsoleCommands()
                     PrepareMessageBox(false);
                     AddMessageBoxText(QStringLiteral("    File "));
                     AddMessageBoxText(userFile, qint64(ThemePalette[0]));
-                    AddMessageBoxText(QStringLiteral("was not found! Emulator parameters must be placed in this file. "
+                    AddMessageBoxText(QStringLiteral(" was not found! Emulator parameters must be placed in this file. "
                                                      "Cannot show parameters..."));
                     ShowMessageBox(QStringLiteral("Show Emulator Parameters"), title, -1, MessageIconError, 0, 2);
                 });
