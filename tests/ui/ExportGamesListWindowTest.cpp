@@ -123,7 +123,8 @@ TEST(ExportGamesListWindow, FormatCaptionsAreWhole)
         ASSERT_NE(list, nullptr);
         const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
         for (QTreeWidgetItemIterator it(list); *it; ++it) {
-            QFont bold = (*it)->data(0, Qt::FontRole).isValid() ? (*it)->font(0) : list->font();
+            // The view draws an item's font resolved against its own.
+            QFont bold = (*it)->font(0).resolve(list->font());
             bold.setBold(true);
             const QRect cell = list->visualItemRect(*it);
             EXPECT_GE(cell.width(), QFontMetrics(bold).horizontalAdvance((*it)->text(0)) + margins)

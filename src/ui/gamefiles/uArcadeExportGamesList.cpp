@@ -255,7 +255,8 @@ void TFormArcadeExportGamesList::FitFormatsPanel()
     const int margins = 2 * (ListFormats->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListFormats) + 1);
     int widest = 0;
     for (QTreeWidgetItemIterator it(ListFormats); *it; ++it) {
-        QFont font = (*it)->data(0, Qt::FontRole).isValid() ? (*it)->font(0) : ListFormats->font();
+        // An item's font is drawn resolved against the list's: its size is the list's.
+        QFont font = (*it)->font(0).resolve(ListFormats->font());
         font.setBold(true);
         const int indent = (*it)->parent() ? ListFormats->indentation() : 0;
         widest = std::max(widest, indent + QFontMetrics(font).horizontalAdvance((*it)->text(0)) + margins);
