@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace ControlPaint;
 
@@ -112,14 +113,14 @@ QSize TColorBoxEx::sizeHint() const { return TComboBoxExBase::sizeHint().expande
 QSize TColorBoxEx::minimumSizeHint() const
 {
     QSize hint = TComboBoxExBase::minimumSizeHint();
-    const QFontMetrics fm(font());
-    int widest = fm.horizontalAdvance(ColorBoxEx::ItemDisplayText(QStringLiteral("Custom..."), 0xFFFFFF));
+    const QFontMetricsF fm(font());
+    qreal widest = fm.horizontalAdvance(ColorBoxEx::ItemDisplayText(QStringLiteral("Custom..."), 0xFFFFFF));
     for (int i = 0; i < count(); ++i)
         widest = std::max(widest, fm.horizontalAdvance(ItemText(i)));
     // What of a box's width is not text (frame, swatch, button) does not change with the width.
     const QSize probe(400, hint.height());
     const int notText = probe.width() - ItemTextRect(FaceRect(probe)).width();
-    hint.setWidth(std::max(hint.width(), notText + widest + 1));
+    hint.setWidth(std::max(hint.width(), notText + int(std::ceil(widest))));
     return hint;
 }
 

@@ -3,6 +3,7 @@
 // The row of the eight arcade systems that the arcade emulators setup and the ROM folders window
 // show: every system in view and every caption whole, for a shown window.
 
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStyle>
@@ -25,7 +26,8 @@ inline void ExpectWholeArcadeSystemsRow(const QListWidget &list, int icon)
         EXPECT_GE(cell.left(), 0) << item->text().toStdString();
         EXPECT_LE(cell.right(), list.viewport()->width() - 1) << item->text().toStdString() << " is not whole in view";
         EXPECT_LE(cell.bottom(), list.viewport()->height() - 1) << item->text().toStdString();
-        EXPECT_LE(list.fontMetrics().horizontalAdvance(item->text()) + margins, cell.width())
+        // The view elides a text whose exact width is over its room by any fraction.
+        EXPECT_LE(QFontMetricsF(list.font()).horizontalAdvance(item->text()) + margins, cell.width())
             << "\"" << item->text().toStdString() << "\" is cut in its " << cell.width() << "-pixel cell";
     }
 }

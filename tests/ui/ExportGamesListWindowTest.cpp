@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QGroupBox>
 #include <QTemporaryDir>
+#include <QFontMetrics>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -127,7 +128,8 @@ TEST(ExportGamesListWindow, FormatCaptionsAreWhole)
             QFont bold = (*it)->font(0).resolve(list->font());
             bold.setBold(true);
             const QRect cell = list->visualItemRect(*it);
-            EXPECT_GE(cell.width(), QFontMetrics(bold).horizontalAdvance((*it)->text(0)) + margins)
+            // The view elides a text whose exact width is over its room by any fraction.
+            EXPECT_GE(cell.width() - margins, QFontMetricsF(bold).horizontalAdvance((*it)->text(0)))
                 << "\"" << (*it)->text(0).toStdString() << "\" is cut";
             EXPECT_LE(cell.right(), list->viewport()->width() - 1) << (*it)->text(0).toStdString();
         }

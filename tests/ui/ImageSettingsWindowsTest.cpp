@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -269,7 +270,7 @@ TEST(ThumbnailSettings, BorderColourTextIsWhole)
             const QString text = box->ItemText(box->currentIndex());
             ASSERT_TRUE(text.startsWith(QLatin1String("Custom RGB("))) << text.toStdString();
             const QRect room = TColorBoxEx::ItemTextRect(box->FaceRect(box->size()));
-            EXPECT_LE(box->fontMetrics().horizontalAdvance(text), room.width())
+            EXPECT_LE(QFontMetricsF(box->font()).horizontalAdvance(text), room.width())
                 << "\"" << text.toStdString() << "\" is cut in " << room.width() << " pixels";
             w.close();
         }

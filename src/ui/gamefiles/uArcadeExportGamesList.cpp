@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -259,7 +260,9 @@ void TFormArcadeExportGamesList::FitFormatsPanel()
         QFont font = (*it)->font(0).resolve(ListFormats->font());
         font.setBold(true);
         const int indent = (*it)->parent() ? ListFormats->indentation() : 0;
-        widest = std::max(widest, indent + QFontMetrics(font).horizontalAdvance((*it)->text(0)) + margins);
+        // The view elides a text whose exact width is over its room by any fraction.
+        const int text = int(std::ceil(QFontMetricsF(font).horizontalAdvance((*it)->text(0))));
+        widest = std::max(widest, indent + text + margins);
     }
     const QMargins panel = PanelFormats->layout()->contentsMargins();
     PanelFormats->setMinimumWidth(
