@@ -9,9 +9,9 @@
 #include <array>
 #include <functional>
 
+class FlowRowLayout;
 class QAction;
 class QDialog;
-class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -121,7 +121,7 @@ public:
 
 private:
     void BuildToolBar();
-    void BuildSearchBar(QHBoxLayout *row);
+    void BuildSearchBar(FlowRowLayout *row);
     void BuildCPUPanel(QWidget *parent);
     void FilterChanged();                      // a filter pass without reloading
     void RunModal(QDialog *dialog, QWidget *button);
