@@ -14,6 +14,7 @@
 #include "ui/common/uMessageBox.h"
 #include "appearance/CheckRadioIcons.h"
 #include "appearance/FlowRowLayout.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
 #include "appearance/TImageList.h"
@@ -666,6 +667,9 @@ void TMainFilters::BuildSearchBar(FlowRowLayout *row)
     FilterGameTitle_ToolBar->setProperty("Tag", 0);
     FilterGameTitle_ToolBar->setClearButtonEnabled(false);
     line->addWidget(FilterGameTitle_ToolBar);
+    // The first button stands 3 pixels after the edit (4 on a large screen), the others 1 apart.
+    line->addSpacing(2);
+    searchLine_ = line;
     auto searchButton = [this, line](const char *name, const QString &caption, const QString &hint) {
         auto *b = new TSpeedButtonEx(PanelSearchGames_ToolBar);
         b->setObjectName(QString::fromLatin1(name));
@@ -778,6 +782,13 @@ void TMainFilters::LayoutToolBarSearchPanel()
     }
     static_cast<ToolBarSearchEdit *>(FilterGameTitle_ToolBar)
         ->SetDesignedSize(UltraHD4KMode ? QSize(280, 34) : QSize(189, 24));
+    // Both ways, so that leaving the large-screen mode gives the small texts back.
+    SetControlFontSize(FilterGameTitle_ToolBar, UltraHD4KMode ? 16 : 9);
+    SetControlFontSize(LabelSearchGamesBy_ToolBar, UltraHD4KMode ? 14 : 9);
+    if (QSpacerItem *gap = searchLine_->itemAt(1)->spacerItem()) {
+        gap->changeSize(UltraHD4KMode ? 3 : 2, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        searchLine_->invalidate();
+    }
     const int buttonSize = UltraHD4KMode ? 36 : m.SearchBarUseSmallIcons ? 22 : 26;
     for (TSpeedButtonEx *b : {ButtonFilterTitleApply_ToolBar, ButtonFilterControls_ToolBar,
                               ButtonFilterTitleReset_ToolBar, ButtonFilterTitleSettings_ToolBar})

@@ -11,6 +11,7 @@
 
 class FlowRowLayout;
 class QAction;
+class QBoxLayout;
 class QDialog;
 class QLabel;
 class QMenu;
@@ -137,4 +138,5 @@ private:
     TFormMain *w_;
     bool cpuListFilled_ = false;   // the CPU list is read when its panel first shows
     bool searchWhileTyping_ = false;   // the delayed search pass runs: the box keeps the focus
+    QBoxLayout *searchLine_ = nullptr;   // the search edit, a gap and the four buttons
 };
