@@ -182,6 +182,8 @@ void CheckToolBarRow()
         {"light, bound to the games panel from the menu", false, false, false, false, false, "", true},
         {"night, small tool bar bound to the games panel from the menu", true, false, false, false, false,
          "GamesFilters_IconSize=2\r\n", true},
+        {"light, extra large tool bar, CPU panel from the start, bound to the games panel from the menu", false, false,
+         true, false, false, "GamesFilters_IconSize=0\r\n", true},
         {"night, extra large tool bar, CPU panel turned on", true, false, false, true, false, "GamesFilters_IconSize=0\r\n"},
         {"light, extra large tool bar bound to the games panel, CPU panel from the start", false, false, true, false, false,
          "GamesFilters_IconSize=0\r\nGamesFilters_BoundToGamesPanel=1\r\n"},
@@ -228,21 +230,27 @@ void CheckToolBarRow()
             ExpectWhole(*main, "at the next start");
         }
         if (c.boundByMenu) {
-            QAction *bound = main->ActionByName("MenuBoundToGamesPanel");
-            ASSERT_NE(bound, nullptr);
-            if (bound->isChecked()) {   // the large-screen mode's own place
+            // Moved either way, the row fits its new place in the window as it is: the window
+            // keeps its size.
+            const auto move = [&main](const char *when) {
+                QAction *bound = main->ActionByName("MenuBoundToGamesPanel");
+                ASSERT_NE(bound, nullptr);
+                const QSize size = main->size();
                 bound->trigger();
                 SettleWindow(main.get());
-                ExpectWhole(*main, "spanning the window");
-            }
-            bound->trigger();
-            SettleWindow(main.get());
-            ASSERT_EQ(main->PanelToolBar->parentWidget(), main->PanelGamesArea);
-            ExpectWhole(*main, "once bound to the games panel");
+                EXPECT_EQ(main->PanelToolBar->parentWidget() == main->PanelGamesArea, bound->isChecked()) << when;
+                EXPECT_EQ(main->size(), size) << when << ": the window was " << size.width() << "x" << size.height()
+                                              << ", now " << main->width() << "x" << main->height();
+                ExpectWhole(*main, when);
+            };
+            if (main->ActionByName("MenuBoundToGamesPanel")->isChecked())   // the large-screen mode's own place
+                move("spanning the window");
+            move("once bound to the games panel");
             CloseProgram(main);
             main = StartProgram();
             ASSERT_EQ(main->PanelToolBar->parentWidget(), main->PanelGamesArea) << "kept for the next start";
             ExpectWhole(*main, "bound to the games panel at the next start");
+            move("spanning the window again");
         }
         CloseProgram(main);
     }
