@@ -217,10 +217,14 @@ bool LayoutCPUFilterPanel4K(QWidget *panel)
         return false;
     const bool large = UltraHD4KMode != 0;
     const int height = large ? 52 : 40;
-    if (panel->minimumHeight() == height && panel->maximumHeight() == height)
+    QWidget *edit = Child(panel, "FilterCPU");
+    const QSize editSize = large ? QSize(335, 36) : QSize(190, 24);
+    if (panel->minimumHeight() == height && (!edit || edit->minimumSize() == editSize))
         return false;
-    panel->setFixedHeight(height);
-    panel->setMinimumWidth(large ? 1208 : 732);
+    // One line of the panel is that high; a tool bar narrower than the panel's controls (bound
+    // to the games panel) puts them on two lines rather than cutting them off.
+    panel->setMinimumHeight(height);
+    panel->setMaximumHeight(QWIDGETSIZE_MAX);
     for (const char *name : {"LabelSelectCPU", "LabelCustomCPUFilter"})
         if (QWidget *label = Child(panel, name))
             SetControlFontSize(label, large ? 14 : 8);
@@ -230,8 +234,8 @@ bool LayoutCPUFilterPanel4K(QWidget *panel)
         if (auto *box = qobject_cast<TComboBoxExBase *>(list))
             box->SetItemHeight(BoxItemHeight());   // rows for the mode's font
     }
-    if (QWidget *edit = Child(panel, "FilterCPU")) {
-        edit->setFixedSize(large ? QSize(335, 36) : QSize(190, 24));
+    if (edit) {
+        edit->setFixedSize(editSize);
         SetControlFontSize(edit, large ? 16 : 9);
     }
     // Their check and cross marks are captions: in the large mode they fill the larger buttons
@@ -244,6 +248,9 @@ bool LayoutCPUFilterPanel4K(QWidget *panel)
             font.setBold(large);
             button->setFont(font);
         }
+    // The close label stands beside the first line, as high as its buttons.
+    if (QWidget *close = Child(panel, "FilterCPU_ButtonClose"))
+        close->setMinimumHeight(large ? 37 : 27);
     return true;
 }
 

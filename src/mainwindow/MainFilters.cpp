@@ -13,6 +13,8 @@
 #include "core/TextHelpers.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/CheckRadioIcons.h"
+#include "appearance/FlowRowLayout.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
 #include "appearance/TImageList.h"
@@ -298,13 +300,11 @@ void TMainFilters::BuildToolBar()
     columnLayout->setSpacing(1);
     ToolBarButtons = new QWidget(column);
     ToolBarButtons->setObjectName(QStringLiteral("ToolBarButtons"));
-    auto *row = new QHBoxLayout(ToolBarButtons);
+    // A row narrower than the buttons and the search box (a small window, or the tool bar bound
+    // to the games panel) goes on to a second line rather than cutting any of them off.
+    auto *row = new FlowRowLayout(ToolBarButtons);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(1);
-    // The buttons keep their size in a narrow row (the tool bar bound to the games panel): the
-    // row is as wide as they are, and the area cuts it off at the right instead of squeezing
-    // the buttons over each other.
-    row->setSizeConstraint(QLayout::SetMinimumSize);
     columnLayout->addWidget(ToolBarButtons);
     w_->PanelToolBar->layout()->addWidget(column);
 
@@ -355,7 +355,6 @@ void TMainFilters::BuildToolBar()
     connect(ButtonExtraFilters, &TSpeedButtonEx::clicked, this, [this] { ButtonExtraFiltersClick(); });
 
     BuildSearchBar(row);
-    row->addStretch(1);
     BuildCPUPanel(column);
     columnLayout->addWidget(PanelFilterCPU);
 }
@@ -650,7 +649,7 @@ void TMainFilters::ButtonExtraFiltersClick()
 
 // ---- Search bar ----------------------------------------------------------------------------------
 
-void TMainFilters::BuildSearchBar(QHBoxLayout *row)
+void TMainFilters::BuildSearchBar(FlowRowLayout *row)
 {
     PanelSearchGames_ToolBar = new QWidget(ToolBarButtons);
     PanelSearchGames_ToolBar->setObjectName(QStringLiteral("PanelSearchGames_ToolBar"));
@@ -668,6 +667,9 @@ void TMainFilters::BuildSearchBar(QHBoxLayout *row)
     FilterGameTitle_ToolBar->setProperty("Tag", 0);
     FilterGameTitle_ToolBar->setClearButtonEnabled(false);
     line->addWidget(FilterGameTitle_ToolBar);
+    // The first button stands 3 pixels after the edit (4 on a large screen), the others 1 apart.
+    line->addSpacing(2);
+    searchLine_ = line;
     auto searchButton = [this, line](const char *name, const QString &caption, const QString &hint) {
         auto *b = new TSpeedButtonEx(PanelSearchGames_ToolBar);
         b->setObjectName(QString::fromLatin1(name));
@@ -780,6 +782,13 @@ void TMainFilters::LayoutToolBarSearchPanel()
     }
     static_cast<ToolBarSearchEdit *>(FilterGameTitle_ToolBar)
         ->SetDesignedSize(UltraHD4KMode ? QSize(280, 34) : QSize(189, 24));
+    // Both ways, so that leaving the large-screen mode gives the small texts back.
+    SetControlFontSize(FilterGameTitle_ToolBar, UltraHD4KMode ? 16 : 9);
+    SetControlFontSize(LabelSearchGamesBy_ToolBar, UltraHD4KMode ? 14 : 9);
+    if (QSpacerItem *gap = searchLine_->itemAt(1)->spacerItem()) {
+        gap->changeSize(UltraHD4KMode ? 3 : 2, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        searchLine_->invalidate();
+    }
     const int buttonSize = UltraHD4KMode ? 36 : m.SearchBarUseSmallIcons ? 22 : 26;
     for (TSpeedButtonEx *b : {ButtonFilterTitleApply_ToolBar, ButtonFilterControls_ToolBar,
                               ButtonFilterTitleReset_ToolBar, ButtonFilterTitleSettings_ToolBar})
@@ -903,41 +912,60 @@ void TMainFilters::BuildCPUPanel(QWidget *parent)
     PanelFilterCPU->setObjectName(QStringLiteral("PanelFilterCPU"));
     auto *row = new QHBoxLayout(PanelFilterCPU);
     row->setContentsMargins(6, 2, 6, 2);
+    // The caption and its box, and the two buttons, stay together; in a narrow tool bar (bound to
+    // the games panel) a group that does not fit goes on to a second line, the close label keeps
+    // the top right corner.
+    auto *groups = new QWidget(PanelFilterCPU);
+    groups->setObjectName(QStringLiteral("PanelFilterCPUGroups"));
+    auto *flow = new FlowRowLayout(groups);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->setSpacing(6);
+    auto group = [groups, flow](const char *name) {
+        auto *g = new QWidget(groups);
+        g->setObjectName(QString::fromLatin1(name));
+        auto *line = new QHBoxLayout(g);
+        line->setContentsMargins(0, 0, 0, 0);
+        flow->addWidget(g);
+        return line;
+    };
+    QHBoxLayout *custom = group("PanelFilterCPUCustomTitle");
     auto *customTitle = new QLabel(QStringLiteral("Custom Title"), PanelFilterCPU);
     customTitle->setObjectName(QStringLiteral("LabelCustomCPUFilter"));
-    row->addWidget(customTitle);
+    custom->addWidget(customTitle);
     FilterCPU = new TEditEx(PanelFilterCPU);
     FilterCPU->setObjectName(QStringLiteral("FilterCPU"));
     FilterCPU->setFixedWidth(189);
     FilterCPU->setToolTip(QStringLiteral("Type the CPU title (not its short name); partial text works.\n"
                                          "Press Enter or click the Apply button."));
-    row->addWidget(FilterCPU);
+    custom->addWidget(FilterCPU);
+    QHBoxLayout *chooser = group("PanelFilterCPUList");
     auto *selectCPU = new QLabel(QStringLiteral("Filter MAME Games by CPU"), PanelFilterCPU);
     selectCPU->setObjectName(QStringLiteral("LabelSelectCPU"));
-    row->addWidget(selectCPU);
+    chooser->addWidget(selectCPU);
     FilterCPUList = new TComboBox2Ex(PanelFilterCPU);
     FilterCPUList->setObjectName(QStringLiteral("FilterCPUList"));
     FilterCPUList->SetStyle(TComboBox2Ex::csDropDownList);
     FilterCPUList->setToolTip(QStringLiteral("Select a CPU"));
     FilterCPUList->setMinimumWidth(220);
-    row->addWidget(FilterCPUList);
+    chooser->addWidget(FilterCPUList);
+    QHBoxLayout *buttons = group("PanelFilterCPUButtons");
     ButtonFilterCPUApply = new TSpeedButtonEx(PanelFilterCPU);
     ButtonFilterCPUApply->setObjectName(QStringLiteral("ButtonFilterCPUApply"));
     ButtonFilterCPUApply->SetCaption(QStringLiteral("\u2713"));
     ButtonFilterCPUApply->setToolTip(QStringLiteral("Click here to apply filter"));
     ButtonFilterCPUApply->setFixedSize(26, 26);
-    row->addWidget(ButtonFilterCPUApply);
+    buttons->addWidget(ButtonFilterCPUApply);
     ButtonFilterCPUReset = new TSpeedButtonEx(PanelFilterCPU);
     ButtonFilterCPUReset->setObjectName(QStringLiteral("ButtonFilterCPUReset"));
     ButtonFilterCPUReset->SetCaption(QStringLiteral("\u2715"));
     ButtonFilterCPUReset->setToolTip(QStringLiteral("Click here to reset filters to default (games tool bar buttons)"));
     ButtonFilterCPUReset->setFixedSize(26, 26);
-    row->addWidget(ButtonFilterCPUReset);
-    row->addStretch(1);
+    buttons->addWidget(ButtonFilterCPUReset);
+    row->addWidget(groups, 1);
     FilterCPU_ButtonClose = new ClickLabel(QStringLiteral(" X "), PanelFilterCPU, [this] { CloseCPUFilterPanel(); });
     FilterCPU_ButtonClose->setObjectName(QStringLiteral("FilterCPU_ButtonClose"));
     FilterCPU_ButtonClose->setToolTip(QStringLiteral("Close"));
-    row->addWidget(FilterCPU_ButtonClose);
+    row->addWidget(FilterCPU_ButtonClose, 0, Qt::AlignTop);
     PanelFilterCPU->hide();
 
     FilterCPU->installEventFilter(new EditKeys(this, [this] { ButtonFilterCPUApply->Click(); }));

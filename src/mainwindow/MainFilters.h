@@ -9,9 +9,10 @@
 #include <array>
 #include <functional>
 
+class FlowRowLayout;
 class QAction;
+class QBoxLayout;
 class QDialog;
-class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -121,7 +122,7 @@ public:
 
 private:
     void BuildToolBar();
-    void BuildSearchBar(QHBoxLayout *row);
+    void BuildSearchBar(FlowRowLayout *row);
     void BuildCPUPanel(QWidget *parent);
     void FilterChanged();                      // a filter pass without reloading
     void RunModal(QDialog *dialog, QWidget *button);
@@ -137,4 +138,5 @@ private:
     TFormMain *w_;
     bool cpuListFilled_ = false;   // the CPU list is read when its panel first shows
     bool searchWhileTyping_ = false;   // the delayed search pass runs: the box keeps the focus
+    QBoxLayout *searchLine_ = nullptr;   // the search edit, a gap and the four buttons
 };

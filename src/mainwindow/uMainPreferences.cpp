@@ -421,6 +421,8 @@ void TFormMain::LayoutWindows4K()
     LayoutMainFormPanels4K(this);
     // The window takes the default size of the new mode (not when maximised).
     MenuRestoreMainScreenDefaultScreenSizePositionClick();
+    // The status bars' pictures are drawn again at the size of their boxes.
+    UpdateGamesStatusBar(true);
     UpdateMachinesStatusBar(true);
     // The status window takes the sizes of the mode.
     if (FormStatus)

@@ -275,6 +275,20 @@ void TFormMain::MenuBoundToGamesPanelClick(bool bound)
         from->removeWidget(PanelToolBar);
     PanelToolBar->setParent(bound ? PanelGamesArea : centralWidget());
     target->insertWidget(0, PanelToolBar);
+    // The row is laid out at the width of its new place before it shows (showing it measures the
+    // window): the lines it had in the narrower place it left would make the window grow.
+    PanelToolBar->resize(PanelToolBar->parentWidget()->contentsRect().width(), PanelToolBar->height());
+    QList<QWidget *> parts = PanelToolBar->findChildren<QWidget *>();   // each after its parent
+    parts.prepend(PanelToolBar);
+    for (QWidget *part : parts)
+        if (part->layout())
+            part->layout()->setGeometry(part->rect());
+    // What the layouts above knew of the parts' sizes is dropped, from the inside out.
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        if ((*part)->layout())
+            (*part)->layout()->invalidate();
+        (*part)->updateGeometry();
+    }
     PanelToolBar->setVisible(State.Settings.Main.GamesFilters_Visible != 0);
     setUpdatesEnabled(true);
 }

@@ -511,6 +511,9 @@ void TFormMain::Menu4KModeDisableClick()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (ToolBarUi)
         ToolBarUi->UpdateToolBarIconSizeMenu();
+    // The search box takes the mode's sizes whether or not the tool bar's size changed.
+    if (GameFiltersUi)
+        GameFiltersUi->LayoutToolBarSearchPanel();
     UpdateMenuFontSizes();
     // Header fonts and everything sized by the mode take the new sizes.
     ApplyMainWindowColors(ComposeMainWindowColors(Theme, NightModeEnabled != 0), true);

@@ -3,6 +3,7 @@
 
 #include "core/Globals.h"
 
+#include "appearance/FlowRowLayout.h"
 #include "appearance/TImageList.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "ui/gameslist/GamesDetailsView.h"
@@ -15,7 +16,6 @@
 #include <QLayout>
 #include <QAction>
 #include <QActionGroup>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -25,7 +25,7 @@ TMainToolBar::TMainToolBar(TFormMain *form) : QObject(form), form_(form)
 {
     setObjectName(QStringLiteral("MainToolBar"));
     TMainFilters *filters = form_->GameFiltersUi;
-    auto *row = qobject_cast<QHBoxLayout *>(filters->ToolBarButtons->layout());
+    auto *row = qobject_cast<FlowRowLayout *>(filters->ToolBarButtons->layout());
     ButtonMainMenuOptions = NewButton(0, QStringLiteral("Menu"));
     ButtonViewMode = NewButton(1, QStringLiteral("View"));
     row->insertWidget(0, ButtonMainMenuOptions);

@@ -19,6 +19,7 @@
 #include "core/EmulatorOptionFiles.h"
 #include "common/TestFiles.h"
 #include "common/MessageBoxAnswers.h"
+#include "common/ModeScopes.h"
 #include "common/XvfbRun.h"
 
 #include <QAction>
@@ -529,6 +530,45 @@ TEST(MainPanels, LargeScreenToolBarIsExtraLarge)
     leave();
     EXPECT_EQ(m.GamesFilters_IconSize, 1) << "out of the mode, the mode's end changes nothing more";
     UltraHD4KMode = was;
+}
+
+// The search box's texts take the large-screen mode's sizes (the edit 16 points, its caption 14)
+// and give them back when "Disable 4K Mode" leaves it; the games status bar then draws its
+// pictures again in its smaller boxes, none larger than the box that shows it.
+TEST(MainPanels, LeavingTheLargeScreenModeResizesSearchTextsAndStatusPictures)
+{
+    UltraHDModeScope large(1);
+    PanelsWindow w;
+    CopyTestFolder(QStringLiteral(ZV_PROGRAM_DIR "/resources/"), ProgramFolder + QStringLiteral("resources/"));
+    w.form->LoadInterfaceIcons();
+    TMainFilters &f = *w.form->GameFiltersUi;
+    const auto statusPictures = [&w] {
+        QList<QLabel *> pictures;
+        for (QLabel *label : w.form->StatusBarPanel->findChildren<QLabel *>())
+            if (!label->pixmap().isNull())
+                pictures << label;
+        return pictures;
+    };
+    w.Select(0);
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode ? "in the large-screen mode" : "once the mode is left");
+        if (mode == 0) {
+            // The same game stays selected: nothing else draws the pictures again.
+            w.form->ActionByName("Menu4KModeDisable")->trigger();   // this screen is no 4K one
+            ASSERT_EQ(UltraHD4KMode, 0);
+        }
+        EXPECT_EQ(f.FilterGameTitle_ToolBar->font().pointSize(), mode ? 16 : 9);
+        EXPECT_EQ(f.LabelSearchGamesBy_ToolBar->font().pointSize(), mode ? 14 : 9);
+        const QList<QLabel *> pictures = statusPictures();
+        EXPECT_FALSE(pictures.isEmpty()) << "the game's pictures show";
+        for (const QLabel *label : pictures) {
+            const QSize picture = label->pixmap().deviceIndependentSize().toSize();
+            EXPECT_EQ(picture, QSize(mode ? 32 : 16, mode ? 32 : 16)) << label->objectName().toStdString();
+            EXPECT_TRUE(QRect(QPoint(), label->size()).contains(QRect(QPoint(), picture)))
+                << label->objectName().toStdString() << ": a " << picture.width() << " px picture in a "
+                << label->width() << " px box";
+        }
+    }
 }
 
 // The column header font and the documents font are chosen with their colour, and the windows

@@ -1,8 +1,9 @@
 // The tool bar row holds its buttons and the search box whole: nothing of them lies under the
-// games list's header, at a full HD and at a 4K screen, in light and in Night Mode, with and
-// without the CPU filter panel, maximised or not, at the start that changed it and at the next.
-// With the tool bar of the mode, the window of its default size shows every button and the whole
-// search box (the search edit gives up width first), also once the large-screen mode is left; the
+// games list's header, past the window's or the games panel's edge or over another control, at a
+// full HD and at a 4K screen, in light and in Night Mode, with and without the CPU filter panel,
+// at every tool bar size, spanning the window or bound to the games panel, maximised or not, at
+// the start that changed it and at the next. A row too narrow for its controls goes on to a second
+// line (the search edit first gives up width), also once the large-screen mode is left; the
 // picture panel's tool bar cuts none of its buttons.
 // Only a real X server with a window manager sizes and places the window the way a user's
 // desktop does, so the checks run there, in a child process with a private Xvfb and openbox.
@@ -23,6 +24,7 @@
 #include "common/MessageBoxAnswers.h"
 #include "common/StartedProgram.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -56,7 +58,8 @@ QList<QWidget *> RowControls(const TFormMain &main)
                 controls << w;
     if (f.PanelFilterCPU->isVisibleTo(main.PanelToolBar))
         for (QWidget *w : {static_cast<QWidget *>(f.FilterCPU), static_cast<QWidget *>(f.FilterCPUList),
-                           static_cast<QWidget *>(f.ButtonFilterCPUApply), static_cast<QWidget *>(f.ButtonFilterCPUReset)})
+                           static_cast<QWidget *>(f.ButtonFilterCPUApply), static_cast<QWidget *>(f.ButtonFilterCPUReset),
+                           static_cast<QWidget *>(f.FilterCPU_ButtonClose)})
             controls << w;
     return controls;
 }
@@ -84,9 +87,9 @@ QStringList CutImageToolBarButtons(const TFormMain &main)
     return cut;
 }
 
-// What of the row is cut: by the header below it, by a panel of the row not high enough for it, or
-// by its neighbour; with wholeWidth also by the right edge of the row or of the window.
-QStringList CutControls(const TFormMain &main, bool wholeWidth)
+// What of the row is cut: by the header below it, by a panel of the row not high enough or wide
+// enough for it, by the window's edge, or by another control lying over it.
+QStringList CutControls(const TFormMain &main)
 {
     QStringList cut;
     const QHeaderView *header = main.GamesListView->header();
@@ -101,15 +104,13 @@ QStringList CutControls(const TFormMain &main, bool wholeWidth)
         QString why;
         if (r.bottom() >= headerTop)
             why = QStringLiteral("reaches %1 px under the header").arg(r.bottom() - headerTop + 1);
-        // A window narrower than the row's least width cuts its last controls off at the right,
-        // as it should; the window of the default size holds them all.
         for (const QWidget *p = w->parentWidget(); why.isEmpty() && p && p != main.centralWidget(); p = p->parentWidget())
             if (OnScreen(p).top() > r.top() || OnScreen(p).bottom() < r.bottom())
                 why = QStringLiteral("is cut by %1 (%2 px high)").arg(p->objectName(), QString::number(p->height()));
-            else if (wholeWidth && OnScreen(p).right() < r.right())
+            else if (OnScreen(p).right() < r.right())
                 why = QStringLiteral("is cut at the right by %1 (%2 px missing)")
                           .arg(p->objectName(), QString::number(r.right() - OnScreen(p).right()));
-        if (why.isEmpty() && wholeWidth && OnScreen(main.centralWidget()).right() < r.right())
+        if (why.isEmpty() && OnScreen(main.centralWidget()).right() < r.right())
             why = QStringLiteral("is cut at the window's edge (%1 px missing)").arg(r.right() - OnScreen(main.centralWidget()).right());
         if (!why.isEmpty())
             cut << QStringLiteral("%1 (%2 px high, top %3) %4")
@@ -118,20 +119,17 @@ QStringList CutControls(const TFormMain &main, bool wholeWidth)
                        .arg(r.top() - OnScreen(main.PanelToolBar).top())
                        .arg(why);
     }
-    // A row narrower than its buttons cuts the last ones off; it never squeezes them over each
-    // other.
-    QList<QWidget *> buttons = main.GameFiltersUi->ToolBarButtons->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    buttons.removeIf([](const QWidget *w) { return !w->isVisible(); });
-    std::sort(buttons.begin(), buttons.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
-    for (qsizetype i = 1; i < buttons.size(); ++i)
-        if (buttons[i]->x() <= buttons[i - 1]->geometry().right())
-            cut << QStringLiteral("%1 lies over %2").arg(buttons[i]->objectName(), buttons[i - 1]->objectName());
+    // A row narrower than its controls never squeezes them over each other.
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j)
+            if (OnScreen(controls[i]).intersects(OnScreen(controls[j])))
+                cut << QStringLiteral("%1 lies over %2").arg(controls[j]->objectName(), controls[i]->objectName());
     return cut + CutImageToolBarButtons(main);
 }
 
-void ExpectWhole(const TFormMain &main, const char *when, bool wholeWidth)
+void ExpectWhole(const TFormMain &main, const char *when)
 {
-    const QStringList cut = CutControls(main, wholeWidth);
+    const QStringList cut = CutControls(main);
     EXPECT_TRUE(cut.isEmpty()) << when << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
 }
 
@@ -161,15 +159,12 @@ struct RowCase {
     bool cpuPanelByWindow;    // turned on in "Miscellaneous Filters", then the program starts again
     bool firstStart;          // no lists: the setup guide, its Night Mode box set, then Skip
     const char *toolBar = ""; // more [ToolBar] keys of the main INI
-    // The buttons of this size are wider than the window of a full HD screen (or than its games
-    // panel): the last ones may be cut off at the right there.
-    bool widerThanFullHD = false;
+    bool boundByMenu = false; // "Options > Bound to Games Panel" ticked, then the program starts again
 };
 
 void CheckToolBarRow()
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    const bool ultraHDScreen = screen.width() >= 3840 && screen.height() >= 2160;
     const RowCase cases[] = {
         {"light", false, false, false, false, false},
         {"night", true, false, false, false, false},
@@ -179,11 +174,19 @@ void CheckToolBarRow()
         {"light, CPU panel turned on", false, false, false, true, false},
         {"night, CPU panel turned on, maximised", true, true, false, true, false},
         {"light, small tool bar bound to the games panel", false, false, false, false, false,
-         "GamesFilters_IconSize=2\r\nGamesFilters_BoundToGamesPanel=1\r\n", true},
+         "GamesFilters_IconSize=2\r\nGamesFilters_BoundToGamesPanel=1\r\n"},
         {"night, large tool bar bound to the games panel", true, false, false, false, false,
-         "GamesFilters_BoundToGamesPanel=1\r\n", true},
-        {"night, extra large tool bar, CPU panel turned on", true, false, false, true, false, "GamesFilters_IconSize=0\r\n",
-         true},
+         "GamesFilters_BoundToGamesPanel=1\r\n"},
+        {"light, large tool bar bound to the games panel, CPU panel turned on", false, false, false, true, false,
+         "GamesFilters_BoundToGamesPanel=1\r\n"},
+        {"light, bound to the games panel from the menu", false, false, false, false, false, "", true},
+        {"night, small tool bar bound to the games panel from the menu", true, false, false, false, false,
+         "GamesFilters_IconSize=2\r\n", true},
+        {"light, extra large tool bar, CPU panel from the start, bound to the games panel from the menu", false, false,
+         true, false, false, "GamesFilters_IconSize=0\r\n", true},
+        {"night, extra large tool bar, CPU panel turned on", true, false, false, true, false, "GamesFilters_IconSize=0\r\n"},
+        {"light, extra large tool bar bound to the games panel, CPU panel from the start", false, false, true, false, false,
+         "GamesFilters_IconSize=0\r\nGamesFilters_BoundToGamesPanel=1\r\n"},
         {"first start, light", false, false, false, false, true},
         {"first start, night", true, false, false, false, true},
     };
@@ -216,16 +219,38 @@ void CheckToolBarRow()
         EXPECT_EQ(NightModeEnabled != 0, c.night);
         EXPECT_EQ(main->isMaximized(), c.maximised);
         EXPECT_EQ(main->GameFiltersUi->PanelFilterCPU->isVisible(), c.cpuPanelAtStart);
-        const bool wholeWidth = ultraHDScreen || !c.widerThanFullHD;
-        ExpectWhole(*main, "at the start", wholeWidth);
+        ExpectWhole(*main, "at the start");
         if (c.cpuPanelByWindow) {
             EnableCpuFilterFromItsWindow(*main);
             ASSERT_TRUE(main->GameFiltersUi->PanelFilterCPU->isVisible()) << "the CPU panel shows once applied";
-            ExpectWhole(*main, "once the CPU panel shows", wholeWidth);
+            ExpectWhole(*main, "once the CPU panel shows");
             CloseProgram(main);
             main = StartProgram();
             ASSERT_TRUE(main->GameFiltersUi->PanelFilterCPU->isVisible()) << "the CPU panel shows at the next start";
-            ExpectWhole(*main, "at the next start", wholeWidth);
+            ExpectWhole(*main, "at the next start");
+        }
+        if (c.boundByMenu) {
+            // Moved either way, the row fits its new place in the window as it is: the window
+            // keeps its size.
+            const auto move = [&main](const char *when) {
+                QAction *bound = main->ActionByName("MenuBoundToGamesPanel");
+                ASSERT_NE(bound, nullptr);
+                const QSize size = main->size();
+                bound->trigger();
+                SettleWindow(main.get());
+                EXPECT_EQ(main->PanelToolBar->parentWidget() == main->PanelGamesArea, bound->isChecked()) << when;
+                EXPECT_EQ(main->size(), size) << when << ": the window was " << size.width() << "x" << size.height()
+                                              << ", now " << main->width() << "x" << main->height();
+                ExpectWhole(*main, when);
+            };
+            if (main->ActionByName("MenuBoundToGamesPanel")->isChecked())   // the large-screen mode's own place
+                move("spanning the window");
+            move("once bound to the games panel");
+            CloseProgram(main);
+            main = StartProgram();
+            ASSERT_EQ(main->PanelToolBar->parentWidget(), main->PanelGamesArea) << "kept for the next start";
+            ExpectWhole(*main, "bound to the games panel at the next start");
+            move("spanning the window again");
         }
         CloseProgram(main);
     }
@@ -248,7 +273,7 @@ void CheckLeavingTheLargeScreenMode()
     ASSERT_EQ(UltraHD4KMode, 1);
     const TImageList *icons = main->GameFiltersUi->IL_ToolBarButtons;
     ASSERT_EQ(icons->Width(), 68);
-    ExpectWhole(*main, "in the large-screen mode", true);
+    ExpectWhole(*main, "in the large-screen mode");
     QAction *disable = main->ActionByName("Menu4KModeDisable");
     ASSERT_NE(disable, nullptr);
     for (int round = 1; round <= 2; ++round) {
@@ -257,20 +282,20 @@ void CheckLeavingTheLargeScreenMode()
         SettleWindow(main.get());
         ASSERT_EQ(UltraHD4KMode, 0);
         EXPECT_EQ(icons->Width(), 48) << "the tool bar of the normal mode, Large (48x48)";
-        ExpectWhole(*main, "once the large-screen mode is left", true);
+        ExpectWhole(*main, "once the large-screen mode is left");
         if (round == 1) {
             disable->trigger();
             SettleWindow(main.get());
             ASSERT_EQ(UltraHD4KMode, 1);
             EXPECT_EQ(icons->Width(), 68);
-            ExpectWhole(*main, "once the large-screen mode is on again", true);
+            ExpectWhole(*main, "once the large-screen mode is on again");
         }
     }
     CloseProgram(main);
     main = StartProgram();
     ASSERT_EQ(UltraHD4KMode, 0) << "the mode stays off at the next start";
     EXPECT_EQ(main->GameFiltersUi->IL_ToolBarButtons->Width(), 48);
-    ExpectWhole(*main, "at the next start", true);
+    ExpectWhole(*main, "at the next start");
     CloseProgram(main);
 }
 

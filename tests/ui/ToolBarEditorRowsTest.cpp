@@ -56,3 +56,36 @@ TEST(ToolBarEditorRows, RowsShowButtonPicturesAndGhostHiddenButtons)
     const NightModeScope day(0);
     EXPECT_NE(TFormToolBarEditor::RowNameColor(false, false, Qt::blue), QColor(Qt::blue));
 }
+
+// The bottom row: on a large screen a 71-pixel panel whose check boxes take 16 points and keep
+// their whole captions, with the large dialogs' 168 by 45 buttons; at either size all of it
+// inside the panel.
+TEST(ToolBarEditorBottomRow, TakesTheSizesOfTheMode)
+{
+    for (const int large : {1, 0}) {
+        SCOPED_TRACE(large ? "large screen" : "normal screen");
+        const UltraHDModeScope mode(large);
+        MainIniSettings main;
+        TFormToolBarEditor editor(ToolBarEditorHost{main, nullptr, [](int, bool) {}, [](bool) {}, [](int) {}, {}});
+        editor.show();
+        QApplication::processEvents();
+        QWidget *panel = editor.findChild<QWidget *>(QStringLiteral("PanelBottom"));
+        ASSERT_NE(panel, nullptr);
+        const QList<QWidget *> row{editor.ButtonDefault, editor.BoundToGamesPanel, editor.ShowHideToolBar, editor.ButtonClose};
+        for (QWidget *w : row) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            if (large) {
+                EXPECT_EQ(w->font().pointSize(), 16);
+            }
+            EXPECT_TRUE(panel->rect().contains(QRect(w->mapTo(panel, QPoint(0, 0)), w->size()))) << "inside the panel";
+            EXPECT_GE(w->width(), w->sizeHint().width()) << "the whole caption";
+        }
+        if (large) {
+            EXPECT_EQ(panel->height(), 71);
+            EXPECT_EQ(editor.ButtonDefault->size(), QSize(168, 45));
+            EXPECT_EQ(editor.ButtonClose->size(), QSize(168, 45));
+            EXPECT_GE(editor.BoundToGamesPanel->width(), 245);
+            EXPECT_GE(editor.ShowHideToolBar->width(), 210);
+        }
+    }
+}

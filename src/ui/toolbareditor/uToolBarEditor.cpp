@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/MainIniSettings.h"
 #include "ui/toolbareditor/ToolBarButtons.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/ListItemPaint.h"
 
 #include <QAction>
@@ -15,6 +16,9 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -82,7 +86,10 @@ TFormToolBarEditor::TFormToolBarEditor(ToolBarEditorHost host, QWidget *parent) 
     }
     column->addWidget(ToolBarListView, 1);
 
-    auto *bottom = new QHBoxLayout;
+    auto *bottomPanel = new QWidget(this);
+    bottomPanel->setObjectName(QStringLiteral("PanelBottom"));
+    auto *bottom = new QHBoxLayout(bottomPanel);
+    bottom->setContentsMargins(0, 0, 0, 0);
     ButtonDefault = new QPushButton(QStringLiteral("All Visible"), this);
     ButtonDefault->setObjectName(QStringLiteral("ButtonDefault"));
     bottom->addWidget(ButtonDefault);
@@ -114,12 +121,20 @@ TFormToolBarEditor::TFormToolBarEditor(ToolBarEditorHost host, QWidget *parent) 
     ButtonClose = new QPushButton(QStringLiteral("Close"), this);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     bottom->addWidget(ButtonClose);
-    column->addLayout(bottom);
+    column->addWidget(bottomPanel);
     if (UltraHD4KMode) {
         iconSizeLabel->hide();
         LabelIconSizeValue->hide();
         for (QToolButton *b : IconSizeButtons)
             b->hide();
+        // The bottom row at the large size: a 71-pixel panel, the large dialogs' buttons, the
+        // check boxes at 16 points, 245 and 210 wide (wider when the font needs it).
+        bottomPanel->setFixedHeight(71);
+        LayoutDialogButtons(bottomPanel, ButtonDefault, ButtonClose, false, -1, 0);
+        for (const auto &[box, width] : {std::pair{BoundToGamesPanel, 245}, std::pair{ShowHideToolBar, 210}}) {
+            SetControlFontSize(box, 16);
+            box->setMinimumWidth(std::max(width, box->sizeHint().width()));
+        }
     }
 
     // Esc closes like the button.
