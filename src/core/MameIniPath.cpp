@@ -353,7 +353,7 @@ QString MakeMameOptionFileForSave(const QString &exePath, const QString &name, Q
         bytes = made.ToBytes();
     }
     const QString folder = FolderOf(file.Target);
-    const bool written = ForceFolders(folder) && WriteFileAtomically(file.Target, bytes, nullptr);
+    const bool written = WriteUsersOwnFile(file.Target, bytes).ok;
     InvalidateFolderListing(folder);
     ForgetMameIniFolders();
     return written ? file.Target : QString();

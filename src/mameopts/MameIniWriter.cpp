@@ -153,13 +153,50 @@ bool SaveSkipWarnings(MameOptionsState &state)
         file.ReplaceLine(line, FormatMameIniLine("skip_warnings", value));
     else
         file.AddOption("UI MISC OPTIONS", FormatMameIniLine("skip_warnings", value));
-    ForceFolders(QFileInfo(ui.Target).absolutePath());
-    const bool saved = file.SaveTo(ui.Target);
+    const bool saved = file.SaveUsersOwn(ui.Target).ok;
     InvalidateFolderListing(QFileInfo(ui.Target).absolutePath());
     return saved;
 }
 
+MameSaveResult SaveResultOf(const FileWriteResult &written)
+{
+    if (written)
+        return MameSaveResult::Saved;
+    if (written.notUsersOwn)
+        return MameSaveResult::NotUsersOwn;
+    return written.readOnly ? MameSaveResult::ReadOnly : MameSaveResult::WriteFailed;
+}
+
 } // namespace
+
+MameSaveResult SaveMameOptionFile(const MameOptionFile &file, const QString &path)
+{
+    const MameSaveResult saved = SaveResultOf(file.SaveUsersOwn(path));
+    InvalidateFolderListing(QFileInfo(path).absolutePath());
+    return saved;
+}
+
+MameSaveResult CustomOptionFileRefusal(const QString &path)
+{
+    if (path.isEmpty())
+        return MameSaveResult::EmptyCustomPath;
+    if (IsReadOnlyExisting(path))
+        return MameSaveResult::ReadOnly;
+    if (!IsUsersOwnPath(path))
+        return MameSaveResult::NotUsersOwn;
+    return MameSaveResult::Saved;
+}
+
+MameSaveResult SaveCustomOptionFile(const MameOptionFile &lines, const QString &path)
+{
+    if (const MameSaveResult refused = CustomOptionFileRefusal(path); refused != MameSaveResult::Saved)
+        return refused;
+    if (lines.LineCount() > 0)
+        return SaveMameOptionFile(lines, path);
+    const FileWriteResult removed = RemoveUsersOwnFile(path);
+    InvalidateFolderListing(QFileInfo(path).absolutePath());
+    return removed ? MameSaveResult::Removed : SaveResultOf(removed);
+}
 
 MameSaveResult SaveMainOptionFile(MameOptionsState &state, const MameOptionFile &file, bool changed)
 {
@@ -172,16 +209,11 @@ MameSaveResult SaveMainOptionFile(MameOptionsState &state, const MameOptionFile 
         return where.NotOwn ? MameSaveResult::NotUsersOwn : MameSaveResult::ReadOnly;
     }
     state.SavedOptionFile = where.Target;
-    const QString folder = QFileInfo(where.Target).absolutePath();
-    if (IsReadOnlyExisting(where.Target))
-        return MameSaveResult::ReadOnly;
-    const bool saved = ForceFolders(folder) && file.SaveTo(where.Target);
-    InvalidateFolderListing(folder);
+    const MameSaveResult saved = SaveMameOptionFile(file, where.Target);
     ForgetMameIniFolders();   // the inipath may have changed, or a new copy is read first
-    if (!saved)
-        return MameSaveResult::WriteFailed;
-    state.MainOptionFile = where.Target;
-    return MameSaveResult::Saved;
+    if (saved == MameSaveResult::Saved)
+        state.MainOptionFile = where.Target;
+    return saved;
 }
 
 bool MameValuesDiffer(const QString &inherited, const QString &value, int mode)
@@ -374,12 +406,8 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
         return saved == MameSaveResult::Saved && !uiSaved ? MameSaveResult::WriteFailed : saved;
     }
 
-    if (state.CustomOptionFile.isEmpty())
-        return MameSaveResult::EmptyCustomPath;
-    if (IsReadOnlyExisting(state.CustomOptionFile))
-        return MameSaveResult::ReadOnly;
-    if (!IsUsersOwnPath(state.CustomOptionFile))
-        return MameSaveResult::NotUsersOwn;
+    if (const MameSaveResult refused = CustomOptionFileRefusal(state.CustomOptionFile); refused != MameSaveResult::Saved)
+        return refused;
     MameOptionFile main;
     if (!main.Load(state.MainOptionFile))
         return MameSaveResult::MainMissing;   // the custom file stays as it was
@@ -408,13 +436,7 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
         if (MameValuesDiffer(inherited, *value, mode))
             out.AppendLine(FormatMameIniLine(name, value->toUtf8()));
     }
-    if (out.LineCount() == 0) {
-        if (QFileInfo::exists(state.CustomOptionFile) && !QFile::remove(state.CustomOptionFile))
-            return MameSaveResult::WriteFailed;
-        return MameSaveResult::Removed;
-    }
-    ForceFolders(QFileInfo(state.CustomOptionFile).absolutePath());
-    return out.SaveTo(state.CustomOptionFile) ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
+    return SaveCustomOptionFile(out, state.CustomOptionFile);
 }
 
 QString MameSaveErrorText(MameSaveResult result, bool simpleEditor)

@@ -163,6 +163,16 @@ MameSaveResult WriteMameIni(MameOptionsState &state);
 // MAME's own file when it is the user's, else the user's copy, which the editor edits from then on.
 // Nothing is written without a change.
 MameSaveResult SaveMainOptionFile(MameOptionsState &state, const MameOptionFile &file, bool changed);
+// The one routine that decides and writes every option file the editors save: only the user's
+// own file is written, through the folder its ownership check judged (WriteUsersOwnFile), and a
+// refusal says why (ReadOnly, NotUsersOwn).
+MameSaveResult SaveMameOptionFile(const MameOptionFile &file, const QString &path);
+// Whether a custom option file may be saved at all, before the editor works out its lines: Saved
+// when it may, else the reason (an empty path, a read-only file, not the user's own).
+MameSaveResult CustomOptionFileRefusal(const QString &path);
+// Saves a custom option file with the lines that differ from what it inherits; without any the
+// file is removed (Removed), as the user's own file only.
+MameSaveResult SaveCustomOptionFile(const MameOptionFile &lines, const QString &path);
 // Whether two option values differ: mode 0 as texts, mode 1 as numbers (a text that is no number
 // differs from everything but itself).
 bool MameValuesDiffer(const QString &inherited, const QString &value, int mode);

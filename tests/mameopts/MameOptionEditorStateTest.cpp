@@ -1,9 +1,11 @@
 #include "core/ArcadeSystems.h"
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "common/TestFiles.h"
 #include "core/MameOptionFile.h"
 #include "mameopts/MameOptionsState.h"
 #include "mameopts/MameValueSources.h"
+#include "mameopts/SimpleMameIni.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -621,5 +623,76 @@ TEST(MameOptionWriter, CustomFilesOfDebiansMameHoldEveryChange)
         EXPECT_EQ(WriteMameIni(again), MameSaveResult::NotUsersOwn);
         EXPECT_EQ(ReadFile(custom), before);
         EXPECT_FALSE(MameSaveErrorText(MameSaveResult::NotUsersOwn).isEmpty());
+    }
+}
+
+// The basic mode editor decides by the same routine as the full one: a custom file that is not the
+// user's own (here reached by a link into a system folder) is neither written nor removed.
+TEST(SimpleMameIni, CustomFilesAreWrittenOnlyWhenTheUsersOwn)
+{
+    QTemporaryDir dir;
+    QTemporaryDir shm(QStringLiteral("/dev/shm/zv-test-XXXXXX"));
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, Lines({"rompath roms", "window 0", "volume 0"}));
+    ASSERT_TRUE(QFile::link(shm.path(), dir.path() + "/ini"));
+    const QString custom = dir.path() + "/ini/pacman.ini";
+    const QByteArray theirs = Lines({"window 1"});
+    WriteFile(shm.path() + "/pacman.ini", theirs);
+    MameOptionsState s;
+    s.MainOptionFile = main;
+    s.Tag = 1;
+    s.Level = CustomIniGame;
+    s.Build = 110;
+    s.IniFolder = dir.path() + "/ini/";
+    s.Game.name = "pacman";
+    s.CustomOptionFile = custom;
+    ResetSimpleState(s);
+    const SimpleMameOptions options = DetectSimpleIniOptions(main);
+    ReadSimpleMameIni(s, main, true, options);
+    ReadSimpleCustomIniChain(s, options);
+    ASSERT_TRUE(s.Checked.value("WindowMode"));
+    s.Position.insert("Volume", -5);
+    EXPECT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::NotUsersOwn);
+    EXPECT_EQ(ReadFile(shm.path() + "/pacman.ini"), theirs);
+    s.Checked.insert("WindowMode", false);
+    s.Position.insert("Volume", 0);
+    EXPECT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::NotUsersOwn) << "nothing differs: the file would go";
+    EXPECT_EQ(ReadFile(shm.path() + "/pacman.ini"), theirs);
+
+    // The user's own file is written and, once nothing differs, removed.
+    QFile::remove(dir.path() + "/ini");
+    QDir().mkpath(dir.path() + "/ini");
+    s.Position.insert("Volume", -5);
+    ASSERT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::Saved);
+    EXPECT_EQ(ReadFile(custom), Lines({"volume                    -5"}));
+    s.Position.insert("Volume", 0);
+    EXPECT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::Removed);
+    EXPECT_FALSE(QFileInfo::exists(custom));
+}
+
+// A link put in place between the ownership check and the write (another user makes the user's
+// folder a link into the system's) redirects nothing: the save is refused and the system folder
+// stays as it was.
+TEST(MameOptionWriter, ALinkMadeWhileSavingRedirectsNothing)
+{
+    for (const bool custom : {false, true}) {
+        SCOPED_TRACE(custom ? "a game's file" : "the main option file");
+        DebianSetUp debian;
+        const QString etc = debian.dir.path() + "/etc";
+        MameOptionsState s = custom ? debian.Open(debian.system, CustomIniGame, debian.home + "/.mame/mslug.ini")
+                                    : debian.Open(debian.system);
+        s.Checked.insert("WaitVerticalSync", true);
+        const QStringList before = QDir(etc).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        int checks = 0;
+        const UsersOwnWriteCheckedForTests hook([&](const QString &) {
+            if (checks++ == 0 && !QFileInfo(debian.home + "/.mame").isSymLink()) {
+                QDir(debian.home + "/.mame").removeRecursively();
+                ASSERT_TRUE(QFile::link(etc, debian.home + "/.mame"));
+            }
+        });
+        EXPECT_EQ(WriteMameIni(s), MameSaveResult::NotUsersOwn);
+        EXPECT_GE(checks, 1);
+        EXPECT_EQ(ReadFile(debian.system), ReadFile(Fixture("etc_mame.ini")));
+        EXPECT_EQ(QDir(etc).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }
 }
