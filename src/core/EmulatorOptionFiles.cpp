@@ -583,7 +583,7 @@ bool WriteSnapshotDirectory(ArcadeEmulatorRegistry &registry, const QString &fol
     if (change.Target.isEmpty()) {
         // a file the user may not change, and no copy of the user's may be written
         if (notUsersOwn)
-            *notUsersOwn = change.NotOwn;
+            *notUsersOwn = change.Refused == MameChangeRefusal::NotOwn;
         return false;
     }
     // The lines MAME reads now, with the one change; a new copy is read by MAME from then on.
