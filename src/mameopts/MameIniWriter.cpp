@@ -497,6 +497,18 @@ QString MameUnaskedSaveText(const MameOptionsState &state, const QString &file)
         .arg(state.AddedUnasked.join(QStringLiteral(", ")), file);
 }
 
+QString MameSaveErrorMessage(const MameOptionsState &state, MameSaveResult result, bool simpleEditor)
+{
+    const QString error = MameSaveErrorText(result, simpleEditor);
+    const bool namesFile = result == MameSaveResult::ReadOnly || result == MameSaveResult::WriteFailed
+        || result == MameSaveResult::NotUsersOwn || result == MameSaveResult::FolderNotWritable;
+    if (error.isEmpty() || !namesFile)
+        return error;
+    const QString file = state.Tag == 0 ? (state.SavedOptionFile.isEmpty() ? state.MainOptionFile : state.SavedOptionFile)
+                                        : state.CustomOptionFile;
+    return error + QStringLiteral("\r\n") + file;
+}
+
 QString MameSaveErrorText(MameSaveResult result, bool simpleEditor)
 {
     switch (result) {

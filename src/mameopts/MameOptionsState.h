@@ -186,6 +186,9 @@ MameSaveResult SaveCustomOptionFile(const MameOptionFile &lines, const QString &
 bool MameValuesDiffer(const QString &inherited, const QString &value, int mode);
 // The message box texts of the failed saves; empty for the others.
 QString MameSaveErrorText(MameSaveResult result, bool simpleEditor = false);
+// The same text for the message box after a save, followed by the file for a failure that
+// concerns one (read-only, not the user's, its folder, a failed write); empty after a success.
+QString MameSaveErrorMessage(const MameOptionsState &state, MameSaveResult result, bool simpleEditor = false);
 // What the user is told after a save that added options while MAME could not be asked which
 // options it knows; empty when it added none.
 QString MameUnaskedSaveText(const MameOptionsState &state, const QString &file);

@@ -815,6 +815,8 @@ TEST(SimpleMameIni, CustomFilesAreWrittenOnlyWhenTheUsersOwn)
     s.Position.insert("Volume", -5);
     EXPECT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::NotUsersOwn);
     EXPECT_EQ(ReadFile(shm.path() + "/pacman.ini"), theirs);
+    EXPECT_TRUE(MameSaveErrorMessage(s, MameSaveResult::NotUsersOwn, true).endsWith("Nothing was saved.\r\n" + custom))
+        << "the box names the file";
     s.Checked.insert("WindowMode", false);
     s.Position.insert("Volume", 0);
     EXPECT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::NotUsersOwn) << "nothing differs: the file would go";

@@ -1009,15 +1009,9 @@ bool TFormMAMESettings::SaveAndClose()
         : QString();
     if (!note.isEmpty() && ShowNote)
         ShowNote(QStringLiteral("Settings saved."), note);
-    const QString error = MameSaveErrorText(result);
+    const QString error = MameSaveErrorMessage(State, result);
     if (!error.isEmpty() && ShowError)
-        ShowError(QStringLiteral("Failed to update settings."),
-                  result == MameSaveResult::ReadOnly || result == MameSaveResult::WriteFailed
-                          || result == MameSaveResult::NotUsersOwn || result == MameSaveResult::FolderNotWritable
-                      ? error + QStringLiteral("\r\n")
-                            + (State.Tag == 0 ? (State.SavedOptionFile.isEmpty() ? State.MainOptionFile : State.SavedOptionFile)
-                                              : State.CustomOptionFile)
-                      : error);
+        ShowError(QStringLiteral("Failed to update settings."), error);
     return true;
 }
 
