@@ -1,6 +1,7 @@
 #include "core/AtomicFileWriter.h"
 
 #include "core/FileServices.h"
+#include "platform/PlatformServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,10 +37,92 @@ int OpenRetrying(const char *path, int flags, mode_t mode = 0)
     while (fd < 0 && errno == EINTR);
     return fd;
 }
+
+int OpenAtRetrying(int dir, const char *name, int flags, mode_t mode = 0)
+{
+    int fd;
+    do
+        fd = ::openat(dir, name, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
-AtomicFileWriter::AtomicFileWriter(const QString &fileName, Sync sync) : sync_(sync)
+QMutex checkedHookLock;
+std::function<void(const QString &)> checkedHook;   // guarded by checkedHookLock
+
+void RunCheckedHook(const QString &realPath)
 {
+    std::function<void(const QString &)> hook;
+    {
+        QMutexLocker lock(&checkedHookLock);
+        hook = checkedHook;
+    }
+    if (hook)
+        hook(realPath);
+}
+
+const QString NotUsersOwnReason = QStringLiteral("It is not the user's own file, or its folder changed while it was written.");
+
+// The folder of a checked real path, opened component by component from "/" without following
+// a link: a link or a file where the check saw a folder (or nothing) means the tree changed since,
+// and a folder that was not there at the check must be the user's.
+struct CheckedFolder {
+    int fd = -1;
+    QByteArray leaf;   // the file's name inside it
+    int error = 0;
+    bool notOwn = false;
+};
+
+CheckedFolder OpenCheckedFolder(const UsersOwnPathCheck &check, bool makeFolders)
+{
+    CheckedFolder out;
+    QStringList parts = check.RealPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty()) {
+        out.error = EISDIR;
+        return out;
+    }
+    out.leaf = QFile::encodeName(parts.takeLast());
+    const qsizetype existingDepth = check.ExistingRealPath.split(QLatin1Char('/'), Qt::SkipEmptyParts).size();
+    int fd = OpenRetrying("/", O_PATH | O_DIRECTORY);
+    if (fd < 0) {
+        out.error = errno;
+        return out;
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QByteArray part = QFile::encodeName(parts[i]);
+        int next = OpenAtRetrying(fd, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW);
+        if (next < 0 && errno == ENOENT && makeFolders) {
+            if (::mkdirat(fd, part.constData(), 0777) == 0 || errno == EEXIST)
+                next = OpenAtRetrying(fd, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW);
+        }
+        const int code = errno;
+        ::close(fd);
+        if (next < 0) {
+            if (code == ELOOP || code == ENOTDIR)
+                out.notOwn = true;
+            else
+                out.error = code;
+            return out;
+        }
+        fd = next;
+        struct stat st;
+        if (i + 1 > existingDepth && (::fstat(fd, &st) != 0 || st.st_uid != geteuid())) {
+            ::close(fd);
+            out.notOwn = true;
+            return out;
+        }
+    }
+    out.fd = fd;
+    return out;
+}
+}
+
+AtomicFileWriter::AtomicFileWriter(const QString &fileName, Sync sync, Place place) : place_(place), sync_(sync)
+{
+    if (place == Place::UsersOwn) {
+        fileName_ = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+        return;
+    }
     // A link is written through, so the link itself stays.
     const QFileInfo info(fileName);
     const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
@@ -49,34 +132,89 @@ AtomicFileWriter::AtomicFileWriter(const QString &fileName, Sync sync) : sync_(s
 AtomicFileWriter::~AtomicFileWriter()
 {
     Cancel();
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
 }
 
-void AtomicFileWriter::Fail(int code)
+void AtomicFileWriter::Fail(int code, const QString &why)
 {
     if (failed_)
         return;
     failed_ = true;
     errorCode_ = code;
     diskFull_ = code == ENOSPC || code == EDQUOT;
-    const QString reason = SysErrorMessageW(code);
+    const QString reason = why.isEmpty() ? SysErrorMessageW(code) : why;
     errorText_ = QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(fileName_), reason);
     QMutexLocker lock(&reasonsLock);
     for (WriteFailureReasons *log : reasonLogs)
         log->Note(fileName_, reason);
 }
 
+bool AtomicFileWriter::OpenUsersOwnFolder()
+{
+    const UsersOwnPathCheck check = CheckUsersOwnPath(fileName_);
+    if (!check.Own) {
+        notUsersOwn_ = true;
+        Fail(EPERM, NotUsersOwnReason);
+        return false;
+    }
+    fileName_ = check.RealPath;
+    RunCheckedHook(fileName_);
+    const CheckedFolder folder = OpenCheckedFolder(check, true);
+    if (folder.fd < 0) {
+        notUsersOwn_ = folder.notOwn;
+        Fail(folder.notOwn ? EPERM : folder.error, folder.notOwn ? NotUsersOwnReason : QString());
+        return false;
+    }
+    folderFd_ = folder.fd;
+    targetName_ = folder.leaf;
+    // What stands there now is judged again: a link or a file of another owner put in place after
+    // the check is not written over.
+    struct stat st;
+    if (::fstatat(folderFd_, targetName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode) || !IsUsersOwnRealPath(fileName_, st.st_uid)) {
+            notUsersOwn_ = true;
+            Fail(EPERM, NotUsersOwnReason);
+        } else if (!S_ISREG(st.st_mode)) {
+            Fail(EISDIR);
+        } else if (!(st.st_mode & S_IWUSR)) {
+            readOnly_ = true;
+            Fail(EACCES, QStringLiteral("The file is read-only."));
+        }
+    } else if (errno != ENOENT) {
+        Fail(errno);
+    } else if (::fstat(folderFd_, &st) != 0 || !IsUsersOwnRealPath(fileName_, st.st_uid)) {
+        notUsersOwn_ = true;
+        Fail(EPERM, NotUsersOwnReason);
+    }
+    if (failed_) {
+        ::close(folderFd_);
+        folderFd_ = -1;
+        return false;
+    }
+    return true;
+}
+
 bool AtomicFileWriter::Open()
 {
     if (fd_ >= 0 || failed_ || committed_)
         return fd_ >= 0 && !failed_;   // a committed writer never starts a second file
-    const QByteArray base = QFile::encodeName(fileName_);
+    QByteArray hidden;
+    if (place_ == Place::UsersOwn) {
+        if (folderFd_ < 0 && !OpenUsersOwnFolder())
+            return false;
+        hidden = "." + targetName_;
+    } else {
+        folderFd_ = AT_FDCWD;
+        targetName_ = QFile::encodeName(fileName_);
+        const QFileInfo info(fileName_);
+        hidden = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName());
+    }
     // Hidden, so folder scans never list a file that is being written.
-    const QFileInfo info(fileName_);
-    const QByteArray hidden = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName());
     // The mode 0666 lets the umask decide, as for any new file of the program.
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         tempName_ = hidden + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd_ = OpenRetrying(tempName_.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        fd_ = OpenAtRetrying(folderFd_, tempName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
         if (fd_ < 0 && errno != EEXIST)
             break;
     }
@@ -87,7 +225,7 @@ bool AtomicFileWriter::Open()
         return false;
     }
     struct stat old;
-    if (::stat(base.constData(), &old) == 0)
+    if (::fstatat(folderFd_, targetName_.constData(), &old, 0) == 0)
         (void)::fchmod(fd_, old.st_mode & 07777);   // a replaced file keeps its permissions
     dataFd_ = fd_;
     const QByteArray device = TestDataTarget();
@@ -148,7 +286,7 @@ bool AtomicFileWriter::Commit()
         CloseAndRemove();
         return false;
     }
-    if (::rename(tempName_.constData(), QFile::encodeName(fileName_).constData()) != 0) {
+    if (::renameat(folderFd_, tempName_.constData(), folderFd_, targetName_.constData()) != 0) {
         Fail(errno);
         CloseAndRemove();
         return false;
@@ -158,7 +296,9 @@ bool AtomicFileWriter::Commit()
     if (sync_ == Sync::NoSync)
         return true;
     // The rename itself reaches the disk with the folder's sync.
-    const int dir = OpenRetrying(QFile::encodeName(QFileInfo(fileName_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    const int dir = place_ == Place::UsersOwn
+        ? OpenAtRetrying(folderFd_, ".", O_RDONLY | O_DIRECTORY)
+        : OpenRetrying(QFile::encodeName(QFileInfo(fileName_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         (void)::fsync(dir);
         ::close(dir);
@@ -180,7 +320,7 @@ void AtomicFileWriter::CloseAndRemove()
         ::close(fd_);
     fd_ = -1;
     if (!tempName_.isEmpty())
-        ::unlink(tempName_.constData());
+        ::unlinkat(folderFd_, tempName_.constData(), 0);
     tempName_.clear();
 }
 
@@ -193,6 +333,94 @@ FileWriteResult WriteFileAtomically(const QString &fileName, QByteArrayView data
     result.errorCode = writer.ErrorCode();
     result.errorText = writer.ErrorText();
     return result;
+}
+
+FileWriteResult WriteUsersOwnFile(const QString &fileName, QByteArrayView data)
+{
+    AtomicFileWriter writer(fileName, AtomicFileWriter::Sync::ToDisk, AtomicFileWriter::Place::UsersOwn);
+    FileWriteResult result;
+    result.ok = writer.Open() && writer.Write(data) && writer.Commit();
+    result.diskFull = writer.DiskFull();
+    result.notUsersOwn = writer.NotUsersOwn();
+    result.readOnly = writer.ReadOnly();
+    result.errorCode = writer.ErrorCode();
+    result.errorText = writer.ErrorText();
+    return result;
+}
+
+FileWriteResult RemoveUsersOwnFile(const QString &fileName)
+{
+    FileWriteResult result;
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink()) {
+        result.ok = true;
+        return result;
+    }
+    const auto fail = [&](int code, const QString &reason) {
+        result.errorCode = code;
+        result.errorText = QStringLiteral("Cannot delete file \"%1\". %2")
+                               .arg(QDir::toNativeSeparators(info.absoluteFilePath()), reason.isEmpty() ? SysErrorMessageW(code) : reason);
+        return result;
+    };
+    // The file is judged with its links followed; the name removed is the one in the folder.
+    const UsersOwnPathCheck file = CheckUsersOwnPath(fileName);
+    const UsersOwnPathCheck folder = CheckUsersOwnPath(info.absolutePath());
+    if (!file.Own || folder.RealPath.isEmpty()) {
+        result.notUsersOwn = true;
+        return fail(EPERM, NotUsersOwnReason);
+    }
+    RunCheckedHook(file.RealPath);
+    UsersOwnPathCheck entry;
+    entry.RealPath = folder.RealPath + QLatin1Char('/') + info.fileName();
+    entry.ExistingRealPath = entry.RealPath;
+    const CheckedFolder opened = OpenCheckedFolder(entry, false);
+    if (opened.fd < 0) {
+        result.notUsersOwn = opened.notOwn;
+        if (opened.error == ENOENT) {
+            result.ok = true;
+            return result;
+        }
+        return fail(opened.notOwn ? EPERM : opened.error, opened.notOwn ? NotUsersOwnReason : QString());
+    }
+    struct stat st;
+    if (::fstatat(opened.fd, opened.leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int code = errno;
+        ::close(opened.fd);
+        result.ok = code == ENOENT;
+        return result.ok ? result : fail(code, QString());
+    }
+    // A link goes as a link (its target was judged above); a file must still be the user's.
+    if (!S_ISLNK(st.st_mode)) {
+        if (!S_ISREG(st.st_mode) || !IsUsersOwnRealPath(entry.RealPath, st.st_uid)) {
+            ::close(opened.fd);
+            result.notUsersOwn = true;
+            return fail(EPERM, NotUsersOwnReason);
+        }
+        if (!(st.st_mode & S_IWUSR)) {
+            ::close(opened.fd);
+            result.readOnly = true;
+            return fail(EACCES, QStringLiteral("The file is read-only."));
+        }
+    }
+    const int removed = ::unlinkat(opened.fd, opened.leaf.constData(), 0);
+    const int code = errno;
+    ::close(opened.fd);
+    if (removed != 0)
+        return fail(code, QString());
+    result.ok = true;
+    return result;
+}
+
+UsersOwnWriteCheckedForTests::UsersOwnWriteCheckedForTests(std::function<void(const QString &)> hook)
+{
+    QMutexLocker lock(&checkedHookLock);
+    checkedHook = std::move(hook);
+}
+
+UsersOwnWriteCheckedForTests::~UsersOwnWriteCheckedForTests()
+{
+    QMutexLocker lock(&checkedHookLock);
+    checkedHook = nullptr;
 }
 
 bool WriteFileAtomically(const QString &fileName, QByteArrayView data, QString *error)

@@ -270,7 +270,7 @@ bool SaveArcadeImageFolders(const ArcadeImageFolders &folders, const ArcadeImage
             if (changed) {
                 // A ui.ini the user may not change gets its change in the user's copy.
                 const QString target = MameOptionFileForChange(registry.EmulatorFile[size_t(s)], QStringLiteral("ui.ini")).Target;
-                if (target.isEmpty() || !ForceFolders(FolderOf(target)) || !ui.SaveTo(target))
+                if (target.isEmpty() || !ui.SaveUsersOwn(target))
                     ok = false;
                 else
                     InvalidateFolderListing(FolderOf(target));

@@ -583,14 +583,17 @@ bool WriteSnapshotDirectory(ArcadeEmulatorRegistry &registry, const QString &fol
     if (change.Target.isEmpty()) {
         // a file the user may not change, and no copy of the user's may be written
         if (notUsersOwn)
-            *notUsersOwn = change.NotOwn;
+            *notUsersOwn = change.Refused == MameChangeRefusal::NotOwn;
         return false;
     }
     // The lines MAME reads now, with the one change; a new copy is read by MAME from then on.
     MameOptionFile target(read);
     target.ReplaceLine(readLine, FormatMameIniLine("snapshot_directory", value.toUtf8()));
-    if (!ForceFolders(FolderOf(change.Target)) || !target.SaveTo(change.Target))
+    if (const FileWriteResult saved = target.SaveUsersOwn(change.Target); !saved) {
+        if (notUsersOwn)
+            *notUsersOwn = saved.notUsersOwn;
         return false;
+    }
     if (change.Target != change.Source) {
         InvalidateFolderListing(FolderOf(change.Target));
         ForgetMameIniFolders();

@@ -62,11 +62,12 @@ AskedIniPath AskMame(const QString &exePath, const QFileInfo &info)
 // it goes, so none outlives the program's statics.
 std::map<QString, std::shared_future<AskedIniPath>> g_ahead;
 
-// What "-showconfig" prints, asked once per executable (and again when the file changes).
+// What "-showconfig" prints, asked once per executable (and again when the file changes). A
+// launcher script is asked like MAME itself: it passes the argument on.
 std::optional<QByteArray> ReportedShowConfig(const QString &exePath)
 {
     const QFileInfo info(exePath);
-    if (!info.isFile() || !info.isExecutable() || IsBatchFile(exePath))
+    if (!info.isFile() || !info.isExecutable())
         return std::nullopt;
     std::shared_future<AskedIniPath> ahead;
     {
@@ -207,7 +208,7 @@ void ForgetMameIniFolders()
 void AskMameIniFoldersAhead(const QString &exePath)
 {
     const QFileInfo info(exePath);
-    if (exePath.isEmpty() || !info.isFile() || !info.isExecutable() || IsBatchFile(exePath))
+    if (exePath.isEmpty() || !info.isFile() || !info.isExecutable())
         return;
     QMutexLocker lock(&g_askedLock);
     if (g_asked.contains(exePath) || g_ahead.count(exePath))
@@ -277,38 +278,51 @@ MameOptionFileTarget MameOptionFileForChange(const QStringList &folders, const Q
     for (int i = 0; i < folders.size() && home < 0; ++i)
         if (IsInUsersHome(folders[i]))
             home = i;
+    // The reason an existing file may not be rewritten.
+    const auto rewriteRefusal = [](const QString &file) {
+        if (!IsUsersOwnPath(file))
+            return MameChangeRefusal::NotOwn;
+        if (IsReadOnlyFileW(file))
+            return MameChangeRefusal::ReadOnly;
+        return MayRewriteFile(file) ? MameChangeRefusal::None : MameChangeRefusal::FolderNotWritable;
+    };
     if (home >= 0) {
         // The user's own copy, and no other file: a link out of the home to a system file or
-        // another user's is not the user's.
-        const bool own = ahead == home;
-        const QString copy = own ? result.Source : folders[home] + name;
-        const bool mine = IsUsersOwnPath(copy);
-        if (ahead >= home && mine && (own ? MayRewriteFile(copy) : MayWriteIntoFolder(folders[home]))) {
+        // another user's is not the user's. A file MAME reads ahead of the home folder is the
+        // only one a change reaches.
+        const bool rewrite = ahead <= home;
+        const QString copy = rewrite ? result.Source : folders[home] + name;
+        result.Refused = rewrite ? rewriteRefusal(copy)
+            : !IsUsersOwnPath(copy)            ? MameChangeRefusal::NotOwn
+            : MayWriteIntoFolder(folders[home]) ? MameChangeRefusal::None
+                                                : MameChangeRefusal::FolderNotWritable;
+        if (result.Refused == MameChangeRefusal::None)
             result.Target = copy;
-        } else {
+        else
             result.Wanted = copy;
-            result.NotOwn = ahead >= home && !mine;
-        }
         return result;
     }
-    if (!result.Source.isEmpty() && MayRewriteFile(result.Source)) {
-        if (IsUsersOwnPath(result.Source)) {
+    if (!result.Source.isEmpty()) {
+        result.Refused = rewriteRefusal(result.Source);
+        if (result.Refused == MameChangeRefusal::None) {
             result.Target = result.Source;
             return result;
         }
-        result.NotOwn = true;
     }
     for (int i = 0; i < ahead; ++i)
         if (MayWriteIntoFolder(folders[i])) {
             if (IsUsersOwnPath(folders[i] + name)) {
                 result.Target = folders[i] + name;
-                result.NotOwn = false;
+                result.Refused = MameChangeRefusal::None;
                 break;
             }
-            result.NotOwn = true;
+            result.Refused = MameChangeRefusal::NotOwn;
         }
-    if (result.Target.isEmpty())
+    if (result.Target.isEmpty()) {
         result.Wanted = result.Source;
+        if (result.Refused == MameChangeRefusal::None)
+            result.Refused = MameChangeRefusal::FolderNotWritable;
+    }
     return result;
 }
 
@@ -353,7 +367,7 @@ QString MakeMameOptionFileForSave(const QString &exePath, const QString &name, Q
         bytes = made.ToBytes();
     }
     const QString folder = FolderOf(file.Target);
-    const bool written = ForceFolders(folder) && WriteFileAtomically(file.Target, bytes, nullptr);
+    const bool written = WriteUsersOwnFile(file.Target, bytes).ok;
     InvalidateFolderListing(folder);
     ForgetMameIniFolders();
     return written ? file.Target : QString();

@@ -24,8 +24,8 @@ struct MameReportedOption {
 std::vector<MameReportedOption> ParseShowConfigOptions(const QByteArray &output);
 // Every option this MAME knows, in the order and sections of its own option files, with the
 // values it uses now (its defaults and what the option file it reads sets). Asked of MAME once,
-// with the inipath (see MameIniFolders); nothing when MAME cannot be asked (a script, a Windows
-// executable) or gave no option list.
+// with the inipath (see MameIniFolders), through the user's launcher script too; nothing when MAME
+// cannot be run (no run bit) or gave no option list.
 std::optional<std::vector<MameReportedOption>> MameReportedOptions(const QString &exePath);
 // The folders of an inipath value, "~" and "$VAR" expanded, made absolute against the
 // executable's folder, each ending with "/", repeats dropped.
@@ -52,18 +52,25 @@ QString FindMameOptionFile(const QString &exePath, const QString &name);
 // first on the folders (empty when none exists). When a folder of the inipath lies under the
 // user's home, a save writes only the user's copy in the first such folder: the file MAME reads
 // when it is that one, else a new copy there (MAME then reads it first); a file outside the home
-// (a system-wide one) is never written, even when it may be. A file read ahead of every folder of
-// the home, or a copy that may not be written, leaves Target empty and names the copy in Wanted.
+// (a system-wide one) is never written, even when it may be. A file MAME reads ahead of every
+// folder of the home (beside the executable, where MAME gives no answer) is the one a change must
+// go into, as a copy in the home would never be read: it is rewritten when it is the user's own.
 // Without a folder under the home (a MAME kept in a folder of its own) the file MAME reads is
 // rewritten where it may be, else a copy goes into the first folder ahead of it that may be
 // written. Only the user's own files are ever a Target (IsUsersOwnPath: the real file and its owner,
-// links followed); NotOwn says that one was passed over for that. Target is empty when nothing may
-// be written.
+// links followed). Target is empty when nothing may be written; Wanted then names the file a save
+// was meant for and Refused says why.
+enum class MameChangeRefusal {
+    None,
+    NotOwn,              // a system file or another user's
+    ReadOnly,            // the file's owner has no write right
+    FolderNotWritable,   // the file, or a copy of it, cannot be made or replaced in its folder
+};
 struct MameOptionFileTarget {
     QString Source;
     QString Target;
     QString Wanted;   // with Target empty: the file a save was meant for (empty when none)
-    bool NotOwn = false;   // with Target empty: a file was passed over as a system file or another user's
+    MameChangeRefusal Refused = MameChangeRefusal::None;   // with Target empty: why
 };
 MameOptionFileTarget MameOptionFileForChange(const QStringList &folders, const QString &name);
 MameOptionFileTarget MameOptionFileForChange(const QString &exePath, const QString &name);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
@@ -157,6 +159,16 @@ bool MameOptionFile::SaveTo(const QString &fileName) const
     if (fileName.isEmpty() || IsReadOnlyFileW(fileName))
         return false;
     return WriteFileAtomically(fileName, ToBytes(), nullptr);
+}
+
+FileWriteResult MameOptionFile::SaveUsersOwn(const QString &fileName) const
+{
+    if (fileName.isEmpty()) {
+        FileWriteResult result;
+        result.errorCode = ENOENT;
+        return result;
+    }
+    return WriteUsersOwnFile(fileName, ToBytes());
 }
 
 int MameOptionFile::FindOption(QByteArrayView name, int from) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AtomicFileWriter.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -36,6 +38,9 @@ public:
     QByteArray ToBytes() const;
     bool Save() const;                    // to FileName()
     bool SaveTo(const QString &fileName) const;
+    // MAME's own option files: saved only as the user's own file (WriteUsersOwnFile), its
+    // missing folders made; a read-only file, or one that is not the user's, stays as it is.
+    FileWriteResult SaveUsersOwn(const QString &fileName) const;
 
     const QString &FileName() const { return fileName_; }
     bool IsLoaded() const { return loaded_; }

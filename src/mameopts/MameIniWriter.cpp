@@ -77,8 +77,9 @@ struct OptionToWrite {
     QString Value;
 };
 
-// The options this MAME knows, in the order of its own option files: what it lists itself, or,
-// when it could not be asked, the options of its main option file.
+// The options a save may write, in the order of MAME's own option files: what this MAME lists
+// itself, or, when it could not be asked, the options of its main option file and then every
+// other option the editor knows, under the section MAME keeps it in.
 std::vector<OptionToWrite> OptionsToWrite(const MameOptionsState &state, const MameOptionFile &main)
 {
     std::vector<OptionToWrite> options;
@@ -88,14 +89,36 @@ std::vector<OptionToWrite> OptionsToWrite(const MameOptionsState &state, const M
         return options;
     }
     QSet<QByteArray> seen;
-    for (int i = 0; i < main.LineCount(); ++i) {
-        const QByteArray name = MameIniLineName(main.Line(i));
-        if (!name.isEmpty() && !seen.contains(name)) {
-            seen.insert(name);
-            options.push_back({name, QByteArray(), DecodeText(MameIniLineValue(main.Line(i)))});
-        }
-    }
+    QSet<const MameOptionEntry *> entries;
+    const auto add = [&](const QByteArray &name, const QByteArray &section, const QString &value) {
+        const MameOptionEntry *entry = FindMameOption(name);
+        if (seen.contains(name) || (entry && entries.contains(entry)))
+            return;
+        seen.insert(name);
+        if (entry)
+            entries.insert(entry);
+        options.push_back({name, section, value});
+    };
+    for (int i = 0; i < main.LineCount(); ++i)
+        if (const QByteArray name = MameIniLineName(main.Line(i)); !name.isEmpty())
+            add(name, QByteArray(), DecodeText(MameIniLineValue(main.Line(i))));
+    for (const QByteArray &name : MameOptionsInSectionOrder())
+        add(name, MameOptionSection(name), QString());
+    for (const MameOptionEntry &entry : MameOptionVocabulary())
+        add(MameOptionMainName(entry).toLatin1(), QByteArray(), QString());
     return options;
+}
+
+// Where MAME could not be asked and its main option file lacks the option: whether the user set
+// it apart from what the main level gave when the files were read. Nothing when that is not known.
+std::optional<bool> UnaskedOptionChanged(const MameOptionsState &state, const MameOptionEntry &entry, const QString &value)
+{
+    if (state.Reported || state.MainLevelValues.isEmpty())
+        return std::nullopt;
+    const auto it = state.MainLevelValues.constFind(MameOptionMainName(entry));
+    if (it == state.MainLevelValues.constEnd())
+        return std::nullopt;
+    return *it != value;
 }
 
 // The lines of a file that set the option, under any of its names.
@@ -153,13 +176,50 @@ bool SaveSkipWarnings(MameOptionsState &state)
         file.ReplaceLine(line, FormatMameIniLine("skip_warnings", value));
     else
         file.AddOption("UI MISC OPTIONS", FormatMameIniLine("skip_warnings", value));
-    ForceFolders(QFileInfo(ui.Target).absolutePath());
-    const bool saved = file.SaveTo(ui.Target);
+    const bool saved = file.SaveUsersOwn(ui.Target).ok;
     InvalidateFolderListing(QFileInfo(ui.Target).absolutePath());
     return saved;
 }
 
+MameSaveResult SaveResultOf(const FileWriteResult &written)
+{
+    if (written)
+        return MameSaveResult::Saved;
+    if (written.notUsersOwn)
+        return MameSaveResult::NotUsersOwn;
+    return written.readOnly ? MameSaveResult::ReadOnly : MameSaveResult::WriteFailed;
+}
+
 } // namespace
+
+MameSaveResult SaveMameOptionFile(const MameOptionFile &file, const QString &path)
+{
+    const MameSaveResult saved = SaveResultOf(file.SaveUsersOwn(path));
+    InvalidateFolderListing(QFileInfo(path).absolutePath());
+    return saved;
+}
+
+MameSaveResult CustomOptionFileRefusal(const QString &path)
+{
+    if (path.isEmpty())
+        return MameSaveResult::EmptyCustomPath;
+    if (IsReadOnlyExisting(path))
+        return MameSaveResult::ReadOnly;
+    if (!IsUsersOwnPath(path))
+        return MameSaveResult::NotUsersOwn;
+    return MameSaveResult::Saved;
+}
+
+MameSaveResult SaveCustomOptionFile(const MameOptionFile &lines, const QString &path)
+{
+    if (const MameSaveResult refused = CustomOptionFileRefusal(path); refused != MameSaveResult::Saved)
+        return refused;
+    if (lines.LineCount() > 0)
+        return SaveMameOptionFile(lines, path);
+    const FileWriteResult removed = RemoveUsersOwnFile(path);
+    InvalidateFolderListing(QFileInfo(path).absolutePath());
+    return removed ? MameSaveResult::Removed : SaveResultOf(removed);
+}
 
 MameSaveResult SaveMainOptionFile(MameOptionsState &state, const MameOptionFile &file, bool changed)
 {
@@ -169,19 +229,18 @@ MameSaveResult SaveMainOptionFile(MameOptionsState &state, const MameOptionFile 
     const MameOptionFileTarget where = MameOptionFileForChange(EditorIniFolders(state), name);
     if (where.Target.isEmpty()) {
         state.SavedOptionFile = where.Wanted.isEmpty() ? state.MainOptionFile : where.Wanted;
-        return where.NotOwn ? MameSaveResult::NotUsersOwn : MameSaveResult::ReadOnly;
+        switch (where.Refused) {
+        case MameChangeRefusal::NotOwn: return MameSaveResult::NotUsersOwn;
+        case MameChangeRefusal::FolderNotWritable: return MameSaveResult::FolderNotWritable;
+        default: return MameSaveResult::ReadOnly;
+        }
     }
     state.SavedOptionFile = where.Target;
-    const QString folder = QFileInfo(where.Target).absolutePath();
-    if (IsReadOnlyExisting(where.Target))
-        return MameSaveResult::ReadOnly;
-    const bool saved = ForceFolders(folder) && file.SaveTo(where.Target);
-    InvalidateFolderListing(folder);
+    const MameSaveResult saved = SaveMameOptionFile(file, where.Target);
     ForgetMameIniFolders();   // the inipath may have changed, or a new copy is read first
-    if (!saved)
-        return MameSaveResult::WriteFailed;
-    state.MainOptionFile = where.Target;
-    return MameSaveResult::Saved;
+    if (saved == MameSaveResult::Saved)
+        state.MainOptionFile = where.Target;
+    return saved;
 }
 
 bool MameValuesDiffer(const QString &inherited, const QString &value, int mode)
@@ -350,14 +409,18 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
         MameOptionsState asRead = state;
         ReadMainOptionFile(asRead);
         bool changed = false;
+        state.AddedUnasked.clear();
         for (const OptionToWrite &option : OptionsToWrite(state, file)) {
             const MameOptionEntry *entry = FindMameOption(option.Name);
             if (!entry)
                 continue;
             const std::optional<QString> value = MameOptionValue(state, *entry);
-            if (!value || MameOptionValue(asRead, *entry) == value)
+            if (!value)
                 continue;
             const std::vector<int> lines = LinesOfOption(file, *entry);
+            const std::optional<bool> unasked = lines.empty() ? UnaskedOptionChanged(state, *entry, *value) : std::nullopt;
+            if (unasked ? !*unasked : MameOptionValue(asRead, *entry) == value)
+                continue;
             for (const int i : lines) {
                 // A line that already holds the value keeps its own spacing.
                 if (DecodeText(MameIniLineValue(file.Line(i))) == *value)
@@ -368,18 +431,16 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
             if (lines.empty()) {
                 file.AddOption(option.Section, FormatMameIniLine(option.Name, value->toUtf8()));
                 changed = true;
+                if (!state.Reported)
+                    state.AddedUnasked << QString::fromLatin1(option.Name);
             }
         }
         const MameSaveResult saved = SaveMainOptionFile(state, file, changed);
         return saved == MameSaveResult::Saved && !uiSaved ? MameSaveResult::WriteFailed : saved;
     }
 
-    if (state.CustomOptionFile.isEmpty())
-        return MameSaveResult::EmptyCustomPath;
-    if (IsReadOnlyExisting(state.CustomOptionFile))
-        return MameSaveResult::ReadOnly;
-    if (!IsUsersOwnPath(state.CustomOptionFile))
-        return MameSaveResult::NotUsersOwn;
+    if (const MameSaveResult refused = CustomOptionFileRefusal(state.CustomOptionFile); refused != MameSaveResult::Saved)
+        return refused;
     MameOptionFile main;
     if (!main.Load(state.MainOptionFile))
         return MameSaveResult::MainMissing;   // the custom file stays as it was
@@ -390,6 +451,7 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
     ReadMainOptionFile(asMain);
     MameOptionFile out;
     out.LoadFromBytes(QByteArray());
+    state.AddedUnasked.clear();
     for (const OptionToWrite &option : OptionsToWrite(state, main)) {
         const MameOptionEntry *entry = FindMameOption(option.Name);
         if (!entry || entry->kind == K::Folder || entry->kind == K::FolderList || entry->kind == K::ControllerPath)
@@ -401,20 +463,50 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
         // Spelled as the main option file spells it; MAME reads the last of repeated lines.
         const std::vector<int> lines = LinesOfOption(main, *entry);
         const QByteArray name = lines.empty() ? option.Name : MameIniLineName(main.Line(lines.back()));
-        QString inherited = lines.empty() ? MameOptionValue(asMain, *entry).value_or(option.Value)
-                                          : DecodeText(MameIniLineValue(main.Line(lines.back())));
+        const bool unasked = lines.empty() && !state.Reported && state.MainLevelValues.contains(MameOptionMainName(*entry));
+        QString inherited = unasked ? state.MainLevelValues.value(MameOptionMainName(*entry))
+            : lines.empty()         ? MameOptionValue(asMain, *entry).value_or(option.Value)
+                                    : DecodeText(MameIniLineValue(main.Line(lines.back())));
         if (const std::optional<QString> lower = InheritedValue(parents, *entry))
             inherited = *lower;
-        if (MameValuesDiffer(inherited, *value, mode))
+        if (MameValuesDiffer(inherited, *value, mode)) {
             out.AppendLine(FormatMameIniLine(name, value->toUtf8()));
+            if (unasked)
+                state.AddedUnasked << QString::fromLatin1(name);
+        }
     }
-    if (out.LineCount() == 0) {
-        if (QFileInfo::exists(state.CustomOptionFile) && !QFile::remove(state.CustomOptionFile))
-            return MameSaveResult::WriteFailed;
-        return MameSaveResult::Removed;
-    }
-    ForceFolders(QFileInfo(state.CustomOptionFile).absolutePath());
-    return out.SaveTo(state.CustomOptionFile) ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
+    return SaveCustomOptionFile(out, state.CustomOptionFile);
+}
+
+QHash<QString, QString> MameOptionValues(const MameOptionsState &state)
+{
+    MameOptionsState values = state;   // a text option's default is put into its edit
+    QHash<QString, QString> out;
+    for (const MameOptionEntry &entry : MameOptionVocabulary())
+        if (const std::optional<QString> value = MameOptionValue(values, entry))
+            out.insert(MameOptionMainName(entry), *value);
+    return out;
+}
+
+QString MameUnaskedSaveText(const MameOptionsState &state, const QString &file)
+{
+    if (state.AddedUnasked.isEmpty())
+        return {};
+    return QStringLiteral("    This MAME could not be asked which options it knows (it gave no answer to -showconfig), so "
+                          "the options its file lacked were added as you set them: %1.\r\n%2")
+        .arg(state.AddedUnasked.join(QStringLiteral(", ")), file);
+}
+
+QString MameSaveErrorMessage(const MameOptionsState &state, MameSaveResult result, bool simpleEditor)
+{
+    const QString error = MameSaveErrorText(result, simpleEditor);
+    const bool namesFile = result == MameSaveResult::ReadOnly || result == MameSaveResult::WriteFailed
+        || result == MameSaveResult::NotUsersOwn || result == MameSaveResult::FolderNotWritable;
+    if (error.isEmpty() || !namesFile)
+        return error;
+    const QString file = state.Tag == 0 ? (state.SavedOptionFile.isEmpty() ? state.MainOptionFile : state.SavedOptionFile)
+                                        : state.CustomOptionFile;
+    return error + QStringLiteral("\r\n") + file;
 }
 
 QString MameSaveErrorText(MameSaveResult result, bool simpleEditor)
@@ -430,6 +522,9 @@ QString MameSaveErrorText(MameSaveResult result, bool simpleEditor)
                               "main screen. Aborting...");
     case MameSaveResult::ReadOnly:
         return QStringLiteral("    The file is read-only and was left as it was.");
+    case MameSaveResult::FolderNotWritable:
+        return QStringLiteral("    The folder of the file cannot be written, so the file cannot be made or replaced there. "
+                              "Nothing was saved.");
     case MameSaveResult::NotUsersOwn:
         return QStringLiteral("    The file belongs to the system or to another user and was left as it was. Nothing was saved.");
     case MameSaveResult::MainMissing:

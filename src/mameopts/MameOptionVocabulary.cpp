@@ -347,6 +347,127 @@ QString MameOptionMainName(const MameOptionEntry &entry)
     return space ? QString::fromLatin1(entry.names, int(space - entry.names)) : QString::fromLatin1(entry.names);
 }
 
+// MAME's own sections of its option files and their options, in its order, as MAME 0.251 (the
+// SDL build) writes them: where MAME cannot be asked, an option its file lacks is added under
+// the heading MAME would give it.
+struct MameOptionSectionRow {
+    const char *heading;
+    const char *names;
+};
+constexpr MameOptionSectionRow MameOptionSectionRows[] = {
+    {"CORE CONFIGURATION OPTIONS",
+     "readconfig writeconfig"},
+    {"CORE SEARCH PATH OPTIONS",
+     "homepath rompath hashpath samplepath artpath ctrlrpath inipath fontpath cheatpath "
+     "crosshairpath pluginspath languagepath swpath"},
+    {"CORE OUTPUT DIRECTORY OPTIONS",
+     "cfg_directory nvram_directory input_directory state_directory snapshot_directory "
+     "diff_directory comment_directory share_directory"},
+    {"CORE STATE/PLAYBACK OPTIONS",
+     "state autosave rewind rewind_capacity playback record exit_after_playback mngwrite "
+     "aviwrite wavwrite snapname snapsize snapview snapbilinear statename burnin"},
+    {"CORE PERFORMANCE OPTIONS",
+     "autoframeskip frameskip seconds_to_run throttle sleep speed refreshspeed lowlatency"},
+    {"CORE RENDER OPTIONS",
+     "keepaspect unevenstretch unevenstretchx unevenstretchy autostretchxy intoverscan "
+     "intscalex intscaley"},
+    {"CORE ROTATION OPTIONS",
+     "rotate ror rol autoror autorol flipx flipy"},
+    {"CORE ARTWORK OPTIONS",
+     "artwork_crop fallback_artwork override_artwork"},
+    {"CORE SCREEN OPTIONS",
+     "brightness contrast gamma pause_brightness effect"},
+    {"CORE VECTOR OPTIONS",
+     "beam_width_min beam_width_max beam_dot_size beam_intensity_weight flicker"},
+    {"CORE SOUND OPTIONS",
+     "samplerate samples volume compressor speaker_report"},
+    {"CORE INPUT OPTIONS",
+     "coin_lockout ctrlr mouse joystick lightgun multikeyboard multimouse steadykey ui_active "
+     "offscreen_reload joystick_map joystick_deadzone joystick_saturation natural "
+     "joystick_contradictory coin_impulse"},
+    {"CORE INPUT AUTOMATIC ENABLE OPTIONS",
+     "paddle_device adstick_device pedal_device dial_device trackball_device lightgun_device "
+     "positional_device mouse_device"},
+    {"CORE DEBUGGING OPTIONS",
+     "verbose log oslog debug update_in_pause debugscript debuglog"},
+    {"CORE COMM OPTIONS",
+     "comm_localhost comm_localport comm_remotehost comm_remoteport comm_framesync"},
+    {"CORE MISC OPTIONS",
+     "drc drc_use_c drc_log_uml drc_log_native bios cheat skip_gameinfo uifont ui ramsize "
+     "confirm_quit ui_mouse language nvram_save"},
+    {"SCRIPTING OPTIONS",
+     "autoboot_command autoboot_delay autoboot_script console plugins plugin noplugin"},
+    {"HTTP SERVER OPTIONS",
+     "http http_port http_root"},
+    {"OSD KEYBOARD MAPPING OPTIONS",
+     "uimodekey"},
+    {"OSD FONT OPTIONS",
+     "uifontprovider"},
+    {"OSD OUTPUT OPTIONS",
+     "output"},
+    {"OSD INPUT OPTIONS",
+     "keyboardprovider mouseprovider lightgunprovider joystickprovider"},
+    {"OSD DEBUGGING OPTIONS",
+     "debugger debugger_port debugger_font debugger_font_size watchdog"},
+    {"OSD PERFORMANCE OPTIONS",
+     "numprocessors bench"},
+    {"OSD VIDEO OPTIONS",
+     "video numscreens window maximize waitvsync syncrefresh monitorprovider"},
+    {"OSD PER-WINDOW VIDEO OPTIONS",
+     "screen aspect resolution view screen0 aspect0 resolution0 view0 screen1 aspect1 "
+     "resolution1 view1 screen2 aspect2 resolution2 view2 screen3 aspect3 resolution3 view3"},
+    {"OSD FULL SCREEN OPTIONS",
+     "switchres"},
+    {"OSD ACCELERATED VIDEO OPTIONS",
+     "filter prescale"},
+    {"OpenGL-SPECIFIC OPTIONS",
+     "gl_forcepow2texture gl_notexturerect gl_vbo gl_pbo gl_glsl gl_glsl_filter "
+     "glsl_shader_mame0 glsl_shader_mame1 glsl_shader_mame2 glsl_shader_mame3 glsl_shader_mame4 "
+     "glsl_shader_mame5 glsl_shader_mame6 glsl_shader_mame7 glsl_shader_mame8 glsl_shader_mame9 "
+     "glsl_shader_screen0 glsl_shader_screen1 glsl_shader_screen2 glsl_shader_screen3 "
+     "glsl_shader_screen4 glsl_shader_screen5 glsl_shader_screen6 glsl_shader_screen7 "
+     "glsl_shader_screen8 glsl_shader_screen9"},
+    {"OSD SOUND OPTIONS",
+     "sound audio_latency"},
+    {"PORTAUDIO OPTIONS",
+     "pa_api pa_device pa_latency"},
+    {"BGFX POST-PROCESSING OPTIONS",
+     "bgfx_path bgfx_backend bgfx_debug bgfx_screen_chains bgfx_shadow_mask bgfx_lut "
+     "bgfx_avi_name"},
+    {"SDL PERFORMANCE OPTIONS",
+     "sdlvideofps"},
+    {"SDL VIDEO OPTIONS",
+     "centerh centerv scalemode"},
+    {"SDL FULL SCREEN OPTIONS",
+     "useallheads attach_window"},
+    {"SDL KEYBOARD MAPPING",
+     "keymap keymap_file"},
+    {"SDL JOYSTICK MAPPING",
+     "sixaxis"},
+    {"SDL LIGHTGUN MAPPING",
+     "lightgun_index1 lightgun_index2 lightgun_index3 lightgun_index4 lightgun_index5 "
+     "lightgun_index6 lightgun_index7 lightgun_index8"},
+    {"SDL LOW-LEVEL DRIVER OPTIONS",
+     "videodriver renderdriver audiodriver gl_lib"},
+
+};
+
+QByteArray MameOptionSection(QByteArrayView name)
+{
+    for (const MameOptionSectionRow &row : MameOptionSectionRows)
+        if (QByteArray(row.names).split(' ').contains(name.toByteArray()))
+            return QByteArray(row.heading);
+    return {};
+}
+
+QList<QByteArray> MameOptionsInSectionOrder()
+{
+    QList<QByteArray> names;
+    for (const MameOptionSectionRow &row : MameOptionSectionRows)
+        names += QByteArray(row.names).split(' ');
+    return names;
+}
+
 QStringList MameOptionNames(const MameOptionEntry &entry)
 {
     return QString::fromLatin1(entry.names).split(QLatin1Char(' '), Qt::SkipEmptyParts);

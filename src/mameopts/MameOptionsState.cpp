@@ -485,6 +485,7 @@ void ReloadMameOptions(MameOptionsState &state)
 {
     state.ReaderMessages.clear();
     ReadMainOptionFile(state);
+    state.MainLevelValues = MameOptionValues(state);
     if (state.Tag == 1)
         ReadCustomIniChain(state);
 }

@@ -78,6 +78,13 @@ public:
     // nothing when it could not be asked: then the main option file's own lines are all it knows.
     std::optional<std::vector<MameReportedOption>> Reported;
     QHash<QString, QString> Hint;          // hints and captions the value sources set
+    // What every option's value was as the main level gave it when the files were last read (by
+    // the option's main name): where MAME could not be asked, an option its main option file
+    // lacks is saved when the user set it apart from this.
+    QHash<QString, QString> MainLevelValues;
+    // The options the last save added to a file while MAME could not be asked which options it
+    // knows (the user is told).
+    QStringList AddedUnasked;
 
     int SoundBooleanTag = 0;               // SoundOutputMethod holds the old boolean form
     std::array<MameScreenRow, 5> ScreenSettings;   // all screens, then screens 0..3
@@ -147,6 +154,7 @@ enum class MameSaveResult {
     Removed,           // a custom file without differences: no file afterwards
     ReadOnly,          // the file is read-only and stays as it was
     NotUsersOwn,       // the only file a save could write is a system file or another user's
+    FolderNotWritable, // the file, or the user's copy of it, cannot be made or replaced in its folder
     EmptyMainPath,
     EmptyCustomPath,
     MainMissing,       // the main option file cannot be read: nothing changed
@@ -163,11 +171,29 @@ MameSaveResult WriteMameIni(MameOptionsState &state);
 // MAME's own file when it is the user's, else the user's copy, which the editor edits from then on.
 // Nothing is written without a change.
 MameSaveResult SaveMainOptionFile(MameOptionsState &state, const MameOptionFile &file, bool changed);
+// The one routine that decides and writes every option file the editors save: only the user's
+// own file is written, through the folder its ownership check judged (WriteUsersOwnFile), and a
+// refusal says why (ReadOnly, NotUsersOwn).
+MameSaveResult SaveMameOptionFile(const MameOptionFile &file, const QString &path);
+// Whether a custom option file may be saved at all, before the editor works out its lines: Saved
+// when it may, else the reason (an empty path, a read-only file, not the user's own).
+MameSaveResult CustomOptionFileRefusal(const QString &path);
+// Saves a custom option file with the lines that differ from what it inherits; without any the
+// file is removed (Removed), as the user's own file only.
+MameSaveResult SaveCustomOptionFile(const MameOptionFile &lines, const QString &path);
 // Whether two option values differ: mode 0 as texts, mode 1 as numbers (a text that is no number
 // differs from everything but itself).
 bool MameValuesDiffer(const QString &inherited, const QString &value, int mode);
 // The message box texts of the failed saves; empty for the others.
 QString MameSaveErrorText(MameSaveResult result, bool simpleEditor = false);
+// The same text for the message box after a save, followed by the file for a failure that
+// concerns one (read-only, not the user's, its folder, a failed write); empty after a success.
+QString MameSaveErrorMessage(const MameOptionsState &state, MameSaveResult result, bool simpleEditor = false);
+// What the user is told after a save that added options while MAME could not be asked which
+// options it knows; empty when it added none.
+QString MameUnaskedSaveText(const MameOptionsState &state, const QString &file);
+// The values MameOptionValue gives every option of the vocabulary, by its main name.
+QHash<QString, QString> MameOptionValues(const MameOptionsState &state);
 
 // Value labels of the gauges: the label's format with the gauge's position, the time labels
 // ("Benchmark [01:15 min]"), the rewind buffer and the debugger font size.

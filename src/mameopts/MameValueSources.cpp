@@ -293,7 +293,7 @@ bool SavePluginIni(const MameOptionsState &state)
         if (row.Checked != row.LoadedChecked && !seen.contains(row.Name.toLower()))
             file.AppendLine(FormatMameIniLine(row.Name.toUtf8(), row.Checked ? "1" : "0"));
     const QString folder = QFileInfo(where.Target).absolutePath();
-    const bool saved = ForceFolders(folder) && file.SaveTo(where.Target);
+    const bool saved = file.SaveUsersOwn(where.Target).ok;
     InvalidateFolderListing(folder);
     return saved;
 }

@@ -288,10 +288,10 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
 {
     if (s.MainOptionFile.isEmpty())
         return MameSaveResult::EmptyMainPath;
-    if (s.Tag == 1 && s.CustomOptionFile.isEmpty())
-        return MameSaveResult::EmptyCustomPath;
-    if (s.Tag == 1 && IsReadOnlyFileW(s.CustomOptionFile))
-        return MameSaveResult::ReadOnly;
+    if (s.Tag == 1) {
+        if (const MameSaveResult refused = CustomOptionFileRefusal(s.CustomOptionFile); refused != MameSaveResult::Saved)
+            return refused;
+    }
     MameOptionFile main;
     if (!main.Load(s.MainOptionFile))
         return MameSaveResult::MainMissing;
@@ -350,11 +350,5 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
     }
     if (s.Tag == 0)
         return SaveMainOptionFile(s, main, changed);
-    if (out.LineCount() == 0) {
-        if (QFileInfo::exists(s.CustomOptionFile) && !QFile::remove(s.CustomOptionFile))
-            return MameSaveResult::WriteFailed;
-        return MameSaveResult::Removed;
-    }
-    ForceFolders(QFileInfo(s.CustomOptionFile).absolutePath());
-    return out.SaveTo(s.CustomOptionFile) ? MameSaveResult::Saved : MameSaveResult::WriteFailed;
+    return SaveCustomOptionFile(out, s.CustomOptionFile);
 }

@@ -231,16 +231,9 @@ QString RealPathOf(const QString &path, QFileInfo *existing)
 
 } // namespace
 
-bool IsUsersOwnPath(const QString &path)
+bool IsUsersOwnRealPath(const QString &real, uint owner)
 {
-    if (path.isEmpty())
-        return false;
-    QFileInfo existing;
-    const QString real = RealPathOf(path, &existing);
-    if (real.isEmpty() || existing.ownerId() != uint(geteuid()))
-        return false;
-    // A new folder at the top of the tree is not the user's to make.
-    if (existing.canonicalFilePath() == QLatin1String("/") && real != QLatin1String("/"))
+    if (real.isEmpty() || !real.startsWith(QLatin1Char('/')) || owner != uint(geteuid()))
         return false;
     const QString home = UsersHomeFolder();
     const QString realHome = home.isEmpty() ? QString() : QFileInfo(home).canonicalFilePath();
@@ -255,6 +248,28 @@ bool IsUsersOwnPath(const QString &path)
             return real.startsWith(QLatin1String("/var/tmp/"));
     }
     return true;
+}
+
+UsersOwnPathCheck CheckUsersOwnPath(const QString &path)
+{
+    UsersOwnPathCheck check;
+    if (path.isEmpty())
+        return check;
+    QFileInfo existing;
+    check.RealPath = RealPathOf(path, &existing);
+    if (check.RealPath.isEmpty())
+        return check;
+    check.ExistingRealPath = existing.canonicalFilePath();
+    // A new folder at the top of the tree is not the user's to make.
+    if (check.ExistingRealPath == QLatin1String("/") && check.RealPath != QLatin1String("/"))
+        return check;
+    check.Own = IsUsersOwnRealPath(check.RealPath, existing.ownerId());
+    return check;
+}
+
+bool IsUsersOwnPath(const QString &path)
+{
+    return CheckUsersOwnPath(path).Own;
 }
 
 bool IsExecutable(const QString &path)

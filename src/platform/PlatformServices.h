@@ -44,6 +44,17 @@ QString UsersHomeFolder();
 // the user the program runs as and lies outside the system's own trees (/etc, /usr, /var ...),
 // whose files root owns as it owns its own.
 bool IsUsersOwnPath(const QString &path);
+// The same decision with what it was taken on: the real path (links followed; for a file still to
+// be made, the real path of its nearest existing folder and the rest) and that folder's or file's
+// real path. A write must go through exactly these, or not at all.
+struct UsersOwnPathCheck {
+    bool Own = false;
+    QString RealPath;
+    QString ExistingRealPath;
+};
+UsersOwnPathCheck CheckUsersOwnPath(const QString &path);
+// The rule itself, for a real path (no link in it) whose nearest existing part has that owner.
+bool IsUsersOwnRealPath(const QString &realPath, uint owner);
 // A file this user may run (its run bit is set); folders are not.
 bool IsExecutable(const QString &path);
 

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -316,4 +319,118 @@ TEST(AtomicFileWriter, NoPartialCopyIsMadeWithoutItsRecord)
             << c.what << ": nothing beside the target";
         QFile::setPermissions(dir.filePath("program"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+}
+
+namespace {
+// Every file under a folder (hidden ones too) with its bytes, links not followed.
+std::map<QString, QByteArray> TreeOf(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path.mid(folder.size())] = QFileInfo(path).isFile() ? ReadOrMissing(path) : QByteArray("<folder>");
+    }
+    return files;
+}
+}
+
+// A file of the user's own is written through exactly what its ownership check judged: a link
+// put in place after the check (a folder, the file, a home made meanwhile) redirects nothing, and
+// the write says it was refused; without a change the file and its missing folders are made, and
+// a link of the user's to the user's own file is written through.
+TEST(AtomicFileWriter, UsersOwnFileIsWrittenThroughWhatWasChecked)
+{
+    struct Case {
+        const char *name;
+        const char *before;   // made before the write: "home/.mame/" a folder, "x=y" file x holding y, "x->y" a link
+        std::function<void(const QString &base)> meanwhile;   // between the check and the write
+        bool written;
+        const char *readAt;   // where the new bytes are afterwards ("" nowhere)
+    };
+    const auto link = [](const char *from, const char *to) {
+        return [=](const QString &base) {
+            QDir().mkpath(QFileInfo(base + from).path());
+            QFile::remove(base + from);
+            ASSERT_TRUE(QFile::link(base + to, base + from));
+        };
+    };
+    const Case cases[] = {
+        {"new file and folders", "home/", nullptr, true, "home/.mame/mame.ini"},
+        {"a link of the user's to the user's own file", "home/.mame/mame.ini->dotfiles/mame.ini", nullptr, true, "dotfiles/mame.ini"},
+        {"the user's folder made a link after the check", "home/", link("/home/.mame", "/outside"), false, ""},
+        {"the home and the link in it made after the check", "", link("/home/.mame", "/outside"), false, ""},
+        {"an existing folder swapped for a link", "home/.mame/mame.ini=old",
+         [](const QString &base) {
+             ASSERT_TRUE(QDir().rename(base + "/home/.mame", base + "/home/.mame-old"));
+             ASSERT_TRUE(QFile::link(base + "/outside", base + "/home/.mame"));
+         },
+         false, ""},
+        {"the file swapped for a link", "home/.mame/mame.ini=old", link("/home/.mame/mame.ini", "/outside/mame.ini"), false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        const QString base = tmp.path();
+        WriteFile(base + "/outside/mame.ini", "system file");
+        WriteFile(base + "/dotfiles/mame.ini", "dotfile");
+        const QString before = QString::fromUtf8(c.before);
+        if (before.contains("->")) {
+            QDir().mkpath(QFileInfo(base + "/" + before.section("->", 0, 0)).path());
+            ASSERT_TRUE(QFile::link(base + "/" + before.section("->", 1), base + "/" + before.section("->", 0, 0)));
+        } else if (before.contains('=')) {
+            WriteFile(base + "/" + before.section('=', 0, 0), before.section('=', 1).toUtf8());
+        } else if (!before.isEmpty()) {
+            QDir().mkpath(base + "/" + before);
+        }
+        const std::map<QString, QByteArray> outside = TreeOf(base + "/outside");
+        QStringList checked;
+        const UsersOwnWriteCheckedForTests hook([&](const QString &real) {
+            checked << real;
+            if (c.meanwhile)
+                c.meanwhile(base);
+        });
+        const FileWriteResult result = WriteUsersOwnFile(base + "/home/.mame/mame.ini", "new");
+        EXPECT_EQ(result.ok, c.written) << result.errorText.toStdString();
+        EXPECT_EQ(result.notUsersOwn, !c.written);
+        EXPECT_EQ(checked.size(), 1) << "the hook runs between the one check and the write";
+        EXPECT_EQ(TreeOf(base + "/outside"), outside) << "nothing is written outside the user's folder";
+        if (*c.readAt) {
+            EXPECT_EQ(ReadOrMissing(base + "/" + c.readAt), "new");
+        }
+        if (before.contains("->")) {
+            EXPECT_TRUE(QFileInfo(base + "/" + before.section("->", 0, 0)).isSymLink()) << "the link stays";
+        }
+    }
+}
+
+// The user's own file is removed by its name in the folder that was judged: a folder swapped for a
+// link meanwhile removes nothing there; a read-only file, or one that is not the user's, stays.
+TEST(AtomicFileWriter, UsersOwnFileRemoval)
+{
+    QTemporaryDir tmp;
+    const QString base = tmp.path();
+    WriteFile(base + "/home/ini/pacman.ini", "mine");
+    WriteFile(base + "/outside/pacman.ini", "theirs");
+    {
+        const UsersOwnWriteCheckedForTests hook([&](const QString &) {
+            ASSERT_TRUE(QDir().rename(base + "/home/ini", base + "/home/ini-old"));
+            ASSERT_TRUE(QFile::link(base + "/outside", base + "/home/ini"));
+        });
+        const FileWriteResult removed = RemoveUsersOwnFile(base + "/home/ini/pacman.ini");
+        EXPECT_FALSE(removed.ok);
+        EXPECT_TRUE(removed.notUsersOwn);
+    }
+    EXPECT_EQ(ReadOrMissing(base + "/outside/pacman.ini"), "theirs");
+    EXPECT_EQ(ReadOrMissing(base + "/home/ini-old/pacman.ini"), "mine");
+
+    WriteFile(base + "/own/a.ini", "a");
+    QFile::setPermissions(base + "/own/a.ini", QFile::ReadOwner);
+    const FileWriteResult readOnly = RemoveUsersOwnFile(base + "/own/a.ini");
+    EXPECT_TRUE(!readOnly.ok && readOnly.readOnly);
+    EXPECT_EQ(ReadOrMissing(base + "/own/a.ini"), "a");
+    WriteFile(base + "/own/b.ini", "b");
+    EXPECT_TRUE(RemoveUsersOwnFile(base + "/own/b.ini").ok);
+    EXPECT_FALSE(QFileInfo::exists(base + "/own/b.ini"));
+    EXPECT_TRUE(RemoveUsersOwnFile(base + "/own/b.ini").ok) << "a missing file is no failure";
 }

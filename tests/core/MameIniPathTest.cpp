@@ -77,8 +77,10 @@ TEST(MameIniPath, ChoiceTable)
          "home/.mame/mame.ini", "home/.mame/mame.ini", "home/.mame/ui.ini"},
         {"a writable system file is never written: the user's copy is", "@/etc",
          {"etc/mame.ini=inipath @/home/.mame;@/etc\n"}, "etc/mame.ini", "home/.mame/mame.ini", ""},
-        {"a file read ahead of the user's folder is not the user's: nowhere", "@/etc",
-         {"etc/mame.ini=inipath @/opt;@/home/.mame;@/etc\n", "opt/mame.ini="}, "opt/mame.ini", "", ""},
+        {"a file read ahead of the user's folder is the only one a change reaches: the user's own is changed", "@/etc",
+         {"etc/mame.ini=inipath @/opt;@/home/.mame;@/etc\n", "opt/mame.ini="}, "opt/mame.ini", "opt/mame.ini", ""},
+        {"a read-only file read ahead of the user's folder: nowhere", "@/etc",
+         {"etc/mame.ini=inipath @/opt;@/home/.mame;@/etc\n", "!opt/mame.ini="}, "opt/mame.ini", "", ""},
         {"the user's folder may not be written: nowhere", "@/etc",
          {"!etc/mame.ini=inipath @/home/.mame;@/etc\n", "!home"}, "etc/mame.ini", "", ""},
         {"a file beside the executable counts only on the inipath", "@/home/.mame", {"bin/mame.ini="}, "",
@@ -371,7 +373,7 @@ TEST(MameIniPath, NeverAFileThatIsNotTheUsers)
             EXPECT_EQ(change.Target, users + "mame.ini");
         } else {
             EXPECT_TRUE(change.Target.isEmpty()) << change.Target.toStdString();
-            EXPECT_TRUE(change.NotOwn || !root) << "said why";
+            EXPECT_TRUE(change.Refused == MameChangeRefusal::NotOwn || !root) << "said why";
         }
         EXPECT_EQ(IsUsersOwnPath(users + "mame.ini"), r.own);
         EXPECT_EQ(ReadFile(etcMame + "/mame.ini"), before);

@@ -1,9 +1,11 @@
 #include "core/ArcadeSystems.h"
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "common/TestFiles.h"
 #include "core/MameOptionFile.h"
 #include "mameopts/MameOptionsState.h"
 #include "mameopts/MameValueSources.h"
+#include "mameopts/SimpleMameIni.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +17,7 @@
 #include <clocale>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -433,14 +436,14 @@ struct DebianSetUp {
     QTemporaryDir dir;
     QByteArray oldHome = qgetenv("HOME");
     QString home, system, exe;
-    DebianSetUp()
+    explicit DebianSetUp(const QString &exeName = QStringLiteral("mame"))
     {
         home = dir.path() + "/home";
         system = dir.path() + "/etc/mame.ini";
         QDir().mkpath(home);
         qputenv("HOME", home.toUtf8());
         WriteFile(system, ReadFile(Fixture("etc_mame.ini")));
-        exe = dir.path() + "/bin/mame";
+        exe = dir.path() + "/bin/" + exeName;
         WriteFile(exe, QStringLiteral("#!/bin/sh\nsed 's|^inipath .*|inipath                   %1/.mame;%2/etc|' '%3'\n")
                            .arg(home, dir.path(), Fixture("showconfig.txt"))
                            .toUtf8());
@@ -621,5 +624,238 @@ TEST(MameOptionWriter, CustomFilesOfDebiansMameHoldEveryChange)
         EXPECT_EQ(WriteMameIni(again), MameSaveResult::NotUsersOwn);
         EXPECT_EQ(ReadFile(custom), before);
         EXPECT_FALSE(MameSaveErrorText(MameSaveResult::NotUsersOwn).isEmpty());
+    }
+}
+
+// A MAME started through the user's launcher script is asked through it, like MAME itself: the
+// options it lists are known, and a change to one the file lacks is added under its heading.
+TEST(MameOptionWriter, LauncherScriptIsAskedWhichOptionsMameKnows)
+{
+    DebianSetUp debian("mame.sh");
+    MameOptionsState s = debian.Open(debian.system);
+    ASSERT_TRUE(s.Reported.has_value()) << "asked through the script";
+    EXPECT_TRUE(s.Disabled.contains("FolderMemoryCards")) << "an option this MAME does not know";
+    s.Checked.insert("WaitVerticalSync", true);
+    ASSERT_EQ(WriteMameIni(s), MameSaveResult::Saved);
+    const MameOptionFile saved(debian.home + "/.mame/mame.ini");
+    const int at = saved.FindOption("waitvsync");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(HeadingAbove(saved, at), "OSD VIDEO OPTIONS");
+    EXPECT_TRUE(s.AddedUnasked.isEmpty());
+}
+
+namespace {
+
+// A MAME that cannot be asked which options it knows: one that answers nothing, or a file without
+// its run bit; MAME's Linux folders are the test's home and system folders.
+struct UnaskedMame {
+    QTemporaryDir dir;
+    QByteArray oldHome = qgetenv("HOME");
+    QString home, system, exe;
+    explicit UnaskedMame(bool runBit)
+    {
+        home = dir.path() + "/home";
+        system = dir.path() + "/etc/mame.ini";
+        QDir().mkpath(home);
+        qputenv("HOME", home.toUtf8());
+        WriteFile(system, ReadFile(Fixture("etc_mame.ini")));
+        exe = dir.path() + "/bin/mame";
+        WriteFile(exe, "#!/bin/sh\nexit 0\n");
+        if (runBit)
+            QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        SetLinuxMameConfigFolders({home + "/.mame/", dir.path() + "/etc/"});
+    }
+    ~UnaskedMame()
+    {
+        qputenv("HOME", oldHome);
+        SetLinuxMameConfigFolders({});
+    }
+    MameOptionsState Open(const QString &mainFile, int system = ArcadeSystemMame, int level = CustomIniMain,
+                          const QString &custom = QString()) const
+    {
+        MameOptionsState s;
+        s.MainOptionFile = mainFile;
+        s.ExePath = exe;
+        s.ArcadeSystem = system;
+        s.Tag = level == CustomIniMain ? 0 : 1;
+        s.Level = level;
+        s.IniFolder = home + "/.mame/";
+        s.Game.name = "mslug";
+        s.CustomOptionFile = custom;
+        FillMameValueSources(s);
+        ReloadMameOptions(s);
+        return s;
+    }
+};
+
+} // namespace
+
+// Where MAME gives no answer, every change the user makes is saved: an option the file lacks is
+// added under the heading MAME keeps it in, the user is told that MAME could not be asked, and no
+// option the user left alone is added. Custom files hold such options too.
+TEST(MameOptionWriter, MameThatCannotBeAskedLosesNoChange)
+{
+    for (const bool runBit : {true, false}) {
+        SCOPED_TRACE(runBit ? "a MAME that answers nothing" : "a MAME without its run bit");
+        UnaskedMame mame(runBit);
+        MameOptionsState s = mame.Open(mame.system);
+        ASSERT_FALSE(s.Reported.has_value());
+        EXPECT_TRUE(s.IsEnabled("WaitVerticalSync"));
+        s.Checked.insert("WaitVerticalSync", true);   // not in the file
+        s.Position.insert("Brightness", 0.75);         // not in the file
+        s.Checked.insert("WindowMode", true);          // in the file
+        ASSERT_EQ(WriteMameIni(s), MameSaveResult::Saved);
+        const QString copy = mame.home + "/.mame/mame.ini";
+        EXPECT_EQ(s.SavedOptionFile, copy);
+        EXPECT_EQ(ReadFile(mame.system), ReadFile(Fixture("etc_mame.ini")));
+        const MameOptionFile original(Fixture("etc_mame.ini")), saved(copy);
+        for (const auto &[name, value, heading] : {std::tuple{"waitvsync", "1", "OSD VIDEO OPTIONS"},
+                                                   std::tuple{"brightness", "0.75", "CORE SCREEN OPTIONS"}}) {
+            const int at = saved.FindOption(name);
+            ASSERT_GE(at, 0) << name;
+            EXPECT_EQ(saved.Line(at), FormatMameIniLine(name, value));
+            EXPECT_EQ(HeadingAbove(saved, at), heading) << name;
+        }
+        EXPECT_EQ(saved.Line(saved.FindOption("window")), FormatMameIniLine("window", "1"));
+        EXPECT_EQ(saved.LineCount(), original.LineCount() + 10) << "two options, each after a blank under its heading as MAME heads it";
+        EXPECT_EQ(s.AddedUnasked, QStringList({"brightness", "waitvsync"}));
+        const QString note = MameUnaskedSaveText(s, copy);
+        EXPECT_TRUE(note.contains("could not be asked which options it knows")) << note.toStdString();
+        EXPECT_TRUE(note.contains("brightness, waitvsync") && note.contains(copy)) << note.toStdString();
+
+        const MameOptionsState again = mame.Open(copy);
+        EXPECT_TRUE(again.Checked.value("WaitVerticalSync"));
+        EXPECT_DOUBLE_EQ(again.Position.value("Brightness"), 0.75);
+        MameOptionsState unchanged = mame.Open(copy);
+        const QByteArray before = ReadFile(copy);
+        ASSERT_EQ(WriteMameIni(unchanged), MameSaveResult::Saved);
+        EXPECT_EQ(ReadFile(copy), before) << "nothing changed, nothing added";
+        EXPECT_TRUE(unchanged.AddedUnasked.isEmpty());
+
+        const QString custom = mame.home + "/.mame/mslug.ini";
+        MameOptionsState game = mame.Open(copy, ArcadeSystemMame, CustomIniGame, custom);
+        game.Checked.insert("Cheat", true);   // the main file lacks it
+        ASSERT_EQ(WriteMameIni(game), MameSaveResult::Saved);
+        EXPECT_EQ(ReadFile(custom), Lines({"cheat                     1"}));
+        EXPECT_EQ(game.AddedUnasked, QStringList{"cheat"});
+    }
+}
+
+// HBMAME that gives no answer reads the hbmame.ini beside it first: when that file is the user's
+// own it is the one changed (a copy in the home would never be read); when it may not be, the
+// refusal names the file and the real reason.
+TEST(MameOptionWriter, UsersOwnFileBesideAMameThatGivesNoAnswer)
+{
+    struct Row {
+        const char *what;
+        const char *prepare;   // "" the user's writable file, "readonly", "system" (a folder under /dev, not the user's)
+        MameSaveResult result;
+    };
+    const Row rows[] = {
+        {"the user's own writable file", "", MameSaveResult::Saved},
+        {"the user's own read-only file", "readonly", MameSaveResult::ReadOnly},
+        {"a file in a system folder", "system", MameSaveResult::NotUsersOwn},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        UnaskedMame mame(true);
+        QTemporaryDir shm(QStringLiteral("/dev/shm/zv-test-XXXXXX"));
+        const QString folder = QByteArrayView(r.prepare) == "system" ? shm.path() : mame.dir.path() + "/bin";
+        const QString exe = folder + "/hbmame";
+        WriteFile(exe, "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString beside = folder + "/hbmame.ini";
+        const QByteArray original = Lines({"# CORE CONFIGURATION OPTIONS", "readconfig 1", "window 0"});
+        WriteFile(beside, original);
+        if (QByteArrayView(r.prepare) == "readonly")
+            QFile::setPermissions(beside, QFileDevice::ReadOwner);
+        MameOptionsState s;
+        s.MainOptionFile = beside;
+        s.ExePath = exe;
+        s.ArcadeSystem = ArcadeSystemHbmame;
+        FillMameValueSources(s);
+        ReloadMameOptions(s);
+        s.Checked.insert("WaitVerticalSync", true);
+        EXPECT_EQ(WriteMameIni(s), r.result);
+        EXPECT_EQ(s.SavedOptionFile, beside) << "the file the change is for";
+        if (r.result == MameSaveResult::Saved) {
+            EXPECT_EQ(MameOptionFile(beside).Value("waitvsync"), "1");
+        } else {
+            EXPECT_EQ(ReadFile(beside), original);
+        }
+        EXPECT_FALSE(QFileInfo::exists(mame.home + "/.mame")) << "no copy MAME would never read";
+    }
+}
+
+// The basic mode editor decides by the same routine as the full one: a custom file that is not the
+// user's own (here reached by a link into a system folder) is neither written nor removed.
+TEST(SimpleMameIni, CustomFilesAreWrittenOnlyWhenTheUsersOwn)
+{
+    QTemporaryDir dir;
+    QTemporaryDir shm(QStringLiteral("/dev/shm/zv-test-XXXXXX"));
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, Lines({"rompath roms", "window 0", "volume 0"}));
+    ASSERT_TRUE(QFile::link(shm.path(), dir.path() + "/ini"));
+    const QString custom = dir.path() + "/ini/pacman.ini";
+    const QByteArray theirs = Lines({"window 1"});
+    WriteFile(shm.path() + "/pacman.ini", theirs);
+    MameOptionsState s;
+    s.MainOptionFile = main;
+    s.Tag = 1;
+    s.Level = CustomIniGame;
+    s.Build = 110;
+    s.IniFolder = dir.path() + "/ini/";
+    s.Game.name = "pacman";
+    s.CustomOptionFile = custom;
+    ResetSimpleState(s);
+    const SimpleMameOptions options = DetectSimpleIniOptions(main);
+    ReadSimpleMameIni(s, main, true, options);
+    ReadSimpleCustomIniChain(s, options);
+    ASSERT_TRUE(s.Checked.value("WindowMode"));
+    s.Position.insert("Volume", -5);
+    EXPECT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::NotUsersOwn);
+    EXPECT_EQ(ReadFile(shm.path() + "/pacman.ini"), theirs);
+    EXPECT_TRUE(MameSaveErrorMessage(s, MameSaveResult::NotUsersOwn, true).endsWith("Nothing was saved.\r\n" + custom))
+        << "the box names the file";
+    s.Checked.insert("WindowMode", false);
+    s.Position.insert("Volume", 0);
+    EXPECT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::NotUsersOwn) << "nothing differs: the file would go";
+    EXPECT_EQ(ReadFile(shm.path() + "/pacman.ini"), theirs);
+
+    // The user's own file is written and, once nothing differs, removed.
+    QFile::remove(dir.path() + "/ini");
+    QDir().mkpath(dir.path() + "/ini");
+    s.Position.insert("Volume", -5);
+    ASSERT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::Saved);
+    EXPECT_EQ(ReadFile(custom), Lines({"volume                    -5"}));
+    s.Position.insert("Volume", 0);
+    EXPECT_EQ(WriteSimpleMameIni(s, options), MameSaveResult::Removed);
+    EXPECT_FALSE(QFileInfo::exists(custom));
+}
+
+// A link put in place between the ownership check and the write (another user makes the user's
+// folder a link into the system's) redirects nothing: the save is refused and the system folder
+// stays as it was.
+TEST(MameOptionWriter, ALinkMadeWhileSavingRedirectsNothing)
+{
+    for (const bool custom : {false, true}) {
+        SCOPED_TRACE(custom ? "a game's file" : "the main option file");
+        DebianSetUp debian;
+        const QString etc = debian.dir.path() + "/etc";
+        MameOptionsState s = custom ? debian.Open(debian.system, CustomIniGame, debian.home + "/.mame/mslug.ini")
+                                    : debian.Open(debian.system);
+        s.Checked.insert("WaitVerticalSync", true);
+        const QStringList before = QDir(etc).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        int checks = 0;
+        const UsersOwnWriteCheckedForTests hook([&](const QString &) {
+            if (checks++ == 0 && !QFileInfo(debian.home + "/.mame").isSymLink()) {
+                QDir(debian.home + "/.mame").removeRecursively();
+                ASSERT_TRUE(QFile::link(etc, debian.home + "/.mame"));
+            }
+        });
+        EXPECT_EQ(WriteMameIni(s), MameSaveResult::NotUsersOwn);
+        EXPECT_GE(checks, 1);
+        EXPECT_EQ(ReadFile(debian.system), ReadFile(Fixture("etc_mame.ini")));
+        EXPECT_EQ(QDir(etc).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }
 }

@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
 
 const QString DebianMame = QStringLiteral("/usr/games/mame");
@@ -90,8 +92,10 @@ void CheckFoldersAndGauges(const char *which, std::initializer_list<GaugeCase> g
     const QString main = dir.path() + "/mame.ini";
     WriteFile(main, Lines({"rompath roms;more"}));
     Editor editor;
+    QStringList notes;
+    editor.ShowNote = [&notes](const QString &, const QString &text) { notes << text; };
     editor.State.MainOptionFile = main;
-    editor.State.ExePath = dir.path() + "/mame";
+    editor.State.ExePath = dir.path() + "/mame";   // no MAME to ask: the changed gauges are added
     editor.show();
     auto *roms = editor.template findChild<TFolderListEditor *>("FolderROMsEditor");
     ASSERT_TRUE(roms);
@@ -117,6 +121,8 @@ void CheckFoldersAndGauges(const char *which, std::initializer_list<GaugeCase> g
     editor.done(QDialog::Accepted);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(ReadFile(main).contains("roms;extra")) << ReadFile(main).constData();
+    const qsizetype expectedNotes = std::is_same_v<Editor, TFormMAMESettings> ? 1 : 0;
+    EXPECT_EQ(notes.size(), expectedNotes) << "the full editor says what it added";
 }
 
 } // namespace
@@ -196,6 +202,33 @@ TEST(MameOptionEditorWindow, MainFileEditorAndCancel)
         editor.done(QDialog::Rejected);
     }
     EXPECT_EQ(ReadFile(main), original) << "Cancel writes nothing";
+}
+
+// A MAME that gives no answer to -showconfig: the change of an option its file lacks is saved
+// and the box after Ok says that this MAME could not be asked which options it knows.
+TEST(MameOptionEditorWindow, SaveForAMameThatGivesNoAnswerSaysSo)
+{
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, Lines({"rompath roms", "window 0"}));
+    QStringList errors, notes;
+    {
+        TFormMAMESettings editor;
+        editor.ShowError = [&errors](const QString &, const QString &text) { errors << text; };
+        editor.ShowNote = [&notes](const QString &title, const QString &text) { notes << title + "|" + text; };
+        editor.State.MainOptionFile = main;
+        editor.State.ExePath = dir.path() + "/mame";   // no MAME there to ask
+        editor.show();
+        static_cast<TAdvOfficeCheckBoxEx *>(editor.Control("WaitVerticalSync"))->SetChecked(true);
+        editor.done(QDialog::Accepted);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].startsWith("Settings saved.|") && notes[0].contains("could not be asked which options it knows")
+                && notes[0].contains(": waitvsync.\r\n" + main))
+        << notes[0].toStdString();
+    EXPECT_EQ(MameOptionFile(main).Value("waitvsync"), "1");
+    EXPECT_EQ(MameOptionFile(main).LineCount(), 7) << "the two lines, then the one option under its heading";
 }
 
 TEST(MameOptionEditorWindow, LabelsAndSmallHelpers)

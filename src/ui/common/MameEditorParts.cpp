@@ -88,6 +88,12 @@ void ShowSettingsError(const QString &title, const QString &text)
     ShowMessageBox(QStringLiteral("Error"), title, -1, MessageIconError, 0, 2, text);
 }
 
+void ShowSettingsNote(const QString &title, const QString &text)
+{
+    PrepareMessageBox(false);
+    ShowMessageBox(QStringLiteral("Emulator Settings"), title, -1, MessageIconWarning, 0, 2, text);
+}
+
 TEditEx *AddFolderEdit(QVBoxLayout *column, const QString &name, const QString &caption, int mode)
 {
     QGroupBox *group = AddGroupBox(column, name + QStringLiteral("GroupBox"), caption);

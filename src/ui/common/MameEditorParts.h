@@ -51,6 +51,8 @@ int HeaderPictureSize();
 QFont SetLargeLayoutMetrics(QWidget *window);
 // The error box of a save that failed or a file that could not be read.
 void ShowSettingsError(const QString &title, const QString &text);
+// The same box for what a save that succeeded wants the user to know.
+void ShowSettingsNote(const QString &title, const QString &text);
 // A folder option: a group titled caption holding the edit and its "Select" button, which puts
 // the chosen folder into the edit by mode (0 replaces, 1 appends). Returns the edit; the group
 // is named <name>GroupBox and the button <name>ButtonSelect.

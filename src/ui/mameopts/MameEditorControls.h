@@ -27,6 +27,8 @@ public:
     // Shows a failed save or a reading problem (header, text); the program's error box unless a
     // caller replaces it.
     std::function<void(const QString &title, const QString &text)> ShowError = ShowSettingsError;
+    // Shows what a save that succeeded wants the user to know (header, text).
+    std::function<void(const QString &title, const QString &text)> ShowNote = ShowSettingsNote;
 
 protected:
     virtual ~MameEditorControls() = default;

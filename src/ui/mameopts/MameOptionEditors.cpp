@@ -1,6 +1,7 @@
 #include "ui/mameopts/MameOptionEditors.h"
 
 #include "core/ArcadeEmulatorRegistry.h"
+#include "core/AtomicFileWriter.h"
 #include "core/ArcadeSystems.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
@@ -259,14 +260,10 @@ bool DeleteCustomOptionsFile(MameEditorContext &context, const QString &stem, bo
     QString reason;
     if (IsReadOnlyFileW(file))
         reason = QStringLiteral("The file is read-only.");
-    else if (!IsUsersOwnPath(file))
-        reason = QStringLiteral("The file belongs to the system or to another user.");
-    else {
-        QFile f(file);
-        if (f.remove())
-            return true;
-        reason = f.errorString();
-    }
+    else if (const FileWriteResult removed = RemoveUsersOwnFile(file); removed)
+        return true;
+    else
+        reason = removed.notUsersOwn ? QStringLiteral("The file belongs to the system or to another user.") : removed.errorText;
     PrepareMessageBox(false);
     ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Delete custom settings file."), -1, MessageIconError, 0, 2,
                    QStringLiteral("    The file could not be deleted: ") + file + QStringLiteral("\r\n") + reason);

@@ -1004,15 +1004,14 @@ bool TFormMAMESettings::SaveAndClose()
     if (State.Tag == 0 && !SavePluginIni(State) && ShowError)
         ShowError(QStringLiteral("Failed to update settings."), QStringLiteral("    \"plugin.ini\" is read-only or cannot be written: ")
                                                                      + PluginIniFileOf(State));
-    const QString error = MameSaveErrorText(result);
+    const QString note = result == MameSaveResult::Saved || result == MameSaveResult::Removed
+        ? MameUnaskedSaveText(State, State.Tag == 0 ? State.SavedOptionFile : State.CustomOptionFile)
+        : QString();
+    if (!note.isEmpty() && ShowNote)
+        ShowNote(QStringLiteral("Settings saved."), note);
+    const QString error = MameSaveErrorMessage(State, result);
     if (!error.isEmpty() && ShowError)
-        ShowError(QStringLiteral("Failed to update settings."),
-                  result == MameSaveResult::ReadOnly || result == MameSaveResult::WriteFailed
-                          || result == MameSaveResult::NotUsersOwn
-                      ? error + QStringLiteral("\r\n")
-                            + (State.Tag == 0 ? (State.SavedOptionFile.isEmpty() ? State.MainOptionFile : State.SavedOptionFile)
-                                              : State.CustomOptionFile)
-                      : error);
+        ShowError(QStringLiteral("Failed to update settings."), error);
     return true;
 }
 

@@ -217,7 +217,7 @@ void TFormMAMESettings_SimpleMode::done(int result)
             return;
         ControlsToState();
         const MameSaveResult saved = WriteSimpleMameIni(State, Options);
-        const QString error = MameSaveErrorText(saved, true);
+        const QString error = MameSaveErrorMessage(State, saved, true);
         if (!error.isEmpty() && ShowError)
             ShowError(QStringLiteral("Failed to update settings."), error);
     }
