@@ -39,6 +39,7 @@
 #include "mainwindow/MainFilters.h"
 #include "appearance/OwnerDrawnMenus.h"
 #include "appearance/TImageList.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -107,7 +108,7 @@ public:
     void FinishConsoleRun() override
     {
         main_.FocusGamesList();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ProcessEventsDroppingInput();
     }
 
 private:

@@ -26,6 +26,7 @@
 #include "appearance/OwnerDrawnMenus.h"
 #include "appearance/ShellHelpers.h"
 #include "platform/PlatformServices.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -363,7 +364,7 @@ bool TFormMain::CreateArcadeGamesListFor(int system, const QString &digits)
                 return;
             timer.start();
             hooks.StatusProgress(done, total);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ProcessEventsDroppingInput();
         };
         return CreateOtherArcadeGamesList(lists, other);
     };
