@@ -26,6 +26,7 @@
 #include "appearance/OwnerDrawnMenus.h"
 #include "appearance/ShellHelpers.h"
 #include "platform/PlatformServices.h"
+#include "conscomp/AssociatedApp.h"
 #include "platform/UserInputDuringWaits.h"
 
 #include <QCoreApplication>
@@ -394,7 +395,7 @@ void TFormMain::ViewGameManualPdf()
     const TEasyGameInfo *game = SelectedGameItem();
     if (!game || game->GameKind != 0 || !IsMameLikeArcadeSystem(game->ArcadeSystem))
         return;
-    if (AssociatedApplication(QStringLiteral(".pdf")).isEmpty()) {
+    if (AssociatedApps->Wait(QStringLiteral("manual.pdf")).Program.isEmpty()) {
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("Associated Application   "), ThemePalette[1], 1, QStringLiteral("Trebuchet MS"));
         AddMessageBoxText(QStringLiteral("error\r\n"), ThemePalette[2], 1, QStringLiteral("Trebuchet MS"));

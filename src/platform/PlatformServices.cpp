@@ -173,7 +173,7 @@ bool OpenInDesktop(const QString &target, QString *reason, std::function<void(co
     return opened || fail(why);
 }
 
-QString AssociatedApplication(const QString &fileNameOrExtension)
+QString AssociatedApplication(const QString &fileNameOrExtension, const std::atomic<bool> *cancelled)
 {
     QString name = fileNameOrExtension;
     if (name.startsWith(u'.'))
@@ -187,8 +187,16 @@ QString AssociatedApplication(const QString &fileNameOrExtension)
     QProcess process;
     EndWithThisProgram(process);
     process.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mime.name()});
-    if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
+    QElapsedTimer waited;
+    waited.start();
+    while (!process.waitForFinished(50)) {
+        if (process.state() == QProcess::NotRunning || waited.elapsed() >= 5000 || (cancelled && *cancelled)) {
+            process.kill();
+            process.waitForFinished(1000);
+            return QString();
+        }
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
