@@ -102,10 +102,10 @@ int main(int argc, char **argv)
         if (softwareLists) {
             context.Hooks.SoftwareListCreationMode = [] { return 1; };
             context.Hooks.CreateSoftwareListGames = [](int system, const QStringList &names, int mode,
-                                                    std::shared_ptr<SoftwareListPreparation> prepared, const QString &requirementsFile) {
+                                                    std::shared_ptr<SoftwareListPreparation> prepared, const QString &staging) {
                 auto softwareRun = std::make_shared<SoftwareListRun>();
                 softwareRun->System = system;
-                softwareRun->RequirementsFile = requirementsFile;
+                softwareRun->StagingFolder = staging;
                 softwareRun->HashFolder = QStringLiteral("/usr/share/games/mame/hash");
                 SoftwareListGamesJob job;
                 job.Work = [softwareRun, names, mode, prepared] {

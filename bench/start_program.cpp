@@ -99,10 +99,10 @@ bool Prepare(const QString &folder, const QString &program, const QString &mame)
     if (qEnvironmentVariable("ZV_BENCH_SOFTLISTS") != QLatin1String("0")) {
         context.Hooks.SoftwareListCreationMode = [] { return 1; };
         context.Hooks.CreateSoftwareListGames = [](int system, const QStringList &names, int mode,
-                                                    std::shared_ptr<SoftwareListPreparation> prepared, const QString &requirementsFile) {
+                                                    std::shared_ptr<SoftwareListPreparation> prepared, const QString &staging) {
             auto softwareRun = std::make_shared<SoftwareListRun>();
             softwareRun->System = system;
-            softwareRun->RequirementsFile = requirementsFile;
+            softwareRun->StagingFolder = staging;
             softwareRun->HashFolder = QStringLiteral("/usr/share/games/mame/hash");
             SoftwareListGamesJob job;
             job.Work = [softwareRun, names, mode, prepared] {

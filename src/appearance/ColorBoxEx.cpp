@@ -118,6 +118,8 @@ void TComboBoxExBase::SetCustomColorsEnabled(bool on)
         return;
     customColors_ = on;
     CustomColorsSwitched(on);
+    // The face's margins differ between the two drawings.
+    updateGeometry();
     update();
 }
 
@@ -152,6 +154,16 @@ void TComboBoxExBase::PaintFocusRect(QPainter &p, const QRect &r) const
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, &p, this);
 }
 
+QRect TComboBoxExBase::FaceRect(const QSize &size) const
+{
+    if (customColors_)
+        return QRect(QPoint(0, 0), size).adjusted(3, 3, -buttonWidth_ - 3, -3);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.rect = QRect(QPoint(0, 0), size);
+    return style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+}
+
 void TComboBoxExBase::PaintStandardFrameWithItem()
 {
     QStyleOptionComboBox opt;
@@ -160,8 +172,7 @@ void TComboBoxExBase::PaintStandardFrameWithItem()
     opt.currentIcon = QIcon();
     QPainter p(this);
     style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
-    const QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-    PaintItem(p, edit, currentIndex(), hasFocus(), false, false);
+    PaintItem(p, FaceRect(size()), currentIndex(), hasFocus(), false, false);
 }
 
 void TComboBoxExBase::paintEvent(QPaintEvent *e)
@@ -172,7 +183,7 @@ void TComboBoxExBase::paintEvent(QPaintEvent *e)
     }
     QPainter p(this);
     p.fillRect(rect(), ResolveColor(colors_.CustomColorBk, palette()));
-    PaintItem(p, rect().adjusted(3, 3, -buttonWidth_ - 3, -3), currentIndex(), hasFocus(), hasFocus(), false);
+    PaintItem(p, FaceRect(size()), currentIndex(), hasFocus(), hasFocus(), false);
     ColorBoxEx::PaintFrameAndButton(p, this, colors_, hover_ || hasFocus() || dropped_, buttonWidth_, arrowShift_);
 }
 

@@ -70,6 +70,8 @@ public:
     // than the box's font needs.
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int height) { itemHeight_ = height; }
+    // Where the closed box of a size draws its current item.
+    QRect FaceRect(const QSize &size) const;
 
 protected:
     // buttonExtra widens the drop-down button beyond the scroll bar's width; arrowShift moves

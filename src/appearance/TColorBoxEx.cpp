@@ -6,7 +6,9 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace ControlPaint;
 
@@ -99,6 +101,29 @@ QString TColorBoxEx::ItemText(int index) const
     return customEntry ? ColorBoxEx::ItemDisplayText(itemText(index), ItemColor(index)) : itemText(index);
 }
 
+QRect TColorBoxEx::ItemTextRect(const QRect &item)
+{
+    // 5 pixels right of the swatch, a square as high as the item, one pixel in.
+    const int left = item.left() + 1 + std::max(0, item.height() - 2) + 5;
+    return QRect(left, item.top(), std::max(0, item.right() + 1 - left), item.height());
+}
+
+QSize TColorBoxEx::sizeHint() const { return TComboBoxExBase::sizeHint().expandedTo(minimumSizeHint()); }
+
+QSize TColorBoxEx::minimumSizeHint() const
+{
+    QSize hint = TComboBoxExBase::minimumSizeHint();
+    const QFontMetricsF fm(font());
+    qreal widest = fm.horizontalAdvance(ColorBoxEx::ItemDisplayText(QStringLiteral("Custom..."), 0xFFFFFF));
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(ItemText(i)));
+    // What of a box's width is not text (frame, swatch, button) does not change with the width.
+    const QSize probe(400, hint.height());
+    const int notText = probe.width() - ItemTextRect(FaceRect(probe)).width();
+    hint.setWidth(std::max(hint.width(), notText + int(std::ceil(widest))));
+    return hint;
+}
+
 WinColor TColorBoxEx::Selected() const { return ItemColor(currentIndex()); }
 
 void TColorBoxEx::SetSelected(WinColor c)
@@ -161,8 +186,8 @@ void TColorBoxEx::PaintItem(QPainter &p, const QRect &r, int index, bool selecte
     const int top = r.top() + (r.height() - th) / 2 + (CustomColorsEnabled() ? Colors().CaptionVertIndent : 0);
     // The text ends where the item ends: a long name is cut off there, never drawn over the
     // drop-down button beside it.
-    const int textLeft = swatch.right() + 1 + 5;
-    p.drawText(QRect(textLeft, top, std::max(0, r.right() + 1 - textLeft), th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+    const QRect text = ItemTextRect(r);
+    p.drawText(QRect(text.left(), top, text.width(), th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
     if (Colors().ShowFocusRect && focused && selected && !framed)
         PaintFocusRect(p, r);
 }

@@ -28,6 +28,11 @@ public:
     void SetNoneColorColor(WinColor c) { noneColor_ = c; update(); }
     WinColor ItemColor(int index) const;
     QString ItemText(int index) const;   // with the custom entry's "Custom RGB(...)" form
+    // Where an item's text goes in an item's rectangle: right of its swatch.
+    static QRect ItemTextRect(const QRect &item);
+    // Wide enough for the face to show every entry whole, a custom colour at its widest.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // Asks the user for a custom colour (the platform's colour dialog unless replaced).
     std::function<std::optional<WinColor>(WinColor current)> CustomColorChooser;

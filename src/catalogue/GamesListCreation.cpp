@@ -519,9 +519,12 @@ bool SettleEarlierSwap(GamesListCreationContext &ctx, int system, const QString 
 }
 
 // The new list's files replace the old ones, each by a rename, only now that all are complete:
-// the note that names them is written first, so that a swap cut short is finished or undone whole
-// by the next start.
-bool SwapInNewList(GamesListCreationContext &ctx, int system, const QString &staging, const QString &folder)
+// the note that names what the list brings and takes away is written first, so that a swap cut
+// short is finished or undone whole by the next start. A list without software lists takes away
+// every software list of the system and their requirements file; `droppedLists` are the software
+// lists whose files go though others are made.
+bool SwapInNewList(GamesListCreationContext &ctx, int system, const QString &staging, const QString &folder,
+                   bool withoutSoftwareLists, const QStringList &droppedLists)
 {
     const QString status = GetEmulatorListFileName(system, ListKindStatus);
     if (!CarryScanVerdicts(folder + status, staging + status))
@@ -529,18 +532,25 @@ bool SwapInNewList(GamesListCreationContext &ctx, int system, const QString &sta
                    u"File %1 could not be written: the games' availability of the last scan was not kept."_s,
                    staging + status});
     Status(ctx, u"Deleting games list files."_s);
-    QStringList made;
+    ListSwapPlan plan;
     for (const QString &name : MameListFileNames(system))
         if (QFileInfo(staging + name).isFile())
-            made += name;
+            plan.NewFiles += name;
+    for (const QString &name : QDir(StagedSoftwareListFolder(staging)).entryList(QDir::Files | QDir::Hidden))
+        if (!SoftwareListFileStem(name).isEmpty())
+            plan.NewSoftwareListFiles += name;
+    plan.RemovedSoftwareLists = withoutSoftwareLists ? SoftwareListStems(system) : droppedLists;
+    const QString requirements = GetEmulatorListFileName(system, ListKindSoftlistReq);
+    if (withoutSoftwareLists && !plan.NewFiles.contains(requirements))
+        plan.RemovedFiles += requirements;
     QString error;
-    if (!WriteListSwapNote(staging, made, &error)) {
+    if (!WriteListSwapNote(staging, plan, &error)) {
         Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"File error."_s,
                    u"File %1 could not be written: the games list stays as it was."_s, ListSwapNoteFile(staging)});
         QDir(staging).removeRecursively();
         return false;
     }
-    const ListSwapResult swapped = SwapInStagedList(staging, folder, system);
+    const ListSwapResult swapped = SwapInStagedList(staging, folder, system, ctx.SwapStopAfter);
     for (const ListCreationMessage &message : ListSwapMessages(system, swapped, false))
         Show(ctx, message);
     return swapped.Outcome == ListSwapOutcome::Finished;
@@ -677,26 +687,26 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         prepared = std::make_shared<SoftwareListPreparation>(system, GetHashFolder(ctx.Registry, system), mode);
     }
     SoftwareListWorker worker(ctx);
-    auto startSoftwareLists = [&](bool besideOutputs, const QStringList &names) {
-        // Made beside the outputs, the lists' requirements wait in staging to be swapped in.
-        const QString requirementsFile = besideOutputs ? staging + GetEmulatorListFileName(system, ListKindSoftlistReq) : QString();
+    std::shared_ptr<const QStringList> droppedLists;
+    // The lists and their requirements file are made into the staging folder, to come with the
+    // new list.
+    auto startSoftwareLists = [&](const QStringList &names) {
         if (!hooks.CreateSoftwareListGames)
             return;
-        std::function<void()> ended;
-        if (besideOutputs)   // the status window goes back to the outputs still awaited, if any
-            ended = [&ctx, &settings, &waitingText] {
-                if (waitingText.isEmpty())
-                    return;
-                StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
-                Status(ctx, waitingText);
-            };
-        worker.Start(hooks.CreateSoftwareListGames(system, names, mode, std::exchange(prepared, {}), requirementsFile),
-                     std::move(ended));
+        SoftwareListGamesJob job = hooks.CreateSoftwareListGames(system, names, mode, std::exchange(prepared, {}), staging);
+        droppedLists = job.DroppedLists;
+        // The status window goes back to the outputs still awaited, if any.
+        worker.Start(std::move(job), [&ctx, &settings, &waitingText] {
+            if (waitingText.isEmpty())
+                return;
+            StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
+            Status(ctx, waitingText);
+        });
     };
     if (route.ListXml) {
         std::function<void(const QStringList &)> namesKnown;
-        if (mode == 1)
-            namesKnown = [&](const QStringList &names) { startSoftwareLists(true, names); };
+        if (mode == 1 || mode == 2)
+            namesKnown = [&](const QStringList &names) { startSoftwareLists(names); };
         const bool slotsAndMedia = route.SlotsAndMedia && !route.SlotsAndMediaFromListXml;
         if (!RunAndReadListXml(ctx, system, exe, slotsAndMedia, batch, early, xmlOutput, staging, settings, result,
                                namesKnown, waitingText)) {
@@ -721,30 +731,20 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         }
     }
 
-    // The software lists made beside the outputs end first: their requirements file is part of
-    // the new list. So are the multi-cartridge lists, made into the staging folder too.
+    // The software lists end first: they and their requirements file are part of the new list.
+    // So are the multi-cartridge lists, made into the staging folder too.
     worker.Finish();
     if (route.ListXml && hooks.CreateMultiCartridgeList) {
         StatusType(ctx, u"Create Multi-Slot Software List: "_s + ArcadeSystemTitle(system));
         hooks.CreateMultiCartridgeList(system, u"neogeo"_s, staging);
         hooks.CreateMultiCartridgeList(system, u"stv"_s, staging);
     }
-    if (!SwapInNewList(ctx, system, staging, folder))
+    // The -listinfo route and a creation with the software lists turned off leave none.
+    const bool withoutSoftwareLists = !route.ListXml || mode == 0;
+    if (!SwapInNewList(ctx, system, staging, folder, withoutSoftwareLists, droppedLists ? *droppedLists : QStringList()))
         return false;
-
-    if (!route.ListXml) {
-        if (hooks.DeleteSoftwareListFiles)
-            hooks.DeleteSoftwareListFiles(system);
-        return true;
-    }
-    softwareLists = result.SoftwareListNames;
-    if (mode == 0) {
-        if (hooks.DeleteSoftwareListFiles)
-            hooks.DeleteSoftwareListFiles(system);
-    } else if (mode != 1) {
-        startSoftwareLists(false, result.SoftwareListNames);
-    }
-    worker.Finish();
+    if (route.ListXml)
+        softwareLists = result.SoftwareListNames;
     return true;
 }
 

@@ -29,6 +29,8 @@ class ProcessRunner;
 struct SoftwareListGamesJob {
     std::function<void()> Work;
     std::function<void()> Finish;
+    // Once Work has ended: the software lists whose old files go with the new games list.
+    std::shared_ptr<const QStringList> DroppedLists;
 };
 
 // What creation asks of the main window and of the other subsystems. An unset hook does nothing
@@ -59,19 +61,16 @@ struct GamesListCreationHooks {
     std::function<void()> ResetImagePanels;
     std::function<void()> FocusGamesList;
     // The software-list side: the "neogeo" and "stv" multi-cartridge lists (written into the given
-    // folder, where the new list is staged), the creation run
-    // over the collected list names (modes 1 and 2), and deleting a system's software-list
-    // files (mode 0, and on the -listinfo route). The creation run is handed back as a job:
-    // it reads only the hash files and the names the machine list gave, so it runs on a worker
-    // thread, in Update Mode while the emulator's slot and media lists are still being written.
+    // folder, where the new list is staged), and the creation run over the collected list names
+    // (modes 1 and 2). The creation run is handed back as a job: it reads only the hash files and
+    // the names the machine list gave, so it runs on a worker thread while the emulator's slot and
+    // media lists are still being written. It is handed the reading of the hash files that began
+    // while the emulator still ran (none when it could not begin), and the new list's staging
+    // folder, where it writes its lists and the requirements file so that they come with the list.
     std::function<void(int system, const QString &listName, const QString &folder)> CreateMultiCartridgeList;
-    // The run is handed the reading of the hash files that began while the emulator still ran
-    // (none when it could not begin), and where it writes the requirements file: in the new
-    // list's staging folder while that is made, so that it comes with the list (empty: in place).
     std::function<SoftwareListGamesJob(int system, const QStringList &listNames, int mode,
-                                       std::shared_ptr<SoftwareListPreparation> prepared, const QString &requirementsFile)>
+                                       std::shared_ptr<SoftwareListPreparation> prepared, const QString &staging)>
         CreateSoftwareListGames;
-    std::function<void(int system)> DeleteSoftwareListFiles;
     // The lists of the other arcade emulators (Supermodel, Daphne, datafiles).
     std::function<bool(int system)> CreateOtherArcadeGamesList;
 };
@@ -87,6 +86,9 @@ struct GamesListCreationContext {
     // How long each step of the last creation took (the emulator's runs, reading its output),
     // in milliseconds, in the order they ended.
     std::vector<std::pair<QString, qint64>> StepTimes = {};
+    // Where a trial cuts the swap of a new list short, as a kill there would: after that many
+    // changes to the folders (-1: never).
+    int SwapStopAfter = -1;
 };
 
 // The entry point a window calls: one system (1..8; -1 does nothing), or 500 with the digit text

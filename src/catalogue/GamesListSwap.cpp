@@ -4,25 +4,37 @@
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "core/TextLines.h"
+#include "core/SafeName.h"
 #include "catalogue/ListFileText.h"
+#include "catalogue/SoftwareLists.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
 // The note in a staging folder that its list is complete and due to be swapped in: a line "+" and
-// the name for each file of the new list. Once it is there the swap is decided; without it the
-// folder is a list never completed, or one whose swap has ended.
+// the name for each file the new list brings, "-" and the name for each old file it takes away
+// that it has no file of its own for; the lines of the software-list games folder have
+// "softlist/" after the sign, and a "-" line there names a whole software list. Once the note is
+// there the swap is decided; without it the folder is a list never completed, or one whose swap
+// has ended.
 constexpr const char *SwapNoteName = ".swap";
-// Inside the staging folder while a swap runs: the old files it moved aside, and an empty mark
-// for each new file that had no old one. Together with what is still staged they say what a swap
-// cut short had already done, so it can be finished or undone whole.
+constexpr const char *SoftwareListNotePrefix = "softlist/";
+// Inside the staging folder while a swap runs, for the list folder and for the software-list
+// games folder: the old files it moved aside, and an empty mark for each new file that had no old
+// one. Together with what is still staged they say what a swap cut short had already done, so it
+// can be finished or undone whole.
 constexpr const char *SwapAsideFolder = ".replaced/";
 constexpr const char *SwapAddedFolder = ".added/";
+constexpr const char *SoftwareListAsideFolder = ".replaced_software_lists/";
+constexpr const char *SoftwareListAddedFolder = ".added_software_lists/";
+constexpr const char *StagedSoftwareListName = "software_lists/";
 // A staging folder is renamed to this prefix and the system's key before it is removed.
 constexpr const char *DiscardedFolderPrefix = ".discarded_";
 
@@ -36,26 +48,51 @@ QString DiscardedFolder(const QString &staging)
     return path.left(slash + 1) + QLatin1String(DiscardedFolderPrefix) + name;
 }
 
-// The new list's files as the note names them; empty when the note is damaged: unreadable, a
-// line of another form, a name that is not one of the list's files or a name given twice.
-QStringList ReadSwapNote(const QString &note, const QStringList &listFiles)
+// The plan as the note gives it; none when the note is damaged: unreadable, a line of another
+// form, a name that is not one of the list's files (or no software list's), a line given twice,
+// or a file both brought and taken away.
+std::optional<ListSwapPlan> ReadSwapNote(const QString &note, const QStringList &listFiles)
 {
     QFile file(note);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return std::nullopt;
     const QByteArray text = file.readAll();
-    QStringList names;
+    ListSwapPlan plan;
+    QStringList seen;
     LineSplitter lines(text);
     QByteArrayView line;
     while (lines.Next(line)) {
         if (line.isEmpty())
             continue;
-        const QString name = QString::fromUtf8(line.sliced(1));
-        if (line.front() != '+' || !listFiles.contains(name) || names.contains(name))
-            return {};
-        names += name;
+        const QString entry = QString::fromUtf8(line);
+        if (seen.contains(entry))
+            return std::nullopt;
+        seen += entry;
+        const bool adds = entry.front() == u'+';
+        if (!adds && entry.front() != u'-')
+            return std::nullopt;
+        QString name = entry.mid(1);
+        if (name.startsWith(QLatin1String(SoftwareListNotePrefix))) {
+            name.remove(0, qsizetype(qstrlen(SoftwareListNotePrefix)));
+            if (adds && !SoftwareListFileStem(name).isEmpty())
+                plan.NewSoftwareListFiles += name;
+            else if (!adds && IsSafeName(name))
+                plan.RemovedSoftwareLists += name;
+            else
+                return std::nullopt;
+        } else if (listFiles.contains(name)) {
+            (adds ? plan.NewFiles : plan.RemovedFiles) += name;
+        } else {
+            return std::nullopt;
+        }
     }
-    return names;
+    for (const QString &name : std::as_const(plan.RemovedFiles))
+        if (plan.NewFiles.contains(name))
+            return std::nullopt;
+    for (const QString &name : std::as_const(plan.NewSoftwareListFiles))
+        if (plan.RemovedSoftwareLists.contains(SoftwareListFileStem(name)))
+            return std::nullopt;
+    return plan;
 }
 
 // The system whose list a staging folder holds, 0 when its name is no system's.
@@ -67,29 +104,44 @@ int StagedSystem(const QString &stagingName)
     return 0;
 }
 
+// A folder whose files a swap replaces: where they are used, where the new ones wait, where the
+// old ones are moved aside and where the marks of the new ones without an old one are made.
+struct SwapPlace {
+    QString Folder, Staged, Aside, Added;
+    QStringList Made;   // the new files
+};
+
 // One swap: every change it makes to the folders goes through Step, which counts them and stops
 // where a trial asked.
 class ListSwap {
 public:
-    ListSwap(const QString &staging, const QString &folder, int stopAfter)
-        : staging_(staging), folder_(folder), aside_(staging + QLatin1String(SwapAsideFolder)),
-          added_(staging + QLatin1String(SwapAddedFolder)), stopAfter_(stopAfter)
+    ListSwap(const QString &staging, const QString &folder, int system, int stopAfter)
+        : staging_(staging), stopAfter_(stopAfter)
     {
+        list_ = {folder, staging, staging + QLatin1String(SwapAsideFolder), staging + QLatin1String(SwapAddedFolder), {}};
+        software_ = {system == 0 ? QString() : GamesListFolder(1, system), StagedSoftwareListFolder(staging),
+                     staging + QLatin1String(SoftwareListAsideFolder), staging + QLatin1String(SoftwareListAddedFolder), {}};
     }
 
     ListSwapResult Run(int system)
     {
         const QStringList listFiles = MameListFileNames(system);
-        const QStringList made = ReadSwapNote(staging_ + QLatin1String(SwapNoteName), listFiles);
-        if (made.isEmpty() || !Whole(made, listFiles))
+        const std::optional<ListSwapPlan> plan = ReadSwapNote(staging_ + QLatin1String(SwapNoteName), listFiles);
+        if (!plan || plan->NewFiles.isEmpty())
+            return Discard(ListSwapOutcome::Dropped);
+        list_.Made = plan->NewFiles;
+        software_.Made = plan->NewSoftwareListFiles;
+        removedLists_ = plan->RemovedSoftwareLists;
+        if (!Whole(listFiles))
             return Discard(ListSwapOutcome::Dropped);
         // Every file of the old list goes, except the software lists' requirements, which are
-        // theirs unless made beside the new list.
+        // theirs unless made beside the new list or taken away with the software lists.
+        const QString requirements = GetEmulatorListFileName(system, ListKindSoftlistReq);
         QStringList replaced;
         for (const QString &name : listFiles)
-            if (!made.contains(name) && name != GetEmulatorListFileName(system, ListKindSoftlistReq))
+            if (!list_.Made.contains(name) && (name != requirements || plan->RemovedFiles.contains(name)))
                 replaced += name;
-        if (!Finish(made, replaced))
+        if (!Finish(replaced))
             return result_;
         return Discard(ListSwapOutcome::Finished);
     }
@@ -99,7 +151,9 @@ public:
     ListSwapResult Remove()
     {
         constexpr auto any = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-        const bool begun = !QDir(aside_).isEmpty(any) || !QDir(added_).isEmpty(any);
+        bool begun = false;
+        for (const SwapPlace *place : {&list_, &software_})
+            begun = begun || !QDir(place->Aside).isEmpty(any) || !QDir(place->Added).isEmpty(any);
         return Discard(begun ? ListSwapOutcome::Dropped : ListSwapOutcome::Removed);
     }
 
@@ -128,56 +182,99 @@ private:
     bool IsFile(const QString &path) const { return QFileInfo(path).isFile(); }
     bool Exists(const QString &path) const { return QFileInfo::exists(path); }
     bool Move(const QString &from, const QString &to) { return Step() && RenamePath(from, to) == 0; }
+    bool MakeFolder(const QString &path) { return Exists(path) || (Step() && QDir().mkpath(path)); }
 
-    // Every new file is either still staged or already in place (its old file moved aside, or its
-    // mark made), and the staging folder holds no list file the note does not name.
-    bool Whole(const QStringList &made, const QStringList &listFiles) const
+    static QStringList Files(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+    // A file of a list in the place: one of the MAME list's files, or one of a software list's.
+    bool IsListFile(const SwapPlace &place, const QString &name, const QStringList &listFiles) const
     {
-        for (const QString &name : made)
-            if (!IsFile(staging_ + name)
-                && !(IsFile(folder_ + name) && (Exists(aside_ + name) || Exists(added_ + name))))
-                return false;
-        for (const QString &name : QDir(staging_).entryList(QDir::Files | QDir::Hidden))
-            if (listFiles.contains(name) && !made.contains(name))
-                return false;
-        // Nor a file a swap already put in place: one with its mark, or one whose old file was
-        // moved aside (an old file the new list lacks leaves its place empty).
-        for (const QString &name : QDir(added_).entryList(QDir::Files | QDir::Hidden))
-            if (!made.contains(name))
-                return false;
-        for (const QString &name : QDir(aside_).entryList(QDir::Files | QDir::Hidden))
-            if (!made.contains(name) && !Exists(staging_ + name) && IsFile(folder_ + name))
-                return false;
+        return &place == &list_ ? listFiles.contains(name) : !SoftwareListFileStem(name).isEmpty();
+    }
+
+    // In each place every new file is either still staged or already in place (its old file moved
+    // aside, or its mark made), and the staging folder holds no list file the note does not name.
+    bool Whole(const QStringList &listFiles) const
+    {
+        for (const SwapPlace *place : {&list_, &software_}) {
+            for (const QString &name : place->Made)
+                if (!IsFile(place->Staged + name)
+                    && !(IsFile(place->Folder + name) && (Exists(place->Aside + name) || Exists(place->Added + name))))
+                    return false;
+            for (const QString &name : Files(place->Staged))
+                if (IsListFile(*place, name, listFiles) && !place->Made.contains(name))
+                    return false;
+            // Nor a file a swap already put in place: one with its mark, or one whose old file was
+            // moved aside (an old file the new list lacks leaves its place empty).
+            for (const QString &name : Files(place->Added))
+                if (!place->Made.contains(name))
+                    return false;
+            for (const QString &name : Files(place->Aside))
+                if (!place->Made.contains(name) && !Exists(place->Staged + name) && IsFile(place->Folder + name))
+                    return false;
+        }
         return true;
+    }
+
+    // The old software-list files that go: every file of a list taken away, and every file of a
+    // list made anew that is not one of its new files (a ROM list it no longer has, the last
+    // scan's missing list).
+    QStringList SoftwareListFilesGoing() const
+    {
+        if (software_.Folder.isEmpty())
+            return {};
+        QStringList lists = removedLists_;
+        for (const QString &name : software_.Made)
+            lists += SoftwareListFileStem(name);
+        QStringList going;
+        for (const QString &name : Files(software_.Folder))
+            if (lists.contains(SoftwareListFileStem(name)) && !software_.Made.contains(name))
+                going += name;
+        return going;
     }
 
     // Moves the staged list in: the old files the new list lacks and those its files replace are
     // moved aside, every new file goes over its place. Each move can be done again, so a kill at
     // any point leaves what the next call finishes. When a file cannot be moved, what was moved is
     // put back and the staged list kept for a later try.
-    bool Finish(const QStringList &made, const QStringList &replaced)
+    bool Finish(const QStringList &replaced)
     {
-        for (const QString &made : {aside_, added_})
-            if (!Exists(made) && !(Step() && QDir().mkpath(made)))
+        for (const QString &made : {list_.Aside, list_.Added})
+            if (!MakeFolder(made))
                 return Failed(made);
         for (const QString &name : replaced)
-            if (IsFile(folder_ + name) && !Move(folder_ + name, aside_ + name))
-                return Failed(folder_ + name);
-        for (const QString &name : made) {
-            if (!Exists(staging_ + name))
+            if (IsFile(list_.Folder + name) && !Move(list_.Folder + name, list_.Aside + name))
+                return Failed(list_.Folder + name);
+        const QStringList going = SoftwareListFilesGoing();
+        if (!going.isEmpty() || !software_.Made.isEmpty())
+            for (const QString &made : {software_.Aside, software_.Added})
+                if (!MakeFolder(made))
+                    return Failed(made);
+        for (const QString &name : going)
+            if (!Move(software_.Folder + name, software_.Aside + name))
+                return Failed(software_.Folder + name);
+        if (!software_.Made.isEmpty() && !MakeFolder(software_.Folder))
+            return Failed(software_.Folder);
+        return MoveIn(list_) && MoveIn(software_);
+    }
+
+    bool MoveIn(const SwapPlace &place)
+    {
+        for (const QString &name : place.Made) {
+            if (!Exists(place.Staged + name))
                 continue;   // already in place
-            if (!Exists(aside_ + name) && !Exists(added_ + name)) {
-                if (IsFile(folder_ + name)) {
-                    if (!Move(folder_ + name, aside_ + name))
-                        return Failed(folder_ + name);
-                } else if (!Exists(folder_ + name)) {
-                    QFile mark(added_ + name);
+            if (!Exists(place.Aside + name) && !Exists(place.Added + name)) {
+                if (IsFile(place.Folder + name)) {
+                    if (!Move(place.Folder + name, place.Aside + name))
+                        return Failed(place.Folder + name);
+                } else if (!Exists(place.Folder + name)) {
+                    QFile mark(place.Added + name);
                     if (!Step() || !mark.open(QIODevice::WriteOnly))
-                        return Failed(added_ + name);
+                        return Failed(place.Added + name);
                 }
             }
-            if (!Move(staging_ + name, folder_ + name))
-                return Failed(folder_ + name);
+            if (!Move(place.Staged + name, place.Folder + name))
+                return Failed(place.Folder + name);
         }
         return true;
     }
@@ -197,29 +294,37 @@ private:
 
     // Puts back what a swap moved, from what the staging folder holds and not from the note: each
     // new file in place goes back into the staging folder and each old file moved aside back into
-    // the list folder. False when a file could not be put back (named in NotPutBack).
+    // its folder. False when a file could not be put back (named in NotPutBack).
     bool Undo()
     {
-        for (const QString &name : QDir(added_).entryList(QDir::Files | QDir::Hidden)) {
-            if (!Exists(staging_ + name) && IsFile(folder_ + name) && !Move(folder_ + name, staging_ + name)) {
+        return UndoPlace(list_) && UndoPlace(software_) && result_.NotPutBack.isEmpty();
+    }
+
+    // False only when stopped.
+    bool UndoPlace(const SwapPlace &place)
+    {
+        if (place.Folder.isEmpty())
+            return true;
+        for (const QString &name : Files(place.Added)) {
+            if (!Exists(place.Staged + name) && IsFile(place.Folder + name) && !Move(place.Folder + name, place.Staged + name)) {
                 if (result_.Outcome == ListSwapOutcome::Stopped)
                     return false;
-                result_.NotPutBack += folder_ + name;
+                result_.NotPutBack += place.Folder + name;
                 continue;
             }
             if (!Step())
                 return false;
-            QFile::remove(added_ + name);
+            QFile::remove(place.Added + name);
         }
-        for (const QString &name : QDir(aside_).entryList(QDir::Files | QDir::Hidden)) {
-            const bool ok = (Exists(staging_ + name) || !IsFile(folder_ + name) || Move(folder_ + name, staging_ + name))
-                            && Move(aside_ + name, folder_ + name);
+        for (const QString &name : Files(place.Aside)) {
+            const bool ok = (Exists(place.Staged + name) || !IsFile(place.Folder + name) || Move(place.Folder + name, place.Staged + name))
+                            && Move(place.Aside + name, place.Folder + name);
             if (result_.Outcome == ListSwapOutcome::Stopped)
                 return false;
             if (!ok)
-                result_.NotPutBack += folder_ + name;
+                result_.NotPutBack += place.Folder + name;
         }
-        return result_.NotPutBack.isEmpty();
+        return true;
     }
 
     // The end of every swap: for a list not swapped in, the old files moved aside go back first;
@@ -252,7 +357,9 @@ private:
         return result_;
     }
 
-    QString staging_, folder_, aside_, added_;
+    QString staging_;
+    SwapPlace list_, software_;
+    QStringList removedLists_;
     int stopAfter_;
     int steps_ = 0;
     ListSwapResult result_;
@@ -278,22 +385,34 @@ QStringList MameListFileNames(int system)
     return names;
 }
 
+QString StagedSoftwareListFolder(const QString &staging)
+{
+    return staging + QLatin1String(StagedSoftwareListName);
+}
+
 QString ListSwapNoteFile(const QString &staging)
 {
     return staging + QLatin1String(SwapNoteName);
 }
 
-bool WriteListSwapNote(const QString &staging, const QStringList &newFiles, QString *error)
+bool WriteListSwapNote(const QString &staging, const ListSwapPlan &plan, QString *error)
 {
     ListFileText note;
-    for (const QString &name : newFiles)
+    const QByteArray softwareList(SoftwareListNotePrefix);
+    for (const QString &name : plan.NewFiles)
         note.Add('+' + name.toUtf8());
+    for (const QString &name : plan.RemovedFiles)
+        note.Add('-' + name.toUtf8());
+    for (const QString &name : plan.NewSoftwareListFiles)
+        note.Add('+' + softwareList + name.toUtf8());
+    for (const QString &name : plan.RemovedSoftwareLists)
+        note.Add('-' + softwareList + name.toUtf8());
     return WriteListFile(ListSwapNoteFile(staging), note.Text(), error);
 }
 
 ListSwapResult SwapInStagedList(const QString &staging, const QString &folder, int system, int stopAfter)
 {
-    ListSwap swap(staging, folder, stopAfter);
+    ListSwap swap(staging, folder, system, stopAfter);
     if (system == 0 || !QFileInfo::exists(ListSwapNoteFile(staging)))
         return swap.Remove();
     return swap.Run(system);

@@ -7,12 +7,13 @@
 #include <QStringList>
 
 // A new games list of MAME or HBMAME is written into a staging folder beside the list folder and
-// then swapped in by renames. Before the first rename, a note in the staging folder names the new
-// list's files; every other file of a list (MameListFileNames) goes with the swap. While the swap
+// then swapped in by renames. Before the first rename, a note in the staging folder names what the
+// new list brings and what it takes away, in the list folder and in the system's software-list
+// games folder; every other file of a list (MameListFileNames) goes with the swap. While the swap
 // runs, the old files it moved aside wait in the staging folder, and a mark there stands for each
 // new file that had no old one. From these alone a swap cut short at any point (a kill, a rename
-// that failed) is finished or undone whole: the list folder holds every file of the old list or
-// of the new one, never a mix, or the user is told which list to create again.
+// that failed) is finished or undone whole: both folders hold every file of the old list or of
+// the new one, never a mix, or the user is told which list to create again.
 
 // New list files are written into folder + this prefix + the system's lower-case key.
 inline constexpr const char *StagingFolderPrefix = ".creating_";
@@ -21,13 +22,24 @@ inline constexpr const char *StagingFolderPrefix = ".creating_";
 // ROMs and status lists with their companions, the data files the option editors and filters read,
 // the slot and media lists and the "neogeo" and "stv" multi-cartridge lists, and the software
 // lists' requirements file. A new list replaces them all, except that it leaves the old
-// requirements file when it has none of its own (the software lists' run then keeps it).
+// requirements file when it neither has one of its own nor removes it.
 QStringList MameListFileNames(int system);
+
+// Where a list creation stages the software lists it makes, inside its staging folder.
+QString StagedSoftwareListFolder(const QString &staging);
+
+// What a new list brings and takes away.
+struct ListSwapPlan {
+    QStringList NewFiles;               // its files in the list folder, staged in the staging folder
+    QStringList RemovedFiles;           // old files of the list folder that go though it has none of its own
+    QStringList NewSoftwareListFiles;   // staged in StagedSoftwareListFolder; each replaces every old file of its list
+    QStringList RemovedSoftwareLists;   // software lists whose every file goes
+};
 
 // The note's file in a staging folder.
 QString ListSwapNoteFile(const QString &staging);
-// Writes the note that makes a complete staged list due to be swapped in: the new list's files.
-bool WriteListSwapNote(const QString &staging, const QStringList &newFiles, QString *error = nullptr);
+// Writes the note that makes a complete staged list due to be swapped in.
+bool WriteListSwapNote(const QString &staging, const ListSwapPlan &plan, QString *error = nullptr);
 
 enum class ListSwapOutcome {
     Finished,     // the new list is in place and the staging folder gone

@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,18 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The files of one software list in its games folder.
+constexpr const char *SoftwareListFileEndings[] = {".zv", ".zvrom", ".zvstatus", ".miss"};
+
+// The file's name without its list ending (any case); none for a file of no list.
+std::optional<QString> ListFileStem(const QString &fileName)
+{
+    for (const char *ending : SoftwareListFileEndings)
+        if (fileName.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
+            return fileName.chopped(qsizetype(qstrlen(ending)));
+    return std::nullopt;
+}
 
 // Reads a text file line by line through one buffer (never the whole file), running the CRC-32
 // over every byte on the way. Lines come without their line end and with leading blanks removed;
@@ -579,7 +592,7 @@ SoftwareListBuild BuildSoftwareList(const SoftwareListRun &run, const QString &l
 SoftwareListBuild WriteListFiles(const SoftwareListRun &run, const QString &listName, SoftwareListBuild build, const QByteArray &zv,
                          const QByteArray &statusText, const QByteArray &romText, bool onUiThread)
 {
-    const QString folder = GamesListFolder(1, run.System);
+    const QString folder = run.StagingFolder.isEmpty() ? GamesListFolder(1, run.System) : StagedSoftwareListFolder(run.StagingFolder);
     if (!QDir().mkpath(folder))
         return Failed(ListTitle(run, listName) + u"the folder "_s + folder + u" could not be made."_s);
     const QString stem = folder + listName;
@@ -741,12 +754,11 @@ QStringList ValidateSoftwareLists(const SoftwareListRun &run, const QStringList 
 void DeleteSoftwareListFiles(int system, int mode, const QStringList &names, IniFile *requirements)
 {
     const QString folder = GamesListFolder(1, system);
-    static const char *const endings[] = {".zv", ".zvrom", ".zvstatus", ".miss"};
     if (mode == 1) {
         for (const QString &name : names) {
             if (!IsSafeName(name))
                 continue;
-            for (const char *ending : endings)
+            for (const char *ending : SoftwareListFileEndings)
                 QFile::remove(folder + name + QLatin1String(ending));
             if (requirements)
                 requirements->EraseSection(name);
@@ -759,13 +771,11 @@ void DeleteSoftwareListFiles(int system, int mode, const QStringList &names, Ini
     const auto kept = [&](const QString &stem) { return mode == 2 && names.contains(stem, Qt::CaseInsensitive); };
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
         const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-        for (const QString &file : files)
-            for (const char *ending : endings)
-                if (file.endsWith(QLatin1String(ending), Qt::CaseInsensitive)) {
-                    if (!kept(file.chopped(qsizetype(qstrlen(ending)))))
-                        QFile::remove(folder + file);
-                    break;
-                }
+        for (const QString &file : files) {
+            const std::optional<QString> stem = ListFileStem(file);
+            if (stem && !kept(*stem))
+                QFile::remove(folder + file);
+        }
     }
     if (mode == 0) {
         QFile::remove(GetSoftlistRequirementsFile(system));
@@ -776,6 +786,23 @@ void DeleteSoftwareListFiles(int system, int mode, const QStringList &names, Ini
             if (!kept(section))
                 requirements->EraseSection(section);
     }
+}
+
+QString SoftwareListFileStem(const QString &fileName)
+{
+    const std::optional<QString> stem = ListFileStem(fileName);
+    return stem && IsSafeName(*stem) ? *stem : QString();
+}
+
+QStringList SoftwareListStems(int system)
+{
+    QStringList stems;
+    for (const QString &file : QDir(GamesListFolder(1, system)).entryList(QDir::Files | QDir::Hidden)) {
+        const QString stem = SoftwareListFileStem(file);
+        if (!stem.isEmpty() && !stems.contains(stem))
+            stems += stem;
+    }
+    return stems;
 }
 
 bool LoadMachineSections(int system, QStringList &names)
@@ -983,8 +1010,8 @@ void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names, 
     }
     const QString requirementsFile = GetSoftlistRequirementsFile(run.System);
     IniFile requirements(requirementsFile);
-    if (!run.RequirementsFile.isEmpty())
-        requirements.SetFileName(run.RequirementsFile);
+    if (!run.StagingFolder.isEmpty())
+        requirements.SetFileName(run.StagingFolder + QFileInfo(requirementsFile).fileName());
     run.Requirements = &requirements;
     if (mode == 0) {
         DeleteSoftwareListFiles(run.System, 0, {});
@@ -998,9 +1025,18 @@ void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names, 
         names = prepared ? prepared->Validate(run, names) : ValidateSoftwareLists(run, names);
     }
     // In Update Mode each list's new files replace its old ones when complete, so nothing is
-    // deleted beforehand: a list whose hash file turns out cut keeps its old files.
-    if (mode == 2)
+    // deleted beforehand: a list whose hash file turns out cut keeps its old files. Staged for a
+    // new games list, Overwrite Mode's other lists go with that list, not before.
+    if (mode == 2 && run.StagingFolder.isEmpty()) {
         DeleteSoftwareListFiles(run.System, mode, names, &requirements);
+    } else if (mode == 2) {
+        for (const QString &list : SoftwareListStems(run.System))
+            if (!names.contains(list, Qt::CaseInsensitive))
+                run.Dropped += list;
+        for (const QString &section : requirements.ReadSections())
+            if (!names.contains(section, Qt::CaseInsensitive))
+                requirements.EraseSection(section);
+    }
     MakeSoftwareLists(run, names, prepared);
     const bool wasThere = QFileInfo::exists(requirementsFile);
     if (!requirements.IsEmpty() || wasThere) {

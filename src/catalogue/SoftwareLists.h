@@ -49,8 +49,13 @@ struct SoftwareListRun {
     QStringList Created;
     // The requirements file while the run works (written once, at the end of the run).
     IniFile *Requirements = nullptr;
-    // Where that file is written; empty: over the one it was read from.
-    QString RequirementsFile;
+    // The staging folder of the games list being created, where the run writes its lists and the
+    // requirements file so that they come with the new list (StagedSoftwareListFolder); empty: in
+    // place.
+    QString StagingFolder;
+    // Overwrite Mode into a staging folder: the lists whose files go with the new list (those not
+    // made again), which a run in place deletes itself.
+    QStringList Dropped;
 };
 
 enum class SoftwareListOutcome {
@@ -123,6 +128,11 @@ QStringList ValidateSoftwareLists(const SoftwareListRun &run, const QStringList 
 // named lists and their requirement sections; mode 2: the lists (and requirement sections) that
 // are not named, so the named ones keep their files until their new ones are complete.
 void DeleteSoftwareListFiles(int system, int mode, const QStringList &names, IniFile *requirements = nullptr);
+// The list a file of a software-list games folder belongs to: its name without ".zv", ".zvrom",
+// ".zvstatus" or ".miss" (any case); empty for any other file.
+QString SoftwareListFileStem(const QString &fileName);
+// The lists that have files in the system's software-list games folder, each once.
+QStringList SoftwareListStems(int system);
 
 // The sorted section names of the system's machines file (the software lists its machines use).
 bool LoadMachineSections(int system, QStringList &names);

@@ -686,13 +686,13 @@ bool RecordRun(PreparedEntries &before, const QByteArray &token, QString *error)
     return !QFileInfo::exists(journal) || WriteFileAtomically(journal, JournalText(before), error);
 }
 
-bool FinishPendingRestore(const QString &settingsFile, QString *error)
+bool FinishPendingRestore(const QString &settingsFile, QString *error, bool leftoversAtOnce)
 {
     const QString journal = RestoreJournalFile(settingsFile);
     // What a kill during a write of the file or of its journal left: only this program writes
     // these names, and a minute is far longer than any such write takes.
-    RemoveLeftoverTemporaryFilesOf(settingsFile, 60);
-    RemoveLeftoverTemporaryFilesOf(journal, 60);
+    RemoveLeftoverTemporaryFilesOf(settingsFile, 60, leftoversAtOnce);
+    RemoveLeftoverTemporaryFilesOf(journal, 60, leftoversAtOnce);
     if (!QFileInfo::exists(journal))
         return true;
     PreparedEntries before;
@@ -736,12 +736,12 @@ QStringList PreparedSettingsFiles(const ConsoleSystemSettings &settings)
     return files;
 }
 
-QStringList FinishPendingRestores(const ConsoleSystemSettings &settings)
+QStringList FinishPendingRestores(const ConsoleSystemSettings &settings, bool leftoversAtOnce)
 {
     QStringList failed;
     for (const QString &file : PreparedSettingsFiles(settings)) {
         QString error;
-        if (!FinishPendingRestore(file, &error))
+        if (!FinishPendingRestore(file, &error, leftoversAtOnce))
             failed << file + QStringLiteral(": ") + error;
     }
     return failed;

@@ -119,15 +119,17 @@ bool RecordRun(PreparedEntries &before, const QByteArray &token, QString *error)
 // cannot be written, when another running copy of the program has the file prepared for its game,
 // when a process of the prepared run still runs, or when the journal is damaged or was not
 // written for this file (nothing is changed then). Every line the preparation recorded is read
-// back whatever bytes it holds.
-bool FinishPendingRestore(const QString &settingsFile, QString *error);
+// back whatever bytes it holds. The temporary files wait a minute in case another copy of the
+// program writes them; with leftoversAtOnce (no other copy of the user's runs) the user's own go
+// at once.
+bool FinishPendingRestore(const QString &settingsFile, QString *error, bool leftoversAtOnce = false);
 // The files of the systems' emulators that a preparation changes (WinApe's settings, the Apple
 // IIGS configurations), for every emulator slot.
 struct ConsoleSystemSettings;
 QStringList PreparedSettingsFiles(const ConsoleSystemSettings &settings);
 // FinishPendingRestore for each of them: the files whose lines could not be put back, each
 // followed by the reason.
-QStringList FinishPendingRestores(const ConsoleSystemSettings &settings);
+QStringList FinishPendingRestores(const ConsoleSystemSettings &settings, bool leftoversAtOnce = false);
 
 // WinApe: its settings file is the emulator path with the extension ".ini" (an existing file of
 // that name in another case counts: "WinApe.ini" beside "winape").

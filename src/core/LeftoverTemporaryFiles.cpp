@@ -18,7 +18,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds)
+namespace {
+
+// A leftover that may go now: old enough that no running copy still writes it, or the user's own
+// when no other copy of the user's runs.
+bool LeftoverMayGo(const QFileInfo &file, const QDateTime &oldest, bool usersOwnAtOnce)
+{
+    return file.lastModified().toUTC() < oldest || (usersOwnAtOnce && file.ownerId() == ::geteuid());
+}
+
+}   // namespace
+
+int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds, bool usersOwnAtOnce)
 {
     // The names AtomicFileWriter::Open() gives: a hidden copy of the name, ".tmp" and a 32-bit
     // random number in base 36.
@@ -27,17 +38,17 @@ int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimu
     int removed = 0;
     const QDir dir(folder);
     for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (temporaryName.match(file.fileName()).hasMatch() && file.lastModified().toUTC() < oldest
+        if (temporaryName.match(file.fileName()).hasMatch() && LeftoverMayGo(file, oldest, usersOwnAtOnce)
             && QFile::remove(file.absoluteFilePath()))
             ++removed;
     }
     if (depth > 0)
         for (const QFileInfo &sub : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-            removed += RemoveLeftoverTemporaryFiles(sub.absoluteFilePath(), depth - 1, minimumAgeSeconds);
+            removed += RemoveLeftoverTemporaryFiles(sub.absoluteFilePath(), depth - 1, minimumAgeSeconds, usersOwnAtOnce);
     return removed;
 }
 
-int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSeconds)
+int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSeconds, bool usersOwnAtOnce)
 {
     const QFileInfo target(fileName);
     if (target.fileName().isEmpty())
@@ -50,7 +61,7 @@ int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSec
     const QString prefix = QLatin1Char('.') + target.fileName() + QStringLiteral(".tmp");
     for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
         if (file.fileName().startsWith(prefix) && temporaryName.match(file.fileName()).hasMatch()
-            && file.lastModified().toUTC() < oldest && QFile::remove(file.absoluteFilePath()))
+            && LeftoverMayGo(file, oldest, usersOwnAtOnce) && QFile::remove(file.absoluteFilePath()))
             ++removed;
     }
     return removed;

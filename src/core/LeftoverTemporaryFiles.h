@@ -6,12 +6,15 @@
 // commit: the hidden temporary files ("." + name + ".tmp" + a number in base 36, lower case) in
 // folder and its sub-folders down to `depth` levels (links to folders are not followed). Files
 // younger than minimumAgeSeconds are kept, as another running instance may still be writing
-// them. Returns how many were removed.
-int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds = 600);
+// them; with usersOwnAtOnce (the caller knows that no other copy of the user's runs) the user's
+// own go whatever their age, while those of other users still wait. Returns how many were
+// removed.
+int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds = 600,
+                                 bool usersOwnAtOnce = false);
 
 // The same for one file only: the temporary files that a write of that file cut short left
 // beside it (those of no other file).
-int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSeconds = 600);
+int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSeconds = 600, bool usersOwnAtOnce = false);
 
 // The partial copies of the checked copies (CopyFileChecked and the game-file tools): hidden
 // ".zvcopy-" files and folders beside their targets. Each one is written, durably, into a list

@@ -142,8 +142,8 @@ QString BuildVersionText(const QString &fileVersion)
 bool CheckAlreadyRunning(const QString &mainIniFile, const QString &lockName,
                          std::unique_ptr<SingleInstanceLock> &lock, bool showMessage)
 {
-    if (!IsFile(mainIniFile))
-        return false;
+    // A first start, without a main INI yet, takes the lock too: the setting is on by default, and
+    // a second copy started meanwhile would write the same settings and lists.
     const IniFile ini(mainIniFile);
     if ((ini.ReadInteger(Preferences, QStringLiteral("AllowOneInstance"), 1) & 0xFF) == 0)
         return false;
@@ -192,6 +192,12 @@ void AskMameOptionFoldersAhead()
 }
 
 }   // namespace
+
+void RemoveStartupLeftovers(bool singleInstance, RunningCopies &copies)
+{
+    if (!singleInstance || !copies.WhileAlone([] { RemoveLeftoverTemporaryFiles(ProgramFolder, 3, 600, true); }))
+        RemoveLeftoverTemporaryFiles(ProgramFolder, 3);
+}
 
 quint8 ReadUltraHD4KMode()
 {
@@ -331,8 +337,8 @@ int RunProgram(QApplication &app)
 
     AskMameOptionFoldersAhead();
 
-    // Temporary files of writes that a crash or a kill cut short are of no further use.
-    RemoveLeftoverTemporaryFiles(ProgramFolder, 3);
+    RunningCopies copies(QStringLiteral("Zorvane"));
+    RemoveStartupLeftovers(instanceLock != nullptr, copies);
     StartSimpleThread(0, [](int) { RemoveLeftoverCopies(); });
     const QStringList unconverted = RunSettingsMigrations();
     if (!unconverted.isEmpty()) {
@@ -354,6 +360,7 @@ int RunProgram(QApplication &app)
 
     status->SetStatusMessage(QStringLiteral("Initializing main screen."), true);
     TFormMain main;
+    main.SingleInstanceCopies = instanceLock ? &copies : nullptr;
     status->StartupInProgress = [&main] { return main.StartupInProgress; };
     // A termination signal is a close request: the running child ends, then the usual close saves.
     InstallTerminationSignals([&main] {

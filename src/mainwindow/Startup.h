@@ -7,6 +7,7 @@
 #include <memory>
 
 class QApplication;
+class RunningCopies;
 class SingleInstanceLock;
 class TFormMain;
 
@@ -21,11 +22,17 @@ QString BuildVersionText(const QString &fileVersion);
 extern QString VersionText;
 
 // True when another instance runs and single-instance mode is on; then the user has been told.
-// Single-instance mode is on only when mainIniFile exists and its [Preferences] AllowOneInstance
-// (default 1) has a non-zero low byte; the lock named lockName is then kept in lock until the
-// process ends.
+// Single-instance mode is on when [Preferences] AllowOneInstance of mainIniFile (default 1, also
+// when the file does not exist yet) has a non-zero low byte; the lock named lockName is then kept
+// in lock until the process ends.
 bool CheckAlreadyRunning(const QString &mainIniFile, const QString &lockName,
                          std::unique_ptr<SingleInstanceLock> &lock, bool showMessage = true);
+
+// Temporary files of writes that a crash or a kill cut short are of no further use. A copy in
+// single-instance mode (it holds the instance lock) that finds no other copy of the user's running
+// removes the user's own in the program folder at once; the others, and every one a copy that
+// allows several instances finds, wait until no running copy can still be writing them.
+void RemoveStartupLeftovers(bool singleInstance, RunningCopies &copies);
 
 // The start value of the large-screen mode for a screen of the given size: 0 below 3840x2160,
 // 1 without a main INI, else the opposite of [Preferences] 4KModeDisable.

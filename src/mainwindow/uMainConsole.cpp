@@ -2,6 +2,7 @@
 // and closing, the console menu commands, creating console games lists, and starting console
 // games in their own emulators.
 #include "mainwindow/uMain.h"
+#include "platform/SingleInstanceLock.h"
 #include "appearance/ShellHelpers.h"
 
 #include "core/BusyGuard.h"
@@ -277,7 +278,7 @@ void TFormMain::SetupConsoleCommands()
                     PrepareMessageBox(false);
                     AddMessageBoxText(QStringLiteral("    File "));
                     AddMessageBoxText(userFile, qint64(ThemePalette[0]));
-                    AddMessageBoxText(QStringLiteral("was not found! Emulator parameters must be placed in this file. "
+                    AddMessageBoxText(QStringLiteral(" was not found! Emulator parameters must be placed in this file. "
                                                      "Cannot show parameters..."));
                     ShowMessageBox(QStringLiteral("Show Emulator Parameters"), title, -1, MessageIconError, 0, 2);
                 });
@@ -448,8 +449,12 @@ void TFormMain::LoadConsoleSettings()
     LoadSystemGameFolders(State.Console);
     LoadSystemEmulators(State.Console);
     // A game run that never ended (the program killed meanwhile) left an emulator's own file
-    // with the game's entries: the user's come back before anything else reads them.
-    const QStringList unrestored = FinishPendingRestores(State.Console);
+    // with the game's entries: the user's come back before anything else reads them. Alone, the
+    // start also removes at once what a kill left of the writes of those files.
+    QStringList unrestored;
+    if (!SingleInstanceCopies
+        || !SingleInstanceCopies->WhileAlone([this, &unrestored] { unrestored = FinishPendingRestores(State.Console, true); }))
+        unrestored = FinishPendingRestores(State.Console);
     if (!unrestored.isEmpty()) {
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("    The emulators' own settings changed for a game that did not end were not put back. "

@@ -157,9 +157,9 @@ void TFormMain::AddSoftwareListHooks(GamesListCreationHooks &hooks)
         ShowProblems(system, run.Problems);
     };
     hooks.CreateSoftwareListGames = [this](int system, const QStringList &names, int mode,
-                                           std::shared_ptr<SoftwareListPreparation> prepared, const QString &requirementsFile) {
+                                           std::shared_ptr<SoftwareListPreparation> prepared, const QString &staging) {
         auto run = std::make_shared<SoftwareListRun>(NewSoftwareListRun(system));
-        run->RequirementsFile = requirementsFile;
+        run->StagingFolder = staging;
         run->Progress = QueuedStatusProgress();
         if (FormStatus)
             FormStatus->SetStatusType(u"Create "_s + ArcadeSystemTitle(system) + u" Software Games Lists ("_s
@@ -168,9 +168,9 @@ void TFormMain::AddSoftwareListHooks(GamesListCreationHooks &hooks)
         SoftwareListGamesJob job;
         job.Work = [run, mode, names, prepared] { RunSoftwareListCreation(*run, mode, names, prepared.get()); };
         job.Finish = [run, system] { ShowProblems(system, run->Problems); };
+        job.DroppedLists = std::shared_ptr<const QStringList>(run, &run->Dropped);
         return job;
     };
-    hooks.DeleteSoftwareListFiles = [](int system) { DeleteSoftwareListFiles(system, 0, {}); };
     hooks.ScanSoftwareListGames = [this](int system, const QStringList &lists) { ScanSoftwareListGames(system, lists); };
 }
 

@@ -45,6 +45,7 @@ struct StatFields {
     char State = 0;
     long Group = 0;
     unsigned long long Start = 0;
+    unsigned long long VirtualSize = 0;   // 0 for a kernel thread
 };
 
 bool HasEnded(char state) { return state == 'Z' || state == 'X' || state == 'x'; }
@@ -87,7 +88,7 @@ bool ReadStatFields(long pid, StatFields &fields)
     if (!p)
         return false;
     ++p;
-    for (int field = 3; field <= 22; ++field) {
+    for (int field = 3; field <= 23; ++field) {
         while (*p == ' ')
             ++p;
         if (*p == '\0' || *p == '\n')
@@ -102,6 +103,8 @@ bool ReadStatFields(long pid, StatFields &fields)
             fields.Group = first == '-' ? -1 : long(number);
         else if (field == 22)
             fields.Start = number;
+        else if (field == 23)
+            fields.VirtualSize = number;
     }
     return true;
 }
@@ -190,16 +193,16 @@ void ParseMarks(const char *value, int size, RunMarks &marks)
     }
 }
 
-// Reads the run marks from the process's environment as its program started it; false when it
-// cannot be read (another user's process, one that ended: a process that ended has none).
-bool ReadRunMarks(long pid, RunMarks &marks)
+// Reads the run marks from the process's environment as its program started it: 1 when it holds
+// anything, 0 when it is empty, -1 when it cannot be read (another user's process, one that ended).
+int ReadEnvironmentMarks(long pid, RunMarks &marks)
 {
     marks.Count = 0;
     char path[48];
     ProcPath(path, pid, "environ");
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return -1;
     // The entries are separated by NULs; only the one that starts with the mark's name is kept.
     char value[MaxMarks * (TokenSize + 1)];
     int valueSize = 0;
@@ -207,6 +210,7 @@ bool ReadRunMarks(long pid, RunMarks &marks)
     bool skipping = false;    // the entry is another one
     bool inValue = false;
     bool found = false;
+    long long total = 0;
     char buffer[4096];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -214,6 +218,7 @@ bool ReadRunMarks(long pid, RunMarks &marks)
             continue;
         if (got <= 0)
             break;
+        total += got;
         for (ssize_t i = 0; i < got; ++i) {
             const char c = buffer[i];
             if (c == '\0') {
@@ -238,7 +243,26 @@ bool ReadRunMarks(long pid, RunMarks &marks)
     ::close(fd);
     if (inValue && !found)
         ParseMarks(value, valueSize, marks);
-    return true;
+    return total > 0 ? 1 : 0;
+}
+
+// The run marks of the process; false when its environment cannot be read. A process between the
+// old program and the new one of an exec shows an empty environment for a moment: it is read
+// again until it shows its new one (a kernel thread, which has none, or a process that ended, is
+// not waited for).
+bool ReadRunMarks(long pid, RunMarks &marks)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const int read = ReadEnvironmentMarks(pid, marks);
+        if (read != 0)
+            return read > 0;
+        StatFields fields;
+        if (!ReadStatFields(pid, fields) || HasEnded(fields.State) || fields.VirtualSize == 0)
+            return false;
+        const timespec pause{0, 1'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return false;
 }
 
 bool CarriesMark(long pid, const Token &token)

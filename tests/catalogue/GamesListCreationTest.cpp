@@ -10,6 +10,7 @@
 #include "common/TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -23,6 +24,7 @@
 #include <string>
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -585,44 +587,42 @@ TEST(GamesListCreation, AnyFailedOutputKeepsTheOldListWhole)
     }
 }
 
-// The software lists need only the hash files and the machine list's list names: in Update Mode
-// they are made on a worker while the slot and media lists are still being written (here those
-// two wait for the software lists' end), and creation ends only after them, also when an output
-// fails. Overwrite Mode deletes lists first, so it starts only once the new list is in place.
+// The software lists need only the hash files and the machine list's list names: in Update and
+// Overwrite Mode they are made on a worker while the slot and media lists are still being written
+// (here those two wait for the software lists' end), into the staging folder with the rest of the
+// new list, and creation ends only after them, also when an output fails.
 TEST(GamesListCreation, SoftwareListsOverlapTheSlotAndMediaLists)
 {
     const struct {
         int mode;
         const char *slotsMode;
-        bool created, overlapped;
-    } cases[] = {{1, "good", true, true}, {1, "exit3", false, true}, {2, "good", true, false}};
+        bool created;
+    } cases[] = {{1, "good", true}, {1, "exit3", false}, {2, "good", true}};
     for (const auto &c : cases) {
         CreationFixture f;
         f.RunAllThreeOutputs();
         const std::string what = "mode " + std::to_string(c.mode) + " slots " + c.slotsMode;
         qputenv("ZV_FAKE_MODE", "good");
         qputenv("ZV_FAKE_SLOTS_MODE", c.slotsMode);
-        if (c.overlapped) {
-            qputenv("ZV_FAKE_AFTER_SLOTS", "softlists");
-            qputenv("ZV_FAKE_AFTER_MEDIA", "softlists");
-        }
+        qputenv("ZV_FAKE_AFTER_SLOTS", "softlists");
+        qputenv("ZV_FAKE_AFTER_MEDIA", "softlists");
         QStringList log;
         QStringList names;
-        bool onWorker = false, outputsRunning = false, newListInPlace = false;
+        bool onWorker = false, outputsRunning = false, newListInPlace = true;
         std::atomic<bool> worked = false;
         f.context.Hooks.SoftwareListCreationMode = [&] { return c.mode; };
         WriteFile(f.games + "mame.zvsoftlistreq", "old");
-        QString requirements;
+        QString staging;
         f.context.Hooks.CreateSoftwareListGames = [&](int system, const QStringList &lists, int mode,
-                                                      std::shared_ptr<SoftwareListPreparation>, const QString &requirementsFile) {
+                                                      std::shared_ptr<SoftwareListPreparation>, const QString &stagingFolder) {
             EXPECT_EQ(system, 1);
             EXPECT_EQ(mode, c.mode);
             names = lists;
-            requirements = requirementsFile;
+            staging = stagingFolder;
             log += QStringLiteral("start");
             SoftwareListGamesJob job;
             job.Work = [&] {
-                WriteFile(requirements.isEmpty() ? f.games + "mame.zvsoftlistreq" : requirements, "new");
+                WriteFile(staging + "mame.zvsoftlistreq", "new");
                 onWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
                 outputsRunning = !QFile::exists(f.exe + ".done-listslots") && !QFile::exists(f.exe + ".done-listmedia");
                 newListInPlace = ReadFile(f.games + "mame.zv").startsWith("[info_file]");
@@ -638,10 +638,10 @@ TEST(GamesListCreation, SoftwareListsOverlapTheSlotAndMediaLists)
         EXPECT_EQ(log, c.created ? QStringList({"start", "finish", "scan"}) : QStringList({"start", "finish"})) << what;
         EXPECT_EQ(names.join(u' '), "vectrex zx81_cass") << what;
         EXPECT_TRUE(onWorker) << what;
-        EXPECT_EQ(outputsRunning, c.overlapped) << what;
-        EXPECT_EQ(newListInPlace, !c.overlapped) << what;
+        EXPECT_TRUE(outputsRunning) << what;
+        EXPECT_FALSE(newListInPlace) << what;
         // Made beside the outputs, the lists' requirements come with the new list, never before it.
-        EXPECT_EQ(requirements, c.overlapped ? f.games + ".creating_mame/mame.zvsoftlistreq" : QString()) << what;
+        EXPECT_EQ(staging, f.games + ".creating_mame/") << what;
         EXPECT_EQ(ReadFile(f.games + "mame.zvsoftlistreq"), c.created ? "new" : "old") << what;
         if (c.created) {
             EXPECT_TRUE(f.messages.isEmpty()) << what;
@@ -653,6 +653,130 @@ TEST(GamesListCreation, SoftwareListsOverlapTheSlotAndMediaLists)
         }
         EXPECT_FALSE(IsBusy());
     }
+}
+
+namespace {
+
+// The games the next start shows.
+int ListedGames()
+{
+    GamesListData list;
+    return LoadGamesList(list, {}).ListedGames;
+}
+
+// The machine list without one of its games: a list that differs from the fixture's.
+QString MachineListWithout(const QString &folder, const QByteArray &machine)
+{
+    QByteArray xml = ReadFile(ListXmlFixture("mame0251_subset.xml"));
+    const qsizetype from = xml.indexOf("\t<machine name=\"" + machine + "\"");
+    const qsizetype to = xml.indexOf("</machine>", from);
+    EXPECT_TRUE(from >= 0 && to > from) << machine.toStdString();
+    xml.remove(from, to + qsizetype(qstrlen("</machine>\n")) - from);
+    const QString file = folder + QStringLiteral("/smaller.xml");
+    WriteFile(file, xml);
+    return file;
+}
+
+// The software lists of the test's hash folder, made by the real creation run into the folder
+// the list creation hands over.
+void MakeSoftwareListsFromTestHashFiles(GamesListCreationContext &context)
+{
+    context.Hooks.CreateSoftwareListGames = [](int system, const QStringList &, int mode, std::shared_ptr<SoftwareListPreparation>,
+                                               const QString &staging) {
+        auto run = std::make_shared<SoftwareListRun>();
+        run->System = system;
+        run->HashFolder = QStringLiteral(ZV_TEST_DATA_DIR "/softlists/hash/");
+        run->StagingFolder = staging;
+        SoftwareListGamesJob job;
+        job.Work = [run, mode] { RunSoftwareListCreation(*run, mode, {QStringLiteral("a2600_cass"), QStringLiteral("c64_cass")}, nullptr); };
+        job.DroppedLists = std::shared_ptr<const QStringList>(run, &run->Dropped);
+        return job;
+    };
+}
+
+}   // namespace
+
+// Every file and folder under `from`, hidden ones included, in `to` too: the files as second
+// names of the same files, which a swap only renames and removes.
+void LinkEverything(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()), 0) << path.toStdString();
+    }
+}
+
+// A list made with software lists is created again with them turned off, from a machine list
+// with one game fewer. Wherever the swap is cut short (as a kill there would), the next start
+// shows the old list whole, its software lists and their requirements file with it, or the new
+// one whole, without them, as the creation uncut does; never the new machines beside the old
+// software lists.
+TEST(GamesListCreation, ACutSwapEndsWithTheOldListOrTheNewOneWhole)
+{
+    int mode = 1;
+    const auto create = [&mode](CreationFixture &f, int cut) {
+        qputenv("ZV_FAKE_MODE", "good");
+        qputenv("ZV_FAKE_XML", ListXmlFixture("mame0251_subset.xml").toLocal8Bit());
+        f.context.Hooks.SoftwareListCreationMode = [&mode] { return mode; };
+        MakeSoftwareListsFromTestHashFiles(f.context);
+        mode = 1;
+        EXPECT_TRUE(CreateArcadeGamesList(f.context, 1));
+        mode = 0;
+        qputenv("ZV_FAKE_XML", MachineListWithout(f.dir.path(), "galaga").toLocal8Bit());
+        f.context.SwapStopAfter = cut;
+        return CreateArcadeGamesList(f.context, 1);
+    };
+    const auto softwareListsThere = [] {
+        return QFile::exists(ProgramFolder + "arcade/games/mame.zvsoftlistreq")
+               || !QDir(ProgramFolder + "arcade/mame_softwarelist_games/").entryList(QDir::Files).isEmpty();
+    };
+
+    // The creation uncut, and the list before it.
+    int oldGames = 0, newGames = 0;
+    {
+        CreationFixture f;
+        ASSERT_FALSE(create(f, 0)) << "cut before the first rename";
+        oldGames = ListedGames();
+        ASSERT_TRUE(softwareListsThere());
+    }
+    {
+        CreationFixture f;
+        ASSERT_TRUE(create(f, -1));
+        newGames = ListedGames();
+        ASSERT_FALSE(softwareListsThere());
+        ASSERT_LT(newGames, oldGames - 1) << "the software lists' games went with them";
+    }
+
+    // The creation cut short just before its swap, its staged list and note as it left them; from
+    // there the swap is cut after every change in turn, each time in a copy of that folder.
+    CreationFixture cut;
+    ASSERT_FALSE(create(cut, 0));
+    ASSERT_TRUE(QFile::exists(cut.games + ".creating_mame/.swap"));
+    int cuts = 0;
+    for (int k = 0;; ++k) {
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+        LinkEverything(cut.dir.path() + QStringLiteral("/arcade/"), ProgramFolder + QStringLiteral("arcade/"));
+        const QString listFolder = ProgramFolder + "arcade/games/";
+        const ListSwapResult swapped = SwapInStagedList(listFolder + ".creating_mame/", listFolder, 1, k);
+        const StaleStagingReport next = RemoveStaleStagingFolders();   // the next start
+        const int games = ListedGames();
+        const std::string where = "cut after " + std::to_string(k) + " changes";
+        EXPECT_TRUE(games == oldGames || games == newGames) << where << ": " << games << " games, " << oldGames
+                                                            << " before and " << newGames << " uncut";
+        EXPECT_EQ(softwareListsThere(), games == oldGames) << where << ": the software lists come and go with their list";
+        EXPECT_TRUE(next.Messages.isEmpty()) << where << ": " << next.Messages.value(0).FullText().toStdString();
+        EXPECT_EQ(QDir(listFolder).entryList({".creating*", ".discarded*"}, QDir::AllEntries | QDir::Hidden), QStringList()) << where;
+        if (swapped.Outcome != ListSwapOutcome::Stopped)
+            break;
+        ++cuts;
+    }
+    EXPECT_GT(cuts, 20) << "every rename is a point of its own";
 }
 
 // Without slot and media runs to overlap, the software lists start as soon as the first pass of

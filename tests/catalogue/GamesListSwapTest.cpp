@@ -14,30 +14,54 @@
 
 namespace {
 
+// What a new list does with the software lists of the old one (made with software lists): leaves
+// them as they are, takes them all away with their requirements file (a list made with the
+// software lists turned off), or makes some anew and takes the rest away (Overwrite Mode).
+enum class SoftwareListChange { Kept, TakenAway, MadeAnew };
+
 // A program folder whose arcade games folder holds an old MAME list and, staged beside it, a new
 // one with its note, as list creation leaves them just before the swap; and files of other lists
-// and of no list, which no swap may touch.
+// and of no list, which no swap may touch. The software-list games folder holds the old list's
+// software lists.
 class StagedSwap {
 public:
-    StagedSwap() : scope(dir.path() + QLatin1Char('/'))
+    explicit StagedSwap(SoftwareListChange change = SoftwareListChange::Kept) : scope(dir.path() + QLatin1Char('/')), change(change)
     {
         games = GamesListFolder(0, 1);
+        softwareLists = GamesListFolder(1, 1);
         staging = games + QStringLiteral(".creating_mame/");
         for (const char *name : OldFiles)
             WriteFile(games + name, QByteArray("old ") + name);
         for (const char *name : Others)
             WriteFile(games + name, QByteArray("other ") + name);
-        QStringList made;
+        WriteFile(games + Requirements, QByteArray("old ") + Requirements);
+        for (const char *name : OldSoftwareListFiles)
+            WriteFile(softwareLists + name, QByteArray("old ") + name);
+        WriteFile(softwareLists + NotASoftwareList, "other");
+        ListSwapPlan plan;
         for (const char *name : NewFiles) {
             WriteFile(staging + name, QByteArray("new ") + name);
-            made += QLatin1String(name);
+            plan.NewFiles += QLatin1String(name);
+        }
+        if (change == SoftwareListChange::TakenAway) {
+            plan.RemovedFiles += QLatin1String(Requirements);
+            plan.RemovedSoftwareLists = {QStringLiteral("a2600"), QStringLiteral("nes"), QStringLiteral("c64_cass")};
+        } else if (change == SoftwareListChange::MadeAnew) {
+            WriteFile(staging + Requirements, QByteArray("new ") + Requirements);
+            plan.NewFiles += QLatin1String(Requirements);
+            for (const char *name : NewSoftwareListFiles) {
+                WriteFile(StagedSoftwareListFolder(staging) + name, QByteArray("new ") + name);
+                plan.NewSoftwareListFiles += QLatin1String(name);
+            }
+            plan.RemovedSoftwareLists += QStringLiteral("c64_cass");
         }
         // An emulator output still in the staging folder is not part of the list.
         WriteFile(staging + QStringLiteral("mame_listxml.xml"), "<mame>");
         // The note as list creation writes it; written to disk once, then copied (the write syncs).
-        static QByteArray note;
+        static QByteArray notes[3];
+        QByteArray &note = notes[int(change)];
         if (note.isEmpty()) {
-            EXPECT_TRUE(WriteListSwapNote(staging, made));
+            EXPECT_TRUE(WriteListSwapNote(staging, plan));
             note = ReadFile(staging + QStringLiteral(".swap"));
         }
         WriteFile(staging + QStringLiteral(".swap"), note);
@@ -45,30 +69,58 @@ public:
 
     // A target of the new list that cannot be replaced: a folder with a file inside stands in its
     // place (and the old file, if any, is gone).
+    // A name with "softlist/" before it is one of the software-list games folder.
     void Block(const QString &name)
     {
-        QFile::remove(games + name);
-        WriteFile(games + name + QStringLiteral("/in the way"), "x");
+        QFile::remove(Path(name));
+        WriteFile(Path(name) + QStringLiteral("/in the way"), "x");
         blocked = name;
     }
     void Unblock()
     {
-        QDir(games + blocked).removeRecursively();
+        QDir(Path(blocked)).removeRecursively();
         blocked.clear();
+    }
+    QString Path(const QString &name) const
+    {
+        return name.startsWith(QLatin1String("softlist/")) ? softwareLists + name.mid(9) : games + name;
     }
 
     // Every entry of the list folder with its content ("<folder>" for a folder), the staging
-    // folder left out: leftovers of a swap show up here.
+    // folder left out, and of the software-list games folder ("softlist/" before the name):
+    // leftovers of a swap show up here.
     QMap<QString, QByteArray> Folder() const
     {
         QMap<QString, QByteArray> entries;
         for (const QFileInfo &info : QDir(games).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             if (info.fileName() != QLatin1String(".creating_mame"))
                 entries.insert(info.fileName(), info.isDir() ? QByteArray("<folder>") : ReadFile(info.filePath()));
+        for (const QFileInfo &info : QDir(softwareLists).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            entries.insert(QStringLiteral("softlist/") + info.fileName(), info.isDir() ? QByteArray("<folder>") : ReadFile(info.filePath()));
         return entries;
     }
-    QMap<QString, QByteArray> OldList() const { return Expected(OldFiles, "old "); }
-    QMap<QString, QByteArray> NewList() const { return Expected(NewFiles, "new "); }
+    QMap<QString, QByteArray> OldList() const
+    {
+        QMap<QString, QByteArray> entries = Expected(OldFiles, "old ");
+        entries.insert(QLatin1String(Requirements), QByteArray("old ") + Requirements);
+        for (const char *name : OldSoftwareListFiles)
+            entries.insert(QStringLiteral("softlist/") + name, QByteArray("old ") + name);
+        return WithBlocked(entries);
+    }
+    QMap<QString, QByteArray> NewList() const
+    {
+        QMap<QString, QByteArray> entries = Expected(NewFiles, "new ");
+        if (change == SoftwareListChange::Kept) {
+            entries.insert(QLatin1String(Requirements), QByteArray("old ") + Requirements);
+            for (const char *name : OldSoftwareListFiles)
+                entries.insert(QStringLiteral("softlist/") + name, QByteArray("old ") + name);
+        } else if (change == SoftwareListChange::MadeAnew) {
+            entries.insert(QLatin1String(Requirements), QByteArray("new ") + Requirements);
+            for (const char *name : NewSoftwareListFiles)
+                entries.insert(QStringLiteral("softlist/") + name, QByteArray("new ") + name);
+        }
+        return WithBlocked(entries);
+    }
     bool StagingKept() const { return QFileInfo::exists(staging + QStringLiteral(".swap")); }
 
     // The old list: files the new one replaces, files it has no counterpart for (a multi-cartridge
@@ -79,14 +131,22 @@ public:
     static constexpr const char *NewFiles[] = {"mame.zv",           "mame.zvrom",         "mame.zvstatus",
                                                "mame_biossets.ini", "mame_maincpu.ini",   "mame_listslots.txt",
                                                "mame_listmedia.txt", "mame_multicart_neogeo.ini"};
-    // Another system's list, the audit's own file, and the software lists' requirements, which a
-    // new list without its own leaves to them.
+    // Another system's list, the audit's own file and a file of no list.
     static constexpr const char *Others[] = {"hbmame.zv", "hbmame_multicart_stv.ini", "daphne.zv", "mame_romsnodump.txt",
-                                             "mame.zvsoftlistreq", "readme.txt"};
+                                             "readme.txt"};
+    // The software lists' requirements, which a new list without its own leaves to them.
+    static constexpr const char *Requirements = "mame.zvsoftlistreq";
+    // The old list's software lists (one with the last scan's missing list) and a file of none.
+    static constexpr const char *OldSoftwareListFiles[] = {"a2600.zv", "a2600.zvrom", "nes.zv", "nes.miss", "c64_cass.zv"};
+    static constexpr const char *NotASoftwareList = "readme.txt";
+    // Made anew: "a2600" without its ROM list now, "nes" with one, "gbcolor" new; "c64_cass" is
+    // no longer made.
+    static constexpr const char *NewSoftwareListFiles[] = {"a2600.zv", "nes.zv", "nes.zvrom", "gbcolor.zv"};
 
     QTemporaryDir dir;
     ProgramFolderScope scope;
-    QString games, staging, blocked;
+    SoftwareListChange change;
+    QString games, softwareLists, staging, blocked;
 
 private:
     template <size_t N>
@@ -97,11 +157,32 @@ private:
             entries.insert(QLatin1String(name), QByteArray(prefix) + name);
         for (const char *name : Others)
             entries.insert(QLatin1String(name), QByteArray("other ") + name);
+        entries.insert(QStringLiteral("softlist/") + NotASoftwareList, "other");
+        return entries;
+    }
+    QMap<QString, QByteArray> WithBlocked(QMap<QString, QByteArray> entries) const
+    {
         if (!blocked.isEmpty())
             entries.insert(blocked, "<folder>");
         return entries;
     }
 };
+
+const char *ChangeName(SoftwareListChange change)
+{
+    switch (change) {
+    case SoftwareListChange::Kept:
+        return "software lists kept";
+    case SoftwareListChange::TakenAway:
+        return "software lists taken away";
+    case SoftwareListChange::MadeAnew:
+        return "software lists made anew";
+    }
+    return "";
+}
+
+constexpr SoftwareListChange AllChanges[] = {SoftwareListChange::Kept, SoftwareListChange::TakenAway,
+                                             SoftwareListChange::MadeAnew};
 
 std::string Show(const QMap<QString, QByteArray> &entries)
 {
@@ -123,35 +204,43 @@ QString Texts(const QList<ListCreationMessage> &messages)
 
 // A kill at any point of the swap (k changes made), and again at any point of the next start's
 // try (j changes), leaves what the start after finishes: the new list whole, the multi-cartridge
-// lists included, and nothing of the old one or of the swap beside it.
+// lists, the software lists and their requirements file included, and nothing of the old one or
+// of the swap beside it.
 TEST(GamesListSwap, AKillAtAnyPointIsFinishedByTheNextStart)
 {
-    int points = 0;
-    for (int k = 0;; ++k) {
-        bool ended = false;
-        for (int j = 0;; ++j) {
-            StagedSwap s;
-            const ListSwapResult first = SwapInStagedList(s.staging, s.games, 1, k);
-            if (first.Outcome != ListSwapOutcome::Stopped) {
-                EXPECT_EQ(first.Outcome, ListSwapOutcome::Finished);
-                EXPECT_EQ(s.Folder(), s.NewList()) << Show(s.Folder());
-                ended = true;
-                break;
+    for (const SoftwareListChange change : AllChanges) {
+        int points = 0;
+        for (int k = 0;; ++k) {
+            bool ended = false;
+            for (int j = 0;; ++j) {
+                StagedSwap s(change);
+                const ListSwapResult first = SwapInStagedList(s.staging, s.games, 1, k);
+                if (first.Outcome != ListSwapOutcome::Stopped) {
+                    EXPECT_EQ(first.Outcome, ListSwapOutcome::Finished) << ChangeName(change);
+                    EXPECT_EQ(s.Folder(), s.NewList()) << ChangeName(change) << ": " << Show(s.Folder());
+                    ended = true;
+                    break;
+                }
+                // The next start is cut short at every point too where the software lists change
+                // (the same steps as the list's own, so once is enough).
+                const int nextCut = change == SoftwareListChange::TakenAway ? -1 : j;
+                const ListSwapResult second = SwapInStagedList(s.staging, s.games, 1, nextCut);
+                const StaleStagingReport third = RemoveStaleStagingFolders();
+                const std::string where = std::string(ChangeName(change)) + ", killed after " + std::to_string(k) + " and "
+                                          + std::to_string(nextCut) + " changes";
+                EXPECT_EQ(s.Folder(), s.NewList()) << where << ": " << Show(s.Folder());
+                EXPECT_TRUE(third.Messages.isEmpty()) << where << ": " << Texts(third.Messages).toStdString();
+                EXPECT_FALSE(s.StagingKept()) << where;
+                ++points;
+                if (second.Outcome != ListSwapOutcome::Stopped)
+                    break;
             }
-            const ListSwapResult second = SwapInStagedList(s.staging, s.games, 1, j);
-            const StaleStagingReport third = RemoveStaleStagingFolders();
-            const std::string where = "killed after " + std::to_string(k) + " and " + std::to_string(j) + " changes";
-            EXPECT_EQ(s.Folder(), s.NewList()) << where << ": " << Show(s.Folder());
-            EXPECT_TRUE(third.Messages.isEmpty()) << where << ": " << Texts(third.Messages).toStdString();
-            EXPECT_FALSE(s.StagingKept()) << where;
-            ++points;
-            if (second.Outcome != ListSwapOutcome::Stopped)
+            if (ended)
                 break;
         }
-        if (ended)
-            break;
+        EXPECT_GT(points, change == SoftwareListChange::TakenAway ? 20 : 100)
+            << ChangeName(change) << ": every file's moves are points of their own";
     }
-    EXPECT_GT(points, 100) << "every file's moves are points of their own";
 }
 
 // A run killed before its list was complete (no note) leaves the old list as it was, without a
@@ -181,32 +270,44 @@ TEST(GamesListSwap, KilledBeforeOrAfterTheSwapTheListIsWhole)
 // until the obstacle is gone and a start puts the new list in place.
 TEST(GamesListSwap, AFailedRenameLeavesTheOldListWholeUntilALaterStartFinishes)
 {
-    for (const char *name : StagedSwap::NewFiles) {
-        for (int k = 0;; ++k) {
-            StagedSwap s;
-            s.Block(QLatin1String(name));
-            const std::string where = std::string(name) + " blocked, killed after " + std::to_string(k) + " changes";
-            const ListSwapResult first = SwapInStagedList(s.staging, s.games, 1, k);
-            if (first.Outcome != ListSwapOutcome::Stopped) {
-                EXPECT_EQ(first.Outcome, ListSwapOutcome::RolledBack) << name;
-                EXPECT_EQ(first.Blocked, s.games + name);
-                const QString text = Texts(ListSwapMessages(1, first, false));
-                EXPECT_TRUE(text.contains(s.games + name + " could not be replaced: the games list stays as it was."))
-                    << text.toStdString();
-            }
-            const StaleStagingReport next = RemoveStaleStagingFolders();
-            EXPECT_EQ(s.Folder(), s.OldList()) << where << ": " << Show(s.Folder());
-            ASSERT_EQ(next.Messages.size(), 1) << where << ": one try per start, one message";
-            EXPECT_TRUE(next.Messages[0].FullText().contains(s.games + name + " could not be replaced"))
-                << next.Messages[0].FullText().toStdString();
-            EXPECT_TRUE(s.StagingKept()) << where;
+    for (const SoftwareListChange change : AllChanges) {
+        // Every file of the list where the software lists stay; where they change, the first and
+        // the last file of the list, and each kind of software-list file.
+        QStringList names;
+        for (const char *name : StagedSwap::NewFiles)
+            names += QLatin1String(name);
+        if (change != SoftwareListChange::Kept)
+            names = QStringList{names.first(), names.last()};
+        if (change == SoftwareListChange::MadeAnew)
+            names << StagedSwap::Requirements << QStringLiteral("softlist/a2600.zv") << QStringLiteral("softlist/nes.zvrom");
+        for (const QString &name : std::as_const(names)) {
+            for (int k = 0;; ++k) {
+                StagedSwap s(change);
+                s.Block(name);
+                const std::string where = std::string(ChangeName(change)) + ", " + name.toStdString() + " blocked, killed after "
+                                          + std::to_string(k) + " changes";
+                const ListSwapResult first = SwapInStagedList(s.staging, s.games, 1, k);
+                if (first.Outcome != ListSwapOutcome::Stopped) {
+                    EXPECT_EQ(first.Outcome, ListSwapOutcome::RolledBack) << where;
+                    EXPECT_EQ(first.Blocked, s.Path(name)) << where;
+                    const QString text = Texts(ListSwapMessages(1, first, false));
+                    EXPECT_TRUE(text.contains(s.Path(name) + " could not be replaced: the games list stays as it was."))
+                        << text.toStdString();
+                }
+                const StaleStagingReport next = RemoveStaleStagingFolders();
+                EXPECT_EQ(s.Folder(), s.OldList()) << where << ": " << Show(s.Folder());
+                ASSERT_EQ(next.Messages.size(), 1) << where << ": one try per start, one message";
+                EXPECT_TRUE(next.Messages[0].FullText().contains(s.Path(name) + " could not be replaced"))
+                    << next.Messages[0].FullText().toStdString();
+                EXPECT_TRUE(s.StagingKept()) << where;
 
-            s.Unblock();
-            const StaleStagingReport later = RemoveStaleStagingFolders();
-            EXPECT_EQ(s.Folder(), s.NewList()) << where << ": " << Show(s.Folder());
-            EXPECT_TRUE(later.Messages.isEmpty()) << where;
-            if (first.Outcome != ListSwapOutcome::Stopped)
-                break;
+                s.Unblock();
+                const StaleStagingReport later = RemoveStaleStagingFolders();
+                EXPECT_EQ(s.Folder(), s.NewList()) << where << ": " << Show(s.Folder());
+                EXPECT_TRUE(later.Messages.isEmpty()) << where;
+                if (first.Outcome != ListSwapOutcome::Stopped)
+                    break;
+            }
         }
     }
 }
@@ -218,16 +319,18 @@ TEST(GamesListSwap, AFailedRenameLeavesTheOldListWholeUntilALaterStartFinishes)
 // file that is not the list's own. A target that cannot be replaced changes nothing of that.
 TEST(GamesListSwap, ADamagedNoteLeavesTheOldListWholeAndSaysToCreateItAgain)
 {
-    const QByteArray valid = [] {
-        QByteArray text;
-        for (const char *name : StagedSwap::NewFiles)
-            text += QByteArray("+") + name + "\r\n";
-        return text;
-    }();
+    const auto validNote = [](SoftwareListChange change) {
+        const StagedSwap s(change);
+        return ReadFile(s.staging + QStringLiteral(".swap"));
+    };
+    const QByteArray valid = validNote(SoftwareListChange::Kept);
+    const QByteArray anew = validNote(SoftwareListChange::MadeAnew);
+    ASSERT_TRUE(anew.contains("\r\n+softlist/nes.zvrom\r\n") && anew.contains("\r\n-softlist/c64_cass\r\n")) << anew.toStdString();
     const struct {
         const char *what;
         QByteArray note;
         const char *blocked;
+        SoftwareListChange change = SoftwareListChange::Kept;
     } cases[] = {
         {"a line of an older form naming a staged file", valid + "mame.zv\r\n", nullptr},
         {"a line of an older form naming a staged file, and a target that cannot be replaced", "mame.zv\r\n" + valid,
@@ -241,10 +344,17 @@ TEST(GamesListSwap, ADamagedNoteLeavesTheOldListWholeAndSaysToCreateItAgain)
         {"a staged file left out", QByteArray(valid).replace("+mame.zvrom\r\n", ""), nullptr},
         {"nothing", "", nullptr},
         {"bytes of no text", QByteArray("+mame.zv\0\xff\xfe", 11), nullptr},
+        {"a software list both made and taken away", anew + "-softlist/nes\r\n", nullptr, SoftwareListChange::MadeAnew},
+        {"a missing software-list file", anew + "+softlist/vectrex.zv\r\n", nullptr, SoftwareListChange::MadeAnew},
+        {"a software-list file of no list", anew + "+softlist/readme.txt\r\n", nullptr, SoftwareListChange::MadeAnew},
+        {"a software-list path out of its folder", anew + "+softlist/../mame.zv\r\n", nullptr, SoftwareListChange::MadeAnew},
+        {"a software list taken away by a path", anew + "-softlist/..\r\n", "softlist/a2600.zv", SoftwareListChange::MadeAnew},
+        {"a staged software-list file left out", QByteArray(anew).replace("+softlist/nes.zvrom\r\n", ""), nullptr,
+         SoftwareListChange::MadeAnew},
     };
     for (const auto &c : cases) {
         for (int k = 0;; ++k) {
-            StagedSwap s;
+            StagedSwap s(c.change);
             WriteFile(s.games + QStringLiteral("../Zorvane.ini"), "mine");
             if (c.blocked)
                 s.Block(QLatin1String(c.blocked));

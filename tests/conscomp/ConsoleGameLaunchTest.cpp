@@ -531,8 +531,9 @@ TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
         ASSERT_TRUE(program.waitForStarted());
         const qint64 emulatorPid = WaitForPidIn(folder + "/cpc/pid");
         ASSERT_GT(emulatorPid, 0) << c.what;
-        const QByteArray run = RunOfProcess(emulatorPid);
-        ASSERT_TRUE(IsRunToken(run)) << c.what << ": the emulator carries the run's mark";
+        // Read once the emulator's own program runs (its script ends in an exec).
+        QByteArray run;
+        ASSERT_TRUE(WaitFor([&] { return IsRunToken(run = RunOfProcess(emulatorPid)); })) << c.what << ": the emulator carries the run's mark";
         EXPECT_TRUE(ReadFile(folder + "/cpc/WinApe.ini").contains("Burnin Rubber.cpr")) << "the game's cartridge is in place";
         const QList<qint64> watches = WatchOf(program.processId());
         ASSERT_EQ(watches.size(), 1) << c.what;

@@ -542,6 +542,12 @@ TEST(EmulatorPreparation, TemporaryFilesOfAKilledWriteGoAtTheNextStart)
         EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name.toStdString();
     for (const QString &name : others + QStringList{".WinApe.ini.tmpnow1"})
         EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
+
+    // A start that knows no other copy runs removes the fresh one too, and still nothing else.
+    EXPECT_TRUE(FinishPendingRestores(settings, true).isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(".WinApe.ini.tmpnow1")));
+    for (const QString &name : others)
+        EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
 }
 
 // A read-only settings file (its owner has no write permission) is never rewritten, not even for

@@ -588,7 +588,7 @@ TEST_F(MainRunGameTest, EmulatorParametersDropDownSaysWhenTheParametersFileIsMis
         for (int i = 0; i < 20 && answers.texts.isEmpty(); ++i)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         ASSERT_EQ(answers.texts.size(), 1) << "file " << content.constData();
-        EXPECT_TRUE(answers.texts[0].contains(parameters + "was not found! Emulator parameters must be placed in this file."))
+        EXPECT_TRUE(answers.texts[0].contains(parameters + " was not found! Emulator parameters must be placed in this file."))
             << answers.texts[0].toStdString();
         EXPECT_EQ(first->toolTip(), "kept") << "the entries keep their texts";
     }

@@ -7,8 +7,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include "common/TestFiles.h"
 
@@ -41,9 +46,6 @@ TEST(Startup, SingleInstanceDecision)
     const QString lockName = QStringLiteral("ZorvaneTest%1").arg(QCoreApplication::applicationPid());
     std::unique_ptr<SingleInstanceLock> lock;
 
-    EXPECT_FALSE(CheckAlreadyRunning(ini, lockName, lock, false)) << "no main INI: any number may run";
-    EXPECT_EQ(lock, nullptr);
-
     WriteFile(ini, "[Preferences]\r\nAllowOneInstance=0\r\n");
     EXPECT_FALSE(CheckAlreadyRunning(ini, lockName, lock, false));
     EXPECT_EQ(lock, nullptr) << "no lock is taken when several instances are allowed";
@@ -61,6 +63,92 @@ TEST(Startup, SingleInstanceDecision)
     EXPECT_FALSE(CheckAlreadyRunning(ini, lockName + "free", lock, false)) << "the default is one instance: the first runs";
     ASSERT_NE(lock, nullptr);
     EXPECT_TRUE(lock->IsHeld()) << "and keeps the lock";
+}
+
+// Two starts of the program on a fresh folder, before the first session has written a main INI:
+// the first takes the lock (one instance is the default), the second, a process of its own, is
+// refused while the first runs and runs once the first has ended. The check writes nothing.
+TEST(Startup, ASecondStartDuringTheFirstSessionIsRefused)
+{
+    const char *secondStart = "ZV_SECOND_START_LOCK";
+    if (qEnvironmentVariableIsSet(secondStart)) {
+        std::unique_ptr<SingleInstanceLock> lock;
+        const bool refused = CheckAlreadyRunning(qEnvironmentVariable("ZV_SECOND_START_INI"), qEnvironmentVariable(secondStart), lock, false);
+        std::printf(refused ? "[second start refused]\n" : "[second start runs]\n");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString ini = dir.path() + "/Zorvane.ini";
+    const QString lockName = QStringLiteral("ZorvaneFirstSession%1").arg(QCoreApplication::applicationPid());
+    const auto startAgain = [&] {
+        QProcess start;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(secondStart), lockName);
+        env.insert(QStringLiteral("ZV_SECOND_START_INI"), ini);
+        start.setProcessEnvironment(env);
+        start.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Startup.ASecondStartDuringTheFirstSessionIsRefused"});
+        EXPECT_TRUE(start.waitForFinished(60000));
+        return QString::fromLocal8Bit(start.readAllStandardOutput());
+    };
+    {
+        std::unique_ptr<SingleInstanceLock> first;
+        ASSERT_FALSE(CheckAlreadyRunning(ini, lockName, first, false));
+        ASSERT_NE(first, nullptr) << "the first start holds the lock";
+        EXPECT_TRUE(first->IsHeld());
+        const QString second = startAgain();
+        EXPECT_TRUE(second.contains("[second start refused]")) << second.toStdString();
+    }
+    const QString later = startAgain();
+    EXPECT_TRUE(later.contains("[second start runs]")) << later.toStdString();
+    EXPECT_FALSE(QFile::exists(ini));
+}
+
+// What a kill left of the program's writes (hidden temporary files) goes at the next start. A copy
+// that holds the instance lock and finds no other copy of the user's running removes the user's
+// own at once, however fresh; one that allows several instances, or finds another copy running,
+// leaves the fresh ones that a running copy may still be writing. Another user's stay either way.
+TEST(Startup, LeftoversOfAKilledRunGoAtOnceWhenTheCopyRunsAlone)
+{
+    const struct {
+        const char *what;
+        bool singleInstance, otherCopy;
+        bool freshGo;
+    } cases[] = {
+        {"alone in single-instance mode", true, false, true},
+        {"in single-instance mode beside a copy that allows several", true, true, false},
+        {"allowing several instances", false, false, false},
+    };
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const QString lockName = QStringLiteral("ZorvaneLeftovers%1").arg(QCoreApplication::applicationPid());
+    const bool asRoot = ::geteuid() == 0;   // only root can give a file to another user
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + "/");
+        const QStringList fresh = {".Zorvane.ini.tmp1z141z3", "ini_files/.lightmode.ini.tmpa",
+                                   "arcade/games/.creating_mame/.mame.zv.tmp9"};
+        const QString aged = "ini_files/.splash.ini.tmp5", othersFresh = ".zv_extras.ini.tmp7";
+        for (const QString &name : fresh + QStringList{aged, othersFresh})
+            WriteFile(ProgramFolder + name, "partial");
+        QFile agedFile(ProgramFolder + aged);
+        ASSERT_TRUE(agedFile.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(agedFile.setFileTime(old, QFileDevice::FileModificationTime));
+        if (asRoot) {
+            ASSERT_EQ(::chown(QFile::encodeName(ProgramFolder + othersFresh).constData(), 65534, 65534), 0);
+        }
+
+        RunningCopies copies(lockName);
+        std::unique_ptr<RunningCopies> other;
+        if (c.otherCopy)
+            other = std::make_unique<RunningCopies>(lockName);
+        RemoveStartupLeftovers(c.singleInstance, copies);
+        for (const QString &name : fresh)
+            EXPECT_EQ(QFile::exists(ProgramFolder + name), !c.freshGo) << c.what << ": " << name.toStdString();
+        EXPECT_FALSE(QFile::exists(ProgramFolder + aged)) << c.what << ": old enough for any copy";
+        if (asRoot) {
+            EXPECT_TRUE(QFile::exists(ProgramFolder + othersFresh)) << c.what << ": another user's";
+        }
+        QFile::remove(copies.LockFilePath());
+    }
 }
 
 TEST(Startup, UltraHDStartValue)

@@ -50,3 +50,17 @@ TEST(RichTextDocument, TheShippedUsageRulesRead)
         EXPECT_FALSE(text.contains('{')) << name;
     }
 }
+
+// The Commodore 64 rules name every form of VICE's executable that the multi-disk start takes: the
+// four names in any case, with or without ".exe", or a launcher script of those names.
+TEST(RichTextDocument, TheCommodoreRulesNameTheLauncherScriptsTheyTake)
+{
+    QFile file(QStringLiteral(ZV_TEST_DATA_DIR "/../../data/docs/console_computer/special_rules/Commodore 64.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    doc.setHtml(DocumentBytesToHtml(file.readAll()));
+    const QString text = doc.toPlainText().simplified();
+    for (const char *said : {"x64, x64sc, x128 or x64dtv (in any case), with or without .exe",
+                             "or be a launcher script of one of these names ending in .sh, .bat or .cmd (x64sc.sh, for example)"})
+        EXPECT_TRUE(text.contains(QLatin1String(said))) << said << "\n" << text.toStdString();
+}

@@ -1,12 +1,15 @@
+#include "ui/arcade/uArcadeEmulatorsSetup.h"
 #include "ui/arcade/uArcadeFileVersionsLarge.h"
 #include "ui/arcade/uArcadeROMsFolders.h"
 #include "ui/arcade/uSEGAModel2EmulatorSettings.h"
 #include "ui/arcade/uSupermodelSettings.h"
 #include "ui/arcade/uZiNcSettings.h"
 #include "ui/mameopts/uMAMESettings.h"
+#include "common/ArcadeSystemsRow.h"
 #include "common/ModeScopes.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
+#include "common/XvfbRun.h"
 
 #include "appearance/TSpeedButtonEx.h"
 #include "core/ArcadeSystems.h"
@@ -14,6 +17,7 @@
 #include "core/Globals.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -26,6 +30,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -98,13 +104,95 @@ TEST(ArcadeViews, RomFoldersLargeIconsOnlyOnATallScreen)
     const bool tall = !screen || screen->availableGeometry().height() >= 720;
     w.UseLargeIcons->setChecked(false);
     EXPECT_EQ(w.SystemSelector->iconSize(), QSize(68, 68));
-    EXPECT_EQ(w.SystemSelector->gridSize(), QSize(78, 92));
+    EXPECT_EQ(w.SystemSelector->gridSize().height(), 92);
     EXPECT_EQ(w.SystemSelector->height(), 100);
     w.UseLargeIcons->setChecked(true);
-    EXPECT_EQ(w.UseLargeIcons->isEnabled(), tall);
-    EXPECT_EQ(w.SystemSelector->iconSize(), tall ? QSize(128, 128) : QSize(68, 68)) << "a low screen keeps the small row";
-    EXPECT_EQ(w.SystemSelector->gridSize(), tall ? QSize(156, 166) : QSize(78, 92));
-    EXPECT_EQ(w.SystemSelector->height(), tall ? 174 : 100);
+    // Offered only on a screen at least 720 high (and wide enough for the large row).
+    const bool offered = w.UseLargeIcons->isEnabled();
+    EXPECT_TRUE(tall || !offered) << "a low screen offers no large icons";
+    EXPECT_EQ(w.SystemSelector->iconSize(), offered ? QSize(128, 128) : QSize(68, 68)) << "a small screen keeps the small row";
+    EXPECT_EQ(w.SystemSelector->gridSize().height(), offered ? 166 : 92);
+    EXPECT_EQ(w.SystemSelector->height(), offered ? 174 : 100);
+}
+
+// The row of arcade systems in both windows that show it, with the small icons and in the
+// large-screen mode: every system in view without a scroll bar, every caption whole.
+TEST(ArcadeViews, ArcadeSystemRowsShowEveryCaptionWhole)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    ArcadeEmulatorRegistry reg;
+    for (const int large : {0, 1}) {
+        SCOPED_TRACE(large ? "large screen" : "small icons");
+        const UltraHDModeScope mode(large);
+        TFormArcadeROMsFolders folders(reg, nullptr, dir.filePath("zv_extras.ini"));
+        TFormArcadeEmulatorsSetup::Environment env;
+        env.registry = &reg;
+        env.emulatorsIniFile = dir.filePath("arcade/emulators.ini");
+        env.extrasIniFile = dir.filePath("zv_extras.ini");
+        TFormArcadeEmulatorsSetup setup(env);
+        const std::pair<QDialog *, QListWidget *> windows[] = {{&folders, folders.SystemSelector}, {&setup, setup.SystemSelector}};
+        for (const auto &[window, list] : windows) {
+            SCOPED_TRACE(window->windowTitle().toStdString());
+            window->show();
+            QApplication::processEvents();
+            ExpectWholeArcadeSystemsRow(*list, large ? 128 : 68);
+            window->close();
+        }
+    }
+}
+
+namespace {
+
+constexpr const char *RowChildMarker = "ZV_ARCADE_ROW_CHILD";
+
+// On a full HD screen, ticking "Large Icons" in a shown window grows it by the row's new height,
+// as wide as the large row, centred vertically; unticking gives the window its size back.
+void CheckLargeIconsGrowTheWindow()
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    ArcadeEmulatorRegistry reg;
+    TFormArcadeROMsFolders folders(reg, nullptr, dir.filePath("zv_extras.ini"));
+    TFormArcadeEmulatorsSetup::Environment env;
+    env.registry = &reg;
+    env.emulatorsIniFile = dir.filePath("arcade/emulators.ini");
+    env.extrasIniFile = dir.filePath("zv_extras.ini");
+    TFormArcadeEmulatorsSetup setup(env);
+    const struct {
+        QDialog *window;
+        QListWidget *list;
+        QCheckBox *largeIcons;
+    } windows[] = {{&folders, folders.SystemSelector, folders.UseLargeIcons}, {&setup, setup.SystemSelector, setup.UseLargeIcons}};
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.window->windowTitle().toStdString());
+        w.window->show();
+        QApplication::processEvents();
+        ExpectWholeArcadeSystemsRow(*w.list, 68);
+        const QSize before = w.window->size();
+        const int listBefore = w.list->height();
+        ASSERT_TRUE(w.largeIcons->isEnabled()) << "a full HD screen offers the large icons";
+        w.largeIcons->setChecked(true);
+        QApplication::processEvents();
+        ExpectWholeArcadeSystemsRow(*w.list, 128);
+        EXPECT_EQ(w.window->height(), before.height() + w.list->height() - listBefore) << "the window grows by the row";
+        EXPECT_LE(std::abs(w.window->geometry().center().y() - room.center().y()), 2) << "centred vertically again";
+        w.largeIcons->setChecked(false);
+        QApplication::processEvents();
+        ExpectWholeArcadeSystemsRow(*w.list, 68);
+        EXPECT_EQ(w.window->size(), before) << "the small row gives the window its size back";
+        w.window->close();
+    }
+}
+
+}   // namespace
+
+TEST(ArcadeViews, LargeIconsGrowTheWindowOnAFullHDScreen)
+{
+    XvfbOptions options;
+    options.Screen = QSize(1920, 1080);
+    RunOnPrivateDesktop("ArcadeViews.LargeIconsGrowTheWindowOnAFullHDScreen", RowChildMarker, options, CheckLargeIconsGrowTheWindow);
 }
 
 // The window only lists the folders: for every emulator it says where they come from, and the

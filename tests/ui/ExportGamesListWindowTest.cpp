@@ -4,15 +4,20 @@
 #include "ui/gamefiles/uArcadeExportGamesList.h"
 
 #include "common/MessageBoxAnswers.h"
+#include "common/ModeScopes.h"
 #include "common/TestFiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QGroupBox>
 #include <QTemporaryDir>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,4 +105,34 @@ TEST(ExportGamesListWindow, ExportsTheShownOrderAndKeepsItsOptions)
     EXPECT_FALSE(again.CheckSystems[ArcadeSystemDaphne]->isChecked()) << "options come back at the next opening";
     EXPECT_EQ(again.StartFolder(), dir.path()) << "the last folder used is kept";
     EXPECT_EQ(again.ChosenMode(), ExportFormatMode::FullAll);
+}
+
+// Every caption of the format list is whole, the chosen one in bold too, in both sizes.
+TEST(ExportGamesListWindow, FormatCaptionsAreWhole)
+{
+    QTemporaryDir dir;
+    GamesListData data;
+    ExportGamesSource source;
+    source.Games = &data;
+    for (const int large : {0, 1}) {
+        SCOPED_TRACE(large ? "large" : "normal");
+        const UltraHDModeScope mode(large);
+        TFormArcadeExportGamesList window(source, dir.filePath(QStringLiteral("zv_extras.ini")));
+        window.show();
+        QApplication::processEvents();
+        auto *list = window.findChild<QTreeWidget *>(QStringLiteral("ListViewFormats"));
+        ASSERT_NE(list, nullptr);
+        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        for (QTreeWidgetItemIterator it(list); *it; ++it) {
+            // The view draws an item's font resolved against its own.
+            QFont bold = (*it)->font(0).resolve(list->font());
+            bold.setBold(true);
+            const QRect cell = list->visualItemRect(*it);
+            // The view elides a text whose exact width is over its room by any fraction.
+            EXPECT_GE(cell.width() - margins, QFontMetricsF(bold).horizontalAdvance((*it)->text(0)))
+                << "\"" << (*it)->text(0).toStdString() << "\" is cut";
+            EXPECT_LE(cell.right(), list->viewport()->width() - 1) << (*it)->text(0).toStdString();
+        }
+        window.close();
+    }
 }

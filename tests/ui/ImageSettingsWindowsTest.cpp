@@ -4,6 +4,7 @@
 #include "common/ModeScopes.h"
 #include "common/PixelContrast.h"
 #include "appearance/NightModeSwitch.h"
+#include "appearance/TColorBoxEx.h"
 
 #include "core/DisplaySettings.h"
 #include "core/Globals.h"
@@ -25,6 +26,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,6 +250,31 @@ TEST(ThumbnailSettings, UpdateThenAbortPutsEverythingBack)
     EXPECT_FALSE(untouched.ButtonApply->isEnabled()) << "Update only in the Thumbnails view";
     untouched.Abort();
     EXPECT_EQ(applied.size(), 2u) << "nothing to put back";
+}
+
+// The border colour's text is whole in its box, the default colour's "Custom RGB(...)" as a
+// custom colour at its widest, in both sizes.
+TEST(ThumbnailSettings, BorderColourTextIsWhole)
+{
+    MessageBoxAnswers answers;   // the sample pictures are not in the test's program folder
+    for (const int large : {0, 1}) {
+        const UltraHDModeScope mode(large);
+        for (const int colour : {10902593, 0xFEFEFE}) {
+            SCOPED_TRACE(QStringLiteral("%1, colour %2").arg(large ? "large" : "normal").arg(colour).toStdString());
+            ThumbnailSettings current;
+            current.BorderColor = colour;
+            TFormThumbnailViewSettings w(current, true, true);
+            w.show();
+            QCoreApplication::processEvents();
+            const TColorBoxEx *box = w.BorderColor;
+            const QString text = box->ItemText(box->currentIndex());
+            ASSERT_TRUE(text.startsWith(QLatin1String("Custom RGB("))) << text.toStdString();
+            const QRect room = TColorBoxEx::ItemTextRect(box->FaceRect(box->size()));
+            EXPECT_LE(QFontMetricsF(box->font()).horizontalAdvance(text), room.width())
+                << "\"" << text.toStdString() << "\" is cut in " << room.width() << " pixels";
+            w.close();
+        }
+    }
 }
 
 TEST(VideoPreviewSettings, WorkingCopyAndResets)

@@ -186,7 +186,10 @@ TEST(LargeScreenDialogs, MultiSlotGames)
         // The longest name and chipset last, below the rows a list not yet shown would measure.
         boards.append({QStringLiteral("ng_mv1fz"), QStringLiteral("Neo-Geo MV-1FZ"), QStringLiteral("1990"), 1,
                        QStringLiteral("NEO-B1 and NEO-ZMC2"), QStringLiteral("Single-slot board")});
-        w.SetNeoGeoMachines(boards, QStringLiteral("neogeo"));
+        // Each machine with its status picture, as the games list gives it.
+        QPixmap picture(16, 16);
+        picture.fill(Qt::red);
+        w.SetNeoGeoMachines(boards, QStringLiteral("neogeo"), [&picture](const QString &) { return QIcon(picture); });
         w.show();
         QApplication::processEvents();
         QTreeWidget *list = w.GamesList;
@@ -217,7 +220,11 @@ TEST(LargeScreenDialogs, MultiSlotGames)
             for (QPushButton *b : {w.ButtonChangePanelNeoGeoMVS, w.ButtonOkMultiSlotMachines, w.ButtonCancelMultiSlotMachines})
                 EXPECT_EQ(b->size(), QSize(168, 45)) << b->text().toStdString();
         }
-        // Every machine's texts whole in their columns (the notes, the last one, take the rest).
+        // Every machine's texts whole in their columns (the notes, the last one, take the rest):
+        // as wide as the list itself measures them, with the pictures, now that every row shows.
+        const QAbstractItemView *machinesView = machines;
+        for (int c = 0; c + 1 < machines->columnCount(); ++c)
+            EXPECT_GE(machines->columnWidth(c), machinesView->sizeHintForColumn(c)) << "column " << c << " cuts its texts";
         for (int row = 0; row < machines->topLevelItemCount(); ++row) {
             const QTreeWidgetItem *item = machines->topLevelItem(row);
             for (int c = 0; c + 1 < machines->columnCount(); ++c) {

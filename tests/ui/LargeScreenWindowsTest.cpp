@@ -8,7 +8,9 @@
 #include "ui/fonts/GamesListFontEdit.h"
 #include "ui/fonts/uGamesListFontSettings.h"
 #include "ui/lastplayed/uLastPlayedGames.h"
+#include "ui/arcade/uArcadeROMsFolders.h"
 #include "ui/setupguide/uCleanInstallGuide.h"
+#include "common/ArcadeSystemsRow.h"
 #include "common/ModeScopes.h"
 #include "common/TestFiles.h"
 
@@ -17,6 +19,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -169,6 +173,22 @@ TEST(LargeScreenWindows, WindowsTakeTheirLargeSizes)
                  const QString text = list->topLevelItem(0)->text(column);
                  EXPECT_GT(list->columnWidth(column), list->fontMetrics().horizontalAdvance(text)) << text.toStdString() << " is cut";
              }
+         }},
+        {"arcade ROM folders",
+         [] {
+             static const ArcadeEmulatorRegistry registry;
+             return std::unique_ptr<QWidget>(
+                 std::make_unique<TFormArcadeROMsFolders>(registry, nullptr, ProgramFolder + QStringLiteral("zv_extras.ini")));
+         },
+         {1264, 890}, false, 16,
+         [](QWidget &w) {
+             // The large icons always, with nothing to choose; the eight systems in view.
+             auto &form = static_cast<TFormArcadeROMsFolders &>(w);
+             EXPECT_TRUE(form.UseLargeIcons->isHidden());
+             EXPECT_EQ(form.FoldersList->font().pointSize(), 16);
+             EXPECT_GT(form.LabelSystemTitle->font().pointSize(), 16) << "the system's title stands above its folders";
+             ExpectWholeArcadeSystemsRow(*form.SystemSelector, 128);
+             EXPECT_EQ(form.ButtonCancel->size(), QSize(168, 45));
          }},
         {"first-run guide",
          [] { return std::unique_ptr<QWidget>(std::make_unique<TFormCleanInstallGuide>()); },

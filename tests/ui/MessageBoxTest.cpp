@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -352,4 +353,46 @@ TEST(MessageBox, FixedColourRunsReadInBothModes)
             EXPECT_EQ(afterSwitch, QColor(0x00, 0x33, 0x99)) << "switched to light, the given colour returns";
     }
     SetNightMode(savedNightMode);
+}
+
+// A long game title wraps in the header and stays whole there, above the game line when one shows,
+// in both sizes: the header grows by what the extra lines need; a one-line title keeps the
+// designed header.
+TEST(MessageBox, LongTitleStaysWholeInTheHeader)
+{
+    const QString kof98 = QStringLiteral("The King of Fighters '98 - The Slugfest / King of Fighters '98 - Dream Match Never Ends (NGM-2420)");
+    for (const bool large : {false, true}) {
+        for (const bool gameLine : {true, false}) {
+            for (const QString &title : {QStringLiteral("Galaga"), kof98, kof98 + QStringLiteral(" ") + kof98}) {
+                SCOPED_TRACE(QStringLiteral("%1, %2 game line, \"%3\"")
+                                 .arg(large ? "large" : "normal", gameLine ? "with" : "without", title.left(20))
+                                 .toStdString());
+                TFormMessageBox box(large);
+                if (gameLine) {
+                    box.LabelGameName->setText(QStringLiteral("kof98 [bios neogeo]"));
+                    box.LabelGameName->setVisible(true);
+                }
+                box.Setup(QStringLiteral("Error: Run Game - MAME"), title, -1, MessageIconError, 0, 2);
+                box.show();
+                QApplication::processEvents();
+                const QRect header = box.PanelTop->rect();
+                const QRect titleRect = box.LabelGameTitle->geometry();
+                const int needed = QFontMetrics(box.LabelGameTitle->font())
+                                       .boundingRect(QRect(0, 0, titleRect.width(), 100000), Qt::TextWordWrap, title)
+                                       .height();
+                EXPECT_GE(titleRect.height(), needed) << "the title's last line is cut";
+                EXPECT_TRUE(header.contains(titleRect)) << "the title reaches out of the header";
+                if (gameLine) {
+                    const QRect name = box.LabelGameName->geometry();
+                    EXPECT_GT(name.top(), titleRect.bottom()) << "the game line lies over the title";
+                    EXPECT_TRUE(header.contains(name));
+                    EXPECT_GE(name.height(), box.LabelGameName->fontMetrics().height());
+                }
+                if (title == QLatin1String("Galaga")) {
+                    EXPECT_EQ(box.PanelTop->height(), large ? 150 : 80) << "a one-line title keeps the designed header";
+                }
+                box.close();
+            }
+        }
+    }
 }

@@ -84,8 +84,8 @@ TFormArcadeEmulatorsSetup::TFormArcadeEmulatorsSetup(const Environment &environm
         ShowSettingsOutOfRange(windowTitle(), extras, outOfRange);
     }
     filling_ = false;
-    ApplyIconSize();
     FillSystemSelector();
+    ApplyIconSize();
     if (UltraHD4KMode)
         LayoutLargeScreen();
 }
@@ -99,11 +99,10 @@ void TFormArcadeEmulatorsSetup::LayoutLargeScreen()
     titleFont.setPointSize(font().pointSize() + 3);
     LabelSystemTitle->setFont(titleFont);
     UseLargeIcons->hide();
-    // The eight large cells fill the row: no scroll bar may take their room.
-    SystemSelector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SystemSelector->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout()->setContentsMargins(6, 6, 6, 6);
-    resize(1264, 890);
+    // The captions' cells follow the large font.
+    ApplyIconSize();
+    resize(std::max(1264, minimumSizeHint().width()), 890);
 }
 
 void TFormArcadeEmulatorsSetup::AlignDetailColumns()

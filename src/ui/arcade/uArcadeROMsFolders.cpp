@@ -5,8 +5,10 @@
 
 #include "core/ArcadeSystems.h"
 #include "core/DataPaths.h"
+#include "core/Globals.h"
 #include "core/IniFile.h"
 #include "ui/common/SettingsNotSaved.h"
+#include "appearance/LargeScreenLayouts.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -16,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QStringList ArcadeRomFoldersText(const ArcadeEmulatorRegistry &registry, int system)
 {
@@ -83,7 +87,6 @@ TFormArcadeROMsFolders::TFormArcadeROMsFolders(const ArcadeEmulatorRegistry &reg
     bottom->addStretch();
     bottom->addWidget(ButtonCancel);
     root->addLayout(bottom);
-    resize(900, 520);
 
     if (QFileInfo(extrasIniFile_).isFile()) {
         QStringList outOfRange;
@@ -101,10 +104,30 @@ TFormArcadeROMsFolders::TFormArcadeROMsFolders(const ArcadeEmulatorRegistry &reg
             item->setForeground(QColor(0xA0, 0xA0, 0xA4));
     }
     ApplyIconSize();
+    if (UltraHD4KMode)
+        LayoutLargeScreen();
+    else
+        resize(std::max(900, minimumSizeHint().width()), 520);
     connect(SystemSelector, &QListWidget::currentRowChanged, this, &TFormArcadeROMsFolders::SystemSelectorItemSelectionChanged);
     connect(UseLargeIcons, &QCheckBox::toggled, this, &TFormArcadeROMsFolders::ApplyIconSize);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     SystemSelector->setCurrentRow(0);
+}
+
+void TFormArcadeROMsFolders::LayoutLargeScreen()
+{
+    // The large screen always shows the large system icons: their box has nothing to choose there.
+    ApplyLargeScreenMetrics(this, true);
+    QFont titleFont = LabelSystemTitle->font();
+    titleFont.setPointSize(font().pointSize() + 3);
+    LabelSystemTitle->setFont(titleFont);
+    UseLargeIcons->hide();
+    const LargeScreenMetrics m = LargeScreenMetricsFor(true);
+    ButtonCancel->setFixedSize(m.dialogButtonWidth, m.dialogButtonHeight);
+    layout()->setContentsMargins(6, 6, 6, 6);
+    // The captions' cells follow the large font.
+    ApplyIconSize();
+    resize(std::max(1264, minimumSizeHint().width()), 890);
 }
 
 void TFormArcadeROMsFolders::ApplyIconSize()

@@ -31,6 +31,7 @@ protected:
 
 private:
     void ApplyIconSize();
+    void LayoutLargeScreen();
 
     const ArcadeEmulatorRegistry &registry_;
     QString extrasIniFile_;

@@ -574,7 +574,10 @@ QString LocateGameManual(const QString &manualsFolder, const QString &setName, c
 
 int ColumnTextsWidth(const QTreeWidget *list, int column)
 {
-    const int iconRoom = list->iconSize().width() + list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 4;
+    // A list without an icon size of its own draws its pictures at the style's small icon size.
+    const int icon = list->iconSize().isValid() ? list->iconSize().width()
+                                                : list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    const int iconRoom = icon + list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 4;
     int widest = 0;
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
         const QTreeWidgetItem *item = list->topLevelItem(row);

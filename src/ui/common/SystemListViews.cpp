@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
+#include <QLayout>
 #include <QApplication>
 #include <QPainter>
 
@@ -335,17 +336,76 @@ QSize SystemItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
     return size;
 }
 
+namespace {
+
+// The cell of a row of arcade systems at an icon size: the designed cell, wider or higher where a
+// caption needs more room at the list's font than the designed font did.
+QSize ArcadeSystemsRowCell(QListWidget *list, int icon)
+{
+    list->setIconSize(QSize(icon, icon));
+    QSize cell = icon == 128 ? QSize(156, 166) : QSize(78, 92);
+    for (int row = 0; row < list->count(); ++row)
+        cell = cell.expandedTo(list->sizeHintForIndex(list->model()->index(row, 0)));
+    return cell;
+}
+
+int ArcadeSystemsRowWidth(const QListWidget *list, QSize cell) { return list->count() * cell.width() + 2 * list->frameWidth(); }
+
+// After the row changed size in a shown window: the window grows or shrinks by the row's change
+// of height, is at least as wide as the row (and back to its width when the row narrows again),
+// and is centred vertically again.
+void FitWindowToArcadeSystemsRow(QListWidget *list, int heightChange, const QRect &screenRoom)
+{
+    QWidget *window = list->window();
+    if (window == list || !window->isVisible())
+        return;
+    static const char WidthBefore[] = "zvWindowWidthBeforeRow";
+    int width = window->width();
+    const int heightBefore = window->height();
+    const QSize frame = window->frameGeometry().size() - QSize(width, heightBefore);
+    // The window's least size follows the row first, so that a smaller row lets it shrink.
+    if (QLayout *layout = window->layout())
+        layout->activate();
+    const int needed = window->minimumSizeHint().width();
+    if (width < needed) {
+        if (!list->property(WidthBefore).isValid())
+            list->setProperty(WidthBefore, width);
+        width = needed;
+    } else if (const QVariant before = list->property(WidthBefore); before.isValid()) {
+        width = std::max(needed, before.toInt());
+        list->setProperty(WidthBefore, QVariant());
+    }
+    const int height = std::max(window->minimumSizeHint().height(), heightBefore + heightChange);
+    window->resize(width, height);
+    if (!screenRoom.isValid())
+        return;
+    // A window grown past the screen's right edge moves left to show it whole.
+    const int x = std::max(screenRoom.left(), std::min(window->x(), screenRoom.right() + 1 - width - frame.width()));
+    window->move(x, screenRoom.top() + std::max(0, (screenRoom.height() - height - frame.height()) / 2));
+}
+
+}   // namespace
+
 void ApplyArcadeSystemsRowIconSize(QListWidget *list, QAbstractButton *largeIcons)
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const bool roomy = !screen || screen->availableGeometry().height() >= 720;
+    const QScreen *screen = list->screen() ? list->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const int oldHeight = list->minimumHeight();
+    // The large row needs a screen at least 720 high and as wide as its eight cells.
+    const QSize largeCell = ArcadeSystemsRowCell(list, 128);
+    const bool roomy = !room.isValid() || (room.height() >= 720 && room.width() >= ArcadeSystemsRowWidth(list, largeCell) + 40);
     largeIcons->setEnabled(roomy);
     // The large-screen mode always shows the large icons.
     const bool large = UltraHD4KMode || (roomy && largeIcons->isChecked());
-    const int icon = large ? 128 : 68;
-    list->setIconSize(QSize(icon, icon));
-    list->setGridSize(large ? QSize(156, 166) : QSize(78, 92));
-    list->setFixedHeight(large ? 174 : 100);
+    const QSize cell = large ? largeCell : ArcadeSystemsRowCell(list, 68);
+    list->setGridSize(cell);
+    list->setFixedHeight(cell.height() + 8);
+    // Every system of the row is in view: the window is at least as wide as the row, and no
+    // scroll bar takes the captions' room.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setMinimumWidth(ArcadeSystemsRowWidth(list, cell));
+    FitWindowToArcadeSystemsRow(list, list->minimumHeight() - oldHeight, room);
 }
 
 QSize SystemsTileGridSize(const QListWidget *list, int width)

@@ -52,8 +52,10 @@ int SystemItemKindImage(int image, int stateImage);
 // One item per arcade system first..last, captioned with its short name ("All Systems" for 0).
 void FillArcadeSystemsList(QListWidget *list, int first, int last);
 // The icons of a single row of arcade systems with a "Large Icons" choice: 128 in cells of 156 by
-// 166 (the list 174 high) when the choice is checked and the screen is at least 720 pixels high,
-// else 68 in 78 by 92 (100 high). A lower screen disables the choice.
+// 166 (the list 174 high) when the choice is checked and the screen is at least 720 pixels high
+// and wide enough for the large row, else 68 in 78 by 92 (100 high); a smaller screen disables
+// the choice. A cell widens where a caption needs more at the list's font, the list is at least
+// as wide as its row, and a shown window follows the row's new size and is centred vertically.
 void ApplyArcadeSystemsRowIconSize(QListWidget *list, QAbstractButton *largeIcons);
 // The arcade system of an item of such a list.
 inline int ArcadeSystemOfItem(const QListWidgetItem *item) { return item ? item->data(SystemItemRoles::Image).toInt() : -1; }

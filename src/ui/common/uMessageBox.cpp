@@ -364,8 +364,9 @@ void TFormMessageBox::ApplyLook()
     ApplyColors();
     LoadIcon();
     LabelGameTitle->setText(TitleText);
-    if (PanelTop->height() != Metrics(ultraHD_).headerHeight + HeaderExtraHeight)
-        PanelTop->setFixedHeight(Metrics(ultraHD_).headerHeight + HeaderExtraHeight);
+    const int headerHeight = Metrics(ultraHD_).headerHeight + HeaderExtraHeight + HeaderTitleOverflow();
+    if (PanelTop->height() != headerHeight)
+        PanelTop->setFixedHeight(headerHeight);
 
     // The body's wanted height: the document laid out at the body's width.
     const BoxMetrics &m = Metrics(ultraHD_);
@@ -406,23 +407,45 @@ void TFormMessageBox::LayoutBottomRow()
         left += box->width() + gap * 2;
     }
 
-    // Header: icon at the left, title beside it, the game line under the title.
+    // Header: icon at the left, title beside it, the game line under the title. A title of more
+    // lines than the designed header holds has made the header taller: the title takes the room.
     const int h = PanelTop->height();
-    const int pad = ultraHD_ ? 12 : 6;
+    const int pad = HeaderPadding();
     MessageIcon->move(pad, (h - MessageIcon->height()) / 2);
-    const int textLeft = pad * 3 + MessageIcon->width();
+    const int textLeft = HeaderTextLeft();
     const int textWidth = width() - textLeft - pad * 2;
     if (LabelGameName->isHidden()) {
         LabelGameTitle->setGeometry(textLeft, 0, textWidth, h);
     } else {
-        LabelGameTitle->setGeometry(textLeft, pad, textWidth, h / 2 - pad);
+        const int designed = Metrics(ultraHD_).headerHeight + HeaderExtraHeight;
+        const int nameTop = designed / 2 + (h - designed);
+        const int nameHeight = designed / 2 - pad;
+        LabelGameTitle->setGeometry(textLeft, pad, textWidth, nameTop - pad);
         int nameLeft = textLeft;
         if (!IconMediaType->isHidden()) {
-            IconMediaType->move(textLeft, h / 2 + (h / 2 - IconMediaType->height()) / 2);
+            IconMediaType->move(textLeft, nameTop + (designed / 2 - IconMediaType->height()) / 2);
             nameLeft += IconMediaType->width() + pad;
         }
-        LabelGameName->setGeometry(nameLeft, h / 2, width() - nameLeft - pad * 2, h / 2 - pad);
+        LabelGameName->setGeometry(nameLeft, nameTop, width() - nameLeft - pad * 2, nameHeight);
     }
+}
+
+int TFormMessageBox::HeaderPadding() const { return ultraHD_ ? 12 : 6; }
+
+int TFormMessageBox::HeaderTextLeft() const { return HeaderPadding() * 3 + MessageIcon->width(); }
+
+int TFormMessageBox::HeaderTitleOverflow() const
+{
+    const BoxMetrics &m = Metrics(ultraHD_);
+    const int pad = HeaderPadding();
+    const int width = m.width - HeaderTextLeft() - pad * 2;
+    const QRect text = QFontMetrics(LabelGameTitle->font())
+                           .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignTop,
+                                         TitleText.isEmpty() ? QStringLiteral(" ") : TitleText);
+    const int designed = m.headerHeight + HeaderExtraHeight;
+    // The title's room: the whole header, or its upper half above a game line.
+    const int room = LabelGameName->isHidden() ? designed - 2 * pad : designed / 2 - pad;
+    return std::max(0, text.height() - room);
 }
 
 void TFormMessageBox::showEvent(QShowEvent *event)

@@ -79,6 +79,10 @@ public Q_SLOTS:
 
 private:
     void LayoutBottomRow();
+    int HeaderPadding() const;
+    int HeaderTextLeft() const;
+    // How much taller than designed the header must be for every line of the title.
+    int HeaderTitleOverflow() const;
     void ApplyColors();
     void LoadIcon();
     void NightModeClick(bool checked);

@@ -23,10 +23,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -123,7 +128,6 @@ TFormArcadeExportGamesList::TFormArcadeExportGamesList(ExportGamesSource source,
     auto *formats = new QVBoxLayout(PanelFormats);
     formats->setContentsMargins(2, 2, 2, 2);
     formats->addWidget(ListFormats);
-    PanelFormats->setMinimumWidth(UltraHD4KMode ? 320 : 220);
     body->addWidget(PanelFormats, 1);
 
     auto *options = new QVBoxLayout;
@@ -238,10 +242,31 @@ TFormArcadeExportGamesList::TFormArcadeExportGamesList(ExportGamesSource source,
             list->setIconSize(QSize(32, 32));
         layout->setSpacing(10);
         bottom->setSpacing(10);
+        FitFormatsPanel();
         resize(1057, 730);
     } else {
+        FitFormatsPanel();
         resize(860, 540);
     }
+}
+
+void TFormArcadeExportGamesList::FitFormatsPanel()
+{
+    // Every caption whole, measured in bold as the chosen one is drawn.
+    const int margins = 2 * (ListFormats->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListFormats) + 1);
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(ListFormats); *it; ++it) {
+        // An item's font is drawn resolved against the list's: its size is the list's.
+        QFont font = (*it)->font(0).resolve(ListFormats->font());
+        font.setBold(true);
+        const int indent = (*it)->parent() ? ListFormats->indentation() : 0;
+        // The view elides a text whose exact width is over its room by any fraction.
+        const int text = int(std::ceil(QFontMetricsF(font).horizontalAdvance((*it)->text(0))));
+        widest = std::max(widest, indent + text + margins);
+    }
+    const QMargins panel = PanelFormats->layout()->contentsMargins();
+    PanelFormats->setMinimumWidth(
+        std::max(UltraHD4KMode ? 320 : 220, widest + 2 * ListFormats->frameWidth() + panel.left() + panel.right()));
 }
 
 void TFormArcadeExportGamesList::showEvent(QShowEvent *event)

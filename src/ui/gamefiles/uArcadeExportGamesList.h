@@ -71,6 +71,7 @@ private:
     void FillInfoList(const std::vector<ExportInfoItem> &items);
     void MoveInfoItem(int step);
     void FormatChanged();
+    void FitFormatsPanel();
     void ShowHelp();
     void ShowExcelHelp();
 

@@ -166,12 +166,18 @@ TFormThumbnailViewSettings::TFormThumbnailViewSettings(const ThumbnailSettings &
     ShowBorder = new QCheckBox(QStringLiteral("Show Border"), this);
     ShowBorder->setChecked(current.ShowBorder != 0);
     borderRow->addWidget(BorderColor, 1);
-    borderRow->addWidget(borderDefault);
     checks->addLayout(borderRow);
-    if (large)   // the colour box is wide here: the check box goes below it
-        checks->addWidget(ShowBorder);
-    else
+    if (large) {
+        // The colour box is wide here: its check box and "Default" go below it.
+        auto *below = new QHBoxLayout;
+        below->addWidget(ShowBorder);
+        below->addStretch(1);
+        below->addWidget(borderDefault);
+        checks->addLayout(below);
+    } else {
+        borderRow->addWidget(borderDefault);
         borderRow->addWidget(ShowBorder);
+    }
     AttachColorCopyPastePopup(BorderColor, [this] { return quint32(BorderColor->Selected()); }, [this](quint32 c) {
         BorderColor->SetSelected(c);
         working_.BorderColor = int(c);
@@ -291,6 +297,8 @@ TFormThumbnailViewSettings::TFormThumbnailViewSettings(const ThumbnailSettings &
     sizeChanged();
     if (large) {
         ApplyLargeScreenMetrics(this, true);
+        // The large box holds its colour's whole text.
+        BorderColor->setMinimumWidth(std::max(BorderColor->minimumWidth(), BorderColor->minimumSizeHint().width()));
         main->setContentsMargins(4, 4, 4, 4);
         resize(840, 1075);
     } else {
