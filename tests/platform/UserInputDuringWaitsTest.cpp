@@ -31,17 +31,18 @@ public:
     }
     int Presses = 0;
     int Keys = 0;
-    int Wheels = 0;
+    int Marks = 0;   // Z: the tests' mark that everything sent before it has been handed on
 
 protected:
     void mousePressEvent(QMouseEvent *) override { ++Presses; }
     void keyPressEvent(QKeyEvent *event) override
     {
         // Modifiers pressed on their own (the Ctrl of a shortcut) are no key of the user's.
-        if (event->key() != Qt::Key_Control && event->key() != Qt::Key_Shift && event->key() != Qt::Key_Alt)
+        if (event->key() == Qt::Key_Z)
+            ++Marks;
+        else if (event->key() != Qt::Key_Control && event->key() != Qt::Key_Shift && event->key() != Qt::Key_Alt)
             ++Keys;
     }
-    void wheelEvent(QWheelEvent *) override { ++Wheels; }
 };
 
 bool ShowAndWait(QWindow &window)
@@ -144,13 +145,18 @@ bool Xdotool(const QStringList &arguments)
     return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
-// Lets the window system deliver what it holds.
-void Settle()
+// Presses Z and waits until the window has it: the window system hands input on in order, so
+// whatever was still to come before it has come then.
+bool AllHandedOn(CountingWindow &window)
 {
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 500)
+    const int marks = window.Marks;
+    if (!Xdotool({QStringLiteral("key"), QStringLiteral("z")}))
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (window.Marks == marks && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return window.Marks > marks;
 }
 
 // The real window system holds back what the user does while the window thread is busy, and Qt's
@@ -165,7 +171,7 @@ void CheckInputOfALongWaitIsNotReplayed()
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
     const QPoint inside = window.mapToGlobal(QPoint(150, 100));
     ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QString::number(inside.x()), QString::number(inside.y())}));
-    Settle();
+    ASSERT_TRUE(AllHandedOn(window)) << "keys do not reach the window";
 
     struct Case {
         const char *pass;
@@ -196,7 +202,7 @@ void CheckInputOfALongWaitIsNotReplayed()
             ASSERT_TRUE(Xdotool({QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"), QStringLiteral("a")}));
             c.rest();
         }
-        Settle();
+        ASSERT_TRUE(AllHandedOn(window));
         EXPECT_EQ(window.Presses, 0) << c.pass;
         EXPECT_EQ(window.Keys, 0) << c.pass;
     }
@@ -208,14 +214,14 @@ void CheckInputOfALongWaitIsNotReplayed()
         const DropUserInputScope wait;
         ProcessEventsDroppingInput();
     }
-    Settle();
+    ASSERT_TRUE(AllHandedOn(window));
     EXPECT_EQ(window.Keys, 1) << "a key pressed during a short wait";
 
     // With nothing running a click and a key reach the window, and nothing held back comes with
     // them.
     window.Presses = window.Keys = 0;
     ASSERT_TRUE(Xdotool({QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"), QStringLiteral("c")}));
-    Settle();
+    ASSERT_TRUE(AllHandedOn(window));
     EXPECT_EQ(window.Presses, 1);
     EXPECT_EQ(window.Keys, 1);
 }
