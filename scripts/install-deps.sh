@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libzip-dev libarchive-dev nettle-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev lld
-  xvfb xauth openbox x11-utils fonts-dejavu-core fonts-wqy-microhei
+  xvfb xauth openbox x11-utils xdotool fonts-dejavu-core fonts-wqy-microhei
   mame mame-data mpv xdg-utils
   "$@"
 )

@@ -9,6 +9,7 @@
 #include "appearance/TShadowLabel.h"
 #include "appearance/ThemeSettings.h"
 #include "appearance/ThemeState.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -113,8 +114,8 @@ void ShowBusyBox(const QString &title, const QString &message, bool force)
     box->LabelBoxMessage->SetCaption(message);
     box->show();
     box->raise();
-    // Let the window system map it and paint it; clicks and keys wait until the work is done.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Let the window system map it and paint it; clicks and keys meanwhile go nowhere.
+    ProcessEventsDroppingInput();
     box->repaint();
 }
 

@@ -16,6 +16,7 @@
 #include "catalogue/MameSlotsAndMedia.h"
 #include "catalogue/SoftwareLists.h"
 #include "catalogue/XmlText.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,7 +79,7 @@ ListCreationProgress ProgressFor(const GamesListCreationContext &ctx)
         timer->restart();
         if (ctx.Hooks.StatusProgress)
             ctx.Hooks.StatusProgress(done, total);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ProcessEventsDroppingInput();
     };
     return progress;
 }
@@ -273,12 +274,14 @@ public:
         if (thread_) {
             QEventLoop loop;
             QObject::connect(thread_.get(), &QThread::finished, &loop, &QEventLoop::quit);
-            if (!thread_->isFinished())
-                loop.exec(QEventLoop::ExcludeUserInputEvents);
+            if (!thread_->isFinished()) {
+                const DropUserInputScope drops;
+                loop.exec();
+            }
             thread_->wait();
             QObject::disconnect(thread_.get(), nullptr, &receiver_, nullptr);
             thread_.reset();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);   // its last reports
+            ProcessEventsDroppingInput();   // its last reports
             ctx_.StepTimes.push_back({u"software lists"_s, ms_});
         }
         if (job_.Finish)
@@ -376,7 +379,7 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
     MameListReaderSettings following = settings;
     following.OutputStillWritten = [&batch, &sinceEvents, &outputs] {
         if (sinceEvents.elapsed() >= 50) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ProcessEventsDroppingInput();
             sinceEvents.restart();
         }
         // Another output that failed ends the whole creation: no use reading on.
@@ -749,7 +752,7 @@ bool CreateGamesListForArcadeSystem(GamesListCreationContext &ctx, int system, Q
 {
     if (ctx.Hooks.StatusProgress)
         ctx.Hooks.StatusProgress(0, 1);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ProcessEventsDroppingInput();
     if (IsMameLikeArcadeSystem(system))
         return CreateMAMEGamesList(ctx, system, softwareLists);
     return ctx.Hooks.CreateOtherArcadeGamesList && ctx.Hooks.CreateOtherArcadeGamesList(system);
@@ -816,7 +819,7 @@ bool CreateArcadeGamesList(GamesListCreationContext &ctx, int system, const QStr
 
     const bool startup = hooks.StartupInProgress && hooks.StartupInProgress();
     if (created) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ProcessEventsDroppingInput();
         if (!startup) {
             const int mode = hooks.SoftwareListCreationMode ? hooks.SoftwareListCreationMode() : 0;
             ctx.CreatingGamesLists = 1;
@@ -842,7 +845,7 @@ bool CreateArcadeGamesList(GamesListCreationContext &ctx, int system, const QStr
             hooks.FillCPUFilterList();
         if (hooks.ResetImagePanels)
             hooks.ResetImagePanels();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ProcessEventsDroppingInput();
     }
     // Every system that failed is named, also when none succeeded.
     if (several && !failures.isEmpty())

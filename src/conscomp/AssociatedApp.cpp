@@ -6,13 +6,17 @@
 #include "core/FileServices.h"
 #include "core/uCommonCustom.h"
 #include "platform/PlatformServices.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -99,10 +103,10 @@ bool ReadDesktopEntry(const QString &desktopId, const QStringList &dataFolders, 
     return false;
 }
 
-DesktopEntry DefaultApplicationFor(const QString &fileName)
+DesktopEntry DefaultApplicationFor(const QString &fileName, const std::atomic<bool> *cancelled)
 {
     DesktopEntry entry;
-    const QString id = AssociatedApplication(QFileInfo(fileName).fileName());
+    const QString id = AssociatedApplication(QFileInfo(fileName).fileName(), cancelled);
     if (!id.isEmpty())
         ReadDesktopEntry(id, QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation), entry);
     return entry;
@@ -156,6 +160,89 @@ QStringList ExpandDesktopExec(const DesktopEntry &entry, const QString &file)
             out << expanded;
     }
     return out;
+}
+
+namespace {
+// An answer is asked again after this long.
+constexpr qint64 AssociatedAnswerKeptMs = 60000;
+}
+
+AssociatedAppLookup::AssociatedAppLookup(QObject *parent)
+    : QObject(parent), cancelled_(std::make_shared<std::atomic<bool>>(false))
+{
+    workers_.setMaxThreadCount(2);
+    SetLookup({});
+}
+
+AssociatedAppLookup::~AssociatedAppLookup()
+{
+    // A look-up still running ends at once (the workers are waited for).
+    *cancelled_ = true;
+}
+
+QString AssociatedAppLookup::KindOf(const QString &fileName)
+{
+    return QFileInfo(fileName).suffix().toLower();
+}
+
+void AssociatedAppLookup::SetLookup(Lookup lookup)
+{
+    *cancelled_ = true;
+    cancelled_ = std::make_shared<std::atomic<bool>>(false);
+    kinds_.clear();
+    lookup_ = lookup ? std::move(lookup)
+                     : Lookup([](const QString &fileName, const std::atomic<bool> &cancelled) {
+                           return DefaultApplicationFor(fileName, &cancelled);
+                       });
+}
+
+std::optional<AssociatedAppAnswer> AssociatedAppLookup::Known(const QString &fileName)
+{
+    const QString kind = KindOf(fileName);
+    Kind &known = kinds_[kind];
+    if (!known.Asking && (!known.Answer || known.Age.elapsed() >= AssociatedAnswerKeptMs))
+        Ask(kind, fileName);
+    return known.Answer;
+}
+
+AssociatedAppAnswer AssociatedAppLookup::Wait(const QString &fileName)
+{
+    if (const std::optional<AssociatedAppAnswer> known = Known(fileName))
+        return *known;
+    const QString kind = KindOf(fileName);
+    if (kinds_.value(kind).Asking) {
+        const BusyCursor busy;
+        const DropUserInputScope drops;
+        QEventLoop loop;
+        connect(this, &AssociatedAppLookup::Answered, &loop, [&loop, kind](const QString &answered) {
+            if (answered == kind)
+                loop.quit();
+        });
+        loop.exec();
+    }
+    return kinds_.value(kind).Answer.value_or(AssociatedAppAnswer());
+}
+
+void AssociatedAppLookup::Ask(const QString &kind, const QString &fileName)
+{
+    kinds_[kind].Asking = true;
+    auto *watcher = new QFutureWatcher<AssociatedAppAnswer>(this);
+    connect(watcher, &QFutureWatcher<AssociatedAppAnswer>::finished, this, [this, watcher, kind, cancelled = cancelled_] {
+        watcher->deleteLater();
+        if (*cancelled)
+            return;   // asked of a way no longer in use
+        Kind &known = kinds_[kind];
+        known.Answer = watcher->result();
+        known.Age.start();
+        known.Asking = false;
+        Q_EMIT Answered(kind);
+    });
+    watcher->setFuture(QtConcurrent::run(&workers_, [lookup = lookup_, fileName, cancelled = cancelled_] {
+        AssociatedAppAnswer answer;
+        answer.Entry = lookup(fileName, *cancelled);
+        answer.Program = DesktopEntryProgram(answer.Entry);
+        return answer;
+    }));
 }
 
 ConsoleRunResult RunWithAssociatedApp(const ConsoleRunRequest &request, const ConsoleSystemSettings &settings,

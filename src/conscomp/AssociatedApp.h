@@ -2,10 +2,17 @@
 
 #include "conscomp/ConsoleGameLaunch.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 
 // Opening a console game in the desktop's default application for its file type (xdg-mime's
 // default, a desktop entry): the entry's Exec line becomes an argument vector with the game file
@@ -21,8 +28,9 @@ struct DesktopEntry {
 // The entry of a desktop file id ("org.gnome.gedit.desktop") in the "applications" folders of the
 // data folders, the first found; false when there is none or it has no Exec line.
 bool ReadDesktopEntry(const QString &desktopId, const QStringList &dataFolders, DesktopEntry &entry);
-// The desktop's default application for the file's type, empty Exec when none.
-DesktopEntry DefaultApplicationFor(const QString &fileName);
+// The desktop's default application for the file's type, empty Exec when none. It waits for
+// xdg-mime: see AssociatedAppLookup for the window thread. A cancelled wait answers none.
+DesktopEntry DefaultApplicationFor(const QString &fileName, const std::atomic<bool> *cancelled = nullptr);
 
 // The Exec line as program and arguments: %f %F %u %U become the file (as a path, or a file URL
 // for %u %U), %c the name, %k the desktop file, %% a percent sign; other field codes are dropped.
@@ -33,9 +41,59 @@ QStringList ExpandDesktopExec(const DesktopEntry &entry, const QString &file);
 // when it names no folder. Empty when there is no entry or its program is missing.
 QString DesktopEntryProgram(const DesktopEntry &entry);
 
+// What the desktop answered for a kind of file: its application, and the program that runs
+// (empty when none would).
+struct AssociatedAppAnswer {
+    DesktopEntry Entry;
+    QString Program;
+};
+
+// The desktop's default application for each kind of file (its extension, as "[.a26]" names it),
+// looked up away from the window thread: xdg-mime takes seconds on a busy machine, and a menu that
+// names the application opens at once. Each kind is asked once; an answer older than a minute is
+// asked again the next time it is wanted (the user may have chosen another application in the
+// desktop's settings meanwhile), the old answer standing until the new one comes.
+class AssociatedAppLookup : public QObject {
+    Q_OBJECT
+public:
+    // Asked on a worker thread; the flag says the answer is no longer wanted.
+    using Lookup = std::function<DesktopEntry(const QString &fileName, const std::atomic<bool> &cancelled)>;
+    explicit AssociatedAppLookup(QObject *parent = nullptr);
+    ~AssociatedAppLookup() override;
+
+    // The key of the file's kind: its extension in lower case, without the dot.
+    static QString KindOf(const QString &fileName);
+    // The kept answer for the file's kind; none while the first look-up runs, which this starts.
+    std::optional<AssociatedAppAnswer> Known(const QString &fileName);
+    // The kept answer, waited for (busy cursor, the user's input meanwhile dropped) when there is
+    // none yet: for a game about to run, which needs it.
+    AssociatedAppAnswer Wait(const QString &fileName);
+    // Another way of asking (tests); the answers kept so far are forgotten.
+    void SetLookup(Lookup lookup);
+
+Q_SIGNALS:
+    // An answer came for the kind (KindOf): Known has it now.
+    void Answered(const QString &kind);
+
+private:
+    struct Kind {
+        std::optional<AssociatedAppAnswer> Answer;
+        QElapsedTimer Age;
+        bool Asking = false;
+    };
+    void Ask(const QString &kind, const QString &fileName);
+
+    Lookup lookup_;
+    QHash<QString, Kind> kinds_;
+    std::shared_ptr<std::atomic<bool>> cancelled_;
+    // Its own workers: the shared ones may all be busy with an audit's archives.
+    QThreadPool workers_;
+};
+
 // Runs the focused game of a system that plays its games with the associated application: the
 // file is found in the system's folders, the command confirmed (only "Yes" runs it), run and
 // waited for, and the play recorded.
 ConsoleRunResult RunWithAssociatedApp(const ConsoleRunRequest &request, const ConsoleSystemSettings &settings,
                                       const ConsoleRunSettings &runSettings, ConsoleLaunchHost &host,
-                                      const std::function<DesktopEntry(const QString &fileName)> &lookup = DefaultApplicationFor);
+                                      const std::function<DesktopEntry(const QString &fileName)> &lookup =
+                                          [](const QString &fileName) { return DefaultApplicationFor(fileName); });

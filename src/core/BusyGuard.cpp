@@ -27,13 +27,17 @@ void RunDeferredClose()
 }
 }
 
-BusyGuard::BusyGuard()
+BusyGuard::BusyGuard(UserInput input)
 {
     ++busyDepth;
+    if (input == InputDropped)
+        drops_.emplace();
 }
 
 BusyGuard::~BusyGuard()
 {
+    // Still busy while the input of the work's time is dropped: nothing it reaches starts work.
+    drops_.reset();
     if (--busyDepth > 0)
         return;
     // From the event loop, after the work's own stack has unwound.

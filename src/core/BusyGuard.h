@@ -1,17 +1,26 @@
 #pragma once
 
+#include "platform/UserInputDuringWaits.h"
+
 #include <functional>
+#include <optional>
 
 // Long work (creating, loading, filtering, scanning lists, a game run) holds a BusyGuard while it
 // runs. Commands that would start another long job, reload the lists or run a game ask IsBusy()
 // first and do nothing while one runs. A close request that arrives meanwhile is kept and acted
-// on when the last guard ends. User-interface thread only.
+// on when the last guard ends. While the guard lives the windows cannot answer: what the user does
+// to them is dropped (see DropUserInputScope), unless the work is short and runs without handing
+// events on, when the input simply waits for its end. User-interface thread only.
 class BusyGuard {
 public:
-    BusyGuard();
+    enum UserInput { InputDropped, InputWaits };
+    explicit BusyGuard(UserInput input = InputDropped);
     ~BusyGuard();
     BusyGuard(const BusyGuard &) = delete;
     BusyGuard &operator=(const BusyGuard &) = delete;
+
+private:
+    std::optional<DropUserInputScope> drops_;
 };
 
 bool IsBusy();

@@ -16,8 +16,9 @@
 #include <memory>
 
 struct CutGamesList;
+class AssociatedAppLookup;
+struct AssociatedAppAnswer;
 class RunningCopies;
-struct DesktopEntry;
 class GamesDetailsView;
 class GamesIconsView;
 class GamesListModel;
@@ -208,8 +209,9 @@ public:
     void LoadConsoleSettings();                  // at the first showing
     void SaveConsoleSettingsAtClose(QStringList &failed);
     void RunConsoleComputerGame();               // the selected console game in its system's emulator
-    // The desktop's application for a game file ("Play with Associated Application").
-    std::function<DesktopEntry(const QString &fileName)> AssociatedApplicationOf;
+    // The desktop's application for each kind of game file ("Play with Associated Application"),
+    // asked away from the window thread.
+    AssociatedAppLookup *AssociatedApps = nullptr;
     // Several selected floppy disks of one game: the user orders them; false stops the launch.
     bool LoadMultiFloppyGame(const TEasyGameInfo &focused, QStringList &disks);
     void ShowConsoleGamesEditor();               // "Games Editor": titles, years, makers, players
@@ -217,6 +219,8 @@ public:
     // The window icon (a picture of the menu list) and, at night, the pop-ups of a console tool window.
     void SetConsoleToolWindowLooks(QDialog *window, int menuImage);
     void UpdateCustomSystemPopup(QMenu *menu);
+    // "Play with Associated Application" as the desktop answered for the game's kind of file.
+    void ShowAssociatedApplication(QAction *associated, int system, const AssociatedAppAnswer &answer);
     void UpdateSelectedConsoleCommands();
     void MenuCustomEmulatorsSetupClick();
     void MenuCustomSystemsFoldersSettingsClick(int system = -1);

@@ -21,6 +21,7 @@
 #include "ui/gamefiles/uArcadeScanAudioSamples.h"
 #include "ui/gamefiles/uArcadeScanGamesResults.h"
 #include "ui/gamefiles/uGameDetails.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -456,7 +457,7 @@ void TFormMain::MenuScanMAMEAudioSamplesClick()
     TFormArcadeScanAudioSamples samples(*Games, State.Registry, this);
     samples.RunGame = [this](int itemIndex) {
         SelectGameItem(itemIndex);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ProcessEventsDroppingInput();
         RunSelectedGame();
     };
     samples.IsItemShown = [this](int itemIndex) { return GamesModel && GamesModel->IsItemShown(itemIndex); };

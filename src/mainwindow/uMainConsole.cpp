@@ -40,6 +40,7 @@
 #include "mainwindow/MainFilters.h"
 #include "appearance/OwnerDrawnMenus.h"
 #include "appearance/TImageList.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -108,7 +109,7 @@ public:
     void FinishConsoleRun() override
     {
         main_.FocusGamesList();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ProcessEventsDroppingInput();
     }
 
 private:
@@ -181,7 +182,7 @@ void ShowWriteFailures(const QString &caption, const QStringList &files)
 void TFormMain::SetupConsoleCommands()
 {
     ResetSystemSettings(State.Console);
-    AssociatedApplicationOf = DefaultApplicationFor;
+    AssociatedApps = new AssociatedAppLookup(this);
     auto wire = [this](const char *name, std::function<void()> run) {
         QAction *action = ActionByName(name);
         if (!action)
@@ -361,21 +362,23 @@ void TFormMain::UpdateCustomSystemPopup(QMenu *menu)
                                               + ExtractFileExtW(item->SetName) + QLatin1Char(']'));
         associated->setObjectName(QStringLiteral("MenuCustomPlayWithAssociatedApp"));
         associated->setCheckable(true);
-        const DesktopEntry app = AssociatedApplicationOf ? AssociatedApplicationOf(item->SetName) : DesktopEntry();
-        const QString program = DesktopEntryProgram(app);
-        ConsoleEmulatorSettings &settings = State.Console.Emulators[size_t(system)];
-        if (program.isEmpty()) {
-            // Nothing would run: the choice cannot stay on.
-            associated->setEnabled(false);
-            associated->setToolTip(QStringLiteral("No application opens this kind of file: choose one in the desktop's settings"));
-            associated->setStatusTip(associated->toolTip());
-            settings.PlayWithAssociatedApp = false;
+        associated->setChecked(State.Console.Emulators[size_t(system)].PlayWithAssociatedApp);
+        // The menu opens at once: the item waits for the desktop's answer, which may take seconds.
+        const QString kind = AssociatedAppLookup::KindOf(item->SetName);
+        if (const std::optional<AssociatedAppAnswer> known = AssociatedApps->Known(item->SetName)) {
+            ShowAssociatedApplication(associated, system, *known);
         } else {
-            associated->setToolTip(program);
-            associated->setStatusTip(program);
-            associated->setIcon(QFileInfo(app.Icon).isAbsolute() ? QIcon(app.Icon) : QIcon::fromTheme(app.Icon));
+            associated->setEnabled(false);
+            associated->setToolTip(QStringLiteral("Looking for the application that opens this kind of file..."));
+            associated->setStatusTip(associated->toolTip());
         }
-        associated->setChecked(settings.PlayWithAssociatedApp);
+        connect(AssociatedApps, &AssociatedAppLookup::Answered, associated,
+                [this, associated, system, kind, file = item->SetName](const QString &answered) {
+                    if (answered != kind)
+                        return;
+                    if (const std::optional<AssociatedAppAnswer> known = AssociatedApps->Known(file))
+                        ShowAssociatedApplication(associated, system, *known);
+                });
         connect(associated, &QAction::triggered, this, [this, system](bool on) {
             State.Console.Emulators[size_t(system)].PlayWithAssociatedApp = on;
             if (on)
@@ -402,6 +405,25 @@ void TFormMain::UpdateCustomSystemPopup(QMenu *menu)
         rules->setObjectName(QStringLiteral("MenuCustomPlayReadUsageRules"));
         connect(rules, &QAction::triggered, this, [this, system] { MenuCustomPlayReadUsageRulesClick(system); });
     }
+}
+
+void TFormMain::ShowAssociatedApplication(QAction *associated, int system, const AssociatedAppAnswer &answer)
+{
+    if (answer.Program.isEmpty()) {
+        // Nothing would run: the choice cannot stay on.
+        associated->setEnabled(false);
+        associated->setToolTip(QStringLiteral("No application opens this kind of file: choose one in the desktop's settings"));
+        associated->setStatusTip(associated->toolTip());
+        associated->setIcon(QIcon());
+        State.Console.Emulators[size_t(system)].PlayWithAssociatedApp = false;
+        associated->setChecked(false);
+        return;
+    }
+    associated->setEnabled(true);
+    associated->setToolTip(answer.Program);
+    associated->setStatusTip(answer.Program);
+    const QString &icon = answer.Entry.Icon;
+    associated->setIcon(QFileInfo(icon).isAbsolute() ? QIcon(icon) : QIcon::fromTheme(icon));
 }
 
 void TFormMain::MenuCustomPlayReadUsageRulesClick(int system)
@@ -608,7 +630,7 @@ void TFormMain::RunConsoleComputerGame()
     MainConsoleLaunchHost host(*this, focused);
     if (item->GameKind == 1 && !several && State.Console.Emulators[size_t(item->ConsoleSystem)].PlayWithAssociatedApp) {
         RunWithAssociatedApp(request, State.Console, settings, host,
-                             AssociatedApplicationOf ? AssociatedApplicationOf : DefaultApplicationFor);
+                             [this](const QString &fileName) { return AssociatedApps->Wait(fileName).Entry; });
         return;
     }
     if (item->GameKind == 1 && several && !LoadMultiFloppyGame(*item, request.disks))

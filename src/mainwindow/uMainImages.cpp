@@ -29,6 +29,7 @@
 #include "ui/imagepanels/uZipIndexPanel.h"
 #include "ui/imagesettings/uImageSelectors.h"
 #include "mainwindow/uMainMediaTools.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -428,9 +429,12 @@ void TMainImages::BuildImageZipIndexes()
     if (!Tables)
         UpdateTables();
     ImageIndexBuildReport report;
-    indexes_ = ::BuildImageZipIndexes(request, *Tables, indexes_.get(), &report,
-                                      [this](const ImageIndexStep &step) { ShowZipIndexStep(step); });
-    HideZipIndexPanel();
+    {
+        const DropUserInputScope drops;   // the archives are listed on this thread
+        indexes_ = ::BuildImageZipIndexes(request, *Tables, indexes_.get(), &report,
+                                          [this](const ImageIndexStep &step) { ShowZipIndexStep(step); });
+        HideZipIndexPanel();
+    }
     auto tables = std::make_shared<PreviewSearchTables>(*Tables);
     tables->Archives = indexes_;
     Tables = tables;
@@ -514,8 +518,8 @@ void TMainImages::ShowZipIndexStep(const ImageIndexStep &step)
                                  : QString();
     panel->ShowStep(icon, system, category, QFileInfo(step.Archive).fileName());
     panel->repaint();
-    // The panel paints while the archive is listed; clicks and keys wait until the lists are made.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The panel paints while the archive is listed; clicks and keys meanwhile go nowhere.
+    ProcessEventsDroppingInput();
 }
 
 void TMainImages::HideZipIndexPanel()

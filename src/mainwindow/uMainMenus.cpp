@@ -26,6 +26,8 @@
 #include "appearance/OwnerDrawnMenus.h"
 #include "appearance/ShellHelpers.h"
 #include "platform/PlatformServices.h"
+#include "conscomp/AssociatedApp.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -363,7 +365,7 @@ bool TFormMain::CreateArcadeGamesListFor(int system, const QString &digits)
                 return;
             timer.start();
             hooks.StatusProgress(done, total);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ProcessEventsDroppingInput();
         };
         return CreateOtherArcadeGamesList(lists, other);
     };
@@ -393,7 +395,7 @@ void TFormMain::ViewGameManualPdf()
     const TEasyGameInfo *game = SelectedGameItem();
     if (!game || game->GameKind != 0 || !IsMameLikeArcadeSystem(game->ArcadeSystem))
         return;
-    if (AssociatedApplication(QStringLiteral(".pdf")).isEmpty()) {
+    if (AssociatedApps->Wait(QStringLiteral("manual.pdf")).Program.isEmpty()) {
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("Associated Application   "), ThemePalette[1], 1, QStringLiteral("Trebuchet MS"));
         AddMessageBoxText(QStringLiteral("error\r\n"), ThemePalette[2], 1, QStringLiteral("Trebuchet MS"));

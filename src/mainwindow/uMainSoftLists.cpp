@@ -31,6 +31,7 @@
 #include "catalogue/SoftwareLists.h"
 #include "catalogue/GamesListViewModes.h"
 #include "ui/gamefiles/uArcadeSelectSystem.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -87,7 +88,7 @@ SoftwareListProgress StatusProgress()
         if (timer.isValid() && timer.elapsed() < 50)
             return;
         timer.start();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ProcessEventsDroppingInput();
     };
     return p;
 }

@@ -1,6 +1,7 @@
 #include "platform/PlatformServices.h"
 
 #include "platform/ChildProcesses.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QUrl>
 
 #include <ctime>
@@ -100,6 +102,35 @@ QString OpenerFailure(const QByteArray &errors, int code)
 }
 }
 
+namespace {
+// The busy cursor from the user's request until the viewer shows (it takes the focus from the
+// program), the opener ends, or ten seconds have passed: a viewer starting on a busy machine may
+// take seconds, and the program shows meanwhile that it heard.
+class OpeningSign : public QObject {
+public:
+    explicit OpeningSign(QProcess *opener)
+    {
+        QTimer::singleShot(10000, this, &OpeningSign::End);
+        connect(opener, &QProcess::finished, this, &OpeningSign::End);
+        connect(opener, &QProcess::errorOccurred, this, &OpeningSign::End);
+        connect(opener, &QObject::destroyed, this, &OpeningSign::End);
+        if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive)
+                    End();
+            });
+    }
+
+private:
+    void End()
+    {
+        busy_.Release();
+        deleteLater();
+    }
+    BusyCursor busy_;
+};
+}
+
 bool OpenInDesktop(const QString &target, QString *reason, std::function<void(const QString &reason)> lateFailure)
 {
     const auto fail = [reason](const QString &why) {
@@ -137,12 +168,24 @@ bool OpenInDesktop(const QString &target, QString *reason, std::function<void(co
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(errors->fileName());
+    new OpeningSign(process);
+    // The short wait hands events on (the window paints), and drops what the user does meanwhile
+    // once it lasts.
+    const DropUserInputScope drops;
+    QElapsedTimer waited;
+    waited.start();
     process->start();
     // The opener and the program hold the file open: out of its folder at once, it is never left
     // behind, however the program ends.
     errors->setAutoRemove(false);
     QFile::remove(errors->fileName());
-    if (!process->waitForStarted(5000)) {
+    while (process->state() == QProcess::Starting && waited.elapsed() < 5000) {
+        process->waitForStarted(50);
+        ProcessEventsDroppingInput();
+    }
+    const bool started = process->state() == QProcess::Running
+                      || (process->state() == QProcess::NotRunning && process->error() != QProcess::FailedToStart);
+    if (!started) {
         const QString why = process->errorString();
         delete process;
         return fail(QStringLiteral("the desktop's opener could not be started (") + why + QStringLiteral(")."));
@@ -152,11 +195,9 @@ bool OpenInDesktop(const QString &target, QString *reason, std::function<void(co
         errors->seek(qMax<qint64>(0, errors->size() - 4096));
         return errors->readAll();
     };
-    QElapsedTimer waited;
-    waited.start();
     while (process->state() != QProcess::NotRunning && waited.elapsed() < 1500) {
         process->waitForFinished(50);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ProcessEventsDroppingInput();
     }
     if (process->state() != QProcess::NotRunning) {
         QObject::connect(process, &QProcess::finished, process,
@@ -173,7 +214,7 @@ bool OpenInDesktop(const QString &target, QString *reason, std::function<void(co
     return opened || fail(why);
 }
 
-QString AssociatedApplication(const QString &fileNameOrExtension)
+QString AssociatedApplication(const QString &fileNameOrExtension, const std::atomic<bool> *cancelled)
 {
     QString name = fileNameOrExtension;
     if (name.startsWith(u'.'))
@@ -187,8 +228,16 @@ QString AssociatedApplication(const QString &fileNameOrExtension)
     QProcess process;
     EndWithThisProgram(process);
     process.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mime.name()});
-    if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
+    QElapsedTimer waited;
+    waited.start();
+    while (!process.waitForFinished(50)) {
+        if (process.state() == QProcess::NotRunning || waited.elapsed() >= 5000 || (cancelled && *cancelled)) {
+            process.kill();
+            process.waitForFinished(1000);
+            return QString();
+        }
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -34,7 +35,9 @@ bool IsOpenableTarget(const QString &target);
 
 // The desktop file of the application that opens files of this kind (a file name or an
 // extension such as ".pdf"), as xdg-mime reports it; empty when there is none or no xdg-mime.
-QString AssociatedApplication(const QString &fileNameOrExtension);
+// It waits for xdg-mime (seconds on a busy machine): not for the window thread. A wait that is
+// cancelled (the flag set from elsewhere) ends within 50 ms with no answer.
+QString AssociatedApplication(const QString &fileNameOrExtension, const std::atomic<bool> *cancelled = nullptr);
 
 // The home folder of the user the program runs as: $HOME when it names a folder other than "/",
 // else the account's own; empty when neither names one.

@@ -18,11 +18,17 @@
 #include <QTimer>
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
 
 #include "common/MessageBoxAnswers.h"
 #include "common/TestFiles.h"
@@ -87,6 +93,30 @@ protected:
             if (main->Games->Items[i].SetName == QString("Zak (Disk %1).d64").arg(disk))
                 return main->GamesModel->IndexOfItem(int(i));
         return QModelIndex();
+    }
+    // The "Play with Associated Application" item of the games list's pop-up, as it opens now.
+    QAction *AssociatedEntryInPopup()
+    {
+        Q_EMIT main->PopupMenuGamesList->aboutToShow();
+        QAction *run = main->ActionByName("PopupPlayGameWithCustomSystem");
+        if (!run || !run->menu())
+            return nullptr;
+        for (QAction *a : run->menu()->actions())
+            if (a->objectName() == "MenuCustomPlayWithAssociatedApp")
+                return a;
+        return nullptr;
+    }
+    // Waits, with events running, until the condition holds; false when it never does.
+    static bool WaitFor(const std::function<bool()> &condition, int ms = 30000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!condition()) {
+            if (waited.elapsed() > ms)
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
     }
     QStringList Recorded() const
     {
@@ -262,41 +292,85 @@ TEST_F(MainConsoleTest, PlayWithAssociatedApplicationRunsTheGame)
     QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QStringList asked;
     DesktopEntry entry{"Game Viewer", "\"" + viewer + "\" --play %f", "", ""};
-    main->AssociatedApplicationOf = [&](const QString &fileName) {
+    const auto lookup = [&](const QString &fileName, const std::atomic<bool> &) {
         asked << fileName;
         return entry;
     };
-    const auto entryInPopup = [this]() -> QAction * {
-        Q_EMIT main->PopupMenuGamesList->aboutToShow();
-        QAction *run = main->ActionByName("PopupPlayGameWithCustomSystem");
-        if (!run || !run->menu())
-            return nullptr;
-        for (QAction *a : run->menu()->actions())
-            if (a->objectName() == "MenuCustomPlayWithAssociatedApp")
-                return a;
-        return nullptr;
-    };
-    QAction *associated = entryInPopup();
+    main->AssociatedApps->SetLookup(lookup);
+    QPointer<QAction> associated = AssociatedEntryInPopup();
     ASSERT_NE(associated, nullptr);
     EXPECT_EQ(associated->text(), "Play with Associated Application [.a26]");
-    EXPECT_TRUE(associated->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return associated && associated->isEnabled(); })) << "the answer never came";
     EXPECT_EQ(associated->toolTip(), viewer);
     EXPECT_FALSE(associated->isChecked());
-    EXPECT_EQ(asked.value(0), "Combat $1; \"x\".a26");
+    EXPECT_EQ(asked, QStringList{"Combat $1; \"x\".a26"});
 
     associated->trigger();
     EXPECT_TRUE(main->State.Console.Emulators[Atari2600].PlayWithAssociatedApp);
     EXPECT_EQ(Recorded(), (QStringList{"viewer", "--play", dir.filePath("roms/sub/Combat $1; \"x\".a26")}));
     EXPECT_EQ(main->Games->Items.front().PlayCount, 1);
 
+    // A game run before any answer came waits for it, and runs in the application.
+    QFile::remove(dir.filePath("emu/args.txt"));
+    main->AssociatedApps->SetLookup(lookup);
+    main->RunSelectedGame();
+    EXPECT_EQ(Recorded(), (QStringList{"viewer", "--play", dir.filePath("roms/sub/Combat $1; \"x\".a26")}));
+
     // Without an application that would run, the entry is disabled and the choice goes off.
     entry.Exec = dir.filePath("emu/missing") + " %f";
-    associated = entryInPopup();
+    main->AssociatedApps->SetLookup(lookup);
+    associated = AssociatedEntryInPopup();
     ASSERT_NE(associated, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return associated && !associated->toolTip().startsWith("Looking"); })) << "the answer never came";
     EXPECT_FALSE(associated->isEnabled());
     EXPECT_FALSE(associated->isChecked());
     EXPECT_EQ(associated->toolTip(), "No application opens this kind of file: choose one in the desktop's settings");
     EXPECT_FALSE(main->State.Console.Emulators[Atari2600].PlayWithAssociatedApp);
+}
+
+// xdg-mime, which says the desktop's application for a kind of file, may keep a busy machine
+// waiting for seconds: here a stand-in on PATH that sleeps 3 s. The pop-up opens at once with the
+// item waiting for the answer, the item is enabled when the answer comes, and the kind is asked
+// once, also for another game of the same kind.
+TEST_F(MainConsoleTest, AssociatedApplicationIsAskedAwayFromTheWindowOncePerKind)
+{
+    WriteFile(dir.filePath("roms/Outlaw.a26"), "rom");
+    ASSERT_TRUE(main->CreateConsoleGamesLists({Atari2600}, false, true));
+    LoadAndSelectFirstGame();
+    ASSERT_EQ(main->Games->Items.size(), 2u);
+    const QString asked = dir.filePath("xdg-mime-asked.txt");
+    WriteExecutable(dir.filePath("bin/xdg-mime"),
+                    "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/../xdg-mime-asked.txt\"\nsleep 3\n"
+                    "echo zv-game-viewer.desktop\n");
+    const QString viewer = dir.filePath("emu/viewer");
+    WriteExecutable(viewer, "#!/bin/sh\nexit 0\n");
+    WriteFile(dir.filePath("share/applications/zv-game-viewer.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Game Viewer\nExec=\"" + viewer.toUtf8() + "\" %f\n");
+    // The user's own data folder holds the entry; the system's (the kinds of file) stay as they are.
+    const QByteArray path = qgetenv("PATH"), dataHome = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        qputenv("XDG_DATA_HOME", dataHome);
+    });
+    qputenv("PATH", dir.filePath("bin").toLocal8Bit() + ':' + path);
+    qputenv("XDG_DATA_HOME", dir.filePath("share").toLocal8Bit());
+
+    QPointer<QAction> associated = AssociatedEntryInPopup();
+    ASSERT_NE(associated, nullptr);
+    EXPECT_FALSE(associated->isEnabled()) << "the pop-up waited for xdg-mime";
+    EXPECT_EQ(associated->toolTip(), "Looking for the application that opens this kind of file...");
+    ASSERT_TRUE(WaitFor([&] { return associated && associated->isEnabled(); })) << "the item was never enabled";
+    EXPECT_EQ(associated->toolTip(), viewer);
+
+    for (int row = 0; row < 2; ++row) {
+        main->GamesListView->setCurrentIndex(main->GamesModel->IndexOfItem(row));
+        associated = AssociatedEntryInPopup();
+        ASSERT_NE(associated, nullptr);
+        EXPECT_TRUE(associated->isEnabled()) << "the answer kept for the kind";
+    }
+    QStringList queries = QString::fromUtf8(ReadFile(asked)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(queries.size(), 1) << queries.join(" | ").toStdString();
+    EXPECT_TRUE(queries[0].startsWith("query default ")) << queries[0].toStdString();
 }
 
 // Several Commodore 64 disks selected, the focus moved to Disk 1 with Ctrl and a click, Enter and

@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -308,6 +310,39 @@ TEST(PlatformServices, OpenInDesktopHearsALateFailure)
     while (late.isEmpty() && waited.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(late, "x-terminal-emulator: Permission denied");
+    qputenv("PATH", oldPath);
+}
+
+// A viewer may take seconds to show on a busy machine: the busy cursor shows from the request
+// until the opener has ended (or the viewer takes the focus), not longer.
+TEST(PlatformServices, OpeningADocumentShowsTheBusyCursorUntilTheOpenerEnds)
+{
+    QTemporaryDir tmp;
+    const QString document = tmp.path() + "/readme.txt";
+    WriteFile(document, "text\n");
+    const QString opener = tmp.path() + "/xdg-open";
+    WriteFile(opener, "#!/bin/sh\nsleep 2.5\n");   // longer than the program's short wait
+    QFile::setPermissions(opener, QFile::permissions(opener) | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", tmp.path().toLocal8Bit() + ":/usr/bin:/bin");
+    const auto busy = [] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::WaitCursor;
+    };
+    // The signs of documents opened before (by the tests above) end first.
+    QElapsedTimer earlier;
+    earlier.start();
+    while (busy() && earlier.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(busy());
+    EXPECT_TRUE(OpenInDesktop(document));
+    EXPECT_TRUE(busy()) << "the opener still works, and nothing shows it";
+    QElapsedTimer waited;
+    waited.start();
+    while (busy() && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(busy()) << "the busy cursor outlived the opener";
+    EXPECT_LT(waited.elapsed(), 9000) << "it ended with the opener, not at the last resort";
     qputenv("PATH", oldPath);
 }
 

@@ -26,7 +26,11 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
+#include <QCursor>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 TEST(MainMenus, AddMenuItemDuplicateAndDisabledRules)
 {
@@ -480,4 +484,75 @@ TEST(MainMenus, FolderChooserTitleKeepsItsLineBreaks)
     EXPECT_FALSE(SelectDirectoryDialog(QStringLiteral("Select a folder for video preview\r\nSUPER NINTENDO"), false, path,
                                        QString(), sub));
     EXPECT_EQ(shown, QStringLiteral("Select a folder for video preview\nSUPER NINTENDO"));
+}
+
+namespace {
+
+bool BusyCursorShows()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+// Notes whether the busy cursor shows when the first dialog to open is shown and once it has
+// painted, then closes it.
+class ChooserOpeningWatch : public QObject {
+public:
+    bool Shown = false;
+    bool BusyAtShow = false;
+    bool BusyAfterPaint = true;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (!dialog)
+            return false;
+        if (event->type() == QEvent::Show && !Shown) {
+            Shown = true;
+            BusyAtShow = BusyCursorShows();
+        } else if (event->type() == QEvent::Paint && Shown && !closing_) {
+            closing_ = true;
+            QTimer::singleShot(0, dialog, [this, dialog] {
+                BusyAfterPaint = BusyCursorShows();
+                dialog->reject();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool closing_ = false;
+};
+
+}   // namespace
+
+// A chooser is made and lists its folder on the window thread, seconds on a busy machine: from the
+// user's request until it has painted the busy cursor shows, and none is left afterwards.
+TEST(MainMenus, ChoosersShowTheBusyCursorUntilPainted)
+{
+    QTemporaryDir dir;
+    HomeScope scope(dir.path());
+    struct Case {
+        const char *chooser;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"save chooser", [] { SaveFileDialog(4, QStringLiteral("Save Not Used Vexa_ Icons List To a File"), QString(), QString()); }},
+        {"folder chooser", [] {
+             QString path;
+             bool sub = false;
+             SelectDirectoryDialog(QStringLiteral("Move Selected Files To Folder"), false, path, QString(), sub);
+         }},
+    };
+    for (const Case &c : cases) {
+        ChooserOpeningWatch watch;
+        qApp->installEventFilter(&watch);
+        c.open();
+        qApp->removeEventFilter(&watch);
+        EXPECT_TRUE(watch.Shown) << c.chooser;
+        EXPECT_TRUE(watch.BusyAtShow) << c.chooser << ": no busy sign while it was made";
+        EXPECT_FALSE(watch.BusyAfterPaint) << c.chooser << ": still busy once painted";
+        EXPECT_FALSE(BusyCursorShows()) << c.chooser << ": busy after it closed";
+    }
 }

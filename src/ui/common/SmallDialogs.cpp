@@ -9,6 +9,7 @@
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/ThemeState.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -178,11 +179,33 @@ private:
     QList<int> splitterSizes_;
 };
 
+// The busy cursor from the user's request until the chooser has painted: a chooser makes many
+// controls and lists its folder, and on a busy machine that takes seconds in which its frame would
+// show empty. A chooser the desktop shows itself ends the sign when it is asked to show.
+class ChooserBusySign : public QObject {
+public:
+    void EndWhenPainted(QWidget *chooser) { chooser->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto *chooser = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint || (event->type() == QEvent::Show && chooser->testAttribute(Qt::WA_DontShowOnScreen)))
+            busy_.Release();
+        return false;
+    }
+
+private:
+    BusyCursor busy_;
+};
+
 QString RunFileDialog(const QString &filter, const QString &extension, bool open, const QString &title,
                       const QString &folder, const QString &fileName, bool executables = false,
                       QWidget *parent = nullptr)
 {
+    ChooserBusySign busy;
     QFileDialog dialog(parent, title, ChooserStartFolder(folder));
+    busy.EndWhenPainted(&dialog);
     const QStringList filters = ToQtFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     dialog.setNameFilters(filters);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -347,7 +370,9 @@ QString OpenFileDialog(int kind, const QString &title, const QString &ownFilter,
 bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &path, const QString &rootFolder,
                            bool &includeSubFolders)
 {
+    ChooserBusySign busy;
     QDialog dialog;
+    busy.EndWhenPainted(&dialog);
     dialog.setObjectName(QStringLiteral("FormSelectDirectory"));
     dialog.setWindowTitle(QStringLiteral("Browse for Folder"));
     auto *layout = new QVBoxLayout(&dialog);

@@ -8,6 +8,7 @@
 #include "appearance/TShadowLabel.h"
 #include "appearance/StayOnTopYield.h"
 #include "appearance/ThemeState.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -671,6 +672,7 @@ void TFormStatus::ApplyScreenMode()
 void TFormStatus::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    KeepAnsweringDuringWaits(windowHandle());   // it shows while the other windows cannot answer
     if (!settingsRead_) {
         ReadSettingsFile();
         LoadLogo();
@@ -869,7 +871,7 @@ void TFormStatus::SetStatusMessage(const QString &text, bool processMessages)
     UpdateTimerLabel();   // a job that pumps rarely still shows the time
     if (processMessages && (!lastProcess_.isValid() || lastProcess_.elapsed() >= ProcessInterval)) {
         lastProcess_.start();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ProcessEventsDroppingInput();
     }
 }
 
@@ -968,7 +970,7 @@ std::function<void()> ThrottledEventPump(int intervalMs)
     since->start();
     return [since, intervalMs] {
         if (since->elapsed() >= intervalMs) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ProcessEventsDroppingInput();
             since->restart();
         }
     };

@@ -16,6 +16,7 @@
 #include "catalogue/FavoritesProfiles.h"
 #include "core/uCommonCustom.h"
 #include "ui/gameslist/ListViewHelpers.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -584,7 +585,7 @@ void TFormFavoritesManager::CleanseProfile(QTreeWidgetItem *item)
         const QString &line = impurities[size_t(row)].Line;
         if (!valid.contains(FavoriteLineKey(line)) && profile.Remove(line))
             ++deleted;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ProcessEventsDroppingInput();
     }
     CloseBusyBox();
     if (deleted == 0 || !profile.Save())

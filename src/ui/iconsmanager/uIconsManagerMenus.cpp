@@ -1,5 +1,6 @@
 #include "ui/iconsmanager/uIconsManager.h"
 
+#include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/iconsmanager/ManagerWindowParts.h"
 #include "appearance/OwnerDrawnMenus.h"
@@ -8,7 +9,6 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -85,7 +85,7 @@ void TFormArcadeVexa_IconsManager::BuildMissingOptionsMenu()
     }
     menu->addSeparator();
     AddPopupItem(menu, QStringLiteral("Save Games List To File"), this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Missing Vexa_ Icons List To a File"));
+        const QString path = SaveFileDialog(4, QStringLiteral("Save Missing Vexa_ Icons List To a File"), QString(), QString());
         if (!path.isEmpty() && WriteTextFileAtomically(path, MissingIconsListText(Missing, SystemSelect->currentText())))
             ShowMessageBox(IconsManagerCaption(), QStringLiteral("Save games list to a text file."), -1, MessageIconInfo, 0, 2,
                            QStringLiteral("    File \"%1\" was created based on the current games list, separated by system.").arg(path));
@@ -186,7 +186,7 @@ void TFormArcadeVexa_IconsManager::BuildNotUsedMenu()
     AddPopupItem(menu, QStringLiteral("Move Selected to Folder"), this, [this] {
         if (SelectedNotUsed().isEmpty())
             return;
-        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Move Selected Files To Folder"));
+        const QString folder = SelectFolderPath(QStringLiteral("Move Selected Files To Folder"), false);
         if (!folder.isEmpty())
             MoveSelectedToFolder(folder);
     });
@@ -199,7 +199,7 @@ void TFormArcadeVexa_IconsManager::BuildNotUsedMenu()
     });
     menu->addSeparator();
     AddPopupItem(menu, QStringLiteral("Save Not Used Icons List To File"), this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Not Used Vexa_ Icons List To a File"));
+        const QString path = SaveFileDialog(4, QStringLiteral("Save Not Used Vexa_ Icons List To a File"), QString(), QString());
         if (!path.isEmpty() && WriteTextFileAtomically(path, NotUsedIconsListText(NotUsed, SystemSelect->currentText())))
             ShowMessageBox(IconsManagerCaption(), QStringLiteral("Save files list to a text file."), -1, MessageIconInfo, 0, 2,
                            QStringLiteral("    File \"%1\" was created based on the current files list, separated by system.").arg(path));

@@ -26,6 +26,7 @@
 #include "appearance/ShellHelpers.h"
 #include "catalogue/GamesListItems.h"
 #include "media/preview/PictureDecode.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -984,7 +985,7 @@ void TFormImagesManager::PlaySelectedGame()
                   == MessageResultYes;
         if (run && host_.SelectGame && host_.RunSelectedGame) {
             host_.SelectGame(found);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ProcessEventsDroppingInput();
             host_.RunSelectedGame();
         }
     }

@@ -1,0 +1,178 @@
+#include "platform/UserInputDuringWaits.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QList>
+#include <QPointer>
+#include <QWindow>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// Input made during a wait shorter than this is typed ahead: answered once the wait has ended, as
+// a quick program would. A longer wait drops it.
+constexpr qint64 TypeAheadMs = 1000;
+
+struct InputDrops {
+    int depth = 0;
+    QElapsedTimer since;   // the outermost scope's start
+    // Per scope, innermost last: the modal window that was up when it began, which keeps no answer.
+    std::vector<QPointer<QWindow>> modalAtStart;
+    QList<QPointer<QWindow>> answering;
+    QObject *filter = nullptr;
+};
+
+InputDrops &Drops()
+{
+    static InputDrops drops;
+    return drops;
+}
+
+// Input that processing without the user's input held back is handed on only once the event
+// loop is woken (by a new event of the window system or a posted one): woken now, it goes at the
+// next processing.
+void WakeForHeldInput()
+{
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+}
+
+bool WaitIsLong()
+{
+    const InputDrops &drops = Drops();
+    return drops.depth > 0 && drops.since.isValid() && drops.since.elapsed() >= TypeAheadMs;
+}
+
+// What the user does to a window; what the program itself sends (paints, moves, closes) goes on.
+constexpr QEvent::Type UserInputEvents[] = {
+    QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseMove,
+    QEvent::NonClientAreaMouseButtonPress, QEvent::NonClientAreaMouseButtonRelease, QEvent::NonClientAreaMouseButtonDblClick,
+    QEvent::Wheel, QEvent::KeyPress, QEvent::KeyRelease, QEvent::ShortcutOverride, QEvent::Shortcut, QEvent::InputMethod,
+    QEvent::ContextMenu, QEvent::TouchBegin, QEvent::TouchUpdate, QEvent::TouchEnd, QEvent::TouchCancel, QEvent::TabletPress,
+    QEvent::TabletMove, QEvent::TabletRelease, QEvent::NativeGesture, QEvent::DragEnter, QEvent::DragMove, QEvent::Drop,
+};
+
+bool IsUserInputEvent(QEvent::Type type)
+{
+    return std::find(std::begin(UserInputEvents), std::end(UserInputEvents), type) != std::end(UserInputEvents);
+}
+
+bool WindowAnswers(const QWindow *window)
+{
+    const InputDrops &drops = Drops();
+    const QWindow *modal = QGuiApplication::modalWindow();
+    const bool modalOfTheWait = modal && (drops.modalAtStart.empty() || modal != drops.modalAtStart.back());
+    for (const QWindow *w = window; w; w = w->transientParent() ? w->transientParent() : w->parent()) {
+        // A pop-up holds the mouse and the keys while it shows: one that could not be answered
+        // could not be closed either.
+        if (w->type() == Qt::Popup || (modalOfTheWait && w == modal))
+            return true;
+        for (const QPointer<QWindow> &kept : drops.answering)
+            if (kept == w)
+                return true;
+    }
+    return false;
+}
+
+// Installed on the application while a scope lives: input first reaches a window (the widgets
+// get it from there), and shortcuts and input methods go by the window with the focus.
+class InputDropFilter : public QObject {
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (!IsUserInputEvent(event->type()))
+            return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+            return !WindowAnswers(QGuiApplication::focusWindow());
+        default:
+            break;
+        }
+        if (!receiver->isWindowType())
+            return false;   // passed on by its window, which was asked already
+        return !WindowAnswers(static_cast<QWindow *>(receiver));
+    }
+};
+
+} // namespace
+
+DropUserInputScope::DropUserInputScope()
+{
+    InputDrops &drops = Drops();
+    drops.modalAtStart.emplace_back(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::modalWindow()
+                                                                                                  : nullptr);
+    if (drops.depth++ == 0 && QCoreApplication::instance()) {
+        drops.since.start();
+        drops.filter = new InputDropFilter;
+        QCoreApplication::instance()->installEventFilter(drops.filter);
+    }
+}
+
+DropUserInputScope::~DropUserInputScope()
+{
+    InputDrops &drops = Drops();
+    if (drops.depth == 1 && drops.filter) {
+        // What the user did while nothing answered still waits in the window system's queue
+        // (processing without the user's input leaves it there): handed over now, and dropped.
+        WakeForHeldInput();
+        if (WaitIsLong())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(drops.filter);
+        delete drops.filter;
+        drops.filter = nullptr;
+        drops.since.invalidate();
+    }
+    --drops.depth;
+    drops.modalAtStart.pop_back();
+}
+
+void ProcessEventsDroppingInput()
+{
+    const DropUserInputScope scope;
+    // Early in a wait the input is held back for its end; once the wait is long it goes now.
+    if (!WaitIsLong()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    WakeForHeldInput();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void KeepAnsweringDuringWaits(QWindow *window)
+{
+    InputDrops &drops = Drops();
+    drops.answering.removeAll(nullptr);
+    if (window && !drops.answering.contains(window))
+        drops.answering.append(window);
+}
+
+BusyCursor::BusyCursor()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    shown_ = true;
+}
+
+BusyCursor::~BusyCursor()
+{
+    Release();
+}
+
+void BusyCursor::Release()
+{
+    if (!shown_)
+        return;
+    shown_ = false;
+    QGuiApplication::restoreOverrideCursor();
+}
