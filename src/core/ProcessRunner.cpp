@@ -4,6 +4,7 @@
 #include "core/TextCodec.h"
 #include "core/UserMessages.h"
 #include "platform/ChildProcesses.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QElapsedTimer>
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -33,6 +35,25 @@ bool NeedsQuotes(const QString &argument)
             return true;
     return false;
 }
+
+// For a wait on the window thread, what the user does to the program's windows meanwhile is
+// dropped once the wait has lasted a second, never run as commands afterwards; elsewhere it is
+// held back.
+class WaitInput {
+public:
+    WaitInput()
+    {
+        const QCoreApplication *application = QCoreApplication::instance();
+        if (application && QThread::currentThread() == application->thread())
+            drops_.emplace();
+    }
+    void Run(QEventLoop &loop) { loop.exec(drops_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents); }
+
+private:
+    std::optional<DropUserInputScope> drops_;
+};
+
+void RunWaitLoop(QEventLoop &loop) { WaitInput().Run(loop); }
 
 // The processes the runners wait for, so a close can end them.
 QList<QPointer<QProcess>> &Waited()
@@ -57,7 +78,7 @@ void WaitForRunEnd(const QByteArray &token, const std::function<void(const QList
     QEventLoop loop;
     const RunEndWatch watch(token, seen, [&loop] { loop.quit(); });
     if (!watch.Ended())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        RunWaitLoop(loop);
 }
 
 // The programs started without waiting that end with this program, until they end.
@@ -99,7 +120,7 @@ void WaitForEnd(QProcess &process, const QString &busyMessage = QString())
             loop.quit();
     });
     if (process.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        RunWaitLoop(loop);
 }
 
 }   // namespace
@@ -468,8 +489,9 @@ int ProcessBatch::WaitForNext()
         });
     }
     ++runner_.waiting_;
+    WaitInput input;
     while ((next = ready()) < 0)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        input.Run(loop);
     --runner_.waiting_;
     return next;
 }
