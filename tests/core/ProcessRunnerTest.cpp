@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QRasterWindow>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -771,4 +773,45 @@ TEST(ProcessRunner, LongSilentRunShowsTheBusyNotice)
         SetBusyNoticeHooks(recording);
     }
     qunsetenv("ZV_RELEASE");
+}
+
+namespace {
+
+// A window that counts the clicks and keys that reach it.
+class CountingWindow : public QRasterWindow {
+public:
+    int Presses = 0;
+    int Keys = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { ++Presses; }
+    void keyPressEvent(QKeyEvent *) override { ++Keys; }
+};
+
+}   // namespace
+
+// What the user does to the program's windows while it waits for a program that outlasts a
+// second goes nowhere: it is not run as commands once the program has ended.
+TEST(ProcessRunner, InputDuringAWaitIsDroppedNotRunAfterwards)
+{
+    CountingWindow window;
+    window.setGeometry(50, 50, 200, 150);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+    QTemporaryDir dir;
+    const QString release = dir.path() + "/release";
+    const QString emulator = WriteScript(dir, "emulator.sh", "while [ ! -e \"$1\" ]; do sleep 0.02; done");
+    // The user clicks and types once the wait has passed its second, then the emulator ends.
+    QTimer::singleShot(1300, &window, [&] {
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTest::keyClick(&window, Qt::Key_A);
+        WriteFile(release, "");
+    });
+    QuietRunner runner;
+    EXPECT_EQ(runner.RunProcess({emulator, {release}, dir.path(), {}, false}, true), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Presses, 0);
+    EXPECT_EQ(window.Keys, 0);
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(window.Presses, 1) << "the window answers again after the wait";
 }
