@@ -429,17 +429,6 @@ TEST_F(ConsoleGameLaunch, SeveralFloppiesReachTheEmulatorAsDiskArgumentsOrAFlipL
 constexpr int AmstradCpc = 59;
 const QByteArray WinApeUserSettings = "[ROMS]\r\nCartridge=MY.CPR\r\n[Tape]\r\nFile Name=mine.cdt\r\n[Drives]\r\nDrive(0)=work.dsk\r\n";
 
-// True while the process runs: it exists and is not a zombie waiting to be reaped.
-bool RunningNotZombie(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close > 0 && close + 2 < text.size() && text[close + 2] != 'Z';
-}
-
 // WinApe reads a cartridge from its own settings file: the run ends with the user's settings
 // back, and the emulator, reading the game's, is one that ends with the program.
 TEST_F(ConsoleGameLaunch, APreparedEmulatorEndsWithTheProgramAndTheUsersSettingsComeBack)

@@ -2,6 +2,7 @@
 #include "MediaFixtures.h"
 
 #include "media/preview/VideoPreview.h"
+#include "common/ChildProcessChecks.h"
 #include "core/FileLookup.h"
 
 #include <gtest/gtest.h>
@@ -194,20 +195,6 @@ TEST_F(FakePlayer, APlayerThatCannotStartOrEndsByItselfIsTold)
     player.Stop();
 }
 
-namespace {
-
-// True while the process runs: it exists and is not a zombie waiting to be reaped.
-bool RunningNotZombie(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close > 0 && close + 2 < text.size() && text[close + 2] != 'Z';
-}
-
-}   // namespace
 
 // The stand-in for the program that the test below kills: a video playing, then a wait.
 TEST_F(FakePlayer, HelperPlaysAndWaitsToBeKilled)
@@ -240,14 +227,14 @@ TEST_F(FakePlayer, KilledProgramTakesItsPlayerAlong)
         QThread::msleep(20);
     const qint64 player = ReadFile(pidFile).trimmed().toLongLong();
     ASSERT_GT(player, 0);
-    ASSERT_TRUE(RunningNotZombie(player));
+    ASSERT_TRUE(ChildProcessChecks::Alive(player));
 
     helper.kill();   // SIGKILL: the program gets no chance to stop the video
     helper.waitForFinished();
     waited.restart();
-    while (RunningNotZombie(player) && waited.elapsed() < 20000)
+    while (ChildProcessChecks::Alive(player) && waited.elapsed() < 20000)
         QThread::msleep(20);
-    EXPECT_FALSE(RunningNotZombie(player)) << "the player plays on without the program";
-    if (RunningNotZombie(player))
+    EXPECT_FALSE(ChildProcessChecks::Alive(player)) << "the player plays on without the program";
+    if (ChildProcessChecks::Alive(player))
         ::kill(pid_t(player), SIGKILL);
 }
