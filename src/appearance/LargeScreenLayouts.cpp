@@ -238,20 +238,29 @@ bool LayoutCPUFilterPanel4K(QWidget *panel)
         edit->setFixedSize(editSize);
         SetControlFontSize(edit, large ? 16 : 9);
     }
-    // Their check and cross marks are captions: in the large mode they fill the larger buttons
-    // as the 9-point marks fill the normal ones, with strokes that read on a 4K screen.
     for (const char *name : {"ButtonFilterCPUApply", "ButtonFilterCPUReset"})
         if (QWidget *button = Child(panel, name)) {
             button->setFixedSize(large ? QSize(36, 37) : QSize(26, 27));
-            QFont font = button->font();
-            font.setPointSize(large ? 18 : 9);
-            font.setBold(large);
-            button->setFont(font);
+            SetMarkCaptionFont(button, large);
         }
-    // The close label stands beside the first line, as high as its buttons.
-    if (QWidget *close = Child(panel, "FilterCPU_ButtonClose"))
+    // The close label stands beside the first line, as high as its buttons, its "X" at the
+    // mode's font.
+    if (QWidget *close = Child(panel, "FilterCPU_ButtonClose")) {
         close->setMinimumHeight(large ? 37 : 27);
+        SetControlFontSize(close, LargeScreenMetricsFor(large).baseFont);
+    }
     return true;
+}
+
+void SetMarkCaptionFont(QWidget *button, bool large)
+{
+    if (!button)
+        return;
+    QFont font = button->font();
+    font.setPointSize(large ? 18 : 9);
+    font.setBold(large);
+    if (font != button->font())
+        button->setFont(font);
 }
 
 bool LayoutWebPanel4K(QWidget *panel)
