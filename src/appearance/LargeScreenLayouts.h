@@ -20,11 +20,14 @@ LargeScreenMetrics LargeScreenMetricsFor(bool largeScreen);
 // Fonts, rows, colour boxes and buttons of a whole window for the mode.
 void ApplyLargeScreenMetrics(QWidget *form, bool largeScreen);
 
-// Preferences: only in the large-screen mode, and only once (while the width is not yet 1561):
-// client 1561 by 1244. True when it acted.
+// Preferences: only in the large-screen mode, and only once: client 1561 by 1244, wider where
+// the colour boxes of its columns need it to show their texts whole. True when it acted.
 bool LayoutPreferencesForm4K(QWidget *form);
 // The Night Mode editor: the same rule with 2083 by 1499.
 bool LayoutNightModeForm4K(QWidget *form);
+// Either window about to show in its large arrangement: wider when its columns now need more
+// (the colours of the mode change what the colour boxes need), kept on the screen.
+void WidenToLargeColumns(QWidget *form);
 // Extra filters: 1132 by 831, font 16; nothing outside the large-screen mode.
 void LayoutExtraFiltersForm4K(QWidget *form);
 // Driver status filter, both ways: 430 by 610 at font 16, or 250 by 290 at font 9.
