@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "appearance/LayoutHelpers.h"
+#include "appearance/ShellHelpers.h"
 #include "appearance/TAdvOfficeButtonBase.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TColorBoxEx.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QToolButton>
 #include <QWidget>
@@ -45,8 +47,11 @@ void ApplyLargeScreenMetrics(QWidget *form, bool largeScreen)
                 box->SetCustomEnableIconHD(largeScreen);   // the HD check and radio images
         } else if (qobject_cast<QLineEdit *>(w)) {
             w->setMinimumHeight(m.checkRowHeight);
-        } else if (qobject_cast<TColorBoxEx *>(w)) {
-            w->setMinimumWidth(m.colorBoxWidth);
+        } else if (auto *colors = qobject_cast<TColorBoxEx *>(w)) {
+            // The designed width, or more where a custom colour's "Custom RGB(...)" needs it at
+            // the mode's font.
+            colors->setMinimumWidth(0);
+            colors->SetLayoutWidth(m.colorBoxWidth);
         }
         if (qobject_cast<TBitBtnEx *>(w))
             w->setMinimumHeight(largeScreen ? 36 : 0);
@@ -93,23 +98,50 @@ void FitColorRowsToColumns(QWidget *form)
     }
 }
 
+// The large arrangement of a colour window is made once: a later call (the mode switched on
+// again) finds it in place.
+constexpr char LargeColumnsDone[] = "zvLargeColumnsDone";
+constexpr char LargeColumnsDesigned[] = "zvLargeColumnsDesigned";
+
+// The designed width, or more where the columns need it to show every colour box whole at the
+// large font (a custom colour's "Custom RGB(255, 255, 255)" is wider than the designed box).
+int LargeColumnsWidth(QWidget *form, int designed)
+{
+    if (QLayout *top = form->layout())
+        top->activate();
+    int needed = form->minimumSizeHint().width();
+    if (auto *scroll = form->findChild<QScrollArea *>(); scroll && scroll->widget()) {
+        // The columns scroll inside the window: the window is as wide as the columns, with room
+        // for the vertical scroll bar should the screen be too low for them.
+        const int around = std::max(0, form->sizeHint().width() - scroll->sizeHint().width());
+        const int bar = scroll->verticalScrollBar()->sizeHint().width();
+        needed = std::max(needed, scroll->widget()->minimumSizeHint().width() + 2 * scroll->frameWidth() + around + bar);
+    }
+    return std::max(designed, needed);
+}
+
 }   // namespace
 
 bool LayoutPreferencesForm4K(QWidget *form)
 {
-    if (!form || !UltraHD4KMode || form->width() == 1561)
+    if (!form || !UltraHD4KMode || form->property(LargeColumnsDone).toBool())
         return false;
+    form->setProperty(LargeColumnsDone, true);
+    form->setProperty(LargeColumnsDesigned, 1561);
     ApplyLargeScreenMetrics(form, true);
     FitColorRowsToColumns(form);
-    form->setMaximumSize(1561, 1244);
-    form->resize(1561, 1244);
+    const int width = LargeColumnsWidth(form, 1561);
+    form->setMaximumSize(width, 1244);
+    form->resize(width, 1244);
     return true;
 }
 
 bool LayoutNightModeForm4K(QWidget *form)
 {
-    if (!form || !UltraHD4KMode || form->width() == 2083)
+    if (!form || !UltraHD4KMode || form->property(LargeColumnsDone).toBool())
         return false;
+    form->setProperty(LargeColumnsDone, true);
+    form->setProperty(LargeColumnsDesigned, 2083);
     ApplyLargeScreenMetrics(form, true);
     FitColorRowsToColumns(form);
     for (const char *name : {"NightModeNewProfileButtonConfirm", "NightModeNewProfileButtonAbort"})
@@ -138,8 +170,21 @@ bool LayoutNightModeForm4K(QWidget *form)
         const int room = screen ? screen->availableGeometry().height() - 40 : needed;
         height = std::max(height, std::min(needed, room));
     }
-    form->resize(2083, height);
+    form->resize(LargeColumnsWidth(form, 2083), height);
     return true;
+}
+
+void WidenToLargeColumns(QWidget *form)
+{
+    if (!form || !UltraHD4KMode || !form->property(LargeColumnsDone).toBool())
+        return;
+    const int width = LargeColumnsWidth(form, form->property(LargeColumnsDesigned).toInt());
+    if (width <= form->width())
+        return;
+    if (form->maximumWidth() < width)
+        form->setMaximumWidth(width);
+    form->resize(width, form->height());
+    KeepWindowOnScreen(form);
 }
 
 void LayoutExtraFiltersForm4K(QWidget *form)
@@ -238,20 +283,29 @@ bool LayoutCPUFilterPanel4K(QWidget *panel)
         edit->setFixedSize(editSize);
         SetControlFontSize(edit, large ? 16 : 9);
     }
-    // Their check and cross marks are captions: in the large mode they fill the larger buttons
-    // as the 9-point marks fill the normal ones, with strokes that read on a 4K screen.
     for (const char *name : {"ButtonFilterCPUApply", "ButtonFilterCPUReset"})
         if (QWidget *button = Child(panel, name)) {
             button->setFixedSize(large ? QSize(36, 37) : QSize(26, 27));
-            QFont font = button->font();
-            font.setPointSize(large ? 18 : 9);
-            font.setBold(large);
-            button->setFont(font);
+            SetMarkCaptionFont(button, large);
         }
-    // The close label stands beside the first line, as high as its buttons.
-    if (QWidget *close = Child(panel, "FilterCPU_ButtonClose"))
+    // The close label stands beside the first line, as high as its buttons, its "X" at the
+    // mode's font.
+    if (QWidget *close = Child(panel, "FilterCPU_ButtonClose")) {
         close->setMinimumHeight(large ? 37 : 27);
+        SetControlFontSize(close, LargeScreenMetricsFor(large).baseFont);
+    }
     return true;
+}
+
+void SetMarkCaptionFont(QWidget *button, bool large)
+{
+    if (!button)
+        return;
+    QFont font = button->font();
+    font.setPointSize(large ? 18 : 9);
+    font.setBold(large);
+    if (font != button->font())
+        button->setFont(font);
 }
 
 bool LayoutWebPanel4K(QWidget *panel)

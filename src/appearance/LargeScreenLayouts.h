@@ -20,11 +20,14 @@ LargeScreenMetrics LargeScreenMetricsFor(bool largeScreen);
 // Fonts, rows, colour boxes and buttons of a whole window for the mode.
 void ApplyLargeScreenMetrics(QWidget *form, bool largeScreen);
 
-// Preferences: only in the large-screen mode, and only once (while the width is not yet 1561):
-// client 1561 by 1244. True when it acted.
+// Preferences: only in the large-screen mode, and only once: client 1561 by 1244, wider where
+// the colour boxes of its columns need it to show their texts whole. True when it acted.
 bool LayoutPreferencesForm4K(QWidget *form);
 // The Night Mode editor: the same rule with 2083 by 1499.
 bool LayoutNightModeForm4K(QWidget *form);
+// Either window about to show in its large arrangement: wider when its columns now need more
+// (the colours of the mode change what the colour boxes need), kept on the screen.
+void WidenToLargeColumns(QWidget *form);
 // Extra filters: 1132 by 831, font 16; nothing outside the large-screen mode.
 void LayoutExtraFiltersForm4K(QWidget *form);
 // Driver status filter, both ways: 430 by 610 at font 16, or 250 by 290 at font 9.
@@ -35,9 +38,14 @@ void LayoutStatusBar4K(QWidget *bar);
 
 // The main window's CPU filter panel (its children by name): a line 52 high with the drop-down
 // 335 wide and the edit 335 by 36 at font 16, or 40 high with 190 and 190 by 24 at font 9; the
-// caption labels at font 14 or 8, the two buttons 36 by 37 or 26 by 27. Nothing when the panel
-// already has the mode's height and edit. True when it acted.
+// caption labels at font 14 or 8, the two buttons 36 by 37 or 26 by 27 with their marks and the
+// close label's "X" at the mode's sizes. Nothing when the panel already has the mode's height and
+// edit. True when it acted.
 bool LayoutCPUFilterPanel4K(QWidget *panel);
+// A small button whose caption is a mark (a check, a cross, a menu sign): in the large mode the
+// mark fills the larger button as the 9-point one fills the normal button, in strokes that read
+// on a 4K screen.
+void SetMarkCaptionFont(QWidget *button, bool large);
 // The web panel: its four buttons 113, 81, 81, 218 or 78, 63, 57, 140 wide at the base font, the
 // status strip 35 or 24 high (130 or 72 wide at least). Nothing when the status label already has
 // the base font size. True when it acted.

@@ -7,11 +7,13 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -68,6 +70,25 @@ QString MenuItemHint(const QAction *action) { return action ? action->statusTip(
 TBcBarPopupMenu::TBcBarPopupMenu(const QString &title, QWidget *parent) : QMenu(title, parent)
 {
     setStyle(MenuPaintStyle::Instance());
+    connect(this, &QMenu::aboutToShow, this, [this] { PaintSubMenusAlike(this); });
+}
+
+void TBcBarPopupMenu::PaintSubMenusAlike(QMenu *menu)
+{
+    // A sub-menu is part of its pop-up: its items are painted the same way, at the pop-up's font
+    // (the large one on a large screen). A sub-menu with a look of its own keeps it.
+    for (QAction *action : menu->actions()) {
+        QMenu *sub = action->menu();
+        if (!sub || qobject_cast<TBcBarPopupMenu *>(sub))
+            continue;
+        if (!sub->testAttribute(Qt::WA_SetStyle))
+            sub->setStyle(MenuPaintStyle::Instance());
+        if (sub->style() != MenuPaintStyle::Instance())
+            continue;
+        if (sub->font() != font())
+            sub->setFont(font());
+        PaintSubMenusAlike(sub);
+    }
 }
 
 void TBcBarPopupMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const
@@ -189,14 +210,16 @@ void MenuPaintStyle::drawControl(ControlElement element, const QStyleOption *opt
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
         const int edge = imageWidth ? gutter.GutterRight : (big ? 36 : 26);
         painter->fillRect(QRect(r.left() + edge, r.top(), r.width() - edge, r.height()), MenuColor(MenuBackground, night));
-        const int hintWidth = hint.isEmpty() ? 0 : item->fontMetrics.horizontalAdvance(hint);
+        // The caption of a separator is its hint; a plain sub-menu's section has its own text.
+        const QString caption = hint.isEmpty() ? item->text.trimmed() : hint;
+        const int captionWidth = caption.isEmpty() ? 0 : item->fontMetrics.horizontalAdvance(caption);
         painter->setPen(MenuColor(MenuSeparatorLine, night));
         const int y = r.top() + r.height() / 2;
-        painter->drawLine(r.left() + edge, y, r.right() - hintWidth - 20, y);
-        if (!hint.isEmpty()) {
+        painter->drawLine(r.left() + edge, y, r.right() - captionWidth - 20, y);
+        if (!caption.isEmpty()) {
             painter->setPen(MenuColor(MenuSeparatorCaption, night));
-            painter->drawText(QRect(r.right() - hintWidth - 15, r.top(), hintWidth + 15, r.height()),
-                              Qt::AlignLeft | Qt::AlignVCenter, hint);
+            painter->drawText(QRect(r.right() - captionWidth - 15, r.top(), captionWidth + 15, r.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter, caption);
         }
         painter->restore();
         return;
@@ -206,6 +229,8 @@ void MenuPaintStyle::drawControl(ControlElement element, const QStyleOption *opt
     const bool selected = (item->state & State_Selected) && enabled;
     const bool checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
     const bool hasImage = action && action->property("imageIndex").isValid();
+    // An item of a plain sub-menu may carry its picture itself.
+    const bool ownIcon = !hasImage && !item->icon.isNull();
     int textLeft;
     if (selected) {
         painter->setRenderHint(QPainter::Antialiasing, true);
@@ -229,7 +254,7 @@ void MenuPaintStyle::drawControl(ControlElement element, const QStyleOption *opt
 
     // The image, or a tick (a dot for radio items) for a checked item without one.
     const QRect imageBox(r.left() + 4, r.top(), qMax(16, imageWidth), r.height());
-    if (hasImage && checked) {
+    if ((hasImage || ownIcon) && checked) {
         painter->setPen(MenuColor(selected ? MenuCheckedFrameSelected : MenuCheckedFrame, night));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRect(r.left() + 2, r.top() + 2, gutter.GutterRight - 4, r.height() - 5), 2, 2);
@@ -238,6 +263,10 @@ void MenuPaintStyle::drawControl(ControlElement element, const QStyleOption *opt
     if (hasImage && menu && menu->Images) {
         const int index = action->property("imageIndex").toInt();
         menu->Images->Draw(*painter, imageBox.left(), r.top() + (r.height() - menu->Images->Height()) / 2, index, enabled);
+    } else if (ownIcon) {
+        const int side = std::min({big ? 32 : 16, gutter.GutterRight - 6, r.height() - 4});
+        item->icon.paint(painter, QRect(r.left() + (gutter.GutterRight - side) / 2, r.top() + (r.height() - side) / 2, side, side),
+                         Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
     } else if (checked) {
         painter->setPen(QPen(MenuColor(enabled ? (selected ? MenuSelectedText : MenuText) : MenuDisabledText, night), 2));
         const QPoint c(r.left() + gutter.GutterRight / 2, r.center().y());
@@ -341,8 +370,12 @@ QSize MenuPaintStyle::sizeFromContents(ContentsType type, const QStyleOption *op
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     const bool big = IsBig(option);
     const QAction *action = ActionOf(option);
-    if (item->menuItemType == QStyleOptionMenuItem::Separator)
-        return {size.width(), big ? 25 : qMax(9, size.height())};
+    if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+        // Wide enough for its caption after the line's start.
+        const QString caption = MenuItemHint(action).isEmpty() ? item->text.trimmed() : MenuItemHint(action);
+        const int captionRoom = caption.isEmpty() ? 0 : item->fontMetrics.horizontalAdvance(caption) + (big ? 36 : 26) + 35;
+        return {qMax(size.width(), captionRoom), big ? 25 : qMax(9, size.height())};
+    }
     const QFontMetrics &fm = item->fontMetrics;
     QString caption = item->text;
     QString shortcut;

@@ -59,6 +59,9 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override;
+
+private:
+    void PaintSubMenusAlike(QMenu *menu);
 };
 
 // Draws and measures the items of TBcBarPopupMenu: gutter, gradient highlight with rounded

@@ -10,6 +10,7 @@
 #include "platform/PlatformServices.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -21,6 +22,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 QPoint CenteredPosition(QSize size, QRect area)
 {
@@ -39,6 +42,97 @@ void CenterFormOnScreen(QWidget *form, bool wholeScreen)
     const QRect work = screen->availableGeometry();
     const QRect area(full.left(), full.top(), full.width(), wholeScreen ? full.height() : work.height());
     form->move(CenteredPosition(form->frameGeometry().size(), area));
+}
+
+QRect FitFrameInside(QRect frame, QRect area, QSize minimum)
+{
+    if (!area.isValid() || area.contains(frame))
+        return frame;
+    const QSize size = frame.size().boundedTo(area.size()).expandedTo(minimum);
+    // Past the right or bottom edge it moves back; a window larger than the area keeps its top
+    // left corner there.
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - size.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - size.height()));
+    return {QPoint(x, y), size};
+}
+
+namespace {
+
+QMargins ClientInsetInFrame(const QWidget *window)
+{
+    const QRect client = window->geometry();
+    const QRect frame = window->frameGeometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+bool TakesDesktopFrame(const QWidget *window)
+{
+    const Qt::WindowFlags flags = window->windowFlags();
+    const Qt::WindowType type = window->windowType();
+    return !(flags & Qt::FramelessWindowHint) && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
+}   // namespace
+
+QMargins WindowFrameMargins(const QWidget *window)
+{
+    if (!window)
+        return {};
+    if (const QMargins own = ClientInsetInFrame(window); !own.isNull() || !TakesDesktopFrame(window))
+        return own;
+    // Not framed yet: the desktop gives it the frame it gives the program's other windows.
+    for (const QWidget *other : QApplication::topLevelWidgets())
+        if (other != window && other->isVisible() && TakesDesktopFrame(other) && other->windowType() == window->windowType()
+            && !other->isMaximized())
+            if (const QMargins frame = ClientInsetInFrame(other); !frame.isNull())
+                return frame;
+    for (const QWidget *other : QApplication::topLevelWidgets())
+        if (other != window && other->isVisible() && TakesDesktopFrame(other) && !other->isMaximized())
+            if (const QMargins frame = ClientInsetInFrame(other); !frame.isNull())
+                return frame;
+    return {};
+}
+
+void KeepWindowOnScreen(QWidget *window)
+{
+    if (!window || !window->isWindow() || window->isMaximized() || window->isFullScreen() || window->isMinimized())
+        return;
+    const QMargins margins = WindowFrameMargins(window);
+    const bool created = window->testAttribute(Qt::WA_WState_Created);
+    const bool framed = !ClientInsetInFrame(window).isNull();
+    // Before the window exists its place is its frame's (move()); once it exists but is not framed
+    // yet, its place is its client area's.
+    QRect frame;
+    if (framed)
+        frame = window->frameGeometry();
+    else if (!created)
+        frame = QRect(window->pos(), window->size().grownBy(margins));
+    else
+        frame = window->geometry().marginsAdded(margins);
+    const QScreen *best = nullptr;
+    qint64 shown = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(frame);
+        const qint64 area = common.isValid() ? qint64(common.width()) * common.height() : 0;
+        if (area > shown) {
+            shown = area;
+            best = screen;
+        }
+    }
+    if (!best)
+        best = QGuiApplication::primaryScreen();
+    if (!best)
+        return;
+    const QRect fitted = FitFrameInside(frame, best->availableGeometry(), window->minimumSize().grownBy(margins));
+    if (fitted == frame)
+        return;
+    if (created) {
+        window->setGeometry(fitted.marginsRemoved(margins));
+    } else {
+        window->resize(fitted.size().shrunkBy(margins));
+        window->move(fitted.topLeft());
+    }
 }
 
 void FitControlToScreenHeight(QWidget *control)

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QList>
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,17 @@ class QWidget;
 QPoint CenteredPosition(QSize size, QRect area);
 // Centres a window on its screen: the whole screen, or the work area for the height.
 void CenterFormOnScreen(QWidget *form, bool wholeScreen = false);
+// Where a window's frame goes to lie wholly inside `area`: unchanged when it does already, else
+// moved in and, where it is larger than the area, made smaller (never below `minimum`, in which
+// case its top left corner, with the title bar, stays in view).
+QRect FitFrameInside(QRect frame, QRect area, QSize minimum = QSize());
+// The margins the desktop's frame adds around a window: its own once it is framed, else those of
+// another framed window of the program (the frame it will get), else none.
+QMargins WindowFrameMargins(const QWidget *window);
+// Brings a window that lies partly or wholly off the screen (a place kept from a larger screen or
+// another screen layout) back inside the work area of the screen that shows most of it, or of the
+// primary screen; a window that fits keeps its place and size. Maximised windows are left alone.
+void KeepWindowOnScreen(QWidget *window);
 // Centred horizontally, nearly the screen's full height.
 void FitControlToScreenHeight(QWidget *control);
 // Marks an edit whose value was refused and puts the focus there.

@@ -117,11 +117,21 @@ QSize TColorBoxEx::minimumSizeHint() const
     qreal widest = fm.horizontalAdvance(ColorBoxEx::ItemDisplayText(QStringLiteral("Custom..."), 0xFFFFFF));
     for (int i = 0; i < count(); ++i)
         widest = std::max(widest, fm.horizontalAdvance(ItemText(i)));
-    // What of a box's width is not text (frame, swatch, button) does not change with the width.
-    const QSize probe(400, hint.height());
+    // What of a box's width is not text (frame, swatch, button) does not change with the width;
+    // the swatch is as wide as the box is high, and layouts give a box the height its size hint
+    // asks.
+    const QSize probe(400, std::max(hint.height(), TComboBoxExBase::sizeHint().height()));
     const int notText = probe.width() - ItemTextRect(FaceRect(probe)).width();
-    hint.setWidth(std::max(hint.width(), notText + int(std::ceil(widest))));
+    hint.setWidth(std::max({hint.width(), notText + int(std::ceil(widest)), layoutWidth_}));
     return hint;
+}
+
+void TColorBoxEx::SetLayoutWidth(int width)
+{
+    if (width == layoutWidth_)
+        return;
+    layoutWidth_ = width;
+    updateGeometry();
 }
 
 WinColor TColorBoxEx::Selected() const { return ItemColor(currentIndex()); }

@@ -30,6 +30,8 @@ public:
     QString ItemText(int index) const;   // with the custom entry's "Custom RGB(...)" form
     // Where an item's text goes in an item's rectangle: right of its swatch.
     static QRect ItemTextRect(const QRect &item);
+    // The designed width of the box: never narrower, and wider where its texts need it.
+    void SetLayoutWidth(int width);
     // Wide enough for the face to show every entry whole, a custom colour at its widest.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -52,4 +54,5 @@ private:
     WinColor defaultColor_ = ControlPaint::clBlack;
     WinColor noneColor_ = ControlPaint::clBlack;
     int lastIndex_ = -1;
+    int layoutWidth_ = 0;
 };

@@ -49,7 +49,7 @@ TColorBoxEx *AddColorRow(QGridLayout *grid, SettingsBinder &binder, S &set, cons
     box->setObjectName(QString::fromLatin1(row.name));
     static const S defaults;
     box->SetDefaultColorColor(defaults.*row.field);
-    box->setMinimumWidth(ColorBoxLayoutWidth(-1));
+    box->SetLayoutWidth(ColorBoxLayoutWidth(-1));
     const int r = grid->rowCount();
     auto *label = new QLabel(QString::fromLatin1(row.caption));
     label->setBuddy(box);

@@ -15,6 +15,7 @@
 #include "appearance/CheckRadioIcons.h"
 #include "appearance/FlowRowLayout.h"
 #include "appearance/LayoutHelpers.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
 #include "appearance/TImageList.h"
@@ -791,8 +792,10 @@ void TMainFilters::LayoutToolBarSearchPanel()
     }
     const int buttonSize = UltraHD4KMode ? 36 : m.SearchBarUseSmallIcons ? 22 : 26;
     for (TSpeedButtonEx *b : {ButtonFilterTitleApply_ToolBar, ButtonFilterControls_ToolBar,
-                              ButtonFilterTitleReset_ToolBar, ButtonFilterTitleSettings_ToolBar})
+                              ButtonFilterTitleReset_ToolBar, ButtonFilterTitleSettings_ToolBar}) {
         b->setFixedSize(buttonSize, buttonSize);
+        SetMarkCaptionFont(b, UltraHD4KMode != 0);
+    }
 }
 
 void TMainFilters::FilterGameTitle_TitleClick(int field)

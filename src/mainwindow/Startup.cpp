@@ -29,6 +29,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
 #include <QStyleOption>
 #include <QPainter>
 
@@ -153,11 +155,23 @@ bool CheckAlreadyRunning(const QString &mainIniFile, const QString &lockName,
         // The box comes before any window: in Night Mode it takes the dark colours already.
         if (showMessage && ini.ReadInteger(Preferences, QStringLiteral("NightModeEnabled"), 1) != 0)
             ApplyApplicationPalette(true);
-        if (showMessage)
-            QMessageBox::warning(nullptr, QString(),
-                                 QStringLiteral("   Zorvane is already running!\r\n\r\nTo run multiple instances of the "
-                                                "frontend, make sure to uncheck setting \"Allow Only One Instance\" in "
-                                                "preferences screen.\r\n\r\nAborting..."));
+        if (showMessage) {
+            QMessageBox box(QMessageBox::Warning, QString(),
+                            QStringLiteral("   Zorvane is already running!\r\n\r\nTo run multiple instances of the "
+                                           "frontend, make sure to uncheck setting \"Allow Only One Instance\" in "
+                                           "preferences screen.\r\n\r\nAborting..."),
+                            QMessageBox::Ok);
+            // No window tells the large-screen mode yet: it is read as the start reads it, from
+            // the screen and the main INI, so that the box reads like the windows it stands for.
+            if (UltraHD4KStartValue(mainIniFile, PrimaryScreenSize()) != 0) {
+                QFont font = box.font();
+                font.setPointSize(16);
+                box.setFont(font);
+                box.setIconPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(64, 64));
+                box.button(QMessageBox::Ok)->setMinimumSize(168, 45);
+            }
+            box.exec();
+        }
         return true;
     }
     lock = std::move(candidate);

@@ -349,6 +349,8 @@ void TFormMain::FormActivate()
         return;
     if (State.Settings.Main.IsMaximized())
         showMaximized();
+    else
+        KeepWindowOnScreen(this);   // now with the frame the desktop has given it
     if (Images)
         Images->StartUp();
     StartUpScreenshotsAreaPanels();
@@ -502,6 +504,9 @@ void TFormMain::ApplySavedWindowGeometry()
         }
     }
     setGeometry(QRect(QPoint(s.ScreenLeft, s.ScreenTop), size));
+    // A place kept on a larger screen (or another screen layout) that this one cannot show whole
+    // is brought inside it.
+    KeepWindowOnScreen(this);
 }
 
 void TFormMain::StoreWindowGeometry()

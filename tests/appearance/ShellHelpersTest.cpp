@@ -6,6 +6,9 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -256,4 +259,58 @@ TEST(ShellHelpers, OpenInShellReadsHintsOfLabelsAndMenuItemsOnly)
     EXPECT_FALSE(OpenInShell(&label));
     label.setToolTip(QStringLiteral("ftp://example.org/"));
     EXPECT_FALSE(OpenInShell(&label)) << "only web addresses and local files";
+}
+
+// A window's frame brought inside the screen's work area: left alone where it fits, moved back
+// over an edge, made smaller where it is larger (a place kept on a 4K screen, started on a full
+// HD one), never below its least size, and then with its title bar in view.
+TEST(ShellHelpers, FitFrameInsideKeepsWindowsReachable)
+{
+    const QRect area(0, 0, 1920, 1050);
+    const struct {
+        const char *what;
+        QRect frame;
+        QSize minimum;
+        QRect expected;
+    } cases[] = {
+        {"fits", {395, 262, 1132, 600}, {}, {395, 262, 1132, 600}},
+        {"fills the area exactly", {0, 0, 1920, 1050}, {}, {0, 0, 1920, 1050}},
+        {"past the right and bottom edges", {1500, 900, 600, 400}, {}, {1320, 650, 600, 400}},
+        {"above and left of the area", {-300, -40, 600, 400}, {}, {0, 0, 600, 400}},
+        {"the place of a 4K screen", {769, 455, 2302, 1226}, {}, {0, 0, 1920, 1050}},
+        {"wider only", {100, 100, 2500, 500}, {}, {0, 100, 1920, 500}},
+        {"larger than the area and than its least size", {500, 500, 2500, 1500}, {2000, 1200}, {0, 0, 2000, 1200}},
+        {"on another screen's place", {5000, 3000, 400, 300}, {}, {1520, 750, 400, 300}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FitFrameInside(c.frame, area, c.minimum), c.expected) << c.what;
+    EXPECT_EQ(FitFrameInside(QRect(10, 20, 300, 200), QRect(1920, 0, 1280, 1024)), QRect(1920, 20, 300, 200))
+        << "a second screen's area on the right";
+}
+
+// A window placed where a larger screen had it comes back inside this one before it shows; one
+// that fits keeps its place and size; a maximised one is left to the desktop.
+TEST(ShellHelpers, KeepWindowOnScreenBringsABigWindowBack)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget big;
+    big.resize(area.width() + 900, area.height() + 500);
+    big.move(area.width() / 2, area.height() / 2);
+    KeepWindowOnScreen(&big);
+    EXPECT_TRUE(area.contains(QRect(big.pos(), big.size()))) << big.x() << "," << big.y() << " " << big.width() << "x" << big.height();
+
+    QWidget fits;
+    fits.resize(area.width() / 2, area.height() / 2);
+    fits.move(area.left() + 20, area.top() + 30);
+    KeepWindowOnScreen(&fits);
+    EXPECT_EQ(fits.pos(), area.topLeft() + QPoint(20, 30));
+    EXPECT_EQ(fits.size(), QSize(area.width() / 2, area.height() / 2));
+
+    QWidget shown;
+    shown.resize(300, 200);
+    shown.show();
+    shown.setGeometry(area.right() - 100, area.bottom() - 50, 300, 200);
+    KeepWindowOnScreen(&shown);
+    EXPECT_TRUE(area.contains(shown.frameGeometry())) << "a shown window is moved by its frame";
+    EXPECT_EQ(shown.size(), QSize(300, 200));
 }

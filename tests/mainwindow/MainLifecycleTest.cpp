@@ -13,11 +13,14 @@
 #include <QFile>
 #include <QMap>
 #include <QMenuBar>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "common/ChildProcessChecks.h"
 #include "common/TestFiles.h"
+#include "common/XvfbRun.h"
 
 namespace {
 
@@ -272,4 +275,42 @@ TEST(MainLifecycle, WindowComesBackMaximizedAndFitsTheScreenAtFirstStart)
         << main.frameGeometry().y() << "+" << main.frameGeometry().height() << " in " << area.y() << "+" << area.height()
         << " minimum " << main.minimumSizeHint().height();
     main.hide();
+}
+
+namespace {
+
+constexpr const char *SmallerScreenMarker = "ZV_SMALLER_SCREEN_CHILD";
+
+// A start on a full HD screen after a run on a 4K one: the window kept the 4K place and size,
+// which this screen cannot show. It comes back whole inside the screen, its frame included.
+void CheckPlaceOfALargerScreenIsBroughtInside()
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    WriteFile(GetMainIniFile(), "[Configuration]\r\nWindowState=Normal\r\nScreenTop=480\r\nScreenLeft=770\r\n"
+                                "ScreenWidth=2300\r\nScreenHeight=1200\r\nMainSplitterPos=700\r\n");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(area.width(), 2300);
+    TFormMain main;
+    LoadMainSettings(main.State.Settings, QGuiApplication::primaryScreen()->size(), false, false);
+    main.StartupInProgress = false;   // shown without the start-up work
+    main.show();
+    ASSERT_TRUE(ChildProcessChecks::WaitFor([&] { return main.frameGeometry() != main.geometry(); })) << "the window was not framed";
+    main.ApplySavedWindowGeometry();
+    EXPECT_TRUE(ChildProcessChecks::WaitFor([&] { return area.contains(main.frameGeometry()); }, 5000))
+        << "the frame is at " << main.frameGeometry().x() << "," << main.frameGeometry().y() << " "
+        << main.frameGeometry().width() << "x" << main.frameGeometry().height() << " on a screen of " << area.width() << "x"
+        << area.height();
+    main.hide();
+}
+
+}   // namespace
+
+TEST(MainLifecycle, PlaceOfALargerScreenIsBroughtInside)
+{
+    XvfbOptions options;
+    options.Screen = QSize(1920, 1080);
+    options.WindowManager = true;
+    RunOnPrivateDesktop("MainLifecycle.PlaceOfALargerScreenIsBroughtInside", SmallerScreenMarker, options,
+                        CheckPlaceOfALargerScreenIsBroughtInside);
 }

@@ -11,14 +11,21 @@
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TColorBoxEx.h"
 #include "common/TestFiles.h"
+#include "common/XvfbRun.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -145,4 +152,78 @@ TEST(MainPreferences, WindowsOpenedLaterShowTheSettingsReadAtStart)
             EXPECT_EQ(box->contextMenuPolicy(), Qt::CustomContextMenu) << qPrintable(box->objectName());
     });
     NightModeEnabled = night;
+}
+
+namespace {
+
+constexpr const char *ColourWindowsMarker = "ZV_COLOUR_WINDOWS_CHILD";
+
+// The Night Mode editor and the preferences window show every colour box wide enough for its
+// texts (a custom colour's "Custom RGB(255, 255, 255)" included) with no column cut off at the
+// right edge: at the large font on a 4K screen, where the windows keep at least their designed
+// width, and on a full HD screen, where the editor's five columns stand side by side.
+void CheckColourWindowsShowTheirBoxesWhole()
+{
+    const bool large = QGuiApplication::primaryScreen()->size().width() >= 3840;
+    const quint8 wasLarge = UltraHD4KMode;
+    const quint8 wasNight = NightModeEnabled;
+    UltraHD4KMode = large ? 1 : 0;
+    NightModeEnabled = 1;
+    {
+        PreferencesWindow w;
+        TFormMain &f = *w.form;
+        // Opened by their menu commands, which give them the colours they show with.
+        const struct {
+            const char *command;
+            QDialog *window;
+            int designed;
+        } windows[] = {{"MenuCustomizeNightModeColors", f.NightModeForm(), 2083}, {"MenuPreferences", f.PreferencesForm(), 1561}};
+        for (const auto &c : windows) {
+            SCOPED_TRACE(c.command);
+            QAction *command = f.ActionByName(c.command);
+            ASSERT_NE(command, nullptr);
+            w.Run(command, c.window, [&] {
+                QDialog *window = c.window;
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+                const QList<TColorBoxEx *> boxes = window->findChildren<TColorBoxEx *>();
+                ASSERT_FALSE(boxes.isEmpty());
+                // The widest text a box shows: a custom colour with three-digit parts.
+                const QString widest = ColorBoxEx::ItemDisplayText(QStringLiteral("Custom..."), 0xFFFFFF);
+                for (TColorBoxEx *box : boxes) {
+                    if (!box->isVisibleTo(window))
+                        continue;
+                    const int room = TColorBoxEx::ItemTextRect(box->FaceRect(box->size())).width();
+                    const int needed = int(std::ceil(QFontMetricsF(box->font()).horizontalAdvance(widest)));
+                    EXPECT_GE(room, needed) << qPrintable(box->objectName()) << " has " << room << " pixels for its text, "
+                                            << qPrintable(widest) << " needs " << needed;
+                }
+                if (auto *scroll = window->findChild<QScrollArea *>()) {
+                    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "no column is cut off at the right";
+                }
+                if (large) {
+                    EXPECT_GE(window->width(), c.designed) << "never narrower than the designed window";
+                }
+                const QRect screen = window->screen()->availableGeometry();
+                EXPECT_TRUE(screen.contains(window->frameGeometry())) << "the window is whole on the screen";
+            });
+        }
+    }
+    NightModeEnabled = wasNight;
+    UltraHD4KMode = wasLarge;
+}
+
+}   // namespace
+
+TEST(MainPreferences, ColourWindowsShowTheirBoxesWhole)
+{
+    for (const QSize screen : {QSize(3840, 2160), QSize(1920, 1080)}) {
+        SCOPED_TRACE(screen.width());
+        XvfbOptions options;
+        options.Screen = screen;
+        options.WindowManager = true;
+        RunOnPrivateDesktop("MainPreferences.ColourWindowsShowTheirBoxesWhole", ColourWindowsMarker, options,
+                            CheckColourWindowsShowTheirBoxesWhole);
+        if (qEnvironmentVariableIsSet(ColourWindowsMarker))
+            return;   // the child checks the screen it was started on
+    }
 }

@@ -4,6 +4,7 @@
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "appearance/ControlTheme.h"
+#include "appearance/OwnerDrawnMenus.h"
 #include "appearance/TEditEx.h"
 #include "appearance/TPanelEx.h"
 #include "appearance/TShadowLabel.h"
@@ -350,5 +351,45 @@ TEST(MainTheme, EverySwitchTakesTheListFontsOfTheMode)
         EXPECT_EQ(NightModeEnabled, 1) << r.route;
         EXPECT_TRUE(rowIsLight()) << r.route << ": light text on the night list again";
         EXPECT_TRUE(main.MenuEnableNightMode->isChecked()) << r.route;
+    }
+}
+
+// The sub-menus of the games list pop-up (Copy/Move, Scan Games ...) are part of it: on a large
+// screen as in the normal mode their items are painted as the pop-up's are, at its font and row
+// height.
+TEST(MainTheme, GamesListPopUpSubMenusLookLikeThePopUp)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    ModeGuard guard;
+    for (quint8 uhd : {quint8(1), quint8(0)}) {
+        SCOPED_TRACE(uhd ? "large screen" : "normal screen");
+        UltraHD4KMode = uhd;
+        TFormMain main;
+        main.UpdateMenuFontSizes();
+        QMenu *popup = main.PopupMenuGamesList;
+        ASSERT_NE(popup, nullptr);
+        auto *copyMove = main.findChild<QMenu *>(QStringLiteral("PopupCopyMoveGamesFiles"));
+        ASSERT_NE(copyMove, nullptr);
+        Q_EMIT popup->aboutToShow();   // what the pop-up does as it opens
+        QAction *itemOfPopUp = main.ActionByName("PopupDeleteSelectedGames");
+        ASSERT_NE(itemOfPopUp, nullptr);
+        const int popUpRow = popup->actionGeometry(itemOfPopUp).height();
+        for (QAction *action : popup->actions()) {
+            QMenu *sub = action->menu();
+            if (!sub || sub->actions().isEmpty())
+                continue;
+            SCOPED_TRACE(action->text().toStdString());
+            EXPECT_EQ(sub->style(), popup->style()) << "painted as the pop-up";
+            EXPECT_EQ(sub->font().pointSize(), popup->font().pointSize());
+            QAction *first = nullptr;
+            for (QAction *a : sub->actions())
+                if (!a->isSeparator() && MenuItemHint(a).isEmpty())
+                    first = first ? first : a;
+            if (!first)
+                continue;
+            EXPECT_EQ(sub->actionGeometry(first).height(), popUpRow) << "the row of " << first->text().toStdString();
+        }
+        EXPECT_EQ(copyMove->style(), popup->style());
     }
 }

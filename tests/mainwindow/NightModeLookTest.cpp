@@ -22,6 +22,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "common/PixelContrast.h"
 #include "common/TestFiles.h"
 
@@ -165,15 +168,15 @@ TEST(NightModeLook, DownloadLinkAndAlreadyRunningBoxAreReadable)
 
 // The CPU filter panel in the large-screen mode of a 4K screen: the rows of its drop-down list
 // are as high as the list's 16-point text needs (no line over the next, descenders whole), and
-// the check and cross marks of its apply and reset buttons are drawn for the large mode, not at
-// the 9-point size of the normal one.
+// the marks of its apply and reset buttons, its close label's "X" and the marks of the search
+// bar's four buttons are drawn for the large mode, not at the 9-point size of the normal one.
 TEST(NightModeLook, CpuFilterPanelFitsTheLargeScreenMode)
 {
     QTemporaryDir dir;
     ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
     WriteFile(GetMainCpuIniFile(ArcadeSystemMame), "a=ARM7 (big)\r\nb=Zilog Z80\r\nc=Motorola MC68000\r\n");
     NightScope scopeNight;
-    int normalMarks = 0;
+    std::map<std::string, int> normalMarks;
     for (const bool large : {false, true}) {
         SCOPED_TRACE(large ? "large-screen mode" : "normal mode");
         const LargeScreenModeFlag mode(large);
@@ -200,25 +203,30 @@ TEST(NightModeLook, CpuFilterPanelFitsTheLargeScreenMode)
         const QImage image = panel->grab().toImage();
         if (qEnvironmentVariableIsSet("ZV_SHOTS"))
             image.save(qEnvironmentVariable("ZV_SHOTS") + (large ? QStringLiteral("/cpu-large.png") : QStringLiteral("/cpu-normal.png")));
-        int marks = 0;
-        for (const char *name : {"ButtonFilterCPUApply", "ButtonFilterCPUReset"}) {
-            const QWidget *button = panel->findChild<QWidget *>(QLatin1String(name));
+        QWidget *search = f.PanelSearchGames_ToolBar;
+        const QImage searchImage = search->grab().toImage();
+        const std::pair<QWidget *, const char *> marked[] = {
+            {panel, "ButtonFilterCPUApply"}, {panel, "ButtonFilterCPUReset"}, {panel, "FilterCPU_ButtonClose"},
+            {search, "ButtonFilterTitleApply_ToolBar"}, {search, "ButtonFilterControls_ToolBar"},
+            {search, "ButtonFilterTitleReset_ToolBar"}, {search, "ButtonFilterTitleSettings_ToolBar"}};
+        for (const auto &[parent, name] : marked) {
+            const QWidget *button = parent->findChild<QWidget *>(QLatin1String(name));
             ASSERT_NE(button, nullptr) << name;
-            const QRect area = QRect(button->mapTo(panel, QPoint(0, 0)), button->size()).adjusted(3, 3, -3, -3);
-            const QRgb face = image.pixel(area.left() + 1, area.center().y());
-            const int height = DrawnHeight(image, area, face);
-            EXPECT_GT(MaxContrast(image, area, face), 80) << name << "'s mark is readable";
-            marks = std::max(marks, height);
+            const QImage &shot = parent == panel ? image : searchImage;
+            const QRect area = QRect(button->mapTo(parent, QPoint(0, 0)), button->size()).adjusted(3, 3, -3, -3);
+            const QRgb face = shot.pixel(area.left() + 1, area.center().y());
+            const int height = DrawnHeight(shot, area, face);
+            EXPECT_GT(MaxContrast(shot, area, face), 80) << name << "'s mark is readable";
             if (large) {
-                EXPECT_GE(height, normalMarks * 3 / 2) << name << "'s mark is " << height << " px high, "
-                                                       << normalMarks << " px in the normal mode";
+                EXPECT_GE(height, normalMarks[name] * 3 / 2) << name << "'s mark is " << height << " px high, "
+                                                             << normalMarks[name] << " px in the normal mode";
+            } else {
+                normalMarks[name] = height;
+                EXPECT_GE(height, 4) << name << "'s mark shows in the normal mode";
             }
         }
-        if (!large)
-            normalMarks = marks;
         main.hide();
     }
-    EXPECT_GE(normalMarks, 6) << "the marks show in the normal mode";
 }
 
 // The CPU filter panel under the tool bar: its two labels, the marks of its apply and reset

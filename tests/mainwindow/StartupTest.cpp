@@ -4,7 +4,13 @@
 #include "mainwindow/Startup.h"
 #include "platform/SingleInstanceLock.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,6 +22,7 @@
 #include <unistd.h>
 
 #include "common/TestFiles.h"
+#include "common/XvfbRun.h"
 
 namespace {
 
@@ -266,4 +273,58 @@ TEST(Startup, MigrateSplashSettings)
 
     WriteFile(light, "[Splash]\r\nTitleTextColor=1\r\n");
     EXPECT_EQ(MigrateSplashSettings(), MigrationResult::NothingToDo) << "splash.ini exists";
+}
+
+namespace {
+
+constexpr const char *AlreadyRunningMarker = "ZV_ALREADY_RUNNING_CHILD";
+
+// The "already running" box on a 4K screen, before any window exists: at the large font with the
+// large dialogs' button, unless the main INI turns the large-screen mode off.
+void CheckAlreadyRunningBoxFollowsTheScreen()
+{
+    ASSERT_GE(QGuiApplication::primaryScreen()->size().width(), 3840);
+    QTemporaryDir dir;
+    const QString ini = dir.path() + "/Zorvane.ini";
+    const QString lockName = QStringLiteral("ZorvaneBox%1").arg(QCoreApplication::applicationPid());
+    SingleInstanceLock other(lockName);
+    ASSERT_TRUE(other.TryAcquire());
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled ? "4K mode disabled" : "4K mode");
+        WriteFile(ini, disabled ? "[Preferences]\r\nAllowOneInstance=1\r\n4KModeDisable=1\r\n" : "[Preferences]\r\nAllowOneInstance=1\r\n");
+        int fontSize = -1;
+        QSize button;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                fontSize = box->font().pointSize();
+                if (QAbstractButton *ok = box->buttons().value(0))
+                    button = ok->size();
+                box->accept();
+            }
+        });
+        answer.start();
+        std::unique_ptr<SingleInstanceLock> lock;
+        EXPECT_TRUE(CheckAlreadyRunning(ini, lockName, lock, true));
+        answer.stop();
+        ASSERT_GT(fontSize, 0) << "the box was shown";
+        if (disabled) {
+            EXPECT_LT(fontSize, 16);
+        } else {
+            EXPECT_EQ(fontSize, 16);
+            EXPECT_GE(button.width(), 168);
+            EXPECT_GE(button.height(), 45);
+        }
+    }
+}
+
+}   // namespace
+
+TEST(Startup, AlreadyRunningBoxFollowsTheLargeScreen)
+{
+    XvfbOptions options;
+    options.Screen = QSize(3840, 2160);
+    RunOnPrivateDesktop("Startup.AlreadyRunningBoxFollowsTheLargeScreen", AlreadyRunningMarker, options,
+                        CheckAlreadyRunningBoxFollowsTheScreen);
 }

@@ -2,10 +2,13 @@
 #include "common/MessageBoxAnswers.h"
 #include "common/TestFiles.h"
 
+#include "ui/iconsmanager/ManagerWindowParts.h"
 #include "ui/iconsmanager/uIconsManager.h"
 #include "media/icons/IcoFile.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -62,4 +65,28 @@ TEST(IconsManagerDialogs, NotWorkingDialogByMode)
     EXPECT_EQ(update.RowCount(), 0);
     ASSERT_EQ(answers.texts.size(), 1);
     EXPECT_TRUE(answers.texts[0].contains("was not found. Cannot proceed..."));
+}
+
+// The managers open where they were closed, unless that place was on a larger screen: there they
+// come back inside this one.
+TEST(IconsManagerDialogs, ManagerWindowsOpenInsideTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    IconsManagerWindowSettings settings;
+    settings.Width = area.width() + 800;
+    settings.Height = area.height() + 400;
+    settings.Left = area.width() - 100;
+    settings.Top = area.height() / 2;
+    QWidget window;
+    RestoreManagerWindowPlace(&window, settings, QSize(200, 150));
+    EXPECT_TRUE(area.contains(QRect(window.pos(), window.size())))
+        << window.x() << "," << window.y() << " " << window.width() << "x" << window.height();
+
+    settings.Width = 400;
+    settings.Height = 300;
+    settings.Left = area.left() + 50;
+    settings.Top = area.top() + 60;
+    QWidget fits;
+    RestoreManagerWindowPlace(&fits, settings, QSize(200, 150));
+    EXPECT_EQ(QRect(fits.pos(), fits.size()), QRect(area.left() + 50, area.top() + 60, 400, 300)) << "a place that fits is kept";
 }

@@ -58,7 +58,7 @@ TEST(LargeScreenLayouts, PreferencesAndEditorTakeTheirSizeOnce)
     EXPECT_EQ(prefs.form.font().pointSize(), 16);
     EXPECT_EQ(prefs.label->font().pointSize(), 16);
     EXPECT_EQ(prefs.check->minimumHeight(), 36);
-    EXPECT_EQ(prefs.colors->minimumWidth(), 312);
+    EXPECT_GE(prefs.colors->minimumSizeHint().width(), 312) << "never narrower than the designed box";
     EXPECT_FALSE(LayoutPreferencesForm4K(&prefs.form)) << "the second call changes nothing";
 
     Form editor;
@@ -136,7 +136,7 @@ TEST(LargeScreenLayouts, EditorBoxesInTheLargeMode)
     TFormNightMode editor(theme, useActive, dir.path() + QStringLiteral("/"), false);
     ASSERT_TRUE(LayoutNightModeForm4K(&editor));
     for (TColorBoxEx *box : editor.findChildren<TColorBoxEx *>()) {
-        EXPECT_GE(box->minimumWidth(), 312) << qPrintable(box->objectName());
+        EXPECT_GE(box->minimumSizeHint().width(), 312) << qPrintable(box->objectName());
         EXPECT_EQ(box->view()->sizeHintForRow(0), 30) << qPrintable(box->objectName()) << ": the drop-down rows";
     }
     EXPECT_LE(editor.minimumSizeHint().width(), 2083) << "the four columns fit the large window";

@@ -9,6 +9,7 @@
 #include "ui/fonts/uGamesListFontSettings.h"
 #include "ui/lastplayed/uLastPlayedGames.h"
 #include "ui/arcade/uArcadeROMsFolders.h"
+#include "ui/conscomp/uConsCompSystemSelector.h"
 #include "ui/setupguide/uCleanInstallGuide.h"
 #include "common/ArcadeSystemsRow.h"
 #include "common/ModeScopes.h"
@@ -22,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -189,6 +192,20 @@ TEST(LargeScreenWindows, WindowsTakeTheirLargeSizes)
              EXPECT_GT(form.LabelSystemTitle->font().pointSize(), 16) << "the system's title stands above its folders";
              ExpectWholeArcadeSystemsRow(*form.SystemSelector, 128);
              EXPECT_EQ(form.ButtonCancel->size(), QSize(168, 45));
+         }},
+        {"system rules",
+         [] {
+             return std::unique_ptr<QWidget>(std::make_unique<TFormConsCompSystemRules>(
+                 1, QStringLiteral("<p><b>Usage rules</b></p><p>Games folders.</p>")));
+         },
+         {1600, 1200}, false, 16,
+         [](QWidget &w) {
+             // The document at the large font under a large header.
+             auto &rules = static_cast<TFormConsCompSystemRules &>(w);
+             EXPECT_EQ(rules.RulesFileW->font().pointSize(), 16);
+             EXPECT_EQ(rules.RulesFileW->document()->defaultFont().pointSize(), 16);
+             EXPECT_EQ(rules.LabelTitle->font().pointSize(), 18);
+             EXPECT_EQ(rules.SystemIcon->size(), QSize(128, 128));
          }},
         {"first-run guide",
          [] { return std::unique_ptr<QWidget>(std::make_unique<TFormCleanInstallGuide>()); },

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -113,59 +114,72 @@ TEST(ListCustomizers, LargeScreenSizes)
     EXPECT_EQ(lists.RowHeight(), 37);
 }
 
-// The machines window in the large arrangement: every column but the title and the manufacturer
-// shows its texts and its caption whole at 16 points ("Unsupported" and "Save State" included),
-// the title column giving up the room they take, and nothing scrolls sideways.
-TEST(ListCustomizers, LargeScreenMachineColumnsShowTheirTextsWhole)
+// The machines window at either size: every column but the title and the manufacturer shows its
+// texts and its caption whole ("interton/vc4000.cpp" in the driver column, "Unsupported" and
+// "Save State" at 16 points), the title column giving up the room they take, and nothing
+// scrolls sideways. On a large screen Reset, Confirm and Abort are the large dialogs' buttons.
+TEST(ListCustomizers, MachineColumnsShowTheirTextsWhole)
 {
-    const UltraHDModeScope mode(1);
-    QTemporaryDir dir;
-    ProgramFolderScope scope(dir.path() + "/");
-    GamesListData games;
-    const struct {
-        const char *set, *clone, *driver;
-        quint8 saveState;
-    } machines[] = {{"nes", "", "nintendo/nes.cpp", 0}, {"famicom", "nes", "nintendo/nes.cpp", 1},
-                    {"a2600", "", "atari/a2600.cpp", 0}};
-    // Enough machines for the list's vertical scroll bar, which the last column gives room to.
-    for (int n = 0; n < 60; ++n) {
-        const auto &m = machines[n % 3];
-        TEasyGameInfo g;
-        g.ArcadeSystem = 1;
-        g.SetName = QString::fromLatin1(m.set) + (n < 3 ? QString() : QString::number(n));
-        g.CloneOf = QString::fromLatin1(m.clone);
-        g.Title = g.SetName + QStringLiteral(" machine");
-        g.Year = QStringLiteral("1983");
-        g.Manufacturer = QStringLiteral("Nintendo");
-        g.DriverName = QString::fromLatin1(m.driver);
-        g.SaveState = m.saveState;
-        g.DriverStatus = 1;
-        g.SoftwareLists = SharedLines::FromLines({"nes"});
-        games.Items.push_back(g);
-    }
-    MachinesCustomizeInput input;
-    input.Games = &games;
-    const std::unique_ptr<TCheckedListEditor> window = MakeMachinesCustomize(input, nullptr);
-    window->show();
-    QApplication::processEvents();
-    QTreeWidget *list = window->List;
-    ASSERT_EQ(list->topLevelItemCount(), 60);
-    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
-    EXPECT_EQ(list->font().pointSize(), 16);
-    for (const int c : {1, 3, 4, 5, 6}) {
-        EXPECT_GE(list->columnWidth(c), list->header()->sectionSizeHint(c)) << "the caption of column " << c << " is cut";
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            const QTreeWidgetItem *item = list->topLevelItem(row);
-            const int icon = item->icon(c).isNull() ? 0 : list->iconSize().width() + 4;
-            EXPECT_GE(list->columnWidth(c), QFontMetrics(item->font(c)).horizontalAdvance(item->text(c)) + icon + 6)
-                << "row " << row << " column " << c << ": " << item->text(c).toStdString() << " is cut";
+    for (const int large : {1, 0}) {
+        SCOPED_TRACE(large ? "large screen" : "normal screen");
+        const UltraHDModeScope mode(large);
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + "/");
+        GamesListData games;
+        const struct {
+            const char *set, *clone, *driver;
+            quint8 saveState;
+        } machines[] = {{"nes", "", "nintendo/nes.cpp", 0}, {"famicom", "nes", "nintendo/nes.cpp", 1},
+                        {"a2600", "", "atari/a2600.cpp", 0}, {"1292apvs", "", "interton/vc4000.cpp", 0}};
+        // Enough machines for the list's vertical scroll bar, which the last column gives room to.
+        for (int n = 0; n < 60; ++n) {
+            const auto &m = machines[n % 4];
+            TEasyGameInfo g;
+            g.ArcadeSystem = 1;
+            g.SetName = QString::fromLatin1(m.set) + (n < 4 ? QString() : QString::number(n));
+            g.CloneOf = QString::fromLatin1(m.clone);
+            g.Title = g.SetName + QStringLiteral(" machine");
+            g.Year = QStringLiteral("1983");
+            g.Manufacturer = QStringLiteral("Nintendo");
+            g.DriverName = QString::fromLatin1(m.driver);
+            g.SaveState = m.saveState;
+            g.DriverStatus = 1;
+            g.SoftwareLists = SharedLines::FromLines({"nes"});
+            games.Items.push_back(g);
         }
+        MachinesCustomizeInput input;
+        input.Games = &games;
+        const std::unique_ptr<TCheckedListEditor> window = MakeMachinesCustomize(input, nullptr);
+        window->show();
+        QApplication::processEvents();
+        QTreeWidget *list = window->List;
+        ASSERT_EQ(list->topLevelItemCount(), 60);
+        ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+        EXPECT_EQ(list->font().pointSize(), large ? 16 : 9);
+        for (const int c : {1, 3, 4, 5, 6}) {
+            EXPECT_GE(list->columnWidth(c), list->header()->sectionSizeHint(c)) << "the caption of column " << c << " is cut";
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                const QTreeWidgetItem *item = list->topLevelItem(row);
+                const int icon = item->icon(c).isNull() ? 0 : list->iconSize().width() + 4;
+                EXPECT_GE(list->columnWidth(c), QFontMetrics(item->font(c)).horizontalAdvance(item->text(c)) + icon + 6)
+                    << "row " << row << " column " << c << ": " << item->text(c).toStdString() << " is cut";
+            }
+        }
+        EXPECT_EQ(list->topLevelItem(0)->text(6), "Unsupported");
+        EXPECT_GE(list->columnWidth(1), large ? 70 : 45);
+        EXPECT_EQ(list->columnWidth(2), large ? 465 : 120);
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "every column in view";
+        if (large) {
+            for (const QPushButton *b : {window->ButtonResetToCurrent, window->ButtonYes, window->ButtonNo}) {
+                EXPECT_EQ(b->size(), QSize(168, 45)) << b->text().toStdString();
+                EXPECT_EQ(b->font().pointSize(), 16) << b->text().toStdString();
+            }
+            const QWidget *bottom = window->findChild<QWidget *>(QStringLiteral("PanelBottom"));
+            ASSERT_NE(bottom, nullptr);
+            EXPECT_EQ(bottom->height(), 71);
+        }
+        window->reject();
     }
-    EXPECT_EQ(list->topLevelItem(0)->text(6), "Unsupported");
-    EXPECT_GE(list->columnWidth(1), 70);
-    EXPECT_EQ(list->columnWidth(2), 465);
-    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "every column in view";
-    window->reject();
 }
 
 // Machines are drawn in the games-list font of their files and driver: missing files red, a

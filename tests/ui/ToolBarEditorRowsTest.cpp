@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,5 +88,38 @@ TEST(ToolBarEditorBottomRow, TakesTheSizesOfTheMode)
             EXPECT_GE(editor.BoundToGamesPanel->width(), 245);
             EXPECT_GE(editor.ShowHideToolBar->width(), 210);
         }
+    }
+}
+
+// Every tile shows its whole name and detail line inside its cell ("Load Game With Metadata File"
+// over "Console/Computer" included), the large-screen cells keep their 425 by 156, and the list
+// shows its four rows of four without scrolling.
+TEST(ToolBarEditorTiles, EveryCaptionIsWholeInItsCell)
+{
+    for (const int large : {0, 1}) {
+        SCOPED_TRACE(large ? "large screen" : "normal screen");
+        const UltraHDModeScope mode(large);
+        MainIniSettings main;
+        ToolBarEditorHost host{main, nullptr, [](int, bool) {}, [](bool) {}, [](int) {}, [](int, int side) {
+                                   QPixmap picture(side, side);
+                                   picture.fill(Qt::red);
+                                   return picture;
+                               }};
+        TFormToolBarEditor editor(host);
+        editor.show();
+        QApplication::processEvents();
+        QListWidget *list = editor.ToolBarListView;
+        const QSize cell = list->gridSize();
+        if (large) {
+            EXPECT_EQ(cell, QSize(425, 156));
+        }
+        for (int row = 0; row < list->count(); ++row) {
+            const QSize needed = list->sizeHintForIndex(list->model()->index(row, 0));
+            EXPECT_LE(needed.width(), cell.width()) << list->item(row)->text().toStdString();
+            EXPECT_LE(needed.height(), cell.height()) << list->item(row)->text().toStdString();
+        }
+        EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "all sixteen tiles in view";
+        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        EXPECT_TRUE(list->viewport()->rect().contains(QRect(last.topLeft(), cell))) << "the last tile whole";
     }
 }

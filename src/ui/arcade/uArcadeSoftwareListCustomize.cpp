@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QSet>
 #include <QStyle>
@@ -115,7 +116,10 @@ TCheckedListEditor::TCheckedListEditor(const QString &caption, const QStringList
     List->setUniformRowHeights(true);
     column->addWidget(List, 1);
 
-    auto *buttons = new QHBoxLayout;
+    auto *bottomPanel = new QWidget(this);
+    bottomPanel->setObjectName(u"PanelBottom"_s);
+    auto *buttons = new QHBoxLayout(bottomPanel);
+    buttons->setContentsMargins(0, 0, 0, 0);
     LabelTotal = new QLabel(this);
     LabelTotal->setObjectName(u"LabelTotal"_s);
     ButtonResetToCurrent = new QPushButton(u"Reset"_s, this);
@@ -127,7 +131,7 @@ TCheckedListEditor::TCheckedListEditor(const QString &caption, const QStringList
     buttons->addWidget(ButtonResetToCurrent);
     buttons->addWidget(ButtonYes);
     buttons->addWidget(ButtonNo);
-    column->addLayout(buttons);
+    column->addWidget(bottomPanel);
 
     connect(ButtonYes, &QPushButton::clicked, this, [this] { ButtonYesClick(); });
     connect(ButtonNo, &QPushButton::clicked, this, [this] { reject(); });
@@ -352,6 +356,12 @@ void TCheckedListEditor::ApplyScreenLayout(const QList<int> &columns4K)
         SystemIcon->setFixedSize(128, 128);
         EmulatorIcon->setFixedSize(48, 48);
         LabelEmulatorVersion->setMinimumHeight(150 - 2 * layout()->contentsMargins().top());
+        // The bottom row of the large dialogs: a 71-pixel panel, the buttons 168 by 45.
+        if (auto *bottom = findChild<QWidget *>(u"PanelBottom"_s)) {
+            bottom->setFixedHeight(71);
+            LayoutDialogButtons(bottom, ButtonYes, ButtonNo, false, -1, 0);
+            ButtonResetToCurrent->setFixedSize(ButtonYes->minimumSize());
+        }
         resize(2184, 1211);
         for (int c = 0; c < columns4K.size(); ++c)
             List->setColumnWidth(c, columns4K[c]);
@@ -496,15 +506,18 @@ std::unique_ptr<TCheckedListEditor> MakeMachinesCustomize(const MachinesCustomiz
     QObject::connect(window.List, &QWidget::customContextMenuRequested, &window, [&window](const QPoint &at) {
         window.PopupMachines->popup(window.List->viewport()->mapToGlobal(at));
     });
-    window.List->setColumnWidth(0, 320);
-    const QList<int> designed{700, 70, 465, 250, 250, 280, 130};
+    // The large arrangement's columns, or the machines side panel's with a wider title.
+    const QList<int> designed = UltraHD4KMode ? QList<int>{700, 70, 465, 250, 250, 280, 130}
+                                              : QList<int>{320, 45, 120, 85, 85, 95, 90};
+    for (int c = 0; c < int(designed.size()); ++c)
+        window.List->setColumnWidth(c, designed[c]);
     window.ApplyScreenLayout(designed);
     if (input.Games)
         window.SetRows(LoadMachinesRows(*input.Games, input.ShowGrayscaleIcons));
     window.SetIcons(input.Icons);
-    if (UltraHD4KMode && window.ItemCount() > 0) {
-        // Name, clone and driver fitted to what they hold; the year and the save state keep
-        // their widths unless their words need more at the large font ("Unsupported", the
+    if (window.ItemCount() > 0) {
+        // Name, clone and driver fitted to what they hold ("interton/vc4000.cpp"); the year and
+        // the save state keep their widths unless their words need more ("Unsupported", the
         // "Save State" caption); the manufacturer keeps its width, as the title does not give
         // room for the longest names; the title column takes up the difference.
         QTreeWidget *list = window.List;
@@ -517,7 +530,16 @@ std::unique_ptr<TCheckedListEditor> MakeMachinesCustomize(const MachinesCustomiz
             list->setColumnWidth(c, c >= 3 && c <= 5 ? needed : c == 2 ? designed[c] : std::max(designed[c], needed));
             after += list->columnWidth(c);
         }
-        list->setColumnWidth(0, std::max(100, list->columnWidth(0) + before - after));
+        // On a normal screen the window grows by what they take, as far as the screen has room,
+        // rather than cutting the titles short; the large window keeps its size.
+        int grown = 0;
+        if (!UltraHD4KMode && after > before) {
+            const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+            const int room = screen ? screen->availableGeometry().width() - 40 : window.width();
+            grown = std::clamp(room - window.width(), 0, after - before);
+            window.resize(window.width() + grown, window.height());
+        }
+        list->setColumnWidth(0, std::max(100, list->columnWidth(0) + before + grown - after));
     }
     return made;
 }

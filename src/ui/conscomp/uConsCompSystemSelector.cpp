@@ -260,18 +260,25 @@ TFormConsCompSystemRules::TFormConsCompSystemRules(int system, const QString &do
 {
     setObjectName(QStringLiteral("FormConsCompSystemRules"));
     setWindowTitle(QStringLiteral("System Rules"));
-    resize(800, 600);
+    // On a large screen the document reads at the large font, under the large dialogs' header
+    // (a 128-pixel icon and an 18-point title).
+    const bool large = UltraHD4KMode != 0;
+    if (large)
+        SetControlFontSize(this, LargeScreenMetricsFor(true).baseFont);
+    resize(large ? QSize(1600, 1200) : QSize(800, 600));
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     SystemIcon = new QLabel(this);
     SystemIcon->setObjectName(QStringLiteral("SystemIcon"));
-    const QPixmap icon = SystemItemIcon(ArcadeSystemCount + system, 48);
+    const int iconSize = large ? 128 : 48;
+    SystemIcon->setFixedSize(iconSize, iconSize);
+    const QPixmap icon = SystemItemIcon(ArcadeSystemCount + system, iconSize);
     if (!icon.isNull())
         SystemIcon->setPixmap(icon);
     top->addWidget(SystemIcon);
     LabelTitle = new QLabel(SystemDisplayName(system), this);
     QFont f = LabelTitle->font();
-    f.setPointSize(f.pointSize() + 6);
+    f.setPointSize(large ? 18 : f.pointSize() + 6);
     f.setBold(true);
     LabelTitle->setFont(f);
     top->addWidget(LabelTitle, 1);

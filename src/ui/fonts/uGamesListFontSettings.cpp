@@ -164,7 +164,7 @@ TFormGamesListFontSettings::TFormGamesListFontSettings(const FontSettingsStart &
     GamesBackgroundColor->SetDefaultColorColor(NightModeEnabled ? NightModeColors().NightModeGamesBackgroundColor
                                                                 : LightModeColors().GamesBackgroundColor);
     GamesBackgroundColor->SetSelected(start.backgroundColor);
-    GamesBackgroundColor->setMinimumWidth(ColorBoxLayoutWidth(-1));
+    GamesBackgroundColor->SetLayoutWidth(ColorBoxLayoutWidth(-1));
     connect(GamesBackgroundColor, &TColorBoxEx::colorSelected, this, [this] { UpdateBackground(); });
     AttachColorCopyPastePopup(
         GamesBackgroundColor, [this] { return GamesBackgroundColor->Selected(); },

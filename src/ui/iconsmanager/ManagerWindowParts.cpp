@@ -75,10 +75,12 @@ QList<int> SelectedSourceRows(const QAbstractItemView *view, const QSortFilterPr
 void PlaceManagerWindow(QWidget *window, QSize size, int left, int top, bool placeStored)
 {
     window->resize(size);
-    if (placeStored)
+    if (placeStored) {
         window->move(left, top);
-    else
+        KeepWindowOnScreen(window);   // a place kept on a larger screen
+    } else {
         CenterFormOnScreen(window);
+    }
 }
 
 bool ManagerWindowMaximized(const QWidget *window) { return window->isMaximized(); }

@@ -1,6 +1,7 @@
 #include "ui/imagesettings/uImageSelectors.h"
 
 #include "appearance/LayoutHelpers.h"
+#include "appearance/ShellHelpers.h"
 #include "appearance/StayOnTopYield.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
@@ -470,6 +471,7 @@ void TFormImageLayoutDimensions::PlaceOnScreen()
     if (at.x() < 0 || at.y() < 0 || !area.intersects(QRect(at, size())))
         at = QPoint(area.width() / 2 - width() / 2 - 1, area.height() / 2 - height() / 2 - 1);
     move(at);
+    KeepWindowOnScreen(this);   // kept on a larger screen, it comes back whole
 }
 
 void TFormImageLayoutDimensions::closeEvent(QCloseEvent *event)

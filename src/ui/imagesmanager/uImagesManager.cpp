@@ -936,9 +936,10 @@ void TFormImagesManager::OpenSnapPreview()
         snapImage_->setMinimumSize(32, 32);
         box->addWidget(snapImage_);
         window->resize(std::max(64, settings_.PreviewWidth), std::max(48, settings_.PreviewHeight));
-        if (settings_.PreviewLeft != ImagesManagerSettings::Unset && settings_.PreviewTop != ImagesManagerSettings::Unset)
+        if (settings_.PreviewLeft != ImagesManagerSettings::Unset && settings_.PreviewTop != ImagesManagerSettings::Unset) {
             window->move(settings_.PreviewLeft, settings_.PreviewTop);
-        else
+            KeepWindowOnScreen(window);
+        } else
             window->move(geometry().center() - QPoint(window->width() / 2, window->height() / 2));
         SnapPreview = window;
     }

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/CheckRadioIcons.h"
 #include "appearance/ControlTheme.h"
 #include "ui/fonts/FontDialogs.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -849,9 +851,16 @@ void TFormNightMode::showEvent(QShowEvent *event)
     // The first showing fits the window to its groups, within the screen.
     if (!property("zvSized").toBool() && !UltraHD4KMode) {
         setProperty("zvSized", true);
-        const QSize content = pages_->sizeHint() + QSize(60, PanelBottom->sizeHint().height() + 120);
         const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 900);
-        resize(content.boundedTo(screenArea.size() * 0.95));
+        // The colour boxes show their texts whole: where that makes the columns wider than the
+        // screen, the longest captions go on to two lines, and the window takes the screen's width.
+        const QSize around(60, PanelBottom->sizeHint().height() + 120);
+        const int widest = screenArea.width() - 16;
+        WrapCaptionsToWidth(widest - around.width());
+        const QSize content = pages_->sizeHint().expandedTo(pages_->minimumSizeHint()) + around;
+        const QSize room = screenArea.size() * 0.95;
+        resize(std::min(content.width(), std::max(room.width(), std::min(widest, pages_->minimumSizeHint().width() + around.width()))),
+               std::min(content.height(), room.height()));
         move(screenArea.center() - rect().center());
     }
     // The list names the active profile: the start-up reads the profile's name after the editor
@@ -868,8 +877,40 @@ void TFormNightMode::showEvent(QShowEvent *event)
         NightModeProfiles->setCurrentIndex(0);
     }
     ReadSettings();
+    WidenToLargeColumns(this);
     QDialog::showEvent(event);
     NightModeProfiles->setFocus();
+}
+
+void TFormNightMode::WrapCaptionsToWidth(int width)
+{
+    // The captions of the colour rows, the first column of each group's grid.
+    QList<QLabel *> captions;
+    for (QGridLayout *grid : pages_->findChildren<QGridLayout *>())
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            if (auto *label = qobject_cast<QLabel *>(grid->itemAt(i)->widget()); label && column == 0 && columnSpan == 1)
+                captions << label;
+        }
+    int limit = 0;
+    for (const QLabel *label : std::as_const(captions))
+        limit = std::max(limit, label->fontMetrics().horizontalAdvance(label->text()));
+    // The groups' least width follows their captions once the nested layouts have heard of the
+    // change, a level at a time.
+    const auto leastWidth = [this] {
+        for (int level = 0; level < 8; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return pages_->minimumSizeHint().width();
+    };
+    while (leastWidth() > width && limit > 70) {
+        limit -= 10;
+        for (QLabel *label : std::as_const(captions))
+            if (label->fontMetrics().horizontalAdvance(label->text()) > limit) {
+                label->setWordWrap(true);
+                label->setFixedWidth(limit);
+            }
+    }
 }
 
 void TFormNightMode::DefaultButtonClick(const QString &name, int tag)

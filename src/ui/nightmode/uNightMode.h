@@ -119,6 +119,9 @@ private:
     QWidget *BuildColumn3();
     QWidget *BuildColumn4();
     void BuildColumn5(class QVBoxLayout *column);   // the image groups
+    // Wraps the longest captions of the colour rows, a step at a time, until the groups are no
+    // wider than `width`.
+    void WrapCaptionsToWidth(int width);
     QWidget *BuildProfileBar();
     QWidget *BuildNewProfileBox();
     void BuildPreviews();

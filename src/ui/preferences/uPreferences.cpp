@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/TAdvOfficeRadioButtonEx.h"
 #include "appearance/TBitBtnEx.h"
@@ -677,6 +678,7 @@ void TFormPreferences::showEvent(QShowEvent *event)
 {
     closing_ = false;
     ReadSettings();
+    WidenToLargeColumns(this);
     QDialog::showEvent(event);
     if (Tag == 2) {
         ButtonPage1Click(1);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStyledItemDelegate>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,28 +24,117 @@
 namespace {
 
 constexpr int RowIndexRole = Qt::UserRole + 1;
+constexpr int TilePadding = 3;
 
-// A row: its picture, its name and detail line, a hidden button's row ghosted by the shared
-// list rule.
+// A row's text is its name and, after a line break, its detail line.
+std::pair<QString, QString> ToolBarTileTexts(const QString &text)
+{
+    const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));
+    if (lineBreak < 0)
+        return {text, QString()};
+    return {text.left(lineBreak), text.mid(lineBreak + 1)};
+}
+
+// Where a tile's two texts go: the name, wrapped at word ends, over the detail line in the
+// detail font, the pair centred beside the picture.
+struct ToolBarTileText {
+    QRect Name;
+    QRect Detail;
+    int WidestWord = 0;   // the room the longest word needs, wider than the text area when it does not fit
+};
+
+ToolBarTileText LayoutToolBarTileText(const QRect &area, const QFont &nameFont, const QString &name, const QString &detail)
+{
+    ToolBarTileText t;
+    const QFontMetrics nameMetrics(nameFont);
+    const QFontMetrics detailMetrics(ItemDetailTextFont(true));
+    const auto widest = [](const QFontMetrics &fm, const QString &text) {
+        int w = 0;
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            w = std::max(w, fm.horizontalAdvance(word) + 1);
+        return w;
+    };
+    t.WidestWord = std::max(widest(nameMetrics, name), widest(detailMetrics, detail));
+    const int width = std::max(area.width(), t.WidestWord);
+    const int nameHeight = nameMetrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, name).height();
+    const int detailHeight =
+        detail.isEmpty() ? 0 : detailMetrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, detail).height();
+    const int top = area.top() + std::max(0, (area.height() - nameHeight - detailHeight) / 2);
+    t.Name = QRect(area.left(), top, width, nameHeight);
+    t.Detail = QRect(area.left(), t.Name.bottom() + 1, width, detailHeight);
+    return t;
+}
+
+// A row: its check box and picture, its name and detail line, a hidden button's row ghosted by
+// the shared list rule. Every text of a tile stays inside its cell: a name too long for one line
+// goes on to the next.
 class ToolBarEditorRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The cell the tile is drawn in, and the room its texts have there (right of the picture).
+    static QRect TextArea(const QStyleOptionViewItem &o)
+    {
+        const QWidget *widget = o.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        const QRect picture = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, widget);
+        const QRect check = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, widget);
+        const int left = std::max(picture.isValid() ? picture.right() : o.rect.left(), check.isValid() ? check.right() : o.rect.left())
+                         + 1 + TilePadding;
+        return QRect(QPoint(left, o.rect.top() + TilePadding), QPoint(o.rect.right() - TilePadding, o.rect.bottom() - TilePadding));
+    }
+    static QStyleOptionViewItem CellOption(QStyleOptionViewItem o)
+    {
+        o.text.clear();
+        if (const auto *view = qobject_cast<const QListView *>(o.widget); view && view->gridSize().isValid())
+            o.rect.setSize(view->gridSize());
+        return o;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const auto [name, detail] = ToolBarTileTexts(index.data(Qt::DisplayRole).toString());
+        o = CellOption(o);
+        const QRect area = TextArea(o);
+        const ToolBarTileText t = LayoutToolBarTileText(area, o.font, name, detail);
+        const int width = area.left() - o.rect.left() + t.Name.width() + TilePadding;
+        const int textHeight = t.Name.height() + t.Detail.height() + 2 * TilePadding;
+        const int pictureHeight = o.decorationSize.height() + 2 * TilePadding;
+        return QSize(std::max(width, o.rect.width()), std::max({textHeight, pictureHeight, o.rect.height()}));
+    }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem o(option);
         initStyleOption(&o, index);
+        const auto [name, detail] = ToolBarTileTexts(index.data(Qt::DisplayRole).toString());
+        o = CellOption(o);
         const bool selected = option.state & QStyle::State_Selected;
+        const bool shown = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         const QPalette::ColorGroup group = (o.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
-        const QColor text = TFormToolBarEditor::RowNameColor(index.data(Qt::CheckStateRole).toInt() == Qt::Checked, selected,
+        const QColor text = TFormToolBarEditor::RowNameColor(shown, selected,
                                                              o.palette.color(group, selected ? QPalette::HighlightedText
                                                                                              : QPalette::Text));
-        for (const QPalette::ColorGroup g : {QPalette::Normal, QPalette::Inactive}) {
-            o.palette.setColor(g, QPalette::Text, text);
-            o.palette.setColor(g, QPalette::HighlightedText, text);
-        }
         const QWidget *widget = option.widget;
         QStyle *style = widget ? widget->style() : QApplication::style();
+        // The style draws the background, the selection, the check box and the picture; the
+        // two texts are drawn here, each in its own place.
+        o.showDecorationSelected = true;
         style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
+        const ToolBarTileText t = LayoutToolBarTileText(TextArea(o), o.font, name, detail);
+        painter->save();
+        painter->setClipRect(o.rect);
+        painter->setFont(o.font);
+        painter->setPen(text);
+        painter->drawText(t.Name, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), name);
+        if (!detail.isEmpty()) {
+            painter->setFont(ItemDetailTextFont(true));
+            painter->setPen(shown ? ItemDetailTextColor(NightModeEnabled != 0, selected, widget && widget->hasFocus()) : text);
+            painter->drawText(t.Detail, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), detail);
+        }
+        painter->restore();
     }
 };
 
@@ -74,11 +164,9 @@ TFormToolBarEditor::TFormToolBarEditor(ToolBarEditorHost host, QWidget *parent) 
     ToolBarListView->setWrapping(true);
     ToolBarListView->setResizeMode(QListView::Adjust);
     ToolBarListView->setMovement(QListView::Static);
-    ToolBarListView->setGridSize(UltraHD4KMode ? QSize(425, 156) : QSize(230, 56));
     ToolBarListView->setWordWrap(true);
     ToolBarListView->setIconSize(UltraHD4KMode ? QSize(128, 128) : QSize(48, 48));
     ToolBarListView->setItemDelegate(new ToolBarEditorRowDelegate(ToolBarListView));
-    ToolBarListView->setMinimumSize(UltraHD4KMode ? QSize(4 * 425 + 20, 4 * 156) : QSize(4 * 230 + 20, 4 * 56 + 8));
     if (UltraHD4KMode) {
         QFont f = ToolBarListView->font();
         f.setPointSize(16);
@@ -186,6 +274,7 @@ void TFormToolBarEditor::Fill()
         item->setCheckState(visible[size_t(i)] ? Qt::Checked : Qt::Unchecked);
     }
     ToolBarListView->setCurrentRow(0);
+    FitTilesToTexts();
     if (host_.BoundToGamesPanel)
         BoundToGamesPanel->setChecked(host_.BoundToGamesPanel->isChecked());
     ShowHideToolBar->setChecked(m.GamesFilters_Visible != 0);
@@ -193,6 +282,20 @@ void TFormToolBarEditor::Fill()
     IconSizeButtons[size]->setChecked(true);
     LabelIconSizeValue->setText(QString::fromLatin1(ToolBarIconSizes[size_t(size)].Caption));
     filling_ = false;
+}
+
+void TFormToolBarEditor::FitTilesToTexts()
+{
+    // The cells keep their designed size unless a text needs more at the list's font; the list
+    // shows four rows of four whole, with no scroll bar taking the tiles' room.
+    const QSize designed = UltraHD4KMode ? QSize(425, 156) : QSize(230, 56);
+    ToolBarListView->setGridSize(designed);
+    QSize cell = designed;
+    for (int row = 0; row < ToolBarListView->count(); ++row)
+        cell = cell.expandedTo(ToolBarListView->sizeHintForIndex(ToolBarListView->model()->index(row, 0)));
+    ToolBarListView->setGridSize(cell);
+    const int frame = 2 * ToolBarListView->frameWidth();
+    ToolBarListView->setMinimumSize(4 * cell.width() + 20 + frame, 4 * cell.height() + frame + (UltraHD4KMode ? 0 : 8));
 }
 
 void TFormToolBarEditor::RowChanged(QListWidgetItem *item)

@@ -32,6 +32,7 @@ public:
 
 private:
     void Fill();
+    void FitTilesToTexts();
     void RowChanged(QListWidgetItem *item);
     void IconSizeClick(int tag);
 
