@@ -429,6 +429,25 @@ TEST(MameOptionWriter, PluginIniKeepsEveryLineMameWrote)
 
 namespace {
 
+// The option editor's state for the main file (or a game's custom file, for mslug) of the MAME
+// at exe, with the user's folder under home, as the window fills it when it opens.
+MameOptionsState OpenOptions(const QString &exe, const QString &home, const QString &mainFile, int system, int level,
+                             const QString &custom)
+{
+    MameOptionsState s;
+    s.MainOptionFile = mainFile;
+    s.ExePath = exe;
+    s.ArcadeSystem = system;
+    s.Tag = level == CustomIniMain ? 0 : 1;
+    s.Level = level;
+    s.IniFolder = home + "/.mame/";
+    s.Game.name = "mslug";
+    s.CustomOptionFile = custom;
+    FillMameValueSources(s);
+    ReloadMameOptions(s);
+    return s;
+}
+
 // Debian's MAME 0.251 as a new user meets it: its own option file in the system folder, which
 // names the user's folder first on the inipath, and the options its "-showconfig" lists (a fake
 // MAME prints the real output with the test's folders as the inipath).
@@ -457,17 +476,7 @@ struct DebianSetUp {
     }
     MameOptionsState Open(const QString &mainFile, int level = CustomIniMain, const QString &custom = QString()) const
     {
-        MameOptionsState s;
-        s.MainOptionFile = mainFile;
-        s.ExePath = exe;
-        s.Tag = level == CustomIniMain ? 0 : 1;
-        s.Level = level;
-        s.IniFolder = home + "/.mame/";
-        s.Game.name = "mslug";
-        s.CustomOptionFile = custom;
-        FillMameValueSources(s);
-        ReloadMameOptions(s);
-        return s;
+        return OpenOptions(exe, home, mainFile, ArcadeSystemMame, level, custom);
     }
 };
 
@@ -673,18 +682,7 @@ struct UnaskedMame {
     MameOptionsState Open(const QString &mainFile, int system = ArcadeSystemMame, int level = CustomIniMain,
                           const QString &custom = QString()) const
     {
-        MameOptionsState s;
-        s.MainOptionFile = mainFile;
-        s.ExePath = exe;
-        s.ArcadeSystem = system;
-        s.Tag = level == CustomIniMain ? 0 : 1;
-        s.Level = level;
-        s.IniFolder = home + "/.mame/";
-        s.Game.name = "mslug";
-        s.CustomOptionFile = custom;
-        FillMameValueSources(s);
-        ReloadMameOptions(s);
-        return s;
+        return OpenOptions(exe, home, mainFile, system, level, custom);
     }
 };
 

@@ -115,6 +115,20 @@ TEST(ArcadeViews, RomFoldersLargeIconsOnlyOnATallScreen)
     EXPECT_EQ(w.SystemSelector->height(), offered ? 174 : 100);
 }
 
+namespace {
+
+// Arcade Emulators Setup over the registry, its files in the test's program folder.
+TFormArcadeEmulatorsSetup::Environment SetupEnvironment(ArcadeEmulatorRegistry &reg, const QTemporaryDir &dir)
+{
+    TFormArcadeEmulatorsSetup::Environment env;
+    env.registry = &reg;
+    env.emulatorsIniFile = dir.filePath("arcade/emulators.ini");
+    env.extrasIniFile = dir.filePath("zv_extras.ini");
+    return env;
+}
+
+} // namespace
+
 // The row of arcade systems in both windows that show it, with the small icons and in the
 // large-screen mode: every system in view without a scroll bar, every caption whole.
 TEST(ArcadeViews, ArcadeSystemRowsShowEveryCaptionWhole)
@@ -126,11 +140,7 @@ TEST(ArcadeViews, ArcadeSystemRowsShowEveryCaptionWhole)
         SCOPED_TRACE(large ? "large screen" : "small icons");
         const UltraHDModeScope mode(large);
         TFormArcadeROMsFolders folders(reg, nullptr, dir.filePath("zv_extras.ini"));
-        TFormArcadeEmulatorsSetup::Environment env;
-        env.registry = &reg;
-        env.emulatorsIniFile = dir.filePath("arcade/emulators.ini");
-        env.extrasIniFile = dir.filePath("zv_extras.ini");
-        TFormArcadeEmulatorsSetup setup(env);
+        TFormArcadeEmulatorsSetup setup(SetupEnvironment(reg, dir));
         const std::pair<QDialog *, QListWidget *> windows[] = {{&folders, folders.SystemSelector}, {&setup, setup.SystemSelector}};
         for (const auto &[window, list] : windows) {
             SCOPED_TRACE(window->windowTitle().toStdString());
@@ -154,11 +164,7 @@ void CheckLargeIconsGrowTheWindow()
     ProgramFolderScope scope(dir.path() + "/");
     ArcadeEmulatorRegistry reg;
     TFormArcadeROMsFolders folders(reg, nullptr, dir.filePath("zv_extras.ini"));
-    TFormArcadeEmulatorsSetup::Environment env;
-    env.registry = &reg;
-    env.emulatorsIniFile = dir.filePath("arcade/emulators.ini");
-    env.extrasIniFile = dir.filePath("zv_extras.ini");
-    TFormArcadeEmulatorsSetup setup(env);
+    TFormArcadeEmulatorsSetup setup(SetupEnvironment(reg, dir));
     const struct {
         QDialog *window;
         QListWidget *list;
