@@ -649,13 +649,27 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     EarlyListXmlRun early;
     StartListXmlEarly(ctx, batch, exe, xmlOutput, early);
 
-    ctx.Registry.EmulatorDate[size_t(system)] = FileDosDateTime(exe);
-    QString build = DetectEmulatorVersion(system, exe).Build;
+    // The start-up check reads an executable's version again only when its date changed, so a
+    // date stored here without the version would keep a replaced or never-read MAME's old text
+    // (in the list's header too) for good: both are taken from the executable that makes the list.
+    const qint32 date = FileDosDateTime(exe);
+    const EmulatorVersionInfo detected = DetectEmulatorVersion(system, exe);
+    QString &versionText = ctx.Registry.EmulatorVersion[size_t(system)];
+    const bool replaced = date != ctx.Registry.EmulatorDate[size_t(system)];
+    const bool versionRead = replaced || !IsKnownVersionText(versionText);
+    if (versionRead) {
+        ctx.Registry.EmulatorDate[size_t(system)] = date;
+        if (replaced || versionText.isEmpty() || IsKnownVersionText(detected.VersionText))
+            versionText = detected.VersionText;
+    }
+    QString build = detected.Build;
     if (build.isEmpty())
         build = ParseMameBuild(exe);
     QString &stored = system == ArcadeSystemHbmame ? ctx.Registry.HbmameBuild : ctx.Registry.MameBuild;
     if (stored != build)
         stored = build;
+    if (versionRead && QFile::exists(GetEmulatorsIniFile()))
+        SaveEmulatorVersions(ctx.Registry, {system}, GetEmulatorsIniFile());
     const int version = GetMameVersionNumber(ctx.Registry, system);
     const MameListRoute route = MameListRouteFor(version);
     if (!route.ListXml) {

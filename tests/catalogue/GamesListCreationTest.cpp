@@ -1,6 +1,9 @@
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/BusyGuard.h"
+#include "core/DataPaths.h"
+#include "core/EmulatorProbe.h"
 #include "core/Globals.h"
+#include "core/IniFile.h"
 #include "core/ProcessRunner.h"
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListLoader.h"
@@ -84,6 +87,7 @@ public:
             qunsetenv(name);
         registry.EmulatorFile[1] = exe;
         registry.EmulatorVersion[1] = QStringLiteral("MAME v0.251 (fake)");
+        registry.EmulatorDate[1] = FileDosDateTime(exe);   // read from this executable
         runner.ReportFailure = [this](const QString &, const QString &, const QString &) { ++startFailures; };
         for (const char *name : oldFiles)
             WriteFile(games + QLatin1String(name), QByteArray("old ") + name + "\r\n");
@@ -188,6 +192,50 @@ TEST(GamesListCreation, BadEmulatorRunsLeaveTheOldListAsItWas)
         EXPECT_TRUE(f.messages[0].FullText().contains(QLatin1String(c.says))) << f.messages[0].FullText().toStdString();
         EXPECT_FALSE(QFile::exists(f.games + "mame_listxml.xml")) << c.mode;
         EXPECT_TRUE(f.refreshes.isEmpty()) << "a failed run reloads nothing";
+    }
+}
+
+// A MAME replaced since its version was read, or whose version was never read, is read again as
+// its list is made: the list's header, the registry and emulators.ini name the executable that
+// made the list, so that no stale or empty version outlives it (the start-up check looks again
+// only when the date changes, and this date is the new one).
+TEST(GamesListCreation, TheListNamesTheVersionOfTheMameThatMadeIt)
+{
+    const struct {
+        const char *name;
+        bool sameDate;
+        const char *stored;
+        bool readAgain;
+    } cases[] = {
+        {"read from this executable", true, "MAME v0.251 (fake)", false},
+        {"replaced since", false, "MAME v0.250 (old)", true},
+        {"never read", true, "", true},
+        {"not found before", true, "Unknown", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CreationFixture f;
+        qputenv("ZV_FAKE_MODE", "good");
+        const QString ini = GetEmulatorsIniFile();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+        WriteFile(ini, "[MAME]\r\nemu_FileName=" + f.exe.toUtf8() + "\r\n");
+        f.registry.EmulatorVersion[1] = QString::fromLatin1(c.stored);
+        if (!c.sameDate)
+            f.registry.EmulatorDate[1] = 0x21210000;   // a day in 1996
+        const QString detected = DetectEmulatorVersion(1, f.exe).VersionText;
+        ASSERT_TRUE(detected.contains(QLatin1String("0.251"))) << detected.toStdString();
+        const QString expected = c.readAgain ? detected : QString::fromLatin1(c.stored);
+
+        ASSERT_TRUE(CreateArcadeGamesList(f.context, 1));
+        EXPECT_TRUE(ReadFile(f.games + "mame.zv").startsWith("[info_file]\r\ndescription=MAME Games List\r\nversion="
+                                                             + expected.toUtf8() + "\r\n"))
+            << ReadFile(f.games + "mame.zv").left(80).toStdString();
+        EXPECT_EQ(f.registry.EmulatorVersion[1], expected);
+        EXPECT_EQ(f.registry.EmulatorDate[1], FileDosDateTime(f.exe));
+        const IniFile saved(ini);
+        EXPECT_EQ(saved.ReadString(QStringLiteral("MAME"), QStringLiteral("emu_VersionInfo"), QStringLiteral("(none)")),
+                  c.readAgain ? expected : QStringLiteral("(none)"));
+        EXPECT_EQ(saved.ReadString(QStringLiteral("MAME"), QStringLiteral("emu_FileName"), QString()), f.exe);
     }
 }
 
