@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QMimeDatabase>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -92,6 +94,30 @@ QMargins WindowFrameMargins(const QWidget *window)
             if (const QMargins frame = ClientInsetInFrame(other); !frame.isNull())
                 return frame;
     return {};
+}
+
+void AnswerOpenDialogsWhileEnding(QObject *owner, std::function<void()> close)
+{
+    const auto round = [close = std::move(close)] {
+        // The innermost first: a pop-up menu, then the modal window it may stand over.
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            popup->close();
+        } else if (QWidget *modal = QApplication::activeModalWidget()) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        } else if (close) {
+            close();
+        }
+    };
+    // Each answer returns from its window's own event loop first; what the code after it opens is
+    // answered at the next round.
+    auto *rounds = new QTimer(owner);
+    rounds->setInterval(50);
+    QObject::connect(rounds, &QTimer::timeout, rounds, round);
+    rounds->start();
+    round();
 }
 
 void KeepWindowOnScreen(QWidget *window)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QMenu;
 class QObject;
 class QWidget;
@@ -28,6 +30,12 @@ QMargins WindowFrameMargins(const QWidget *window);
 // another screen layout) back inside the work area of the screen that shows most of it, or of the
 // primary screen; a window that fits keeps its place and size. Maximised windows are left alone.
 void KeepWindowOnScreen(QWidget *window);
+// For a program asked to end (a desktop logging out, kill): every box, dialog or pop-up menu
+// open then, and any that opens afterwards, is answered as its Escape would answer it, round after
+// round, so that none holds the end until someone comes back to answer it; `close` runs at each
+// round that finds none open (from the event loop the dialogs have returned to). It goes on while
+// `owner` lives.
+void AnswerOpenDialogsWhileEnding(QObject *owner, std::function<void()> close);
 // Centred horizontally, nearly the screen's full height.
 void FitControlToScreenHeight(QWidget *control);
 // Marks an edit whose value was refused and puts the focus there.

@@ -377,9 +377,17 @@ int RunProgram(QApplication &app)
     main.SingleInstanceCopies = instanceLock ? &copies : nullptr;
     status->StartupInProgress = [&main] { return main.StartupInProgress; };
     // A termination signal is a close request: the running child ends, then the usual close saves.
+    // A box or dialog open then would hold the close until someone answered it: it is answered as
+    // its Escape would, and the window closes once none is open.
     InstallTerminationSignals([&main] {
         EndChildProcesses();
-        main.close();
+        static bool ending = false;
+        if (std::exchange(ending, true))
+            return;
+        AnswerOpenDialogsWhileEnding(&main, [&main] {
+            if (main.isVisible() && !IsCloseDeferred())
+                main.close();
+        });
     });
 
     const QStringList themeErrors = LoadStartupLooks(main);

@@ -5,6 +5,10 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -313,4 +317,44 @@ TEST(ShellHelpers, KeepWindowOnScreenBringsABigWindowBack)
     KeepWindowOnScreen(&shown);
     EXPECT_TRUE(area.contains(shown.frameGeometry())) << "a shown window is moved by its frame";
     EXPECT_EQ(shown.size(), QSize(300, 200));
+}
+
+// A program asked to end answers the box open then, what the code after it opens, and a pop-up
+// menu, as their Escape would, and closes once none is open: nobody has to come back to answer
+// them. While one is open it does not close.
+TEST(ShellHelpers, OpenDialogsAreAnsweredWhileTheProgramEnds)
+{
+    QObject owner;
+    QWidget window;
+    window.show();
+    int closes = 0;
+    QList<int> results;
+    bool menuEnded = false;
+    QTimer::singleShot(0, &owner, [&] {
+        AnswerOpenDialogsWhileEnding(&owner, [&] {
+            ++closes;
+            window.close();
+        });
+    });
+    QDialog box(&window);
+    box.setModal(true);
+    results << box.exec();
+    EXPECT_EQ(closes, 0) << "closed while a box was open";
+    // The code after the box opens another box and a pop-up menu over it.
+    QDialog next(&window);
+    QTimer::singleShot(0, &next, [&] {
+        QMenu menu(&next);
+        menu.addAction(QStringLiteral("Item"));
+        menu.exec(QPoint(10, 10));
+        menuEnded = true;
+    });
+    results << next.exec();
+    EXPECT_EQ(results, (QList<int>{QDialog::Rejected, QDialog::Rejected}));
+    EXPECT_TRUE(menuEnded);
+    QElapsedTimer waited;
+    waited.start();
+    while (window.isVisible() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_GE(closes, 1);
 }
