@@ -28,6 +28,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -642,7 +644,9 @@ TEST(GamesEditorWindow, WindowSettingsLastAndClosingWaitsForTheOpenMultiEdit)
         EXPECT_EQ(editor.CustomGamesList->columnWidth(2), 333);
         EXPECT_TRUE(editor.ShowBiggerGamesListFont->isChecked());
         EXPECT_TRUE(editor.SystemsHideScrollBarArea->isChecked());
-        EXPECT_EQ(editor.width(), written.ReadInteger("Games Editor", "ScreenWidth", 0));
+        // Its kept width, or the screen's where the kept one is wider (the test screen is narrow).
+        const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+        EXPECT_EQ(editor.width(), std::min(screenWidth, written.ReadInteger("Games Editor", "ScreenWidth", 0)));
         // A read-only settings file is left as it is.
         QFile::setPermissions(ini, QFileDevice::ReadOwner);
         const QByteArray before = ReadFile(ini);
@@ -763,4 +767,36 @@ TEST(ConsCompSystemsEditor, AssignRemoveAndSaveOnlyOnOk)
         editor.done(1);
     }
     EXPECT_EQ(LoadSoftwareListAssignment()[2], QStringList{"gone_list"});
+}
+
+// The games and systems editors keep the size the user gave them: one kept on a larger screen
+// opens whole inside this one, and one that fits keeps its size.
+TEST(ConsoleToolWindows, AKeptSizeLargerThanTheScreenComesBackWhole)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const auto fileFor = [&](int system) { return dir.filePath(QString("extra/%1.txt").arg(system)); };
+    const std::vector<EditorGame> games = {EditorRow(Nes, "Alpha", 1)};
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QSize kept : {QSize(area.width() * 3, area.height() * 2), QSize(600, 420)}) {
+        SCOPED_TRACE(kept.width());
+        WriteFile(GetMiscSettingsIniName(), QString("[Games Editor]\r\nScreenWidth=%1\r\nScreenHeight=%2\r\n"
+                                                    "[Systems Editor]\r\nScreenWidth=%1\r\nScreenHeight=%2\r\n")
+                                                .arg(kept.width())
+                                                .arg(kept.height())
+                                                .toUtf8());
+        TFormConsCompGamesEditor gamesEditor(games, fileFor);
+        TFormConsCompSystemsEditor systemsEditor(SoftListHash, false);
+        for (QWidget *editor : {static_cast<QWidget *>(&gamesEditor), static_cast<QWidget *>(&systemsEditor)}) {
+            SCOPED_TRACE(editor->objectName().toStdString());
+            if (kept.width() > area.width()) {
+                EXPECT_LE(editor->width(), std::max(area.width(), editor->minimumWidth()));
+                EXPECT_LE(editor->height(), std::max(area.height(), editor->minimumHeight()));
+            } else {
+                EXPECT_EQ(editor->size(), kept);
+            }
+        }
+        gamesEditor.reject();
+        systemsEditor.reject();
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "appearance/ControlTheme.h"
 #include "appearance/LargeScreenLayouts.h"
+#include "appearance/ShellHelpers.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "catalogue/GamesListColumns.h"
 #include "conscomp/SystemSettings.h"
@@ -595,6 +596,7 @@ void TFormConsCompGamesEditor::LoadSettings()
         s.ColumnWidths.push_back(CustomGamesList->columnWidth(c));
     ReadConsoleToolWindowSettings(GetMiscSettingsIniName(), SettingsSection(), QStringLiteral("GamesListColumnWidth"), s);
     resize(std::max(400, s.Size.width()), std::max(300, s.Size.height()));
+    KeepWindowOnScreen(this);   // a size kept on a larger screen comes back whole
     const int panel = std::max(80, s.SystemsPanelWidth);
     Splitter->setSizes({panel, std::max(200, width() - panel)});
     for (int c = 0; c < ColumnCount; ++c)

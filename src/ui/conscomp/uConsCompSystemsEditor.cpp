@@ -4,6 +4,7 @@
 #include "ui/conscomp/ConsoleToolWindows.h"
 
 #include "appearance/ControlTheme.h"
+#include "appearance/ShellHelpers.h"
 #include "core/Globals.h"
 
 #include "catalogue/GamesListColumns.h"
@@ -359,6 +360,7 @@ void TFormConsCompSystemsEditor::LoadSettings()
     if (!ReadConsoleToolWindowSettings(GetMiscSettingsIniName(), SettingsSection(), QStringLiteral("SoftListColumnWidth"), s))
         return;
     resize(std::max(400, s.Size.width()), std::max(300, s.Size.height()));
+    KeepWindowOnScreen(this);   // a size kept on a larger screen comes back whole
     const int saved = std::max(80, s.SystemsPanelWidth);
     Splitter->setSizes({saved, std::max(200, width() - saved)});
     SystemsHideScrollBarArea->setChecked(s.HideSystemsScrollBar);
