@@ -3,6 +3,7 @@
 
 #include "media/preview/VideoPreview.h"
 #include "common/ChildProcessChecks.h"
+#include "common/XvfbRun.h"
 #include "core/FileLookup.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,15 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
+#include <QSet>
+#include <QStandardPaths>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -122,12 +131,60 @@ TEST(VideoPlayerArguments, OneArgumentPerFileAndTheWindowForMpv)
         {"/usr/bin/vlc", "", 0, false, {file}},
         {"/usr/bin/vlc", "--fullscreen", 0, false, {file, "--fullscreen"}},
         {"/usr/bin/vlc", "\"%1\" -x", 0, false, {file, "-x"}},
-        {"/usr/bin/mpv", "--loop=no %1", 77, false, {"--no-terminal", "--wid=77", "--loop=no", file}},
+        {"/usr/bin/mpv", "--loop=no %1", 77, false, {"--no-terminal", "--vo=gpu,vdpau,xv,x11", "--wid=77", "--loop=no", file}},
+        {"/usr/bin/mpv", "--vo=x11 %1", 77, false, {"--no-terminal", "--vo=gpu,vdpau,xv,x11", "--wid=77", "--vo=x11", file}},
         {"/usr/bin/mpv", "%1", 0, false, {file}},
         {"/usr/bin/vlc", "--play-and-exit", 0, true, {"--play-and-exit"}},   // dummy parameters without the tag
     };
     for (const Case &c : cases)
         EXPECT_EQ(VideoPlayerArguments(c.player, c.parameters, file, c.window, c.dummy), c.expected) << c.parameters.toStdString();
+}
+
+namespace {
+
+constexpr const char *EmbedChild = "ZV_VIDEO_EMBED_CHILD";
+
+// Debian's mpv given the panel's window draws the clip into it on an X server whose OpenGL is a
+// software renderer (as on a desktop without a graphics driver), not into a window of its own.
+void CheckMpvDrawsIntoThePanelsWindow()
+{
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    ASSERT_FALSE(mpv.isEmpty()) << "mpv is installed with the other packages";
+    QWindow panel;
+    panel.resize(320, 240);
+    panel.show();
+    QDeadlineTimer exposed(10000);
+    while (!panel.isExposed() && !exposed.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(panel.isExposed());
+    QProcess player;
+    player.start(mpv, VideoPlayerArguments(mpv, QStringLiteral("--no-audio --loop=inf %1"),
+                                           QStringLiteral("av://lavfi:testsrc=size=320x240:rate=25"), panel.winId(), false));
+    ASSERT_TRUE(player.waitForStarted());
+    // The test source's colour bars: many colours where the empty window has one.
+    int colours = 0;
+    for (QDeadlineTimer deadline(20000); colours <= 6 && !deadline.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+        const QImage shot = panel.screen()->grabWindow(panel.winId()).toImage();
+        QSet<QRgb> seen;
+        for (int y = 4; y < shot.height(); y += 8)
+            for (int x = 4; x < shot.width(); x += 8)
+                seen.insert(shot.pixel(x, y));
+        colours = int(seen.size());
+    }
+    const bool ended = player.state() == QProcess::NotRunning;
+    player.kill();
+    player.waitForFinished();
+    EXPECT_FALSE(ended) << player.readAllStandardError().toStdString();
+    EXPECT_GT(colours, 6) << "the clip is not in the panel's window";
+}
+
+}   // namespace
+
+TEST(VideoPlayerArguments, MpvDrawsIntoThePanelsWindow)
+{
+    RunOnPrivateDesktop("VideoPlayerArguments.MpvDrawsIntoThePanelsWindow", EmbedChild, XvfbOptions{},
+                        CheckMpvDrawsIntoThePanelsWindow);
 }
 
 class FakePlayer : public ::testing::Test {

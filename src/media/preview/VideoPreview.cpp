@@ -131,6 +131,10 @@ QStringList VideoPlayerArguments(const QString &player, const QString &parameter
     }
     if (windowId != 0 && QFileInfo(player).completeBaseName().compare(QLatin1String("mpv"), Qt::CaseInsensitive) == 0) {
         arguments.prepend(QStringLiteral("--wid=%1").arg(windowId));
+        // Only outputs that draw into a given window: left to choose, mpv passes over a software
+        // renderer's OpenGL and ends at SDL, which opens a window of its own. The user's own
+        // --vo, later on the line, still wins.
+        arguments.prepend(QStringLiteral("--vo=gpu,vdpau,xv,x11"));
         arguments.prepend(QStringLiteral("--no-terminal"));
     }
     return arguments;

@@ -48,7 +48,8 @@ QString FindVideoSnap(const VideoSearchPlaces &places, const QString &name, cons
 // The player that runs when the user has set none: mpv from the PATH (empty when missing).
 QString DefaultMediaPlayer();
 // The player's argument vector for one file: the user's template split into arguments with
-// "%1" filled in as one argument. An mpv player given a window id draws into that window.
+// "%1" filled in as one argument. An mpv player given a window id draws into that window, with
+// an output that can.
 QStringList VideoPlayerArguments(const QString &player, const QString &parameters, const QString &file,
                                  quint64 windowId, bool dummy);
 
