@@ -211,17 +211,21 @@ TEST(LargeScreenWindows, WindowsTakeTheirLargeSizes)
          [] { return std::unique_ptr<QWidget>(std::make_unique<TFormCleanInstallGuide>()); },
          {1265, 1000}, false, 16,
          [](QWidget &w) {
-             // The quick-setup link shows its text only while the mouse is over it.
+             // The quick-setup link is in view at its large font, its text in its hint too, and
+             // underlined while the mouse is over it.
              auto &guide = static_cast<TFormCleanInstallGuide &>(w);
              QLabel *link = guide.LabelQuickSetupGuide;
-             EXPECT_TRUE(link->text().isEmpty());
+             EXPECT_EQ(link->text(), "Click here to view the quick setup guide");
+             EXPECT_TRUE(link->isVisible());
+             EXPECT_GE(link->width(), link->fontMetrics().horizontalAdvance(link->text()));
              EXPECT_EQ(link->toolTip(), "Click here to view the quick setup guide");
              QEvent enter(QEvent::Enter);
              QApplication::sendEvent(link, &enter);
-             EXPECT_EQ(link->text(), "Click here to view the quick setup guide");
+             EXPECT_TRUE(link->font().underline());
              QEvent leave(QEvent::Leave);
              QApplication::sendEvent(link, &leave);
-             EXPECT_TRUE(link->text().isEmpty());
+             EXPECT_FALSE(link->font().underline());
+             EXPECT_EQ(link->text(), "Click here to view the quick setup guide");
          }},
     };
     for (const Case &c : cases) {

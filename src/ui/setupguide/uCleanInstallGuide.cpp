@@ -138,9 +138,8 @@ TFormCleanInstallGuide::TFormCleanInstallGuide(QWidget *parent) : QDialog(parent
                           LabelQuickSetupGuide})
         label->setFont(large);
     LabelQuickSetupGuide->setFixedHeight(LabelQuickSetupGuide->sizeHint().height());
-    // The link's text waits in its hint and shows only while the mouse is over it.
+    // The link's text is in its hint too; it stays in view, as no picture behind it shows it.
     LabelQuickSetupGuide->setToolTip(LabelQuickSetupGuide->text());
-    LabelQuickSetupGuide->clear();
     SetQuickSetupGuideLook(false);
     for (QPushButton *button : {ButtonSkip, ButtonOk, ButtonCancel})
         button->setFixedSize(168, 45);
@@ -246,8 +245,6 @@ void TFormCleanInstallGuide::LabelQuickSetupGuideClick()
 
 void TFormCleanInstallGuide::SetQuickSetupGuideLook(bool hovered)
 {
-    if (UltraHD4KMode)
-        LabelQuickSetupGuide->setText(hovered ? LabelQuickSetupGuide->toolTip() : QString());
     // Bright green reads on a dark window only; a light one keeps its link colour.
     QPalette pal = LabelQuickSetupGuide->palette();
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
