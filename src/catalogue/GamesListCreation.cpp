@@ -659,7 +659,9 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     const bool versionRead = replaced || !IsKnownVersionText(versionText);
     if (versionRead) {
         ctx.Registry.EmulatorDate[size_t(system)] = date;
-        if (replaced || versionText.isEmpty() || IsKnownVersionText(detected.VersionText))
+        // A MAME that gave no build (it did not answer) keeps what was known, to be read again
+        // at the next list; only a replaced one takes the new text whatever it is.
+        if (replaced || !detected.Build.isEmpty())
             versionText = detected.VersionText;
     }
     QString build = detected.Build;
