@@ -381,8 +381,7 @@ int RunProgram(QApplication &app)
     // its Escape would, and the window closes once none is open.
     InstallTerminationSignals([&main] {
         EndChildProcesses();
-        static bool ending = false;
-        if (std::exchange(ending, true))
+        if (std::exchange(main.EndRequested, true))
             return;
         AnswerOpenDialogsWhileEnding(&main, [&main] {
             if (main.isVisible() && !IsCloseDeferred())

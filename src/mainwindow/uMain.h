@@ -333,6 +333,7 @@ public:
     // Life cycle, first run and main menu (uMainLifecycle.cpp, uMainMenus.cpp).
     MainWindowState State;
     bool QuitWithoutSaving = false;   // the first-run guide was cancelled: nothing is saved
+    bool EndRequested = false;        // a termination signal came: no new work starts
     void FormCreate();
     void FormShow();
     void FormActivate();

@@ -249,13 +249,18 @@ void TFormMain::FormShow()
         ApplyNightMode(false);
         State.Settings.Main.UseAlternateFrontendIcons = guide.UseAlternateFrontendIcons->isChecked() ? 1 : 0;
         UpdateMainMenuState();
-        if (result == GuideResultContinue) {
-            if (guide.Option_SelectArcadeEmulators->isChecked())
+        // Asked to end meanwhile (the guide answered as its Escape would), nothing more starts.
+        if (result == GuideResultContinue && !EndRequested) {
+            // A kept emulators.ini is what the setup window shows and edits: opened on an empty
+            // registry, its Ok would take every kept emulator out of the file.
+            if (guide.Option_SelectArcadeEmulators->isChecked()) {
+                LoadEmulatorsIni(State.Registry);
                 RunArcadeEmulatorsSetup();
+            }
             createArcadeLists = guide.Option_CreateArcadeGamesList->isChecked() && FileExistsNotEmpty(GetEmulatorsIniFile());
-            if (guide.Option_SelectConsoleComputerEmulators->isChecked())
+            if (guide.Option_SelectConsoleComputerEmulators->isChecked() && !EndRequested)
                 MenuCustomEmulatorsSetupClick();
-            if (guide.Option_SelectConsoleComputerGamesFolders->isChecked())
+            if (guide.Option_SelectConsoleComputerGamesFolders->isChecked() && !EndRequested)
                 MenuCustomSystemsFoldersSettingsClick();
             createConsoleLists = guide.Option_CreateConsoleComputerGamesList->isChecked()
                 && FileExistsNotEmpty(ConsoleComputerFile("sysgamefolders.ini"));
@@ -271,6 +276,8 @@ void TFormMain::FormShow()
             FormStatus->RestartStatusTimer();   // the time the guide was up is not the work's
             FormStatus->show();
         }
+        if (EndRequested)
+            createArcadeLists = createConsoleLists = false;   // the end came during a setup window
         if (createArcadeLists) {
             LoadEmulatorsIni(State.Registry);
             SetStatusMessage(QStringLiteral("Loading arcade folders to RAM."));

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "ui/common/uStatus.h"
+#include "ui/arcade/uArcadeEmulatorsSetup.h"
 #include "ui/setupguide/uCleanInstallGuide.h"
 #include "mainwindow/uMain.h"
 #include "core/uCommonCustom.h"
@@ -112,6 +113,99 @@ TEST(SettingsKept, FirstStartWithKeptSettingsReadsThemAndAppliesTheGuide)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Configuration"), QStringLiteral("MainSplitterPos"), 0), 321);
     EXPECT_EQ(ini.ReadInteger(Preferences, QStringLiteral("NightModeEnabled"), -1), 0);
     EXPECT_EQ(ini.ReadInteger(Preferences, QStringLiteral("UseAlternateFrontendIcons"), -1), 1);
+}
+
+// A first start whose lists are gone but whose emulators.ini is kept: the guide's "Select arcade
+// emulators" opens the setup window on the kept emulators, and its Ok leaves every one of them in
+// the file.
+TEST(SettingsKept, FirstStartSetupShowsAndKeepsTheKeptEmulators)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    const QString mame = dir.filePath(QStringLiteral("emu/mame")), hbmame = dir.filePath(QStringLiteral("emu/hbmame")),
+                  alter = dir.filePath(QStringLiteral("emu/mame0250"));
+    for (const QString &file : {mame, hbmame, alter})
+        WriteFile(file, "kept emulator\n");
+    const QByteArray kept = "[MAME]\r\nemu_FileName=" + mame.toUtf8() + "\r\nemu_VersionInfo=MAME v0.251 (kept)\r\n"
+                            "emu_Build=0.251\r\nemu_AlterMAMEFile=" + alter.toUtf8() + "\r\n"
+                            "[HBMAME]\r\nemu_FileName=" + hbmame.toUtf8() + "\r\nemu_VersionInfo=HBMAME (kept)\r\n";
+    WriteFile(GetEmulatorsIniFile(), kept);
+    TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &guide) {
+        for (QCheckBox *box : {guide.Option_CreateArcadeGamesList, guide.Option_SelectConsoleComputerEmulators,
+                               guide.Option_SelectConsoleComputerGamesFolders, guide.Option_CreateConsoleComputerGamesList})
+            box->setChecked(false);
+        guide.Option_SelectArcadeEmulators->setChecked(true);
+        return GuideResultContinue;
+    };
+    MessageBoxAnswers answers;
+    QStringList shown;
+    QTimer okay;
+    okay.setInterval(20);
+    int rounds = 0;
+    QObject::connect(&okay, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *setup = qobject_cast<TFormArcadeEmulatorsSetup *>(modal)) {
+            if (shown.isEmpty())
+                shown << setup->Arcade_exec->text() << setup->AlterMAME1_exec->text();
+            setup->ButtonOk->click();
+        }
+        // Whatever does not close on its Ok is cancelled: the test fails on what it finds, it does not hang.
+        if (modal && ++rounds > 50)
+            modal->close();
+    });
+    okay.start();
+    {
+        TFormMain main;
+        main.FormShow();
+        main.FormCloseQuery();
+    }
+    TFormCleanInstallGuide::Runner() = nullptr;
+    EXPECT_EQ(shown, (QStringList{mame, alter})) << "the setup window shows the kept emulators";
+    const IniFile ini(GetEmulatorsIniFile());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAME"), QStringLiteral("emu_FileName"), QString()), mame);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAME"), QStringLiteral("emu_AlterMAMEFile"), QString()), alter);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("HBMAME"), QStringLiteral("emu_FileName"), QString()), hbmame);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("HBMAME"), QStringLiteral("emu_VersionInfo"), QString()), "HBMAME (kept)");
+}
+
+// Asked to end while the guide is up (a desktop logging out), the first start opens no setup
+// window and makes no list after it: nothing new starts once the end was asked for.
+TEST(SettingsKept, AnEndAskedDuringTheGuideStartsNothingMore)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    const QString mame = dir.filePath(QStringLiteral("emu/mame"));
+    WriteFile(mame, "#!/bin/sh\necho \"$@\" >> \"$0.ran\"\n");
+    QFile::setPermissions(mame, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteFile(GetEmulatorsIniFile(), "[MAME]\r\nemu_FileName=" + mame.toUtf8() + "\r\n");
+    QStringList opened;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened << QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    watch.start();
+    {
+        TFormMain main;
+        TFormCleanInstallGuide::Runner() = [&main](TFormCleanInstallGuide &guide) {
+            for (QCheckBox *box : {guide.Option_SelectArcadeEmulators, guide.Option_CreateArcadeGamesList,
+                                   guide.Option_SelectConsoleComputerEmulators, guide.Option_SelectConsoleComputerGamesFolders,
+                                   guide.Option_CreateConsoleComputerGamesList})
+                box->setChecked(true);
+            main.EndRequested = true;   // the signal came while the guide was up
+            return GuideResultContinue;
+        };
+        main.FormShow();
+        main.FormCloseQuery();
+    }
+    TFormCleanInstallGuide::Runner() = nullptr;
+    EXPECT_EQ(opened, QStringList());
+    // (Reading where MAME keeps its files, -showconfig, is part of any start.)
+    EXPECT_FALSE(ReadFile(mame + ".ran").contains("-list")) << "MAME made a list: " << ReadFile(mame + ".ran").toStdString();
+    EXPECT_TRUE(QFileInfo(GetMainIniFile()).isFile()) << "the settings are saved as at any end";
 }
 
 // The guide's sizes in the large-screen mode and in the normal one.
