@@ -102,8 +102,8 @@ std::vector<OptionToWrite> OptionsToWrite(const MameOptionsState &state, const M
     for (int i = 0; i < main.LineCount(); ++i)
         if (const QByteArray name = MameIniLineName(main.Line(i)); !name.isEmpty())
             add(name, QByteArray(), DecodeText(MameIniLineValue(main.Line(i))));
-    for (const QByteArray &name : MameOptionsInSectionOrder())
-        add(name, MameOptionSection(name), QString());
+    for (const MameSectionOption &option : MameOptionsInSectionOrder())
+        add(option.Name, option.Heading, QString());
     for (const MameOptionEntry &entry : MameOptionVocabulary())
         add(MameOptionMainName(entry).toLatin1(), QByteArray(), QString());
     return options;
@@ -176,9 +176,7 @@ bool SaveSkipWarnings(MameOptionsState &state)
         file.ReplaceLine(line, FormatMameIniLine("skip_warnings", value));
     else
         file.AddOption("UI MISC OPTIONS", FormatMameIniLine("skip_warnings", value));
-    const bool saved = file.SaveUsersOwn(ui.Target).ok;
-    InvalidateFolderListing(QFileInfo(ui.Target).absolutePath());
-    return saved;
+    return SaveMameOptionFile(file, ui.Target) == MameSaveResult::Saved;
 }
 
 MameSaveResult SaveResultOf(const FileWriteResult &written)

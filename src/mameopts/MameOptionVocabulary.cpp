@@ -452,20 +452,13 @@ constexpr MameOptionSectionRow MameOptionSectionRows[] = {
 
 };
 
-QByteArray MameOptionSection(QByteArrayView name)
+QList<MameSectionOption> MameOptionsInSectionOrder()
 {
+    QList<MameSectionOption> options;
     for (const MameOptionSectionRow &row : MameOptionSectionRows)
-        if (QByteArray(row.names).split(' ').contains(name.toByteArray()))
-            return QByteArray(row.heading);
-    return {};
-}
-
-QList<QByteArray> MameOptionsInSectionOrder()
-{
-    QList<QByteArray> names;
-    for (const MameOptionSectionRow &row : MameOptionSectionRows)
-        names += QByteArray(row.names).split(' ');
-    return names;
+        for (const QByteArray &name : QByteArray(row.names).split(' '))
+            options.push_back({name, QByteArray(row.heading)});
+    return options;
 }
 
 QStringList MameOptionNames(const MameOptionEntry &entry)

@@ -50,11 +50,13 @@ const std::vector<MameOptionEntry> &MameOptionVocabulary();
 const MameOptionEntry *FindMameOption(QByteArrayView name);
 // The main name of an entry (its first).
 QString MameOptionMainName(const MameOptionEntry &entry);
-// The heading of the section MAME keeps an option in ("CORE PERFORMANCE OPTIONS"), for when MAME
-// cannot be asked; empty for an option MAME's SDL build does not list.
-QByteArray MameOptionSection(QByteArrayView name);
-// Every option MAME's SDL build lists, in the order of its own option files.
-QList<QByteArray> MameOptionsInSectionOrder();
+// Every option MAME's SDL build lists, in the order of its own option files, with the heading of
+// the section MAME keeps it in ("CORE PERFORMANCE OPTIONS"), for when MAME cannot be asked.
+struct MameSectionOption {
+    QByteArray Name;
+    QByteArray Heading;
+};
+QList<MameSectionOption> MameOptionsInSectionOrder();
 // All names of an entry.
 QStringList MameOptionNames(const MameOptionEntry &entry);
 // The entries that feed a control.

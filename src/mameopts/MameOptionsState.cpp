@@ -485,7 +485,8 @@ void ReloadMameOptions(MameOptionsState &state)
 {
     state.ReaderMessages.clear();
     ReadMainOptionFile(state);
-    state.MainLevelValues = MameOptionValues(state);
+    // Read only where MAME could not be asked (Reported is known before the first reload).
+    state.MainLevelValues = state.Reported ? QHash<QString, QString>() : MameOptionValues(state);
     if (state.Tag == 1)
         ReadCustomIniChain(state);
 }

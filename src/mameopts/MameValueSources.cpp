@@ -292,10 +292,7 @@ bool SavePluginIni(const MameOptionsState &state)
     for (const MamePluginRow &row : state.Plugins)
         if (row.Checked != row.LoadedChecked && !seen.contains(row.Name.toLower()))
             file.AppendLine(FormatMameIniLine(row.Name.toUtf8(), row.Checked ? "1" : "0"));
-    const QString folder = QFileInfo(where.Target).absolutePath();
-    const bool saved = file.SaveUsersOwn(where.Target).ok;
-    InvalidateFolderListing(folder);
-    return saved;
+    return SaveMameOptionFile(file, where.Target) == MameSaveResult::Saved;
 }
 
 void ScanBgfxChains(MameOptionsState &state)
