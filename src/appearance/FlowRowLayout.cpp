@@ -91,6 +91,8 @@ void FlowRowLayout::setGeometry(const QRect &rect)
     int height = 0;
     const QRect area = contentsRect();
     const QList<Placement> placed = Arrange(area, &height);
+    const QMargins m = contentsMargins();
+    height_ = height + m.top() + m.bottom();   // what CurrentHeight would arrange again at this width
     // A row given more height than its lines need holds them in its middle.
     const int below = std::max(0, (area.height() - height) / 2);
     for (const Placement &p : placed)

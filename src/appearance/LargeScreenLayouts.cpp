@@ -99,9 +99,21 @@ void FitColorRowsToColumns(QWidget *form)
 }
 
 // The large arrangement of a colour window is made once: a later call (the mode switched on
-// again) finds it in place.
-constexpr char LargeColumnsDone[] = "zvLargeColumnsDone";
+// again) finds its designed width in place.
 constexpr char LargeColumnsDesigned[] = "zvLargeColumnsDesigned";
+
+bool HasLargeColumns(const QWidget *form) { return form->property(LargeColumnsDesigned).toInt() > 0; }
+
+// The opening of a colour window's large arrangement: false where there is none to make.
+bool BeginLargeColumns(QWidget *form, int designed)
+{
+    if (!form || !UltraHD4KMode || HasLargeColumns(form))
+        return false;
+    form->setProperty(LargeColumnsDesigned, designed);
+    ApplyLargeScreenMetrics(form, true);
+    FitColorRowsToColumns(form);
+    return true;
+}
 
 // The designed width, or more where the columns need it to show every colour box whole at the
 // large font (a custom colour's "Custom RGB(255, 255, 255)" is wider than the designed box).
@@ -124,12 +136,8 @@ int LargeColumnsWidth(QWidget *form, int designed)
 
 bool LayoutPreferencesForm4K(QWidget *form)
 {
-    if (!form || !UltraHD4KMode || form->property(LargeColumnsDone).toBool())
+    if (!BeginLargeColumns(form, 1561))
         return false;
-    form->setProperty(LargeColumnsDone, true);
-    form->setProperty(LargeColumnsDesigned, 1561);
-    ApplyLargeScreenMetrics(form, true);
-    FitColorRowsToColumns(form);
     const int width = LargeColumnsWidth(form, 1561);
     form->setMaximumSize(width, 1244);
     form->resize(width, 1244);
@@ -138,12 +146,8 @@ bool LayoutPreferencesForm4K(QWidget *form)
 
 bool LayoutNightModeForm4K(QWidget *form)
 {
-    if (!form || !UltraHD4KMode || form->property(LargeColumnsDone).toBool())
+    if (!BeginLargeColumns(form, 2083))
         return false;
-    form->setProperty(LargeColumnsDone, true);
-    form->setProperty(LargeColumnsDesigned, 2083);
-    ApplyLargeScreenMetrics(form, true);
-    FitColorRowsToColumns(form);
     for (const char *name : {"NightModeNewProfileButtonConfirm", "NightModeNewProfileButtonAbort"})
         if (QWidget *button = form->findChild<QWidget *>(QString::fromLatin1(name)))
             button->setFixedSize(105, 36);
@@ -176,7 +180,7 @@ bool LayoutNightModeForm4K(QWidget *form)
 
 void WidenToLargeColumns(QWidget *form)
 {
-    if (!form || !UltraHD4KMode || !form->property(LargeColumnsDone).toBool())
+    if (!form || !UltraHD4KMode || !HasLargeColumns(form))
         return;
     const int width = LargeColumnsWidth(form, form->property(LargeColumnsDesigned).toInt());
     if (width <= form->width())

@@ -131,6 +131,13 @@ bool IsSectionWithPicture(const QStyleOptionMenuItem *item)
     return item && item->menuItemType == QStyleOptionMenuItem::Separator && !item->icon.isNull() && !item->text.isEmpty();
 }
 
+// The caption of a separator: its hint; a plain sub-menu's section has its own text.
+QString SeparatorCaption(const QStyleOptionMenuItem *item, const QAction *action)
+{
+    const QString hint = MenuItemHint(action);
+    return hint.isEmpty() ? item->text.trimmed() : hint;
+}
+
 }   // namespace
 
 void SectionPictureMenuStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
@@ -210,8 +217,7 @@ void MenuPaintStyle::drawControl(ControlElement element, const QStyleOption *opt
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
         const int edge = imageWidth ? gutter.GutterRight : (big ? 36 : 26);
         painter->fillRect(QRect(r.left() + edge, r.top(), r.width() - edge, r.height()), MenuColor(MenuBackground, night));
-        // The caption of a separator is its hint; a plain sub-menu's section has its own text.
-        const QString caption = hint.isEmpty() ? item->text.trimmed() : hint;
+        const QString caption = SeparatorCaption(item, action);
         const int captionWidth = caption.isEmpty() ? 0 : item->fontMetrics.horizontalAdvance(caption);
         painter->setPen(MenuColor(MenuSeparatorLine, night));
         const int y = r.top() + r.height() / 2;
@@ -372,7 +378,7 @@ QSize MenuPaintStyle::sizeFromContents(ContentsType type, const QStyleOption *op
     const QAction *action = ActionOf(option);
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
         // Wide enough for its caption after the line's start.
-        const QString caption = MenuItemHint(action).isEmpty() ? item->text.trimmed() : MenuItemHint(action);
+        const QString caption = SeparatorCaption(item, action);
         const int captionRoom = caption.isEmpty() ? 0 : item->fontMetrics.horizontalAdvance(caption) + (big ? 36 : 26) + 35;
         return {qMax(size.width(), captionRoom), big ? 25 : qMax(9, size.height())};
     }

@@ -13,6 +13,7 @@
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "ui/common/ColorCopyPastePopup.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/NightModeSwitch.h"
 #include "appearance/ProgramStyle.h"
 #include "ui/nightmode/uNightMode.h"
@@ -164,11 +165,12 @@ bool CheckAlreadyRunning(const QString &mainIniFile, const QString &lockName,
             // No window tells the large-screen mode yet: it is read as the start reads it, from
             // the screen and the main INI, so that the box reads like the windows it stands for.
             if (UltraHD4KStartValue(mainIniFile, PrimaryScreenSize()) != 0) {
+                const LargeScreenMetrics large = LargeScreenMetricsFor(true);
                 QFont font = box.font();
-                font.setPointSize(16);
+                font.setPointSize(large.baseFont);
                 box.setFont(font);
                 box.setIconPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(64, 64));
-                box.button(QMessageBox::Ok)->setMinimumSize(168, 45);
+                box.button(QMessageBox::Ok)->setMinimumSize(large.dialogButtonWidth, large.dialogButtonHeight);
             }
             box.exec();
         }

@@ -85,9 +85,10 @@ TFormArcadeEmulatorsSetup::TFormArcadeEmulatorsSetup(const Environment &environm
     }
     filling_ = false;
     FillSystemSelector();
-    ApplyIconSize();
     if (UltraHD4KMode)
-        LayoutLargeScreen();
+        LayoutLargeScreen();   // sizes the icons itself, after its font
+    else
+        ApplyIconSize();
 }
 
 void TFormArcadeEmulatorsSetup::LayoutLargeScreen()

@@ -103,11 +103,12 @@ TFormArcadeROMsFolders::TFormArcadeROMsFolders(const ArcadeEmulatorRegistry &reg
         if (!HasArcadeSystemEmulator(registry_, s))
             item->setForeground(QColor(0xA0, 0xA0, 0xA4));
     }
-    ApplyIconSize();
-    if (UltraHD4KMode)
-        LayoutLargeScreen();
-    else
+    if (UltraHD4KMode) {
+        LayoutLargeScreen();   // sizes the icons itself, after its font
+    } else {
+        ApplyIconSize();
         resize(std::max(900, minimumSizeHint().width()), 520);
+    }
     connect(SystemSelector, &QListWidget::currentRowChanged, this, &TFormArcadeROMsFolders::SystemSelectorItemSelectionChanged);
     connect(UseLargeIcons, &QCheckBox::toggled, this, &TFormArcadeROMsFolders::ApplyIconSize);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
