@@ -690,9 +690,8 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     settings.SlotsAndMediaFromListXml = route.SlotsAndMediaFromListXml;
     MameListReaderResult result;
     // The software lists are made from the hash files and the list names the machine list gives,
-    // nothing else of the emulator's output: in Update Mode they are made while the slot and
-    // media lists are still being written. Overwrite Mode first deletes lists, so it waits until
-    // the new machine list is in place.
+    // nothing else of the emulator's output: in Update Mode and in Overwrite Mode alike they are
+    // made into the staging folder while the slot and media lists are still being written.
     const int mode = hooks.SoftwareListCreationMode ? hooks.SoftwareListCreationMode() : 0;
     QString waitingText;   // what the status window says while the emulator's outputs are awaited
     // The hash files are read while the emulator runs; only the writing waits for the list names.
