@@ -43,14 +43,11 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSet>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-constexpr int SearchDelayMs = 300;
 
 const char *const ParentCloneCaptions[] = {"List Both", "Parent", "Clone"};
 const char *const ParentCloneItems[] = {"PopupShowParentClone", "PopupShowParent", "PopupShowClone"};
@@ -170,19 +167,11 @@ GameFilterState TMainFilters::CurrentFilterState() const
 
 std::vector<int> TMainFilters::FilterGames(const GamesListData &data, bool grouped) const
 {
-    // A search text in the box stays applied: a filter change (the systems window, Favorites, a
-    // tool-bar button) filters together with it, never shows every game under the text.
-    if (!FilterGameTitle_ToolBar->text().isEmpty() && !MachinesPanel.Shown)
-        return SearchGames(data, grouped, true);
     return FilterGamesList(data, w_->State.Settings.Filters, CurrentFilterState(), grouped, MachinesPanel);
 }
 
-std::vector<int> TMainFilters::SearchGames(const GamesListData &data, bool grouped, bool withToolBarFilters) const
+std::vector<int> TMainFilters::SearchGames(const GamesListData &data, const SearchBarQuery &query, bool grouped) const
 {
-    SearchBarQuery query;
-    query.Text = FilterGameTitle_ToolBar->text();
-    query.Field = FilterGameTitle_ToolBar->property("Tag").toInt();
-    query.IncludeToolBarFilters = withToolBarFilters || FilterTextBarIncludeToolBarFilters->isChecked();
     const GameFilterState state = CurrentFilterState();
     GameFilterContext context(w_->State.Settings.Filters, state);
     MulticartLists multicart;
@@ -229,15 +218,16 @@ bool TMainFilters::Grouped() const { return w_->GamesModel && w_->GamesModel->Is
 
 void TMainFilters::FocusGamesList()
 {
-    if (w_->GamesListView && w_->GamesListView->isVisible())
-        w_->GamesListView->setFocus();
+    // The view the mode shows: the details list, or the icons, tiles or thumbnails.
+    QAbstractItemView *view = w_->GamesListView ? w_->CurrentGamesView() : nullptr;
+    if (view && view->isVisible())
+        view->setFocus();
 }
 
 void TMainFilters::ShowPass(std::vector<int> visible)
 {
     w_->ShowVisibleGames(std::move(visible));
-    if (!searchWhileTyping_)
-        FocusGamesList();
+    FocusGamesList();
 }
 
 void TMainFilters::SaveFiltersSection(bool (*save)(const GamesFilterSettings &, const QString &))
@@ -741,26 +731,9 @@ void TMainFilters::BuildSearchBar(FlowRowLayout *row)
     PopupSearchBarControlsFilter->setObjectName(QStringLiteral("PopupSearchBarControlsFilter"));
     PopupSearchBarControlsFilter->setProperty("Tag", 1);
 
-    SearchDelay = new QTimer(this);
-    SearchDelay->setSingleShot(true);
-    SearchDelay->setInterval(SearchDelayMs);
-    connect(SearchDelay, &QTimer::timeout, this, [this] {
-        // The pass that follows typing leaves the focus in the box: the user may go on typing.
-        if (!FilterGameTitle_ToolBar->text().isEmpty()) {
-            searchWhileTyping_ = true;
-            ApplySearchFilter();
-            searchWhileTyping_ = false;
-        }
-    });
-    connect(FilterGameTitle_ToolBar, &QLineEdit::textEdited, this, [this] { SearchDelay->start(); });
-    FilterGameTitle_ToolBar->installEventFilter(new EditKeys(this, [this] {
-        SearchDelay->stop();
-        ButtonFilterTitleApply_ToolBar->Click();
-    }));
-    connect(ButtonFilterTitleApply_ToolBar, &TSpeedButtonEx::clicked, this, [this] {
-        SearchDelay->stop();
-        ApplySearchFilter();
-    });
+    // The search runs when asked (Enter or the apply button), never while the text is typed.
+    FilterGameTitle_ToolBar->installEventFilter(new EditKeys(this, [this] { ButtonFilterTitleApply_ToolBar->Click(); }));
+    connect(ButtonFilterTitleApply_ToolBar, &TSpeedButtonEx::clicked, this, [this] { ApplySearchFilter(); });
     connect(ButtonFilterTitleReset_ToolBar, &TSpeedButtonEx::clicked, this, [this] { ButtonFilterTitleResetClick(); });
     connect(ButtonFilterControls_ToolBar, &TSpeedButtonEx::clicked, this,
             [this] { PopupMenuBelowControl(ButtonFilterControls_ToolBar, PopupSearchBarControlsFilter); });
@@ -821,11 +794,11 @@ void TMainFilters::ApplySearchFilter()
             BlinkControl(FilterGameTitle_ToolBar, NightModeEnabled != 0);
         return;
     }
-    if (Grouped())
-        ShowBusyBox(QStringLiteral("Search Games Filter"), QStringLiteral("Applying filters, please wait..."), false);
-    std::vector<int> visible = SearchGames(*w_->Games, Grouped(), false);
-    CloseBusyBox();
-    ShowPass(std::move(visible));
+    SearchBarQuery query;
+    query.Text = FilterGameTitle_ToolBar->text();
+    query.Field = FilterGameTitle_ToolBar->property("Tag").toInt();
+    query.IncludeToolBarFilters = FilterTextBarIncludeToolBarFilters->isChecked();
+    RunSearch(query);
 }
 
 void TMainFilters::ApplyControlsSearch(const QString &controlKey)
@@ -840,12 +813,16 @@ void TMainFilters::ApplyControlsSearch(const QString &controlKey)
     query.Controls = true;
     const QList<QAction *> items = PopupSearchBarControlsFilter->actions();
     query.IncludeToolBarFilters = !items.isEmpty() && items.first()->isChecked();
-    const GameFilterState state = CurrentFilterState();
-    GameFilterContext context(w_->State.Settings.Filters, state);
-    if (w_->State.Settings.Filters.EnableMAMEMachinesFilterPanel && MachinesPanel.Shown)
-        context.FocusedMachineSoftwareLists = MachinesPanel.SoftwareLists;
-    std::vector<int> visible = ::ApplySearchFilter(*w_->Games, query, context, Grouped());
+    RunSearch(query);
     ButtonFilterControls_ToolBar->setProperty("Tag", 0);
+}
+
+void TMainFilters::RunSearch(const SearchBarQuery &query)
+{
+    if (Grouped())
+        ShowBusyBox(QStringLiteral("Search Games Filter"), QStringLiteral("Applying filters, please wait..."), false);
+    std::vector<int> visible = SearchGames(*w_->Games, query, Grouped());
+    CloseBusyBox();
     ShowPass(std::move(visible));
 }
 
@@ -853,7 +830,6 @@ void TMainFilters::ButtonFilterTitleResetClick()
 {
     if (!w_->Games || w_->Games->Items.empty())
         return;
-    SearchDelay->stop();
     FilterGameTitle_ToolBar->clear();
     FilterChanged();
 }
@@ -893,7 +869,7 @@ void TMainFilters::FilterSearchBarHelpClick()
 {
     PrepareMessageBox(false);
     AddMessageBoxText(QStringLiteral(
-        "1. Type the text to look for and press Enter or click Apply; the list also follows as you type.\r\n\r\n"
+        "1. Type the text to look for and press Enter or click Apply.\r\n\r\n"
         "2. Another search field can be chosen from the settings button. Category and Version Added need the category "
         "files \"catver.ini\", \"category.ini\", \"mature.ini\", \"version.ini\" (MAME) or \"category_hb.ini\", "
         "\"mature_hb.ini\", \"version_hb.ini\" (HBMAME); Language needs \"languages.ini\"; \"nplayers.ini\" is optional "

@@ -15,7 +15,6 @@ class QBoxLayout;
 class QDialog;
 class QLabel;
 class QMenu;
-class QTimer;
 class TComboBox2Ex;
 class TEditEx;
 class TFormMain;
@@ -34,6 +33,8 @@ public:
     // The tool-bar state as the pass reads it (list key, parent/clone, have/miss, driver status,
     // quick filter from the main settings; the applied control key of the miscellaneous filters).
     GameFilterState CurrentFilterState() const;
+    // The normal pass: a search or CPU pass shown before gives way to it (the search text stays
+    // in its box, to be applied again).
     std::vector<int> FilterGames(const GamesListData &data, bool grouped) const;
     // The controls take the loaded settings; the controls menu and the CPU list are built. Runs
     // once the settings are loaded (the first filter pass after start-up), again when asked.
@@ -75,7 +76,6 @@ public:
     QAction *FilterSearchBarUseSmallIcons = nullptr;
     QAction *FilterSearchBarShowFilterLabels = nullptr;
     std::array<QAction *, SearchFieldCount> SearchFieldItems{};
-    QTimer *SearchDelay = nullptr;   // typing searches once the keys rest
     QList<ControlTypeEntry> ControlTypeList;
 
     // ---- CPU filter ----
@@ -127,9 +127,9 @@ private:
     void FilterChanged();                      // a filter pass without reloading
     void RunModal(QDialog *dialog, QWidget *button);
     void ShowPass(std::vector<int> visible);  // a search or CPU pass's result
-    // The search box's pass over the games; with the tool-bar filters always, or as the search
-    // bar's "Include Tool Bar Filters" says.
-    std::vector<int> SearchGames(const GamesListData &data, bool grouped, bool withToolBarFilters) const;
+    // A search's pass over the games (the search box's text or a control key) and its showing.
+    std::vector<int> SearchGames(const GamesListData &data, const SearchBarQuery &query, bool grouped) const;
+    void RunSearch(const SearchBarQuery &query);
     void FocusGamesList();
     bool Grouped() const;
     void SaveFiltersSection(bool (*save)(const GamesFilterSettings &, const QString &));
@@ -137,6 +137,5 @@ private:
 
     TFormMain *w_;
     bool cpuListFilled_ = false;   // the CPU list is read when its panel first shows
-    bool searchWhileTyping_ = false;   // the delayed search pass runs: the box keeps the focus
     QBoxLayout *searchLine_ = nullptr;   // the search edit, a gap and the four buttons
 };

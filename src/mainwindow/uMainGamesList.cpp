@@ -172,8 +172,7 @@ void TFormMain::ApplySavedListSettings()
 
 bool TFormMain::UserIsTyping() const
 {
-    // The list takes the focus after a pass, but never from a text the user is typing (the
-    // search bar filters as it is typed).
+    // The list takes the focus after a pass, but never from a text box the user is typing in.
     const QWidget *focus = QApplication::focusWidget();
     return qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QComboBox *>(focus);
 }

@@ -484,9 +484,10 @@ TEST(FilterWindows, ToolBarPopupsAndSearchField)
     w.F().SearchFieldItems[9]->trigger();
     EXPECT_EQ(m.SearchBarFilterIndex, 9);
     EXPECT_EQ(w.F().LabelSearchGamesBy_ToolBar->text(), "Game Name");
-    // Typing waits for the keys to rest; Escape only clears the edit.
+    // Typing starts nothing, not even a wait; Escape only clears the edit.
     QTest::keyClicks(w.F().FilterGameTitle_ToolBar, "pac");
-    EXPECT_TRUE(w.F().SearchDelay->isActive());
+    for (const QTimer *timer : w.F().findChildren<QTimer *>())
+        EXPECT_FALSE(timer->isActive()) << timer->objectName().toStdString();
     QTest::keyClick(w.F().FilterGameTitle_ToolBar, Qt::Key_Escape);
     EXPECT_TRUE(w.F().FilterGameTitle_ToolBar->text().isEmpty());
     EXPECT_EQ(w.refreshes, 2);

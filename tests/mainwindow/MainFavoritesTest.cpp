@@ -447,10 +447,11 @@ QStringList ShownGames(const TFormMain &main)
 
 }   // namespace
 
-// A search text kept in the box filters together with the favourites view: the star button shows
-// the favourites among the games found, a scan that changes every game's state (F5, Force) keeps
-// them, and the star button up brings back every game found.
-TEST(MainFavorites, TheFavouritesViewHoldsWithASearchTextThroughAScan)
+// The star button and the list agree whatever a search showed. A search in the favourites view
+// finds favourites only; a scan that changes every game's state (F5, Force) runs the normal pass:
+// the favourites view again, the button down, the search text left in its box. The star button
+// pressed after a search shows every favourite, not only the ones found, and up the whole list.
+TEST(MainFavorites, TheStarButtonAndTheListAgreeThroughASearchAndAScan)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QLatin1Char('/');
@@ -467,10 +468,11 @@ TEST(MainFavorites, TheFavouritesViewHoldsWithASearchTextThroughAScan)
         main.FormShow();
         main.FormActivate();
         TMainFilters &filters = *main.GameFiltersUi;
-        // The fixture's profile holds MAME's pacman; HBMAME's Pac-Man matches the text too.
+        // The fixture's profile holds MAME's pacman and a console game; HBMAME's Pac-Man matches
+        // the text too.
         struct Row {
             int view;
-            QStringList favourites;
+            QStringList favourites;   // the favourites the search finds
         };
         const Row rows[] = {
             {ViewModes::Details, {"pacman/1"}},
@@ -478,25 +480,32 @@ TEST(MainFavorites, TheFavouritesViewHoldsWithASearchTextThroughAScan)
         };
         for (const Row &row : rows) {
             main.ButtonViewModeDetailsClick(row.view);
-            filters.FilterGameTitle_ToolBar->setText(QStringLiteral("pac"));
-            filters.ButtonFilterTitleApply_ToolBar->Click();
-            const QStringList found = ShownGames(main);
-            ASSERT_TRUE(found.contains("pacman/1") && found.contains("pacman/5")) << found.join(' ').toStdString();
-
+            const qsizetype every = ShownGames(main).size();
             filters.ButtonGameFilterFavorites->Click();
             ASSERT_TRUE(filters.ButtonGameFilterFavorites->Down());
+            const QStringList favourites = ShownGames(main);
+            ASSERT_GT(favourites.size(), row.favourites.size()) << "the profile holds games the search does not find";
+
+            filters.FilterGameTitle_ToolBar->setText(QStringLiteral("pac"));
+            filters.ButtonFilterTitleApply_ToolBar->Click();
             EXPECT_EQ(ShownGames(main), row.favourites)
-                << "view " << row.view << ": the star button pressed: " << ShownGames(main).join(' ').toStdString();
+                << "view " << row.view << ": the search in the favourites view: " << ShownGames(main).join(' ').toStdString();
             main.State.Settings.Main.ScanGamesMode = ScanModeValue::Force;
             EXPECT_TRUE(ScanAllGamesWithMame(main)) << "view " << row.view;
-            EXPECT_EQ(ShownGames(main), row.favourites)
+            EXPECT_EQ(ShownGames(main), favourites)
                 << "view " << row.view << ": after the scan: " << ShownGames(main).join(' ').toStdString();
             EXPECT_TRUE(filters.ButtonGameFilterFavorites->Down());
-            EXPECT_EQ(filters.FilterGameTitle_ToolBar->text(), "pac") << "the search stays";
+            EXPECT_EQ(filters.FilterGameTitle_ToolBar->text(), "pac") << "the text waits to be applied again";
 
             filters.ButtonGameFilterFavorites->Click();
             EXPECT_FALSE(filters.ButtonGameFilterFavorites->Down());
-            EXPECT_EQ(ShownGames(main), found) << "view " << row.view << ": every game found again";
+            EXPECT_EQ(ShownGames(main).size(), every) << "view " << row.view << ": the whole list";
+            filters.ButtonFilterTitleApply_ToolBar->Click();
+            const QStringList found = ShownGames(main);
+            ASSERT_TRUE(found.contains("pacman/1") && found.contains("pacman/5")) << found.join(' ').toStdString();
+            filters.ButtonGameFilterFavorites->Click();
+            EXPECT_EQ(ShownGames(main), favourites) << "view " << row.view << ": every favourite, not only the ones found";
+            filters.ButtonGameFilterFavorites->Click();
             main.State.Settings.Main.ScanGamesMode = ScanModeValue::Full;
             EXPECT_TRUE(ScanAllGamesWithMame(main));
             filters.ButtonFilterTitleReset_ToolBar->Click();
