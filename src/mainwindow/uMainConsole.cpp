@@ -120,23 +120,42 @@ private:
 
 OverwriteAnswer AskOverwriteList(int system)
 {
+    // The option, the buttons and the keys the text names stand out; the aside is in italics.
+    enum Look { Plain, Marked, Aside };
+    static const std::pair<Look, const char16_t *> runs[] = {
+        {Plain, u"    Option "},
+        {Marked, u"Create New List"},
+        {Plain, u" is enabled. \r\nThe list for the current system will be overwritten!\r\n\r\n    To add more games into an existing "
+                u"list, "},
+        {Marked, u"uncheck"},
+        {Plain, u" this option in the select systems dialog...\r\n\r\n    Choose what to do:\r\n- Click "},
+        {Marked, u"Yes"},
+        {Plain, u" to overwrite the current list (or "},
+        {Marked, u"Enter"},
+        {Plain, u" key)\r\n- Click "},
+        {Marked, u"Yes To All"},
+        {Plain, u" to overwrite the list for all selected systems "},
+        {Aside, u"(away with this message!)"},
+        {Plain, u"\r\n- Click "},
+        {Marked, u"No"},
+        {Plain, u" to avoid creating the list for the current system (or "},
+        {Marked, u"Esc"},
+        {Plain, u" key; title's bar "},
+        {Marked, u"Close"},
+        {Plain, u" button)\r\n- Click "},
+        {Marked, u"Abort"},
+        {Plain, u" to cancel this procedure for all systems\r\n\r\n    Continue with this operation ?"},
+    };
     PrepareMessageBox(false);
-    const qint64 hi = qint64(ThemePalette[2]);
-    AddMessageBoxText(QStringLiteral("    Option "));
-    AddMessageBoxText(QStringLiteral("Create New List"), hi, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
-    AddMessageBoxText(QStringLiteral(" is enabled. \r\nThe list for the current system will be overwritten!\r\n\r\n    To add more games "
-                                     "into an existing list, "));
-    AddMessageBoxText(QStringLiteral("uncheck"), hi, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
-    AddMessageBoxText(QStringLiteral(" this option in the select systems dialog...\r\n\r\n    Choose what to do:\r\n- Click Yes to overwrite the "
-                                     "current list (or Enter key)\r\n- Click Yes To All to overwrite the list for all selected systems "));
-    AddMessageBoxText(QStringLiteral("(away with this message!)"), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleItalic);
-    AddMessageBoxText(QStringLiteral("\r\n- Click No to avoid creating the list for the current system (or Esc key; title's bar Close button)\r\n"
-                                     "- Click Abort to cancel this procedure for all systems\r\n\r\n    Continue with this operation ?"));
+    for (const auto &[look, text] : runs)
+        AddMessageBoxText(QString::fromUtf16(text), look == Marked ? qint64(ThemePalette[2]) : -1, 1, QStringLiteral("default"), -1, 0,
+                          look == Marked ? MessageStyleBold : look == Aside ? MessageStyleItalic : 0);
     if (TFormMessageBox *box = PreparedMessageBox()) {
+        box->SystemIcon = [system](int size) { return ConsoleSystemIcon(system, size); };
         box->ButtonYestoAll->show();
         box->ButtonAbort->show();
     }
-    const int answer = ShowMessageBox(QStringLiteral("Create Games List"), SystemDisplayName(system), -1, MessageIconQuestion, 0, 1);
+    const int answer = ShowMessageBox(QStringLiteral("Create Games List"), SystemDisplayName(system), -1, MessageIconSystem, 0, 1);
     switch (answer) {
     case MessageResultYes: return OverwriteAnswer::Yes;
     case MessageResultYesToAll: return OverwriteAnswer::YesToAll;

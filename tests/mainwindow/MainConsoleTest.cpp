@@ -1,6 +1,8 @@
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
+#include "core/uCommonCustom.h"
+#include "appearance/ThemeState.h"
 #include "ui/gameslist/GamesDetailsView.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "mainwindow/uMain.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <QFile>
@@ -27,10 +30,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
 #include "common/MessageBoxAnswers.h"
+#include "common/TestIcons.h"
 #include "common/TestFiles.h"
 
 // A namespace of this file's own, so that its fixtures, which the tests derive from, are no
@@ -458,6 +463,71 @@ TEST_F(MainConsoleTest, ADamagedJournalIsReportedAtTheStartAndChangesNothing)
     EXPECT_TRUE(answers.texts[0].contains("cannot be used")) << answers.texts[0].toStdString();
     EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), gameValues);
     EXPECT_EQ(ReadFile(RestoreJournalFile(dir.filePath("cpc/WinApe.ini"))), foreign);
+}
+
+// Making a list again over one that exists asks first: "Yes", "Yes to All", "No" and "Abort" in
+// that order, the system's own icon, and the option, the buttons and the keys the text names
+// standing out from the rest.
+TEST_F(MainConsoleTest, OverwritingAListAsksWithTheSystemsIconAndItsButtonsInOrder)
+{
+    ASSERT_TRUE(main->CreateConsoleGamesLists({Atari2600}, false, true));
+    const QByteArray before = ReadFile(GetSystemGamesListFileName(Atari2600));
+    ASSERT_FALSE(before.isEmpty());
+    WriteTestIcon(GetConsoleComputerFolder() + "system_icons/" + SystemIconFile(Atari2600), QColor(0, 200, 0));
+    WriteFile(dir.filePath("roms/Adventure.a26"), "adv");
+    main->CreateCustomGamesListNew = true;
+
+    QStringList buttons;
+    QColor icon;
+    QString text;
+    QList<QTextCharFormat> formats;   // of every character of the body
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QList<TBitBtnEx *> shown;
+        for (TBitBtnEx *b : {box->ButtonYes, box->ButtonNo, box->ButtonYestoAll, box->ButtonAbort})
+            if (!b->isHidden())
+                shown << b;
+        std::sort(shown.begin(), shown.end(), [](TBitBtnEx *a, TBitBtnEx *b) { return a->x() < b->x(); });
+        for (TBitBtnEx *b : shown)
+            buttons << b->text();
+        icon = LabelPictureColour(box->MessageIcon);
+        text = box->LabelMessageW->toPlainText();
+        QTextCursor cursor(box->LabelMessageW->document());
+        while (!cursor.atEnd()) {
+            cursor.movePosition(QTextCursor::NextCharacter);
+            formats << cursor.charFormat();
+        }
+        box->done(MessageResultNo);
+    });
+    answer.start(20);
+    ASSERT_FALSE(main->CreateConsoleGamesLists({Atari2600}, false, true)) << "No keeps the list";
+    answer.stop();
+    EXPECT_EQ(ReadFile(GetSystemGamesListFileName(Atari2600)), before);
+
+    EXPECT_EQ(buttons, (QStringList{"Yes", "Yes to All", "No", "Abort"}));
+    EXPECT_EQ(icon, QColor(0, 200, 0)) << "the system's icon";
+    ASSERT_FALSE(formats.isEmpty());
+    const QColor highlight = ThemeColorToQColor(ThemePalette[2]);
+    // A word's look is that of its first character; formats[i] is the look of character i.
+    const auto lookOf = [&](const QString &word, qsizetype from = 0) {
+        const qsizetype at = text.indexOf(word, from);
+        EXPECT_GE(at, 0) << word.toStdString();
+        return at < 0 ? QTextCharFormat() : formats.value(at);
+    };
+    const auto marked = [&](const QTextCharFormat &f) { return f.fontWeight() >= QFont::Bold && f.foreground().color() == highlight; };
+    // In the order the text names them, each after the one before.
+    qsizetype from = 0;
+    for (const char *word : {"Create New List", "uncheck", "Yes", "Enter", "Yes To All", "No", "Esc", "Close", "Abort"}) {
+        from = text.indexOf(QString::fromLatin1(word), from);
+        EXPECT_TRUE(marked(lookOf(QString::fromLatin1(word), from))) << word;
+        from = std::max<qsizetype>(from, 0) + 1;
+    }
+    EXPECT_TRUE(lookOf("(away with this message!)").fontItalic());
+    for (const char *plain : {"is enabled.", "to overwrite the current list", "Continue with this operation ?"})
+        EXPECT_FALSE(marked(lookOf(QString::fromLatin1(plain)))) << plain;
 }
 
 }  // namespace main_console_test

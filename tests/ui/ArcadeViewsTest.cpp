@@ -82,6 +82,40 @@ TEST(ArcadeViews, FileVersionsPanels)
     ProgramFolder = saved;
 }
 
+// The window is as large as its panels: up to four in a column, a second column from the fifth,
+// 4 pixels apart, with a 16-pixel margin in the large-screen mode and none otherwise.
+TEST(ArcadeViews, FileVersionsWindowHoldsItsPanels)
+{
+    const struct {
+        int panels, large, columns, rows;
+    } cases[] = {{1, 0, 1, 1}, {3, 0, 1, 3}, {5, 0, 2, 4}, {1, 1, 1, 1}, {3, 1, 1, 3}, {8, 1, 2, 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.panels << " panels, large " << c.large);
+        const UltraHDModeScope mode(c.large);
+        QList<FileVersionsPanel> panels;
+        for (int i = 1; i <= c.panels; ++i)
+            panels << FileVersionsPanel{i, "EMULATOR", "/usr/games/emulator", "Emulator   : v1\nGames List: v1"};
+        TFormArcadeFileVersionsLarge w(panels);
+        w.show();
+        QApplication::processEvents();
+        const QSize panel = w.findChild<QWidget *>("Panel1")->size();
+        const int margin = c.large ? 16 : 0;
+        EXPECT_EQ(w.size(), QSize(c.columns * panel.width() + (c.columns - 1) * 4 + margin,
+                                  c.rows * panel.height() + (c.rows - 1) * 4 + margin));
+        w.close();
+    }
+    // A path longer than the panel's width widens the panel; nothing of it is cut.
+    const UltraHDModeScope mode(1);
+    const QString path = "/home/player/" + QString("emulators/").repeated(12) + "mame";
+    TFormArcadeFileVersionsLarge w({FileVersionsPanel{1, "MAME", path, "Emulator   : v1\nGames List: v1"}});
+    w.show();
+    QApplication::processEvents();
+    auto *file = w.findChild<QLabel *>("LabelEmuFileName1");
+    EXPECT_GE(file->width(), file->fontMetrics().horizontalAdvance(path));
+    EXPECT_GT(w.findChild<QWidget *>("Panel1")->width(), 750);
+    EXPECT_GE(w.width(), w.findChild<QWidget *>("Panel1")->width() + 16);
+}
+
 TEST(ArcadeViews, RomFoldersWindow)
 {
     QTemporaryDir dir;

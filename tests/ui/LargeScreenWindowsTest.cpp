@@ -8,6 +8,7 @@
 #include "ui/fonts/GamesListFontEdit.h"
 #include "ui/fonts/uGamesListFontSettings.h"
 #include "ui/lastplayed/uLastPlayedGames.h"
+#include "ui/arcade/uArcadeFileVersionsLarge.h"
 #include "ui/arcade/uArcadeROMsFolders.h"
 #include "ui/conscomp/uConsCompSystemSelector.h"
 #include "ui/setupguide/uCleanInstallGuide.h"
@@ -192,6 +193,36 @@ TEST(LargeScreenWindows, WindowsTakeTheirLargeSizes)
              EXPECT_GT(form.LabelSystemTitle->font().pointSize(), 16) << "the system's title stands above its folders";
              ExpectWholeArcadeSystemsRow(*form.SystemSelector, 128);
              EXPECT_EQ(form.ButtonCancel->size(), QSize(168, 45));
+         }},
+        {"arcade file versions",
+         [] {
+             // Five emulators: the first column full, one panel in the second.
+             QList<FileVersionsPanel> panels;
+             for (int system = 1; system <= 5; ++system)
+                 panels << FileVersionsPanel{system, QStringLiteral("EMULATOR %1").arg(system), QStringLiteral("/usr/games/emu%1").arg(system),
+                                             QStringLiteral("Emulator   : v0.251\nGames List: v0.251")};
+             return std::unique_ptr<QWidget>(std::make_unique<TFormArcadeFileVersionsLarge>(panels));
+         },
+         {}, false, 16,
+         [](QWidget &w) {
+             // Panels 750 wide, 4 apart, two columns of up to four, and a 16-pixel margin.
+             QWidget *first = Named<QWidget>(w, "Panel1");
+             ASSERT_NE(first, nullptr);
+             EXPECT_EQ(first->width(), 750);
+             EXPECT_EQ(w.size(), QSize(2 * 750 + 4 + 16, 4 * first->height() + 3 * 4 + 16));
+             EXPECT_EQ(Top(w, "Panel2") - Top(w, "Panel1"), first->height() + 4);
+             EXPECT_EQ(Left(w, "Panel5") - Left(w, "Panel1"), 750 + 4);
+             EXPECT_EQ(Left(w, "Panel1"), 8);
+             const struct {
+                 const char *label;
+                 int points;
+             } fonts[] = {{"LabelSystemTitle1", 18}, {"LabelEmuFileName1", 16}, {"LabelVersionInfo1", 14}, {"LabelVersionInfo5", 14}};
+             for (const auto &f : fonts) {
+                 QLabel *label = Named<QLabel>(w, f.label);
+                 ASSERT_NE(label, nullptr);
+                 EXPECT_EQ(label->font().pointSize(), f.points) << f.label;
+                 EXPECT_GE(label->width(), label->sizeHint().width()) << f.label << " is cut";
+             }
          }},
         {"system rules",
          [] {

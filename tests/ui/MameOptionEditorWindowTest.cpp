@@ -13,7 +13,9 @@
 #include "mameopts/SimpleMameIni.h"
 #include "ui/mameopts/uMAMESettings.h"
 #include "ui/mameopts/uMAMESettings_SimpleMode.h"
+#include "ui/common/uMessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -22,10 +24,13 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <type_traits>
 
 namespace {
@@ -757,4 +762,124 @@ TEST(MameOptionEditorPeer, EveryPageIsSavedAndMameReadsIt)
     });
     OpenEmulatorOptionsEditor(context, exe, QString(), QStringLiteral("0.251"), ArcadeSystemMame);
 
+}
+
+namespace {
+
+// What the message boxes that open while act runs say (caption, heading and text), each closed.
+QStringList BoxesOpenedBy(const std::function<void()> &act)
+{
+    QStringList boxes;
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [&boxes] {
+        if (auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget())) {
+            boxes << box->windowTitle() + " | " + box->TitleText + " | " + box->LabelMessageW->toPlainText();
+            box->done(MessageResultClosed);
+        }
+    });
+    close.start(20);
+    act();
+    return boxes;
+}
+
+}   // namespace
+
+// Both editors' bottom rows: "Reset to Default" and the Validate check box, each with its "?"
+// beside it, for a custom file only; each "?" opens the same help in both editors.
+TEST(MameOptionEditorWindow, HelpButtonsShowWithTheirNeighboursAndTellTheSame)
+{
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, Lines({"rompath roms", "frameskip 3"}));
+    QHash<QString, QString> helpOf;   // a "?" -> its box, as the first editor shows it
+    const auto open = [&](auto &editor, bool custom) {
+        editor.State.MainOptionFile = main;
+        editor.State.ExePath = dir.path() + "/mame";
+        if (custom) {
+            editor.State.Tag = 1;
+            editor.State.Level = CustomIniGame;
+            editor.State.IniFolder = dir.path() + "/";
+            editor.State.Game.name = "pacman";
+            editor.State.CustomOptionFile = dir.path() + "/pacman.ini";
+        }
+        editor.show();
+        QApplication::processEvents();
+    };
+    // The visible controls of the bottom row from left to right.
+    const auto bottomRow = [](QWidget *panel) {
+        QList<QWidget *> row;
+        for (QWidget *w : panel->findChildren<QWidget *>())
+            if (w->isVisible() && w->parentWidget() == panel)
+                row << w;
+        std::sort(row.begin(), row.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+        return row;
+    };
+    auto check = [&](auto &editor, const char *kind, bool custom) {
+        SCOPED_TRACE(std::string(kind) + (custom ? " custom file" : " main file"));
+        open(editor, custom);
+        const QList<QWidget *> row = bottomRow(editor.Control("PanelBottom"));
+        const std::pair<const char *, const char *> pairs[] = {{"ButtonReadFileHelp", "ButtonResetToDefault"},
+                                                               {"ButtonHelpSaveValidateAllCustomFiles", "SaveValidateAllCustomFiles"}};
+        for (const auto &[help, neighbour] : pairs) {
+            QWidget *button = editor.Control(help);
+            ASSERT_NE(button, nullptr) << help;
+            EXPECT_EQ(editor.Control(neighbour)->isVisible(), custom) << neighbour;
+            EXPECT_EQ(button->isVisible(), custom) << help;
+            if (!custom)
+                continue;
+            EXPECT_EQ(std::abs(row.indexOf(button) - row.indexOf(editor.Control(neighbour))), 1) << help << " beside " << neighbour;
+            const QStringList boxes = BoxesOpenedBy([button] { static_cast<QAbstractButton *>(button)->click(); });
+            ASSERT_EQ(boxes.size(), 1) << help;
+            if (!helpOf.contains(help))
+                helpOf.insert(help, boxes[0]);
+            EXPECT_EQ(boxes[0], helpOf.value(help)) << help;
+        }
+        editor.done(QDialog::Rejected);
+    };
+    for (const bool custom : {false, true}) {
+        {
+            TFormMAMESettings editor;
+            check(editor, "full", custom);
+        }
+        {
+            TFormMAMESettings_SimpleMode editor;
+            check(editor, "simple", custom);
+        }
+    }
+    // The large-screen arrangement of the basic editor: the whole row in the window, kept close
+    // to its designed width, each "?" square, no caption cut, nothing overlapping and nothing
+    // past the row's end.
+    {
+        const quint8 was = UltraHD4KMode;
+        UltraHD4KMode = 1;
+        TFormMAMESettings_SimpleMode editor;
+        open(editor, true);
+        EXPECT_GE(editor.width(), 1121);
+        EXPECT_LE(editor.width(), 1121 * 5 / 4);
+        EXPECT_EQ(editor.Control("ButtonReadFileHelp")->size(), QSize(45, 45));
+        EXPECT_EQ(editor.Control("ButtonHelpSaveValidateAllCustomFiles")->size(), QSize(35, 35));
+        QWidget *panel = editor.Control("PanelBottom");
+        const QList<QWidget *> row = bottomRow(panel);
+        EXPECT_EQ(row.size(), 7);
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            const QString name = row[i]->objectName();
+            if (auto *button = qobject_cast<QAbstractButton *>(row[i])) {
+                EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << name.toStdString() << " is cut";
+            }
+            if (auto *box = qobject_cast<TAdvOfficeCheckBoxEx *>(row[i])) {
+                EXPECT_GE(box->width(), box->sizeHint().width()) << name.toStdString() << " is cut";
+            }
+            if (i + 1 < row.size()) {
+                EXPECT_LT(row[i]->geometry().right(), row[i + 1]->x()) << name.toStdString();
+            }
+        }
+        EXPECT_LE(row.last()->geometry().right(), panel->width());
+        editor.done(QDialog::Rejected);
+        UltraHD4KMode = was;
+    }
+    EXPECT_TRUE(helpOf.value("ButtonReadFileHelp").startsWith("Help | What each button does ? |     Button Reload Settings will load"))
+        << helpOf.value("ButtonReadFileHelp").toStdString();
+    EXPECT_TRUE(helpOf.value("ButtonHelpSaveValidateAllCustomFiles")
+                    .startsWith("Help | Validate All Custom Files on Save |     This feature is used only when saving custom settings."))
+        << helpOf.value("ButtonHelpSaveValidateAllCustomFiles").toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "core/DataPaths.h"
 #include "core/Globals.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "media/icons/ProgramIcons.h"
 #include "ui/arcade/ArcadeGameLauncher.h"
 
@@ -49,10 +50,14 @@ QList<FileVersionsPanel> FileVersionsPanels(const ArcadeEmulatorRegistry &regist
 TFormArcadeFileVersionsLarge::TFormArcadeFileVersionsLarge(const QList<FileVersionsPanel> &panels, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("MAME and Arcade Files Versions"));
+    const bool large = UltraHD4KMode != 0;
+    if (large)
+        ApplyLargeScreenMetrics(this, true);
     auto *grid = new QGridLayout(this);
-    grid->setSpacing(4);
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
+    grid->setSpacing(PanelGap);
+    // The window is its panels plus the margin: half of it on each side.
+    const int margin = large ? LargeScreenMargin / 2 : 0;
+    grid->setContentsMargins(margin, margin, margin, margin);
     for (int i = 0; i < panels.size(); ++i) {
         const FileVersionsPanel &p = panels[i];
         const QString n = QString::number(i + 1);
@@ -63,7 +68,7 @@ TFormArcadeFileVersionsLarge::TFormArcadeFileVersionsLarge(const QList<FileVersi
         // The emulator's icon beside its texts.
         auto *image = new QLabel(panel);
         image->setObjectName(QStringLiteral("Image") + n);
-        const int iconSize = UltraHD4KMode ? 96 : 48;
+        const int iconSize = large ? 96 : 48;
         image->setFixedSize(iconSize, iconSize);
         image->setPixmap(ArcadeSystemIcon(p.system, iconSize));
         row->addWidget(image, 0, Qt::AlignTop);
@@ -71,20 +76,30 @@ TFormArcadeFileVersionsLarge::TFormArcadeFileVersionsLarge(const QList<FileVersi
         row->addLayout(box, 1);
         auto *title = new QLabel(p.title, panel);
         title->setObjectName(QStringLiteral("LabelSystemTitle") + n);
-        QFont f = title->font();
-        f.setBold(true);
-        f.setPointSize(UltraHD4KMode ? 18 : f.pointSize() + 2);
-        title->setFont(f);
+        QFont titleFont = title->font();
+        titleFont.setBold(true);
+        titleFont.setPointSize(large ? 18 : titleFont.pointSize() + 2);
+        title->setFont(titleFont);
         auto *file = new QLabel(p.executable, panel);
         file->setObjectName(QStringLiteral("LabelEmuFileName") + n);
         file->setStyleSheet(QStringLiteral("color: grey;"));
         auto *version = new QLabel(p.versionLines, panel);
         version->setObjectName(QStringLiteral("LabelVersionInfo") + n);
+        QFont mono(QStringLiteral("monospace"));
+        mono.setStyleHint(QFont::TypeWriter);
+        if (large)
+            mono.setPointSize(14);
         version->setFont(mono);
+        if (large) {
+            QFont fileFont = file->font();
+            fileFont.setPointSize(16);
+            file->setFont(fileFont);
+        }
         box->addWidget(title);
         box->addWidget(file);
         box->addWidget(version);
-        panel->setMinimumWidth(UltraHD4KMode ? 750 : 420);
+        // A path longer than the panel widens it rather than being cut.
+        panel->setMinimumWidth(large ? LargePanelWidth : 420);
         // Panels 1 to 4 form the first column, 5 to 8 the second.
         grid->addWidget(panel, i % 4, i / 4);
     }

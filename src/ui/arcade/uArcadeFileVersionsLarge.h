@@ -24,6 +24,12 @@ QList<FileVersionsPanel> FileVersionsPanels(const ArcadeEmulatorRegistry &regist
 class TFormArcadeFileVersionsLarge : public QDialog {
     Q_OBJECT
 public:
+    // The panels' spacing, and in the large-screen mode their width and the margin the window
+    // adds around them.
+    static constexpr int PanelGap = 4;
+    static constexpr int LargePanelWidth = 750;
+    static constexpr int LargeScreenMargin = 16;
+
     TFormArcadeFileVersionsLarge(const QList<FileVersionsPanel> &panels, QWidget *parent = nullptr);
 
 protected:

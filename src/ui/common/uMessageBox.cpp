@@ -253,6 +253,10 @@ TFormMessageBox::TFormMessageBox(bool ultraHD, QWidget *parent) : QDialog(parent
     ButtonYestoAll->hide();
     ButtonAbort = makeButton("Abort", MessageResultAbort, "Click here to abort it completely");
     ButtonAbort->hide();
+    // Tab goes through the buttons in the order they stand.
+    setTabOrder(ButtonYes, ButtonYestoAll);
+    setTabOrder(ButtonYestoAll, ButtonNo);
+    setTabOrder(ButtonNo, ButtonAbort);
     NightMode = new QCheckBox(QStringLiteral("Night Mode"), PanelBottom);
     NightMode->setToolTip(QStringLiteral("Check to use a dark theme"));
     NightMode->setChecked(NightModeEnabled != 0);
@@ -304,7 +308,9 @@ void TFormMessageBox::LoadIcon()
     const auto &hooks = MessageBoxHooks();
     QPixmap pixmap;
     if (IconKind == MessageIconSystem) {
-        if (hooks.SystemIcon)
+        if (SystemIcon)
+            pixmap = SystemIcon(m.iconSize);
+        else if (hooks.SystemIcon)
             pixmap = hooks.SystemIcon(m.iconSize);
     } else if (IconKind == MessageIconGameStatus || !LabelGameName->isHidden()) {
         if (hooks.GameStatusIcon)
@@ -389,7 +395,8 @@ void TFormMessageBox::LayoutBottomRow()
     const int y = (m.bottomHeight - m.buttonHeight) / 2;
     const int gap = ultraHD_ ? 12 : 8;
     int x = w - gap;
-    for (TBitBtnEx *button : {ButtonAbort, ButtonYestoAll, ButtonNo, ButtonYes}) {
+    // Right to left: "Yes", "Yes to All", "No", "Abort" read left to right.
+    for (TBitBtnEx *button : {ButtonAbort, ButtonNo, ButtonYestoAll, ButtonYes}) {
         if (button->isHidden())
             continue;
         x -= m.buttonWidth;

@@ -59,6 +59,9 @@ public:
     bool MediaIconWanted = false;   // the game line's media icon is drawn on show
     int HeaderExtraHeight = 0;      // added by game headers
     QString TitleText;
+    // The picture of icon kind 5 when a caller names the system itself (a console system's list
+    // creation); otherwise the selected game's system shows.
+    std::function<QPixmap(int size)> SystemIcon;
 
     // Sets everything ShowMessageBox decides before the box is shown modally.
     void Setup(const QString &caption, const QString &title, int headerKind, int iconKind, int defaultButton, int mode);

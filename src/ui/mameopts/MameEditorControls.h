@@ -9,6 +9,20 @@
 
 #include <functional>
 
+class QHBoxLayout;
+class QObject;
+
+// The styles of a help box's runs of text: the body's colour, the accent (bold), a file name and
+// a note, in the theme's palette.
+enum class HelpRunStyle { Plain, Accent, Name, Note };
+// Appends a run to the prepared message box, followed by breaks line breaks; alignment as the
+// box's (2 centres the paragraph).
+void AddHelpRun(HelpRunStyle style, const QString &text, int breaks = 0, int alignment = 0);
+// The help boxes of both editors' bottom rows: what "Reload Settings" and "Reset to Default" each
+// read, and what validating all custom files on save does.
+void ShowReloadButtonsHelp();
+void ShowValidateAllCustomFilesHelp();
+
 // What the full and the simple MAME option editor make their pages with beyond the shared
 // makers: the option state and the opener's header texts, lists holding the state's items and
 // gauges with a value label.
@@ -39,6 +53,13 @@ protected:
     // kept in gaugeLabels_; the label is rewritten through UpdateGaugeLabel as the gauge moves.
     TGaugeBar2 *LabelledGauge(QWidget *group, const QString &name, const MameGaugeSpec *range);
     virtual void UpdateGaugeLabel(const QString &name) = 0;
+    // The bottom row's "?" beside "Reset to Default" (ButtonReadFileHelp) and the one of the
+    // Validate check box (ButtonHelpSaveValidateAllCustomFiles), each opening its help box.
+    TBitBtnEx *ReloadHelpButton(QHBoxLayout *row, QObject *context);
+    TBitBtnEx *ValidateHelpButton(QHBoxLayout *row, QObject *context);
+    // "Validate All Custom Files on Save" (SaveValidateAllCustomFiles), its caption in the colour
+    // of its state.
+    TAdvOfficeCheckBoxEx *ValidateCheckBox(QHBoxLayout *row, QObject *context);
 
     QHash<QString, QLabel *> gaugeLabels_;
 };

@@ -202,22 +202,10 @@ void TFormMAMESettings::BuildForm()
     };
     bottomButton("ButtonReadFile", "Reload Settings", [this] { ButtonReadFileClick(); })->setToolTip(QStringLiteral("Reload configuration files"));
     bottomButton("ButtonResetToDefault", "Reset to Default", [this] { ButtonResetToDefaultClick(); });
-    bottomButton("ButtonReadFileHelp", "?", [this] { HelpBox(1); })->setToolTip(QStringLiteral("Why two reload buttons ?"));
+    ReloadHelpButton(row, this);
     row->addSpacing(20);
-    auto *validate = new TAdvOfficeCheckBoxEx(QStringLiteral("Validate All Custom Files on Save"));
-    Register(validate, QStringLiteral("SaveValidateAllCustomFiles"));
-    checks_.insert(QStringLiteral("SaveValidateAllCustomFiles"), validate);
-    auto colourValidate = [validate] {
-        QPalette p = validate->palette();
-        const bool night = NightModeEnabled != 0;
-        // 0xFF9933 / 0xFF0000 checked, 0xC0C0C0 / 0x323232 unchecked (Windows colour values).
-        p.setColor(QPalette::WindowText, validate->Checked() ? (night ? QColor(0x33, 0x99, 0xFF) : QColor(0, 0, 0xFF))
-                                                             : (night ? QColor(0xC0, 0xC0, 0xC0) : QColor(0x32, 0x32, 0x32)));
-        validate->setPalette(p);
-    };
-    connect(validate, &TAdvOfficeCheckBoxEx::stateChanged, this, colourValidate);
-    row->addWidget(validate);
-    bottomButton("ButtonHelpSaveValidateAllCustomFiles", "?", [this] { HelpBox(2); })->setToolTip(QStringLiteral("What is this settings for ?"));
+    checks_.insert(QStringLiteral("SaveValidateAllCustomFiles"), ValidateCheckBox(row, this));
+    ValidateHelpButton(row, this);
     row->addStretch(1);
     bottomButton("ButtonOk", "Ok", [this] { done(QDialog::Accepted); })->setDefault(true);
     bottomButton("ButtonCancel", "Cancel", [this] { done(QDialog::Rejected); });
@@ -420,7 +408,7 @@ QWidget *TFormMAMESettings::BuildVideo3Page()
     videoHelp->setText(QStringLiteral("?"));
     videoHelp->setFixedWidth(30);
     Register(videoHelp, QStringLiteral("VideoOutputModeButtonHelp"));
-    connect(videoHelp, &QPushButton::clicked, this, [this] { HelpBox(3); });
+    connect(videoHelp, &QPushButton::clicked, this, [this] { VideoOutputModeHelp(); });
     top->addWidget(videoHelp);
     outer->addLayout(top);
 
@@ -1090,72 +1078,17 @@ bool TFormMAMESettings::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormMAMESettings::HelpBox(int which)
+void TFormMAMESettings::VideoOutputModeHelp()
 {
-    enum Style { Plain, Accent, Name, Note };
-    auto run = [](Style style, const QString &text, int breaks = 0, int alignment = 0) {
-        const qint64 colour = style == Accent ? qint64(ThemePalette[0]) : style == Name ? qint64(ThemePalette[2])
-                            : style == Note   ? qint64(ThemePalette[1]) : -1;
-        AddMessageBoxText(text + QStringLiteral("\r\n").repeated(breaks), colour, 1, QStringLiteral("default"), -1, alignment,
-                          style == Accent ? MessageStyleBold : 0);
-    };
+    using enum HelpRunStyle;
     PrepareMessageBox(false);
-    if (which == 1) {
-        run(Plain, QStringLiteral("    Button "));
-        run(Accent, QStringLiteral("Reload Settings"));
-        run(Plain, QStringLiteral(" will load a list of custom files one by one, overwriting settings from the previous one. MAME does this when loading games."), 1);
-        run(Name, QStringLiteral("mame.ini; ume.ini; hbmame.ini; emufilename.ini\r\ndebug.ini\r\nvertical.ini"));
-        run(Plain, QStringLiteral(" (if screen game is vertical)"), 1);
-        const std::pair<const char *, const char *> files[] = {
-            {"horizont.ini", " (if screen game is horizontal)"}, {"arcade.ini", " (MAME v0.163 and newer)"},
-            {"console.ini", " (MAME v0.163 and newer)"}, {"computer.ini", " (MAME v0.163 and newer)"},
-            {"othersys.ini", " (MAME v0.163 and newer; this filename and its purpose is a mistery to me!)"},
-            {"raster.ini", " (if screen game is raster)"}, {"vector.ini", " (if screen game is vector)"},
-            {"lcd.ini", " (if screen game is lcd)"}, {"svg.ini", " (if screen game is svg)"}};
-        for (const auto &[name, note] : files) {
-            run(Name, S(name));
-            run(Plain, S(note), 1);
-        }
-        run(Name, QStringLiteral("source/sourcefile.ini"));
-        run(Plain, QStringLiteral(" or "));
-        run(Name, QStringLiteral("sourcefile.ini"), 1);
-        run(Name, QStringLiteral("biosname.ini"), 1);
-        run(Name, QStringLiteral("parentgame.ini"));
-        run(Plain, QStringLiteral(" (if current game is clone)"), 1);
-        run(Name, QStringLiteral("gamename.ini"), 1);
-        run(Plain, QStringLiteral("\r\n    Button "));
-        run(Accent, QStringLiteral("Reset to Default"));
-        run(Plain, QStringLiteral(" will only load emulator default settings: mame.ini; ume.ini; hbmame.ini; ignoring everything else."));
-        ShowMessageBox(QStringLiteral("Help"), QStringLiteral("What each button does ?"), -1, MessageIconInfo, 0, 2);
-    } else if (which == 2) {
-        run(Plain, QStringLiteral("    This feature is used only when saving custom settings."), 2);
-        run(Accent, QStringLiteral("Disabled / Unchecked"), 2, 2);
-        run(Plain, QStringLiteral("    Custom settings are validated only against emulator default settings "));
-        run(Name, QStringLiteral("(mame.ini; hbmame.ini; ume.ini; emufilename.ini)"));
-        run(Plain, QStringLiteral(", ignoring all custom files.\r\nThis is the old frontend's saving method and I for one, prefer this way."), 2);
-        run(Accent, QStringLiteral("Enabled / Checked"), 2, 2);
-        run(Plain, QStringLiteral("    It will keep custom settings files clean and avoid duplicated settings across files. All files will be scanned accordingly "));
-        run(Name, QStringLiteral("(debug.ini; vector.ini; drivername.ini; etc)"));
-        run(Plain, QStringLiteral(".\r\n    There's one major downside. Say you have settings in "));
-        run(Name, QStringLiteral("drivername.ini"));
-        run(Plain, QStringLiteral(" and "));
-        run(Name, QStringLiteral("gamename.ini"));
-        run(Plain, QStringLiteral(". Then you decide to delete "));
-        run(Name, QStringLiteral("drivername.ini"));
-        run(Plain, QStringLiteral(". All its settings will be lost as they are not listed in later files, forcing you to set them again in "));
-        run(Name, QStringLiteral("gamename.ini"));
-        run(Plain, QStringLiteral(".\r\n\r\nIn doubt, keep this feature "));
-        run(Note, QStringLiteral("disabled/unchecked."));
-        ShowMessageBox(QStringLiteral("Help"), QStringLiteral("Validate All Custom Files on Save"), -1, MessageIconInfo, 0, 2);
-    } else {
-        run(Accent, QStringLiteral("OpenGL"));
-        run(Plain, QStringLiteral(" video mode is only supported in SDLMAME and starting from MAME v0.159."), 1);
-        run(Accent, QStringLiteral("DirectDraw"));
-        run(Plain, QStringLiteral(" video mode is only supported in MAME v0.170 and lower versions.\r\n\r\nIn doubt, leave this setting in "));
-        run(Accent, QStringLiteral("Auto"));
-        run(Plain, QStringLiteral("."));
-        ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Video output mode."), -1, MessageIconInfo, 0, 2);
-    }
+    AddHelpRun(Accent, QStringLiteral("OpenGL"));
+    AddHelpRun(Plain, QStringLiteral(" video mode is only supported in SDLMAME and starting from MAME v0.159."), 1);
+    AddHelpRun(Accent, QStringLiteral("DirectDraw"));
+    AddHelpRun(Plain, QStringLiteral(" video mode is only supported in MAME v0.170 and lower versions.\r\n\r\nIn doubt, leave this setting in "));
+    AddHelpRun(Accent, QStringLiteral("Auto"));
+    AddHelpRun(Plain, QStringLiteral("."));
+    ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Video output mode."), -1, MessageIconInfo, 0, 2);
 }
 
 namespace {

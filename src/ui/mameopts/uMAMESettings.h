@@ -74,7 +74,7 @@ private:
     void ScreenBoxSelect(int field);
     void ApplyEnabledStates();
     void FillRowLists();
-    void HelpBox(int which);
+    void VideoOutputModeHelp();
 
     QStackedWidget *pages_ = nullptr;
     QList<TSpeedButtonEx *> pageButtons_;

@@ -18,6 +18,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The gauges of the old builds: ranges and label formats of their own.
@@ -118,9 +120,9 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
         ReadSimpleMameIni(State, State.MainOptionFile, true, Options);
         StateToControls();
     });
-    auto *validate = new TAdvOfficeCheckBoxEx(QStringLiteral("Validate All Custom Files on Save"));
-    Register(validate, QStringLiteral("SaveValidateAllCustomFiles"));
-    row->addWidget(validate);
+    ReloadHelpButton(row, this);
+    ValidateHelpButton(row, this);
+    ValidateCheckBox(row, this);
     row->addStretch(1);
     button("ButtonOk", "Ok", [this] { done(QDialog::Accepted); })->setDefault(true);
     button("ButtonCancel", "Cancel", [this] { done(QDialog::Rejected); });
@@ -184,17 +186,23 @@ void TFormMAMESettings_SimpleMode::ButtonReadFileClick()
 
 void TFormMAMESettings_SimpleMode::FormShow()
 {
-    // The large-screen arrangement first: the values read below keep their texts (the
+    const bool custom = State.Tag == 1;
+    // The bottom row as the file edited wants it before the large-screen arrangement sizes the
+    // window: "Reset to Default" and its "?", and the Validate check box and its "?", only where
+    // the folders are not edited.
+    Control(QStringLiteral("ButtonPageFolders"))->setVisible(!custom);
+    Control(QStringLiteral("ButtonResetToDefault"))->setVisible(custom);
+    Control(QStringLiteral("ButtonReadFileHelp"))->setVisible(custom);
+    const bool offerValidate = Control(QStringLiteral("ButtonPageFolders"))->isHidden();
+    Control(QStringLiteral("SaveValidateAllCustomFiles"))->setVisible(offerValidate);
+    Control(QStringLiteral("ButtonHelpSaveValidateAllCustomFiles"))->setVisible(offerValidate);
+    // The large-screen arrangement next: the values read below keep their texts (the
     // frameskip label among them).
     if (UltraHD4KMode)
         LayoutSimpleModeLarge();
     SetHeaderTexts(GameTitle, EmulatorLine, GameStatusLine);
-    const bool custom = State.Tag == 1;
     Control(QStringLiteral("LabelGameStatus"))->setVisible(custom);
     SetHeaderLook(custom, HeaderStatusKind, State.ArcadeSystem, HeaderSystemPicture, HeaderGamePicture);
-    Control(QStringLiteral("ButtonPageFolders"))->setVisible(!custom);
-    Control(QStringLiteral("ButtonResetToDefault"))->setVisible(custom);
-    Control(QStringLiteral("SaveValidateAllCustomFiles"))->setVisible(custom);
     Options = DetectSimpleIniOptions(State.MainOptionFile);
     if (!custom && !Options.HasIniPath)
         Control(QStringLiteral("FolderIniFilesGroupBox"))->setEnabled(false);
@@ -231,11 +239,24 @@ void TFormMAMESettings_SimpleMode::LayoutSimpleModeLarge()
     SetLargeLayoutMetrics(this);
     FitPageButtons(pageButtons_, 36);
     Control(QStringLiteral("PanelBottom"))->setFixedHeight(71);
+    // The bottom row's controls 10 apart within the window's own margin, at their designed
+    // widths or wider where a caption needs more at the large font.
+    if (auto *row = qobject_cast<QHBoxLayout *>(Control(QStringLiteral("PanelBottom"))->layout())) {
+        row->setSpacing(10);
+        row->setContentsMargins(0, 0, 0, 0);
+    }
+    const auto fixButton = [this](const char *name, int width, int height) {
+        auto *button = static_cast<TBitBtnEx *>(Control(QString::fromLatin1(name)));
+        button->setFixedSize(std::max(width, button->fontMetrics().horizontalAdvance(button->text()) + 24), height);
+    };
     for (const char *name : {"ButtonReadFile", "ButtonResetToDefault"})
-        Control(QString::fromLatin1(name))->setFixedSize(168, 45);
+        fixButton(name, 168, 45);
     for (const char *name : {"ButtonOk", "ButtonCancel"})
-        Control(QString::fromLatin1(name))->setFixedSize(128, 45);
-    Control(QStringLiteral("SaveValidateAllCustomFiles"))->setFixedSize(355, 36);
+        fixButton(name, 128, 45);
+    fixButton("ButtonReadFileHelp", 45, 45);
+    fixButton("ButtonHelpSaveValidateAllCustomFiles", 35, 35);
+    QWidget *validate = Control(QStringLiteral("SaveValidateAllCustomFiles"));
+    validate->setFixedSize(std::max(355, validate->sizeHint().width()), 36);
     if (QLabel *label = static_cast<QLabel *>(Control(QStringLiteral("FrameskipLabel"))))
         label->setText(QStringLiteral("Frameskip 0 (Default)"));
     resize(1121, 1105);
