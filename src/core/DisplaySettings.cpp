@@ -332,26 +332,6 @@ const FontSpec &GameItemFontSpec(const GamesListFontSet &fonts, int kind)
     }
 }
 
-bool FitGamesListFontsToMode(GamesListFontSet &fonts, bool uhd4k)
-{
-    const int from = uhd4k ? 9 : 16;
-    const int to = uhd4k ? 16 : 9;
-    bool changed = false;
-    auto fit = [&](FontSpec &font) {
-        if (font.Size == from) {
-            font.Size = to;
-            changed = true;
-        }
-    };
-    for (FontSpec *font : {&fonts.ParentGameFont, &fonts.CloneGameFont, &fonts.PreliminaryGameFont,
-                           &fonts.MissingRomsGameFont, &fonts.MissingRomsPreliminaryGameFont, &fonts.ListFont})
-        fit(*font);
-    for (std::optional<FontSpec> &font : fonts.SystemFonts)
-        if (font)
-            fit(*font);
-    return changed;
-}
-
 void LoadCustomFonts(GamesListFontSet &fonts, const QString &iniFile, bool night, bool uhd4k, QStringList *outOfRange)
 {
     if (!FileExistsNotEmpty(iniFile))

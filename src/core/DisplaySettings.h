@@ -86,9 +86,6 @@ const FontSpec &GameItemFontSpec(const GamesListFontSet &fonts, int kind);
 
 void LoadCustomFonts(GamesListFontSet &fonts, const QString &iniFile, bool night, bool uhd4k,
                      QStringList *outOfRange = nullptr);
-// After a switch of the large-screen mode: every font at the other mode's default size (9 or 16)
-// takes this mode's default size; sizes the user chose otherwise stay. True when one changed.
-bool FitGamesListFontsToMode(GamesListFontSet &fonts, bool uhd4k);
 bool SaveCustomFonts(GamesListFontSet &fonts, const QString &iniFile);
 
 // image_category.ini and the visible layouts of screenshot_layouts.ini

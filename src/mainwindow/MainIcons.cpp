@@ -77,15 +77,18 @@ const std::vector<ListDef> &MainScreenLists()
         l.push_back({"IL_ViewMode_Small", 30, 24,
                      {{"viewmode_01_details.ico", Filters, OverlayPlain}, {"viewmode_02_grouped.ico", Filters, OverlayPlain},
                       {"viewmode_03_small.ico", Filters, OverlayPlain}, {"viewmode_04_large.ico", Filters, OverlayPlain},
-                      {"viewmode_05_tile.ico", Filters, OverlayPlain}, {"viewmode_06_thumbnail.ico", Filters, OverlayPlain}}});
+                      {"viewmode_05_tile.ico", Filters, OverlayPlain}, {"viewmode_06_thumbnail.ico", Filters, OverlayPlain}},
+                     48});
         l.push_back({"IL_FilterParentClone_Small", 30, 24,
                      {{"filter2_01_both.ico", Filters, OverlayMulti}, {"filter2_02_parent.ico", Filters, OverlayPlain},
-                      {"filter2_03_clone.ico", Filters, OverlayPlain}}});
+                      {"filter2_03_clone.ico", Filters, OverlayPlain}},
+                     48});
         l.push_back({"IL_FilterHaveMiss_Small", 30, 24,
                      {{"filter3_01_listall.ico", Filters, OverlayMulti}, {"filter3_02_have.ico", Filters, OverlayPlain},
                       {"filter3_03_miss.ico", Filters, OverlayPlain}, {"filter3_04_missroms.ico", Filters, OverlayPlain},
                       {"filter3_05_have_and_missroms.ico", Filters, OverlayPlain},
-                      {"filter3_06_miss_and_missroms.ico", Filters, OverlayPlain}}});
+                      {"filter3_06_miss_and_missroms.ico", Filters, OverlayPlain}},
+                     48});
         l.push_back({"IL_MenuPopup", 16, 16,
                      {{"option_check.ico"}, {"option_radiogroup_on.ico"}, {"emu_mame.ico"}, {"favorite_user.ico"},
                       {"folder.ico"}, {"Zorvane_Orb.ico"}, {"image_view.ico"}, {"settings.ico"}, {"bios_chip.ico"},

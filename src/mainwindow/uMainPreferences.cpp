@@ -427,7 +427,7 @@ void TFormMain::LayoutWindows4K()
     // The status window takes the sizes of the mode.
     if (FormStatus)
         FormStatus->ApplyScreenMode();
-    FitGamesListFontsToMode(State.Display.Fonts, UltraHD4KMode != 0);
+    // The list keeps the user's fonts and row sizes, as a start in the mode shows them.
     ApplyGameFonts();
     SetListCellSizes();
 }

@@ -299,6 +299,30 @@ private:
     TFormMain &w_;
 };
 
+// The main window's menus take the base font size wherever and whenever they are made: a menu
+// made after the mode was set (later in the start-up, or on demand) gets it before it first
+// measures its items; the menus that exist at a mode switch get it from UpdateMenuFontSizes.
+class MenuFontFollower : public QObject {
+public:
+    explicit MenuFontFollower(QWidget *window) : QObject(window), window_(window) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish)
+            if (auto *menu = qobject_cast<QMenu *>(watched))
+                for (const QObject *o = menu->parent(); o; o = o->parent())
+                    if (o == window_) {
+                        SetPopupMenuFontSize(menu);
+                        break;
+                    }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *window_;
+};
+
 // The long-lived windows that follow the mode, found by name so that they may come and go.
 QWidget *TopLevelByName(const QString &name)
 {
@@ -336,6 +360,7 @@ void TFormMain::SetupMainWindowTheme()
         connect(item, &QAction::triggered, this, [this] { Menu4KModeReadMeClick(); });
     }
     UpdateMenuFontSizes();
+    new MenuFontFollower(this);
     ApplyNightMode(false);
 }
 

@@ -235,23 +235,6 @@ TEST(CustomFonts, SystemFontsEqualToTheListFontAreNotWritten)
     EXPECT_EQ(night.MissingRomsGameFont.Color, 5263610);
 }
 
-// A switch of the large-screen mode brings the default-sized list fonts to the new mode's size
-// and leaves the sizes the user chose.
-TEST(CustomFonts, ModeSwitchFitsDefaultSizes)
-{
-    GamesListFontSet fonts(true, true);
-    fonts.CloneGameFont.Size = 12;
-    fonts.SystemFonts[5] = FontSpec{0, QStringLiteral("Segoe UI"), 16, 0};
-    EXPECT_TRUE(FitGamesListFontsToMode(fonts, false));
-    EXPECT_EQ(fonts.ParentGameFont.Size, 9);
-    EXPECT_EQ(fonts.ListFont.Size, 9);
-    EXPECT_EQ(fonts.SystemFonts[5]->Size, 9);
-    EXPECT_EQ(fonts.CloneGameFont.Size, 12) << "a chosen size stays";
-    EXPECT_FALSE(FitGamesListFontsToMode(fonts, false)) << "nothing left to change";
-    EXPECT_TRUE(FitGamesListFontsToMode(fonts, true));
-    EXPECT_EQ(fonts.PreliminaryGameFont.Size, 16);
-}
-
 TEST(ImageAppearance, NightColoursAndCategoryFlags)
 {
     QTemporaryDir dir;
