@@ -66,7 +66,7 @@ const char *const SearchFieldHints[SearchFieldCount] = {
 
 const ToolBarIconSize &CurrentToolBarSize(const TFormMain *w)
 {
-    return ToolBarIconSizes[size_t(std::clamp(w->State.Settings.Main.GamesFilters_IconSize, 0, 2))];
+    return ToolBarIconSizes[size_t(ShownToolBarIconSize(w->State.Settings.Main.GamesFilters_IconSize, UltraHD4KMode != 0))];
 }
 
 int Clamp(int value, int low, int high) { return std::clamp(value, low, high); }

@@ -204,7 +204,8 @@ void TMainToolBar::ApplySettings()
     for (int i = 0; i < int(visible.size()); ++i)
         if (QWidget *button = ButtonAt(i))
             button->setVisible(visible[size_t(i)]);
-    // The saved size (during the start-up the click applies it whatever the item showed).
+    // The saved size (during the start-up the click applies it whatever the item showed); the
+    // large-screen mode shows its own.
     MenuToolBarIconSizeLargeClick(std::clamp(m.GamesFilters_IconSize, 0, 2));
     UpdateToolBarIconSizeMenu();
     UpdateOwnButtons();
@@ -229,7 +230,13 @@ void TMainToolBar::MenuToolBarIconSizeLargeClick(int tag)
     if (!form_->StartupInProgress && tag == m.GamesFilters_IconSize)
         return;
     m.GamesFilters_IconSize = tag;
-    const ToolBarIconSize &s = ToolBarIconSizes[size_t(tag)];
+    ShowIconSize();
+}
+
+void TMainToolBar::ShowIconSize()
+{
+    const MainIniSettings &m = form_->State.Settings.Main;
+    const ToolBarIconSize &s = ToolBarIconSizes[size_t(ShownToolBarIconSize(m.GamesFilters_IconSize, UltraHD4KMode != 0))];
     TMainFilters *filters = form_->GameFiltersUi;
     QWidget *bar = filters->ToolBarButtons;
     bar->setUpdatesEnabled(false);
@@ -256,30 +263,14 @@ void TMainToolBar::MenuToolBarIconSizeLargeClick(int tag)
 
 void TMainToolBar::UpdateToolBarIconSizeMenu()
 {
-    MainIniSettings &m = form_->State.Settings.Main;
     if (auto *iconSize = form_->findChild<QMenu *>(QStringLiteral("MenuToolBarIconSize")))
         iconSize->menuAction()->setVisible(!UltraHD4KMode);
-    if (!UltraHD4KMode) {
-        if (!largeModeApplied_)
-            return;
-        // The 68-pixel buttons, bound to the games panel, do not fit the normal window: the bar
-        // takes back the size and place it had. The size the main INI holds tells nothing here, as
-        // the large mode saves its own size, Extra Large.
-        largeModeApplied_ = false;
-        MenuToolBarIconSizeLargeClick(beforeLargeMode_.IconSize);
-        if (QAction *item = form_->ActionByName("MenuBoundToGamesPanel")) {
-            const QSignalBlocker block(item);
-            item->setChecked(beforeLargeMode_.BoundToGamesPanel);
-        }
-        form_->MenuBoundToGamesPanelClick(beforeLargeMode_.BoundToGamesPanel);
-        return;
-    }
-    if (!largeModeApplied_ && !form_->StartupInProgress)
-        beforeLargeMode_ = {m.GamesFilters_IconSize, m.GamesFilters_BoundToGamesPanel != 0};
-    largeModeApplied_ = true;
-    // A size chosen on a smaller screen would leave 48-pixel buttons on a 4K screen.
-    if (m.GamesFilters_IconSize != 0 || form_->StartupInProgress)
-        MenuToolBarIconSizeLargeClick(0);
+    // The mode changes the size shown, never the user's choice nor the bar's place: a row too
+    // narrow for its buttons goes on to a second line.
+    const MainIniSettings &m = form_->State.Settings.Main;
+    const ToolBarIconSize &s = ToolBarIconSizes[size_t(ShownToolBarIconSize(m.GamesFilters_IconSize, UltraHD4KMode != 0))];
+    if (form_->GameFiltersUi->IL_ToolBarButtons->Width() != s.IconWidth)
+        ShowIconSize();
 }
 
 void TMainToolBar::MenuEnableToolBarClick(bool shown)

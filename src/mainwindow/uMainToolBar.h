@@ -37,8 +37,8 @@ public:
     void ApplySettings();                             // the main INI's tool bar keys onto the bar
     void MenuToolBarIconSizeLargeClick(int tag);
     // The large-screen mode has one tool bar size, Extra Large (68x68): "Tool Bar Icon Size" is
-    // hidden there and shown otherwise. Leaving the mode returns the tool bar to the size and
-    // place it had before the mode; after a start in the mode, to the normal mode's defaults.
+    // hidden there and shown otherwise. The user's size stays chosen through the mode, for the
+    // normal mode, and shows again once the mode is left.
     void UpdateToolBarIconSizeMenu();
     void MenuEnableToolBarClick(bool shown);
     void MenuCustomizeToolBarClick();
@@ -54,15 +54,8 @@ private:
     TSpeedButtonEx *NewButton(int index, const QString &caption);
     void UpdateOwnButtons();
     void BuildMenus();
+    void ShowIconSize();   // the size of the user's choice, or the large-screen mode's
 
     TFormMain *form_;
     bool editorOpen_ = false;
-    // The tool bar before the large-screen mode took it over: Large (48x48), spanning the window,
-    // unless the mode was turned on while the program ran.
-    struct NormalModeToolBar {
-        int IconSize = 1;
-        bool BoundToGamesPanel = false;
-    };
-    NormalModeToolBar beforeLargeMode_;
-    bool largeModeApplied_ = false;
 };

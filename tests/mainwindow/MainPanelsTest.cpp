@@ -458,11 +458,10 @@ TEST(MainPanels, ToolBarEditorBindsTheToolBarThroughTheMainMenu)
     EXPECT_TRUE(opened) << "the editor opens over the main window";
 }
 
-// The large-screen mode has one tool bar size: the start-up takes Extra Large (68x68) whatever
+// The large-screen mode has one tool bar size: the start-up shows Extra Large (68x68) whatever
 // size was chosen on a smaller screen, and "Tool Bar Icon Size" is not offered; back in the
-// normal mode the menu returns, and the tool bar takes the size and place it had before the mode
-// (the normal mode's Large, spanning the window, after a start in the mode): 68-pixel buttons
-// bound to the games panel do not fit the normal window.
+// normal mode the menu returns with the user's size. Neither the mode's start nor its switches
+// change the chosen size or the bar's place (the row wraps where it is too narrow).
 TEST(MainPanels, LargeScreenToolBarIsExtraLarge)
 {
     PanelsWindow w;
@@ -470,12 +469,13 @@ TEST(MainPanels, LargeScreenToolBarIsExtraLarge)
     auto *iconSize = w.form->findChild<QMenu *>(QStringLiteral("MenuToolBarIconSize"));
     ASSERT_NE(iconSize, nullptr);
     const quint8 was = UltraHD4KMode;
-    w.form->State.Settings.Main.GamesFilters_IconSize = 1;   // Large (48x48), from a full HD screen
+    const MainIniSettings &m = w.form->State.Settings.Main;
+    w.form->State.Settings.Main.GamesFilters_IconSize = 2;   // Small (30x24), from a full HD screen
     UltraHD4KMode = 1;
     w.form->StartupInProgress = true;
     bar->ApplySettings();
     w.form->StartupInProgress = false;
-    EXPECT_EQ(w.form->State.Settings.Main.GamesFilters_IconSize, 0);
+    EXPECT_EQ(m.GamesFilters_IconSize, 2) << "the user's size is kept for the normal mode";
     EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), 68);
     EXPECT_FALSE(iconSize->menuAction()->isVisible());
     {
@@ -494,41 +494,41 @@ TEST(MainPanels, LargeScreenToolBarIsExtraLarge)
     QAction *bound = w.form->ActionByName("MenuBoundToGamesPanel");
     ASSERT_NE(bound, nullptr);
     bound->setChecked(true);   // as the large-screen mode's defaults have it
-    const MainIniSettings &m = w.form->State.Settings.Main;
     const auto leave = [&] {
         UltraHD4KMode = 0;
         bar->UpdateToolBarIconSizeMenu();
         EXPECT_TRUE(iconSize->menuAction()->isVisible());
     };
+    const auto expectKept = [&](int size, bool isBound, int iconWidth) {
+        EXPECT_EQ(m.GamesFilters_IconSize, size);
+        EXPECT_TRUE(bar->MenuToolBarIconSizeItems[size]->isChecked());
+        EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), iconWidth);
+        EXPECT_EQ(bound->isChecked(), isBound);
+        EXPECT_EQ(m.GamesFilters_BoundToGamesPanel != 0, isBound);
+        EXPECT_EQ(w.form->PanelToolBar->parentWidget() == w.form->PanelGamesArea, isBound);
+    };
     leave();
-    EXPECT_EQ(m.GamesFilters_IconSize, 1) << "Large, the normal mode's size";
-    EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), 48);
-    EXPECT_EQ(m.GamesFilters_BoundToGamesPanel, 0);
-    EXPECT_FALSE(bound->isChecked());
-    EXPECT_NE(w.form->PanelToolBar->parentWidget(), w.form->PanelGamesArea) << "the tool bar spans the window again";
+    expectKept(2, true, 30);
 
-    // Turned on while the program runs, the mode gives the user's own size and place back.
+    // Turned on and off while the program runs, the same: the user's size and place come back.
     struct Before {
         int size;
         bool bound;
         int iconWidth;
     };
-    for (const Before &before : {Before{2, true, 30}, Before{0, false, 68}, Before{1, false, 48}}) {
+    for (const Before &before : {Before{2, false, 30}, Before{0, false, 68}, Before{1, true, 48}}) {
         SCOPED_TRACE(testing::Message() << "size " << before.size << (before.bound ? ", bound" : ""));
         bar->MenuToolBarIconSizeLargeClick(before.size);
         bound->setChecked(before.bound);
         UltraHD4KMode = 1;
         bar->UpdateToolBarIconSizeMenu();
-        EXPECT_EQ(m.GamesFilters_IconSize, 0);
-        EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), 68);
+        EXPECT_FALSE(iconSize->menuAction()->isVisible());
+        expectKept(before.size, before.bound, 68);
         leave();
-        EXPECT_EQ(m.GamesFilters_IconSize, before.size);
-        EXPECT_EQ(w.form->GameFiltersUi->IL_ToolBarButtons->Width(), before.iconWidth);
-        EXPECT_EQ(bound->isChecked(), before.bound);
-        EXPECT_EQ(m.GamesFilters_BoundToGamesPanel != 0, before.bound);
+        expectKept(before.size, before.bound, before.iconWidth);
     }
     leave();
-    EXPECT_EQ(m.GamesFilters_IconSize, 1) << "out of the mode, the mode's end changes nothing more";
+    expectKept(1, true, 48);
     UltraHD4KMode = was;
 }
 

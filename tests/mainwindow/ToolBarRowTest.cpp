@@ -3,16 +3,21 @@
 // full HD and at a 4K screen, in light and in Night Mode, with and without the CPU filter panel,
 // at every tool bar size, spanning the window or bound to the games panel, maximised or not, at
 // the start that changed it and at the next. A row too narrow for its controls goes on to a second
-// line (the search edit first gives up width), also once the large-screen mode is left; the
-// picture panel's tool bar cuts none of its buttons.
+// line (the search edit first gives up width), also once the large-screen mode is left, which
+// keeps the user's tool bar, games list and settings as they were; the picture panel's tool bar
+// cuts none of its buttons.
 // Only a real X server with a window manager sizes and places the window the way a user's
 // desktop does, so the checks run there, in a child process with a private Xvfb and openbox.
 #include "core/DataPaths.h"
+#include "core/DisplaySettings.h"
 #include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/MainSettings.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TComboBox2Ex.h"
 #include "appearance/TEditEx.h"
+#include "appearance/OwnerDrawnMenus.h"
 #include "appearance/TImageList.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "mainwindow/MainFilters.h"
@@ -27,6 +32,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,6 +41,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -256,9 +264,93 @@ void CheckToolBarRow()
     }
 }
 
-// A 4K screen in its large-screen mode, the tool bar of the mode (68-pixel buttons bound to the
-// games panel) and the CPU panel showing: "Disable 4K Mode" gives the window its normal size, and
-// the tool bar fits it, there and at the next start; turned on and off again, the same.
+// What the games list of the details view shows: its rows' height, icons and fonts, its header's
+// font and its columns' widths.
+struct GamesListLook {
+    int rowHeight = 0;
+    QSize iconSize;
+    int rowPoints = 0;
+    int headerPoints = 0;
+    std::vector<int> widths;
+    bool operator==(const GamesListLook &) const = default;
+};
+
+GamesListLook LookOf(const TFormMain &main)
+{
+    const GamesDetailsView *list = main.GamesListView;
+    GamesListLook look{list->sizeHintForRow(0), list->iconSize(),
+                       list->model()->index(0, 0).data(Qt::FontRole).value<QFont>().pointSize(),
+                       list->header()->font().pointSize(), {}};
+    for (int c = 0; c < list->header()->count(); ++c)
+        look.widths.push_back(list->header()->sectionSize(c));
+    return look;
+}
+
+std::ostream &operator<<(std::ostream &out, const GamesListLook &look)
+{
+    out << "rows " << look.rowHeight << " px, icons " << look.iconSize.width() << " px, text " << look.rowPoints
+        << " pt, header " << look.headerPoints << " pt, widths";
+    for (int w : look.widths)
+        out << ' ' << w;
+    return out;
+}
+
+// The short values (year, orientation, resolution, refresh rate) of the rows in view show whole
+// in their columns.
+void ExpectShortValuesWhole(const TFormMain &main, const char *when)
+{
+    const QTreeView *list = main.GamesListView;
+    for (int column : {1, 3, 4, 5})
+        EXPECT_LE(static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(column), list->header()->sectionSize(column))
+            << when << ": the values of column \"" << list->model()->headerData(column, Qt::Horizontal).toString().toStdString()
+            << "\" are cut";
+}
+
+// How a pop-up of the main window shows when it opens: its text's size, its first item's height
+// and the size of its pictures.
+struct PopupLook {
+    int points = 0;
+    int firstRowHeight = 0;
+    QSize pictures;
+};
+
+PopupLook OpenedPopup(const TFormMain &main, const char *name)
+{
+    auto *menu = main.findChild<QMenu *>(QString::fromLatin1(name));
+    if (!menu || menu->actions().isEmpty()) {
+        ADD_FAILURE() << "no pop-up " << name;
+        return {};
+    }
+    menu->popup(main.mapToGlobal(QPoint(40, 40)));
+    const auto *owned = qobject_cast<const TBcBarPopupMenu *>(menu);
+    const PopupLook look{menu->font().pointSize(), menu->actionGeometry(menu->actions().first()).height(),
+                         owned && owned->Images ? owned->Images->Size() : QSize()};
+    menu->hide();
+    return look;
+}
+
+// The menus made after the start-up set the mode take its text size like the others; the view mode
+// and parent/clone pop-ups show the mode's pictures, 48x48 in rows of 60 pixels in the
+// large-screen mode, 30x24 in rows of 36 otherwise.
+void ExpectPopupsOfTheMode(const TFormMain &main, const char *when)
+{
+    const bool large = UltraHD4KMode != 0;
+    for (const char *name : {"MenuArcadeBrowseGames", "PopupFavorites", "PopupVexa_Icons"})
+        EXPECT_EQ(OpenedPopup(main, name).points, large ? 16 : 9) << when << ": " << name;
+    for (const char *name : {"PopupMenuViewMode", "PopupGameFilterParentClone", "PopupGameFilterHaveMiss"}) {
+        const PopupLook look = OpenedPopup(main, name);
+        EXPECT_EQ(look.points, large ? 16 : 9) << when << ": " << name;
+        EXPECT_EQ(look.pictures, large ? QSize(48, 48) : QSize(30, 24)) << when << ": " << name;
+        EXPECT_EQ(look.firstRowHeight, large ? 60 : 36) << when << ": " << name;
+    }
+}
+
+// A folder used at full HD (the list's fonts saved at 9 points, small game icons, the tool bar
+// Small and bound to the games panel) starts on a 4K screen in the large-screen mode, the CPU
+// panel showing: the tool bar takes the mode's 68-pixel buttons where the user bound it, the
+// menus and pop-ups the mode's sizes. "Disable 4K Mode" and back keep the tool bar's size and
+// place (the row wraps where the window is too narrow), the list as the start showed it, and every
+// setting: in the main INI and the fonts' file, there and at the next start.
 void CheckLeavingTheLargeScreenMode()
 {
     MessageBoxAnswers answers;
@@ -266,36 +358,71 @@ void CheckLeavingTheLargeScreenMode()
     const QString root = dir.path() + QLatin1Char('/');
     ProgramFolderScope scope(root);
     PrepareProgramFolder(root, true);
-    WriteFile(GetMainIniFile(), "[Preferences]\r\nNightModeEnabled=1\r\n[ToolBar]\r\nGamesFilters_IconSize=0\r\n"
-                                "GamesFilters_BoundToGamesPanel=1\r\n");
+    WriteFile(GetMainIniFile(), "[Preferences]\r\nNightModeEnabled=1\r\nGameIconSize=4\r\n[ToolBar]\r\n"
+                                "GamesFilters_IconSize=2\r\nGamesFilters_BoundToGamesPanel=1\r\n");
     WriteFile(GetGamesFiltersIniFile(), "[Miscellaneous]\r\nFilterMAMEGamesMainCPU=1\r\n");
+    GamesListFontSet fullHDFonts(true, false);
+    ASSERT_TRUE(SaveCustomFonts(fullHDFonts, GetCustomFontIniFile(true)));
+    const QByteArray fontsFile = ReadFile(GetCustomFontIniFile(true));
     std::unique_ptr<TFormMain> main = StartProgram();
     ASSERT_EQ(UltraHD4KMode, 1);
     const TImageList *icons = main->GameFiltersUi->IL_ToolBarButtons;
-    ASSERT_EQ(icons->Width(), 68);
-    ExpectWhole(*main, "in the large-screen mode");
+    QAction *bound = main->ActionByName("MenuBoundToGamesPanel");
     QAction *disable = main->ActionByName("Menu4KModeDisable");
+    ASSERT_NE(bound, nullptr);
     ASSERT_NE(disable, nullptr);
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE(round == 1 ? "the mode left" : "the mode turned on and left again");
+    const auto expectToolBar = [&](int size, int iconWidth, const char *when) {
+        EXPECT_EQ(icons->Width(), iconWidth) << when;
+        EXPECT_EQ(main->State.Settings.Main.GamesFilters_IconSize, size) << when << ": the user's size";
+        EXPECT_TRUE(bound->isChecked()) << when;
+        EXPECT_EQ(main->PanelToolBar->parentWidget(), main->PanelGamesArea) << when << ": bound to the games panel";
+        ExpectWhole(*main, when);
+    };
+    const auto toggle = [&](quint8 mode) {
         disable->trigger();
         SettleWindow(main.get());
-        ASSERT_EQ(UltraHD4KMode, 0);
-        EXPECT_EQ(icons->Width(), 48) << "the tool bar of the normal mode, Large (48x48)";
-        ExpectWhole(*main, "once the large-screen mode is left");
-        if (round == 1) {
-            disable->trigger();
-            SettleWindow(main.get());
-            ASSERT_EQ(UltraHD4KMode, 1);
-            EXPECT_EQ(icons->Width(), 68);
-            ExpectWhole(*main, "once the large-screen mode is on again");
-        }
+        ASSERT_EQ(UltraHD4KMode, mode);
+    };
+    expectToolBar(2, 68, "in the large-screen mode");
+    ExpectPopupsOfTheMode(*main, "at the start in the large-screen mode");
+    const GamesListLook atStart = LookOf(*main);
+    EXPECT_EQ(atStart.iconSize, QSize(16, 16)) << "the user's icon size";
+    EXPECT_EQ(atStart.rowPoints, 9) << "the user's fonts";
+    ExpectShortValuesWhole(*main, "at the start");
+
+    toggle(0);
+    expectToolBar(2, 30, "once the mode is left");
+    ExpectPopupsOfTheMode(*main, "once the mode is left");
+    const GamesListLook left = LookOf(*main);
+    EXPECT_EQ(left.iconSize, atStart.iconSize) << left;
+    EXPECT_EQ(left.rowPoints, atStart.rowPoints) << left;
+    EXPECT_EQ(left.widths, atStart.widths) << left;
+    toggle(1);
+    expectToolBar(2, 68, "once the mode is on again");
+    ExpectPopupsOfTheMode(*main, "once the mode is on again");
+    EXPECT_EQ(LookOf(*main), atStart) << "the list as the start in the mode showed it";
+    ExpectShortValuesWhole(*main, "once the mode is on again");
+    ASSERT_TRUE(SaveMainSettings(main->State.Settings, false, NightModeEnabled).FailedFiles.isEmpty());
+    {
+        const IniFile ini(GetMainIniFile());
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("ToolBar"), QStringLiteral("GamesFilters_IconSize"), -1), 2);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("ToolBar"), QStringLiteral("GamesFilters_BoundToGamesPanel"), -1), 1);
     }
+
+    // Out of the mode the user takes the largest size: 68-pixel buttons in the normal window.
+    toggle(0);
+    QAction *extraLarge = main->ActionByName("MenuToolBarIconSizeExtraLarge");
+    ASSERT_NE(extraLarge, nullptr);
+    extraLarge->trigger();
+    SettleWindow(main.get());
+    expectToolBar(0, 68, "Extra Large out of the mode");
     CloseProgram(main);
+    EXPECT_EQ(ReadFile(GetCustomFontIniFile(true)), fontsFile) << "the list's fonts as the user had them";
     main = StartProgram();
     ASSERT_EQ(UltraHD4KMode, 0) << "the mode stays off at the next start";
-    EXPECT_EQ(main->GameFiltersUi->IL_ToolBarButtons->Width(), 48);
-    ExpectWhole(*main, "at the next start");
+    icons = main->GameFiltersUi->IL_ToolBarButtons;
+    bound = main->ActionByName("MenuBoundToGamesPanel");
+    expectToolBar(0, 68, "at the next start");
     CloseProgram(main);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/toolbareditor/ToolBarButtons.h"
 
+#include <algorithm>
+
 const std::array<ToolBarButtonInfo, ToolBarButtonCount> ToolBarButtonTable = {{
     {"ButtonMainMenuOptions", "Menu Options", false},
     {"ButtonViewMode", "View Mode", false},
@@ -23,6 +25,8 @@ const std::array<ToolBarIconSize, 3> ToolBarIconSizes = {{
     {48, 48, 55, 54, "Large (48x48)"},
     {30, 24, 37, 30, "Small (30x24)"},
 }};
+
+int ShownToolBarIconSize(int chosen, bool largeScreen) { return largeScreen ? 0 : std::clamp(chosen, 0, 2); }
 
 QString ToolBarCaptionName(const QString &caption)
 {

@@ -34,3 +34,6 @@ struct ToolBarIconSize {
     const char *Caption;
 };
 extern const std::array<ToolBarIconSize, 3> ToolBarIconSizes;
+// The size the tool bar shows for the user's choice: the large-screen mode has Extra Large only;
+// the choice itself stays the user's for the normal mode.
+int ShownToolBarIconSize(int chosen, bool largeScreen);
