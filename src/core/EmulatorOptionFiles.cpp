@@ -136,12 +136,15 @@ int GetEmulatorFileVersionNumber(const QString &exePath)
 
 QString ParseMameBuild(const QString &exePath)
 {
-    if (!QFileInfo(exePath).isFile() || IsBatchFile(exePath))
+    if (!QFileInfo(exePath).isFile())
         return {};
-    // A Windows build (run through the user's wrapper) names its build in its version resource.
-    const QString resource = FileVersionText(exePath, true);
-    if (!resource.isEmpty())
-        return resource;
+    // A Windows build (run through the user's wrapper) names its build in its version resource; a
+    // launcher script passes the question on to its MAME.
+    if (!IsBatchFile(exePath)) {
+        const QString resource = FileVersionText(exePath, true);
+        if (!resource.isEmpty())
+            return resource;
+    }
     const std::optional<QByteArray> output =
         CaptureEmulatorOutput(exePath, {QStringLiteral("-help")}, FolderOf(exePath));
     if (!output || output->isEmpty())

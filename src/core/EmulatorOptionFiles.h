@@ -26,7 +26,9 @@ QString GetEmulatorOptionsFolder(int system, bool base);
 // The minor part of a Windows executable's file version; -1 for a missing file, a script or an
 // executable without one (every ELF program).
 int GetEmulatorFileVersionNumber(const QString &exePath);
-// "0." and the build number, from MAME's "-help" output; empty when it cannot be found.
+// "0." and the build number: a Windows build's version resource, else MAME's "-help" output (a
+// launcher script's MAME asked through the script, within the time limit); empty when it cannot
+// be found.
 QString ParseMameBuild(const QString &exePath);
 // With no main option file on MAME's inipath, MAME's "-createconfig" one is made where a save
 // writes (see MakeMameOptionFileForSave); an existing one, system-wide or not, is left alone. False

@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QTemporaryFile>
+
+#include <atomic>
 
 namespace {
 
@@ -21,7 +25,54 @@ ProcessRunner SilentRunner()
     return runner;
 }
 
+std::atomic<int> g_askTimeLimit{0};
+
+// The executables that outlasted a question, with the date and size they had then.
+struct SilentExecutable {
+    QDateTime Modified;
+    qint64 Size = -1;
+};
+QMutex g_silentLock;
+QHash<QString, SilentExecutable> g_silent;
+
+// Asks within the limit; the runner's answer, ProcessTimedOut noted against the executable.
+int AskEmulator(const ProcessCommand &question)
+{
+    if (EmulatorGaveNoAnswer(question.Program))
+        return ProcessTimedOut;
+    ProcessCommand command = question;
+    command.TimeLimitMs = EmulatorAskTimeLimit();
+    ProcessRunner runner = SilentRunner();
+    const int result = runner.RunProcess(command, true);
+    if (result == ProcessTimedOut)
+        NoteEmulatorGaveNoAnswer(command.Program);
+    return result;
+}
+
 } // namespace
+
+int EmulatorAskTimeLimit()
+{
+    const int set = g_askTimeLimit.load();
+    return set > 0 ? set : EmulatorAskTimeLimitMs;
+}
+
+void SetEmulatorAskTimeLimit(int ms) { g_askTimeLimit.store(qMax(0, ms)); }
+
+bool EmulatorGaveNoAnswer(const QString &program)
+{
+    const QFileInfo info(program);
+    const QMutexLocker lock(&g_silentLock);
+    const auto found = g_silent.constFind(info.absoluteFilePath());
+    return found != g_silent.cend() && found->Modified == info.lastModified() && found->Size == info.size();
+}
+
+void NoteEmulatorGaveNoAnswer(const QString &program)
+{
+    const QFileInfo info(program);
+    const QMutexLocker lock(&g_silentLock);
+    g_silent.insert(info.absoluteFilePath(), {info.lastModified(), info.size()});
+}
 
 std::optional<QByteArray> CaptureEmulatorOutput(const QString &program, const QStringList &args,
                                                 const QString &workingFolder)
@@ -32,9 +83,8 @@ std::optional<QByteArray> CaptureEmulatorOutput(const QString &program, const QS
     if (!output.open())
         return std::nullopt;
     output.close();
-    ProcessRunner runner = SilentRunner();
-    ProcessCommand command{program, args, workingFolder, output.fileName(), false};
-    if (runner.RunProcess(command, true) == ProcessStartFailed)
+    const int result = AskEmulator(ProcessCommand{program, args, workingFolder, output.fileName(), false});
+    if (result == ProcessStartFailed || result == ProcessTimedOut)
         return std::nullopt;
     QFile file(output.fileName());
     if (!file.open(QIODevice::ReadOnly))
@@ -44,9 +94,8 @@ std::optional<QByteArray> CaptureEmulatorOutput(const QString &program, const QS
 
 bool RunEmulatorAndWait(const QString &program, const QStringList &args, const QString &workingFolder)
 {
-    ProcessRunner runner = SilentRunner();
-    const int result = runner.RunProcess(ProcessCommand{program, args, workingFolder, QString(), false}, true);
-    return result != ProcessStartFailed && result != ProcessCrashed;
+    const int result = AskEmulator(ProcessCommand{program, args, workingFolder, QString(), false});
+    return result >= 0;
 }
 
 qint32 FileDosDateTime(const QString &path)

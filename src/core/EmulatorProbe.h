@@ -10,11 +10,26 @@
 // Small services the registry and the option-file readers share: running an emulator to read
 // its output or to let it write its files, and the facts of an executable on disk.
 
-// Runs program with args in workingFolder through the process runner (never a shell) and
-// returns its standard output; nullopt when it cannot be started.
+// A question put to an emulator or its launcher script (-showconfig, -help, a version, the
+// options it knows, -createconfig) lasts at most this long: past it every process of the run is
+// ended, and the emulator gave no answer. A script that starts a game whatever it is asked, or
+// one that never ends, holds nothing up for longer.
+inline constexpr int EmulatorAskTimeLimitMs = 10000;
+int EmulatorAskTimeLimit();
+// Tests set a shorter one; 0 restores the usual.
+void SetEmulatorAskTimeLimit(int ms);
+// Whether this executable, the very file (its path, date and size), let a question outlast the
+// limit since the program started: it is not asked again until the file changes, so a silent
+// launcher script costs one limit, not one per question.
+bool EmulatorGaveNoAnswer(const QString &program);
+void NoteEmulatorGaveNoAnswer(const QString &program);
+
+// Runs program with args in workingFolder through the process runner (never a shell), within the
+// time limit, and returns its standard output; nullopt when it cannot be started, outlasted the
+// limit or gave no answer before.
 std::optional<QByteArray> CaptureEmulatorOutput(const QString &program, const QStringList &args,
                                                 const QString &workingFolder);
-// Runs and waits; true when the program started and ended normally.
+// Runs and waits, within the time limit; true when the program started and ended normally.
 bool RunEmulatorAndWait(const QString &program, const QStringList &args, const QString &workingFolder);
 
 // The file's modification time as a packed DOS date-time (local time, 2-second steps);

@@ -11,18 +11,30 @@
 #include "platform/ChildProcesses.h"
 #include "platform/PlatformServices.h"
 
+#include "platform/UserInputDuringWaits.h"
+#include "core/UserMessages.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <future>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -37,11 +49,25 @@ struct AskedIniPath {
 QMutex g_askedLock;
 QHash<QString, AskedIniPath> g_asked;
 
+// An ask started ahead of need, on a thread of its own. It ends within the time limit, or at once
+// once cancelled (its answer no longer wanted).
+struct AheadAsk {
+    QDateTime Modified;
+    qint64 Size = -1;
+    std::shared_ptr<std::atomic<bool>> Cancelled = std::make_shared<std::atomic<bool>>(false);
+    std::shared_future<AskedIniPath> Answer;
+};
+
 // Asks MAME on the calling thread, standard output alone (a warning on standard error must not
-// become a line of the answer). Runs on threads other than the window's: no event loop needed.
-AskedIniPath AskMame(const QString &exePath, const QFileInfo &info)
+// become a line of the answer), within the time limit: a run that outlasts it, or one no longer
+// wanted, is ended with every process of it. Runs on threads other than the window's: no event
+// loop needed.
+AskedIniPath AskMame(const QString &exePath, const QFileInfo &info, const std::atomic<bool> &cancelled)
 {
     AskedIniPath asked{info.lastModified(), info.size(), std::nullopt};
+    if (EmulatorGaveNoAnswer(exePath))
+        return asked;
+    const int limit = EmulatorAskTimeLimit();
     QProcess process;
     process.setProgram(exePath);
     process.setArguments({QStringLiteral("-showconfig")});
@@ -49,18 +75,75 @@ AskedIniPath AskMame(const QString &exePath, const QFileInfo &info)
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     EndWithThisProgram(process);
+    QElapsedTimer waited;
+    waited.start();
     process.start();
-    if (process.waitForStarted(-1)) {
-        process.waitForFinished(-1);
-        if (process.exitStatus() == QProcess::NormalExit)
-            asked.Output = process.readAllStandardOutput();
+    if (!process.waitForStarted(limit))
+        return asked;
+    while (!process.waitForFinished(50) && process.state() != QProcess::NotRunning) {
+        const bool late = waited.elapsed() >= limit;
+        if (late || cancelled) {
+            SignalRun(RunTokenOf(process), SIGKILL);
+            process.kill();
+            process.waitForFinished(5000);
+            if (late)
+                NoteEmulatorGaveNoAnswer(exePath);
+            return asked;
+        }
     }
+    if (process.exitStatus() == QProcess::NormalExit)
+        asked.Output = process.readAllStandardOutput();
     return asked;
 }
 
-// Asks started ahead of need, by executable. A future of std::async waits for its thread when
-// it goes, so none outlives the program's statics.
-std::map<QString, std::shared_future<AskedIniPath>> g_ahead;
+// Asks started ahead of need, by executable. A future of std::async waits for its thread when it
+// goes: an ask dropped before it answered is cancelled first, so that nothing waits for it.
+std::map<QString, std::shared_ptr<AheadAsk>> g_ahead;
+
+void CancelAheadAsks()
+{
+    std::map<QString, std::shared_ptr<AheadAsk>> pending;
+    {
+        QMutexLocker lock(&g_askedLock);
+        pending.swap(g_ahead);
+    }
+    for (const auto &[exe, ask] : pending)
+        *ask->Cancelled = true;
+}
+
+// The answer of an ask started ahead. On the window thread the wait keeps the windows painted (the
+// user's input meanwhile dropped) and shows the busy notice once it lasts a second; the ask itself
+// ends within the time limit.
+AskedIniPath AheadAnswer(const QString &exePath, const AheadAsk &ask)
+{
+    using namespace std::chrono_literals;
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (ask.Answer.wait_for(0ms) == std::future_status::ready || !application
+        || QThread::currentThread() != application->thread())
+        return ask.Answer.get();
+    const DropUserInputScope drops;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &ask] {
+        if (ask.Answer.wait_for(0ms) == std::future_status::ready)
+            loop.quit();
+    });
+    poll.start(20);
+    bool noticeShown = false;
+    QTimer notice;
+    notice.setSingleShot(true);
+    QObject::connect(&notice, &QTimer::timeout, &loop, [&noticeShown, &exePath] {
+        noticeShown = true;
+        ShowBusyNotice(QStringLiteral("Please wait"),
+                       QStringLiteral("Waiting for ") + QFileInfo(exePath).fileName() + QStringLiteral(" -showconfig to end..."),
+                       true);
+    });
+    notice.start(1000);
+    loop.exec();
+    if (noticeShown)
+        CloseBusyNotice();
+    return ask.Answer.get();
+}
 
 // What "-showconfig" prints, asked once per executable (and again when the file changes). A
 // launcher script is asked like MAME itself: it passes the argument on.
@@ -69,7 +152,7 @@ std::optional<QByteArray> ReportedShowConfig(const QString &exePath)
     const QFileInfo info(exePath);
     if (!info.isFile() || !info.isExecutable())
         return std::nullopt;
-    std::shared_future<AskedIniPath> ahead;
+    std::shared_ptr<AheadAsk> ahead;
     {
         QMutexLocker lock(&g_askedLock);
         const auto it = g_asked.constFind(exePath);
@@ -82,10 +165,13 @@ std::optional<QByteArray> ReportedShowConfig(const QString &exePath)
         }
     }
     AskedIniPath asked{info.lastModified(), info.size(), std::nullopt};
-    if (ahead.valid() && ahead.get().Modified == info.lastModified() && ahead.get().Size == info.size())
-        asked = ahead.get();
-    else
+    if (ahead && ahead->Modified == info.lastModified() && ahead->Size == info.size())
+        asked = AheadAnswer(exePath, *ahead);
+    else {
+        if (ahead)
+            *ahead->Cancelled = true;
         asked.Output = CaptureEmulatorOutput(exePath, {QStringLiteral("-showconfig")}, FolderOf(exePath));
+    }
     QMutexLocker lock(&g_askedLock);
     g_asked.insert(exePath, asked);
     return asked.Output;
@@ -200,9 +286,10 @@ QStringList MameIniFolders(const QString &exePath)
 
 void ForgetMameIniFolders()
 {
+    // An answer still to come may be an old one: its run is ended, not waited for.
+    CancelAheadAsks();
     QMutexLocker lock(&g_askedLock);
     g_asked.clear();
-    g_ahead.clear();
 }
 
 void AskMameIniFoldersAhead(const QString &exePath)
@@ -213,7 +300,20 @@ void AskMameIniFoldersAhead(const QString &exePath)
     QMutexLocker lock(&g_askedLock);
     if (g_asked.contains(exePath) || g_ahead.count(exePath))
         return;
-    g_ahead.emplace(exePath, std::async(std::launch::async, [exePath, info] { return AskMame(exePath, info); }).share());
+    // The asks still under way when the program ends are cancelled before anything waits for them.
+    static const bool cancelledAtEnd = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine(CancelAheadAsks);
+        return true;
+    }();
+    Q_UNUSED(cancelledAtEnd);
+    auto ask = std::make_shared<AheadAsk>();
+    ask->Modified = info.lastModified();
+    ask->Size = info.size();
+    ask->Answer = std::async(std::launch::async, [exePath, info, cancelled = ask->Cancelled] {
+                      return AskMame(exePath, info, *cancelled);
+                  }).share();
+    g_ahead.emplace(exePath, std::move(ask));
 }
 
 QString FindMameOptionFile(const QStringList &folders, const QString &name)

@@ -89,11 +89,12 @@ QList<QPointer<QProcess>> &StartedNotWaited()
 }
 
 // Waits for the process to finish (or to fail) while the event loop keeps running without
-// user input: the window repaints and timers fire, but no command can be started meanwhile.
-void WaitForEnd(QProcess &process, const QString &busyMessage = QString())
+// user input: the window repaints and timers fire, but no command can be started meanwhile. With
+// a time limit, a run that outlasts it is ended, every process of it, and the answer is true.
+bool WaitForEnd(QProcess &process, const QString &busyMessage = QString(), int timeLimitMs = 0)
 {
     if (process.state() == QProcess::NotRunning)
-        return;
+        return false;
     Waited().append(&process);
     const auto forget = qScopeGuard([&process] { Waited().removeAll(&process); });
     QEventLoop loop;
@@ -114,6 +115,19 @@ void WaitForEnd(QProcess &process, const QString &busyMessage = QString())
         if (noticeShown)
             CloseBusyNotice();
     });
+    bool timedOut = false;
+    QTimer limit;
+    if (timeLimitMs > 0) {
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, [&process, &timedOut] {
+            if (process.state() == QProcess::NotRunning)
+                return;
+            timedOut = true;
+            SignalRun(RunTokenOf(process), SIGKILL);
+            process.kill();
+        });
+        limit.start(timeLimitMs);
+    }
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError) {
         if (process.state() == QProcess::NotRunning)
@@ -121,6 +135,7 @@ void WaitForEnd(QProcess &process, const QString &busyMessage = QString())
     });
     if (process.state() != QProcess::NotRunning)
         RunWaitLoop(loop);
+    return timedOut;
 }
 
 }   // namespace
@@ -344,10 +359,10 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
             command.RunProcesses(child);
         }
         ++waiting_;
-        WaitForEnd(*process, BusyNotice ? QStringLiteral("Waiting for ") + FormatCommandLine(QFileInfo(command.Program).fileName(), command.Arguments)
+        const bool timedOut = WaitForEnd(*process, BusyNotice ? QStringLiteral("Waiting for ") + FormatCommandLine(QFileInfo(command.Program).fileName(), command.Arguments)
                                               + QStringLiteral(" to end...")
-                                        : QString());
-        result = ExitValue(*process);
+                                        : QString(), command.TimeLimitMs);
+        result = timedOut ? ProcessTimedOut : ExitValue(*process);
         LastCrashSignal = result == ProcessCrashed ? process->exitCode() : 0;
         if (command.WaitForItsGroup) {
             WaitForRunEnd(token, [&command](const QList<ProcessIdentity> &running) {
@@ -395,7 +410,7 @@ int ProcessRunner::RunProcessCaptureOutput(const ProcessCommand &command, QByteA
         return ProcessStartFailed;
     }
     ++waiting_;
-    WaitForEnd(process);
+    const bool timedOut = WaitForEnd(process, QString(), command.TimeLimitMs);
     --waiting_;
     // Everything it wrote before it ended is in the pipe.
     output->ReadNow();
@@ -404,7 +419,7 @@ int ProcessRunner::RunProcessCaptureOutput(const ProcessCommand &command, QByteA
         stream->append(text);
     if (appendText && !text.isEmpty())
         appendText(DecodeText(text));
-    const int result = ExitValue(process);
+    const int result = timedOut ? ProcessTimedOut : ExitValue(process);
     LastCrashSignal = result == ProcessCrashed ? process.exitCode() : 0;
     return result;
 }

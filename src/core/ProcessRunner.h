@@ -36,11 +36,16 @@ struct ProcessCommand {
     // started, then, with WaitForItsGroup, those left after it ended, each time the wait looks at
     // the run anew (a launcher script's emulator, what that started in turn).
     std::function<void(const QList<ProcessIdentity> &running)> RunProcesses = nullptr;
+    // For a waited run: milliseconds it may last (a question put to an emulator or its launcher
+    // script); past them every process of the run is ended and the wait answers ProcessTimedOut.
+    // 0: no limit.
+    int TimeLimitMs = 0;
 };
 
 // Exit values that no program returns through a normal exit here.
 inline constexpr int ProcessStartFailed = -1;   // the program could not be started
 inline constexpr int ProcessCrashed = -2;       // the program ended abnormally (signal)
+inline constexpr int ProcessTimedOut = -3;      // its run outlasted the command's time limit and was ended
 
 // The last lines of a program's error output that hold text (at most maxLines, each cut to 300
 // characters), oldest first: what an emulator said before it ended, as plain text. Each line is
@@ -91,16 +96,17 @@ public:
 
     ProcessRunner();
 
-    // Starts the program and, with wait, returns its exit code once it ends (waiting with no
-    // time limit). What it writes is read for as long as any process of its run writes, after this
-    // call returned too. Without wait: 0 once it has started; it stays a child of this program, ended
+    // Starts the program and, with wait, returns its exit code once it ends (ProcessTimedOut when
+    // it outlasted the command's time limit). What it writes is read for as long as any process of
+    // its run writes, after this call returned too. Without wait: 0 once it has started; it stays a child of this program, ended
     // with it as EndWithProgram says. A program that cannot be started gives ProcessStartFailed
     // after the failure was reported, never 0.
     int RunProcess(const ProcessCommand &command, bool wait);
 
     // Starts the program hidden with standard output and error captured, waits for its end and
     // hands over the whole output: the raw bytes to stream and the decoded text to appendText
-    // (either may be empty). Returns the exit code, or ProcessStartFailed / ProcessCrashed.
+    // (either may be empty). Returns the exit code, or ProcessStartFailed, ProcessCrashed or
+    // ProcessTimedOut.
     int RunProcessCaptureOutput(const ProcessCommand &command, QByteArray *stream,
                                 const std::function<void(const QString &)> &appendText = {});
 

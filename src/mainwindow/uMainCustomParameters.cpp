@@ -9,6 +9,7 @@
 #include "appearance/uApplyFilterMsgBox.h"
 #include "catalogue/GamesListCreation.h"
 #include "core/EmulatorOptionFiles.h"
+#include "core/EmulatorProbe.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "ui/arcade/uCustomParameters.h"
@@ -210,13 +211,15 @@ void EditParameters(TFormMain *form, int scope, const QString &relative)
     r.executable = form->State.Registry.EmulatorFile[ArcadeSystemMame];
     r.mainIniFile = GetMainIniFile();
     r.machinesPanelSetting = &form->State.Settings.Main.CustomParameters_ShowMachinesPanel;
-    // MAME answers through the process runner like every other query: the window repaints
-    // while it works, the busy box says why, and it may take as long as it needs.
+    // MAME answers through the process runner like every other question: the window repaints
+    // while it works, the busy box says why, and a MAME (or launcher script) that outlasts the
+    // time limit is ended.
     r.runCommand = [form](const QString &program, const QStringList &arguments) {
         ShowBusyBox(QStringLiteral("View Slots / Media Options"), QStringLiteral("Running MAME, please wait..."), true);
         QString output;
-        form->Runner.RunProcessCaptureOutput(ProcessCommand{program, arguments, QString(), QString(), true, true},
-                                             nullptr, [&output](const QString &text) { output += text; });
+        ProcessCommand command{program, arguments, QString(), QString(), true, true};
+        command.TimeLimitMs = EmulatorAskTimeLimit();
+        form->Runner.RunProcessCaptureOutput(command, nullptr, [&output](const QString &text) { output += text; });
         CloseBusyBox();
         return output;
     };

@@ -6,6 +6,7 @@
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
+#include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -512,14 +513,9 @@ int TFormMain::MameCartridgeSlots(int system, const QString &machine)
     const QString key = exe + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') + machine;
     if (const auto known = cartridgeSlots_.constFind(key); known != cartridgeSlots_.cend())
         return *known;
-    ProcessCommand command;
-    command.Program = exe;
-    command.Arguments = {QStringLiteral("-listmedia"), machine};
-    command.WorkingFolder = info.absolutePath();
-    command.EndWithProgram = true;
-    QByteArray output;
-    const int code = Runner.RunProcessCaptureOutput(command, &output);
-    const int slots = code == ProcessStartFailed || code == ProcessCrashed ? -1 : CartridgeSlotsInListMedia(output, machine);
+    // A question like any other: within its time limit, with the busy notice.
+    const std::optional<QByteArray> output = CaptureEmulatorOutput(exe, {QStringLiteral("-listmedia"), machine}, info.absolutePath());
+    const int slots = output ? CartridgeSlotsInListMedia(*output, machine) : -1;
     if (slots >= 0)
         cartridgeSlots_.insert(key, slots);
     return slots;

@@ -203,9 +203,10 @@ TEST(MameIniPath, AskedAheadOnce)
     EXPECT_EQ(ReadFile(base + "/runs"), "run\n");
     ForgetMameIniFolders();
     AskMameIniFoldersAhead(exe);
-    ForgetMameIniFolders();   // waits for the run under way and drops its answer
+    ForgetMameIniFolders();   // ends the run under way and drops its answer
+    const QByteArray before = ReadFile(base + "/runs");
     EXPECT_EQ(MameIniFolders(exe), expected);
-    EXPECT_EQ(ReadFile(base + "/runs"), "run\nrun\nrun\n");
+    EXPECT_EQ(ReadFile(base + "/runs"), before + "run\n") << "asked anew";
     ForgetMameIniFolders();
 }
 

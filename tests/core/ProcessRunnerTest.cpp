@@ -618,6 +618,37 @@ TEST(ProcessRunner, ACloseEndsTheRunAWaitIsFor)
     }
 }
 
+// A question put with a time limit to a launcher script whose emulator never answers is ended
+// once the limit has passed, the emulator the script started with it, whether the output goes to a
+// file or is captured; one that answers in time gives its exit code and its output.
+TEST(ProcessRunner, ARunPastItsTimeLimitIsEndedWhole)
+{
+    using namespace ChildProcessChecks;
+    QTemporaryDir dir;
+    const QString pidFile = dir.path() + "/emulator.pid";
+    const QString silent = WriteScript(dir, "silent.sh", "sleep 600 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nwait");
+    const QString answers = WriteScript(dir, "answers.sh", "echo 'MAME v0.251'\nexit 3");
+    for (const bool capture : {false, true}) {
+        const auto run = [&](const QString &program) {
+            QFile::remove(pidFile);
+            QuietRunner runner;
+            ProcessCommand command{program, {pidFile}, dir.path(), capture ? QString() : dir.path() + "/out.txt", false};
+            // Long enough for the script to start its emulator on a busy machine.
+            command.TimeLimitMs = 2000;
+            QByteArray output;
+            const int result = capture ? runner.RunProcessCaptureOutput(command, &output) : runner.RunProcess(command, true);
+            return std::pair{result, capture ? output : ReadFile(dir.path() + "/out.txt")};
+        };
+        const auto [result, output] = run(silent);
+        EXPECT_EQ(result, ProcessTimedOut) << capture;
+        const qint64 emulator = PidIn(pidFile);
+        ASSERT_GT(emulator, 0) << capture << ": the script had started its emulator";
+        EXPECT_TRUE(WaitFor([emulator] { return !Alive(emulator); })) << capture << ": the emulator was ended with its script";
+        EXPECT_EQ(RunningChildProcessCount(), 0) << capture;
+        EXPECT_EQ(run(answers), std::pair(3, QByteArray("MAME v0.251\n"))) << capture;
+    }
+}
+
 // An emulator that its launcher left running goes on writing to the run's outputs after the
 // launcher ended: it is never ended by them (no SIGPIPE), whether the run is waited for whole or
 // not, and what it writes to its error output before the run ends reaches the report.

@@ -1,4 +1,6 @@
 #include "core/DataPaths.h"
+#include "core/EmulatorProbe.h"
+#include "core/MameIniPath.h"
 #include "core/FirstRun.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -15,10 +17,12 @@
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "common/ChildProcessChecks.h"
+#include "common/MessageBoxAnswers.h"
 #include "common/TestFiles.h"
 #include "common/XvfbRun.h"
 
@@ -104,6 +108,53 @@ TEST(MainLifecycle, FirstRunTest)
         ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
         c.prepare();
         EXPECT_EQ(IsFirstRun(), c.firstRun) << c.name;
+    }
+}
+
+// A MAME named by a launcher script that does not answer (one that sleeps past the limit, one that
+// starts a game whatever it is asked and waits for it) holds a start for one time limit at most:
+// the main window is made and activated with the script asked once, by the start's question ahead,
+// and what the script started was ended. Its build stays unknown.
+TEST(MainLifecycle, AStartWithASilentMameScriptAsksItOnce)
+{
+    using namespace ChildProcessChecks;
+    const struct {
+        const char *what;
+        QByteArray body;
+    } cases[] = {
+        {"sleeps past the limit", "sleep 30 &\necho $! > \"$D/game.pid\"\nsleep 30\n"},
+        {"never answers", "sleep 600 &\necho $! > \"$D/game.pid\"\nwait\n"},
+    };
+    SetEmulatorAskTimeLimit(1500);
+    const auto usualLimit = qScopeGuard([] { SetEmulatorAskTimeLimit(0); });
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString root = dir.path() + QLatin1Char('/');
+        ProgramFolderScope scope(root);
+        SetLinuxMameConfigFolders({root + "home/.mame/", root + "etc/mame/"});
+        const QString script = root + "bin/mame.sh";
+        WriteFile(script, "#!/bin/sh\nD='" + dir.path().toUtf8() + "'\necho \"$*\" >> \"$D/runs\"\n" + c.body);
+        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        WriteFile(root + "bin/mame.ini", "rompath                   roms\n");   // where MAME's defaults find it
+        WriteFile(GamesListFolder(2, 0) + SystemGamesListFile(12), "");   // a later start
+        // A date other than the script's: the start reads the emulator's version again.
+        WriteFile(GetEmulatorsIniFile(), "[MAME]\r\nemu_FileName=" + script.toUtf8() + "\r\nemu_DateTime=1\r\n");
+        ForgetMameIniFolders();
+        AskMameIniFoldersAhead(script);   // as the program's start does
+        {
+            MessageBoxAnswers answers;
+            TFormMain main;
+            main.FormShow();
+            main.FormActivate();
+            EXPECT_TRUE(main.State.Registry.MameBuild.isEmpty()) << c.what;
+            EXPECT_TRUE(answers.texts.isEmpty()) << c.what << ": " << answers.texts.join(" | ").toStdString();
+        }
+        EXPECT_EQ(ReadFile(root + "runs"), "-showconfig\n") << c.what;
+        const qint64 game = PidIn(root + "game.pid");
+        ASSERT_GT(game, 0) << c.what;
+        EXPECT_TRUE(WaitFor([game] { return !Alive(game); })) << c.what << ": the game the script started was ended";
+        SetLinuxMameConfigFolders({});
+        ForgetMameIniFolders();
     }
 }
 
