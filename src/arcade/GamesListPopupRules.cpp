@@ -3,6 +3,7 @@
 #include "core/ArcadeSystems.h"
 #include "core/TextHelpers.h"
 #include "catalogue/GameRecord.h"
+#include "mameopts/CustomIniChain.h"
 
 const char *const ExtraOptionFiles[11] = {"raster.ini", "lcd.ini",      "svg.ini",     "vector.ini",  "debug.ini", "horizont.ini",
                                           "vertical.ini", "arcade.ini", "console.ini", "computer.ini", "othersys.ini"};
@@ -126,12 +127,9 @@ GamesListPopupState BuildGamesListPopup(const GamesListPopupInput &in)
             pair(p.GameOptions, in.setName + QStringLiteral(".cfg"), "Set [%1] Custom Game Options", "Delete [%1] Custom Game Options");
         else if (!softList)
             pair(p.GameOptions, in.setName + QStringLiteral(".ini"), "Set [%1] Custom Game Options", "Delete [%1] Custom Game Options");
-        if (mameLike && !in.driverStem.isEmpty()) {
-            // MAME keeps driver option files in "source/" since 0.119.
-            const QString folder = VersionAbove(in.gameMameVersion, 118) ? QStringLiteral("source/") : QString();
-            pair(p.DriverOptions, folder + in.driverStem + QStringLiteral(".ini"), "Set [%1] Custom Driver Options",
+        if (mameLike && !in.driverStem.isEmpty())
+            pair(p.DriverOptions, DriverOptionFileName(in.driverStem, in.gameMameVersion), "Set [%1] Custom Driver Options",
                  "Delete [%1] Custom Driver Options");
-        }
     }
     if (p.CustomMAME.visible) {
         for (int i = 0; i < 7; ++i) {

@@ -99,17 +99,22 @@ int MameBuildNumber(const QString &build)
     return ok ? n : -1;
 }
 
+QString DriverOptionFileName(const QString &stem, int build)
+{
+    return (DriverFilesInSourceFolder(build) ? QStringLiteral("source/") : QString()) + stem + QStringLiteral(".ini");
+}
+
 QString DriverOptionFile(const QString &iniFolder, const QString &stem, int build, DriverFilePolicy policy)
 {
     const QString plain = Join(iniFolder, stem + QStringLiteral(".ini"));
     const QString source = Join(Join(iniFolder, QStringLiteral("source")), stem + QStringLiteral(".ini"));
     switch (policy) {
     case DriverFilePolicy::Open:
-        return build >= 119 ? source : plain;
+        return DriverFilesInSourceFolder(build) ? source : plain;
     case DriverFilePolicy::ChainRead:
-        if (build <= 118)   // also the unknown build -1
+        if (!DriverFilesInSourceFolder(build))
             return plain;
-        if (build < 179 && !Exists(source))
+        if (build >= 0 && build < 179 && !Exists(source))
             return plain;
         return source;
     case DriverFilePolicy::CompareOnSave:

@@ -45,8 +45,18 @@ int MameBuildNumber(const QString &build);
 // Full option editor for builds above 124 and for unknown builds.
 inline bool UseFullOptionEditor(int build) { return build > 124 || build < 0; }
 
-// Where a driver (level 9) file lies. The three users of these files disagree, so each names
-// its rule: opening it for editing, reading the chain, and comparing on save.
+// MAME reads a driver's option file from the "source" sub-folder of its ini folder from 0.119
+// on. A build that is not known (a MAME that could not be asked) counts as a current one, as it
+// does for the choice of the editor: the pop-up's caption, the editor it opens and its delete
+// all name the same file.
+inline bool DriverFilesInSourceFolder(int build) { return build > 118 || build < 0; }
+// The driver's file relative to the ini folder: "source/neogeo.ini", or "neogeo.ini" for an old
+// build.
+QString DriverOptionFileName(const QString &stem, int build);
+
+// Where a driver (level 9) file lies, for each of its uses: opening it for editing (the file of
+// DriverOptionFileName), reading the chain (builds before 0.179 fall back to the plain file while
+// the "source" one is missing), and comparing on save (the plain file where one exists).
 enum class DriverFilePolicy { Open, ChainRead, CompareOnSave };
 QString DriverOptionFile(const QString &iniFolder, const QString &stem, int build, DriverFilePolicy policy);
 

@@ -108,9 +108,10 @@ TEST(CustomIniChain, LevelNamesAndDriverFileRules)
         const char *file;
     };
     const Row rows[] = {
-        {118, DriverFilePolicy::ChainRead, "cps1.ini"},  {-1, DriverFilePolicy::ChainRead, "cps1.ini"},
+        {118, DriverFilePolicy::ChainRead, "cps1.ini"},  {-1, DriverFilePolicy::ChainRead, "source/cps1.ini"},
         {150, DriverFilePolicy::ChainRead, "cps1.ini"},  {200, DriverFilePolicy::ChainRead, "source/cps1.ini"},
-        {119, DriverFilePolicy::Open, "source/cps1.ini"}, {-1, DriverFilePolicy::Open, "cps1.ini"},
+        {119, DriverFilePolicy::Open, "source/cps1.ini"}, {-1, DriverFilePolicy::Open, "source/cps1.ini"},
+        {118, DriverFilePolicy::Open, "cps1.ini"},
         {250, DriverFilePolicy::CompareOnSave, "cps1.ini"},
     };
     for (const Row &r : rows)

@@ -2,6 +2,7 @@
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/IniFile.h"
 #include "core/MameIniPath.h"
+#include "arcade/GamesListPopupRules.h"
 #include "ui/mameopts/MameOptionEditors.h"
 #include "common/QtPrinters.h"
 #include "ui/arcade/OtherEmulatorOptionEditors.h"
@@ -235,6 +236,48 @@ TEST(EmulatorSettingsWindows, CustomOptionFileIsTheOneMameReads)
 
     for (const char *stem : {"../mame", "a/b", "", ".."})
         EXPECT_TRUE(LocateCustomOptionFile(registry, 1, QString::fromLatin1(stem), false).File.isEmpty()) << stem;
+    ForgetMameIniFolders();
+}
+
+// The driver file the games list's pop-up names ("Set [source/88games.ini] Custom Driver
+// Options") is the file its editor opens and its delete removes, for a MAME whose build is not
+// known (a launcher script that gave no answer), an old one and a current one, whether MAME told
+// its inipath or not. Beside the driver file lies the game's own file of the same name.
+TEST(EmulatorSettingsWindows, ThePopupsDriverFileIsTheOneOpenedAndDeleted)
+{
+    QTemporaryDir dir;
+    const QString home = dir.path() + "/home/.mame/";
+    const QString exe = dir.path() + "/bin/mame.sh";
+    WriteFile(exe, ("#!/bin/sh\necho \"inipath                   " + home + "\"\n").toUtf8());
+    QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteFile(home + "88games.ini", "bloom 1\n");
+    WriteFile(home + "source/88games.ini", "autosave 1\n");
+    ForgetMameIniFolders();
+    const struct {
+        const char *build;
+        const char *file;
+    } cases[] = {{"", "source/88games.ini"}, {"0.118", "88games.ini"}, {"0.119", "source/88games.ini"}, {"0.251", "source/88games.ini"}};
+    for (const QString &emulator : {QString(), exe}) {
+        ArcadeEmulatorRegistry registry;
+        registry.IniFolder[1] = home;
+        registry.EmulatorFile[1] = emulator;
+        for (const auto &c : cases) {
+            registry.MameBuild = c.build;
+            GamesListPopupInput in;
+            in.hasSelection = true;
+            in.selectedCount = 1;
+            in.arcadeSystem = 1;
+            in.setName = "88games";
+            in.driverStem = "88games";
+            in.emulatorExists = in.mameExists = true;
+            in.mameBuild = registry.MameBuild;
+            in.gameMameVersion = MameBuildNumber(registry.MameBuild);   // as the main window fills it
+            const std::string what = QString("build [%1], MAME asked: %2").arg(c.build).arg(!emulator.isEmpty()).toStdString();
+            EXPECT_EQ(BuildGamesListPopup(in).DriverOptions.set.caption, QString("Set [%1] Custom Driver Options").arg(c.file)) << what;
+            EXPECT_EQ(LocateCustomOptionFile(registry, 1, "88games", true).File, home + c.file) << what;
+            EXPECT_EQ(CustomOptionFilePath(registry, 1, "88games", true), home + c.file) << what;
+        }
+    }
     ForgetMameIniFolders();
 }
 

@@ -109,8 +109,7 @@ CustomOptionFileLocation LocateCustomOptionFile(const ArcadeEmulatorRegistry &re
         return where;
     // MAME reads the first file of the name on its inipath: a change goes into that one, or into
     // a copy ahead of it when it may not be rewritten.
-    const QString relative = QString(driver && build >= 119 ? QStringLiteral("source/") : QString()) + stem
-        + QStringLiteral(".ini");
+    const QString relative = driver ? DriverOptionFileName(stem, build) : stem + QStringLiteral(".ini");
     const MameOptionFileTarget change = MameOptionFileForChange(folders, relative);
     if (!change.Source.isEmpty()) {
         where.File = change.Target.isEmpty() ? change.Source : change.Target;
