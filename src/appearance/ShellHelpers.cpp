@@ -333,7 +333,7 @@ int AddShellIconToImageList(const QString &fileName, TImageList *list)
     return pixmap.isNull() ? -1 : list->Add(pixmap);
 }
 
-QString GetAssociatedCommand(const QString &extension) { return AssociatedApplication(extension); }
+QString GetAssociatedCommand(const QString &extension) { return AssociatedApplication(extension).value_or(QString()); }
 
 QPixmap EmulatorFileIcon(const QString &path, int size)
 {

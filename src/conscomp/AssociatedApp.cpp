@@ -103,12 +103,14 @@ bool ReadDesktopEntry(const QString &desktopId, const QStringList &dataFolders, 
     return false;
 }
 
-DesktopEntry DefaultApplicationFor(const QString &fileName, const std::atomic<bool> *cancelled)
+std::optional<DesktopEntry> DefaultApplicationFor(const QString &fileName, const std::atomic<bool> *cancelled)
 {
+    const std::optional<QString> id = AssociatedApplication(QFileInfo(fileName).fileName(), cancelled);
+    if (!id)
+        return std::nullopt;
     DesktopEntry entry;
-    const QString id = AssociatedApplication(QFileInfo(fileName).fileName(), cancelled);
-    if (!id.isEmpty())
-        ReadDesktopEntry(id, QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation), entry);
+    if (!id->isEmpty())
+        ReadDesktopEntry(*id, QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation), entry);
     return entry;
 }
 
@@ -163,8 +165,9 @@ QStringList ExpandDesktopExec(const DesktopEntry &entry, const QString &file)
 }
 
 namespace {
-// An answer is asked again after this long.
+// An answer is asked again after this long; a question that got none, sooner.
 constexpr qint64 AssociatedAnswerKeptMs = 60000;
+constexpr qint64 AssociatedAskAgainAfterGiveUpMs = 3000;
 }
 
 AssociatedAppLookup::AssociatedAppLookup(QObject *parent)
@@ -200,7 +203,8 @@ std::optional<AssociatedAppAnswer> AssociatedAppLookup::Known(const QString &fil
 {
     const QString kind = KindOf(fileName);
     Kind &known = kinds_[kind];
-    if (!known.Asking && (!known.Answer || known.Age.elapsed() >= AssociatedAnswerKeptMs))
+    const bool gaveUpLately = known.SinceGiveUp.isValid() && known.SinceGiveUp.elapsed() < AssociatedAskAgainAfterGiveUpMs;
+    if (!known.Asking && !gaveUpLately && (!known.Answer || known.Age.elapsed() >= AssociatedAnswerKeptMs))
         Ask(kind, fileName);
     return known.Answer;
 }
@@ -226,22 +230,30 @@ AssociatedAppAnswer AssociatedAppLookup::Wait(const QString &fileName)
 void AssociatedAppLookup::Ask(const QString &kind, const QString &fileName)
 {
     kinds_[kind].Asking = true;
-    auto *watcher = new QFutureWatcher<AssociatedAppAnswer>(this);
-    connect(watcher, &QFutureWatcher<AssociatedAppAnswer>::finished, this, [this, watcher, kind, cancelled = cancelled_] {
+    using Result = std::optional<AssociatedAppAnswer>;
+    auto *watcher = new QFutureWatcher<Result>(this);
+    connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, kind, cancelled = cancelled_] {
         watcher->deleteLater();
         if (*cancelled)
             return;   // asked of a way no longer in use
         Kind &known = kinds_[kind];
-        known.Answer = watcher->result();
-        known.Age.start();
+        const Result result = watcher->result();
+        if (result) {
+            known.Answer = result;
+            known.Age.start();
+            known.SinceGiveUp.invalidate();
+        } else {
+            // An answer known before stands; the kind is asked again soon.
+            known.SinceGiveUp.start();
+        }
         known.Asking = false;
         Q_EMIT Answered(kind);
     });
-    watcher->setFuture(QtConcurrent::run(&workers_, [lookup = lookup_, fileName, cancelled = cancelled_] {
-        AssociatedAppAnswer answer;
-        answer.Entry = lookup(fileName, *cancelled);
-        answer.Program = DesktopEntryProgram(answer.Entry);
-        return answer;
+    watcher->setFuture(QtConcurrent::run(&workers_, [lookup = lookup_, fileName, cancelled = cancelled_]() -> Result {
+        const std::optional<DesktopEntry> entry = lookup(fileName, *cancelled);
+        if (!entry)
+            return std::nullopt;
+        return AssociatedAppAnswer{*entry, DesktopEntryProgram(*entry)};
     }));
 }
 

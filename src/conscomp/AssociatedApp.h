@@ -29,8 +29,9 @@ struct DesktopEntry {
 // data folders, the first found; false when there is none or it has no Exec line.
 bool ReadDesktopEntry(const QString &desktopId, const QStringList &dataFolders, DesktopEntry &entry);
 // The desktop's default application for the file's type, empty Exec when none. It waits for
-// xdg-mime: see AssociatedAppLookup for the window thread. A cancelled wait answers none.
-DesktopEntry DefaultApplicationFor(const QString &fileName, const std::atomic<bool> *cancelled = nullptr);
+// xdg-mime: see AssociatedAppLookup for the window thread. Nothing (no answer) when xdg-mime gave
+// none in time or the wait was cancelled.
+std::optional<DesktopEntry> DefaultApplicationFor(const QString &fileName, const std::atomic<bool> *cancelled = nullptr);
 
 // The Exec line as program and arguments: %f %F %u %U become the file (as a path, or a file URL
 // for %u %U), %c the name, %k the desktop file, %% a percent sign; other field codes are dropped.
@@ -52,12 +53,14 @@ struct AssociatedAppAnswer {
 // looked up away from the window thread: xdg-mime takes seconds on a busy machine, and a menu that
 // names the application opens at once. Each kind is asked once; an answer older than a minute is
 // asked again the next time it is wanted (the user may have chosen another application in the
-// desktop's settings meanwhile), the old answer standing until the new one comes.
+// desktop's settings meanwhile), the old answer standing until the new one comes. A question the
+// desktop gave up on (xdg-mime outlasted its time limit) is asked again the next time it is wanted
+// a few seconds later.
 class AssociatedAppLookup : public QObject {
     Q_OBJECT
 public:
-    // Asked on a worker thread; the flag says the answer is no longer wanted.
-    using Lookup = std::function<DesktopEntry(const QString &fileName, const std::atomic<bool> &cancelled)>;
+    // Asked on a worker thread; the flag says the answer is no longer wanted. Nothing: no answer.
+    using Lookup = std::function<std::optional<DesktopEntry>(const QString &fileName, const std::atomic<bool> &cancelled)>;
     explicit AssociatedAppLookup(QObject *parent = nullptr);
     ~AssociatedAppLookup() override;
 
@@ -72,13 +75,14 @@ public:
     void SetLookup(Lookup lookup);
 
 Q_SIGNALS:
-    // An answer came for the kind (KindOf): Known has it now.
+    // A question about the kind (KindOf) ended: Known has its answer now, unless none came.
     void Answered(const QString &kind);
 
 private:
     struct Kind {
         std::optional<AssociatedAppAnswer> Answer;
         QElapsedTimer Age;
+        QElapsedTimer SinceGiveUp;   // valid while the last question got no answer
         bool Asking = false;
     };
     void Ask(const QString &kind, const QString &fileName);
@@ -96,4 +100,4 @@ private:
 ConsoleRunResult RunWithAssociatedApp(const ConsoleRunRequest &request, const ConsoleSystemSettings &settings,
                                       const ConsoleRunSettings &runSettings, ConsoleLaunchHost &host,
                                       const std::function<DesktopEntry(const QString &fileName)> &lookup =
-                                          [](const QString &fileName) { return DefaultApplicationFor(fileName); });
+                                          [](const QString &fileName) { return DefaultApplicationFor(fileName).value_or(DesktopEntry()); });

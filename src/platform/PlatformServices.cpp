@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <csignal>
 #include <ctime>
 #include <memory>
 
@@ -214,7 +215,8 @@ bool OpenInDesktop(const QString &target, QString *reason, std::function<void(co
     return opened || fail(why);
 }
 
-QString AssociatedApplication(const QString &fileNameOrExtension, const std::atomic<bool> *cancelled)
+std::optional<QString> AssociatedApplication(const QString &fileNameOrExtension, const std::atomic<bool> *cancelled,
+                                             int timeLimitMs)
 {
     QString name = fileNameOrExtension;
     if (name.startsWith(u'.'))
@@ -231,10 +233,14 @@ QString AssociatedApplication(const QString &fileNameOrExtension, const std::ato
     QElapsedTimer waited;
     waited.start();
     while (!process.waitForFinished(50)) {
-        if (process.state() == QProcess::NotRunning || waited.elapsed() >= 5000 || (cancelled && *cancelled)) {
+        if (process.state() == QProcess::NotRunning)
+            return QString();
+        if (waited.elapsed() >= timeLimitMs || (cancelled && *cancelled)) {
+            // xdg-mime is a script: what it started goes with it.
+            SignalRun(RunTokenOf(process), SIGKILL);
             process.kill();
             process.waitForFinished(1000);
-            return QString();
+            return std::nullopt;
         }
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)

@@ -35,9 +35,13 @@ bool IsOpenableTarget(const QString &target);
 
 // The desktop file of the application that opens files of this kind (a file name or an
 // extension such as ".pdf"), as xdg-mime reports it; empty when there is none or no xdg-mime.
-// It waits for xdg-mime (seconds on a busy machine): not for the window thread. A wait that is
-// cancelled (the flag set from elsewhere) ends within 50 ms with no answer.
-QString AssociatedApplication(const QString &fileNameOrExtension, const std::atomic<bool> *cancelled = nullptr);
+// It waits for xdg-mime (seconds on a busy machine): not for the window thread. Nothing (no
+// answer) when xdg-mime outlasted the time limit or the wait was cancelled (the flag set from
+// elsewhere; it ends within 50 ms): every process of the question is ended then.
+inline constexpr int AssociatedApplicationTimeLimitMs = 20000;
+std::optional<QString> AssociatedApplication(const QString &fileNameOrExtension,
+                                             const std::atomic<bool> *cancelled = nullptr,
+                                             int timeLimitMs = AssociatedApplicationTimeLimitMs);
 
 // The home folder of the user the program runs as: $HOME when it names a folder other than "/",
 // else the account's own; empty when neither names one.

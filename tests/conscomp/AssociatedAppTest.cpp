@@ -1,10 +1,13 @@
 #include "conscomp/AssociatedApp.h"
 
+#include "common/ChildProcessChecks.h"
 #include "common/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -81,4 +84,35 @@ TEST(AssociatedApp, OnlyAnExplicitYesRunsTheGameAndAMissingAssociationIsReported
         RunWithAssociatedApp(request, settings, runSettings, none, [](const QString &) { return DesktopEntry{}; });
     EXPECT_FALSE(missing.ran);
     EXPECT_TRUE(missing.stopText.contains("is not associated with any application"));
+}
+
+// A kind of file the desktop gave no answer for (xdg-mime outlasted its time limit) is not taken
+// for one without an application: it is asked again the next time it is wanted, a few seconds
+// later, and not at once over and over.
+TEST(AssociatedApp, AKindTheDesktopGaveNoAnswerForIsAskedAgainSoon)
+{
+    using namespace ChildProcessChecks;
+    AssociatedAppLookup lookup;
+    std::atomic<int> asked{0};
+    std::atomic<bool> answers{false};
+    lookup.SetLookup([&](const QString &, const std::atomic<bool> &) -> std::optional<DesktopEntry> {
+        ++asked;
+        if (!answers)
+            return std::nullopt;
+        return DesktopEntry{"Viewer", "viewer %f", "", ""};
+    });
+    int ended = 0;
+    QObject::connect(&lookup, &AssociatedAppLookup::Answered, [&ended](const QString &) { ++ended; });
+    EXPECT_FALSE(lookup.Known("Combat.a26").has_value());
+    ASSERT_TRUE(WaitFor([&] { return ended == 1; })) << "the question ended";
+    EXPECT_FALSE(lookup.Known("Combat.a26").has_value()) << "no answer is not an answer";
+    EXPECT_EQ(asked, 1) << "not asked again at once";
+    answers = true;
+    ASSERT_TRUE(WaitFor([&] {
+        lookup.Known("Outlaw.a26");
+        return ended == 2;
+    })) << "asked again when wanted later";
+    ASSERT_TRUE(lookup.Known("Combat.a26").has_value());
+    EXPECT_EQ(lookup.Known("Combat.a26")->Entry.Name, "Viewer");
+    EXPECT_EQ(asked, 2);
 }

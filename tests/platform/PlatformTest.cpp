@@ -292,6 +292,39 @@ TEST(PlatformServices, OpenInDesktopReportsWhyNothingOpened)
     qputenv("PATH", oldPath);
 }
 
+// xdg-mime (here a stand-in on PATH) names the application for a kind of file, or none; one that
+// does not answer within the time limit gives no answer, and what it started ends with it.
+TEST(PlatformServices, TheAssociatedApplicationIsAskedWithinATimeLimit)
+{
+    using namespace ChildProcessChecks;
+    QTemporaryDir tmp;
+    const QString bin = tmp.path() + "/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString pidFile = tmp.path() + "/helper.pid";
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ":/usr/bin:/bin");
+    const struct {
+        QByteArray script;
+        std::optional<QString> answer;
+    } cases[] = {
+        {"echo org.example.Viewer.desktop\n", QString("org.example.Viewer.desktop")},
+        {"exit 0\n", QString()},
+        {"sleep 600 &\necho $! > '" + pidFile.toLocal8Bit() + "'\nwait\n", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const QString xdgMime = bin + "/xdg-mime";
+        QFile::remove(xdgMime);
+        WriteFile(xdgMime, "#!/bin/sh\n" + c.script);
+        QFile::setPermissions(xdgMime, QFile::permissions(xdgMime) | QFileDevice::ExeOwner);
+        // Long enough for the stand-in to start on a busy machine.
+        EXPECT_EQ(AssociatedApplication("guide.pdf", nullptr, 2000), c.answer) << c.script.constData();
+    }
+    const qint64 helper = PidIn(pidFile);
+    ASSERT_GT(helper, 0) << "the silent stand-in had started its helper";
+    EXPECT_TRUE(WaitFor([helper] { return !Alive(helper); })) << "the helper ended with the question";
+    qputenv("PATH", oldPath);
+}
+
 // An opener slower than the short wait that gives up afterwards still has its reason heard.
 TEST(PlatformServices, OpenInDesktopHearsALateFailure)
 {
