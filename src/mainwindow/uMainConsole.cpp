@@ -395,8 +395,16 @@ void TFormMain::UpdateCustomSystemPopup(QMenu *menu)
                 [this, associated, system, kind, file = item->SetName](const QString &answered) {
                     if (answered != kind)
                         return;
-                    if (const std::optional<AssociatedAppAnswer> known = AssociatedApps->Known(file))
+                    if (const std::optional<AssociatedAppAnswer> known = AssociatedApps->Known(file)) {
                         ShowAssociatedApplication(associated, system, *known);
+                    } else {
+                        // The desktop gave no answer in time: the choice stays open, and a run
+                        // asks again.
+                        associated->setEnabled(true);
+                        associated->setToolTip(QStringLiteral("The desktop gave no answer in time: it is asked again "
+                                                              "when the game runs"));
+                        associated->setStatusTip(associated->toolTip());
+                    }
                 });
         connect(associated, &QAction::triggered, this, [this, system](bool on) {
             State.Console.Emulators[size_t(system)].PlayWithAssociatedApp = on;

@@ -331,6 +331,14 @@ TEST_F(MainConsoleTest, PlayWithAssociatedApplicationRunsTheGame)
     EXPECT_FALSE(associated->isChecked());
     EXPECT_EQ(associated->toolTip(), "No application opens this kind of file: choose one in the desktop's settings");
     EXPECT_FALSE(main->State.Console.Emulators[Atari2600].PlayWithAssociatedApp);
+
+    // The desktop gave no answer in time: the item does not stay waiting, and may be chosen.
+    main->AssociatedApps->SetLookup([](const QString &, const std::atomic<bool> &) { return std::optional<DesktopEntry>(); });
+    associated = AssociatedEntryInPopup();
+    ASSERT_NE(associated, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return associated && !associated->toolTip().startsWith("Looking"); })) << "the give-up never came";
+    EXPECT_TRUE(associated->isEnabled());
+    EXPECT_EQ(associated->toolTip(), "The desktop gave no answer in time: it is asked again when the game runs");
 }
 
 // xdg-mime, which says the desktop's application for a kind of file, may keep a busy machine
