@@ -536,8 +536,11 @@ void ProcessBatch::KillAll()
     for (const auto &run : runs_) {
         if (run->Process.state() == QProcess::NotRunning)
             continue;
+        // The whole run, whatever its child started; a process stuck in the kernel is not waited
+        // for past a few seconds.
+        SignalRun(RunTokenOf(run->Process), SIGKILL);
         run->Process.kill();
-        run->Process.waitForFinished(-1);
+        run->Process.waitForFinished(5000);
     }
 }
 
