@@ -48,6 +48,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 QString ConsoleFileStem(const QString &fileName)
@@ -97,8 +99,7 @@ TMainMediaTools::TMainMediaTools(TFormMain *form) : QObject(form), form_(form)
     connect(player_, &VideoPlayer::Finished, this, [this] {
         // The player ended by itself: the panel shows the pictures again.
         playingFlag_ = false;
-        if (videoHost_)
-            videoHost_->hide();
+        HideVideoHost();
     });
     videoWindow_ = new VideoHostWindow;
     videoHost_ = QWidget::createWindowContainer(videoWindow_, form->Images->Area);
@@ -372,22 +373,20 @@ void TMainMediaTools::PlayVideoPreview(bool dummy)
         return;
     const QString player = v.MediaPlayerFile.isEmpty() ? DefaultMediaPlayer() : v.MediaPlayerFile;
     quint64 window = 0;
-    // mpv draws into the first image panel where the window system lets it (X11); elsewhere in
-    // its own window.
+    // mpv draws into the first image panel where the window system lets it (X11); elsewhere, and
+    // with an output of the user's that opens a window of its own, the panel keeps its picture.
     TImagePanelsArea *area = form_->Images->Area;
     const bool embed = QGuiApplication::platformName() == QLatin1String("xcb") && area->isVisible()
-        && area->Panels[1] && area->Panels[1]->isVisible();
+        && area->Panels[1] && area->Panels[1]->isVisible() && VideoPlayerDrawsIntoWindow(player, parameters);
     if (embed) {
-        videoHost_->setGeometry(area->Panels[1]->geometry());
-        videoHost_->show();
-        videoHost_->raise();
+        ShowVideoHost();
         window = quint64(videoWindow_->winId());
     }
     const QStringList arguments = VideoPlayerArguments(player, parameters, file, window, dummy);
     QString error;
     if (player.isEmpty() || !player_->Play(player, arguments, &error)) {
         playingFlag_ = false;
-        videoHost_->hide();
+        HideVideoHost();
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("    Failed to create the process.\r\n\r\n"));
         AddMessageBoxText(player.isEmpty() ? QStringLiteral("No media player is set and mpv was not found on the PATH.")
@@ -402,7 +401,46 @@ void TMainMediaTools::PlayVideoPreview(bool dummy)
     }
     playingFlag_ = !dummy;
     if (!embed)
+        HideVideoHost();
+}
+
+void TMainMediaTools::ShowVideoHost()
+{
+    // The host follows the first panel wherever the layout puts it: its own moves and resizes and
+    // those of the splitters and containers it sits in.
+    TImagePanelsArea *area = form_->Images->Area;
+    for (const QPointer<QWidget> &w : followed_)
+        if (w)
+            w->removeEventFilter(this);
+    followed_.clear();
+    for (QWidget *w = area->Panels[1]; w && w != area; w = w->parentWidget()) {
+        w->installEventFilter(this);
+        followed_.push_back(w);
+    }
+    PlaceVideoHost();
+    videoHost_->show();
+    videoHost_->raise();
+}
+
+void TMainMediaTools::HideVideoHost()
+{
+    for (const QPointer<QWidget> &w : followed_)
+        if (w)
+            w->removeEventFilter(this);
+    followed_.clear();
+    if (videoHost_)
         videoHost_->hide();
+}
+
+void TMainMediaTools::PlaceVideoHost()
+{
+    const TImagePanelsArea *area = form_->Images->Area;
+    const TImagePanel *panel = area->Panels[1];
+    if (!panel || !area->isAncestorOf(panel))
+        return;
+    const QRect place(panel->mapTo(area, QPoint(0, 0)), panel->size());
+    if (videoHost_->geometry() != place)
+        videoHost_->setGeometry(place);
 }
 
 void TMainMediaTools::StopVideoPreview(bool force)
@@ -413,7 +451,7 @@ void TMainMediaTools::StopVideoPreview(bool force)
         return;
     const bool wasPlaying = player_->Playing() && playingFlag_;
     player_->Stop();
-    videoHost_->hide();
+    HideVideoHost();
     playingFlag_ = false;
     if (wasPlaying && form_->State.Display.VideoPreview.PlayDummyVideo)
         PlayVideoPreview(true);
@@ -440,10 +478,21 @@ bool TMainMediaTools::eventFilter(QObject *watched, QEvent *event)
 {
     // The type comes first: while the main window is torn down its panels still send other events
     // here, and the window's members may not be read then.
-    if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) && watched == form_->Images->Area) {
-        TImagePanelsArea *area = form_->Images->Area;
-        if (videoHost_->isVisible() && area->Panels[1])
-            videoHost_->setGeometry(area->Panels[1]->geometry());
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::ParentChange)
+        && std::any_of(followed_.cbegin(), followed_.cend(), [watched](const QPointer<QWidget> &w) { return w == watched; })) {
+        // A layout built anew while the clip plays puts the panel into other splitters: those are
+        // followed once this event is through (not while its filters run).
+        if (type == QEvent::ParentChange)
+            QMetaObject::invokeMethod(this, [this] {
+                if (videoHost_ && videoHost_->isVisible())
+                    ShowVideoHost();
+            }, Qt::QueuedConnection);
+        else
+            PlaceVideoHost();
+    } else if ((type == QEvent::Resize || type == QEvent::LayoutRequest) && watched == form_->Images->Area) {
+        if (videoHost_ && videoHost_->isVisible())
+            PlaceVideoHost();
         if (dimensions_)
             UpdateLayoutDimensions();
     }

@@ -67,6 +67,9 @@ private:
     void ApplyThumbnailSettings(const ThumbnailSettings &settings, bool showImages);
     void ReportFailedWrites(const QStringList &files);
     void PlayClicked();                      // the three "Play Video Preview" controls
+    void ShowVideoHost();
+    void HideVideoHost();
+    void PlaceVideoHost();                   // over the first image panel
 
     enum : quint8 { ThumbNone, ThumbPending, ThumbLoaded, ThumbNotFound, ThumbFailed };
     TFormMain *form_;
@@ -84,8 +87,9 @@ private:
     bool playingFlag_ = false;               // a video (not the dummy) was started
     // The player draws into videoWindow_, a window of its own that videoHost_ holds over the
     // first image panel.
-    QWidget *videoHost_ = nullptr;
+    QPointer<QWidget> videoHost_;
     QWindow *videoWindow_ = nullptr;
+    std::vector<QPointer<QWidget>> followed_;   // the first panel and the widgets it sits in
     QToolButton *playButton_ = nullptr;
     QPointer<TFormImageLayoutDimensions> dimensions_;
 };

@@ -135,6 +135,19 @@ TEST(VideoPlayerArguments, OneArgumentPerFileAndTheWindowForMpv)
         {"/usr/bin/mpv", "--vo=x11 %1", 77, false, {"--no-terminal", "--vo=gpu,vdpau,xv,x11", "--wid=77", "--vo=x11", file}},
         {"/usr/bin/mpv", "%1", 0, false, {file}},
         {"/usr/bin/vlc", "--play-and-exit", 0, true, {"--play-and-exit"}},   // dummy parameters without the tag
+        // Only a player that draws into the panel is given it: not another player, and not mpv
+        // with an output of the user's that opens a window of its own or shows no picture.
+        {"/usr/bin/vlc", "%1", 77, false, {file}},
+        {"/usr/bin/mpv", "--vo=sdl %1", 77, false, {"--vo=sdl", file}},
+        {"/usr/bin/mpv", "--vo sdl %1", 77, false, {"--vo", "sdl", file}},
+        {"/usr/bin/mpv", "--vo=xv,sdl %1", 77, false, {"--vo=xv,sdl", file}},
+        {"/usr/bin/mpv", "--vo= %1", 77, false, {"--vo=", file}},
+        {"/usr/bin/mpv", "--no-video %1", 77, false, {"--no-video", file}},
+        {"/usr/bin/mpv", "--vid=no %1", 77, false, {"--vid=no", file}},
+        {"/usr/bin/mpv", "--vo=sdl --vo=gpu-next %1", 77, false,
+         {"--no-terminal", "--vo=gpu,vdpau,xv,x11", "--wid=77", "--vo=sdl", "--vo=gpu-next", file}},
+        {"/usr/bin/mpv", "--vo-sdl-switch-mode %1", 77, false,
+         {"--no-terminal", "--vo=gpu,vdpau,xv,x11", "--wid=77", "--vo-sdl-switch-mode", file}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(VideoPlayerArguments(c.player, c.parameters, file, c.window, c.dummy), c.expected) << c.parameters.toStdString();

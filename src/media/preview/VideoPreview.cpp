@@ -119,6 +119,41 @@ QString FindVideoSnap(const VideoSearchPlaces &places, const QString &name, cons
 
 QString DefaultMediaPlayer() { return QStandardPaths::findExecutable(QString::fromLatin1(DefaultMediaPlayerName)); }
 
+bool VideoPlayerDrawsIntoWindow(const QString &player, const QString &parameters)
+{
+    if (QFileInfo(player).completeBaseName().compare(QLatin1String("mpv"), Qt::CaseInsensitive) != 0)
+        return false;
+    // mpv's outputs that draw into a given window on X11; the last choice on the line wins, and
+    // a list tries its entries in turn (an empty entry: every output mpv knows).
+    static const QStringList intoWindow{QStringLiteral("gpu"),   QStringLiteral("gpu-next"), QStringLiteral("opengl"),
+                                        QStringLiteral("vdpau"), QStringLiteral("vaapi"),    QStringLiteral("xv"),
+                                        QStringLiteral("x11")};
+    bool draws = true;
+    const QStringList arguments = BuildArguments(parameters, {});
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        const QString name = a.startsWith(QLatin1String("--")) ? a.mid(2) : a.startsWith(QLatin1Char('-')) ? a.mid(1) : QString();
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const QString option = equals < 0 ? name : name.left(equals);
+        // Old-style "--vo x11" as well as "--vo=x11".
+        const auto value = [&]() -> QString {
+            if (equals >= 0)
+                return name.mid(equals + 1);
+            return i + 1 < arguments.size() ? arguments.at(++i) : QString();
+        };
+        if (option == QLatin1String("vo")) {
+            const QStringList outputs = value().split(QLatin1Char(','));
+            draws = std::all_of(outputs.cbegin(), outputs.cend(),
+                                [](const QString &o) { return intoWindow.contains(o.trimmed(), Qt::CaseInsensitive); });
+        } else if (option == QLatin1String("no-video") || option == QLatin1String("no-vid")) {
+            draws = false;
+        } else if (option == QLatin1String("video") || option == QLatin1String("vid")) {
+            draws = value().compare(QLatin1String("no"), Qt::CaseInsensitive) != 0;
+        }
+    }
+    return draws;
+}
+
 QStringList VideoPlayerArguments(const QString &player, const QString &parameters, const QString &file,
                                  quint64 windowId, bool dummy)
 {
@@ -129,7 +164,7 @@ QStringList VideoPlayerArguments(const QString &player, const QString &parameter
     } else {
         arguments = MediaPlayerArguments(parameters, file);
     }
-    if (windowId != 0 && QFileInfo(player).completeBaseName().compare(QLatin1String("mpv"), Qt::CaseInsensitive) == 0) {
+    if (windowId != 0 && VideoPlayerDrawsIntoWindow(player, parameters)) {
         arguments.prepend(QStringLiteral("--wid=%1").arg(windowId));
         // Only outputs that draw into a given window: left to choose, mpv passes over a software
         // renderer's OpenGL and ends at SDL, which opens a window of its own. The user's own

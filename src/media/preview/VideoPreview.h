@@ -47,9 +47,13 @@ QString FindVideoSnap(const VideoSearchPlaces &places, const QString &name, cons
 
 // The player that runs when the user has set none: mpv from the PATH (empty when missing).
 QString DefaultMediaPlayer();
+// Whether the player draws the clip into a window the program gives it: mpv, unless the user's
+// parameters choose a video output that opens a window of its own (SDL, a terminal's) or none
+// at all. The other players always open their own.
+bool VideoPlayerDrawsIntoWindow(const QString &player, const QString &parameters);
 // The player's argument vector for one file: the user's template split into arguments with
-// "%1" filled in as one argument. An mpv player given a window id draws into that window, with
-// an output that can.
+// "%1" filled in as one argument. A player that draws into a given window
+// (VideoPlayerDrawsIntoWindow) is given the window id, with an output that can.
 QStringList VideoPlayerArguments(const QString &player, const QString &parameters, const QString &file,
                                  quint64 windowId, bool dummy);
 
