@@ -380,7 +380,11 @@ QSize MenuPaintStyle::sizeFromContents(ContentsType type, const QStyleOption *op
         // Wide enough for its caption after the line's start.
         const QString caption = SeparatorCaption(item, action);
         const int captionRoom = caption.isEmpty() ? 0 : item->fontMetrics.horizontalAdvance(caption) + (big ? 36 : 26) + 35;
-        return {qMax(size.width(), captionRoom), big ? 25 : qMax(9, size.height())};
+        int height = big ? 25 : qMax(9, size.height());
+        // A caption keeps its whole line, descenders included, in whatever font the menu has.
+        if (!caption.isEmpty())
+            height = qMax(height, item->fontMetrics.height() + 2);
+        return {qMax(size.width(), captionRoom), height};
     }
     const QFontMetrics &fm = item->fontMetrics;
     QString caption = item->text;

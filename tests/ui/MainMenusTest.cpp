@@ -197,6 +197,39 @@ TEST(MainMenus, HintLineIsNotCut)
     }
 }
 
+// A separator's caption keeps its whole line (the descenders of "Filter games by...") in the
+// menu fonts of both modes and in a larger font of the user's; a separator without a caption stays
+// a thin line.
+TEST(MainMenus, SeparatorCaptionIsNotCut)
+{
+    struct Case {
+        bool large;
+        int pointSize;
+    };
+    for (const Case c : {Case{false, 9}, Case{false, 14}, Case{true, 16}}) {
+        SCOPED_TRACE(testing::Message() << (c.large ? "large" : "normal") << " mode, " << c.pointSize << " pt");
+        const quint8 was = UltraHD4KMode;
+        UltraHD4KMode = quint8(c.large);
+        TBcBarPopupMenu menu;
+        menu.setObjectName(QStringLiteral("PopupFilterGameTitle"));
+        QFont font = menu.font();
+        font.setPointSize(c.pointSize);
+        menu.setFont(font);
+        menu.addAction(QStringLiteral("Include Tool Bar Filters"));
+        QAction *captioned = menu.addSeparator();
+        captioned->setStatusTip(QStringLiteral("Filter games by..."));
+        menu.addAction(QStringLiteral("Title"));
+        QAction *plain = menu.addSeparator();
+        menu.addAction(QStringLiteral("Help"));
+        menu.adjustSize();
+        EXPECT_GE(menu.actionGeometry(captioned).height(), QFontMetrics(font).height());
+        if (!c.large) {
+            EXPECT_LT(menu.actionGeometry(plain).height(), menu.actionGeometry(captioned).height());
+        }
+        UltraHD4KMode = was;
+    }
+}
+
 TEST(MainMenus, FileChooserDeleteAsksFirst)
 {
     QTemporaryDir dir;
