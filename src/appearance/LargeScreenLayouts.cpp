@@ -340,13 +340,15 @@ bool LayoutWebPanel4K(QWidget *panel)
     return true;
 }
 
+QSize ImagesToolBarButtonSize() { return UltraHD4KMode != 0 ? QSize(39, 38) : QSize(31, 31); }
+
 bool SetImagesToolBarButtonSize(QWidget *toolBar)
 {
     if (!toolBar)
         return false;
     const bool large = UltraHD4KMode != 0;
     const int icon = large ? 32 : 24;
-    const QSize button = large ? QSize(39, 38) : QSize(31, 31);
+    const QSize button = ImagesToolBarButtonSize();
     const QList<QToolButton *> buttons = toolBar->findChildren<QToolButton *>();
     if (buttons.isEmpty() || buttons.first()->iconSize() == QSize(icon, icon))
         return false;

@@ -54,6 +54,8 @@ bool LayoutWebPanel4K(QWidget *panel);
 // Nothing when the icons already have the size. True when it acted (the caller reloads the
 // bar's images then).
 bool SetImagesToolBarButtonSize(QWidget *toolBar);
+// The size of a button of the images tool bar that shows its picture alone, in the current mode.
+QSize ImagesToolBarButtonSize();
 // Everything of the main window that has a large arrangement: status bars, CPU filter panel,
 // web panel and images tool bar, found by name.
 void LayoutMainFormPanels4K(QWidget *mainWindow);

@@ -14,6 +14,7 @@
 #include "ui/common/ColorCopyPastePopup.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/SettingsNotSaved.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "appearance/TImageList.h"
 #include "appearance/ThemeState.h"
 #include "ui/gameslist/GamesListModel.h"
@@ -46,14 +47,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 constexpr int DefaultScreenshotsWidth = 370;
 
 QColor WinColour(quint32 value) { return TColorToQColor(qint64(value)); }
 
-// A tool button with a long caption (the category, the layout) that gives up width: the caption
-// is cut with an ellipsis, so the screenshots area may be narrower than the full captions.
+// A tool button with a long caption (the category, the layout, "Internet Game Info") on the
+// images tool bar. With its picture it shows the caption whole or not at all, as the bar finds
+// room (ImageToolBarRow); without a picture the caption is all it has, and it gives up width down
+// to an ellipsis, so the screenshots area may be narrower than the full captions.
 class ShrinkingToolButton : public QToolButton {
 public:
     explicit ShrinkingToolButton(QWidget *parent) : QToolButton(parent)
@@ -62,15 +67,39 @@ public:
     }
     QSize minimumSizeHint() const override
     {
-        // Down to the picture alone, as wide as a button without a caption; without a picture,
-        // down to an ellipsis.
         const QSize full = QToolButton::minimumSizeHint();
-        int shortest = full.width();
-        if (icon().isNull())
-            shortest += fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) - fontMetrics().horizontalAdvance(text());
-        else if (toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
-            shortest -= CaptionWidth();
+        if (!icon().isNull() || toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return full;
+        const int shortest =
+            full.width() + fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) - fontMetrics().horizontalAdvance(text());
         return {std::clamp(shortest, 1, full.width()), full.height()};
+    }
+    // With the picture alone, as wide as the bar's other buttons.
+    QSize sizeHint() const override
+    {
+        const QSize hint = QToolButton::sizeHint();
+        if (toolButtonStyle() != Qt::ToolButtonIconOnly)
+            return hint;
+        return {std::max(hint.width(), ImagesToolBarButtonSize().width()), hint.height()};
+    }
+    // The widths with the picture alone and with the caption beside it.
+    bool HasPicture() const { return !icon().isNull() && toolButtonStyle() != Qt::ToolButtonTextOnly; }
+    int PictureWidth() const
+    {
+        const int hint = QToolButton::sizeHint().width();
+        return std::max(toolButtonStyle() == Qt::ToolButtonIconOnly ? hint : hint - CaptionWidth(),
+                        ImagesToolBarButtonSize().width());
+    }
+    int CaptionedWidth() const
+    {
+        const int hint = QToolButton::sizeHint().width();
+        return toolButtonStyle() == Qt::ToolButtonIconOnly ? hint + CaptionWidth() : hint;
+    }
+    void ShowCaption(bool shown)
+    {
+        const Qt::ToolButtonStyle wanted = shown ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+        if (toolButtonStyle() != wanted)
+            setToolButtonStyle(wanted);
     }
 
 protected:
@@ -80,13 +109,9 @@ protected:
         QStyleOptionToolButton option;
         initStyleOption(&option);
         const int missing = sizeHint().width() - width();
-        if (missing > 0 && !option.text.isEmpty()) {
+        if (missing > 0 && option.toolButtonStyle == Qt::ToolButtonTextOnly)
             option.text = fontMetrics().elidedText(option.text, Qt::ElideRight,
                                                    std::max(0, fontMetrics().horizontalAdvance(option.text) - missing));
-            // No room for a letter: the picture alone, centred as on the buttons without caption.
-            if (!option.icon.isNull() && (option.text.isEmpty() || option.text == QStringLiteral("\u2026")))
-                option.toolButtonStyle = Qt::ToolButtonIconOnly;
-        }
         painter.drawComplexControl(QStyle::CC_ToolButton, option);
     }
 
@@ -97,6 +122,56 @@ private:
     {
         const QFontMetrics fm = fontMetrics();
         return fm.size(Qt::TextShowMnemonic, text()).width() + 2 * fm.horizontalAdvance(QLatin1Char(' ')) + 4;
+    }
+};
+
+// The images tool bar: whenever its width or its buttons change, the captioned buttons show their
+// captions, from the left, as long as the whole caption fits beside every picture of the bar.
+class ImageToolBarRow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)
+            FitCaptions();
+        return QWidget::event(e);
+    }
+
+private:
+    void FitCaptions()
+    {
+        auto *row = qobject_cast<QBoxLayout *>(layout());
+        if (!row)
+            return;
+        std::vector<ShrinkingToolButton *> captioned;
+        int used = 0, shown = 0;
+        for (int i = 0; i < row->count(); ++i) {
+            QLayoutItem *item = row->itemAt(i);
+            if (item->isEmpty()) {
+                used += item->minimumSize().width();
+                continue;
+            }
+            ++shown;
+            auto *b = dynamic_cast<ShrinkingToolButton *>(item->widget());
+            if (b && b->HasPicture()) {
+                captioned.push_back(b);
+                used += std::clamp(b->PictureWidth(), b->minimumWidth(), b->maximumWidth());
+            } else {
+                used += std::max(item->sizeHint().width(), item->minimumSize().width());
+            }
+        }
+        const QMargins margins = row->contentsMargins();
+        int room = width() - margins.left() - margins.right() - used - std::max(0, shown - 1) * row->spacing();
+        for (ShrinkingToolButton *b : captioned) {
+            const int more = std::clamp(b->CaptionedWidth(), b->minimumWidth(), b->maximumWidth())
+                - std::clamp(b->PictureWidth(), b->minimumWidth(), b->maximumWidth());
+            const bool fits = more <= room;
+            if (fits)
+                room -= more;
+            b->ShowCaption(fits);
+        }
     }
 };
 
@@ -165,7 +240,7 @@ QAction *TMainImages::Check(QMenu *menu, const char *name, const QString &captio
 
 void TMainImages::BuildToolBar()
 {
-    ToolBar = new QWidget(form_->PanelImages);
+    ToolBar = new ImageToolBarRow(form_->PanelImages);
     ToolBar->setObjectName(QStringLiteral("PanelToolBarImages"));
     auto *row = new QHBoxLayout(ToolBar);
     row->setContentsMargins(4, 2, 4, 2);

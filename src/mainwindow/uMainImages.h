@@ -22,8 +22,8 @@ struct ImagesManagerHost;
 struct ImageDeleteRenameGame;
 struct TEasyGameInfo;
 
-// A button of the images tool bar with a caption that gives up width when the screenshots area is
-// narrow: the caption is cut with an ellipsis instead of widening the area.
+// A button of the images tool bar with a caption beside its picture that gives way when the
+// screenshots area is narrow: the button shows its picture alone rather than widening the area.
 QToolButton *NewShrinkingToolButton(QWidget *toolBar);
 
 // The main window's part in showing game pictures: the images panel with its tool bar, the
