@@ -108,14 +108,27 @@ void FlowRowLayout::invalidate()
     QLayout::invalidate();
 }
 
+namespace {
+
+// A row of its own inside the row (a caption over its box when narrow): it gives up width by
+// taking more lines.
+bool IsNestedFlowRow(QLayoutItem *item)
+{
+    const QLayout *inner = item->widget() ? item->widget()->layout() : item->layout();
+    return qobject_cast<const FlowRowLayout *>(inner) != nullptr;
+}
+
+}   // namespace
+
 QList<FlowRowLayout::Placement> FlowRowLayout::Arrange(const QRect &area, int *height) const
 {
     struct Control {
         QLayoutItem *item;
         int hint;
-        int least;
+        int least;       // what it gives up to keep the row one line
         int width;
         int lineHeight;
+        int alone;       // what it gives up when it alone is wider than the row
     };
     QList<Control> shown;
     int sumHint = 0;
@@ -125,9 +138,12 @@ QList<FlowRowLayout::Placement> FlowRowLayout::Arrange(const QRect &area, int *h
             continue;
         const QSize least = item->minimumSize();
         const QSize hint = item->sizeHint().expandedTo(least).boundedTo(item->maximumSize().expandedTo(least));
-        shown.append({item, hint.width(), least.width(), hint.width(), std::max(hint.height(), least.height())});
+        // A nested row narrowed would take a second line itself: the row goes on to a further
+        // line first.
+        const int lineLeast = IsNestedFlowRow(item) ? hint.width() : least.width();
+        shown.append({item, hint.width(), lineLeast, hint.width(), std::max(hint.height(), least.height()), least.width()});
         sumHint += hint.width();
-        sumLeast += least.width();
+        sumLeast += lineLeast;
     }
     *height = 0;
     if (shown.isEmpty())
@@ -151,7 +167,7 @@ QList<FlowRowLayout::Placement> FlowRowLayout::Arrange(const QRect &area, int *h
         for (qsizetype i = 0; i < shown.size(); ++i) {
             Control &c = shown[i];
             // A control wider than the row alone gives up what it can.
-            c.width = std::max(c.least, std::min(c.hint, area.width()));
+            c.width = std::max(c.alone, std::min(c.hint, area.width()));
             if (x > 0 && x + c.width > area.width()) {
                 ++line;
                 x = 0;

@@ -8,7 +8,9 @@
 // stays one line while the controls that can give up width (down to their minimum) make up the
 // difference; a narrower one goes on to further lines below, each starting at the left, so that
 // every control stays whole and in reach. A line is as high as its tallest control; a lower
-// control is centred in it, and the lines in a row higher than they need.
+// control is centred in it, and the lines in a row higher than they need. A control that is a row
+// of its own (a caption and its box) keeps its one line while the row can go on to another line
+// instead; wider alone than the row, it takes further lines of its own.
 // The row asks for the height of the lines it has at the width it was given (not for a height
 // for every width, which would make a window as tall as the row at its narrowest).
 class FlowRowLayout : public QLayout {

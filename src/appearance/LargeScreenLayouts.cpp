@@ -280,8 +280,14 @@ bool LayoutCPUFilterPanel4K(QWidget *panel)
     if (QWidget *list = Child(panel, "FilterCPUList")) {
         list->setFixedWidth(large ? 335 : 190);
         SetControlFontSize(list, LargeScreenMetricsFor(large).baseFont);
-        if (auto *box = qobject_cast<TComboBoxExBase *>(list))
+        if (auto *box = qobject_cast<TComboBoxExBase *>(list)) {
             box->SetItemHeight(BoxItemHeight());   // rows for the mode's font
+            // The large arrow of the mode, in reach beside the large text.
+            TComboExColors colors = box->Colors();
+            colors.ButtonArrowShowHD = large;
+            if (!(colors == box->Colors()))
+                box->SetColors(colors);
+        }
     }
     if (edit) {
         edit->setFixedSize(editSize);

@@ -37,10 +37,10 @@ void LayoutDriverStatusFilterForm4K(QWidget *form);
 void LayoutStatusBar4K(QWidget *bar);
 
 // The main window's CPU filter panel (its children by name): a line 52 high with the drop-down
-// 335 wide and the edit 335 by 36 at font 16, or 40 high with 190 and 190 by 24 at font 9; the
-// caption labels at font 14 or 8, the two buttons 36 by 37 or 26 by 27 with their marks and the
-// close label's "X" at the mode's sizes. Nothing when the panel already has the mode's height and
-// edit. True when it acted.
+// 335 wide with the large arrow and the edit 335 by 36 at font 16, or 40 high with 190 and 190 by
+// 24 at font 9; the caption labels at font 14 or 8, the two buttons 36 by 37 or 26 by 27 with
+// their marks and the close label's "X" at the mode's sizes. Nothing when the panel already has
+// the mode's height and edit. True when it acted.
 bool LayoutCPUFilterPanel4K(QWidget *panel);
 // A small button whose caption is a mark (a check, a cross, a menu sign): in the large mode the
 // mark fills the larger button as the 9-point one fills the normal button, in strokes that read

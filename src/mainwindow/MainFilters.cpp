@@ -907,7 +907,17 @@ void TMainFilters::BuildCPUPanel(QWidget *parent)
         flow->addWidget(g);
         return line;
     };
-    QHBoxLayout *custom = group("PanelFilterCPUCustomTitle");
+    // A caption and its box: in a bar narrower than both together, the box goes under its caption.
+    auto captionedBox = [groups, flow](const char *name) {
+        auto *g = new QWidget(groups);
+        g->setObjectName(QString::fromLatin1(name));
+        auto *pair = new FlowRowLayout(g);
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->setSpacing(6);
+        flow->addWidget(g);
+        return pair;
+    };
+    FlowRowLayout *custom = captionedBox("PanelFilterCPUCustomTitle");
     auto *customTitle = new QLabel(QStringLiteral("Custom Title"), PanelFilterCPU);
     customTitle->setObjectName(QStringLiteral("LabelCustomCPUFilter"));
     custom->addWidget(customTitle);
@@ -917,7 +927,7 @@ void TMainFilters::BuildCPUPanel(QWidget *parent)
     FilterCPU->setToolTip(QStringLiteral("Type the CPU title (not its short name); partial text works.\n"
                                          "Press Enter or click the Apply button."));
     custom->addWidget(FilterCPU);
-    QHBoxLayout *chooser = group("PanelFilterCPUList");
+    FlowRowLayout *chooser = captionedBox("PanelFilterCPUList");
     auto *selectCPU = new QLabel(QStringLiteral("Filter MAME Games by CPU"), PanelFilterCPU);
     selectCPU->setObjectName(QStringLiteral("LabelSelectCPU"));
     chooser->addWidget(selectCPU);

@@ -98,3 +98,57 @@ TEST(FlowRowLayout, HiddenBoxesAndCentring)
     EXPECT_EQ(row.boxes[0]->y(), row.boxes.back()->y() + (30 - 20) / 2);
     EXPECT_EQ(row.layout->sizeHint().width(), 2 + 3 * 50 + 120 + 3 * 4 + 2);
 }
+
+// A caption and its box in a row of their own (the CPU filter's) stay on one line while the outer
+// row can go on to another line instead; wider alone than the row, the box goes under its
+// caption, both whole.
+TEST(FlowRowLayout, NestedRowKeepsItsLineUntilItAloneIsTooWide)
+{
+    struct Case {
+        int width;
+        int outerLines;
+        bool boxUnderCaption;
+    };
+    const Case cases[] = {
+        {400, 1, false},   // room for all
+        {300, 2, false},   // the pair goes on to a line of its own, still one line itself
+        {150, 2, true},    // narrower than the pair: the box under its caption
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " px");
+        QWidget host;
+        auto *outer = new FlowRowLayout(&host);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setSpacing(4);
+        auto *first = new QWidget(&host);
+        first->setFixedSize(100, 20);
+        outer->addWidget(first);
+        auto *pair = new QWidget(&host);
+        auto *inner = new FlowRowLayout(pair);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->setSpacing(4);
+        auto *caption = new QWidget(pair);
+        caption->setFixedSize(90, 20);
+        inner->addWidget(caption);
+        auto *box = new QWidget(pair);
+        box->setFixedSize(130, 24);
+        inner->addWidget(box);
+        outer->addWidget(pair);
+        host.resize(c.width, 200);
+        host.show();
+        // The pair's second line reaches the outer row through the layouts' requests.
+        for (int round = 0; round < 4; ++round)
+            QApplication::processEvents();
+        const QRect area(0, 0, c.width, 200);
+        const QRect captionRect(caption->mapTo(&host, QPoint()), caption->size());
+        const QRect boxRect(box->mapTo(&host, QPoint()), box->size());
+        EXPECT_TRUE(area.contains(captionRect) && area.contains(boxRect)) << "whole in the row";
+        EXPECT_TRUE(pair->rect().contains(caption->geometry()) && pair->rect().contains(box->geometry()))
+            << "whole in the pair's own row";
+        EXPECT_FALSE(captionRect.intersects(boxRect));
+        EXPECT_FALSE(QRect(first->pos(), first->size()).intersects(pair->geometry()));
+        EXPECT_EQ(pair->y() > first->y(), c.outerLines > 1);
+        EXPECT_EQ(boxRect.top() >= captionRect.bottom(), c.boxUnderCaption);
+        EXPECT_GE(outer->sizeHint().height(), pair->geometry().bottom() + 1 - first->y()) << "the row asks for the pair's lines";
+    }
+}
