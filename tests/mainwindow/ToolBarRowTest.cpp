@@ -2,10 +2,13 @@
 // games list's header, past the window's or the games panel's edge or over another control, at a
 // full HD and at a 4K screen, in light and in Night Mode, with and without the CPU filter panel,
 // at every tool bar size, spanning the window or bound to the games panel, maximised or not, at
-// the start that changed it and at the next. A row too narrow for its controls goes on to a second
-// line (the search edit first gives up width), also once the large-screen mode is left, which
-// keeps the user's tool bar, games list and settings as they were; the picture panel's tool bar
-// cuts none of its buttons.
+// the start that changed it and at the next, and down to the narrowest window the program allows.
+// A row too narrow for its controls goes on to a second line (the search edit first gives up
+// width), also once the large-screen mode is left, which keeps the user's tool bar, games list and
+// settings as they were; the picture panel's tool bar cuts none of its buttons and shows a caption
+// whole or not at all; the captioned separators of the menus keep their whole line; a game's
+// video clip plays over the first picture panel wherever the layout puts it, and a player with a
+// window of its own leaves the panels uncovered.
 // Only a real X server with a window manager sizes and places the window the way a user's
 // desktop does, so the checks run there, in a child process with a private Xvfb and openbox.
 #include "core/DataPaths.h"
@@ -20,8 +23,12 @@
 #include "appearance/OwnerDrawnMenus.h"
 #include "appearance/TImageList.h"
 #include "appearance/TSpeedButtonEx.h"
+#include "core/ArcadeSystems.h"
 #include "mainwindow/MainFilters.h"
 #include "mainwindow/uMain.h"
+#include "mainwindow/uMainImages.h"
+#include "mainwindow/uMainMediaTools.h"
+#include "ui/imagepanels/uImagePanels.h"
 #include "ui/filters/uArcadeFiltersExtra.h"
 #include "ui/gameslist/GamesDetailsView.h"
 #include "ui/setupguide/uCleanInstallGuide.h"
@@ -30,7 +37,9 @@
 #include "common/StartedProgram.h"
 
 #include <QAction>
+#include <QDir>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
@@ -40,6 +49,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -52,8 +63,8 @@ constexpr const char *ChildMarker = "ZV_TOOLBAR_ROW_CHILD";
 QRect OnScreen(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
 // Everything of the row the user reads or clicks: the shown buttons, the search box with its
-// buttons and, while it shows, the CPU filter panel's controls.
-QList<QWidget *> RowControls(const TFormMain &main)
+// buttons and, while it shows, the CPU filter panel's controls (or those alone).
+QList<QWidget *> RowControls(const TFormMain &main, bool cpuPanelOnly = false)
 {
     const TMainFilters &f = *main.GameFiltersUi;
     QList<QWidget *> controls;
@@ -69,11 +80,13 @@ QList<QWidget *> RowControls(const TFormMain &main)
                            static_cast<QWidget *>(f.ButtonFilterCPUApply), static_cast<QWidget *>(f.ButtonFilterCPUReset),
                            static_cast<QWidget *>(f.FilterCPU_ButtonClose)})
             controls << w;
+    if (cpuPanelOnly)
+        controls.removeIf([&f](const QWidget *w) { return !f.PanelFilterCPU->isAncestorOf(w); });
     return controls;
 }
 
-// What of the picture panel's tool bar is cut: a button narrower than it can be drawn (a button with
-// a long caption may shrink to its picture), or one past the bar's end.
+// What of the picture panel's tool bar is cut: a button narrower than what it shows (its picture,
+// or its picture and its whole caption), or one past the bar's end.
 QStringList CutImageToolBarButtons(const TFormMain &main)
 {
     QStringList cut;
@@ -83,29 +96,51 @@ QStringList CutImageToolBarButtons(const TFormMain &main)
     for (const QToolButton *b : bar->findChildren<QToolButton *>()) {
         if (!b->isVisible())
             continue;
-        // The arrows have the size the mode sets; the others are as wide as their content.
-        if (b->minimumWidth() == 0 && b->width() < b->minimumSizeHint().width())
+        const int content = std::clamp(b->sizeHint().width(), b->minimumWidth(), b->maximumWidth());
+        if (b->width() < content)
             cut << QStringLiteral("%1 \"%2\" of the picture tool bar is %3 px wide, its content %4 px")
-                       .arg(b->objectName(), b->text())
+                       .arg(b->objectName(), b->toolButtonStyle() == Qt::ToolButtonIconOnly ? QString() : b->text())
                        .arg(b->width())
-                       .arg(b->minimumSizeHint().width());
+                       .arg(content);
         else if (b->geometry().right() > bar->contentsRect().right())
             cut << QStringLiteral("%1 of the picture tool bar is cut off at its end").arg(b->objectName());
     }
     return cut;
 }
 
+// The captioned separators of the window's menus lower than their caption's line.
+QStringList CutMenuSeparators(const TFormMain &main)
+{
+    QStringList cut;
+    for (TBcBarPopupMenu *menu : main.findChildren<TBcBarPopupMenu *>()) {
+        menu->adjustSize();
+        const int line = menu->fontMetrics().height();
+        for (QAction *a : menu->actions()) {
+            if (!a->isSeparator() || !a->isVisible() || a->statusTip().isEmpty())
+                continue;
+            // A separator the menu leaves out (at its start or end, or after another) shows nothing.
+            const int height = menu->actionGeometry(a).height();
+            if (height > 0 && height < line)
+                cut << QStringLiteral("the separator \"%1\" of %2 is %3 px high, its caption's line %4 px")
+                           .arg(a->statusTip(), menu->objectName())
+                           .arg(height)
+                           .arg(line);
+        }
+    }
+    return cut;
+}
+
 // What of the row is cut: by the header below it, by a panel of the row not high enough or wide
 // enough for it, by the window's edge, or by another control lying over it.
-QStringList CutControls(const TFormMain &main)
+QStringList CutControls(const TFormMain &main, bool cpuPanelOnly = false)
 {
     QStringList cut;
     const QHeaderView *header = main.GamesListView->header();
     if (!header->isVisible())
         return {QStringLiteral("the list header does not show")};
     const int headerTop = OnScreen(header).top();
-    const QList<QWidget *> controls = RowControls(main);
-    if (controls.size() < 10)
+    const QList<QWidget *> controls = RowControls(main, cpuPanelOnly);
+    if (controls.size() < (cpuPanelOnly ? 5 : 10))
         cut << QStringLiteral("only %1 controls show in the row").arg(controls.size());
     for (QWidget *w : controls) {
         const QRect r = OnScreen(w);
@@ -132,12 +167,14 @@ QStringList CutControls(const TFormMain &main)
         for (qsizetype j = i + 1; j < controls.size(); ++j)
             if (OnScreen(controls[i]).intersects(OnScreen(controls[j])))
                 cut << QStringLiteral("%1 lies over %2").arg(controls[j]->objectName(), controls[i]->objectName());
-    return cut + CutImageToolBarButtons(main);
+    if (cpuPanelOnly)
+        return cut;
+    return cut + CutImageToolBarButtons(main) + CutMenuSeparators(main);
 }
 
-void ExpectWhole(const TFormMain &main, const char *when)
+void ExpectWhole(const TFormMain &main, const char *when, bool cpuPanelOnly = false)
 {
-    const QStringList cut = CutControls(main);
+    const QStringList cut = CutControls(main, cpuPanelOnly);
     EXPECT_TRUE(cut.isEmpty()) << when << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
 }
 
@@ -168,13 +205,124 @@ struct RowCase {
     bool firstStart;          // no lists: the setup guide, its Night Mode box set, then Skip
     const char *toolBar = ""; // more [ToolBar] keys of the main INI
     bool boundByMenu = false; // "Options > Bound to Games Panel" ticked, then the program starts again
+    bool narrowed = false;    // the window 1300 wide, then as narrow as it goes
+    bool videoClip = false;   // a game's clip played in layouts that nest the first panel
 };
+
+// Waits up to the time given, handling events, for the middle of a widget's area on the screen
+// to show the colour (or, with `shown` false, to show anything else).
+bool ScreenMiddleShows(const QWidget *widget, QColor colour, bool shown, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    do {
+        QTest::qWait(100);
+        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        const QImage seen = widget->screen()->grabWindow(0, middle.x() - 4, middle.y() - 4, 8, 8).toImage();
+        const auto near = [&](QPoint p) {
+            const QColor c = seen.pixelColor(p);
+            return std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40
+                && std::abs(c.blue() - colour.blue()) < 40;
+        };
+        if (!seen.isNull() && (near(QPoint(0, 0)) && near(QPoint(7, 7))) == shown)
+            return true;
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+// The selected game's clip (a still picture mpv shows until it is stopped) plays in layouts whose
+// first panel sits in splitters and containers: it covers that panel and no other, also once a
+// bar moved and the window was resized while it played. A player that opens a window of its own
+// (mpv with the user's "--vo=sdl") leaves the panels uncovered.
+void CheckVideoClipPlace(TFormMain &main)
+{
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    if (mpv.isEmpty()) {
+        std::printf("mpv is not installed: the video clip's place is not checked\n");
+        return;
+    }
+    const TEasyGameInfo *game = main.SelectedGameItem();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->ArcadeSystem >= 1 && game->ArcadeSystem < ArcadeSystemCount) << "an arcade game is selected";
+    const QColor clipColour(Qt::magenta);
+    QImage clip(64, 48, QImage::Format_RGB32);
+    clip.fill(clipColour);
+    // A software list's item has its clip in a folder named for the list.
+    const QString videos = ProgramFolder + QStringLiteral("videos/");
+    const QString folder = videos + (game->SoftwareList.isEmpty() ? QString() : game->SoftwareList + QLatin1Char('/'));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(clip.save(folder + game->SetName + QStringLiteral(".png")));
+    VideoPreviewSettings &v = main.State.Display.VideoPreview;
+    v.VideoPreviewEnabled = true;
+    v.MediaPlayerFile = mpv;
+    v.MediaPlayerParameters = QStringLiteral("--vo=x11 --image-display-duration=inf --really-quiet %1");
+    v.ArcadeVideoFolders[size_t(game->ArcadeSystem)] = videos;
+    main.SelectedGameChanged(false);
+    QAction *play = main.ActionByName("PopupVideoPreviewPlay");
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->isEnabled()) << "the clip of " << game->SetName.toStdString() << " is found";
+    QWidget *host = main.findChild<QWidget *>(QStringLiteral("VideoPreviewHost"));
+    ASSERT_NE(host, nullptr);
+    TImagePanelsArea *area = main.Images->Area;
+    const QSize windowWas = main.size();
+    const auto screenRect = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    const auto expectOverFirstPanel = [&](const char *when) {
+        SCOPED_TRACE(when);
+        QTest::qWait(50);
+        ASSERT_TRUE(host->isVisible());
+        EXPECT_EQ(screenRect(host), screenRect(area->Panels[1])) << "the clip's place is the first panel's";
+        EXPECT_TRUE(ScreenMiddleShows(area->Panels[1], clipColour, true, 15000)) << "the clip shows in the first panel";
+        for (int p : area->ShownPanels()) {
+            if (p != 1) {
+                EXPECT_TRUE(ScreenMiddleShows(area->Panels[size_t(p)], clipColour, false, 2000))
+                    << "the clip covers panel " << p;
+            }
+        }
+    };
+    // Quad [Layout 2]: the Marquee strip across the top, the first panel at the left under it;
+    // Quad [Layout 14]: the first panel on top in the middle column; Quad [Layout 17]: a column at
+    // the right.
+    for (const int layout : {11, 23, 26}) {
+        SCOPED_TRACE(QStringLiteral("layout %1").arg(layout).toStdString());
+        main.Images->SelectScreenshotLayout(layout, false);
+        QTest::qWait(100);
+        play->trigger();
+        expectOverFirstPanel("played");
+        if (layout == 11) {
+            area->CenterSplitter(1);
+            std::map<QString, int> sizes = area->CurrentSizes();
+            sizes[QStringLiteral("width1")] += 40;
+            sizes[QStringLiteral("height4")] += 30;
+            area->ApplySizes(sizes);
+            expectOverFirstPanel("once the bars moved");
+            main.resize(main.width() - 120, main.height() - 80);
+            SettleWindow(&main);
+            expectOverFirstPanel("once the window was resized");
+            main.resize(windowWas);
+            SettleWindow(&main);
+        }
+        main.StopVideoPreview(true);
+        EXPECT_FALSE(host->isVisible()) << "the panels show again once the clip is stopped";
+    }
+    // A player that draws in a window of its own: nothing is put over the panels while it plays.
+    const QString ownWindow = ProgramFolder + QStringLiteral("bin/mpv");
+    WriteFile(ownWindow, "#!/bin/sh\nexec sleep 30\n");
+    QFile(ownWindow).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    v.MediaPlayerFile = ownWindow;
+    v.MediaPlayerParameters = QStringLiteral("--vo=sdl %1");
+    play->trigger();
+    QTest::qWait(100);
+    EXPECT_TRUE(main.MediaTools->Player()->Playing());
+    EXPECT_FALSE(host->isVisible()) << "a black rectangle covers the panels while the player shows its own window";
+    main.StopVideoPreview(true);
+    main.Images->SelectScreenshotLayout(0, false);
+    QTest::qWait(100);
+}
 
 void CheckToolBarRow()
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
     const RowCase cases[] = {
-        {"light", false, false, false, false, false},
+        {"light", false, false, false, false, false, "", false, false, true},
         {"night", true, false, false, false, false},
         {"light, maximised", false, true, false, false, false},
         {"light, CPU panel from the start", false, false, true, false, false},
@@ -185,8 +333,8 @@ void CheckToolBarRow()
          "GamesFilters_IconSize=2\r\nGamesFilters_BoundToGamesPanel=1\r\n"},
         {"night, large tool bar bound to the games panel", true, false, false, false, false,
          "GamesFilters_BoundToGamesPanel=1\r\n"},
-        {"light, large tool bar bound to the games panel, CPU panel turned on", false, false, false, true, false,
-         "GamesFilters_BoundToGamesPanel=1\r\n"},
+        {"light, large tool bar bound to the games panel, CPU panel turned on, window narrowed", false, false, false,
+         true, false, "GamesFilters_BoundToGamesPanel=1\r\n", false, true},
         {"light, bound to the games panel from the menu", false, false, false, false, false, "", true},
         {"night, small tool bar bound to the games panel from the menu", true, false, false, false, false,
          "GamesFilters_IconSize=2\r\n", true},
@@ -237,6 +385,17 @@ void CheckToolBarRow()
             ASSERT_TRUE(main->GameFiltersUi->PanelFilterCPU->isVisible()) << "the CPU panel shows at the next start";
             ExpectWhole(*main, "at the next start");
         }
+        if (c.narrowed) {
+            // 1300 wide; then as narrow as the program lets the window be, where the CPU panel
+            // still shows its controls whole (the caption over its box).
+            for (const int width : {1300, 1}) {
+                main->resize(width, main->height());
+                SettleWindow(main.get());
+                ExpectWhole(*main, QStringLiteral("the window %1 wide").arg(main->width()).toUtf8().constData(), width == 1);
+            }
+        }
+        if (c.videoClip)
+            CheckVideoClipPlace(*main);
         if (c.boundByMenu) {
             // Moved either way, the row fits its new place in the window as it is: the window
             // keeps its size.
