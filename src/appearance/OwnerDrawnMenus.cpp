@@ -41,6 +41,15 @@ int ImageWidthOf(const QWidget *widget)
 
 bool IsBig(const QStyleOption *option) { return UltraHD4KMode && option->fontMetrics.height() >= 20; }
 
+// A separator's caption: the menu's font, two points smaller on a large screen.
+QFont SeparatorCaptionFont(const QStyleOptionMenuItem *item, bool big)
+{
+    QFont font = item->font;
+    if (big)
+        font.setPointSizeF(qMax(1.0, font.pointSizeF() - 2));
+    return font;
+}
+
 }   // namespace
 
 QColor MenuColor(MenuColorRole role, bool night)
@@ -218,12 +227,14 @@ void MenuPaintStyle::drawControl(ControlElement element, const QStyleOption *opt
         const int edge = imageWidth ? gutter.GutterRight : (big ? 36 : 26);
         painter->fillRect(QRect(r.left() + edge, r.top(), r.width() - edge, r.height()), MenuColor(MenuBackground, night));
         const QString caption = SeparatorCaption(item, action);
-        const int captionWidth = caption.isEmpty() ? 0 : item->fontMetrics.horizontalAdvance(caption);
+        const QFont captionFont = SeparatorCaptionFont(item, big);
+        const int captionWidth = caption.isEmpty() ? 0 : QFontMetrics(captionFont).horizontalAdvance(caption);
         painter->setPen(MenuColor(MenuSeparatorLine, night));
         const int y = r.top() + r.height() / 2;
         painter->drawLine(r.left() + edge, y, r.right() - captionWidth - 20, y);
         if (!caption.isEmpty()) {
             painter->setPen(MenuColor(MenuSeparatorCaption, night));
+            painter->setFont(captionFont);
             painter->drawText(QRect(r.right() - captionWidth - 15, r.top(), captionWidth + 15, r.height()),
                               Qt::AlignLeft | Qt::AlignVCenter, caption);
         }
@@ -379,11 +390,12 @@ QSize MenuPaintStyle::sizeFromContents(ContentsType type, const QStyleOption *op
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
         // Wide enough for its caption after the line's start.
         const QString caption = SeparatorCaption(item, action);
-        const int captionRoom = caption.isEmpty() ? 0 : item->fontMetrics.horizontalAdvance(caption) + (big ? 36 : 26) + 35;
+        const QFontMetrics captionMetrics(SeparatorCaptionFont(item, big));
+        const int captionRoom = caption.isEmpty() ? 0 : captionMetrics.horizontalAdvance(caption) + (big ? 36 : 26) + 35;
         int height = big ? 25 : qMax(9, size.height());
         // A caption keeps its whole line, descenders included, in whatever font the menu has.
         if (!caption.isEmpty())
-            height = qMax(height, item->fontMetrics.height() + 2);
+            height = qMax(height, captionMetrics.height() + 2);
         return {qMax(size.width(), captionRoom), height};
     }
     const QFontMetrics &fm = item->fontMetrics;

@@ -114,7 +114,11 @@ QStringList CutMenuSeparators(const TFormMain &main)
     QStringList cut;
     for (TBcBarPopupMenu *menu : main.findChildren<TBcBarPopupMenu *>()) {
         menu->adjustSize();
-        const int line = menu->fontMetrics().height();
+        // On a large screen the caption is drawn two points smaller than the items.
+        QFont caption = menu->font();
+        if (UltraHD4KMode)
+            caption.setPointSizeF(caption.pointSizeF() - 2);
+        const int line = QFontMetrics(caption).height();
         for (QAction *a : menu->actions()) {
             if (!a->isSeparator() || !a->isVisible() || a->statusTip().isEmpty())
                 continue;

@@ -222,7 +222,11 @@ TEST(MainMenus, SeparatorCaptionIsNotCut)
         QAction *plain = menu.addSeparator();
         menu.addAction(QStringLiteral("Help"));
         menu.adjustSize();
-        EXPECT_GE(menu.actionGeometry(captioned).height(), QFontMetrics(font).height());
+        // On a large screen the caption is drawn two points smaller than the items.
+        QFont captionFont = font;
+        if (c.large)
+            captionFont.setPointSize(c.pointSize - 2);
+        EXPECT_GE(menu.actionGeometry(captioned).height(), QFontMetrics(captionFont).height());
         if (!c.large) {
             EXPECT_LT(menu.actionGeometry(plain).height(), menu.actionGeometry(captioned).height());
         }
