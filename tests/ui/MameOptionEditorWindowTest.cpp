@@ -14,6 +14,8 @@
 #include "ui/mameopts/uMAMESettings.h"
 #include "ui/mameopts/uMAMESettings_SimpleMode.h"
 #include "ui/common/uMessageBox.h"
+#include "appearance/ThemeState.h"
+#include "common/ModeScopes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,7 +26,9 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -766,14 +770,25 @@ TEST(MameOptionEditorPeer, EveryPageIsSavedAndMameReadsIt)
 
 namespace {
 
-// What the message boxes that open while act runs say (caption, heading and text), each closed.
-QStringList BoxesOpenedBy(const std::function<void()> &act)
+// What the message boxes that open while act runs say (caption, heading and text), each closed;
+// runs, when given, gets each box's runs of text as "text|colour|bold".
+QStringList BoxesOpenedBy(const std::function<void()> &act, QList<QStringList> *runs = nullptr)
 {
     QStringList boxes;
     QTimer close;
-    QObject::connect(&close, &QTimer::timeout, [&boxes] {
+    QObject::connect(&close, &QTimer::timeout, [&boxes, runs] {
         if (auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget())) {
             boxes << box->windowTitle() + " | " + box->TitleText + " | " + box->LabelMessageW->toPlainText();
+            if (runs) {
+                QStringList seen;
+                for (QTextBlock block = box->LabelMessageW->document()->firstBlock(); block.isValid(); block = block.next())
+                    for (auto it = block.begin(); !it.atEnd(); ++it) {
+                        const QTextCharFormat format = it.fragment().charFormat();
+                        seen << it.fragment().text() + "|" + format.foreground().color().name() + "|"
+                                    + (format.fontWeight() >= QFont::Bold ? "bold" : "");
+                    }
+                *runs << seen;
+            }
             box->done(MessageResultClosed);
         }
     });
@@ -784,14 +799,17 @@ QStringList BoxesOpenedBy(const std::function<void()> &act)
 
 }   // namespace
 
-// Both editors' bottom rows: "Reset to Default" and the Validate check box, each with its "?"
-// beside it, for a custom file only; each "?" opens the same help in both editors.
+// Both editors' bottom rows: "Reset to Default" with its "?" after it and the Validate check box
+// with its "?" before it, for a custom file only; each "?" opens the same help in both editors,
+// its runs highlighted as the help's own styles say. On a large screen each editor's row holds
+// every caption whole.
 TEST(MameOptionEditorWindow, HelpButtonsShowWithTheirNeighboursAndTellTheSame)
 {
     QTemporaryDir dir;
     const QString main = dir.path() + "/mame.ini";
     WriteFile(main, Lines({"rompath roms", "frameskip 3"}));
     QHash<QString, QString> helpOf;   // a "?" -> its box, as the first editor shows it
+    QHash<QString, QStringList> runsOf;   // a "?" -> its box's runs of text
     const auto open = [&](auto &editor, bool custom) {
         editor.State.MainOptionFile = main;
         editor.State.ExePath = dir.path() + "/mame";
@@ -814,72 +832,136 @@ TEST(MameOptionEditorWindow, HelpButtonsShowWithTheirNeighboursAndTellTheSame)
         std::sort(row.begin(), row.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
         return row;
     };
+    const auto helpOpenedBy = [&](const char *name, QWidget *button) {
+        ASSERT_NE(button, nullptr) << name;
+        QList<QStringList> runs;
+        const QStringList boxes = BoxesOpenedBy([button] { static_cast<QAbstractButton *>(button)->click(); }, &runs);
+        ASSERT_EQ(boxes.size(), 1) << name;
+        if (!helpOf.contains(name)) {
+            helpOf.insert(name, boxes[0]);
+            runsOf.insert(name, runs[0]);
+        }
+        EXPECT_EQ(boxes[0], helpOf.value(name)) << name;
+        EXPECT_EQ(runs[0], runsOf.value(name)) << name;
+    };
     auto check = [&](auto &editor, const char *kind, bool custom) {
         SCOPED_TRACE(std::string(kind) + (custom ? " custom file" : " main file"));
         open(editor, custom);
         const QList<QWidget *> row = bottomRow(editor.Control("PanelBottom"));
-        const std::pair<const char *, const char *> pairs[] = {{"ButtonReadFileHelp", "ButtonResetToDefault"},
+        // Each pair left to right, side by side: a "?" and what it explains.
+        const std::pair<const char *, const char *> pairs[] = {{"ButtonResetToDefault", "ButtonReadFileHelp"},
                                                                {"ButtonHelpSaveValidateAllCustomFiles", "SaveValidateAllCustomFiles"}};
-        for (const auto &[help, neighbour] : pairs) {
-            QWidget *button = editor.Control(help);
-            ASSERT_NE(button, nullptr) << help;
-            EXPECT_EQ(editor.Control(neighbour)->isVisible(), custom) << neighbour;
-            EXPECT_EQ(button->isVisible(), custom) << help;
+        for (const auto &[left, right] : pairs) {
+            for (const char *name : {left, right}) {
+                ASSERT_NE(editor.Control(name), nullptr) << name;
+                EXPECT_EQ(editor.Control(name)->isVisible(), custom) << name;
+            }
             if (!custom)
                 continue;
-            EXPECT_EQ(std::abs(row.indexOf(button) - row.indexOf(editor.Control(neighbour))), 1) << help << " beside " << neighbour;
-            const QStringList boxes = BoxesOpenedBy([button] { static_cast<QAbstractButton *>(button)->click(); });
-            ASSERT_EQ(boxes.size(), 1) << help;
-            if (!helpOf.contains(help))
-                helpOf.insert(help, boxes[0]);
-            EXPECT_EQ(boxes[0], helpOf.value(help)) << help;
+            EXPECT_EQ(row.indexOf(editor.Control(right)) - row.indexOf(editor.Control(left)), 1) << left << " just before " << right;
         }
+        if (custom)
+            for (const char *help : {"ButtonReadFileHelp", "ButtonHelpSaveValidateAllCustomFiles"})
+                helpOpenedBy(help, editor.Control(help));
         editor.done(QDialog::Rejected);
     };
     for (const bool custom : {false, true}) {
         {
             TFormMAMESettings editor;
             check(editor, "full", custom);
+            if (custom)
+                helpOpenedBy("VideoOutputModeButtonHelp", editor.Control("VideoOutputModeButtonHelp"));
         }
         {
             TFormMAMESettings_SimpleMode editor;
             check(editor, "simple", custom);
         }
     }
-    // The large-screen arrangement of the basic editor: the whole row in the window, kept close
-    // to its designed width, each "?" square, no caption cut, nothing overlapping and nothing
-    // past the row's end.
+    // The large-screen arrangement of each editor: the whole row in the window, kept close to its
+    // designed width, each "?" square, the check box in bold, no caption cut, nothing
+    // overlapping and nothing past the row's end.
     {
-        const quint8 was = UltraHD4KMode;
-        UltraHD4KMode = 1;
-        TFormMAMESettings_SimpleMode editor;
-        open(editor, true);
-        EXPECT_GE(editor.width(), 1121);
-        EXPECT_LE(editor.width(), 1121 * 5 / 4);
-        EXPECT_EQ(editor.Control("ButtonReadFileHelp")->size(), QSize(45, 45));
-        EXPECT_EQ(editor.Control("ButtonHelpSaveValidateAllCustomFiles")->size(), QSize(35, 35));
-        QWidget *panel = editor.Control("PanelBottom");
-        const QList<QWidget *> row = bottomRow(panel);
-        EXPECT_EQ(row.size(), 7);
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            const QString name = row[i]->objectName();
-            if (auto *button = qobject_cast<QAbstractButton *>(row[i])) {
-                EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << name.toStdString() << " is cut";
+        const UltraHDModeScope mode(1);
+        const auto checkLarge = [&](auto &editor, const char *kind, int width, int validateHelpSide) {
+            SCOPED_TRACE(std::string(kind) + " editor on a large screen");
+            open(editor, true);
+            EXPECT_GE(editor.width(), width);
+            EXPECT_LE(editor.width(), width * 5 / 4);
+            EXPECT_EQ(editor.Control("ButtonReadFileHelp")->size(), QSize(45, 45));
+            EXPECT_EQ(editor.Control("ButtonHelpSaveValidateAllCustomFiles")->size(), QSize(validateHelpSide, validateHelpSide));
+            EXPECT_TRUE(editor.Control("SaveValidateAllCustomFiles")->font().bold());
+            QWidget *panel = editor.Control("PanelBottom");
+            const QList<QWidget *> row = bottomRow(panel);
+            EXPECT_EQ(row.size(), 7);
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                const QString name = row[i]->objectName();
+                if (auto *button = qobject_cast<QAbstractButton *>(row[i])) {
+                    EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << name.toStdString() << " is cut";
+                }
+                if (auto *box = qobject_cast<TAdvOfficeCheckBoxEx *>(row[i])) {
+                    EXPECT_GE(box->width(), box->sizeHint().width()) << name.toStdString() << " is cut";
+                    EXPECT_GE(box->height(), box->heightForWidth(box->width())) << name.toStdString() << " is cut";
+                }
+                if (i + 1 < row.size()) {
+                    EXPECT_LT(row[i]->geometry().right(), row[i + 1]->x()) << name.toStdString();
+                }
             }
-            if (auto *box = qobject_cast<TAdvOfficeCheckBoxEx *>(row[i])) {
-                EXPECT_GE(box->width(), box->sizeHint().width()) << name.toStdString() << " is cut";
-            }
-            if (i + 1 < row.size()) {
-                EXPECT_LT(row[i]->geometry().right(), row[i + 1]->x()) << name.toStdString();
-            }
+            EXPECT_LE(row.last()->geometry().right(), panel->width());
+            editor.done(QDialog::Rejected);
+        };
+        {
+            TFormMAMESettings editor;
+            checkLarge(editor, "full", 1677, 45);
+            // The page and effect buttons above the pages hold their captions whole too.
+            for (TSpeedButtonEx *button : editor.findChildren<TSpeedButtonEx *>())
+                if (!button->Caption().isEmpty()) {
+                    EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->Caption()))
+                        << button->Caption().toStdString() << " is cut";
+                }
         }
-        EXPECT_LE(row.last()->geometry().right(), panel->width());
-        editor.done(QDialog::Rejected);
-        UltraHD4KMode = was;
+        {
+            TFormMAMESettings_SimpleMode editor;
+            checkLarge(editor, "simple", 1121, 35);
+        }
     }
     EXPECT_TRUE(helpOf.value("ButtonReadFileHelp").startsWith("Help | What each button does ? |     Button Reload Settings will load"))
         << helpOf.value("ButtonReadFileHelp").toStdString();
     EXPECT_TRUE(helpOf.value("ButtonHelpSaveValidateAllCustomFiles")
                     .startsWith("Help | Validate All Custom Files on Save |     This feature is used only when saving custom settings."))
         << helpOf.value("ButtonHelpSaveValidateAllCustomFiles").toStdString();
+    EXPECT_TRUE(helpOf.value("VideoOutputModeButtonHelp").startsWith("Info | Video output mode. | OpenGL video mode is only supported"))
+        << helpOf.value("VideoOutputModeButtonHelp").toStdString();
+    // The runs' looks: an accent in slot 0 and bold, a name in slot 2, a chosen value named in
+    // slot 2 and bold, a note in slot 1, the body neither.
+    const auto look = [](int slot, bool bold) {
+        return "|" + (slot < 0 ? QString() : ThemeColorToQColor(ThemePalette[size_t(slot)]).name()) + "|" + (bold ? "bold" : "");
+    };
+    const struct {
+        const char *help, *text;
+        int slot;
+        bool bold;
+    } styles[] = {
+        {"ButtonReadFileHelp", "Reload Settings", 0, true},
+        {"ButtonReadFileHelp", "Reset to Default", 0, true},
+        {"ButtonReadFileHelp", "gamename.ini", 2, false},
+        {"ButtonHelpSaveValidateAllCustomFiles", "Disabled / Unchecked", 0, true},
+        {"ButtonHelpSaveValidateAllCustomFiles", "(mame.ini; hbmame.ini; ume.ini; emufilename.ini)", 2, false},
+        {"ButtonHelpSaveValidateAllCustomFiles", "disabled/unchecked.", 1, false},
+        {"VideoOutputModeButtonHelp", "OpenGL", 0, true},
+        {"VideoOutputModeButtonHelp", "DirectDraw", 0, true},
+        {"VideoOutputModeButtonHelp", "Auto", 2, true},
+    };
+    for (const auto &s : styles) {
+        const QStringList &runs = runsOf.value(s.help);
+        const auto run = std::find_if(runs.begin(), runs.end(), [&](const QString &r) { return r.startsWith(QString::fromLatin1(s.text) + "|"); });
+        ASSERT_NE(run, runs.end()) << s.help << ": no run " << s.text << " in " << runs.join(" / ").toStdString();
+        EXPECT_EQ(run->mid(QString::fromLatin1(s.text).size()), look(s.slot, s.bold)) << s.help << ": " << s.text;
+    }
+    // The body's runs are plain: neither bold nor in a palette colour.
+    for (const char *help : {"ButtonReadFileHelp", "VideoOutputModeButtonHelp"}) {
+        const QStringList &runs = runsOf.value(help);
+        const auto body = std::find_if(runs.begin(), runs.end(), [](const QString &r) { return r.startsWith(" video mode") || r.startsWith(" will load"); });
+        ASSERT_NE(body, runs.end()) << help;
+        EXPECT_FALSE(body->endsWith("|bold")) << body->toStdString();
+    }
 }

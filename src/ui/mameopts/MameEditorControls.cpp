@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "ui/common/uMessageBox.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TGaugeBar2.h"
@@ -9,6 +10,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include <algorithm>
 
 TComboBox2Ex *MameEditorControls::Combo(QWidget *group, const QString &name, const QString &caption)
 {
@@ -39,16 +42,11 @@ TBitBtnEx *MameEditorControls::ReloadHelpButton(QHBoxLayout *row, QObject *conte
     return button;
 }
 
-TBitBtnEx *MameEditorControls::ValidateHelpButton(QHBoxLayout *row, QObject *context)
+TAdvOfficeCheckBoxEx *MameEditorControls::ValidateWithHelp(QHBoxLayout *row, QObject *context)
 {
     TBitBtnEx *button = BottomButton(row, "ButtonHelpSaveValidateAllCustomFiles", "?", context, ShowValidateAllCustomFilesHelp);
     button->setToolTip(QStringLiteral("What is this settings for ?"));
     button->setFixedWidth(HelpButtonWidth);
-    return button;
-}
-
-TAdvOfficeCheckBoxEx *MameEditorControls::ValidateCheckBox(QHBoxLayout *row, QObject *context)
-{
     auto *validate = new TAdvOfficeCheckBoxEx(QStringLiteral("Validate All Custom Files on Save"));
     Register(validate, QStringLiteral("SaveValidateAllCustomFiles"));
     const auto colour = [validate] {
@@ -65,14 +63,40 @@ TAdvOfficeCheckBoxEx *MameEditorControls::ValidateCheckBox(QHBoxLayout *row, QOb
     return validate;
 }
 
+void MameEditorControls::LayoutBottomRowLarge(int okWidth, int validateHelpSide)
+{
+    QWidget *panel = Control(QStringLiteral("PanelBottom"));
+    panel->setFixedHeight(71);
+    if (auto *row = qobject_cast<QHBoxLayout *>(panel->layout())) {
+        row->setSpacing(10);
+        row->setContentsMargins(0, 0, 0, 0);
+    }
+    const auto fixButton = [this](const char *name, int width, int height) {
+        auto *button = static_cast<TBitBtnEx *>(Control(QString::fromLatin1(name)));
+        button->setFixedSize(std::max(width, button->fontMetrics().horizontalAdvance(button->text()) + 24), height);
+    };
+    for (const char *name : {"ButtonReadFile", "ButtonResetToDefault"})
+        fixButton(name, 168, 45);
+    for (const char *name : {"ButtonOk", "ButtonCancel"})
+        fixButton(name, okWidth, 45);
+    fixButton("ButtonReadFileHelp", 45, 45);
+    fixButton("ButtonHelpSaveValidateAllCustomFiles", validateHelpSide, validateHelpSide);
+    auto *validate = static_cast<TAdvOfficeCheckBoxEx *>(Control(QStringLiteral("SaveValidateAllCustomFiles")));
+    SetLabelFontName(validate, QString());
+    // One line: the large layout's word wrap would fold the caption into a box one line high.
+    validate->SetWordWrap(false);
+    validate->setFixedSize(std::max(355, validate->sizeHint().width()), 36);
+}
+
 void AddHelpRun(HelpRunStyle style, const QString &text, int breaks, int alignment)
 {
-    const qint64 colour = style == HelpRunStyle::Accent ? qint64(ThemePalette[0])
-                        : style == HelpRunStyle::Name   ? qint64(ThemePalette[2])
-                        : style == HelpRunStyle::Note   ? qint64(ThemePalette[1])
-                                                        : -1;
+    using enum HelpRunStyle;
+    const qint64 colour = style == Accent                     ? qint64(ThemePalette[0])
+                        : style == Name || style == NameBold ? qint64(ThemePalette[2])
+                        : style == Note                       ? qint64(ThemePalette[1])
+                                                              : -1;
     AddMessageBoxText(text + QStringLiteral("\r\n").repeated(breaks), colour, 1, QStringLiteral("default"), -1, alignment,
-                      style == HelpRunStyle::Accent ? MessageStyleBold : 0);
+                      style == Accent || style == NameBold ? MessageStyleBold : 0);
 }
 
 void ShowReloadButtonsHelp()

@@ -12,9 +12,9 @@
 class QHBoxLayout;
 class QObject;
 
-// The styles of a help box's runs of text: the body's colour, the accent (bold), a file name and
-// a note, in the theme's palette.
-enum class HelpRunStyle { Plain, Accent, Name, Note };
+// The styles of a help box's runs of text: the body's colour, the accent (bold), a file name (also
+// in bold where a run names a choice) and a note, in the theme's palette.
+enum class HelpRunStyle { Plain, Accent, Name, NameBold, Note };
 // Appends a run to the prepared message box, followed by breaks line breaks; alignment as the
 // box's (2 centres the paragraph).
 void AddHelpRun(HelpRunStyle style, const QString &text, int breaks = 0, int alignment = 0);
@@ -53,13 +53,17 @@ protected:
     // kept in gaugeLabels_; the label is rewritten through UpdateGaugeLabel as the gauge moves.
     TGaugeBar2 *LabelledGauge(QWidget *group, const QString &name, const MameGaugeSpec *range);
     virtual void UpdateGaugeLabel(const QString &name) = 0;
-    // The bottom row's "?" beside "Reset to Default" (ButtonReadFileHelp) and the one of the
-    // Validate check box (ButtonHelpSaveValidateAllCustomFiles), each opening its help box.
+    // The bottom row's "?" beside "Reset to Default" (ButtonReadFileHelp), opening its help box.
     TBitBtnEx *ReloadHelpButton(QHBoxLayout *row, QObject *context);
-    TBitBtnEx *ValidateHelpButton(QHBoxLayout *row, QObject *context);
-    // "Validate All Custom Files on Save" (SaveValidateAllCustomFiles), its caption in the colour
-    // of its state.
-    TAdvOfficeCheckBoxEx *ValidateCheckBox(QHBoxLayout *row, QObject *context);
+    // The Validate check box's "?" (ButtonHelpSaveValidateAllCustomFiles) and, after it, "Validate
+    // All Custom Files on Save" (SaveValidateAllCustomFiles), its caption in the colour of its
+    // state. Returns the check box.
+    TAdvOfficeCheckBoxEx *ValidateWithHelp(QHBoxLayout *row, QObject *context);
+    // The bottom row in the large-screen arrangement: its controls 10 apart, "Reload Settings" and
+    // "Reset to Default" 168 by 45, "Ok" and "Cancel" okWidth by 45, the reload "?" 45 square, the
+    // Validate "?" validateHelpSide square and the check box 355 by 36 in the bold title font,
+    // each wider where its caption needs more at the large font.
+    void LayoutBottomRowLarge(int okWidth, int validateHelpSide);
 
     QHash<QString, QLabel *> gaugeLabels_;
 };

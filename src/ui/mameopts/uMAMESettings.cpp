@@ -40,6 +40,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char *const PageNames[] = {"Panel1_Folders", "Panel2_Video1", "Panel3_Video2", "Panel4_Video3a",
@@ -204,8 +206,7 @@ void TFormMAMESettings::BuildForm()
     bottomButton("ButtonResetToDefault", "Reset to Default", [this] { ButtonResetToDefaultClick(); });
     ReloadHelpButton(row, this);
     row->addSpacing(20);
-    checks_.insert(QStringLiteral("SaveValidateAllCustomFiles"), ValidateCheckBox(row, this));
-    ValidateHelpButton(row, this);
+    checks_.insert(QStringLiteral("SaveValidateAllCustomFiles"), ValidateWithHelp(row, this));
     row->addStretch(1);
     bottomButton("ButtonOk", "Ok", [this] { done(QDialog::Accepted); })->setDefault(true);
     bottomButton("ButtonCancel", "Cancel", [this] { done(QDialog::Rejected); });
@@ -1086,7 +1087,7 @@ void TFormMAMESettings::VideoOutputModeHelp()
     AddHelpRun(Plain, QStringLiteral(" video mode is only supported in SDLMAME and starting from MAME v0.159."), 1);
     AddHelpRun(Accent, QStringLiteral("DirectDraw"));
     AddHelpRun(Plain, QStringLiteral(" video mode is only supported in MAME v0.170 and lower versions.\r\n\r\nIn doubt, leave this setting in "));
-    AddHelpRun(Accent, QStringLiteral("Auto"));
+    AddHelpRun(NameBold, QStringLiteral("Auto"));
     AddHelpRun(Plain, QStringLiteral("."));
     ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Video output mode."), -1, MessageIconInfo, 0, 2);
 }
@@ -1146,15 +1147,11 @@ void TFormMAMESettings::LayoutMameSettingsLarge()
         return;
     const QFont f = SetLargeLayoutMetrics(this);
     FitPageButtons(pageButtons_, 36);
+    // The effect buttons 325 wide, or wider where a caption needs more at the large font.
     for (TSpeedButtonEx *button : effectButtons_)
-        button->setFixedSize(325, 36);
+        button->setFixedSize(std::max(325, button->fontMetrics().horizontalAdvance(button->Caption()) + 36), 36);
     Control(QStringLiteral("PanelTop"))->setFixedHeight(150);
-    Control(QStringLiteral("PanelBottom"))->setFixedHeight(71);
-    for (const char *name : {"ButtonOk", "ButtonCancel", "ButtonReadFile", "ButtonResetToDefault"})
-        Control(S(name))->setFixedSize(168, 45);
-    for (const char *name : {"ButtonReadFileHelp", "ButtonHelpSaveValidateAllCustomFiles"})
-        Control(S(name))->setFixedSize(45, 45);
-    Control(QStringLiteral("SaveValidateAllCustomFiles"))->setFixedSize(355, 36);
+    LayoutBottomRowLarge(168, 45);
     // The Video 2 page is not used: its three groups join the Video page, which becomes a grid of
     // five columns: the screens and snapshots groups in the fifth, performance under the full
     // screen and artwork groups, and the vector group across the foot.

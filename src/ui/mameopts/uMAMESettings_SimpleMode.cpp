@@ -18,8 +18,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 // The gauges of the old builds: ranges and label formats of their own.
@@ -121,8 +119,7 @@ TFormMAMESettings_SimpleMode::TFormMAMESettings_SimpleMode(QWidget *parent) : QD
         StateToControls();
     });
     ReloadHelpButton(row, this);
-    ValidateHelpButton(row, this);
-    ValidateCheckBox(row, this);
+    ValidateWithHelp(row, this);
     row->addStretch(1);
     button("ButtonOk", "Ok", [this] { done(QDialog::Accepted); })->setDefault(true);
     button("ButtonCancel", "Cancel", [this] { done(QDialog::Rejected); });
@@ -238,25 +235,7 @@ void TFormMAMESettings_SimpleMode::LayoutSimpleModeLarge()
         return;
     SetLargeLayoutMetrics(this);
     FitPageButtons(pageButtons_, 36);
-    Control(QStringLiteral("PanelBottom"))->setFixedHeight(71);
-    // The bottom row's controls 10 apart within the window's own margin, at their designed
-    // widths or wider where a caption needs more at the large font.
-    if (auto *row = qobject_cast<QHBoxLayout *>(Control(QStringLiteral("PanelBottom"))->layout())) {
-        row->setSpacing(10);
-        row->setContentsMargins(0, 0, 0, 0);
-    }
-    const auto fixButton = [this](const char *name, int width, int height) {
-        auto *button = static_cast<TBitBtnEx *>(Control(QString::fromLatin1(name)));
-        button->setFixedSize(std::max(width, button->fontMetrics().horizontalAdvance(button->text()) + 24), height);
-    };
-    for (const char *name : {"ButtonReadFile", "ButtonResetToDefault"})
-        fixButton(name, 168, 45);
-    for (const char *name : {"ButtonOk", "ButtonCancel"})
-        fixButton(name, 128, 45);
-    fixButton("ButtonReadFileHelp", 45, 45);
-    fixButton("ButtonHelpSaveValidateAllCustomFiles", 35, 35);
-    QWidget *validate = Control(QStringLiteral("SaveValidateAllCustomFiles"));
-    validate->setFixedSize(std::max(355, validate->sizeHint().width()), 36);
+    LayoutBottomRowLarge(128, 35);
     if (QLabel *label = static_cast<QLabel *>(Control(QStringLiteral("FrameskipLabel"))))
         label->setText(QStringLiteral("Frameskip 0 (Default)"));
     resize(1121, 1105);
