@@ -1,3 +1,4 @@
+#include "core/ArcadeSystems.h"
 #include "core/Globals.h"
 #include "core/SharedTables.h"
 #include "conscomp/SystemSettings.h"
@@ -131,6 +132,61 @@ TEST(SystemTiles, KindLineOfARowIsNotCutToItsName)
     // The ink of the whole line, not of "Enable arcade ga..." (a few pixels shorter).
     EXPECT_GE(right - left, QFontMetrics(ItemDetailTextFont(true)).horizontalAdvance(kind) - 4) << "the whole second line";
     NightModeEnabled = wasNight;
+}
+
+// The kind picture in the icon's corner leaves the system's picture readable: every pixel of the
+// name that a system picture carries (its white ink) shows as it does without the kind picture,
+// for console and arcade pictures at the small, the normal and the large size.
+TEST(SystemTiles, KindPictureLeavesTheSystemsNameWhole)
+{
+    ProgramFolderScope scope(QStringLiteral(ZV_PROGRAM_DIR) + QLatin1Char('/'));
+    const auto render = [](int image, int stateImage, int size, bool mark) {
+        QListWidget list;
+        list.setViewMode(QListView::IconMode);
+        list.setIconSize(QSize(size, size));
+        list.setGridSize(QSize(size + 40, size + 40));
+        list.setItemDelegate(new SystemItemDelegate(&list));
+        QPalette p = list.palette();
+        p.setColor(QPalette::Base, QColor(0x30, 0x30, 0x30));
+        list.setPalette(p);
+        auto *item = new QListWidgetItem(QIcon(SystemItemIcon(image, size)), QString(), &list);
+        item->setData(SystemItemRoles::Image, image);
+        // A console role of 0 is an "All" item's, which has no kind picture.
+        item->setData(SystemItemRoles::StateImage, mark ? stateImage : 0);
+        list.resize(size + 80, size + 80);
+        list.show();
+        QApplication::processEvents();
+        return list.viewport()->grab().toImage();
+    };
+    const struct {
+        const char *name;
+        int image, stateImage;   // the arcade and console roles
+    } systems[] = {
+        {"Atari 2600", ArcadeSystemCount + 5, 5},
+        {"Super Nintendo", ArcadeSystemCount + 1, 1},
+        {"Game Boy", ArcadeSystemCount + 20, 20},
+        {"MAME", 1, -1},
+    };
+    for (const auto &system : systems)
+        for (const int size : {32, 68, 128}) {
+            SCOPED_TRACE(std::string(system.name) + " at " + std::to_string(size));
+            const QImage plain = render(system.image, system.stateImage, size, false);
+            const QImage marked = render(system.image, system.stateImage, size, true);
+            ASSERT_EQ(plain.size(), marked.size());
+            EXPECT_NE(plain, marked) << "the kind picture is drawn";
+            int ink = 0, hidden = 0;
+            for (int y = 0; y < plain.height(); ++y)
+                for (int x = 0; x < plain.width(); ++x) {
+                    const auto white = [](QColor c) { return c.red() > 225 && c.green() > 225 && c.blue() > 225; };
+                    if (!white(plain.pixelColor(x, y)))
+                        continue;
+                    ++ink;
+                    if (!white(marked.pixelColor(x, y)))
+                        ++hidden;
+                }
+            EXPECT_GT(ink, 0) << "the picture carries a name";
+            EXPECT_EQ(hidden, 0) << "of " << ink << " pixels of the name";
+        }
 }
 
 // The group heads of the emulator choice show their system's picture: 128 pixels, 32 with

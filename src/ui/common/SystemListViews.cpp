@@ -463,8 +463,11 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         o.text.clear();
     }
     style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
-    if (kindImage >= 0 && !o.icon.isNull() && o.decorationSize.width() >= 24) {
-        const int size = std::max(12, o.decorationSize.width() / 2);
+    // The kind picture takes the lower right corner, a quarter of the icon's side: every system
+    // picture carries its name across its middle, which a larger mark would hide. Under 8 pixels
+    // it would tell nothing.
+    const int size = o.decorationSize.width() / 4;
+    if (kindImage >= 0 && !o.icon.isNull() && size >= 8) {
         const QPixmap mark = SystemKindIcon(kindImage, size);
         const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, widget);
         if (!mark.isNull() && icon.isValid()) {
