@@ -306,24 +306,25 @@ void KeepChangedEntries(PreparedEntries &before, const SettingsFileLines &file, 
         before.OpenLastLine = lastLineBefore;
 }
 
-// Whether a process of the run that the journal names still runs (under this boot of the system).
-// A journal of an earlier version names a process group: one of the processes it knows (the same
-// id with the same start time, still in the group), or, when it names the group only, any process
-// of that group.
-bool RunOfJournalRuns(const PreparedEntries &before)
+// The processes of the run that the journal names that still run (under this boot of the system).
+// A journal of an earlier version names a process group: the processes it knows that still run in
+// the group (the same id with the same start time), or, when it names the group only, every
+// process of that group.
+QList<ProcessIdentity> RunningProcessesOfJournal(const PreparedEntries &before)
 {
     if (!before.Boot.isEmpty() && before.Boot != SystemBootId())
-        return false;
+        return {};
     if (!before.Run.isEmpty())
-        return RunStillRuns(before.Run);
+        return RunningProcessesOfRun(before.Run);
     if (before.Group < 2)
-        return false;
+        return {};
     if (before.Processes.isEmpty())
-        return ProcessGroupRuns(before.Group);
+        return RunningProcessesOfGroup(before.Group);
+    QList<ProcessIdentity> running;
     for (const ProcessIdentity &process : before.Processes)
         if (RunsInGroup(process, before.Group))
-            return true;
-    return false;
+            running.append(process);
+    return running;
 }
 
 QByteArray LastLineOf(const SettingsFileLines &file) { return file.Count() > 0 ? file.Line(file.Count() - 1) : QByteArray(); }
@@ -710,7 +711,7 @@ bool FinishPendingRestore(const QString &settingsFile, QString *error, bool left
             *error = QStringLiteral("another running copy of the program has prepared the file for its game.");
         return false;
     }
-    if (RunOfJournalRuns(before)) {
+    if (!RunningProcessesOfJournal(before).isEmpty()) {
         if (error)
             *error = QStringLiteral("the emulator started with the file prepared for a game still runs: "
                                     "the entries go back once it has ended.");
