@@ -720,6 +720,43 @@ bool FinishPendingRestore(const QString &settingsFile, QString *error, bool left
     return RestorePreparedEntries(before, error);
 }
 
+PendingRestoreWatch::PendingRestoreWatch() = default;
+PendingRestoreWatch::~PendingRestoreWatch() = default;
+
+void PendingRestoreWatch::WatchRunsOf(const QStringList &settingsFiles)
+{
+    for (const QString &file : settingsFiles) {
+        PreparedEntries before;
+        qint64 program = 0;
+        QString problem;
+        if (!QFileInfo::exists(RestoreJournalFile(file)) || !ReadJournal(RestoreJournalFile(file), file, before, program, &problem)
+            || IsOtherInstanceOfThisProgram(program))
+            continue;
+        const auto restore = [file, before] { RestoreAfterItsRun(file, before); };
+        if (!before.Run.isEmpty() && before.Boot == SystemBootId())
+            watches_[file] = std::make_unique<RunEndWatch>(before.Run, nullptr, restore);
+        else
+            watches_[file] = std::make_unique<RunEndWatch>([before] { return RunningProcessesOfJournal(before); }, nullptr, restore);
+    }
+}
+
+void PendingRestoreWatch::RestoreAfterItsRun(const QString &settingsFile, const PreparedEntries &watched)
+{
+    // Only the journal of the run that ended: one the program wrote since for a run of its own is
+    // that run's to put back.
+    PreparedEntries before;
+    qint64 program = 0;
+    QString problem;
+    if (!ReadJournal(RestoreJournalFile(settingsFile), settingsFile, before, program, &problem) || before.Run != watched.Run
+        || before.Group != watched.Group || before.Processes != watched.Processes || before.Boot != watched.Boot
+        || IsOtherInstanceOfThisProgram(program))
+        return;
+    // One that cannot be put back now stays for the next start, which says why.
+    QString error;
+    if (!RestorePreparedEntries(before, &error))
+        qWarning("%s", qPrintable(settingsFile + QStringLiteral(": the entries changed for a game were not put back: ") + error));
+}
+
 QStringList PreparedSettingsFiles(const ConsoleSystemSettings &settings)
 {
     QStringList files;

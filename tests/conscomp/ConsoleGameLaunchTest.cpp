@@ -548,7 +548,13 @@ TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
             ASSERT_EQ(notBack.size(), 1) << c.what;
             EXPECT_TRUE(notBack[0].contains("still runs")) << notBack[0].toStdString();
             EXPECT_TRUE(ReadFile(folder + "/cpc/WinApe.ini").contains("Burnin Rubber.cpr")) << c.what << ": the game's settings stay while it plays";
+            // The start watches the run it found playing: its end, the program open, brings them back.
+            PendingRestoreWatch restores;
+            restores.WatchRunsOf(PreparedSettingsFiles(settings));
             ::kill(pid_t(emulatorPid), SIGKILL);
+            EXPECT_TRUE(WaitFor([&] { return ReadFile(folder + "/cpc/WinApe.ini") == WinApeUserSettings; }))
+                << c.what << ": the settings went back once the emulator had ended";
+            EXPECT_FALSE(QFile::exists(RestoreJournalFile(folder + "/cpc/WinApe.ini"))) << c.what;
         }
         EXPECT_TRUE(WaitFor([&run] { return !RunStillRuns(run); })) << "the run plays on without the program: " << c.what;
         ::kill(pid_t(emulatorPid), SIGKILL);
