@@ -733,6 +733,45 @@ private:
     std::thread thread_;
 };
 
+// The runs whose child ended, to be forgotten by the watch once nothing of them is left: one look
+// for all of them at a time, on the looks' thread. Guarded by the watch's lock.
+std::vector<LiveRun> runsToForget;
+bool forgetPosted = false;
+
+void ForgetEndedRuns()
+{
+    std::vector<LiveRun> asked;
+    {
+        const std::lock_guard<std::mutex> guard(watchLock);
+        asked.swap(runsToForget);
+        forgetPosted = false;
+    }
+    // Which of them still run: a second pass for those the first one did not find (see
+    // RunningProcessesOfRun).
+    std::vector<char> running(asked.size(), 0);
+    const long self = long(::getpid());
+    for (int pass = 0; pass < 2 && std::find(running.cbegin(), running.cend(), 0) != running.cend(); ++pass)
+        ForEachProcessId([&](long pid) {
+            RunMarks marks;
+            if (pid == self || !ReadRunMarks(pid, marks))
+                return true;
+            for (size_t i = 0; i < asked.size(); ++i)
+                if (!running[i] && marks.Holds(asked[i].Run) && IsOfRun(pid, asked[i].Run))
+                    running[i] = 1;
+            return true;
+        });
+    const std::lock_guard<std::mutex> guard(watchLock);
+    for (size_t i = 0; i < asked.size(); ++i) {
+        const auto known = FindLiveRun(asked[i].Run);
+        // A run told to the watch again since is not forgotten on the strength of this look.
+        if (running[i] || known == liveRuns.end() || known->Told != asked[i].Told)
+            continue;
+        liveRuns.erase(known);
+        if (watchSocket >= 0)
+            SendToWatch('-', asked[i].Run);
+    }
+}
+
 const char *const RunTokenProperty = "zvRunToken";
 
 } // namespace
@@ -810,25 +849,18 @@ void ForgetRunOnceEnded(const QByteArray &text)
     if (!IsRunToken(text))
         return;
     const Token token = TokenOf(text);
-    quint64 told = 0;
-    {
-        const std::lock_guard<std::mutex> guard(watchLock);
-        const auto known = FindLiveRun(token);
-        if (known == liveRuns.end())
-            return;
-        told = known->Told;
-    }
-    ProcessLooker::Instance().Post([text, token, told] {
-        if (RunStillRuns(text))
-            return;
-        const std::lock_guard<std::mutex> guard(watchLock);
-        const auto known = FindLiveRun(token);
-        if (known == liveRuns.end() || known->Told != told)
-            return;
-        liveRuns.erase(known);
-        if (watchSocket >= 0)
-            SendToWatch('-', token);
-    });
+    const std::lock_guard<std::mutex> guard(watchLock);
+    const auto known = FindLiveRun(token);
+    if (known == liveRuns.end())
+        return;
+    const auto asked =
+        std::find_if(runsToForget.begin(), runsToForget.end(), [&token](const LiveRun &run) { return run.Run == token; });
+    if (asked == runsToForget.end())
+        runsToForget.push_back(*known);
+    else
+        asked->Told = known->Told;
+    if (!std::exchange(forgetPosted, true))
+        ProcessLooker::Instance().Post(ForgetEndedRuns);
 }
 
 std::optional<quint64> ProcessStartTime(qint64 pid)
@@ -846,8 +878,8 @@ QList<ProcessIdentity> RunningProcessesOfRun(const QByteArray &text)
         return running;
     const Token token = TokenOf(text);
     const long self = long(::getpid());
-    // A process that starts a program while it is read may show no environment for that moment:
-    // a pass that finds nothing is made once more.
+    // A process started during the pass under an id the pass has gone by, by one that ends before
+    // the pass reaches it, is not seen: a pass that finds nothing is made once more.
     for (int pass = 0; pass < 2 && running.isEmpty(); ++pass)
         ForEachProcessId([&](long pid) {
             // The mark first: most processes carry none, or belong to other users and cannot be
