@@ -729,14 +729,15 @@ void PendingRestoreWatch::WatchRunsOf(const QStringList &settingsFiles)
         PreparedEntries before;
         qint64 program = 0;
         QString problem;
-        if (!QFileInfo::exists(RestoreJournalFile(file)) || !ReadJournal(RestoreJournalFile(file), file, before, program, &problem)
-            || IsOtherInstanceOfThisProgram(program))
+        const QString journal = RestoreJournalFile(file);
+        if (!QFileInfo::exists(journal) || !ReadJournal(journal, file, before, program, &problem) || IsOtherInstanceOfThisProgram(program))
             continue;
         const auto restore = [file, before] { RestoreAfterItsRun(file, before); };
+        const auto find = [before] { return RunningProcessesOfJournal(before); };
         if (!before.Run.isEmpty() && before.Boot == SystemBootId())
             watches_[file] = std::make_unique<RunEndWatch>(before.Run, nullptr, restore);
         else
-            watches_[file] = std::make_unique<RunEndWatch>([before] { return RunningProcessesOfJournal(before); }, nullptr, restore);
+            watches_[file] = std::make_unique<RunEndWatch>(find, nullptr, restore);
     }
 }
 
@@ -747,14 +748,16 @@ void PendingRestoreWatch::RestoreAfterItsRun(const QString &settingsFile, const 
     PreparedEntries before;
     qint64 program = 0;
     QString problem;
-    if (!ReadJournal(RestoreJournalFile(settingsFile), settingsFile, before, program, &problem) || before.Run != watched.Run
-        || before.Group != watched.Group || before.Processes != watched.Processes || before.Boot != watched.Boot
-        || IsOtherInstanceOfThisProgram(program))
+    if (!ReadJournal(RestoreJournalFile(settingsFile), settingsFile, before, program, &problem))
+        return;
+    if (before.Run != watched.Run || before.Group != watched.Group || before.Processes != watched.Processes
+        || before.Boot != watched.Boot || IsOtherInstanceOfThisProgram(program))
         return;
     // One that cannot be put back now stays for the next start, which says why.
     QString error;
     if (!RestorePreparedEntries(before, &error))
-        qWarning("%s", qPrintable(settingsFile + QStringLiteral(": the entries changed for a game were not put back: ") + error));
+        qWarning("%s", qPrintable(settingsFile + QStringLiteral(": the entries changed for a game were not put back: ")
+                                  + error));
 }
 
 QStringList PreparedSettingsFiles(const ConsoleSystemSettings &settings)
