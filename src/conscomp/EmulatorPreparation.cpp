@@ -306,24 +306,25 @@ void KeepChangedEntries(PreparedEntries &before, const SettingsFileLines &file, 
         before.OpenLastLine = lastLineBefore;
 }
 
-// Whether a process of the run that the journal names still runs (under this boot of the system).
-// A journal of an earlier version names a process group: one of the processes it knows (the same
-// id with the same start time, still in the group), or, when it names the group only, any process
-// of that group.
-bool RunOfJournalRuns(const PreparedEntries &before)
+// The processes of the run that the journal names that still run (under this boot of the system).
+// A journal of an earlier version names a process group: the processes it knows that still run in
+// the group (the same id with the same start time), or, when it names the group only, every
+// process of that group.
+QList<ProcessIdentity> RunningProcessesOfJournal(const PreparedEntries &before)
 {
     if (!before.Boot.isEmpty() && before.Boot != SystemBootId())
-        return false;
+        return {};
     if (!before.Run.isEmpty())
-        return RunStillRuns(before.Run);
+        return RunningProcessesOfRun(before.Run);
     if (before.Group < 2)
-        return false;
+        return {};
     if (before.Processes.isEmpty())
-        return ProcessGroupRuns(before.Group);
+        return RunningProcessesOfGroup(before.Group);
+    QList<ProcessIdentity> running;
     for (const ProcessIdentity &process : before.Processes)
         if (RunsInGroup(process, before.Group))
-            return true;
-    return false;
+            running.append(process);
+    return running;
 }
 
 QByteArray LastLineOf(const SettingsFileLines &file) { return file.Count() > 0 ? file.Line(file.Count() - 1) : QByteArray(); }
@@ -710,13 +711,53 @@ bool FinishPendingRestore(const QString &settingsFile, QString *error, bool left
             *error = QStringLiteral("another running copy of the program has prepared the file for its game.");
         return false;
     }
-    if (RunOfJournalRuns(before)) {
+    if (!RunningProcessesOfJournal(before).isEmpty()) {
         if (error)
             *error = QStringLiteral("the emulator started with the file prepared for a game still runs: "
                                     "the entries go back once it has ended.");
         return false;
     }
     return RestorePreparedEntries(before, error);
+}
+
+PendingRestoreWatch::PendingRestoreWatch() = default;
+PendingRestoreWatch::~PendingRestoreWatch() = default;
+
+void PendingRestoreWatch::WatchRunsOf(const QStringList &settingsFiles)
+{
+    for (const QString &file : settingsFiles) {
+        PreparedEntries before;
+        qint64 program = 0;
+        QString problem;
+        const QString journal = RestoreJournalFile(file);
+        if (!QFileInfo::exists(journal) || !ReadJournal(journal, file, before, program, &problem) || IsOtherInstanceOfThisProgram(program))
+            continue;
+        const auto restore = [file, before] { RestoreAfterItsRun(file, before); };
+        const auto find = [before] { return RunningProcessesOfJournal(before); };
+        if (!before.Run.isEmpty() && before.Boot == SystemBootId())
+            watches_[file] = std::make_unique<RunEndWatch>(before.Run, nullptr, restore);
+        else
+            watches_[file] = std::make_unique<RunEndWatch>(find, nullptr, restore);
+    }
+}
+
+void PendingRestoreWatch::RestoreAfterItsRun(const QString &settingsFile, const PreparedEntries &watched)
+{
+    // Only the journal of the run that ended: one the program wrote since for a run of its own is
+    // that run's to put back.
+    PreparedEntries before;
+    qint64 program = 0;
+    QString problem;
+    if (!ReadJournal(RestoreJournalFile(settingsFile), settingsFile, before, program, &problem))
+        return;
+    if (before.Run != watched.Run || before.Group != watched.Group || before.Processes != watched.Processes
+        || before.Boot != watched.Boot || IsOtherInstanceOfThisProgram(program))
+        return;
+    // One that cannot be put back now stays for the next start, which says why.
+    QString error;
+    if (!RestorePreparedEntries(before, &error))
+        qWarning("%s", qPrintable(settingsFile + QStringLiteral(": the entries changed for a game were not put back: ")
+                                  + error));
 }
 
 QStringList PreparedSettingsFiles(const ConsoleSystemSettings &settings)

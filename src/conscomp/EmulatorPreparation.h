@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <memory>
 #include <optional>
 
 // What a few emulators need beyond the generic parameter template: Atari 8-bit cartridge types,
@@ -123,6 +125,24 @@ bool RecordRun(PreparedEntries &before, const QByteArray &token, QString *error)
 // program writes them; with leftoversAtOnce (no other copy of the user's runs) the user's own go
 // at once.
 bool FinishPendingRestore(const QString &settingsFile, QString *error, bool leftoversAtOnce = false);
+// Puts back, while the program runs, what the journals beside the files hold once no process of
+// the run they name is left (an emulator left playing when the program was killed together with
+// its watch): the start watches the runs its restores found still running.
+class PendingRestoreWatch {
+public:
+    PendingRestoreWatch();
+    ~PendingRestoreWatch();
+    PendingRestoreWatch(const PendingRestoreWatch &) = delete;
+    PendingRestoreWatch &operator=(const PendingRestoreWatch &) = delete;
+    // Watches the run that each file's journal names; a file without a journal, with one that
+    // cannot be used or that another running copy of the program holds, is passed by.
+    void WatchRunsOf(const QStringList &settingsFiles);
+
+private:
+    static void RestoreAfterItsRun(const QString &settingsFile, const PreparedEntries &watched);
+    std::map<QString, std::unique_ptr<RunEndWatch>> watches_;
+};
+
 // The files of the systems' emulators that a preparation changes (WinApe's settings, the Apple
 // IIGS configurations), for every emulator slot.
 struct ConsoleSystemSettings;

@@ -3,6 +3,7 @@
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ExtrasSettings.h"
 #include "core/MainSettings.h"
+#include "conscomp/EmulatorPreparation.h"
 #include "conscomp/SystemSettings.h"
 
 #include <array>
@@ -13,6 +14,7 @@ struct MainWindowState {
     MainSettingsState Settings;
     ArcadeEmulatorRegistry Registry;
     ConsoleSystemSettings Console;   // the 66 console, computer and handheld systems
+    PendingRestoreWatch ConsoleRestores;   // the emulators' files that go back once a run the start found has ended
     GameDocumentsSettings GameDocs;
     DisplaySettingsFiles Display;         // as the windows edit them
     DisplaySettingsFiles DisplayLoaded;   // as read at the first showing: the close writes what differs

@@ -482,6 +482,8 @@ void TFormMain::LoadConsoleSettings()
     if (!SingleInstanceCopies
         || !SingleInstanceCopies->WhileAlone([this, &unrestored] { unrestored = FinishPendingRestores(State.Console, true); }))
         unrestored = FinishPendingRestores(State.Console);
+    // What a run that plays on still holds goes back once it has ended, the program open.
+    State.ConsoleRestores.WatchRunsOf(PreparedSettingsFiles(State.Console));
     if (!unrestored.isEmpty()) {
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("    The emulators' own settings changed for a game that did not end were not put back. "

@@ -15,17 +15,21 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -43,9 +47,16 @@ namespace {
 // The fields of a process's "/proc/<pid>/stat" line that tell what it is.
 struct StatFields {
     char State = 0;
+    long Parent = 0;
     long Group = 0;
     unsigned long long Start = 0;
     unsigned long long VirtualSize = 0;   // 0 for a kernel thread
+    // Where the program's code and its environment lie in its memory, shown to those who may read
+    // its environment: the code's end is 0 until an exec has laid the new program out, the
+    // environment's two ends are the same address when it is empty.
+    unsigned long long CodeEnd = 0;
+    unsigned long long EnvironmentStart = 0;
+    unsigned long long EnvironmentEnd = 0;
 };
 
 bool HasEnded(char state) { return state == 'Z' || state == 'X' || state == 'x'; }
@@ -65,12 +76,11 @@ void ProcPath(char *path, long pid, const char *name)
     std::strcpy(at, name);
 }
 
-// Reads the fields; false when no process has the id.
-bool ReadStatFields(long pid, StatFields &fields)
+// Reads the fields of the stat file `name` of the folder (-1: the name is a whole path); false
+// when it cannot be read (no process has the id, the folder's process was collected).
+bool ReadStatFieldsAt(int folder, const char *name, StatFields &fields)
 {
-    char path[48];
-    ProcPath(path, pid, "stat");
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = folder < 0 ? ::open(name, O_RDONLY | O_CLOEXEC) : ::openat(folder, name, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     char text[1024];
@@ -88,25 +98,40 @@ bool ReadStatFields(long pid, StatFields &fields)
     if (!p)
         return false;
     ++p;
-    for (int field = 3; field <= 23; ++field) {
+    for (int field = 3; field <= 51; ++field) {
         while (*p == ' ')
             ++p;
         if (*p == '\0' || *p == '\n')
-            return false;
+            return field > 23;   // the addresses came with Linux 3.5
         unsigned long long number = 0;
         const char first = *p;
-        for (; *p != '\0' && *p != ' '; ++p)
+        for (; *p != '\0' && *p != ' ' && *p != '\n'; ++p)
             number = *p >= '0' && *p <= '9' ? number * 10 + unsigned(*p - '0') : number;
         if (field == 3)
             fields.State = first;
+        else if (field == 4)
+            fields.Parent = long(number);
         else if (field == 5)
             fields.Group = first == '-' ? -1 : long(number);
         else if (field == 22)
             fields.Start = number;
         else if (field == 23)
             fields.VirtualSize = number;
+        else if (field == 27)
+            fields.CodeEnd = number;
+        else if (field == 50)
+            fields.EnvironmentStart = number;
+        else if (field == 51)
+            fields.EnvironmentEnd = number;
     }
     return true;
+}
+
+bool ReadStatFields(long pid, StatFields &fields)
+{
+    char path[48];
+    ProcPath(path, pid, "stat");
+    return ReadStatFieldsAt(-1, path, fields);
 }
 
 // Calls visit(pid) for every process of the system until it returns false.
@@ -246,18 +271,24 @@ int ReadEnvironmentMarks(long pid, RunMarks &marks)
     return total > 0 ? 1 : 0;
 }
 
-// The run marks of the process; false when its environment cannot be read. A process between the
-// old program and the new one of an exec shows an empty environment for a moment: it is read
-// again until it shows its new one (a kernel thread, which has none, or a process that ended, is
-// not waited for).
+// The run marks of the process; false when its environment cannot be read. An environment that
+// reads empty is read again only while the process is in the middle of an exec: the new program
+// is not laid out yet, or it was laid out between the two reads (its environment shows a size).
+// That lasts a moment, unless a busy system leaves the process waiting for its turn: it is waited
+// for two seconds at least. A process that has none (started with an empty one, a kernel thread)
+// or that is ending is read once.
 bool ReadRunMarks(long pid, RunMarks &marks)
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    for (int attempt = 0; attempt < 2000; ++attempt) {
         const int read = ReadEnvironmentMarks(pid, marks);
         if (read != 0)
             return read > 0;
         StatFields fields;
         if (!ReadStatFields(pid, fields) || HasEnded(fields.State) || fields.VirtualSize == 0)
+            return false;
+        if (fields.EnvironmentEnd > fields.EnvironmentStart)
+            continue;
+        if (fields.CodeEnd != 0)
             return false;
         const timespec pause{0, 1'000'000};
         ::nanosleep(&pause, nullptr);
@@ -271,10 +302,70 @@ bool CarriesMark(long pid, const Token &token)
     return ReadRunMarks(pid, marks) && marks.Holds(token);
 }
 
+// What a run may start for the desktop session rather than for the game, when none runs for the
+// session yet: the session bus, Wine's server, the sound servers, the accessibility bus, the
+// desktop's file and portal services, the input method and the key agents. Known by the name of
+// the executable they run.
+constexpr const char *SessionServiceExecutables[] = {
+    "dbus-daemon", "dbus-launch", "wineserver", "wineserver32", "wineserver64", "pulseaudio", "pipewire",
+    "at-spi-bus-launcher", "gvfsd", "xdg-desktop-portal", "ibus-daemon", "gpg-agent", "ssh-agent",
+};
+
+bool RunsSessionServiceExecutable(long pid)
+{
+    char path[48];
+    ProcPath(path, pid, "exe");
+    char target[4096];
+    const ssize_t size = ::readlink(path, target, sizeof target - 1);
+    if (size <= 0)
+        return false;
+    target[size] = '\0';
+    // An executable replaced on disk since it started reads "<path> (deleted)".
+    constexpr char Deleted[] = " (deleted)";
+    constexpr size_t DeletedSize = sizeof Deleted - 1;
+    if (size_t(size) > DeletedSize && std::strcmp(target + size - DeletedSize, Deleted) == 0)
+        target[size - DeletedSize] = '\0';
+    const char *slash = std::strrchr(target, '/');
+    const char *name = slash ? slash + 1 : target;
+    for (const char *service : SessionServiceExecutables)
+        if (std::strcmp(name, service) == 0)
+            return true;
+    return false;
+}
+
+// Whether a process of a run belongs to a session service rather than to the game: it runs a
+// service's executable, or a process above it that carries the run's mark too (`carries`) does,
+// so that what a service starts (a bus's activated services) goes with it. A game that detached
+// itself has no service above it and stays the game.
+template <typename Carries>
+bool BelongsToSessionService(long pid, Carries &&carries)
+{
+    long at = pid;
+    for (int depth = 0; depth < 64; ++depth) {
+        if (RunsSessionServiceExecutable(at))
+            return true;
+        StatFields fields;
+        if (!ReadStatFields(at, fields) || fields.Parent <= 1 || !carries(fields.Parent))
+            return false;
+        at = fields.Parent;
+    }
+    return false;
+}
+
+// Whether the process is one of the run's own: it carries the mark and is no session service.
+bool IsOfRun(long pid, const Token &token)
+{
+    const auto carries = [&token](long id) { return CarriesMark(id, token); };
+    return carries(pid) && !BelongsToSessionService(pid, carries);
+}
+
 // Sends the signal to the process with the id when `belongs` says, right after a handle on it was
 // opened, that it is one of ours: the handle cannot pass to another process, so a process that
-// took the id of one that ended meanwhile is never hit. Without handles (an older system), the
-// start time read before and after the check stands in for it. True when the signal was sent.
+// took the id of one that ended meanwhile is never hit (the check reads the id's files, which are
+// the handle's process's as long as the handle says it has not ended). Before pidfd_open (Linux
+// 5.3) the process's folder in /proc is such a handle, which pidfd_send_signal (Linux 5.1) takes.
+// Before that the start time read before and after the check stands in for it, which leaves the
+// moment between the second read and the signal. True when the signal was sent.
 template <typename Belongs>
 bool SignalIfItBelongs(long pid, int signal, Belongs &&belongs)
 {
@@ -286,6 +377,19 @@ bool SignalIfItBelongs(long pid, int signal, Belongs &&belongs)
         ::close(handle);
         return sent;
     }
+    char path[48];
+    ProcPath(path, pid, "");
+    const int folder = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Signal 0 only asks whether the system takes the folder.
+    if (folder >= 0 && (::syscall(SYS_pidfd_send_signal, folder, 0, nullptr, 0) == 0 || errno != ENOSYS)) {
+        StatFields fields;
+        const bool sent = belongs(pid) && ReadStatFieldsAt(folder, "stat", fields) && !HasEnded(fields.State)
+                          && ::syscall(SYS_pidfd_send_signal, folder, signal, nullptr, 0) == 0;
+        ::close(folder);
+        return sent;
+    }
+    if (folder >= 0)
+        ::close(folder);
     StatFields before, after;
     if (!ReadStatFields(pid, before) || HasEnded(before.State) || !belongs(pid))
         return false;
@@ -297,7 +401,7 @@ bool SignalIfItBelongs(long pid, int signal, Belongs &&belongs)
 // The watch process, a fresh start of the executable (see EnterRunWatchWhenStartedAsIt): it
 // learns the runs to end from the program through its descriptor 3 and, once the program has
 // ended (no one holds the other end any more), ends every process that carries the mark of one of
-// them.
+// them, but the session services they started.
 struct WatchMessage {
     std::int32_t Kind;   // '+' a run to end with the program, '-' a run whose processes all ended
     char Token[TokenSize];
@@ -316,22 +420,22 @@ bool WatchesRun(const RunMarks &marks)
     return false;
 }
 
-// Ends every process of the watched runs: round after round, as a process being ended may still
-// have started another, until two rounds in a row find none.
+// Ends every process of the watched runs but their session services: round after round, as a
+// process being ended may still have started another, until two rounds in a row find none.
 void EndWatchedRuns()
 {
     const long self = long(::getpid());
     for (int round = 0, quiet = 0; round < 500 && quiet < 2; ++round) {
         int hit = 0;
-        ForEachProcessId([&](long pid) {
+        const auto carries = [](long id) {
             RunMarks marks;
-            if (pid != self && ReadRunMarks(pid, marks) && WatchesRun(marks)) {
-                const auto ours = [](long id) {
-                    RunMarks again;
-                    return ReadRunMarks(id, again) && WatchesRun(again);
-                };
+            return ReadRunMarks(id, marks) && WatchesRun(marks);
+        };
+        // A session service a run started stays for the session.
+        const auto ours = [&carries](long id) { return carries(id) && !BelongsToSessionService(id, carries); };
+        ForEachProcessId([&](long pid) {
+            if (pid != self && ours(pid))
                 hit += SignalIfItBelongs(pid, SIGKILL, ours) ? 1 : 0;
-            }
             return true;
         });
         quiet = hit == 0 ? quiet + 1 : 0;
@@ -407,8 +511,20 @@ std::mutex watchLock;
 int watchSocket = -1;
 pid_t watchProcess = 0;
 bool watchMade = false;
-// The runs to end with the program, for a watch made anew.
-std::vector<Token> liveRuns;
+// The runs to end with the program, for a watch made anew; each with the count of the last time
+// the watch was told of it, so that a run told again is not forgotten by an earlier look.
+struct LiveRun {
+    Token Run;
+    quint64 Told = 0;
+};
+std::vector<LiveRun> liveRuns;
+quint64 runsTold = 0;
+
+std::vector<LiveRun>::iterator FindLiveRun(const Token &token)
+{
+    return std::find_if(liveRuns.begin(), liveRuns.end(), [&token](const LiveRun &run) { return run.Run == token; });
+}
+
 std::atomic<bool> watchNoticed{false};
 
 // Gives the program's end of a new socket the watch's descriptor number; false when it failed.
@@ -489,8 +605,8 @@ void RenewWatch()
                  "still running when the program is killed keeps running.");
         return;
     }
-    for (const Token &token : liveRuns)
-        SendToWatch('+', token);
+    for (const LiveRun &run : liveRuns)
+        SendToWatch('+', run.Run);
 }
 
 void WatchEndNoticed()
@@ -544,8 +660,11 @@ bool WatchRun(const QByteArray &text)
     {
         const std::lock_guard<std::mutex> guard(watchLock);
         if (EnsureWatch()) {
-            if (std::find(liveRuns.cbegin(), liveRuns.cend(), token) == liveRuns.cend())
-                liveRuns.push_back(token);
+            const auto known = FindLiveRun(token);
+            if (known == liveRuns.end())
+                liveRuns.push_back({token, ++runsTold});
+            else
+                known->Told = ++runsTold;
             SendToWatch('+', token);
             watched = true;
         }
@@ -553,6 +672,104 @@ bool WatchRun(const QByteArray &text)
     if (watched)
         NoticeWatchEnd();
     return watched;
+}
+
+// Looks at the system's processes on a thread of their own: a pass over every process takes a
+// tenth of a second with a few thousand of them, which the window never waits for. The jobs run
+// one after the other; those still waiting when the program ends are dropped.
+class ProcessLooker {
+public:
+    static ProcessLooker &Instance()
+    {
+        static ProcessLooker looker;
+        return looker;
+    }
+    void Post(std::function<void()> job)
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        if (stopping_)
+            return;
+        jobs_.push_back(std::move(job));
+        if (!thread_.joinable()) {
+            // Signals go to the program's other threads, never to this one.
+            sigset_t all, before;
+            sigfillset(&all);
+            ::pthread_sigmask(SIG_SETMASK, &all, &before);
+            thread_ = std::thread([this] { Work(); });
+            ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        }
+        wake_.notify_one();
+    }
+    ~ProcessLooker()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            stopping_ = true;
+            jobs_.clear();
+        }
+        wake_.notify_one();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    void Work()
+    {
+        for (;;) {
+            std::unique_lock<std::mutex> guard(lock_);
+            wake_.wait(guard, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_)
+                return;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            guard.unlock();
+            job();
+        }
+    }
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// The runs whose child ended, to be forgotten by the watch once nothing of them is left: one look
+// for all of them at a time, on the looks' thread. Guarded by the watch's lock.
+std::vector<LiveRun> runsToForget;
+bool forgetPosted = false;
+
+void ForgetEndedRuns()
+{
+    std::vector<LiveRun> asked;
+    {
+        const std::lock_guard<std::mutex> guard(watchLock);
+        asked.swap(runsToForget);
+        forgetPosted = false;
+    }
+    // Which of them still run: a second pass for those the first one did not find (see
+    // RunningProcessesOfRun).
+    std::vector<char> running(asked.size(), 0);
+    const long self = long(::getpid());
+    for (int pass = 0; pass < 2 && std::find(running.cbegin(), running.cend(), 0) != running.cend(); ++pass)
+        ForEachProcessId([&](long pid) {
+            RunMarks marks;
+            if (pid == self || !ReadRunMarks(pid, marks))
+                return true;
+            for (size_t i = 0; i < asked.size(); ++i)
+                if (!running[i] && marks.Holds(asked[i].Run) && IsOfRun(pid, asked[i].Run))
+                    running[i] = 1;
+            return true;
+        });
+    const std::lock_guard<std::mutex> guard(watchLock);
+    for (size_t i = 0; i < asked.size(); ++i) {
+        const auto known = FindLiveRun(asked[i].Run);
+        // A run told to the watch again since is not forgotten on the strength of this look.
+        if (running[i] || known == liveRuns.end() || known->Told != asked[i].Told)
+            continue;
+        liveRuns.erase(known);
+        if (watchSocket >= 0)
+            SendToWatch('-', asked[i].Run);
+    }
 }
 
 const char *const RunTokenProperty = "zvRunToken";
@@ -629,16 +846,21 @@ QByteArray RunTokenOf(const QProcess &process) { return process.property(RunToke
 
 void ForgetRunOnceEnded(const QByteArray &text)
 {
-    if (!IsRunToken(text) || RunStillRuns(text))
+    if (!IsRunToken(text))
         return;
     const Token token = TokenOf(text);
     const std::lock_guard<std::mutex> guard(watchLock);
-    const auto known = std::find(liveRuns.begin(), liveRuns.end(), token);
+    const auto known = FindLiveRun(token);
     if (known == liveRuns.end())
         return;
-    liveRuns.erase(known);
-    if (watchSocket >= 0)
-        SendToWatch('-', token);
+    const auto asked =
+        std::find_if(runsToForget.begin(), runsToForget.end(), [&token](const LiveRun &run) { return run.Run == token; });
+    if (asked == runsToForget.end())
+        runsToForget.push_back(*known);
+    else
+        asked->Told = known->Told;
+    if (!std::exchange(forgetPosted, true))
+        ProcessLooker::Instance().Post(ForgetEndedRuns);
 }
 
 std::optional<quint64> ProcessStartTime(qint64 pid)
@@ -656,15 +878,15 @@ QList<ProcessIdentity> RunningProcessesOfRun(const QByteArray &text)
         return running;
     const Token token = TokenOf(text);
     const long self = long(::getpid());
-    // A process that starts a program while it is read may show no environment for that moment:
-    // a pass that finds nothing is made once more.
+    // A process started during the pass under an id the pass has gone by, by one that ends before
+    // the pass reaches it, is not seen: a pass that finds nothing is made once more.
     for (int pass = 0; pass < 2 && running.isEmpty(); ++pass)
         ForEachProcessId([&](long pid) {
             // The mark first: most processes carry none, or belong to other users and cannot be
             // read. Its identity is the one read between two looks at the mark.
             StatFields fields;
             if (pid != self && CarriesMark(pid, token) && ReadStatFields(pid, fields) && !HasEnded(fields.State)
-                && CarriesMark(pid, token))
+                && IsOfRun(pid, token))
                 running.append({pid, fields.Start});
             return true;
         });
@@ -681,8 +903,8 @@ int SignalRun(const QByteArray &text, int signal)
     const long self = long(::getpid());
     int sent = 0;
     ForEachProcessId([&](long pid) {
-        if (pid != self && CarriesMark(pid, token))
-            sent += SignalIfItBelongs(pid, signal, [&token](long id) { return CarriesMark(id, token); }) ? 1 : 0;
+        if (pid != self && IsOfRun(pid, token))
+            sent += SignalIfItBelongs(pid, signal, [&token](long id) { return IsOfRun(id, token); }) ? 1 : 0;
         return true;
     });
     return sent;
@@ -695,36 +917,106 @@ bool RunsInGroup(const ProcessIdentity &process, qint64 group)
            && !HasEnded(fields.State) && fields.Group == group;
 }
 
-bool ProcessGroupRuns(qint64 group)
+QList<ProcessIdentity> RunningProcessesOfGroup(qint64 group)
 {
+    QList<ProcessIdentity> running;
     if (group < 2 || (::kill(-pid_t(group), 0) != 0 && errno == ESRCH))
-        return false;
-    bool runs = false;
-    ForEachProcessId([group, &runs](long pid) {
+        return running;
+    ForEachProcessId([group, &running](long pid) {
         StatFields fields;
-        runs = ReadStatFields(pid, fields) && fields.Group == group && !HasEnded(fields.State);
-        return !runs;
+        if (ReadStatFields(pid, fields) && fields.Group == group && !HasEnded(fields.State))
+            running.append({pid, fields.Start});
+        return true;
     });
-    return runs;
+    return running;
 }
 
 struct RunEndWatch::State {
+    // Where the answer of a look goes: a call on the thread of the object that asked, for as long
+    // as that object exists (it closes the place before it goes).
+    class AnswerPlace {
+    public:
+        explicit AnswerPlace(QObject *receiver) : receiver_(receiver) {}
+        template <typename Answer>
+        void Deliver(Answer &&answer)
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            if (receiver_)
+                QMetaObject::invokeMethod(receiver_, std::forward<Answer>(answer), Qt::QueuedConnection);
+        }
+        void Close()
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            receiver_ = nullptr;
+        }
+
+    private:
+        std::mutex lock_;
+        QObject *receiver_;
+    };
+    // What a look found: each process with a handle on it, opened after it was found and before it
+    // was seen to run still (-1 where the system has none). The handles no one took are closed
+    // with it.
+    struct Found {
+        struct Process {
+            ProcessIdentity Identity;
+            int Handle = -1;
+        };
+        std::vector<Process> Processes;
+        ~Found()
+        {
+            for (const Process &process : Processes)
+                if (process.Handle >= 0)
+                    ::close(process.Handle);
+        }
+    };
     struct Handle {
         ProcessIdentity Process;
         int Fd = -1;
         std::unique_ptr<QSocketNotifier> Notifier;
         bool Ended = false;
     };
-    QByteArray Token;
+    std::function<QList<ProcessIdentity>()> Find;
+    // Whether a process found still is one to wait for (none: while it runs).
+    std::function<bool(qint64)> Belongs;
     std::function<void(const QList<ProcessIdentity> &)> Seen;
     std::function<void()> OnEnded;
     std::vector<std::unique_ptr<Handle>> Handles;
     QTimer Check;
+    std::shared_ptr<AnswerPlace> Answers = std::make_shared<AnswerPlace>(&Check);
     bool Ended = false;
     bool Looking = false;
     bool LookAsked = false;
+    bool Checking = false;
 
-    ~State() { Close(); }
+    ~State()
+    {
+        Answers->Close();
+        Close();
+    }
+    // Whether the process with the identity runs and still is the one that was found.
+    static bool StillRuns(const ProcessIdentity &process)
+    {
+        StatFields fields;
+        return ReadStatFields(long(process.Id), fields) && fields.Start == process.StartTime && !HasEnded(fields.State);
+    }
+    // Finds the processes and opens their handles. What ended between the pass and the opening of
+    // its handle is passed by; a few rounds at most, as each one finds them fewer or gone.
+    static void FindWithHandles(const std::function<QList<ProcessIdentity>()> &find, Found &found)
+    {
+        for (int round = 0; round < 16 && found.Processes.empty(); ++round) {
+            const QList<ProcessIdentity> running = find();
+            if (running.isEmpty())
+                return;
+            for (const ProcessIdentity &process : running) {
+                const int handle = OpenProcessHandle(long(process.Id));
+                if (StillRuns(process))
+                    found.Processes.push_back({process, handle});
+                else if (handle >= 0)
+                    ::close(handle);
+            }
+        }
+    }
     void Close()
     {
         for (const auto &handle : Handles) {
@@ -734,13 +1026,7 @@ struct RunEndWatch::State {
         }
         Handles.clear();
     }
-    // Whether the process with the identity runs and still is the one that was found.
-    static bool StillRuns(const ProcessIdentity &process)
-    {
-        StatFields fields;
-        return ReadStatFields(long(process.Id), fields) && fields.Start == process.StartTime && !HasEnded(fields.State);
-    }
-    // Once every known process ended: the run is looked for again.
+    // Once every known process ended: the processes are looked for again.
     void HandleEnded()
     {
         for (const auto &handle : Handles)
@@ -754,70 +1040,98 @@ struct RunEndWatch::State {
             Look();
         });
     }
+    // The look runs on the process looker's thread; its answer comes back to this one.
     void Look()
     {
         if (Ended || Looking)
             return;
         Looking = true;
         Close();
-        // What ended between the pass and the opening of its handle is passed by; a few rounds at
-        // most, as each one finds the run smaller or gone.
-        QList<ProcessIdentity> running;
-        for (int round = 0; round < 16 && Handles.empty(); ++round) {
-            const QList<ProcessIdentity> found = RunningProcessesOfRun(Token);
-            if (found.isEmpty())
-                break;
-            running.clear();
-            for (const ProcessIdentity &process : found) {
-                auto handle = std::make_unique<Handle>();
-                handle->Process = process;
-                handle->Fd = OpenProcessHandle(long(process.Id));
-                if (!StillRuns(process)) {
-                    if (handle->Fd >= 0)
-                        ::close(handle->Fd);
-                    continue;
-                }
-                if (handle->Fd >= 0) {
-                    Handle *raw = handle.get();
-                    handle->Notifier = std::make_unique<QSocketNotifier>(handle->Fd, QSocketNotifier::Read);
-                    QObject::connect(handle->Notifier.get(), &QSocketNotifier::activated, &Check, [this, raw] {
-                        raw->Notifier->setEnabled(false);
-                        raw->Ended = true;
-                        HandleEnded();
-                    });
-                }
-                Handles.push_back(std::move(handle));
-                running.append(process);
-            }
-        }
+        ProcessLooker::Instance().Post([find = Find, answers = Answers, state = this] {
+            const auto found = std::make_shared<Found>();
+            FindWithHandles(find, *found);
+            answers->Deliver([state, found] { state->Take(*found); });
+        });
+    }
+    void Take(Found &found)
+    {
         Looking = false;
-        if (Handles.empty()) {
+        if (found.Processes.empty()) {
             Ended = true;
             Check.stop();
             if (OnEnded)
                 OnEnded();
             return;
         }
+        QList<ProcessIdentity> running;
+        for (Found::Process &process : found.Processes) {
+            auto handle = std::make_unique<Handle>();
+            handle->Process = process.Identity;
+            handle->Fd = std::exchange(process.Handle, -1);
+            if (handle->Fd >= 0) {
+                Handle *raw = handle.get();
+                handle->Notifier = std::make_unique<QSocketNotifier>(handle->Fd, QSocketNotifier::Read);
+                QObject::connect(handle->Notifier.get(), &QSocketNotifier::activated, &Check, [this, raw] {
+                    raw->Notifier->setEnabled(false);
+                    raw->Ended = true;
+                    HandleEnded();
+                });
+            }
+            Handles.push_back(std::move(handle));
+            running.append(process.Identity);
+        }
         if (Seen)
             Seen(running);
     }
-    // Once a second: a process without a handle that ended counts as ended.
+    // Once a second, on the looks' thread: a process without a handle that ended counts as ended,
+    // and so does one that is no longer to be waited for (one found while it was about to run a
+    // session service's executable).
     void CheckHandles()
     {
-        if (Ended)
+        if (Ended || Looking || Checking)
             return;
+        QList<ProcessIdentity> open;
         for (const auto &handle : Handles)
-            if (!handle->Ended && handle->Fd < 0 && !StillRuns(handle->Process))
+            if (!handle->Ended && (handle->Fd < 0 || Belongs))
+                open.append(handle->Process);
+        if (open.isEmpty())
+            return;
+        Checking = true;
+        ProcessLooker::Instance().Post([open, belongs = Belongs, answers = Answers, state = this] {
+            QList<ProcessIdentity> gone;
+            for (const ProcessIdentity &process : open)
+                if (!StillRuns(process) || (belongs && !belongs(process.Id)))
+                    gone.append(process);
+            answers->Deliver([state, gone] { state->TakeGone(gone); });
+        });
+    }
+    void TakeGone(const QList<ProcessIdentity> &gone)
+    {
+        Checking = false;
+        for (const auto &handle : Handles)
+            if (!handle->Ended && gone.contains(handle->Process)) {
                 handle->Ended = true;
-        HandleEnded();
+                if (handle->Notifier)
+                    handle->Notifier->setEnabled(false);
+            }
+        if (!Handles.empty())
+            HandleEnded();
     }
 };
 
 RunEndWatch::RunEndWatch(const QByteArray &token, std::function<void(const QList<ProcessIdentity> &running)> seen,
                          std::function<void()> ended)
+    : RunEndWatch([token] { return RunningProcessesOfRun(token); }, std::move(seen), std::move(ended))
+{
+    if (IsRunToken(token))
+        state_->Belongs = [run = TokenOf(token)](qint64 pid) { return IsOfRun(long(pid), run); };
+}
+
+RunEndWatch::RunEndWatch(std::function<QList<ProcessIdentity>()> find,
+                         std::function<void(const QList<ProcessIdentity> &running)> seen, std::function<void()> ended)
     : state_(std::make_unique<State>())
 {
-    state_->Token = token;
+    state_->Find = std::move(find);
     state_->Seen = std::move(seen);
     state_->OnEnded = std::move(ended);
     State *state = state_.get();

@@ -24,7 +24,10 @@ struct ProcessIdentity {
 // process group or session they move to (a launcher script's emulator, an emulator that detaches
 // itself with a double fork): each carries the run's mark in its environment ("ZV_RUN", a token
 // that what it starts inherits), which a process that merely takes an ended one's id never does.
-// A process that empties its environment before it starts another leaves the run.
+// A process that empties its environment before it starts another leaves the run. So does a
+// service that the run starts for the desktop session when none runs for it yet (a session bus,
+// wineserver, a sound server ...: known by its executable's name), with what it starts: it is
+// neither waited for nor ended as a process of the run.
 
 // A new run token: 32 hex digits, never given twice.
 QByteArray NewRunToken();
@@ -54,7 +57,8 @@ inline void EndWithThisProgram(QProcess &process) { RunInGroupOfItsOwn(process, 
 // The token of the run RunInGroupOfItsOwn made the process; empty for any other.
 QByteArray RunTokenOf(const QProcess &process);
 // Tells the watch that nothing of the run is left to end, once that is so (a run whose processes
-// all ended); a run with processes still running stays to be ended with the program.
+// all ended); a run with processes still running stays to be ended with the program. The look
+// runs on a thread of its own: the call returns at once.
 void ForgetRunOnceEnded(const QByteArray &token);
 
 // Starts the watch process that ends the runs of EndWithThisProgram's children once this program
@@ -80,19 +84,22 @@ bool RunStillRuns(const QByteArray &token);
 int SignalRun(const QByteArray &token, int signal);
 
 // For journals of an earlier version, which name a process group: whether the process still runs
-// in the group, and whether any process of the group runs. False for ids below 2.
+// in the group, and the processes of the group that run (none for ids below 2).
 bool RunsInGroup(const ProcessIdentity &process, qint64 group);
-bool ProcessGroupRuns(qint64 group);
+QList<ProcessIdentity> RunningProcessesOfGroup(qint64 group);
 
 // Learns, on the thread's event loop, when no process of a run is left: it holds a handle on each
 // process of the run that runs and looks for the run's processes again only once every one of
 // them has ended (finding what they started meanwhile), rather than going through every process
 // of the system time after time (processes without a handle, on a system that has none, are
-// looked at once a second). `seen` is told the run's running processes each time they were looked
-// up; `ended` once none is left (possibly from the constructor: see Ended()).
+// looked at once a second). The looks run on a thread of their own. `seen` is told the run's
+// running processes each time they were looked up; `ended` once none is left.
 class RunEndWatch {
 public:
     RunEndWatch(const QByteArray &token, std::function<void(const QList<ProcessIdentity> &running)> seen,
+                std::function<void()> ended);
+    // The same for the processes `find` gives, called on the looks' thread.
+    RunEndWatch(std::function<QList<ProcessIdentity>()> find, std::function<void(const QList<ProcessIdentity> &running)> seen,
                 std::function<void()> ended);
     ~RunEndWatch();
     RunEndWatch(const RunEndWatch &) = delete;

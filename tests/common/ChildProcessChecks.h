@@ -139,4 +139,28 @@ inline QByteArray RunOfProcess(qint64 pid)
     return {};
 }
 
+// A stand-in for a session service that a run may start: a copy of the program ("/bin/sleep",
+// "/bin/sh") under the service's executable name, in the folder.
+inline QString SessionServiceStandIn(const QString &folder, const QString &service, const QString &program)
+{
+    const QString path = folder + QLatin1Char('/') + service;
+    QFile::remove(path);
+    QFile::copy(program, path);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return path;
+}
+
+// The read calls the calling thread has made so far (its "syscr"): what a thread reads of other
+// processes' files shows there, whatever the machine's speed.
+inline qint64 ReadCallsOfThisThread()
+{
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("syscr:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 } // namespace ChildProcessChecks

@@ -488,6 +488,10 @@ TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
                                     "mv \"$(dirname \"$0\")/pid.part\" \"$(dirname \"$0\")/pid\"\nexec sleep 30\n";
     const QByteArray endsAtOnce = "#!/bin/sh\n\"$(dirname \"$0\")/emulator\" \"$@\" &\nexit 0\n";
     const QByteArray detaches = "#!/bin/sh\n( setsid \"$(dirname \"$0\")/emulator\" \"$@\" & )\nexit 0\n";
+    // Wine's server first, once it runs its own executable.
+    const QByteArray startsAService = "#!/bin/sh\nd=\"$(dirname \"$0\")\"\nsetsid \"$d/wineserver\" 60 & s=$!\n"
+                                      "until readlink /proc/$s/exe | grep -q '/wineserver$'; do sleep 0.01; done\n"
+                                      "echo $s > \"$d/service.pid\"\n\"$d/emulator\" \"$@\" &\nexit 0\n";
     enum class Kill { Program, ByName, WithItsWatch };
     const struct {
         const char *what;
@@ -500,6 +504,7 @@ TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
         {"an emulator that detaches itself", detaches, Kill::Program},
         {"killed by its name", detaches, Kill::ByName},
         {"killed with its watch", endsAtOnce, Kill::WithItsWatch},
+        {"a launcher that started a session service", startsAService, Kill::Program},
     };
     for (const auto &c : cases) {
         const QString folder = dir.filePath(QString::fromLatin1(c.what).replace(' ', '_'));
@@ -507,6 +512,7 @@ TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
             WriteFile(folder + "/" + name, name.endsWith("WinApe") ? c.winApe : emulatorBody);
             QFile::setPermissions(folder + "/" + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
+        SessionServiceStandIn(folder + "/cpc", "wineserver", "/bin/sleep");
         WriteFile(folder + "/cpc/WinApe.ini", WinApeUserSettings);
         WriteFile(folder + "/carts/Burnin Rubber.cpr", "game");
         WriteFile(folder + "/emulator_parameters.ini", "[" + SystemDisplayName(AmstradCpc).toUtf8() + "]\r\nWinApe ROM=\"%s\"\r\n");
@@ -542,7 +548,13 @@ TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
             ASSERT_EQ(notBack.size(), 1) << c.what;
             EXPECT_TRUE(notBack[0].contains("still runs")) << notBack[0].toStdString();
             EXPECT_TRUE(ReadFile(folder + "/cpc/WinApe.ini").contains("Burnin Rubber.cpr")) << c.what << ": the game's settings stay while it plays";
+            // The start watches the run it found playing: its end, the program open, brings them back.
+            PendingRestoreWatch restores;
+            restores.WatchRunsOf(PreparedSettingsFiles(settings));
             ::kill(pid_t(emulatorPid), SIGKILL);
+            EXPECT_TRUE(WaitFor([&] { return ReadFile(folder + "/cpc/WinApe.ini") == WinApeUserSettings; }))
+                << c.what << ": the settings went back once the emulator had ended";
+            EXPECT_FALSE(QFile::exists(RestoreJournalFile(folder + "/cpc/WinApe.ini"))) << c.what;
         }
         EXPECT_TRUE(WaitFor([&run] { return !RunStillRuns(run); })) << "the run plays on without the program: " << c.what;
         ::kill(pid_t(emulatorPid), SIGKILL);
@@ -551,28 +563,50 @@ TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
         const QStringList notBack = FinishPendingRestores(settings);
         EXPECT_TRUE(notBack.isEmpty()) << c.what << ": " << notBack.join(u'\n').toStdString();
         EXPECT_EQ(ReadFile(folder + "/cpc/WinApe.ini"), WinApeUserSettings) << c.what;
+        if (const qint64 service = PidIn(folder + "/cpc/service.pid")) {
+            EXPECT_TRUE(Alive(service)) << c.what << ": the session service stays";
+            ::kill(pid_t(service), SIGKILL);
+        }
     }
 }
 
 // A launcher script that ends while its emulator plays on: the user's settings go back only once
-// the emulator has ended, after it wrote back the game's values it read (as WinApe does at its end).
+// the emulator has ended, after it wrote back the game's values it read (as WinApe does at its end),
+// and then at once, though a service the launcher started for the desktop session plays on.
 TEST_F(ConsoleGameLaunch, TheUsersSettingsComeBackOnlyAfterTheLaunchersEmulatorEnded)
 {
-    WriteFile(dir.filePath("cpc/WinApe"), "#!/bin/sh\n\"$(dirname \"$0\")/emulator\" &\nexit 0\n");
-    WriteFile(dir.filePath("cpc/emulator"), "#!/bin/sh\nd=\"$(dirname \"$0\")\"\ncp \"$d/WinApe.ini\" \"$d/read.ini\"\nsleep 1\n"
-                                            "cp \"$d/read.ini\" \"$d/WinApe.ini\"\n");
-    for (const char *name : {"cpc/WinApe", "cpc/emulator"})
-        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    WriteFile(dir.filePath("cpc/WinApe.ini"), WinApeUserSettings);
-    Game("carts", "Game1.cpr");
-    settings.Emulators[AmstradCpc].Path[1] = dir.filePath("cpc/WinApe");
-    settings.GameFolders[AmstradCpc][MediaCartridge] = QStringList{dir.filePath("carts")};
-    Params("[" + SystemDisplayName(AmstradCpc).toUtf8() + "]\r\nWinApe ROM=\"%s\"\r\n");
-    const ConsoleRunResult r = Run(AmstradCpc, MediaCartridge, "Game1.cpr");
-    ASSERT_TRUE(r.ran);
-    EXPECT_TRUE(r.runs.last().WaitForItsGroup);
-    EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), WinApeUserSettings);
-    EXPECT_FALSE(QFile::exists(RestoreJournalFile(dir.filePath("cpc/WinApe.ini"))));
+    using namespace ChildProcessChecks;
+    const struct {
+        const char *what;
+        QByteArray launcher;
+    } cases[] = {
+        {"the launcher's emulator", "#!/bin/sh\n\"$(dirname \"$0\")/emulator\" &\nexit 0\n"},
+        {"Wine's server started by the launcher plays on",
+         "#!/bin/sh\nd=\"$(dirname \"$0\")\"\nsetsid \"$d/wineserver\" 60 & echo $! > \"$d/service.pid\"\n\"$d/emulator\" &\nexit 0\n"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(dir.filePath("cpc/service.pid"));
+        WriteFile(dir.filePath("cpc/WinApe"), c.launcher);
+        WriteFile(dir.filePath("cpc/emulator"), "#!/bin/sh\nd=\"$(dirname \"$0\")\"\ncp \"$d/WinApe.ini\" \"$d/read.ini\"\nsleep 1\n"
+                                                "cp \"$d/read.ini\" \"$d/WinApe.ini\"\n");
+        for (const char *name : {"cpc/WinApe", "cpc/emulator"})
+            QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        SessionServiceStandIn(dir.filePath("cpc"), "wineserver", "/bin/sleep");
+        WriteFile(dir.filePath("cpc/WinApe.ini"), WinApeUserSettings);
+        Game("carts", "Game1.cpr");
+        settings.Emulators[AmstradCpc].Path[1] = dir.filePath("cpc/WinApe");
+        settings.GameFolders[AmstradCpc][MediaCartridge] = QStringList{dir.filePath("carts")};
+        Params("[" + SystemDisplayName(AmstradCpc).toUtf8() + "]\r\nWinApe ROM=\"%s\"\r\n");
+        const ConsoleRunResult r = Run(AmstradCpc, MediaCartridge, "Game1.cpr");
+        ASSERT_TRUE(r.ran) << c.what;
+        EXPECT_TRUE(r.runs.last().WaitForItsGroup) << c.what;
+        EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), WinApeUserSettings) << c.what;
+        EXPECT_FALSE(QFile::exists(RestoreJournalFile(dir.filePath("cpc/WinApe.ini")))) << c.what;
+        if (const qint64 service = PidIn(dir.filePath("cpc/service.pid"))) {
+            EXPECT_TRUE(Alive(service)) << c.what << ": the run is over while the service plays on";
+            ::kill(pid_t(service), SIGKILL);
+        }
+    }
 }
 
 // Windows emulators run through a launcher script named for them: the script gets the preparation

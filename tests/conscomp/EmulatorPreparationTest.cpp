@@ -578,18 +578,22 @@ TEST(EmulatorPreparation, AReadOnlySettingsFileIsLeftAsItIs)
 // The journal names the run of the emulator before it starts: while any process of that run still
 // runs (the emulator, the one a launcher script left running, one that detached itself into a
 // session of its own), the next start leaves the game's values and the journal alone; once none
-// is left, whatever else runs, they go back.
+// is left, whatever else runs, they go back: a service the run started for the desktop session
+// (Wine's server) is no process of the game's.
 TEST(EmulatorPreparation, TheRestoreWaitsForEveryProcessOfTheRunOnly)
 {
     using namespace ChildProcessChecks;
     const PreparedFileCase c = PreparedFileCases().front();
     const struct {
         const char *what;
-        QString script;   // $0: the file the emulator notes its id in
+        QString script;   // $0: the file the emulator (or the service) notes its id in, $1: the service
+        bool waits;
     } cases[] = {
-        {"the emulator runs", "echo $$ > \"$0\"; exec sleep 30"},
-        {"the launcher ended, its emulator runs", "sleep 30 & echo $! > \"$0\""},
-        {"the emulator detached itself", "( setsid sh -c 'echo $$ > \"$0\"; exec sleep 30' \"$0\" & )"},
+        {"the emulator runs", "echo $$ > \"$0\"; exec sleep 30", true},
+        {"the launcher ended, its emulator runs", "sleep 30 & echo $! > \"$0\"", true},
+        {"the emulator detached itself", "( setsid sh -c 'echo $$ > \"$0\"; exec sleep 30' \"$0\" & )", true},
+        {"the emulator ended, the session service it started plays on",
+         "setsid \"$1\" 30 & s=$!\nuntil readlink /proc/$s/exe | grep -q '/wineserver$'; do sleep 0.01; done\necho $s > \"$0\"", false},
     };
     for (const auto &t : cases) {
         QTemporaryDir dir;
@@ -609,24 +613,27 @@ TEST(EmulatorPreparation, TheRestoreWaitsForEveryProcessOfTheRunOnly)
         // Another program runs all the while, with no part in the run.
         QProcess other;
         other.start("sleep", {"30"});
-        run.start("sh", {"-c", t.script, pidFile});
+        run.start("sh", {"-c", t.script, pidFile, SessionServiceStandIn(dir.path(), "wineserver", "/bin/sleep")});
         ASSERT_TRUE(run.waitForStarted() && other.waitForStarted()) << t.what;
         const qint64 emulatorPid = WaitForPidIn(pidFile);
         ASSERT_TRUE(Alive(emulatorPid)) << t.what;
 
         QString error;
-        EXPECT_FALSE(FinishPendingRestore(file, &error)) << t.what;
-        EXPECT_TRUE(error.contains("still runs")) << t.what << ": " << error.toStdString();
-        EXPECT_EQ(ReadFile(file), gameValues) << t.what;
-        EXPECT_TRUE(QFile::exists(RestoreJournalFile(file))) << t.what;
-
-        ::kill(pid_t(emulatorPid), SIGKILL);
+        if (t.waits) {
+            EXPECT_FALSE(FinishPendingRestore(file, &error)) << t.what;
+            EXPECT_TRUE(error.contains("still runs")) << t.what << ": " << error.toStdString();
+            EXPECT_EQ(ReadFile(file), gameValues) << t.what;
+            EXPECT_TRUE(QFile::exists(RestoreJournalFile(file))) << t.what;
+            ::kill(pid_t(emulatorPid), SIGKILL);
+        }
         run.kill();
         run.waitForFinished();
         EXPECT_TRUE(WaitFor([&token] { return !RunStillRuns(token); })) << t.what;
         EXPECT_TRUE(FinishPendingRestore(file, &error)) << t.what << ": " << error.toStdString();
         EXPECT_EQ(ReadFile(file), c.original) << t.what;
         EXPECT_FALSE(QFile::exists(RestoreJournalFile(file))) << t.what;
+        EXPECT_EQ(Alive(emulatorPid), !t.waits) << t.what;
+        ::kill(pid_t(emulatorPid), SIGKILL);
         other.kill();
         other.waitForFinished();
     }

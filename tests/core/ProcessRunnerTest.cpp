@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QRasterWindow>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -307,9 +308,10 @@ public:
     QString pidFile = dir.path() + "/child.pid";
     QProcess program;
 
-    bool Start(const QString &script, const QString &run, const QString &endWithProgram = "")
+    bool Start(const QString &script, const QString &run, const QString &endWithProgram = "", bool ends = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_HELPER_ENDS", ends ? "1" : "0");
         env.insert("ZV_HELPER_SCRIPT", script);
         env.insert("ZV_HELPER_PID_FILE", pidFile);
         env.insert("ZV_HELPER_RUN", run);
@@ -355,8 +357,9 @@ TEST(ProcessRunner, HelperStartsAChildAndWaitsToBeKilled)
         ASSERT_EQ(runner.RunProcess(command, true), 0);
     } else
         ASSERT_GE(batch.Start(command), 0);
+    // Until it is killed, or, when asked, it ends as the program's own end does once the run is over.
     QEventLoop loop;
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(qEnvironmentVariableIntValue("ZV_HELPER_ENDS") ? 0 : 60000, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -393,38 +396,75 @@ TEST(ProcessRunner, KilledProgramTakesItsListOutputsAlong)
 // the program is killed, the emulator goes too, whether the launcher waits for it or has ended,
 // whether the emulator detached itself (a double fork into a session of its own), and when the
 // user kills every process named like the program: the watch that ends the run is not one of them.
+// What the run started for the desktop session (Wine's server, a session bus with what it started)
+// stays, as it does when the program ends normally after the run.
 TEST(ProcessRunner, KilledProgramTakesTheLaunchersWholeRunAlong)
 {
     using namespace ChildProcessChecks;
     const QByteArray detached = "( setsid sh -c 'echo $$ > \"$1.part\"; mv \"$1.part\" \"$1\"; exec sleep 30' sh \"$1\" & )\nexit 0";
+    // The services note their ids beside the program's file, each once it runs its service's
+    // executable; the emulator's id comes last.
+    const QByteArray services =
+        "d=$(dirname \"$1\")\nsetsid \"$d/wineserver\" 60 & s=$!; echo $s > \"$d/server.pid\"\n"
+        "until readlink /proc/$s/exe | grep -q '/wineserver$'; do sleep 0.01; done\n"
+        "( \"$d/dbus-daemon\" -c 'echo $$ > \"$0/bus.pid\"; sleep 60 & echo $! > \"$0/started.part\"; "
+        "mv \"$0/started.part\" \"$0/started.pid\"; wait' \"$d\" & )\n"
+        "until [ -e \"$d/started.pid\" ]; do sleep 0.01; done\n";
+    const QByteArray systemBus = QStandardPaths::findExecutable("dbus-daemon").isEmpty()
+                                     ? QByteArray()
+                                     : "dbus-daemon --session --fork --print-pid > \"$d/system-bus.part\"; "
+                                       "mv \"$d/system-bus.part\" \"$d/system-bus.pid\"\n";
+    enum class End { Killed, ByName, Normally };
     const struct {
         const char *what;
         QByteArray launcher;
         const char *run;
-        bool byName;
+        End end;
     } cases[] = {
-        {"the launcher waits for its emulator", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nwait", "batch", false},
-        {"the launcher has ended", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nexit 0", "waited", false},
-        {"the emulator detached itself", detached, "waited", false},
-        {"the emulator detached itself, the run waited for", detached, "waited for the run", false},
-        {"killed by its name", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nexit 0", "waited", true},
+        {"the launcher waits for its emulator", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nwait", "batch", End::Killed},
+        {"the launcher has ended", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nexit 0", "waited", End::Killed},
+        {"the emulator detached itself", detached, "waited", End::Killed},
+        {"the emulator detached itself, the run waited for", detached, "waited for the run", End::Killed},
+        {"killed by its name", "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nexit 0", "waited", End::ByName},
+        {"the launcher started session services", services + detached, "waited", End::Killed},
+        {"the launcher started session services, the run waited for", services + "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nexit 0",
+         "waited for the run", End::Killed},
+        {"the program ends normally after the run", services + systemBus + "sleep 3 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nexit 0",
+         "waited for the run", End::Normally},
     };
     for (const auto &c : cases) {
         StandIn program;
+        SessionServiceStandIn(program.dir.path(), "wineserver", "/bin/sleep");
+        SessionServiceStandIn(program.dir.path(), "dbus-daemon", "/bin/sh");
         const QString launcher = WriteScript(program.dir, "launcher.sh", c.launcher);
-        ASSERT_TRUE(program.Start(launcher, c.run, "1")) << c.what;
+        ASSERT_TRUE(program.Start(launcher, c.run, "1", c.end == End::Normally)) << c.what;
         const qint64 emulator = program.Written();
         ASSERT_TRUE(Alive(emulator)) << c.what;
-        ASSERT_EQ(WatchOf(program.program.processId()).size(), 1) << c.what;
+        const QList<qint64> watches = WatchOf(program.program.processId());
+        ASSERT_EQ(watches.size(), 1) << c.what;
+        QList<qint64> serviceProcesses;
+        for (const QString &file : QDir(program.dir.path()).entryList({"*.pid"}, QDir::Files))
+            if (program.dir.path() + "/" + file != program.pidFile)
+                serviceProcesses << PidIn(program.dir.path() + "/" + file);
 
-        if (c.byName) {
+        if (c.end == End::ByName) {
             const QList<qint64> named = NamedLikeInTreeOf(program.program.processId(), QCoreApplication::applicationFilePath().toLocal8Bit());
             ASSERT_EQ(named, QList<qint64>{program.program.processId()}) << c.what << ": the watch is not named like the program";
             for (const qint64 pid : named)
                 ::kill(pid_t(pid), SIGKILL);
         }
-        program.Kill();
+        if (c.end == End::Normally) {
+            EXPECT_TRUE(program.program.waitForFinished(60000)) << c.what;
+            EXPECT_EQ(program.program.exitCode(), 0) << c.what;
+        } else {
+            program.Kill();
+        }
         EXPECT_TRUE(WaitFor([emulator] { return !Alive(emulator); })) << c.what;
+        EXPECT_TRUE(WaitFor([&watches] { return !Alive(watches[0]); })) << c.what << ": the watch has done its work";
+        for (const qint64 pid : serviceProcesses) {
+            EXPECT_TRUE(Alive(pid)) << c.what << ": " << pid << ", a session service, stays";
+            ::kill(pid_t(pid), SIGKILL);
+        }
         ::kill(pid_t(emulator), SIGKILL);
     }
 }
@@ -531,15 +571,26 @@ TEST(ProcessRunner, AGroupIdGivenToAnotherProgramIsNeverEnded)
 
 // A run whose settings go back afterwards lasts until no process of the run is left, however it
 // goes on (a launcher that ends, an emulator that hands over, leaves the launcher's group or
-// detaches itself): the caller learns the run's processes each time the wait looks at it.
+// detaches itself): the caller learns the run's processes each time the wait looks at it. A
+// service the run starts for the desktop session (Wine's server, a session bus with what it
+// starts) is not waited for, and plays on.
 TEST(ProcessRunner, AWaitForTheWholeRunLastsUntilNothingOfItIsLeft)
 {
     using namespace ChildProcessChecks;
-    // $1: the file that lets the emulator end, $2: the file it writes as it ends, $3: the emulator.
+    // $1: the file that lets the emulator end, $2: the file it writes as it ends, $3: the emulator,
+    // $4: the folder of the services, whose processes note their ids in "*.pid" there.
+    // Each goes on once its service runs the service's executable.
+    const QByteArray server = "setsid \"$4/wineserver\" 60 & s=$!; echo $s > \"$4/server.pid\"\n"
+                              "until readlink /proc/$s/exe | grep -q '/wineserver$'; do sleep 0.01; done\n";
+    const QByteArray bus = "( \"$4/dbus-daemon\" -c 'echo $$ > \"$0/bus.pid\"; sleep 60 & echo $! > \"$0/started.part\"; "
+                           "mv \"$0/started.part\" \"$0/started.pid\"; wait' \"$4\" & )\n"
+                           "until [ -e \"$4/started.pid\" ]; do sleep 0.01; done\n";
+    const bool realBus = !QStandardPaths::findExecutable("dbus-daemon").isEmpty();
     const struct {
         const char *what;
         QByteArray launcher;
         bool leavesARun;   // something of the run runs when the launcher ends
+        int services = 0;
     } cases[] = {
         {"the launcher waits for its emulator", "\"$3\" \"$1\" \"$2\" &\nwait\nexit 3", false},
         {"the launcher ends at once", "\"$3\" \"$1\" \"$2\" &\nexit 3", true},
@@ -548,15 +599,26 @@ TEST(ProcessRunner, AWaitForTheWholeRunLastsUntilNothingOfItIsLeft)
         {"the emulator detaches itself with a double fork", "( setsid \"$3\" \"$1\" \"$2\" & ) &\nexit 3", true},
         // A process that ended stays until its parent collects it; this parent never does.
         {"an ended process nobody collects", "sh -c 'true & exec \"$0\" \"$1\" \"$2\"' \"$3\" \"$1\" \"$2\" &\nexit 3", true},
+        {"the launcher starts Wine's server in a session of its own", server + "\"$3\" \"$1\" \"$2\" &\nexit 3", true, 1},
+        {"the launcher waits for its emulator, a session bus started a service", bus + "\"$3\" \"$1\" \"$2\" &\nwait\nexit 3", false, 2},
+        {"the emulator detaches itself, the server and a bus play on", server + bus + "( setsid \"$3\" \"$1\" \"$2\" & ) &\nexit 3", true, 3},
+        {"the launcher starts a session bus of the system's",
+         (realBus ? "dbus-daemon --session --fork --print-pid > \"$4/real-bus.part\"; mv \"$4/real-bus.part\" \"$4/bus.pid\"\n" : "")
+             + QByteArray("\"$3\" \"$1\" \"$2\" &\nexit 3"),
+         true, realBus ? 1 : 0},
     };
     for (const auto &c : cases) {
         QTemporaryDir dir;
         const QString release = dir.path() + "/release";
         const QString done = dir.path() + "/done.txt";
+        const QString services = dir.path() + "/services";
+        QDir().mkpath(services);
+        SessionServiceStandIn(services, "wineserver", "/bin/sleep");
+        SessionServiceStandIn(services, "dbus-daemon", "/bin/sh");
         const QString launcher = WriteScript(dir, "launcher.sh", c.launcher);
         const QString emulator = WriteScript(dir, "emulator.sh", "while [ ! -e \"$1\" ]; do sleep 0.02; done; echo done > \"$2\"");
         QuietRunner runner;
-        ProcessCommand command{launcher, {release, done, emulator}, dir.path(), {}, false};
+        ProcessCommand command{launcher, {release, done, emulator, services}, dir.path(), {}, false};
         command.WaitForItsGroup = true;
         command.RunToken = NewRunToken();
         QList<QList<ProcessIdentity>> seen;
@@ -579,6 +641,15 @@ TEST(ProcessRunner, AWaitForTheWholeRunLastsUntilNothingOfItIsLeft)
                 EXPECT_NE(process.Id, launcherId) << c.what << ": the launcher had ended";
         }
         EXPECT_FALSE(RunStillRuns(command.RunToken)) << c.what;
+        QList<qint64> servicesLeft;
+        for (const QString &file : QDir(services).entryList({"*.pid"}, QDir::Files))
+            servicesLeft << PidIn(services + "/" + file);
+        EXPECT_EQ(servicesLeft.size(), c.services) << c.what;
+        for (const qint64 pid : servicesLeft) {
+            EXPECT_TRUE(Alive(pid)) << c.what << ": " << pid << " plays on";
+            EXPECT_EQ(RunOfProcess(pid), command.RunToken) << c.what << ": " << pid << " came from the run";
+            ::kill(pid_t(pid), SIGKILL);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "conscomp/AssociatedApp.h"
 #include "conscomp/EmulatorPreparation.h"
 #include "conscomp/SystemSettings.h"
+#include "platform/ChildProcesses.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -536,6 +538,44 @@ TEST_F(MainConsoleTest, OverwritingAListAsksWithTheSystemsIconAndItsButtonsInOrd
     EXPECT_TRUE(lookOf("(away with this message!)").fontItalic());
     for (const char *plain : {"is enabled.", "to overwrite the current list", "Continue with this operation ?"})
         EXPECT_FALSE(marked(lookOf(QString::fromLatin1(plain)))) << plain;
+}
+
+// An emulator left playing a game when the program was killed together with its watch: the next
+// start says its settings go back once it has ended, and so they do, the program open.
+TEST_F(MainConsoleTest, AGameLeftPlayingGetsItsSettingsBackOnceItEndsWithTheProgramOpen)
+{
+    constexpr int AmstradCpc = 59;
+    const QString winApe = dir.filePath("cpc/WinApe.exe");
+    WriteFile(winApe, "");
+    const QByteArray userValues = "[ROMS]\r\nCartridge=CPC_PLUS.CPR\r\n";
+    WriteFile(dir.filePath("cpc/WinApe.ini"), userValues);
+    PreparedEntries prepared;
+    ASSERT_TRUE(WriteWinApeSettings(winApe, dir.filePath("carts/Game1.cpr"), {}, {}, {}, prepared, nullptr));
+    const QByteArray token = NewRunToken();
+    ASSERT_TRUE(RecordRun(prepared, token, nullptr));
+    QProcess emulator;
+    RunInGroupOfItsOwn(emulator, false, token);
+    emulator.start("sleep", {"60"});
+    ASSERT_TRUE(emulator.waitForStarted());
+    ConsoleSystemSettings saved;
+    ResetSystemSettings(saved);
+    saved.Emulators[AmstradCpc].Path[2] = winApe;
+    ASSERT_TRUE(SaveSystemEmulators(saved, true, false));
+
+    MessageBoxAnswers answers;
+    main->LoadConsoleSettings();
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("the entries go back once it has ended")) << answers.texts[0].toStdString();
+    EXPECT_TRUE(ReadFile(dir.filePath("cpc/WinApe.ini")).contains("Game1.cpr")) << "the game's cartridge stays while it plays";
+
+    emulator.kill();
+    emulator.waitForFinished();
+    QElapsedTimer waited;
+    waited.start();
+    while (ReadFile(dir.filePath("cpc/WinApe.ini")) != userValues && waited.elapsed() < 30000)
+        QTest::qWait(20);
+    EXPECT_EQ(ReadFile(dir.filePath("cpc/WinApe.ini")), userValues) << "the user's cartridge is back";
+    EXPECT_FALSE(QFile::exists(RestoreJournalFile(dir.filePath("cpc/WinApe.ini"))));
 }
 
 }  // namespace main_console_test

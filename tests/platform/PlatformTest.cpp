@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QCursor>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QFile>
@@ -19,6 +21,16 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 // Builds a small but well-formed Windows executable image holding one version resource.
@@ -439,13 +451,18 @@ TEST(PlatformServices, TheDesktopOpenersViewerOutlivesTheProgram)
 // A run's processes are found wherever they went (a launcher that hands its emulator over and
 // ends, an emulator that detached itself into a session of its own), by a mark that the
 // environment carries, wherever it stands among the other entries; a process with another run's
-// mark, or none, is never one of them, and only the run's own processes are signalled.
+// mark, or none, is never one of them, nor is a service the run started for the desktop session
+// (Wine's server, a session bus) with what that starts; only the run's own processes are
+// signalled.
 TEST(ChildProcesses, ARunsProcessesAreFoundWhereverTheyWentAndNothingElse)
 {
     using namespace ChildProcessChecks;
     QTemporaryDir dir;
     const QString left = dir.path() + "/left.pid";
     const QString detached = dir.path() + "/detached.pid";
+    const QString wineserver = SessionServiceStandIn(dir.path(), "wineserver", "/bin/sleep");
+    const QString bus = SessionServiceStandIn(dir.path(), "dbus-daemon", "/bin/sh");
+    const QString services = dir.path() + "/service";
     // A long environment before the mark, and names and values that look like it.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("AAA_LONG", QString(9000, 'x'));
@@ -455,9 +472,12 @@ TEST(ChildProcesses, ARunsProcessesAreFoundWhereverTheyWentAndNothingElse)
     launcher.setProcessEnvironment(environment);
     const QByteArray token = RunInGroupOfItsOwn(launcher, false);
     ASSERT_TRUE(IsRunToken(token));
+    // The server in a session of its own, the bus detached with what it started for the session.
     launcher.start("sh", {"-c", "sh -c 'echo $$ > \"$0\"; exec sleep 30' \"$0\" &\n"
-                                "( setsid sh -c 'echo $$ > \"$0\"; exec sleep 30' \"$1\" & )\nexit 3",
-                          left, detached});
+                                "( setsid sh -c 'echo $$ > \"$0\"; exec sleep 30' \"$1\" & )\n"
+                                "setsid \"$2\" 30 & echo $! > \"$4.server\"\n"
+                                "( \"$3\" -c 'echo $$ > \"$0.bus\"; sleep 30 & echo $! > \"$0.started\"; wait' \"$4\" & )\nexit 3",
+                          left, detached, wineserver, bus, services});
     ASSERT_TRUE(launcher.waitForFinished());
     // Another run, and a process without a mark.
     QProcess other;
@@ -468,6 +488,12 @@ TEST(ChildProcesses, ARunsProcessesAreFoundWhereverTheyWentAndNothingElse)
     ASSERT_TRUE(other.waitForStarted() && unmarked.waitForStarted());
     const QList<qint64> expected = {WaitForPidIn(left), WaitForPidIn(detached)};
     ASSERT_TRUE(WaitFor([&] { return Alive(expected[0]) && Alive(expected[1]); }));
+    const qint64 server = WaitForPidIn(services + ".server");
+    const QList<qint64> serviceProcesses = {server, WaitForPidIn(services + ".bus"), WaitForPidIn(services + ".started")};
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo(QStringLiteral("/proc/%1/exe").arg(server)).symLinkTarget().endsWith("/wineserver"); }))
+        << "the server runs its own executable";
+    for (const qint64 pid : serviceProcesses)
+        ASSERT_TRUE(WaitFor([pid, &token] { return RunOfProcess(pid) == token; })) << pid << ": the services carry the run's mark";
 
     QList<qint64> found;
     for (const ProcessIdentity &process : RunningProcessesOfRun(token))
@@ -484,7 +510,242 @@ TEST(ChildProcesses, ARunsProcessesAreFoundWhereverTheyWentAndNothingElse)
     EXPECT_EQ(SignalRun(token, SIGKILL), 2);
     EXPECT_TRUE(WaitFor([&token] { return !RunStillRuns(token); }));
     EXPECT_TRUE(other.state() == QProcess::Running && unmarked.state() == QProcess::Running) << "nothing else was hit";
+    for (const qint64 pid : serviceProcesses) {
+        EXPECT_TRUE(Alive(pid)) << pid << ": a session service the run started stays";
+        ::kill(pid_t(pid), SIGKILL);
+    }
     other.kill();
     unmarked.kill();
     EXPECT_TRUE(other.waitForFinished() && unmarked.waitForFinished());
+}
+
+namespace {
+
+// Starts this test program with the filter and the environment entries, in a user and process
+// namespace of its own when `alone` (its processes are the only ones it sees); its output, or
+// nothing when it could not run.
+std::optional<QByteArray> RunHelper(const QString &filter, const QList<QPair<QString, QString>> &entries, bool alone)
+{
+    const QStringList isolated = {"--user", "--map-root-user", "--pid", "--fork", "--mount", "--mount-proc"};
+    if (alone) {
+        QProcess probe;
+        probe.start("unshare", isolated + QStringList{"true"});
+        if (!probe.waitForFinished(20000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            return std::nullopt;
+    }
+    QProcess helper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : entries)
+        environment.insert(name, value);
+    helper.setProcessEnvironment(environment);
+    helper.setProcessChannelMode(QProcess::MergedChannels);
+    const QStringList arguments = {QCoreApplication::applicationFilePath(), "--gtest_filter=" + filter};
+    if (alone)
+        helper.start("unshare", isolated + arguments);
+    else
+        helper.start(arguments[0], arguments.mid(1));
+    if (!helper.waitForFinished(180000))
+        helper.kill();
+    return helper.readAll() + "\nexit code " + QByteArray::number(helper.exitCode());
+}
+
+// Processes started with an empty environment, as "env -i" starts them, once each runs its sleep.
+std::vector<std::unique_ptr<QProcess>> StartWithoutEnvironment(int count)
+{
+    std::vector<std::unique_ptr<QProcess>> started;
+    for (int i = 0; i < count; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->start("env", {"-i", "/bin/sleep", "60"});
+        if (process->waitForStarted())
+            started.push_back(std::move(process));
+    }
+    for (const auto &process : started) {
+        const qint64 pid = process->processId();
+        ChildProcessChecks::WaitFor(
+            [pid] { return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("/sleep"); });
+    }
+    return started;
+}
+
+void StopAll(const std::vector<std::unique_ptr<QProcess>> &processes)
+{
+    for (const auto &process : processes)
+        process->kill();
+    for (const auto &process : processes)
+        process->waitForFinished();
+}
+
+} // namespace
+
+// The stand-in for the program in the test below, alone with its processes: twenty with an empty
+// environment, and a run with a process that settles and one that replaces its program five
+// hundred times.
+TEST(ChildProcesses, HelperLooksAtARunAmongProcessesWithoutEnvironment)
+{
+    using namespace ChildProcessChecks;
+    if (qEnvironmentVariable("ZV_HELPER_LOOKS").isEmpty())
+        GTEST_SKIP() << "started only by AnEmptyEnvironmentIsReadOnceAndAProgramBeingReplacedIsNeverMissed";
+    const auto withoutEnvironment = StartWithoutEnvironment(20);
+    ASSERT_EQ(withoutEnvironment.size(), 20u);
+    QTemporaryDir dir;
+    const QString done = dir.path() + "/done";
+    const QString chain = dir.path() + "/chain.sh";
+    WriteFile(chain, "#!/bin/sh\n[ \"$1\" -gt 0 ] && exec \"$0\" $(($1 - 1)) \"$2\"\n: > \"$2\"\nexec sleep 60\n");
+    QFile::setPermissions(chain, QFile::permissions(chain) | QFileDevice::ExeOwner);
+    const QByteArray token = NewRunToken();
+    QProcess settled;
+    RunInGroupOfItsOwn(settled, false, token);
+    settled.start("sleep", {"60"});
+    QProcess replacing;
+    RunInGroupOfItsOwn(replacing, false, token);
+    replacing.start(chain, {"500", done});
+    ASSERT_TRUE(settled.waitForStarted() && replacing.waitForStarted());
+
+    // A look while the program is being replaced finds it all the same.
+    int looks = 0;
+    int missed = 0;
+    while (!QFile::exists(done)) {
+        QList<qint64> found;
+        for (const ProcessIdentity &process : RunningProcessesOfRun(token))
+            found << process.Id;
+        ++looks;
+        missed += found.contains(replacing.processId()) ? 0 : 1;
+    }
+    EXPECT_EQ(missed, 0) << "looks that passed by the process being replaced, of " << looks;
+
+    // A process whose environment is empty is read once, not waited for as if it were being
+    // replaced: a look costs a few reads a process.
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo(QStringLiteral("/proc/%1/exe").arg(replacing.processId())).symLinkTarget().endsWith("/sleep"); }));
+    const qsizetype processes = QDir("/proc").entryList({"[1-9]*"}, QDir::Dirs).size();
+    const qint64 before = ReadCallsOfThisThread();
+    const QList<ProcessIdentity> found = RunningProcessesOfRun(token);
+    const qint64 reads = ReadCallsOfThisThread() - before;
+    EXPECT_EQ(found.size(), 2);
+    EXPECT_LE(reads, 4 * processes + 16) << processes << " processes";
+    settled.kill();
+    replacing.kill();
+    EXPECT_TRUE(settled.waitForFinished() && replacing.waitForFinished());
+    StopAll(withoutEnvironment);
+}
+
+// A look at a run reads a process whose environment is empty (started with "env -i", or the
+// system's first process as root sees it) once; it reads again only a process in the middle of
+// replacing its program, whose new environment is not in place yet, and never passes that one by.
+TEST(ChildProcesses, AnEmptyEnvironmentIsReadOnceAndAProgramBeingReplacedIsNeverMissed)
+{
+    const std::optional<QByteArray> output =
+        RunHelper("ChildProcesses.HelperLooksAtARunAmongProcessesWithoutEnvironment", {{"ZV_HELPER_LOOKS", "1"}}, true);
+    if (!output)
+        GTEST_SKIP() << "the system gives no namespaces of their own to an ordinary process here";
+    EXPECT_TRUE(output->contains("[  PASSED  ] 1 test") && output->endsWith("exit code 0")) << output->toStdString();
+}
+
+// A child's end (the watch is told once nothing of its run is left) and a wait for a run's end
+// look for the run's processes on a thread of their own: the window's thread reads nothing of the
+// other processes, however many run (a hundred here, with an empty environment, which a look
+// reads too).
+TEST(ChildProcesses, NoLookForARunsProcessesRunsOnTheWindowThread)
+{
+    using namespace ChildProcessChecks;
+    const auto withoutEnvironment = StartWithoutEnvironment(100);
+    ASSERT_EQ(withoutEnvironment.size(), 100u);
+    ASSERT_TRUE(StartRunWatch());
+    const qint64 before = ReadCallsOfThisThread();
+    QProcess child;
+    const QByteArray token = RunInGroupOfItsOwn(child, true);
+    child.start("true", {});
+    ASSERT_TRUE(child.waitForStarted());
+    QEventLoop loop;
+    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+    if (child.state() != QProcess::NotRunning)
+        loop.exec();
+    bool ended = false;
+    const RunEndWatch watch(token, nullptr, [&ended] { ended = true; });
+    EXPECT_TRUE(WaitFor([&ended] { return ended; })) << "the wait learns that the run has ended";
+    const qint64 reads = ReadCallsOfThisThread() - before;
+    EXPECT_LT(reads, 100) << "the window thread read the other processes";
+    StopAll(withoutEnvironment);
+}
+
+namespace {
+
+// Makes the calls fail for every thread of this process, and what it starts, as on a system that
+// lacks them (ENOSYS).
+bool RefuseSystemCalls(const std::vector<long> &calls)
+{
+    std::vector<sock_filter> filter;
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+    for (const long call : calls) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+           && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program) == 0;
+}
+
+} // namespace
+
+// The stand-in for the program on an older system (the test below starts it): without process
+// handles (pidfd_open came with Linux 5.3) and, when asked, without signals through one
+// (pidfd_send_signal came with 5.1).
+TEST(ChildProcesses, HelperSignalsARunWithoutProcessHandles)
+{
+    using namespace ChildProcessChecks;
+    const QString refused = qEnvironmentVariable("ZV_HELPER_REFUSE");
+    if (refused.isEmpty())
+        GTEST_SKIP() << "started only by WithoutProcessHandlesOnlyTheRunIsSignalledAndItsEndIsLearnt";
+    std::vector<long> calls = {SYS_pidfd_open};
+    if (refused == "both")
+        calls.push_back(SYS_pidfd_send_signal);
+    if (!RefuseSystemCalls(calls))
+        GTEST_SKIP() << "the system filters no calls for an ordinary process here";
+    ASSERT_LT(::syscall(SYS_pidfd_open, ::getpid(), 0), 0);
+    ASSERT_EQ(errno, ENOSYS);
+
+    QTemporaryDir dir;
+    const QString left = dir.path() + "/left.pid";
+    const QString detached = dir.path() + "/detached.pid";
+    QProcess launcher;
+    const QByteArray token = RunInGroupOfItsOwn(launcher, false);
+    launcher.start("sh", {"-c", "sh -c 'echo $$ > \"$0\"; exec sleep 30' \"$0\" &\n"
+                                "( setsid sh -c 'echo $$ > \"$0\"; exec sleep 30' \"$1\" & )\nexit 0",
+                          left, detached});
+    ASSERT_TRUE(launcher.waitForFinished());
+    QProcess other;
+    RunInGroupOfItsOwn(other, false);
+    other.start("sleep", {"30"});
+    QProcess unmarked;
+    unmarked.start("sleep", {"30"});
+    ASSERT_TRUE(other.waitForStarted() && unmarked.waitForStarted());
+    const QList<qint64> run = {WaitForPidIn(left), WaitForPidIn(detached)};
+    ASSERT_TRUE(WaitFor([&] { return Alive(run[0]) && Alive(run[1]) && RunningProcessesOfRun(token).size() == 2; }));
+
+    bool ended = false;
+    QList<ProcessIdentity> seen;
+    const RunEndWatch watch(token, [&seen](const QList<ProcessIdentity> &running) { seen = running; }, [&ended] { ended = true; });
+    ASSERT_TRUE(WaitFor([&] { return seen.size() == 2; })) << "the wait found the run";
+    EXPECT_EQ(SignalRun(token, SIGKILL), 2);
+    EXPECT_TRUE(WaitFor([&ended] { return ended; })) << "the wait learnt the run's end without handles";
+    EXPECT_FALSE(Alive(run[0]) || Alive(run[1]));
+    EXPECT_TRUE(other.state() == QProcess::Running && unmarked.state() == QProcess::Running) << "nothing else was hit";
+    other.kill();
+    unmarked.kill();
+    EXPECT_TRUE(other.waitForFinished() && unmarked.waitForFinished());
+}
+
+// On a system without process handles the run's processes are signalled all the same, through the
+// process's folder in /proc where the system takes it, by its id after its start time was checked
+// where not; nothing else is hit, and a wait learns the run's end.
+TEST(ChildProcesses, WithoutProcessHandlesOnlyTheRunIsSignalledAndItsEndIsLearnt)
+{
+    for (const char *refused : {"pidfd_open", "both"}) {
+        const std::optional<QByteArray> output =
+            RunHelper("ChildProcesses.HelperSignalsARunWithoutProcessHandles", {{"ZV_HELPER_REFUSE", refused}}, false);
+        ASSERT_TRUE(output.has_value());
+        if (output->contains("[  SKIPPED ] 1 test"))
+            GTEST_SKIP() << output->toStdString();
+        EXPECT_TRUE(output->contains("[  PASSED  ] 1 test") && output->endsWith("exit code 0")) << refused << ": " << output->toStdString();
+    }
 }
