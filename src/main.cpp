@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
     // The watch that ends the emulators' runs with the program, however it ends.
     StartRunWatch();
     PinLocalTimeZone();
+    KeepNoCacheWithoutAHome();
     PrepareWebEngine();
     QApplication app(argc, argv);
     return RunProgram(app);

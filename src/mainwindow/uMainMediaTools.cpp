@@ -22,6 +22,7 @@
 #include "media/icons/ProgramIcons.h"
 #include "media/preview/ImageSettingsFiles.h"
 #include "media/preview/ManagedFiles.h"
+#include "platform/PlatformServices.h"
 #include "ui/common/SystemListViews.h"
 #include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
@@ -787,7 +788,8 @@ void TMainMediaTools::MenuImageCategorySettingsClick()
     if (!notOwn.isEmpty())
         ShowSettingsNotSaved(QStringLiteral("Error"), notOwn,
                              QStringLiteral("It belongs to the system or to another user (links followed), and no copy of "
-                                            "your own could take its place in your home folder's .mame folder."),
+                                            "your own could take its place in your home folder's .mame folder.")
+                                 + (NoHomeReason().isEmpty() ? QString() : QLatin1Char(' ') + NoHomeReason()),
                              true);
     const QString arcadeFile = GetArcadeImageFoldersIniFile();
     if (!SaveArcadeImageFolders(images->Folders, before, registry, arcadeFile, true, false) && !IniFile::IsReadOnly(arcadeFile))

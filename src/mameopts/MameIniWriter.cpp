@@ -504,7 +504,8 @@ QString MameSaveErrorMessage(const MameOptionsState &state, MameSaveResult resul
         return error;
     const QString file = state.Tag == 0 ? (state.SavedOptionFile.isEmpty() ? state.MainOptionFile : state.SavedOptionFile)
                                         : state.CustomOptionFile;
-    return error + QStringLiteral("\r\n") + file;
+    const QString noHome = result == MameSaveResult::NotUsersOwn ? NoHomeReason() : QString();
+    return error + QStringLiteral("\r\n") + file + (noHome.isEmpty() ? QString() : QStringLiteral("\r\n") + noHome);
 }
 
 QString MameSaveErrorText(MameSaveResult result, bool simpleEditor)

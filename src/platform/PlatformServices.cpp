@@ -22,7 +22,6 @@
 #include <ctime>
 #include <memory>
 
-#include <pwd.h>
 #include <unistd.h>
 
 QSize PrimaryScreenSize()
@@ -248,19 +247,6 @@ std::optional<QString> AssociatedApplication(const QString &fileNameOrExtension,
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-QString UsersHomeFolder()
-{
-    const QString home = QDir::cleanPath(qEnvironmentVariable("HOME"));
-    if (!home.isEmpty() && home != QLatin1String("/") && home != QLatin1String("."))
-        return home;
-    if (const passwd *account = getpwuid(geteuid()); account && account->pw_dir) {
-        const QString own = QDir::cleanPath(QString::fromLocal8Bit(account->pw_dir));
-        if (!own.isEmpty() && own != QLatin1String("/"))
-            return own;
-    }
-    return {};
-}
-
 namespace {
 
 // The path with every link resolved; for a path that does not exist yet, the real path of its
@@ -286,23 +272,78 @@ QString RealPathOf(const QString &path, QFileInfo *existing)
 
 } // namespace
 
+QString HomeFolderFrom(const QString &home, const QString &realHome)
+{
+    // A relative HOME would mean whatever folder the program happens to run in.
+    if (home.isEmpty() || !home.startsWith(QLatin1Char('/')))
+        return {};
+    const QString clean = QDir::cleanPath(home);
+    if (clean == QLatin1String("/") || realHome.isEmpty() || !realHome.startsWith(QLatin1Char('/'))
+        || QDir::cleanPath(realHome) == QLatin1String("/") || IsInSystemTree(QDir::cleanPath(realHome)))
+        return {};
+    return clean;
+}
+
+QString UsersHomeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty() || !home.startsWith(QLatin1Char('/')))
+        return {};
+    QFileInfo existing;
+    return HomeFolderFrom(home, RealPathOf(home, &existing));
+}
+
+QString NoHomeReason()
+{
+    if (!UsersHomeFolder().isEmpty())
+        return {};
+    const QString home = qEnvironmentVariable("HOME");
+    const QString tail = QStringLiteral(", so there is no home folder for a copy of your own.");
+    if (home.isEmpty())
+        return QStringLiteral("HOME is not set") + tail;
+    const QString named = QStringLiteral("HOME (\"") + home + QStringLiteral("\")");
+    if (!home.startsWith(QLatin1Char('/')))
+        return named + QStringLiteral(" is not an absolute path") + tail;
+    QFileInfo existing;
+    const QString real = RealPathOf(home, &existing);
+    if (QDir::cleanPath(home) == QLatin1String("/") || real == QLatin1String("/"))
+        return named + QStringLiteral(" names the top folder") + tail;
+    return named + QStringLiteral(" leads into the system's files (") + real + QLatin1Char(')') + tail;
+}
+
+void KeepNoCacheWithoutAHome()
+{
+    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    QFileInfo existing;
+    const bool usersCache = cache.isEmpty() ? !UsersHomeFolder().isEmpty()
+                                            : cache.startsWith(QLatin1Char('/')) && !IsInSystemTree(RealPathOf(cache, &existing));
+    if (!usersCache)
+        QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+}
+
+bool IsInSystemTree(const QString &real)
+{
+    static const char *const systemTrees[] = {"etc",  "usr", "bin", "sbin", "lib",  "lib32", "lib64", "libx32",
+                                              "boot", "opt", "srv", "var",  "proc", "sys",   "dev",   "run"};
+    if (!real.startsWith(QLatin1Char('/')))
+        return false;
+    const qsizetype slash = real.indexOf(QLatin1Char('/'), 1);
+    const QStringView top = QStringView(real).mid(1, slash < 0 ? -1 : slash - 1);
+    for (const char *tree : systemTrees)
+        if (top == QLatin1String(tree))
+            return !(top == QLatin1String("var") && real.startsWith(QLatin1String("/var/tmp/")));
+    return false;
+}
+
+bool IsUsersOwnRealPath(const QString &real, uint owner, uint user)
+{
+    // Root owns the system's files as it owns its own: the trees decide, whatever HOME says.
+    return real.startsWith(QLatin1Char('/')) && real != QLatin1String("/") && owner == user && !IsInSystemTree(real);
+}
+
 bool IsUsersOwnRealPath(const QString &real, uint owner)
 {
-    if (real.isEmpty() || !real.startsWith(QLatin1Char('/')) || owner != uint(geteuid()))
-        return false;
-    const QString home = UsersHomeFolder();
-    const QString realHome = home.isEmpty() ? QString() : QFileInfo(home).canonicalFilePath();
-    if (!realHome.isEmpty() && realHome != QLatin1String("/") && real.startsWith(realHome + QLatin1Char('/')))
-        return true;
-    // The system's own trees, which root owns as it owns the files of its home.
-    static const char *const systemTrees[] = {"/etc", "/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32",
-                                              "/boot", "/var", "/proc", "/sys", "/dev", "/run"};
-    for (const char *tree : systemTrees) {
-        const QString top = QString::fromLatin1(tree);
-        if (real == top || real.startsWith(top + QLatin1Char('/')))
-            return real.startsWith(QLatin1String("/var/tmp/"));
-    }
-    return true;
+    return IsUsersOwnRealPath(real, owner, uint(geteuid()));
 }
 
 UsersOwnPathCheck CheckUsersOwnPath(const QString &path)

@@ -43,13 +43,27 @@ std::optional<QString> AssociatedApplication(const QString &fileNameOrExtension,
                                              const std::atomic<bool> *cancelled = nullptr,
                                              int timeLimitMs = AssociatedApplicationTimeLimitMs);
 
-// The home folder of the user the program runs as: $HOME when it names a folder other than "/",
-// else the account's own; empty when neither names one.
+// The home folder of the user the program runs as, where the user's own copies of MAME's option
+// files go: HOME as it stands when it is an absolute path other than "/" whose real path (links
+// followed) lies outside the system's trees; empty (no home) when HOME is unset, empty or
+// relative, or leads into a system tree, whatever the account's entry says.
 QString UsersHomeFolder();
+// The same decision for a HOME value and the real path it leads to.
+QString HomeFolderFrom(const QString &home, const QString &realHome);
+// Why HOME gives no home, as a sentence for a message about a change that could not be saved;
+// empty when it gives one.
+QString NoHomeReason();
+// Qt keeps its compiled shaders in the user's cache folder ($XDG_CACHE_HOME, else $HOME/.cache):
+// where neither names a folder of the user's, that cache is turned off, so that it follows no HOME
+// into the system's files. Call before the application object is made.
+void KeepNoCacheWithoutAHome();
+// Whether a real path (no link in it) lies in one of the system's own trees, whose files are never
+// a user's, root's included: /etc, /usr, /bin, /sbin, /lib, /lib32, /lib64, /libx32, /boot, /opt,
+// /srv, /var (but /var/tmp), /proc, /sys, /dev and /run.
+bool IsInSystemTree(const QString &realPath);
 // Whether a file, or the file a write would make at that path, is the user's own: its real path
 // (links followed; for a file still to be made, the nearest existing folder above it) belongs to
-// the user the program runs as and lies outside the system's own trees (/etc, /usr, /var ...),
-// whose files root owns as it owns its own.
+// the user the program runs as and lies outside the system's trees, wherever HOME leads.
 bool IsUsersOwnPath(const QString &path);
 // The same decision with what it was taken on: the real path (links followed; for a file still to
 // be made, the real path of its nearest existing folder and the rest) and that folder's or file's
@@ -60,8 +74,10 @@ struct UsersOwnPathCheck {
     QString ExistingRealPath;
 };
 UsersOwnPathCheck CheckUsersOwnPath(const QString &path);
-// The rule itself, for a real path (no link in it) whose nearest existing part has that owner.
+// The rule itself, for a real path (no link in it) whose nearest existing part has that owner,
+// judged for the user the program runs as, or for `user`.
 bool IsUsersOwnRealPath(const QString &realPath, uint owner);
+bool IsUsersOwnRealPath(const QString &realPath, uint owner, uint user);
 // A file this user may run (its run bit is set); folders are not.
 bool IsExecutable(const QString &path);
 

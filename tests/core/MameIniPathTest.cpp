@@ -385,3 +385,62 @@ TEST(MameIniPath, NeverAFileThatIsNotTheUsers)
     EXPECT_FALSE(IsUsersOwnPath("/new-top-folder/mame.ini"));
     ClearFolderListingCache();
 }
+
+// Root whose HOME names or leads into a system tree, or is relative, has no home: no file there is
+// its own, so a save has nowhere to go and is refused, and the system's files stay as they were.
+// The folders are MAME's own for that HOME ("$HOME/.mame" then "/etc/mame", as Debian's MAME has
+// them).
+TEST(MameIniPath, NoHomeInTheSystemsTreesWhateverHomeSays)
+{
+    QTemporaryDir dir;
+    const QString base = QFileInfo(dir.path()).canonicalFilePath();
+    QDir().mkpath(base + "/home/.mame");
+    QDir().mkpath(base + "/bin");
+    ASSERT_TRUE(QFile::link("/etc", base + "/into-etc"));
+    const QString exe = base + "/bin/mame";
+    const struct {
+        QString home;
+        bool hasHome;
+    } rows[] = {
+        {base + "/home", true},
+        {"/etc", false},
+        {"/etc/mame", false},
+        {"/opt/zv-no-such-home", false},
+        {"/srv/zv-no-such-home", false},
+        {"/var/lib/zv-no-such-home", false},
+        {base + "/into-etc", false},
+        {"../../../../../../../../../../../../../../../../etc", false},   // /etc from any folder
+        {"", false},
+    };
+    const QByteArray before = ReadFile("/etc/mame/mame.ini");
+    const bool etcCopy = QFileInfo::exists("/etc/.mame/mame.ini");
+    const QByteArray oldHome = qgetenv("HOME");
+    for (const auto &r : rows) {
+        SCOPED_TRACE("HOME=" + r.home.toStdString());
+        qputenv("HOME", r.home.toUtf8());
+        ClearFolderListingCache();
+        const QStringList folders = ResolveMameIniPath(QStringLiteral("$HOME/.mame;/etc/mame"), exe);
+        const MameOptionFileTarget change = MameOptionFileForChange(folders, "mame.ini");
+        if (r.hasHome) {
+            EXPECT_EQ(UsersHomeFolder(), r.home);
+            EXPECT_EQ(NoHomeReason(), QString());
+            EXPECT_EQ(change.Target, base + "/home/.mame/mame.ini");
+            continue;
+        }
+        EXPECT_EQ(UsersHomeFolder(), QString());
+        EXPECT_TRUE(NoHomeReason().startsWith(r.home.isEmpty() ? "HOME is not set" : "HOME (\"" + r.home + "\")"))
+            << "the refusal says why: " << NoHomeReason().toStdString();
+        EXPECT_TRUE(change.Target.isEmpty()) << change.Target.toStdString();
+        EXPECT_NE(change.Refused, MameChangeRefusal::None) << "said why";
+        if (geteuid() == 0) {
+            EXPECT_EQ(change.Refused, MameChangeRefusal::NotOwn);
+        }
+        for (const QString &folder : folders)
+            EXPECT_FALSE(IsUsersOwnPath(folder + "mame.ini")) << folder.toStdString();
+    }
+    qputenv("HOME", oldHome);
+    ClearFolderListingCache();
+    EXPECT_EQ(ReadFile("/etc/mame/mame.ini"), before);
+    EXPECT_EQ(QFileInfo::exists("/etc/.mame/mame.ini"), etcCopy);
+    EXPECT_FALSE(QFileInfo::exists("/opt/zv-no-such-home"));
+}

@@ -220,6 +220,126 @@ TEST(PlatformServices, RunningCopiesKnowWhetherAnotherCopyRuns)
     QFile::remove(first.LockFilePath());
 }
 
+// Which files are the user's own, decided on the real path, its owner and the user alone: the
+// system's trees are no user's, root's included, and a HOME that is relative or leads into one
+// of them (here the real path it leads to is given) is no home at all.
+TEST(PlatformServices, TheSystemsTreesAreNoUsersWhateverHomeSays)
+{
+    const struct {
+        const char *home;
+        const char *realHome;   // where HOME leads, links followed
+        const char *expected;   // the home; "" none
+    } homes[] = {
+        {"/root", "/root", "/root"},
+        {"/home/ann/", "/home/ann", "/home/ann"},
+        {"/home/ann", "/data/ann", "/home/ann"},          // a link out to the user's own disk
+        {"/var/tmp/ann", "/var/tmp/ann", "/var/tmp/ann"},
+        {"/tmp/ann", "/tmp/ann", "/tmp/ann"},
+        {"/etcetera/ann", "/etcetera/ann", "/etcetera/ann"},   // a name that only begins like a tree
+        {"/library/ann", "/library/ann", "/library/ann"},
+        {"/etc", "/etc", ""},
+        {"/etc/mame", "/etc/mame", ""},
+        {"/usr/local/games", "/usr/local/games", ""},
+        {"/bin", "/usr/bin", ""},
+        {"/sbin/x", "/usr/sbin/x", ""},
+        {"/lib/x", "/usr/lib/x", ""},
+        {"/lib32/x", "/usr/lib32/x", ""},
+        {"/lib64/x", "/usr/lib64/x", ""},
+        {"/libx32/x", "/usr/libx32/x", ""},
+        {"/boot", "/boot", ""},
+        {"/opt/x", "/opt/x", ""},
+        {"/srv/x", "/srv/x", ""},
+        {"/var", "/var", ""},
+        {"/var/lib/ann", "/var/lib/ann", ""},
+        {"/var/tmp", "/var/tmp", ""},
+        {"/proc/self/cwd", "/proc/1234/cwd", ""},
+        {"/sys/x", "/sys/x", ""},
+        {"/dev/shm", "/dev/shm", ""},
+        {"/run/user/0", "/run/user/0", ""},
+        {"/home/ann", "/etc", ""},                       // a link into a system tree
+        {"/home/ann/../../etc", "/etc", ""},
+        {"../../etc", "/etc", ""},                       // relative: from /root it is /etc
+        {"etc", "/etc", ""},
+        {"home/ann", "/root/home/ann", ""},
+        {"~", "/root", ""},
+        {".", "/root", ""},
+        {"/", "/", ""},
+        {"", "", ""},
+    };
+    for (const auto &h : homes) {
+        SCOPED_TRACE(std::string("HOME=") + h.home);
+        EXPECT_EQ(HomeFolderFrom(QString::fromUtf8(h.home), QString::fromUtf8(h.realHome)), QString::fromUtf8(h.expected));
+    }
+
+    const struct {
+        const char *real;
+        uint owner, user;
+        bool own;
+    } files[] = {
+        {"/root/.mame/mame.ini", 0, 0, true},
+        {"/home/ann/.mame/mame.ini", 1000, 1000, true},
+        {"/home/ann/.mame/mame.ini", 1000, 0, false},     // another user's, even for root
+        {"/home/ann/.mame/mame.ini", 0, 1000, false},
+        {"/tmp/mame.ini", 0, 0, true},
+        {"/var/tmp/mame.ini", 1000, 1000, true},
+        {"/etcetera/mame.ini", 0, 0, true},
+        {"/etc/mame/mame.ini", 0, 0, false},
+        {"/etc/.mame/mame.ini", 0, 0, false},
+        {"/etc/mame/mame.ini", 1000, 1000, false},        // a system file given to a user
+        {"/usr/share/games/mame/mame.ini", 0, 0, false},
+        {"/usr/local/share/mame/mame.ini", 1000, 1000, false},
+        {"/opt/x/.mame/mame.ini", 0, 0, false},
+        {"/opt/mame/mame.ini", 1000, 1000, false},
+        {"/srv/games/.mame/mame.ini", 0, 0, false},
+        {"/var/lib/mame/mame.ini", 0, 0, false},
+        {"/var/tmp", 0, 0, false},
+        {"/boot/mame.ini", 0, 0, false},
+        {"/run/user/0/mame.ini", 0, 0, false},
+        {"/lib64/mame.ini", 0, 0, false},
+        {"/", 0, 0, false},
+        {"", 0, 0, false},
+        {"root/.mame/mame.ini", 0, 0, false},
+    };
+    for (const auto &f : files)
+        EXPECT_EQ(IsUsersOwnRealPath(QString::fromUtf8(f.real), f.owner, f.user), f.own)
+            << f.real << " of " << f.owner << " for " << f.user;
+}
+
+// The running program's own HOME decides the same way, links followed on the disk.
+TEST(PlatformServices, UsersHomeFolderFollowsHomeOnTheDisk)
+{
+    QTemporaryDir dir;
+    const QString base = QFileInfo(dir.path()).canonicalFilePath();
+    QDir().mkpath(base + "/home");
+    ASSERT_TRUE(QFile::link("/etc", base + "/into-etc"));
+    ASSERT_TRUE(QFile::link("/usr/share", base + "/into-usr"));
+    ASSERT_TRUE(QFile::link(base + "/home", base + "/into-home"));
+    const QString toEtc = QDir::current().relativeFilePath("/etc");
+    const struct {
+        QString home;
+        QString expected;
+    } rows[] = {
+        {base + "/home", base + "/home"},
+        {base + "/into-home", base + "/into-home"},
+        {base + "/not-yet/made", base + "/not-yet/made"},
+        {base + "/into-etc", ""},
+        {base + "/into-etc/mame", ""},
+        {base + "/into-usr/games", ""},
+        {"/etc", ""},
+        {"/opt/x", ""},
+        {toEtc, ""},
+        {"", ""},
+    };
+    const QByteArray oldHome = qgetenv("HOME");
+    for (const auto &r : rows) {
+        qputenv("HOME", r.home.toUtf8());
+        EXPECT_EQ(UsersHomeFolder(), r.expected) << r.home.toStdString();
+    }
+    qunsetenv("HOME");
+    EXPECT_EQ(UsersHomeFolder(), QString()) << "unset";
+    qputenv("HOME", oldHome);
+}
+
 TEST(PlatformServices, OnlyWebAddressesAndExistingFilesOpen)
 {
     QTemporaryDir tmp;
