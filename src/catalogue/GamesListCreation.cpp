@@ -16,6 +16,7 @@
 #include "catalogue/MameSlotsAndMedia.h"
 #include "catalogue/SoftwareLists.h"
 #include "catalogue/XmlText.h"
+#include "platform/SingleInstanceLock.h"
 #include "platform/UserInputDuringWaits.h"
 
 #include <QCoreApplication>
@@ -627,6 +628,17 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         hooks.StatusProgress(0, 1);
     const QString folder = GamesListFolder(0, system);
     QDir().mkpath(folder);
+    // The list folder is this copy's from before its staging folder is settled or made to the end
+    // of the swap: another copy's start leaves both alone meanwhile, and no two copies make lists
+    // there at once.
+    const FolderInUseLock inUse(folder);
+    if (inUse.GetState() == FolderInUseLock::State::HeldElsewhere) {
+        Show(ctx, {ListCreationMessage::Error, caption, u"Games list not updated."_s,
+                   u"Another running copy of the program is creating or putting in place a games list in %1: the "
+                   u"games list stays as it was. Create the games list again once it has ended."_s,
+                   QDir::cleanPath(folder)});
+        return false;
+    }
     StatusType(ctx, u"Create Games List: "_s + ArcadeSystemTitle(system));
     if (hooks.ShowStatusWindow)
         hooks.ShowStatusWindow();

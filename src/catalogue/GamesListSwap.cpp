@@ -7,11 +7,15 @@
 #include "core/SafeName.h"
 #include "catalogue/ListFileText.h"
 #include "catalogue/SoftwareLists.h"
+#include "platform/SingleInstanceLock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -450,11 +454,13 @@ QList<ListCreationMessage> ListSwapMessages(int system, const ListSwapResult &re
              result.NotPutBack.join(u", "_s)}};
 }
 
-StaleStagingReport RemoveStaleStagingFolders()
+StaleStagingReport RemoveStaleStagingFolders(int swapWaitMs)
 {
-    // Left by a run that was killed while it created a list, or whose swap could not finish:
-    // never in use at start-up. The arcade systems share one list folder, each staging folder of
-    // which is dealt with once.
+    // Left by a run that was killed while it created a list, or whose swap could not finish. A
+    // running copy holds its list folder from before its staging folder is made to the end of its
+    // swap: such a folder is left as it stands, but a swap already decided (its note written) is
+    // waited for a while, so that the lists read next are whole. The arcade systems share one
+    // list folder, each staging folder of which is dealt with once.
     StaleStagingReport report;
     QStringList folders;
     for (int system = 1; system < ArcadeSystemCount; ++system) {
@@ -462,14 +468,31 @@ StaleStagingReport RemoveStaleStagingFolders()
         if (!folders.contains(folder))
             folders += folder;
     }
+    const auto stagingFolders = [](const QString &folder) {
+        return QDir(folder).entryList({QString::fromLatin1(StagingFolderPrefix) + QLatin1Char('*')},
+                                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    };
+    const auto swapDecided = [&stagingFolders](const QString &folder) {
+        const QStringList names = stagingFolders(folder);
+        return std::any_of(names.begin(), names.end(),
+                           [&folder](const QString &name) { return QFileInfo::exists(ListSwapNoteFile(folder + name + u'/')); });
+    };
     for (const QString &folder : folders) {
+        FolderInUseLock inUse(folder);
+        if (inUse.GetState() == FolderInUseLock::State::HeldElsewhere && swapWaitMs > 0 && swapDecided(folder)) {
+            QElapsedTimer waited;
+            waited.start();
+            while (inUse.TryAgain() == FolderInUseLock::State::HeldElsewhere && waited.elapsed() < swapWaitMs
+                   && swapDecided(folder))
+                QThread::msleep(50);
+        }
+        if (inUse.GetState() == FolderInUseLock::State::HeldElsewhere)
+            continue;
         const QStringList discarded = QDir(folder).entryList({QString::fromLatin1(DiscardedFolderPrefix) + QLatin1Char('*')},
                                                              QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
         for (const QString &name : discarded)
             report.Handled += QDir(folder + name).removeRecursively() ? 1 : 0;
-        const QStringList stale = QDir(folder).entryList({QString::fromLatin1(StagingFolderPrefix) + QLatin1Char('*')},
-                                                         QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-        for (const QString &name : stale) {
+        for (const QString &name : stagingFolders(folder)) {
             const int system = StagedSystem(name);
             const ListSwapResult result = SwapInStagedList(folder + name + u'/', folder, system);
             report.Handled += result.Outcome == ListSwapOutcome::Finished || result.Outcome == ListSwapOutcome::Dropped
@@ -477,13 +500,14 @@ StaleStagingReport RemoveStaleStagingFolders()
             if (system != 0)
                 report.Messages += ListSwapMessages(system, result, true);
         }
-    }
-    // Outputs that earlier versions had the emulator write beside the list.
-    for (int system = 1; system < ArcadeSystemCount; ++system) {
-        const QString folder = GamesListFolder(0, system);
-        const QString key = ArcadeSystemKey(system, true);
-        for (const QString &output : {key + u"_listxml.xml"_s, key + u"_listinfo.txt"_s, key + u"_listdetails.txt"_s})
-            report.Handled += QFile::remove(folder + output) ? 1 : 0;
+        // Outputs that earlier versions had the emulator write beside the list.
+        for (int system = 1; system < ArcadeSystemCount; ++system) {
+            if (GamesListFolder(0, system) != folder)
+                continue;
+            const QString key = ArcadeSystemKey(system, true);
+            for (const QString &output : {key + u"_listxml.xml"_s, key + u"_listinfo.txt"_s, key + u"_listdetails.txt"_s})
+                report.Handled += QFile::remove(folder + output) ? 1 : 0;
+        }
     }
     return report;
 }

@@ -72,8 +72,10 @@ QList<ListCreationMessage> ListSwapMessages(int system, const ListSwapResult &re
 // whose note is there is swapped in (or its swap undone whole), any other is removed with the
 // emulator's outputs in it; also the outputs older versions left beside the lists. Each staging
 // folder is dealt with once, and what did not end with a whole list is reported in Messages.
+// A list folder that a running copy holds (FolderInUseLock: a list being made or swapped in) is
+// left alone; when its swap is decided, the hold is awaited for up to swapWaitMs first.
 struct StaleStagingReport {
     int Handled = 0;   // folders and files dealt with
     QList<ListCreationMessage> Messages;
 };
-StaleStagingReport RemoveStaleStagingFolders();
+StaleStagingReport RemoveStaleStagingFolders(int swapWaitMs = 0);

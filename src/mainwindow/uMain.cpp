@@ -188,6 +188,8 @@ std::shared_ptr<GamesListPreload> earlyPreload;
 // The program folder whose interrupted list creations the read-ahead dealt with, for the window's
 // creation in the same start to leave alone.
 QString interruptedCreationsDoneFor;
+// How long a start waits for another copy's swap already under way (renames only) to end.
+constexpr int StartSwapWaitMs = 10000;
 
 std::shared_ptr<GamesListPreload> StartPreload(const GamesListLoadOptions &options)
 {
@@ -219,7 +221,7 @@ void FinishInterruptedListCreations(bool readAhead)
         return;
     }
     interruptedCreationsDoneFor = readAhead ? ProgramFolder : QString();
-    for (const ListCreationMessage &message : RemoveStaleStagingFolders().Messages)
+    for (const ListCreationMessage &message : RemoveStaleStagingFolders(StartSwapWaitMs).Messages)
         ShowListCreationMessage(message);
 }
 

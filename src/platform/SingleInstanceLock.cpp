@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -79,4 +80,35 @@ bool RunningCopies::WhileAlone(const std::function<void()> &work)
     alone_ = false;
     SetCopiesLock(fd_, F_RDLCK, true);
     return true;
+}
+
+FolderInUseLock::FolderInUseLock(const QString &folder) : folder_(folder)
+{
+    TryAgain();
+}
+
+FolderInUseLock::~FolderInUseLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FolderInUseLock::State FolderInUseLock::TryAgain()
+{
+    if (state_ == State::Held)
+        return state_;
+    // flock belongs to the open folder, not to the process: a second hold in this process is
+    // refused as another copy's would be, and closing the descriptor lets it go.
+    if (fd_ < 0)
+        fd_ = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        state_ = State::Unavailable;
+        return state_;
+    }
+    int result;
+    do
+        result = ::flock(fd_, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    state_ = result == 0 ? State::Held : errno == EWOULDBLOCK ? State::HeldElsewhere : State::Unavailable;
+    return state_;
 }

@@ -44,3 +44,29 @@ private:
     int fd_ = -1;
     bool alone_ = false;
 };
+
+// A running copy's hold on a folder it works in (the games list folder while a list is made and
+// swapped in): an exclusive lock on the folder itself, which the system lets go when the holder
+// ends, however it ends, and which no program started meanwhile inherits. Another copy (or
+// another hold in this one) finds it held and leaves what the folder holds alone.
+class FolderInUseLock {
+public:
+    enum class State {
+        Held,             // this object holds it
+        HeldElsewhere,    // a running copy holds it
+        Unavailable,      // the folder cannot be opened or its file system has no locks
+    };
+    explicit FolderInUseLock(const QString &folder);   // takes it if it can, without waiting
+    ~FolderInUseLock();
+    FolderInUseLock(const FolderInUseLock &) = delete;
+    FolderInUseLock &operator=(const FolderInUseLock &) = delete;
+
+    // Tries again, without waiting, when it is not held yet.
+    State TryAgain();
+    State GetState() const { return state_; }
+
+private:
+    QString folder_;
+    int fd_ = -1;
+    State state_ = State::Unavailable;
+};

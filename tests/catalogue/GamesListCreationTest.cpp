@@ -883,6 +883,65 @@ TEST(GamesListCreation, SeveralSystemsAndTheBusyGuard)
     EXPECT_FALSE(IsBusy());
 }
 
+// Two copies on one program folder. A start of the second while the first creates its list (the
+// emulator's machine list being read from the staging folder, or the new list complete just
+// before its note) leaves all of it alone, and the first ends with its new list. A creation in
+// the second meanwhile is refused, says why and runs no emulator.
+TEST(GamesListCreation, ASecondCopyLeavesARunningCreationAlone)
+{
+    const struct {
+        const char *step;
+        bool type;          // the status window's type line, else its message line
+        const char *text;   // what the status window shows at that step
+    } steps[] = {
+        {"the machine list being read", true, "Create Games List: MAME v0.251 (fake)"},
+        {"the new list complete, before its note", false, "Deleting games list files."},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        CreationFixture f;
+        qputenv("ZV_FAKE_MODE", "good");
+        bool reached = false;
+        StaleStagingReport start;
+        QList<ListCreationMessage> secondMessages;
+        bool secondCreated = true;
+        QByteArray runsAfter;
+        const auto secondCopy = [&](const QString &text) {
+            if (reached || text != QLatin1String(step.text))
+                return;
+            reached = true;
+            EXPECT_TRUE(QFileInfo(f.games + ".creating_mame").isDir());
+            start = RemoveStaleStagingFolders();
+            ArcadeEmulatorRegistry registry = f.registry;
+            ProcessRunner runner;
+            GamesListCreationContext other{registry, runner, {}};
+            other.Hooks.ShowMessage = [&secondMessages](const ListCreationMessage &m) { secondMessages += m; };
+            QStringList lists;
+            QFile::remove(f.exe + ".started-listxml");
+            secondCreated = CreateMAMEGamesList(other, 1, lists);
+            runsAfter = ReadFile(f.exe + ".started-listxml");
+        };
+        (step.type ? f.context.Hooks.StatusType : f.context.Hooks.StatusMessage) = secondCopy;
+        EXPECT_TRUE(CreateArcadeGamesList(f.context, 1)) << (f.messages.isEmpty() ? "" : f.messages[0].FullText().toStdString());
+        ASSERT_TRUE(reached);
+        EXPECT_TRUE(f.messages.isEmpty()) << f.messages.value(0).FullText().toStdString();
+        EXPECT_EQ(start.Handled, 0);
+        EXPECT_TRUE(start.Messages.isEmpty());
+        EXPECT_TRUE(ReadFile(f.games + "mame.zvstatus").contains("puckman=04200\r\n")) << "the new list";
+        for (const char *name : CreationFixture::oldFiles)
+            EXPECT_FALSE(ReadFile(f.games + name).startsWith("old ")) << name << ": replaced";
+        EXPECT_TRUE(ArcadeGamesListExists(1));
+        EXPECT_FALSE(QFileInfo::exists(f.games + ".creating_mame"));
+
+        EXPECT_FALSE(secondCreated);
+        ASSERT_EQ(secondMessages.size(), 1);
+        EXPECT_TRUE(secondMessages[0].FullText().contains("Another running copy of the program is creating or putting in "
+                                                          "place a games list in " + QDir::cleanPath(f.games)))
+            << secondMessages[0].FullText().toStdString();
+        EXPECT_TRUE(runsAfter.isEmpty()) << "no emulator run";
+    }
+}
+
 TEST(GamesListCreation, ListExistenceAndFileLocation)
 {
     QTemporaryDir dir;

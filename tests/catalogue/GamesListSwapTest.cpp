@@ -1,16 +1,21 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "catalogue/GamesListSwap.h"
+#include "platform/SingleInstanceLock.h"
 #include "common/TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -198,6 +203,19 @@ QString Texts(const QList<ListCreationMessage> &messages)
     for (const ListCreationMessage &m : messages)
         texts += m.FullText();
     return texts.join(u'\n');
+}
+
+// Every file and folder under `folder` with its content ("<folder>" for a folder), hidden ones
+// and the staging folders included.
+QMap<QString, QByteArray> Everything(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        entries.insert(QDir(folder).relativeFilePath(info.filePath()), info.isDir() ? QByteArray("<folder>") : ReadFile(info.filePath()));
+    }
+    return entries;
 }
 
 }   // namespace
@@ -404,4 +422,79 @@ TEST(GamesListSwap, FilesThatCannotBePutBackAreNamedAndALaterStartEndsTheMix)
     QDir(s.games + QStringLiteral("mame.zvsamples")).removeRecursively();
     EXPECT_TRUE(RemoveStaleStagingFolders().Messages.isEmpty());
     EXPECT_EQ(s.Folder(), s.NewList()) << Show(s.Folder());
+}
+
+// Two copies on one program folder. The first holds the list folder while it creates its list; a
+// start of the second at any of its steps (the staging folder still being filled, the note
+// written, the swap part way) leaves all of it as it stands, and the first ends with its new
+// list whole. Had the first been killed there, the same start finishes the list or removes it.
+TEST(GamesListSwap, AStartLeavesWhatARunningCopyHolds)
+{
+    const struct {
+        const char *step;
+        int cut;   // the swap stopped after that many changes; -1 no note yet, 0 none made
+    } steps[] = {
+        {"the staging folder being filled", -1},
+        {"the note written", 0},
+        {"the swap cut after 1 change", 1},
+        {"the swap cut after 5 changes", 5},
+        {"the swap cut after 12 changes", 12},
+    };
+    for (const SoftwareListChange change : {SoftwareListChange::Kept, SoftwareListChange::MadeAnew})
+        for (const auto &step : steps)
+            for (const bool running : {true, false}) {
+                const std::string where = std::string(ChangeName(change)) + ", " + step.step + ", the first copy "
+                                          + (running ? "running" : "killed");
+                StagedSwap s(change);
+                auto first = std::make_unique<FolderInUseLock>(s.games);
+                ASSERT_EQ(first->GetState(), FolderInUseLock::State::Held);
+                const QByteArray note = ReadFile(s.staging + QStringLiteral(".swap"));
+                if (step.cut < 0) {
+                    QFile::remove(s.staging + QStringLiteral(".swap"));
+                } else if (step.cut > 0) {
+                    ASSERT_EQ(SwapInStagedList(s.staging, s.games, 1, step.cut).Outcome, ListSwapOutcome::Stopped) << where;
+                }
+                if (!running)
+                    first.reset();
+                const QMap<QString, QByteArray> before = Everything(ProgramFolder + QStringLiteral("arcade/"));
+
+                const StaleStagingReport second = RemoveStaleStagingFolders();
+                EXPECT_TRUE(second.Messages.isEmpty()) << where << ": " << Texts(second.Messages).toStdString();
+                if (!running) {
+                    EXPECT_EQ(s.Folder(), step.cut < 0 ? s.OldList() : s.NewList()) << where << ": " << Show(s.Folder());
+                    EXPECT_FALSE(QFileInfo::exists(s.staging)) << where;
+                    continue;
+                }
+                EXPECT_EQ(second.Handled, 0) << where;
+                const QMap<QString, QByteArray> after = Everything(ProgramFolder + QStringLiteral("arcade/"));
+                EXPECT_TRUE(after == before) << where << ": nothing touched, but " << Show(after);
+                // The first copy carries on to its end.
+                if (step.cut < 0)
+                    WriteFile(s.staging + QStringLiteral(".swap"), note);
+                EXPECT_EQ(SwapInStagedList(s.staging, s.games, 1).Outcome, ListSwapOutcome::Finished) << where;
+                EXPECT_EQ(s.Folder(), s.NewList()) << where << ": " << Show(s.Folder());
+                first.reset();
+                EXPECT_EQ(RemoveStaleStagingFolders().Handled, 0) << where << ": nothing left behind";
+            }
+}
+
+// A start that finds another copy's swap decided (its note written, only renames left) waits,
+// within its limit, for that swap to end: the lists it reads next are the new list whole, never
+// a mix of the two.
+TEST(GamesListSwap, AStartWaitsForASwapUnderWay)
+{
+    StagedSwap s(SoftwareListChange::MadeAnew);
+    std::promise<void> held;
+    std::thread first([&s, &held] {
+        FolderInUseLock lock(s.games);
+        held.set_value();
+        EXPECT_EQ(SwapInStagedList(s.staging, s.games, 1).Outcome, ListSwapOutcome::Finished);
+    });
+    held.get_future().wait();
+    const StaleStagingReport second = RemoveStaleStagingFolders(600000);
+    QMap<QString, QByteArray> seen = s.Folder();
+    first.join();
+    seen.remove(QStringLiteral(".discarded_mame"));   // the first copy may still be removing it
+    EXPECT_EQ(seen, s.NewList()) << Show(seen);
+    EXPECT_TRUE(second.Messages.isEmpty());
 }

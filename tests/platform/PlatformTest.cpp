@@ -220,6 +220,29 @@ TEST(PlatformServices, RunningCopiesKnowWhetherAnotherCopyRuns)
     QFile::remove(first.LockFilePath());
 }
 
+// A folder held by one copy is refused to every other hold (another copy's, or a second one in the
+// same copy) until the holder lets go, and a program started while it was held does not keep it.
+TEST(PlatformServices, AFolderInUseIsHeldByOneHolderAlone)
+{
+    QTemporaryDir dir;
+    QProcess child;
+    {
+        FolderInUseLock first(dir.path());
+        ASSERT_EQ(first.GetState(), FolderInUseLock::State::Held);
+        FolderInUseLock second(dir.path());
+        EXPECT_EQ(second.GetState(), FolderInUseLock::State::HeldElsewhere);
+        EXPECT_EQ(second.TryAgain(), FolderInUseLock::State::HeldElsewhere);
+        EXPECT_EQ(first.TryAgain(), FolderInUseLock::State::Held) << "asking again keeps it";
+        child.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+    }
+    FolderInUseLock after(dir.path());
+    EXPECT_EQ(after.GetState(), FolderInUseLock::State::Held) << "let go, though a program it started still runs";
+    child.kill();
+    child.waitForFinished(10000);
+    EXPECT_EQ(FolderInUseLock(dir.path() + "/missing").GetState(), FolderInUseLock::State::Unavailable);
+}
+
 // Which files are the user's own, decided on the real path, its owner and the user alone: the
 // system's trees are no user's, root's included, and a HOME that is relative or leads into one
 // of them (here the real path it leads to is given) is no home at all.
