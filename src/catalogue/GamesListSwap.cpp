@@ -486,8 +486,19 @@ StaleStagingReport RemoveStaleStagingFolders(int swapWaitMs)
                    && swapDecided(folder))
                 QThread::msleep(50);
         }
-        if (inUse.GetState() == FolderInUseLock::State::HeldElsewhere)
+        if (inUse.GetState() == FolderInUseLock::State::HeldElsewhere) {
+            // Still under way after the wait: what is read now may hold files of both lists.
+            if (swapWaitMs > 0)
+                for (const QString &name : stagingFolders(folder))
+                    if (const int system = StagedSystem(name); system != 0 && QFileInfo::exists(ListSwapNoteFile(folder + name + u'/')))
+                        report.Messages += {ListCreationMessage::Warning, u"Create Games List ["_s + ArcadeSystemTitle(system) + u']',
+                                            u"Games list being replaced."_s,
+                                            u"Another running copy of the program is putting a new games list in place in %1: "
+                                            u"the games list read now may be incomplete until it has finished. Start the "
+                                            u"program again then."_s,
+                                            QDir::cleanPath(folder)};
             continue;
+        }
         const QStringList discarded = QDir(folder).entryList({QString::fromLatin1(DiscardedFolderPrefix) + QLatin1Char('*')},
                                                              QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
         for (const QString &name : discarded)

@@ -73,7 +73,8 @@ QList<ListCreationMessage> ListSwapMessages(int system, const ListSwapResult &re
 // emulator's outputs in it; also the outputs older versions left beside the lists. Each staging
 // folder is dealt with once, and what did not end with a whole list is reported in Messages.
 // A list folder that a running copy holds (FolderInUseLock: a list being made or swapped in) is
-// left alone; when its swap is decided, the hold is awaited for up to swapWaitMs first.
+// left alone; when its swap is decided, the hold is awaited for up to swapWaitMs first, and a swap
+// still under way then is reported in Messages, as the lists read next may be incomplete.
 struct StaleStagingReport {
     int Handled = 0;   // folders and files dealt with
     QList<ListCreationMessage> Messages;

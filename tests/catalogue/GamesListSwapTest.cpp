@@ -497,4 +497,18 @@ TEST(GamesListSwap, AStartWaitsForASwapUnderWay)
     seen.remove(QStringLiteral(".discarded_mame"));   // the first copy may still be removing it
     EXPECT_EQ(seen, s.NewList()) << Show(seen);
     EXPECT_TRUE(second.Messages.isEmpty());
+
+    // A swap still under way when the wait ends is left alone, and the start says that the lists
+    // it reads may be incomplete.
+    StagedSwap t(SoftwareListChange::MadeAnew);
+    FolderInUseLock hold(t.games);
+    ASSERT_EQ(SwapInStagedList(t.staging, t.games, 1, 5).Outcome, ListSwapOutcome::Stopped);
+    const QMap<QString, QByteArray> before = Everything(ProgramFolder + QStringLiteral("arcade/"));
+    const StaleStagingReport late = RemoveStaleStagingFolders(100);
+    EXPECT_TRUE(Everything(ProgramFolder + QStringLiteral("arcade/")) == before) << "nothing touched";
+    ASSERT_EQ(late.Messages.size(), 1);
+    EXPECT_EQ(late.Messages[0].Icon, ListCreationMessage::Warning);
+    EXPECT_TRUE(late.Messages[0].FullText().contains("putting a new games list in place in " + QDir::cleanPath(t.games)))
+        << late.Messages[0].FullText().toStdString();
+    EXPECT_TRUE(RemoveStaleStagingFolders().Messages.isEmpty()) << "a start that does not wait says nothing";
 }
