@@ -262,7 +262,12 @@ QStringList LinuxMameConfigFolders()
 {
     if (!g_linuxConfigFolders.isEmpty())
         return g_linuxConfigFolders;
-    return {QDir::homePath() + QStringLiteral("/.mame/"), QStringLiteral("/etc/mame/")};
+    // Without a home of the user's (HOME unset, relative or in a system tree) only the system's
+    // folder is read.
+    const QString home = UsersHomeFolder();
+    if (home.isEmpty())
+        return {QStringLiteral("/etc/mame/")};
+    return {AppendBackslash(home) + QStringLiteral(".mame/"), QStringLiteral("/etc/mame/")};
 }
 
 void SetLinuxMameConfigFolders(const QStringList &folders)
