@@ -328,6 +328,22 @@ QStringList LoadStartupLooks(TFormMain &main)
     return errors;
 }
 
+void CloseOnTerminationSignals(TFormMain &main)
+{
+    // The running child ends, then the usual close saves. A box or dialog open then would hold the
+    // close until someone answered it: it is answered as its Escape would, and the window closes
+    // once none is open.
+    InstallTerminationSignals([&main] {
+        EndChildProcesses();
+        if (std::exchange(main.EndRequested, true))
+            return;
+        AnswerOpenDialogsWhileEnding(&main, [&main] {
+            if (main.isVisible() && !IsCloseDeferred())
+                main.close();
+        });
+    });
+}
+
 int RunProgram(QApplication &app)
 {
     InstallUserMessageReporters();
@@ -378,18 +394,7 @@ int RunProgram(QApplication &app)
     TFormMain main;
     main.SingleInstanceCopies = instanceLock ? &copies : nullptr;
     status->StartupInProgress = [&main] { return main.StartupInProgress; };
-    // A termination signal is a close request: the running child ends, then the usual close saves.
-    // A box or dialog open then would hold the close until someone answered it: it is answered as
-    // its Escape would, and the window closes once none is open.
-    InstallTerminationSignals([&main] {
-        EndChildProcesses();
-        if (std::exchange(main.EndRequested, true))
-            return;
-        AnswerOpenDialogsWhileEnding(&main, [&main] {
-            if (main.isVisible() && !IsCloseDeferred())
-                main.close();
-        });
-    });
+    CloseOnTerminationSignals(main);
 
     const QStringList themeErrors = LoadStartupLooks(main);
     ApplyDarkStyleToStatusForm(status);

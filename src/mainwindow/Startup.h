@@ -55,6 +55,10 @@ QStringList RunSettingsMigrations();
 // the errors met reading them.
 QStringList LoadStartupLooks(TFormMain &main);
 
+// A termination signal (SIGTERM, SIGINT, SIGHUP) closes the program as the main window's close
+// does, the settings saved, whatever box or dialog is open then. Once, for the program's window.
+void CloseOnTerminationSignals(TFormMain &main);
+
 // The program's start: checks, process-wide values, migrations, status window, main window and
 // the event loop. Returns the exit code.
 int RunProgram(QApplication &app);

@@ -4,10 +4,16 @@
 #include "core/FirstRun.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "mainwindow/Startup.h"
 #include "mainwindow/uMain.h"
+#include "ui/common/uMessageBox.h"
 #include "core/uCommonCustom.h"
 
 #include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
 #include <QWindow>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +26,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
 
 #include "common/ChildProcessChecks.h"
 #include "common/MessageBoxAnswers.h"
@@ -364,4 +373,62 @@ TEST(MainLifecycle, PlaceOfALargerScreenIsBroughtInside)
     options.WindowManager = true;
     RunOnPrivateDesktop("MainLifecycle.PlaceOfALargerScreenIsBroughtInside", SmallerScreenMarker, options,
                         CheckPlaceOfALargerScreenIsBroughtInside);
+}
+
+// The stand-in for the program in the test below: its main window shown, closed by termination
+// signals as the program's is, and a box open over it when the signal comes.
+TEST(MainLifecycle, HelperWaitsForASignalWithABoxOpen)
+{
+    const QString folder = qEnvironmentVariable("ZV_HELPER_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "started only by ATerminationSignalClosesAsTheWindowDoesWithABoxOpen";
+    ProgramFolderScope scope(folder + QLatin1Char('/'));
+    TFormMain main;
+    main.StartupInProgress = false;
+    main.show();
+    CloseOnTerminationSignals(main);
+    bool answered = false;
+    QTimer::singleShot(0, &main, [&] {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("A box the signal finds open."));
+        // Runs in the box's own loop.
+        QTimer::singleShot(0, [&folder] { WriteFile(folder + "/box-open"); });
+        ShowMessageBox(QStringLiteral("Zorvane"), QStringLiteral("Signal"), -1, MessageIconInfo, 0, 2);
+        answered = true;
+    });
+    const QDeadlineTimer deadline(60000);
+    while ((main.isVisible() || !answered) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+    ::_exit(answered && !main.isVisible() ? 0 : 5);
+}
+
+// A hang-up (the terminal the program was started from closed), SIGTERM and SIGINT close the
+// program as its window's close does, also while a box is open: the box is answered, the settings
+// are written and the program ends by itself.
+TEST(MainLifecycle, ATerminationSignalClosesAsTheWindowDoesWithABoxOpen)
+{
+    for (const int sig : {SIGHUP, SIGTERM, SIGINT}) {
+        QTemporaryDir dir;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_HELPER_FOLDER", dir.path());
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=MainLifecycle.HelperWaitsForASignalWithABoxOpen"});
+        ASSERT_TRUE(program.waitForStarted());
+        const QString boxOpen = dir.filePath("box-open");
+        ASSERT_TRUE(ChildProcessChecks::WaitFor([&] { return QFile::exists(boxOpen) || program.state() == QProcess::NotRunning; }, 120000))
+            << strsignal(sig);
+        ASSERT_TRUE(QFile::exists(boxOpen)) << strsignal(sig) << ": " << program.readAll().constData();
+        ::kill(pid_t(program.processId()), sig);
+        EXPECT_TRUE(program.waitForFinished(60000)) << strsignal(sig);
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << strsignal(sig) << ": ended by the signal";
+        EXPECT_EQ(program.exitCode(), 0) << strsignal(sig) << ": " << program.readAll().constData();
+        ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+        EXPECT_TRUE(QFileInfo(GetMainIniFile()).isFile()) << strsignal(sig) << ": the settings were written";
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
 }

@@ -2,6 +2,7 @@
 #include "platform/PeVersion.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstanceLock.h"
+#include "platform/TerminationSignals.h"
 #include "common/ChildProcessChecks.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <memory>
@@ -891,4 +893,39 @@ TEST(ChildProcesses, WithoutProcessHandlesOnlyTheRunIsSignalledAndItsEndIsLearnt
             GTEST_SKIP() << output->toStdString();
         EXPECT_TRUE(output->contains("[  PASSED  ] 1 test") && output->endsWith("exit code 0")) << refused << ": " << output->toStdString();
     }
+}
+
+// The stand-in for the program in the test below: termination signals come in a burst while its
+// event loop does not run, far more than the way to the loop holds.
+TEST(TerminationSignals, HelperTakesABurstOfSignals)
+{
+    if (!qEnvironmentVariableIsSet("ZV_HELPER_SIGNAL_BURST"))
+        GTEST_SKIP() << "started only by ASignalLeavesErrnoAsItWasAndComesAsACloseRequest";
+    int requests = 0;
+    InstallTerminationSignals([&requests] { ++requests; });
+    for (int i = 0; i < 20000; ++i) {
+        errno = EDOM;
+        ::raise(i % 2 == 0 ? SIGHUP : SIGTERM);
+        if (errno != EDOM)
+            ::_exit(4);   // the interrupted code found errno changed
+    }
+    QCoreApplication::processEvents();
+    ::_exit(requests >= 1 ? 0 : 5);
+}
+
+// A termination signal (a hang-up among them) interrupts whatever runs: that code finds errno as
+// it left it, even once the signals come faster than the event loop takes them, and the program
+// is not ended by them but asked to close.
+TEST(TerminationSignals, ASignalLeavesErrnoAsItWasAndComesAsACloseRequest)
+{
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_HELPER_SIGNAL_BURST", "1");
+    helper.setProcessEnvironment(env);
+    helper.setProcessChannelMode(QProcess::MergedChannels);
+    helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TerminationSignals.HelperTakesABurstOfSignals"});
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(helper.exitCode(), 0) << (helper.exitCode() == 4 ? "errno changed" : "no close request") << "\n"
+                                    << helper.readAll().constData();
 }
