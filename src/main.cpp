@@ -1,12 +1,18 @@
 #include "mainwindow/Startup.h"
 #include "mainwindow/uMainWebPanel.h"
 #include "platform/ChildProcesses.h"
+#include "platform/PassOnOutput.h"
 #include "platform/PlatformServices.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Started without a standard descriptor (as some launchers do), the program would otherwise
+    // write its output into whatever took that number next: the window system's connection.
+    OpenClosedStandardDescriptors();
+    // Neither Qt's warnings nor the program's own ever wait for an output nobody reads.
+    InstallOwnMessageHandler();
     // A write to an output whose reader has gone (a closed terminal, a parent that stopped reading)
     // fails instead of ending the program.
     IgnoreBrokenPipes();

@@ -6,11 +6,13 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 struct ChildOutput::Pipe {
@@ -102,7 +104,7 @@ void ChildOutput::ChildStarted()
         ::close(pipe->ChildEnd);
         pipe->ChildEnd = -1;
         pipe->Notifier = new QSocketNotifier(pipe->ReadEnd, QSocketNotifier::Read);
-        QObject::connect(pipe->Notifier, &QSocketNotifier::activated, pipe->Notifier, [this, pipe] { Read(*pipe); });
+        QObject::connect(pipe->Notifier, &QSocketNotifier::activated, pipe->Notifier, [this, pipe] { Read(*pipe, ReadPassBytes); });
         reading = true;
     }
     if (!reading)
@@ -114,16 +116,23 @@ void ChildOutput::ChildStarted()
 
 void ChildOutput::ReadNow()
 {
-    for (Pipe *pipe : {output_.get(), error_.get()})
-        if (pipe && pipe->ReadEnd >= 0 && pipe->ChildEnd < 0)
-            Read(*pipe);
+    for (Pipe *pipe : {output_.get(), error_.get()}) {
+        if (!pipe || pipe->ReadEnd < 0 || pipe->ChildEnd >= 0)
+            continue;
+        // What it holds now, and no more: a process of the run may go on writing as fast as it
+        // is read.
+        int held = 0;
+        if (::ioctl(pipe->ReadEnd, FIONREAD, &held) != 0)
+            held = int(ReadPassBytes);
+        Read(*pipe, std::max(held, 1));
+    }
 }
 
-void ChildOutput::Read(Pipe &pipe)
+void ChildOutput::Read(Pipe &pipe, qsizetype most)
 {
     char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(pipe.ReadEnd, buffer, sizeof buffer);
+    for (qsizetype taken = 0; taken < most;) {
+        const ssize_t got = ::read(pipe.ReadEnd, buffer, size_t(std::min<qsizetype>(qsizetype(sizeof buffer), most - taken)));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0 && errno == EAGAIN)
@@ -132,6 +141,7 @@ void ChildOutput::Read(Pipe &pipe)
             Finish(pipe);
             return;
         }
+        taken += got;
         const QByteArrayView chunk(buffer, got);
         if (&pipe == output_.get() && keepOutput_) {
             keptOutput_.append(chunk);

@@ -29,8 +29,8 @@ public:
     // The ends to give the child (RunInGroupOfItsOwn).
     ChildOutputEnds ChildEnds() const;
     // Once the child has started (or failed to): this program's copies of the child's ends are
-    // closed, and the pipes are read from now on, on this thread's event loop, until every process
-    // holding them has ended or closed them.
+    // closed, and the pipes are read from now on, on this thread's event loop (at most
+    // ReadPassBytes of each at a turn), until every process holding them has ended or closed them.
     void ChildStarted();
     // Takes what the pipes hold at this moment (what an ended child wrote before it ended).
     void ReadNow();
@@ -40,11 +40,14 @@ public:
     QByteArray TakeOutput();
 
     static constexpr qsizetype ErrorKept = 4096;
+    // The most one turn of the event loop reads of a pipe: a run that writes faster than it is
+    // read never holds the window thread, and the rest comes at the next turns.
+    static constexpr qsizetype ReadPassBytes = 256 * 1024;
     struct Pipe;
 
 private:
     ChildOutput() = default;
-    void Read(Pipe &pipe);
+    void Read(Pipe &pipe, qsizetype most);
     void Finish(Pipe &pipe);
     std::unique_ptr<Pipe> output_;
     std::unique_ptr<Pipe> error_;

@@ -1,5 +1,7 @@
 #include "core/ProcessRunner.h"
+#include "core/ChildOutput.h"
 #include "platform/ChildProcesses.h"
+#include "platform/PassOnOutput.h"
 #include "platform/TerminationSignals.h"
 #include "common/ChildProcessChecks.h"
 #include "common/RecordedMessages.h"
@@ -23,8 +25,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <sys/wait.h>
@@ -759,41 +763,77 @@ TEST(ProcessRunner, AnEmulatorItsLauncherLeftNeverDiesOfItsOutput)
     }
 }
 
-// The stand-in for the program in the test below: it runs an emulator that writes megabytes to
-// both its outputs, with its own outputs going where the test put them, and ends as soon as the
-// run returned.
+// The stand-in for the program in the test below: it starts as the program does (without its
+// standard descriptors when the test says so, a stand-in for the window system's connection opened
+// after), runs an emulator that writes to both its outputs, with its own outputs going where the
+// test put them, then warns from the window thread and from another one, and ends.
 TEST(ProcessRunner, HelperRunsAChattyEmulator)
 {
     const QString emulator = qEnvironmentVariable("ZV_HELPER_CHATTY");
     if (emulator.isEmpty())
         GTEST_SKIP() << "started only by WhereTheProgramsOwnOutputGoesNeitherStallsNorEndsIt";
-    IgnoreBrokenPipes();   // as the program's start does
+    const bool startedClosed = qEnvironmentVariableIsSet("ZV_HELPER_CLOSED");
+    if (startedClosed)
+        for (int fd = 0; fd <= 2; ++fd)
+            ::close(fd);
+    // As the program's start does.
+    OpenClosedStandardDescriptors();
+    InstallOwnMessageHandler();
+    IgnoreBrokenPipes();
+    int connection[2] = {-1, -1};
+    if (startedClosed && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, connection) != 0)
+        ::_exit(5);
     WriteFile(qEnvironmentVariable("ZV_HELPER_READY"), "");
     QuietRunner runner;
     const int code = runner.RunProcess({emulator, {}, {}, {}, false}, true);
+    qWarning("zv-warning: of the window thread");
+    std::thread([] { qWarning("zv-warning: of another thread"); }).join();
+    if (startedClosed) {
+        // Nothing the program wrote went into the connection.
+        for (const int end : connection) {
+            char byte = 0;
+            if (end <= 2 || ::recv(end, &byte, 1, MSG_DONTWAIT) >= 0)
+                ::_exit(4);
+        }
+    }
     ::_exit(code == 0 ? 0 : 3);
 }
 
-// The program's own outputs may go to a pipe nobody reads (a desktop's launcher) or whose reader
-// has gone: passing a run's output on neither keeps the program waiting nor ends it.
+// The program's own outputs may go to a pipe nobody reads (a desktop's launcher), whose reader has
+// gone, or nowhere (started without them): neither passing a run's output on nor a warning
+// afterwards keeps the program waiting or ends it, and with a reader what it writes comes in order.
 TEST(ProcessRunner, WhereTheProgramsOwnOutputGoesNeitherStallsNorEndsIt)
 {
     QTemporaryDir dir;
     // It begins once the test has put the program's outputs in place.
     const QString go = dir.path() + "/go";
     const QString ready = dir.path() + "/ready";
-    const QString emulator = WriteScript(dir, "chatty.sh",
-                                         "while [ ! -e \"$ZV_HELPER_GO\" ]; do sleep 0.02; done\n"
-                                         "head -c 4000000 /dev/zero | tr '\\0' 'e' >&2\n"
-                                         "head -c 4000000 /dev/zero | tr '\\0' 'o'\nexit 0");
-    for (const bool readerGone : {false, true}) {
+    const QByteArray waitForGo = "while [ ! -e \"$ZV_HELPER_GO\" ]; do sleep 0.02; done\n";
+    const QString chatty = WriteScript(dir, "chatty.sh",
+                                       waitForGo + "head -c 4000000 /dev/zero | tr '\\0' 'e' >&2\n"
+                                                   "head -c 4000000 /dev/zero | tr '\\0' 'o'\nexit 0");
+    const QString brief = WriteScript(dir, "brief.sh", waitForGo + "echo 'zv-emulator: a line' >&2\nexit 0");
+    enum Output { NobodyReads, ReaderGone, Read, Closed };
+    const struct {
+        const char *what;
+        Output output;
+        QString emulator;
+    } cases[] = {
+        {"a pipe nobody reads", NobodyReads, chatty},
+        {"a pipe whose reader has gone", ReaderGone, chatty},
+        {"a pipe that is read", Read, brief},
+        {"started without its standard descriptors", Closed, chatty},
+    };
+    for (const auto &c : cases) {
         int ends[2];
         ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZV_HELPER_CHATTY", emulator);
+        env.insert("ZV_HELPER_CHATTY", c.emulator);
         env.insert("ZV_HELPER_READY", ready);
         env.insert("ZV_HELPER_GO", go);
+        if (c.output == Closed)
+            env.insert("ZV_HELPER_CLOSED", "1");
         QFile::remove(ready);
         QFile::remove(go);
         program.setProcessEnvironment(env);
@@ -803,22 +843,70 @@ TEST(ProcessRunner, WhereTheProgramsOwnOutputGoesNeitherStallsNorEndsIt)
             ::dup2(out, STDERR_FILENO);
         });
         program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ProcessRunner.HelperRunsAChattyEmulator"});
-        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(program.waitForStarted()) << c.what;
         ::close(ends[1]);
-        ASSERT_TRUE(ChildProcessChecks::WaitFor([&ready] { return QFile::exists(ready); }));
-        if (readerGone)
+        // What the program writes, read as it comes.
+        QByteArray read;
+        std::thread reader;
+        if (c.output == Read)
+            reader = std::thread([&read, in = ends[0]] {
+                char buffer[4096];
+                ssize_t got = 0;
+                while ((got = ::read(in, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+                    read.append(buffer, std::max<ssize_t>(got, 0));
+            });
+        ASSERT_TRUE(ChildProcessChecks::WaitFor([&ready] { return QFile::exists(ready); })) << c.what;
+        if (c.output == ReaderGone)
             ::close(ends[0]);
         WriteFile(go, "");
-        EXPECT_TRUE(program.waitForFinished(60000)) << "reader gone: " << readerGone << ": the run returned";
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "reader gone: " << readerGone;
-        EXPECT_EQ(program.exitCode(), 0) << "reader gone: " << readerGone;
+        EXPECT_TRUE(program.waitForFinished(60000)) << c.what << ": the program went on after the run";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.what;
+        EXPECT_EQ(program.exitCode(), 0) << c.what;
         if (program.state() != QProcess::NotRunning) {
             program.kill();
             program.waitForFinished();
         }
-        if (!readerGone)
+        if (reader.joinable()) {
+            reader.join();
+            const qsizetype line = read.indexOf("zv-emulator: a line\n");
+            const qsizetype warning = read.indexOf("zv-warning: of the window thread");
+            EXPECT_GE(line, 0) << c.what << ": " << read.constData();
+            EXPECT_GT(warning, line) << c.what << ": the warning whole, after the run's output: " << read.constData();
+            EXPECT_TRUE(read.contains("zv-warning: of another thread")) << c.what << ": " << read.constData();
+        }
+        if (c.output != ReaderGone)
             ::close(ends[0]);
     }
+}
+
+// A run that writes faster than it is read never holds the window thread: one turn of the event
+// loop takes a bounded part of what waits in the pipe, the rest comes at the next turns, all of it.
+TEST(ProcessRunner, AFloodOfOutputIsReadInTurnsOfTheEventLoop)
+{
+    const std::shared_ptr<ChildOutput> output = ChildOutput::Open({.Output = true, .KeepOutput = true});
+    ASSERT_TRUE(output);
+    // A pipe that holds the whole flood, written before the window thread reads any of it.
+    constexpr int Flood = 1000000;
+    ASSERT_GE(::fcntl(output->ChildEnds().Output, F_SETPIPE_SZ, 1 << 20), Flood);
+    QProcess process;
+    process.setProgram("/bin/sh");
+    process.setArguments({"-c", QStringLiteral("head -c %1 /dev/zero").arg(Flood)});
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    RunInGroupOfItsOwn(process, true, {}, output->ChildEnds());
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    output->ChildStarted();
+    ASSERT_TRUE(process.waitForFinished(60000));   // runs no events: the flood waits in the pipe
+    QCoreApplication::processEvents();
+    const qsizetype firstTurn = output->TakeOutput().size();
+    EXPECT_GT(firstTurn, 0);
+    EXPECT_LT(firstTurn, Flood) << "one turn read the whole flood";
+    qsizetype total = firstTurn;
+    EXPECT_TRUE(ChildProcessChecks::WaitFor([&] {
+        total += output->TakeOutput().size();
+        return total >= Flood;
+    }));
+    EXPECT_EQ(total, Flood);
 }
 
 // What an emulator wrote last reaches the error box as plain text: line by line in its own
