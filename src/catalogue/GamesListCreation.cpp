@@ -241,8 +241,8 @@ bool MakeSlotsOrMediaFile(GamesListCreationContext &ctx, int system, int which, 
 QString SecondsText(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 1) + u" s"_s; }
 
 // The software-list job on a worker thread. Finish (or the end of the object) waits for it with
-// the event loop running without user input, so its queued reports reach the status window, then
-// runs the job's own finish on this thread.
+// the event loop running (RunWaitLoop), so its queued reports reach the status window, then runs
+// the job's own finish on this thread.
 class SoftwareListWorker {
 public:
     explicit SoftwareListWorker(GamesListCreationContext &ctx) : ctx_(ctx) {}
@@ -275,10 +275,8 @@ public:
         if (thread_) {
             QEventLoop loop;
             QObject::connect(thread_.get(), &QThread::finished, &loop, &QEventLoop::quit);
-            if (!thread_->isFinished()) {
-                const DropUserInputScope drops;
-                loop.exec();
-            }
+            if (!thread_->isFinished())
+                RunWaitLoop(loop);
             thread_->wait();
             QObject::disconnect(thread_.get(), nullptr, &receiver_, nullptr);
             thread_.reset();

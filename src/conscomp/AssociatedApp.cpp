@@ -216,13 +216,12 @@ AssociatedAppAnswer AssociatedAppLookup::Wait(const QString &fileName)
     const QString kind = KindOf(fileName);
     if (kinds_.value(kind).Asking) {
         const BusyCursor busy;
-        const DropUserInputScope drops;
         QEventLoop loop;
         connect(this, &AssociatedAppLookup::Answered, &loop, [&loop, kind](const QString &answered) {
             if (answered == kind)
                 loop.quit();
         });
-        loop.exec();
+        RunWaitLoop(loop);
     }
     return kinds_.value(kind).Answer.value_or(AssociatedAppAnswer());
 }

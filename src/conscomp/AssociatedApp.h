@@ -68,8 +68,8 @@ public:
     static QString KindOf(const QString &fileName);
     // The kept answer for the file's kind; none while the first look-up runs, which this starts.
     std::optional<AssociatedAppAnswer> Known(const QString &fileName);
-    // The kept answer, waited for (busy cursor, the user's input meanwhile dropped) when there is
-    // none yet: for a game about to run, which needs it.
+    // The kept answer, waited for (busy cursor, the user's input under the rule of waits) when
+    // there is none yet: for a game about to run, which needs it.
     AssociatedAppAnswer Wait(const QString &fileName);
     // Another way of asking (tests); the answers kept so far are forgotten.
     void SetLookup(Lookup lookup);

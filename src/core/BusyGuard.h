@@ -9,8 +9,9 @@
 // runs. Commands that would start another long job, reload the lists or run a game ask IsBusy()
 // first and do nothing while one runs. A close request that arrives meanwhile is kept and acted
 // on when the last guard ends. While the guard lives the windows cannot answer: what the user does
-// to them is dropped (see DropUserInputScope), unless the work is short and runs without handing
-// events on, when the input simply waits for its end. User-interface thread only.
+// to them follows the rule of waits (see DropUserInputScope: typed ahead when the work ends within
+// a second, dropped after); with InputWaits, for short work that hands no events on, the input
+// simply waits for its end. User-interface thread only.
 class BusyGuard {
 public:
     enum UserInput { InputDropped, InputWaits };

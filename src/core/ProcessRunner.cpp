@@ -36,25 +36,6 @@ bool NeedsQuotes(const QString &argument)
     return false;
 }
 
-// For a wait on the window thread, what the user does to the program's windows meanwhile is
-// dropped once the wait has lasted a second, never run as commands afterwards; elsewhere it is
-// held back.
-class WaitInput {
-public:
-    WaitInput()
-    {
-        const QCoreApplication *application = QCoreApplication::instance();
-        if (application && QThread::currentThread() == application->thread())
-            drops_.emplace();
-    }
-    void Run(QEventLoop &loop) { loop.exec(drops_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents); }
-
-private:
-    std::optional<DropUserInputScope> drops_;
-};
-
-void RunWaitLoop(QEventLoop &loop) { WaitInput().Run(loop); }
-
 // The processes the runners wait for, so a close can end them.
 QList<QPointer<QProcess>> &Waited()
 {
@@ -88,9 +69,10 @@ QList<QPointer<QProcess>> &StartedNotWaited()
     return processes;
 }
 
-// Waits for the process to finish (or to fail) while the event loop keeps running without
-// user input: the window repaints and timers fire, but no command can be started meanwhile. With
-// a time limit, a run that outlasts it is ended, every process of it, and the answer is true.
+// Waits for the process to finish (or to fail) while the event loop keeps running: the window
+// repaints and timers fire, but no command can be started meanwhile (the user's input follows the
+// rule of RunWaitLoop). With a time limit, a run that outlasts it is ended, every process of it,
+// and the answer is true.
 bool WaitForEnd(QProcess &process, const QString &busyMessage = QString(), int timeLimitMs = 0)
 {
     if (process.state() == QProcess::NotRunning)
@@ -359,6 +341,8 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
             command.RunProcesses(child);
         }
         ++waiting_;
+        // The child's end and what its run left running are one wait for the user's input.
+        const DropUserInputScope wait;
         const bool timedOut = WaitForEnd(*process, BusyNotice ? QStringLiteral("Waiting for ") + FormatCommandLine(QFileInfo(command.Program).fileName(), command.Arguments)
                                               + QStringLiteral(" to end...")
                                         : QString(), command.TimeLimitMs);
@@ -504,9 +488,11 @@ int ProcessBatch::WaitForNext()
         });
     }
     ++runner_.waiting_;
-    WaitInput input;
-    while ((next = ready()) < 0)
-        input.Run(loop);
+    {
+        const DropUserInputScope wait;
+        while ((next = ready()) < 0)
+            RunWaitLoop(loop);
+    }
     --runner_.waiting_;
     return next;
 }

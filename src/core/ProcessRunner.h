@@ -71,8 +71,9 @@ public:
     virtual void BringToFrontAndFocus() = 0;
 };
 
-// Runs external programs for the main window. While it waits, the event loop keeps running
-// without user input, so the window repaints but no second command can start.
+// Runs external programs for the main window. While it waits, the event loop keeps running, so the
+// window repaints; the user's input follows the rule of waits (RunWaitLoop: typed ahead when the
+// wait ends within a second, dropped after), so no second command can start meanwhile.
 class ProcessRunner {
 public:
     // Set by the launchers around a game run: only then is the window minimised and restored.
@@ -123,8 +124,8 @@ private:
 
 // Several programs run side by side, each started hidden with its standard output written to its
 // own file. The caller takes them as they end, one at a time; while it waits the event loop runs
-// without user input, as for a single program. Programs still running when the batch goes away
-// are killed.
+// with the user's input under the rule of waits, as for a single program. Programs still running
+// when the batch goes away are killed.
 class ProcessBatch {
 public:
     explicit ProcessBatch(ProcessRunner &runner);

@@ -8,9 +8,12 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <vector>
 
@@ -103,14 +106,22 @@ protected:
     }
 };
 
+bool OnWindowThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 } // namespace
 
-DropUserInputScope::DropUserInputScope()
+DropUserInputScope::DropUserInputScope() : active_(OnWindowThread())
 {
+    if (!active_)
+        return;
     InputDrops &drops = Drops();
     drops.modalAtStart.emplace_back(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::modalWindow()
                                                                                                   : nullptr);
-    if (drops.depth++ == 0 && QCoreApplication::instance()) {
+    if (drops.depth++ == 0) {
         drops.since.start();
         drops.filter = new InputDropFilter;
         QCoreApplication::instance()->installEventFilter(drops.filter);
@@ -119,6 +130,8 @@ DropUserInputScope::DropUserInputScope()
 
 DropUserInputScope::~DropUserInputScope()
 {
+    if (!active_)
+        return;
     InputDrops &drops = Drops();
     if (drops.depth == 1 && drops.filter) {
         // What the user did while nothing answered still waits in the window system's queue
@@ -136,8 +149,37 @@ DropUserInputScope::~DropUserInputScope()
     drops.modalAtStart.pop_back();
 }
 
+void RunWaitLoop(QEventLoop &loop)
+{
+    const DropUserInputScope scope;
+    if (!OnWindowThread()) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    // Until the wait is long the input is held back for its end; from then on it goes now, to be
+    // dropped. The loop is left for that switch with a code no caller quits it with.
+    constexpr int BecameLong = INT_MIN + 73;
+    if (!WaitIsLong()) {
+        QTimer becameLong;
+        becameLong.setSingleShot(true);
+        QObject::connect(&becameLong, &QTimer::timeout, &loop, [&loop] {
+            if (loop.isRunning())
+                loop.exit(BecameLong);
+        });
+        becameLong.start(int(std::max<qint64>(0, TypeAheadMs - Drops().since.elapsed())));
+        if (loop.exec(QEventLoop::ExcludeUserInputEvents) != BecameLong)
+            return;
+    }
+    WakeForHeldInput();
+    loop.exec(QEventLoop::AllEvents);
+}
+
 void ProcessEventsDroppingInput()
 {
+    if (!OnWindowThread()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
     const DropUserInputScope scope;
     // Early in a wait the input is held back for its end; once the wait is long it goes now.
     if (!WaitIsLong()) {

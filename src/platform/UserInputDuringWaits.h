@@ -1,27 +1,36 @@
 #pragma once
 
+class QEventLoop;
 class QWindow;
 
-// While the window thread runs a long pass or waits (a list made, an audit, a game run), the
-// program cannot answer the user. What the user does to its windows meanwhile (clicks, keys, the
-// wheel, shortcuts, context menus, drops) is dropped once the wait has lasted a second: Qt's own
-// way, processing events without the user's input, only holds that input back, and it then runs
-// as commands once the pass has ended. Input of a shorter wait is typed ahead, answered when the
-// wait ends. Two kinds of window keep answering: the ones named with KeepAnsweringDuringWaits
-// (the status window) and the modal windows the pass or wait opens itself (a question it asks).
-// Window thread only.
+// While the window thread runs a long pass or waits (a list made, an audit, a game run, an answer
+// of another program), the program cannot answer the user. One rule holds for every such wait:
+// what the user does to its windows (clicks, keys, the wheel, shortcuts, context menus, drops)
+// during a wait that ends within a second is typed ahead, answered once the wait has ended, as a
+// quick program would; once the wait has lasted a second it is dropped, what came before that
+// included, and never runs as commands when the wait ends (Qt's own way, processing events without
+// the user's input, only holds input back). Two kinds of window keep answering: the ones named
+// with KeepAnsweringDuringWaits (the status window) and the modal windows the pass or wait opens
+// itself (a question it asks). Window thread only; elsewhere a scope does nothing.
 class DropUserInputScope {
 public:
     DropUserInputScope();
-    // The outermost scope first hands over what the window system still holds of the input made
-    // meanwhile, and drops it too.
+    // The outermost scope of a long wait first hands over what the window system still holds of
+    // the input made meanwhile, and drops it too.
     ~DropUserInputScope();
     DropUserInputScope(const DropUserInputScope &) = delete;
     DropUserInputScope &operator=(const DropUserInputScope &) = delete;
+
+private:
+    bool active_ = false;
 };
 
-// Keeps the windows painted and the timers and queued results running during a pass or a wait;
-// the user's input goes nowhere (as above). Outside any scope, one lasts for the call.
+// Runs the loop until it is quit, as a wait under the rule above: the windows paint, timers and
+// queued results run. Off the window thread it runs without the user's input.
+void RunWaitLoop(QEventLoop &loop);
+
+// Keeps the windows painted and the timers and queued results running during a pass; the user's
+// input follows the rule above. Outside any scope, one lasts for the call.
 void ProcessEventsDroppingInput();
 
 // A window that answers the user during passes and waits too (with its transient windows).

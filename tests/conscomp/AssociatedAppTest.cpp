@@ -1,9 +1,14 @@
 #include "conscomp/AssociatedApp.h"
 
 #include "common/ChildProcessChecks.h"
+#include "common/RealInput.h"
 #include "common/TestFiles.h"
+#include "common/XvfbRun.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -115,4 +120,53 @@ TEST(AssociatedApp, AKindTheDesktopGaveNoAnswerForIsAskedAgainSoon)
     ASSERT_TRUE(lookup.Known("Combat.a26").has_value());
     EXPECT_EQ(lookup.Known("Combat.a26")->Entry.Name, "Viewer");
     EXPECT_EQ(asked, 2);
+}
+
+namespace {
+
+constexpr const char *LookupWaitChild = "ZV_ASSOCIATED_WAIT_CHILD";
+
+// A game about to run waits for the desktop's answer as every wait does: real X input (xdotool)
+// made while the answer comes within a second is answered after it, input of a longer wait never
+// is.
+void CheckTheWaitForTheDesktopsAnswerTypesAheadOnlyWhenShort()
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is not installed";
+    InputCountingWindow window;
+    ASSERT_TRUE(ShowForRealInput(window, QRect(100, 100, 300, 200))) << "clicks and keys do not reach the window";
+    AssociatedAppLookup lookup;
+    std::atomic<bool> answer{false};
+    lookup.SetLookup([&answer](const QString &, const std::atomic<bool> &cancelled) -> std::optional<DesktopEntry> {
+        while (!answer && !cancelled)
+            QThread::msleep(5);
+        return DesktopEntry{"Player", "player %f", "/player.desktop"};
+    });
+    // A short wait: the answer comes at once.
+    answer = true;
+    int kind = 0;   // each wait for a kind not asked yet
+    ASSERT_TRUE(ShortWaitWithInput(window, [&] { EXPECT_EQ(lookup.Wait(QStringLiteral("/games/a.k%1").arg(++kind)).Entry.Name, "Player"); }))
+        << "no wait ended within a second";
+    EXPECT_EQ(window.Presses, 1) << "a click during a short wait is answered after it";
+    EXPECT_EQ(window.Keys, 1) << "a key during a short wait is answered after it";
+
+    // A long wait: the click and the key are made once it has lasted more than a second, then the
+    // answer comes.
+    window.Presses = window.Keys = 0;
+    answer = false;
+    QTimer::singleShot(1300, &window, [&answer] {
+        ClickAndKey();
+        answer = true;
+    });
+    EXPECT_EQ(lookup.Wait(QStringLiteral("/games/b.a26")).Entry.Name, "Player");
+    ASSERT_TRUE(AllHandedOn(window));
+    EXPECT_EQ(window.Presses, 0) << "a click during a long wait";
+    EXPECT_EQ(window.Keys, 0) << "a key during a long wait";
+}
+
+} // namespace
+
+TEST(AssociatedApp, TheWaitForTheDesktopsAnswerTypesAheadOnlyWhenShort)
+{
+    RunOnPrivateDesktop("AssociatedApp.TheWaitForTheDesktopsAnswerTypesAheadOnlyWhenShort", LookupWaitChild, XvfbOptions{},
+                        CheckTheWaitForTheDesktopsAnswerTypesAheadOnlyWhenShort);
 }

@@ -6,6 +6,8 @@
 #include "common/ChildProcessChecks.h"
 #include "common/RecordedMessages.h"
 #include "common/TestFiles.h"
+#include "common/RealInput.h"
+#include "common/XvfbRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include <fcntl.h>
@@ -1004,4 +1007,71 @@ TEST(ProcessRunner, InputDuringAWaitIsDroppedNotRunAfterwards)
     EXPECT_EQ(window.Keys, 0);
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(window.Presses, 1) << "the window answers again after the wait";
+}
+
+namespace {
+
+constexpr const char *WaitInputChild = "ZV_WAIT_INPUT_CHILD";
+
+// Every wait for a program follows one rule for the user's input: real X input made while the wait
+// ends within a second is answered after it, input of a longer wait never is.
+void CheckEveryWaitForAProgramTypesAheadOnlyWhenShort()
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is not installed";
+    InputCountingWindow window;
+    ASSERT_TRUE(ShowForRealInput(window, QRect(100, 100, 300, 200))) << "clicks and keys do not reach the window";
+
+    QTemporaryDir dir;
+    const QString release = dir.path() + "/release";
+    const QByteArray untilReleased = "while [ ! -e \"$1\" ]; do sleep 0.02; done";
+    const QString emulator = WriteScript(dir, "emulator.sh", untilReleased);
+    const QString launcher = WriteScript(dir, "launcher.sh", "sh -c '" + untilReleased + "' sh \"$1\" &\nexit 0");
+    const struct {
+        const char *wait;
+        std::function<void()> run;
+    } waits[] = {
+        {"a program's run", [&] { QuietRunner().RunProcess({emulator, {release}, dir.path(), {}, false}, true); }},
+        {"the run a launcher left",
+         [&] {
+             ProcessCommand command{launcher, {release}, dir.path(), {}, false};
+             command.WaitForItsGroup = true;
+             QuietRunner().RunProcess(command, true);
+         }},
+        {"a run whose output is captured",
+         [&] { QuietRunner().RunProcessCaptureOutput({emulator, {release}, dir.path(), {}, false}, nullptr); }},
+        {"a batch's next program",
+         [&] {
+             QuietRunner runner;
+             ProcessBatch batch(runner);
+             batch.Start({emulator, {release}, dir.path(), dir.path() + "/out.txt", false});
+             batch.WaitForNext();
+         }},
+    };
+    for (const auto &w : waits) {
+        // A short wait: the click and the key are made as it begins, and it ends at once.
+        WriteFile(release, "");
+        ASSERT_TRUE(ShortWaitWithInput(window, w.run)) << w.wait << ": no wait ended within a second";
+        EXPECT_EQ(window.Presses, 1) << w.wait << ": a click during a short wait is answered after it";
+        EXPECT_EQ(window.Keys, 1) << w.wait << ": a key during a short wait is answered after it";
+
+        // A long wait: made once it has lasted more than a second, then the program ends.
+        window.Presses = window.Keys = 0;
+        QFile::remove(release);
+        QTimer::singleShot(1300, &window, [&release] {
+            ClickAndKey();
+            WriteFile(release, "");
+        });
+        w.run();
+        ASSERT_TRUE(AllHandedOn(window)) << w.wait;
+        EXPECT_EQ(window.Presses, 0) << w.wait << ": a click during a long wait";
+        EXPECT_EQ(window.Keys, 0) << w.wait << ": a key during a long wait";
+    }
+}
+
+}   // namespace
+
+TEST(ProcessRunner, EveryWaitForAProgramTypesAheadOnlyWhenShort)
+{
+    RunOnPrivateDesktop("ProcessRunner.EveryWaitForAProgramTypesAheadOnlyWhenShort", WaitInputChild, XvfbOptions{},
+                        CheckEveryWaitForAProgramTypesAheadOnlyWhenShort);
 }
