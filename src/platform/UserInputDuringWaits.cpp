@@ -84,12 +84,25 @@ bool WindowAnswers(const QWindow *window)
     return false;
 }
 
+// A question the wait asked (a modal window of its own, a run's error box) has been answered: the
+// user had the program's answer until now, so the time the windows cannot answer counts from here.
+// Input made right after the box closed is typed ahead when the rest of the wait is short.
+void QuestionClosed(const QWindow *window)
+{
+    InputDrops &drops = Drops();
+    if (drops.depth > 0 && window->modality() != Qt::NonModal
+        && (drops.modalAtStart.empty() || window != drops.modalAtStart.back()))
+        drops.since.start();
+}
+
 // Installed on the application while a scope lives: input first reaches a window (the widgets
 // get it from there), and shortcuts and input methods go by the window with the focus.
 class InputDropFilter : public QObject {
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
+        if (event->type() == QEvent::Hide && receiver->isWindowType())
+            QuestionClosed(static_cast<QWindow *>(receiver));
         if (!IsUserInputEvent(event->type()))
             return false;
         switch (event->type()) {

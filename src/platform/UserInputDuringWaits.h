@@ -11,7 +11,8 @@ class QWindow;
 // included, and never runs as commands when the wait ends (Qt's own way, processing events without
 // the user's input, only holds input back). Two kinds of window keep answering: the ones named
 // with KeepAnsweringDuringWaits (the status window) and the modal windows the pass or wait opens
-// itself (a question it asks). Window thread only; elsewhere a scope does nothing.
+// itself (a question it asks); once such a question is answered, the wait counts anew from there.
+// Window thread only; elsewhere a scope does nothing.
 class DropUserInputScope {
 public:
     DropUserInputScope();

@@ -3,6 +3,7 @@
 
 #include "platform/UserInputDuringWaits.h"
 
+#include "common/RealInput.h"
 #include "common/XvfbRun.h"
 
 #include <QElapsedTimer>
@@ -137,14 +138,6 @@ namespace {
 
 constexpr const char *XInputChild = "ZV_INPUT_DURING_WAITS_CHILD";
 
-// Runs xdotool on this display and waits for it.
-bool Xdotool(const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
 // Presses Z and waits until the window has it: the window system hands input on in order, so
 // whatever was still to come before it has come then.
 bool AllHandedOn(CountingWindow &window)
@@ -232,4 +225,72 @@ TEST(UserInputDuringWaits, InputOfALongWaitIsNotReplayedAfterIt)
 {
     RunOnPrivateDesktop("UserInputDuringWaits.InputOfALongWaitIsNotReplayedAfterIt", XInputChild, XvfbOptions{},
                         CheckInputOfALongWaitIsNotReplayed);
+}
+
+namespace {
+
+constexpr const char *QuestionChild = "ZV_INPUT_AFTER_QUESTION_CHILD";
+
+// A long pass that asks the user a question (a run's error box) gives the window back once the
+// question is answered: a click made right after it, while the short rest of the pass runs, is
+// answered when the pass ends, not dropped as input of the long pass.
+void CheckInputAfterAQuestionOfALongPassIsAnswered()
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is not installed";
+    InputCountingWindow window;
+    ASSERT_TRUE(ShowForRealInput(window, QRect(100, 100, 300, 200))) << "clicks and keys do not reach the window";
+    bool answered = false;
+    {
+        const DropUserInputScope pass;
+        ASSERT_TRUE(ClickAndKey());   // input of the long pass
+        QElapsedTimer took;
+        took.start();
+        while (took.elapsed() < 1200) {
+            QThread::msleep(20);
+            ProcessEventsDroppingInput();
+        }
+        // The question, away from the pointer; Q answers it.
+        InputCountingWindow question;
+        question.setFlags(Qt::Dialog);
+        question.setTransientParent(&window);
+        question.setModality(Qt::ApplicationModal);
+        question.setGeometry(600, 400, 200, 100);
+        question.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&question, 10000));
+        question.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&question, 10000));
+        QEventLoop asked;
+        QTimer::singleShot(0, &question, [] { Xdotool({QStringLiteral("key"), QStringLiteral("q")}); });
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, &question, [&question, &asked] {
+            if (question.Keys > 0) {
+                question.hide();
+                asked.quit();
+            }
+        });
+        answer.start(10);
+        asked.exec();
+        answered = question.Keys > 0;
+        window.requestActivate();   // as the program brings its window back
+        for (int i = 0; i < 50 && !window.isActive(); ++i) {
+            QThread::msleep(10);
+            ProcessEventsDroppingInput();
+        }
+        // The user clicks the window at once; the rest of the pass is short.
+        ASSERT_TRUE(Xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        for (int i = 0; i < 3; ++i)
+            ProcessEventsDroppingInput();
+    }
+    EXPECT_TRUE(answered) << "the question got its key";
+    ASSERT_TRUE(AllHandedOn(window));
+    EXPECT_EQ(window.Presses, 1) << "a click made right after the question was answered";
+    EXPECT_EQ(window.Keys, 0) << "the key of the long pass";
+}
+
+} // namespace
+
+TEST(UserInputDuringWaits, InputAfterAQuestionOfALongPassIsAnswered)
+{
+    RunOnPrivateDesktop("UserInputDuringWaits.InputAfterAQuestionOfALongPassIsAnswered", QuestionChild, XvfbOptions{},
+                        CheckInputAfterAQuestionOfALongPassIsAnswered);
 }
