@@ -112,8 +112,8 @@ void CancelAheadAsks()
 }
 
 // The answer of an ask started ahead. On the window thread the wait keeps the windows painted (the
-// user's input meanwhile dropped) and shows the busy notice once it lasts a second; the ask itself
-// ends within the time limit.
+// user's input under the rule of waits, RunWaitLoop) and shows the busy notice once it lasts a
+// second; the ask itself ends within the time limit.
 AskedIniPath AheadAnswer(const QString &exePath, const AheadAsk &ask)
 {
     using namespace std::chrono_literals;
@@ -121,7 +121,6 @@ AskedIniPath AheadAnswer(const QString &exePath, const AheadAsk &ask)
     if (ask.Answer.wait_for(0ms) == std::future_status::ready || !application
         || QThread::currentThread() != application->thread())
         return ask.Answer.get();
-    const DropUserInputScope drops;
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &ask] {
@@ -139,7 +138,7 @@ AskedIniPath AheadAnswer(const QString &exePath, const AheadAsk &ask)
                        true);
     });
     notice.start(1000);
-    loop.exec();
+    RunWaitLoop(loop);
     if (noticeShown)
         CloseBusyNotice();
     return ask.Answer.get();

@@ -1,5 +1,6 @@
 #include "core/ProcessRunner.h"
 #include "core/ChildOutput.h"
+#include "core/MameIniPath.h"
 #include "platform/ChildProcesses.h"
 #include "platform/PassOnOutput.h"
 #include "platform/TerminationSignals.h"
@@ -1026,6 +1027,9 @@ void CheckEveryWaitForAProgramTypesAheadOnlyWhenShort()
     const QByteArray untilReleased = "while [ ! -e \"$1\" ]; do sleep 0.02; done";
     const QString emulator = WriteScript(dir, "emulator.sh", untilReleased);
     const QString launcher = WriteScript(dir, "launcher.sh", "sh -c '" + untilReleased + "' sh \"$1\" &\nexit 0");
+    // MAME asked where its option files are: it is asked ahead, on a thread of its own, and the
+    // window thread waits for the answer when it needs it.
+    const QString mame = WriteScript(dir, "mame", "while [ ! -e \"" + release.toUtf8() + "\" ]; do sleep 0.02; done\necho 'inipath $HOME/.mame'");
     const struct {
         const char *wait;
         std::function<void()> run;
@@ -1039,6 +1043,12 @@ void CheckEveryWaitForAProgramTypesAheadOnlyWhenShort()
          }},
         {"a run whose output is captured",
          [&] { QuietRunner().RunProcessCaptureOutput({emulator, {release}, dir.path(), {}, false}, nullptr); }},
+        {"MAME's answer asked ahead",
+         [&] {
+             ForgetMameIniFolders();
+             AskMameIniFoldersAhead(mame);
+             MameIniFolders(mame);
+         }},
         {"a batch's next program",
          [&] {
              QuietRunner runner;
