@@ -37,6 +37,12 @@ void SetUpIconTiles(QListView *list, int iconSize, QSize cell, int fontSize = 0)
 // lines and the system's kind.
 inline constexpr int LargeScreenSystemIconSize = 128;
 inline constexpr QSize LargeScreenSystemTile(156, 243);
+// The tile of an arcade system in the large-screen mode's emulator selectors.
+inline constexpr QSize LargeScreenArcadeSystemTile(156, 179);
+// The tile of a system on a wide screen outside the large-screen mode: a 68-pixel icon over a
+// caption of up to two lines.
+inline constexpr int WideScreenSystemIconSize = 68;
+inline constexpr QSize WideScreenSystemTile(78, 105);
 
 // Rows of a report list `height` pixels high, whatever its font (the large arrangements' 37).
 void SetListRowHeight(QAbstractItemView *list, int height);

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -37,6 +38,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -125,6 +128,76 @@ TEST(ConsCompSystemSelector, FilterModeStartsFromTheFiltersSelection)
     shown[0] = 0;
     TFormConsCompSystemSelector fromFilter(0, 0, {}, nullptr, nullptr, &shown);
     EXPECT_EQ(fromFilter.SelectedSystems(), QList<int>{Nes});
+}
+
+// The selector on screens of each size, outside the large-screen mode: from 1280 pixels wide every
+// system shows at once, 68-pixel icons in cells 78 by 105, fourteen cells by five rows without a
+// scroll bar, the window as wide as the grid and every name whole under its icon in at most two
+// lines; a smaller screen keeps the small tiles, which scroll. The check box and its label stand
+// in the middle of the bottom row.
+TEST(ConsCompSystemSelector, EverySystemShowsWholeOnAWideScreen)
+{
+    const UltraHDModeScope normal(0);
+    const struct {
+        QSize screen;
+        int icon;
+        QSize cell;
+        bool grid;
+    } cases[] = {
+        {{1024, 768}, 32, {150, 76}, false},
+        {{1280, 720}, 68, {78, 105}, true},
+        {{1920, 1080}, 68, {78, 105}, true},
+        {{2560, 1440}, 68, {78, 105}, true},
+        {{3840, 2160}, 68, {78, 105}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.width()) + "x" + std::to_string(c.screen.height()));
+        bool createNew = true;
+        TFormConsCompSystemSelector selector(2, 0, {}, &createNew);
+        selector.ArrangeSystems(c.screen);
+        selector.show();
+        QApplication::processEvents();
+        QListWidget *list = selector.Systems;
+        EXPECT_EQ(list->iconSize(), QSize(c.icon, c.icon));
+        EXPECT_EQ(list->gridSize(), c.cell);
+        EXPECT_LE(selector.width(), c.screen.width());
+        if (!c.grid) {
+            EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded) << "the small tiles scroll";
+            continue;
+        }
+        ASSERT_EQ(list->count(), 67);
+        std::set<int> rowTops;
+        int firstRow = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect cell = list->visualItemRect(list->item(i));
+            EXPECT_TRUE(list->viewport()->rect().contains(cell)) << list->item(i)->text().toStdString() << " is cut";
+            rowTops.insert(cell.top());
+            if (cell.top() == list->visualItemRect(list->item(0)).top())
+                ++firstRow;
+        }
+        EXPECT_EQ(firstRow, 14);
+        EXPECT_EQ(rowTops.size(), 5u);
+        EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+        EXPECT_EQ(selector.width(), list->width()) << "the grid spans the window";
+        EXPECT_LE(std::abs(list->viewport()->width() - 14 * 78), 2);
+        // Each name whole at the list's font: no word wider than the cell, two lines at most,
+        // and both lines under the icon inside the cell.
+        const QFontMetrics metrics(list->font());
+        EXPECT_EQ(list->font().family(), QApplication::font().family());
+        EXPECT_GE(list->font().pointSize(), 7);
+        EXPECT_LE(c.icon + 4 + 2 * metrics.lineSpacing(), c.cell.height());
+        const int room = c.cell.width() - 2;
+        for (int i = 0; i < list->count(); ++i) {
+            const QString name = list->item(i)->text();
+            for (const QString &word : name.split(QLatin1Char(' ')))
+                EXPECT_LE(metrics.horizontalAdvance(word), room) << name.toStdString();
+            const QRect wrapped = metrics.boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, name);
+            EXPECT_LE(wrapped.height(), 2 * metrics.lineSpacing()) << name.toStdString();
+        }
+        const int left = selector.CreateNewList->mapTo(&selector, QPoint(0, 0)).x();
+        const int right = selector.LabelCreateNewList->mapTo(&selector, QPoint(selector.LabelCreateNewList->width(), 0)).x();
+        EXPECT_LE(std::abs((left + right) / 2 - selector.width() / 2), 3) << "the check box and its label are centred";
+    }
 }
 
 TEST(ConsCompSelectEmulator, SystemsWithSeveralEmulatorsAndOneChoiceEach)

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -187,6 +189,84 @@ TEST(SystemTiles, KindPictureLeavesTheSystemsNameWhole)
             EXPECT_GT(ink, 0) << "the picture carries a name";
             EXPECT_EQ(hidden, 0) << "of " << ink << " pixels of the name";
         }
+}
+
+// A tile's caption wraps at word ends into at most two lines; what cannot show whole (a word wider
+// than the tile, a third line) ends in an ellipsis, never past the tile, and such a caption has its
+// full text as tool tip while a whole one has none.
+TEST(SystemTiles, CaptionTooLongForItsTileEndsInAnEllipsisAndShowsWholeAsToolTip)
+{
+    QFont font = QApplication::font();
+    font.setPointSize(10);
+    const QFontMetrics m(font);
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        const char *caption;
+        int width;
+        QStringList lines;   // empty: only the rules below
+        bool whole;
+    } cases[] = {
+        {"PSP", 200, {"PSP"}, true},
+        {"Game Boy Advance", m.horizontalAdvance("Game Boy Advance") + 2, {"Game Boy Advance"}, true},
+        {"Game Boy Advance", m.horizontalAdvance("Game Boy") + 2, {"Game Boy", "Advance"}, true},
+        // "SuperSystem" is wider than its line.
+        {"Atari 5200 SuperSystem", m.horizontalAdvance("Atari 5200") + 2, {}, false},
+        // Three lines' worth: the second line ends the caption.
+        {"Famicom Disk System", m.horizontalAdvance("Famicom") + 2, {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " in " + std::to_string(c.width));
+        bool whole = !c.whole;
+        const QStringList lines = WrapTileCaption(font, QString::fromLatin1(c.caption), c.width, 2, &whole);
+        EXPECT_EQ(whole, c.whole);
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(lines, c.lines);
+        }
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_LE(lines.size(), 2);
+        for (const QString &line : lines)
+            EXPECT_LE(m.horizontalAdvance(line), c.width) << line.toStdString();
+        if (!c.whole) {
+            EXPECT_TRUE(lines.last().endsWith(ellipsis)) << lines.last().toStdString();
+        }
+    }
+
+    // In a list: the cut caption tells its full text when the mouse rests on it.
+    QListWidget list;
+    list.setViewMode(QListView::IconMode);
+    list.setWordWrap(true);
+    list.setIconSize(QSize(68, 68));
+    list.setGridSize(QSize(78, 105));
+    list.setFont(font);
+    list.setItemDelegate(new SystemItemDelegate(&list));
+    auto *cut = new QListWidgetItem(QStringLiteral("Atari 5200 SuperSystem"), &list);
+    auto *shown = new QListWidgetItem(QStringLiteral("PSP"), &list);
+    list.resize(400, 200);
+    list.show();
+    QApplication::processEvents();
+    // The tip that shows after the mouse rests on the item; a tip left from before is put away
+    // first (hiding one only starts its fading).
+    const auto tipLabels = [] {
+        QList<QWidget *> tips;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("qtooltip_label"))
+                tips << top;
+        return tips;
+    };
+    const auto toolTipAt = [&list, &tipLabels](const QListWidgetItem *item) {
+        for (QWidget *tip : tipLabels())
+            tip->hide();
+        const QPoint at = list.visualItemRect(item).center();
+        QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &help);
+        for (QWidget *tip : tipLabels())
+            if (tip->isVisible())
+                return QToolTip::text();
+        return QString();
+    };
+    EXPECT_EQ(toolTipAt(cut), QStringLiteral("Atari 5200 SuperSystem"));
+    EXPECT_EQ(toolTipAt(shown), QString());
+    QToolTip::hideText();
 }
 
 // The group heads of the emulator choice show their system's picture: 128 pixels, 32 with

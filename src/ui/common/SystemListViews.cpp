@@ -8,6 +8,7 @@
 #include "catalogue/GamesListItems.h"
 #include "core/uCommonCustom.h"
 #include "media/icons/ProgramIcons.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/ListItemPaint.h"
 
 #include <QAbstractButton>
@@ -17,7 +18,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QTextLayout>
+#include <QToolTip>
 
 namespace {
 
@@ -282,16 +286,85 @@ namespace {
 
 QString KindLine(const QModelIndex &index) { return index.data(SystemItemRoles::KindText).toString().trimmed(); }
 
+constexpr int TileCaptionLines = 2;
+
+bool Wraps(const QStyleOptionViewItem &o) { return (o.features & QStyleOptionViewItem::WrapText) != 0; }
+
+// The lines a caption shows as: wrapped into the tile's lines when the view wraps, else one line.
+QStringList CaptionShownLines(const QStyleOptionViewItem &o, const QString &caption, int width, bool *whole)
+{
+    if (Wraps(o) && width > 0)
+        return WrapTileCaption(o.font, caption, width, TileCaptionLines, whole);
+    const QString line = o.fontMetrics.elidedText(caption, Qt::ElideRight, std::max(0, width));
+    if (whole)
+        *whole = line == caption;
+    return {line};
+}
+
 // The caption is one line unless the view wraps it into the cell (icon tiles).
 int CaptionLines(const QStyleOptionViewItem &o, const QString &caption, int width)
 {
-    if (!(o.features & QStyleOptionViewItem::WrapText) || width <= 0)
+    if (!Wraps(o) || width <= 0)
         return 1;
-    const QRect needed = o.fontMetrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, caption);
-    return std::clamp(needed.height() / std::max(1, o.fontMetrics.lineSpacing()), 1, 2);
+    return int(std::max<qsizetype>(1, WrapTileCaption(o.font, caption, width, TileCaptionLines, nullptr).size()));
+}
+
+// A tile's lines may use its whole width, as the icon's room above them does.
+QRect TileTextArea(const QStyleOptionViewItem &o, QRect textArea)
+{
+    textArea.setLeft(o.rect.left() + 1);
+    textArea.setRight(o.rect.right() - 1);
+    return textArea;
 }
 
 }   // namespace
+
+QStringList WrapTileCaption(const QFont &font, const QString &caption, int width, int maxLines, bool *whole)
+{
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    bool complete = true;
+    QTextLayout layout(caption, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        // The last line holds the rest of the caption; a word too wide for its line is cut at
+        // a letter's end and ends in an ellipsis, never drawn past the tile.
+        const bool last = lines.size() + 1 >= std::max(1, maxLines);
+        const QString text = (last ? caption.mid(line.textStart()) : caption.mid(line.textStart(), line.textLength())).trimmed();
+        const QString shown = metrics.horizontalAdvance(text) > width ? metrics.elidedText(text, Qt::ElideRight, width) : text;
+        complete = complete && shown == text;
+        lines << shown;
+        if (last)
+            break;
+    }
+    layout.endLayout();
+    if (whole)
+        *whole = complete;
+    return lines;
+}
+
+int TileCaptionWidth(const QListView *list) { return list->gridSize().width() - 2; }
+
+bool FitTileCaptionsFont(QListWidget *list, int smallest)
+{
+    const int width = TileCaptionWidth(list);
+    QFont font = list->font();
+    for (;;) {
+        bool all = true;
+        for (int row = 0; all && row < list->count(); ++row) {
+            WrapTileCaption(font, list->item(row)->text(), width, TileCaptionLines, &all);
+        }
+        if (all || font.pointSize() <= smallest) {
+            list->setFont(font);
+            return all;
+        }
+        font.setPointSize(font.pointSize() - 1);
+    }
+}
 
 SystemItemTextLayout LayoutSystemItemText(const QStyleOptionViewItem &option, const QRect &textArea, const QString &caption,
                                           const QString &kind)
@@ -448,13 +521,16 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QString caption = o.text;
     // The style draws the background, the selection and the icon; with a kind line the two lines
     // are drawn here, each in its own place.
+    // A tile's caption is drawn here too, wrapped at word ends, so that a word too wide for the
+    // tile ends in an ellipsis instead of being cut at the tile's edge.
+    const bool tile = o.decorationPosition == QStyleOptionViewItem::Top;
+    const bool ownText = !kind.isEmpty() || (tile && !caption.isEmpty());
     SystemItemTextLayout layout;
-    if (!kind.isEmpty()) {
+    if (ownText) {
         QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget);
-        if (o.decorationPosition == QStyleOptionViewItem::Top) {
-            // A tile's lines may use its whole width: the kind line is often the longer one.
-            textArea.setLeft(o.rect.left() + 1);
-            textArea.setRight(o.rect.right() - 1);
+        if (tile) {
+            // The kind line is often the longer one.
+            textArea = TileTextArea(o, textArea);
         } else {
             // A row's lines run to the row's end.
             textArea.setRight(o.rect.right() - 1);
@@ -477,21 +553,29 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             painter->restore();
         }
     }
-    if (kind.isEmpty())
+    if (!ownText)
         return;
     const bool selected = option.state & QStyle::State_Selected;
     const bool focused = widget && widget->hasFocus();
-    const Qt::Alignment horizontal = o.decorationPosition == QStyleOptionViewItem::Top ? Qt::AlignHCenter : Qt::AlignLeft;
-    const QPalette::ColorGroup group = (o.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+    const Qt::Alignment horizontal = tile ? Qt::AlignHCenter : Qt::AlignLeft;
+    const QPalette::ColorGroup group = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (o.state & QStyle::State_Active) ? QPalette::Normal
+                                                                          : QPalette::Inactive;
     painter->save();
     // The selection bar behind both lines, as the style puts it behind a caption.
     if (selected)
         painter->fillRect(layout.Caption.united(layout.Kind), o.palette.brush(group, QPalette::Highlight));
     painter->setFont(o.font);
     painter->setPen(o.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    const int wrap = layout.Caption.height() > o.fontMetrics.lineSpacing() ? int(Qt::TextWordWrap) : 0;
-    painter->drawText(layout.Caption, int(horizontal | Qt::AlignVCenter) | wrap,
-                      wrap ? caption : o.fontMetrics.elidedText(caption, Qt::ElideRight, layout.Caption.width()));
+    const QStringList lines = CaptionShownLines(o, caption, layout.Caption.width(), nullptr);
+    const int lineHeight = o.fontMetrics.lineSpacing();
+    for (int i = 0; i < lines.size(); ++i)
+        painter->drawText(QRect(layout.Caption.left(), layout.Caption.top() + i * lineHeight, layout.Caption.width(), lineHeight),
+                          int(horizontal | Qt::AlignVCenter), lines[i]);
+    if (kind.isEmpty()) {
+        painter->restore();
+        return;
+    }
     // The kind name is a second, quieter line in the detail style: in Night Mode dark on the
     // bright bar of a selected item in a focused list, else grey.
     const QFont kindFont = ItemDetailTextFont(true);
@@ -500,6 +584,34 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->drawText(layout.Kind, int(horizontal | Qt::AlignVCenter),
                       QFontMetrics(kindFont).elidedText(kind, Qt::ElideRight, layout.Kind.width()));
     painter->restore();
+}
+
+bool SystemItemDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.data(Qt::ToolTipRole).toString().isEmpty()) {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const QString caption = o.text;
+        if (!caption.isEmpty()) {
+            const QWidget *widget = option.widget;
+            QStyle *style = widget ? widget->style() : QApplication::style();
+            QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget);
+            if (o.decorationPosition == QStyleOptionViewItem::Top)
+                textArea = TileTextArea(o, textArea);
+            else if (!KindLine(index).isEmpty())
+                textArea.setRight(o.rect.right() - 1);
+            else
+                textArea.adjust(3, 0, -3, 0);   // the style's own margins round a row's caption
+            bool whole = true;
+            CaptionShownLines(o, caption, textArea.width(), &whole);
+            if (!whole) {
+                QToolTip::showText(event->globalPos(), caption, view);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QColor GhostedSystemItemColor(bool night) { return night ? QColor(0x70, 0x70, 0x70) : QColor(0xA0, 0xA0, 0xA4); }

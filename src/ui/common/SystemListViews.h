@@ -94,7 +94,20 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // Room for the kind line under the caption.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // A caption that does not show whole has its full text as tool tip.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 };
+// A tile's caption as it shows under the icon: wrapped at word ends into at most maxLines lines
+// of `width`; a word wider than a line, or the text past the last line, ends in an ellipsis, and
+// `whole` (may be null) tells whether the caption shows whole.
+QStringList WrapTileCaption(const QFont &font, const QString &caption, int width, int maxLines, bool *whole);
+// The width a tile of the list gives its caption.
+int TileCaptionWidth(const QListView *list);
+// A tile list's font, from its own size down to `smallest` points, takes the largest size at which
+// every caption, shown or hidden, fits whole into two lines of its tile. False when some caption is still cut
+// at the smallest size (it then shows elided, its full text as tool tip).
+bool FitTileCaptionsFont(QListWidget *list, int smallest);
 // Where a system item's caption and its kind line go inside the item's text area: one block, the
 // kind line under the caption, centred beside the icon in a list row, under the icon in a tile.
 struct SystemItemTextLayout {

@@ -9,6 +9,7 @@
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/LayoutHelpers.h"
 #include "core/Globals.h"
+#include "platform/PlatformServices.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -71,6 +72,15 @@ bool ApplySystemSelectorAnswer(const SystemSelectorAnswer &answer, std::array<qu
     return changed;
 }
 
+SystemSelectorArrangement SystemSelectorArrangementFor(QSize screen, bool large)
+{
+    if (large)
+        return {LargeScreenSystemIconSize, LargeScreenSystemTile, 14, 5};
+    if (screen.width() >= 1280)
+        return {WideScreenSystemIconSize, WideScreenSystemTile, 14, 5};
+    return {};
+}
+
 TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSystem, const std::function<bool(int)> &hasGameFolders,
                                                          bool *createNewList, QWidget *parent,
                                                          const std::array<quint8, 67> *gamesFilter)
@@ -81,7 +91,6 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
     if (mode == 0 || mode == 1)
         caption = QStringLiteral("%1 [%2]").arg(caption, QString::fromLatin1(ModeNames[mode]));
     setWindowTitle(caption);
-    resize(1100, 600);
     const bool large = UltraHD4KMode != 0;
     if (large)
         SetControlFontSize(this, LargeScreenMetricsFor(true).baseFont);
@@ -89,17 +98,7 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
     auto *layout = new QVBoxLayout(this);
     Systems = new QListWidget(this);
     Systems->setObjectName(QStringLiteral("Systems"));
-    const int iconSize = large ? ConsoleSystemsIconSize4K : 32;
-    if (large) {
-        // Every system at once: fourteen cells by five rows, the window as wide as the list.
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        LayoutConsoleSystemsIconView(Systems, 14, 5, 0);
-    } else {
-        SetUpIconTiles(Systems, iconSize, QSize(150, 76));
-    }
     Systems->setItemDelegate(new SystemItemDelegate(Systems));
-    Systems->setWordWrap(true);
     Systems->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Systems->installEventFilter(this);
     layout->addWidget(Systems, 1);
@@ -108,49 +107,72 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
     for (size_t i = 0; i < fill.Rows.size(); ++i) {
         const ConsoleSystemsListRow &row = fill.Rows[i];
         auto *item = new QListWidgetItem(row.Caption, Systems);
-        SetConsoleSystemItem(item, row.System, iconSize);
         item->setData(Qt::UserRole, row.System);
         item->setTextAlignment(Qt::AlignCenter);
         item->setHidden(!row.Visible);
     }
-    if (fill.SelectedRow >= 0) {
-        Systems->setCurrentRow(fill.SelectedRow);
-        Systems->scrollToItem(Systems->item(fill.SelectedRow));
-    }
     connect(Systems, &QListWidget::itemDoubleClicked, this, [this] { done(Accepted); });
 
-    auto *bottomPanel = new QWidget(this);
-    bottomPanel->setObjectName(QStringLiteral("PanelBottom"));
-    auto *bottom = new QHBoxLayout(bottomPanel);
-    bottom->setContentsMargins(0, 0, 0, 0);
+    bottomPanel_ = new QWidget(this);
+    bottomPanel_->setObjectName(QStringLiteral("PanelBottom"));
+    auto *bottom = new QHBoxLayout(bottomPanel_);
+    // The check box and its label stand in the middle: the buttons on either side take the same
+    // room.
+    auto *leftButtons = new QWidget(bottomPanel_);
+    auto *left = new QHBoxLayout(leftButtons);
+    left->setContentsMargins(0, 0, 0, 0);
+    auto *rightButtons = new QWidget(bottomPanel_);
+    auto *right = new QHBoxLayout(rightButtons);
+    right->setContentsMargins(0, 0, 0, 0);
     ButtonHelp = new QPushButton(QStringLiteral("Help"), this);
     ButtonHelp->setToolTip(QStringLiteral("How to select filters"));
     CreateNewList = new QCheckBox(QStringLiteral("Create a New List"), this);
     CreateNewList->setObjectName(QStringLiteral("CreateNewList"));
     LabelCreateNewList = new QLabel(QStringLiteral("uncheck to add games to an existing list"), this);
+    LabelCreateNewList->setObjectName(QStringLiteral("LabelCreateNewList"));
     ButtonApply = new QPushButton(QStringLiteral("Confirm"), this);
     ButtonApply->setDefault(true);
     ButtonCancel = new QPushButton(QStringLiteral("Abort"), this);
-    bottom->addWidget(ButtonHelp);
+    left->addWidget(ButtonHelp);
+    left->addStretch();
+    right->addStretch();
+    right->addWidget(ButtonApply);
+    right->addWidget(ButtonCancel);
+    bottom->addWidget(leftButtons);
     bottom->addStretch();
     bottom->addWidget(CreateNewList);
     bottom->addWidget(LabelCreateNewList);
     bottom->addStretch();
-    bottom->addWidget(ButtonApply);
-    bottom->addWidget(ButtonCancel);
-    layout->addWidget(bottomPanel);
+    bottom->addWidget(rightButtons);
+    layout->addWidget(bottomPanel_);
     if (large) {
-        bottomPanel->setFixedHeight(71);
+        // Every system at once: fourteen cells by five rows, the window as wide as the list.
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        LayoutConsoleSystemsIconView(Systems, 14, 5, 0);
+        for (int row = 0; row < Systems->count(); ++row)
+            SetConsoleSystemItem(Systems->item(row), Systems->item(row)->data(Qt::UserRole).toInt(), ConsoleSystemsIconSize4K);
+        bottomPanel_->setFixedHeight(71);
         bottom->setContentsMargins(10, 0, 10, 0);
         bottom->setSpacing(10);
         ApplyLargeScreenMetrics(this, true);
         SetControlFontSize(Systems, 16);
-        LayoutDialogButtons(bottomPanel, ButtonApply, ButtonCancel, false, -1, 0);
+        LayoutDialogButtons(bottomPanel_, ButtonApply, ButtonCancel, false, -1, 0);
         const LargeScreenMetrics m = LargeScreenMetricsFor(true);
         ButtonHelp->setFixedSize(m.dialogButtonWidth, m.dialogButtonHeight);
-        resize(Systems->width(), Systems->height() + bottomPanel->height());
     }
+    const int side = std::max(leftButtons->sizeHint().width(), rightButtons->sizeHint().width());
+    leftButtons->setMinimumWidth(side);
+    rightButtons->setMinimumWidth(side);
+    if (large)
+        resize(Systems->width(), Systems->height() + bottomPanel_->height());
+    else
+        ArrangeSystems(PrimaryScreenSize());
 
+    if (fill.SelectedRow >= 0) {
+        Systems->setCurrentRow(fill.SelectedRow);
+        Systems->scrollToItem(Systems->item(fill.SelectedRow));
+    }
     CreateNewList->setVisible(createNewList != nullptr);
     LabelCreateNewList->setVisible(createNewList != nullptr);
     if (createNewList) {
@@ -163,6 +185,46 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
     connect(ButtonHelp, &QPushButton::clicked, this, &TFormConsCompSystemSelector::ButtonHelpClick);
     connect(ButtonApply, &QPushButton::clicked, this, [this] { done(Accepted); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(Rejected); });
+}
+
+void TFormConsCompSystemSelector::ArrangeSystems(QSize screen)
+{
+    if (UltraHD4KMode)
+        return;
+    const SystemSelectorArrangement a = SystemSelectorArrangementFor(screen, false);
+    SetUpIconTiles(Systems, a.Icon, a.Cell);
+    for (int row = 0; row < Systems->count(); ++row)
+        SetConsoleSystemItem(Systems->item(row), Systems->item(row)->data(Qt::UserRole).toInt(), a.Icon);
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    if (a.Columns == 0) {
+        Systems->setFont(font());
+        Systems->setMinimumSize(0, 0);
+        Systems->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        Systems->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        Systems->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        layout->setContentsMargins(9, 9, 9, 9);
+        layout->setSpacing(6);
+        bottomPanel_->layout()->setContentsMargins(0, 0, 0, 0);
+        resize(std::min(1100, std::max(640, screen.width() - 40)), 600);
+        return;
+    }
+    // Every system at once, the list as wide as its cells and the window as wide as the list;
+    // the names in the stand-in for "Verdana", at a size that shows each whole under its icon.
+    QFont names = font();
+    names.setFamily(ResolveFontFamily(QStringLiteral("Verdana")));
+    Systems->setFont(names);
+    FitTileCaptionsFont(Systems, 7);
+    // A row of cells takes one pixel more than their widths: the view starts a new row for a cell
+    // that would end on the last pixel.
+    const int frame = 2 * Systems->frameWidth();
+    Systems->setFixedSize(a.Columns * a.Cell.width() + 1 + frame, a.Rows * a.Cell.height() + frame);
+    Systems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Systems->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bottomPanel_->layout()->setContentsMargins(9, 6, 9, 9);
+    layout->activate();
+    resize(Systems->width(), Systems->height() + bottomPanel_->sizeHint().height());
 }
 
 void TFormConsCompSystemSelector::SelectFromFilter(const std::array<quint8, 67> &shown)

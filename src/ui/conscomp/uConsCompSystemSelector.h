@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QSize>
 
 #include <array>
 #include <functional>
@@ -28,6 +29,18 @@ SystemSelectorAnswer SystemSelectorAnswerFor(const QList<int> &selectedInListOrd
 // systems are set. True when a flag changed; -1 changes nothing.
 bool ApplySystemSelectorAnswer(const SystemSelectorAnswer &answer, std::array<quint8, 67> &systemShown);
 
+// How the selector shows the systems: the icons and their cells, and, where every system shows at
+// once, the grid's columns and rows (0: the list wraps to the window and scrolls).
+struct SystemSelectorArrangement {
+    int Icon = 32;
+    QSize Cell{150, 76};
+    int Columns = 0;
+    int Rows = 0;
+};
+// The large-screen mode's grid, or on a screen at least 1280 pixels wide the wide-screen grid,
+// both fourteen cells by five rows; else the small tiles.
+SystemSelectorArrangement SystemSelectorArrangementFor(QSize screen, bool large);
+
 // "Select One or More Systems": one or more of the 66 systems, for the games filter (mode 0,
 // systems with a games list) or for creating games lists (mode 1, systems with game folders).
 class TFormConsCompSystemSelector : public QDialog {
@@ -42,6 +55,9 @@ public:
 
     // Mode 0: the games filter's per-system flags (index 0 "All Systems") select the items.
     void SelectFromFilter(const std::array<quint8, 67> &systemShown);
+    // Outside the large-screen mode: the systems as SystemSelectorArrangementFor gives them for
+    // that screen, the window as wide as the grid (opening uses the primary screen).
+    void ArrangeSystems(QSize screen);
 
     QListWidget *Systems = nullptr;
     QCheckBox *CreateNewList = nullptr;
@@ -62,6 +78,7 @@ protected:
 
 private:
     int mode_ = -1;
+    QWidget *bottomPanel_ = nullptr;
 };
 
 // "System Rules": a system's usage rules, read-only; links open only when they are web or mail
