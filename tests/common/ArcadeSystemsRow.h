@@ -9,13 +9,14 @@
 #include <QStyle>
 #include <gtest/gtest.h>
 
-inline void ExpectWholeArcadeSystemsRow(const QListWidget &list, int icon)
+// `largeScreen`: the large-screen mode's cells, higher than those of "Large Icons".
+inline void ExpectWholeArcadeSystemsRow(const QListWidget &list, int icon, bool largeScreen = false)
 {
     ASSERT_EQ(list.count(), 8);
     EXPECT_EQ(list.iconSize(), QSize(icon, icon));
     // The designed cells at least; a font wider than the designed one widens them.
     EXPECT_GE(list.gridSize().width(), icon == 128 ? 156 : 78);
-    EXPECT_EQ(list.gridSize().height(), icon == 128 ? 166 : 92);
+    EXPECT_EQ(list.gridSize().height(), largeScreen ? 179 : icon == 128 ? 166 : 92);
     EXPECT_FALSE(list.horizontalScrollBar()->isVisible()) << "the eight systems fit their row";
     EXPECT_FALSE(list.verticalScrollBar()->isVisible());
     // The item view draws a caption between margins of the focus frame's width plus one.

@@ -18,9 +18,11 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QFontMetrics>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -282,6 +284,35 @@ TEST(ArcadeSelectSystem, WindowsTakeTheLargeScreenSizes)
             EXPECT_EQ(button->size(), QSize(168, 45)) << button->text().toStdString();
         }
     }
+}
+
+// The chooser shows every emulator whole, three a row in three rows, without a scroll bar: 48-pixel
+// icons, and in the large-screen mode the 128-pixel tiles of 156 by 179 of that mode's other arcade
+// emulator selectors.
+TEST(ArcadeSelectSystem, EveryEmulatorShowsWholeInBothModes)
+{
+    for (const int large : {0, 1})
+        for (const int purpose : {SelectSystemCreateGamesLists, SelectSystemDefaultSettings}) {
+            SCOPED_TRACE(std::string(large ? "large" : "normal") + " purpose " + std::to_string(purpose));
+            const UltraHDModeScope mode(large);
+            TFormArcadeSelectSystem chooser(purpose, 1, SampleFacts(), SelectSystemChoices());
+            chooser.show();
+            QApplication::processEvents();
+            const QListWidget *list = chooser.SystemsListView;
+            EXPECT_EQ(list->iconSize(), large ? QSize(128, 128) : QSize(48, 48));
+            EXPECT_EQ(list->gridSize(), large ? QSize(156, 179) : QSize(96, 84));
+            EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+            std::set<int> rows;
+            for (int i = 0; i < list->count(); ++i) {
+                const QListWidgetItem *item = list->item(i);
+                const QRect cell = list->visualItemRect(item);
+                EXPECT_TRUE(list->viewport()->rect().contains(cell)) << item->text().toStdString() << " is cut";
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(item->text()) + 6, list->gridSize().width())
+                    << item->text().toStdString();
+                rows.insert(cell.top());
+            }
+            EXPECT_EQ(rows.size(), 3u);
+        }
 }
 
 // The scan mode window at night: every radio button's mark is seen whole, the unticked ones too,

@@ -180,7 +180,7 @@ TEST(ArcadeViews, ArcadeSystemRowsShowEveryCaptionWhole)
             SCOPED_TRACE(window->windowTitle().toStdString());
             window->show();
             QApplication::processEvents();
-            ExpectWholeArcadeSystemsRow(*list, large ? 128 : 68);
+            ExpectWholeArcadeSystemsRow(*list, large ? 128 : 68, large);
             window->close();
         }
     }

@@ -191,7 +191,7 @@ TEST(LargeScreenWindows, WindowsTakeTheirLargeSizes)
              EXPECT_TRUE(form.UseLargeIcons->isHidden());
              EXPECT_EQ(form.FoldersList->font().pointSize(), 16);
              EXPECT_GT(form.LabelSystemTitle->font().pointSize(), 16) << "the system's title stands above its folders";
-             ExpectWholeArcadeSystemsRow(*form.SystemSelector, 128);
+             ExpectWholeArcadeSystemsRow(*form.SystemSelector, 128, true);
              EXPECT_EQ(form.ButtonCancel->size(), QSize(168, 45));
          }},
         {"arcade file versions",

@@ -411,12 +411,13 @@ QSize SystemItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
 
 namespace {
 
-// The cell of a row of arcade systems at an icon size: the designed cell, wider or higher where a
-// caption needs more room at the list's font than the designed font did.
+// The cell of a row of arcade systems at an icon size: the designed cell (the large-screen mode's
+// is higher than the "Large Icons" one), wider or higher where a caption needs more room at the
+// list's font than the designed font did.
 QSize ArcadeSystemsRowCell(QListWidget *list, int icon)
 {
     list->setIconSize(QSize(icon, icon));
-    QSize cell = icon == 128 ? QSize(156, 166) : QSize(78, 92);
+    QSize cell = icon != 128 ? QSize(78, 92) : UltraHD4KMode ? LargeScreenArcadeSystemTile : QSize(156, 166);
     for (int row = 0; row < list->count(); ++row)
         cell = cell.expandedTo(list->sizeHintForIndex(list->model()->index(row, 0)));
     return cell;

@@ -366,13 +366,16 @@ TFormArcadeSelectSystem::TFormArcadeSelectSystem(int purpose, int opener, const 
     LabelSystemTitle->setFont(bold);
     left->addWidget(LabelSystemTitle);
 
-    const int iconSize = UltraHD4KMode ? 96 : 48;
+    // Three cells a row and three rows show every emulator; the large-screen mode gives them the
+    // large system tiles of its other arcade emulator selectors.
+    const int iconSize = UltraHD4KMode ? LargeScreenSystemIconSize : 48;
+    const QSize cell = UltraHD4KMode ? LargeScreenArcadeSystemTile : QSize(96, 84);
     SystemsListView = new QListWidget;
     SystemsListView->setObjectName(QStringLiteral("SystemsListView"));
-    SetUpIconTiles(SystemsListView, iconSize, QSize(iconSize * 2, iconSize + 36));
+    SetUpIconTiles(SystemsListView, iconSize, cell);
     SystemsListView->setSelectionMode(several ? QAbstractItemView::ExtendedSelection
                                               : QAbstractItemView::SingleSelection);
-    SystemsListView->setMinimumSize(iconSize * 2 * 3 + 24, (iconSize + 36) * 3 + 8);
+    SystemsListView->setMinimumSize(cell.width() * 3 + 24, cell.height() * 3 + 8);
     SystemsListView->installEventFilter(this);
     left->addWidget(SystemsListView, 1);
     LabelMultiSelect = new QLabel(QStringLiteral("Hold Ctrl or Shift for multiple selections"));
