@@ -5,6 +5,9 @@
 #include "ui/common/SystemListViews.h"
 #include "appearance/ListItemPaint.h"
 #include "ui/conscomp/uConsCompSelectEmulator.h"
+#include "ui/lastplayed/uLastPlayedGames.h"
+#include "core/DataPaths.h"
+#include "core/uCommonCustom.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +19,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "common/ModeScopes.h"
 #include "common/TestFiles.h"
 
 #include <set>
@@ -267,6 +271,85 @@ TEST(SystemTiles, CaptionTooLongForItsTileEndsInAnEllipsisAndShowsWholeAsToolTip
     EXPECT_EQ(toolTipAt(cut), QStringLiteral("Atari 5200 SuperSystem"));
     EXPECT_EQ(toolTipAt(shown), QString());
     QToolTip::hideText();
+}
+
+// The systems of the last played games on screens of each size: the row holds 19 cells and the
+// view as many rows as the systems fill (the screen's rows once every system has played games,
+// and what those do not hold scrolls); outside the large-screen mode a screen 2560 or 3840 wide
+// shows 68-pixel icons in cells 78 by 105, every name whole.
+TEST(SystemTiles, LastPlayedSystemsFitEachScreen)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    const auto played = [](int arcadeSystems, int consoleSystems) {
+        for (int s = 1; s <= ArcadeSystemCount - 1; ++s)
+            QFile::remove(GetArcadePlayedGamesFile(s));
+        QDir(GetConsoleComputerFolder() + QStringLiteral("played_games")).removeRecursively();
+        for (int s = 1; s <= arcadeSystems; ++s)
+            WriteFile(GetArcadePlayedGamesFile(s), "x");
+        for (int s = 1; s <= consoleSystems; ++s)
+            WriteFile(GetConsoleComputerFolder() + QStringLiteral("played_games/") + SystemGamesListFile(s), "x");
+        return arcadeSystems + consoleSystems;
+    };
+    const struct {
+        int large;
+        QSize screen;
+        int arcade, console;
+        int icon;
+        QSize cell;   // empty: the small tiles with their kind line
+        int rows;
+    } cases[] = {
+        {0, {1920, 1080}, 3, 10, 32, {}, 1},
+        {0, {1920, 1080}, 8, 30, 32, {}, 2},
+        {0, {2560, 1440}, 8, 30, 68, {78, 105}, 2},
+        {0, {2560, 1440}, 8, 66, 68, {78, 105}, 4},
+        {0, {3840, 2160}, 8, 66, 68, {78, 105}, 4},
+        {0, {1600, 900}, 8, 66, 32, {}, 2},
+        {1, {3840, 2160}, 8, 50, 128, {156, 243}, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.width()) + "x" + std::to_string(c.screen.height()) + (c.large ? " large" : "") + ", "
+                     + std::to_string(c.arcade + c.console) + " systems");
+        const UltraHDModeScope mode(c.large);
+        const int systems = played(c.arcade, c.console);
+        TFormLastPlayedGames::Hooks hooks;
+        hooks.Screen = c.screen;
+        TFormLastPlayedGames window({}, hooks);
+        window.show();
+        QApplication::processEvents();
+        const QListWidget *list = window.SystemsListView;
+        EXPECT_EQ(list->iconSize(), QSize(c.icon, c.icon));
+        if (!c.cell.isEmpty()) {
+            EXPECT_EQ(list->gridSize(), c.cell);
+        }
+        EXPECT_LE(window.width(), c.screen.width());
+        std::set<int> rows;
+        int firstRow = 0, shown = 0;
+        const QFontMetrics metrics(list->font());
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem *item = list->item(i);
+            if (item->isHidden())
+                continue;
+            ++shown;
+            const QRect cell = list->visualItemRect(item);
+            // What the view's rows hold is whole in view; more systems than they hold scroll.
+            if (cell.top() < c.rows * list->gridSize().height()) {
+                EXPECT_TRUE(list->viewport()->rect().contains(cell)) << item->text().toStdString() << " is not whole in view";
+            }
+            rows.insert(cell.top());
+            firstRow += cell.top() == rows.begin().operator*() ? 1 : 0;
+            if (c.icon == 68) {
+                const QRect wrapped = metrics.boundingRect(QRect(0, 0, c.cell.width() - 2, 1000), Qt::TextWordWrap, item->text());
+                EXPECT_LE(wrapped.height(), 2 * metrics.lineSpacing()) << item->text().toStdString();
+                for (const QString &word : item->text().split(QLatin1Char(' ')))
+                    EXPECT_LE(metrics.horizontalAdvance(word), c.cell.width() - 2) << item->text().toStdString();
+            }
+        }
+        EXPECT_EQ(shown, systems);
+        EXPECT_EQ(int(rows.size()), (systems + 18) / 19);
+        EXPECT_EQ(firstRow, std::min(19, systems)) << "nineteen cells a row";
+        EXPECT_EQ(list->height(), c.rows * list->gridSize().height() + 8);
+    }
 }
 
 // The group heads of the emulator choice show their system's picture: 128 pixels, 32 with

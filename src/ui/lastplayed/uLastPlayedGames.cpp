@@ -44,11 +44,22 @@ TFormLastPlayedGames::TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, 
 
     SystemsListView = new QListWidget(this);
     SystemsListView->setObjectName(QStringLiteral("SystemsListView"));
+    const QSize screen = hooks_.Screen.isEmpty() ? PrimaryScreenSize() : hooks_.Screen;
+    // Outside the large-screen mode a screen 2560 or 3840 pixels wide shows the systems at 68
+    // pixels, their names in the stand-in for "Verdana"; such a cell has no room for a kind line,
+    // the kind picture on the icon tells the kind.
+    const bool wideTiles = !UltraHD4KMode && (screen.width() == 2560 || screen.width() == 3840);
     // The cells' height follows once the list is filled.
-    if (UltraHD4KMode)
+    if (UltraHD4KMode) {
         SetUpIconTiles(SystemsListView, LargeScreenSystemIconSize, QSize(LargeScreenSystemTile.width(), 96));
-    else
+    } else if (wideTiles) {
+        SetUpIconTiles(SystemsListView, WideScreenSystemIconSize, WideScreenSystemTile);
+        QFont names = font();
+        names.setFamily(ResolveFontFamily(QStringLiteral("Verdana")));
+        SystemsListView->setFont(names);
+    } else {
         SetUpIconTiles(SystemsListView, 32, QSize(78, 48));
+    }
     SystemsListView->setItemDelegate(new SystemItemDelegate(SystemsListView));
     layout->addWidget(SystemsListView);
 
@@ -99,17 +110,20 @@ TFormLastPlayedGames::TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, 
     FillSystemsListOptions options;
     options.Availability = SystemHasPlayedGames;
     options.NoAllItems = true;
-    options.ShowKind = true;
+    options.ShowKind = !wideTiles;
     options.GhostInsteadOfHide = false;
     options.UltraHD4K = UltraHD4KMode;
     FillSystemsList(SystemsListView, options);
     // Tall enough for the icon, a caption that wraps once and the kind line.
-    SystemsListView->setGridSize(UltraHD4KMode ? LargeScreenSystemTile : SystemsTileGridSize(SystemsListView, 78));
+    if (wideTiles)
+        FitTileCaptionsFont(SystemsListView, 7);
+    else
+        SystemsListView->setGridSize(UltraHD4KMode ? LargeScreenSystemTile : SystemsTileGridSize(SystemsListView, 78));
     connect(SystemsListView, &QListWidget::itemSelectionChanged, this, [this] { SystemsItemSelectionChanged(); });
     // Without a game of a listed system: the first system that has played games.
     if (!SelectGameSystemItem(SystemsListView, hooks_.FocusedGame, false) && ListHasVisibleItems(SystemsListView))
         FindListItemByCaption(SystemsListView, -1, 0, QString());
-    FitLastPlayedWindowToScreen();
+    FitLastPlayedWindowToScreen(screen);
     ready_ = true;
     SystemsItemSelectionChanged();
     SystemsListView->setFocus();
@@ -193,21 +207,34 @@ bool TFormLastPlayedGames::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormLastPlayedGames::FitLastPlayedWindowToScreen()
+void TFormLastPlayedGames::FitLastPlayedWindowToScreen(QSize screen)
 {
-    const QSize screen = PrimaryScreenSize();
     const bool narrow = screen.width() == 1024 || screen.width() == 1152;
-    const int cellWidth = UltraHD4KMode ? 156 : 78;
+    const int cellWidth = SystemsListView->gridSize().width();
     const int cells = narrow ? 16 : 19;
-    const int rows = narrow ? (screen.height() == 1024 ? 3 : 2)
-                            : (screen.height() >= 720 && screen.height() <= 960 ? 2 : screen.height() == 1024 ? 3 : 4);
+    int rows = narrow ? (screen.height() == 1024 ? 3 : 2)
+                      : (screen.height() >= 720 && screen.height() <= 960 ? 2 : screen.height() == 1024 ? 3 : 4);
+    // Fewer systems than a full view: as many rows as they fill.
+    int systems = 0;
+    for (int i = 0; i < SystemsListView->count(); ++i)
+        systems += SystemsListView->item(i)->isHidden() ? 0 : 1;
+    if (systems < 74)
+        rows = std::max(1, (systems + cells - 1) / cells);
     const int cellHeight = SystemsListView->gridSize().height();
     SystemsListView->setFixedHeight(rows * cellHeight + 8);
+    // The window is as wide as the row of cells: the view starts a new row for a cell that would
+    // end on its last pixel, and keeps room for a scroll bar only when the rows cannot hold every
+    // system.
+    const bool allInView = rows * cells >= systems;
+    SystemsListView->setVerticalScrollBarPolicy(allInView ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    const int listWidth = cells * cellWidth + 1 + 2 * SystemsListView->frameWidth()
+                          + (allInView ? 0 : SystemsListView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, SystemsListView));
     if (UltraHD4KMode) {
-        ApplyLastPlayed4KLayout();
+        ApplyLastPlayed4KLayout(listWidth);
         return;
     }
-    const int width = std::min(cells * cellWidth + 40, std::max(640, screen.width() - 40));
+    const QMargins margins = layout()->contentsMargins();
+    const int width = std::min(listWidth + margins.left() + margins.right(), std::max(640, screen.width() - 40));
     const int height = std::min(720, std::max(480, screen.height() - 55));
     resize(width, height);
     const int rest = std::max(200, width - 40 - 140 - 160 - 200);
@@ -240,8 +267,12 @@ void TFormLastPlayedGames::ApplyLastPlayed4KFonts()
         }
 }
 
-void TFormLastPlayedGames::ApplyLastPlayed4KLayout()
+void TFormLastPlayedGames::ApplyLastPlayed4KLayout(int systemsWidth)
 {
+    // The client's width holds the row of systems: the sides give up what the row needs.
+    const QMargins sides = layout()->contentsMargins();
+    const int side = std::clamp((LargeClientWidth - systemsWidth) / 2, 0, sides.left());
+    layout()->setContentsMargins(side, sides.top(), side, sides.bottom());
     ApplyLastPlayed4KFonts();
     LastPlayedList->header()->setFixedHeight(LargeRowHeight);
     LastPlayedList->setIconSize(QSize(32, 32));

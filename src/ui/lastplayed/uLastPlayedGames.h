@@ -3,6 +3,7 @@
 #include "catalogue/LastPlayedGames.h"
 
 #include <QDialog>
+#include <QSize>
 
 #include <functional>
 #include <vector>
@@ -23,6 +24,7 @@ public:
         // Selects, focuses and centres the game in the main list; false when it is not there.
         std::function<bool(const TPlayedGameInfo &)> SelectGame;
         bool HideSecondsLastPlayed = false;
+        QSize Screen;   // the screen the window fits; empty: the primary screen
     };
     TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, Hooks hooks, QWidget *parent = nullptr);
 
@@ -46,9 +48,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FitLastPlayedWindowToScreen();
-    // The large-screen arrangement: fonts, row and header heights, window width and columns.
-    void ApplyLastPlayed4KLayout();
+    void FitLastPlayedWindowToScreen(QSize screen);
+    // The large-screen arrangement: fonts, row and header heights, window width and columns;
+    // the window's sides narrow to let a row of systems `systemsWidth` wide fit.
+    void ApplyLastPlayed4KLayout(int systemsWidth);
     void ApplyLastPlayed4KFonts();
     std::vector<TPlayedGameInfo> played_;
     Hooks hooks_;
