@@ -118,8 +118,19 @@ TEST(LargeScreenToolWindows, OpenAtTheModesSizes)
          QSize(2200, 5 * 243 + 16 + 71), "Systems", 128, QSize(156, 243), {"Help", "Confirm", "Abort"},
          [](QWidget &w) {
              auto *list = w.findChild<QListWidget *>("Systems");
-             EXPECT_EQ(list->count(), ConsoleSystemCount + 1) << "every system fits the five rows";
+             EXPECT_EQ(list->count(), ConsoleSystemCount + 1);
              EXPECT_EQ(w.findChild<QWidget *>("PanelBottom")->height(), 71);
+             // Every system in view, fourteen a row in five rows, with the large scroll bars.
+             w.show();
+             QApplication::processEvents();
+             const int firstTop = list->visualItemRect(list->item(0)).top();
+             int firstRow = 0;
+             for (int i = 0; i < list->count(); ++i) {
+                 const QRect cell = list->visualItemRect(list->item(i));
+                 EXPECT_TRUE(list->viewport()->rect().contains(cell)) << list->item(i)->text().toStdString() << " is cut";
+                 firstRow += cell.top() == firstTop ? 1 : 0;
+             }
+             EXPECT_EQ(firstRow, 14);
          }},
         {"copy and move progress", [&] {
              return std::make_unique<TFormCopyMoveGameFiles>(GameFilesOperation::Copy, "Copy", std::vector<GameFilesJob>(),

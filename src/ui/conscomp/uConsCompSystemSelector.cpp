@@ -150,6 +150,9 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         LayoutConsoleSystemsIconView(Systems, 14, 5, 0);
+        // The grid holds every system: no room is kept for a scroll bar.
+        Systems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Systems->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         for (int row = 0; row < Systems->count(); ++row)
             SetConsoleSystemItem(Systems->item(row), Systems->item(row)->data(Qt::UserRole).toInt(), ConsoleSystemsIconSize4K);
         bottomPanel_->setFixedHeight(71);
