@@ -3,6 +3,7 @@
 #include "core/SharedTables.h"
 #include "conscomp/SystemSettings.h"
 #include "ui/common/SystemListViews.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/ListItemPaint.h"
 #include "ui/conscomp/uConsCompSelectEmulator.h"
 #include "ui/lastplayed/uLastPlayedGames.h"
@@ -193,6 +194,92 @@ TEST(SystemTiles, KindPictureLeavesTheSystemsNameWhole)
             EXPECT_GT(ink, 0) << "the picture carries a name";
             EXPECT_EQ(hidden, 0) << "of " << ink << " pixels of the name";
         }
+}
+
+// Where a systems view draws the kind by the icon: a large tile shows a 32-pixel kind picture
+// under its icon with the kind's name beside it and the caption under both, a row a 16-pixel
+// picture beside its icon before the caption; the icon itself stays as it is.
+TEST(SystemTiles, KindPictureByTheIconStandsUnderATilesIconAndBesideARowsIcon)
+{
+    const NightModeScope day(0);
+    ProgramFolderScope scope(QStringLiteral(ZV_PROGRAM_DIR) + QLatin1Char('/'));
+    constexpr int Atari2600 = 5;
+    struct Rendered {
+        QImage image;
+        QRect icon;   // where the style put the icon
+        QRect item;
+    };
+    const auto render = [](bool tile, bool kind) {
+        QListWidget list;
+        const int icon = tile ? 128 : 32;
+        if (tile) {
+            SetUpIconTiles(&list, icon, QSize(156, 243));
+        } else {
+            list.setViewMode(QListView::ListMode);
+            list.setIconSize(QSize(icon, icon));
+            list.setGridSize(QSize(240, 36));
+        }
+        list.setItemDelegate(new SystemItemDelegate(&list, KindPicturePlace::ByIcon));
+        QPalette p = list.palette();
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Text, QColor(0xFF, 0, 0));
+        list.setPalette(p);
+        auto *item = new QListWidgetItem(QIcon(SystemItemIcon(ArcadeSystemCount + Atari2600, icon)), QStringLiteral("Atari 2600"), &list);
+        item->setData(SystemItemRoles::Image, ArcadeSystemCount + Atari2600);
+        // A console role of 0 is an "All" item's, which has no kind picture.
+        item->setData(SystemItemRoles::StateImage, kind ? Atari2600 : 0);
+        list.resize(400, 300);
+        list.show();
+        QApplication::processEvents();
+        const QRect rect = list.visualItemRect(item);
+        const QPoint corner = tile ? QPoint(rect.center().x() - icon / 2, rect.top()) : rect.topLeft();
+        return Rendered{list.viewport()->grab().toImage(), QRect(corner, QSize(icon, icon)), rect};
+    };
+    const auto red = [](QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
+    for (const bool tile : {true, false}) {
+        SCOPED_TRACE(tile ? "tile" : "row");
+        const Rendered plain = render(tile, false);
+        const Rendered marked = render(tile, true);
+        ASSERT_EQ(plain.image.size(), marked.image.size());
+        // What the kind adds, outside the caption's ink of either picture; the caption's ink.
+        QRect changed, caption;
+        for (int y = 0; y < marked.image.height(); ++y)
+            for (int x = 0; x < marked.image.width(); ++x) {
+                const QColor c = marked.image.pixelColor(x, y);
+                if (red(c))
+                    caption |= QRect(x, y, 1, 1);
+                const bool nearCaption = [&] {
+                    for (int dy = -2; dy <= 2; ++dy)
+                        for (int dx = -2; dx <= 2; ++dx) {
+                            const QPoint at(x + dx, y + dy);
+                            if (plain.image.valid(at) && (red(plain.image.pixelColor(at)) || red(marked.image.pixelColor(at))))
+                                return true;
+                        }
+                    return false;
+                }();
+                if (!nearCaption && c != plain.image.pixelColor(x, y))
+                    changed |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(caption.isEmpty());
+        const int itemTop = marked.item.top();
+        if (tile) {
+            // The kind row: under the icon's 128 pixels, as high as the 32-pixel picture, from the
+            // icon's left to the name beside the picture; the caption under it.
+            const QRect row = changed.intersected(QRect(0, itemTop + 129, marked.image.width(), 4 + 32 + 4));
+            EXPECT_TRUE(changed.intersected(QRect(0, 0, marked.image.width(), itemTop + 129)).isEmpty())
+                << "nothing drawn over the icon";
+            ASSERT_FALSE(row.isEmpty()) << "the kind picture is drawn under the icon";
+            EXPECT_GE(row.width(), 37 + 20) << "the kind's name beside the picture";
+            EXPECT_GT(caption.top(), itemTop + 128 + 4 + 32) << "the caption under the kind row";
+        } else {
+            // Beside the icon, 16 pixels, before the caption.
+            ASSERT_FALSE(changed.isEmpty()) << "the kind picture is drawn";
+            EXPECT_GE(changed.left(), marked.item.left() + 32) << "nothing drawn over the icon";
+            EXPECT_LE(changed.width(), 16 + 2);
+            EXPECT_LE(changed.height(), 16 + 2);
+            EXPECT_GT(caption.left(), changed.right()) << "the caption after the kind picture";
+        }
+    }
 }
 
 // A tile's caption wraps at word ends into at most two lines; what cannot show whole (a word wider

@@ -291,10 +291,10 @@ constexpr int TileCaptionLines = 2;
 bool Wraps(const QStyleOptionViewItem &o) { return (o.features & QStyleOptionViewItem::WrapText) != 0; }
 
 // The lines a caption shows as: wrapped into the tile's lines when the view wraps, else one line.
-QStringList CaptionShownLines(const QStyleOptionViewItem &o, const QString &caption, int width, bool *whole)
+QStringList CaptionShownLines(const QStyleOptionViewItem &o, const QString &caption, int width, int maxLines, bool *whole)
 {
     if (Wraps(o) && width > 0)
-        return WrapTileCaption(o.font, caption, width, TileCaptionLines, whole);
+        return WrapTileCaption(o.font, caption, width, maxLines, whole);
     const QString line = o.fontMetrics.elidedText(caption, Qt::ElideRight, std::max(0, width));
     if (whole)
         *whole = line == caption;
@@ -302,11 +302,22 @@ QStringList CaptionShownLines(const QStyleOptionViewItem &o, const QString &capt
 }
 
 // The caption is one line unless the view wraps it into the cell (icon tiles).
-int CaptionLines(const QStyleOptionViewItem &o, const QString &caption, int width)
+int CaptionLines(const QStyleOptionViewItem &o, const QString &caption, int width, int maxLines = TileCaptionLines)
 {
     if (!Wraps(o) || width <= 0)
         return 1;
-    return int(std::max<qsizetype>(1, WrapTileCaption(o.font, caption, width, TileCaptionLines, nullptr).size()));
+    return int(std::max<qsizetype>(1, WrapTileCaption(o.font, caption, width, maxLines, nullptr).size()));
+}
+
+// The lines a tile's caption may take: two, or three where the cell holds them under the text's
+// top (and the kind line).
+int TileCaptionLineRoom(const QStyleOptionViewItem &o, const QWidget *widget, int textTop, int kindHeight)
+{
+    const auto *view = qobject_cast<const QListView *>(widget);
+    if (!view || !view->gridSize().isValid())
+        return TileCaptionLines;
+    const int room = (o.rect.top() + view->gridSize().height() - 2 - textTop - kindHeight) / std::max(1, o.fontMetrics.lineSpacing());
+    return std::clamp(room, TileCaptionLines, TileCaptionLines + 1);
 }
 
 // A tile's lines may use its whole width, as the icon's room above them does.
@@ -367,14 +378,14 @@ bool FitTileCaptionsFont(QListWidget *list, int smallest)
 }
 
 SystemItemTextLayout LayoutSystemItemText(const QStyleOptionViewItem &option, const QRect &textArea, const QString &caption,
-                                          const QString &kind)
+                                          const QString &kind, int maxLines)
 {
     // The caption and the kind line form one block, centred in the text area: below the icon in
     // a tile, beside it in a list row. Neither line ever covers the other.
     SystemItemTextLayout layout;
     const QFontMetrics captionMetrics = option.fontMetrics;
     const QFontMetrics kindMetrics(ItemDetailTextFont(true));
-    const int captionHeight = captionMetrics.lineSpacing() * CaptionLines(option, caption, textArea.width());
+    const int captionHeight = captionMetrics.lineSpacing() * CaptionLines(option, caption, textArea.width(), maxLines);
     const int kindHeight = kind.isEmpty() ? 0 : kindMetrics.lineSpacing();
     const int block = captionHeight + kindHeight;
     const bool tile = option.decorationPosition == QStyleOptionViewItem::Top;
@@ -385,15 +396,58 @@ SystemItemTextLayout LayoutSystemItemText(const QStyleOptionViewItem &option, co
     return layout;
 }
 
+void SystemItemDelegate::MakeRoomBesideIcon(QStyleOptionViewItem &o) const
+{
+    if (place_ != KindPicturePlace::ByIcon || o.decorationPosition == QStyleOptionViewItem::Top)
+        return;
+    // A row keeps room beside its icon for the picture, also where an item has none.
+    o.decorationSize.setWidth(o.decorationSize.width() + 4 + RowKindPictureSize);
+    o.decorationAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QRect SystemItemDelegate::OwnTextArea(const QStyleOptionViewItem &o, const QString &kind, bool kindPicture, int *captionLines) const
+{
+    const QWidget *widget = o.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget);
+    if (o.decorationPosition != QStyleOptionViewItem::Top) {
+        // A row's lines run to the row's end.
+        textArea.setRight(o.rect.right() - 1);
+        return textArea;
+    }
+    // The kind line is often the longer one; a kind row under the icon comes first (an item
+    // without a kind, an "All" item, gives its caption that room).
+    textArea = TileTextArea(o, textArea);
+    if (place_ == KindPicturePlace::ByIcon && kindPicture)
+        textArea.setTop(textArea.top() + TileKindRowHeight);
+    if (captionLines)
+        *captionLines = TileCaptionLineRoom(o, widget, textArea.top(),
+                                            kind.isEmpty() ? 0 : QFontMetrics(ItemDetailTextFont(true)).lineSpacing());
+    return textArea;
+}
+
+QString SystemItemDelegate::ShownKindLine(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (place_ == KindPicturePlace::ByIcon && option.decorationPosition == QStyleOptionViewItem::Top)
+        return {};
+    return KindLine(index);
+}
+
 QSize SystemItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    const QString kind = KindLine(index);
+    QStyleOptionViewItem o(option);
+    initStyleOption(&o, index);
+    if (place_ == KindPicturePlace::ByIcon) {
+        if (o.decorationPosition == QStyleOptionViewItem::Top)
+            size.rheight() += TileKindRowHeight;
+        else
+            size.rwidth() += RowKindPictureSize + 4;
+    }
+    const QString kind = ShownKindLine(o, index);
     if (kind.isEmpty())
         return size;
     const QFontMetrics kindMetrics(ItemDetailTextFont(true));
-    QStyleOptionViewItem o(option);
-    initStyleOption(&o, index);
     if (o.decorationPosition == QStyleOptionViewItem::Top) {
         // A tile keeps the icon's room even while its picture is missing.
         const int lines = CaptionLines(o, o.text, std::max(size.width(), o.decorationSize.width()));
@@ -510,9 +564,13 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             o.icon = QIcon(faded);
         }
     }
-    // The kind picture stands at the icon's lower right corner, faded with the item.
+    // The kind picture stands at the icon's lower right corner or by the icon, faded with the item.
     const int kindImage = SystemItemKindImage(index.data(SystemItemRoles::Image).toInt(), index.data(SystemItemRoles::StateImage).toInt());
-    const QString kind = KindLine(index);
+    const QString kind = ShownKindLine(o, index);
+    const bool tile = o.decorationPosition == QStyleOptionViewItem::Top;
+    const bool byIcon = place_ == KindPicturePlace::ByIcon;
+    const int iconSide = o.decorationSize.width();
+    MakeRoomBesideIcon(o);
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     // A row of a grid never reaches into the next cell: what does not fit is elided.
@@ -524,27 +582,65 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     // are drawn here, each in its own place.
     // A tile's caption is drawn here too, wrapped at word ends, so that a word too wide for the
     // tile ends in an ellipsis instead of being cut at the tile's edge.
-    const bool tile = o.decorationPosition == QStyleOptionViewItem::Top;
     const bool ownText = !kind.isEmpty() || (tile && !caption.isEmpty());
     SystemItemTextLayout layout;
+    int captionLines = TileCaptionLines;
     if (ownText) {
-        QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget);
-        if (tile) {
-            // The kind line is often the longer one.
-            textArea = TileTextArea(o, textArea);
-        } else {
-            // A row's lines run to the row's end.
-            textArea.setRight(o.rect.right() - 1);
-        }
-        layout = LayoutSystemItemText(o, textArea, caption, kind);
+        const QRect textArea = OwnTextArea(o, kind, kindImage >= 0, &captionLines);
+        layout = LayoutSystemItemText(o, textArea, caption, kind, captionLines);
         o.text.clear();
     }
+    if (ownText && tile) {
+        // The style would mark the selection and the focus on the empty caption's place, a
+        // sliver under the icon: the caption's own block shows them; the icon keeps its
+        // selected look.
+        if (o.state & QStyle::State_Selected)
+            o.icon = QIcon(o.icon.pixmap(o.decorationSize, (o.state & QStyle::State_Enabled) ? QIcon::Selected : QIcon::Disabled));
+        o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    }
     style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
-    // The kind picture takes the lower right corner, a quarter of the icon's side: every system
-    // picture carries its name across its middle, which a larger mark would hide. Under 8 pixels
-    // it would tell nothing.
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool focused = widget && widget->hasFocus();
+    if (byIcon && kindImage >= 0) {
+        const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, widget);
+        painter->save();
+        if (tile) {
+            // Under the icon, the kind's name beside the picture in plain 14-point text; the
+            // selection bar runs behind it and the caption.
+            const QRect picture(icon.left(), icon.bottom() + 1 + 4, TileKindPictureSize, TileKindPictureSize);
+            if (selected && ownText) {
+                const QPalette::ColorGroup barGroup = (o.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+                painter->fillRect(layout.Caption.united(QRect(layout.Caption.left(), picture.top(), layout.Caption.width(), 1)),
+                                  o.palette.brush(barGroup, QPalette::Highlight));
+            }
+            painter->setOpacity(ghosted ? 0.25 : 1.0);
+            painter->drawPixmap(picture.topLeft(), SystemKindIcon(kindImage, TileKindPictureSize));
+            painter->setOpacity(1.0);
+            QFont nameFont = o.font;
+            nameFont.setPointSize(14);
+            nameFont.setBold(false);
+            painter->setFont(nameFont);
+            painter->setPen(SystemKindTextColor(NightModeEnabled != 0, selected, focused, ghosted));
+            static const char *const names[] = {"Arcade", "Console", "Computer", "Handheld"};
+            // The name may run to the end of the cell, past a narrow item.
+            const auto *view = qobject_cast<const QListView *>(widget);
+            const int cellRight = view && view->gridSize().isValid() ? icon.center().x() + view->gridSize().width() / 2 - 1 : o.rect.right();
+            const QRect name(icon.left() + 37, picture.top(), std::max(0, std::max(o.rect.right(), cellRight) - icon.left() - 37),
+                             picture.height());
+            painter->drawText(name, int(Qt::AlignLeft | Qt::AlignVCenter),
+                              QFontMetrics(nameFont).elidedText(QString::fromLatin1(names[kindImage - 4]), Qt::ElideRight, name.width()));
+        } else {
+            painter->setOpacity(ghosted ? 0.25 : 1.0);
+            painter->drawPixmap(icon.left() + iconSide + 4, icon.top() + (icon.height() - RowKindPictureSize) / 2,
+                                SystemKindIcon(kindImage, RowKindPictureSize));
+        }
+        painter->restore();
+    }
+    // Else the kind picture takes the lower right corner, a quarter of the icon's side: every
+    // system picture carries its name across its middle, which a larger mark would hide. Under 8
+    // pixels it would tell nothing.
     const int size = o.decorationSize.width() / 4;
-    if (kindImage >= 0 && !o.icon.isNull() && size >= 8) {
+    if (!byIcon && kindImage >= 0 && !o.icon.isNull() && size >= 8) {
         const QPixmap mark = SystemKindIcon(kindImage, size);
         const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, widget);
         if (!mark.isNull() && icon.isValid()) {
@@ -556,8 +652,6 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     if (!ownText)
         return;
-    const bool selected = option.state & QStyle::State_Selected;
-    const bool focused = widget && widget->hasFocus();
     const Qt::Alignment horizontal = tile ? Qt::AlignHCenter : Qt::AlignLeft;
     const QPalette::ColorGroup group = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (o.state & QStyle::State_Active) ? QPalette::Normal
@@ -568,11 +662,20 @@ void SystemItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->fillRect(layout.Caption.united(layout.Kind), o.palette.brush(group, QPalette::Highlight));
     painter->setFont(o.font);
     painter->setPen(o.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    const QStringList lines = CaptionShownLines(o, caption, layout.Caption.width(), nullptr);
+    const QStringList lines = CaptionShownLines(o, caption, layout.Caption.width(), captionLines, nullptr);
     const int lineHeight = o.fontMetrics.lineSpacing();
     for (int i = 0; i < lines.size(); ++i)
         painter->drawText(QRect(layout.Caption.left(), layout.Caption.top() + i * lineHeight, layout.Caption.width(), lineHeight),
                           int(horizontal | Qt::AlignVCenter), lines[i]);
+    if (tile && (option.state & QStyle::State_HasFocus)) {
+        QStyleOptionFocusRect focus;
+        if (widget)
+            focus.initFrom(widget);
+        focus.rect = layout.Caption;
+        focus.state = option.state | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        focus.backgroundColor = o.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
     if (kind.isEmpty()) {
         painter->restore();
         return;
@@ -595,17 +698,16 @@ bool SystemItemDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, c
         initStyleOption(&o, index);
         const QString caption = o.text;
         if (!caption.isEmpty()) {
-            const QWidget *widget = option.widget;
-            QStyle *style = widget ? widget->style() : QApplication::style();
-            QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &o, widget);
-            if (o.decorationPosition == QStyleOptionViewItem::Top)
-                textArea = TileTextArea(o, textArea);
-            else if (!KindLine(index).isEmpty())
-                textArea.setRight(o.rect.right() - 1);
-            else
+            MakeRoomBesideIcon(o);
+            const QString kind = ShownKindLine(o, index);
+            int lines = TileCaptionLines;
+            const int kindImage = SystemItemKindImage(index.data(SystemItemRoles::Image).toInt(),
+                                                      index.data(SystemItemRoles::StateImage).toInt());
+            QRect textArea = OwnTextArea(o, kind, kindImage >= 0, &lines);
+            if (o.decorationPosition != QStyleOptionViewItem::Top && kind.isEmpty())
                 textArea.adjust(3, 0, -3, 0);   // the style's own margins round a row's caption
             bool whole = true;
-            CaptionShownLines(o, caption, textArea.width(), &whole);
+            CaptionShownLines(o, caption, textArea.width(), lines, &whole);
             if (!whole) {
                 QToolTip::showText(event->globalPos(), caption, view);
                 return true;

@@ -87,17 +87,36 @@ QColor SystemKindTextColor(bool night, bool selected, bool listFocused, bool gho
 QColor GhostedSystemItemColor(bool night);
 // Faded items at a quarter strength with grey text; the kind line under the icon for show-kind
 // lists.
+// Where a system's kind picture goes: on the icon's lower right corner, or by the icon as the
+// shared systems views draw it: under a tile's icon at 32 pixels with the kind's name beside it
+// (then the tile's kind line is that name), beside a row's icon at 16 pixels.
+enum class KindPicturePlace { Corner, ByIcon };
 class SystemItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit SystemItemDelegate(QObject *parent = nullptr, KindPicturePlace place = KindPicturePlace::Corner)
+        : QStyledItemDelegate(parent), place_(place) {}
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // Room for the kind line under the caption.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // A caption that does not show whole has its full text as tool tip.
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
+
+private:
+    // The kind line drawn under a caption: none in a tile whose kind row names the kind.
+    QString ShownKindLine(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // A row's decoration widened for the kind picture beside its icon.
+    void MakeRoomBesideIcon(QStyleOptionViewItem &option) const;
+    // Where the delegate draws a caption (and its kind line), and the lines a tile's caption may
+    // take; `kindPicture`: the item shows a kind picture.
+    QRect OwnTextArea(const QStyleOptionViewItem &option, const QString &kind, bool kindPicture, int *captionLines) const;
+    KindPicturePlace place_;
 };
+// The kind picture by a tile's icon, its row under the icon, and by a row's icon.
+inline constexpr int TileKindPictureSize = 32;
+inline constexpr int TileKindRowHeight = TileKindPictureSize + 4;
+inline constexpr int RowKindPictureSize = 16;
 // A tile's caption as it shows under the icon: wrapped at word ends into at most maxLines lines
 // of `width`; a word wider than a line, or the text past the last line, ends in an ellipsis, and
 // `whole` (may be null) tells whether the caption shows whole.
@@ -114,8 +133,9 @@ struct SystemItemTextLayout {
     QRect Caption;
     QRect Kind;   // empty without a kind line
 };
+// `maxLines`: the most lines a wrapping caption takes.
 SystemItemTextLayout LayoutSystemItemText(const QStyleOptionViewItem &option, const QRect &textArea, const QString &caption,
-                                          const QString &kind);
+                                          const QString &kind, int maxLines = 2);
 // The cell of a show-kind systems list in icon mode: the icon, a caption of up to two lines and
 // the kind line, at the list's font and icon size.
 QSize SystemsTileGridSize(const QListWidget *list, int width);

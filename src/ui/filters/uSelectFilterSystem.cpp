@@ -271,7 +271,7 @@ TFormSelectFilterSystemMega::TFormSelectFilterSystemMega(GamesFilterSettings &se
         SystemsListView->setIconSize(QSize(look.SystemIcon, look.SystemIcon));
     }
     SystemsListView->setFixedWidth(look.SystemsPerRow * look.SystemTile.width() + scrollBar + frame);
-    SystemsListView->setItemDelegate(new SystemItemDelegate(SystemsListView));
+    SystemsListView->setItemDelegate(new SystemItemDelegate(SystemsListView, KindPicturePlace::ByIcon));
     SystemsListView->setContextMenuPolicy(Qt::CustomContextMenu);
     main->addWidget(SystemsListView, 1, Qt::AlignHCenter);
 
@@ -530,7 +530,7 @@ TFormSelectFilterSystemSimple::TFormSelectFilterSystemSimple(GamesFilterSettings
     }
     ConsCompSystemsListView->setWrapping(true);
     ConsCompSystemsListView->setResizeMode(QListView::Adjust);
-    ConsCompSystemsListView->setItemDelegate(new SystemItemDelegate(ConsCompSystemsListView));
+    ConsCompSystemsListView->setItemDelegate(new SystemItemDelegate(ConsCompSystemsListView, KindPicturePlace::ByIcon));
     ConsCompSystemsListView->setContextMenuPolicy(Qt::CustomContextMenu);
     main->addWidget(ConsCompSystemsListView, 1);
     PopupSystems = new TBcBarPopupMenu(QString(), this);

@@ -34,7 +34,7 @@ void SetupSystemsIconGrid(QListWidget *systems, bool largeScreen)
         SetUpIconTiles(systems, LargeScreenSystemIconSize, LargeScreenSystemTile);
     else
         SetUpIconTiles(systems, 48, QSize(92, 86));
-    systems->setItemDelegate(new SystemItemDelegate(systems));
+    systems->setItemDelegate(new SystemItemDelegate(systems, largeScreen ? KindPicturePlace::ByIcon : KindPicturePlace::Corner));
     if (largeScreen) {
         // Five rows of fifteen hold every system: no scroll bar.
         const int frame = 2 * systems->frameWidth() + 2;

@@ -60,7 +60,9 @@ TFormLastPlayedGames::TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, 
     } else {
         SetUpIconTiles(SystemsListView, 32, QSize(78, 48));
     }
-    SystemsListView->setItemDelegate(new SystemItemDelegate(SystemsListView));
+    // The large tiles show the kind under the icon, as the other large systems views do.
+    SystemsListView->setItemDelegate(
+        new SystemItemDelegate(SystemsListView, UltraHD4KMode ? KindPicturePlace::ByIcon : KindPicturePlace::Corner));
     layout->addWidget(SystemsListView);
 
     auto *titles = new QHBoxLayout;
