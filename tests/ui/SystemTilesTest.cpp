@@ -363,7 +363,7 @@ TEST(SystemTiles, CaptionTooLongForItsTileEndsInAnEllipsisAndShowsWholeAsToolTip
 // The systems of the last played games on screens of each size: the row holds 19 cells and the
 // view as many rows as the systems fill (the screen's rows once every system has played games,
 // and what those do not hold scrolls); outside the large-screen mode a screen 2560 or 3840 wide
-// shows 68-pixel icons in cells 78 by 105, every name whole.
+// shows 68-pixel icons in cells 78 by 105, and every name shows whole in its cell.
 TEST(SystemTiles, LastPlayedSystemsFitEachScreen)
 {
     QTemporaryDir dir;
@@ -425,11 +425,11 @@ TEST(SystemTiles, LastPlayedSystemsFitEachScreen)
             }
             rows.insert(cell.top());
             firstRow += cell.top() == rows.begin().operator*() ? 1 : 0;
-            if (c.icon == 68) {
-                const QRect wrapped = metrics.boundingRect(QRect(0, 0, c.cell.width() - 2, 1000), Qt::TextWordWrap, item->text());
+            if (!c.large) {
+                const QRect wrapped = metrics.boundingRect(QRect(0, 0, list->gridSize().width() - 2, 1000), Qt::TextWordWrap, item->text());
                 EXPECT_LE(wrapped.height(), 2 * metrics.lineSpacing()) << item->text().toStdString();
                 for (const QString &word : item->text().split(QLatin1Char(' ')))
-                    EXPECT_LE(metrics.horizontalAdvance(word), c.cell.width() - 2) << item->text().toStdString();
+                    EXPECT_LE(metrics.horizontalAdvance(word), list->gridSize().width() - 2) << item->text().toStdString();
             }
         }
         EXPECT_EQ(shown, systems);

@@ -116,10 +116,12 @@ TFormLastPlayedGames::TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, 
     options.GhostInsteadOfHide = false;
     options.UltraHD4K = UltraHD4KMode;
     FillSystemsList(SystemsListView, options);
-    // Tall enough for the icon, a caption that wraps once and the kind line.
-    if (wideTiles)
+    // Outside the large-screen mode the cells are 78 pixels wide: the names take the largest
+    // size that shows each whole. The cells are tall enough for the icon, a caption that wraps
+    // once and the kind line.
+    if (!UltraHD4KMode)
         FitTileCaptionsFont(SystemsListView, 7);
-    else
+    if (!wideTiles)
         SystemsListView->setGridSize(UltraHD4KMode ? LargeScreenSystemTile : SystemsTileGridSize(SystemsListView, 78));
     connect(SystemsListView, &QListWidget::itemSelectionChanged, this, [this] { SystemsItemSelectionChanged(); });
     // Without a game of a listed system: the first system that has played games.
