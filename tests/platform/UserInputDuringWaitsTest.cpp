@@ -21,28 +21,14 @@
 
 namespace {
 
-// A window that counts what reaches it.
-class CountingWindow : public QRasterWindow {
+// The counting window placed where a case needs it, a dialog of another window if it says so.
+class CountingWindow : public InputCountingWindow {
 public:
     explicit CountingWindow(const QRect &geometry, Qt::WindowType type = Qt::Window, QWindow *parent = nullptr)
     {
         setFlags(type);
         setTransientParent(parent);
         setGeometry(geometry);
-    }
-    int Presses = 0;
-    int Keys = 0;
-    int Marks = 0;   // Z: the tests' mark that everything sent before it has been handed on
-
-protected:
-    void mousePressEvent(QMouseEvent *) override { ++Presses; }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        // Modifiers pressed on their own (the Ctrl of a shortcut) are no key of the user's.
-        if (event->key() == Qt::Key_Z)
-            ++Marks;
-        else if (event->key() != Qt::Key_Control && event->key() != Qt::Key_Shift && event->key() != Qt::Key_Alt)
-            ++Keys;
     }
 };
 
