@@ -4,6 +4,8 @@
 //   BM_AChildsEnd: a child that ends with the program (an emulator's answer, a list's output):
 //     the time its end holds the window thread (the slots of its "finished", the watch told that
 //     nothing of its run is left), median and longest.
+//   BM_ALookForARun: one look for the processes of a run (what ending the runs at the program's
+//     close, ending an ask past its limit and a start's check of a journal's run each cost).
 //   BM_AWaitedRunsEnd: a run waited for whole (a game whose settings go back afterwards): the
 //     longest the window thread's events waited meanwhile, read from a timer that asks for a call
 //     every millisecond.
@@ -90,6 +92,15 @@ void BM_AChildsEnd(benchmark::State &state)
     state.counters["processes_on_system"] = ProcessesOnSystem();
 }
 BENCHMARK(BM_AChildsEnd)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ALookForARun(benchmark::State &state)
+{
+    const QByteArray token = NewRunToken();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunningProcessesOfRun(token));
+    state.counters["processes_on_system"] = ProcessesOnSystem();
+}
+BENCHMARK(BM_ALookForARun)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_AWaitedRunsEnd(benchmark::State &state)
 {
