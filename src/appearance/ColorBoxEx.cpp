@@ -226,3 +226,5 @@ void TComboBoxExBase::hidePopup()
     QComboBox::hidePopup();
     update();
 }
+
+#include "moc_ColorBoxEx.cpp"

@@ -196,3 +196,5 @@ QList<FlowRowLayout::Placement> FlowRowLayout::Arrange(const QRect &area, int *h
     *height = y - area.top();
     return placed;
 }
+
+#include "moc_FlowRowLayout.cpp"

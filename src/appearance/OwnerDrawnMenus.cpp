@@ -544,3 +544,5 @@ void SetPopupMenuFontSize(QMenu *menu)
         menu->setFont(f);
     }
 }
+
+#include "moc_OwnerDrawnMenus.cpp"

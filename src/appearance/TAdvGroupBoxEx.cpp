@@ -475,3 +475,5 @@ bool TAdvGroupBoxEx::event(QEvent *e)
     }
     return QWidget::event(e);
 }
+
+#include "moc_TAdvGroupBoxEx.cpp"

@@ -314,3 +314,5 @@ void TAdvOfficeButtonBase::mouseMoveEvent(QMouseEvent *e)
     }
     QWidget::mouseMoveEvent(e);
 }
+
+#include "moc_TAdvOfficeButtonBase.cpp"

@@ -64,3 +64,5 @@ void TAdvOfficeCheckBoxEx::mouseReleaseEvent(QMouseEvent *e)
     if (EndPress() && rect().contains(e->position().toPoint()) && hasFocus())
         UserClick();
 }
+
+#include "moc_TAdvOfficeCheckBoxEx.cpp"

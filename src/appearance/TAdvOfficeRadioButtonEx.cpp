@@ -109,3 +109,5 @@ void TAdvOfficeRadioButtonEx::keyPressEvent(QKeyEvent *e)
     }
     TAdvOfficeButtonBase::keyPressEvent(e);
 }
+
+#include "moc_TAdvOfficeRadioButtonEx.cpp"

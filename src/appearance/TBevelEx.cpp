@@ -104,3 +104,5 @@ void TBevelEx::changeEvent(QEvent *e)
         update();
     QWidget::changeEvent(e);
 }
+
+#include "moc_TBevelEx.cpp"

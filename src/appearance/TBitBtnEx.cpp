@@ -197,3 +197,5 @@ void TBitBtnEx::changeEvent(QEvent *e)
         update();
     QPushButton::changeEvent(e);
 }
+
+#include "moc_TBitBtnEx.cpp"

@@ -201,3 +201,5 @@ void TColorBoxEx::PaintItem(QPainter &p, const QRect &r, int index, bool selecte
     if (Colors().ShowFocusRect && focused && selected && !framed)
         PaintFocusRect(p, r);
 }
+
+#include "moc_TColorBoxEx.cpp"

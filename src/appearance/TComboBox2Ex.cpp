@@ -88,3 +88,5 @@ void TComboBox2Ex::PaintItem(QPainter &p, const QRect &r, int index, bool select
     if (colors.ShowFocusRect && focused && selected && !framed)
         PaintFocusRect(p, r);
 }
+
+#include "moc_TComboBox2Ex.cpp"

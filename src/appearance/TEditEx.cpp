@@ -149,3 +149,5 @@ void TEditEx::changeEvent(QEvent *e)
         update();
     QLineEdit::changeEvent(e);
 }
+
+#include "moc_TEditEx.cpp"

@@ -343,3 +343,5 @@ QString TGaugeBar2::FormatLabel(const QString &format, double value)
     }
     return out;
 }
+
+#include "moc_TGaugeBar2.cpp"

@@ -56,3 +56,5 @@ void TImageList::Draw(QPainter &p, int x, int y, int index, bool enabled) const
     p.drawPixmap(x, y, img);
     p.setOpacity(old);
 }
+
+#include "moc_TImageList.cpp"

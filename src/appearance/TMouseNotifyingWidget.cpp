@@ -26,3 +26,5 @@ void TMouseNotifyingWidget::leaveEvent(QEvent *e)
     Q_EMIT mouseLeft();
     QWidget::leaveEvent(e);
 }
+
+#include "moc_TMouseNotifyingWidget.cpp"

@@ -348,3 +348,5 @@ void TPanelEx::changeEvent(QEvent *e)
         update();
     QWidget::changeEvent(e);
 }
+
+#include "moc_TPanelEx.cpp"

@@ -260,3 +260,5 @@ void TShadowLabel::changeEvent(QEvent *e)
         update();
     QWidget::changeEvent(e);
 }
+
+#include "moc_TShadowLabel.cpp"

@@ -249,3 +249,5 @@ void TSpeedButtonEx::changeEvent(QEvent *e)
         update();
     QWidget::changeEvent(e);
 }
+
+#include "moc_TSpeedButtonEx.cpp"

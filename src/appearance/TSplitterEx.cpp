@@ -334,3 +334,5 @@ QSplitterHandle *TSplitterExArea::createHandle()
 {
     return new TSplitterEx(orientation(), this);
 }
+
+#include "moc_TSplitterEx.cpp"

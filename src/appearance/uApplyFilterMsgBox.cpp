@@ -145,3 +145,5 @@ void ApplyThemeToBusyBox(const ThemeSettings &settings)
         SetShadowLabelColors(box->LabelBoxMessage, 0xFFFFFF, -1, false);
     }
 }
+
+#include "moc_uApplyFilterMsgBox.cpp"

@@ -347,3 +347,5 @@ ConsoleRunResult RunWithAssociatedApp(const ConsoleRunRequest &request, const Co
     host.FinishConsoleRun();
     return result;
 }
+
+#include "moc_AssociatedApp.cpp"

@@ -1040,3 +1040,5 @@ void TMainFilters::ApplyCPUFilter()
     CloseBusyBox();
     ShowPass(std::move(visible));
 }
+
+#include "moc_MainFilters.cpp"

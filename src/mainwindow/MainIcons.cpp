@@ -644,3 +644,5 @@ void TMainIcons::PopupEnableVexa_IconsClick()
     Q_EMIT GameIconsToggled(PopupEnableVexa_Icons->isChecked());
     w_->FocusGamesList();
 }
+
+#include "moc_MainIcons.cpp"

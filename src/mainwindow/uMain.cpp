@@ -379,3 +379,5 @@ void TFormMain::FirstActivation()
     FormShow();
     FormActivate();
 }
+
+#include "moc_uMain.cpp"

@@ -532,3 +532,5 @@ void TFormMain::SelectedGameScreenshotsArea()
         Documents->RefreshGameDocuments();
     }
 }
+
+#include "moc_uMainDocuments.cpp"

@@ -979,3 +979,5 @@ void TFormMain::StopVideoPreview(bool force)
     if (MediaTools)
         MediaTools->StopVideoPreview(force);
 }
+
+#include "moc_uMainImages.cpp"

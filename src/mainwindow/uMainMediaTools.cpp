@@ -859,3 +859,5 @@ void TMainMediaTools::UpdateLayoutDimensions()
             sizes[size_t(p)] = area->Panels[size_t(p)]->size();
     dimensions_->UpdateLayoutDimensions(area->InnerSize(), sizes);   // the panel less its 7-pixel border
 }
+
+#include "moc_uMainMediaTools.cpp"

@@ -339,3 +339,5 @@ bool TMainToolBar::eventFilter(QObject *watched, QEvent *event)
 }
 
 void TFormMain::SetupToolBarCommands() { ToolBarUi = new TMainToolBar(this); }
+
+#include "moc_uMainToolBar.cpp"

@@ -321,3 +321,5 @@ void PrepareWebEngine()
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
+
+#include "moc_uMainWebPanel.cpp"

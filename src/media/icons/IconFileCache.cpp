@@ -68,3 +68,5 @@ void IconFileCache::Forget(const QString &path)
         if (key.endsWith(suffix))
             icons_.remove(key);
 }
+
+#include "moc_IconFileCache.cpp"

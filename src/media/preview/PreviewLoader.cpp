@@ -241,3 +241,5 @@ void PreviewLoader::Finished(const PreviewResult &result)
     if (result.Generation == generation_[p])
         Q_EMIT ResultReady(result);
 }
+
+#include "moc_PreviewLoader.cpp"

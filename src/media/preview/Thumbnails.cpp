@@ -264,3 +264,5 @@ int ThumbnailImageListSize(QSize area)
     const int least = std::min(area.width(), area.height());
     return least < 68 ? 48 : least < 128 ? 68 : 128;
 }
+
+#include "moc_Thumbnails.cpp"

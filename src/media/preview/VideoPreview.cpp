@@ -231,3 +231,5 @@ void VideoPlayer::Stop()
 bool VideoPlayer::Playing() const { return process_ && process_->state() != QProcess::NotRunning; }
 
 qint64 VideoPlayer::ProcessId() const { return process_ ? process_->processId() : 0; }
+
+#include "moc_VideoPreview.cpp"

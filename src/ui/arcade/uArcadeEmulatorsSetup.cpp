@@ -565,3 +565,5 @@ void TFormArcadeEmulatorsSetup::closeEvent(QCloseEvent *event)
     SaveLargeIconsOption();
     QDialog::closeEvent(event);
 }
+
+#include "moc_uArcadeEmulatorsSetup.cpp"

@@ -125,3 +125,5 @@ void MenuViewFilesVersionsClick(const ArcadeEmulatorRegistry &registry, QWidget 
     TFormArcadeFileVersionsLarge window(panels, parent);
     window.exec();
 }
+
+#include "moc_uArcadeFileVersionsLarge.cpp"

@@ -497,3 +497,5 @@ MultiSlotChoice SelectMultiSlotGames(QWidget *parent, const MultiSlotRequest &re
     choice.slotTitles = window.SlotTitles();
     return choice;
 }
+
+#include "moc_uArcadeMultiSlotGames.cpp"

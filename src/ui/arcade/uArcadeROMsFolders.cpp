@@ -160,3 +160,5 @@ void TFormArcadeROMsFolders::done(int result)
     }
     QDialog::done(result);
 }
+
+#include "moc_uArcadeROMsFolders.cpp"

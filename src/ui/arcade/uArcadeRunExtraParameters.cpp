@@ -941,3 +941,5 @@ std::optional<QStringList> AskExtraRunParametersWindow(QWidget *parent, const Ru
         return std::nullopt;
     return window.ExtraRunParameters();
 }
+
+#include "moc_uArcadeRunExtraParameters.cpp"

@@ -550,3 +550,5 @@ bool RunMachinesCustomize(const MachinesCustomizeInput &input, QWidget *parent)
     window->exec();
     return window->Confirmed();
 }
+
+#include "moc_uArcadeSoftwareListCustomize.cpp"

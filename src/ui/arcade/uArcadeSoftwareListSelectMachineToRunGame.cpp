@@ -572,3 +572,5 @@ QString SelectMAMEMachineForGame(QWidget *parent, const ArcadeGameInfo &game, co
         ReportMachineNotStored(heading, GetMachinesCustomGamesIniFile(ArcadeSystemMame), error);
     return chosen;
 }
+
+#include "moc_uArcadeSoftwareListSelectMachineToRunGame.cpp"

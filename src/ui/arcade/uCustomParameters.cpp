@@ -412,3 +412,5 @@ bool ShowCustomParametersWindow(QWidget *parent, CustomParametersRequest &reques
     TFormCustomParameters window(request, parent);
     return window.exec() == QDialog::Accepted;
 }
+
+#include "moc_uCustomParameters.cpp"

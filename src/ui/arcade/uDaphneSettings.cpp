@@ -124,3 +124,5 @@ SettingsSaveResult TFormDaphneSettings::SaveSettings()
     ControlsToState();
     return SaveDaphneSettings(Context().defaultsFile, State);
 }
+
+#include "moc_uDaphneSettings.cpp"

@@ -169,3 +169,5 @@ void TEmulatorSettingsWindow::done(int result)
     }
     QDialog::done(result);
 }
+
+#include "moc_uEmulatorSettingsWindow.cpp"

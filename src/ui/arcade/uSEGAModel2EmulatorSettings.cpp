@@ -145,3 +145,5 @@ SettingsSaveResult TFormSEGAModel2EmulatorSettings::SaveSettings()
     ControlsToState();
     return SaveModel2Settings(Context().defaultsFile, State);
 }
+
+#include "moc_uSEGAModel2EmulatorSettings.cpp"

@@ -366,3 +366,5 @@ void TFormSupermodelSettings::InputSystemConfigButtonClick()
     ProcessRunner runner;
     runner.RunProcess(command, false);
 }
+
+#include "moc_uSupermodelSettings.cpp"

@@ -198,3 +198,5 @@ SettingsSaveResult TFormZiNcSettings::SaveSettings()
         result.Add(SaveZiNcRendererConfig(ZiNcRendererConfigPath(c.exePath, State.rendererConfig), State));
     return result;
 }
+
+#include "moc_uZiNcSettings.cpp"

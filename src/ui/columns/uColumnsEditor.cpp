@@ -243,3 +243,5 @@ void TFormColumnsEditor::done(int result)
         return;
     QDialog::done(result);
 }
+
+#include "moc_uColumnsEditor.cpp"

@@ -153,3 +153,5 @@ void ApplyDarkStyleToStatusForm(TFormStatus *status)
             || qobject_cast<QAbstractSpinBox *>(w))
             ApplyNightModeToStandardControl(w, true);
 }
+
+#include "moc_ColorCopyPastePopup.cpp"

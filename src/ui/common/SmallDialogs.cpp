@@ -614,3 +614,5 @@ bool AddFolderToListView(QTreeWidget *list, bool active)
     }
     return true;
 }
+
+#include "moc_SmallDialogs.cpp"

@@ -727,3 +727,5 @@ QColor SystemKindTextColor(bool night, bool selected, bool listFocused, bool gho
         return GhostedSystemItemColor(night);
     return ItemDetailTextColor(night, selected, listFocused);
 }
+
+#include "moc_SystemListViews.cpp"

@@ -221,3 +221,5 @@ bool TFolderListEditor::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_TFolderListEditor.cpp"

@@ -597,3 +597,5 @@ int ShowMessageBox(const QString &caption, const QString &title, int headerKind,
     delete box.data();
     return result;
 }
+
+#include "moc_uMessageBox.cpp"

@@ -265,3 +265,5 @@ std::optional<quint32> RunRGBQuickEdit(QWidget *parent, quint32 color, const QSt
         return std::nullopt;
     return dialog.NewColor();
 }
+
+#include "moc_uNightModeRGBQuickEdit.cpp"

@@ -200,3 +200,5 @@ bool TFormSelectFile::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_uSelectFile.cpp"

@@ -975,3 +975,5 @@ std::function<void()> ThrottledEventPump(int intervalMs)
         }
     };
 }
+
+#include "moc_uStatus.cpp"

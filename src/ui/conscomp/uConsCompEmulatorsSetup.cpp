@@ -377,3 +377,5 @@ void TFormConsCompEmulatorsSetup::ShowDaemonToolsHelp()
                                        "(mouse right-click). Choose Play +mount image in virtual drive option."));
     ShowMessageBox(QStringLiteral("Info"), QStringLiteral("Mouting Disc Images on a Virtual Drive"), -1, MessageIconInfo, 0, 2);
 }
+
+#include "moc_uConsCompEmulatorsSetup.cpp"

@@ -684,3 +684,5 @@ bool TFormConsCompGamesEditor::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_uConsCompGamesEditor.cpp"

@@ -332,3 +332,5 @@ void TFormConsCompGamesFolders::done(int r)
     }
     QDialog::done(r);
 }
+
+#include "moc_uConsCompGamesFolders.cpp"

@@ -186,3 +186,5 @@ QStringList TFormConsCompMultiFloppyGames::Disks() const
         out << GamesList->topLevelItem(i)->text(FloppyColPath);
     return out;
 }
+
+#include "moc_uConsCompMultiFloppyGames.cpp"

@@ -188,3 +188,5 @@ void TFormConsCompSelectEmulator::done(int r)
     }
     QDialog::done(r);
 }
+
+#include "moc_uConsCompSelectEmulator.cpp"

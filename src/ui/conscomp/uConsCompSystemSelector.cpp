@@ -364,3 +364,5 @@ bool TFormConsCompSystemRules::IsOpenableLink(const QUrl &url)
     const QString scheme = url.scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
 }
+
+#include "moc_uConsCompSystemSelector.cpp"

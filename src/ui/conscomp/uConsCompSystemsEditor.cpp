@@ -394,3 +394,5 @@ void TFormConsCompSystemsEditor::done(int result)
         SaveError += (SaveError.isEmpty() ? QString() : QStringLiteral("\n")) + settingsError;
     QDialog::done(result);
 }
+
+#include "moc_uConsCompSystemsEditor.cpp"

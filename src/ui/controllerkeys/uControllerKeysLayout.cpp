@@ -98,3 +98,5 @@ bool TFormControllerKeysLayout::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_uControllerKeysLayout.cpp"

@@ -752,3 +752,5 @@ void TFormFavoritesManagerCleanseProfile::UpdateCleanseTotal()
 {
     LabelTotal->setText(QStringLiteral("Total: %1 of %2").arg(ListImpurities->topLevelItemCount()).arg(entries_));
 }
+
+#include "moc_uFavoritesManager.cpp"

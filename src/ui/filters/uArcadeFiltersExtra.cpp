@@ -476,3 +476,5 @@ void TFormArcadeFiltersDriverStatus::SyncDriverStatusFilterRadio(int status)
     StatusButtons[size_t(status)]->SetChecked(true);
     FilterStatusTag = status;
 }
+
+#include "moc_uArcadeFiltersExtra.cpp"

@@ -491,3 +491,5 @@ void TFormArcadeGamesFilter::done(int result)
         ChosenKey = QStringLiteral("cancel");
     QDialog::done(result);
 }
+
+#include "moc_uArcadeGamesFilter.cpp"

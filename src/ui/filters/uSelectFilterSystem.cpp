@@ -736,3 +736,5 @@ void TFormSelectFilterSystemSimple::done(int result)
     }
     QDialog::done(result);
 }
+
+#include "moc_uSelectFilterSystem.cpp"

@@ -144,3 +144,5 @@ bool ChooseFontSpec(QWidget *parent, int tag, FontSpec &font)
     font = QFontToFontSpec(dialog.SelectedFont(), int(dialog.SelectedColor()), font);
     return true;
 }
+
+#include "moc_FontDialogs.cpp"

@@ -401,3 +401,5 @@ void TFormGamesListFontSettings::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+#include "moc_uGamesListFontSettings.cpp"

@@ -508,3 +508,5 @@ void TFormArcadeExportGamesList::ShowExcelHelp()
                       -1, 1, QStringLiteral("Consolas"));
     ShowMessageBox(QStringLiteral("Help"), QStringLiteral("Microsoft Excel Format."), -1, MessageIconInfo, 0, 2);
 }
+
+#include "moc_uArcadeExportGamesList.cpp"

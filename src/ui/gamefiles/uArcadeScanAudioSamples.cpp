@@ -351,3 +351,5 @@ void TFormArcadeScanAudioSamples::keyPressEvent(QKeyEvent *event)
     default: QDialog::keyPressEvent(event);
     }
 }
+
+#include "moc_uArcadeScanAudioSamples.cpp"

@@ -67,3 +67,5 @@ bool RunScanGamesModeDialog(MainIniSettings &settings, QWidget *parent)
     settings.AddMAMEDeviceSetsWithNoROMs = chosen.AddDeviceSets ? 1 : 0;
     return true;
 }
+
+#include "moc_uArcadeScanGamesMode.cpp"

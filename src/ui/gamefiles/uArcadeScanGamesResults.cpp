@@ -326,3 +326,5 @@ void TFormArcadeScanGamesResults::keyPressEvent(QKeyEvent *event)
         return;
     QDialog::keyPressEvent(event);
 }
+
+#include "moc_uArcadeScanGamesResults.cpp"

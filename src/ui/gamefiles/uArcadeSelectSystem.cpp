@@ -556,3 +556,5 @@ int RunSelectSystemDialog(int purpose, int opener, const SelectSystemFacts &fact
         TakeSelectSystemChoices(purpose, form.Choices(), settings, parking);
     return result;
 }
+
+#include "moc_uArcadeSelectSystem.cpp"

@@ -261,3 +261,5 @@ void TFormCopyMoveGameFiles::Run()
     if (total == 0 && operation_ != GameFilesOperation::Copy)
         accept();
 }
+
+#include "moc_uCopyMoveGameFiles.cpp"

@@ -611,3 +611,5 @@ bool TFormDeleteGameFiles::ProcessCheckedFiles()
             sharedSetsGone_ << jobsShared[i];
     return true;
 }
+
+#include "moc_uDeleteGameFiles.cpp"

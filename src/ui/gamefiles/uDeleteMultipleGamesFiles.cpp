@@ -929,3 +929,5 @@ void TFormDeleteMultipleGamesFiles::ShowHelp()
     AddMessageBoxText(QStringLiteral("    Incremental search is supported (quick search), just type a game title."));
     ShowMessageBox(QStringLiteral("Help"), QStringLiteral("Things you can do here."), -1, MessageIconInfo);
 }
+
+#include "moc_uDeleteMultipleGamesFiles.cpp"

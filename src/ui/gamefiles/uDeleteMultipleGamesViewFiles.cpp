@@ -354,3 +354,5 @@ void TFormDeleteMultipleGamesViewFiles::UpdateGamesLabel()
 {
     LabelGames->setText(QString::number(VisibleGames()) + QStringLiteral(" Games"));
 }
+
+#include "moc_uDeleteMultipleGamesViewFiles.cpp"

@@ -723,3 +723,5 @@ void TFormGameDetails::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+#include "moc_uGameDetails.cpp"

@@ -126,3 +126,5 @@ void GamesDetailsView::keyboardSearch(const QString &search)
     setCurrentIndex(found);
     scrollTo(found);
 }
+
+#include "moc_GamesDetailsView.cpp"

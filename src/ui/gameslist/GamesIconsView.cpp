@@ -298,3 +298,5 @@ void GamesIconsView::keyboardSearch(const QString &search)
     setCurrentIndex(found);
     scrollTo(found);
 }
+
+#include "moc_GamesIconsView.cpp"

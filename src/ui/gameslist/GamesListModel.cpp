@@ -322,3 +322,5 @@ void GamesListModel::SetGameFonts(const GamesListFontSet *fonts)
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::FontRole, Qt::ForegroundRole});
 }
+
+#include "moc_GamesListModel.cpp"

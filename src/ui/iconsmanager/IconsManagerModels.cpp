@@ -379,3 +379,5 @@ QSize NotUsedIconTileDelegate::sizeHint(const QStyleOptionViewItem &option, cons
     const int detail = view ? QFontMetrics(DetailFont(), view).height() : QFontMetrics(DetailFont()).height();
     return {tileWidth_ > 0 ? tileWidth_ : listWidth, std::max(PictureSize() + 8, 3 * std::max(first, detail) + 6)};
 }
+
+#include "moc_IconsManagerModels.cpp"

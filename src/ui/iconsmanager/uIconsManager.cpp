@@ -829,3 +829,5 @@ void ShowIconsManager(const IconsManagerHost &host)
     instance->raise();
     instance->activateWindow();
 }
+
+#include "moc_uIconsManager.cpp"

@@ -730,3 +730,5 @@ void TImagePanelsArea::ResetImageNumbers()
         States[size_t(p)].LastImageNumber = 1;
     }
 }
+
+#include "moc_uImagePanels.cpp"

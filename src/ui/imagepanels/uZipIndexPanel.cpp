@@ -96,3 +96,5 @@ void TZipIndexPanel::ShowStep(const QPixmap &icon, const QString &system, const 
     LabelInitZipImageCategory->SetCaption(category);
     LabelInitZipFile->SetCaption(QStringLiteral("Parsing \"") + archiveName + LabelInitZipFile->toolTip());
 }
+
+#include "moc_uZipIndexPanel.cpp"

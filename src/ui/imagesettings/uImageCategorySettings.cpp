@@ -340,3 +340,5 @@ void TFormImageCategorySettings::ToggleAllCategories()
     LabelShowHideCategories->setText(hideNext_ ? QStringLiteral("HIDE ALL CATEGORIES") : QStringLiteral("SHOW ALL CATEGORIES"));
     ImageCategory_Selector->setFocus();
 }
+
+#include "moc_uImageCategorySettings.cpp"

@@ -323,3 +323,5 @@ bool TFormImageLayoutSettings::SaveTo(const QString &file)
     SaveLayoutCategories(set_, ini);
     return ini.UpdateFile();
 }
+
+#include "moc_uImageLayoutSettings.cpp"

@@ -488,3 +488,5 @@ void TFormImageLayoutDimensions::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
     Q_EMIT Closed();
 }
+
+#include "moc_uImageSelectors.cpp"

@@ -414,3 +414,5 @@ void TFormThumbnailViewSettings::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+#include "moc_uThumbnailViewSettings.cpp"

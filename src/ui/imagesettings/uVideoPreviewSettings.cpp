@@ -252,3 +252,5 @@ VideoPreviewSettings TFormVideoPreviewSettings::Result() const
     r.PlayDummyVideo = VideoPreviewPlayDummyVideo->isChecked();
     return r;
 }
+
+#include "moc_uVideoPreviewSettings.cpp"

@@ -171,3 +171,5 @@ void TFormImageDeleteRename::done(int result)
         return;
     QDialog::done(result);
 }
+
+#include "moc_uImageDeleteRename.cpp"

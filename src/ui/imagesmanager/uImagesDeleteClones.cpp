@@ -481,3 +481,5 @@ void ShowImagesDeleteClones(const ImagesManagerHost &host)
     TFormImagesDeleteClones window(host);
     window.exec();
 }
+
+#include "moc_uImagesDeleteClones.cpp"

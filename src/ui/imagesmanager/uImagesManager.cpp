@@ -1286,3 +1286,5 @@ void ShowImagesManager(const ImagesManagerHost &host)
     TFormImagesManager window(host);
     window.exec();
 }
+
+#include "moc_uImagesManager.cpp"

@@ -294,3 +294,5 @@ void TFormLastPlayedGames::ApplyLastPlayed4KLayout(int systemsWidth)
     }
     LastPlayedList->setColumnWidth(0, std::max(200, rest));
 }
+
+#include "moc_uLastPlayedGames.cpp"

@@ -504,3 +504,5 @@ void TMachinesSidePanel::SaveLayout()
         settings_.PanelSize = width();
     settings_.LastSelectedMachine = chosenName_;
 }
+
+#include "moc_MachinesPanel.cpp"

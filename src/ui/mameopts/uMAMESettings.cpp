@@ -1193,3 +1193,5 @@ void TFormMAMESettings::LayoutMameSettingsLarge()
     checks_.value(QStringLiteral("BGFXDebug"))->SetCaption(QStringLiteral("Enable Debugging Statistics"));
     resize(1677, 1459);
 }
+
+#include "moc_uMAMESettings.cpp"

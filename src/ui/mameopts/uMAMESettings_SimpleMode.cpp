@@ -240,3 +240,5 @@ void TFormMAMESettings_SimpleMode::LayoutSimpleModeLarge()
         label->setText(QStringLiteral("Frameskip 0 (Default)"));
     resize(1121, 1105);
 }
+
+#include "moc_uMAMESettings_SimpleMode.cpp"

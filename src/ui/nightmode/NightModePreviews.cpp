@@ -378,3 +378,5 @@ void TNightModeHintBoxSample::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     PlaceHint();
 }
+
+#include "moc_NightModePreviews.cpp"

@@ -1111,3 +1111,5 @@ void TFormNightMode::ButtonAbortClick()
     NightModeNewProfileBox->hide();
     PanelBottom->setEnabled(true);
 }
+
+#include "moc_uNightMode.cpp"

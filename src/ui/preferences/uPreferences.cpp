@@ -706,3 +706,5 @@ void TFormPreferences::reject()
     FormCloseQuery();
     QDialog::reject();
 }
+
+#include "moc_uPreferences.cpp"

@@ -254,3 +254,5 @@ void TFormCleanInstallGuide::SetQuickSetupGuideLook(bool hovered)
     font.setUnderline(hovered);
     LabelQuickSetupGuide->setFont(font);
 }
+
+#include "moc_uCleanInstallGuide.cpp"

@@ -313,3 +313,5 @@ void TFormToolBarEditor::IconSizeClick(int tag)
     LabelIconSizeValue->setText(QString::fromLatin1(ToolBarIconSizes[size_t(tag)].Caption));
     host_.SetIconSize(tag);
 }
+
+#include "moc_uToolBarEditor.cpp"
