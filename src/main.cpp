@@ -22,5 +22,8 @@ int main(int argc, char *argv[])
     KeepNoCacheWithoutAHome();
     PrepareWebEngine();
     QApplication app(argc, argv);
-    return RunProgram(app);
+    const int code = RunProgram(app);
+    // The last warnings may still wait for their output.
+    WriteOutWhatWaits(500);
+    return code;
 }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -70,6 +72,7 @@ struct PassOnWriter {
     std::mutex Lock;
     QByteArray Queued[2];   // standard output, error output; only the writer takes from the front
     int Wake = -1;          // told when an output's queue stops being empty
+    std::condition_variable Wrote;   // told after each write, for the program's end
 
     // Waits until an output with something queued has room (or new bytes come for the other),
     // then writes what it takes.
@@ -102,6 +105,7 @@ struct PassOnWriter {
                     Queued[which].clear();   // a closed or broken output: what waits for it is dropped
                 else
                     Queued[which].remove(0, wrote);
+                Wrote.notify_all();
             }
         }
     }
@@ -181,4 +185,12 @@ void PassOnToOwnOutput(int fd, QByteArrayView bytes)
 void InstallOwnMessageHandler()
 {
     qInstallMessageHandler(OwnMessageHandler);
+}
+
+void WriteOutWhatWaits(int limitMs)
+{
+    PassOnWriter &writer = Writer();
+    std::unique_lock<std::mutex> lock(writer.Lock);
+    writer.Wrote.wait_for(lock, std::chrono::milliseconds(limitMs),
+                          [&writer] { return writer.Queued[0].isEmpty() && writer.Queued[1].isEmpty(); });
 }

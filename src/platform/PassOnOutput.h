@@ -20,3 +20,8 @@ void PassOnToOwnOutput(int fd, QByteArrayView bytes);
 // Qt's messages (its warnings and the program's own) go to the error output the same way, behind
 // what is passed on already; a fatal one is written at once, as far as the output takes it.
 void InstallOwnMessageHandler();
+
+// At the program's end: gives the thread that writes the outputs up to limitMs to write what still
+// waits for them (the last warnings), returning as soon as nothing waits. What an output does not
+// take by then is dropped with the program.
+void WriteOutWhatWaits(int limitMs);

@@ -792,6 +792,8 @@ TEST(ProcessRunner, HelperRunsAChattyEmulator)
     const int code = runner.RunProcess({emulator, {}, {}, {}, false}, true);
     qWarning("zv-warning: of the window thread");
     std::thread([] { qWarning("zv-warning: of another thread"); }).join();
+    // As the program's end does.
+    WriteOutWhatWaits(500);
     if (startedClosed) {
         // Nothing the program wrote went into the connection.
         for (const int end : connection) {
