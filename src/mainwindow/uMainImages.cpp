@@ -57,7 +57,7 @@ QColor WinColour(quint32 value) { return TColorToQColor(qint64(value)); }
 
 // A tool button with a long caption (the category, the layout, "Internet Game Info") on the
 // images tool bar. With its picture it shows the caption whole or not at all, as the bar finds
-// room (ImageToolBarRow); without a picture the caption is all it has, and it gives up width down
+// room (CaptionFittingRow); without a picture the caption is all it has, and it gives up width down
 // to an ellipsis, so the screenshots area may be narrower than the full captions.
 class ShrinkingToolButton : public QToolButton {
 public:
@@ -125,30 +125,28 @@ private:
     }
 };
 
-// The images tool bar: whenever its width or its buttons change, the captioned buttons show their
-// captions, from the left, as long as the whole caption fits beside every picture of the bar.
-class ImageToolBarRow : public QWidget {
+// The images tool bar's row. Each time it places its buttons it first lets the captioned ones
+// show their captions, from the left, as long as the whole caption fits beside every picture of
+// the bar at the width being laid out. Deciding in the placing itself keeps the buttons in step
+// with their captions whatever order the resizes, the showing and the buttons' changes come in: a
+// decision made after the placing waits for another layout request, and a layout run meanwhile
+// (a button shown runs it at once) places the captions of before at a width they do not fit.
+class CaptionFittingRow : public QHBoxLayout {
 public:
-    using QWidget::QWidget;
-
-protected:
-    bool event(QEvent *e) override
+    using QHBoxLayout::QHBoxLayout;
+    void setGeometry(const QRect &rect) override
     {
-        if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)
-            FitCaptions();
-        return QWidget::event(e);
+        FitCaptions(rect.width());
+        QHBoxLayout::setGeometry(rect);
     }
 
 private:
-    void FitCaptions()
+    void FitCaptions(int width)
     {
-        auto *row = qobject_cast<QBoxLayout *>(layout());
-        if (!row)
-            return;
         std::vector<ShrinkingToolButton *> captioned;
         int used = 0, shown = 0;
-        for (int i = 0; i < row->count(); ++i) {
-            QLayoutItem *item = row->itemAt(i);
+        for (int i = 0; i < count(); ++i) {
+            QLayoutItem *item = itemAt(i);
             if (item->isEmpty()) {
                 used += item->minimumSize().width();
                 continue;
@@ -162,8 +160,8 @@ private:
                 used += std::max(item->sizeHint().width(), item->minimumSize().width());
             }
         }
-        const QMargins margins = row->contentsMargins();
-        int room = width() - margins.left() - margins.right() - used - std::max(0, shown - 1) * row->spacing();
+        const QMargins margins = contentsMargins();
+        int room = width - margins.left() - margins.right() - used - std::max(0, shown - 1) * spacing();
         for (ShrinkingToolButton *b : captioned) {
             const int more = std::clamp(b->CaptionedWidth(), b->minimumWidth(), b->maximumWidth())
                 - std::clamp(b->PictureWidth(), b->minimumWidth(), b->maximumWidth());
@@ -240,9 +238,9 @@ QAction *TMainImages::Check(QMenu *menu, const char *name, const QString &captio
 
 void TMainImages::BuildToolBar()
 {
-    ToolBar = new ImageToolBarRow(form_->PanelImages);
+    ToolBar = new QWidget(form_->PanelImages);
     ToolBar->setObjectName(QStringLiteral("PanelToolBarImages"));
-    auto *row = new QHBoxLayout(ToolBar);
+    auto *row = new CaptionFittingRow(ToolBar);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
     const auto button = [&](const char *name, const QString &text, const QString &hint, std::function<void()> run) {

@@ -13,33 +13,75 @@
 #include "common/XvfbRun.h"
 
 #include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
-// Waits with events running until the window stops changing size and place.
+#include <unistd.h>
+
+// Waits with events running until the window manager has done what the window waits on (the
+// window framed, and filling the screen's free area while maximised), no event posted to the
+// program is left and the window has kept its size and place for a few rounds of events; five
+// seconds at most. The rounds are short: what moves the window comes as events, and the window
+// manager's own steps are checked for by what they do, not waited out.
 inline void SettleWindow(QWidget *window)
 {
+    const auto placed = [window] {
+        const QWindow *handle = window->windowHandle();
+        if (!handle || !handle->isExposed() || window->frameGeometry() == window->geometry())
+            return false;
+        if (!window->isMaximized())
+            return true;
+        const QRect free = window->screen()->availableGeometry();
+        return window->frameGeometry().width() >= free.width() && window->frameGeometry().height() >= free.height();
+    };
     QRect last;
-    const QDeadlineTimer deadline(5000);
     int still = 0;
+    const QDeadlineTimer deadline(5000);
     while (still < 3 && !deadline.hasExpired()) {
-        QTest::qWait(100);
+        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();
         const QRect now = window->geometry();
-        still = now == last ? still + 1 : 0;
+        still = now == last && placed() ? still + 1 : 0;
         last = now;
     }
+}
+
+// A copy of the program's own icons and pictures, made once for the whole run: a program folder
+// takes them as hard links (the program replaces a file, never writes into it), so that every
+// start finds them without copying 6 MB again.
+inline QString SharedProgramResources()
+{
+    static QTemporaryDir shared;
+    static const bool copied = [] {
+        CopyTestFolder(QStringLiteral(ZV_PROGRAM_DIR "/resources/"), shared.path() + QStringLiteral("/resources/"));
+        return true;
+    }();
+    Q_UNUSED(copied);
+    return shared.path() + QStringLiteral("/resources/");
 }
 
 // A program folder with the fixture games lists and the program's own icons and pictures, so
 // that the tool bar's buttons have the sizes they have for the user.
 inline void PrepareProgramFolder(const QString &root, bool withLists)
 {
-    CopyTestFolder(QStringLiteral(ZV_PROGRAM_DIR "/resources/"), root + QStringLiteral("resources/"));
+    const QString resources = SharedProgramResources();
+    QDirIterator it(resources, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = root + QStringLiteral("resources/") + QDir(resources).relativeFilePath(file);
+        QDir().mkpath(target.left(target.lastIndexOf(QLatin1Char('/'))));
+        if (::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) != 0)
+            QFile::copy(file, target);
+    }
     if (withLists)
         CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
 }

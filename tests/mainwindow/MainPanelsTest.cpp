@@ -176,6 +176,83 @@ TEST(MainPanels, ScreenshotsAreaTakesItsDefaultWidthWithTheWholeToolBar)
     }
 }
 
+// Whatever lays the image tool bar out, the buttons it places are whole there and then: a caption
+// shows only where it fits at that width, and the placing never waits for a later layout request
+// to catch up. The orders checked: new pictures switch every caption on and a button shown runs
+// the bar's layout at once (the order that once left "Game Snapshot" 88 pixels wide under a
+// 148-pixel caption when the machine was busy); the bar narrowed and widened; pictures changed
+// while the bar is hidden, then the bar shown. No event is handled between a change and its check.
+TEST(MainPanels, ImageToolBarPlacesWholeButtonsAtEveryLayout)
+{
+    PanelsWindow w;
+    w.form->State.Settings.Main.ShowImages = 1;
+    for (const auto &[name, caption] : {std::pair{"ButtonImageCategory", "Game Snapshot"},
+                                        std::pair{"ButtonScreenshotLayouts", "Quad [Layout 1 Hor]"}})
+        w.form->findChild<QToolButton *>(QString::fromLatin1(name))->setText(QString::fromLatin1(caption));
+    w.form->resize(1600, 900);
+    w.form->PanelImages->show();
+    w.form->show();
+    QTest::qWait(50);
+    QWidget *bar = w.form->findChild<QWidget *>(QStringLiteral("PanelToolBarImages"));
+    ASSERT_NE(bar, nullptr);
+    QToolButton *pdf = bar->findChild<QToolButton *>(QStringLiteral("ButtonOpenManualPDF"));
+    ASSERT_NE(pdf, nullptr);
+    TImageList cyan(QSize(24, 24)), red(QSize(24, 24));
+    for (int i = 0; i < 14; ++i) {
+        for (const auto &[list, colour] : {std::pair{&cyan, Qt::darkCyan}, std::pair{&red, Qt::darkRed}}) {
+            QPixmap picture(24, 24);
+            picture.fill(colour);
+            list->Add(picture);
+        }
+    }
+    // Cut buttons, and the captions shown.
+    const auto look = [bar](const char *when, int *captions) {
+        QStringList cut;
+        *captions = 0;
+        for (const QToolButton *b : bar->findChildren<QToolButton *>()) {
+            if (!b->isVisible())
+                continue;
+            const int content = std::clamp(b->sizeHint().width(), b->minimumWidth(), b->maximumWidth());
+            if (b->width() < content)
+                cut << QStringLiteral("%1 %2 px wide, its content %3 px").arg(b->objectName()).arg(b->width()).arg(content);
+            if (!b->icon().isNull() && b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !b->text().isEmpty())
+                ++*captions;
+        }
+        EXPECT_TRUE(cut.isEmpty()) << when << " at " << bar->width() << " px:\n  "
+                                   << cut.join(QStringLiteral("\n  ")).toStdString();
+    };
+    int captions = 0;
+    // The screenshots area's width, which its layout hands on to the bar at once.
+    QWidget *area = w.form->PanelImages;
+    const auto setWidth = [area, bar](int width) {
+        area->resize(width, area->height());
+        ASSERT_EQ(bar->width(), width);
+    };
+
+    setWidth(560);
+    pdf->hide();
+    w.form->Images->ApplyToolBarIcons(cyan);
+    pdf->show();   // runs the bar's layout now, with the captions the pictures switched on
+    look("a button shown after new pictures", &captions);
+
+    int wideCaptions = 0;
+    for (const int width : {1000, 420, 560, 700, 1000}) {
+        setWidth(width);
+        look("resized", &captions);
+        if (width == 1000)
+            wideCaptions = captions;
+    }
+    EXPECT_GE(wideCaptions, 4) << "a wide bar shows the captions";
+
+    setWidth(420);
+    bar->hide();
+    w.form->Images->ApplyToolBarIcons(red);
+    bar->show();
+    ASSERT_EQ(bar->width(), 420);
+    look("shown after new pictures while hidden", &captions);
+    EXPECT_LT(captions, wideCaptions) << "a narrow bar gives up captions";
+}
+
 // "Internet Game Info" takes the place of pictures and documents and shows the game's page
 // (a local page here); a console game gets the empty page; "Exit" brings the pictures back.
 TEST(MainPanels, WebPanelShowsTheGamePage)

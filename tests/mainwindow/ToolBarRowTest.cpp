@@ -218,8 +218,8 @@ struct RowCase {
 bool ScreenMiddleShows(const QWidget *widget, QColor colour, bool shown, int ms)
 {
     const QDeadlineTimer deadline(ms);
-    do {
-        QTest::qWait(100);
+    for (;;) {
+        QCoreApplication::processEvents();
         const QPoint middle = widget->mapToGlobal(widget->rect().center());
         const QImage seen = widget->screen()->grabWindow(0, middle.x() - 4, middle.y() - 4, 8, 8).toImage();
         const auto near = [&](QPoint p) {
@@ -229,8 +229,10 @@ bool ScreenMiddleShows(const QWidget *widget, QColor colour, bool shown, int ms)
         };
         if (!seen.isNull() && (near(QPoint(0, 0)) && near(QPoint(7, 7))) == shown)
             return true;
-    } while (!deadline.hasExpired());
-    return false;
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
 }
 
 // The selected game's clip (a still picture mpv shows until it is stopped) plays in layouts whose
@@ -322,34 +324,42 @@ void CheckVideoClipPlace(TFormMain &main)
     QTest::qWait(100);
 }
 
-void CheckToolBarRow()
+// The cases of the window's looks and states: Night Mode, maximised, the CPU panel, the first
+// start. A case whose start is the same as another's goes on in the same window.
+constexpr RowCase WindowCases[] = {
+    {"light, bound to the games panel from the menu, then a video clip played", false, false, false, false, false, "",
+     true, false, true},
+    {"night", true, false, false, false, false},
+    {"light, maximised", false, true, false, false, false},
+    {"light, CPU panel from the start", false, false, true, false, false},
+    {"night, CPU panel from the start, maximised", true, true, true, false, false},
+    {"light, CPU panel turned on", false, false, false, true, false},
+    {"night, CPU panel turned on, maximised", true, true, false, true, false},
+    {"first start, light", false, false, false, false, true},
+    {"first start, night", true, false, false, false, true},
+};
+
+// The cases of the tool bar's sizes and places.
+constexpr RowCase ToolBarCases[] = {
+    {"light, small tool bar bound to the games panel", false, false, false, false, false,
+     "GamesFilters_IconSize=2\r\nGamesFilters_BoundToGamesPanel=1\r\n"},
+    {"night, large tool bar bound to the games panel", true, false, false, false, false,
+     "GamesFilters_BoundToGamesPanel=1\r\n"},
+    {"light, large tool bar bound to the games panel, CPU panel turned on, window narrowed", false, false, false,
+     true, false, "GamesFilters_BoundToGamesPanel=1\r\n", false, true},
+    {"night, small tool bar bound to the games panel from the menu", true, false, false, false, false,
+     "GamesFilters_IconSize=2\r\n", true},
+    {"light, extra large tool bar, CPU panel from the start, bound to the games panel from the menu", false, false,
+     true, false, false, "GamesFilters_IconSize=0\r\n", true},
+    {"night, extra large tool bar, CPU panel turned on", true, false, false, true, false, "GamesFilters_IconSize=0\r\n"},
+    {"light, extra large tool bar bound to the games panel, CPU panel from the start", false, false, true, false, false,
+     "GamesFilters_IconSize=0\r\nGamesFilters_BoundToGamesPanel=1\r\n"},
+};
+
+template <size_t N>
+void CheckToolBarRow(const RowCase (&cases)[N])
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    const RowCase cases[] = {
-        {"light", false, false, false, false, false, "", false, false, true},
-        {"night", true, false, false, false, false},
-        {"light, maximised", false, true, false, false, false},
-        {"light, CPU panel from the start", false, false, true, false, false},
-        {"night, CPU panel from the start, maximised", true, true, true, false, false},
-        {"light, CPU panel turned on", false, false, false, true, false},
-        {"night, CPU panel turned on, maximised", true, true, false, true, false},
-        {"light, small tool bar bound to the games panel", false, false, false, false, false,
-         "GamesFilters_IconSize=2\r\nGamesFilters_BoundToGamesPanel=1\r\n"},
-        {"night, large tool bar bound to the games panel", true, false, false, false, false,
-         "GamesFilters_BoundToGamesPanel=1\r\n"},
-        {"light, large tool bar bound to the games panel, CPU panel turned on, window narrowed", false, false, false,
-         true, false, "GamesFilters_BoundToGamesPanel=1\r\n", false, true},
-        {"light, bound to the games panel from the menu", false, false, false, false, false, "", true},
-        {"night, small tool bar bound to the games panel from the menu", true, false, false, false, false,
-         "GamesFilters_IconSize=2\r\n", true},
-        {"light, extra large tool bar, CPU panel from the start, bound to the games panel from the menu", false, false,
-         true, false, false, "GamesFilters_IconSize=0\r\n", true},
-        {"night, extra large tool bar, CPU panel turned on", true, false, false, true, false, "GamesFilters_IconSize=0\r\n"},
-        {"light, extra large tool bar bound to the games panel, CPU panel from the start", false, false, true, false, false,
-         "GamesFilters_IconSize=0\r\nGamesFilters_BoundToGamesPanel=1\r\n"},
-        {"first start, light", false, false, false, false, true},
-        {"first start, night", true, false, false, false, true},
-    };
     MessageBoxAnswers answers;
     for (const RowCase &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(QLatin1String(c.name)).arg(screen.width()).arg(screen.height()).toStdString());
@@ -398,8 +408,6 @@ void CheckToolBarRow()
                 ExpectWhole(*main, QStringLiteral("the window %1 wide").arg(main->width()).toUtf8().constData(), width == 1);
             }
         }
-        if (c.videoClip)
-            CheckVideoClipPlace(*main);
         if (c.boundByMenu) {
             // Moved either way, the row fits its new place in the window as it is: the window
             // keeps its size.
@@ -423,6 +431,8 @@ void CheckToolBarRow()
             ExpectWhole(*main, "bound to the games panel at the next start");
             move("spanning the window again");
         }
+        if (c.videoClip)
+            CheckVideoClipPlace(*main);
         CloseProgram(main);
     }
 }
@@ -597,12 +607,27 @@ TEST(ToolBarRow, FitsTheWindowOnceTheLargeScreenModeIsLeft)
                        CheckLeavingTheLargeScreenMode);
 }
 
+// The cases run as two tests a size, so that the test shards run them side by side.
 TEST(ToolBarRow, HoldsItsControlsWholeAtFullHD)
 {
-    RunOnDesktopOfSize("ToolBarRow.HoldsItsControlsWholeAtFullHD", ChildMarker, QSize(1920, 1080), CheckToolBarRow);
+    RunOnDesktopOfSize("ToolBarRow.HoldsItsControlsWholeAtFullHD", ChildMarker, QSize(1920, 1080),
+                       [] { CheckToolBarRow(WindowCases); });
 }
 
 TEST(ToolBarRow, HoldsItsControlsWholeAt4K)
 {
-    RunOnDesktopOfSize("ToolBarRow.HoldsItsControlsWholeAt4K", ChildMarker, QSize(3840, 2160), CheckToolBarRow);
+    RunOnDesktopOfSize("ToolBarRow.HoldsItsControlsWholeAt4K", ChildMarker, QSize(3840, 2160),
+                       [] { CheckToolBarRow(WindowCases); });
+}
+
+TEST(ToolBarRow, HoldsItsControlsWholeSizedAndBoundAtFullHD)
+{
+    RunOnDesktopOfSize("ToolBarRow.HoldsItsControlsWholeSizedAndBoundAtFullHD", ChildMarker, QSize(1920, 1080),
+                       [] { CheckToolBarRow(ToolBarCases); });
+}
+
+TEST(ToolBarRow, HoldsItsControlsWholeSizedAndBoundAt4K)
+{
+    RunOnDesktopOfSize("ToolBarRow.HoldsItsControlsWholeSizedAndBoundAt4K", ChildMarker, QSize(3840, 2160),
+                       [] { CheckToolBarRow(ToolBarCases); });
 }
