@@ -20,7 +20,7 @@
 #include <memory>
 
 struct XvfbRun {
-    bool Skipped = false;   // no Xvfb, or the test skipped itself there: Output says why
+    bool Skipped = false;   // Xvfb or openbox not installed, or the test skipped itself there: Output says why
     bool Passed = false;
     QString Output;
 };
@@ -39,7 +39,7 @@ inline bool DisplayHasWindowManager(const QProcessEnvironment &env = QProcessEnv
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    return p.waitForFinished(5000) && p.readAllStandardOutput().contains("window id");
+    return p.waitForFinished(10000) && p.readAllStandardOutput().contains("window id");
 }
 
 // An X server of its own (with openbox when asked), ended with the object.
@@ -85,7 +85,7 @@ public:
             Env.insert(QString::fromLatin1(name), home_.path());
         wm_.setProcessEnvironment(Env);
         wm_.start(openbox, {});
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(30000);
         while (!DisplayHasWindowManager(Env)) {
             if (deadline.hasExpired() || wm_.state() == QProcess::NotRunning) {
                 *why = QStringLiteral("openbox did not start");
@@ -122,7 +122,10 @@ inline XvfbRun RunTestUnderXvfb(const QString &testName, int timeoutMs = 240000,
     XvfbRun run;
     PrivateDesktop desktop;
     if (!desktop.Start(options, &run.Output)) {
-        run.Skipped = !run.Output.startsWith(QLatin1String("Xvfb did not start"));
+        // Only a machine without the tools skips; a server or window manager that did not come
+        // up, on a busy machine too, fails instead of leaving the checks unmade.
+        run.Skipped = !run.Output.startsWith(QLatin1String("Xvfb did not start"))
+            && !run.Output.startsWith(QLatin1String("openbox did not start"));
         return run;
     }
     QProcess test;
