@@ -520,9 +520,9 @@ struct LiveRun {
 std::vector<LiveRun> liveRuns;
 quint64 runsTold = 0;
 
-std::vector<LiveRun>::iterator FindLiveRun(const Token &token)
+std::vector<LiveRun>::iterator FindRun(std::vector<LiveRun> &runs, const Token &token)
 {
-    return std::find_if(liveRuns.begin(), liveRuns.end(), [&token](const LiveRun &run) { return run.Run == token; });
+    return std::find_if(runs.begin(), runs.end(), [&token](const LiveRun &run) { return run.Run == token; });
 }
 
 std::atomic<bool> watchNoticed{false};
@@ -660,7 +660,7 @@ bool WatchRun(const QByteArray &text)
     {
         const std::lock_guard<std::mutex> guard(watchLock);
         if (EnsureWatch()) {
-            const auto known = FindLiveRun(token);
+            const auto known = FindRun(liveRuns, token);
             if (known == liveRuns.end())
                 liveRuns.push_back({token, ++runsTold});
             else
@@ -762,7 +762,7 @@ void ForgetEndedRuns()
         });
     const std::lock_guard<std::mutex> guard(watchLock);
     for (size_t i = 0; i < asked.size(); ++i) {
-        const auto known = FindLiveRun(asked[i].Run);
+        const auto known = FindRun(liveRuns, asked[i].Run);
         // A run told to the watch again since is not forgotten on the strength of this look.
         if (running[i] || known == liveRuns.end() || known->Told != asked[i].Told)
             continue;
@@ -850,11 +850,10 @@ void ForgetRunOnceEnded(const QByteArray &text)
         return;
     const Token token = TokenOf(text);
     const std::lock_guard<std::mutex> guard(watchLock);
-    const auto known = FindLiveRun(token);
+    const auto known = FindRun(liveRuns, token);
     if (known == liveRuns.end())
         return;
-    const auto asked =
-        std::find_if(runsToForget.begin(), runsToForget.end(), [&token](const LiveRun &run) { return run.Run == token; });
+    const auto asked = FindRun(runsToForget, token);
     if (asked == runsToForget.end())
         runsToForget.push_back(*known);
     else

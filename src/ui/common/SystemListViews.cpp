@@ -1,4 +1,5 @@
 #include "ui/common/SystemListViews.h"
+#include "ui/common/uMessageBox.h"
 
 #include "core/ArcadeSystems.h"
 #include "core/DataPaths.h"
@@ -375,6 +376,12 @@ bool FitTileCaptionsFont(QListWidget *list, int smallest)
         }
         font.setPointSize(font.pointSize() - 1);
     }
+}
+
+void SetSystemTileNamesFont(QListWidget *list, QFont base)
+{
+    base.setFamily(ResolveFontFamily(QStringLiteral("Verdana")));
+    list->setFont(base);
 }
 
 SystemItemTextLayout LayoutSystemItemText(const QStyleOptionViewItem &option, const QRect &textArea, const QString &caption,

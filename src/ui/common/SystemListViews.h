@@ -127,6 +127,8 @@ int TileCaptionWidth(const QListView *list);
 // every caption, shown or hidden, fits whole into two lines of its tile. False when some caption is still cut
 // at the smallest size (it then shows elided, its full text as tool tip).
 bool FitTileCaptionsFont(QListWidget *list, int smallest);
+// The wide-screen system tiles' names: `base` in the stand-in for "Verdana".
+void SetSystemTileNamesFont(QListWidget *list, QFont base);
 // Where a system item's caption and its kind line go inside the item's text area: one block, the
 // kind line under the caption, centred beside the icon in a list row, under the icon in a tile.
 struct SystemItemTextLayout {

@@ -33,6 +33,13 @@ ConsoleSystemsListMode ListMode(int mode)
     }
 }
 
+// Every system's icon at the size, each item knowing its system.
+void SetSystemItemsIconSize(QListWidget *systems, int iconSize)
+{
+    for (int row = 0; row < systems->count(); ++row)
+        SetConsoleSystemItem(systems->item(row), systems->item(row)->data(Qt::UserRole).toInt(), iconSize);
+}
+
 } // namespace
 
 SystemSelectorAnswer SystemSelectorAnswerFor(const QList<int> &selected)
@@ -153,8 +160,7 @@ TFormConsCompSystemSelector::TFormConsCompSystemSelector(int mode, int initialSy
         // The grid holds every system: no room is kept for a scroll bar.
         Systems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         Systems->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        for (int row = 0; row < Systems->count(); ++row)
-            SetConsoleSystemItem(Systems->item(row), Systems->item(row)->data(Qt::UserRole).toInt(), ConsoleSystemsIconSize4K);
+        SetSystemItemsIconSize(Systems, ConsoleSystemsIconSize4K);
         bottomPanel_->setFixedHeight(71);
         bottom->setContentsMargins(10, 0, 10, 0);
         bottom->setSpacing(10);
@@ -196,8 +202,7 @@ void TFormConsCompSystemSelector::ArrangeSystems(QSize screen)
         return;
     const SystemSelectorArrangement a = SystemSelectorArrangementFor(screen, false);
     SetUpIconTiles(Systems, a.Icon, a.Cell);
-    for (int row = 0; row < Systems->count(); ++row)
-        SetConsoleSystemItem(Systems->item(row), Systems->item(row)->data(Qt::UserRole).toInt(), a.Icon);
+    SetSystemItemsIconSize(Systems, a.Icon);
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     if (a.Columns == 0) {
         Systems->setFont(font());
@@ -213,9 +218,7 @@ void TFormConsCompSystemSelector::ArrangeSystems(QSize screen)
     }
     // Every system at once, the list as wide as its cells and the window as wide as the list;
     // the names in the stand-in for "Verdana", at a size that shows each whole under its icon.
-    QFont names = font();
-    names.setFamily(ResolveFontFamily(QStringLiteral("Verdana")));
-    Systems->setFont(names);
+    SetSystemTileNamesFont(Systems, font());
     FitTileCaptionsFont(Systems, 7);
     // A row of cells takes one pixel more than their widths: the view starts a new row for a cell
     // that would end on the last pixel.

@@ -54,9 +54,7 @@ TFormLastPlayedGames::TFormLastPlayedGames(std::vector<TPlayedGameInfo> played, 
         SetUpIconTiles(SystemsListView, LargeScreenSystemIconSize, QSize(LargeScreenSystemTile.width(), 96));
     } else if (wideTiles) {
         SetUpIconTiles(SystemsListView, WideScreenSystemIconSize, WideScreenSystemTile);
-        QFont names = font();
-        names.setFamily(ResolveFontFamily(QStringLiteral("Verdana")));
-        SystemsListView->setFont(names);
+        SetSystemTileNamesFont(SystemsListView, font());
     } else {
         SetUpIconTiles(SystemsListView, 32, QSize(78, 48));
     }
