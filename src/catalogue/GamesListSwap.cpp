@@ -468,10 +468,11 @@ StaleStagingReport RemoveStaleStagingFolders(int swapWaitMs)
         if (!folders.contains(folder))
             folders += folder;
     }
-    const auto stagingFolders = [](const QString &folder) {
-        return QDir(folder).entryList({QString::fromLatin1(StagingFolderPrefix) + QLatin1Char('*')},
+    const auto foldersNamed = [](const QString &folder, const char *prefix) {
+        return QDir(folder).entryList({QString::fromLatin1(prefix) + QLatin1Char('*')},
                                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     };
+    const auto stagingFolders = [&foldersNamed](const QString &folder) { return foldersNamed(folder, StagingFolderPrefix); };
     const auto swapDecided = [&stagingFolders](const QString &folder) {
         const QStringList names = stagingFolders(folder);
         return std::any_of(names.begin(), names.end(),
@@ -499,9 +500,7 @@ StaleStagingReport RemoveStaleStagingFolders(int swapWaitMs)
                                             QDir::cleanPath(folder)};
             continue;
         }
-        const QStringList discarded = QDir(folder).entryList({QString::fromLatin1(DiscardedFolderPrefix) + QLatin1Char('*')},
-                                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-        for (const QString &name : discarded)
+        for (const QString &name : foldersNamed(folder, DiscardedFolderPrefix))
             report.Handled += QDir(folder + name).removeRecursively() ? 1 : 0;
         for (const QString &name : stagingFolders(folder)) {
             const int system = StagedSystem(name);
