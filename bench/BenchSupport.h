@@ -1,7 +1,7 @@
 #pragma once
 
-// What the measuring programs share: machine names, medians, memory and processor time, and a
-// ZIP archive written from generated members.
+// What the measuring programs share: machine names, medians, memory and processor time, a ZIP
+// archive written from generated members, and a launcher script.
 
 #include <QByteArray>
 #include <QFile>
@@ -62,6 +62,16 @@ inline double CpuMs()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// Writes an executable script `text` to path.
+inline void WriteLauncherScript(const QString &path, const QByteArray &text)
+{
+    QFile script(path);
+    script.open(QIODevice::WriteOnly);
+    script.write(text);
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
 }
 
 // Writes a ZIP archive with one member per name (name + suffix) holding member(i); stored

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -106,11 +105,7 @@ void BM_AWaitedRunsEnd(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString launcher = dir.filePath(QStringLiteral("WinApe.sh"));
-    QFile script(launcher);
-    script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\nsleep 0.5 &\nexit 0\n");
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    bench::WriteLauncherScript(launcher, "#!/bin/sh\nsleep 0.5 &\nexit 0\n");
     ProcessRunner runner;
     ProcessCommand command{launcher, {}, dir.path(), {}, false};
     command.WaitForItsGroup = true;

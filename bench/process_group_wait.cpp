@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -17,11 +16,7 @@ void BM_WaitForALaunchersEmulator(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString launcher = dir.filePath("WinApe.sh");
-    QFile script(launcher);
-    script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\nsleep 3 &\nexit 0\n");
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    bench::WriteLauncherScript(launcher, "#!/bin/sh\nsleep 3 &\nexit 0\n");
     ProcessRunner runner;
     ProcessCommand command{launcher, {}, dir.path(), {}, false};
     command.WaitForItsGroup = true;
