@@ -217,18 +217,17 @@ namespace {
 
 constexpr const char *QuestionChild = "ZV_INPUT_AFTER_QUESTION_CHILD";
 
-// A long pass that asks the user a question (a run's error box) gives the window back once the
-// question is answered: a click made right after it, while the short rest of the pass runs, is
-// answered when the pass ends, not dropped as input of the long pass.
-void CheckInputAfterAQuestionOfALongPassIsAnswered()
+// One try: false when the click left xdotool later than the answered question's type-ahead
+// second allows (a busy machine), which makes it input of a long wait by the rule.
+bool TryInputAfterAQuestionOfALongPass()
 {
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is not installed";
     InputCountingWindow window;
-    ASSERT_TRUE(ShowForRealInput(window, QRect(100, 100, 300, 200))) << "clicks and keys do not reach the window";
+    EXPECT_TRUE(ShowForRealInput(window, QRect(100, 100, 300, 200))) << "clicks and keys do not reach the window";
     bool answered = false;
+    bool timely = false;
     {
         const DropUserInputScope pass;
-        ASSERT_TRUE(ClickAndKey());   // input of the long pass
+        EXPECT_TRUE(ClickAndKey());   // input of the long pass
         QElapsedTimer took;
         took.start();
         while (took.elapsed() < 1200) {
@@ -242,15 +241,17 @@ void CheckInputAfterAQuestionOfALongPassIsAnswered()
         question.setModality(Qt::ApplicationModal);
         question.setGeometry(600, 400, 200, 100);
         question.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&question, 10000));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&question, 10000));
         question.requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&question, 10000));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&question, 10000));
         QEventLoop asked;
         QTimer::singleShot(0, &question, [] { Xdotool({QStringLiteral("key"), QStringLiteral("q")}); });
         QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, &question, [&question, &asked] {
+        QElapsedTimer sinceAnswer;
+        QObject::connect(&answer, &QTimer::timeout, &question, [&question, &asked, &sinceAnswer] {
             if (question.Keys > 0) {
                 question.hide();
+                sinceAnswer.start();
                 asked.quit();
             }
         });
@@ -263,14 +264,31 @@ void CheckInputAfterAQuestionOfALongPassIsAnswered()
             ProcessEventsDroppingInput();
         }
         // The user clicks the window at once; the rest of the pass is short.
-        ASSERT_TRUE(Xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        EXPECT_TRUE(Xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        timely = sinceAnswer.elapsed() < 800;
         for (int i = 0; i < 3; ++i)
             ProcessEventsDroppingInput();
     }
+    if (!timely)
+        return false;
     EXPECT_TRUE(answered) << "the question got its key";
-    ASSERT_TRUE(AllHandedOn(window));
+    EXPECT_TRUE(AllHandedOn(window));
     EXPECT_EQ(window.Presses, 1) << "a click made right after the question was answered";
     EXPECT_EQ(window.Keys, 0) << "the key of the long pass";
+    return true;
+}
+
+// A long pass that asks the user a question (a run's error box) gives the window back once the
+// question is answered: a click made right after it, while the short rest of the pass runs, is
+// answered when the pass ends, not dropped as input of the long pass. A try whose click came too
+// late is made again, a few times at most.
+void CheckInputAfterAQuestionOfALongPassIsAnswered()
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is not installed";
+    bool tried = false;
+    for (int attempt = 0; attempt < 5 && !tried && !::testing::Test::HasFailure(); ++attempt)
+        tried = TryInputAfterAQuestionOfALongPass();
+    EXPECT_TRUE(tried) << "no try clicked within the second after the answer";
 }
 
 } // namespace
