@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -911,6 +912,44 @@ TEST(TerminationSignals, HelperTakesABurstOfSignals)
     }
     QCoreApplication::processEvents();
     ::_exit(requests >= 1 ? 0 : 5);
+}
+
+// The stand-in for the program in the test below, started with some termination signals ignored.
+TEST(TerminationSignals, HelperStartedWithSignalsIgnored)
+{
+    if (!qEnvironmentVariableIsSet("ZV_HELPER_IGNORED_AT_START"))
+        GTEST_SKIP() << "started only by ASignalIgnoredAtTheStartStaysIgnored";
+    int requests = 0;
+    InstallTerminationSignals([&requests] { ++requests; });
+    const int sig = qEnvironmentVariableIntValue("ZV_HELPER_IGNORED_AT_START");
+    ::raise(sig);
+    QCoreApplication::processEvents();
+    // Still here: it was not ended by the signal; a request means the signal was taken.
+    std::printf("requests after the ignored signal: %d\n", requests);
+    ::raise(sig == SIGHUP ? SIGTERM : SIGHUP);
+    QCoreApplication::processEvents();
+    std::printf("requests after the other signal: %d\n", requests);
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+// Started under nohup (a hang-up ignored before the program ran) the program goes on when the
+// terminal goes: the ignored signal stays ignored, the others still close it.
+TEST(TerminationSignals, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    for (const int sig : {SIGHUP, SIGINT, SIGTERM}) {
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_HELPER_IGNORED_AT_START", QString::number(sig));
+        helper.setProcessEnvironment(env);
+        helper.setChildProcessModifier([sig] { ::signal(sig, SIG_IGN); });
+        helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TerminationSignals.HelperStartedWithSignalsIgnored"});
+        ASSERT_TRUE(helper.waitForFinished(60000));
+        const QByteArray output = helper.readAllStandardOutput();
+        EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << sigabbrev_np(sig) << ": ended by the ignored signal";
+        EXPECT_TRUE(output.contains("requests after the ignored signal: 0")) << sigabbrev_np(sig) << ": " << output.constData();
+        EXPECT_TRUE(output.contains("requests after the other signal: 1")) << sigabbrev_np(sig) << ": " << output.constData();
+    }
 }
 
 // A termination signal (a hang-up among them) interrupts whatever runs: that code finds errno as
