@@ -4,6 +4,7 @@
 #include "platform/SingleInstanceLock.h"
 #include "platform/TerminationSignals.h"
 #include "common/ChildProcessChecks.h"
+#include "common/RefusedSystemCalls.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,8 +30,6 @@
 #include <optional>
 #include <vector>
 
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -813,25 +812,6 @@ TEST(ChildProcesses, NoLookForARunsProcessesRunsOnTheWindowThread)
     StopAll(withoutEnvironment);
 }
 
-namespace {
-
-// Makes the calls fail for every thread of this process, and what it starts, as on a system that
-// lacks them (ENOSYS).
-bool RefuseSystemCalls(const std::vector<long> &calls)
-{
-    std::vector<sock_filter> filter;
-    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
-    for (const long call : calls) {
-        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1));
-        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS));
-    }
-    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-           && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program) == 0;
-}
-
-} // namespace
 
 // The stand-in for the program on an older system (the test below starts it): without process
 // handles (pidfd_open came with Linux 5.3) and, when asked, without signals through one
