@@ -676,7 +676,8 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     const EmulatorVersionInfo detected = DetectEmulatorVersion(system, exe);
     QString &versionText = ctx.Registry.EmulatorVersion[size_t(system)];
     const bool replaced = date != ctx.Registry.EmulatorDate[size_t(system)];
-    const bool versionRead = replaced || !IsKnownVersionText(versionText);
+    // A MAME that has not answered (yet) leaves everything as it was known: nothing of it is stored.
+    const bool versionRead = detected.Answered && (replaced || !IsKnownVersionText(versionText));
     if (versionRead) {
         ctx.Registry.EmulatorDate[size_t(system)] = date;
         // A MAME that gave no build (it did not answer) keeps what was known, to be read again
@@ -685,10 +686,10 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
             versionText = detected.VersionText;
     }
     QString build = detected.Build;
-    if (build.isEmpty())
+    if (build.isEmpty() && detected.Answered)
         build = ParseMameBuild(exe);
     QString &stored = system == ArcadeSystemHbmame ? ctx.Registry.HbmameBuild : ctx.Registry.MameBuild;
-    if (stored != build)
+    if (detected.Answered && stored != build)
         stored = build;
     if (versionRead && QFile::exists(GetEmulatorsIniFile()))
         SaveEmulatorVersions(ctx.Registry, {system}, GetEmulatorsIniFile());
