@@ -637,16 +637,26 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
                    QDir::cleanPath(folder)});
         return false;
     }
-    StatusType(ctx, u"Create Games List: "_s + ArcadeSystemTitle(system));
-    if (hooks.ShowStatusWindow)
-        hooks.ShowStatusWindow();
-    Status(ctx, u"Extracting emulator version."_s);
-
     const QString key = ArcadeSystemKey(system, true);
     // The new files go to a folder of their own; the old list stays in use until they are done.
     // The emulator's outputs are written there too, so a run killed half-way leaves nothing
     // beside the list that the next start's removal of the folder would not take.
     const QString staging = folder + QLatin1String(StagingFolderPrefix) + key + u'/';
+    // Without a lock (a file system that keeps none) an unfinished list there may be another
+    // copy's, still being made: it is neither finished nor removed.
+    if (inUse.GetState() == FolderInUseLock::State::Unavailable && QFileInfo::exists(staging)) {
+        Show(ctx, {ListCreationMessage::Error, caption, u"Games list not updated."_s,
+                   u"An unfinished games list is in %1 and its folder cannot be locked, so the program cannot tell "
+                   u"whether another running copy is still creating it: the games list stays as it was. Once no "
+                   u"other copy of the program runs, remove that folder and create the games list again."_s,
+                   QDir::cleanPath(staging)});
+        return false;
+    }
+    StatusType(ctx, u"Create Games List: "_s + ArcadeSystemTitle(system));
+    if (hooks.ShowStatusWindow)
+        hooks.ShowStatusWindow();
+    Status(ctx, u"Extracting emulator version."_s);
+
     const QString xmlOutput = staging + key + u"_listxml.xml"_s;
     const QString infoOutput = staging + key + u"_listinfo.txt"_s;
     const QString detailsOutput = staging + key + u"_listdetails.txt"_s;
@@ -666,7 +676,8 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     const EmulatorVersionInfo detected = DetectEmulatorVersion(system, exe);
     QString &versionText = ctx.Registry.EmulatorVersion[size_t(system)];
     const bool replaced = date != ctx.Registry.EmulatorDate[size_t(system)];
-    const bool versionRead = replaced || !IsKnownVersionText(versionText);
+    // A MAME that has not answered (yet) leaves everything as it was known: nothing of it is stored.
+    const bool versionRead = detected.Answered && (replaced || !IsKnownVersionText(versionText));
     if (versionRead) {
         ctx.Registry.EmulatorDate[size_t(system)] = date;
         // A MAME that gave no build (it did not answer) keeps what was known, to be read again
@@ -675,10 +686,10 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
             versionText = detected.VersionText;
     }
     QString build = detected.Build;
-    if (build.isEmpty())
+    if (build.isEmpty() && detected.Answered)
         build = ParseMameBuild(exe);
     QString &stored = system == ArcadeSystemHbmame ? ctx.Registry.HbmameBuild : ctx.Registry.MameBuild;
-    if (stored != build)
+    if (detected.Answered && stored != build)
         stored = build;
     if (versionRead && QFile::exists(GetEmulatorsIniFile()))
         SaveEmulatorVersions(ctx.Registry, {system}, GetEmulatorsIniFile());

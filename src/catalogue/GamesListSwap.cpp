@@ -487,6 +487,18 @@ StaleStagingReport RemoveStaleStagingFolders(int swapWaitMs)
                    && swapDecided(folder))
                 QThread::msleep(50);
         }
+        if (inUse.GetState() == FolderInUseLock::State::Unavailable && QFileInfo(folder).isDir()) {
+            // A lock that cannot be had (a network file system without a lock manager) is no proof
+            // that nobody holds the folder: a running copy's staging folder may be there.
+            if (!stagingFolders(folder).isEmpty() || !foldersNamed(folder, DiscardedFolderPrefix).isEmpty())
+                report.Messages += {ListCreationMessage::Warning, u"Create Games List"_s,
+                                    u"Games list folder cannot be locked."_s,
+                                    u"The games list folder %1 cannot be locked, so the program cannot tell whether "
+                                    u"another running copy is creating a games list there: what an unfinished games "
+                                    u"list creation left there stays until the folder can be locked."_s,
+                                    QDir::cleanPath(folder)};
+            continue;
+        }
         if (inUse.GetState() == FolderInUseLock::State::HeldElsewhere) {
             // Still under way after the wait: what is read now may hold files of both lists.
             if (swapWaitMs > 0)

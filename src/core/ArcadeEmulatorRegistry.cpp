@@ -3,6 +3,7 @@
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/EmulatorProbe.h"
+#include "core/ProcessRunner.h"
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -311,7 +312,9 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath)
             const QString prefix = fba ? QStringLiteral("FinalBurn Alpha ") : QStringLiteral("RAINE Arcade Emulator ");
             info.VersionText = info.Build.isEmpty() ? dateText : prefix + withDate(QStringLiteral("v") + info.Build);
         } else {
-            info.Build = ParseMameBuild(exePath);
+            const std::optional<QString> build = AskMameBuild(exePath);
+            info.Answered = build.has_value();
+            info.Build = build.value_or(QString());
             const QString title = ArcadeSystemTitle(system, true, exePath);
             info.VersionText = withDate(WithVersion(title, info.Build));
         }
@@ -337,10 +340,11 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath)
         if (!QFileInfo(exePath).isFile())
             break;
         const QStringList args{system == ArcadeSystemSupermodel ? QStringLiteral("-h") : QStringLiteral("-version")};
-        const std::optional<QByteArray> output = CaptureEmulatorOutput(exePath, args, FolderOf(exePath));
-        if (output && !output->isEmpty())
-            info.VersionText = system == ArcadeSystemSupermodel ? ParseSupermodelVersion(*output, dateText)
-                                                                : ParseDemulVersion(*output);
+        const std::optional<EmulatorAnswer> answer = AskEmulator({exePath, args, FolderOf(exePath), QString()});
+        info.Answered = answer.has_value();
+        if (answer && answer->ExitCode != ProcessStartFailed && !answer->Output.isEmpty())
+            info.VersionText = system == ArcadeSystemSupermodel ? ParseSupermodelVersion(answer->Output, dateText)
+                                                                : ParseDemulVersion(answer->Output);
         break;
     }
     default:
@@ -372,8 +376,10 @@ QList<int> CheckEmulatorVersions(ArcadeEmulatorRegistry &registry, const Version
         const qint32 date = FileDosDateTime(file);
         if (date == -1 || date == registry.EmulatorDate[size_t(s)])
             continue;
-        registry.EmulatorDate[size_t(s)] = date;
         const EmulatorVersionInfo info = detect(s, file);
+        if (!info.Answered)
+            continue;
+        registry.EmulatorDate[size_t(s)] = date;
         registry.EmulatorVersion[size_t(s)] = info.VersionText;
         if (s == ArcadeSystemMame)
             registry.MameBuild = info.Build;
@@ -388,8 +394,10 @@ QList<int> CheckEmulatorVersions(ArcadeEmulatorRegistry &registry, const Version
         const qint32 date = FileDosDateTime(file);
         if (date == -1 || date == registry.AlterMameDate[size_t(a)])
             continue;
-        registry.AlterMameDate[size_t(a)] = date;
         const EmulatorVersionInfo info = detect(ArcadeSystemMame, file);
+        if (!info.Answered)
+            continue;
+        registry.AlterMameDate[size_t(a)] = date;
         registry.AlterMameVersion[size_t(a)] = info.VersionText;
         registry.AlterMameBuild[size_t(a)] = info.Build;
         changed << (a == 1 ? AlterMameEntry1 : AlterMameEntry2);

@@ -68,6 +68,9 @@ int GetMameVersionNumber(const ArcadeEmulatorRegistry &registry, int system, int
 struct EmulatorVersionInfo {
     QString VersionText;   // "Unknown" when nothing was found
     QString Build;         // MAME-like systems only
+    // False where the emulator has not answered (yet): nothing of it is a fact to store, and it is
+    // asked again at the next need.
+    bool Answered = true;
 };
 // A version text that names a version: neither empty nor the "Unknown" of a probe that found none.
 bool IsKnownVersionText(const QString &versionText);
@@ -86,7 +89,8 @@ QString ReadDatDescription(const QString &datFile);
 QString FormatEmulatorDateText(qint32 dosDateTime);
 
 // The start-up check: when an executable's date is known and differs from the stored one, the
-// new date and the probed version (and build, for MAME-like ones) are stored. Entries are the
+// new date and the probed version (and build, for MAME-like ones) are stored, once the emulator has
+// answered (one that has not keeps the old date, so that the next check asks again). Entries are the
 // systems 1..8 and, as 9 and 10, AlterMAME 1 and 2. Returns the entries that changed.
 // The first activation's probe of builds still unknown (MAME, HBMAME, AlterMAME 1 and 2 with
 // an executable set); kept in memory only.

@@ -191,3 +191,9 @@ QByteArray ChildOutput::ErrorEnd() const
 }
 
 QByteArray ChildOutput::TakeOutput() { return std::exchange(keptOutput_, {}); }
+
+QByteArray ChildOutput::TakeAllOutput()
+{
+    keepOutput_ = false;
+    return std::exchange(keptOutput_, {});
+}

@@ -3,6 +3,7 @@
 #include "core/TextLines.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorProbe.h"
+#include "core/ProcessRunner.h"
 #include "core/FileLookup.h"
 #include "core/FileServices.h"
 #include "platform/PeVersion.h"
@@ -134,10 +135,10 @@ int GetEmulatorFileVersionNumber(const QString &exePath)
     return info && info->hasFixedInfo ? int(info->minor) : -1;
 }
 
-QString ParseMameBuild(const QString &exePath)
+std::optional<QString> AskMameBuild(const QString &exePath)
 {
     if (!QFileInfo(exePath).isFile())
-        return {};
+        return QString();
     // A Windows build (run through the user's wrapper) names its build in its version resource; a
     // launcher script passes the question on to its MAME.
     if (!IsBatchFile(exePath)) {
@@ -145,11 +146,15 @@ QString ParseMameBuild(const QString &exePath)
         if (!resource.isEmpty())
             return resource;
     }
-    const std::optional<QByteArray> output =
-        CaptureEmulatorOutput(exePath, {QStringLiteral("-help")}, FolderOf(exePath));
-    if (!output || output->isEmpty())
-        return {};
-    return ParseMameBuildFromHelp(*output);
+    const std::optional<EmulatorAnswer> answer = AskEmulator({exePath, {QStringLiteral("-help")}, FolderOf(exePath), QString()});
+    if (!answer)
+        return std::nullopt;
+    return answer->ExitCode == ProcessStartFailed ? QString() : ParseMameBuildFromHelp(answer->Output);
+}
+
+QString ParseMameBuild(const QString &exePath)
+{
+    return AskMameBuild(exePath).value_or(QString());
 }
 
 bool RunCreateConfig(const QString &exePath, int system)

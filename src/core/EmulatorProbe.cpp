@@ -3,50 +3,314 @@
 #include "core/DosDateTime.h"
 #include "core/FileLookup.h"
 #include "core/ProcessRunner.h"
+#include "platform/ChildProcesses.h"
+#include "platform/UserInputDuringWaits.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
-#include <QTemporaryFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <atomic>
+#include <csignal>
+#include <memory>
+#include <thread>
 
 namespace {
 
-// Probes answer "unknown" instead of showing a failure box of their own.
-ProcessRunner SilentRunner()
-{
-    ProcessRunner runner;
-    runner.ReportFailure = [](const QString &, const QString &, const QString &) {};
-    runner.BusyNotice = true;
-    return runner;
-}
-
 std::atomic<int> g_askTimeLimit{0};
+std::atomic<int> g_lateAnswerLimit{0};
 
-// The executables that outlasted a question, with the date and size they had then.
-struct SilentExecutable {
+// An executable as it is on disk: a file replaced or changed is asked anew.
+struct ExecutableFile {
+    QString Path;
     QDateTime Modified;
     qint64 Size = -1;
+    friend bool operator==(const ExecutableFile &, const ExecutableFile &) = default;
 };
-QMutex g_silentLock;
-QHash<QString, SilentExecutable> g_silent;
 
-// Asks within the limit; the runner's answer, ProcessTimedOut noted against the executable.
-int AskEmulator(const ProcessCommand &question)
+ExecutableFile ExecutableFileOf(const QString &program)
 {
-    if (EmulatorGaveNoAnswer(question.Program))
-        return ProcessTimedOut;
-    ProcessCommand command = question;
-    command.TimeLimitMs = EmulatorAskTimeLimit();
-    ProcessRunner runner = SilentRunner();
-    const int result = runner.RunProcess(command, true);
-    if (result == ProcessTimedOut)
-        NoteEmulatorGaveNoAnswer(command.Program);
-    return result;
+    const QFileInfo info(program);
+    return {info.absoluteFilePath(), info.lastModified(), info.size()};
+}
+
+// More than any question's answer: a run that writes on and on is not answering.
+constexpr qsizetype MostAnswerBytes = 64 * 1024 * 1024;
+
+enum class QuestionEnd { Answered, Ended, OutlastedLimit };
+
+// One question under way, on a thread of its own.
+struct QuestionRun {
+    EmulatorQuestion Question;
+    ExecutableFile File;
+    QDeadlineTimer WaitEnds;              // the time limit, from its start
+    std::atomic<bool> Cancelled{false};
+    // Under the table's lock:
+    bool Done = false;
+    int Waiting = 0;                      // needs waiting for it now
+    bool Missed = false;                  // a need gave up on it, or was turned away meanwhile
+    std::optional<EmulatorAnswer> Answer;
+};
+
+struct QuestionTable {
+    QMutex Lock;
+    QList<std::shared_ptr<QuestionRun>> Running;
+    // Answers that came when no need waited for them, kept until the executable changes or the
+    // question is forgotten.
+    QList<std::pair<std::pair<EmulatorQuestion, ExecutableFile>, EmulatorAnswer>> Kept;
+    // Questions held back while another one to their executable is late.
+    QList<std::shared_ptr<QuestionRun>> HeldBack;
+    // The executables that outlasted the late-answer limit, with the date and size they had then.
+    QList<ExecutableFile> Silent;
+    EmulatorAnswerNotices Notices;
+    std::atomic<int> Threads{0};
+};
+
+QuestionTable &Table()
+{
+    static auto *table = new QuestionTable;   // outlives the threads that may still use it at exit
+    return *table;
+}
+
+// Runs the question and reads its answer; the run ends within `limitMs` or as soon as it is no
+// longer wanted, and, answered, every process it left is ended with it.
+QuestionEnd PutQuestion(const EmulatorQuestion &question, const std::atomic<bool> &cancelled, int limitMs,
+                        EmulatorAnswer &answer)
+{
+    std::optional<QTemporaryDir> own;
+    QString folder = question.WorkingFolder;
+    if (folder.isEmpty()) {
+        own.emplace(QDir::tempPath() + QStringLiteral("/zv_ask_XXXXXX"));
+        if (!own->isValid())
+            return QuestionEnd::Answered;   // it could not be started
+        folder = own->path();
+    }
+    QProcess process;
+    process.setProgram(question.Program);
+    process.setArguments(question.Arguments);
+    process.setWorkingDirectory(folder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const QByteArray token = RunInGroupOfItsOwn(process, true);
+    const auto endRun = [&process, &token] {
+        SignalRun(token, SIGKILL);
+        process.kill();
+        process.waitForFinished(5000);
+    };
+    QElapsedTimer running;
+    running.start();
+    process.start();
+    if (!process.waitForStarted(qMax(limitMs, 1000))) {
+        if (process.state() == QProcess::NotRunning)
+            return QuestionEnd::Answered;   // it could not be started
+        endRun();
+        return QuestionEnd::OutlastedLimit;
+    }
+    QByteArray output;
+    for (;;) {
+        const bool finished = process.waitForFinished(50) || process.state() == QProcess::NotRunning;
+        output += process.readAllStandardOutput();
+        if (finished)
+            break;
+        if (cancelled.load() || output.size() > MostAnswerBytes) {
+            endRun();
+            return QuestionEnd::Ended;
+        }
+        if (running.elapsed() >= limitMs) {
+            endRun();
+            return QuestionEnd::OutlastedLimit;
+        }
+    }
+    // The answer is in: what the run left behind (a launcher's emulator, a writer it started)
+    // goes with it.
+    SignalRun(token, SIGKILL);
+    answer.ExitCode = process.exitStatus() == QProcess::CrashExit ? ProcessCrashed : process.exitCode();
+    answer.Output = std::move(output);
+    if (!question.KeptFile.isEmpty()) {
+        QFile kept(folder + QLatin1Char('/') + question.KeptFile);
+        if (kept.size() <= MostAnswerBytes && kept.open(QIODevice::ReadOnly))
+            answer.Kept = kept.readAll();
+    }
+    return QuestionEnd::Answered;
+}
+
+void PostToWindowThread(std::function<void()> work)
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+}
+
+void StartQuestion(const std::shared_ptr<QuestionRun> &run);
+
+// The question's end, told to whoever waits for it or kept for the next need.
+void FinishQuestion(const std::shared_ptr<QuestionRun> &run, QuestionEnd end, const EmulatorAnswer &answer)
+{
+    QuestionTable &table = Table();
+    std::function<void()> notice;
+    QList<std::shared_ptr<QuestionRun>> released;
+    {
+        const QMutexLocker lock(&table.Lock);
+        run->Done = true;
+        table.Running.removeAll(run);
+        if (end == QuestionEnd::Answered) {
+            run->Answer = answer;
+            if (run->Waiting == 0) {
+                table.Kept.append({{run->Question, run->File}, answer});
+                if (run->Missed && table.Notices.LateAnswer)
+                    notice = [tell = table.Notices.LateAnswer, question = run->Question] { tell(question); };
+            }
+        } else if (end == QuestionEnd::OutlastedLimit && !table.Silent.contains(run->File)) {
+            table.Silent.removeIf([&run](const ExecutableFile &file) { return file.Path == run->File.Path; });
+            table.Silent.append(run->File);
+            if (table.Notices.NoAnswer)
+                notice = [tell = table.Notices.NoAnswer, question = run->Question] { tell(question); };
+        }
+        // Questions held back for this executable: asked now that it answered; while another
+        // question to it is still late they wait for that one; else they are dropped (it gave no
+        // answer, or its question was no longer wanted), to be asked anew at the next need.
+        const bool stillLate = std::any_of(table.Running.cbegin(), table.Running.cend(), [&run](const auto &other) {
+            return other->File == run->File && other->WaitEnds.hasExpired();
+        });
+        if (end == QuestionEnd::Answered || !stillLate) {
+            for (qsizetype i = 0; i < table.HeldBack.size();) {
+                if (table.HeldBack[i]->File != run->File) {
+                    ++i;
+                    continue;
+                }
+                if (end == QuestionEnd::Answered)
+                    released.append(table.HeldBack[i]);
+                else
+                    table.HeldBack[i]->Done = true;
+                table.HeldBack.removeAt(i);
+            }
+        }
+        for (const std::shared_ptr<QuestionRun> &next : std::as_const(released)) {
+            next->WaitEnds = QDeadlineTimer(EmulatorAskTimeLimit(), Qt::PreciseTimer);
+            table.Running.append(next);
+        }
+    }
+    for (const std::shared_ptr<QuestionRun> &next : std::as_const(released))
+        StartQuestion(next);
+    if (notice)
+        PostToWindowThread(std::move(notice));
+}
+
+// Starts the question's thread; the run is already in the table.
+void StartQuestion(const std::shared_ptr<QuestionRun> &run)
+{
+    QuestionTable &table = Table();
+    ++table.Threads;
+    std::thread([run] {
+        EmulatorAnswer answer;
+        const QuestionEnd end = PutQuestion(run->Question, run->Cancelled, EmulatorLateAnswerLimit(), answer);
+        FinishQuestion(run, end, answer);
+        --Table().Threads;
+    }).detach();
+}
+
+bool OnWindowThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+// Waits until the run is done or its time limit has passed: never longer, never less. On the
+// window thread the windows keep painting and the busy notice shows once the wait lasts a second.
+void WaitWithinTheLimit(const QuestionRun &run)
+{
+    QuestionTable &table = Table();
+    const auto over = [&table, &run] {
+        const QMutexLocker lock(&table.Lock);
+        return run.Done || run.WaitEnds.hasExpired();
+    };
+    if (over())
+        return;
+    if (!OnWindowThread()) {
+        while (!over())
+            QThread::msleep(10);
+        return;
+    }
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &over] {
+        if (over())
+            loop.quit();
+    });
+    poll.start(10);
+    bool noticeShown = false;
+    QTimer notice;
+    notice.setSingleShot(true);
+    QObject::connect(&notice, &QTimer::timeout, &loop, [&noticeShown, &run] {
+        noticeShown = true;
+        ShowBusyNotice(QStringLiteral("Please wait"),
+                       QStringLiteral("Waiting for ")
+                           + FormatCommandLine(QFileInfo(run.Question.Program).fileName(), run.Question.Arguments)
+                           + QStringLiteral(" to end..."),
+                       true);
+    });
+    notice.start(1000);
+    RunWaitLoop(loop);
+    if (noticeShown)
+        CloseBusyNotice();
+}
+
+// The run of this question that is under way, or a new one (started, or held back while the
+// executable is late); nothing when its answer is kept (*kept then holds it) or the executable
+// gave no answer before.
+std::shared_ptr<QuestionRun> RunFor(const EmulatorQuestion &question, std::optional<EmulatorAnswer> *kept)
+{
+    const ExecutableFile file = ExecutableFileOf(question.Program);
+    QuestionTable &table = Table();
+    std::shared_ptr<QuestionRun> run;
+    {
+        const QMutexLocker lock(&table.Lock);
+        if (table.Silent.contains(file))
+            return nullptr;
+        table.Kept.removeIf([&question, &file](const auto &entry) {
+            return entry.first.first.Program == question.Program && entry.first.second != file;
+        });
+        for (const auto &entry : std::as_const(table.Kept))
+            if (entry.first.first == question) {
+                *kept = entry.second;
+                return nullptr;
+            }
+        for (const auto *list : {&table.Running, &table.HeldBack})
+            for (const std::shared_ptr<QuestionRun> &under : *list)
+                if (under->Question == question && under->File == file)
+                    return under;
+        run = std::make_shared<QuestionRun>();
+        run->Question = question;
+        run->File = file;
+        const bool late = std::any_of(table.Running.cbegin(), table.Running.cend(), [&file](const auto &other) {
+            return other->File == file && other->WaitEnds.hasExpired();
+        });
+        if (late) {
+            run->Missed = true;
+            table.HeldBack.append(run);
+            return run;
+        }
+        run->WaitEnds = QDeadlineTimer(EmulatorAskTimeLimit(), Qt::PreciseTimer);
+        table.Running.append(run);
+    }
+    // The questions still under way when the program ends are ended first.
+    if (OnWindowThread()) {
+        static const bool endedAtExit = (qAddPostRoutine(EndEmulatorQuestions), true);
+        Q_UNUSED(endedAtExit);
+    }
+    StartQuestion(run);
+    return run;
 }
 
 } // namespace
@@ -57,45 +321,157 @@ int EmulatorAskTimeLimit()
     return set > 0 ? set : EmulatorAskTimeLimitMs;
 }
 
+int EmulatorLateAnswerLimit()
+{
+    const int set = g_lateAnswerLimit.load();
+    return set > 0 ? set : EmulatorLateAnswerLimitMs;
+}
+
 void SetEmulatorAskTimeLimit(int ms) { g_askTimeLimit.store(qMax(0, ms)); }
+
+void SetEmulatorLateAnswerLimit(int ms) { g_lateAnswerLimit.store(qMax(0, ms)); }
 
 bool EmulatorGaveNoAnswer(const QString &program)
 {
-    const QFileInfo info(program);
-    const QMutexLocker lock(&g_silentLock);
-    const auto found = g_silent.constFind(info.absoluteFilePath());
-    return found != g_silent.cend() && found->Modified == info.lastModified() && found->Size == info.size();
+    const ExecutableFile file = ExecutableFileOf(program);
+    QuestionTable &table = Table();
+    const QMutexLocker lock(&table.Lock);
+    return table.Silent.contains(file);
 }
 
 void NoteEmulatorGaveNoAnswer(const QString &program)
 {
-    const QFileInfo info(program);
-    const QMutexLocker lock(&g_silentLock);
-    g_silent.insert(info.absoluteFilePath(), {info.lastModified(), info.size()});
+    const ExecutableFile file = ExecutableFileOf(program);
+    QuestionTable &table = Table();
+    const QMutexLocker lock(&table.Lock);
+    table.Silent.removeIf([&file](const ExecutableFile &other) { return other.Path == file.Path; });
+    table.Silent.append(file);
+}
+
+bool EmulatorAnswerIsLate(const QString &program)
+{
+    const ExecutableFile file = ExecutableFileOf(program);
+    QuestionTable &table = Table();
+    const QMutexLocker lock(&table.Lock);
+    return std::any_of(table.Running.cbegin(), table.Running.cend(), [&file](const auto &run) {
+        return run->File == file && run->WaitEnds.hasExpired();
+    });
+}
+
+std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question)
+{
+    std::optional<EmulatorAnswer> kept;
+    const std::shared_ptr<QuestionRun> run = RunFor(question, &kept);
+    if (!run)
+        return kept;
+    QuestionTable &table = Table();
+    {
+        const QMutexLocker lock(&table.Lock);
+        if (table.HeldBack.contains(run)) {
+            run->Missed = true;
+            return std::nullopt;
+        }
+        ++run->Waiting;
+    }
+    WaitWithinTheLimit(*run);
+    const QMutexLocker lock(&table.Lock);
+    --run->Waiting;
+    if (run->Done)
+        return run->Answer;
+    // It runs on: its answer is kept for the next need when it comes.
+    run->Missed = true;
+    return std::nullopt;
+}
+
+void AskEmulatorAhead(const EmulatorQuestion &question)
+{
+    std::optional<EmulatorAnswer> kept;
+    RunFor(question, &kept);
+}
+
+void ForgetEmulatorAnswer(const EmulatorQuestion &question)
+{
+    QuestionTable &table = Table();
+    std::shared_ptr<QuestionRun> ended;
+    {
+        const QMutexLocker lock(&table.Lock);
+        table.Kept.removeIf([&question](const auto &entry) { return entry.first.first == question; });
+        table.HeldBack.removeIf([&question](const auto &run) { return run->Question == question; });
+        for (const std::shared_ptr<QuestionRun> &run : std::as_const(table.Running))
+            if (run->Question == question) {
+                // Ended, not waited for: an answer still to come may be an old one.
+                run->Cancelled = true;
+                ended = run;
+                break;
+            }
+        if (ended)
+            table.Running.removeAll(ended);
+    }
+    // Its run ends within moments of being told; nothing of it outlives the forgetting.
+    QElapsedTimer waited;
+    waited.start();
+    while (ended && waited.elapsed() < 6000) {
+        {
+            const QMutexLocker lock(&table.Lock);
+            if (ended->Done)
+                break;
+        }
+        QThread::msleep(5);
+    }
+}
+
+void EndEmulatorQuestions()
+{
+    QuestionTable &table = Table();
+    {
+        const QMutexLocker lock(&table.Lock);
+        table.HeldBack.clear();
+        for (const std::shared_ptr<QuestionRun> &run : std::as_const(table.Running))
+            run->Cancelled = true;
+    }
+    // Each ends its run within moments of being told.
+    QElapsedTimer waited;
+    waited.start();
+    while (table.Threads.load() > 0 && waited.elapsed() < 6000)
+        QThread::msleep(10);
+}
+
+void SetEmulatorAnswerNotices(EmulatorAnswerNotices notices)
+{
+    QuestionTable &table = Table();
+    const QMutexLocker lock(&table.Lock);
+    table.Notices = std::move(notices);
+}
+
+UserMessage EmulatorNoAnswerMessage(const EmulatorQuestion &question)
+{
+    static const QStringList mameQuestions{QStringLiteral("-showconfig"), QStringLiteral("-help"),
+                                           QStringLiteral("-createconfig"), QStringLiteral("-listmedia"),
+                                           QStringLiteral("-showusage")};
+    const bool mame = !question.Arguments.isEmpty() && mameQuestions.contains(question.Arguments.first());
+    UserMessage message{.Caption = QStringLiteral("Warning"), .Title = QStringLiteral("Emulator gave no answer"),
+                        .IconKind = MessageIconWarning};
+    message.Add(QStringLiteral("    "))
+        .Add(question.Program, 2, MessageStyleBold)
+        .Add(QStringLiteral(" gave no answer to \"") + FormatCommandLine(QFileInfo(question.Program).fileName(), question.Arguments)
+             + QStringLiteral("\" within %1 seconds, so its run was ended.\r\n\r\nUntil the file changes the program asks it "
+                              "nothing more and goes on without its answers: ")
+                   .arg(EmulatorLateAnswerLimit() / 1000)
+             + (mame ? QStringLiteral("its version and build stay unknown and are not stored, its option files are taken "
+                                      "from MAME's usual folders (the executable's folder, $HOME/.mame and /etc/mame), "
+                                      "an option change is saved as you set it, and a machine's media and slot options "
+                                      "are not listed.")
+                     : QStringLiteral("its version stays unknown and is not stored.")));
+    return message;
 }
 
 std::optional<QByteArray> CaptureEmulatorOutput(const QString &program, const QStringList &args,
                                                 const QString &workingFolder)
 {
-    // Standard output alone, as the probes read it (a warning on standard error must not
-    // become the first line).
-    QTemporaryFile output(QDir::tempPath() + QStringLiteral("/zv_probe_XXXXXX.tmp"));
-    if (!output.open())
+    const std::optional<EmulatorAnswer> answer = AskEmulator({program, args, workingFolder, QString()});
+    if (!answer || answer->ExitCode == ProcessStartFailed)
         return std::nullopt;
-    output.close();
-    const int result = AskEmulator(ProcessCommand{program, args, workingFolder, output.fileName(), false});
-    if (result == ProcessStartFailed || result == ProcessTimedOut)
-        return std::nullopt;
-    QFile file(output.fileName());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
-bool RunEmulatorAndWait(const QString &program, const QStringList &args, const QString &workingFolder)
-{
-    const int result = AskEmulator(ProcessCommand{program, args, workingFolder, QString(), false});
-    return result >= 0;
+    return answer->Output;
 }
 
 qint32 FileDosDateTime(const QString &path)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/UserMessages.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -11,26 +14,72 @@
 // its output or to let it write its files, and the facts of an executable on disk.
 
 // A question put to an emulator or its launcher script (-showconfig, -help, a version, the
-// options it knows, -createconfig) lasts at most this long: past it every process of the run is
-// ended, and the emulator gave no answer. A script that starts a game whatever it is asked, or
-// one that never ends, holds nothing up for longer.
+// options it knows, -createconfig, a machine's media) is waited for at most this long: the window
+// is never held longer. The question itself runs on, off the window thread, for up to
+// EmulatorLateAnswerLimit: an emulator that is only slow (a busy machine, the first start after a
+// boot, a large MAME on a slow disk) is still heard, and its answer is kept for the next need
+// (EmulatorAnswerNotices tells the window). Past that every process of its run is ended, the
+// emulator gave no answer, and the user is told once what the program does without it. A question
+// answered ends its whole run: nothing it started stays.
 inline constexpr int EmulatorAskTimeLimitMs = 10000;
+inline constexpr int EmulatorLateAnswerLimitMs = 120000;
 int EmulatorAskTimeLimit();
-// Tests set a shorter one; 0 restores the usual.
+int EmulatorLateAnswerLimit();
+// Tests set shorter ones; 0 restores the usual.
 void SetEmulatorAskTimeLimit(int ms);
-// Whether this executable, the very file (its path, date and size), let a question outlast the
-// limit since the program started: it is not asked again until the file changes, so a silent
-// launcher script costs one limit, not one per question.
+void SetEmulatorLateAnswerLimit(int ms);
+// Whether this executable, the very file (its path, date and size), outlasted the late-answer limit
+// since the program started: it is not asked again until the file changes, so a silent launcher
+// script is asked once.
 bool EmulatorGaveNoAnswer(const QString &program);
 void NoteEmulatorGaveNoAnswer(const QString &program);
+// Whether a question to this executable is under way past the time limit: it has not answered yet.
+// Other questions to it wait for that answer, unasked.
+bool EmulatorAnswerIsLate(const QString &program);
 
-// Runs program with args in workingFolder through the process runner (never a shell), within the
-// time limit, and returns its standard output; nullopt when it cannot be started, outlasted the
-// limit or gave no answer before.
+struct EmulatorQuestion {
+    QString Program;
+    QStringList Arguments;
+    QString WorkingFolder;   // where it runs; empty: a temporary folder of its own, removed after it
+    QString KeptFile;        // a file it writes into that folder, taken with its answer (-createconfig)
+    friend bool operator==(const EmulatorQuestion &, const EmulatorQuestion &) = default;
+};
+struct EmulatorAnswer {
+    int ExitCode = -1;   // ProcessStartFailed when it could not be started, ProcessCrashed
+    QByteArray Output;   // its standard output (a warning on its error output never becomes a line)
+    QByteArray Kept;     // the KeptFile's bytes; empty when it wrote none
+};
+// Asks, through the process runner's rules (never a shell, a run of its own ended with the program),
+// and waits within the time limit: on the window thread with the windows painted, the user's input
+// under the rule of waits and the busy notice once the wait lasts a second. The answer when it came
+// in time, or one that came late for an earlier need; nothing when it has not answered (yet), or
+// gave no answer.
+std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question);
+// Starts the question without waiting (an answer needed soon, such as the option folders at the
+// start): AskEmulator then takes its answer, or waits for it within the limit from its start.
+void AskEmulatorAhead(const EmulatorQuestion &question);
+// Forgets the question's answer and ends its run if it is under way (after the files it reports on
+// changed); the next need asks anew.
+void ForgetEmulatorAnswer(const EmulatorQuestion &question);
+// Ends every question under way, without waiting for it to answer, and waits a moment for their
+// runs to end (the program's close).
+void EndEmulatorQuestions();
+
+// What a question that came too late or never came means for the window, told on the window
+// thread: an answer that came after its need gave up on it (so what was made without it may be
+// made anew), and, once, an emulator that gave no answer at all.
+struct EmulatorAnswerNotices {
+    std::function<void(const EmulatorQuestion &question)> LateAnswer;
+    std::function<void(const EmulatorQuestion &question)> NoAnswer;
+};
+void SetEmulatorAnswerNotices(EmulatorAnswerNotices notices);
+// The message that tells the user what the program does without an emulator's answers.
+UserMessage EmulatorNoAnswerMessage(const EmulatorQuestion &question);
+
+// Its standard output when it answered (whatever its exit code); nothing when it could not be
+// started or did not answer within the limit.
 std::optional<QByteArray> CaptureEmulatorOutput(const QString &program, const QStringList &args,
                                                 const QString &workingFolder);
-// Runs and waits, within the time limit; true when the program started and ended normally.
-bool RunEmulatorAndWait(const QString &program, const QStringList &args, const QString &workingFolder);
 
 // The file's modification time as a packed DOS date-time (local time, 2-second steps);
 // -1 when the file is missing or the date is outside 1980..2107.

@@ -7,33 +7,20 @@
 #include "core/FileLookup.h"
 #include "core/FileServices.h"
 #include "core/MameOptionFile.h"
+#include "core/ProcessRunner.h"
 #include "core/TextLines.h"
-#include "platform/ChildProcesses.h"
+#include "core/UserMessages.h"
 #include "platform/PlatformServices.h"
 
-#include "platform/UserInputDuringWaits.h"
-#include "core/UserMessages.h"
-
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
+#include <QSet>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <csignal>
-#include <future>
-#include <map>
 #include <memory>
 
 namespace {
@@ -43,134 +30,42 @@ QStringList g_linuxConfigFolders;
 struct AskedIniPath {
     QDateTime Modified;
     qint64 Size = -1;
-    std::optional<QByteArray> Output;   // what "-showconfig" printed; nothing when MAME could not be asked
+    std::optional<QByteArray> Output;   // what "-showconfig" printed; nothing when MAME cannot be run
 };
 
 QMutex g_askedLock;
 QHash<QString, AskedIniPath> g_asked;
+// Every executable asked, so that forgetting reaches an ask still under way too.
+QSet<QString> g_everAsked;
 
-// An ask started ahead of need, on a thread of its own. It ends within the time limit, or at once
-// once cancelled (its answer no longer wanted).
-struct AheadAsk {
-    QDateTime Modified;
-    qint64 Size = -1;
-    std::shared_ptr<std::atomic<bool>> Cancelled = std::make_shared<std::atomic<bool>>(false);
-    std::shared_future<AskedIniPath> Answer;
-};
-
-// Asks MAME on the calling thread, standard output alone (a warning on standard error must not
-// become a line of the answer), within the time limit: a run that outlasts it, or one no longer
-// wanted, is ended with every process of it. Runs on threads other than the window's: no event
-// loop needed.
-AskedIniPath AskMame(const QString &exePath, const QFileInfo &info, const std::atomic<bool> &cancelled)
+// Standard output alone, as MAME's folders are read from it; run in MAME's own folder, so that its
+// relative entries mean what they mean to MAME.
+EmulatorQuestion ShowConfigQuestion(const QString &exePath)
 {
-    AskedIniPath asked{info.lastModified(), info.size(), std::nullopt};
-    if (EmulatorGaveNoAnswer(exePath))
-        return asked;
-    const int limit = EmulatorAskTimeLimit();
-    QProcess process;
-    process.setProgram(exePath);
-    process.setArguments({QStringLiteral("-showconfig")});
-    process.setWorkingDirectory(FolderOf(exePath));
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    EndWithThisProgram(process);
-    QElapsedTimer waited;
-    waited.start();
-    process.start();
-    if (!process.waitForStarted(limit))
-        return asked;
-    while (!process.waitForFinished(50) && process.state() != QProcess::NotRunning) {
-        const bool late = waited.elapsed() >= limit;
-        if (late || cancelled) {
-            SignalRun(RunTokenOf(process), SIGKILL);
-            process.kill();
-            process.waitForFinished(5000);
-            if (late)
-                NoteEmulatorGaveNoAnswer(exePath);
-            return asked;
-        }
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        asked.Output = process.readAllStandardOutput();
-    return asked;
-}
-
-// Asks started ahead of need, by executable. A future of std::async waits for its thread when it
-// goes: an ask dropped before it answered is cancelled first, so that nothing waits for it.
-std::map<QString, std::shared_ptr<AheadAsk>> g_ahead;
-
-void CancelAheadAsks()
-{
-    std::map<QString, std::shared_ptr<AheadAsk>> pending;
-    {
-        QMutexLocker lock(&g_askedLock);
-        pending.swap(g_ahead);
-    }
-    for (const auto &[exe, ask] : pending)
-        *ask->Cancelled = true;
-}
-
-// The answer of an ask started ahead. On the window thread the wait keeps the windows painted (the
-// user's input under the rule of waits, RunWaitLoop) and shows the busy notice once it lasts a
-// second; the ask itself ends within the time limit.
-AskedIniPath AheadAnswer(const QString &exePath, const AheadAsk &ask)
-{
-    using namespace std::chrono_literals;
-    const QCoreApplication *application = QCoreApplication::instance();
-    if (ask.Answer.wait_for(0ms) == std::future_status::ready || !application
-        || QThread::currentThread() != application->thread())
-        return ask.Answer.get();
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &ask] {
-        if (ask.Answer.wait_for(0ms) == std::future_status::ready)
-            loop.quit();
-    });
-    poll.start(20);
-    bool noticeShown = false;
-    QTimer notice;
-    notice.setSingleShot(true);
-    QObject::connect(&notice, &QTimer::timeout, &loop, [&noticeShown, &exePath] {
-        noticeShown = true;
-        ShowBusyNotice(QStringLiteral("Please wait"),
-                       QStringLiteral("Waiting for ") + QFileInfo(exePath).fileName() + QStringLiteral(" -showconfig to end..."),
-                       true);
-    });
-    notice.start(1000);
-    RunWaitLoop(loop);
-    if (noticeShown)
-        CloseBusyNotice();
-    return ask.Answer.get();
+    return {exePath, {QStringLiteral("-showconfig")}, FolderOf(exePath), QString()};
 }
 
 // What "-showconfig" prints, asked once per executable (and again when the file changes). A
-// launcher script is asked like MAME itself: it passes the argument on.
+// launcher script is asked like MAME itself: it passes the argument on. An ask not answered within
+// the limit is no fact: nothing is kept, and the next need takes its answer once it has come.
 std::optional<QByteArray> ReportedShowConfig(const QString &exePath)
 {
     const QFileInfo info(exePath);
     if (!info.isFile() || !info.isExecutable())
         return std::nullopt;
-    std::shared_ptr<AheadAsk> ahead;
     {
         QMutexLocker lock(&g_askedLock);
         const auto it = g_asked.constFind(exePath);
         if (it != g_asked.constEnd() && it->Modified == info.lastModified() && it->Size == info.size())
             return it->Output;
-        const auto pending = g_ahead.find(exePath);
-        if (pending != g_ahead.end()) {
-            ahead = pending->second;
-            g_ahead.erase(pending);
-        }
+        g_everAsked.insert(exePath);
     }
+    const std::optional<EmulatorAnswer> answer = AskEmulator(ShowConfigQuestion(exePath));
+    if (!answer)
+        return std::nullopt;
     AskedIniPath asked{info.lastModified(), info.size(), std::nullopt};
-    if (ahead && ahead->Modified == info.lastModified() && ahead->Size == info.size())
-        asked = AheadAnswer(exePath, *ahead);
-    else {
-        if (ahead)
-            *ahead->Cancelled = true;
-        asked.Output = CaptureEmulatorOutput(exePath, {QStringLiteral("-showconfig")}, FolderOf(exePath));
-    }
+    if (answer->ExitCode != ProcessStartFailed && answer->ExitCode != ProcessCrashed)
+        asked.Output = answer->Output;
     QMutexLocker lock(&g_askedLock);
     g_asked.insert(exePath, asked);
     return asked.Output;
@@ -290,10 +185,15 @@ QStringList MameIniFolders(const QString &exePath)
 
 void ForgetMameIniFolders()
 {
+    QSet<QString> asked;
+    {
+        QMutexLocker lock(&g_askedLock);
+        g_asked.clear();
+        asked.swap(g_everAsked);
+    }
     // An answer still to come may be an old one: its run is ended, not waited for.
-    CancelAheadAsks();
-    QMutexLocker lock(&g_askedLock);
-    g_asked.clear();
+    for (const QString &exePath : std::as_const(asked))
+        ForgetEmulatorAnswer(ShowConfigQuestion(exePath));
 }
 
 void AskMameIniFoldersAhead(const QString &exePath)
@@ -301,23 +201,13 @@ void AskMameIniFoldersAhead(const QString &exePath)
     const QFileInfo info(exePath);
     if (exePath.isEmpty() || !info.isFile() || !info.isExecutable())
         return;
-    QMutexLocker lock(&g_askedLock);
-    if (g_asked.contains(exePath) || g_ahead.count(exePath))
-        return;
-    // The asks still under way when the program ends are cancelled before anything waits for them.
-    static const bool cancelledAtEnd = [] {
-        if (QCoreApplication::instance())
-            qAddPostRoutine(CancelAheadAsks);
-        return true;
-    }();
-    Q_UNUSED(cancelledAtEnd);
-    auto ask = std::make_shared<AheadAsk>();
-    ask->Modified = info.lastModified();
-    ask->Size = info.size();
-    ask->Answer = std::async(std::launch::async, [exePath, info, cancelled = ask->Cancelled] {
-                      return AskMame(exePath, info, *cancelled);
-                  }).share();
-    g_ahead.emplace(exePath, std::move(ask));
+    {
+        QMutexLocker lock(&g_askedLock);
+        if (g_asked.contains(exePath))
+            return;
+        g_everAsked.insert(exePath);
+    }
+    AskEmulatorAhead(ShowConfigQuestion(exePath));
 }
 
 QString FindMameOptionFile(const QStringList &folders, const QString &name)
@@ -450,10 +340,7 @@ QString MakeMameOptionFileForSave(const QString &exePath, const QString &name, Q
         bytes = source.readAll();
     } else {
         // MAME's own defaults: its "-createconfig" writes mame.ini, ui.ini and plugin.ini into the
-        // folder it runs in; only the one asked for is taken.
-        QTemporaryDir work;
-        if (!work.isValid())
-            return {};
+        // folder it runs in (a temporary one of the question's own); only the one asked for is taken.
         const std::optional<QString> raw = ReportedIniPath(exePath);
         const QStringList folders = MameIniFolders(exePath);
         QStringList args{QStringLiteral("-createconfig")};
@@ -461,11 +348,11 @@ QString MakeMameOptionFileForSave(const QString &exePath, const QString &name, Q
         // its own folder.
         if (raw && !folders.isEmpty())
             args << QStringLiteral("-inipath") << folders.join(QLatin1Char(';'));
-        if (!RunEmulatorAndWait(exePath, args, work.path()))
+        const std::optional<EmulatorAnswer> created = AskEmulator({exePath, args, QString(), name});
+        if (!created || created->ExitCode < 0 || created->Kept.isEmpty())
             return {};
         MameOptionFile made;
-        if (!made.Load(work.path() + QLatin1Char('/') + name))
-            return {};
+        made.LoadFromBytes(created->Kept);
         if (raw && made.FindOption("inipath") >= 0)
             made.SetOption("inipath", *raw);   // as MAME reported it, not as it was run
         bytes = made.ToBytes();

@@ -101,6 +101,7 @@ bool WaitForEnd(QProcess &process, const QString &busyMessage = QString(), int t
     QTimer limit;
     if (timeLimitMs > 0) {
         limit.setSingleShot(true);
+        limit.setTimerType(Qt::PreciseTimer);   // a coarse timer may fire a twentieth early
         QObject::connect(&limit, &QTimer::timeout, &loop, [&process, &timedOut] {
             if (process.state() == QProcess::NotRunning)
                 return;
@@ -394,11 +395,16 @@ int ProcessRunner::RunProcessCaptureOutput(const ProcessCommand &command, QByteA
         return ProcessStartFailed;
     }
     ++waiting_;
+    const QByteArray token = RunTokenOf(process);
     const bool timedOut = WaitForEnd(process, QString(), command.TimeLimitMs);
     --waiting_;
     // Everything it wrote before it ended is in the pipe.
     output->ReadNow();
-    const QByteArray text = output->TakeOutput();
+    const QByteArray text = output->TakeAllOutput();
+    // A question with a time limit is answered once its program has ended: what its run left
+    // behind (a writer a launcher started) goes with it.
+    if (command.TimeLimitMs > 0)
+        SignalRun(token, SIGKILL);
     if (stream)
         stream->append(text);
     if (appendText && !text.isEmpty())

@@ -8,6 +8,7 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/EmulatorProbe.h"
 #include "core/ProcessRunner.h"
 #include "core/SimpleThread.h"
 #include "ui/common/uMessageBox.h"
@@ -335,6 +336,7 @@ void CloseOnTerminationSignals(TFormMain &main)
     // once none is open.
     InstallTerminationSignals([&main] {
         EndChildProcesses();
+        EndEmulatorQuestions();
         if (std::exchange(main.EndRequested, true))
             return;
         AnswerOpenDialogsWhileEnding(&main, [&main] {

@@ -72,6 +72,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     SetupSoftwareListCommands();
     SetupIcons();
     SetupPreferencesCommands();
+    SetupEmulatorAnswerNotices();
     DisableCommandsWithoutHandler(this);
 }
 

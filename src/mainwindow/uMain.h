@@ -16,6 +16,7 @@
 #include <memory>
 
 struct CutGamesList;
+struct EmulatorQuestion;
 class AssociatedAppLookup;
 struct AssociatedAppAnswer;
 class RunningCopies;
@@ -342,6 +343,12 @@ public:
     void InitializeEmulatorVariables();
     void RunArcadeEmulatorsSetup();
     void UpdateAlterMameFlags();                 // whether AlterMAME 1 and 2 are MAME builds
+    // An emulator's answer that came after its need gave up on it (the versions and MAME's folders
+    // are read again with it), and the one word on an emulator that gave no answer at all.
+    void SetupEmulatorAnswerNotices();
+    void TakeLateEmulatorAnswer(const EmulatorQuestion &question);
+    void TellEmulatorGaveNoAnswer(const EmulatorQuestion &question);
+    bool HoldEmulatorNotice(const std::function<void()> &again);
     bool CreateArcadeGamesListFirstRun(int system);   // true when the list was created
     void CreateMainMenu();
     void UpdateMainMenuState();

@@ -7,6 +7,7 @@
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
+#include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
 #include "core/FirstRun.h"
 #include "core/ProcessRunner.h"
@@ -37,7 +38,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -406,6 +409,7 @@ void TFormMain::FormCloseQuery()
         return;
     closed_ = true;
     EndChildProcesses();
+    EndEmulatorQuestions();
     if (!QuitWithoutSaving)
         ShowBusyBox(QStringLiteral("Exit Frontend"), QStringLiteral("Updating config files and freeing resources."), false);
     if (!QuitWithoutSaving) {
@@ -433,6 +437,52 @@ void TFormMain::FormCloseQuery()
     }
     DeleteEmptyColumnsProfile();
     CloseBusyBox();
+}
+
+void TFormMain::SetupEmulatorAnswerNotices()
+{
+    const QPointer<TFormMain> self(this);
+    SetEmulatorAnswerNotices({[self](const EmulatorQuestion &question) {
+                                  if (self)
+                                      self->TakeLateEmulatorAnswer(question);
+                              },
+                              [self](const EmulatorQuestion &question) {
+                                  if (self)
+                                      self->TellEmulatorGaveNoAnswer(question);
+                              }});
+}
+
+bool TFormMain::HoldEmulatorNotice(const std::function<void()> &again)
+{
+    if (closed_)
+        return true;
+    // Not in the middle of the start, a long job, an open box or another wait: it comes once the
+    // window is free.
+    if (StartupInProgress || IsBusy() || QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(500, this, again);
+        return true;
+    }
+    return false;
+}
+
+void TFormMain::TakeLateEmulatorAnswer(const EmulatorQuestion &question)
+{
+    if (HoldEmulatorNotice([this, question] { TakeLateEmulatorAnswer(question); }))
+        return;
+    const QList<int> changed = CheckEmulatorVersions(State.Registry);
+    if (!changed.isEmpty())
+        SaveEmulatorVersions(State.Registry, changed, GetEmulatorsIniFile());
+    ProbeMissingMameBuilds(State.Registry);
+    UpdateAlterMameFlags();
+    if (question.Arguments.value(0) == QLatin1String("-showconfig"))
+        ReadAllArcadeSystemPaths(State.Registry);
+}
+
+void TFormMain::TellEmulatorGaveNoAnswer(const EmulatorQuestion &question)
+{
+    if (HoldEmulatorNotice([this, question] { TellEmulatorGaveNoAnswer(question); }))
+        return;
+    ReportUserMessage(EmulatorNoAnswerMessage(question));
 }
 
 void TFormMain::UpdateAlterMameFlags()

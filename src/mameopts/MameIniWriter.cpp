@@ -1,5 +1,6 @@
 #include "mameopts/MameOptionsState.h"
 
+#include "core/EmulatorProbe.h"
 #include "core/FileLookup.h"
 #include "core/FileServices.h"
 #include "core/MameIniPath.h"
@@ -490,9 +491,12 @@ QString MameUnaskedSaveText(const MameOptionsState &state, const QString &file)
 {
     if (state.AddedUnasked.isEmpty())
         return {};
-    return QStringLiteral("    This MAME could not be asked which options it knows (it gave no answer to -showconfig), so "
-                          "the options its file lacked were added as you set them: %1.\r\n%2")
-        .arg(state.AddedUnasked.join(QStringLiteral(", ")), file);
+    // A MAME that is only slow is still heard: its answer counts from the next save on.
+    const QString why = EmulatorAnswerIsLate(state.ExePath) ? QStringLiteral("it has not answered -showconfig yet")
+                                                            : QStringLiteral("it gave no answer to -showconfig");
+    return QStringLiteral("    This MAME could not be asked which options it knows (%1), so the options its file lacked "
+                          "were added as you set them: %2.\r\n%3")
+        .arg(why, state.AddedUnasked.join(QStringLiteral(", ")), file);
 }
 
 QString MameSaveErrorMessage(const MameOptionsState &state, MameSaveResult result, bool simpleEditor)

@@ -45,6 +45,12 @@ void InstallTerminationSignals(std::function<void()> closeRequest)
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        // A signal ignored when the program started (nohup, a session that ignores hang-ups) stays
+        // ignored: whoever started it asked for that.
+        struct sigaction before = {};
+        if (::sigaction(sig, nullptr, &before) == 0 && !(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(sig, &action, nullptr);
+    }
 }

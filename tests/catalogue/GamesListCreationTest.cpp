@@ -9,13 +9,16 @@
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/MameSlotsAndMedia.h"
 #include "catalogue/SoftwareLists.h"
+#include "platform/SingleInstanceLock.h"
 #include "common/RecordedMessages.h"
+#include "common/RefusedSystemCalls.h"
 #include "common/TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -940,6 +943,97 @@ TEST(GamesListCreation, ASecondCopyLeavesARunningCreationAlone)
             << secondMessages[0].FullText().toStdString();
         EXPECT_TRUE(runsAfter.isEmpty()) << "no emulator run";
     }
+}
+
+// The stand-in for copies on a file system that keeps no locks (flock fails with ENOLCK, as on a
+// network file system without a lock manager); the test below starts it.
+TEST(GamesListCreation, HelperWithoutFolderLocks)
+{
+    if (!qEnvironmentVariableIsSet("ZV_HELPER_NO_LOCKS"))
+        GTEST_SKIP() << "started only by WithoutFolderLocksNothingUnfinishedIsTakenForLeftOver";
+    ASSERT_TRUE(RefuseSystemCalls({SYS_flock}, ENOLCK)) << "the system took no filter";
+    CreationFixture f;
+    ASSERT_EQ(FolderInUseLock(f.games).GetState(), FolderInUseLock::State::Unavailable);
+    qputenv("ZV_FAKE_MODE", "good");
+    const QString staging = f.games + ".creating_mame";
+    const auto secondCreation = [&f](QList<ListCreationMessage> &messages, QByteArray &runs) {
+        ArcadeEmulatorRegistry registry = f.registry;
+        ProcessRunner runner;
+        GamesListCreationContext other{registry, runner, {}};
+        other.Hooks.ShowMessage = [&messages](const ListCreationMessage &m) { messages += m; };
+        QStringList lists;
+        QFile::remove(f.exe + ".started-listxml");
+        const bool created = CreateMAMEGamesList(other, 1, lists);
+        runs = ReadFile(f.exe + ".started-listxml");
+        return created;
+    };
+    const auto expectToldOfTheLeftovers = [&](const StaleStagingReport &start, const char *when) {
+        EXPECT_EQ(start.Handled, 0) << when;
+        ASSERT_EQ(start.Messages.size(), 1) << when << ": said once";
+        EXPECT_TRUE(start.Messages[0].FullText().contains("The games list folder " + QDir::cleanPath(f.games)
+                                                          + " cannot be locked"))
+            << start.Messages[0].FullText().toStdString();
+        EXPECT_TRUE(start.Messages[0].FullText().contains("stays until the folder can be locked"));
+    };
+    const auto expectRefused = [&](bool created, const QList<ListCreationMessage> &messages, const QByteArray &runs,
+                                   const char *when) {
+        EXPECT_FALSE(created) << when;
+        ASSERT_EQ(messages.size(), 1) << when;
+        EXPECT_TRUE(messages[0].FullText().contains("An unfinished games list is in " + staging
+                                                    + " and its folder cannot be locked"))
+            << messages[0].FullText().toStdString();
+        EXPECT_TRUE(runs.isEmpty()) << when << ": no emulator run";
+    };
+
+    // A copy whose creation is under way: a start of another leaves its staging folder as it stands
+    // and says why once; a creation there is refused and runs no emulator; the first ends with its list.
+    bool reached = false;
+    StaleStagingReport start;
+    QList<ListCreationMessage> secondMessages;
+    bool secondCreated = true;
+    QByteArray runsAfter;
+    f.context.Hooks.StatusType = [&](const QString &text) {
+        if (reached || text != QLatin1String("Create Games List: MAME v0.251 (fake)"))
+            return;
+        reached = true;
+        start = RemoveStaleStagingFolders();
+        EXPECT_TRUE(QFileInfo(staging).isDir()) << "left as it stands";
+        secondCreated = secondCreation(secondMessages, runsAfter);
+    };
+    EXPECT_TRUE(CreateArcadeGamesList(f.context, 1)) << (f.messages.isEmpty() ? "" : f.messages[0].FullText().toStdString());
+    ASSERT_TRUE(reached);
+    expectToldOfTheLeftovers(start, "during a creation");
+    expectRefused(secondCreated, secondMessages, runsAfter, "during a creation");
+    EXPECT_TRUE(f.messages.isEmpty()) << f.messages.value(0).FullText().toStdString();
+    EXPECT_TRUE(ReadFile(f.games + "mame.zvstatus").contains("puckman=04200\r\n")) << "the first copy's new list";
+    EXPECT_FALSE(QFileInfo::exists(staging));
+    EXPECT_TRUE(RemoveStaleStagingFolders().Messages.isEmpty()) << "nothing left, nothing said";
+
+    // What a creation cut short left: it cannot be told from a running one, so it stays too.
+    WriteFile(staging + "/mame.zv", "unfinished");
+    const QByteArray list = ReadFile(f.games + "mame.zv");
+    expectToldOfTheLeftovers(RemoveStaleStagingFolders(), "left by a creation cut short");
+    EXPECT_EQ(ReadFile(staging + "/mame.zv"), "unfinished");
+    QList<ListCreationMessage> messages;
+    QByteArray runs;
+    expectRefused(secondCreation(messages, runs), messages, runs, "left by a creation cut short");
+    EXPECT_EQ(ReadFile(staging + "/mame.zv"), "unfinished");
+    EXPECT_EQ(ReadFile(f.games + "mame.zv"), list) << "the games list stays as it was";
+}
+
+// Where the list folder's lock cannot be had at all, nobody's holding it is no fact: neither a
+// start nor a creation removes or finishes what is unfinished there.
+TEST(GamesListCreation, WithoutFolderLocksNothingUnfinishedIsTakenForLeftOver)
+{
+    QProcess helper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZV_HELPER_NO_LOCKS", "1");
+    helper.setProcessEnvironment(environment);
+    helper.setProcessChannelMode(QProcess::MergedChannels);
+    helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=GamesListCreation.HelperWithoutFolderLocks"});
+    ASSERT_TRUE(helper.waitForFinished(180000)) << "the stand-in did not end";
+    const QByteArray output = helper.readAll();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test") && helper.exitCode() == 0) << output.constData();
 }
 
 TEST(GamesListCreation, ListExistenceAndFileLocation)

@@ -3,12 +3,15 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/EmulatorProbe.h"
 #include "core/MameIniPath.h"
+#include "core/ProcessRunner.h"
 #include "common/ChildProcessChecks.h"
 #include "common/LookupTestFiles.h"
 #include "common/RecordedMessages.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -17,13 +20,38 @@
 
 namespace {
 
-// A shorter limit for the questions while it lives; the usual one afterwards.
+// Shorter limits for the questions while it lives (the wait, and how long a late answer is still
+// heard); the usual ones afterwards.
 class AskTimeLimitScope {
 public:
-    explicit AskTimeLimitScope(int ms) { SetEmulatorAskTimeLimit(ms); }
-    ~AskTimeLimitScope() { SetEmulatorAskTimeLimit(0); }
+    explicit AskTimeLimitScope(int ms, int lateMs = 0)
+    {
+        SetEmulatorAskTimeLimit(ms);
+        SetEmulatorLateAnswerLimit(lateMs);
+    }
+    ~AskTimeLimitScope()
+    {
+        SetEmulatorAskTimeLimit(0);
+        SetEmulatorLateAnswerLimit(0);
+    }
     AskTimeLimitScope(const AskTimeLimitScope &) = delete;
     AskTimeLimitScope &operator=(const AskTimeLimitScope &) = delete;
+};
+
+// What the window is told of late answers and silent emulators while it lives: the first argument
+// of each question.
+class RecordedAnswerNotices {
+public:
+    RecordedAnswerNotices()
+    {
+        SetEmulatorAnswerNotices({[this](const EmulatorQuestion &q) { late << q.Arguments.value(0); },
+                                  [this](const EmulatorQuestion &q) { silent << q.Arguments.value(0); }});
+    }
+    ~RecordedAnswerNotices() { SetEmulatorAnswerNotices({}); }
+    RecordedAnswerNotices(const RecordedAnswerNotices &) = delete;
+    RecordedAnswerNotices &operator=(const RecordedAnswerNotices &) = delete;
+    QStringList late;
+    QStringList silent;
 };
 
 // MAME's Linux folders of the test (empty), restored afterwards.
@@ -47,11 +75,13 @@ QByteArrayList Lines(const QString &path)
 
 } // namespace
 
-// A launcher script named as MAME that does not answer (it sleeps past the limit, or starts a game
-// whatever it is asked and waits for it) costs one time limit: its run is ended with the emulator
-// it started, MAME counts as one that gave no answer (its folders are MAME's own defaults, no
-// build, no option file made), and it is asked nothing more until the script changes. Asked ahead
-// at the start or when needed, the same.
+// A launcher script named as MAME that does not answer (it sleeps past the limits, or starts a game
+// whatever it is asked and waits for it) holds a need for one time limit, never less, and is asked
+// once: the questions after it wait for its answer unasked. MAME counts as one that has not answered
+// (its folders are MAME's own defaults, no build, no option file made, nothing stored), and once
+// the late-answer limit has passed its run is ended with the emulator it started, the window is
+// told once, and it is asked nothing more until the script changes. Asked ahead at the start or
+// when needed, the same.
 TEST(EmulatorAsk, ASilentLauncherScriptIsAskedOnceAndEndedWhole)
 {
     using namespace ChildProcessChecks;
@@ -60,31 +90,45 @@ TEST(EmulatorAsk, ASilentLauncherScriptIsAskedOnceAndEndedWhole)
         QByteArray body;
         bool ahead;
     } cases[] = {
-        {"sleeps past the limit", "sleep 30 &\necho $! > \"$D/emulator.pid\"\nsleep 30\n", false},
+        {"sleeps past the limits", "sleep 30 &\necho $! > \"$D/emulator.pid\"\nsleep 30\n", false},
         {"never answers", "sleep 600 &\necho $! > \"$D/emulator.pid\"\nwait\n", false},
         {"never answers, asked ahead", "sleep 600 &\necho $! > \"$D/emulator.pid\"\nwait\n", true},
     };
-    const AskTimeLimitScope limit(1500);
+    const AskTimeLimitScope limit(1500, 5000);
     for (const auto &c : cases) {
         QTemporaryDir dir;
         const QString base = dir.path();
         const ConfigFoldersScope folders(base);
+        const RecordedAnswerNotices notices;
         const QString exe = base + "/bin/mame.sh";
         WriteLookedUpFile(exe, "#!/bin/sh\nD='" + base.toUtf8() + "'\necho \"$*\" >> \"$D/runs\"\n" + c.body, true);
         ForgetMameIniFolders();
+        QElapsedTimer waited;
+        waited.start();
         if (c.ahead)
             AskMameIniFoldersAhead(exe);
         const QStringList defaults{base + "/bin/", base + "/bin/ini/", base + "/bin/ini/presets/", base + "/home/.mame/",
                                    base + "/etc/mame/"};
         EXPECT_EQ(MameIniFolders(exe), defaults) << c.what;
+        EXPECT_GE(waited.elapsed(), 1500) << c.what << ": the limit is never early";
+        EXPECT_TRUE(EmulatorAnswerIsLate(exe)) << c.what;
+        EXPECT_FALSE(EmulatorGaveNoAnswer(exe)) << c.what << ": only late so far";
+
+        EXPECT_TRUE(ParseMameBuild(exe).isEmpty()) << c.what;
+        EXPECT_FALSE(DetectEmulatorVersion(ArcadeSystemMame, exe).Answered) << c.what;
+        EXPECT_FALSE(CaptureEmulatorOutput(exe, {"-showusage"}, base).has_value()) << c.what;
+        EXPECT_FALSE(RunCreateConfig(exe, ArcadeSystemMame)) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(base + "/home/.mame/mame.ini")) << c.what << ": no option file made";
+        EXPECT_EQ(Lines(base + "/runs"), QByteArrayList{"-showconfig"}) << c.what << ": the others wait unasked";
+
         const qint64 emulator = PidIn(base + "/emulator.pid");
         ASSERT_GT(emulator, 0) << c.what << ": the script had started its emulator";
         EXPECT_TRUE(WaitFor([emulator] { return !Alive(emulator); })) << c.what << ": its emulator was ended";
+        EXPECT_TRUE(WaitFor([&notices] { return !notices.silent.isEmpty(); })) << c.what;
         EXPECT_TRUE(EmulatorGaveNoAnswer(exe)) << c.what;
-
-        EXPECT_TRUE(ParseMameBuild(exe).isEmpty()) << c.what;
-        EXPECT_FALSE(CaptureEmulatorOutput(exe, {"-showusage"}, base).has_value()) << c.what;
-        EXPECT_FALSE(RunCreateConfig(exe, ArcadeSystemMame)) << c.what;
+        EXPECT_EQ(notices.silent, QStringList{"-showconfig"}) << c.what << ": told once";
+        EXPECT_TRUE(notices.late.isEmpty()) << c.what;
+        EXPECT_FALSE(DetectEmulatorVersion(ArcadeSystemMame, exe).Answered) << c.what << ": unknown, not a fact";
         ForgetMameIniFolders();
         EXPECT_EQ(MameIniFolders(exe), defaults) << c.what;
         EXPECT_EQ(Lines(base + "/runs"), QByteArrayList{"-showconfig"}) << c.what << ": asked once";
@@ -96,8 +140,89 @@ TEST(EmulatorAsk, ASilentLauncherScriptIsAskedOnceAndEndedWhole)
         EXPECT_FALSE(EmulatorGaveNoAnswer(exe)) << c.what;
         EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini/"}) << c.what;
         EXPECT_EQ(Lines(base + "/runs"), (QByteArrayList{"-showconfig", "-showconfig"})) << c.what;
+        EXPECT_EQ(notices.silent.size(), 1) << c.what;
         ForgetMameIniFolders();
     }
+}
+
+// A MAME that answers after the limit (a busy machine, the first start after a boot) is still heard:
+// the need that gave up goes on without the answer and stores nothing of it, the window is told when
+// it comes, the questions that waited for it are asked then, and the next need takes the answers
+// as they came: the version and build stored are right, and no word of silence is said.
+TEST(EmulatorAsk, ASlowEmulatorIsHeardWhenItAnswers)
+{
+    using namespace ChildProcessChecks;
+    const AskTimeLimitScope limit(1500, 12000);
+    for (const char *after : {"2", "4.5"}) {
+        QTemporaryDir dir;
+        const QString base = dir.path();
+        const ConfigFoldersScope folders(base);
+        const RecordedAnswerNotices notices;
+        const QString exe = base + "/bin/mame.sh";
+        WriteLookedUpFile(exe,
+                          "#!/bin/sh\necho \"$*\" >> '" + base.toUtf8() + "/runs'\nsleep " + after
+                              + "\ncase \"$1\" in\n  -showconfig) printf 'inipath   %s\\n' '" + base.toUtf8()
+                              + "/ini';;\n  -help) echo 'MAME v0.251 (mame0251)';;\nesac\n",
+                          true);
+        ForgetMameIniFolders();
+        ArcadeEmulatorRegistry registry;
+        registry.EmulatorFile[ArcadeSystemMame] = exe;
+        registry.EmulatorDate[ArcadeSystemMame] = 1;
+        registry.EmulatorVersion[ArcadeSystemMame] = "MAME v0.250 (Jan 01 2023)";
+        registry.MameBuild = "0.250";
+
+        const QStringList defaults{base + "/bin/", base + "/bin/ini/", base + "/bin/ini/presets/", base + "/home/.mame/",
+                                   base + "/etc/mame/"};
+        EXPECT_EQ(MameIniFolders(exe), defaults) << after << ": not answered in time";
+        EXPECT_TRUE(CheckEmulatorVersions(registry).isEmpty()) << after << ": nothing of an unanswered question is stored";
+        EXPECT_EQ(registry.EmulatorDate[ArcadeSystemMame], 1) << after << ": asked again at the next check";
+        EXPECT_EQ(registry.EmulatorVersion[ArcadeSystemMame], "MAME v0.250 (Jan 01 2023)") << after;
+        EXPECT_EQ(registry.MameBuild, "0.250") << after;
+
+        ASSERT_TRUE(WaitFor([&notices] { return notices.late.contains("-help"); })) << after << ": " << notices.late.join(' ').toStdString();
+        EXPECT_EQ(notices.late, (QStringList{"-showconfig", "-help"})) << after;
+        EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini/"}) << after << ": the late answer is taken";
+        EXPECT_EQ(CheckEmulatorVersions(registry), QList<int>{ArcadeSystemMame}) << after;
+        EXPECT_EQ(registry.MameBuild, "0.251") << after;
+        EXPECT_TRUE(registry.EmulatorVersion[ArcadeSystemMame].startsWith("MAME v0.251")) << after << ": "
+            << registry.EmulatorVersion[ArcadeSystemMame].toStdString();
+        EXPECT_EQ(registry.EmulatorDate[ArcadeSystemMame], FileDosDateTime(exe)) << after;
+        EXPECT_EQ(Lines(base + "/runs"), (QByteArrayList{"-showconfig", "-help"})) << after << ": each asked once";
+        EXPECT_TRUE(notices.silent.isEmpty()) << after;
+        EXPECT_FALSE(EmulatorGaveNoAnswer(exe)) << after;
+        ForgetMameIniFolders();
+    }
+}
+
+// An answer ends the question's whole run: what a launcher script left behind (a writer that goes
+// on filling a file) is ended with it, for a question of the program's own and for a command
+// the user runs through the runner with a time limit.
+TEST(EmulatorAsk, AnAnsweredQuestionLeavesNothingRunning)
+{
+    using namespace ChildProcessChecks;
+    QTemporaryDir dir;
+    const QString base = dir.path();
+    const QString exe = base + "/mame.sh";
+    WriteExecutable(exe, "#!/bin/sh\necho 'MAME v0.251 (mame0251)'\n(while :; do echo filling >> '" + base.toUtf8()
+                             + "/filled'; sleep 0.01; done) &\necho $! > '" + base.toUtf8() + "/writer.pid'\n");
+    EXPECT_EQ(ParseMameBuild(exe), "0.251");
+    qint64 writer = PidIn(base + "/writer.pid");
+    ASSERT_GT(writer, 0);
+    EXPECT_TRUE(WaitFor([writer] { return !Alive(writer); }, 5000)) << "the writer of an answered question was ended";
+
+    QFile::remove(base + "/writer.pid");
+    ProcessRunner runner;
+    ProcessCommand command;
+    command.Program = exe;
+    command.Arguments = {"-help"};
+    command.WorkingFolder = base;
+    command.TimeLimitMs = 10000;
+    QByteArray output;
+    EXPECT_EQ(runner.RunProcessCaptureOutput(command, &output), 0);
+    EXPECT_TRUE(output.contains("MAME v0.251")) << output.left(200).constData();
+    writer = PidIn(base + "/writer.pid");
+    ASSERT_GT(writer, 0);
+    EXPECT_TRUE(WaitFor([writer] { return !Alive(writer); }, 5000)) << "the writer of a command with a limit was ended";
 }
 
 // MAME's build is asked through the user's launcher script as MAME itself is, so that a list made

@@ -120,10 +120,10 @@ TEST(MainLifecycle, FirstRunTest)
     }
 }
 
-// A MAME named by a launcher script that does not answer (one that sleeps past the limit, one that
+// A MAME named by a launcher script that does not answer (one that sleeps past the limits, one that
 // starts a game whatever it is asked and waits for it) holds a start for one time limit at most:
 // the main window is made and activated with the script asked once, by the start's question ahead,
-// and what the script started was ended. Its build stays unknown.
+// and what the script started was ended. Its build stays unknown, and nothing of it is stored.
 TEST(MainLifecycle, AStartWithASilentMameScriptAsksItOnce)
 {
     using namespace ChildProcessChecks;
@@ -135,7 +135,11 @@ TEST(MainLifecycle, AStartWithASilentMameScriptAsksItOnce)
         {"never answers", "sleep 600 &\necho $! > \"$D/game.pid\"\nwait\n"},
     };
     SetEmulatorAskTimeLimit(1500);
-    const auto usualLimit = qScopeGuard([] { SetEmulatorAskTimeLimit(0); });
+    SetEmulatorLateAnswerLimit(4000);
+    const auto usualLimit = qScopeGuard([] {
+        SetEmulatorAskTimeLimit(0);
+        SetEmulatorLateAnswerLimit(0);
+    });
     for (const auto &c : cases) {
         QTemporaryDir dir;
         const QString root = dir.path() + QLatin1Char('/');
@@ -159,9 +163,57 @@ TEST(MainLifecycle, AStartWithASilentMameScriptAsksItOnce)
             EXPECT_TRUE(answers.texts.isEmpty()) << c.what << ": " << answers.texts.join(" | ").toStdString();
         }
         EXPECT_EQ(ReadFile(root + "runs"), "-showconfig\n") << c.what;
+        EXPECT_EQ(ReadFile(GetEmulatorsIniFile()), "[MAME]\r\nemu_FileName=" + script.toUtf8() + "\r\nemu_DateTime=1\r\n")
+            << c.what << ": nothing of an unanswered question is stored";
         const qint64 game = PidIn(root + "game.pid");
         ASSERT_GT(game, 0) << c.what;
         EXPECT_TRUE(WaitFor([game] { return !Alive(game); })) << c.what << ": the game the script started was ended";
+        SetLinuxMameConfigFolders({});
+        ForgetMameIniFolders();
+    }
+}
+
+// A MAME named by a launcher script that answers only after the limit (a busy machine, the first
+// start after a boot) holds the start no longer, yet is heard: once its answers come the window
+// reads MAME's folders and its version again, emulators.ini holds the right version and build, and
+// no word of an emulator that gave no answer is said.
+TEST(MainLifecycle, AStartWithASlowMameScriptStoresItsVersionOnceItAnswers)
+{
+    using namespace ChildProcessChecks;
+    SetEmulatorAskTimeLimit(1500);
+    SetEmulatorLateAnswerLimit(15000);
+    const auto usualLimit = qScopeGuard([] {
+        SetEmulatorAskTimeLimit(0);
+        SetEmulatorLateAnswerLimit(0);
+    });
+    for (const char *after : {"2", "5"}) {
+        QTemporaryDir dir;
+        const QString root = dir.path() + QLatin1Char('/');
+        ProgramFolderScope scope(root);
+        SetLinuxMameConfigFolders({root + "home/.mame/", root + "etc/mame/"});
+        const QString script = root + "bin/mame.sh";
+        WriteFile(script, "#!/bin/sh\nsleep " + QByteArray(after) + "\ncase \"$1\" in\n  -showconfig) printf 'inipath   %s\\n' '" + root.toUtf8()
+                              + "ini';;\n  -help) echo 'MAME v0.251 (mame0251)';;\nesac\n");
+        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        WriteFile(root + "bin/mame.ini", "rompath                   defaults\n");   // where MAME's defaults find it
+        WriteFile(root + "ini/mame.ini", "rompath                   " + root.toUtf8() + "answered\n");   // where MAME says
+        WriteFile(GamesListFolder(2, 0) + SystemGamesListFile(12), "");   // a later start
+        WriteFile(GetEmulatorsIniFile(), "[MAME]\r\nemu_FileName=" + script.toUtf8() + "\r\nemu_DateTime=1\r\n");
+        ForgetMameIniFolders();
+        AskMameIniFoldersAhead(script);   // as the program's start does
+        MessageBoxAnswers answers;
+        TFormMain main;
+        main.FormShow();
+        main.FormActivate();
+        EXPECT_NE(main.State.Registry.RomFolderList[1], QStringList{root + "answered"}) << after << ": not answered in time";
+        ASSERT_TRUE(WaitFor([] { return ReadFile(GetEmulatorsIniFile()).contains("emu_Build=0.251"); })) << after << ": "
+            << ReadFile(GetEmulatorsIniFile()).constData();
+        const QByteArray ini = ReadFile(GetEmulatorsIniFile());
+        EXPECT_TRUE(ini.contains("emu_VersionInfo=MAME v0.251")) << after << ": " << ini.constData();
+        EXPECT_EQ(main.State.Registry.MameBuild, "0.251") << after;
+        EXPECT_TRUE(WaitFor([&main, &root] { return main.State.Registry.RomFolderList[1] == QStringList{root + "answered"}; }))
+            << after << ": MAME's folders read again: " << main.State.Registry.RomFolderList[1].join(';').toStdString();
+        EXPECT_TRUE(answers.texts.isEmpty()) << after << ": " << answers.texts.join(" | ").toStdString();
         SetLinuxMameConfigFolders({});
         ForgetMameIniFolders();
     }

@@ -4,6 +4,7 @@
 #include "platform/SingleInstanceLock.h"
 #include "platform/TerminationSignals.h"
 #include "common/ChildProcessChecks.h"
+#include "common/RefusedSystemCalls.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,12 +25,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -812,25 +812,6 @@ TEST(ChildProcesses, NoLookForARunsProcessesRunsOnTheWindowThread)
     StopAll(withoutEnvironment);
 }
 
-namespace {
-
-// Makes the calls fail for every thread of this process, and what it starts, as on a system that
-// lacks them (ENOSYS).
-bool RefuseSystemCalls(const std::vector<long> &calls)
-{
-    std::vector<sock_filter> filter;
-    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
-    for (const long call : calls) {
-        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1));
-        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS));
-    }
-    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-           && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program) == 0;
-}
-
-} // namespace
 
 // The stand-in for the program on an older system (the test below starts it): without process
 // handles (pidfd_open came with Linux 5.3) and, when asked, without signals through one
@@ -911,6 +892,44 @@ TEST(TerminationSignals, HelperTakesABurstOfSignals)
     }
     QCoreApplication::processEvents();
     ::_exit(requests >= 1 ? 0 : 5);
+}
+
+// The stand-in for the program in the test below, started with some termination signals ignored.
+TEST(TerminationSignals, HelperStartedWithSignalsIgnored)
+{
+    if (!qEnvironmentVariableIsSet("ZV_HELPER_IGNORED_AT_START"))
+        GTEST_SKIP() << "started only by ASignalIgnoredAtTheStartStaysIgnored";
+    int requests = 0;
+    InstallTerminationSignals([&requests] { ++requests; });
+    const int sig = qEnvironmentVariableIntValue("ZV_HELPER_IGNORED_AT_START");
+    ::raise(sig);
+    QCoreApplication::processEvents();
+    // Still here: it was not ended by the signal; a request means the signal was taken.
+    std::printf("requests after the ignored signal: %d\n", requests);
+    ::raise(sig == SIGHUP ? SIGTERM : SIGHUP);
+    QCoreApplication::processEvents();
+    std::printf("requests after the other signal: %d\n", requests);
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+// Started under nohup (a hang-up ignored before the program ran) the program goes on when the
+// terminal goes: the ignored signal stays ignored, the others still close it.
+TEST(TerminationSignals, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    for (const int sig : {SIGHUP, SIGINT, SIGTERM}) {
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_HELPER_IGNORED_AT_START", QString::number(sig));
+        helper.setProcessEnvironment(env);
+        helper.setChildProcessModifier([sig] { ::signal(sig, SIG_IGN); });
+        helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TerminationSignals.HelperStartedWithSignalsIgnored"});
+        ASSERT_TRUE(helper.waitForFinished(60000));
+        const QByteArray output = helper.readAllStandardOutput();
+        EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << sigabbrev_np(sig) << ": ended by the ignored signal";
+        EXPECT_TRUE(output.contains("requests after the ignored signal: 0")) << sigabbrev_np(sig) << ": " << output.constData();
+        EXPECT_TRUE(output.contains("requests after the other signal: 1")) << sigabbrev_np(sig) << ": " << output.constData();
+    }
 }
 
 // A termination signal (a hang-up among them) interrupts whatever runs: that code finds errno as
