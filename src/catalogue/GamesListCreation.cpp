@@ -49,6 +49,9 @@ QString ErrorCaption(int system)
 
 void Show(const GamesListCreationContext &ctx, const ListCreationMessage &message)
 {
+    // Once the program's close was asked for, the creation only stops: a box would hold the close.
+    if (IsCloseDeferred())
+        return;
     if (ctx.Hooks.ShowMessage)
         ctx.Hooks.ShowMessage(message);
     else
@@ -151,15 +154,20 @@ QString RunFailureText(int code, ListOutputState state)
 }
 
 // A run is good only when the emulator ended with exit code 0 and wrote a complete output;
-// otherwise the reason is shown and the output removed.
+// otherwise the reason is shown (none for a run ended because the program closes) and the output
+// removed.
 bool CheckListRun(GamesListCreationContext &ctx, int system, int code, const QString &output, ListOutputKind kind,
-                  const QString &shownName)
+                  const QString &shownName, const QString &listSwitch)
 {
     const ListOutputState state = CheckListOutput(output, kind);
     if (code == 0 && state == ListOutputState::Good)
         return true;
-    Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"Invalid file."_s, RunFailureText(code, state),
-               shownName});
+    if (code == ProcessIdle)
+        Show(ctx, ListRunIdleMessage(system, ctx.Registry.EmulatorFile[size_t(system)], listSwitch,
+                                     QFileInfo(shownName).fileName()));
+    else if (code != ProcessStopped)
+        Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"Invalid file."_s, RunFailureText(code, state),
+                   shownName});
     QFile::remove(output);
     return false;
 }
@@ -182,12 +190,12 @@ bool RunListCommand(GamesListCreationContext &ctx, int system, const QString &ex
 {
     Status(ctx, u"Creating \""_s + QFileInfo(output).fileName() + u"\" file."_s);
     QFile::remove(output);   // an output of an earlier run must not pass for this one
-    const int code = ctx.Runner.RunProcess(ListCommand(exe, listSwitch, output), true);
+    const int code = ProcessBatch::RunAndWait(ctx.Runner, ListCommand(exe, listSwitch, output));
     if (code == ProcessStartFailed) {   // the runner has told the user
         QFile::remove(output);
         return false;
     }
-    return CheckListRun(ctx, system, code, output, kind, output);
+    return CheckListRun(ctx, system, code, output, kind, output, listSwitch);
 }
 
 // The slot or media list as the program keeps it: the emulator's lines without those holding
@@ -215,10 +223,12 @@ bool MakeSlotsOrMediaFile(GamesListCreationContext &ctx, int system, int which, 
 
     const QString temporary = target + u".new"_s;
     bool made = false;
-    if (GetMameVersionNumber(ctx.Registry, system) >= SlotsAndMediaFromListXmlVersion) {
+    const bool fromListXml = GetMameVersionNumber(ctx.Registry, system) >= SlotsAndMediaFromListXmlVersion;
+    const QString listSwitch = fromListXml ? u"-listxml"_s : which == 1 ? u"-listslots"_s : u"-listmedia"_s;
+    const int code = ProcessBatch::RunAndWait(ctx.Runner, ListCommand(exe, listSwitch, temporary));
+    if (fromListXml) {
         // Both lists come from one run of the machine list; the other one is kept too when it is
         // missing.
-        const int code = ctx.Runner.RunProcess(ListCommand(exe, u"-listxml"_s, temporary), true);
         MameSlotsAndMediaBuilder builder;
         if (code == 0 && CheckListOutput(temporary, ListOutputKind::Xml) == ListOutputState::Good
             && ReadSlotsAndMedia(temporary, builder)) {
@@ -228,13 +238,14 @@ bool MakeSlotsOrMediaFile(GamesListCreationContext &ctx, int system, int which, 
                 WriteListFile(other, KeptSlotsOrMediaLines(which == 1 ? builder.MediaText() : builder.SlotsText()));
         }
     } else {
-        const int code =
-            ctx.Runner.RunProcess(ListCommand(exe, which == 1 ? u"-listslots"_s : u"-listmedia"_s, temporary), true);
         made = code == 0 && WriteSlotsOrMediaFile(temporary, target);
     }
     QFile::remove(temporary);
     if (!statusShown && ctx.Hooks.CloseBusyBox)
         ctx.Hooks.CloseBusyBox();
+    if (code == ProcessIdle)
+        Show(ctx, ListRunIdleMessage(system, exe, listSwitch, fileName,
+                                     u"No \""_s + fileName + u"\" was made."_s, u"MAME Machine Slots and Media"_s));
     return made;
 }
 
@@ -399,7 +410,13 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
         }
     };
     StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
-    MameListReaderResult parsed = ParseListXml(xmlOutput, following, ProgressFor(ctx));
+    // The outputs are watched while the reading keeps up with them too, not only at their end.
+    ListCreationProgress progress = ProgressFor(ctx);
+    progress.Progress = [shown = std::move(progress.Progress), &batch](qint64 done, qint64 total) {
+        shown(done, total);
+        batch.WatchRuns();
+    };
+    MameListReaderResult parsed = ParseListXml(xmlOutput, following, progress);
     const qint64 readEnd = early.Since.elapsed();
 
     for (int index; (index = batch.WaitForNext()) >= 0;) {
@@ -408,7 +425,7 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
         const qint64 ms = batch.ElapsedMs(index);
         ctx.StepTimes.push_back({u"mame "_s + o.Switch, ms});
         const QString shown = o.Target.isEmpty() ? o.File : settings.ListFolder + QFileInfo(o.Target).fileName();
-        if (!CheckListRun(ctx, system, batch.ExitValue(index), o.File, o.Kind, shown)) {
+        if (!CheckListRun(ctx, system, batch.ExitValue(index), o.File, o.Kind, shown, o.Switch)) {
             removeOutputs();
             return false;
         }
@@ -775,6 +792,12 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         hooks.CreateMultiCartridgeList(system, u"neogeo"_s, staging);
         hooks.CreateMultiCartridgeList(system, u"stv"_s, staging);
     }
+    // A close asked for meanwhile keeps the old list: the program ends, the new one would never
+    // be read.
+    if (IsCloseDeferred()) {
+        QDir(staging).removeRecursively();
+        return false;
+    }
     // The -listinfo route and a creation with the software lists turned off leave none.
     const bool withoutSoftwareLists = !route.ListXml || mode == 0;
     if (!SwapInNewList(ctx, system, staging, folder, withoutSoftwareLists, droppedLists ? *droppedLists : QStringList()))
@@ -796,7 +819,7 @@ bool CreateGamesListForArcadeSystem(GamesListCreationContext &ctx, int system, Q
 
 bool CreateArcadeGamesList(GamesListCreationContext &ctx, int system, const QString &digits)
 {
-    if (system == -1 || IsBusy())
+    if (system == -1 || IsBusy() || IsCloseDeferred())
         return false;
     const BusyGuard busy;
     const auto &hooks = ctx.Hooks;
@@ -845,6 +868,10 @@ bool CreateArcadeGamesList(GamesListCreationContext &ctx, int system, const QStr
     for (int s = 1; s <= 8; ++s) {
         if (!selected[size_t(s)])
             continue;
+        if (IsCloseDeferred()) {   // the program closes: no further list is begun
+            selected[size_t(s)] = false;
+            continue;
+        }
         if (CreateGamesListForArcadeSystem(ctx, s, softwareLists[size_t(s)])) {
             created = true;
         } else {
@@ -854,7 +881,8 @@ bool CreateArcadeGamesList(GamesListCreationContext &ctx, int system, const QStr
     }
 
     const bool startup = hooks.StartupInProgress && hooks.StartupInProgress();
-    if (created) {
+    // A list put in place before the close was asked for is read at the next start.
+    if (created && !IsCloseDeferred()) {
         ProcessEventsDroppingInput();
         if (!startup) {
             const int mode = hooks.SoftwareListCreationMode ? hooks.SoftwareListCreationMode() : 0;
@@ -957,6 +985,17 @@ UserMessage ListCreationBox(const ListCreationMessage &message, int icon, int mo
 }
 
 }   // namespace
+
+ListCreationMessage ListRunIdleMessage(int system, const QString &exe, const QString &listSwitch, const QString &fileName,
+                                       const QString &outcome, const QString &caption)
+{
+    const QString seconds = QString::number(ListOutputIdleLimit() / 1000.0, 'g', 4);
+    return {ListCreationMessage::Error, caption.isEmpty() ? ErrorCaption(system) : caption,
+            u"No list from the emulator."_s,
+            u"    "_s + GetArcadeSystemShortName(system) + u" (%1) wrote nothing to \""_s + fileName + u"\" (its "_s
+                + listSwitch + u" output) for "_s + seconds + u" seconds and was ended: it gave no list. "_s + outcome,
+            exe};
+}
 
 void ShowListCreationMessage(const ListCreationMessage &message)
 {

@@ -138,6 +138,13 @@ QString LocateFileInFolder(const QString &name, const QString &subfolder, const 
 // AlterMAME 1 and 2 are MAME builds when their executable path holds "mame" or "ume".
 std::array<bool, 3> CheckAlterMAMEExecutables(const ArcadeEmulatorRegistry &registry);
 
+// The message for an emulator's list output that was ended whole after it wrote nothing for the
+// idle limit (ProcessIdle): the emulator (its executable highlighted), the list and the time, then
+// `outcome`, what stays as it was. An empty caption is "Error: Create Games List [<title>]".
+ListCreationMessage ListRunIdleMessage(int system, const QString &exe, const QString &listSwitch, const QString &fileName,
+                                       const QString &outcome = QStringLiteral("The games list stays as it was."),
+                                       const QString &caption = QString());
+
 // Shows a list-creation message in the program's message box, the path or name highlighted.
 void ShowListCreationMessage(const ListCreationMessage &message);
 // The same text in the question box with Yes and No; true for Yes.

@@ -2,6 +2,7 @@
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeSystems.h"
+#include "core/BusyGuard.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorProbe.h"
 #include "core/Globals.h"
@@ -60,6 +61,9 @@ bool UsableSetName(const QString &name)
 
 void Show(const OtherArcadeListContext &ctx, const ListCreationMessage &message)
 {
+    // Once the program's close was asked for, the creation only stops: a box would hold the close.
+    if (IsCloseDeferred())
+        return;
     if (ctx.ShowMessage)
         ctx.ShowMessage(message);
     else
@@ -954,15 +958,20 @@ bool CreateGamesListFromDatafile(OtherArcadeListContext &ctx, int system)
         QDir().mkpath(ProgramFolder + u"temp"_s);
         QFile::remove(source);
         Message(ctx, u"Creating \""_s + QFileInfo(source).fileName() + u"\" file."_s);
-        bool ran = false;
+        int code = ProcessStartFailed;
         if (ctx.Runner) {
             ProcessCommand command{exe, {u"-listxml"_s}, FolderOf(exe), source, false};
-            ran = ctx.Runner->RunProcess(command, true) == 0;
+            code = ProcessBatch::RunAndWait(*ctx.Runner, command);
         }
-        if (!ran || !QFileInfo::exists(source)) {
-            Show(ctx, {ListCreationMessage::Error, caption, u"Could not create the games list."_s,
-                       u"    Failed to create a list of ROMs for Demul (-listxml output). This task will be terminated."_s,
-                       QString()});
+        if (code != 0 || !QFileInfo::exists(source)) {
+            // A run ended as the program closes says nothing: the user asked for the end.
+            if (code == ProcessIdle)
+                Show(ctx, ListRunIdleMessage(system, exe, u"-listxml"_s, QFileInfo(source).fileName(),
+                                             u"The games list stays as it was."_s, caption));
+            else if (code != ProcessStopped)
+                Show(ctx, {ListCreationMessage::Error, caption, u"Could not create the games list."_s,
+                           u"    Failed to create a list of ROMs for Demul (-listxml output). This task will be terminated."_s,
+                           QString()});
             QFile::remove(source);
             return false;
         }

@@ -1,5 +1,6 @@
 #include "core/ProcessRunner.h"
 
+#include "core/BusyGuard.h"
 #include "core/ChildOutput.h"
 #include "core/TextCodec.h"
 #include "core/UserMessages.h"
@@ -18,6 +19,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -414,26 +416,71 @@ int ProcessRunner::RunProcessCaptureOutput(const ProcessCommand &command, QByteA
     return result;
 }
 
+namespace {
+
+std::atomic<int> listOutputIdleLimit{0};
+// How often a batch that waits looks whether its outputs grew.
+constexpr int RunsWatchedEveryMs = 200;
+
+}   // namespace
+
+int ListOutputIdleLimit()
+{
+    const int set = listOutputIdleLimit.load();
+    return set > 0 ? set : ListOutputIdleLimitMs;
+}
+
+void SetListOutputIdleLimit(int ms) { listOutputIdleLimit.store(qMax(0, ms)); }
+
 struct ProcessBatch::Run {
     QProcess Process;
     std::shared_ptr<ChildOutput> Output;
     QElapsedTimer Timer;
     qint64 EndedAt = -1;
     bool HandedOut = false;
+    QString OutputFile;
+    qint64 OutputSize = -1;
+    qint64 GrewAt = 0;   // when its output last grew, in milliseconds after its start
+    int EndedBy = 0;     // ProcessIdle or ProcessStopped when the batch ended it
 };
 
 ProcessBatch::ProcessBatch(ProcessRunner &runner) : runner_(runner) {}
 
+int ProcessBatch::RunAndWait(ProcessRunner &runner, const ProcessCommand &command)
+{
+    ProcessBatch batch(runner);
+    const int index = batch.Start(command);
+    if (index == ProcessStartFailed)
+        return ProcessStartFailed;
+    batch.WaitForNext();
+    return batch.ExitValue(index);
+}
+
 ProcessBatch::~ProcessBatch()
 {
     KillAll();
-    for (const auto &run : runs_)
+    for (const auto &run : runs_) {
         Waited().removeAll(&run->Process);
+        // What a launcher left writing into a list output nobody reads any more ends too.
+        const QByteArray token = RunTokenOf(run->Process);
+        if (!token.isEmpty()) {
+            SignalRun(token, SIGKILL);
+            ForgetRunOnceEnded(token);
+        }
+    }
 }
 
 int ProcessBatch::Start(const ProcessCommand &command)
 {
     auto run = std::make_unique<Run>();
+    run->OutputFile = command.OutputFile;
+    if (IsCloseDeferred()) {
+        // The program closes: what the run would make is never used.
+        run->EndedBy = ProcessStopped;
+        run->EndedAt = 0;
+        runs_.push_back(std::move(run));
+        return int(runs_.size()) - 1;
+    }
     run->Output = ChildOutput::Open(OutputChannels(command, false));
     Configure(run->Process, command, run->Output.get());
     run->Timer.start();
@@ -493,9 +540,13 @@ int ProcessBatch::WaitForNext()
                 loop.quit();
         });
     }
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [this] { WatchRuns(); });
+    watch.start(RunsWatchedEveryMs);
     ++runner_.waiting_;
     {
         const DropUserInputScope wait;
+        WatchRuns();
         while ((next = ready()) < 0)
             RunWaitLoop(loop);
     }
@@ -505,6 +556,7 @@ int ProcessBatch::WaitForNext()
 
 bool ProcessBatch::WaitForEnd(int index, int ms)
 {
+    WatchRuns();
     Run &run = *runs_[size_t(index)];
     if (run.Process.state() != QProcess::NotRunning)
         run.Process.waitForFinished(ms);
@@ -515,7 +567,44 @@ bool ProcessBatch::WaitForEnd(int index, int ms)
     return true;
 }
 
-int ProcessBatch::ExitValue(int index) const { return ::ExitValue(runs_[size_t(index)]->Process); }
+int ProcessBatch::ExitValue(int index) const
+{
+    const Run &run = *runs_[size_t(index)];
+    return run.EndedBy != 0 ? run.EndedBy : ::ExitValue(run.Process);
+}
+
+void ProcessBatch::WatchRuns()
+{
+    if (watched_.isValid() && watched_.elapsed() < RunsWatchedEveryMs / 2)
+        return;
+    watched_.start();
+    const int limit = ListOutputIdleLimit();
+    for (const auto &run : runs_) {
+        if (run->Process.state() == QProcess::NotRunning)
+            continue;
+        if (IsCloseDeferred()) {
+            EndRun(*run, ProcessStopped);
+            continue;
+        }
+        // Growth of the output is what counts: a slow emulator that keeps writing is never cut.
+        const qint64 size = QFileInfo(run->OutputFile).size();
+        const qint64 now = run->Timer.elapsed();
+        if (size != run->OutputSize) {
+            run->OutputSize = size;
+            run->GrewAt = now;
+        } else if (now - run->GrewAt >= limit) {
+            EndRun(*run, ProcessIdle);
+        }
+    }
+}
+
+void ProcessBatch::EndRun(Run &run, int reason)
+{
+    run.EndedBy = reason;
+    SignalRun(RunTokenOf(run.Process), SIGKILL);
+    run.Process.kill();
+    run.Process.waitForFinished(5000);
+}
 
 qint64 ProcessBatch::ElapsedMs(int index) const
 {

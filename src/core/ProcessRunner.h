@@ -3,6 +3,7 @@
 #include "platform/ChildProcesses.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,8 @@ struct ProcessCommand {
 inline constexpr int ProcessStartFailed = -1;   // the program could not be started
 inline constexpr int ProcessCrashed = -2;       // the program ended abnormally (signal)
 inline constexpr int ProcessTimedOut = -3;      // its run outlasted the command's time limit and was ended
+inline constexpr int ProcessIdle = -4;          // a batch's run wrote nothing for the idle limit and was ended
+inline constexpr int ProcessStopped = -5;       // a batch's run was ended (or never started): the program closes
 
 // The last lines of a program's error output that hold text (at most maxLines, each cut to 300
 // characters), oldest first: what an emulator said before it ended, as plain text. Each line is
@@ -122,16 +125,31 @@ private:
     int waiting_ = 0;
 };
 
+// A list output's run (a whole -listxml) has no fixed time limit, but one whose output has not
+// grown for this long is taken for an emulator that will never give its list.
+inline constexpr int ListOutputIdleLimitMs = 60000;
+int ListOutputIdleLimit();
+// For tests: another idle limit; 0 goes back to ListOutputIdleLimitMs.
+void SetListOutputIdleLimit(int ms);
+
 // Several programs run side by side, each started hidden with its standard output written to its
-// own file. The caller takes them as they end, one at a time; while it waits the event loop runs
-// with the user's input under the rule of waits, as for a single program. Programs still running
-// when the batch goes away are killed.
+// own file (an emulator's list outputs). The caller takes them as they end, one at a time; while it
+// waits the event loop runs with the user's input under the rule of waits, as for a single
+// program. A run whose output file has not grown for ListOutputIdleLimit() is ended whole and ends
+// as ProcessIdle. Once the program's close was asked for during the work (IsCloseDeferred), every
+// run is ended whole and ends as ProcessStopped, and one started after that never starts: what it
+// would make is never used. Programs still running when the batch goes away are killed, every
+// process of their runs.
 class ProcessBatch {
 public:
     explicit ProcessBatch(ProcessRunner &runner);
     ~ProcessBatch();
     ProcessBatch(const ProcessBatch &) = delete;
     ProcessBatch &operator=(const ProcessBatch &) = delete;
+
+    // Runs one program as a batch of its own and waits for its end: its exit value as ExitValue
+    // gives it, or ProcessStartFailed.
+    static int RunAndWait(ProcessRunner &runner, const ProcessCommand &command);
 
     // Starts the program: its index in the batch, or ProcessStartFailed after the runner
     // reported the failure.
@@ -142,8 +160,11 @@ public:
     // Waits at most `ms` milliseconds for the program to end (without the event loop); true
     // once it has ended. It is still handed out by WaitForNext.
     bool WaitForEnd(int index, int ms);
-    // The ended program's exit code, or ProcessCrashed.
+    // The ended program's exit code, or ProcessCrashed, ProcessIdle or ProcessStopped.
     int ExitValue(int index) const;
+    // Ends the runs that the idle limit or the program's close ends (every wait does it too; a
+    // caller that works between waits, reading an output while it is written, calls it).
+    void WatchRuns();
     // Milliseconds from the program's start to its end (to now while it runs).
     qint64 ElapsedMs(int index) const;
     // Ends every program still running and waits for it.
@@ -151,8 +172,10 @@ public:
 
 private:
     struct Run;
+    void EndRun(Run &run, int reason);
     ProcessRunner &runner_;
     std::vector<std::unique_ptr<Run>> runs_;
+    QElapsedTimer watched_;
 };
 // Ends the programs a runner is waiting for, with every process of their runs, and those started
 // without waiting that end with the program (a close of the program or a termination signal): each

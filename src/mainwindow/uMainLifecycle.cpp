@@ -288,7 +288,8 @@ void TFormMain::FormShow()
             for (int system = 1; system < ArcadeSystemCount; ++system)
                 CreateArcadeGamesListFirstRun(system);
         }
-        if (createConsoleLists)
+        // A close asked for during the arcade lists starts nothing more.
+        if (createConsoleLists && !IsCloseDeferred())
             CreateConsoleGamesListsFirstRun();
     }
 
@@ -513,7 +514,7 @@ void TFormMain::RunArcadeEmulatorsSetup()
 
 bool TFormMain::CreateArcadeGamesListFirstRun(int system)
 {
-    if (system < 1 || system > 8 || !HasArcadeSystemEmulator(State.Registry, system))
+    if (system < 1 || system > 8 || !HasArcadeSystemEmulator(State.Registry, system) || IsCloseDeferred())
         return false;
     if (IsMameLikeArcadeSystem(system) && !ScanModeChosenThisStart) {
         // The first list made at a first start asks once how its games are to be scanned.

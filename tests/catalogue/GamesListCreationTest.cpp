@@ -10,6 +10,7 @@
 #include "catalogue/MameSlotsAndMedia.h"
 #include "catalogue/SoftwareLists.h"
 #include "platform/SingleInstanceLock.h"
+#include "common/ChildProcessChecks.h"
 #include "common/RecordedMessages.h"
 #include "common/RefusedSystemCalls.h"
 #include "common/TestFiles.h"
@@ -19,7 +20,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QThread>
@@ -56,6 +60,7 @@ public:
                       "    exit3) cat \"$2\"; exit 3;;\n"
                       "    empty) ;;\n"
                       "    crash) cat \"$2\"; kill -KILL $$;;\n"
+                      "    silent) sleep 600 & echo $! > \"$0.sleeper\"; wait;;\n"
                       "    *) cat \"$2\";;\n"
                       "  esac; }\n"
                       "case \"$1\" in\n"
@@ -71,10 +76,12 @@ public:
                       "      exit2) cat \"$ZV_FAKE_XML\"; exit 2;;\n"
                       "      empty) ;;\n"
                       "      cut) head -c 100000 \"$ZV_FAKE_XML\";;\n"
+                      "      silent) sleep 600 & echo $! > \"$0.sleeper\"; wait;;\n"
+                      "      half) head -c 100000 \"$ZV_FAKE_XML\"; sleep 600 & echo $! > \"$0.sleeper\"; wait;;\n"
                       "    esac;;\n"
                       "  -listslots) after \"$ZV_FAKE_AFTER_SLOTS\"; plain \"$ZV_FAKE_SLOTS_MODE\" \"$ZV_FAKE_SLOTS\";;\n"
                       "  -listmedia) after \"$ZV_FAKE_AFTER_MEDIA\"; plain \"$ZV_FAKE_MEDIA_MODE\" \"$ZV_FAKE_MEDIA\";;\n"
-                      "  -listinfo) cat \"$ZV_FAKE_LISTINFO\";;\n"
+                      "  -listinfo) plain \"$ZV_FAKE_MODE\" \"$ZV_FAKE_LISTINFO\";;\n"
                       "  -listdetails) cat \"$ZV_FAKE_LISTDETAILS\";;\n"
                       "esac\n"
                       "touch \"$0.done$1\"\n"
@@ -635,6 +642,126 @@ TEST(GamesListCreation, AnyFailedOutputKeepsTheOldListWhole)
             << what << ": no output or half-made list is left behind";
         EXPECT_TRUE(f.refreshes.isEmpty()) << what;
         EXPECT_FALSE(IsBusy());
+    }
+}
+
+// An emulator's list output that writes nothing for the idle limit (a launcher that never answers,
+// one that wrote half its machine list and stopped, a slot list that never comes, an old build's
+// -listinfo) is ended with every process of its run, without waiting for the others: one message
+// names the emulator, the list and the time, and the old list stays whole with nothing beside it.
+TEST(GamesListCreation, AnOutputThatStopsComingIsEndedWithItsRunAndTheOldListKept)
+{
+    using namespace ChildProcessChecks;
+    const struct {
+        const char *variable, *mode, *version, *listSwitch, *file;
+    } cases[] = {
+        {"ZV_FAKE_MODE", "silent", "0.251", "-listxml", "mame_listxml.xml"},
+        {"ZV_FAKE_MODE", "half", "0.251", "-listxml", "mame_listxml.xml"},
+        {"ZV_FAKE_SLOTS_MODE", "silent", "0.250", "-listslots", "mame_listslots.txt"},
+        {"ZV_FAKE_MODE", "silent", "0.069", "-listinfo", "mame_listinfo.txt"},
+    };
+    SetListOutputIdleLimit(2000);
+    const auto usualLimit = qScopeGuard([] { SetListOutputIdleLimit(0); });
+    for (const auto &c : cases) {
+        const std::string what = std::string(c.listSwitch) + " " + c.mode;
+        CreationFixture f;
+        qputenv("ZV_FAKE_VERSION", c.version);
+        qputenv("ZV_FAKE_MODE", "good");
+        qputenv(c.variable, c.mode);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(CreateArcadeGamesList(f.context, 1)) << what;
+        EXPECT_GE(clock.elapsed(), 2000) << what;
+        ASSERT_EQ(f.messages.size(), 1) << what;
+        EXPECT_EQ(f.messages[0].Caption, "Error: Create Games List [MAME]");
+        EXPECT_EQ(f.messages[0].Heading, "No list from the emulator.");
+        EXPECT_EQ(f.messages[0].Highlight, f.exe);
+        EXPECT_EQ(f.messages[0].FullText(), "    MAME (" + f.exe + ") wrote nothing to \"" + c.file + "\" (its " + c.listSwitch
+                                                + " output) for 2 seconds and was ended: it gave no list. The games list "
+                                                  "stays as it was.");
+        EXPECT_TRUE(f.OldFilesUntouched()) << what;
+        EXPECT_EQ(QDir(f.games).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot),
+                  QStringList({"mame.zv", "mame.zvrom", "mame.zvstatus", "mame_listslots.txt", "mame_ramsize.ini"}))
+            << what << ": no output or half-made list is left behind";
+        const qint64 sleeper = PidIn(f.exe + ".sleeper");
+        ASSERT_GT(sleeper, 0) << what;
+        EXPECT_TRUE(WaitFor([sleeper] { return !Alive(sleeper); }, 5000)) << what << ": what the emulator started ended too";
+        EXPECT_EQ(RunningChildProcessCount(), 0) << what;
+        EXPECT_TRUE(f.refreshes.isEmpty()) << what;
+        EXPECT_FALSE(IsBusy());
+    }
+
+    // The slot list made on its own, for the machines panel, ends the same way and keeps its old file.
+    CreationFixture f;
+    f.registry.MameBuild = QStringLiteral("0.250");
+    qputenv("ZV_FAKE_SLOTS_MODE", "silent");
+    EXPECT_FALSE(CreateSlotsAndMediaLists(f.context, 1, 1, false));
+    ASSERT_EQ(f.messages.size(), 1);
+    EXPECT_EQ(f.messages[0].Caption, "MAME Machine Slots and Media");
+    EXPECT_EQ(f.messages[0].FullText(), "    MAME (" + f.exe + ") wrote nothing to \"mame_listslots.txt\" (its -listslots "
+                                                                 "output) for 2 seconds and was ended: it gave no list. No "
+                                                                 "\"mame_listslots.txt\" was made.");
+    EXPECT_TRUE(f.OldFilesUntouched());
+    const qint64 sleeper = PidIn(f.exe + ".sleeper");
+    EXPECT_TRUE(sleeper > 0 && WaitFor([sleeper] { return !Alive(sleeper); }, 5000));
+    EXPECT_EQ(RunningChildProcessCount(), 0);
+}
+
+// Closing the program while a list is made (the window's close, held while the work runs) ends
+// the emulator's runs whole at once, long before any idle limit, shows nothing, keeps the old list
+// whole and lets the close go ahead: while the machine list is still written, and after every
+// output ended well but before the new list was put in place.
+TEST(GamesListCreation, ACloseDuringACreationEndsItsRunsAndKeepsTheOldList)
+{
+    using namespace ChildProcessChecks;
+    const struct {
+        const char *what, *mode, *version;
+        bool type;             // the status window's type line, else its message line
+        const char *text;      // the close is asked for when the status window shows this
+        bool waits;            // from the event loop a little later, else at once
+    } cases[] = {
+        {"the machine list half written", "half", "0.251", true, "Create Games List: MAME v0.251 (fake)", true},
+        {"the slot list still awaited", "good", "0.250", false, "MAME -listxml done in", false},
+        {"every output ended well", "good", "0.251", false, "MAME -listxml done in", false},
+    };
+    for (const auto &c : cases) {
+        CreationFixture f;
+        qputenv("ZV_FAKE_VERSION", c.version);
+        qputenv("ZV_FAKE_MODE", c.mode);
+        if (QByteArray(c.version) == "0.250") {
+            qputenv("ZV_FAKE_SLOTS_MODE", "silent");
+            qputenv("ZV_FAKE_AFTER_XML", "");
+        }
+        int closes = 0;
+        bool asked = false;
+        const auto askClose = [&closes] { EXPECT_TRUE(DeferCloseWhileBusy([&closes] { ++closes; })); };
+        (c.type ? f.context.Hooks.StatusType : f.context.Hooks.StatusMessage) = [&](const QString &text) {
+            if (asked || !text.startsWith(QLatin1String(c.text)))
+                return;
+            asked = true;
+            if (c.waits)
+                QTimer::singleShot(300, askClose);
+            else
+                askClose();
+        };
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(CreateArcadeGamesList(f.context, 1)) << c.what;
+        EXPECT_TRUE(asked) << c.what;
+        EXPECT_LT(clock.elapsed(), 30000) << c.what << ": ended by the close, not by the idle limit";
+        EXPECT_TRUE(f.messages.isEmpty()) << c.what << ": " << f.messages.value(0).FullText().toStdString();
+        EXPECT_TRUE(f.OldFilesUntouched()) << c.what;
+        EXPECT_EQ(QDir(f.games).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot),
+                  QStringList({"mame.zv", "mame.zvrom", "mame.zvstatus", "mame_listslots.txt", "mame_ramsize.ini"}))
+            << c.what;
+        if (const qint64 sleeper = PidIn(f.exe + ".sleeper")) {
+            EXPECT_TRUE(WaitFor([sleeper] { return !Alive(sleeper); }, 5000)) << c.what << ": nothing of the runs is left";
+        }
+        EXPECT_EQ(RunningChildProcessCount(), 0) << c.what;
+        EXPECT_TRUE(f.refreshes.isEmpty() && f.scanned.isEmpty()) << c.what << ": nothing is read or scanned";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(closes, 1) << c.what << ": the close runs once the creation has ended";
+        EXPECT_FALSE(IsCloseDeferred());
     }
 }
 

@@ -6,10 +6,12 @@
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListLines.h"
 #include "catalogue/OtherArcadeLists.h"
+#include "common/ChildProcessChecks.h"
 #include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -328,6 +330,32 @@ TEST_F(OtherListsTest, DemulWithoutDatafileReadsItsOwnOutput)
     ASSERT_TRUE(CreateOtherArcadeGamesList(ctx, ArcadeSystemDemul)) << messages_.join(u"\n"_s).toStdString();
     EXPECT_TRUE(Games(ArcadeSystemDemul).contains(u"ggxa"_s));
     EXPECT_FALSE(QFile::exists(root_ + u"temp/demul-listxml.xml"_s));
+}
+
+// Demul's own -listxml that stops coming (half its list written, then nothing) is ended with
+// every process of its run once the idle limit has passed, says so, and leaves the list it had.
+TEST_F(OtherListsTest, DemulThatStopsWritingIsEndedAndItsOldListKept)
+{
+    using namespace ChildProcessChecks;
+    AddEmulator(ArcadeSystemDemul, Fixture(u"Demul_xml.dat"_s));
+    OtherArcadeListContext ctx = Context();
+    ASSERT_TRUE(CreateOtherArcadeGamesList(ctx, ArcadeSystemDemul)) << messages_.join(u"\n"_s).toStdString();
+    const QByteArray list = ReadFile(ListPath(ArcadeSystemDemul, ListKindGames));
+    const QString exe = registry_.EmulatorFile[ArcadeSystemDemul];
+    WriteFile(exe, "#!/bin/sh\nhead -c 2000 \"$(dirname \"$0\")/listxml.out\"\nsleep 600 &\necho $! > \"$0.sleeper\"\nwait\n");
+    SetListOutputIdleLimit(1500);
+    const auto usualLimit = qScopeGuard([] { SetListOutputIdleLimit(0); });
+    messages_.clear();
+    EXPECT_FALSE(CreateOtherArcadeGamesList(ctx, ArcadeSystemDemul));
+    EXPECT_EQ(messages_, QStringList({u"No list from the emulator.:     Demul ("_s + exe
+                                      + u") wrote nothing to \"demul-listxml.xml\" (its -listxml output) for 1.5 seconds "
+                                        u"and was ended: it gave no list. The games list stays as it was."_s}));
+    EXPECT_EQ(ReadFile(ListPath(ArcadeSystemDemul, ListKindGames)), list);
+    EXPECT_FALSE(QFile::exists(root_ + u"temp/demul-listxml.xml"_s));
+    const qint64 sleeper = PidIn(exe + u".sleeper"_s);
+    ASSERT_GT(sleeper, 0);
+    EXPECT_TRUE(WaitFor([sleeper] { return !Alive(sleeper); }, 5000)) << "what the emulator started ended too";
+    EXPECT_EQ(RunningChildProcessCount(), 0);
 }
 
 TEST(SupermodelSource, ConvertsTheGameTable)

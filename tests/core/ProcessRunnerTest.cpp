@@ -1,4 +1,5 @@
 #include "core/ProcessRunner.h"
+#include "core/BusyGuard.h"
 #include "core/ChildOutput.h"
 #include "core/MameIniPath.h"
 #include "platform/ChildProcesses.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QRasterWindow>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
@@ -726,6 +728,92 @@ TEST(ProcessRunner, ARunPastItsTimeLimitIsEndedWhole)
         EXPECT_EQ(RunningChildProcessCount(), 0) << capture;
         EXPECT_EQ(run(answers), std::pair(3, QByteArray("MAME v0.251\n"))) << capture;
     }
+}
+
+// A list output's run has no fixed limit but always ends: one whose output file has not grown for
+// the idle limit (a launcher that never answers, one that wrote part of its list and stopped) is
+// ended with every process of its run, while one that keeps writing, however slowly and for longer
+// than the limit, runs to its end.
+TEST(ProcessRunner, ABatchRunThatWritesNothingForTheIdleLimitIsEndedWhole)
+{
+    using namespace ChildProcessChecks;
+    QTemporaryDir dir;
+    const QString pidFile = dir.path() + "/emulator.pid";
+    const struct {
+        const char *what;
+        QByteArray body;
+        int expected;
+        QByteArray output;
+    } cases[] = {
+        {"never answers", "sleep 600 &\necho $! > \"$1\"\nwait", ProcessIdle, ""},
+        {"stops writing halfway", "echo '<mame>'\necho '<machine name=\"a\">'\nsleep 600 &\necho $! > \"$1\"\nwait",
+         ProcessIdle, "<mame>\n<machine name=\"a\">\n"},
+        {"writes slowly past the limit", "for i in 1 2 3 4 5 6 7 8 9 10 11 12; do echo $i; sleep 0.3; done\necho $$ > \"$1\"",
+         0, "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n"},
+    };
+    SetListOutputIdleLimit(2500);
+    const auto usualLimit = qScopeGuard([] { SetListOutputIdleLimit(0); });
+    EXPECT_EQ(ListOutputIdleLimit(), 2500);
+    for (const auto &c : cases) {
+        QFile::remove(pidFile);
+        const QString script = WriteScript(dir, "emulator.sh", c.body);
+        QuietRunner runner;
+        QElapsedTimer clock;
+        clock.start();
+        const int result = ProcessBatch::RunAndWait(runner, {script, {pidFile}, dir.path(), dir.path() + "/out.txt", false});
+        EXPECT_EQ(result, c.expected) << c.what;
+        EXPECT_GE(clock.elapsed(), c.expected == ProcessIdle ? 2500 : 3000) << c.what << ": never ended early";
+        EXPECT_EQ(ReadFile(dir.path() + "/out.txt"), c.output) << c.what;
+        const qint64 emulator = PidIn(pidFile);
+        ASSERT_GT(emulator, 0) << c.what;
+        EXPECT_TRUE(WaitFor([emulator] { return !Alive(emulator); }, 5000)) << c.what << ": nothing of the run is left";
+        EXPECT_EQ(RunningChildProcessCount(), 0) << c.what;
+    }
+    SetListOutputIdleLimit(0);
+    EXPECT_EQ(ListOutputIdleLimit(), ListOutputIdleLimitMs);
+}
+
+// The program's close asked for while a batch works ends every run of it whole at once, whatever
+// its idle limit, and a run started after that never starts: both end as ProcessStopped.
+TEST(ProcessRunner, ACloseAskedForEndsTheBatchsRunsAndStartsNoMore)
+{
+    using namespace ChildProcessChecks;
+    QTemporaryDir dir;
+    const QString script = WriteScript(dir, "emulator.sh", "echo part\nsleep 600 &\necho $! > \"$1\"\nwait");
+    QuietRunner runner;
+    int closes = 0;
+    {
+        const BusyGuard busy;   // a list creation
+        ProcessBatch batch(runner);
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(batch.Start({script, {dir.filePath(QStringLiteral("pid%1").arg(i))}, dir.path(),
+                                   dir.filePath(QStringLiteral("out%1").arg(i)), false}),
+                      i);
+        ASSERT_GT(WaitForPidIn(dir.filePath("pid0")), 0);
+        ASSERT_GT(WaitForPidIn(dir.filePath("pid1")), 0);
+        QTimer::singleShot(300, [&closes] { DeferCloseWhileBusy([&closes] { ++closes; }); });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_GE(batch.WaitForNext(), 0);
+        EXPECT_GE(batch.WaitForNext(), 0);
+        EXPECT_LT(clock.elapsed(), 10000) << "ended by the close, not by the idle limit";
+        EXPECT_EQ(batch.ExitValue(0), ProcessStopped);
+        EXPECT_EQ(batch.ExitValue(1), ProcessStopped);
+        for (const char *pid : {"pid0", "pid1"}) {
+            const qint64 sleeper = PidIn(dir.filePath(pid));
+            EXPECT_TRUE(WaitFor([sleeper] { return !Alive(sleeper); }, 5000)) << pid << ": nothing of the run is left";
+        }
+        const int late = batch.Start({script, {dir.filePath("pid2")}, dir.path(), dir.filePath("out2"), false});
+        ASSERT_EQ(late, 2);
+        EXPECT_EQ(batch.WaitForNext(), 2);
+        EXPECT_EQ(batch.ExitValue(2), ProcessStopped);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("out2"))) << "never started";
+        EXPECT_TRUE(runner.failures.isEmpty());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closes, 1) << "the close itself runs once the work has ended";
+    EXPECT_FALSE(IsCloseDeferred());
+    EXPECT_EQ(RunningChildProcessCount(), 0);
 }
 
 // An emulator that its launcher left running goes on writing to the run's outputs after the

@@ -6,10 +6,21 @@
 #include "core/IniFile.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/uMain.h"
+#include "catalogue/GamesListCreation.h"
+#include "core/ArcadeSystems.h"
+#include "core/BusyGuard.h"
+#include "core/ProcessRunner.h"
+#include "ui/arcade/uArcadeEmulatorsSetup.h"
+#include "ui/setupguide/uCleanInstallGuide.h"
 #include "ui/common/uMessageBox.h"
 #include "core/uCommonCustom.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -217,6 +228,126 @@ TEST(MainLifecycle, AStartWithASlowMameScriptStoresItsVersionOnceItAnswers)
         SetLinuxMameConfigFolders({});
         ForgetMameIniFolders();
     }
+}
+
+// A first start as a new user makes it, with emulators.ini naming a MAME launcher script that never
+// answers: the guide with only the arcade options ticked, Continue, the setup window's Ok. The
+// questions end at their limit, the machine list's run once it has written nothing for the idle
+// limit, every process the script started with it; the start goes on with the message that says
+// so, makes no list and leaves nothing running.
+TEST(MainLifecycle, AFirstStartWithAMameScriptThatNeverAnswersEnds)
+{
+    using namespace ChildProcessChecks;
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    ProgramFolderScope scope(root);
+    SetLinuxMameConfigFolders({root + "home/.mame/", root + "etc/mame/"});
+    ForgetMameIniFolders();
+    const QString script = root + "bin/mame.sh";
+    WriteFile(script, "#!/bin/sh\nD='" + dir.path().toUtf8() + "'\necho \"$*\" >> \"$D/runs\"\n"
+                      "sleep 600 &\necho $! >> \"$D/sleepers\"\nwait\n");
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    WriteFile(GetEmulatorsIniFile(), "[MAME]\r\nemu_FileName=" + script.toUtf8() + "\r\n");
+    SetEmulatorAskTimeLimit(1500);
+    SetListOutputIdleLimit(2000);
+    const auto usualLimits = qScopeGuard([] {
+        SetEmulatorAskTimeLimit(0);
+        SetListOutputIdleLimit(0);
+        SetLinuxMameConfigFolders({});
+        ForgetMameIniFolders();
+        TFormCleanInstallGuide::Runner() = nullptr;
+    });
+    TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &guide) {
+        for (QCheckBox *box : {guide.Option_SelectConsoleComputerEmulators, guide.Option_SelectConsoleComputerGamesFolders,
+                               guide.Option_CreateConsoleComputerGamesList})
+            box->setChecked(false);
+        guide.Option_SelectArcadeEmulators->setChecked(true);
+        guide.Option_CreateArcadeGamesList->setChecked(true);
+        return GuideResultContinue;
+    };
+    MessageBoxAnswers answers;
+    QTimer okay;   // the setup window's Ok, and the scan mode's
+    okay.setInterval(20);
+    QObject::connect(&okay, &QTimer::timeout, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *setup = qobject_cast<TFormArcadeEmulatorsSetup *>(modal))
+            setup->ButtonOk->click();
+        else if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && !qobject_cast<TFormMessageBox *>(modal))
+            dialog->accept();
+    });
+    okay.start();
+    {
+        TFormMain main;
+        main.FormShow();
+        main.FormActivate();
+        EXPECT_FALSE(ArcadeGamesListExists(ArcadeSystemMame));
+        main.FormCloseQuery();
+    }
+    EXPECT_TRUE(ReadFile(root + "runs").contains("-listxml\n")) << ReadFile(root + "runs").toStdString();
+    const QString told = answers.texts.filter("wrote nothing").join(" | ");
+    EXPECT_TRUE(told.contains("MAME (" + script + ") wrote nothing to \"mame_listxml.xml\" (its -listxml output) for 2 "
+                              "seconds and was ended: it gave no list."))
+        << answers.texts.join(" | ").toStdString();
+    EXPECT_EQ(answers.texts.filter("wrote nothing").size(), 1);
+    EXPECT_EQ(QDir(GamesListFolder(0, ArcadeSystemMame)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    const QList<QByteArray> sleepers = ReadFile(root + "sleepers").split('\n');
+    EXPECT_GE(sleepers.size(), 2);
+    for (const QByteArray &pid : sleepers)
+        EXPECT_TRUE(pid.isEmpty() || WaitFor([pid] { return !Alive(pid.toLongLong()); }, 5000)) << "left running: " << pid.constData();
+    EXPECT_EQ(RunningChildProcessCount(), 0);
+}
+
+// Closing the main window while Create Arcade Games List runs (the emulator half through its
+// machine list, then silent) ends the creation's runs whole at once, long before the idle limit,
+// keeps the old list whole and closes the window: the close is held only while the creation ends.
+TEST(MainLifecycle, ClosingTheWindowDuringACreationEndsItAndCloses)
+{
+    using namespace ChildProcessChecks;
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    ProgramFolderScope scope(root);
+    const QString script = root + "bin/mame.sh";
+    WriteFile(script, "#!/bin/sh\nD='" + dir.path().toUtf8() + "'\n"
+                      "if [ \"$1\" = -listxml ]; then echo '<?xml version=\"1.0\"?>'; echo '<mame build=\"0.251\">';\n"
+                      "  echo '\t<machine name=\"a\" sourcefile=\"a.cpp\">'; echo $$ > \"$D/listxml\"; fi\n"
+                      "sleep 600 &\necho $! >> \"$D/sleepers\"\nwait\n");
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QStringList listFiles{GetEmulatorListFileName(ArcadeSystemMame, ListKindGames),
+                                GetEmulatorListFileName(ArcadeSystemMame, ListKindRoms),
+                                GetEmulatorListFileName(ArcadeSystemMame, ListKindStatus)};
+    for (const QString &name : listFiles)
+        WriteFile(GamesListFolder(0, ArcadeSystemMame) + name, "old " + name.toUtf8() + "\r\n");
+    const QMap<QString, QByteArray> before = Snapshot(GamesListFolder(0, ArcadeSystemMame));
+    SetEmulatorAskTimeLimit(1500);
+    const auto usualLimit = qScopeGuard([] { SetEmulatorAskTimeLimit(0); });
+    MessageBoxAnswers answers;
+    TFormMain main;
+    main.StartupInProgress = false;
+    main.State.Registry.EmulatorFile[ArcadeSystemMame] = script;
+    main.State.Registry.EmulatorVersion[ArcadeSystemMame] = QStringLiteral("MAME v0.251");
+    main.State.Registry.EmulatorDate[ArcadeSystemMame] = FileDosDateTime(script);
+    main.show();
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (PidIn(root + "listxml") > 0 && main.isVisible()) {
+            closer.stop();
+            main.close();
+        }
+    });
+    closer.start();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(main.CreateArcadeGamesListFor(ArcadeSystemMame, QString()));
+    EXPECT_LT(clock.elapsed(), 30000) << "ended by the close, not by the idle limit";
+    EXPECT_TRUE(WaitFor([&main] { return !main.isVisible(); }, 10000)) << "the window closed";
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(" | ").toStdString();
+    EXPECT_EQ(Snapshot(GamesListFolder(0, ArcadeSystemMame)), before) << "the old list is whole, nothing beside it";
+    for (const QByteArray &pid : ReadFile(root + "sleepers").split('\n'))
+        EXPECT_TRUE(pid.isEmpty() || WaitFor([pid] { return !Alive(pid.toLongLong()); }, 5000)) << "left running: " << pid.constData();
+    EXPECT_EQ(RunningChildProcessCount(), 0);
+    EXPECT_FALSE(IsCloseDeferred());
 }
 
 TEST(MainLifecycle, CancelledGuideClosesWithoutWriting)
