@@ -497,7 +497,7 @@ void RestoreStartEnvironment(QProcessEnvironment &environment)
 bool IsInSystemTree(const QString &real)
 {
     static const char *const systemTrees[] = {"etc",  "usr",  "bin", "sbin", "lib", "lib32", "lib64",
-                                              "libx32", "boot", "proc", "sys", "dev",  "run"};
+                                              "libx32", "boot", "proc", "sys", "dev", "run"};
     const QStringView top = TopFolderOf(real);
     for (const char *tree : systemTrees)
         if (top == QLatin1String(tree))
