@@ -19,7 +19,8 @@ int main(int argc, char *argv[])
     // The watch that ends the emulators' runs with the program, however it ends.
     StartRunWatch();
     PinLocalTimeZone();
-    KeepNoCacheWithoutAHome();
+    // No file of Qt's follows a HOME that gives no home into the system's files.
+    KeepQtFilesInUsersFolders();
     PrepareWebEngine();
     QApplication app(argc, argv);
     const int code = RunProgram(app);

@@ -19,11 +19,12 @@ public:
     // NoSync skips the sync to the disk (for runs writing hundreds of rebuildable files): a
     // crash may then lose the new content, but a failed write still replaces nothing.
     enum class Sync { ToDisk, NoSync };
-    // UsersOwn writes only a file that is the user's own (CheckUsersOwnPath, links followed) and
-    // writes it through what that check judged: the folders of its real path are opened one by
-    // one from "/" without following a link, the missing ones made on the way, and the owner of
-    // what stands there then is judged again; the temporary file is made and renamed inside that
-    // folder. A link put in place after the check is refused, never written through.
+    // UsersOwn writes only a file that is the user's own (CheckUsersOwnPath: links followed only
+    // where the folder holding them is the user's or root's) and writes it through what that
+    // check judged: the folders of its real path are opened one by one from "/" without following
+    // a link, the missing ones made on the way, and the owner of what stands there then is judged
+    // again; the temporary file is made and renamed inside that folder. A link put in place after
+    // the check is refused, never written through.
     enum class Place { AsNamed, UsersOwn };
     explicit AtomicFileWriter(const QString &fileName, Sync sync = Sync::ToDisk, Place place = Place::AsNamed);
     ~AtomicFileWriter();   // an uncommitted write is dropped

@@ -1,5 +1,7 @@
 #include "platform/ChildProcesses.h"
 
+#include "platform/PlatformServices.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
@@ -812,6 +814,8 @@ QByteArray RunInGroupOfItsOwn(QProcess &process, bool endWithThisProgram, const 
     QProcessEnvironment environment = process.processEnvironment();
     if (environment.isEmpty())
         environment = QProcessEnvironment::systemEnvironment();
+    // What the program pointed elsewhere for its own files is the child's as the program got it.
+    RestoreStartEnvironment(environment);
     QByteArrayList marks;
     for (const QByteArray &mark : environment.value(QStringLiteral("ZV_RUN")).toLatin1().split(':'))
         if (IsRunToken(mark))

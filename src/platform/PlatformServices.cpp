@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
@@ -18,10 +19,15 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <vector>
 
+#include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QSize PrimaryScreenSize()
@@ -249,37 +255,116 @@ std::optional<QString> AssociatedApplication(const QString &fileNameOrExtension,
 
 namespace {
 
-// The path with every link resolved; for a path that does not exist yet, the real path of its
-// nearest existing folder followed by the rest.
-QString RealPathOf(const QString &path, QFileInfo *existing)
+// A path resolved link by link as the ownership rule judges it; a path that does not exist yet
+// ends in the real path of its nearest existing folder followed by the rest.
+struct ResolvedPath {
+    QString Real;           // empty when a link on the way does not count, or it leads nowhere
+    QString ExistingReal;   // the nearest existing part
+    uint ExistingOwner = 0;
+    QString RefusedLink;    // the link that does not count, when one was met
+};
+
+constexpr int MaxLinksFollowed = 40;
+
+// A link counts where the folder holding it is the user's or root's; in a folder that others may
+// write to and that keeps their names apart (/tmp), only where the link is the user's or the
+// folder owner's, as the kernel itself follows links there.
+bool LinkCounts(const struct stat &holder, const struct stat &link, uint user)
 {
-    QString probe = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QString rest;
-    while (true) {
-        const QFileInfo info(probe);
-        if (info.exists()) {
-            *existing = info;
-            const QString real = info.canonicalFilePath();
-            return rest.isEmpty() ? real : QDir::cleanPath(real + QLatin1Char('/') + rest);
+    if (holder.st_uid != user && holder.st_uid != 0)
+        return false;
+    const bool shared = (holder.st_mode & (S_IWGRP | S_IWOTH)) && (holder.st_mode & S_ISVTX);
+    return !shared || link.st_uid == user || link.st_uid == holder.st_uid;
+}
+
+QByteArray LinkText(const QByteArray &link)
+{
+    QByteArray text(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(link.constData(), text.data(), size_t(text.size()));
+    return n > 0 && n < text.size() ? text.left(n) : QByteArray();
+}
+
+QString ChildPath(const QString &folder, const QString &name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+ResolvedPath ResolvePath(const QString &path, uint user)
+{
+    ResolvedPath out;
+    if (path.isEmpty())
+        return out;
+    QStringList left = QDir::cleanPath(QFileInfo(path).absoluteFilePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString real = QStringLiteral("/");
+    struct stat holder;   // what `real` names
+    if (::stat("/", &holder) != 0)
+        return out;
+    int links = 0;
+    while (!left.isEmpty()) {
+        const QString part = left.takeFirst();
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            real = QFileInfo(real).path();
+            if (::stat(QFile::encodeName(real).constData(), &holder) != 0)
+                return out;
+            continue;
         }
-        const QString parent = info.path();
-        if (parent == probe)
-            return {};
-        rest = rest.isEmpty() ? info.fileName() : info.fileName() + QLatin1Char('/') + rest;
-        probe = parent;
+        const QString next = ChildPath(real, part);
+        const QByteArray nextName = QFile::encodeName(next);
+        struct stat st;
+        if (::lstat(nextName.constData(), &st) != 0) {
+            left.prepend(part);   // missing or out of reach: the rest is still to be made
+            break;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            const QString target = QFile::decodeName(LinkText(nextName));
+            if (!LinkCounts(holder, st, user) || ++links > MaxLinksFollowed || target.isEmpty()) {
+                out.RefusedLink = next;
+                return out;
+            }
+            left = target.split(QLatin1Char('/'), Qt::SkipEmptyParts) + left;
+            if (target.startsWith(QLatin1Char('/'))) {
+                real = QStringLiteral("/");
+                if (::stat("/", &holder) != 0)
+                    return out;
+            }
+            continue;
+        }
+        real = next;
+        holder = st;
+        if (!S_ISDIR(st.st_mode) && !left.isEmpty())
+            break;   // nothing lies under a file: the rest is never there
     }
+    // Above a part that is not there nothing can be climbed to: such a path leads nowhere.
+    if (left.contains(QStringLiteral("..")))
+        return out;
+    out.ExistingReal = real;
+    out.ExistingOwner = holder.st_uid;
+    out.Real = left.isEmpty() ? real : QDir::cleanPath(ChildPath(real, left.join(QLatin1Char('/'))));
+    return out;
+}
+
+// The top folder of a real path ("etc" for "/etc/mame"); empty for a relative path.
+QStringView TopFolderOf(const QString &real)
+{
+    if (!real.startsWith(QLatin1Char('/')))
+        return {};
+    const qsizetype slash = real.indexOf(QLatin1Char('/'), 1);
+    return QStringView(real).mid(1, slash < 0 ? -1 : slash - 1);
 }
 
 } // namespace
 
-QString HomeFolderFrom(const QString &home, const QString &realHome)
+QString HomeFolderFrom(const QString &home, const QString &realHome, uint owner, uint user)
 {
     // A relative HOME would mean whatever folder the program happens to run in.
     if (home.isEmpty() || !home.startsWith(QLatin1Char('/')))
         return {};
     const QString clean = QDir::cleanPath(home);
+    const QString real = QDir::cleanPath(realHome);
     if (clean == QLatin1String("/") || realHome.isEmpty() || !realHome.startsWith(QLatin1Char('/'))
-        || QDir::cleanPath(realHome) == QLatin1String("/") || IsInSystemTree(QDir::cleanPath(realHome)))
+        || real == QLatin1String("/") || IsInSystemTree(real) || (IsInSharedTree(real) && !IsUsersOwnRealPath(real, owner, user)))
         return {};
     return clean;
 }
@@ -289,8 +374,9 @@ QString UsersHomeFolder()
     const QString home = qEnvironmentVariable("HOME");
     if (home.isEmpty() || !home.startsWith(QLatin1Char('/')))
         return {};
-    QFileInfo existing;
-    return HomeFolderFrom(home, RealPathOf(home, &existing));
+    const uint user = uint(geteuid());
+    const ResolvedPath resolved = ResolvePath(home, user);
+    return HomeFolderFrom(home, resolved.Real, resolved.ExistingOwner, user);
 }
 
 QString NoHomeReason()
@@ -304,41 +390,134 @@ QString NoHomeReason()
     const QString named = QStringLiteral("HOME (\"") + home + QStringLiteral("\")");
     if (!home.startsWith(QLatin1Char('/')))
         return named + QStringLiteral(" is not an absolute path") + tail;
-    QFileInfo existing;
-    const QString real = RealPathOf(home, &existing);
-    if (QDir::cleanPath(home) == QLatin1String("/") || real == QLatin1String("/"))
+    const ResolvedPath resolved = ResolvePath(home, uint(geteuid()));
+    if (!resolved.RefusedLink.isEmpty())
+        return named + QStringLiteral(" leads through a link in a folder of another user's (") + resolved.RefusedLink
+            + QLatin1Char(')') + tail;
+    if (resolved.Real.isEmpty())
+        return named + QStringLiteral(" leads to no folder") + tail;
+    if (QDir::cleanPath(home) == QLatin1String("/") || resolved.Real == QLatin1String("/"))
         return named + QStringLiteral(" names the top folder") + tail;
-    return named + QStringLiteral(" leads into the system's files (") + real + QLatin1Char(')') + tail;
+    if (!IsInSystemTree(resolved.Real) && resolved.ExistingOwner != 0)
+        return named + QStringLiteral(" leads into another user's files (") + resolved.Real + QLatin1Char(')') + tail;
+    return named + QStringLiteral(" leads into the system's files (") + resolved.Real + QLatin1Char(')') + tail;
 }
 
-void KeepNoCacheWithoutAHome()
+namespace {
+
+struct ReplacedVariable {
+    const char *Name;
+    std::optional<QByteArray> Was;
+    QByteArray Now;
+};
+
+// Set once at the start, before any other thread runs; read only after.
+std::vector<ReplacedVariable> replacedVariables;
+QByteArray privateFilesFolder;
+
+int RemoveOnePrivateEntry(const char *path, const struct stat *, int kind, struct FTW *)
 {
-    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    QFileInfo existing;
-    const bool usersCache = cache.isEmpty() ? !UsersHomeFolder().isEmpty()
-                                            : cache.startsWith(QLatin1Char('/')) && !IsInSystemTree(RealPathOf(cache, &existing));
-    if (!usersCache)
-        QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    (void)(kind == FTW_DP ? ::rmdir(path) : ::unlink(path));
+    return 0;
+}
+
+void RemovePrivateFilesFolder()
+{
+    // Depth first, on this file system only, links removed as links.
+    if (!privateFilesFolder.isEmpty())
+        ::nftw(privateFilesFolder.constData(), RemoveOnePrivateEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+}
+
+QByteArray MakePrivateFilesFolder()
+{
+    for (const char *base : {"/tmp", "/var/tmp"}) {
+        QByteArray folder = QByteArray(base) + "/zorvane-XXXXXX";
+        if (::mkdtemp(folder.data())) {   // made 0700
+            privateFilesFolder = folder;
+            std::atexit(RemovePrivateFilesFolder);
+            return folder;
+        }
+    }
+    // Nothing can be made under a device: the files are then not kept at all.
+    return QByteArrayLiteral("/dev/null");
+}
+
+} // namespace
+
+void KeepQtFilesInUsersFolders()
+{
+    static constexpr struct {
+        const char *Variable;
+        const char *UnderHome;
+        const char *Private;
+    } places[] = {
+        {"XDG_CONFIG_HOME", ".config", "config"},
+        {"XDG_CACHE_HOME", ".cache", "cache"},
+        {"XDG_DATA_HOME", ".local/share", "share"},
+        {"XDG_STATE_HOME", ".local/state", "state"},
+    };
+    if (!replacedVariables.empty())
+        return;
+    const QString home = UsersHomeFolder();
+    QByteArray folder;
+    for (const auto &place : places) {
+        const QString set = qEnvironmentVariable(place.Variable);
+        // A relative value would name a folder of whatever folder the program runs in (Qt takes it
+        // as it stands).
+        const QString used = !set.isEmpty() ? (set.startsWith(QLatin1Char('/')) ? set : QString())
+            : home.isEmpty()                ? QString()
+                                            : home + QLatin1Char('/') + QLatin1String(place.UnderHome);
+        if (!used.isEmpty() && IsUsersOwnPath(used))
+            continue;
+        if (folder.isEmpty())
+            folder = MakePrivateFilesFolder();
+        ReplacedVariable replaced{place.Variable, std::nullopt, folder + '/' + place.Private};
+        if (qEnvironmentVariableIsSet(place.Variable))
+            replaced.Was = qgetenv(place.Variable);
+        qputenv(place.Variable, replaced.Now);
+        replacedVariables.push_back(std::move(replaced));
+        if (QByteArrayView(place.Private) == "cache")
+            QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    }
+}
+
+void RestoreStartEnvironment(QProcessEnvironment &environment)
+{
+    for (const ReplacedVariable &replaced : replacedVariables) {
+        const QString name = QString::fromLatin1(replaced.Name);
+        if (environment.value(name).toLocal8Bit() != replaced.Now)
+            continue;
+        if (replaced.Was)
+            environment.insert(name, QString::fromLocal8Bit(*replaced.Was));
+        else
+            environment.remove(name);
+    }
 }
 
 bool IsInSystemTree(const QString &real)
 {
-    static const char *const systemTrees[] = {"etc",  "usr", "bin", "sbin", "lib",  "lib32", "lib64", "libx32",
-                                              "boot", "opt", "srv", "var",  "proc", "sys",   "dev",   "run"};
-    if (!real.startsWith(QLatin1Char('/')))
-        return false;
-    const qsizetype slash = real.indexOf(QLatin1Char('/'), 1);
-    const QStringView top = QStringView(real).mid(1, slash < 0 ? -1 : slash - 1);
+    static const char *const systemTrees[] = {"etc",  "usr",  "bin", "sbin", "lib", "lib32", "lib64",
+                                              "libx32", "boot", "proc", "sys", "dev", "run"};
+    const QStringView top = TopFolderOf(real);
     for (const char *tree : systemTrees)
         if (top == QLatin1String(tree))
-            return !(top == QLatin1String("var") && real.startsWith(QLatin1String("/var/tmp/")));
+            return true;
     return false;
+}
+
+bool IsInSharedTree(const QString &real)
+{
+    const QStringView top = TopFolderOf(real);
+    if (top == QLatin1String("var"))
+        return !real.startsWith(QLatin1String("/var/tmp/"));
+    return top == QLatin1String("opt") || top == QLatin1String("srv");
 }
 
 bool IsUsersOwnRealPath(const QString &real, uint owner, uint user)
 {
     // Root owns the system's files as it owns its own: the trees decide, whatever HOME says.
-    return real.startsWith(QLatin1Char('/')) && real != QLatin1String("/") && owner == user && !IsInSystemTree(real);
+    return real.startsWith(QLatin1Char('/')) && real != QLatin1String("/") && owner == user && !IsInSystemTree(real)
+        && !(IsInSharedTree(real) && owner == 0);
 }
 
 bool IsUsersOwnRealPath(const QString &real, uint owner)
@@ -349,17 +528,15 @@ bool IsUsersOwnRealPath(const QString &real, uint owner)
 UsersOwnPathCheck CheckUsersOwnPath(const QString &path)
 {
     UsersOwnPathCheck check;
-    if (path.isEmpty())
+    const ResolvedPath resolved = ResolvePath(path, uint(geteuid()));
+    if (resolved.Real.isEmpty())
         return check;
-    QFileInfo existing;
-    check.RealPath = RealPathOf(path, &existing);
-    if (check.RealPath.isEmpty())
-        return check;
-    check.ExistingRealPath = existing.canonicalFilePath();
+    check.RealPath = resolved.Real;
+    check.ExistingRealPath = resolved.ExistingReal;
     // A new folder at the top of the tree is not the user's to make.
     if (check.ExistingRealPath == QLatin1String("/") && check.RealPath != QLatin1String("/"))
         return check;
-    check.Own = IsUsersOwnRealPath(check.RealPath, existing.ownerId());
+    check.Own = IsUsersOwnRealPath(check.RealPath, resolved.ExistingOwner);
     return check;
 }
 

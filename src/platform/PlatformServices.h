@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class QProcessEnvironment;
+
 // Small stand-ins for what the Windows program asked of its system.
 
 // The primary screen's size in device pixels; an empty size when there is no screen.
@@ -45,25 +47,39 @@ std::optional<QString> AssociatedApplication(const QString &fileNameOrExtension,
 
 // The home folder of the user the program runs as, where the user's own copies of MAME's option
 // files go: HOME as it stands when it is an absolute path other than "/" whose real path (links
-// followed) lies outside the system's trees; empty (no home) when HOME is unset, empty or
-// relative, or leads into a system tree, whatever the account's entry says.
+// followed, each only where the folder holding it is the user's or root's) lies outside the
+// system's trees and, under /var, /opt or /srv, is the user's own (a home at /var/home/<user>);
+// empty (no home) when HOME is unset, empty or relative, or leads elsewhere, whatever the account's
+// entry says.
 QString UsersHomeFolder();
-// The same decision for a HOME value and the real path it leads to.
-QString HomeFolderFrom(const QString &home, const QString &realHome);
+// The same decision for a HOME value, the real path it leads to, the owner of that path's nearest
+// existing part and the user judged.
+QString HomeFolderFrom(const QString &home, const QString &realHome, uint owner, uint user);
 // Why HOME gives no home, as a sentence for a message about a change that could not be saved;
 // empty when it gives one.
 QString NoHomeReason();
-// Qt keeps its compiled shaders in the user's cache folder ($XDG_CACHE_HOME, else $HOME/.cache):
-// where neither names a folder of the user's, that cache is turned off, so that it follows no HOME
-// into the system's files. Call before the application object is made.
-void KeepNoCacheWithoutAHome();
+// Qt and the libraries it loads keep files in the user's folders ($XDG_CONFIG_HOME, $XDG_CACHE_HOME,
+// $XDG_DATA_HOME and $XDG_STATE_HOME, each else under HOME): a file chooser's state, font and
+// shader caches. Each of those that is not a folder of the user's own (IsUsersOwnPath; no home
+// gives none) is pointed at a private folder of the program's under /tmp, removed at its end, so
+// that nothing follows a HOME into the system's files or another user's; Qt's shader cache is then
+// off. The programs the program starts get the values it was started with (RestoreStartEnvironment).
+// Call first in main, before the application object is made and before any other thread runs.
+void KeepQtFilesInUsersFolders();
+// Puts back in a child's environment the values KeepQtFilesInUsersFolders replaced.
+void RestoreStartEnvironment(QProcessEnvironment &environment);
 // Whether a real path (no link in it) lies in one of the system's own trees, whose files are never
-// a user's, root's included: /etc, /usr, /bin, /sbin, /lib, /lib32, /lib64, /libx32, /boot, /opt,
-// /srv, /var (but /var/tmp), /proc, /sys, /dev and /run.
+// anyone's, root's included: /etc, /usr, /bin, /sbin, /lib, /lib32, /lib64, /libx32, /boot, /proc,
+// /sys, /dev and /run.
 bool IsInSystemTree(const QString &realPath);
+// Whether a real path lies under /var (but /var/tmp), /opt or /srv, which hold the system's files
+// and users' homes and programs alike: there only what a user other than root owns is a user's.
+bool IsInSharedTree(const QString &realPath);
 // Whether a file, or the file a write would make at that path, is the user's own: its real path
-// (links followed; for a file still to be made, the nearest existing folder above it) belongs to
-// the user the program runs as and lies outside the system's trees, wherever HOME leads.
+// (links followed, each only where the folder holding it belongs to the user or to root; for a
+// file still to be made, the nearest existing folder above it) belongs to the user the program
+// runs as, lies outside the system's trees and, under /var, /opt or /srv, is not root's; wherever
+// HOME leads.
 bool IsUsersOwnPath(const QString &path);
 // The same decision with what it was taken on: the real path (links followed; for a file still to
 // be made, the real path of its nearest existing folder and the rest) and that folder's or file's

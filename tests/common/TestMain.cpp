@@ -3,6 +3,7 @@
 #ifdef ZV_TEST_WEBENGINE
 #include "mainwindow/uMainWebPanel.h"
 #endif
+#include "platform/PlatformServices.h"
 #ifdef ZV_TEST_ICONS
 #include "media/icons/ProgramIcons.h"
 #endif
@@ -32,6 +33,8 @@ int main(int argc, char **argv)
         }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program's start: Qt's own files stay out of folders that are not the user's.
+    KeepQtFilesInUsersFolders();
 #ifdef ZV_TEST_WEBENGINE
     PrepareWebEngine();
 #endif

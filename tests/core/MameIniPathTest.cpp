@@ -1,16 +1,25 @@
+#include "core/AtomicFileWriter.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/FileLookup.h"
 #include "core/MameIniPath.h"
 #include "core/MameOptionFile.h"
 #include "platform/PlatformServices.h"
 #include "common/LookupTestFiles.h"
+#include "common/SystemTreeFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -443,4 +452,193 @@ TEST(MameIniPath, NoHomeInTheSystemsTreesWhateverHomeSays)
     EXPECT_EQ(ReadFile("/etc/mame/mame.ini"), before);
     EXPECT_EQ(QFileInfo::exists("/etc/.mame/mame.ini"), etcCopy);
     EXPECT_FALSE(QFileInfo::exists("/opt/zv-no-such-home"));
+}
+
+namespace {
+
+void GiveTo(const QString &path, uint owner)
+{
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), owner, owner), 0) << path.toStdString();
+}
+
+struct SaveOutcome {
+    QString Target;
+    MameChangeRefusal Refused = MameChangeRefusal::None;
+    bool Written = false;         // the save went into Target
+    bool DirectlyWritten = false;   // a write of the file named straight away went through
+};
+
+// Where a save of mame.ini goes for MAME's folders, and whether it and a write of `direct` are
+// made, as the user the program runs as.
+SaveOutcome SaveAsThisUser(const QStringList &folders, const QString &direct)
+{
+    ClearFolderListingCache();
+    SaveOutcome outcome;
+    const MameOptionFileTarget change = MameOptionFileForChange(folders, QStringLiteral("mame.ini"));
+    outcome.Target = change.Target;
+    outcome.Refused = change.Refused;
+    outcome.Written = !change.Target.isEmpty() && WriteUsersOwnFile(change.Target, "rompath saved\n").ok;
+    outcome.DirectlyWritten = !direct.isEmpty() && WriteUsersOwnFile(direct, "rompath direct\n").ok;
+    return outcome;
+}
+
+constexpr uint OtherUser = 4242;
+
+} // namespace
+
+// The stand-in for the user in the test below: a save as another user than root.
+TEST(MameIniPath, HelperSavesAsAnotherUser)
+{
+    const QString folders = qEnvironmentVariable("ZV_HELPER_SAVE_FOLDERS");
+    if (folders.isEmpty())
+        GTEST_SKIP() << "started only by SavesGoToTheUsersOwnFilesUnderVarOptAndSrvOnly";
+    const SaveOutcome outcome = SaveAsThisUser(folders.split(QLatin1Char(';')), qEnvironmentVariable("ZV_HELPER_SAVE_DIRECT"));
+    std::printf("[target %s]\n[refused %d]\n[written %d]\n[direct %d]\n", qPrintable(outcome.Target), int(outcome.Refused),
+                int(outcome.Written), int(outcome.DirectlyWritten));
+}
+
+// /var, /opt and /srv hold users' homes and programs beside the system's files: a home at
+// /var/home/<user> (where /home leads on image-based systems) takes the user's saves, and a MAME a
+// user built into /opt has its own file rewritten; root's files there stay never root's own, and
+// so does a home of another user's there. HOME in /etc is no home. A link counts only where the
+// folder holding it belongs to the user or to root (in a folder shared with others, as /tmp,
+// only the user's own link or root's): another user's link is never written through, even onto
+// root's own file. The user other than root saves in a process of its own.
+TEST(MameIniPath, SavesGoToTheUsersOwnFilesUnderVarOptAndSrvOnly)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make folders of users in the system's trees";
+    const QString tag = QStringLiteral("zv-test-%1").arg(QCoreApplication::applicationPid());
+    const FolderInSystemTree varHome("/var/home/" + tag);
+    const FolderInSystemTree opt("/opt/" + tag);
+    const FolderInSystemTree varLib("/var/lib/" + tag);
+    QTemporaryDir tmp;
+    const QString base = QFileInfo(tmp.path()).canonicalFilePath();
+    ::chmod(QFile::encodeName(base).constData(), 0755);   // the other user passes through
+
+    // The user's home under /var/home, reached as /home/<user> is there: through a link of root's.
+    const QString usersHome = varHome.Path() + "/ann";
+    QDir().mkpath(usersHome);
+    GiveTo(usersHome, OtherUser);
+    QDir().mkpath(base + "/home");
+    ASSERT_TRUE(QFile::link(usersHome, base + "/home/ann"));
+    WriteFile("/var/home/" + tag + "/system.ini", "rompath system\n");
+    // A MAME the user built into /opt, and one of root's under /var/lib.
+    WriteFile(opt.Path() + "/mame/ini/mame.ini", "rompath opt\n");
+    for (const QString &path : {opt.Path() + "/mame", opt.Path() + "/mame/ini", opt.Path() + "/mame/ini/mame.ini"})
+        GiveTo(path, OtherUser);
+    WriteFile(varLib.Path() + "/mame/ini/mame.ini", "rompath varlib\n");
+    // Root's own file outside the system's trees, and links to it: in a folder of another user's,
+    // in a folder shared by all (sticky), and in root's own folder.
+    WriteFile(base + "/roots/mame.ini", "rompath roots\n");
+    QDir().mkpath(base + "/rootshome/.mame");
+    GiveTo(base + "/rootshome/.mame", OtherUser);
+    ASSERT_TRUE(QFile::link(base + "/roots/mame.ini", base + "/rootshome/.mame/mame.ini"));
+    GiveTo(base + "/rootshome/.mame/mame.ini", OtherUser);
+    QDir().mkpath(base + "/shared");
+    ::chmod(QFile::encodeName(base + "/shared").constData(), 01777);
+    ASSERT_TRUE(QFile::link(base + "/roots", base + "/shared/.mame"));
+    GiveTo(base + "/shared/.mame", OtherUser);
+    QDir().mkpath(base + "/rootsown");
+    ASSERT_TRUE(QFile::link(base + "/roots", base + "/rootsown/.mame"));
+    ::chmod(QFile::encodeName(base + "/rootsown").constData(), 01777);
+    QDir().mkpath(base + "/plain");
+    ASSERT_TRUE(QFile::link(base + "/roots", base + "/plain/.mame"));
+
+    const QString debianEtc = QStringLiteral("/etc/mame/");
+    const struct {
+        const char *what;
+        uint user;
+        QString home;
+        QStringList folders;   // MAME's inipath
+        QString written;       // the file the save writes ("" none)
+        QString direct;        // a file written straight away
+        bool directWritten;
+    } rows[] = {
+        {"the user's home under /var/home", OtherUser, base + "/home/ann", {base + "/home/ann/.mame/", debianEtc},
+         base + "/home/ann/.mame/mame.ini", usersHome + "/new.ini", true},
+        {"root with that home", 0, base + "/home/ann", {base + "/home/ann/.mame/", debianEtc}, "", usersHome + "/new.ini", false},
+        {"root's own folder under /var/home", OtherUser, "/var/home/" + tag, {"/var/home/" + tag + "/.mame/", debianEtc}, "",
+         "/var/home/" + tag + "/system.ini", false},
+        {"the user's MAME in /opt", OtherUser, base + "/home/ann", {opt.Path() + "/mame/", opt.Path() + "/mame/ini/"},
+         opt.Path() + "/mame/ini/mame.ini", opt.Path() + "/mame/ini/new.ini", true},
+        {"root with the user's MAME in /opt", 0, "/root", {opt.Path() + "/mame/", opt.Path() + "/mame/ini/"}, "",
+         opt.Path() + "/mame/ini/mame.ini", false},
+        {"root's MAME under /var/lib", 0, "/root", {varLib.Path() + "/mame/", varLib.Path() + "/mame/ini/"}, "",
+         varLib.Path() + "/mame/ini/mame.ini", false},
+        {"the user with root's MAME under /var/lib", OtherUser, base + "/home/ann", {varLib.Path() + "/mame/ini/"}, "",
+         varLib.Path() + "/mame/ini/mame.ini", false},
+        {"root with HOME in /etc", 0, "/etc", {"/etc/.mame/", debianEtc}, "", "/etc/.mame/mame.ini", false},
+        {"root with a link of another user's in that user's folder", 0, base + "/rootshome", {base + "/rootshome/.mame/", debianEtc},
+         "", base + "/rootshome/.mame/mame.ini", false},
+        {"root with a link of another user's in a shared folder", 0, base + "/shared", {base + "/shared/.mame/", debianEtc}, "",
+         base + "/shared/.mame/mame.ini", false},
+        {"root with its own link in a shared folder", 0, base + "/rootsown", {base + "/rootsown/.mame/", debianEtc},
+         base + "/rootsown/.mame/mame.ini", "", false},
+        {"root with its own link in its own folder", 0, base + "/plain", {base + "/plain/.mame/", debianEtc},
+         base + "/plain/.mame/mame.ini", "", false},
+    };
+    const QByteArray etcBefore = ReadFile("/etc/mame/mame.ini");
+    const QByteArray oldHome = qgetenv("HOME");
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        SaveOutcome outcome;
+        if (r.user == 0) {
+            qputenv("HOME", r.home.toUtf8());
+            outcome = SaveAsThisUser(r.folders, r.direct);
+            qputenv("HOME", oldHome);
+        } else {
+            QProcess helper;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("HOME", r.home);
+            env.insert("ZV_HELPER_SAVE_FOLDERS", r.folders.join(';'));
+            env.insert("ZV_HELPER_SAVE_DIRECT", r.direct);
+            env.remove("XDG_RUNTIME_DIR");
+            helper.setProcessEnvironment(env);
+            helper.setChildProcessModifier([uid = r.user] {
+                if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+                    ::_exit(126);
+            });
+            helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=MameIniPath.HelperSavesAsAnotherUser"});
+            ASSERT_TRUE(helper.waitForFinished(60000));
+            const QString said = QString::fromLocal8Bit(helper.readAllStandardOutput());
+            const auto value = [&](const char *key) {
+                const qsizetype at = said.indexOf(QStringLiteral("[%1 ").arg(QLatin1String(key)));
+                return at < 0 ? QStringLiteral("?") : said.mid(at + qstrlen(key) + 2).section(']', 0, 0);
+            };
+            ASSERT_NE(value("written"), "?") << said.toStdString();
+            outcome.Target = value("target");
+            outcome.Refused = MameChangeRefusal(value("refused").toInt());
+            outcome.Written = value("written") == "1";
+            outcome.DirectlyWritten = value("direct") == "1";
+        }
+        EXPECT_EQ(outcome.Target, r.written);
+        EXPECT_EQ(outcome.Written, !r.written.isEmpty());
+        if (r.written.isEmpty()) {
+            EXPECT_NE(outcome.Refused, MameChangeRefusal::None) << "said why";
+            if (r.user == 0) {
+                EXPECT_EQ(outcome.Refused, MameChangeRefusal::NotOwn);
+            }
+            // The rows that write root's own file through a link of its own come last.
+            EXPECT_EQ(ReadFile(base + "/roots/mame.ini"), "rompath roots\n") << "no link of another user's is written through";
+        } else {
+            EXPECT_EQ(ReadFile(r.written), "rompath saved\n");
+        }
+        if (!r.direct.isEmpty()) {
+            EXPECT_EQ(outcome.DirectlyWritten, r.directWritten) << r.direct.toStdString();
+        }
+    }
+    // What the saves reached, and what they left.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(usersHome + "/.mame/mame.ini").constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, OtherUser) << "the user's copy is the user's";
+    EXPECT_EQ(ReadFile(opt.Path() + "/mame/ini/mame.ini"), "rompath saved\n");
+    EXPECT_EQ(ReadFile("/var/home/" + tag + "/system.ini"), "rompath system\n");
+    EXPECT_FALSE(QFileInfo::exists("/var/home/" + tag + "/.mame"));
+    EXPECT_EQ(ReadFile(varLib.Path() + "/mame/ini/mame.ini"), "rompath varlib\n");
+    EXPECT_FALSE(QFileInfo::exists("/etc/.mame"));
+    EXPECT_EQ(ReadFile("/etc/mame/mame.ini"), etcBefore);
+    EXPECT_TRUE(QFileInfo(base + "/rootshome/.mame/mame.ini").isSymLink());
+    EXPECT_TRUE(QFileInfo(base + "/plain/.mame").isSymLink()) << "a link is written through, never replaced";
+    ClearFolderListingCache();
 }

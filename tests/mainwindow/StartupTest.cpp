@@ -3,6 +3,7 @@
 #include "core/MainIniSettings.h"
 #include "mainwindow/Startup.h"
 #include "platform/SingleInstanceLock.h"
+#include "ui/common/SmallDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,12 +16,18 @@
 #include <QFile>
 #include <QProcess>
 #include <QDateTime>
+#include <QFileDialog>
+#include <QMap>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <unistd.h>
 
+#include "common/MessageBoxAnswers.h"
+#include "common/StartedProgram.h"
+#include "common/SystemTreeFolders.h"
 #include "common/TestFiles.h"
 #include "common/XvfbRun.h"
 
@@ -327,4 +334,85 @@ TEST(Startup, AlreadyRunningBoxFollowsTheLargeScreen)
     options.Screen = QSize(3840, 2160);
     RunOnPrivateDesktop("Startup.AlreadyRunningBoxFollowsTheLargeScreen", AlreadyRunningMarker, options,
                         CheckAlreadyRunningBoxFollowsTheScreen);
+}
+
+// The stand-in for the program in the test below: it starts (the tests' main keeps Qt's files as
+// the program's does), opens a file chooser and closes it, and closes, and says where Qt's
+// files went meanwhile.
+TEST(Startup, HelperOpensAFileChooserAndCloses)
+{
+    if (!qEnvironmentVariableIsSet("ZV_HELPER_CHOOSER"))
+        GTEST_SKIP() << "started only by WithoutAHomeNothingGoesUnderTheSystemsTrees";
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    ProgramFolderScope scope(root);
+    PrepareProgramFolder(root, true);
+    MessageBoxAnswers answers;   // the lists' emulators are not installed here
+    std::unique_ptr<TFormMain> main = StartProgram();
+    bool shown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            shown = true;
+            chooser->reject();
+        }
+    });
+    closer.start(100);
+    ChooseExecutableFile(main.get(), QStringLiteral("Select an emulator file for MAME"), QStringLiteral("/usr/games/mame"));
+    EXPECT_TRUE(shown) << "the chooser opened";
+    CloseProgram(main);
+    std::printf("[private %s]\n", qgetenv("XDG_CONFIG_HOME").constData());
+}
+
+// Where the program finds no home (HOME in /etc, relative, or a folder of root's under /var), a
+// file chooser opened and the program closed leave nothing under the system's trees: not the
+// chooser's state, nor any cache of Qt's or of the libraries it loads. What Qt keeps meanwhile
+// goes with the program.
+TEST(Startup, WithoutAHomeNothingGoesUnderTheSystemsTrees)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make folders in the system's trees";
+    const QString tag = QStringLiteral("zv-test-%1").arg(QCoreApplication::applicationPid());
+    const FolderInSystemTree etcHome("/etc/" + tag);
+    const FolderInSystemTree varLibHome("/var/lib/" + tag);
+    const struct {
+        const char *what;
+        QString home;
+        QString folder;   // the program's working folder
+        QString watched;  // where a Qt that took HOME would write
+    } rows[] = {
+        {"HOME in /etc", etcHome.Path(), "/", etcHome.Path()},
+        {"HOME relative, the working folder /etc", tag, "/etc", etcHome.Path()},
+        {"HOME a folder of root's under /var", varLibHome.Path(), "/", varLibHome.Path()},
+    };
+    const auto listing = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList trees{"/", "/etc", "/var", "/var/lib", "/opt", "/srv", "/usr"};
+    QMap<QString, QStringList> before;
+    for (const QString &tree : trees)
+        before[tree] = listing(tree);
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_HELPER_CHOOSER", "1");
+        env.insert("HOME", r.home);
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            env.remove(name);
+        helper.setProcessEnvironment(env);
+        helper.setWorkingDirectory(r.folder);
+        helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Startup.HelperOpensAFileChooserAndCloses"});
+        ASSERT_TRUE(helper.waitForFinished(120000));
+        const QString said = QString::fromLocal8Bit(helper.readAllStandardOutput());
+        EXPECT_EQ(helper.exitCode(), 0) << said.toStdString();
+        const qsizetype at = said.indexOf("[private ");
+        ASSERT_GE(at, 0) << said.toStdString();
+        const QString privateConfig = said.mid(at + 9).section(']', 0, 0);
+        EXPECT_TRUE(privateConfig.startsWith("/tmp/zorvane-")) << privateConfig.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(privateConfig).path())) << "what Qt kept went with the program";
+        EXPECT_EQ(listing(r.watched), QStringList()) << "nothing under HOME";
+        for (const QString &tree : trees)
+            EXPECT_EQ(listing(tree), before[tree]) << "nothing new in " << tree.toStdString();
+    }
 }

@@ -5,6 +5,8 @@
 #include "platform/TerminationSignals.h"
 #include "common/ChildProcessChecks.h"
 #include "common/RefusedSystemCalls.h"
+#include "common/QtPrinters.h"
+#include "common/SystemTreeFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +17,8 @@
 #include <QGuiApplication>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -246,54 +250,73 @@ TEST(PlatformServices, AFolderInUseIsHeldByOneHolderAlone)
 }
 
 // Which files are the user's own, decided on the real path, its owner and the user alone: the
-// system's trees are no user's, root's included, and a HOME that is relative or leads into one
-// of them (here the real path it leads to is given) is no home at all.
+// system's trees are no one's, root's included; under /var, /opt and /srv, which hold homes and
+// programs of users too, only what a user other than root owns is that user's. A HOME that is
+// relative or leads elsewhere (here the real path it leads to and that path's owner are given)
+// is no home at all.
 TEST(PlatformServices, TheSystemsTreesAreNoUsersWhateverHomeSays)
 {
     const struct {
         const char *home;
         const char *realHome;   // where HOME leads, links followed
+        uint owner, user;       // of that path's nearest existing part; the user judged
         const char *expected;   // the home; "" none
     } homes[] = {
-        {"/root", "/root", "/root"},
-        {"/home/ann/", "/home/ann", "/home/ann"},
-        {"/home/ann", "/data/ann", "/home/ann"},          // a link out to the user's own disk
-        {"/var/tmp/ann", "/var/tmp/ann", "/var/tmp/ann"},
-        {"/tmp/ann", "/tmp/ann", "/tmp/ann"},
-        {"/etcetera/ann", "/etcetera/ann", "/etcetera/ann"},   // a name that only begins like a tree
-        {"/library/ann", "/library/ann", "/library/ann"},
-        {"/etc", "/etc", ""},
-        {"/etc/mame", "/etc/mame", ""},
-        {"/usr/local/games", "/usr/local/games", ""},
-        {"/bin", "/usr/bin", ""},
-        {"/sbin/x", "/usr/sbin/x", ""},
-        {"/lib/x", "/usr/lib/x", ""},
-        {"/lib32/x", "/usr/lib32/x", ""},
-        {"/lib64/x", "/usr/lib64/x", ""},
-        {"/libx32/x", "/usr/libx32/x", ""},
-        {"/boot", "/boot", ""},
-        {"/opt/x", "/opt/x", ""},
-        {"/srv/x", "/srv/x", ""},
-        {"/var", "/var", ""},
-        {"/var/lib/ann", "/var/lib/ann", ""},
-        {"/var/tmp", "/var/tmp", ""},
-        {"/proc/self/cwd", "/proc/1234/cwd", ""},
-        {"/sys/x", "/sys/x", ""},
-        {"/dev/shm", "/dev/shm", ""},
-        {"/run/user/0", "/run/user/0", ""},
-        {"/home/ann", "/etc", ""},                       // a link into a system tree
-        {"/home/ann/../../etc", "/etc", ""},
-        {"../../etc", "/etc", ""},                       // relative: from /root it is /etc
-        {"etc", "/etc", ""},
-        {"home/ann", "/root/home/ann", ""},
-        {"~", "/root", ""},
-        {".", "/root", ""},
-        {"/", "/", ""},
-        {"", "", ""},
+        {"/root", "/root", 0, 0, "/root"},
+        {"/home/ann/", "/home/ann", 1000, 1000, "/home/ann"},
+        {"/home/ann", "/data/ann", 1000, 1000, "/home/ann"},          // a link out to the user's own disk
+        {"/home/ann", "/var/home/ann", 1000, 1000, "/home/ann"},      // an image-based system's /home
+        {"/var/home/ann", "/var/home/ann", 1000, 1000, "/var/home/ann"},
+        {"/var/home/ann/new", "/var/home/ann/new", 1000, 1000, "/var/home/ann/new"},
+        {"/opt/ann", "/opt/ann", 1000, 1000, "/opt/ann"},
+        {"/srv/ann", "/srv/ann", 1000, 1000, "/srv/ann"},
+        {"/var/home/ann", "/var/home/ann", 1000, 0, ""},             // another user's, for root
+        {"/var/home/ann", "/var/home/ann", 0, 1000, ""},             // root's, for ann
+        {"/var/home/root", "/var/home/root", 0, 0, ""},              // root's own there is the system's
+        {"/var/home/new", "/var/home/new", 0, 1000, ""},             // to be made in root's folder
+        {"/var/lib/ann", "/var/lib/ann", 0, 0, ""},
+        {"/opt/x", "/opt/x", 0, 0, ""},
+        {"/srv/x", "/srv/x", 0, 0, ""},
+        {"/var", "/var", 0, 0, ""},
+        {"/var/tmp", "/var/tmp", 0, 0, ""},
+        {"/var/tmp/ann", "/var/tmp/ann", 1000, 1000, "/var/tmp/ann"},
+        {"/var/tmp/root", "/var/tmp/root", 0, 0, "/var/tmp/root"},
+        {"/tmp/ann", "/tmp/ann", 1000, 1000, "/tmp/ann"},
+        {"/tmp", "/tmp", 0, 0, "/tmp"},
+        {"/etcetera/ann", "/etcetera/ann", 1000, 1000, "/etcetera/ann"},   // a name that only begins like a tree
+        {"/library/ann", "/library/ann", 1000, 1000, "/library/ann"},
+        {"/variable/ann", "/variable/ann", 0, 0, "/variable/ann"},
+        {"/etc", "/etc", 0, 0, ""},
+        {"/etc/mame", "/etc/mame", 0, 0, ""},
+        {"/etc/ann", "/etc/ann", 1000, 1000, ""},                    // a system folder given to a user
+        {"/usr/local/games", "/usr/local/games", 0, 0, ""},
+        {"/usr/local/ann", "/usr/local/ann", 1000, 1000, ""},
+        {"/bin", "/usr/bin", 0, 0, ""},
+        {"/sbin/x", "/usr/sbin/x", 0, 0, ""},
+        {"/lib/x", "/usr/lib/x", 0, 0, ""},
+        {"/lib32/x", "/usr/lib32/x", 0, 0, ""},
+        {"/lib64/x", "/usr/lib64/x", 0, 0, ""},
+        {"/libx32/x", "/usr/libx32/x", 0, 0, ""},
+        {"/boot", "/boot", 0, 0, ""},
+        {"/proc/self/cwd", "/proc/1234/cwd", 0, 0, ""},
+        {"/sys/x", "/sys/x", 0, 0, ""},
+        {"/dev/shm", "/dev/shm", 0, 0, ""},
+        {"/run/user/1000", "/run/user/1000", 1000, 1000, ""},
+        {"/home/ann", "/etc", 0, 0, ""},                       // a link into a system tree
+        {"/home/ann/../../etc", "/etc", 0, 0, ""},
+        {"../../etc", "/etc", 0, 0, ""},                       // relative: from /root it is /etc
+        {"etc", "/etc", 0, 0, ""},
+        {"home/ann", "/root/home/ann", 0, 0, ""},
+        {"~", "/root", 0, 0, ""},
+        {".", "/root", 0, 0, ""},
+        {"/", "/", 0, 0, ""},
+        {"/home/ann", "", 1000, 1000, ""},                     // through a link that does not count
+        {"", "", 0, 0, ""},
     };
     for (const auto &h : homes) {
-        SCOPED_TRACE(std::string("HOME=") + h.home);
-        EXPECT_EQ(HomeFolderFrom(QString::fromUtf8(h.home), QString::fromUtf8(h.realHome)), QString::fromUtf8(h.expected));
+        SCOPED_TRACE(std::string("HOME=") + h.home + " for " + std::to_string(h.user));
+        EXPECT_EQ(HomeFolderFrom(QString::fromUtf8(h.home), QString::fromUtf8(h.realHome), h.owner, h.user),
+                  QString::fromUtf8(h.expected));
     }
 
     const struct {
@@ -307,20 +330,32 @@ TEST(PlatformServices, TheSystemsTreesAreNoUsersWhateverHomeSays)
         {"/home/ann/.mame/mame.ini", 0, 1000, false},
         {"/tmp/mame.ini", 0, 0, true},
         {"/var/tmp/mame.ini", 1000, 1000, true},
+        {"/var/tmp/mame.ini", 0, 0, true},
         {"/etcetera/mame.ini", 0, 0, true},
+        {"/var/home/ann/.mame/mame.ini", 1000, 1000, true},
+        {"/var/home/ann/.mame/mame.ini", 1000, 0, false},
+        {"/var/home/ann/.mame/mame.ini", 0, 1000, false},
+        {"/opt/mame/ini/mame.ini", 1000, 1000, true},     // a MAME the user built into /opt
+        {"/opt/mame/ini/mame.ini", 1000, 0, false},
+        {"/opt/mame/ini/mame.ini", 0, 0, false},          // root's files there are the system's
+        {"/opt/x/.mame/mame.ini", 0, 0, false},
+        {"/srv/games/.mame/mame.ini", 0, 0, false},
+        {"/srv/ann/mame.ini", 1000, 1000, true},
+        {"/var/lib/mame/mame.ini", 0, 0, false},
+        {"/var/lib/ann/mame.ini", 1000, 1000, true},
+        {"/var/tmp", 0, 0, false},
+        {"/var", 0, 0, false},
+        {"/opt", 0, 0, false},
         {"/etc/mame/mame.ini", 0, 0, false},
         {"/etc/.mame/mame.ini", 0, 0, false},
         {"/etc/mame/mame.ini", 1000, 1000, false},        // a system file given to a user
         {"/usr/share/games/mame/mame.ini", 0, 0, false},
         {"/usr/local/share/mame/mame.ini", 1000, 1000, false},
-        {"/opt/x/.mame/mame.ini", 0, 0, false},
-        {"/opt/mame/mame.ini", 1000, 1000, false},
-        {"/srv/games/.mame/mame.ini", 0, 0, false},
-        {"/var/lib/mame/mame.ini", 0, 0, false},
-        {"/var/tmp", 0, 0, false},
         {"/boot/mame.ini", 0, 0, false},
         {"/run/user/0/mame.ini", 0, 0, false},
+        {"/run/user/1000/mame.ini", 1000, 1000, false},
         {"/lib64/mame.ini", 0, 0, false},
+        {"/dev/shm/mame.ini", 1000, 1000, false},
         {"/", 0, 0, false},
         {"", 0, 0, false},
         {"root/.mame/mame.ini", 0, 0, false},
@@ -330,7 +365,8 @@ TEST(PlatformServices, TheSystemsTreesAreNoUsersWhateverHomeSays)
             << f.real << " of " << f.owner << " for " << f.user;
 }
 
-// The running program's own HOME decides the same way, links followed on the disk.
+// The running program's own HOME decides the same way, links followed on the disk, each only where
+// the folder holding it is the user's or root's.
 TEST(PlatformServices, UsersHomeFolderFollowsHomeOnTheDisk)
 {
     QTemporaryDir dir;
@@ -339,30 +375,181 @@ TEST(PlatformServices, UsersHomeFolderFollowsHomeOnTheDisk)
     ASSERT_TRUE(QFile::link("/etc", base + "/into-etc"));
     ASSERT_TRUE(QFile::link("/usr/share", base + "/into-usr"));
     ASSERT_TRUE(QFile::link(base + "/home", base + "/into-home"));
+    ASSERT_TRUE(QFile::link("home", base + "/into-home-relative"));
+    ASSERT_TRUE(QFile::link("../../../../../../../../../../../../../etc", base + "/up-to-etc"));
+    ASSERT_TRUE(QFile::link(base + "/loop", base + "/loop"));
+    ASSERT_TRUE(QFile::link("missing/../../..", base + "/home/up-past-a-gap"));
+    const bool root = geteuid() == 0;
+    if (root) {
+        // Another user's folder, with a link in it to a folder of root's.
+        QDir().mkpath(base + "/bobs");
+        ASSERT_TRUE(QFile::link(base + "/home", base + "/bobs/home"));
+        ASSERT_EQ(chown(QFile::encodeName(base + "/bobs").constData(), 4242, 4242), 0);
+    }
     const QString toEtc = QDir::current().relativeFilePath("/etc");
     const struct {
         QString home;
         QString expected;
+        bool rootOnly = false;
     } rows[] = {
         {base + "/home", base + "/home"},
         {base + "/into-home", base + "/into-home"},
+        {base + "/into-home-relative/", base + "/into-home-relative"},
         {base + "/not-yet/made", base + "/not-yet/made"},
         {base + "/into-etc", ""},
         {base + "/into-etc/mame", ""},
         {base + "/into-usr/games", ""},
+        {base + "/up-to-etc", ""},
+        {base + "/loop", ""},
+        {base + "/home/up-past-a-gap", ""},
+        {base + "/bobs/home", "", true},
+        {base + "/bobs/home/made-later", "", true},
         {"/etc", ""},
         {"/opt/x", ""},
+        {"/var/lib/zv-no-such-home", ""},
         {toEtc, ""},
         {"", ""},
     };
     const QByteArray oldHome = qgetenv("HOME");
     for (const auto &r : rows) {
+        if (r.rootOnly && !root)
+            continue;
         qputenv("HOME", r.home.toUtf8());
         EXPECT_EQ(UsersHomeFolder(), r.expected) << r.home.toStdString();
+        EXPECT_EQ(NoHomeReason().isEmpty(), !r.expected.isEmpty()) << r.home.toStdString();
+    }
+    if (root) {
+        qputenv("HOME", (base + "/bobs/home").toUtf8());
+        EXPECT_TRUE(NoHomeReason().contains(" leads through a link in a folder of another user's (" + base + "/bobs/home)"))
+            << NoHomeReason().toStdString();
     }
     qunsetenv("HOME");
     EXPECT_EQ(UsersHomeFolder(), QString()) << "unset";
     qputenv("HOME", oldHome);
+}
+
+namespace {
+constexpr const char *QtFileVariables[] = {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"};
+}
+
+// The stand-in for the program in the test below: started as the program starts (the tests' main
+// keeps Qt's files as the program's does), it saves a file chooser's state as Qt does and starts a
+// child, and says where each went.
+TEST(PlatformServices, HelperSaysWhereQtKeepsItsFiles)
+{
+    if (!qEnvironmentVariableIsSet("ZV_HELPER_QT_FILES"))
+        GTEST_SKIP() << "started only by QtFilesStayInTheUsersFolders";
+    {
+        QSettings state(QSettings::UserScope, QStringLiteral("QtProject"));
+        state.setValue(QStringLiteral("FileDialog/shortcuts"), QStringLiteral("file:///"));
+        state.sync();
+        std::printf("[settings %s]\n", qPrintable(state.fileName()));
+    }
+    for (const char *name : QtFileVariables)
+        std::printf("[own %s=%s]\n", name, qEnvironmentVariableIsSet(name) ? qgetenv(name).constData() : "-");
+    QProcess child;
+    child.setProgram(QStringLiteral("/usr/bin/env"));
+    RunInGroupOfItsOwn(child, false);
+    child.start();
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QByteArray childs = child.readAllStandardOutput();
+    for (const char *name : QtFileVariables) {
+        QByteArray value = "-";
+        for (const QByteArray &line : childs.split('\n'))
+            if (line.startsWith(QByteArray(name) + '='))
+                value = line.mid(qstrlen(name) + 1);
+        std::printf("[child %s=%s]\n", name, value.constData());
+    }
+}
+
+// Qt and the libraries it loads keep a file chooser's state and their caches under HOME or the
+// XDG folders: each of those that is no folder of the user's own (no home: HOME relative or in the
+// system's trees; an XDG folder that is relative or the system's) is replaced, for the program
+// alone, by a private folder that goes with the program; its children get the values as they were.
+TEST(PlatformServices, QtFilesStayInTheUsersFolders)
+{
+    QTemporaryDir dir;
+    const QString base = QFileInfo(dir.path()).canonicalFilePath();
+    QDir().mkpath(base + "/home");
+    const bool root = geteuid() == 0;
+    const QString tag = QStringLiteral("zv-test-%1").arg(QCoreApplication::applicationPid());
+    std::unique_ptr<FolderInSystemTree> etcHome;
+    if (root)
+        etcHome = std::make_unique<FolderInSystemTree>("/etc/" + tag);
+    const QString etcFolder = "/etc/" + tag;
+    const struct {
+        const char *what;
+        QString home;
+        QStringList given;      // the four XDG values, "-" unset
+        QStringList replaced;   // which of them the program keeps privately
+        QString settings;       // where the chooser's state goes ("private" the private folder)
+        bool rootOnly;
+    } rows[] = {
+        {"a home of the user's", base + "/home", {"-", "-", "-", "-"}, {}, base + "/home/.config/QtProject.conf", false},
+        {"the user's own XDG folders", base + "/home", {base + "/config", base + "/cache", "-", "-"}, {}, base + "/config/QtProject.conf", false},
+        {"HOME relative", "home", {"-", "-", "-", "-"}, {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}, "private", false},
+        {"HOME in /etc", etcFolder, {"-", "-", "-", "-"}, {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}, "private", true},
+        {"HOME unset", "-", {"-", "-", "-", "-"}, {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}, "private", false},
+        {"XDG folders relative or the system's, with a home", base + "/home", {"config", etcFolder, "-", base + "/state"},
+         {"XDG_CONFIG_HOME", "XDG_CACHE_HOME"}, "private", true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.rootOnly && !root)
+            continue;
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_HELPER_QT_FILES", "1");
+        if (r.home == "-")
+            env.remove("HOME");
+        else
+            env.insert("HOME", r.home);
+        for (int i = 0; i < 4; ++i) {
+            if (r.given[i] == "-")
+                env.remove(QtFileVariables[i]);
+            else
+                env.insert(QtFileVariables[i], r.given[i]);
+        }
+        helper.setProcessEnvironment(env);
+        helper.setWorkingDirectory(base);
+        helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlatformServices.HelperSaysWhereQtKeepsItsFiles"});
+        ASSERT_TRUE(helper.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(helper.readAllStandardOutput());
+        const auto value = [&](const QString &key) {
+            const qsizetype at = said.indexOf('[' + key + (key.contains(' ') ? "=" : " "));
+            return at < 0 ? QStringLiteral("?") : said.mid(at + key.size() + 2).section(']', 0, 0);
+        };
+        ASSERT_NE(value("settings"), "?") << said.toStdString();
+        QString folder;
+        for (int i = 0; i < 4; ++i) {
+            const QString name = QString::fromLatin1(QtFileVariables[i]);
+            const QString own = value("own " + name);
+            EXPECT_EQ(value("child " + name), r.given[i]) << "the child's " << name.toStdString() << " as the program got it";
+            if (!r.replaced.contains(name)) {
+                EXPECT_EQ(own, r.given[i]) << name.toStdString() << " kept";
+                continue;
+            }
+            EXPECT_TRUE(own.startsWith("/tmp/zorvane-")) << name.toStdString() << " is " << own.toStdString();
+            if (folder.isEmpty())
+                folder = QFileInfo(own).path();
+            EXPECT_EQ(QFileInfo(own).path(), folder) << "one private folder";
+        }
+        if (r.settings == "private") {
+            EXPECT_EQ(value("settings"), folder + "/config/QtProject.conf");
+            EXPECT_FALSE(QFileInfo::exists(folder)) << "the private folder goes with the program";
+        } else {
+            EXPECT_EQ(value("settings"), r.settings);
+            EXPECT_TRUE(QFileInfo::exists(r.settings));
+        }
+        if (r.settings == "private") {
+            EXPECT_FALSE(QFileInfo::exists(base + "/home/.config")) << "nothing follows a relative HOME";
+        }
+        if (root) {
+            EXPECT_TRUE(QDir(etcFolder).isEmpty()) << "nothing under /etc";
+        }
+        QDir(base + "/home").removeRecursively();
+        QDir().mkpath(base + "/home");
+    }
 }
 
 TEST(PlatformServices, OnlyWebAddressesAndExistingFilesOpen)
