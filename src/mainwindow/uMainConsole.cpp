@@ -659,7 +659,12 @@ void TFormMain::RunConsoleComputerGame()
     MainConsoleLaunchHost host(*this, focused);
     if (item->GameKind == 1 && !several && State.Console.Emulators[size_t(item->ConsoleSystem)].PlayWithAssociatedApp) {
         RunWithAssociatedApp(request, State.Console, settings, host,
-                             [this](const QString &fileName) { return AssociatedApps->Wait(fileName).Entry; });
+                             [this](const QString &fileName) -> std::optional<DesktopEntry> {
+                                 const std::optional<AssociatedAppAnswer> answer = AssociatedApps->Wait(fileName);
+                                 if (!answer)
+                                     return std::nullopt;
+                                 return answer->Entry;
+                             });
         return;
     }
     if (item->GameKind == 1 && several && !LoadMultiFloppyGame(*item, request.disks))
