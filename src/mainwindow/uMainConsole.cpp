@@ -320,7 +320,8 @@ void TFormMain::SetupConsoleCommands()
 
     // "Run Game (Console/Computer Emulator)" in the games list's pop-up.
     if (PopupMenuGamesList) {
-        auto *run = new QMenu(QStringLiteral("Run Game (Console/Computer Emulator)"), PopupMenuGamesList);
+        // Owner-drawn: each emulator's path is drawn under its name.
+        auto *run = new TBcBarPopupMenu(QStringLiteral("Run Game (Console/Computer Emulator)"), PopupMenuGamesList);
         run->setObjectName(QStringLiteral("PopupPlayGameWithCustomSystemMenu"));
         run->menuAction()->setObjectName(QStringLiteral("PopupPlayGameWithCustomSystem"));
         run->menuAction()->setVisible(false);

@@ -2,6 +2,7 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/uCommonCustom.h"
+#include "appearance/OwnerDrawnMenus.h"
 #include "appearance/ThemeState.h"
 #include "ui/gameslist/GamesDetailsView.h"
 #include "ui/gameslist/GamesListModel.h"
@@ -423,6 +424,20 @@ TEST_F(MainConsoleTest, AfterTheDesktopGaveNoAnswerARunAsksAgain)
     ASSERT_TRUE(WaitFor([&] { return associated && associated->isEnabled(); })) << "the give-up never came";
     EXPECT_EQ(associated->toolTip(), "The desktop gave no answer in time: it is asked again when the game runs");
     EXPECT_EQ(queries(), 1);
+    // The sub-menu draws each item's hint under its caption: the emulator's path, the give-up.
+    QMenu *run = main->ActionByName("PopupPlayGameWithCustomSystem")->menu();
+    run->popup(QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(run));
+    int hinted = 0;
+    for (QAction *item : run->actions()) {
+        if (item->objectName() == "MenuCustomPlayWithEmulator1" || item == associated) {
+            ++hinted;
+            EXPECT_TRUE(MenuItemDrawsHint(run, item)) << item->text().toStdString() << ": " << item->statusTip().toStdString();
+        }
+    }
+    EXPECT_EQ(hinted, 2);
+    EXPECT_EQ(MenuItemHint(associated), associated->toolTip());
+    run->hide();
 
     int busy = 0;
     QTimer busySign;
