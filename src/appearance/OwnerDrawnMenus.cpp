@@ -6,6 +6,10 @@
 #include "appearance/ThemeState.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QPointer>
+#include <QToolTip>
 #include <QActionGroup>
 #include <QIcon>
 #include <QLinearGradient>
@@ -75,6 +79,98 @@ MenuGutter MenuGutterFor(int imageWidth, bool big)
 void SetMenuItemHint(QAction *action, const QString &hint) { action->setStatusTip(hint); }
 
 QString MenuItemHint(const QAction *action) { return action ? action->statusTip() : QString(); }
+
+namespace {
+
+// The caption an item draws, without its shortcut.
+QString MenuItemCaption(const QAction *action)
+{
+    QString caption = action->text();
+    if (const qsizetype tab = caption.indexOf(QLatin1Char('\t')); tab >= 0)
+        caption.truncate(tab);
+    return caption;
+}
+
+// The tool tip Qt makes of the caption when none was set: no "...", no mnemonic marks.
+QString CaptionToolTip(const QAction *action)
+{
+    QString text = action->text().isEmpty() ? action->iconText() : action->text();
+    text.remove(QLatin1String("..."));
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i) == QLatin1Char('&'))
+            text.remove(i, 1);
+    return text.trimmed();
+}
+
+// Answers the tool-tip requests of every menu with its items' hover texts.
+class MenuHoverHintFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (!menu)
+            return false;
+        const auto *help = static_cast<const QHelpEvent *>(event);
+        QAction *action = menu->actionAt(help->pos());
+        if (!action)
+            return false;
+        const QString text = MenuItemHoverText(menu, action);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, menu, menu->actionGeometry(action));
+        return true;
+    }
+};
+
+}   // namespace
+
+bool MenuItemDrawsHint(const QMenu *menu, const QAction *action)
+{
+    // Only the program's own pop-ups hand the painter the action, and with it the hint.
+    if (!menu || !action || action->isSeparator() || !qobject_cast<const TBcBarPopupMenu *>(menu)
+        || menu->style() != MenuPaintStyle::Instance())
+        return false;
+    const QString hint = MenuItemHint(action);
+    if (hint.isEmpty() || hint == MenuItemCaption(action))
+        return false;
+    const bool big = UltraHD4KMode && QFontMetrics(action->font().resolve(menu->font())).height() >= 20;
+    return menu->actionGeometry(const_cast<QAction *>(action)).height() > (big ? 40 : 22);
+}
+
+QString MenuItemHoverText(const QMenu *menu, const QAction *action)
+{
+    if (!action || action->isSeparator())
+        return {};
+    const QString hint = MenuItemHint(action);
+    const bool drawn = MenuItemDrawsHint(menu, action);
+    QString tip = action->toolTip();
+    if (tip == CaptionToolTip(action))
+        tip.clear();
+    QStringList lines;
+    if (!hint.isEmpty() && hint != MenuItemCaption(action) && !drawn)
+        lines << hint;
+    if (!tip.isEmpty() && tip != hint)
+        lines << tip;
+    else if (!tip.isEmpty() && !drawn && lines.isEmpty())
+        lines << tip;
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ShowMenuHintsOnHover()
+{
+    static QPointer<MenuHoverHintFilter> filter;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (filter || !app)
+        return;
+    filter = new MenuHoverHintFilter(app);
+    app->installEventFilter(filter);
+}
 
 TBcBarPopupMenu::TBcBarPopupMenu(const QString &title, QWidget *parent) : QMenu(title, parent)
 {

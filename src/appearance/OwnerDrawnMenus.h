@@ -32,6 +32,14 @@ MenuGutter MenuGutterFor(int imageWidth, bool big);
 // status tip. A hint that equals the caption shows nothing.
 void SetMenuItemHint(QAction *action, const QString &hint);
 QString MenuItemHint(const QAction *action);
+// Whether the item draws its hint itself: the second line of an owner-drawn item.
+bool MenuItemDrawsHint(const QMenu *menu, const QAction *action);
+// What a hover over a menu item shows: its hint unless the item draws it, and its own tool tip;
+// empty when the item already shows all it has.
+QString MenuItemHoverText(const QMenu *menu, const QAction *action);
+// Every menu of the program shows its items' hover texts as tool tips, whatever its own tool-tip
+// setting, so that no hint set on a menu item goes unseen. Once per program; later calls do nothing.
+void ShowMenuHintsOnHover();
 
 // What the height of a menu item depends on: the item, its menu, the menu's image list.
 struct MenuItemFacts {

@@ -684,10 +684,8 @@ bool SearchBarGameMatches(const TEasyGameInfo &game, const SearchBarQuery &query
 {
     const GamesFilterSettings &f = context.Filters;
     const GameFilterState &s = context.State;
-    // The favourites view holds for every search (the pressed star button and the list agree),
-    // and is the cheapest test: first. The other list keys are left to the normal pass.
-    if (s.ListFilterKey == QLatin1StringView("favorites") && !game.Favorite)
-        return false;
+    // A search looks past the list filter key (favourites, BIOS and device sets, hardware
+    // families) and the miscellaneous control type: the next normal pass brings them back.
     const bool arcade = game.GameKind == 0;
     if (query.Controls) {
         if (!arcade || !MatchControlType(game.ArcadeSystem, game.Controls, game.Buttons, game.SoftwareList, query.Text))

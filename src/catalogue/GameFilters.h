@@ -91,7 +91,7 @@ struct SearchBarQuery {
 // lowerText must already be lower-cased with FastLowerCase.
 bool MatchSearchField(const TEasyGameInfo &game, int field, const QString &lowerText);
 // A search's test of one game: the field (or the control key), then the tool-bar filters when the
-// query brings them. In the favourites view only favourites pass, whatever the query brings.
+// query brings them. The list filter key (favourites among them) is never applied.
 bool SearchBarGameMatches(const TEasyGameInfo &game, const SearchBarQuery &query, const QString &lowerText,
                           const GameFilterContext &context);
 

@@ -103,9 +103,9 @@ bool ReadDesktopEntry(const QString &desktopId, const QStringList &dataFolders, 
     return false;
 }
 
-std::optional<DesktopEntry> DefaultApplicationFor(const QString &fileName, const std::atomic<bool> *cancelled)
+std::optional<DesktopEntry> DefaultApplicationFor(const QString &fileName, const std::atomic<bool> *cancelled, int timeLimitMs)
 {
-    const std::optional<QString> id = AssociatedApplication(QFileInfo(fileName).fileName(), cancelled);
+    const std::optional<QString> id = AssociatedApplication(QFileInfo(fileName).fileName(), cancelled, timeLimitMs);
     if (!id)
         return std::nullopt;
     DesktopEntry entry;
@@ -209,21 +209,24 @@ std::optional<AssociatedAppAnswer> AssociatedAppLookup::Known(const QString &fil
     return known.Answer;
 }
 
-AssociatedAppAnswer AssociatedAppLookup::Wait(const QString &fileName)
+std::optional<AssociatedAppAnswer> AssociatedAppLookup::Wait(const QString &fileName)
 {
-    if (const std::optional<AssociatedAppAnswer> known = Known(fileName))
-        return *known;
+    if (std::optional<AssociatedAppAnswer> known = Known(fileName))
+        return known;
     const QString kind = KindOf(fileName);
-    if (kinds_.value(kind).Asking) {
-        const BusyCursor busy;
-        QEventLoop loop;
-        connect(this, &AssociatedAppLookup::Answered, &loop, [&loop, kind](const QString &answered) {
-            if (answered == kind)
-                loop.quit();
-        });
-        RunWaitLoop(loop);
-    }
-    return kinds_.value(kind).Answer.value_or(AssociatedAppAnswer());
+    // The pause after a give-up spares a menu opened again and again; a game about to run needs
+    // the answer, and its item says the desktop is asked again then.
+    if (!kinds_.value(kind).Asking)
+        Ask(kind, fileName);
+    // The answer comes through the event loop, never before it runs.
+    const BusyCursor busy;
+    QEventLoop loop;
+    connect(this, &AssociatedAppLookup::Answered, &loop, [&loop, kind](const QString &answered) {
+        if (answered == kind)
+            loop.quit();
+    });
+    RunWaitLoop(loop);
+    return kinds_.value(kind).Answer;
 }
 
 void AssociatedAppLookup::Ask(const QString &kind, const QString &fileName)
@@ -258,7 +261,7 @@ void AssociatedAppLookup::Ask(const QString &kind, const QString &fileName)
 
 ConsoleRunResult RunWithAssociatedApp(const ConsoleRunRequest &request, const ConsoleSystemSettings &settings,
                                       const ConsoleRunSettings &runSettings, ConsoleLaunchHost &host,
-                                      const std::function<DesktopEntry(const QString &)> &lookup)
+                                      const std::function<std::optional<DesktopEntry>(const QString &)> &lookup)
 {
     ConsoleRunResult result;
     const ConsoleRunGame &game = request.game;
@@ -286,7 +289,17 @@ ConsoleRunResult RunWithAssociatedApp(const ConsoleRunRequest &request, const Co
         return result;
     };
 
-    const DesktopEntry entry = lookup(game.FileName);
+    const std::optional<DesktopEntry> answer = lookup(game.FileName);
+    if (!answer) {
+        ArcadeMessage m = message(QStringLiteral("no answer"));
+        AddText(m, QStringLiteral("    The desktop gave no answer in time about the application for the file extension"));
+        AddHighlight(m, QStringLiteral(" ") + ExtractFileExtW(game.FileName).toLower() + QStringLiteral(" "));
+        AddText(m, QStringLiteral("(xdg-mime was stopped after %1 seconds). The game was not run.\r\n\r\n    Run it again to "
+                                  "ask the desktop again.")
+                       .arg(AssociatedApplicationTimeLimitMs / 1000));
+        return stop(m);
+    }
+    const DesktopEntry &entry = *answer;
     if (entry.Exec.isEmpty()) {
         ArcadeMessage m = message(QStringLiteral("error"));
         AddText(m, QStringLiteral("File extension"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conscomp/ConsoleGameLaunch.h"
+#include "platform/PlatformServices.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -30,8 +31,9 @@ struct DesktopEntry {
 bool ReadDesktopEntry(const QString &desktopId, const QStringList &dataFolders, DesktopEntry &entry);
 // The desktop's default application for the file's type, empty Exec when none. It waits for
 // xdg-mime: see AssociatedAppLookup for the window thread. Nothing (no answer) when xdg-mime gave
-// none in time or the wait was cancelled.
-std::optional<DesktopEntry> DefaultApplicationFor(const QString &fileName, const std::atomic<bool> *cancelled = nullptr);
+// none in time (the limit, in milliseconds) or the wait was cancelled.
+std::optional<DesktopEntry> DefaultApplicationFor(const QString &fileName, const std::atomic<bool> *cancelled = nullptr,
+                                                  int timeLimitMs = AssociatedApplicationTimeLimitMs);
 
 // The Exec line as program and arguments: %f %F %u %U become the file (as a path, or a file URL
 // for %u %U), %c the name, %k the desktop file, %% a percent sign; other field codes are dropped.
@@ -55,7 +57,7 @@ struct AssociatedAppAnswer {
 // asked again the next time it is wanted (the user may have chosen another application in the
 // desktop's settings meanwhile), the old answer standing until the new one comes. A question the
 // desktop gave up on (xdg-mime outlasted its time limit) is asked again the next time it is wanted
-// a few seconds later.
+// a few seconds later, or at once by a wait for it.
 class AssociatedAppLookup : public QObject {
     Q_OBJECT
 public:
@@ -69,8 +71,9 @@ public:
     // The kept answer for the file's kind; none while the first look-up runs, which this starts.
     std::optional<AssociatedAppAnswer> Known(const QString &fileName);
     // The kept answer, waited for (busy cursor, the user's input under the rule of waits) when
-    // there is none yet: for a game about to run, which needs it.
-    AssociatedAppAnswer Wait(const QString &fileName);
+    // there is none yet: for a game about to run, which needs it. A kind the desktop gave up on,
+    // even moments ago, is asked again here. Nothing: the desktop gave no answer in time.
+    std::optional<AssociatedAppAnswer> Wait(const QString &fileName);
     // Another way of asking (tests); the answers kept so far are forgotten.
     void SetLookup(Lookup lookup);
 
@@ -96,8 +99,9 @@ private:
 
 // Runs the focused game of a system that plays its games with the associated application: the
 // file is found in the system's folders, the command confirmed (only "Yes" runs it), run and
-// waited for, and the play recorded.
+// waited for, and the play recorded. The lookup answers nothing when the desktop gave no answer in
+// time, which the user is told as such: only an empty answer means no application.
 ConsoleRunResult RunWithAssociatedApp(const ConsoleRunRequest &request, const ConsoleSystemSettings &settings,
                                       const ConsoleRunSettings &runSettings, ConsoleLaunchHost &host,
-                                      const std::function<DesktopEntry(const QString &fileName)> &lookup =
-                                          [](const QString &fileName) { return DefaultApplicationFor(fileName).value_or(DesktopEntry()); });
+                                      const std::function<std::optional<DesktopEntry>(const QString &fileName)> &lookup =
+                                          [](const QString &fileName) { return DefaultApplicationFor(fileName); });

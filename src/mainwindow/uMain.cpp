@@ -10,6 +10,7 @@
 #include "mainwindow/Startup.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
+#include "appearance/OwnerDrawnMenus.h"
 #include "appearance/TPanelEx.h"
 #include "appearance/TSplitterEx.h"
 #include "appearance/ThemeState.h"
@@ -41,6 +42,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle) + QLatin1Char(' ') + VersionText);
     Runner.Window = this;
+    ShowMenuHintsOnHover();
     if (UltraHD4KMode)
         resize(2300, 1200);
     else

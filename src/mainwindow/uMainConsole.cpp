@@ -320,7 +320,8 @@ void TFormMain::SetupConsoleCommands()
 
     // "Run Game (Console/Computer Emulator)" in the games list's pop-up.
     if (PopupMenuGamesList) {
-        auto *run = new QMenu(QStringLiteral("Run Game (Console/Computer Emulator)"), PopupMenuGamesList);
+        // Owner-drawn: each emulator's path is drawn under its name.
+        auto *run = new TBcBarPopupMenu(QStringLiteral("Run Game (Console/Computer Emulator)"), PopupMenuGamesList);
         run->setObjectName(QStringLiteral("PopupPlayGameWithCustomSystemMenu"));
         run->menuAction()->setObjectName(QStringLiteral("PopupPlayGameWithCustomSystem"));
         run->menuAction()->setVisible(false);
@@ -659,7 +660,12 @@ void TFormMain::RunConsoleComputerGame()
     MainConsoleLaunchHost host(*this, focused);
     if (item->GameKind == 1 && !several && State.Console.Emulators[size_t(item->ConsoleSystem)].PlayWithAssociatedApp) {
         RunWithAssociatedApp(request, State.Console, settings, host,
-                             [this](const QString &fileName) { return AssociatedApps->Wait(fileName).Entry; });
+                             [this](const QString &fileName) -> std::optional<DesktopEntry> {
+                                 const std::optional<AssociatedAppAnswer> answer = AssociatedApps->Wait(fileName);
+                                 if (!answer)
+                                     return std::nullopt;
+                                 return answer->Entry;
+                             });
         return;
     }
     if (item->GameKind == 1 && several && !LoadMultiFloppyGame(*item, request.disks))

@@ -395,7 +395,17 @@ void TFormMain::ViewGameManualPdf()
     const TEasyGameInfo *game = SelectedGameItem();
     if (!game || game->GameKind != 0 || !IsMameLikeArcadeSystem(game->ArcadeSystem))
         return;
-    if (AssociatedApps->Wait(QStringLiteral("manual.pdf")).Program.isEmpty()) {
+    const std::optional<AssociatedAppAnswer> viewer = AssociatedApps->Wait(QStringLiteral("manual.pdf"));
+    if (!viewer) {
+        PrepareMessageBox(false);
+        AddMessageBoxText(QStringLiteral("Associated Application   "), ThemePalette[1], 1, QStringLiteral("Trebuchet MS"));
+        AddMessageBoxText(QStringLiteral("no answer\r\n"), ThemePalette[2], 1, QStringLiteral("Trebuchet MS"));
+        AddMessageBoxText(QStringLiteral("\r\n    The desktop gave no answer in time about the application for the file extension"));
+        AddMessageBoxText(QStringLiteral(" .pdf "), ThemePalette[3]);
+        AddMessageBoxText(QStringLiteral("(xdg-mime was stopped after %1 seconds).\r\n\r\n    Try again to ask the desktop again.")
+                              .arg(AssociatedApplicationTimeLimitMs / 1000));
+        ShowMessageBox(QStringLiteral("Error: View Game Manual in PDF"), game->Title, -1, MessageIconError, 0, 2);
+    } else if (viewer->Program.isEmpty()) {
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("Associated Application   "), ThemePalette[1], 1, QStringLiteral("Trebuchet MS"));
         AddMessageBoxText(QStringLiteral("error\r\n"), ThemePalette[2], 1, QStringLiteral("Trebuchet MS"));

@@ -429,35 +429,58 @@ TEST(GameFiltersTest, SearchBarWithAndWithoutToolBarFilters)
     EXPECT_FALSE(SearchBarGameMatches(Console(1), controls, controls.Text, f.Context()));
 }
 
-// While the favourites view is on, a search shows favourites only, whether it brings the tool-bar
-// filters or not: the list never shows games the pressed star button leaves out. The other list
-// keys (BIOS sets, device sets, hardware families) stay out of the search.
-TEST(GameFiltersTest, SearchInTheFavouritesViewShowsFavouritesOnly)
+// A search looks past the list filter key (the favourites view, BIOS sets, device sets, a
+// hardware family) and the miscellaneous control type, with or without the tool-bar filters: each
+// row's game is one the normal pass hides, and the search shows it when its text matches.
+TEST(GameFiltersTest, ASearchLooksPastTheListFilterKey)
 {
     struct Row {
-        const char *key;
-        bool controls, includeToolBarFilters, favourite, shown;
+        const char *key, *controlType;
+        bool controls, includeToolBarFilters, textMatches;
     };
     const Row rows[] = {
-        {"favorites", false, true, false, false}, {"favorites", false, true, true, true},
-        {"favorites", false, false, false, false}, {"favorites", false, false, true, true},
-        {"favorites", true, true, false, false},  {"favorites", true, false, true, true},
-        {"allgames", false, true, false, true},   {"biossets", false, true, false, true},
-        {"devicesets", false, false, false, true}, {"cps1", true, true, false, true},
+        {"favorites", "", false, false, true},  {"favorites", "", false, true, true},
+        {"favorites", "", true, false, true},   {"favorites", "", true, true, true},
+        {"favorites", "", false, false, false}, {"biossets", "", false, true, true},
+        {"devicesets", "", false, false, true}, {"cps1", "", true, true, true},
+        {"cps1", "", false, true, false},       {"allgames", "paddle", false, true, true},
+        {"allgames", "paddle", true, false, true},
     };
     for (const Row &row : rows) {
         Fixture f;
         f.state.ListFilterKey = QString::fromLatin1(row.key);
+        f.state.ControlTypeKey = QString::fromLatin1(row.controlType);
         TEasyGameInfo game = Arcade(GameIconTypes::MameParentNA);
         game.Title = QStringLiteral("Pac-Man");
-        game.Favorite = row.favourite ? 1 : 0;
+        game.Favorite = 0;
+        ASSERT_FALSE(GameMatchesFilters(game, f.Context())) << row.key << " " << row.controlType << ": the normal pass hides it";
         SearchBarQuery query;
         query.Controls = row.controls;
-        query.Text = row.controls ? QStringLiteral("none") : QStringLiteral("pac");
+        query.Text = QString::fromLatin1(row.controls ? (row.textMatches ? "none" : "joy") : (row.textMatches ? "pac" : "galaga"));
         query.IncludeToolBarFilters = row.includeToolBarFilters;
-        EXPECT_EQ(SearchBarGameMatches(game, query, FastLowerCase(query.Text), f.Context()), row.shown)
-            << row.key << (row.controls ? " controls" : " text") << " include " << row.includeToolBarFilters
-            << " favourite " << row.favourite;
+        EXPECT_EQ(SearchBarGameMatches(game, query, FastLowerCase(query.Text), f.Context()), row.textMatches)
+            << row.key << " " << row.controlType << (row.controls ? " controls " : " text ") << query.Text.toStdString()
+            << " include " << row.includeToolBarFilters;
+    }
+
+    // The favourites view over four games of one title, one of them a favourite: the normal pass
+    // shows the favourite, a search for the title all four.
+    GamesListData data;
+    for (const char *title : {"Last War", "The Last Warrior", "Last War (set 2)", "LAST WARRIORS"}) {
+        TEasyGameInfo game = Arcade(GameIconTypes::MameParentNA);
+        game.Title = QString::fromLatin1(title);
+        data.Items.push_back(game);
+    }
+    data.Items.push_back(Arcade(GameIconTypes::MameParentNA));   // a game the search does not find
+    data.Items[2].Favorite = 1;
+    Fixture f;
+    f.state.ListFilterKey = QStringLiteral("favorites");
+    EXPECT_EQ(ApplyGamesFilters(data, f.Context(), false), (std::vector<int>{2}));
+    for (bool include : {false, true}) {
+        SearchBarQuery query;
+        query.Text = QStringLiteral("last war");
+        query.IncludeToolBarFilters = include;
+        EXPECT_EQ(ApplySearchFilter(data, query, f.Context(), false), (std::vector<int>{0, 1, 2, 3})) << "include " << include;
     }
 }
 

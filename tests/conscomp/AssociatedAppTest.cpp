@@ -56,7 +56,7 @@ TEST(AssociatedApp, DesktopEntriesBecomeArgumentVectorsWithTheFileUnchanged)
     EXPECT_EQ(ExpandDesktopExec({"A", "app 100%% %k", "/k.desktop"}, odd), (QStringList{"app", "100%", "/k.desktop"}));
 }
 
-TEST(AssociatedApp, OnlyAnExplicitYesRunsTheGameAndAMissingAssociationIsReported)
+TEST(AssociatedApp, OnlyAnExplicitYesRunsTheGameAndAMissingAssociationOrAnswerIsReported)
 {
     QTemporaryDir dir;
     const QString game = dir.filePath("games/Spiel Ä.d64");
@@ -89,6 +89,15 @@ TEST(AssociatedApp, OnlyAnExplicitYesRunsTheGameAndAMissingAssociationIsReported
         RunWithAssociatedApp(request, settings, runSettings, none, [](const QString &) { return DesktopEntry{}; });
     EXPECT_FALSE(missing.ran);
     EXPECT_TRUE(missing.stopText.contains("is not associated with any application"));
+
+    // No answer in time is not an answer: the user is told the desktop gave none.
+    AnswerHost late;
+    const ConsoleRunResult noAnswer = RunWithAssociatedApp(request, settings, runSettings, late,
+                                                           [](const QString &) { return std::optional<DesktopEntry>(); });
+    EXPECT_FALSE(noAnswer.ran);
+    EXPECT_TRUE(late.ran.isEmpty());
+    EXPECT_TRUE(noAnswer.stopText.contains("The desktop gave no answer in time")) << noAnswer.stopText.toStdString();
+    EXPECT_FALSE(noAnswer.stopText.contains("is not associated")) << noAnswer.stopText.toStdString();
 }
 
 // A kind of file the desktop gave no answer for (xdg-mime outlasted its time limit) is not taken
@@ -144,7 +153,7 @@ void CheckTheWaitForTheDesktopsAnswerTypesAheadOnlyWhenShort()
     // A short wait: the answer comes at once.
     answer = true;
     int kind = 0;   // each wait for a kind not asked yet
-    ASSERT_TRUE(ShortWaitWithInput(window, [&] { EXPECT_EQ(lookup.Wait(QStringLiteral("/games/a.k%1").arg(++kind)).Entry.Name, "Player"); }))
+    ASSERT_TRUE(ShortWaitWithInput(window, [&] { EXPECT_EQ(lookup.Wait(QStringLiteral("/games/a.k%1").arg(++kind)).value_or(AssociatedAppAnswer()).Entry.Name, "Player"); }))
         << "no wait ended within a second";
     EXPECT_EQ(window.Presses, 1) << "a click during a short wait is answered after it";
     EXPECT_EQ(window.Keys, 1) << "a key during a short wait is answered after it";
@@ -157,7 +166,7 @@ void CheckTheWaitForTheDesktopsAnswerTypesAheadOnlyWhenShort()
         ClickAndKey();
         answer = true;
     });
-    EXPECT_EQ(lookup.Wait(QStringLiteral("/games/b.a26")).Entry.Name, "Player");
+    EXPECT_EQ(lookup.Wait(QStringLiteral("/games/b.a26")).value_or(AssociatedAppAnswer()).Entry.Name, "Player");
     ASSERT_TRUE(AllHandedOn(window));
     EXPECT_EQ(window.Presses, 0) << "a click during a long wait";
     EXPECT_EQ(window.Keys, 0) << "a key during a long wait";

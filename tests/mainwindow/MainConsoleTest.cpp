@@ -2,6 +2,7 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/uCommonCustom.h"
+#include "appearance/OwnerDrawnMenus.h"
 #include "appearance/ThemeState.h"
 #include "ui/gameslist/GamesDetailsView.h"
 #include "ui/gameslist/GamesListModel.h"
@@ -16,6 +17,7 @@
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -386,6 +388,80 @@ TEST_F(MainConsoleTest, AssociatedApplicationIsAskedAwayFromTheWindowOncePerKind
     QStringList queries = QString::fromUtf8(ReadFile(asked)).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(queries.size(), 1) << queries.join(" | ").toStdString();
     EXPECT_TRUE(queries[0].startsWith("query default ")) << queries[0].toStdString();
+}
+
+// The desktop's give-up is no answer, and the item says so truly: a stand-in xdg-mime on PATH
+// that sleeps past the question's limit (a second here) leaves the item with its "asked again"
+// hint; a run then asks again at once, under the busy sign, and a second give-up is reported as
+// one, never as a kind of file no application opens. Once xdg-mime answers, the next run asks
+// again, moments after the last give-up, and the game runs in the application.
+TEST_F(MainConsoleTest, AfterTheDesktopGaveNoAnswerARunAsksAgain)
+{
+    ASSERT_TRUE(main->CreateConsoleGamesLists({Atari2600}, false, true));
+    LoadAndSelectFirstGame();
+    const QString asked = dir.filePath("xdg-mime-asked.txt");
+    WriteExecutable(dir.filePath("bin/xdg-mime"),
+                    "#!/bin/sh\nd=\"$(dirname \"$0\")/..\"\nprintf '%s\\n' \"$*\" >> \"$d/xdg-mime-asked.txt\"\n"
+                    "[ -f \"$d/answer\" ] || exec sleep 30\necho zv-game-viewer.desktop\n");
+    const QString viewer = dir.filePath("emu/viewer");
+    WriteExecutable(viewer, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/args.txt\"; done\n");
+    WriteFile(dir.filePath("share/applications/zv-game-viewer.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Game Viewer\nExec=\"" + viewer.toUtf8() + "\" %f\n");
+    const QByteArray path = qgetenv("PATH"), dataHome = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        qputenv("XDG_DATA_HOME", dataHome);
+    });
+    qputenv("PATH", dir.filePath("bin").toLocal8Bit() + ':' + path);
+    qputenv("XDG_DATA_HOME", dir.filePath("share").toLocal8Bit());
+    main->AssociatedApps->SetLookup([](const QString &fileName, const std::atomic<bool> &cancelled) {
+        return DefaultApplicationFor(fileName, &cancelled, 1000);
+    });
+    const auto queries = [&] { return QString::fromUtf8(ReadFile(asked)).split('\n', Qt::SkipEmptyParts).size(); };
+
+    QPointer<QAction> associated = AssociatedEntryInPopup();
+    ASSERT_NE(associated, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return associated && associated->isEnabled(); })) << "the give-up never came";
+    EXPECT_EQ(associated->toolTip(), "The desktop gave no answer in time: it is asked again when the game runs");
+    EXPECT_EQ(queries(), 1);
+    // The sub-menu draws each item's hint under its caption: the emulator's path, the give-up.
+    QMenu *run = main->ActionByName("PopupPlayGameWithCustomSystem")->menu();
+    run->popup(QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(run));
+    int hinted = 0;
+    for (QAction *item : run->actions()) {
+        if (item->objectName() == "MenuCustomPlayWithEmulator1" || item == associated) {
+            ++hinted;
+            EXPECT_TRUE(MenuItemDrawsHint(run, item)) << item->text().toStdString() << ": " << item->statusTip().toStdString();
+        }
+    }
+    EXPECT_EQ(hinted, 2);
+    EXPECT_EQ(MenuItemHint(associated), associated->toolTip());
+    run->hide();
+
+    int busy = 0;
+    QTimer busySign;
+    QObject::connect(&busySign, &QTimer::timeout, [&busy] {
+        const QCursor *cursor = QApplication::overrideCursor();
+        busy += cursor && cursor->shape() == Qt::WaitCursor ? 1 : 0;
+    });
+    busySign.start(50);
+    MessageBoxAnswers answers;
+    associated->trigger();   // on, and the game runs: the desktop is asked again
+    EXPECT_TRUE(main->State.Console.Emulators[Atari2600].PlayWithAssociatedApp);
+    EXPECT_EQ(queries(), 2) << "the run asked again";
+    EXPECT_GT(busy, 0) << "no busy sign during the wait";
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("The desktop gave no answer in time")) << answers.texts[0].toStdString();
+    EXPECT_FALSE(answers.texts[0].contains("is not associated with any application")) << answers.texts[0].toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("emu/args.txt")));
+    EXPECT_EQ(main->Games->Items.front().PlayCount, 0);
+
+    WriteFile(dir.filePath("answer"), "");
+    main->RunSelectedGame();
+    EXPECT_EQ(queries(), 3) << "asked again right after the give-up";
+    EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(" | ").toStdString();
+    EXPECT_EQ(Recorded(), QStringList{dir.filePath("roms/sub/Combat $1; \"x\".a26")});
 }
 
 // Several Commodore 64 disks selected, the focus moved to Disk 1 with Ctrl and a click, Enter and

@@ -447,10 +447,10 @@ QStringList ShownGames(const TFormMain &main)
 
 }   // namespace
 
-// The star button and the list agree whatever a search showed. A search in the favourites view
-// finds favourites only; a scan that changes every game's state (F5, Force) runs the normal pass:
-// the favourites view again, the button down, the search text left in its box. The star button
-// pressed after a search shows every favourite, not only the ones found, and up the whole list.
+// A search is a quick look past the favourites view: with the star button down it finds every
+// game of its text, favourite or not, and the button stays down. A scan that changes every game's
+// state (F5, Force) runs the normal pass: the favourites view again, the search text left in its
+// box. The star button pressed after a search shows every favourite, and up the whole list.
 TEST(MainFavorites, TheStarButtonAndTheListAgreeThroughASearchAndAScan)
 {
     QTemporaryDir dir;
@@ -468,43 +468,39 @@ TEST(MainFavorites, TheStarButtonAndTheListAgreeThroughASearchAndAScan)
         main.FormShow();
         main.FormActivate();
         TMainFilters &filters = *main.GameFiltersUi;
-        // The fixture's profile holds MAME's pacman and a console game; HBMAME's Pac-Man matches
-        // the text too.
-        struct Row {
-            int view;
-            QStringList favourites;   // the favourites the search finds
-        };
-        const Row rows[] = {
-            {ViewModes::Details, {"pacman/1"}},
-            {ViewModes::Grouped, {"puckman/1", "pacman/1"}},   // the parent heads its group
-        };
-        for (const Row &row : rows) {
-            main.ButtonViewModeDetailsClick(row.view);
+        // The fixture's profile holds MAME's pacman and a console game; HBMAME's Pac-Man, no
+        // favourite, matches the text too.
+        for (int view : {ViewModes::Details, ViewModes::Grouped}) {
+            main.ButtonViewModeDetailsClick(view);
             const qsizetype every = ShownGames(main).size();
+            filters.FilterGameTitle_ToolBar->setText(QStringLiteral("pac"));
+            filters.ButtonFilterTitleApply_ToolBar->Click();
+            const QStringList found = ShownGames(main);
+            ASSERT_TRUE(found.contains("pacman/1") && found.contains("pacman/5")) << found.join(' ').toStdString();
+
             filters.ButtonGameFilterFavorites->Click();
             ASSERT_TRUE(filters.ButtonGameFilterFavorites->Down());
             const QStringList favourites = ShownGames(main);
-            ASSERT_GT(favourites.size(), row.favourites.size()) << "the profile holds games the search does not find";
-
-            filters.FilterGameTitle_ToolBar->setText(QStringLiteral("pac"));
+            ASSERT_TRUE(favourites.contains("pacman/1") && !favourites.contains("pacman/5"))
+                << "view " << view << ": " << favourites.join(' ').toStdString();
             filters.ButtonFilterTitleApply_ToolBar->Click();
-            EXPECT_EQ(ShownGames(main), row.favourites)
-                << "view " << row.view << ": the search in the favourites view: " << ShownGames(main).join(' ').toStdString();
+            EXPECT_EQ(ShownGames(main), found)
+                << "view " << view << ": the search in the favourites view: " << ShownGames(main).join(' ').toStdString();
+            EXPECT_TRUE(filters.ButtonGameFilterFavorites->Down()) << "the search leaves the filter state alone";
             main.State.Settings.Main.ScanGamesMode = ScanModeValue::Force;
-            EXPECT_TRUE(ScanAllGamesWithMame(main)) << "view " << row.view;
+            EXPECT_TRUE(ScanAllGamesWithMame(main)) << "view " << view;
             EXPECT_EQ(ShownGames(main), favourites)
-                << "view " << row.view << ": after the scan: " << ShownGames(main).join(' ').toStdString();
+                << "view " << view << ": after the scan: " << ShownGames(main).join(' ').toStdString();
             EXPECT_TRUE(filters.ButtonGameFilterFavorites->Down());
             EXPECT_EQ(filters.FilterGameTitle_ToolBar->text(), "pac") << "the text waits to be applied again";
 
             filters.ButtonGameFilterFavorites->Click();
             EXPECT_FALSE(filters.ButtonGameFilterFavorites->Down());
-            EXPECT_EQ(ShownGames(main).size(), every) << "view " << row.view << ": the whole list";
+            EXPECT_EQ(ShownGames(main).size(), every) << "view " << view << ": the whole list";
             filters.ButtonFilterTitleApply_ToolBar->Click();
-            const QStringList found = ShownGames(main);
-            ASSERT_TRUE(found.contains("pacman/1") && found.contains("pacman/5")) << found.join(' ').toStdString();
+            EXPECT_EQ(ShownGames(main), found) << "view " << view;
             filters.ButtonGameFilterFavorites->Click();
-            EXPECT_EQ(ShownGames(main), favourites) << "view " << row.view << ": every favourite, not only the ones found";
+            EXPECT_EQ(ShownGames(main), favourites) << "view " << view << ": every favourite, not only the ones found";
             filters.ButtonGameFilterFavorites->Click();
             main.State.Settings.Main.ScanGamesMode = ScanModeValue::Full;
             EXPECT_TRUE(ScanAllGamesWithMame(main));

@@ -217,7 +217,7 @@ TEST(MainFilters, SearchAndCpuPassesLastUntilTheNextFilterPass)
          "pacman", "galax"},
         {"a search in the favourites view, then the favourites button up", false,
          [&] { f.ToggleFavoritesFilter(); type("a"); f.ButtonFilterTitleApply_ToolBar->Click(); },
-         "pacman",   // favourites only
+         "galaxian galaxiana galaxianm pacman",   // favourite or not: the search looks past the view
          [&] { f.ButtonGameFilterFavorites->Click(); },
          available, "a"},
         {"the reset button", true,

@@ -28,6 +28,8 @@
 #include <QSortFilterProxyModel>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -136,6 +138,65 @@ TEST(MainMenus, PaintsTwoLineItemsAndSeparators)
     // The gutter carries the light background colour.
     const QRect r = menu.actionGeometry(plain);
     EXPECT_EQ(image.pixelColor(r.left() + 3, r.center().y()), MenuColor(MenuBackground, false));
+}
+
+// Every hint a menu item is given is seen: an owner-drawn item draws it on its second line, and a
+// hover shows what the item does not draw (a plain menu's hint, a tool tip of any menu, whether the
+// menu shows tool tips or not) and nothing that is already on screen.
+TEST(MainMenus, AHoverShowsEveryHintAnItemDoesNotDraw)
+{
+    TBcBarPopupMenu owner;
+    QMenu plain;
+    plain.setStyle(MenuPaintStyle::Instance());   // a sub-menu painted like its pop-up
+    struct Row {
+        QMenu *menu;
+        const char *caption, *hint, *tip;
+        bool drawn;
+        const char *hover;
+    };
+    const Row rows[] = {
+        {&owner, "Play with Stella", "/usr/games/stella", "/usr/games/stella", true, ""},
+        {&owner, "Edit Flip List File", ".vfl", "disk 1\ndisk 2", true, "disk 1\ndisk 2"},
+        {&owner, "Run Game", "", "", false, ""},
+        {&owner, "Same", "Same", "", false, ""},
+        {&owner, "Reload All Icons...", "", "Clear cache and reload icons", false, "Clear cache and reload icons"},
+        {&plain, "Play with Stella", "/usr/games/stella", "/usr/games/stella", false, "/usr/games/stella"},
+        {&plain, "Play with &Associated Application [.a26]", "The desktop gave no answer in time", "", false,
+         "The desktop gave no answer in time"},
+        {&plain, "Edit Flip List File", ".vfl", "disk 1", false, ".vfl\ndisk 1"},
+        {&plain, "Copy...\tCtrl+C", "", "", false, ""},
+    };
+    QList<QAction *> actions;
+    for (const Row &row : rows) {
+        QAction *a = row.menu->addAction(QString::fromUtf8(row.caption));
+        SetMenuItemHint(a, QString::fromUtf8(row.hint));
+        if (*row.tip)
+            a->setToolTip(QString::fromUtf8(row.tip));
+        actions << a;
+    }
+    owner.adjustSize();
+    plain.adjustSize();
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const Row &row = rows[i];
+        EXPECT_EQ(MenuItemDrawsHint(row.menu, actions[i]), row.drawn) << row.caption;
+        EXPECT_EQ(MenuItemHoverText(row.menu, actions[i]), QString::fromUtf8(row.hover)) << row.caption;
+    }
+
+    // The tool-tip request a pause over an item makes shows the text, in a menu that leaves its
+    // tool tips off.
+    ShowMenuHintsOnHover();
+    ASSERT_FALSE(plain.toolTipsVisible());
+    plain.popup(QPoint(40, 40));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    for (int i : {6, 7}) {
+        const QPoint at = plain.actionGeometry(actions[i]).center();
+        QHelpEvent hover(QEvent::ToolTip, at, plain.mapToGlobal(at));
+        QApplication::sendEvent(&plain, &hover);
+        EXPECT_TRUE(QToolTip::isVisible()) << rows[i].caption;
+        EXPECT_EQ(QToolTip::text(), QString::fromUtf8(rows[i].hover)) << rows[i].caption;
+    }
+    QToolTip::hideText();
+    plain.hide();
 }
 
 // A titled section of a plain menu shows its picture before its caption, at the size the picture
