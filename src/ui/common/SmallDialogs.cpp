@@ -212,7 +212,8 @@ public:
     void WaitForFolders(const QStringList &folders)
     {
         for (const QString &folder : folders)
-            pending_ << QDir::cleanPath(folder);
+            if (QFileInfo(folder).isDir())   // no listing comes for a folder that is not there
+                pending_ << QDir::cleanPath(folder);
     }
     // The tree has shown what it listed of the folder.
     void FolderListed(const QString &folder)
