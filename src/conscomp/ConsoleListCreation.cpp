@@ -141,11 +141,12 @@ bool CreateCustomGamesList(const ConsoleSystemSettings &settings, int system, bo
         run.StatusStart(system);
     QDir().mkpath(folder);
 
-    // The files of every media kind's folders.
+    // The files of the folders of every media kind the system takes. Folders of a medium it does
+    // not take hold no games of its own (the settings file's reader leaves them out too).
     std::vector<FoundFile> files;
     for (int media = 1; media <= MediaKindCount; ++media) {
         const QStringList &folders = settings.Folders(system, media);
-        if (folders.isEmpty())
+        if (folders.isEmpty() || !SystemTakesMediaKind(system, media))
             continue;
         if (run.StatusMessage)
             run.StatusMessage(QStringLiteral("Scannig for files: ") + MediaKindCaption(media));

@@ -17,10 +17,10 @@ namespace {
 
 const QString Mame = QStringLiteral("/usr/games/mame");
 
-// MAME run in the temporary folder with its home there: it reads and writes nothing of the user's.
-QByteArray RunMame(const QString &folder, const QStringList &args, const QString &outputFile = QString())
+// MAME started in the temporary folder with its home there: it reads and writes nothing of the
+// user's.
+void StartMame(QProcess &p, const QString &folder, const QStringList &args, const QString &outputFile = QString())
 {
-    QProcess p;
     p.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), folder);
@@ -29,6 +29,12 @@ QByteArray RunMame(const QString &folder, const QStringList &args, const QString
     if (!outputFile.isEmpty())
         p.setStandardOutputFile(outputFile);
     p.start(Mame, QStringList{QStringLiteral("-inipath"), folder} + args);
+}
+
+QByteArray RunMame(const QString &folder, const QStringList &args, const QString &outputFile = QString())
+{
+    QProcess p;
+    StartMame(p, folder, args, outputFile);
     p.waitForFinished(-1);
     return outputFile.isEmpty() ? p.readAll() : QByteArray();
 }
@@ -65,7 +71,11 @@ TEST(MachineMediaWithMame, EveryMachinesSwitchesAreOnesMameTakes)
     const QString oldProgramFolder = ProgramFolder;
     ProgramFolder = folder;
 
-    // The machine list as the program makes it from MAME's own output.
+    // The machine list as the program makes it from MAME's own output; MAME's media list is asked
+    // for meanwhile.
+    QProcess listMedia;
+    const QString mediaFile = folder + QStringLiteral("listmedia.txt");
+    StartMame(listMedia, dir.path(), {QStringLiteral("-listmedia")}, mediaFile);
     const QString xml = folder + QStringLiteral("listxml.xml");
     RunMame(dir.path(), {QStringLiteral("-listxml")}, xml);
     MameListReaderSettings settings;
@@ -90,7 +100,12 @@ TEST(MachineMediaWithMame, EveryMachinesSwitchesAreOnesMameTakes)
     // MAME's own word on every machine's media.
     QHash<QString, QStringList> mame;
     int machines = 0;
-    for (const QByteArray &raw : RunMame(dir.path(), {QStringLiteral("-listmedia")}).split('\n')) {
+    listMedia.waitForFinished(-1);
+    ASSERT_EQ(listMedia.state(), QProcess::NotRunning);
+    ASSERT_EQ(listMedia.exitStatus(), QProcess::NormalExit);
+    QFile mediaList(mediaFile);
+    ASSERT_TRUE(mediaList.open(QIODevice::ReadOnly));
+    for (const QByteArray &raw : mediaList.readAll().split('\n')) {
         const QList<QByteArray> f = raw.simplified().split(' ');
         if (f.size() < 2 || f[0] == "SYSTEM" || f[0].startsWith("---"))
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 // Console and computer systems the tests name, by their number in the system table.
+inline constexpr int Nes = 3;           // "Nintendo 8-bit": cartridges only
 inline constexpr int Genesis = 4;
 inline constexpr int Gp32 = 11;
 inline constexpr int SegaCd = 19;       // disc images

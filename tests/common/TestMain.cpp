@@ -22,14 +22,73 @@ using TestApplication = QGuiApplication;
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <string>
+
+namespace {
+
+// GoogleTest's patterns: "*" any text, "?" any one character.
+bool MatchesTestPattern(const char *name, const char *pattern)
+{
+    if (*pattern == '\0')
+        return *name == '\0';
+    if (*pattern == '*')
+        return MatchesTestPattern(name, pattern + 1) || (*name != '\0' && MatchesTestPattern(name + 1, pattern));
+    return *name != '\0' && (*pattern == '?' || *pattern == *name) && MatchesTestPattern(name + 1, pattern + 1);
+}
+
+bool MatchesAnyTestPattern(const std::string &name, const std::string &patterns)
+{
+    size_t from = 0;
+    while (from <= patterns.size()) {
+        const size_t end = std::min(patterns.find(':', from), patterns.size());
+        if (MatchesTestPattern(name.c_str(), patterns.substr(from, end - from).c_str()))
+            return true;
+        from = end + 1;
+    }
+    return false;
+}
+
+// A ctest entry's share of the program (ZV_TEST_ONLY: these tests alone; ZV_TEST_LEAVE_OUT: all
+// but these; names joined with ":"), within the filter the run was given ("positive-negative").
+std::string NarrowedTestFilter(const std::string &filter, const std::string &only, const std::string &leaveOut)
+{
+    const size_t dash = filter.find('-');
+    std::string positive = filter.substr(0, dash);
+    std::string negative = dash == std::string::npos ? std::string() : filter.substr(dash + 1);
+    if (positive.empty())
+        positive = "*";
+    if (!only.empty()) {
+        std::string kept;
+        size_t from = 0;
+        while (from <= only.size()) {
+            const size_t end = std::min(only.find(':', from), only.size());
+            const std::string name = only.substr(from, end - from);
+            if (!name.empty() && MatchesAnyTestPattern(name, positive))
+                kept += (kept.empty() ? "" : ":") + name;
+            from = end + 1;
+        }
+        positive = kept.empty() ? std::string("*") : kept;
+        if (kept.empty())
+            negative = "*";   // none of them is asked for: nothing runs
+    }
+    if (!leaveOut.empty())
+        negative += (negative.empty() ? "" : ":") + leaveOut;
+    return negative.empty() ? positive : positive + "-" + negative;
+}
+
+}   // namespace
+
 int main(int argc, char **argv)
 {
     // A run for named tests (a test starting its own program again as a helper, or a developer's
-    // choice) runs them whole, not the share of a sharded run it inherits through the environment.
+    // choice) runs them whole, not the share of a sharded run or ctest entry it inherits through
+    // the environment.
     for (int i = 1; i < argc; ++i)
         if (qstrncmp(argv[i], "--gtest_filter=", 15) == 0) {
             qunsetenv("GTEST_TOTAL_SHARDS");
             qunsetenv("GTEST_SHARD_INDEX");
+            qunsetenv("ZV_TEST_ONLY");
+            qunsetenv("ZV_TEST_LEAVE_OUT");
         }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -61,5 +120,8 @@ int main(int argc, char **argv)
         qputenv("ZV_TEST_OPENED_LOG", opener.filePath(QStringLiteral("opened.log")).toLocal8Bit());
     }
     ::testing::InitGoogleTest(&argc, argv);
+    const QByteArray only = qgetenv("ZV_TEST_ONLY"), leaveOut = qgetenv("ZV_TEST_LEAVE_OUT");
+    if (!only.isEmpty() || !leaveOut.isEmpty())
+        GTEST_FLAG_SET(filter, NarrowedTestFilter(GTEST_FLAG_GET(filter), only.toStdString(), leaveOut.toStdString()));
     return RUN_ALL_TESTS();
 }

@@ -127,6 +127,19 @@ TEST_F(ConsoleListCreation, OneFileOnceAndSameNamesOnOtherMediaKept)
     EXPECT_FALSE(CreateCustomGamesList(settings, Msx, false, true, run)) << "a second pass adds nothing";
 }
 
+// Folders kept for a medium the system does not take (a floppy folder of Nintendo 8-bit, which
+// takes cartridges only) list none of its games: only the media it takes are scanned.
+TEST_F(ConsoleListCreation, FoldersOfAMediumTheSystemDoesNotTakeListNothing)
+{
+    WriteFile(Path("nes/Zelda.nes"), "z");
+    WriteFile(Path("disks/blankdisk.dsk"), "d");
+    settings.GameFolders[Nes][MediaFloppyDisk] = QStringList{Path("disks")};
+    EXPECT_FALSE(CreateCustomGamesList(settings, Nes, false, true, run)) << "the floppy folder alone gives no list";
+    settings.GameFolders[Nes][MediaCartridge] = QStringList{Path("nes")};
+    ASSERT_TRUE(CreateCustomGamesList(settings, Nes, false, true, run));
+    EXPECT_EQ(ReadList(ListOf(Nes)), (std::vector<Listed>{{1, "Zelda.nes", 1}}));
+}
+
 TEST_F(ConsoleListCreation, FoldersAndFilesReachedThroughLinksAreListedOnce)
 {
     // A folder given twice (once through a link to it, once as itself, once with a trailing "/"),

@@ -46,6 +46,8 @@ namespace {
 constexpr int Genesis = 4;
 constexpr int SegaCd = 19;
 constexpr int Nes = 3;
+constexpr int Msx = 40;
+constexpr int Msx2Plus = 42;
 constexpr int NintendoDs = 29;
 constexpr int Nintendo3ds = 65;
 
@@ -493,6 +495,68 @@ TEST(ConsCompGamesFolders, AddWithSubFoldersAppendsTheWholeTree)
     EXPECT_EQ(s.Folders(Genesis, MediaCartridge),
               QStringList({root, root, root + "/a", root + "/a/x", root + "/b", root + "/b/deep"}))
         << "without sub-folders the folder alone; with them every folder of the tree, each its own item";
+}
+
+// The chooser of "Add" may take seconds to come up: a system picked meanwhile, one whose row of
+// the medium is greyed or one that takes the medium too, gets nothing; the folder goes to the
+// system and medium the chooser was opened for, its tree too. A greyed row never takes a folder.
+TEST(ConsCompGamesFolders, AChosenFolderGoesWhereTheChooserWasOpenedFor)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QString disks = dir.filePath("disks");
+    ASSERT_TRUE(QDir().mkpath(disks + "/side b"));
+    const struct {
+        int meanwhile;
+        bool withSubFolders;
+        QStringList added;
+    } cases[] = {
+        {Nes, false, {disks}},                         // its floppy row is greyed
+        {Msx2Plus, false, {disks}},                    // it takes floppies too
+        {Genesis, true, {disks, disks + "/side b"}},   // the tree of the folder
+        {Msx, false, {disks}},                         // nothing changed
+    };
+    for (const auto &c : cases) {
+        const std::string name = SystemDisplayName(c.meanwhile).toStdString();
+        ConsoleSystemSettings s = Reset();
+        s.GameFolders[Msx][MediaFloppyDisk] = QStringList{"/first"};
+        TFormConsCompGamesFolders folders(s, Msx);
+        QString asked;
+        folders.ChooseFolder = [&](const QString &title, QString &folder, bool &withSubFolders) {
+            asked = title;
+            for (int row = 0; row < folders.Systems->count(); ++row)
+                if (folders.Systems->item(row)->data(Qt::UserRole).toInt() == c.meanwhile)
+                    folders.Systems->setCurrentRow(row);
+            folder = disks + "/";
+            withSubFolders = c.withSubFolders;
+            return true;
+        };
+        folders.Rows[MediaFloppyDisk].Add->click();
+        EXPECT_EQ(asked, "Select a folder for floppy disks") << name;
+        ASSERT_EQ(folders.CurrentSystem(), c.meanwhile) << name;
+        if (c.meanwhile != Msx) {
+            EXPECT_FALSE(folders.Working[size_t(c.meanwhile)][MediaFloppyDisk].has_value()) << name << " got the folder";
+            EXPECT_EQ(folders.Rows[MediaFloppyDisk].List->count(), 0) << name << " shows the folder";
+        }
+        folders.SelectSystem(Msx);
+        EXPECT_EQ(ShownCaptions(folders.Rows[MediaFloppyDisk].List), QStringList{"/first"} + c.added) << name;
+        folders.done(QDialog::Accepted);
+        EXPECT_EQ(s.Folders(Msx, MediaFloppyDisk), QStringList{"/first"} + c.added) << name;
+        for (int system = 1; system <= ConsoleSystemCount; ++system) {
+            if (system != Msx) {
+                EXPECT_FALSE(s.GameFolders[size_t(system)][MediaFloppyDisk].has_value()) << name;
+            }
+        }
+    }
+
+    ConsoleSystemSettings s = Reset();
+    TFormConsCompGamesFolders folders(s, Nes);
+    EXPECT_FALSE(folders.Rows[MediaFloppyDisk].Add->isEnabled());
+    folders.AddFolder(MediaFloppyDisk, disks);
+    folders.AddFolders(MediaFloppyDisk, disks, true);
+    EXPECT_EQ(folders.Rows[MediaFloppyDisk].List->count(), 0) << "a greyed row took a folder";
+    folders.done(QDialog::Accepted);
+    EXPECT_FALSE(s.GameFolders[Nes][MediaFloppyDisk].has_value());
 }
 
 TEST(MultiFloppyWindow, DisksStartInTitleOrderAndFollowTheUsersMovesAndRemovals)

@@ -592,13 +592,14 @@ bool BusyCursorShows()
     return cursor && cursor->shape() == Qt::WaitCursor;
 }
 
-// Notes whether the busy cursor shows when the first dialog to open is shown and once it has
-// painted, then closes it.
+// Notes whether the busy cursor shows when the first dialog to open is shown, and whether it ends
+// while the dialog is still open once it has painted (a folder chooser's tree drawn too), then
+// closes it.
 class ChooserOpeningWatch : public QObject {
 public:
     bool Shown = false;
     bool BusyAtShow = false;
-    bool BusyAfterPaint = true;
+    bool BusyEndedWhileOpen = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -609,24 +610,33 @@ protected:
         if (event->type() == QEvent::Show && !Shown) {
             Shown = true;
             BusyAtShow = BusyCursorShows();
-        } else if (event->type() == QEvent::Paint && Shown && !closing_) {
-            closing_ = true;
-            QTimer::singleShot(0, dialog, [this, dialog] {
-                BusyAfterPaint = BusyCursorShows();
-                dialog->reject();
+        } else if (event->type() == QEvent::Paint && Shown && !watching_) {
+            watching_ = true;
+            auto *poll = new QTimer(dialog);
+            auto *since = new QElapsedTimer;
+            since->start();
+            QObject::connect(poll, &QTimer::timeout, dialog, [this, dialog, poll, since] {
+                BusyEndedWhileOpen = !BusyCursorShows();
+                if (BusyEndedWhileOpen || since->elapsed() > 10000) {
+                    poll->stop();
+                    delete since;
+                    dialog->reject();
+                }
             });
+            poll->start(10);
         }
         return false;
     }
 
 private:
-    bool closing_ = false;
+    bool watching_ = false;
 };
 
 }   // namespace
 
 // A chooser is made and lists its folder on the window thread, seconds on a busy machine: from the
-// user's request until it has painted the busy cursor shows, and none is left afterwards.
+// user's request until it has painted (a folder chooser: until its tree has drawn) the busy cursor
+// shows; it ends while the chooser is open, and none is left afterwards.
 TEST(MainMenus, ChoosersShowTheBusyCursorUntilPainted)
 {
     QTemporaryDir dir;
@@ -650,7 +660,80 @@ TEST(MainMenus, ChoosersShowTheBusyCursorUntilPainted)
         qApp->removeEventFilter(&watch);
         EXPECT_TRUE(watch.Shown) << c.chooser;
         EXPECT_TRUE(watch.BusyAtShow) << c.chooser << ": no busy sign while it was made";
-        EXPECT_FALSE(watch.BusyAfterPaint) << c.chooser << ": still busy once painted";
+        EXPECT_TRUE(watch.BusyEndedWhileOpen) << c.chooser << ": still busy ten seconds after it painted";
         EXPECT_FALSE(BusyCursorShows()) << c.chooser << ": busy after it closed";
     }
+}
+
+namespace {
+
+// Clicks a row of a folder chooser's tree as the window system hands a click on: to the window.
+void ClickChooserRow(QDialog *chooser, QTreeView *tree, const QModelIndex &row)
+{
+    const QPoint at = tree->viewport()->mapTo(chooser, tree->visualRect(row).center());
+    QTest::mouseClick(chooser->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+}   // namespace
+
+// A folder chooser coming up lists its folders in the background, and its rows come in and move
+// under the pointer: until its tree has drawn it does not answer the user (input rule of waits),
+// so a click then picks no row that has moved since; once drawn, a click picks its row.
+TEST(MainMenus, FolderChooserAnswersOnceItsTreeHasDrawn)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/root");
+    for (const char *folder : {"a", "b", "home", "z"})
+        ASSERT_TRUE(QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder)));
+    HomeScope scope(root + QStringLiteral("/home"));
+    RememberChooserFolder(root + QStringLiteral("/home"));
+    bool clickedEarly = false;
+    bool clickedDrawn = false;
+    QString pickedWhenDrawn;
+    QObject watch;
+    struct ShowWatch : QObject {
+        std::function<void(QDialog *)> shown;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("FormSelectDirectory") && shown) {
+                shown(static_cast<QDialog *>(watched));
+                shown = nullptr;
+            }
+            return false;
+        }
+    } showWatch;
+    showWatch.shown = [&](QDialog *chooser) {
+        auto *tree = chooser->findChild<QTreeView *>(QStringLiteral("ShellTree"));
+        auto *model = chooser->findChild<QFileSystemModel *>();
+        ASSERT_TRUE(tree && model);
+        // The root's folders have come in, not yet sorted nor drawn: a click on one now.
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &watch, [&clickedEarly, chooser, tree, model, root] {
+            if (clickedEarly)
+                return;
+            clickedEarly = true;
+            ClickChooserRow(chooser, tree, model->index(root + QStringLiteral("/a")));
+        });
+        // Drawn (the busy sign gone): a click picks its row, then OK.
+        auto *poll = new QTimer(chooser);
+        QObject::connect(poll, &QTimer::timeout, chooser, [&clickedDrawn, &pickedWhenDrawn, chooser, tree, model, root, poll] {
+            if (BusyCursorShows())
+                return;
+            poll->stop();
+            pickedWhenDrawn = model->filePath(tree->currentIndex());
+            clickedDrawn = true;
+            ClickChooserRow(chooser, tree, model->index(root + QStringLiteral("/b")));
+            chooser->accept();
+        });
+        poll->start(10);
+    };
+    qApp->installEventFilter(&showWatch);
+    QString path;
+    bool sub = false;
+    const bool chosen = SelectDirectoryDialog(QStringLiteral("Folder"), false, path, root, sub);
+    qApp->removeEventFilter(&showWatch);
+    EXPECT_TRUE(clickedEarly);
+    EXPECT_TRUE(clickedDrawn);
+    EXPECT_EQ(pickedWhenDrawn, root + QStringLiteral("/home")) << "a click before the tree had drawn picked a row";
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(path, root + QStringLiteral("/b")) << "a click on the drawn tree picks its row";
 }

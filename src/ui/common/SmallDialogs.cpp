@@ -199,6 +199,71 @@ private:
     BusyCursor busy_;
 };
 
+// A folder chooser coming up is a wait of the window thread under the program's input rule: until
+// it has painted and its tree has listed and sorted the folders down to where it starts, rows come
+// in and move under the pointer, so a click would pick whatever row lies there by the time it is
+// answered. Input made until then is typed ahead when that took under a second and dropped after;
+// the busy cursor shows from the user's request. A folder that gives no listing ends the wait
+// after a while.
+class FolderChooserOpening : public QObject {
+public:
+    static constexpr int LongestMs = 15000;
+
+    void WaitForFolders(const QStringList &folders)
+    {
+        for (const QString &folder : folders)
+            if (QFileInfo(folder).isDir())   // no listing comes for a folder that is not there
+                pending_ << QDir::cleanPath(folder);
+    }
+    // The tree has shown what it listed of the folder.
+    void FolderListed(const QString &folder)
+    {
+        pending_.removeAll(QDir::cleanPath(folder));
+        EndWhenDrawn();
+    }
+    // Shows the chooser modal and waits until it has drawn or was closed meanwhile.
+    void ShowAndWait(QDialog &chooser)
+    {
+        chooser.installEventFilter(this);
+        chooser.setWindowModality(Qt::ApplicationModal);
+        chooser.show();
+        if (chooser.isVisible() && !Drawn()) {
+            QTimer limit;
+            limit.setSingleShot(true);
+            QObject::connect(&limit, &QTimer::timeout, &loop_, &QEventLoop::quit);
+            limit.start(LongestMs);
+            const QMetaObject::Connection closed = QObject::connect(&chooser, &QDialog::finished, &loop_, &QEventLoop::quit);
+            RunWaitLoop(loop_);
+            QObject::disconnect(closed);
+        }
+        chooser.removeEventFilter(this);
+        busy_.Release();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto *chooser = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint || (event->type() == QEvent::Show && chooser->testAttribute(Qt::WA_DontShowOnScreen))) {
+            painted_ = true;
+            EndWhenDrawn();
+        }
+        return false;
+    }
+
+private:
+    bool Drawn() const { return painted_ && pending_.isEmpty(); }
+    void EndWhenDrawn()
+    {
+        if (Drawn() && loop_.isRunning())
+            loop_.quit();
+    }
+    QStringList pending_;
+    bool painted_ = false;
+    QEventLoop loop_;
+    BusyCursor busy_;
+};
+
 QString RunFileDialog(const QString &filter, const QString &extension, bool open, const QString &title,
                       const QString &folder, const QString &fileName, bool executables = false,
                       QWidget *parent = nullptr)
@@ -370,9 +435,8 @@ QString OpenFileDialog(int kind, const QString &title, const QString &ownFilter,
 bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &path, const QString &rootFolder,
                            bool &includeSubFolders)
 {
-    ChooserBusySign busy;
+    FolderChooserOpening opening;
     QDialog dialog;
-    busy.EndWhenPainted(&dialog);
     dialog.setObjectName(QStringLiteral("FormSelectDirectory"));
     dialog.setWindowTitle(QStringLiteral("Browse for Folder"));
     auto *layout = new QVBoxLayout(&dialog);
@@ -441,24 +505,32 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     });
     // The starting folder is what OK answers: its path shows at once, and the tree keeps it in
     // view while the folders around it are still being listed and sorted in the background,
-    // until the user picks another one.
-    if (tree->currentIndex().isValid()) {
-        selected->setText(model->filePath(tree->currentIndex()));
-        typed->setText(model->filePath(tree->currentIndex()));
-        const QPersistentModelIndex start(tree->currentIndex());
-        auto listed = std::make_shared<QMetaObject::Connection>();
-        *listed = QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, [tree, start] {
-            QTimer::singleShot(100, tree, [tree, start] {
-                if (start.isValid() && tree->currentIndex() == start)
-                    tree->scrollTo(start, QAbstractItemView::PositionAtCenter);
-            });
-        });
-        QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, tree,
-                         [listed, start](const QModelIndex &current) {
-                             if (current != start)
-                                 QObject::disconnect(*listed);
-                         });
+    // until the user picks another one. The chooser has drawn once the folders from the root down
+    // to it are listed.
+    QStringList toList{root};
+    const QPersistentModelIndex startIndex(tree->currentIndex());
+    if (startIndex.isValid()) {
+        selected->setText(model->filePath(startIndex));
+        typed->setText(model->filePath(startIndex));
+        for (QString folder = QFileInfo(model->filePath(startIndex)).path(); folder != root && inside(folder);
+             folder = QFileInfo(folder).path())
+            toList << folder;
     }
+    opening.WaitForFolders(toList);
+    auto follow = std::make_shared<bool>(startIndex.isValid());
+    QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, tree,
+                     [follow, startIndex](const QModelIndex &current) {
+                         if (current != startIndex)
+                             *follow = false;
+                     });
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, [tree, startIndex, follow, &opening](const QString &folder) {
+        // After the model's own sort of what came in.
+        QTimer::singleShot(100, tree, [tree, startIndex, follow, &opening, folder] {
+            if (*follow && startIndex.isValid() && tree->currentIndex() == startIndex)
+                tree->scrollTo(startIndex, QAbstractItemView::PositionAtCenter);
+            opening.FolderListed(folder);
+        });
+    });
     auto *sub = new QCheckBox(QStringLiteral("Include Sub-Folders"));
     sub->setObjectName(QStringLiteral("AddSubFolders"));
     sub->setVisible(showSubFolders);
@@ -485,7 +557,9 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     dialog.resize(520, 560);
     const ChooserLargeLayout large(&dialog, QSize(1000, 1100));
     path.clear();
-    if (dialog.exec() != QDialog::Accepted)
+    opening.ShowAndWait(dialog);
+    const int answer = dialog.isVisible() ? dialog.exec() : dialog.result();
+    if (answer != QDialog::Accepted)
         return false;
     const QString folder = typedFolder();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())

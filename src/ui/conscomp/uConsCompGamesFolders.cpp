@@ -63,6 +63,9 @@ TFormConsCompGamesFolders::TFormConsCompGamesFolders(ConsoleSystemSettings &sett
 {
     setObjectName(QStringLiteral("FormConsCompGamesFolders"));
     setWindowTitle(QStringLiteral("Console/Computer/Handheld Games Folders Settings"));
+    ChooseFolder = [](const QString &title, QString &folder, bool &withSubFolders) {
+        return SelectDirectoryDialog(title, true, folder, QString(), withSubFolders);
+    };
     resize(1200, 760);
     Working = settings.GameFolders;
 
@@ -206,16 +209,26 @@ void TFormConsCompGamesFolders::RebuildFromList(int media)
 
 void TFormConsCompGamesFolders::AddFolder(int media, const QString &folder)
 {
-    if (current_ < 0 || folder.isEmpty())
+    AddFolderTo(current_, media, folder);
+}
+
+void TFormConsCompGamesFolders::AddFolderTo(int system, int media, const QString &folder)
+{
+    if (!IsConsoleSystemNumber(system) || !SystemTakesMediaKind(system, media) || folder.isEmpty())
         return;
     QString clean = folder;
     while (clean.size() > 1 && clean.endsWith(QLatin1Char('/')))
         clean.chop(1);
+    GameFolderList &folders = Working[size_t(system)][size_t(media)];
+    if (!folders)
+        folders = QStringList();
+    folders->append(clean);
+    if (system != current_)
+        return;
     filling_ = true;
     auto *item = new QListWidgetItem(clean, Rows[size_t(media)].List);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     filling_ = false;
-    RebuildFromList(media);
 }
 
 void TFormConsCompGamesFolders::AddClick(int media)
@@ -223,16 +236,26 @@ void TFormConsCompGamesFolders::AddClick(int media)
     QListWidget *list = Rows[size_t(media)].List;
     if (editing_[size_t(media)])
         return;
+    // The chooser may take seconds to come up on a busy machine: the folder goes to the system
+    // and medium it was asked for, whatever happened to the window meanwhile.
+    const int system = current_;
+    if (!IsConsoleSystemNumber(system) || !SystemTakesMediaKind(system, media))
+        return;
     QString folder;
     bool subFolders = false;
-    if (SelectDirectoryDialog(list->toolTip(), true, folder, QString(), subFolders))
-        AddFolders(media, folder, subFolders);
+    if (ChooseFolder(list->toolTip(), folder, subFolders))
+        AddFoldersTo(system, media, folder, subFolders);
 }
 
 void TFormConsCompGamesFolders::AddFolders(int media, const QString &folder, bool withSubFolders)
 {
+    AddFoldersTo(current_, media, folder, withSubFolders);
+}
+
+void TFormConsCompGamesFolders::AddFoldersTo(int system, int media, const QString &folder, bool withSubFolders)
+{
     if (!withSubFolders) {
-        AddFolder(media, folder);
+        AddFolderTo(system, media, folder);
         return;
     }
     // The folder and every folder below it, sorted, each once.
@@ -243,7 +266,7 @@ void TFormConsCompGamesFolders::AddFolders(int media, const QString &folder, boo
     tree.sort();
     tree.removeDuplicates();
     for (const QString &f : std::as_const(tree))
-        AddFolder(media, f);
+        AddFolderTo(system, media, f);
 }
 
 void TFormConsCompGamesFolders::MoveSelected(int media, bool up)

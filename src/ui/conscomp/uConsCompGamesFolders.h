@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -38,9 +39,13 @@ public:
     std::array<std::array<GameFolderList, MediaKindCount + 1>, ConsoleSystemCount + 1> Working;
     int CurrentSystem() const { return current_; }
     void SelectSystem(int system);
-    void AddFolder(int media, const QString &folder);   // a trailing "/" is dropped
+    // Into the current system's list of the medium; a trailing "/" is dropped.
+    void AddFolder(int media, const QString &folder);
     // "Add": the folder, or with its sub-folders the folder and every folder below it.
     void AddFolders(int media, const QString &folder, bool withSubFolders);
+    // How "Add" asks for a folder (the folder chooser with "Include Sub-Folders"): true with the
+    // folder and the check when the user chose one.
+    std::function<bool(const QString &title, QString &folder, bool &withSubFolders)> ChooseFolder;
     void MoveSelected(int media, bool up);
     void DeleteSelected(int media);
     void ClearRow(int media);
@@ -50,6 +55,10 @@ public:
 
 private:
     void AddClick(int media);
+    // Into the list of that system and medium, whichever system shows; never into a list of a
+    // medium the system does not take.
+    void AddFolderTo(int system, int media, const QString &folder);
+    void AddFoldersTo(int system, int media, const QString &folder, bool withSubFolders);
     void EditClick(int media);
     void RebuildFromList(int media);
     void ItemEdited(int media, QListWidgetItem *item);
