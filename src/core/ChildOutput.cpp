@@ -192,8 +192,8 @@ QByteArray ChildOutput::ErrorEnd() const
 
 QByteArray ChildOutput::TakeOutput() { return std::exchange(keptOutput_, {}); }
 
-QByteArray ChildOutput::TakeAllOutput()
+void ChildOutput::StopKeepingOutput()
 {
     keepOutput_ = false;
-    return std::exchange(keptOutput_, {});
+    keptOutput_.clear();
 }

@@ -38,9 +38,9 @@ public:
     QByteArray ErrorEnd() const;
     // The standard output kept so far, handed over.
     QByteArray TakeOutput();
-    // The same, once for all: what a process of the run still writes afterwards is passed on, not
-    // kept for nobody.
-    QByteArray TakeAllOutput();
+    // Once the caller has taken what it wanted: what a process of the run still writes afterwards
+    // is passed on, not kept for nobody.
+    void StopKeepingOutput();
 
     static constexpr qsizetype ErrorKept = 4096;
     // The most one turn of the event loop reads of a pipe: a run that writes faster than it is

@@ -339,15 +339,6 @@ bool EmulatorGaveNoAnswer(const QString &program)
     return table.Silent.contains(file);
 }
 
-void NoteEmulatorGaveNoAnswer(const QString &program)
-{
-    const ExecutableFile file = ExecutableFileOf(program);
-    QuestionTable &table = Table();
-    const QMutexLocker lock(&table.Lock);
-    table.Silent.removeIf([&file](const ExecutableFile &other) { return other.Path == file.Path; });
-    table.Silent.append(file);
-}
-
 bool EmulatorAnswerIsLate(const QString &program)
 {
     const ExecutableFile file = ExecutableFileOf(program);

@@ -32,7 +32,6 @@ void SetEmulatorLateAnswerLimit(int ms);
 // since the program started: it is not asked again until the file changes, so a silent launcher
 // script is asked once.
 bool EmulatorGaveNoAnswer(const QString &program);
-void NoteEmulatorGaveNoAnswer(const QString &program);
 // Whether a question to this executable is under way past the time limit: it has not answered yet.
 // Other questions to it wait for that answer, unasked.
 bool EmulatorAnswerIsLate(const QString &program);

@@ -402,7 +402,8 @@ int ProcessRunner::RunProcessCaptureOutput(const ProcessCommand &command, QByteA
     --waiting_;
     // Everything it wrote before it ended is in the pipe.
     output->ReadNow();
-    const QByteArray text = output->TakeAllOutput();
+    const QByteArray text = output->TakeOutput();
+    output->StopKeepingOutput();
     // A question with a time limit is answered once its program has ended: what its run left
     // behind (a writer a launcher started) goes with it.
     if (command.TimeLimitMs > 0)
