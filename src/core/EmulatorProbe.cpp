@@ -1,5 +1,6 @@
 #include "core/EmulatorProbe.h"
 
+#include "core/BusyGuard.h"
 #include "core/DosDateTime.h"
 #include "core/FileLookup.h"
 #include "core/ProcessRunner.h"
@@ -244,8 +245,9 @@ void WaitWithinTheLimit(const QuestionRun &run)
     QEventLoop loop;
     QTimer poll;
     poll.setTimerType(Qt::PreciseTimer);
+    // A close asked for meanwhile waits for nothing: the question is ended with the program.
     QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &over] {
-        if (over())
+        if (over() || IsCloseDeferred())
             loop.quit();
     });
     poll.start(10);

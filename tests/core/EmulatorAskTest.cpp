@@ -1,5 +1,6 @@
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeSystems.h"
+#include "core/BusyGuard.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/EmulatorProbe.h"
 #include "core/MameIniPath.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -296,4 +298,29 @@ TEST(EmulatorAsk, ForgettingTheAnswersEndsAnAskUnderWay)
     EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini/"});
     EXPECT_EQ(Lines(base + "/runs").size(), 2) << "asked anew";
     ForgetMameIniFolders();
+}
+
+// A close asked for while the window waits for an answer (a creation asking MAME's version) waits
+// no longer: the question is ended with the program, not at its limit.
+TEST(EmulatorAsk, ACloseAskedForEndsTheWaitForAnAnswer)
+{
+    using namespace ChildProcessChecks;
+    ASSERT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+    QTemporaryDir dir;
+    const QString exe = dir.path() + "/mame.sh";
+    WriteExecutable(exe, "#!/bin/sh\necho $$ > '" + dir.path().toUtf8() + "/asked.pid'\nexec sleep 600\n");
+    QElapsedTimer waited;
+    {
+        const BusyGuard busy;
+        QTimer::singleShot(300, [] { DeferCloseWhileBusy([] {}); });
+        waited.start();
+        EXPECT_TRUE(ParseMameBuild(exe).isEmpty());
+        EXPECT_LT(waited.elapsed(), EmulatorAskTimeLimitMs - 2000) << "waited for the limit despite the close";
+    }
+    EndEmulatorQuestions();
+    const qint64 asked = PidIn(dir.path() + "/asked.pid");
+    ASSERT_GT(asked, 0);
+    EXPECT_TRUE(WaitFor([asked] { return !Alive(asked); }, 5000)) << "the question's run was ended";
+    QCoreApplication::processEvents();   // the deferred close runs, and is done with
+    EXPECT_FALSE(IsCloseDeferred());
 }
