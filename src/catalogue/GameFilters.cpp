@@ -318,7 +318,7 @@ std::vector<int> RunPass(const GamesListData &data, bool grouped, Predicate pred
 {
     if (data.Items.empty())
         return {};
-    BusyGuard busy(BusyGuard::InputWaits);   // a short pass that hands no events on
+    const BusyGuard busy;
     // The filters only read the items and the settings: a full list is tested in pieces side
     // by side.
     std::vector<char> visible(data.Items.size());

@@ -27,11 +27,10 @@ void RunDeferredClose()
 }
 }
 
-BusyGuard::BusyGuard(UserInput input)
+BusyGuard::BusyGuard()
 {
     ++busyDepth;
-    if (input == InputDropped)
-        drops_.emplace();
+    drops_.emplace();
 }
 
 BusyGuard::~BusyGuard()

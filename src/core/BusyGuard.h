@@ -10,12 +10,10 @@
 // first and do nothing while one runs. A close request that arrives meanwhile is kept and acted
 // on when the last guard ends. While the guard lives the windows cannot answer: what the user does
 // to them follows the rule of waits (see DropUserInputScope: typed ahead when the work ends within
-// a second, dropped after); with InputWaits, for short work that hands no events on, the input
-// simply waits for its end. User-interface thread only.
+// a second, dropped after). User-interface thread only.
 class BusyGuard {
 public:
-    enum UserInput { InputDropped, InputWaits };
-    explicit BusyGuard(UserInput input = InputDropped);
+    BusyGuard();
     ~BusyGuard();
     BusyGuard(const BusyGuard &) = delete;
     BusyGuard &operator=(const BusyGuard &) = delete;

@@ -258,6 +258,13 @@ void TFormMain::StartGamesListPreload()
 
 void TFormMain::LoadGamesList()
 {
+    // The status window names the step: after a list's creation its bar would stand at its end
+    // through the whole load.
+    if (FormStatus && FormStatus->isVisible()) {
+        SetStatusType(QStringLiteral("Load Games List"), false);
+        SetStatusMessage(QStringLiteral("Loading games list."), false);
+        SetStatusProgress(0);
+    }
     GamesListLoadCallbacks callbacks;
     callbacks.Status = [](const QString &text) {
         if (FormStatus && FormStatus->isVisible())

@@ -5,6 +5,7 @@
 #include "ui/gameslist/GamesListModel.h"
 #include "mainwindow/MainFilters.h"
 #include "catalogue/GamesListItems.h"
+#include "ui/common/uStatus.h"
 
 void TFormMain::SetupGameFilters()
 {
@@ -15,6 +16,8 @@ std::vector<int> TFormMain::FilterGames()
 {
     if (!Games)
         return {};
+    if (FormStatus && FormStatus->isVisible() && !Games->Items.empty())
+        SetStatusMessage(QStringLiteral("Applying filters."));
     const bool grouped = GamesModel && GamesModel->IsGrouped();
     std::vector<int> shown;
     if (GameFiltersUi) {

@@ -12,6 +12,7 @@
 #include "ui/gameslist/GamesListModel.h"
 #include "catalogue/GamesListViewModes.h"
 #include "appearance/OwnerDrawnMenus.h"
+#include "platform/UserInputDuringWaits.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -149,6 +150,8 @@ void TFormMain::ButtonViewModeDetailsClick(int mode)
     CheckNamed(this, ViewModeTable[size_t(plan.Changed ? mode : main.ViewMode)].MenuItem);
     if (!plan.Changed)
         return;
+    // Laying a long list out anew holds the window as a reload does: one wait, whatever it pumps.
+    const DropUserInputScope wait;
     main.ViewMode = mode;
     SetViewMode();
     if (plan.Reload) {

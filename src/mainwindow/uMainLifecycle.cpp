@@ -369,6 +369,8 @@ void TFormMain::FormActivate()
     ProbeMissingMameBuilds(State.Registry);
     UpdateAlterMameFlags();
     RefreshGamesList(false);
+    if (FormStatus && FormStatus->isVisible() && SelectedItemIndex() >= 0)
+        SetStatusMessage(QStringLiteral("Loading selected game details."));
     GameIconsStartUp();
     RefreshGameImages(true);
     UpdateMainMenuState();

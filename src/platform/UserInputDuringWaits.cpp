@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -24,12 +25,18 @@ namespace {
 constexpr qint64 TypeAheadMs = 1000;
 
 struct InputDrops {
-    int depth = 0;
-    QElapsedTimer since;   // the outermost scope's start
+    int depth = 0;   // the scopes, an open pass included
+    // The outermost wait is a pass that no scope holds any more (begun by a pump outside any scope,
+    // or a scope that ended while its caller went on): it lasts until an event loop comes back to
+    // its top, that is until the thread answers the user again.
+    bool openPass = false;
+    QElapsedTimer since;   // the outermost wait's start
     // Per scope, innermost last: the modal window that was up when it began, which keeps no answer.
     std::vector<QPointer<QWindow>> modalAtStart;
     QList<QPointer<QWindow>> answering;
-    QObject *filter = nullptr;
+    QPointer<QObject> filter;
+    bool filterInstalled = false;
+    bool loopWatched = false;
 };
 
 InputDrops &Drops()
@@ -51,6 +58,18 @@ bool WaitIsLong()
 {
     const InputDrops &drops = Drops();
     return drops.depth > 0 && drops.since.isValid() && drops.since.elapsed() >= TypeAheadMs;
+}
+
+// Input that reaches the windows during a wait belongs to it, with one exception: while only an open
+// pass is left, what comes is what the thread handles after the pass's own work returned (the
+// rest of a batch of input a command was run from), typed ahead unless the wait has been long.
+// An open pass whose event loop has ended keeps none (EndOpenPassWithoutLoop ends it).
+bool InputOfTheWait()
+{
+    const InputDrops &drops = Drops();
+    if (drops.openPass && drops.depth == 1)
+        return WaitIsLong() && QThread::currentThread()->loopLevel() > 0;
+    return true;
 }
 
 // What the user does to a window; what the program itself sends (paints, moves, closes) goes on.
@@ -98,12 +117,15 @@ void QuestionClosed(const QWindow *window)
 // Installed on the application while a scope lives: input first reaches a window (the widgets
 // get it from there), and shortcuts and input methods go by the window with the focus.
 class InputDropFilter : public QObject {
+public:
+    explicit InputDropFilter(QObject *parent) : QObject(parent) {}
+
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
         if (event->type() == QEvent::Hide && receiver->isWindowType())
             QuestionClosed(static_cast<QWindow *>(receiver));
-        if (!IsUserInputEvent(event->type()))
+        if (!IsUserInputEvent(event->type()) || !InputOfTheWait())
             return false;
         switch (event->type()) {
         case QEvent::ShortcutOverride:
@@ -125,41 +147,107 @@ bool OnWindowThread()
     return application && QThread::currentThread() == application->thread();
 }
 
+// Whether an event loop runs on this thread: only one can come back to its top and so end an open
+// pass. Before any runs (the program's first steps), a wait lasts as long as its scope or call.
+bool EventLoopRuns()
+{
+    return QThread::currentThread()->loopLevel() > 0;
+}
+
+void BeginWait()
+{
+    InputDrops &drops = Drops();
+    drops.modalAtStart.emplace_back(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::modalWindow()
+                                                                                                  : nullptr);
+    if (drops.depth++ > 0)
+        return;
+    drops.since.start();
+    if (!drops.filter)
+        drops.filter = new InputDropFilter(QCoreApplication::instance());
+    if (!drops.filterInstalled) {
+        QCoreApplication::instance()->installEventFilter(drops.filter);
+        drops.filterInstalled = true;
+    }
+}
+
+void EndWait()
+{
+    InputDrops &drops = Drops();
+    if (drops.depth == 1) {
+        drops.openPass = false;   // ending: the processing below is no loop top of it
+        // What the user did while nothing answered still waits in the window system's queue
+        // (processing without the user's input leaves it there): handed over now, and dropped.
+        WakeForHeldInput();
+        if (WaitIsLong())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        if (drops.filter && drops.filterInstalled && QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(drops.filter);
+        drops.filterInstalled = false;
+        drops.since.invalidate();
+    }
+    --drops.depth;
+    drops.modalAtStart.pop_back();
+}
+
+// An open pass with no scope inside it ends when an event loop comes back to its top: the one the
+// pass ran under once the pass has returned, or one of a window the pass opened (a question, a
+// menu), which answers the user. An event loop of a wait (RunWaitLoop) runs inside a scope.
+void EndOpenPassAtLoopTop()
+{
+    const InputDrops &drops = Drops();
+    if (drops.openPass && drops.depth == 1)
+        EndWait();
+}
+
+// An open pass whose event loop has ended while no other runs (the program's first steps, a
+// question shown before the main loop) has no loop top to wait for: it ends at the next
+// processing of events.
+void EndOpenPassWithoutLoop()
+{
+    const InputDrops &drops = Drops();
+    if (drops.openPass && drops.depth == 1 && !EventLoopRuns())
+        EndWait();
+}
+
+void WatchEventLoops()
+{
+    InputDrops &drops = Drops();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (drops.loopWatched || !dispatcher)
+        return;
+    drops.loopWatched = true;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &EndOpenPassAtLoopTop);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, &EndOpenPassWithoutLoop);
+}
+
+// The outermost wait goes on as an open pass: the thread has not come back to its event loop.
+void KeepWaitOpen()
+{
+    WatchEventLoops();
+    Drops().openPass = true;
+}
+
 } // namespace
 
 DropUserInputScope::DropUserInputScope() : active_(OnWindowThread())
 {
     if (!active_)
         return;
-    InputDrops &drops = Drops();
-    drops.modalAtStart.emplace_back(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::modalWindow()
-                                                                                                  : nullptr);
-    if (drops.depth++ == 0) {
-        drops.since.start();
-        drops.filter = new InputDropFilter;
-        QCoreApplication::instance()->installEventFilter(drops.filter);
-    }
+    EndOpenPassWithoutLoop();
+    BeginWait();
 }
 
 DropUserInputScope::~DropUserInputScope()
 {
     if (!active_)
         return;
-    InputDrops &drops = Drops();
-    if (drops.depth == 1 && drops.filter) {
-        // What the user did while nothing answered still waits in the window system's queue
-        // (processing without the user's input leaves it there): handed over now, and dropped.
-        WakeForHeldInput();
-        if (WaitIsLong())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-        if (QCoreApplication::instance())
-            QCoreApplication::instance()->removeEventFilter(drops.filter);
-        delete drops.filter;
-        drops.filter = nullptr;
-        drops.since.invalidate();
+    // The outermost scope's caller still runs on the window thread: the wait lasts until the thread
+    // is back at its event loop (a reload's sorting and filtering after its scope included).
+    if (Drops().depth == 1 && EventLoopRuns()) {
+        KeepWaitOpen();
+        return;
     }
-    --drops.depth;
-    drops.modalAtStart.pop_back();
+    EndWait();
 }
 
 void RunWaitLoop(QEventLoop &loop)
@@ -193,7 +281,19 @@ void ProcessEventsDroppingInput()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
     }
-    const DropUserInputScope scope;
+    EndOpenPassWithoutLoop();
+    // A pump outside any scope belongs to a pass of many short pumps: the pass lasts until the
+    // thread is back at its event loop, so that its input follows the rule of the whole pass, not
+    // of one pump. Before any event loop runs, the call is the wait.
+    std::optional<DropUserInputScope> call;
+    if (Drops().depth == 0) {
+        if (EventLoopRuns()) {
+            BeginWait();
+            KeepWaitOpen();
+        } else {
+            call.emplace();
+        }
+    }
     // Early in a wait the input is held back for its end; once the wait is long it goes now.
     if (!WaitIsLong()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

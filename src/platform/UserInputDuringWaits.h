@@ -12,7 +12,11 @@ class QWindow;
 // the user's input, only holds input back). Two kinds of window keep answering: the ones named
 // with KeepAnsweringDuringWaits (the status window) and the modal windows the pass or wait opens
 // itself (a question it asks); once such a question is answered, the wait counts anew from there.
-// Window thread only; elsewhere a scope does nothing.
+// A wait lasts until the thread is back at its event loop: a pass made of many short pumps with no
+// scope around it is one wait from its first pump, and the work a caller goes on with after its
+// scope belongs to the scope's wait (a reload's sorting and filtering). It ends when an event loop
+// comes back to its top: the one the pass ran under, or one of a window the pass opened (a
+// question, a menu), which answers the user. Window thread only; elsewhere a scope does nothing.
 class DropUserInputScope {
 public:
     DropUserInputScope();
@@ -31,7 +35,8 @@ private:
 void RunWaitLoop(QEventLoop &loop);
 
 // Keeps the windows painted and the timers and queued results running during a pass; the user's
-// input follows the rule above. Outside any scope, one lasts for the call.
+// input follows the rule above. Outside any scope, the pass it belongs to is the wait; before any
+// event loop runs (the program's first steps), the call is.
 void ProcessEventsDroppingInput();
 
 // A window that answers the user during passes and waits too (with its transient windows).

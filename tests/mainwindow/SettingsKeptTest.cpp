@@ -474,6 +474,61 @@ TEST(SettingsKept, FirstStartAuditRunsWithTheListInSight)
     SetBusyEndedHook(nullptr);
 }
 
+// A list's creation leaves the status window's bar at its end; the start-up's load and filter pass
+// that follow name their steps there, the load with its bar from the start again, instead of a
+// full bar standing on the creation's last words.
+TEST(SettingsKept, TheLoadAndFilterAfterACreationNameTheirSteps)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
+    ProgramFolderScope scope(root);
+    SetLinuxMameConfigFolders({root + QStringLiteral("no-config/")});
+    TFormStatus status;
+    TFormStatus *const savedStatus = FormStatus;
+    FormStatus = &status;
+    status.show();
+    status.SetStatusType(QStringLiteral("Create Games List: MAME"), false);
+    status.SetStatusMessage(QStringLiteral("Deleting games list files."), false);
+    status.SetStatusProgress(100);
+    MessageBoxAnswers answers;
+    {
+        TFormMain main;
+        struct Seen {
+            QString type;
+            QString message;
+            int percent = -1;
+        };
+        const auto now = [&status] {
+            return Seen{status.LabelStatusType->Caption(), status.LabelMessage->Caption(), status.ProgressBar->Position()};
+        };
+        Seen loaded;
+        Seen filtered;
+        const auto reload = main.Refresher.Reload;
+        main.Refresher.Reload = [&] {
+            reload();
+            loaded = now();
+        };
+        const auto filter = main.Refresher.ApplyFilters;
+        main.Refresher.ApplyFilters = [&] {
+            filter();
+            filtered = now();
+        };
+        main.FormShow();
+        main.FormActivate();
+        ASSERT_GT(main.GamesModel->rowCount(), 0);
+        EXPECT_EQ(loaded.type, QStringLiteral("Load Games List"));
+        EXPECT_EQ(loaded.percent, 0) << "the load's bar starts from nothing";
+        EXPECT_EQ(filtered.type, QStringLiteral("Load Games List"));
+        EXPECT_EQ(filtered.message, QStringLiteral("Applying filters."));
+        EXPECT_FALSE(status.isVisible()) << "the start-up closes the status window";
+        main.QuitWithoutSaving = true;
+    }
+    FormStatus = savedStatus;
+    SetLinuxMameConfigFolders({});
+    SetBusyEndedHook(nullptr);
+}
+
 // The files the start-up reads, the columns profile and the image layouts included (read after
 // the list appears), have their values outside their range reported in the one start-up box,
 // each with its file, before the guide opens.

@@ -7,6 +7,7 @@
 #include "common/XvfbRun.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,6 +43,29 @@ bool ShowAndWait(QWindow &window)
 void Click(QWindow &window)
 {
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+}
+
+// Runs `pass` from the event loop, as a command runs, and returns once the loop has been back at
+// its top after it.
+void RunFromEventLoop(const std::function<void()> &pass)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop, &pass] {
+        pass();
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+}
+
+// Pumps events every 20 ms for `ms` milliseconds, with no scope of its own: a reload's keep-alive.
+void PumpFor(qint64 ms)
+{
+    QElapsedTimer pass;
+    pass.start();
+    while (pass.elapsed() < ms) {
+        QThread::msleep(20);
+        ProcessEventsDroppingInput();
+    }
 }
 
 } // namespace
@@ -118,6 +143,60 @@ TEST(UserInputDuringWaits, TheStatusWindowAndTheWaitsOwnQuestionsKeepAnswering)
     EXPECT_EQ(tool.Presses, 0);
     Click(tool);
     EXPECT_EQ(tool.Presses, 1);
+}
+
+// A pass of many short pumps with no scope around it is one wait, until the thread is back at its
+// event loop: input the thread handles right after a long one (the rest of the batch a command
+// came with) is dropped, after a short one it is answered; once the loop has been back at its top
+// the windows answer, also after a pass that ended its own event loop.
+TEST(UserInputDuringWaits, APassOfShortPumpsLastsUntilTheEventLoopsTop)
+{
+    CountingWindow window(QRect(50, 50, 200, 150));
+    ASSERT_TRUE(ShowAndWait(window));
+    struct Case {
+        qint64 passMs;
+        int rightAfter;   // clicks the window has answered right after the pass
+    };
+    for (const Case &c : {Case{1100, 0}, Case{100, 1}}) {
+        int rightAfter = -1;
+        int atLoopTop = -1;
+        // A short pass that a busy machine held for a second is a long one: that try is made again.
+        bool asMeant = false;
+        for (int attempt = 0; attempt < 8 && !asMeant; ++attempt) {
+            window.Presses = 0;
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                QElapsedTimer took;
+                took.start();
+                PumpFor(c.passMs);
+                Click(window);
+                asMeant = (took.elapsed() >= 1000) == (c.passMs >= 1000);
+                rightAfter = window.Presses;
+                // A timer's time out is handled only after the loop's next wait for events.
+                QTimer::singleShot(20, &loop, [&] {
+                    Click(window);
+                    atLoopTop = window.Presses - rightAfter;
+                    loop.quit();
+                });
+            });
+            loop.exec();
+        }
+        ASSERT_TRUE(asMeant) << "no try of the " << c.passMs << " ms pass kept to its side of a second";
+        EXPECT_EQ(rightAfter, c.rightAfter) << "a click right after a pass of " << c.passMs << " ms";
+        EXPECT_EQ(atLoopTop, 1) << "a click once the event loop has been back at its top, after a pass of " << c.passMs << " ms";
+    }
+
+    window.Presses = 0;
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&loop] {
+            PumpFor(1100);
+            loop.quit();
+        });
+        loop.exec();
+    }
+    Click(window);
+    EXPECT_EQ(window.Presses, 1) << "a click after a pass that ended its own event loop";
 }
 
 namespace {
@@ -215,25 +294,99 @@ TEST(UserInputDuringWaits, InputOfALongWaitIsNotReplayedAfterIt)
 
 namespace {
 
+constexpr const char *PumpsChild = "ZV_INPUT_DURING_PUMPS_CHILD";
+
+// A reload kept alive by short pumps with no scope around it (a view mode change, the load after a
+// list's creation) let a click and a shortcut made seconds into it run once it ended: each pump was
+// a wait of its own, far under a second. Here the pass runs from the event loop, as a command does,
+// and the click, key and shortcut are real X input made during it.
+void CheckPassesOfShortPumpsFollowTheRule()
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is not installed";
+    InputCountingWindow window;
+    ASSERT_TRUE(ShowForRealInput(window, QRect(100, 100, 300, 200))) << "clicks and keys do not reach the window";
+    int shortcuts = 0;
+    QShortcut shortcut(QKeySequence(QStringLiteral("Ctrl+T")), &window);
+    QObject::connect(&shortcut, &QShortcut::activated, [&shortcuts] { ++shortcuts; });
+    const auto act = [] {
+        return Xdotool({QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"), QStringLiteral("ctrl+t"),
+                        QStringLiteral("key"), QStringLiteral("a")});
+    };
+
+    struct Case {
+        const char *pass;
+        std::function<void()> run;   // the pass, which makes the user's input on its way
+    };
+    const Case cases[] = {
+        {"a reload of short pumps, the input 2.5 s into its 4 s", [&act] {
+             PumpFor(2500);
+             EXPECT_TRUE(act());
+             PumpFor(1500);
+         }},
+        {"a scope, then the work its caller goes on with", [&act] {
+             {
+                 const DropUserInputScope load;
+                 PumpFor(600);
+             }
+             PumpFor(400);
+             EXPECT_TRUE(act());
+             PumpFor(500);
+         }},
+    };
+    for (const Case &c : cases) {
+        window.Presses = window.Keys = shortcuts = 0;
+        RunFromEventLoop(c.run);
+        ASSERT_TRUE(AllHandedOn(window));
+        EXPECT_EQ(window.Presses, 0) << c.pass;
+        EXPECT_EQ(window.Keys, 0) << c.pass;
+        EXPECT_EQ(shortcuts, 0) << c.pass;
+    }
+
+    // A pass under a second types its input ahead: answered once the thread is back at its loop.
+    // A try the busy machine held for a second or more is made again.
+    bool wasShort = false;
+    for (int attempt = 0; attempt < 8 && !wasShort; ++attempt) {
+        window.Presses = window.Keys = shortcuts = 0;
+        QElapsedTimer took;
+        took.start();
+        RunFromEventLoop([&act] {
+            PumpFor(100);
+            EXPECT_TRUE(act());
+            PumpFor(100);
+        });
+        wasShort = took.elapsed() < 1000;
+        ASSERT_TRUE(AllHandedOn(window));
+    }
+    ASSERT_TRUE(wasShort) << "no try of the short pass ended within a second";
+    EXPECT_EQ(window.Presses, 1) << "a click made during a short pass";
+    EXPECT_EQ(window.Keys, 1) << "a key pressed during a short pass";
+    EXPECT_EQ(shortcuts, 1) << "a shortcut pressed during a short pass";
+}
+
+} // namespace
+
+TEST(UserInputDuringWaits, PassesOfShortPumpsFollowTheRule)
+{
+    RunOnPrivateDesktop("UserInputDuringWaits.PassesOfShortPumpsFollowTheRule", PumpsChild, XvfbOptions{},
+                        CheckPassesOfShortPumpsFollowTheRule);
+}
+
+namespace {
+
 constexpr const char *QuestionChild = "ZV_INPUT_AFTER_QUESTION_CHILD";
 
 // One try: false when the click left xdotool later than the answered question's type-ahead
-// second allows (a busy machine), which makes it input of a long wait by the rule.
-bool TryInputAfterAQuestionOfALongPass()
+// second allows (a busy machine), which makes it input of a long wait by the rule. The pass is a
+// scope, or pumps with none run from the event loop.
+bool TryInputAfterAQuestionOfALongPass(bool scoped)
 {
     InputCountingWindow window;
     EXPECT_TRUE(ShowForRealInput(window, QRect(100, 100, 300, 200))) << "clicks and keys do not reach the window";
     bool answered = false;
     bool timely = false;
-    {
-        const DropUserInputScope pass;
+    const auto pass = [&window, &answered, &timely] {
         EXPECT_TRUE(ClickAndKey());   // input of the long pass
-        QElapsedTimer took;
-        took.start();
-        while (took.elapsed() < 1200) {
-            QThread::msleep(20);
-            ProcessEventsDroppingInput();
-        }
+        PumpFor(1200);
         // The question, away from the pointer; Q answers it.
         InputCountingWindow question;
         question.setFlags(Qt::Dialog);
@@ -268,6 +421,12 @@ bool TryInputAfterAQuestionOfALongPass()
         timely = sinceAnswer.elapsed() < 800;
         for (int i = 0; i < 3; ++i)
             ProcessEventsDroppingInput();
+    };
+    if (scoped) {
+        const DropUserInputScope wait;
+        pass();
+    } else {
+        RunFromEventLoop(pass);
     }
     if (!timely)
         return false;
@@ -285,10 +444,12 @@ bool TryInputAfterAQuestionOfALongPass()
 void CheckInputAfterAQuestionOfALongPassIsAnswered()
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is not installed";
-    bool tried = false;
-    for (int attempt = 0; attempt < 5 && !tried && !::testing::Test::HasFailure(); ++attempt)
-        tried = TryInputAfterAQuestionOfALongPass();
-    EXPECT_TRUE(tried) << "no try clicked within the second after the answer";
+    for (const bool scoped : {true, false}) {
+        bool tried = false;
+        for (int attempt = 0; attempt < 5 && !tried && !::testing::Test::HasFailure(); ++attempt)
+            tried = TryInputAfterAQuestionOfALongPass(scoped);
+        EXPECT_TRUE(tried) << "no try clicked within the second after the answer, " << (scoped ? "a scope" : "pumps");
+    }
 }
 
 } // namespace
