@@ -385,8 +385,11 @@ TEST(Startup, WithoutAHomeNothingGoesUnderTheSystemsTrees)
         {"HOME relative, the working folder /etc", tag, "/etc", etcHome.Path()},
         {"HOME a folder of root's under /var", varLibHome.Path(), "/", varLibHome.Path()},
     };
-    const auto listing = [](const QString &folder) {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // The folders that tests running beside this one make there are theirs, not the program's.
+    const auto listing = [&tag](const QString &folder) {
+        QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.removeIf([&tag](const QString &name) { return name.startsWith("zv-test-") && name != tag; });
+        return names;
     };
     const QStringList trees{"/", "/etc", "/var", "/var/lib", "/opt", "/srv", "/usr"};
     QMap<QString, QStringList> before;
