@@ -802,7 +802,8 @@ QStringList BoxesOpenedBy(const std::function<void()> &act, QList<QStringList> *
 // Both editors' bottom rows: "Reset to Default" with its "?" after it and the Validate check box
 // with its "?" before it, for a custom file only; each "?" opens the same help in both editors,
 // its runs highlighted as the help's own styles say. On a large screen each editor's row holds
-// every caption whole.
+// every caption whole in the window's designed width (the bold Validate caption folds rather than
+// widening the window).
 TEST(MameOptionEditorWindow, HelpButtonsShowWithTheirNeighboursAndTellTheSame)
 {
     QTemporaryDir dir;
@@ -877,16 +878,15 @@ TEST(MameOptionEditorWindow, HelpButtonsShowWithTheirNeighboursAndTellTheSame)
             check(editor, "simple", custom);
         }
     }
-    // The large-screen arrangement of each editor: the whole row in the window, kept close to its
-    // designed width, each "?" square, the check box in bold, no caption cut, nothing
+    // The large-screen arrangement of each editor: the whole row in the window at its designed
+    // width, each "?" square, the check box in bold, no caption cut, nothing
     // overlapping and nothing past the row's end.
     {
         const UltraHDModeScope mode(1);
         const auto checkLarge = [&](auto &editor, const char *kind, int width, int validateHelpSide) {
             SCOPED_TRACE(std::string(kind) + " editor on a large screen");
             open(editor, true);
-            EXPECT_GE(editor.width(), width);
-            EXPECT_LE(editor.width(), width * 5 / 4);
+            EXPECT_EQ(editor.width(), width) << "the designed width, the Validate check box shown";
             EXPECT_EQ(editor.Control("ButtonReadFileHelp")->size(), QSize(45, 45));
             EXPECT_EQ(editor.Control("ButtonHelpSaveValidateAllCustomFiles")->size(), QSize(validateHelpSide, validateHelpSide));
             EXPECT_TRUE(editor.Control("SaveValidateAllCustomFiles")->font().bold());
@@ -899,8 +899,11 @@ TEST(MameOptionEditorWindow, HelpButtonsShowWithTheirNeighboursAndTellTheSame)
                     EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << name.toStdString() << " is cut";
                 }
                 if (auto *box = qobject_cast<TAdvOfficeCheckBoxEx *>(row[i])) {
-                    EXPECT_GE(box->width(), box->sizeHint().width()) << name.toStdString() << " is cut";
+                    // Whole on one line, or folded onto lines that the box is high enough for.
+                    EXPECT_GE(box->width(), box->WordWrap() ? box->minimumSizeHint().width() : box->sizeHint().width())
+                        << name.toStdString() << " is cut";
                     EXPECT_GE(box->height(), box->heightForWidth(box->width())) << name.toStdString() << " is cut";
+                    EXPECT_LE(box->geometry().bottom(), panel->height()) << name.toStdString() << " is cut";
                 }
                 if (i + 1 < row.size()) {
                     EXPECT_LT(row[i]->geometry().right(), row[i + 1]->x()) << name.toStdString();
@@ -964,4 +967,70 @@ TEST(MameOptionEditorWindow, HelpButtonsShowWithTheirNeighboursAndTellTheSame)
         ASSERT_NE(body, runs.end()) << help;
         EXPECT_FALSE(body->endsWith("|bold")) << body->toStdString();
     }
+}
+
+// The Validate caption is painted in the colour of its state, by day and at night, in both
+// editors and both arrangements: 0xFF0000 / 0xFF9933 ticked, 0x323232 / 0xC0C0C0 unticked
+// (Windows colour values).
+TEST(MameOptionEditorWindow, ValidateCaptionTakesTheColourOfItsState)
+{
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, Lines({"rompath roms"}));
+    struct Row {
+        bool night, ticked;
+        QColor colour;
+    };
+    const Row rows[] = {
+        {false, false, QColor(0x32, 0x32, 0x32)},
+        {false, true, QColor(0x00, 0x00, 0xFF)},
+        {true, false, QColor(0xC0, 0xC0, 0xC0)},
+        {true, true, QColor(0x33, 0x99, 0xFF)},
+    };
+    const quint8 oldNight = NightModeEnabled;
+    // How many of the caption's pixels have exactly the colour.
+    const auto paintedIn = [](QWidget *box, const QColor &colour) {
+        const QImage image = box->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += QColor(image.pixel(x, y)).rgb() == colour.rgb();
+        return count;
+    };
+    const auto check = [&](auto &editor, const char *kind, const Row &r) {
+        SCOPED_TRACE(std::string(kind) + (r.night ? " at night" : " by day") + (r.ticked ? ", ticked" : ", unticked")
+                     + (UltraHD4KMode ? ", large screen" : ""));
+        editor.State.MainOptionFile = main;
+        editor.State.ExePath = dir.path() + "/mame";
+        editor.State.Tag = 1;
+        editor.State.Level = CustomIniGame;
+        editor.State.IniFolder = dir.path() + "/";
+        editor.State.Game.name = "pacman";
+        editor.State.CustomOptionFile = dir.path() + "/pacman.ini";
+        editor.State.ValidateAllCustomFiles = !r.ticked;
+        editor.show();
+        QApplication::processEvents();
+        auto *validate = static_cast<TAdvOfficeCheckBoxEx *>(editor.Control("SaveValidateAllCustomFiles"));
+        ASSERT_TRUE(validate && validate->isVisible());
+        validate->UserClick();   // as the user ticks or unticks it
+        ASSERT_EQ(validate->Checked(), r.ticked);
+        QApplication::processEvents();
+        EXPECT_GT(paintedIn(validate, r.colour), 8) << "the caption is not painted in " << r.colour.name().toStdString();
+        editor.done(QDialog::Rejected);
+    };
+    for (const int large : {0, 1}) {
+        const UltraHDModeScope mode(large);
+        for (const Row &r : rows) {
+            NightModeEnabled = r.night ? 1 : 0;
+            {
+                TFormMAMESettings editor;
+                check(editor, "full", r);
+            }
+            {
+                TFormMAMESettings_SimpleMode editor;
+                check(editor, "simple", r);
+            }
+        }
+    }
+    NightModeEnabled = oldNight;
 }

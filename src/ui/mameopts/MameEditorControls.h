@@ -60,9 +60,10 @@ protected:
     // state. Returns the check box.
     TAdvOfficeCheckBoxEx *ValidateWithHelp(QHBoxLayout *row, QObject *context);
     // The bottom row in the large-screen arrangement: its controls 10 apart, "Reload Settings" and
-    // "Reset to Default" 168 by 45, "Ok" and "Cancel" okWidth by 45, the reload "?" 45 square, the
-    // Validate "?" validateHelpSide square and the check box 355 by 36 in the bold title font,
-    // each wider where its caption needs more at the large font.
+    // "Reset to Default" 168 by 45, "Ok" and "Cancel" okWidth by 45, the reload "?" 45 square and
+    // the Validate "?" validateHelpSide square, each wider where its caption needs more at the
+    // large font; the check box 355 by 36 in the bold title font, its caption folding onto a
+    // second line where the window's width leaves it less room.
     void LayoutBottomRowLarge(int okWidth, int validateHelpSide);
 
     QHash<QString, QLabel *> gaugeLabels_;
