@@ -1,4 +1,6 @@
+#include "core/ArcadeEmulatorRegistry.h"
 #include "core/EmulatorOptionFiles.h"
+#include "core/EmulatorProbe.h"
 #include "core/Globals.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TEditEx.h"
@@ -35,7 +37,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <type_traits>
 
 namespace {
 
@@ -130,8 +131,8 @@ void CheckFoldersAndGauges(const char *which, std::initializer_list<GaugeCase> g
     editor.done(QDialog::Accepted);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(ReadFile(main).contains("roms;extra")) << ReadFile(main).constData();
-    const qsizetype expectedNotes = std::is_same_v<Editor, TFormMAMESettings> ? 1 : 0;
-    EXPECT_EQ(notes.size(), expectedNotes) << "the full editor says what it added";
+    ASSERT_EQ(notes.size(), 1) << "each editor says that MAME could not be asked";
+    EXPECT_TRUE(notes[0].endsWith("\r\n" + main)) << "and names the file written: " << notes[0].toStdString();
 }
 
 } // namespace
@@ -308,8 +309,14 @@ TEST(SimpleOptionEditor, ResolutionsWidthsAndChain)
     EXPECT_EQ(s.ItemText("RefreshRate"), "auto");
 
     // Custom level 8 of a vector game with validation: a value equal to debug.ini's is not written.
+    // The editor reads the main option file, then the chain.
     WriteFile(main, Lines({"beam 1.0", "flicker 0"}));
     WriteFile(dir.path() + "/ini/debug.ini", Lines({"beam 2.0"}));
+    s = MameOptionsState();
+    ResetSimpleState(s);
+    s.MainOptionFile = main;
+    s.Build = 106;
+    ReadSimpleMameIni(s, main, true, DetectSimpleIniOptions(main));
     s.Tag = 1;
     s.Level = CustomIniScreen;
     s.IniFolder = dir.path() + "/ini/";
@@ -1033,4 +1040,78 @@ TEST(MameOptionEditorWindow, ValidateCaptionTakesTheColourOfItsState)
         }
     }
     NightModeEnabled = oldNight;
+}
+
+// A MAME that gives no answer (a launcher script in the user's home that outlasts the time limit),
+// in both editors: the header names the file that Ok writes, Ok writes that one (the user's own
+// file, or a new copy in the user's MAME folder, never a file beside the script) and the box after
+// the save says that MAME could not be asked and names it.
+TEST(MameOptionEditorOpen, AMameThatGivesNoAnswerHasTheFileOkWritesNamed)
+{
+    struct Row {
+        const char *what;
+        bool usersFile;   // the user's own mame.ini in $HOME/.mame
+        const char *build;
+    };
+    const Row rows[] = {
+        {"the user's own file, full editor", true, "0.251"},
+        {"the user's own file, basic editor", true, "0.124"},
+        {"only the system's file, full editor", false, "0.251"},
+        {"only the system's file, basic editor", false, "0.124"},
+    };
+    const QByteArray oldHome = qgetenv("HOME");
+    SetEmulatorAskTimeLimit(300);
+    SetEmulatorLateAnswerLimit(1000);
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        QTemporaryDir dir;
+        const QString d = dir.path();
+        qputenv("HOME", (d + "/home").toUtf8());
+        SetLinuxMameConfigFolders({d + "/home/.mame/", d + "/etc/"});
+        const QString exe = d + "/home/bin/mame.sh";
+        WriteFile(exe, "#!/bin/sh\nsleep 10\n");
+        QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString system = d + "/etc/mame.ini", users = d + "/home/.mame/mame.ini";
+        const QByteArray original = Lines({"rompath roms", "window 0"});
+        WriteFile(system, original);
+        QFile::setPermissions(system, QFileDevice::ReadOwner);
+        if (r.usersFile)
+            WriteFile(users, original);
+        ArcadeEmulatorRegistry registry;
+        registry.EmulatorFile[ArcadeSystemMame] = exe;
+        MameEditorContext context;
+        context.registry = &registry;
+        QString header;
+        QStringList notes, errors;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *editor = dynamic_cast<MameEditorControls *>(w);
+                auto *dialog = qobject_cast<QDialog *>(w);
+                if (!editor || !dialog || !dialog->isVisible() || !header.isEmpty())
+                    continue;
+                header = static_cast<QLabel *>(editor->Control("LabelEmulatorVersion"))->text();
+                editor->ShowNote = [&notes](const QString &, const QString &text) { notes << text; };
+                editor->ShowError = [&errors](const QString &, const QString &text) { errors << text; };
+                static_cast<TAdvOfficeCheckBoxEx *>(editor->Control("WindowMode"))->SetChecked(true);
+                dialog->done(QDialog::Accepted);
+            }
+        });
+        poll.start(50);
+        OpenEmulatorOptionsEditor(context, exe, QString(), QString::fromLatin1(r.build), ArcadeSystemMame);
+        poll.stop();
+        ASSERT_FALSE(header.isEmpty()) << "no editor showed";
+        EXPECT_EQ(header, exe + "\r\n" + (r.usersFile ? users : users + " (new: a copy of " + system + ")"));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_EQ(MameOptionFile(users).Value("window"), "1");
+        EXPECT_FALSE(QFileInfo::exists(d + "/home/bin/mame.ini")) << "a file beside the script";
+        EXPECT_EQ(ReadFile(system), original);
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_TRUE(notes[0].contains("This MAME could not be asked") && notes[0].endsWith("\r\n" + users)) << notes[0].toStdString();
+        SetLinuxMameConfigFolders({});
+    }
+    SetEmulatorAskTimeLimit(0);
+    SetEmulatorLateAnswerLimit(0);
+    qputenv("HOME", oldHome);
+    ForgetMameIniFolders();
 }

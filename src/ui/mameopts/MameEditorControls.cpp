@@ -61,6 +61,18 @@ TAdvOfficeCheckBoxEx *MameEditorControls::ValidateWithHelp(QHBoxLayout *row, QOb
     return validate;
 }
 
+void MameEditorControls::ReportSave(MameSaveResult result, bool simpleEditor)
+{
+    const QString note = result == MameSaveResult::Saved || result == MameSaveResult::Removed
+        ? MameUnaskedSaveText(State, State.Tag == 0 ? State.SavedOptionFile : State.CustomOptionFile)
+        : QString();
+    if (!note.isEmpty() && ShowNote)
+        ShowNote(QStringLiteral("Settings saved."), note);
+    const QString error = MameSaveErrorMessage(State, result, simpleEditor);
+    if (!error.isEmpty() && ShowError)
+        ShowError(QStringLiteral("Failed to update settings."), error);
+}
+
 void MameEditorControls::LayoutBottomRowLarge(int okWidth, int validateHelpSide)
 {
     QWidget *panel = Control(QStringLiteral("PanelBottom"));

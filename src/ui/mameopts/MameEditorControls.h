@@ -44,6 +44,10 @@ public:
     // Shows what a save that succeeded wants the user to know (header, text).
     std::function<void(const QString &title, const QString &text)> ShowNote = ShowSettingsNote;
 
+    // After Ok's save: what it wants the user to know (a MAME that could not be asked, the file
+    // written), or why it failed.
+    void ReportSave(MameSaveResult result, bool simpleEditor);
+
 protected:
     virtual ~MameEditorControls() = default;
 
