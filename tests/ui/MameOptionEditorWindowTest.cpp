@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QProcess>
@@ -1114,4 +1115,46 @@ TEST(MameOptionEditorOpen, AMameThatGivesNoAnswerHasTheFileOkWritesNamed)
     SetEmulatorLateAnswerLimit(0);
     qputenv("HOME", oldHome);
     ForgetMameIniFolders();
+}
+
+// The basic editor on a large screen, on the main file and on a custom file (whose bottom row holds
+// the Validate check box): the window keeps its designed 1121 pixels, and the check boxes of each
+// group stand at one pitch, none taller than a row where its caption fits on one line.
+TEST(SimpleOptionEditor, LargeScreenRowsKeepTheirPitchAndWidth)
+{
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, Lines({"rompath roms"}));
+    const UltraHDModeScope mode(1);
+    for (const bool custom : {false, true}) {
+        SCOPED_TRACE(custom ? "a custom file" : "the main file");
+        TFormMAMESettings_SimpleMode editor;
+        editor.State.MainOptionFile = main;
+        editor.State.ExePath = dir.path() + "/mame";
+        if (custom) {
+            editor.State.Tag = 1;
+            editor.State.Level = CustomIniGame;
+            editor.State.IniFolder = dir.path() + "/";
+            editor.State.Game.name = "pacman";
+            editor.State.CustomOptionFile = dir.path() + "/pacman.ini";
+        }
+        editor.show();
+        editor.ShowPage(2);
+        QApplication::processEvents();
+        EXPECT_EQ(editor.size(), QSize(1121, 1105));
+        for (QGroupBox *group : editor.Control("Panel2_VideoAudioInput")->findChildren<QGroupBox *>()) {
+            QList<TAdvOfficeCheckBoxEx *> boxes = group->findChildren<TAdvOfficeCheckBoxEx *>();
+            std::sort(boxes.begin(), boxes.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                const std::string caption = boxes[i]->Caption().toStdString();
+                if (boxes[i]->sizeHint().width() <= boxes[i]->width()) {
+                    EXPECT_EQ(boxes[i]->height(), 36) << caption << " fits on one line";
+                }
+                if (i > 0) {
+                    EXPECT_EQ(boxes[i]->y() - boxes[i - 1]->y(), boxes[1]->y() - boxes[0]->y()) << "a gap above " << caption;
+                }
+            }
+        }
+        editor.done(QDialog::Rejected);
+    }
 }
