@@ -9,7 +9,14 @@
 
 namespace {
 
-bool StaysOnTop(const QWidget *w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+constexpr const char *AboveEveryWindowProperty = "zvAboveEveryWindow";
+
+// A box kept above every window stays on top, but it is a box: the other stay-on-top windows
+// step down for it.
+bool StaysOnTop(const QWidget *w)
+{
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !w->property(AboveEveryWindowProperty).toBool();
+}
 
 bool IsPassingWindow(const QWidget *w)
 {
@@ -108,4 +115,12 @@ void KeepDialogsAboveStayOnTopWindows()
         return;
     installed = new StayOnTopYield(qApp);
     qApp->installEventFilter(installed);
+}
+
+void KeepAboveEveryWindow(QWidget *box)
+{
+    if (!box)
+        return;
+    box->setProperty(AboveEveryWindowProperty, true);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }

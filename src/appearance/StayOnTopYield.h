@@ -12,3 +12,9 @@ void KeepDialogsAboveStayOnTopWindows();
 // True for the windows that make the stay-on-top windows step down: dialogs and modal windows
 // that do not stay on top themselves.
 bool IsBoxOrDialogWindow(const QWidget *widget);
+
+// Marks a box that waits for the user's answer: it comes above every window, the stay-on-top
+// windows of other programs included (another copy's status window), as it stays on top itself,
+// yet the program's own stay-on-top windows step down for it as for any box. Called before the
+// box's window is made (in its constructor): a window's stacking set later would make it anew.
+void KeepAboveEveryWindow(QWidget *box);

@@ -163,8 +163,9 @@ int TAdvOfficeButtonBase::heightForWidth(int width) const
 {
     if (!wordWrap_)
         return QWidget::heightForWidth(width);
+    // The caption's lines as the paint lays them out: over the whole width after the indicator.
     const QFontMetrics fm(font());
-    const int textWidth = std::max(1, width - CaptionShift() - 4);
+    const int textWidth = std::max(1, width - CaptionShift());
     const int textHeight =
         fm.boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap | Qt::TextShowMnemonic, caption_).height();
     return std::max(sizeHint().height(), textHeight + (kind_ == RadioButton ? 6 : 4));

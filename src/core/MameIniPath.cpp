@@ -283,8 +283,19 @@ MameOptionFileTarget MameOptionFileForChange(const QStringList &folders, const Q
     if (home >= 0) {
         // The user's own copy, and no other file: a link out of the home to a system file or
         // another user's is not the user's. A file MAME reads ahead of the home folder is the
-        // only one a change reaches.
-        const bool rewrite = ahead <= home;
+        // only one a change reaches, and the user's own file that MAME reads is changed where it
+        // is (or the change refused), never shadowed by a new copy ahead of it.
+        const bool ownRead = !result.Source.isEmpty() && IsInUsersHome(QFileInfo(result.Source).path())
+            && IsUsersOwnPath(result.Source);
+        const bool rewrite = ahead <= home || ownRead;
+        // A new copy goes into the user's MAME folder ($HOME/.mame), which every MAME on Linux
+        // reads first, where MAME reads it ahead of the file it reads now; else into the first
+        // folder of the home.
+        for (const QString &folder : LinuxMameConfigFolders()) {
+            const int at = int(folders.indexOf(AppendBackslash(folder)));
+            if (at >= 0 && at < ahead && IsInUsersHome(folder))
+                home = at;
+        }
         const QString copy = rewrite ? result.Source : folders[home] + name;
         result.Refused = rewrite ? rewriteRefusal(copy)
             : !IsUsersOwnPath(copy)            ? MameChangeRefusal::NotOwn

@@ -50,11 +50,13 @@ QString FindMameOptionFile(const QString &exePath, const QString &name);
 
 // Which file of `name` MAME reads and which one a save of a change to it writes. Source is the
 // first on the folders (empty when none exists). When a folder of the inipath lies under the
-// user's home, a save writes only the user's copy in the first such folder: the file MAME reads
-// when it is that one, else a new copy there (MAME then reads it first); a file outside the home
-// (a system-wide one) is never written, even when it may be. A file MAME reads ahead of every
-// folder of the home (beside the executable, where MAME gives no answer) is the one a change must
-// go into, as a copy in the home would never be read: it is rewritten when it is the user's own.
+// user's home, a save writes only the user's own file: the file MAME reads when it lies in the
+// home and is the user's, else a new copy in the user's MAME folder ($HOME/.mame) where MAME reads
+// that folder ahead of the file it reads now, else in the first folder of the home (MAME then
+// reads the copy first); a file outside the home (a system-wide one) is never written, even when
+// it may be. A file MAME reads ahead of every folder of the home (beside the executable, where
+// MAME gives no answer) is the one a change must go into, as a copy in the home would never be
+// read: it is rewritten when it is the user's own.
 // Without a folder under the home (a MAME kept in a folder of its own) the file MAME reads is
 // rewritten where it may be, else a copy goes into the first folder ahead of it that may be
 // written. Only the user's own files are ever a Target (IsUsersOwnPath: the real file and its owner,

@@ -215,13 +215,7 @@ void EditParameters(TFormMain *form, int scope, const QString &relative)
     // while it works, the busy box says why, and a MAME (or launcher script) that outlasts the
     // time limit is ended.
     r.runCommand = [form](const QString &program, const QStringList &arguments) {
-        ShowBusyBox(QStringLiteral("View Slots / Media Options"), QStringLiteral("Running MAME, please wait..."), true);
-        QString output;
-        ProcessCommand command{program, arguments, QString(), QString(), true, true};
-        command.TimeLimitMs = EmulatorAskTimeLimit();
-        form->Runner.RunProcessCaptureOutput(command, nullptr, [&output](const QString &text) { output += text; });
-        CloseBusyBox();
-        return output;
+        return AskMameSlotsCommand(form->Runner, program, arguments);
     };
     r.reportError = [](const QString &error) {
         ShowUserMessage(UserMessage{.Caption = QStringLiteral("Error"), .Title = QStringLiteral("Custom Parameters"),

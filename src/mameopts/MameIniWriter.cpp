@@ -220,12 +220,17 @@ MameSaveResult SaveCustomOptionFile(const MameOptionFile &lines, const QString &
     return removed ? MameSaveResult::Removed : SaveResultOf(removed);
 }
 
+MameOptionFileTarget MainOptionFileForChange(const MameOptionsState &state)
+{
+    return MameOptionFileForChange(EditorIniFolders(state), QFileInfo(state.MainOptionFile).fileName());
+}
+
 MameSaveResult SaveMainOptionFile(MameOptionsState &state, const MameOptionFile &file, bool changed)
 {
+    state.SavedOptionFile.clear();
     if (!changed)
         return MameSaveResult::Saved;
-    const QString name = QFileInfo(state.MainOptionFile).fileName();
-    const MameOptionFileTarget where = MameOptionFileForChange(EditorIniFolders(state), name);
+    const MameOptionFileTarget where = MainOptionFileForChange(state);
     if (where.Target.isEmpty()) {
         state.SavedOptionFile = where.Wanted.isEmpty() ? state.MainOptionFile : where.Wanted;
         switch (where.Refused) {
@@ -489,11 +494,16 @@ QHash<QString, QString> MameOptionValues(const MameOptionsState &state)
 
 QString MameUnaskedSaveText(const MameOptionsState &state, const QString &file)
 {
-    if (state.AddedUnasked.isEmpty())
+    if (state.Reported || file.isEmpty() || (state.Tag != 0 && state.AddedUnasked.isEmpty()))
         return {};
     // A MAME that is only slow is still heard: its answer counts from the next save on.
     const QString why = EmulatorAnswerIsLate(state.ExePath) ? QStringLiteral("it has not answered -showconfig yet")
                                                             : QStringLiteral("it gave no answer to -showconfig");
+    if (state.AddedUnasked.isEmpty())
+        return QStringLiteral("    This MAME could not be asked where it reads its option files (%1), so the settings were "
+                              "saved in the file below, which MAME reads when its option files are in their usual "
+                              "folders.\r\n%2")
+            .arg(why, file);
     return QStringLiteral("    This MAME could not be asked which options it knows (%1), so the options its file lacked "
                           "were added as you set them: %2.\r\n%3")
         .arg(why, state.AddedUnasked.join(QStringLiteral(", ")), file);

@@ -56,7 +56,8 @@ public:
     // The file MAME reads today when the edited one is still to be made as a writable copy of it
     // (one that may not be rewritten, such as a system-wide file): its values are shown.
     QString CustomOptionSource;
-    // The file the last save of the main option file wrote, or meant to write when it could not.
+    // The file the last save of the main option file wrote, or meant to write when it could not;
+    // empty when it had nothing to write.
     QString SavedOptionFile;
     QString ExePath;
     QString VersionText;
@@ -167,6 +168,9 @@ std::optional<QString> MameOptionValue(MameOptionsState &state, const MameOption
 // "skip_warnings" of its "ui.ini"), mode 1 writes the custom file with the options that differ
 // from the inherited ones.
 MameSaveResult WriteMameIni(MameOptionsState &state);
+// Where a save of the main option file goes (MameOptionFileForChange over the folders MAME reads
+// it from): Target is the file Ok writes, empty when none may be written.
+MameOptionFileTarget MainOptionFileForChange(const MameOptionsState &state);
 // The edited lines of the main option file, saved where a save of it goes (MameOptionFileForChange):
 // MAME's own file when it is the user's, else the user's copy, which the editor edits from then on.
 // Nothing is written without a change.
@@ -189,8 +193,9 @@ QString MameSaveErrorText(MameSaveResult result, bool simpleEditor = false);
 // The same text for the message box after a save, followed by the file for a failure that
 // concerns one (read-only, not the user's, its folder, a failed write); empty after a success.
 QString MameSaveErrorMessage(const MameOptionsState &state, MameSaveResult result, bool simpleEditor = false);
-// What the user is told after a save that added options while MAME could not be asked which
-// options it knows; empty when it added none.
+// What the user is told after a save while MAME could not be asked which options it knows (nor
+// which folders it reads them from), naming the file written: after every save that wrote the
+// main option file, and after a save of a custom file that added options; empty otherwise.
 QString MameUnaskedSaveText(const MameOptionsState &state, const QString &file);
 // The values MameOptionValue gives every option of the vocabulary, by its main name.
 QHash<QString, QString> MameOptionValues(const MameOptionsState &state);

@@ -9,9 +9,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -105,6 +108,37 @@ QString SimpleValue(const MameOptionsState &s, const SimpleOption &o, const Simp
     }
     }
     return {};
+}
+
+// The names of an option of the table.
+QList<QByteArray> SimpleNames(const SimpleOption &o) { return QByteArray(o.names).split(' '); }
+
+// Whether a line of the file sets the option, under any of its names.
+bool FileNamesOption(const MameOptionFile &file, const SimpleOption &o)
+{
+    const QList<QByteArray> names = SimpleNames(o);
+    for (int i = 0; i < file.LineCount(); ++i)
+        if (const QByteArray name = MameIniLineName(file.Line(i)); !name.isEmpty() && names.contains(name))
+            return true;
+    return false;
+}
+
+// The name and section an option the file lacks is added under: as this MAME lists it, or, where
+// it could not be asked, its first name under the section MAME keeps it in. Nothing when this MAME
+// does not know it.
+std::optional<std::pair<QByteArray, QByteArray>> NameAndSectionToAdd(const MameOptionsState &s, const SimpleOption &o)
+{
+    const QList<QByteArray> names = SimpleNames(o);
+    if (s.Reported) {
+        for (const MameReportedOption &reported : *s.Reported)
+            if (names.contains(reported.Name))
+                return std::pair{reported.Name, reported.Section};
+        return std::nullopt;
+    }
+    for (const MameSectionOption &option : MameOptionsInSectionOrder())
+        if (option.Name == names.first())
+            return std::pair{names.first(), option.Heading};
+    return std::pair{names.first(), QByteArray()};
 }
 
 void SelectText(MameOptionsState &s, const QString &control, const QString &text)
@@ -284,8 +318,29 @@ QByteArray FormatSimpleIniLine(QByteArrayView name, QByteArrayView value, int bu
     return FormatMameIniLine(name, value, build >= 0 && build < 107 ? 23 : 25);
 }
 
+void DetectSimpleUnknownOptions(MameOptionsState &s)
+{
+    s.Unknown.clear();
+    if (!s.Reported)
+        return;
+    QSet<QByteArray> known;
+    for (const MameReportedOption &option : *s.Reported)
+        known.insert(option.Name);
+    for (const SimpleOption &o : Options) {
+        // The Hz box also gives the resolution's refresh rate: it stays.
+        if (o.kind == SimpleKind::Refresh)
+            continue;
+        const QList<QByteArray> names = SimpleNames(o);
+        if (std::none_of(names.begin(), names.end(), [&known](const QByteArray &name) { return known.contains(name); })) {
+            s.Unknown.insert(QString::fromLatin1(o.control), QString::fromLatin1(names.first()));
+            s.Disabled.insert(QString::fromLatin1(o.control));
+        }
+    }
+}
+
 MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &options)
 {
+    s.AddedUnasked.clear();
     if (s.MainOptionFile.isEmpty())
         return MameSaveResult::EmptyMainPath;
     if (s.Tag == 1) {
@@ -311,12 +366,13 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
             }
             parents.push_back(values);
         }
-    // The values as the file gave them: a line whose option still has that value keeps its bytes.
-    std::optional<MameOptionsState> asRead;
-    if (s.Tag == 0) {
-        asRead = s;
-        ReadSimpleMameIni(*asRead, s.MainOptionFile, true, options);
-    }
+    // What the editor showed for the main level: its design values under the main option file's.
+    // A line whose option still has that value keeps its bytes, and an option the file lacks is
+    // added only when the user set it apart from it.
+    MameOptionsState asRead;
+    asRead.Items = s.Items;
+    ResetSimpleState(asRead);
+    ReadSimpleMameIni(asRead, s.MainOptionFile, true, options);
     MameOptionFile out;
     out.LoadFromBytes(QByteArray());
     bool changed = false;
@@ -326,12 +382,12 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
         if (!o)
             continue;
         const bool folder = o->kind == SimpleKind::Folder || o->kind == SimpleKind::FolderList;
-        if (folder && s.Tag != 0)
+        if ((folder && s.Tag != 0) || s.Unknown.contains(QString::fromLatin1(o->control)))
             continue;
         const QString value = SimpleValue(s, *o, options);
         const int mode = o->kind == SimpleKind::Float ? 1 : 0;
         if (s.Tag == 0) {
-            if (SimpleValue(*asRead, *o, options) != value && DecodeText(MameIniLineValue(main.Line(i))) != value) {
+            if (SimpleValue(asRead, *o, options) != value && DecodeText(MameIniLineValue(main.Line(i))) != value) {
                 main.ReplaceLine(i, FormatSimpleIniLine(name, value.toUtf8(), s.Build));
                 changed = true;
             }
@@ -347,6 +403,42 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
         }
         if (MameValuesDiffer(inherited, value, mode))
             out.AppendLine(FormatSimpleIniLine(name, value.toUtf8(), s.Build));
+    }
+    // The options the main option file lacks are saved as the full editor saves them: a changed
+    // one is added under its section (in a custom file, where it differs from what it inherits).
+    // One this MAME does not know is never saved (its control is greyed and says so). The refresh
+    // rate travels in the resolution unless the file has its own line.
+    for (const SimpleOption &o : Options) {
+        const bool folder = o.kind == SimpleKind::Folder || o.kind == SimpleKind::FolderList;
+        if (o.kind == SimpleKind::Refresh || (folder && s.Tag != 0) || s.Unknown.contains(QString::fromLatin1(o.control))
+            || FileNamesOption(main, o))
+            continue;
+        const QString value = SimpleValue(s, o, options);
+        QString inherited = SimpleValue(asRead, o, options);
+        for (const auto &level : parents) {
+            const QList<QByteArray> names = SimpleNames(o);
+            const auto named = std::find_if(names.begin(), names.end(), [&level](const QByteArray &n) {
+                return level.contains(QString::fromLatin1(n).toLower());
+            });
+            if (named != names.end()) {
+                inherited = level.value(QString::fromLatin1(*named).toLower());
+                break;
+            }
+        }
+        if (!MameValuesDiffer(inherited, value, o.kind == SimpleKind::Float ? 1 : 0))
+            continue;
+        const auto add = NameAndSectionToAdd(s, o);
+        if (!add)
+            continue;
+        const QByteArray line = FormatSimpleIniLine(add->first, value.toUtf8(), s.Build);
+        if (s.Tag == 0) {
+            main.AddOption(add->second, line);
+            changed = true;
+        } else {
+            out.AppendLine(line);
+        }
+        if (!s.Reported)
+            s.AddedUnasked << QString::fromLatin1(add->first);
     }
     if (s.Tag == 0)
         return SaveMainOptionFile(s, main, changed);

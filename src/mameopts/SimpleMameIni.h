@@ -23,4 +23,10 @@ QString SimpleCustomIniLevelName(int level, const CustomIniGameInfo &game);
 void ReadSimpleCustomIniChain(MameOptionsState &state, const SimpleMameOptions &options);
 // "%-23s %s" before build 107, "%-25s %s" from it on.
 QByteArray FormatSimpleIniLine(QByteArrayView name, QByteArrayView value, int build);
+// The options of the table this MAME does not list (-showconfig, state.Reported): Unknown and
+// Disabled, never saved. Nothing where MAME could not be asked.
+void DetectSimpleUnknownOptions(MameOptionsState &state);
+// Saves on Ok: mode 0 rewrites the main option file's changed lines, mode 1 writes the custom file
+// with what differs from the inherited values; an option the main option file lacks is saved too
+// when the user changed it (added under its section in the main option file).
 MameSaveResult WriteSimpleMameIni(MameOptionsState &state, const SimpleMameOptions &options);

@@ -190,3 +190,26 @@ TEST(OfficeIndicator, LooksIndexesAndIconSets)
     box.SetCustomIconsImages(&list);
     EXPECT_EQ(box.IconSet().Picture(CheckBox, cbGrayed, Hot).toImage().pixelColor(5, 5), QColor(5, 0, 0));
 }
+
+// A word-wrapping caption takes as many lines as its paint lays out: one wherever the box is as
+// wide as its one-line caption needs (a box laid out at that width gets no second, empty line),
+// more only where it is narrower.
+TEST(OfficeCheckBox, WrappingCaptionIsAsHighAsItsPaintedLines)
+{
+    for (const int points : {9, 12, 16}) {
+        for (const char *caption : {"Keep Aspect Ratio", "Wait Vertical Sync", "Validate All Custom Files on Save", "Left"}) {
+            SCOPED_TRACE(std::to_string(points) + " points, " + caption);
+            TAdvOfficeCheckBoxEx box(QString::fromLatin1(caption));
+            QFont font = box.font();
+            font.setPointSize(points);
+            box.setFont(font);
+            box.SetWordWrap(true);
+            const QSize oneLine = box.sizeHint();
+            for (int extra : {0, 1, 30})
+                EXPECT_EQ(box.heightForWidth(oneLine.width() + extra), oneLine.height()) << "wider by " << extra;
+            if (QString::fromLatin1(caption).contains(' ')) {
+                EXPECT_GT(box.heightForWidth(box.minimumSizeHint().width()), oneLine.height()) << "folded onto more lines";
+            }
+        }
+    }
+}

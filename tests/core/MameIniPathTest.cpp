@@ -1,5 +1,6 @@
 #include "core/AtomicFileWriter.h"
 #include "core/EmulatorOptionFiles.h"
+#include "core/EmulatorProbe.h"
 #include "core/FileLookup.h"
 #include "core/MameIniPath.h"
 #include "core/MameOptionFile.h"
@@ -131,6 +132,71 @@ TEST(MameIniPath, ChoiceTable)
             QFile::setPermissions(base + folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     qputenv("HOME", home);
+    ForgetMameIniFolders();
+}
+
+// A MAME that gives no answer (a launcher script in the user's home that outlasts the time limit):
+// MAME's folders are then its usual ones, the script's own first. A change goes into the user's
+// own file that MAME reads, wherever it lies, or into a new copy in the user's MAME folder, never
+// into a new file beside the script that shadows the one the editor showed.
+TEST(MameIniPath, ChoiceForAMameThatGivesNoAnswer)
+{
+    struct Row {
+        const char *what;
+        QList<const char *> files;   // under the test's folder ("!" first: read-only)
+        const char *read;
+        const char *target;          // "" nowhere
+    };
+    const Row rows[] = {
+        {"the user's own file in the user's MAME folder is changed where it is",
+         {"home/.mame/mame.ini", "!etc/mame.ini"}, "home/.mame/mame.ini", "home/.mame/mame.ini"},
+        {"only the system's file: the copy goes into the user's MAME folder", {"!etc/mame.ini"}, "etc/mame.ini",
+         "home/.mame/mame.ini"},
+        {"no file at all: the user's MAME folder", {}, "", "home/.mame/mame.ini"},
+        {"the user's own file beside the script is read first and changed", {"home/bin/mame.ini", "home/.mame/mame.ini"},
+         "home/bin/mame.ini", "home/bin/mame.ini"},
+        {"the user's own read-only file is left alone, not shadowed", {"!home/.mame/mame.ini", "!etc/mame.ini"},
+         "home/.mame/mame.ini", ""},
+    };
+    const QByteArray oldHome = qgetenv("HOME");
+    SetEmulatorAskTimeLimit(300);
+    SetEmulatorLateAnswerLimit(1000);
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        QTemporaryDir dir;
+        const QString base = dir.path();
+        qputenv("HOME", (base + "/home").toUtf8());
+        SetLinuxMameConfigFolders({base + "/home/.mame/", base + "/etc/"});
+        const QString exe = base + "/home/bin/mame.sh";
+        WriteLookedUpFile(exe, "#!/bin/sh\nsleep 10\n", true);
+        QDir().mkpath(base + "/home/.mame");
+        QDir().mkpath(base + "/etc");
+        for (const char *entry : r.files) {
+            QString name = QString::fromUtf8(entry);
+            const bool readOnly = name.startsWith('!');
+            if (readOnly)
+                name.remove(0, 1);
+            WriteLookedUpFile(base + "/" + name, "rompath roms\n");
+            if (readOnly)
+                MakeReadOnly(base + "/" + name);
+        }
+        const auto path = [&](const char *relative) { return *relative ? base + "/" + relative : QString(); };
+        EXPECT_EQ(FindMameOptionFile(exe, "mame.ini"), path(r.read));
+        EXPECT_TRUE(EmulatorAnswerIsLate(exe) || EmulatorGaveNoAnswer(exe)) << "MAME has not answered";
+        const MameOptionFileTarget change = MameOptionFileForChange(exe, "mame.ini");
+        EXPECT_EQ(change.Target, path(r.target));
+        if (change.Target.isEmpty()) {
+            EXPECT_EQ(change.Refused, MameChangeRefusal::ReadOnly);
+        }
+        EXPECT_EQ(MakeMameOptionFileForSave(exe, "mame.ini"), *r.read ? path(r.target) : QString())
+            << "a copy is of the file read, or MAME's own, which a MAME that gives no answer does not write";
+        EXPECT_EQ(QFileInfo::exists(base + "/home/bin/mame.ini"), QByteArrayView(r.read) == "home/bin/mame.ini")
+            << "a new file beside the script";
+        SetLinuxMameConfigFolders({});
+    }
+    SetEmulatorAskTimeLimit(0);
+    SetEmulatorLateAnswerLimit(0);
+    qputenv("HOME", oldHome);
     ForgetMameIniFolders();
 }
 

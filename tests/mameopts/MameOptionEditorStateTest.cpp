@@ -857,3 +857,86 @@ TEST(MameOptionWriter, ALinkMadeWhileSavingRedirectsNothing)
         EXPECT_EQ(QDir(etc).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }
 }
+
+// The basic editor (old builds) on Debian's short mame.ini, which has no "cheat" line: ticking
+// "Cheats Enabled" saves it as the full editor saves an option the file lacks, under the section
+// this MAME lists it in (or, where it could not be asked, the one MAME keeps it in, and the user
+// is told); an option this MAME does not list is greyed and never saved. Nothing the user left
+// alone is added, and a game's file takes the option too.
+TEST(SimpleMameIni, AChangedOptionTheFileLacksIsSaved)
+{
+    // "-showconfig" of an old build, in part.
+    const QByteArray oldBuild = "#\n# CORE SEARCH PATH OPTIONS\n#\ninipath                   .;ini\n"
+                                "#\n# CORE MISC OPTIONS\n#\nbios                      \ncheat                     0\n"
+                                "skip_gameinfo             0\n";
+    const QByteArray withoutCheat = "#\n# CORE SEARCH PATH OPTIONS\n#\ninipath                   .;ini\n"
+                                    "#\n# CORE MISC OPTIONS\n#\nskip_gameinfo             0\n";
+    struct Row {
+        const char *what;
+        const QByteArray *showConfig;   // nullptr: MAME could not be asked
+        int tag;
+        const char *heading;            // the section of the added line ("" not saved, or a game's file)
+        bool saved;
+    };
+    const Row rows[] = {
+        {"MAME lists it: under its own section", &oldBuild, 0, "CORE MISC OPTIONS", true},
+        {"MAME could not be asked: under the section MAME keeps it in", nullptr, 0, "CORE MISC OPTIONS", true},
+        {"MAME does not list it: greyed, never saved", &withoutCheat, 0, "", false},
+        {"a game's file", &oldBuild, 1, "", true},
+        {"a game's file, MAME could not be asked", nullptr, 1, "", true},
+    };
+    const QByteArray debian = ReadFile(Fixture("etc_mame.ini"));
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        QTemporaryDir dir;
+        const QString main = dir.path() + "/mame.ini";
+        WriteFile(main, debian);
+        MameOptionsState s;
+        ResetSimpleState(s);
+        s.MainOptionFile = main;
+        s.ExePath = dir.path() + "/mame";
+        s.Build = 124;
+        if (r.showConfig)
+            s.Reported = ParseShowConfigOptions(*r.showConfig);
+        if (r.tag == 1) {
+            s.Tag = 1;
+            s.Level = CustomIniGame;
+            s.IniFolder = dir.path() + "/ini/";
+            s.Game.name = "pacman";
+            s.CustomOptionFile = dir.path() + "/ini/pacman.ini";
+        }
+        DetectSimpleUnknownOptions(s);
+        EXPECT_EQ(s.Unknown.contains("Cheat"), !r.saved);
+        EXPECT_FALSE(s.Unknown.contains("RefreshRate")) << "the Hz box also gives the resolution's rate";
+        const SimpleMameOptions options = DetectSimpleIniOptions(main);
+        ReadSimpleMameIni(s, main, true, options);
+        ReadSimpleCustomIniChain(s, options);
+
+        // Ok with nothing changed adds nothing.
+        EXPECT_EQ(WriteSimpleMameIni(s, options), r.tag == 0 ? MameSaveResult::Saved : MameSaveResult::Removed);
+        EXPECT_EQ(ReadFile(main), debian);
+        EXPECT_TRUE(s.AddedUnasked.isEmpty());
+
+        s.Checked.insert("Cheat", true);
+        const MameSaveResult result = WriteSimpleMameIni(s, options);
+        if (r.tag == 1) {
+            ASSERT_EQ(result, MameSaveResult::Saved);
+            EXPECT_EQ(ReadFile(s.CustomOptionFile), Lines({"cheat                     1"}));
+            EXPECT_EQ(ReadFile(main), debian);
+        } else if (!r.saved) {
+            EXPECT_EQ(result, MameSaveResult::Saved);
+            EXPECT_EQ(ReadFile(main), debian) << "an option this MAME does not know";
+        } else {
+            ASSERT_EQ(result, MameSaveResult::Saved);
+            const MameOptionFile saved(main);
+            const int at = saved.FindOption("cheat");
+            ASSERT_GE(at, 0);
+            EXPECT_EQ(saved.Line(at), FormatSimpleIniLine("cheat", "1", 124));
+            EXPECT_EQ(HeadingAbove(saved, at), r.heading);
+            EXPECT_TRUE(ReadFile(main).startsWith(debian)) << "every other line as it was";
+        }
+        EXPECT_EQ(s.AddedUnasked, r.saved && !r.showConfig ? QStringList{"cheat"} : QStringList());
+        const QString note = MameUnaskedSaveText(s, r.tag == 0 ? s.SavedOptionFile : s.CustomOptionFile);
+        EXPECT_EQ(note.isEmpty(), r.showConfig != nullptr) << note.toStdString();
+    }
+}

@@ -1,4 +1,6 @@
+#include "core/ArcadeEmulatorRegistry.h"
 #include "core/EmulatorOptionFiles.h"
+#include "core/EmulatorProbe.h"
 #include "core/Globals.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
 #include "appearance/TEditEx.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QProcess>
@@ -35,7 +38,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <type_traits>
 
 namespace {
 
@@ -130,8 +132,8 @@ void CheckFoldersAndGauges(const char *which, std::initializer_list<GaugeCase> g
     editor.done(QDialog::Accepted);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(ReadFile(main).contains("roms;extra")) << ReadFile(main).constData();
-    const qsizetype expectedNotes = std::is_same_v<Editor, TFormMAMESettings> ? 1 : 0;
-    EXPECT_EQ(notes.size(), expectedNotes) << "the full editor says what it added";
+    ASSERT_EQ(notes.size(), 1) << "each editor says that MAME could not be asked";
+    EXPECT_TRUE(notes[0].endsWith("\r\n" + main)) << "and names the file written: " << notes[0].toStdString();
 }
 
 } // namespace
@@ -308,8 +310,14 @@ TEST(SimpleOptionEditor, ResolutionsWidthsAndChain)
     EXPECT_EQ(s.ItemText("RefreshRate"), "auto");
 
     // Custom level 8 of a vector game with validation: a value equal to debug.ini's is not written.
+    // The editor reads the main option file, then the chain.
     WriteFile(main, Lines({"beam 1.0", "flicker 0"}));
     WriteFile(dir.path() + "/ini/debug.ini", Lines({"beam 2.0"}));
+    s = MameOptionsState();
+    ResetSimpleState(s);
+    s.MainOptionFile = main;
+    s.Build = 106;
+    ReadSimpleMameIni(s, main, true, DetectSimpleIniOptions(main));
     s.Tag = 1;
     s.Level = CustomIniScreen;
     s.IniFolder = dir.path() + "/ini/";
@@ -802,7 +810,8 @@ QStringList BoxesOpenedBy(const std::function<void()> &act, QList<QStringList> *
 // Both editors' bottom rows: "Reset to Default" with its "?" after it and the Validate check box
 // with its "?" before it, for a custom file only; each "?" opens the same help in both editors,
 // its runs highlighted as the help's own styles say. On a large screen each editor's row holds
-// every caption whole.
+// every caption whole in the window's designed width (the bold Validate caption folds rather than
+// widening the window).
 TEST(MameOptionEditorWindow, HelpButtonsShowWithTheirNeighboursAndTellTheSame)
 {
     QTemporaryDir dir;
@@ -877,16 +886,15 @@ TEST(MameOptionEditorWindow, HelpButtonsShowWithTheirNeighboursAndTellTheSame)
             check(editor, "simple", custom);
         }
     }
-    // The large-screen arrangement of each editor: the whole row in the window, kept close to its
-    // designed width, each "?" square, the check box in bold, no caption cut, nothing
+    // The large-screen arrangement of each editor: the whole row in the window at its designed
+    // width, each "?" square, the check box in bold, no caption cut, nothing
     // overlapping and nothing past the row's end.
     {
         const UltraHDModeScope mode(1);
         const auto checkLarge = [&](auto &editor, const char *kind, int width, int validateHelpSide) {
             SCOPED_TRACE(std::string(kind) + " editor on a large screen");
             open(editor, true);
-            EXPECT_GE(editor.width(), width);
-            EXPECT_LE(editor.width(), width * 5 / 4);
+            EXPECT_EQ(editor.width(), width) << "the designed width, the Validate check box shown";
             EXPECT_EQ(editor.Control("ButtonReadFileHelp")->size(), QSize(45, 45));
             EXPECT_EQ(editor.Control("ButtonHelpSaveValidateAllCustomFiles")->size(), QSize(validateHelpSide, validateHelpSide));
             EXPECT_TRUE(editor.Control("SaveValidateAllCustomFiles")->font().bold());
@@ -899,8 +907,11 @@ TEST(MameOptionEditorWindow, HelpButtonsShowWithTheirNeighboursAndTellTheSame)
                     EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << name.toStdString() << " is cut";
                 }
                 if (auto *box = qobject_cast<TAdvOfficeCheckBoxEx *>(row[i])) {
-                    EXPECT_GE(box->width(), box->sizeHint().width()) << name.toStdString() << " is cut";
+                    // Whole on one line, or folded onto lines that the box is high enough for.
+                    EXPECT_GE(box->width(), box->WordWrap() ? box->minimumSizeHint().width() : box->sizeHint().width())
+                        << name.toStdString() << " is cut";
                     EXPECT_GE(box->height(), box->heightForWidth(box->width())) << name.toStdString() << " is cut";
+                    EXPECT_LE(box->geometry().bottom(), panel->height()) << name.toStdString() << " is cut";
                 }
                 if (i + 1 < row.size()) {
                     EXPECT_LT(row[i]->geometry().right(), row[i + 1]->x()) << name.toStdString();
@@ -963,5 +974,187 @@ TEST(MameOptionEditorWindow, HelpButtonsShowWithTheirNeighboursAndTellTheSame)
         const auto body = std::find_if(runs.begin(), runs.end(), [](const QString &r) { return r.startsWith(" video mode") || r.startsWith(" will load"); });
         ASSERT_NE(body, runs.end()) << help;
         EXPECT_FALSE(body->endsWith("|bold")) << body->toStdString();
+    }
+}
+
+// The Validate caption is painted in the colour of its state, by day and at night, in both
+// editors and both arrangements: 0xFF0000 / 0xFF9933 ticked, 0x323232 / 0xC0C0C0 unticked
+// (Windows colour values).
+TEST(MameOptionEditorWindow, ValidateCaptionTakesTheColourOfItsState)
+{
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, Lines({"rompath roms"}));
+    struct Row {
+        bool night, ticked;
+        QColor colour;
+    };
+    const Row rows[] = {
+        {false, false, QColor(0x32, 0x32, 0x32)},
+        {false, true, QColor(0x00, 0x00, 0xFF)},
+        {true, false, QColor(0xC0, 0xC0, 0xC0)},
+        {true, true, QColor(0x33, 0x99, 0xFF)},
+    };
+    const quint8 oldNight = NightModeEnabled;
+    // How many of the caption's pixels have exactly the colour.
+    const auto paintedIn = [](QWidget *box, const QColor &colour) {
+        const QImage image = box->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += QColor(image.pixel(x, y)).rgb() == colour.rgb();
+        return count;
+    };
+    const auto check = [&](auto &editor, const char *kind, const Row &r) {
+        SCOPED_TRACE(std::string(kind) + (r.night ? " at night" : " by day") + (r.ticked ? ", ticked" : ", unticked")
+                     + (UltraHD4KMode ? ", large screen" : ""));
+        editor.State.MainOptionFile = main;
+        editor.State.ExePath = dir.path() + "/mame";
+        editor.State.Tag = 1;
+        editor.State.Level = CustomIniGame;
+        editor.State.IniFolder = dir.path() + "/";
+        editor.State.Game.name = "pacman";
+        editor.State.CustomOptionFile = dir.path() + "/pacman.ini";
+        editor.State.ValidateAllCustomFiles = !r.ticked;
+        editor.show();
+        QApplication::processEvents();
+        auto *validate = static_cast<TAdvOfficeCheckBoxEx *>(editor.Control("SaveValidateAllCustomFiles"));
+        ASSERT_TRUE(validate && validate->isVisible());
+        validate->UserClick();   // as the user ticks or unticks it
+        ASSERT_EQ(validate->Checked(), r.ticked);
+        QApplication::processEvents();
+        EXPECT_GT(paintedIn(validate, r.colour), 8) << "the caption is not painted in " << r.colour.name().toStdString();
+        editor.done(QDialog::Rejected);
+    };
+    for (const int large : {0, 1}) {
+        const UltraHDModeScope mode(large);
+        for (const Row &r : rows) {
+            NightModeEnabled = r.night ? 1 : 0;
+            {
+                TFormMAMESettings editor;
+                check(editor, "full", r);
+            }
+            {
+                TFormMAMESettings_SimpleMode editor;
+                check(editor, "simple", r);
+            }
+        }
+    }
+    NightModeEnabled = oldNight;
+}
+
+// A MAME that gives no answer (a launcher script in the user's home that outlasts the time limit),
+// in both editors: the header names the file that Ok writes, Ok writes that one (the user's own
+// file, or a new copy in the user's MAME folder, never a file beside the script) and the box after
+// the save says that MAME could not be asked and names it.
+TEST(MameOptionEditorOpen, AMameThatGivesNoAnswerHasTheFileOkWritesNamed)
+{
+    struct Row {
+        const char *what;
+        bool usersFile;   // the user's own mame.ini in $HOME/.mame
+        const char *build;
+    };
+    const Row rows[] = {
+        {"the user's own file, full editor", true, "0.251"},
+        {"the user's own file, basic editor", true, "0.124"},
+        {"only the system's file, full editor", false, "0.251"},
+        {"only the system's file, basic editor", false, "0.124"},
+    };
+    const QByteArray oldHome = qgetenv("HOME");
+    SetEmulatorAskTimeLimit(300);
+    SetEmulatorLateAnswerLimit(1000);
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        QTemporaryDir dir;
+        const QString d = dir.path();
+        qputenv("HOME", (d + "/home").toUtf8());
+        SetLinuxMameConfigFolders({d + "/home/.mame/", d + "/etc/"});
+        const QString exe = d + "/home/bin/mame.sh";
+        WriteFile(exe, "#!/bin/sh\nsleep 10\n");
+        QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString system = d + "/etc/mame.ini", users = d + "/home/.mame/mame.ini";
+        const QByteArray original = Lines({"rompath roms", "window 0"});
+        WriteFile(system, original);
+        QFile::setPermissions(system, QFileDevice::ReadOwner);
+        if (r.usersFile)
+            WriteFile(users, original);
+        ArcadeEmulatorRegistry registry;
+        registry.EmulatorFile[ArcadeSystemMame] = exe;
+        MameEditorContext context;
+        context.registry = &registry;
+        QString header;
+        QStringList notes, errors;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *editor = dynamic_cast<MameEditorControls *>(w);
+                auto *dialog = qobject_cast<QDialog *>(w);
+                if (!editor || !dialog || !dialog->isVisible() || !header.isEmpty())
+                    continue;
+                header = static_cast<QLabel *>(editor->Control("LabelEmulatorVersion"))->text();
+                editor->ShowNote = [&notes](const QString &, const QString &text) { notes << text; };
+                editor->ShowError = [&errors](const QString &, const QString &text) { errors << text; };
+                static_cast<TAdvOfficeCheckBoxEx *>(editor->Control("WindowMode"))->SetChecked(true);
+                dialog->done(QDialog::Accepted);
+            }
+        });
+        poll.start(50);
+        OpenEmulatorOptionsEditor(context, exe, QString(), QString::fromLatin1(r.build), ArcadeSystemMame);
+        poll.stop();
+        ASSERT_FALSE(header.isEmpty()) << "no editor showed";
+        EXPECT_EQ(header, exe + "\r\n" + (r.usersFile ? users : users + " (new: a copy of " + system + ")"));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_EQ(MameOptionFile(users).Value("window"), "1");
+        EXPECT_FALSE(QFileInfo::exists(d + "/home/bin/mame.ini")) << "a file beside the script";
+        EXPECT_EQ(ReadFile(system), original);
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_TRUE(notes[0].contains("This MAME could not be asked") && notes[0].endsWith("\r\n" + users)) << notes[0].toStdString();
+        SetLinuxMameConfigFolders({});
+    }
+    SetEmulatorAskTimeLimit(0);
+    SetEmulatorLateAnswerLimit(0);
+    qputenv("HOME", oldHome);
+    ForgetMameIniFolders();
+}
+
+// The basic editor on a large screen, on the main file and on a custom file (whose bottom row holds
+// the Validate check box): the window keeps its designed 1121 pixels, and the check boxes of each
+// group stand at one pitch, none taller than a row where its caption fits on one line.
+TEST(SimpleOptionEditor, LargeScreenRowsKeepTheirPitchAndWidth)
+{
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, Lines({"rompath roms"}));
+    const UltraHDModeScope mode(1);
+    for (const bool custom : {false, true}) {
+        SCOPED_TRACE(custom ? "a custom file" : "the main file");
+        TFormMAMESettings_SimpleMode editor;
+        editor.State.MainOptionFile = main;
+        editor.State.ExePath = dir.path() + "/mame";
+        if (custom) {
+            editor.State.Tag = 1;
+            editor.State.Level = CustomIniGame;
+            editor.State.IniFolder = dir.path() + "/";
+            editor.State.Game.name = "pacman";
+            editor.State.CustomOptionFile = dir.path() + "/pacman.ini";
+        }
+        editor.show();
+        editor.ShowPage(2);
+        QApplication::processEvents();
+        EXPECT_EQ(editor.size(), QSize(1121, 1105));
+        for (QGroupBox *group : editor.Control("Panel2_VideoAudioInput")->findChildren<QGroupBox *>()) {
+            QList<TAdvOfficeCheckBoxEx *> boxes = group->findChildren<TAdvOfficeCheckBoxEx *>();
+            std::sort(boxes.begin(), boxes.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                const std::string caption = boxes[i]->Caption().toStdString();
+                if (boxes[i]->sizeHint().width() <= boxes[i]->width()) {
+                    EXPECT_EQ(boxes[i]->height(), 36) << caption << " fits on one line";
+                }
+                if (i > 0) {
+                    EXPECT_EQ(boxes[i]->y() - boxes[i - 1]->y(), boxes[1]->y() - boxes[0]->y()) << "a gap above " << caption;
+                }
+            }
+        }
+        editor.done(QDialog::Rejected);
     }
 }

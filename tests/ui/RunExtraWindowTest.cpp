@@ -1,5 +1,7 @@
 #include "catalogue/GamesListItems.h"
+#include "core/EmulatorProbe.h"
 #include "core/FileLookup.h"
+#include "core/ProcessRunner.h"
 #include "core/Globals.h"
 #include "media/icons/IcoFile.h"
 #include "media/icons/ProgramIcons.h"
@@ -33,6 +35,7 @@
 
 #include "common/MessageBoxAnswers.h"
 #include "common/QtPrinters.h"
+#include "common/RecordedMessages.h"
 #include "common/TestFiles.h"
 
 namespace {
@@ -508,6 +511,93 @@ TEST(CustomParametersWindow, SavesTheTrimmedText)
     QFile saved(dir.filePath("custom_params/mame/c64_flop/arthur.txt"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), "custom_params=-autoboot_command \"LOAD\\\"ARTHUR\\\",8\\n RUN\\n\"\r\n");
+}
+
+// Run Command asks MAME within the time limit of a question: its answer replaces the slots shown,
+// its first line becoming the headings. A MAME that gives no answer is ended, the list and its
+// headings stay as they were and a box says that MAME gave no answer; one whose answer to an
+// earlier question is still awaited is not asked meanwhile, and one that gave no answer at all is
+// not asked again until its file changes; the box says which.
+TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
+{
+    enum class Before { Nothing, QuestionAwaited, QuestionUnanswered };
+    struct Row {
+        const char *what;
+        const char *script;     // after "#!/bin/sh" and the line that counts the runs
+        Before before;          // an earlier question (-showconfig) put to it
+        const char *title;      // the headings shown afterwards
+        const char *info;       // the slots shown afterwards
+        const char *box;        // the start of the box's text ("" none)
+        const char *runs;       // its runs, the earlier question's included
+    };
+    const char *headings = "SYSTEM      SLOT NAME        SLOT OPTIONS";
+    const char *listed = "c64         exp              (expansion)";
+    const Row rows[] = {
+        {"MAME answers", "printf 'SYSTEM      SLOT NAME\\n----------\\nc64         user\\n'", Before::Nothing,
+         "SYSTEM      SLOT NAME", "c64         user", "", "run\n"},
+        {"MAME gives no answer", "sleep 10", Before::Nothing, headings, listed,
+         "    MAME did not answer within 0.3 seconds and was ended, so its slots and media are not shown:\r\n", "run\n"},
+        {"its answer to an earlier question is awaited", "sleep 10", Before::QuestionAwaited, headings, listed,
+         "    MAME has not answered an earlier question yet", "run\n"},
+        {"it gave no answer to an earlier question", "sleep 10", Before::QuestionUnanswered, headings, listed,
+         "    MAME gave no answer to an earlier question, so it is not asked again until its file changes", "run\n"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        SetEmulatorAskTimeLimit(300);
+        SetEmulatorLateAnswerLimit(r.before == Before::QuestionUnanswered ? 600 : 20000);
+        QTemporaryDir dir;
+        CustomParametersRequest request;
+        request.folder = dir.filePath("custom_params/mame/");
+        request.relativeName = "c64_flop/arthur.txt";
+        MachineChoice c64;
+        c64.title = "Commodore 64 (NTSC)";
+        c64.name = "c64";
+        request.machines = {c64};
+        request.preselectedMachine = "c64";
+        WriteSample(dir.filePath("games/mame_listslots.txt"),
+                    QByteArray(headings) + "\n----------\n" + listed + "\nc64p        x\n");
+        request.slotsFile = dir.filePath("games/mame_listslots.txt");
+        request.executable = dir.filePath("mame.sh");
+        WriteSample(request.executable, QByteArray("#!/bin/sh\necho run >> '") + dir.filePath("runs").toUtf8() + "'\n" + r.script + "\n");
+        QFile::setPermissions(request.executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (r.before != Before::Nothing) {
+            EXPECT_FALSE(CaptureEmulatorOutput(request.executable, {"-showconfig"}, dir.path()).has_value());
+            if (r.before == Before::QuestionUnanswered) {
+                for (int waited = 0; waited < 15000 && !EmulatorGaveNoAnswer(request.executable); waited += 50)
+                    QTest::qWait(50);
+                ASSERT_TRUE(EmulatorGaveNoAnswer(request.executable));
+            } else {
+                ASSERT_TRUE(EmulatorAnswerIsLate(request.executable));
+            }
+        }
+        ProcessRunner runner;
+        request.runCommand = [&runner](const QString &program, const QStringList &arguments) {
+            return AskMameSlotsCommand(runner, program, arguments);
+        };
+        TFormCustomParameters window(request);
+        window.ShowSlotsMediaInfo("c64");
+        EXPECT_EQ(window.MachineSlotsInfoTitleLabel->text(), headings);
+        RecordedMessages recorded;
+        window.MachineSlotsRunCommandButtonRunClick();
+        EXPECT_EQ(window.MachineSlotsInfoTitleLabel->text(), r.title);
+        EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), r.info);
+        EXPECT_EQ(ReadFile(dir.filePath("runs")), r.runs);
+        if (!*r.box) {
+            EXPECT_TRUE(recorded.messages.isEmpty());
+        } else {
+            ASSERT_EQ(recorded.messages.size(), 1);
+            EXPECT_EQ(recorded.messages[0].Title, "MAME gave no answer.");
+            const QString text = RecordedMessages::Text(recorded.messages[0]);
+            EXPECT_TRUE(text.startsWith(QString::fromUtf8(r.box))) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(r.before == Before::Nothing ? request.executable + " c64 -listslots" : request.executable))
+                << text.toStdString();
+        }
+        // The earlier question's run, if it still runs, ends with it.
+        ForgetEmulatorAnswer({request.executable, {"-showconfig"}, dir.path(), QString()});
+    }
+    SetEmulatorAskTimeLimit(0);
+    SetEmulatorLateAnswerLimit(0);
 }
 
 TEST(CustomParametersWindow, MachinesPanelStateLivesInTheMainIni)

@@ -1,6 +1,7 @@
 // The status window stays on top of the program's windows; a box raised while it shows must still
-// open above it, and a stay-on-top window of a modal window stays above that window. Only a real window manager decides the stacking, so the check runs in a child
-// process on a private X server with openbox; without them it is skipped.
+// open above it, above another copy's status window too, and a stay-on-top window of a modal
+// window stays above that window. Only a real window manager decides the stacking, so the check
+// runs in a child process on a private X server with openbox; without them it is skipped.
 
 #include "core/DataPaths.h"
 #include "core/IniFile.h"
@@ -15,21 +16,27 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr const char *ChildMarker = "ZV_STACKING_CHILD";
+constexpr const char *OtherCopyMarker = "ZV_STACKING_OTHER_COPY";
 
 XvfbOptions WithWindowManager()
 {
@@ -139,6 +146,66 @@ void CheckBoxesOpenAboveTheStatusWindow()
             return MarkedAbove(status.winId()) && s.indexOf(status.winId()) > s.indexOf(main.winId());
         })) << c.what << ": the status window is not back on top after the box closed";
     }
+}
+
+// Another copy of the program, in a process of its own: its status window shows on top until the
+// copy's standard input closes. Prints the window's id.
+void ShowStatusWindowAsAnotherCopy()
+{
+    TFormStatus status;
+    status.show();
+    std::printf("status window %llu\n", static_cast<unsigned long long>(status.winId()));
+    std::fflush(stdout);
+    QEventLoop loop;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &loop, [&loop] {
+        char byte;
+        if (::read(STDIN_FILENO, &byte, 1) <= 0)
+            loop.quit();
+    });
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A box of the program (here one raised as a second copy starts) opens above the status window of
+// another copy that is running, which that copy keeps on top of every other window.
+void CheckBoxesOpenAboveAnotherCopysStatusWindow()
+{
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(OtherCopyMarker), QStringLiteral("1"));
+    other.setProcessEnvironment(env);
+    other.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=StatusStacking.BoxesOpenAboveAnotherCopysStatusWindow")});
+    ASSERT_TRUE(other.waitForStarted(30000));
+    quint64 statusId = 0;
+    static const QRegularExpression line(QStringLiteral("status window (\\d+)"));
+    QByteArray printed;
+    ASSERT_TRUE(WaitFor([&] {
+        printed += other.readAllStandardOutput();
+        const QRegularExpressionMatch m = line.match(QString::fromLatin1(printed));
+        statusId = m.hasMatch() ? m.captured(1).toULongLong() : 0;
+        return statusId != 0 && Stacking().contains(statusId) && MarkedAbove(statusId);
+    })) << "the other copy's status window did not show on top: " << printed.constData();
+
+    std::optional<bool> above;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        above = box && WaitFor([&] {
+            const QList<quint64> s = Stacking();
+            return s.contains(box->winId()) && s.indexOf(box->winId()) > s.indexOf(statusId);
+        });
+        if (auto *own = qobject_cast<TFormMessageBox *>(box))
+            own->done(MessageResultClosed);
+    });
+    UserMessage m{.Caption = QStringLiteral("Create Games List [MAME]"), .Title = QStringLiteral("Games list being replaced."),
+                  .IconKind = MessageIconWarning, .Mode = MessageModeClose};
+    m.Add(QStringLiteral("Another running copy of the program is putting a new games list in place."));
+    ReportUserMessage(m);
+    other.closeWriteChannel();
+    other.waitForFinished(30000);
+    ASSERT_TRUE(above.has_value()) << "no box showed";
+    EXPECT_TRUE(*above) << "the box opened under the other copy's status window";
 }
 
 // A stay-on-top window of a modal window (the images manager's floating preview) shows above it
@@ -297,6 +364,16 @@ TEST(StatusStacking, BoxesOpenAboveTheStatusWindow)
 {
     RunOnPrivateDesktop("StatusStacking.BoxesOpenAboveTheStatusWindow", ChildMarker, WithWindowManager(),
                         CheckBoxesOpenAboveTheStatusWindow);
+}
+
+TEST(StatusStacking, BoxesOpenAboveAnotherCopysStatusWindow)
+{
+    if (qEnvironmentVariableIsSet(OtherCopyMarker)) {
+        ShowStatusWindowAsAnotherCopy();   // the other copy this test starts
+        return;
+    }
+    RunOnPrivateDesktop("StatusStacking.BoxesOpenAboveAnotherCopysStatusWindow", ChildMarker, WithWindowManager(),
+                        CheckBoxesOpenAboveAnotherCopysStatusWindow);
 }
 
 TEST(StatusStacking, AModalWindowsOwnStayOnTopWindowsStayAboveIt)

@@ -1,12 +1,16 @@
 #include "ui/arcade/uCustomParameters.h"
 
 #include "arcade/CustomParametersFiles.h"
+#include "core/EmulatorProbe.h"
 #include "core/Globals.h"
+#include "core/ProcessRunner.h"
+#include "core/UserMessages.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/TPanelEx.h"
+#include "appearance/uApplyFilterMsgBox.h"
 #include "core/TextLines.h"
 #include "ui/gameslist/ListViewHelpers.h"
 
@@ -353,13 +357,60 @@ void TFormCustomParameters::ShowSlotsMediaInfo(const QString &machine)
     MachineSlotsInfo->setPlainText(section.lines.join(QLatin1Char('\n')));
 }
 
+SlotsCommandAnswer AskMameSlotsCommand(ProcessRunner &runner, const QString &program, const QStringList &arguments)
+{
+    SlotsCommandAnswer answer;
+    if (EmulatorGaveNoAnswer(program)) {
+        answer.kind = SlotsCommandAnswer::NoAnswerBefore;
+        return answer;
+    }
+    if (EmulatorAnswerIsLate(program)) {
+        answer.kind = SlotsCommandAnswer::EarlierQuestionOpen;
+        return answer;
+    }
+    ShowBusyBox(QStringLiteral("View Slots / Media Options"), QStringLiteral("Running MAME, please wait..."), true);
+    ProcessCommand command{program, arguments, QString(), QString(), true, true};
+    command.TimeLimitMs = EmulatorAskTimeLimit();
+    const int result = runner.RunProcessCaptureOutput(command, nullptr, [&answer](const QString &text) { answer.output += text; });
+    CloseBusyBox();
+    if (result == ProcessTimedOut)
+        answer.kind = SlotsCommandAnswer::NoAnswer;
+    else if (result == ProcessStartFailed)
+        answer.kind = SlotsCommandAnswer::NotStarted;
+    return answer;
+}
+
 void TFormCustomParameters::MachineSlotsRunCommandButtonRunClick()
 {
     const QString machine = SelectedMachine();
     if (machine.isEmpty() || !request_.runCommand)
         return;
-    const QString output = request_.runCommand(request_.executable, SlotsMediaCommandArguments(machine, MachineSlotsRunCommand->text()));
-    QStringList lines = SplitTextLines(output);
+    const QStringList arguments = SlotsMediaCommandArguments(machine, MachineSlotsRunCommand->text());
+    const SlotsCommandAnswer answer = request_.runCommand(request_.executable, arguments);
+    // Without an answer the list and its headings stay as they were, and the user is told why
+    // nothing new shows.
+    if (answer.kind == SlotsCommandAnswer::NotStarted)
+        return;   // the runner's box said why
+    if (answer.kind != SlotsCommandAnswer::Answered) {
+        UserMessage message{.Caption = QStringLiteral("View Slots / Media Options"), .Title = QStringLiteral("MAME gave no answer."),
+                            .IconKind = MessageIconWarning, .Mode = MessageModeClose};
+        if (answer.kind == SlotsCommandAnswer::NoAnswer)
+            message.Add(QStringLiteral("    MAME did not answer within %1 seconds and was ended, so its slots and media are not "
+                                       "shown:\r\n")
+                            .arg(EmulatorAskTimeLimit() / 1000.0))
+                .Add(FormatCommandLine(request_.executable, arguments), MessageColorBody, MessageStyleBold);
+        else if (answer.kind == SlotsCommandAnswer::EarlierQuestionOpen)
+            message.Add(QStringLiteral("    MAME has not answered an earlier question yet, so it is not asked another one "
+                                       "meanwhile: run the command again once it has answered.\r\n"))
+                .Add(request_.executable, MessageColorBody, MessageStyleBold);
+        else
+            message.Add(QStringLiteral("    MAME gave no answer to an earlier question, so it is not asked again until its file "
+                                       "changes:\r\n"))
+                .Add(request_.executable, MessageColorBody, MessageStyleBold);
+        ReportUserMessage(message);
+        return;
+    }
+    QStringList lines = SplitTextLines(answer.output);
     MachineSlotsInfoTitleLabel->clear();
     if (lines.size() >= 2 && lines[1].startsWith(QLatin1Char('-'))) {
         MachineSlotsInfoTitleLabel->setText(lines[0]);

@@ -19,6 +19,26 @@ class QTreeWidget;
 class TPanelEx;
 class QWidget;
 
+class ProcessRunner;
+
+// What MAME answered the Run Command button's question.
+struct SlotsCommandAnswer {
+    enum Kind {
+        Answered,
+        NoAnswer,              // it outlasted the time limit of a question and was ended
+        NoAnswerBefore,        // it gave no answer to an earlier question: not asked again
+        EarlierQuestionOpen,   // an earlier question to it is still waiting for its answer
+        NotStarted,       // it could not be started (the runner said why)
+    };
+    Kind kind = Answered;
+    QString output;   // its console output, when it answered
+};
+// Asks MAME (program with arguments) through the runner within the time limit of a question to an
+// emulator, the busy box up meanwhile; one that outlasts the limit is ended. A MAME that gave no
+// answer (EmulatorGaveNoAnswer) is not asked until its file changes, nor one whose answer to an
+// earlier question is still awaited (EmulatorAnswerIsLate).
+SlotsCommandAnswer AskMameSlotsCommand(ProcessRunner &runner, const QString &program, const QStringList &arguments);
+
 // What the Custom Parameters window shows and edits.
 struct CustomParametersRequest {
     int scope = 0;                // CustomParametersScope
@@ -44,8 +64,8 @@ struct CustomParametersRequest {
     // the program's settings; a missing main INI shows the panel.
     QString mainIniFile;
     int *machinesPanelSetting = nullptr;
-    // Runs the executable with the arguments and returns its console output.
-    std::function<QString(const QString &program, const QStringList &arguments)> runCommand;
+    // Runs the executable with the arguments (AskMameSlotsCommand).
+    std::function<SlotsCommandAnswer(const QString &program, const QStringList &arguments)> runCommand;
     // Reports a failed write.
     std::function<void(const QString &error)> reportError;
 };

@@ -1,5 +1,6 @@
 #include "ui/common/uMessageBox.h"
 #include "appearance/ShellHelpers.h"
+#include "appearance/StayOnTopYield.h"
 
 #include "core/Globals.h"
 #include "appearance/ThemeHelpers.h"
@@ -182,6 +183,8 @@ TFormMessageBox::TFormMessageBox(bool ultraHD, QWidget *parent) : QDialog(parent
     const BoxMetrics &m = Metrics(ultraHD);
     setObjectName(ultraHD ? QStringLiteral("FormMessageBox4K") : QStringLiteral("FormMessageBox"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // It waits for an answer: nothing may cover it, another copy's status window included.
+    KeepAboveEveryWindow(this);
     setModal(true);
     QFont formFont(ResolveFontFamily(GetStandardFontName()));
     formFont.setPointSize(GetDefaultFontSize());

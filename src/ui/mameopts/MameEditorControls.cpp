@@ -49,18 +49,28 @@ TAdvOfficeCheckBoxEx *MameEditorControls::ValidateWithHelp(QHBoxLayout *row, QOb
     button->setFixedWidth(HelpButtonWidth);
     auto *validate = new TAdvOfficeCheckBoxEx(QStringLiteral("Validate All Custom Files on Save"));
     Register(validate, QStringLiteral("SaveValidateAllCustomFiles"));
+    // The caption's own colour (the box paints its caption in it, not in the palette), in Windows
+    // colour values: 0xFF9933 / 0xFF0000 ticked, 0xC0C0C0 / 0x323232 unticked, at night / by day.
     const auto colour = [validate] {
-        QPalette p = validate->palette();
         const bool night = NightModeEnabled != 0;
-        // 0xFF9933 / 0xFF0000 checked, 0xC0C0C0 / 0x323232 unchecked (Windows colour values).
-        p.setColor(QPalette::WindowText, validate->Checked() ? (night ? QColor(0x33, 0x99, 0xFF) : QColor(0, 0, 0xFF))
-                                                             : (night ? QColor(0xC0, 0xC0, 0xC0) : QColor(0x32, 0x32, 0x32)));
-        validate->setPalette(p);
+        validate->SetFontColor(validate->Checked() ? (night ? 0xFF9933 : 0xFF0000) : (night ? 0xC0C0C0 : 0x323232));
     };
     QObject::connect(validate, &TAdvOfficeCheckBoxEx::stateChanged, context, colour);
     colour();
     row->addWidget(validate);
     return validate;
+}
+
+void MameEditorControls::ReportSave(MameSaveResult result, bool simpleEditor)
+{
+    const QString note = result == MameSaveResult::Saved || result == MameSaveResult::Removed
+        ? MameUnaskedSaveText(State, State.Tag == 0 ? State.SavedOptionFile : State.CustomOptionFile)
+        : QString();
+    if (!note.isEmpty() && ShowNote)
+        ShowNote(QStringLiteral("Settings saved."), note);
+    const QString error = MameSaveErrorMessage(State, result, simpleEditor);
+    if (!error.isEmpty() && ShowError)
+        ShowError(QStringLiteral("Failed to update settings."), error);
 }
 
 void MameEditorControls::LayoutBottomRowLarge(int okWidth, int validateHelpSide)
@@ -83,9 +93,17 @@ void MameEditorControls::LayoutBottomRowLarge(int okWidth, int validateHelpSide)
     fixButton("ButtonHelpSaveValidateAllCustomFiles", validateHelpSide, validateHelpSide);
     auto *validate = static_cast<TAdvOfficeCheckBoxEx *>(Control(QStringLiteral("SaveValidateAllCustomFiles")));
     SetLabelFontName(validate, QString());
-    // One line: the large layout's word wrap would fold the caption into a box one line high.
-    validate->SetWordWrap(false);
-    validate->setFixedSize(std::max(355, validate->sizeHint().width()), 36);
+    // 355 wide where its caption fits on one line. The bold caption is wider in the program's
+    // font than the design's: rather than widening the window past its size it folds onto a
+    // second line in the room the row leaves, the box as high as its lines, centred on the row.
+    validate->SetWordWrap(true);
+    validate->setMinimumWidth(validate->minimumSizeHint().width());
+    validate->setMaximumWidth(std::max(355, validate->sizeHint().width()));
+    validate->setMinimumHeight(36);
+    validate->setMaximumHeight(QWIDGETSIZE_MAX);
+    validate->setSizePolicy(QSizePolicy::Preferred, validate->sizePolicy().verticalPolicy());
+    if (auto *row = qobject_cast<QHBoxLayout *>(panel->layout()))
+        row->setAlignment(validate, Qt::AlignVCenter);
 }
 
 void AddHelpRun(HelpRunStyle style, const QString &text, int breaks, int alignment)

@@ -44,6 +44,10 @@ public:
     // Shows what a save that succeeded wants the user to know (header, text).
     std::function<void(const QString &title, const QString &text)> ShowNote = ShowSettingsNote;
 
+    // After Ok's save: what it wants the user to know (a MAME that could not be asked, the file
+    // written), or why it failed.
+    void ReportSave(MameSaveResult result, bool simpleEditor);
+
 protected:
     virtual ~MameEditorControls() = default;
 
@@ -60,9 +64,10 @@ protected:
     // state. Returns the check box.
     TAdvOfficeCheckBoxEx *ValidateWithHelp(QHBoxLayout *row, QObject *context);
     // The bottom row in the large-screen arrangement: its controls 10 apart, "Reload Settings" and
-    // "Reset to Default" 168 by 45, "Ok" and "Cancel" okWidth by 45, the reload "?" 45 square, the
-    // Validate "?" validateHelpSide square and the check box 355 by 36 in the bold title font,
-    // each wider where its caption needs more at the large font.
+    // "Reset to Default" 168 by 45, "Ok" and "Cancel" okWidth by 45, the reload "?" 45 square and
+    // the Validate "?" validateHelpSide square, each wider where its caption needs more at the
+    // large font; the check box 355 by 36 in the bold title font, its caption folding onto a
+    // second line where the window's width leaves it less room.
     void LayoutBottomRowLarge(int okWidth, int validateHelpSide);
 
     QHash<QString, QLabel *> gaugeLabels_;

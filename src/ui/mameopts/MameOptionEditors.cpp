@@ -31,7 +31,16 @@ int BuildOf(const ArcadeEmulatorRegistry &registry, int system, const QString &b
     return GetMameVersionNumber(registry, system);
 }
 
-QString EmulatorLine(const QString &exePath, const QString &mainFile) { return exePath + QStringLiteral("\r\n") + mainFile; }
+// The main option file's header line: the executable, then the file Ok writes; a copy still to be
+// made says of which file.
+QString EmulatorLine(const MameOptionsState &state)
+{
+    const QString target = MainOptionFileForChange(state).Target;
+    const QString file = target.isEmpty() || target == state.MainOptionFile
+        ? state.MainOptionFile
+        : target + QStringLiteral(" (new: a copy of ") + state.MainOptionFile + QLatin1Char(')');
+    return state.ExePath + QStringLiteral("\r\n") + file;
+}
 
 // The main option file's header: the emulator's icon and "info.ico", the bar in its colours.
 template <class Editor>
@@ -164,7 +173,7 @@ void OpenEmulatorOptionsEditor(MameEditorContext &context, const QString &exePat
         TFormMAMESettings editor(context.parent);
         FillEditor(editor, context, system, exePath, mainFile, build, CustomIniMain, QString());
         editor.GameTitle = version;
-        editor.EmulatorLine = EmulatorLine(exePath, mainFile);
+        editor.EmulatorLine = EmulatorLine(editor.State);
         SetMainEditorPictures(editor, system);
         if (context.manualsFolder)
             editor.SetManualsFolder(context.manualsFolder());
@@ -176,7 +185,7 @@ void OpenEmulatorOptionsEditor(MameEditorContext &context, const QString &exePat
         TFormMAMESettings_SimpleMode editor(context.parent);
         FillEditor(editor, context, system, exePath, mainFile, build, CustomIniMain, QString());
         editor.GameTitle = version;
-        editor.EmulatorLine = EmulatorLine(exePath, mainFile);
+        editor.EmulatorLine = EmulatorLine(editor.State);
         SetMainEditorPictures(editor, system);
         RunEditor(editor, context);
     }

@@ -993,14 +993,7 @@ bool TFormMAMESettings::SaveAndClose()
     if (State.Tag == 0 && !SavePluginIni(State) && ShowError)
         ShowError(QStringLiteral("Failed to update settings."), QStringLiteral("    \"plugin.ini\" is read-only or cannot be written: ")
                                                                      + PluginIniFileOf(State));
-    const QString note = result == MameSaveResult::Saved || result == MameSaveResult::Removed
-        ? MameUnaskedSaveText(State, State.Tag == 0 ? State.SavedOptionFile : State.CustomOptionFile)
-        : QString();
-    if (!note.isEmpty() && ShowNote)
-        ShowNote(QStringLiteral("Settings saved."), note);
-    const QString error = MameSaveErrorMessage(State, result);
-    if (!error.isEmpty() && ShowError)
-        ShowError(QStringLiteral("Failed to update settings."), error);
+    ReportSave(result, false);
     return true;
 }
 

@@ -203,6 +203,14 @@ void TFormMAMESettings_SimpleMode::FormShow()
     Options = DetectSimpleIniOptions(State.MainOptionFile);
     if (!custom && !Options.HasIniPath)
         Control(QStringLiteral("FolderIniFilesGroupBox"))->setEnabled(false);
+    // An option this MAME does not list is never saved: its control is greyed and says so.
+    LoadReportedOptions(State);
+    DetectSimpleUnknownOptions(State);
+    for (auto it = State.Unknown.cbegin(); it != State.Unknown.cend(); ++it)
+        if (QWidget *w = Control(it.key())) {
+            w->setEnabled(false);
+            w->setToolTip(UnknownOptionHint(it.value()));
+        }
     ButtonReadFileClick();
     if (custom)
         ShowPage(2);
@@ -221,10 +229,7 @@ void TFormMAMESettings_SimpleMode::done(int result)
         if (EditingRomFolder())
             return;
         ControlsToState();
-        const MameSaveResult saved = WriteSimpleMameIni(State, Options);
-        const QString error = MameSaveErrorMessage(State, saved, true);
-        if (!error.isEmpty() && ShowError)
-            ShowError(QStringLiteral("Failed to update settings."), error);
+        ReportSave(WriteSimpleMameIni(State, Options), true);
     }
     QDialog::done(result);
 }
