@@ -1,6 +1,5 @@
 #include "mameopts/MameOptionsState.h"
 
-#include "core/EmulatorProbe.h"
 #include "core/FileLookup.h"
 #include "core/FileServices.h"
 #include "core/MameIniPath.h"
@@ -497,8 +496,8 @@ QString MameUnaskedSaveText(const MameOptionsState &state, const QString &file)
     if (state.Reported || file.isEmpty() || (state.Tag != 0 && state.AddedUnasked.isEmpty()))
         return {};
     // A MAME that is only slow is still heard: its answer counts from the next save on.
-    const QString why = EmulatorAnswerIsLate(state.ExePath) ? QStringLiteral("it has not answered -showconfig yet")
-                                                            : QStringLiteral("it gave no answer to -showconfig");
+    const QString why = state.ReportLate ? QStringLiteral("it has not answered -showconfig yet")
+                                         : QStringLiteral("it gave no answer to -showconfig");
     if (state.AddedUnasked.isEmpty())
         return QStringLiteral("    This MAME could not be asked where it reads its option files (%1), so the settings were "
                               "saved in the file below, which MAME reads when its option files are in their usual "

@@ -1,5 +1,6 @@
 #include "mameopts/MameOptionsState.h"
 
+#include "core/EmulatorProbe.h"
 #include "core/ArcadeSystems.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/FileServices.h"
@@ -474,6 +475,7 @@ void LoadReportedOptions(MameOptionsState &state)
     state.Reported.reset();
     if (IsMameLikeArcadeSystem(state.ArcadeSystem))
         state.Reported = MameReportedOptions(state.ExePath);
+    state.ReportLate = !state.Reported && EmulatorAnswerIsLate(state.ExePath);
 }
 
 QString UnknownOptionHint(const QString &option)

@@ -78,6 +78,8 @@ public:
     // Every option the installed MAME knows, with its section and its value now (LoadReportedOptions);
     // nothing when it could not be asked: then the main option file's own lines are all it knows.
     std::optional<std::vector<MameReportedOption>> Reported;
+    // With nothing reported: MAME had not answered yet when it was asked (a slow one, still heard).
+    bool ReportLate = false;
     QHash<QString, QString> Hint;          // hints and captions the value sources set
     // What every option's value was as the main level gave it when the files were last read (by
     // the option's main name): where MAME could not be asked, an option its main option file

@@ -1,3 +1,4 @@
+#include "core/EmulatorProbe.h"
 #include "core/ArcadeSystems.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
@@ -7,6 +8,7 @@
 #include "mameopts/MameValueSources.h"
 #include "mameopts/SimpleMameIni.h"
 
+#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -688,6 +690,30 @@ struct UnaskedMame {
 
 } // namespace
 
+// A MAME that answers only after the wait is told as one that has not answered yet, not as one
+// that gave no answer: it is still heard, and counts from the next save on.
+TEST(MameOptionWriter, ASlowMameIsToldAsOneThatHasNotAnsweredYet)
+{
+    UnaskedMame mame(true);
+    WriteExecutable(mame.exe, "#!/bin/sh\nsleep 5\nexit 0\n");
+    SetEmulatorAskTimeLimit(500);
+    SetEmulatorLateAnswerLimit(20000);
+    const auto usualLimits = qScopeGuard([] {
+        ForgetMameIniFolders();
+        SetEmulatorAskTimeLimit(0);
+        SetEmulatorLateAnswerLimit(0);
+    });
+    ForgetMameIniFolders();
+    MameOptionsState s = mame.Open(mame.system);
+    ASSERT_FALSE(s.Reported.has_value());
+    EXPECT_TRUE(s.ReportLate);
+    s.Checked.insert("WaitVerticalSync", true);   // not in the file
+    ASSERT_EQ(WriteMameIni(s), MameSaveResult::Saved);
+    const QString note = MameUnaskedSaveText(s, s.SavedOptionFile);
+    EXPECT_TRUE(note.contains("could not be asked which options it knows (it has not answered -showconfig yet)"))
+        << note.toStdString();
+}
+
 // Where MAME gives no answer, every change the user makes is saved: an option the file lacks is
 // added under the heading MAME keeps it in, the user is told that MAME could not be asked, and no
 // option the user left alone is added. Custom files hold such options too.
@@ -718,7 +744,8 @@ TEST(MameOptionWriter, MameThatCannotBeAskedLosesNoChange)
         EXPECT_EQ(saved.LineCount(), original.LineCount() + 10) << "two options, each after a blank under its heading as MAME heads it";
         EXPECT_EQ(s.AddedUnasked, QStringList({"brightness", "waitvsync"}));
         const QString note = MameUnaskedSaveText(s, copy);
-        EXPECT_TRUE(note.contains("could not be asked which options it knows")) << note.toStdString();
+        EXPECT_TRUE(note.contains("could not be asked which options it knows (it gave no answer to -showconfig)"))
+            << note.toStdString();
         EXPECT_TRUE(note.contains("brightness, waitvsync") && note.contains(copy)) << note.toStdString();
 
         const MameOptionsState again = mame.Open(copy);
