@@ -418,6 +418,8 @@ void EndEmulatorQuestions()
     QuestionTable &table = Table();
     {
         const QMutexLocker lock(&table.Lock);
+        // Nothing is told to a window that is going: an answer coming meanwhile is kept only.
+        table.Notices = {};
         table.HeldBack.clear();
         for (const std::shared_ptr<QuestionRun> &run : std::as_const(table.Running))
             run->Cancelled = true;

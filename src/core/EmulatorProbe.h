@@ -61,7 +61,7 @@ void AskEmulatorAhead(const EmulatorQuestion &question);
 // changed); the next need asks anew.
 void ForgetEmulatorAnswer(const EmulatorQuestion &question);
 // Ends every question under way, without waiting for it to answer, and waits a moment for their
-// runs to end (the program's close).
+// runs to end (the program's close); the window is told nothing more.
 void EndEmulatorQuestions();
 
 // What a question that came too late or never came means for the window, told on the window
