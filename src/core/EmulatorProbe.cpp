@@ -84,6 +84,14 @@ QuestionTable &Table()
     return *table;
 }
 
+// Whether a question to the executable is under way past its time limit (under the table's lock).
+bool IsLate(const QuestionTable &table, const ExecutableFile &file)
+{
+    return std::any_of(table.Running.cbegin(), table.Running.cend(), [&file](const auto &run) {
+        return run->File == file && run->WaitEnds.hasExpired();
+    });
+}
+
 // Runs the question and reads its answer; the run ends within `limitMs` or as soon as it is no
 // longer wanted, and, answered, every process it left is ended with it.
 QuestionEnd PutQuestion(const EmulatorQuestion &question, const std::atomic<bool> &cancelled, int limitMs,
@@ -104,11 +112,7 @@ QuestionEnd PutQuestion(const EmulatorQuestion &question, const std::atomic<bool
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     const QByteArray token = RunInGroupOfItsOwn(process, true);
-    const auto endRun = [&process, &token] {
-        SignalRun(token, SIGKILL);
-        process.kill();
-        process.waitForFinished(5000);
-    };
+    const auto endRun = [&process] { EndRunWhole(process); };
     QElapsedTimer running;
     running.start();
     process.start();
@@ -180,10 +184,7 @@ void FinishQuestion(const std::shared_ptr<QuestionRun> &run, QuestionEnd end, co
         // Questions held back for this executable: asked now that it answered; while another
         // question to it is still late they wait for that one; else they are dropped (it gave no
         // answer, or its question was no longer wanted), to be asked anew at the next need.
-        const bool stillLate = std::any_of(table.Running.cbegin(), table.Running.cend(), [&run](const auto &other) {
-            return other->File == run->File && other->WaitEnds.hasExpired();
-        });
-        if (end == QuestionEnd::Answered || !stillLate) {
+        if (end == QuestionEnd::Answered || !IsLate(table, run->File)) {
             for (qsizetype i = 0; i < table.HeldBack.size();) {
                 if (table.HeldBack[i]->File != run->File) {
                     ++i;
@@ -251,21 +252,8 @@ void WaitWithinTheLimit(const QuestionRun &run)
             loop.quit();
     });
     poll.start(10);
-    bool noticeShown = false;
-    QTimer notice;
-    notice.setSingleShot(true);
-    QObject::connect(&notice, &QTimer::timeout, &loop, [&noticeShown, &run] {
-        noticeShown = true;
-        ShowBusyNotice(QStringLiteral("Please wait"),
-                       QStringLiteral("Waiting for ")
-                           + FormatCommandLine(QFileInfo(run.Question.Program).fileName(), run.Question.Arguments)
-                           + QStringLiteral(" to end..."),
-                       true);
-    });
-    notice.start(1000);
+    const BusyNoticeAfterASecond notice(run.Question.Program, run.Question.Arguments);
     RunWaitLoop(loop);
-    if (noticeShown)
-        CloseBusyNotice();
 }
 
 // The run of this question that is under way, or a new one (started, or held back while the
@@ -295,10 +283,7 @@ std::shared_ptr<QuestionRun> RunFor(const EmulatorQuestion &question, std::optio
         run = std::make_shared<QuestionRun>();
         run->Question = question;
         run->File = file;
-        const bool late = std::any_of(table.Running.cbegin(), table.Running.cend(), [&file](const auto &other) {
-            return other->File == file && other->WaitEnds.hasExpired();
-        });
-        if (late) {
+        if (IsLate(table, file)) {
             run->Missed = true;
             table.HeldBack.append(run);
             return run;
@@ -346,9 +331,7 @@ bool EmulatorAnswerIsLate(const QString &program)
     const ExecutableFile file = ExecutableFileOf(program);
     QuestionTable &table = Table();
     const QMutexLocker lock(&table.Lock);
-    return std::any_of(table.Running.cbegin(), table.Running.cend(), [&file](const auto &run) {
-        return run->File == file && run->WaitEnds.hasExpired();
-    });
+    return IsLate(table, file);
 }
 
 std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question)

@@ -75,30 +75,15 @@ QList<QPointer<QProcess>> &StartedNotWaited()
 // repaints and timers fire, but no command can be started meanwhile (the user's input follows the
 // rule of RunWaitLoop). With a time limit, a run that outlasts it is ended, every process of it,
 // and the answer is true.
-bool WaitForEnd(QProcess &process, const QString &busyMessage = QString(), int timeLimitMs = 0)
+bool WaitForEnd(QProcess &process, bool busyNotice = false, int timeLimitMs = 0)
 {
     if (process.state() == QProcess::NotRunning)
         return false;
     Waited().append(&process);
     const auto forget = qScopeGuard([&process] { Waited().removeAll(&process); });
     QEventLoop loop;
-    // A wait that passes a second shows the busy notice until the program ends (only on the
-    // window's thread: the notice is a window).
-    bool noticeShown = false;
-    QTimer notice;
-    if (!busyMessage.isEmpty() && QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        notice.setSingleShot(true);
-        QObject::connect(&notice, &QTimer::timeout, &loop, [&noticeShown, &busyMessage] {
-            noticeShown = true;
-            ShowBusyNotice(QStringLiteral("Please wait"), busyMessage, true);
-        });
-        notice.start(1000);
-    }
-    const auto closeNotice = qScopeGuard([&noticeShown] {
-        if (noticeShown)
-            CloseBusyNotice();
-    });
+    // A wait that passes a second shows the busy notice until the program ends.
+    const BusyNoticeAfterASecond notice(busyNotice ? process.program() : QString(), process.arguments());
     bool timedOut = false;
     QTimer limit;
     if (timeLimitMs > 0) {
@@ -346,9 +331,7 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
         ++waiting_;
         // The child's end and what its run left running are one wait for the user's input.
         const DropUserInputScope wait;
-        const bool timedOut = WaitForEnd(*process, BusyNotice ? QStringLiteral("Waiting for ") + FormatCommandLine(QFileInfo(command.Program).fileName(), command.Arguments)
-                                              + QStringLiteral(" to end...")
-                                        : QString(), command.TimeLimitMs);
+        const bool timedOut = WaitForEnd(*process, BusyNotice, command.TimeLimitMs);
         result = timedOut ? ProcessTimedOut : ExitValue(*process);
         LastCrashSignal = result == ProcessCrashed ? process->exitCode() : 0;
         if (command.WaitForItsGroup) {
@@ -398,7 +381,7 @@ int ProcessRunner::RunProcessCaptureOutput(const ProcessCommand &command, QByteA
     }
     ++waiting_;
     const QByteArray token = RunTokenOf(process);
-    const bool timedOut = WaitForEnd(process, QString(), command.TimeLimitMs);
+    const bool timedOut = WaitForEnd(process, false, command.TimeLimitMs);
     --waiting_;
     // Everything it wrote before it ended is in the pipe.
     output->ReadNow();
@@ -602,9 +585,7 @@ void ProcessBatch::WatchRuns()
 void ProcessBatch::EndRun(Run &run, int reason)
 {
     run.EndedBy = reason;
-    SignalRun(RunTokenOf(run.Process), SIGKILL);
-    run.Process.kill();
-    run.Process.waitForFinished(5000);
+    EndRunWhole(run.Process);
 }
 
 qint64 ProcessBatch::ElapsedMs(int index) const
@@ -616,14 +597,39 @@ qint64 ProcessBatch::ElapsedMs(int index) const
 void ProcessBatch::KillAll()
 {
     for (const auto &run : runs_) {
-        if (run->Process.state() == QProcess::NotRunning)
-            continue;
-        // The whole run, whatever its child started; a process stuck in the kernel is not waited
-        // for past a few seconds.
-        SignalRun(RunTokenOf(run->Process), SIGKILL);
-        run->Process.kill();
-        run->Process.waitForFinished(5000);
+        if (run->Process.state() != QProcess::NotRunning)
+            EndRunWhole(run->Process);
     }
+}
+
+void EndRunWhole(QProcess &process)
+{
+    SignalRun(RunTokenOf(process), SIGKILL);
+    process.kill();
+    process.waitForFinished(5000);
+}
+
+BusyNoticeAfterASecond::BusyNoticeAfterASecond(const QString &program, const QStringList &arguments)
+{
+    // The notice is a window: only the window thread shows it.
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (program.isEmpty() || !application || QThread::currentThread() != application->thread())
+        return;
+    timer_ = std::make_unique<QTimer>();
+    timer_->setSingleShot(true);
+    QObject::connect(timer_.get(), &QTimer::timeout,
+                     [this, text = QStringLiteral("Waiting for ") + FormatCommandLine(QFileInfo(program).fileName(), arguments)
+                                   + QStringLiteral(" to end...")] {
+                         shown_ = true;
+                         ShowBusyNotice(QStringLiteral("Please wait"), text, true);
+                     });
+    timer_->start(1000);
+}
+
+BusyNoticeAfterASecond::~BusyNoticeAfterASecond()
+{
+    if (shown_)
+        CloseBusyNotice();
 }
 
 void EndChildProcesses()

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QProcess;
+class QTimer;
 
 // One external program to start: never through a shell, so every argument reaches the program
 // exactly as given (blanks, quotes, "$", ";" included).
@@ -183,6 +184,25 @@ private:
 // return as for any other end.
 void EndChildProcesses();
 int RunningChildProcessCount();
+
+// Ends the process with every process of its run, wherever they went, and waits a few seconds at
+// most for it (a process stuck in the kernel is not waited for longer).
+void EndRunWhole(QProcess &process);
+
+// The busy notice over a wait of the window thread, naming what it waits for ("Waiting for
+// mame -showconfig to end..."), shown once the wait has lasted a second and closed with the object.
+// Off the window thread, or with no program named, it does nothing.
+class BusyNoticeAfterASecond {
+public:
+    BusyNoticeAfterASecond(const QString &program, const QStringList &arguments);
+    ~BusyNoticeAfterASecond();
+    BusyNoticeAfterASecond(const BusyNoticeAfterASecond &) = delete;
+    BusyNoticeAfterASecond &operator=(const BusyNoticeAfterASecond &) = delete;
+
+private:
+    std::unique_ptr<QTimer> timer_;
+    bool shown_ = false;
+};
 
 // The system's error number and text ("2: No such file or directory") for a program that did not
 // start; a script whose interpreter is missing names it.
