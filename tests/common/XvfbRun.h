@@ -6,13 +6,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSize>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,21 @@ struct XvfbOptions {
 };
 
 // The screen of the display this test runs on has a window manager.
-inline bool DisplayHasWindowManager(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+// `answer` gets what xprop printed, for a message when it never says so.
+inline bool DisplayHasWindowManager(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+                                    QByteArray *answer = nullptr)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
         return false;
     QProcess p;
     p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    return p.waitForFinished(10000) && p.readAllStandardOutput().contains("window id");
+    const bool finished = p.waitForFinished(10000);
+    const QByteArray output = p.readAll();
+    if (answer)
+        *answer = finished ? output : "xprop had not finished after 10 s: " + output;
+    return finished && output.contains("window id");
 }
 
 // An X server of its own (with openbox when asked), ended with the object.
@@ -59,20 +67,25 @@ public:
             return false;
         }
         // -displayfd picks a free display and writes its number to standard output. No lock file
-        // and no socket file: the server leaves nothing outside the test's folder.
-        server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolock"),
+        // and no socket file: the server leaves nothing outside the test's folder. What the
+        // server and the window manager print goes to files: a pipe that nobody reads while the
+        // test runs would stop them once full. -noreset: the server starts anew each time its
+        // last client leaves, and the check whether the window manager is there (a client that
+        // comes and goes) would then reset a window manager that was still connecting.
+        server_.setStandardErrorFile(home_.filePath(QStringLiteral("Xvfb.log")));
+        server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-nolock"),
                              QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-nolisten"),
                              QStringLiteral("unix"), QStringLiteral("-screen"), QStringLiteral("0"),
                              QStringLiteral("%1x%2x24").arg(options.Screen.width()).arg(options.Screen.height())});
         QByteArray display;
-        while (server_.waitForReadyRead(15000)) {
+        const QDeadlineTimer serverDeadline(120000);
+        while (!display.contains('\n') && server_.state() != QProcess::NotRunning && !serverDeadline.hasExpired()) {
+            server_.waitForReadyRead(1000);
             display += server_.readAllStandardOutput();
-            if (display.contains('\n'))
-                break;
         }
         display = display.trimmed();
         if (display.isEmpty()) {
-            *why = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(server_.readAllStandardError());
+            *why = QStringLiteral("Xvfb did not start: ") + LogOf(QStringLiteral("Xvfb.log"));
             return false;
         }
         Display = QStringLiteral(":") + QString::fromLatin1(display);
@@ -84,14 +97,24 @@ public:
         for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
             Env.insert(QString::fromLatin1(name), home_.path());
         wm_.setProcessEnvironment(Env);
+        wm_.setProcessChannelMode(QProcess::MergedChannels);
+        wm_.setStandardOutputFile(home_.filePath(QStringLiteral("openbox.log")));
         wm_.start(openbox, {});
-        const QDeadlineTimer deadline(30000);
-        while (!DisplayHasWindowManager(Env)) {
+        // A busy machine may take its time to start it: only a window manager that has ended, or
+        // one still not there after two minutes, did not start.
+        QElapsedTimer waited;
+        waited.start();
+        const QDeadlineTimer deadline(120000);
+        QByteArray answer;
+        while (!DisplayHasWindowManager(Env, &answer)) {
             if (deadline.hasExpired() || wm_.state() == QProcess::NotRunning) {
-                *why = QStringLiteral("openbox did not start");
+                *why = QStringLiteral("openbox did not start (%1 after %2 ms; xprop said: %3; openbox printed: %4)")
+                           .arg(wm_.state() == QProcess::NotRunning ? QStringLiteral("it ended") : QStringLiteral("still running"))
+                           .arg(waited.elapsed())
+                           .arg(QString::fromLocal8Bit(answer.trimmed()), LogOf(QStringLiteral("openbox.log")));
                 return false;
             }
-            QThread::msleep(100);
+            wm_.waitForFinished(100);   // notes its end, which only a wait on it does here
         }
         return true;
     }
@@ -110,6 +133,12 @@ public:
     QProcessEnvironment Env;
 
 private:
+    QString LogOf(const QString &name) const
+    {
+        QFile file(home_.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll().trimmed()) : QString();
+    }
+
     QTemporaryDir home_;
     QProcess server_;
     QProcess wm_;
