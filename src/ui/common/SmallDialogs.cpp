@@ -187,15 +187,17 @@ public:
     void EndWhenPainted(QWidget *chooser) { chooser->installEventFilter(this); }
 
 protected:
+    // The chooser has painted, or the desktop shows it.
+    virtual void Painted() { busy_.Release(); }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const auto *chooser = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::Paint || (event->type() == QEvent::Show && chooser->testAttribute(Qt::WA_DontShowOnScreen)))
-            busy_.Release();
+            Painted();
         return false;
     }
 
-private:
     BusyCursor busy_;
 };
 
@@ -205,7 +207,7 @@ private:
 // answered. Input made until then is typed ahead when that took under a second and dropped after;
 // the busy cursor shows from the user's request. A folder that gives no listing ends the wait
 // after a while.
-class FolderChooserOpening : public QObject {
+class FolderChooserOpening : public ChooserBusySign {
 public:
     static constexpr int LongestMs = 15000;
 
@@ -224,7 +226,7 @@ public:
     // Shows the chooser modal and waits until it has drawn or was closed meanwhile.
     void ShowAndWait(QDialog &chooser)
     {
-        chooser.installEventFilter(this);
+        EndWhenPainted(&chooser);
         chooser.setWindowModality(Qt::ApplicationModal);
         chooser.show();
         if (chooser.isVisible() && !Drawn()) {
@@ -241,14 +243,11 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    // The busy cursor stays until the folders are listed too.
+    void Painted() override
     {
-        const auto *chooser = static_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Paint || (event->type() == QEvent::Show && chooser->testAttribute(Qt::WA_DontShowOnScreen))) {
-            painted_ = true;
-            EndWhenDrawn();
-        }
-        return false;
+        painted_ = true;
+        EndWhenDrawn();
     }
 
 private:
@@ -261,7 +260,6 @@ private:
     QStringList pending_;
     bool painted_ = false;
     QEventLoop loop_;
-    BusyCursor busy_;
 };
 
 QString RunFileDialog(const QString &filter, const QString &extension, bool open, const QString &title,
