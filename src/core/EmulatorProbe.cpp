@@ -221,6 +221,17 @@ void StartQuestion(const std::shared_ptr<QuestionRun> &run)
     }).detach();
 }
 
+// Waits a moment for runs told to end: each ends within a few seconds (EndRunWhole waits five at
+// most for a process stuck in the kernel).
+template <class Ended>
+void WaitForEndedRuns(const Ended &ended)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!ended() && waited.elapsed() < 6000)
+        QThread::msleep(5);
+}
+
 bool OnWindowThread()
 {
     const QCoreApplication *application = QCoreApplication::instance();
@@ -383,17 +394,12 @@ void ForgetEmulatorAnswer(const EmulatorQuestion &question)
         if (ended)
             table.Running.removeAll(ended);
     }
-    // Its run ends within moments of being told; nothing of it outlives the forgetting.
-    QElapsedTimer waited;
-    waited.start();
-    while (ended && waited.elapsed() < 6000) {
-        {
+    // Nothing of its run outlives the forgetting.
+    if (ended)
+        WaitForEndedRuns([&table, &ended] {
             const QMutexLocker lock(&table.Lock);
-            if (ended->Done)
-                break;
-        }
-        QThread::msleep(5);
-    }
+            return ended->Done;
+        });
 }
 
 void EndEmulatorQuestions()
@@ -407,11 +413,7 @@ void EndEmulatorQuestions()
         for (const std::shared_ptr<QuestionRun> &run : std::as_const(table.Running))
             run->Cancelled = true;
     }
-    // Each ends its run within moments of being told.
-    QElapsedTimer waited;
-    waited.start();
-    while (table.Threads.load() > 0 && waited.elapsed() < 6000)
-        QThread::msleep(10);
+    WaitForEndedRuns([&table] { return table.Threads.load() == 0; });
 }
 
 void SetEmulatorAnswerNotices(EmulatorAnswerNotices notices)
