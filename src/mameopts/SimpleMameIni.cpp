@@ -415,8 +415,8 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
             continue;
         const QString value = SimpleValue(s, o, options);
         QString inherited = SimpleValue(asRead, o, options);
+        const QList<QByteArray> names = SimpleNames(o);
         for (const auto &level : parents) {
-            const QList<QByteArray> names = SimpleNames(o);
             const auto named = std::find_if(names.begin(), names.end(), [&level](const QByteArray &n) {
                 return level.contains(QString::fromLatin1(n).toLower());
             });
