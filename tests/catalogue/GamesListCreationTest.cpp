@@ -115,6 +115,21 @@ public:
         registry.EmulatorVersion[1] = QStringLiteral("MAME v0.250 (fake)");
     }
 
+    // A creation of MAME's list by another copy of the program on the same folder, meanwhile: true
+    // when it made one; what it said goes into `told`, and `runs` gets what its emulator started.
+    bool CreateInASecondCopy(QList<ListCreationMessage> &told, QByteArray &runs) const
+    {
+        ArcadeEmulatorRegistry other = registry;
+        ProcessRunner otherRunner;
+        GamesListCreationContext second{other, otherRunner, {}};
+        second.Hooks.ShowMessage = [&told](const ListCreationMessage &m) { told += m; };
+        QStringList lists;
+        QFile::remove(exe + ".started-listxml");
+        const bool created = CreateMAMEGamesList(second, 1, lists);
+        runs = ReadFile(exe + ".started-listxml");
+        return created;
+    }
+
     bool OldFilesUntouched() const
     {
         for (const char *name : oldFiles)
@@ -1042,14 +1057,7 @@ TEST(GamesListCreation, ASecondCopyLeavesARunningCreationAlone)
             reached = true;
             EXPECT_TRUE(QFileInfo(f.games + ".creating_mame").isDir());
             start = RemoveStaleStagingFolders();
-            ArcadeEmulatorRegistry registry = f.registry;
-            ProcessRunner runner;
-            GamesListCreationContext other{registry, runner, {}};
-            other.Hooks.ShowMessage = [&secondMessages](const ListCreationMessage &m) { secondMessages += m; };
-            QStringList lists;
-            QFile::remove(f.exe + ".started-listxml");
-            secondCreated = CreateMAMEGamesList(other, 1, lists);
-            runsAfter = ReadFile(f.exe + ".started-listxml");
+            secondCreated = f.CreateInASecondCopy(secondMessages, runsAfter);
         };
         (step.type ? f.context.Hooks.StatusType : f.context.Hooks.StatusMessage) = secondCopy;
         EXPECT_TRUE(CreateArcadeGamesList(f.context, 1)) << (f.messages.isEmpty() ? "" : f.messages[0].FullText().toStdString());
@@ -1083,17 +1091,6 @@ TEST(GamesListCreation, HelperWithoutFolderLocks)
     ASSERT_EQ(FolderInUseLock(f.games).GetState(), FolderInUseLock::State::Unavailable);
     qputenv("ZV_FAKE_MODE", "good");
     const QString staging = f.games + ".creating_mame";
-    const auto secondCreation = [&f](QList<ListCreationMessage> &messages, QByteArray &runs) {
-        ArcadeEmulatorRegistry registry = f.registry;
-        ProcessRunner runner;
-        GamesListCreationContext other{registry, runner, {}};
-        other.Hooks.ShowMessage = [&messages](const ListCreationMessage &m) { messages += m; };
-        QStringList lists;
-        QFile::remove(f.exe + ".started-listxml");
-        const bool created = CreateMAMEGamesList(other, 1, lists);
-        runs = ReadFile(f.exe + ".started-listxml");
-        return created;
-    };
     const auto expectToldOfTheLeftovers = [&](const StaleStagingReport &start, const char *when) {
         EXPECT_EQ(start.Handled, 0) << when;
         ASSERT_EQ(start.Messages.size(), 1) << when << ": said once";
@@ -1125,7 +1122,7 @@ TEST(GamesListCreation, HelperWithoutFolderLocks)
         reached = true;
         start = RemoveStaleStagingFolders();
         EXPECT_TRUE(QFileInfo(staging).isDir()) << "left as it stands";
-        secondCreated = secondCreation(secondMessages, runsAfter);
+        secondCreated = f.CreateInASecondCopy(secondMessages, runsAfter);
     };
     EXPECT_TRUE(CreateArcadeGamesList(f.context, 1)) << (f.messages.isEmpty() ? "" : f.messages[0].FullText().toStdString());
     ASSERT_TRUE(reached);
@@ -1143,7 +1140,7 @@ TEST(GamesListCreation, HelperWithoutFolderLocks)
     EXPECT_EQ(ReadFile(staging + "/mame.zv"), "unfinished");
     QList<ListCreationMessage> messages;
     QByteArray runs;
-    expectRefused(secondCreation(messages, runs), messages, runs, "left by a creation cut short");
+    expectRefused(f.CreateInASecondCopy(messages, runs), messages, runs, "left by a creation cut short");
     EXPECT_EQ(ReadFile(staging + "/mame.zv"), "unfinished");
     EXPECT_EQ(ReadFile(f.games + "mame.zv"), list) << "the games list stays as it was";
 }

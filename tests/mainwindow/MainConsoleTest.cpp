@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <utility>
 
 #include "common/MessageBoxAnswers.h"
 #include "common/TestIcons.h"
@@ -56,6 +57,12 @@ protected:
     std::unique_ptr<TFormMain> main;
     QString emulator;
 
+private:
+    bool desktopReplaced_ = false;
+    QByteArray path_, dataHome_;
+
+protected:
+
     void SetUp() override
     {
         main = std::make_unique<TFormMain>();
@@ -71,7 +78,31 @@ protected:
         e.Path[1] = emulator;
         main->State.Console.GameFolders[Atari2600][MediaCartridge] = QStringList{dir.filePath("roms")};
     }
-    void TearDown() override { main.reset(); }
+    void TearDown() override
+    {
+        main.reset();
+        if (desktopReplaced_) {
+            qputenv("PATH", path_);
+            qputenv("XDG_DATA_HOME", dataHome_);
+        }
+    }
+
+    // A stand-in desktop for the test: `xdgMime` as xdg-mime on PATH, and in the user's own data
+    // folder the entry "zv-game-viewer.desktop", which opens a file with `viewer`; the system's
+    // data folders (the kinds of file) stay as they are. PATH and XDG_DATA_HOME come back at the
+    // test's end.
+    void UseStandInDesktop(const QByteArray &xdgMime, const QString &viewer)
+    {
+        WriteExecutable(dir.filePath("bin/xdg-mime"), xdgMime);
+        WriteFile(dir.filePath("share/applications/zv-game-viewer.desktop"),
+                  "[Desktop Entry]\nType=Application\nName=Game Viewer\nExec=\"" + viewer.toUtf8() + "\" %f\n");
+        if (!std::exchange(desktopReplaced_, true)) {
+            path_ = qgetenv("PATH");
+            dataHome_ = qgetenv("XDG_DATA_HOME");
+        }
+        qputenv("PATH", dir.filePath("bin").toLocal8Bit() + ':' + path_);
+        qputenv("XDG_DATA_HOME", dir.filePath("share").toLocal8Bit());
+    }
 
     void LoadAndSelectFirstGame()
     {
@@ -356,21 +387,11 @@ TEST_F(MainConsoleTest, AssociatedApplicationIsAskedAwayFromTheWindowOncePerKind
     LoadAndSelectFirstGame();
     ASSERT_EQ(main->Games->Items.size(), 2u);
     const QString asked = dir.filePath("xdg-mime-asked.txt");
-    WriteExecutable(dir.filePath("bin/xdg-mime"),
-                    "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/../xdg-mime-asked.txt\"\nsleep 3\n"
-                    "echo zv-game-viewer.desktop\n");
     const QString viewer = dir.filePath("emu/viewer");
     WriteExecutable(viewer, "#!/bin/sh\nexit 0\n");
-    WriteFile(dir.filePath("share/applications/zv-game-viewer.desktop"),
-              "[Desktop Entry]\nType=Application\nName=Game Viewer\nExec=\"" + viewer.toUtf8() + "\" %f\n");
-    // The user's own data folder holds the entry; the system's (the kinds of file) stay as they are.
-    const QByteArray path = qgetenv("PATH"), dataHome = qgetenv("XDG_DATA_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("PATH", path);
-        qputenv("XDG_DATA_HOME", dataHome);
-    });
-    qputenv("PATH", dir.filePath("bin").toLocal8Bit() + ':' + path);
-    qputenv("XDG_DATA_HOME", dir.filePath("share").toLocal8Bit());
+    UseStandInDesktop("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/../xdg-mime-asked.txt\"\nsleep 3\n"
+                      "echo zv-game-viewer.desktop\n",
+                      viewer);
 
     QPointer<QAction> associated = AssociatedEntryInPopup();
     ASSERT_NE(associated, nullptr);
@@ -400,20 +421,11 @@ TEST_F(MainConsoleTest, AfterTheDesktopGaveNoAnswerARunAsksAgain)
     ASSERT_TRUE(main->CreateConsoleGamesLists({Atari2600}, false, true));
     LoadAndSelectFirstGame();
     const QString asked = dir.filePath("xdg-mime-asked.txt");
-    WriteExecutable(dir.filePath("bin/xdg-mime"),
-                    "#!/bin/sh\nd=\"$(dirname \"$0\")/..\"\nprintf '%s\\n' \"$*\" >> \"$d/xdg-mime-asked.txt\"\n"
-                    "[ -f \"$d/answer\" ] || exec sleep 30\necho zv-game-viewer.desktop\n");
     const QString viewer = dir.filePath("emu/viewer");
     WriteExecutable(viewer, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/args.txt\"; done\n");
-    WriteFile(dir.filePath("share/applications/zv-game-viewer.desktop"),
-              "[Desktop Entry]\nType=Application\nName=Game Viewer\nExec=\"" + viewer.toUtf8() + "\" %f\n");
-    const QByteArray path = qgetenv("PATH"), dataHome = qgetenv("XDG_DATA_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("PATH", path);
-        qputenv("XDG_DATA_HOME", dataHome);
-    });
-    qputenv("PATH", dir.filePath("bin").toLocal8Bit() + ':' + path);
-    qputenv("XDG_DATA_HOME", dir.filePath("share").toLocal8Bit());
+    UseStandInDesktop("#!/bin/sh\nd=\"$(dirname \"$0\")/..\"\nprintf '%s\\n' \"$*\" >> \"$d/xdg-mime-asked.txt\"\n"
+                      "[ -f \"$d/answer\" ] || exec sleep 30\necho zv-game-viewer.desktop\n",
+                      viewer);
     main->AssociatedApps->SetLookup([](const QString &fileName, const std::atomic<bool> &cancelled) {
         return DefaultApplicationFor(fileName, &cancelled, 1000);
     });

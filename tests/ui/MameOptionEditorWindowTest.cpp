@@ -53,6 +53,21 @@ QByteArray Lines(std::initializer_list<const char *> lines)
 
 QString MameFixture(const char *name) { return QStringLiteral(ZV_TEST_DATA_DIR "/mame/") + QLatin1String(name); }
 
+// An editor's state for a MAME in `folder` whose main option file is `main`; with `custom`, for
+// pacman's custom file in that folder.
+void EditOptionsOfMameIn(MameOptionsState &state, const QString &folder, const QString &main, bool custom)
+{
+    state.MainOptionFile = main;
+    state.ExePath = folder + "/mame";
+    if (!custom)
+        return;
+    state.Tag = 1;
+    state.Level = CustomIniGame;
+    state.IniFolder = folder + "/";
+    state.Game.name = "pacman";
+    state.CustomOptionFile = folder + "/pacman.ini";
+}
+
 // MAME's own reading of an ini folder: the values it shows and what it complained about.
 struct ShowConfig {
     QHash<QString, QString> values;
@@ -820,15 +835,7 @@ TEST(MameOptionEditorWindow, HelpButtonsShowWithTheirNeighboursAndTellTheSame)
     QHash<QString, QString> helpOf;   // a "?" -> its box, as the first editor shows it
     QHash<QString, QStringList> runsOf;   // a "?" -> its box's runs of text
     const auto open = [&](auto &editor, bool custom) {
-        editor.State.MainOptionFile = main;
-        editor.State.ExePath = dir.path() + "/mame";
-        if (custom) {
-            editor.State.Tag = 1;
-            editor.State.Level = CustomIniGame;
-            editor.State.IniFolder = dir.path() + "/";
-            editor.State.Game.name = "pacman";
-            editor.State.CustomOptionFile = dir.path() + "/pacman.ini";
-        }
+        EditOptionsOfMameIn(editor.State, dir.path(), main, custom);
         editor.show();
         QApplication::processEvents();
     };
@@ -1008,13 +1015,7 @@ TEST(MameOptionEditorWindow, ValidateCaptionTakesTheColourOfItsState)
     const auto check = [&](auto &editor, const char *kind, const Row &r) {
         SCOPED_TRACE(std::string(kind) + (r.night ? " at night" : " by day") + (r.ticked ? ", ticked" : ", unticked")
                      + (UltraHD4KMode ? ", large screen" : ""));
-        editor.State.MainOptionFile = main;
-        editor.State.ExePath = dir.path() + "/mame";
-        editor.State.Tag = 1;
-        editor.State.Level = CustomIniGame;
-        editor.State.IniFolder = dir.path() + "/";
-        editor.State.Game.name = "pacman";
-        editor.State.CustomOptionFile = dir.path() + "/pacman.ini";
+        EditOptionsOfMameIn(editor.State, dir.path(), main, true);
         editor.State.ValidateAllCustomFiles = !r.ticked;
         editor.show();
         QApplication::processEvents();
@@ -1129,15 +1130,7 @@ TEST(SimpleOptionEditor, LargeScreenRowsKeepTheirPitchAndWidth)
     for (const bool custom : {false, true}) {
         SCOPED_TRACE(custom ? "a custom file" : "the main file");
         TFormMAMESettings_SimpleMode editor;
-        editor.State.MainOptionFile = main;
-        editor.State.ExePath = dir.path() + "/mame";
-        if (custom) {
-            editor.State.Tag = 1;
-            editor.State.Level = CustomIniGame;
-            editor.State.IniFolder = dir.path() + "/";
-            editor.State.Game.name = "pacman";
-            editor.State.CustomOptionFile = dir.path() + "/pacman.ini";
-        }
+        EditOptionsOfMameIn(editor.State, dir.path(), main, custom);
         editor.show();
         editor.ShowPage(2);
         QApplication::processEvents();
