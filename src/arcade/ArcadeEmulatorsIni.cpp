@@ -97,15 +97,23 @@ ArcadeEmulatorsSaveResult SaveArcadeEmulatorsSetup(ArcadeEmulatorsCopy &edited, 
             continue;
         if (mameLike && hooks.ensureIni)
             hooks.ensureIni(exe, s);
+        bool known = true;
         if (hooks.detect) {
-            const EmulatorVersionInfo info = hooks.detect(s, exe);
-            edited.version[size_t(s)] = info.VersionText;
+            const EmulatorVersionInfo info = hooks.detect(s, exe, EmulatorWait::WithinLimit);
+            known = info.Known;
+            edited.version[size_t(s)] = known ? info.VersionText : QString();
             if (mameLike)
-                edited.Build(s) = info.Build;
+                edited.Build(s) = known ? info.Build : QString();
         }
         if (hooks.fileDate)
-            edited.date[size_t(s)] = hooks.fileDate(exe);
+            edited.date[size_t(s)] = known ? hooks.fileDate(exe) : -1;
         ini.WriteString(section, QStringLiteral("emu_FileName"), exe);
+        // A version the emulator did not give is no fact: its keys stay out, and the next start
+        // asks again (or the window stores the answer when it comes).
+        if (!known) {
+            DeleteKeys(ini, section, {"emu_VersionInfo", "emu_DateTime", "emu_Build"});
+            continue;
+        }
         ini.WriteString(section, QStringLiteral("emu_VersionInfo"), edited.version[size_t(s)]);
         ini.WriteInteger(section, QStringLiteral("emu_DateTime"), edited.date[size_t(s)]);
         if (mameLike)
@@ -125,6 +133,11 @@ ArcadeEmulatorsSaveResult SaveArcadeEmulatorsSetup(ArcadeEmulatorsCopy &edited, 
         if (stored && edited.EntryText(8 + a) == original.EntryText(8 + a))
             continue;
         ini.WriteString(mame, prefix + QStringLiteral("File"), edited.alterFile[i]);
+        if (!IsKnownStoredVersion(edited.alterVersion[i], edited.alterBuild[i], true)) {
+            for (const char *k : {"Version", "DateTime", "Build"})
+                ini.DeleteKey(mame, prefix + QLatin1String(k));
+            continue;
+        }
         ini.WriteString(mame, prefix + QStringLiteral("Version"), edited.alterVersion[i]);
         ini.WriteInteger(mame, prefix + QStringLiteral("DateTime"), edited.alterDate[i]);
         ini.WriteString(mame, prefix + QStringLiteral("Build"), edited.alterBuild[i]);

@@ -686,30 +686,25 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     EarlyListXmlRun early;
     StartListXmlEarly(ctx, batch, exe, xmlOutput, early);
 
-    // The start-up check reads an executable's version again only when its date changed, so a
-    // date stored here without the version would keep a replaced or never-read MAME's old text
-    // (in the list's header too) for good: both are taken from the executable that makes the list.
+    // The start-up check reads an executable's version again only when its date changed or what
+    // was stored is no version it gave, so a date stored here without the version would keep a
+    // replaced MAME's old text (in the list's header too) for good: both are taken from the
+    // executable that makes the list. A MAME that has not answered (yet), failed or gave no version
+    // leaves everything as it was known: nothing of it is stored, and it is asked again.
     const qint32 date = FileDosDateTime(exe);
     const EmulatorVersionInfo detected = DetectEmulatorVersion(system, exe);
     QString &versionText = ctx.Registry.EmulatorVersion[size_t(system)];
+    QString &build = system == ArcadeSystemHbmame ? ctx.Registry.HbmameBuild : ctx.Registry.MameBuild;
     const bool replaced = date != ctx.Registry.EmulatorDate[size_t(system)];
-    // A MAME that has not answered (yet) leaves everything as it was known: nothing of it is stored.
-    const bool versionRead = detected.Answered && (replaced || !IsKnownVersionText(versionText));
-    if (versionRead) {
+    if (detected.Known && (replaced || !IsKnownStoredVersion(versionText, build, true))) {
         ctx.Registry.EmulatorDate[size_t(system)] = date;
-        // A MAME that gave no build (it did not answer) keeps what was known, to be read again
-        // at the next list; only a replaced one takes the new text whatever it is.
-        if (replaced || !detected.Build.isEmpty())
-            versionText = detected.VersionText;
+        versionText = detected.VersionText;
+        build = detected.Build;
+        if (QFile::exists(GetEmulatorsIniFile()))
+            SaveEmulatorVersions(ctx.Registry, {system}, GetEmulatorsIniFile());
+    } else if (detected.Known) {
+        build = detected.Build;
     }
-    QString build = detected.Build;
-    if (build.isEmpty() && detected.Answered)
-        build = ParseMameBuild(exe);
-    QString &stored = system == ArcadeSystemHbmame ? ctx.Registry.HbmameBuild : ctx.Registry.MameBuild;
-    if (detected.Answered && stored != build)
-        stored = build;
-    if (versionRead && QFile::exists(GetEmulatorsIniFile()))
-        SaveEmulatorVersions(ctx.Registry, {system}, GetEmulatorsIniFile());
     const int version = GetMameVersionNumber(ctx.Registry, system);
     const MameListRoute route = MameListRouteFor(version);
     if (!route.ListXml) {

@@ -139,19 +139,27 @@ bool WriteNewList(const OtherArcadeListContext &ctx, int system, NewListFiles &f
     return write(ListKindRoms, files.Roms.Text());
 }
 
-// Stores the executable's date and version in the registry and in "emulators.ini".
-QString RefreshEmulatorVersion(OtherArcadeListContext &ctx, int system, QString version)
+// The version of the list's header. One the emulator gave (detected at the list's start, or now)
+// is stored with the executable's date in the registry and in "emulators.ini"; without one nothing
+// is stored, and the header takes the stored version while it is this file's, else what the probe
+// shows ("Unknown").
+QString RefreshEmulatorVersion(OtherArcadeListContext &ctx, int system, EmulatorVersionInfo detected)
 {
     const QString exe = ctx.Registry.EmulatorFile[size_t(system)];
-    if (version.isEmpty() || version == u"Unknown"_s) {
+    if (!detected.Known) {
         Message(ctx, u"Extracting emulator version."_s);
-        version = DetectEmulatorVersion(system, exe).VersionText;
+        detected = DetectEmulatorVersion(system, exe);
     }
-    ctx.Registry.EmulatorDate[size_t(system)] = FileDosDateTime(exe);
-    ctx.Registry.EmulatorVersion[size_t(system)] = version;
+    const qint32 date = FileDosDateTime(exe);
+    QString &stored = ctx.Registry.EmulatorVersion[size_t(system)];
+    if (!detected.Known)
+        return ctx.Registry.EmulatorDate[size_t(system)] == date && IsKnownVersionText(stored) ? stored
+                                                                                            : detected.VersionText;
+    ctx.Registry.EmulatorDate[size_t(system)] = date;
+    stored = detected.VersionText;
     if (QFile::exists(GetEmulatorsIniFile()))
         SaveEmulatorVersions(ctx.Registry, {system}, GetEmulatorsIniFile());
-    return version;
+    return stored;
 }
 
 void StartStatus(OtherArcadeListContext &ctx, int system)
@@ -808,7 +816,7 @@ bool CreateSupermodelGamesList(OtherArcadeListContext &ctx)
     Message(ctx, QString());
     if (ctx.ShowStatusWindow)
         ctx.ShowStatusWindow();
-    QString version = DetectEmulatorVersion(system, exe).VersionText;
+    const EmulatorVersionInfo detected = DetectEmulatorVersion(system, exe);
 
     LineBlock lines;
     const ListOutputState state = CheckListOutput(source, ListOutputKind::Xml);
@@ -834,7 +842,7 @@ bool CreateSupermodelGamesList(OtherArcadeListContext &ctx)
                    source});
         return true;
     }
-    version = RefreshEmulatorVersion(ctx, system, version);
+    const QString version = RefreshEmulatorVersion(ctx, system, detected);
     WriteNewList(ctx, system, files, version, true, caption);
     ReportSkipped(ctx, caption, reader.Skipped);
     if (reader.Repeated > 0)
@@ -934,7 +942,7 @@ bool CreateDaphneGamesList(OtherArcadeListContext &ctx)
             files.Status.Add(SerializeStatusRecord(rec).toUtf8());
         }
     }
-    const QString version = RefreshEmulatorVersion(ctx, system, QString());
+    const QString version = RefreshEmulatorVersion(ctx, system, EmulatorVersionInfo::NotKnown());
     const bool written = WriteNewList(ctx, system, files, version, false, caption);
     ReportSkipped(ctx, caption, skipped);
     return written;
@@ -1000,7 +1008,7 @@ bool CreateGamesListFromDatafile(OtherArcadeListContext &ctx, int system)
     const QHash<QString, QByteArray> mame = LoadMameGameLines();
     NewListFiles files;
     files.Zv.WriteString(u"info_file"_s, u"description"_s, QString());
-    QString version = DetectEmulatorVersion(system, exe).VersionText;
+    const EmulatorVersionInfo detected = DetectEmulatorVersion(system, exe);
     DatafileReader reader(lines, system, mame);
     reader.fileName_ = QFileInfo(source).fileName();
     reader.message_ = [&ctx](const QString &text) { Message(ctx, text); };
@@ -1008,7 +1016,7 @@ bool CreateGamesListFromDatafile(OtherArcadeListContext &ctx, int system)
     reader.Run(files);
     if (fromOutput)
         QFile::remove(source);
-    version = RefreshEmulatorVersion(ctx, system, version);
+    const QString version = RefreshEmulatorVersion(ctx, system, detected);
     bool written = WriteNewList(ctx, system, files, version, true, caption);
     if (system == ArcadeSystemDemul) {
         const QString collisions = GetCrc32CollisionFile(system);

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 const QString MameSection = QStringLiteral("MAME");
@@ -73,6 +75,12 @@ QString DecodeXmlEntities(const QString &text)
 // Only Windows executables carry a version resource; an ELF program gives an empty text.
 QString FourPartFileVersion(const QString &exePath) { return FileVersionText(exePath, false); }
 
+
+// A version holds a number: a line without a digit (a usage line, an error) names none.
+bool VersionLineHoldsDigit(QByteArrayView text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 QString Model2DateText(bool v11)
 {
@@ -244,7 +252,7 @@ QString ParseMameBuildFromHelp(const QByteArray &helpOutput)
 QString ParseSupermodelVersion(const QByteArray &output, const QString &dateText)
 {
     const QList<QByteArray> lines = OutputLines(output);
-    if (lines.isEmpty() || lines.first().isEmpty())
+    if (lines.isEmpty() || !VersionLineHoldsDigit(lines.first()))
         return {};
     QString text = DecodeText(lines.first());
     text.chop(1);
@@ -259,7 +267,7 @@ QString ParseSupermodelVersion(const QByteArray &output, const QString &dateText
 QString ParseDemulVersion(const QByteArray &output)
 {
     const QList<QByteArray> lines = OutputLines(output);
-    if (lines.isEmpty() || lines.first().trimmed().isEmpty())
+    if (lines.isEmpty() || !VersionLineHoldsDigit(lines.first().sliced(lines.first().indexOf(')') + 1)))
         return {};
     const QString first = DecodeText(lines.first());
     const int paren = first.indexOf(QLatin1Char(')'));
@@ -293,7 +301,13 @@ bool IsKnownVersionText(const QString &versionText)
     return !versionText.trimmed().isEmpty() && versionText != QLatin1String("Unknown");
 }
 
-EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath)
+bool IsKnownStoredVersion(const QString &versionText, const QString &build, bool mameLike)
+{
+    // A build probed into memory meanwhile makes no text without it a version.
+    return IsKnownVersionText(versionText) && (!mameLike || (!build.isEmpty() && versionText.contains(build)));
+}
+
+EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath, EmulatorWait wait)
 {
     EmulatorVersionInfo info;
     const QString dateText = FormatEmulatorDateText(FileDosDateTime(exePath));
@@ -312,13 +326,14 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath)
             const QString prefix = fba ? QStringLiteral("FinalBurn Alpha ") : QStringLiteral("RAINE Arcade Emulator ");
             info.VersionText = info.Build.isEmpty() ? dateText : prefix + withDate(QStringLiteral("v") + info.Build);
         } else {
-            const std::optional<QString> build = AskMameBuild(exePath);
-            info.Answered = build.has_value();
-            info.Build = build.value_or(QString());
-            const QString title = ArcadeSystemTitle(system, true, exePath);
-            info.VersionText = withDate(WithVersion(title, info.Build));
+            // Without a build there is no version: MAME did not answer (yet), its run failed or
+            // it printed no version line.
+            info.Build = AskMameBuild(exePath, wait).value_or(QString());
+            if (!info.Build.isEmpty())
+                info.VersionText = withDate(WithVersion(ArcadeSystemTitle(system, true, exePath), info.Build));
         }
-        break;
+        info.Known = !info.Build.isEmpty();
+        return info;
     }
     case ArcadeSystemDaphne: {
         // The build is the executable's version resource: without one it is left out, words and all.
@@ -340,8 +355,7 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath)
         if (!QFileInfo(exePath).isFile())
             break;
         const QStringList args{system == ArcadeSystemSupermodel ? QStringLiteral("-h") : QStringLiteral("-version")};
-        const std::optional<EmulatorAnswer> answer = AskEmulator({exePath, args, FolderOf(exePath), QString()});
-        info.Answered = answer.has_value();
+        const std::optional<EmulatorAnswer> answer = AskEmulator({exePath, args, FolderOf(exePath), QString()}, wait);
         if (answer && answer->ExitCode != ProcessStartFailed && !answer->Output.isEmpty())
             info.VersionText = system == ArcadeSystemSupermodel ? ParseSupermodelVersion(answer->Output, dateText)
                                                                 : ParseDemulVersion(answer->Output);
@@ -350,56 +364,70 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath)
     default:
         break;
     }
-    if (!IsKnownVersionText(info.VersionText))
+    info.Known = IsKnownVersionText(info.VersionText);
+    if (!info.Known)
         info.VersionText = QStringLiteral("Unknown");
     return info;
 }
 
 void ProbeMissingMameBuilds(ArcadeEmulatorRegistry &registry)
 {
-    if (registry.MameBuild.isEmpty() && !registry.EmulatorFile[ArcadeSystemMame].isEmpty())
-        registry.MameBuild = ParseMameBuild(registry.EmulatorFile[ArcadeSystemMame]);
-    if (registry.HbmameBuild.isEmpty() && !registry.EmulatorFile[ArcadeSystemHbmame].isEmpty())
-        registry.HbmameBuild = ParseMameBuild(registry.EmulatorFile[ArcadeSystemHbmame]);
+    const auto probe = [](QString &build, const QString &exe) {
+        if (build.isEmpty() && !exe.isEmpty())
+            build = AskMameBuild(exe, EmulatorWait::NotAtAll).value_or(QString());
+    };
+    probe(registry.MameBuild, registry.EmulatorFile[ArcadeSystemMame]);
+    probe(registry.HbmameBuild, registry.EmulatorFile[ArcadeSystemHbmame]);
     for (size_t a = 1; a <= 2; ++a)
-        if (registry.AlterMameBuild[a].isEmpty() && !registry.AlterMameFile[a].isEmpty())
-            registry.AlterMameBuild[a] = ParseMameBuild(registry.AlterMameFile[a]);
+        probe(registry.AlterMameBuild[a], registry.AlterMameFile[a]);
 }
 
-QList<int> CheckEmulatorVersions(ArcadeEmulatorRegistry &registry, const VersionDetector &detect)
+QList<int> CheckEmulatorVersions(ArcadeEmulatorRegistry &registry, const VersionDetector &detect, EmulatorWait replaced)
 {
+    // Whether the entry is asked, and how long it is waited for.
+    const auto check = [&detect, replaced](int system, const QString &file, qint32 storedDate, const QString &version,
+                                           const QString &build) -> std::optional<EmulatorVersionInfo> {
+        if (file.isEmpty())
+            return std::nullopt;
+        const qint32 date = FileDosDateTime(file);
+        if (date == -1)
+            return std::nullopt;
+        EmulatorWait wait = replaced;
+        if (date == storedDate) {
+            if (IsKnownStoredVersion(version, build, IsMameLikeArcadeSystem(system)))
+                return std::nullopt;
+            wait = EmulatorWait::NotAtAll;   // the start is not held for a version it lacked before
+        }
+        EmulatorVersionInfo info = detect(system, file, wait);
+        if (!info.Known)
+            return std::nullopt;
+        return info;
+    };
     QList<int> changed;
     for (int s = 1; s < ArcadeSystemCount; ++s) {
-        const QString &file = registry.EmulatorFile[size_t(s)];
-        if (file.isEmpty())
+        const size_t i = size_t(s);
+        const QString &file = registry.EmulatorFile[i];
+        QString *build = s == ArcadeSystemMame ? &registry.MameBuild : s == ArcadeSystemHbmame ? &registry.HbmameBuild : nullptr;
+        const std::optional<EmulatorVersionInfo> info =
+            check(s, file, registry.EmulatorDate[i], registry.EmulatorVersion[i], build ? *build : QString());
+        if (!info)
             continue;
-        const qint32 date = FileDosDateTime(file);
-        if (date == -1 || date == registry.EmulatorDate[size_t(s)])
-            continue;
-        const EmulatorVersionInfo info = detect(s, file);
-        if (!info.Answered)
-            continue;
-        registry.EmulatorDate[size_t(s)] = date;
-        registry.EmulatorVersion[size_t(s)] = info.VersionText;
-        if (s == ArcadeSystemMame)
-            registry.MameBuild = info.Build;
-        else if (s == ArcadeSystemHbmame)
-            registry.HbmameBuild = info.Build;
+        registry.EmulatorDate[i] = FileDosDateTime(file);
+        registry.EmulatorVersion[i] = info->VersionText;
+        if (build)
+            *build = info->Build;
         changed << s;
     }
     for (int a = 1; a <= 2; ++a) {
-        const QString &file = registry.AlterMameFile[size_t(a)];
-        if (file.isEmpty())
+        const size_t i = size_t(a);
+        const QString &file = registry.AlterMameFile[i];
+        const std::optional<EmulatorVersionInfo> info =
+            check(ArcadeSystemMame, file, registry.AlterMameDate[i], registry.AlterMameVersion[i], registry.AlterMameBuild[i]);
+        if (!info)
             continue;
-        const qint32 date = FileDosDateTime(file);
-        if (date == -1 || date == registry.AlterMameDate[size_t(a)])
-            continue;
-        const EmulatorVersionInfo info = detect(ArcadeSystemMame, file);
-        if (!info.Answered)
-            continue;
-        registry.AlterMameDate[size_t(a)] = date;
-        registry.AlterMameVersion[size_t(a)] = info.VersionText;
-        registry.AlterMameBuild[size_t(a)] = info.Build;
+        registry.AlterMameDate[i] = FileDosDateTime(file);
+        registry.AlterMameVersion[i] = info->VersionText;
+        registry.AlterMameBuild[i] = info->Build;
         changed << (a == 1 ? AlterMameEntry1 : AlterMameEntry2);
     }
     return changed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ArcadeSystems.h"
+#include "core/EmulatorWait.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,17 +67,27 @@ QString GetEmulatorVersionText(const ArcadeEmulatorRegistry &registry, int mode,
 int GetMameVersionNumber(const ArcadeEmulatorRegistry &registry, int system, int alterIndex = -1);
 
 struct EmulatorVersionInfo {
-    QString VersionText;   // "Unknown" when nothing was found
+    // What the windows show: the version, "Unknown" where a probe of Supermodel, Demul or a
+    // datafile found none, empty where MAME's is not known.
+    QString VersionText;
     QString Build;         // MAME-like systems only
-    // False where the emulator has not answered (yet): nothing of it is a fact to store, and it is
-    // asked again at the next need.
-    bool Answered = true;
+    // Whether it is a fact to store: the emulator (or its files) gave a version. False where it
+    // has not answered (yet), its run failed or its answer held no version: nothing of it (an
+    // empty version or build, "Unknown", the file's date) is stored, and it is asked again.
+    bool Known = true;
+    // Nothing asked, nothing known.
+    static EmulatorVersionInfo NotKnown() { return {QString(), QString(), false}; }
 };
 // A version text that names a version: neither empty nor the "Unknown" of a probe that found none.
 bool IsKnownVersionText(const QString &versionText);
-// Asks the emulator (or its files) for its version. Never fails: an emulator that cannot be
-// run or prints nothing gives "Unknown".
-EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath);
+// Whether a stored version is one the emulator gave: a known text and, for a MAME build, its build
+// named in it. Anything else (an older copy stored "Unknown" or a MAME without its build) is asked
+// again.
+bool IsKnownStoredVersion(const QString &versionText, const QString &build, bool mameLike);
+// Asks the emulator (or its files) for its version, waiting for it within the time limit or not at
+// all (then it gives what is in, and the window is told when the rest comes).
+EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath,
+                                          EmulatorWait wait = EmulatorWait::WithinLimit);
 // The SEGA Model 2 emulator 1.1 and later: its "emulator.ini" is missing or has an "FSAA" line.
 bool IsModel2EmulatorV11(const QString &exePath);
 
@@ -88,17 +99,19 @@ QString ReadDatDescription(const QString &datFile);
 // "(mmm dd yyyy)" of a packed DOS date-time; empty for -1.
 QString FormatEmulatorDateText(qint32 dosDateTime);
 
-// The start-up check: when an executable's date is known and differs from the stored one, the
-// new date and the probed version (and build, for MAME-like ones) are stored, once the emulator has
-// answered (one that has not keeps the old date, so that the next check asks again). Entries are the
-// systems 1..8 and, as 9 and 10, AlterMAME 1 and 2. Returns the entries that changed.
 // The first activation's probe of builds still unknown (MAME, HBMAME, AlterMAME 1 and 2 with
-// an executable set); kept in memory only.
+// an executable set); kept in memory only. It waits for no answer: one still to come is told to
+// the window, which probes again then.
 void ProbeMissingMameBuilds(ArcadeEmulatorRegistry &registry);
 
-using VersionDetector = std::function<EmulatorVersionInfo(int system, const QString &exePath)>;
-QList<int> CheckEmulatorVersions(ArcadeEmulatorRegistry &registry,
-                                 const VersionDetector &detect = DetectEmulatorVersion);
+// The start-up check, entries 1..8 and, as 9 and 10, AlterMAME 1 and 2. Where an executable's date
+// is known and differs from the stored one, the version is asked (waiting as `replaced` says); where
+// the stored version is not one the emulator gave, it is asked again without waiting. Only a known
+// answer is stored, with the date and build (one not known keeps what was stored, so that the next
+// check asks again). Returns the entries that changed.
+using VersionDetector = std::function<EmulatorVersionInfo(int system, const QString &exePath, EmulatorWait wait)>;
+QList<int> CheckEmulatorVersions(ArcadeEmulatorRegistry &registry, const VersionDetector &detect = DetectEmulatorVersion,
+                                 EmulatorWait replaced = EmulatorWait::WithinLimit);
 inline constexpr int AlterMameEntry1 = 9;
 inline constexpr int AlterMameEntry2 = 10;
 // Rewrites the version, date and build keys of the changed entries; other keys and sections

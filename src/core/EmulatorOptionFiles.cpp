@@ -135,7 +135,7 @@ int GetEmulatorFileVersionNumber(const QString &exePath)
     return info && info->hasFixedInfo ? int(info->minor) : -1;
 }
 
-std::optional<QString> AskMameBuild(const QString &exePath)
+std::optional<QString> AskMameBuild(const QString &exePath, EmulatorWait wait)
 {
     if (!QFileInfo(exePath).isFile())
         return QString();
@@ -146,7 +146,8 @@ std::optional<QString> AskMameBuild(const QString &exePath)
         if (!resource.isEmpty())
             return resource;
     }
-    const std::optional<EmulatorAnswer> answer = AskEmulator({exePath, {QStringLiteral("-help")}, FolderOf(exePath), QString()});
+    const std::optional<EmulatorAnswer> answer =
+        AskEmulator({exePath, {QStringLiteral("-help")}, FolderOf(exePath), QString()}, wait);
     if (!answer)
         return std::nullopt;
     return answer->ExitCode == ProcessStartFailed ? QString() : ParseMameBuildFromHelp(answer->Output);

@@ -2,6 +2,7 @@
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeImageFolders.h"
+#include "core/EmulatorProbe.h"
 #include "core/MameIniPath.h"
 
 #include <QString>
@@ -30,7 +31,7 @@ int GetEmulatorFileVersionNumber(const QString &exePath);
 // launcher script's MAME asked through the script, within the time limit); empty when it cannot
 // be found. AskMameBuild gives nothing where MAME has not answered (yet): unknown, not empty.
 QString ParseMameBuild(const QString &exePath);
-std::optional<QString> AskMameBuild(const QString &exePath);
+std::optional<QString> AskMameBuild(const QString &exePath, EmulatorWait wait = EmulatorWait::WithinLimit);
 // With no main option file on MAME's inipath, MAME's "-createconfig" one is made where a save
 // writes (see MakeMameOptionFileForSave); an existing one, system-wide or not, is left alone. False
 // when there is none afterwards.

@@ -75,6 +75,9 @@ struct QuestionTable {
     // The executables that outlasted the late-answer limit, with the date and size they had then.
     QList<ExecutableFile> Silent;
     EmulatorAnswerNotices Notices;
+    // The windows that listen beside the main window, by their number.
+    QList<std::pair<int, EmulatorAnswerNotices>> Listeners;
+    int NextListener = 1;
     std::atomic<int> Threads{0};
 };
 
@@ -156,6 +159,37 @@ void PostToWindowThread(std::function<void()> work)
         QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
 }
 
+using NoticeOf = std::function<void(const EmulatorQuestion &)> EmulatorAnswerNotices::*;
+
+// The notice of the question for the main window and the listening windows (under the table's
+// lock); told on the window thread, to each listener still there then. Empty when nobody listens.
+std::function<void()> NoticeFor(const QuestionTable &table, NoticeOf kind, const EmulatorQuestion &question)
+{
+    QList<int> listeners;
+    for (const auto &listener : table.Listeners)
+        if (listener.second.*kind)
+            listeners << listener.first;
+    const std::function<void(const EmulatorQuestion &)> main = table.Notices.*kind;
+    if (!main && listeners.isEmpty())
+        return {};
+    return [main, listeners, kind, question] {
+        if (main)
+            main(question);
+        for (int id : listeners) {
+            std::function<void(const EmulatorQuestion &)> tell;
+            {
+                QuestionTable &table = Table();
+                const QMutexLocker lock(&table.Lock);
+                for (const auto &listener : std::as_const(table.Listeners))
+                    if (listener.first == id)
+                        tell = listener.second.*kind;
+            }
+            if (tell)
+                tell(question);
+        }
+    };
+}
+
 void StartQuestion(const std::shared_ptr<QuestionRun> &run);
 
 // The question's end, told to whoever waits for it or kept for the next need.
@@ -172,14 +206,13 @@ void FinishQuestion(const std::shared_ptr<QuestionRun> &run, QuestionEnd end, co
             run->Answer = answer;
             if (run->Waiting == 0) {
                 table.Kept.append({{run->Question, run->File}, answer});
-                if (run->Missed && table.Notices.LateAnswer)
-                    notice = [tell = table.Notices.LateAnswer, question = run->Question] { tell(question); };
+                if (run->Missed)
+                    notice = NoticeFor(table, &EmulatorAnswerNotices::LateAnswer, run->Question);
             }
         } else if (end == QuestionEnd::OutlastedLimit && !table.Silent.contains(run->File)) {
             table.Silent.removeIf([&run](const ExecutableFile &file) { return file.Path == run->File.Path; });
             table.Silent.append(run->File);
-            if (table.Notices.NoAnswer)
-                notice = [tell = table.Notices.NoAnswer, question = run->Question] { tell(question); };
+            notice = NoticeFor(table, &EmulatorAnswerNotices::NoAnswer, run->Question);
         }
         // Questions held back for this executable: asked now that it answered; while another
         // question to it is still late they wait for that one; else they are dropped (it gave no
@@ -345,7 +378,7 @@ bool EmulatorAnswerIsLate(const QString &program)
     return IsLate(table, file);
 }
 
-std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question)
+std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question, EmulatorWait wait)
 {
     std::optional<EmulatorAnswer> kept;
     const std::shared_ptr<QuestionRun> run = RunFor(question, &kept);
@@ -354,7 +387,10 @@ std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question)
     QuestionTable &table = Table();
     {
         const QMutexLocker lock(&table.Lock);
-        if (table.HeldBack.contains(run)) {
+        if (run->Done)
+            return run->Answer;   // it came meanwhile, for a need that waited for it
+        if (table.HeldBack.contains(run) || wait == EmulatorWait::NotAtAll) {
+            // Its answer, when it comes, is kept and the window told.
             run->Missed = true;
             return std::nullopt;
         }
@@ -409,6 +445,7 @@ void EndEmulatorQuestions()
         const QMutexLocker lock(&table.Lock);
         // Nothing is told to a window that is going: an answer coming meanwhile is kept only.
         table.Notices = {};
+        table.Listeners.clear();
         table.HeldBack.clear();
         for (const std::shared_ptr<QuestionRun> &run : std::as_const(table.Running))
             run->Cancelled = true;
@@ -421,6 +458,21 @@ void SetEmulatorAnswerNotices(EmulatorAnswerNotices notices)
     QuestionTable &table = Table();
     const QMutexLocker lock(&table.Lock);
     table.Notices = std::move(notices);
+}
+
+EmulatorAnswerListener::EmulatorAnswerListener(EmulatorAnswerNotices notices)
+{
+    QuestionTable &table = Table();
+    const QMutexLocker lock(&table.Lock);
+    id_ = table.NextListener++;
+    table.Listeners.append({id_, std::move(notices)});
+}
+
+EmulatorAnswerListener::~EmulatorAnswerListener()
+{
+    QuestionTable &table = Table();
+    const QMutexLocker lock(&table.Lock);
+    table.Listeners.removeIf([this](const auto &listener) { return listener.first == id_; });
 }
 
 UserMessage EmulatorNoAnswerMessage(const EmulatorQuestion &question)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EmulatorWait.h"
 #include "core/UserMessages.h"
 
 #include <QByteArray>
@@ -52,8 +53,10 @@ struct EmulatorAnswer {
 // and waits within the time limit: on the window thread with the windows painted, the user's input
 // under the rule of waits and the busy notice once the wait lasts a second. The answer when it came
 // in time, or one that came late for an earlier need; nothing when it has not answered (yet), or
-// gave no answer.
-std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question);
+// gave no answer. Not waiting, it gives the answer only when it is in already; else the question is
+// started (or left to run) and the window is told when it answers, as of a late answer.
+std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question,
+                                          EmulatorWait wait = EmulatorWait::WithinLimit);
 // Starts the question without waiting (an answer needed soon, such as the option folders at the
 // start): AskEmulator then takes its answer, or waits for it within the limit from its start.
 void AskEmulatorAhead(const EmulatorQuestion &question);
@@ -72,6 +75,18 @@ struct EmulatorAnswerNotices {
     std::function<void(const EmulatorQuestion &question)> NoAnswer;
 };
 void SetEmulatorAnswerNotices(EmulatorAnswerNotices notices);
+// A window open for a while (one that shows what an emulator answered) is told the same notices
+// as long as it lives, beside the main window; made and ended on the window thread.
+class EmulatorAnswerListener {
+public:
+    explicit EmulatorAnswerListener(EmulatorAnswerNotices notices);
+    ~EmulatorAnswerListener();
+    EmulatorAnswerListener(const EmulatorAnswerListener &) = delete;
+    EmulatorAnswerListener &operator=(const EmulatorAnswerListener &) = delete;
+
+private:
+    int id_ = 0;
+};
 // The message that tells the user what the program does without an emulator's answers.
 UserMessage EmulatorNoAnswerMessage(const EmulatorQuestion &question);
 

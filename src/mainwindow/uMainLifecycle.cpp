@@ -472,7 +472,8 @@ void TFormMain::TakeLateEmulatorAnswer(const EmulatorQuestion &question)
 {
     if (HoldEmulatorNotice([this, question] { TakeLateEmulatorAnswer(question); }))
         return;
-    const QList<int> changed = CheckEmulatorVersions(State.Registry);
+    // What came is in: nothing here waits for an emulator.
+    const QList<int> changed = CheckEmulatorVersions(State.Registry, DetectEmulatorVersion, EmulatorWait::NotAtAll);
     if (!changed.isEmpty())
         SaveEmulatorVersions(State.Registry, changed, GetEmulatorsIniFile());
     ProbeMissingMameBuilds(State.Registry);

@@ -16,7 +16,7 @@ struct Probe {
     ArcadeEmulatorsSaveHooks Hooks()
     {
         ArcadeEmulatorsSaveHooks h;
-        h.detect = [this](int system, const QString &exe) {
+        h.detect = [this](int system, const QString &exe, EmulatorWait) {
             probed << QFileInfo(exe).fileName();
             return EmulatorVersionInfo{QStringLiteral("Emu v1.%1").arg(system), IsMameLikeArcadeSystem(system) ? "0.251" : ""};
         };

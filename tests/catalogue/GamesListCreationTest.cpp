@@ -97,6 +97,7 @@ public:
             qunsetenv(name);
         registry.EmulatorFile[1] = exe;
         registry.EmulatorVersion[1] = QStringLiteral("MAME v0.251 (fake)");
+        registry.MameBuild = QStringLiteral("0.251");
         registry.EmulatorDate[1] = FileDosDateTime(exe);   // read from this executable
         runner.ReportFailure = [this](const QString &, const QString &, const QString &) { ++startFailures; };
         for (const char *name : oldFiles)
@@ -113,6 +114,7 @@ public:
     {
         qputenv("ZV_FAKE_VERSION", "0.250");
         registry.EmulatorVersion[1] = QStringLiteral("MAME v0.250 (fake)");
+        registry.MameBuild = QStringLiteral("0.250");
     }
 
     // A creation of MAME's list by another copy of the program on the same folder, meanwhile: true
@@ -230,12 +232,14 @@ TEST(GamesListCreation, TheListNamesTheVersionOfTheMameThatMadeIt)
         const char *name;
         bool sameDate;
         const char *stored;
+        const char *build;
         bool readAgain;
     } cases[] = {
-        {"read from this executable", true, "MAME v0.251 (fake)", false},
-        {"replaced since", false, "MAME v0.250 (old)", true},
-        {"never read", true, "", true},
-        {"not found before", true, "Unknown", true},
+        {"read from this executable", true, "MAME v0.251 (fake)", "0.251", false},
+        {"replaced since", false, "MAME v0.250 (old)", "0.250", true},
+        {"never read", true, "", "", true},
+        {"not found before", true, "Unknown", "", true},
+        {"stored by an older copy without its build", true, "MAME (Dec 17 2026)", "", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,6 +249,7 @@ TEST(GamesListCreation, TheListNamesTheVersionOfTheMameThatMadeIt)
         ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
         WriteFile(ini, "[MAME]\r\nemu_FileName=" + f.exe.toUtf8() + "\r\n");
         f.registry.EmulatorVersion[1] = QString::fromLatin1(c.stored);
+        f.registry.MameBuild = QString::fromLatin1(c.build);
         if (!c.sameDate)
             f.registry.EmulatorDate[1] = 0x21210000;   // a day in 1996
         const QString detected = DetectEmulatorVersion(1, f.exe).VersionText;

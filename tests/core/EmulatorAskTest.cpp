@@ -8,6 +8,7 @@
 #include "common/ChildProcessChecks.h"
 #include "common/LookupTestFiles.h"
 #include "common/RecordedMessages.h"
+#include "common/StandInEmulators.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,24 +22,6 @@
 #include <utility>
 
 namespace {
-
-// Shorter limits for the questions while it lives (the wait, and how long a late answer is still
-// heard); the usual ones afterwards.
-class AskTimeLimitScope {
-public:
-    explicit AskTimeLimitScope(int ms, int lateMs = 0)
-    {
-        SetEmulatorAskTimeLimit(ms);
-        SetEmulatorLateAnswerLimit(lateMs);
-    }
-    ~AskTimeLimitScope()
-    {
-        SetEmulatorAskTimeLimit(0);
-        SetEmulatorLateAnswerLimit(0);
-    }
-    AskTimeLimitScope(const AskTimeLimitScope &) = delete;
-    AskTimeLimitScope &operator=(const AskTimeLimitScope &) = delete;
-};
 
 // What the window is told of late answers and silent emulators while it lives: the first argument
 // of each question.
@@ -117,7 +100,7 @@ TEST(EmulatorAsk, ASilentLauncherScriptIsAskedOnceAndEndedWhole)
         EXPECT_FALSE(EmulatorGaveNoAnswer(exe)) << c.what << ": only late so far";
 
         EXPECT_TRUE(ParseMameBuild(exe).isEmpty()) << c.what;
-        EXPECT_FALSE(DetectEmulatorVersion(ArcadeSystemMame, exe).Answered) << c.what;
+        EXPECT_FALSE(DetectEmulatorVersion(ArcadeSystemMame, exe).Known) << c.what;
         EXPECT_FALSE(CaptureEmulatorOutput(exe, {"-showusage"}, base).has_value()) << c.what;
         EXPECT_FALSE(RunCreateConfig(exe, ArcadeSystemMame)) << c.what;
         EXPECT_FALSE(QFileInfo::exists(base + "/home/.mame/mame.ini")) << c.what << ": no option file made";
@@ -130,7 +113,7 @@ TEST(EmulatorAsk, ASilentLauncherScriptIsAskedOnceAndEndedWhole)
         EXPECT_TRUE(EmulatorGaveNoAnswer(exe)) << c.what;
         EXPECT_EQ(notices.silent, QStringList{"-showconfig"}) << c.what << ": told once";
         EXPECT_TRUE(notices.late.isEmpty()) << c.what;
-        EXPECT_FALSE(DetectEmulatorVersion(ArcadeSystemMame, exe).Answered) << c.what << ": unknown, not a fact";
+        EXPECT_FALSE(DetectEmulatorVersion(ArcadeSystemMame, exe).Known) << c.what << ": unknown, not a fact";
         ForgetMameIniFolders();
         EXPECT_EQ(MameIniFolders(exe), defaults) << c.what;
         EXPECT_EQ(Lines(base + "/runs"), QByteArrayList{"-showconfig"}) << c.what << ": asked once";

@@ -4,6 +4,7 @@
 #include "core/FileLookup.h"
 #include "core/IniFile.h"
 #include "core/MainSettings.h"
+#include "common/ChildProcessChecks.h"
 #include "common/RecordedMessages.h"
 #include "common/LookupTestFiles.h"
 
@@ -55,6 +56,8 @@ TEST(EmulatorVersion, ParsersOnCapturedOutput)
     EXPECT_EQ(ParseDemulVersion("demul (c) 0.7a_180428\r\nbuild date: 28.04.2018\r\n"),
               "Demul: Sega Emulator 0.7a_180428 (28.04.2018)");
     EXPECT_EQ(ParseDemulVersion("demul (c) 0.7a\r\n"), "Demul: Sega Emulator 0.7a") << "one line only";
+    EXPECT_EQ(ParseSupermodelVersion("usage: supermodel [options] <romset>\n", "(x)"), "") << "no version in it";
+    EXPECT_EQ(ParseDemulVersion("demul (c)\r\nbuild date: 28.04.2018\r\n"), "") << "no version in it";
 
     ArcadeEmulatorRegistry reg;
     struct Num {
@@ -95,9 +98,12 @@ TEST(EmulatorVersion, ProbesRunTheEmulatorWithoutAShell)
     const EmulatorVersionInfo m = DetectEmulatorVersion(1, mame);
     EXPECT_EQ(m.Build, "0.264");
     EXPECT_EQ(m.VersionText, "MAME v0.264 " + dateText);
+    EXPECT_TRUE(m.Known);
     const EmulatorVersionInfo noBuild = DetectEmulatorVersion(5, silent);
     EXPECT_EQ(noBuild.Build, "");
-    EXPECT_EQ(noBuild.VersionText, "HBMAME: HomeBrew MAME " + dateText);
+    EXPECT_EQ(noBuild.VersionText, "") << "no version line gives no version";
+    EXPECT_FALSE(noBuild.Known);
+    EXPECT_FALSE(DetectEmulatorVersion(2, silent).Known) << "the Unknown of an empty answer is shown, not stored";
     EXPECT_EQ(DetectEmulatorVersion(7, supermodel).VersionText, "SEGA Model 2 Emulator v1.1a (Jan 02 2014)");
     WriteLookedUpFile(folder + "emulator.ini", "[Renderer]\r\nWide=1\r\n");
     EXPECT_EQ(DetectEmulatorVersion(7, supermodel).VersionText, "SEGA Model 2 Emulator v1.0 (Dec 31 2010)");
@@ -113,7 +119,8 @@ TEST(EmulatorsIni, LoadCheckAndSaveVersions)
     const qint32 date = FileDosDateTime(exe);
     const QString ini = dir.path() + "/emulators.ini";
     WriteLookedUpFile(ini, "[MAME]\r\nemu_FileName=" + exe.toUtf8() + "\r\nemu_VersionInfo=MAME v0.250\r\nemu_Build=0.250\r\n"
-                  "emu_AlterMAMEFile=" + alter.toUtf8() + "\r\nemu_AlterMAMEDateTime=" + QByteArray::number(date)
+                  "emu_AlterMAMEFile=" + alter.toUtf8() + "\r\nemu_AlterMAMEVersion=MAME v0.180\r\nemu_AlterMAMEBuild=0.180"
+                  "\r\nemu_AlterMAMEDateTime=" + QByteArray::number(date)
                   + "\r\nemu_ListXML=old\r\n[Daphne]\r\nemu_FileName=/nowhere/daphne\r\nemu_DateTime=77\r\n");
 
     ArcadeEmulatorRegistry reg;
@@ -127,12 +134,12 @@ TEST(EmulatorsIni, LoadCheckAndSaveVersions)
     EXPECT_FALSE(HasArcadeSystemEmulator(reg, 255));
 
     int probes = 0;
-    const auto detect = [&](int, const QString &) {
+    const auto detect = [&](int, const QString &, EmulatorWait) {
         ++probes;
         return EmulatorVersionInfo{"MAME v0.251", "0.251"};
     };
     EXPECT_TRUE(CheckEmulatorVersions(reg, detect).isEmpty());
-    EXPECT_EQ(probes, 0) << "equal dates: nothing is probed";
+    EXPECT_EQ(probes, 0) << "equal dates and known versions: nothing is probed";
     reg.EmulatorDate[1] = 12345;
     reg.AlterMameDate[1] = 6789;
     const QList<int> changed = CheckEmulatorVersions(reg, detect);
@@ -423,8 +430,11 @@ TEST(EmulatorOptionFiles, CreateConfigWhenTheOptionFileIsMissing)
     EXPECT_EQ(failures[0].ExePath, broken);
     EXPECT_FALSE(EnsureEmulatorIniExists(reg, broken, 2)) << "no Supermodel executable set";
 
-    ProbeMissingMameBuilds(reg);
-    EXPECT_EQ(reg.MameBuild, "0.260");
+    // The probe waits for no answer: the one that comes is taken at the next probe.
+    EXPECT_TRUE(ChildProcessChecks::WaitFor([&reg] {
+        ProbeMissingMameBuilds(reg);
+        return reg.MameBuild == "0.260";
+    }));
     EXPECT_EQ(reg.HbmameBuild, "");
 }
 

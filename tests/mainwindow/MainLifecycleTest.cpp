@@ -42,6 +42,7 @@
 #include <cstring>
 
 #include "common/ChildProcessChecks.h"
+#include "common/StandInEmulators.h"
 #include "common/MessageBoxAnswers.h"
 #include "common/TestFiles.h"
 #include "common/XvfbRun.h"
@@ -225,6 +226,138 @@ TEST(MainLifecycle, AStartWithASlowMameScriptStoresItsVersionOnceItAnswers)
         EXPECT_TRUE(WaitFor([&main, &root] { return main.State.Registry.RomFolderList[1] == QStringList{root + "answered"}; }))
             << after << ": MAME's folders read again: " << main.State.Registry.RomFolderList[1].join(';').toStdString();
         EXPECT_TRUE(answers.texts.isEmpty()) << after << ": " << answers.texts.join(" | ").toStdString();
+        SetLinuxMameConfigFolders({});
+        ForgetMameIniFolders();
+    }
+}
+
+// What an older copy stored of a version the emulator did not give (a MAME's text without its
+// build, the "Unknown" of a Supermodel whose answer was cut) is asked again at the start, though the
+// executable's date is the one stored, without holding the start for it, and is corrected once
+// the answer comes; a launcher whose emulator failed to run before and has been mended since (the
+// launcher itself untouched) too.
+TEST(MainLifecycle, AStartAsksAgainForAVersionAnOlderCopyStoredWithoutItsAnswer)
+{
+    const struct {
+        const char *what;
+        int system;
+        const char *stored;   // the keys an older copy wrote beside emu_FileName and emu_DateTime
+        const char *answer;   // the emulator's answer to its version question, after 6 seconds
+        const char *corrected;
+    } cases[] = {
+        {"a MAME without its build", ArcadeSystemMame, "emu_VersionInfo=MAME (Dec 17 2026)\r\nemu_Build=\r\n",
+         "-help) sleep 6; echo 'MAME v0.251 (mame0251)';;", "emu_Build=0.251"},
+        {"a Supermodel stored as Unknown", ArcadeSystemSupermodel, "emu_VersionInfo=Unknown\r\n",
+         "-h) sleep 6; echo 'Supermodel: A Sega Model 3 Arcade Emulator (Version 0.3a-WIP)';;",
+         "emu_VersionInfo=Supermodel: A Sega Model 3 Arcade Emulator v0.3a-WIP ("},
+        {"a mended MAME whose run failed before", ArcadeSystemMame, "emu_VersionInfo=MAME (Dec 17 2026)\r\nemu_Build=\r\n",
+         "-help) echo 'MAME v0.251 (mame0251)';;", "emu_Build=0.251"},
+    };
+    SetEmulatorAskTimeLimit(4000);
+    SetEmulatorLateAnswerLimit(20000);
+    const auto usualLimit = qScopeGuard([] {
+        SetEmulatorAskTimeLimit(0);
+        SetEmulatorLateAnswerLimit(0);
+    });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString root = dir.path() + QLatin1Char('/');
+        ProgramFolderScope scope(root);
+        SetLinuxMameConfigFolders({root + "home/.mame/", root + "etc/mame/"});
+        // The launcher runs its emulator, which answers MAME's folders at once.
+        const QString launcher = root + "bin/emulator.sh";
+        WriteExecutable(launcher, "#!/bin/sh\nexec '" + root.toUtf8() + "emulator/emulator' \"$@\"\n");
+        WriteExecutable(root + "emulator/emulator", "#!/bin/sh\ncase \"$1\" in\n  -showconfig) printf 'inipath   %s\\n' '"
+                                                        + root.toUtf8() + "ini';;\n  " + c.answer + "\nesac\n");
+        WriteFile(root + "ini/mame.ini", "rompath                   roms\n");
+        WriteFile(GamesListFolder(2, 0) + SystemGamesListFile(12), "");   // a later start
+        const QByteArray key = ArcadeSystemKey(c.system).toUtf8();
+        WriteFile(GetEmulatorsIniFile(), "[" + key + "]\r\nemu_FileName=" + launcher.toUtf8() + "\r\n" + c.stored
+                                              + "emu_DateTime=" + QByteArray::number(FileDosDateTime(launcher)) + "\r\n");
+        ForgetMameIniFolders();
+        AskMameIniFoldersAhead(launcher);   // as the program's start does
+        MessageBoxAnswers answers;
+        TFormMain main;
+        QElapsedTimer started;
+        started.start();
+        main.FormShow();
+        main.FormActivate();
+        if (QByteArray(c.answer).contains("sleep")) {
+            EXPECT_LT(started.elapsed(), 4000) << "the start waits for no version";
+        }
+        ASSERT_TRUE(ChildProcessChecks::WaitFor([&c] { return ReadFile(GetEmulatorsIniFile()).contains(c.corrected); }, 20000))
+            << ReadFile(GetEmulatorsIniFile()).constData();
+        const IniFile ini(GetEmulatorsIniFile());
+        EXPECT_EQ(ini.ReadInteger(ArcadeSystemKey(c.system), "emu_DateTime", -1), FileDosDateTime(launcher));
+        if (c.system == ArcadeSystemMame) {
+            EXPECT_EQ(ini.ReadString("MAME", "emu_VersionInfo", ""),
+                      "MAME v0.251 " + FormatEmulatorDateText(FileDosDateTime(launcher)));
+            EXPECT_EQ(main.State.Registry.MameBuild, "0.251");
+        }
+        EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(" | ").toStdString();
+        SetLinuxMameConfigFolders({});
+        ForgetMameIniFolders();
+    }
+}
+
+// The emulators setup's Ok with a MAME that answers its version question only after the limit
+// stores its executable alone; the main window stores its version, build and date when the answer
+// comes. One that never answers leaves them unstored, and the user is told once.
+TEST(MainLifecycle, ASetupsOkStoresTheVersionOfAMameThatAnswersLateWhenItComes)
+{
+    SetEmulatorAskTimeLimit(1500);
+    SetEmulatorLateAnswerLimit(6000);
+    const auto usualLimit = qScopeGuard([] {
+        SetEmulatorAskTimeLimit(0);
+        SetEmulatorLateAnswerLimit(0);
+    });
+    for (const VersionAnswer answer : {VersionAnswer::Late, VersionAnswer::Never}) {
+        SCOPED_TRACE(VersionAnswerName(answer));
+        QTemporaryDir dir;
+        const QString root = dir.path() + QLatin1Char('/');
+        ProgramFolderScope scope(root);
+        SetLinuxMameConfigFolders({root + "home/.mame/", root + "etc/mame/"});
+        WriteFile(root + "home/.mame/mame.ini", "rompath                   roms\n");
+        const StandInEmulator mame(dir.path(), "mame", answer, 3000);
+        const QString before = root + "old/mame.sh";
+        WriteExecutable(before, "#!/bin/sh\n[ \"$1\" = -help ] && echo 'MAME v0.250 (mame0250)'\n");
+        WriteFile(GamesListFolder(2, 0) + SystemGamesListFile(12), "");   // a later start
+        WriteFile(GetEmulatorsIniFile(), "[MAME]\r\nemu_FileName=" + before.toUtf8() + "\r\nemu_VersionInfo=MAME v0.250\r\n"
+                                         "emu_DateTime=" + QByteArray::number(FileDosDateTime(before)) + "\r\nemu_Build=0.250\r\n");
+        ForgetMameIniFolders();
+        MessageBoxAnswers answers;
+        TFormMain main;
+        main.FormShow();
+        main.FormActivate();
+        QTimer choose;   // the setup window: the new MAME, and Ok
+        choose.setInterval(20);
+        QObject::connect(&choose, &QTimer::timeout, [&mame] {
+            if (auto *setup = qobject_cast<TFormArcadeEmulatorsSetup *>(QApplication::activeModalWidget())) {
+                setup->SelectExecutable(mame.Launcher);
+                setup->ButtonOk->click();
+            }
+        });
+        choose.start();
+        main.RunArcadeEmulatorsSetup();
+        choose.stop();
+        const QString mameIni = GetEmulatorsIniFile();
+        EXPECT_EQ(IniFile(mameIni).ReadSectionValues("MAME"), QStringList{"emu_FileName=" + mame.Launcher});
+        EXPECT_EQ(main.State.Registry.MameBuild, "");
+        if (answer == VersionAnswer::Late) {
+            ASSERT_TRUE(ChildProcessChecks::WaitFor([&mameIni] { return ReadFile(mameIni).contains("emu_Build=0.251"); }))
+                << ReadFile(mameIni).constData();
+            EXPECT_EQ(IniFile(mameIni).ReadSectionValues("MAME"),
+                      (QStringList{"emu_FileName=" + mame.Launcher,
+                                   "emu_VersionInfo=MAME v0.251 " + FormatEmulatorDateText(FileDosDateTime(mame.Launcher)),
+                                   "emu_DateTime=" + QString::number(FileDosDateTime(mame.Launcher)), "emu_Build=0.251"}));
+            EXPECT_EQ(main.State.Registry.MameBuild, "0.251");
+            EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(" | ").toStdString();
+        } else {
+            EXPECT_TRUE(ChildProcessChecks::WaitFor([&answers] { return !answers.texts.filter("gave no answer").isEmpty(); }));
+            EXPECT_EQ(IniFile(mameIni).ReadSectionValues("MAME"), QStringList{"emu_FileName=" + mame.Launcher});
+            EXPECT_EQ(answers.texts.filter("gave no answer").size(), 1);
+        }
         SetLinuxMameConfigFolders({});
         ForgetMameIniFolders();
     }

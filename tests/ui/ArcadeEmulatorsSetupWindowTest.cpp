@@ -48,7 +48,7 @@ TEST(ArcadeEmulatorsSetupWindow, ClearAndSelect)
     env.autoRunAlterMame2 = &auto2;
     env.emulatorsIniFile = dir.filePath("arcade/emulators.ini");
     env.extrasIniFile = dir.filePath("zv_extras.ini");
-    env.saveHooks.detect = [](int system, const QString &) {
+    env.saveHooks.detect = [](int system, const QString &, EmulatorWait) {
         return EmulatorVersionInfo{QStringLiteral("Version of %1").arg(system), system == 1 ? "0.251" : ""};
     };
     env.saveHooks.fileDate = [](const QString &) { return qint32(42); };
@@ -107,7 +107,7 @@ TEST(ArcadeEmulatorsSetupWindow, RefusesAFileThatIsNotAProgram)
     env.emulatorsIniFile = dir.filePath("arcade/emulators.ini");
     env.extrasIniFile = dir.filePath("zv_extras.ini");
     int detected = 0;
-    env.saveHooks.detect = [&detected](int, const QString &) {
+    env.saveHooks.detect = [&detected](int, const QString &, EmulatorWait) {
         ++detected;
         return EmulatorVersionInfo{QStringLiteral("MAME (date)"), ""};
     };

@@ -325,7 +325,10 @@ MameSwitchList MameUsageSwitches(const QString &executable)
     const std::optional<QByteArray> output = CaptureEmulatorOutput(executable, {QStringLiteral("-showusage")}, FolderOf(executable));
     CloseBusyBox();
     const MameSwitchList switches = output ? ParseMameUsage(*output) : MameSwitchList();
-    cache.insert(key, {info.lastModified(), info.size(), switches});
+    // Without an answer that lists switches (none yet, a failed run) nothing is kept: the next
+    // opening asks again, and takes an answer that came late meanwhile.
+    if (switches.known)
+        cache.insert(key, {info.lastModified(), info.size(), switches});
     return switches;
 }
 

@@ -70,6 +70,9 @@ TFormArcadeEmulatorsSetup::TFormArcadeEmulatorsSetup(const Environment &environm
             };
     }
     original_ = copy_;
+    // An emulator that answers after its question was given up still fills its version in.
+    const auto answered = [this](const EmulatorQuestion &question) { EmulatorAnswered(question); };
+    answers_ = std::make_unique<EmulatorAnswerListener>(EmulatorAnswerNotices{answered, answered});
     Build();
     filling_ = true;
     if (env_.autoRunAlterMame1)
@@ -90,6 +93,8 @@ TFormArcadeEmulatorsSetup::TFormArcadeEmulatorsSetup(const Environment &environm
     else
         ApplyIconSize();
 }
+
+TFormArcadeEmulatorsSetup::~TFormArcadeEmulatorsSetup() = default;
 
 void TFormArcadeEmulatorsSetup::LayoutLargeScreen()
 {
@@ -328,31 +333,99 @@ void TFormArcadeEmulatorsSetup::ShowSystemEmulatorDetails(int system)
     if (system <= 0 || system >= ArcadeSystemCount)
         return;
     Arcade_exec->setText(copy_.file[size_t(system)]);
-    Arcade_versioninfo->setText(copy_.version[size_t(system)]);
+    ShowVersion(system);
     const bool mame = system == ArcadeSystemMame;
     PanelAlterMAME->setEnabled(mame);
     AlterMAME1_exec->setText(copy_.alterFile[1]);
-    AlterMAME1_versioninfo->setText(copy_.alterVersion[1]);
     AlterMAME2_exec->setText(copy_.alterFile[2]);
-    AlterMAME2_versioninfo->setText(copy_.alterVersion[2]);
+    ShowVersion(AlterMameEntry1);
+    ShowVersion(AlterMameEntry2);
     ButtonSetOptions->setEnabled(system != ArcadeSystemDemul && system != ArcadeSystemDice && bool(env_.openOptionsEditor));
     LabelSystemTitle->setText(ArcadeSystemTitle(system).toUpper());
     PanelMAMEEmulatorsText->setVisible(mame);
 }
 
-void TFormArcadeEmulatorsSetup::DetectSystemEmulatorVersion(int system, bool show)
+bool TFormArcadeEmulatorsSetup::DetectSystemEmulatorVersion(int system, bool show)
 {
     copy_.version[size_t(system)].clear();
     if (IsMameLikeArcadeSystem(system))
         copy_.Build(system).clear();
-    if (env_.saveHooks.detect) {
-        const EmulatorVersionInfo info = env_.saveHooks.detect(system, copy_.file[size_t(system)]);
-        copy_.version[size_t(system)] = info.VersionText;
-        if (IsMameLikeArcadeSystem(system))
-            copy_.Build(system) = info.Build;
-    }
+    EmulatorVersionInfo info = EmulatorVersionInfo::NotKnown();
+    if (env_.saveHooks.detect)
+        info = env_.saveHooks.detect(system, copy_.file[size_t(system)], EmulatorWait::WithinLimit);
+    TakeVersion(system, info);
     if (show && system == current_)
-        Arcade_versioninfo->setText(copy_.version[size_t(system)]);
+        ShowVersion(system);
+    return info.Known;
+}
+
+void TFormArcadeEmulatorsSetup::TakeVersion(int entry, const EmulatorVersionInfo &info)
+{
+    const QString version = info.Known ? info.VersionText : QString();
+    const QString build = info.Known ? info.Build : QString();
+    notKnown_[size_t(entry)] = info.Known || info.VersionText.isEmpty() ? QString() : info.VersionText;
+    const auto dateOf = [this, &info](const QString &exe, qint32 &date) {
+        if (env_.saveHooks.fileDate)
+            date = info.Known ? env_.saveHooks.fileDate(exe) : -1;
+    };
+    if (entry == AlterMameEntry1 || entry == AlterMameEntry2) {
+        const size_t a = size_t(entry - AlterMameEntry1 + 1);
+        copy_.alterVersion[a] = version;
+        copy_.alterBuild[a] = build;
+        dateOf(copy_.alterFile[a], copy_.alterDate[a]);
+        return;
+    }
+    copy_.version[size_t(entry)] = version;
+    if (IsMameLikeArcadeSystem(entry))
+        copy_.Build(entry) = build;
+    dateOf(copy_.file[size_t(entry)], copy_.date[size_t(entry)]);
+}
+
+void TFormArcadeEmulatorsSetup::ShowVersion(int entry)
+{
+    const bool alter = entry == AlterMameEntry1 || entry == AlterMameEntry2;
+    QLineEdit *edit = entry == AlterMameEntry1 ? AlterMAME1_versioninfo
+                    : entry == AlterMameEntry2 ? AlterMAME2_versioninfo
+                    : entry == current_        ? Arcade_versioninfo
+                                               : nullptr;
+    if (!edit)
+        return;
+    const size_t i = size_t(alter ? entry - AlterMameEntry1 + 1 : entry);
+    const QString &version = alter ? copy_.alterVersion[i] : copy_.version[i];
+    const QString &exe = alter ? copy_.alterFile[i] : copy_.file[i];
+    edit->setText(version);
+    // A version the emulator has not given is shown as such, greyed, and is no value of the edit.
+    const QString &notKnown = notKnown_[size_t(entry)];
+    edit->setPlaceholderText(!version.isEmpty() || !IsExistingFile(exe) ? QString()
+                             : notKnown.isEmpty()                       ? QStringLiteral("Not known yet")
+                                                                        : notKnown);
+}
+
+void TFormArcadeEmulatorsSetup::EmulatorAnswered(const EmulatorQuestion &question)
+{
+    // Once Ok stores the entries, they are left as they are.
+    if (result_ == 0 || !env_.saveHooks.detect)
+        return;
+    const QString program = QFileInfo(question.Program).absoluteFilePath();
+    const auto isProgram = [&program](const QString &exe) {
+        return !exe.isEmpty() && QFileInfo(exe).absoluteFilePath() == program;
+    };
+    for (int s = 1; s < ArcadeSystemCount; ++s) {
+        const bool mameLike = IsMameLikeArcadeSystem(s);
+        if (!isProgram(copy_.file[size_t(s)])
+            || IsKnownStoredVersion(copy_.version[size_t(s)], mameLike ? copy_.Build(s) : QString(), mameLike))
+            continue;
+        TakeVersion(s, env_.saveHooks.detect(s, copy_.file[size_t(s)], EmulatorWait::NotAtAll));
+        ShowVersion(s);
+    }
+    for (int a = 1; a <= 2; ++a) {
+        if (!isProgram(copy_.alterFile[size_t(a)])
+            || IsKnownStoredVersion(copy_.alterVersion[size_t(a)], copy_.alterBuild[size_t(a)], true))
+            continue;
+        const int entry = AlterMameEntry1 + a - 1;
+        TakeVersion(entry, env_.saveHooks.detect(ArcadeSystemMame, copy_.alterFile[size_t(a)], EmulatorWait::NotAtAll));
+        ShowVersion(entry);
+    }
 }
 
 QString TFormArcadeEmulatorsSetup::BrowseExecutable(const QString &title)
@@ -385,8 +458,6 @@ void TFormArcadeEmulatorsSetup::SelectExecutable(const QString &path)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DetectSystemEmulatorVersion(current_, true);
-    if (env_.saveHooks.fileDate)
-        copy_.date[size_t(current_)] = env_.saveHooks.fileDate(path);
     QApplication::restoreOverrideCursor();
 }
 
@@ -400,14 +471,10 @@ void TFormArcadeEmulatorsSetup::SelectAlterMame(int n, const QString &path)
     if (!IsExistingFile(path))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (env_.saveHooks.detect) {
-        const EmulatorVersionInfo info = env_.saveHooks.detect(ArcadeSystemMame, path);
-        copy_.alterVersion[i] = info.VersionText;
-        copy_.alterBuild[i] = info.Build;
-    }
-    if (env_.saveHooks.fileDate)
-        copy_.alterDate[i] = env_.saveHooks.fileDate(path);
-    (n == 1 ? AlterMAME1_versioninfo : AlterMAME2_versioninfo)->setText(copy_.alterVersion[i]);
+    const int entry = n == 1 ? AlterMameEntry1 : AlterMameEntry2;
+    TakeVersion(entry, env_.saveHooks.detect ? env_.saveHooks.detect(ArcadeSystemMame, path, EmulatorWait::WithinLimit)
+                                             : EmulatorVersionInfo::NotKnown());
+    ShowVersion(entry);
     QApplication::restoreOverrideCursor();
 }
 
@@ -443,7 +510,7 @@ void TFormArcadeEmulatorsSetup::ButtonClearAlterMAMEClick(int n)
     copy_.alterBuild[i].clear();
     copy_.alterDate[i] = -1;
     (n == 1 ? AlterMAME1_exec : AlterMAME2_exec)->clear();
-    (n == 1 ? AlterMAME1_versioninfo : AlterMAME2_versioninfo)->clear();
+    ShowVersion(n == 1 ? AlterMameEntry1 : AlterMameEntry2);
 }
 
 void TFormArcadeEmulatorsSetup::ButtonUpdateSystemClick()
@@ -452,11 +519,8 @@ void TFormArcadeEmulatorsSetup::ButtonUpdateSystemClick()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString exe = copy_.file[size_t(current_)];
-    if (IsExistingFile(exe)) {
+    if (IsExistingFile(exe))
         DetectSystemEmulatorVersion(current_, true);
-        if (env_.saveHooks.fileDate)
-            copy_.date[size_t(current_)] = env_.saveHooks.fileDate(exe);
-    }
     QApplication::restoreOverrideCursor();
     if (current_ == ArcadeSystemMame)
         for (int n = 1; n <= 2; ++n)

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QGridLayout;
@@ -13,6 +15,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QWidget;
+class EmulatorAnswerListener;
+struct EmulatorQuestion;
 
 // "Arcade Emulators Setup": an executable for each of the eight arcade emulators and, for MAME,
 // two alternative builds. Works on a copy of the registry; Ok writes "emulators.ini" and gives
@@ -33,6 +37,7 @@ public:
     };
 
     explicit TFormArcadeEmulatorsSetup(const Environment &environment, QWidget *parent = nullptr);
+    ~TFormArcadeEmulatorsSetup() override;
 
     // Controls (named as the program's other windows refer to them).
     QListWidget *SystemSelector = nullptr;
@@ -70,7 +75,11 @@ public:
     // The handlers, public so the opener and the tests can drive the window.
     void SystemSelectorItemSelectionChanged();
     void ShowSystemEmulatorDetails(int system);
-    void DetectSystemEmulatorVersion(int system, bool show);
+    // False when the emulator gave no version: the system's version, build and date stay empty.
+    bool DetectSystemEmulatorVersion(int system, bool show);
+    // An answer that came after its question was given up: the versions of that executable still
+    // not known are taken from it.
+    void EmulatorAnswered(const EmulatorQuestion &question);
     void SelectExecutable(const QString &path);              // what "Select" does with a chosen file
     void SelectAlterMame(int n, const QString &path);
     void ButtonClearArcade_execClick();
@@ -97,6 +106,9 @@ private:
     QString ExtrasIniFile() const;
     QString BrowseExecutable(const QString &title);
     bool AcceptExecutable(const QString &path);   // a file without the run bit is refused with a message
+    // Entries 1..8 are the systems, 9 and 10 AlterMAME 1 and 2.
+    void TakeVersion(int entry, const EmulatorVersionInfo &info);
+    void ShowVersion(int entry);
 
     Environment env_;
     ArcadeEmulatorsCopy copy_;
@@ -107,4 +119,7 @@ private:
     QGridLayout *alterGrid_ = nullptr;     // the AlterMAME rows
     int result_ = 1;
     bool filling_ = false;
+    // What a version edit shows greyed while the emulator has given no version.
+    std::array<QString, 11> notKnown_;
+    std::unique_ptr<EmulatorAnswerListener> answers_;
 };

@@ -1,0 +1,89 @@
+#pragma once
+
+// Launcher scripts that stand in for emulators asked for their version, answering in each of the
+// ways a question can go without a version: late, never, a run that fails at once, an answer with
+// no version line; and the limits of the questions for a test.
+
+#include "common/TestFiles.h"
+#include "core/EmulatorProbe.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Shorter limits for the questions while it lives (the wait, and how long a late answer is still
+// heard); the usual ones afterwards.
+class AskTimeLimitScope {
+public:
+    explicit AskTimeLimitScope(int ms, int lateMs = 0)
+    {
+        SetEmulatorAskTimeLimit(ms);
+        SetEmulatorLateAnswerLimit(lateMs);
+    }
+    ~AskTimeLimitScope()
+    {
+        SetEmulatorAskTimeLimit(0);
+        SetEmulatorLateAnswerLimit(0);
+    }
+    AskTimeLimitScope(const AskTimeLimitScope &) = delete;
+    AskTimeLimitScope &operator=(const AskTimeLimitScope &) = delete;
+};
+
+enum class VersionAnswer {
+    Late,            // after the time limit, then rightly
+    Never,           // not before the late-answer limit ends its run
+    FailsAtOnce,     // the emulator the launcher runs is not there: exit 127, nothing on its output
+    NoVersionLine,   // an answer without a version
+};
+
+inline const char *VersionAnswerName(VersionAnswer answer)
+{
+    switch (answer) {
+    case VersionAnswer::Late: return "late";
+    case VersionAnswer::Never: return "never";
+    case VersionAnswer::FailsAtOnce: return "exit 127";
+    case VersionAnswer::NoVersionLine: return "no version line";
+    }
+    return "";
+}
+
+// A launcher script ("<folder>/bin/<name>.sh") that runs its emulator ("<folder>/emulator/<name>"),
+// which answers as asked. The right answers are MAME 0.251's (-help, -showusage), Supermodel
+// 0.3a-WIP's (-h) and Demul 0.582's (-version). Mend() makes its emulator answer rightly at once,
+// the launcher left as it is (its date too).
+class StandInEmulator {
+public:
+    StandInEmulator(const QString &folder, const QString &name, VersionAnswer answer, int lateMs = 2500)
+        : Launcher(folder + QStringLiteral("/bin/") + name + QStringLiteral(".sh")),
+          Emulator(folder + QStringLiteral("/emulator/") + name)
+    {
+        WriteExecutable(Launcher, "#!/bin/sh\nexec '" + Emulator.toUtf8() + "' \"$@\"\n");
+        switch (answer) {
+        case VersionAnswer::Late:
+            WriteExecutable(Emulator, "#!/bin/sh\nsleep " + QByteArray::number(lateMs / 1000.0) + "\n" + RightAnswers());
+            break;
+        case VersionAnswer::Never:
+            WriteExecutable(Emulator, "#!/bin/sh\nexec sleep 600\n");
+            break;
+        case VersionAnswer::FailsAtOnce:
+            break;
+        case VersionAnswer::NoVersionLine:
+            WriteExecutable(Emulator, "#!/bin/sh\necho 'usage: emulator [options] [game]'\n");
+            break;
+        }
+    }
+    void Mend() const { WriteExecutable(Emulator, "#!/bin/sh\n" + RightAnswers()); }
+
+    const QString Launcher;
+    const QString Emulator;
+
+private:
+    static QByteArray RightAnswers()
+    {
+        return "case \"$1\" in\n"
+               "  -help) echo 'MAME v0.251 (mame0251)';;\n"
+               "  -showusage) printf -- '-listxml          list machines\\n-rompath          ROM folders\\n';;\n"
+               "  -h) echo 'Supermodel: A Sega Model 3 Arcade Emulator (Version 0.3a-WIP)';;\n"
+               "  -version) printf 'DEMUL (Sega Dreamcast emulator) v0.582\\nBuild Date: Dec 17 2026\\n';;\n"
+               "esac\n";
+    }
+};
