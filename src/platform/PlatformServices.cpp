@@ -267,14 +267,14 @@ struct ResolvedPath {
 constexpr int MaxLinksFollowed = 40;
 
 // A link counts where the folder holding it is the user's or root's; in a folder that others may
-// write to and that keeps their names apart (/tmp), only where the link is the user's or the
-// folder owner's, as the kernel itself follows links there.
+// write to (/tmp), sticky or not, only where the link is the user's or root's: another user may
+// have put any other link there.
 bool LinkCounts(const struct stat &holder, const struct stat &link, uint user)
 {
     if (holder.st_uid != user && holder.st_uid != 0)
         return false;
-    const bool shared = (holder.st_mode & (S_IWGRP | S_IWOTH)) && (holder.st_mode & S_ISVTX);
-    return !shared || link.st_uid == user || link.st_uid == holder.st_uid;
+    const bool shared = holder.st_mode & (S_IWGRP | S_IWOTH);
+    return !shared || link.st_uid == user || link.st_uid == 0;
 }
 
 QByteArray LinkText(const QByteArray &link)

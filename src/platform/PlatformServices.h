@@ -76,8 +76,8 @@ bool IsInSystemTree(const QString &realPath);
 // and users' homes and programs alike: there only what a user other than root owns is a user's.
 bool IsInSharedTree(const QString &realPath);
 // Whether a file, or the file a write would make at that path, is the user's own: its real path
-// (links followed, each only where the folder holding it belongs to the user or to root; for a
-// file still to be made, the nearest existing folder above it) belongs to the user the program
+// (links followed, each only where the folder holding it belongs to the user or to root, and in a
+// folder others may write to only the user's link or root's; for a file still to be made, the nearest existing folder above it) belongs to the user the program
 // runs as, lies outside the system's trees and, under /var, /opt or /srv, is not root's; wherever
 // HOME leads.
 bool IsUsersOwnPath(const QString &path);

@@ -34,6 +34,7 @@
 #include <optional>
 #include <vector>
 
+#include <grp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -148,8 +149,10 @@ private:
     }
 };
 
-void WriteFile(const QString &path, const QByteArray &data)
+// Writes a file, making the folders it stands in.
+void WriteFile(const QString &path, const QByteArray &data = QByteArray())
 {
+    QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
@@ -426,6 +429,114 @@ TEST(PlatformServices, UsersHomeFolderFollowsHomeOnTheDisk)
     qunsetenv("HOME");
     EXPECT_EQ(UsersHomeFolder(), QString()) << "unset";
     qputenv("HOME", oldHome);
+}
+
+namespace {
+
+constexpr uint LinksUser = 4242;
+constexpr uint LinksOtherUser = 4343;
+
+// Starts this test program again as another user than root, running one helper test with the
+// environment given, and returns what it printed.
+QString RunHelperAsUser(uint user, const char *helper, const QProcessEnvironment &env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setChildProcessModifier([user] {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0)
+            ::_exit(126);
+    });
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(helper)});
+    if (!process.waitForFinished(60000))
+        process.kill();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+} // namespace
+
+// The stand-in for the user in the test below: says which paths are its own.
+TEST(PlatformServices, HelperJudgesPathsAsAnotherUser)
+{
+    const QString paths = qEnvironmentVariable("ZV_HELPER_JUDGE");
+    if (paths.isEmpty())
+        GTEST_SKIP() << "started only by ALinkCountsOnlyWhereNoOtherUserCouldHavePutIt";
+    for (const QString &path : paths.split(QLatin1Char(';')))
+        std::printf("[own %s=%d]\n", qPrintable(path), int(IsUsersOwnPath(path)));
+}
+
+// A link counts only where no other user may have put it: in a folder of the user's or root's that
+// no one else may write to, whoever's link it is; in one that others (its group or anyone) may
+// write to, sticky as /tmp or not, only the user's own link or root's; in another user's folder,
+// none. A link that does not count leads nowhere the user may write, though it leads to a folder
+// of the user's own.
+TEST(PlatformServices, ALinkCountsOnlyWhereNoOtherUserCouldHavePutIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make folders and links of other users";
+    QTemporaryDir tmp;
+    const QString base = QFileInfo(tmp.path()).canonicalFilePath();
+    ::chmod(QFile::encodeName(base).constData(), 0755);   // the user passes through
+    const auto give = [](const QString &path, uint owner) {
+        return ::lchown(QFile::encodeName(path).constData(), owner, owner) == 0;
+    };
+    // Where every link leads: a folder of the user's with a file of the user's.
+    WriteFile(base + "/target/mame.ini", "rompath roms\n");
+    ASSERT_TRUE(give(base + "/target", LinksUser));
+    ASSERT_TRUE(give(base + "/target/mame.ini", LinksUser));
+    const struct {
+        const char *folder;
+        uint owner;
+        mode_t mode;
+        bool byUser, byRoot, byOther;   // whether a link of the user's, root's, another user's counts
+    } rows[] = {
+        {"root-0777", 0, 0777, true, true, false},      // anyone may write, no sticky bit
+        {"root-1777", 0, 01777, true, true, false},     // as /tmp
+        {"root-0775", 0, 0775, true, true, false},      // its group may write
+        {"root-0755", 0, 0755, true, true, true},
+        {"user-0755", LinksUser, 0755, true, true, true},
+        {"user-0777", LinksUser, 0777, true, true, false},
+        {"user-1777", LinksUser, 01777, true, true, false},
+        {"other-0755", LinksOtherUser, 0755, false, false, false},
+    };
+    const struct {
+        const char *name;
+        uint owner;
+    } linkOwners[] = {{"users", LinksUser}, {"roots", 0}, {"others", LinksOtherUser}};
+    QStringList judged;
+    for (const auto &r : rows) {
+        const QString folder = base + '/' + r.folder;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const auto &owner : linkOwners) {
+            const QString link = folder + '/' + owner.name;
+            ASSERT_TRUE(QFile::link(base + "/target", link));
+            ASSERT_TRUE(give(link, owner.owner));
+            judged << link + "/mame.ini" << link + "/new.ini";
+        }
+        ASSERT_TRUE(give(folder, r.owner));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), r.mode), 0);
+    }
+    judged << base + "/target/mame.ini";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_HELPER_JUDGE", judged.join(';'));
+    env.insert("HOME", base + "/target");
+    env.remove("XDG_RUNTIME_DIR");
+    const QString said = RunHelperAsUser(LinksUser, "PlatformServices.HelperJudgesPathsAsAnotherUser", env);
+    const auto own = [&said](const QString &path) {
+        const qsizetype at = said.indexOf("[own " + path + '=');
+        return at < 0 ? QStringLiteral("?") : said.mid(at + path.size() + 6, 1);
+    };
+    ASSERT_EQ(own(base + "/target/mame.ini"), "1") << "the folder the links lead to is the user's: " << said.toStdString();
+    for (const auto &r : rows) {
+        for (const auto &owner : linkOwners) {
+            const bool counts = owner.owner == LinksUser ? r.byUser : owner.owner == 0 ? r.byRoot : r.byOther;
+            const QString link = base + '/' + r.folder + '/' + owner.name;
+            const QString expected = counts ? QStringLiteral("1") : QStringLiteral("0");
+            EXPECT_EQ(own(link + "/mame.ini"), expected)
+                << owner.name << " link in " << r.folder << (counts ? " counts" : " does not count");
+            EXPECT_EQ(own(link + "/new.ini"), expected) << "a file to be made behind " << owner.name << " link in "
+                                                        << r.folder;
+        }
+    }
 }
 
 namespace {
