@@ -64,6 +64,8 @@ QString NoHomeReason();
 // gives none) is pointed at a private folder of the program's under /tmp, removed at its end, so
 // that nothing follows a HOME into the system's files or another user's; Qt's shader cache is then
 // off. The programs the program starts get the values it was started with (RestoreStartEnvironment).
+// Such folders of the user's that copies killed or crashed left (no running copy holds them) are
+// removed first, whether or not this copy needs one.
 // Call first in main, before the application object is made and before any other thread runs.
 void KeepQtFilesInUsersFolders();
 // Puts back in a child's environment the values KeepQtFilesInUsersFolders replaced.

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QElapsedTimer>
@@ -30,12 +31,16 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -661,6 +666,130 @@ TEST(PlatformServices, QtFilesStayInTheUsersFolders)
         QDir(base + "/home").removeRecursively();
         QDir().mkpath(base + "/home");
     }
+}
+
+namespace {
+
+// Starts this test program again as the stand-in below, with no home and no XDG folders of its
+// own, and waits until it says where its private folder is ("" when it did not).
+QString StartWithNoHome(QProcess &copy, const char *how)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_HELPER_PRIVATE", how);
+    env.remove("HOME");
+    for (const char *name : QtFileVariables)
+        env.remove(name);
+    copy.setProcessEnvironment(env);
+    copy.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlatformServices.HelperKeepsItsPrivateFolder"});
+    QByteArray said;
+    const QDeadlineTimer deadline(60000);
+    while (!said.contains("]\n") && !deadline.hasExpired() && copy.waitForReadyRead(int(deadline.remainingTime())))
+        said += copy.readAllStandardOutput();
+    const qsizetype at = said.indexOf("[private ");
+    return at < 0 ? QString() : QString::fromLocal8Bit(said.mid(at + 9)).section(']', 0, 0);
+}
+
+// A folder named as the program names its private folders, made here; empty when none could be.
+QString MadeLikeAPrivateFolder()
+{
+    QByteArray folder = "/tmp/zorvane-XXXXXX";
+    return ::mkdtemp(folder.data()) ? QString::fromLocal8Bit(folder) : QString();
+}
+
+} // namespace
+
+// The stand-in for the program in the test below: started with no home, it keeps a file where Qt
+// keeps its settings, says where its private folder is and waits to be killed, or ends at once.
+TEST(PlatformServices, HelperKeepsItsPrivateFolder)
+{
+    const QByteArray how = qgetenv("ZV_HELPER_PRIVATE");
+    if (how.isEmpty())
+        GTEST_SKIP() << "started only by APrivateFolderAKilledCopyLeftGoesAtTheNextStart";
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    WriteFile(config + "/QtProject.conf", "[FileDialog]\n");
+    std::printf("[private %s]\n", qPrintable(QFileInfo(config).path()));
+    std::fflush(stdout);
+    if (how == "wait")
+        QThread::sleep(120);
+}
+
+// Without a home each copy keeps Qt's files in a private folder of its own under /tmp, which a
+// kill leaves behind; the next start removes such left-overs of the user's, and only those: not
+// the folder of a copy still running, nor another user's, nor one the program did not make (0755),
+// nor a link named like one, and nothing a left-over's links lead to. A folder of a copy stopped
+// before it held its lock goes too.
+TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
+{
+    QProcess killed, running;
+    const QString left = StartWithNoHome(killed, "wait");
+    const QString kept = StartWithNoHome(running, "wait");
+    ASSERT_TRUE(left.startsWith("/tmp/zorvane-")) << left.toStdString();
+    ASSERT_TRUE(kept.startsWith("/tmp/zorvane-")) << kept.toStdString();
+    // What the left-over holds: Qt's files, a folder, links out to a folder and a file of the user's.
+    QTemporaryDir outside;
+    WriteFile(outside.path() + "/keep.txt", "kept\n");
+    WriteFile(left + "/cache/fonts/cache.bin", "cache\n");
+    ASSERT_TRUE(QFile::link(outside.path(), left + "/cache/outside"));
+    ASSERT_TRUE(QFile::link(outside.path() + "/keep.txt", left + "/keep.txt"));
+    // Folders named like the program's beside them.
+    const QString stopped = MadeLikeAPrivateFolder();    // a copy stopped before it held its lock
+    const QString notMade = MadeLikeAPrivateFolder();    // one of the user's own making
+    const QString linked = MadeLikeAPrivateFolder();     // becomes a link to a private folder of the user's
+    ASSERT_FALSE(stopped.isEmpty() || notMade.isEmpty() || linked.isEmpty());
+    WriteFile(stopped + "/config/QtProject.conf", "[FileDialog]\n");
+    WriteFile(notMade + "/notes.txt", "mine\n");
+    ::chmod(QFile::encodeName(notMade).constData(), 0755);
+    QTemporaryDir linkedTo;
+    WriteFile(linkedTo.path() + "/in-use.lock");
+    WriteFile(linkedTo.path() + "/keep.txt", "kept\n");
+    ASSERT_TRUE(QDir().rmdir(linked));
+    ASSERT_TRUE(QFile::link(linkedTo.path(), linked));
+    const bool root = geteuid() == 0;
+    const QString others = root ? MadeLikeAPrivateFolder() : QString();
+    if (root) {
+        WriteFile(others + "/config/QtProject.conf", "[FileDialog]\n");
+        for (const QString &path : {others + "/config/QtProject.conf", others + "/config", others})
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), LinksUser, LinksUser), 0);
+    }
+
+    // Other starts of the tests' programs beside this one may remove the killed copy's folder too
+    // as soon as the kernel lets go of its lock: the lock is taken here in that moment, until the
+    // folder has been looked at.
+    const int lock = ::open(QFile::encodeName(left + "/in-use.lock").constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(lock, 0) << "the copy holds a lock in its folder";
+    EXPECT_NE(::flock(lock, LOCK_EX | LOCK_NB), 0) << "held by the running copy";
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    const QDeadlineTimer deadline(30000);
+    bool taken = false;
+    while (!(taken = ::flock(lock, LOCK_EX | LOCK_NB) == 0) && !deadline.hasExpired())
+        QThread::usleep(200);
+    killed.waitForFinished(30000);
+    EXPECT_TRUE(taken) << "the kill let go of the lock";
+    EXPECT_EQ(ReadFile(left + "/config/QtProject.conf"), "[FileDialog]\n") << "a kill leaves the private folder";
+    ::close(lock);
+
+    QProcess next;
+    const QString own = StartWithNoHome(next, "end");
+    ASSERT_TRUE(next.waitForFinished(60000));
+    EXPECT_TRUE(own.startsWith("/tmp/zorvane-")) << own.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(own)) << "the next start's own folder goes at its end";
+    EXPECT_FALSE(QFileInfo::exists(left)) << "the killed copy's folder goes at the next start";
+    EXPECT_FALSE(QFileInfo::exists(stopped)) << "so does one whose copy was stopped before its lock";
+    EXPECT_EQ(ReadFile(kept + "/config/QtProject.conf"), "[FileDialog]\n") << "a running copy's folder stays";
+    EXPECT_EQ(ReadFile(outside.path() + "/keep.txt"), "kept\n") << "no link of the left-over is followed";
+    EXPECT_EQ(ReadFile(notMade + "/notes.txt"), "mine\n") << "a folder the program did not make stays";
+    EXPECT_TRUE(QFileInfo(linked).isSymLink()) << "a link named like a private folder stays";
+    EXPECT_EQ(ReadFile(linkedTo.path() + "/keep.txt"), "kept\n") << "and so does what it leads to";
+    if (root) {
+        EXPECT_EQ(ReadFile(others + "/config/QtProject.conf"), "[FileDialog]\n") << "another user's folder stays";
+    }
+
+    running.kill();
+    running.waitForFinished(30000);
+    for (const QString &folder : {kept, notMade, others})
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
+    QFile::remove(linked);
 }
 
 TEST(PlatformServices, OnlyWebAddressesAndExistingFilesOpen)
