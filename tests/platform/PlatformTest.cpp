@@ -682,11 +682,14 @@ QString StartWithNoHome(QProcess &copy, const char *how)
     copy.setProcessEnvironment(env);
     copy.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlatformServices.HelperKeepsItsPrivateFolder"});
     QByteArray said;
+    const auto told = [&said] {
+        const qsizetype at = said.indexOf("[private ");
+        return at >= 0 && said.indexOf("]\n", at) >= 0;
+    };
     const QDeadlineTimer deadline(60000);
-    while (!said.contains("]\n") && !deadline.hasExpired() && copy.waitForReadyRead(int(deadline.remainingTime())))
+    while (!told() && !deadline.hasExpired() && copy.waitForReadyRead(int(deadline.remainingTime())))
         said += copy.readAllStandardOutput();
-    const qsizetype at = said.indexOf("[private ");
-    return at < 0 ? QString() : QString::fromLocal8Bit(said.mid(at + 9)).section(']', 0, 0);
+    return told() ? QString::fromLocal8Bit(said.mid(said.indexOf("[private ") + 9)).section(']', 0, 0) : QString();
 }
 
 // A folder named as the program names its private folders, made here; empty when none could be.
