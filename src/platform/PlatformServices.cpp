@@ -19,14 +19,18 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cctype>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
 
-#include <ftw.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -267,14 +271,14 @@ struct ResolvedPath {
 constexpr int MaxLinksFollowed = 40;
 
 // A link counts where the folder holding it is the user's or root's; in a folder that others may
-// write to and that keeps their names apart (/tmp), only where the link is the user's or the
-// folder owner's, as the kernel itself follows links there.
+// write to (/tmp), sticky or not, only where the link is the user's or root's: another user may
+// have put any other link there.
 bool LinkCounts(const struct stat &holder, const struct stat &link, uint user)
 {
     if (holder.st_uid != user && holder.st_uid != 0)
         return false;
-    const bool shared = (holder.st_mode & (S_IWGRP | S_IWOTH)) && (holder.st_mode & S_ISVTX);
-    return !shared || link.st_uid == user || link.st_uid == holder.st_uid;
+    const bool shared = holder.st_mode & (S_IWGRP | S_IWOTH);
+    return !shared || link.st_uid == user || link.st_uid == 0;
 }
 
 QByteArray LinkText(const QByteArray &link)
@@ -415,27 +419,154 @@ struct ReplacedVariable {
 std::vector<ReplacedVariable> replacedVariables;
 QByteArray privateFilesFolder;
 
-int RemoveOnePrivateEntry(const char *path, const struct stat *, int kind, struct FTW *)
+// The private folders stand directly in one of these, named "zorvane-" and six letters or digits
+// (mkdtemp's), 0700. The copy that made one holds a lock on a file in it for as long as it runs:
+// the kernel lets go of the lock however the copy ends, so a start that can take the lock knows
+// the folder for a left-over of a copy that was killed or crashed.
+constexpr const char *PrivateFolderBases[] = {"/tmp", "/var/tmp"};
+constexpr char PrivateFolderPrefix[] = "zorvane-";
+constexpr char PrivateFolderLockName[] = "in-use.lock";
+int privateFolderLock = -1;
+
+bool IsPrivateFolderName(const char *name)
 {
-    (void)(kind == FTW_DP ? ::rmdir(path) : ::unlink(path));
-    return 0;
+    const size_t prefix = sizeof PrivateFolderPrefix - 1;
+    if (std::strncmp(name, PrivateFolderPrefix, prefix) != 0 || std::strlen(name) != prefix + 6)
+        return false;
+    for (const char *c = name + prefix; *c; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c)))
+            return false;
+    return true;
+}
+
+std::vector<QByteArray> FolderEntries(int folder)
+{
+    std::vector<QByteArray> names;
+    const int listed = ::dup(folder);
+    DIR *listing = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!listing) {
+        if (listed >= 0)
+            ::close(listed);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(listing))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    return names;
+}
+
+// Empties a folder through descriptors, each entry taken as it stands: a link is removed as a
+// link, never followed, and nothing on another file system is entered.
+void RemoveFolderContents(int folder, dev_t device, int depth)
+{
+    for (const QByteArray &name : FolderEntries(folder)) {
+        struct stat st;
+        if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(st.st_mode)) {
+            ::unlinkat(folder, name.constData(), 0);
+            continue;
+        }
+        if (st.st_dev != device || depth >= 64)
+            continue;
+        const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0)
+            continue;
+        RemoveFolderContents(inner, device, depth + 1);
+        ::close(inner);
+        ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+    }
+}
+
+// Whether the lock file a descriptor holds still stands in its folder (a start that removed the
+// folder unlinked it while holding the lock).
+bool LockStillStands(int lock)
+{
+    struct stat st;
+    return ::fstat(lock, &st) == 0 && st.st_nlink > 0;
+}
+
+// Removes the private folder `name` in the base folder if it is one of the user's own (a real
+// folder, not a link) and no running copy holds its lock; `heldLock` is the lock when this copy
+// holds it already.
+void RemovePrivateFolder(int base, const char *name, int heldLock)
+{
+    const int folder = ::openat(base, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    struct stat st;
+    int lock = heldLock;
+    if (::fstat(folder, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700)
+        lock = -1;
+    else if (lock < 0) {
+        // A folder whose maker was stopped before it made its lock gets one here; that maker, if
+        // it still runs, then finds the lock made and makes itself another folder.
+        lock = ::openat(folder, PrivateFolderLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (lock >= 0 && (::flock(lock, LOCK_EX | LOCK_NB) != 0 || !LockStillStands(lock))) {
+            ::close(lock);
+            lock = -1;
+        }
+    }
+    if (lock >= 0) {
+        RemoveFolderContents(folder, st.st_dev, 0);
+        struct stat now;
+        if (::fstatat(base, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+            ::unlinkat(base, name, AT_REMOVEDIR);
+        if (lock != heldLock)
+            ::close(lock);
+    }
+    ::close(folder);
+}
+
+// What copies of the program that were killed or crashed left: the user's own private folders
+// that no running copy holds.
+void RemoveLeftPrivateFolders()
+{
+    for (const char *basePath : PrivateFolderBases) {
+        const int base = ::open(basePath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (base < 0)
+            continue;
+        for (const QByteArray &name : FolderEntries(base))
+            if (IsPrivateFolderName(name.constData()))
+                RemovePrivateFolder(base, name.constData(), -1);
+        ::close(base);
+    }
 }
 
 void RemovePrivateFilesFolder()
 {
-    // Depth first, on this file system only, links removed as links.
-    if (!privateFilesFolder.isEmpty())
-        ::nftw(privateFilesFolder.constData(), RemoveOnePrivateEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+    if (privateFilesFolder.isEmpty())
+        return;
+    const qsizetype slash = privateFilesFolder.lastIndexOf('/');
+    const int base = ::open(privateFilesFolder.left(slash).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (base < 0)
+        return;
+    RemovePrivateFolder(base, privateFilesFolder.constData() + slash + 1, privateFolderLock);
+    ::close(base);
 }
 
 QByteArray MakePrivateFilesFolder()
 {
-    for (const char *base : {"/tmp", "/var/tmp"}) {
-        QByteArray folder = QByteArray(base) + "/zorvane-XXXXXX";
-        if (::mkdtemp(folder.data())) {   // made 0700
-            privateFilesFolder = folder;
-            std::atexit(RemovePrivateFilesFolder);
-            return folder;
+    for (const char *base : PrivateFolderBases) {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            QByteArray folder = QByteArray(base) + '/' + PrivateFolderPrefix + "XXXXXX";
+            if (!::mkdtemp(folder.data()))   // made 0700
+                break;
+            // Another start may take the folder for a left-over until its lock is held here: it
+            // makes the lock file first, or takes the lock first, and removes the folder.
+            const QByteArray lockPath = folder + '/' + PrivateFolderLockName;
+            const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0 && LockStillStands(lock)) {
+                privateFilesFolder = folder;
+                privateFolderLock = lock;
+                std::atexit(RemovePrivateFilesFolder);
+                return folder;
+            }
+            if (lock >= 0)
+                ::close(lock);
+            // Gone only while still empty; otherwise the other start removes it.
+            ::rmdir(folder.constData());
         }
     }
     // Nothing can be made under a device: the files are then not kept at all.
@@ -458,6 +589,7 @@ void KeepQtFilesInUsersFolders()
     };
     if (!replacedVariables.empty())
         return;
+    RemoveLeftPrivateFolders();
     const QString home = UsersHomeFolder();
     QByteArray folder;
     for (const auto &place : places) {

@@ -64,6 +64,8 @@ QString NoHomeReason();
 // gives none) is pointed at a private folder of the program's under /tmp, removed at its end, so
 // that nothing follows a HOME into the system's files or another user's; Qt's shader cache is then
 // off. The programs the program starts get the values it was started with (RestoreStartEnvironment).
+// Such folders of the user's that copies killed or crashed left (no running copy holds them) are
+// removed first, whether or not this copy needs one.
 // Call first in main, before the application object is made and before any other thread runs.
 void KeepQtFilesInUsersFolders();
 // Puts back in a child's environment the values KeepQtFilesInUsersFolders replaced.
@@ -76,8 +78,8 @@ bool IsInSystemTree(const QString &realPath);
 // and users' homes and programs alike: there only what a user other than root owns is a user's.
 bool IsInSharedTree(const QString &realPath);
 // Whether a file, or the file a write would make at that path, is the user's own: its real path
-// (links followed, each only where the folder holding it belongs to the user or to root; for a
-// file still to be made, the nearest existing folder above it) belongs to the user the program
+// (links followed, each only where the folder holding it belongs to the user or to root, and in a
+// folder others may write to only the user's link or root's; for a file still to be made, the nearest existing folder above it) belongs to the user the program
 // runs as, lies outside the system's trees and, under /var, /opt or /srv, is not root's; wherever
 // HOME leads.
 bool IsUsersOwnPath(const QString &path);

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QElapsedTimer>
@@ -30,11 +31,16 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -148,8 +154,10 @@ private:
     }
 };
 
-void WriteFile(const QString &path, const QByteArray &data)
+// Writes a file, making the folders it stands in.
+void WriteFile(const QString &path, const QByteArray &data = QByteArray())
 {
+    QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
@@ -429,6 +437,114 @@ TEST(PlatformServices, UsersHomeFolderFollowsHomeOnTheDisk)
 }
 
 namespace {
+
+constexpr uint LinksUser = 4242;
+constexpr uint LinksOtherUser = 4343;
+
+// Starts this test program again as another user than root, running one helper test with the
+// environment given, and returns what it printed.
+QString RunHelperAsUser(uint user, const char *helper, const QProcessEnvironment &env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setChildProcessModifier([user] {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0)
+            ::_exit(126);
+    });
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(helper)});
+    if (!process.waitForFinished(60000))
+        process.kill();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+} // namespace
+
+// The stand-in for the user in the test below: says which paths are its own.
+TEST(PlatformServices, HelperJudgesPathsAsAnotherUser)
+{
+    const QString paths = qEnvironmentVariable("ZV_HELPER_JUDGE");
+    if (paths.isEmpty())
+        GTEST_SKIP() << "started only by ALinkCountsOnlyWhereNoOtherUserCouldHavePutIt";
+    for (const QString &path : paths.split(QLatin1Char(';')))
+        std::printf("[own %s=%d]\n", qPrintable(path), int(IsUsersOwnPath(path)));
+}
+
+// A link counts only where no other user may have put it: in a folder of the user's or root's that
+// no one else may write to, whoever's link it is; in one that others (its group or anyone) may
+// write to, sticky as /tmp or not, only the user's own link or root's; in another user's folder,
+// none. A link that does not count leads nowhere the user may write, though it leads to a folder
+// of the user's own.
+TEST(PlatformServices, ALinkCountsOnlyWhereNoOtherUserCouldHavePutIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make folders and links of other users";
+    QTemporaryDir tmp;
+    const QString base = QFileInfo(tmp.path()).canonicalFilePath();
+    ::chmod(QFile::encodeName(base).constData(), 0755);   // the user passes through
+    const auto give = [](const QString &path, uint owner) {
+        return ::lchown(QFile::encodeName(path).constData(), owner, owner) == 0;
+    };
+    // Where every link leads: a folder of the user's with a file of the user's.
+    WriteFile(base + "/target/mame.ini", "rompath roms\n");
+    ASSERT_TRUE(give(base + "/target", LinksUser));
+    ASSERT_TRUE(give(base + "/target/mame.ini", LinksUser));
+    const struct {
+        const char *folder;
+        uint owner;
+        mode_t mode;
+        bool byUser, byRoot, byOther;   // whether a link of the user's, root's, another user's counts
+    } rows[] = {
+        {"root-0777", 0, 0777, true, true, false},      // anyone may write, no sticky bit
+        {"root-1777", 0, 01777, true, true, false},     // as /tmp
+        {"root-0775", 0, 0775, true, true, false},      // its group may write
+        {"root-0755", 0, 0755, true, true, true},
+        {"user-0755", LinksUser, 0755, true, true, true},
+        {"user-0777", LinksUser, 0777, true, true, false},
+        {"user-1777", LinksUser, 01777, true, true, false},
+        {"other-0755", LinksOtherUser, 0755, false, false, false},
+    };
+    const struct {
+        const char *name;
+        uint owner;
+    } linkOwners[] = {{"users", LinksUser}, {"roots", 0}, {"others", LinksOtherUser}};
+    QStringList judged;
+    for (const auto &r : rows) {
+        const QString folder = base + '/' + r.folder;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const auto &owner : linkOwners) {
+            const QString link = folder + '/' + owner.name;
+            ASSERT_TRUE(QFile::link(base + "/target", link));
+            ASSERT_TRUE(give(link, owner.owner));
+            judged << link + "/mame.ini" << link + "/new.ini";
+        }
+        ASSERT_TRUE(give(folder, r.owner));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), r.mode), 0);
+    }
+    judged << base + "/target/mame.ini";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_HELPER_JUDGE", judged.join(';'));
+    env.insert("HOME", base + "/target");
+    env.remove("XDG_RUNTIME_DIR");
+    const QString said = RunHelperAsUser(LinksUser, "PlatformServices.HelperJudgesPathsAsAnotherUser", env);
+    const auto own = [&said](const QString &path) {
+        const qsizetype at = said.indexOf("[own " + path + '=');
+        return at < 0 ? QStringLiteral("?") : said.mid(at + path.size() + 6, 1);
+    };
+    ASSERT_EQ(own(base + "/target/mame.ini"), "1") << "the folder the links lead to is the user's: " << said.toStdString();
+    for (const auto &r : rows) {
+        for (const auto &owner : linkOwners) {
+            const bool counts = owner.owner == LinksUser ? r.byUser : owner.owner == 0 ? r.byRoot : r.byOther;
+            const QString link = base + '/' + r.folder + '/' + owner.name;
+            const QString expected = counts ? QStringLiteral("1") : QStringLiteral("0");
+            EXPECT_EQ(own(link + "/mame.ini"), expected)
+                << owner.name << " link in " << r.folder << (counts ? " counts" : " does not count");
+            EXPECT_EQ(own(link + "/new.ini"), expected) << "a file to be made behind " << owner.name << " link in "
+                                                        << r.folder;
+        }
+    }
+}
+
+namespace {
 constexpr const char *QtFileVariables[] = {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"};
 }
 
@@ -550,6 +666,133 @@ TEST(PlatformServices, QtFilesStayInTheUsersFolders)
         QDir(base + "/home").removeRecursively();
         QDir().mkpath(base + "/home");
     }
+}
+
+namespace {
+
+// Starts this test program again as the stand-in below, with no home and no XDG folders of its
+// own, and waits until it says where its private folder is ("" when it did not).
+QString StartWithNoHome(QProcess &copy, const char *how)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_HELPER_PRIVATE", how);
+    env.remove("HOME");
+    for (const char *name : QtFileVariables)
+        env.remove(name);
+    copy.setProcessEnvironment(env);
+    copy.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlatformServices.HelperKeepsItsPrivateFolder"});
+    QByteArray said;
+    const auto told = [&said] {
+        const qsizetype at = said.indexOf("[private ");
+        return at >= 0 && said.indexOf("]\n", at) >= 0;
+    };
+    const QDeadlineTimer deadline(60000);
+    while (!told() && !deadline.hasExpired() && copy.waitForReadyRead(int(deadline.remainingTime())))
+        said += copy.readAllStandardOutput();
+    return told() ? QString::fromLocal8Bit(said.mid(said.indexOf("[private ") + 9)).section(']', 0, 0) : QString();
+}
+
+// A folder named as the program names its private folders, made here; empty when none could be.
+QString MadeLikeAPrivateFolder()
+{
+    QByteArray folder = "/tmp/zorvane-XXXXXX";
+    return ::mkdtemp(folder.data()) ? QString::fromLocal8Bit(folder) : QString();
+}
+
+} // namespace
+
+// The stand-in for the program in the test below: started with no home, it keeps a file where Qt
+// keeps its settings, says where its private folder is and waits to be killed, or ends at once.
+TEST(PlatformServices, HelperKeepsItsPrivateFolder)
+{
+    const QByteArray how = qgetenv("ZV_HELPER_PRIVATE");
+    if (how.isEmpty())
+        GTEST_SKIP() << "started only by APrivateFolderAKilledCopyLeftGoesAtTheNextStart";
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    WriteFile(config + "/QtProject.conf", "[FileDialog]\n");
+    std::printf("[private %s]\n", qPrintable(QFileInfo(config).path()));
+    std::fflush(stdout);
+    if (how == "wait")
+        QThread::sleep(120);
+}
+
+// Without a home each copy keeps Qt's files in a private folder of its own under /tmp, which a
+// kill leaves behind; the next start removes such left-overs of the user's, and only those: not
+// the folder of a copy still running, nor another user's, nor one the program did not make (0755),
+// nor a link named like one, and nothing a left-over's links lead to. A folder of a copy stopped
+// before it held its lock goes too.
+TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
+{
+    QProcess killed, running;
+    const QString left = StartWithNoHome(killed, "wait");
+    const QString kept = StartWithNoHome(running, "wait");
+    ASSERT_TRUE(left.startsWith("/tmp/zorvane-")) << left.toStdString();
+    ASSERT_TRUE(kept.startsWith("/tmp/zorvane-")) << kept.toStdString();
+    // What the left-over holds: Qt's files, a folder, links out to a folder and a file of the user's.
+    QTemporaryDir outside;
+    WriteFile(outside.path() + "/keep.txt", "kept\n");
+    WriteFile(left + "/cache/fonts/cache.bin", "cache\n");
+    ASSERT_TRUE(QFile::link(outside.path(), left + "/cache/outside"));
+    ASSERT_TRUE(QFile::link(outside.path() + "/keep.txt", left + "/keep.txt"));
+    // Folders named like the program's beside them.
+    const QString stopped = MadeLikeAPrivateFolder();    // a copy stopped before it held its lock
+    const QString notMade = MadeLikeAPrivateFolder();    // one of the user's own making
+    const QString linked = MadeLikeAPrivateFolder();     // becomes a link to a private folder of the user's
+    ASSERT_FALSE(stopped.isEmpty() || notMade.isEmpty() || linked.isEmpty());
+    WriteFile(stopped + "/config/QtProject.conf", "[FileDialog]\n");
+    WriteFile(notMade + "/notes.txt", "mine\n");
+    ::chmod(QFile::encodeName(notMade).constData(), 0755);
+    QTemporaryDir linkedTo;
+    WriteFile(linkedTo.path() + "/in-use.lock");
+    WriteFile(linkedTo.path() + "/keep.txt", "kept\n");
+    ASSERT_TRUE(QDir().rmdir(linked));
+    ASSERT_TRUE(QFile::link(linkedTo.path(), linked));
+    const bool root = geteuid() == 0;
+    const QString others = root ? MadeLikeAPrivateFolder() : QString();
+    if (root) {
+        WriteFile(others + "/config/QtProject.conf", "[FileDialog]\n");
+        for (const QString &path : {others + "/config/QtProject.conf", others + "/config", others})
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), LinksUser, LinksUser), 0);
+    }
+
+    // Other starts of the tests' programs beside this one may remove the killed copy's folder too
+    // as soon as the kernel lets go of its lock: the lock is taken here in that moment, until the
+    // folder has been looked at.
+    const int lock = ::open(QFile::encodeName(left + "/in-use.lock").constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(lock, 0) << "the copy holds a lock in its folder";
+    EXPECT_NE(::flock(lock, LOCK_EX | LOCK_NB), 0) << "held by the running copy";
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    const QDeadlineTimer deadline(30000);
+    bool taken = false;
+    while (!(taken = ::flock(lock, LOCK_EX | LOCK_NB) == 0) && !deadline.hasExpired())
+        QThread::usleep(200);
+    killed.waitForFinished(30000);
+    EXPECT_TRUE(taken) << "the kill let go of the lock";
+    EXPECT_EQ(ReadFile(left + "/config/QtProject.conf"), "[FileDialog]\n") << "a kill leaves the private folder";
+    ::close(lock);
+
+    QProcess next;
+    const QString own = StartWithNoHome(next, "end");
+    ASSERT_TRUE(next.waitForFinished(60000));
+    EXPECT_TRUE(own.startsWith("/tmp/zorvane-")) << own.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(own)) << "the next start's own folder goes at its end";
+    EXPECT_FALSE(QFileInfo::exists(left)) << "the killed copy's folder goes at the next start";
+    EXPECT_FALSE(QFileInfo::exists(stopped)) << "so does one whose copy was stopped before its lock";
+    EXPECT_EQ(ReadFile(kept + "/config/QtProject.conf"), "[FileDialog]\n") << "a running copy's folder stays";
+    EXPECT_EQ(ReadFile(outside.path() + "/keep.txt"), "kept\n") << "no link of the left-over is followed";
+    EXPECT_EQ(ReadFile(notMade + "/notes.txt"), "mine\n") << "a folder the program did not make stays";
+    EXPECT_TRUE(QFileInfo(linked).isSymLink()) << "a link named like a private folder stays";
+    EXPECT_EQ(ReadFile(linkedTo.path() + "/keep.txt"), "kept\n") << "and so does what it leads to";
+    if (root) {
+        EXPECT_EQ(ReadFile(others + "/config/QtProject.conf"), "[FileDialog]\n") << "another user's folder stays";
+    }
+
+    running.kill();
+    running.waitForFinished(30000);
+    for (const QString &folder : {kept, notMade, others})
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
+    QFile::remove(linked);
 }
 
 TEST(PlatformServices, OnlyWebAddressesAndExistingFilesOpen)
