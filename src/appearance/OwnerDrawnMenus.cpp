@@ -6,9 +6,11 @@
 #include "appearance/ThemeState.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QToolTip>
 #include <QActionGroup>
 #include <QIcon>
@@ -102,6 +104,35 @@ QString CaptionToolTip(const QAction *action)
     return text.trimmed();
 }
 
+// Where an item's hover text stands: beside the menu, level with the item, on the right, or on the
+// left when the right has no room (and first for an item that opens a sub-menu, which takes the
+// right), so that it never covers the caption of another item.
+QPoint MenuHintPlace(const QRect &menu, const QRect &item, const QSize &hint, const QRect &screen, bool opensSubMenu)
+{
+    constexpr int Gap = 2;
+    const int right = menu.right() + 1 + Gap;
+    const int left = menu.left() - Gap - hint.width();
+    const bool rightFits = right + hint.width() <= screen.right() + 1;
+    const bool leftFits = left >= screen.left();
+    const int x = leftFits && (opensSubMenu || !rightFits) ? left : right;
+    const int y = std::clamp(item.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - hint.height()));
+    if (rightFits || leftFits)
+        return {x, y};
+    // A menu as wide as the screen: under it or over it, whichever has room.
+    const int under = std::clamp(item.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - hint.width()));
+    if (menu.bottom() + 1 + hint.height() <= screen.bottom() + 1)
+        return {under, menu.bottom() + 1};
+    return {under, std::max(screen.top(), menu.top() - hint.height())};
+}
+
+QWidget *ShownToolTip()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowType() == Qt::ToolTip && w->inherits("QTipLabel") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 // Answers the tool-tip requests of every menu with its items' hover texts.
 class MenuHoverHintFilter : public QObject {
 public:
@@ -120,10 +151,18 @@ protected:
         if (!action)
             return false;
         const QString text = MenuItemHoverText(menu, action);
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, menu, menu->actionGeometry(action));
+            return true;
+        }
+        const QRect item = menu->actionGeometry(action);
+        QToolTip::showText(help->globalPos(), text, menu, item);
+        // Qt puts the tip under the pointer, over the item below; it moves beside the item.
+        if (QWidget *tip = ShownToolTip()) {
+            if (const QScreen *screen = menu->screen())
+                tip->move(MenuHintPlace(menu->geometry(), item.translated(menu->mapToGlobal(QPoint(0, 0))),
+                                        tip->frameGeometry().size(), screen->geometry(), action->menu() != nullptr));
+        }
         return true;
     }
 };

@@ -72,12 +72,6 @@ QString CommandDisplayText(const ArcadeCommand &command)
     return command.arguments.isEmpty() ? program : program + QLatin1Char(' ') + JoinArguments(command.arguments);
 }
 
-bool IsZipOr7zFile(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("zip") || suffix == QLatin1String("7z");
-}
-
 QString GetDemulRunMode(const QString &driverFile, bool oldDemul)
 {
     const QString driver = driverFile.toLower();

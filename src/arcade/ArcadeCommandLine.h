@@ -42,8 +42,6 @@ struct ArcadeCommand {
 // quoted when it needs to be, in the form the splitter reads back.
 QString CommandDisplayText(const ArcadeCommand &command);
 
-bool IsZipOr7zFile(const QString &path);
-
 // Demul's "-run=" mode by driver file; old Demul (before 0.7) names Atomiswave differently.
 QString GetDemulRunMode(const QString &driverFile, bool oldDemul);
 bool IsOldDemul(const QString &demulVersionText);

@@ -299,7 +299,6 @@ std::vector<MameOptionEntry> BuildVocabulary()
 
 struct NameIndex {
     QHash<QByteArray, int> byName;
-    QHash<QString, std::vector<int>> byControl;
 };
 
 const NameIndex &Index()
@@ -307,12 +306,10 @@ const NameIndex &Index()
     static const NameIndex index = [] {
         NameIndex idx;
         const auto &v = MameOptionVocabulary();
-        for (int i = 0; i < int(v.size()); ++i) {
+        for (int i = 0; i < int(v.size()); ++i)
             for (const QByteArray &name : QByteArray(v[size_t(i)].names).split(' '))
                 if (!name.isEmpty() && !idx.byName.contains(name))
                     idx.byName.insert(name, i);
-            idx.byControl[QString::fromLatin1(v[size_t(i)].control)].push_back(i);
-        }
         return idx;
     }();
     return index;
@@ -464,17 +461,6 @@ QList<MameSectionOption> MameOptionsInSectionOrder()
 QStringList MameOptionNames(const MameOptionEntry &entry)
 {
     return QString::fromLatin1(entry.names).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-std::vector<const MameOptionEntry *> MameOptionsOfControl(const QString &control)
-{
-    std::vector<const MameOptionEntry *> out;
-    const auto &idx = Index();
-    const auto it = idx.byControl.constFind(control);
-    if (it != idx.byControl.constEnd())
-        for (int i : *it)
-            out.push_back(&MameOptionVocabulary()[size_t(i)]);
-    return out;
 }
 
 QStringList MameControlItems(const QString &control)

@@ -59,8 +59,6 @@ struct MameSectionOption {
 QList<MameSectionOption> MameOptionsInSectionOrder();
 // All names of an entry.
 QStringList MameOptionNames(const MameOptionEntry &entry);
-// The entries that feed a control.
-std::vector<const MameOptionEntry *> MameOptionsOfControl(const QString &control);
 
 // The fixed items of a list control (empty for lists filled from outside sources).
 QStringList MameControlItems(const QString &control);

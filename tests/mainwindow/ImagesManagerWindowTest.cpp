@@ -1,6 +1,7 @@
 // The images manager window on a small games list and snapshot folders: a picture of a game the
 // games list's filters hide stays in use, and "Delete Invalid Images" deletes only the listed
-// files, after Yes, keeping and reporting the one a read-only folder refuses.
+// files, after Yes, keeping and reporting the one a read-only folder refuses; a rescan starts from an
+// empty files list.
 #include "core/BusyGuard.h"
 #include "core/FileLookup.h"
 #include "core/Globals.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -127,4 +129,78 @@ TEST(ImagesManagerWindow, HiddenGamesKeepTheirPicturesAndDeleteTouchesOnlyListed
     }
     SetBusyEndedHook(nullptr);
     ProgramFolder = saved;
+}
+
+// A new "Scan Invalid Images" empties its list before it looks: a rescan that finds no file at
+// all, or only used ones, says so over an empty list with a count of 0, and the games list of
+// the other scans keeps its content.
+TEST(ImagesManagerWindow, ARescanStartsFromAnEmptyFilesList)
+{
+    QTemporaryDir dir;
+    const ProgramFolderScope program(dir.path() + QStringLiteral("/"));
+    const QString snap = dir.path() + QStringLiteral("/snap/");
+    struct Rescan {
+        const char *left;   // the file the folder holds at the rescan, none when empty
+        const char *message;
+    };
+    const Rescan rescans[] = {{nullptr, "No files were found in"}, {"dkong.png", "Scanning complete but nothing was found."}};
+    for (const Rescan &rescan : rescans) {
+        SCOPED_TRACE(rescan.message);
+        QDir(snap).removeRecursively();
+        for (const char *name : {"dkong.png", "junk.png", "junk2.png"})
+            WriteFile(snap + QString::fromLatin1(name), Png());
+        ClearFolderListingCache();
+        auto form = std::make_unique<TFormMain>();
+        form->StartupInProgress = false;
+        auto list = std::make_shared<GamesListData>();
+        for (const char *set : {"dkong", "xevious"}) {
+            TEasyGameInfo item;
+            item.SetName = set;
+            item.Title = QString::fromLatin1(set).toUpper();
+            item.ArcadeSystem = 1;
+            item.IconType = 0;
+            item.HasRomFiles = 1;
+            item.Availability = 0;
+            list->Items.push_back(item);
+        }
+        form->Games = list;
+        form->GamesModel->SetGames(list);
+        form->ShowVisibleGames({0, 1});
+        form->Images->Folders.Lists[1][1] = QStringList{snap};
+
+        TFormImagesManager manager(form->Images->MakeImagesManagerHost());
+        manager.SetCategory(1);
+        manager.ScanInvalidImages();
+        ASSERT_EQ(manager.Files.size(), 2);
+        {
+            Answers close(MessageResultYes);
+            manager.ScanMissingImages();
+        }
+        ASSERT_EQ(manager.Games.size(), 1);
+
+        for (const char *name : {"dkong.png", "junk.png", "junk2.png"})
+            if (!rescan.left || qstrcmp(name, rescan.left) != 0)
+                QFile::remove(snap + QString::fromLatin1(name));
+        ClearFolderListingCache();
+        int rowsUnderMessage = -1;
+        QTimer probe;
+        probe.setInterval(10);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget()) && rowsUnderMessage < 0)
+                rowsUnderMessage = manager.FilesModel->rowCount();
+        });
+        probe.start();
+        Answers close(MessageResultYes);
+        manager.ScanInvalidImages();
+        probe.stop();
+        ASSERT_EQ(close.texts.size(), 1);
+        EXPECT_TRUE(close.texts[0].contains(QString::fromLatin1(rescan.message))) << close.texts[0].toStdString();
+        EXPECT_EQ(rowsUnderMessage, 0) << "the message stands over the old files";
+        EXPECT_TRUE(manager.Files.isEmpty());
+        EXPECT_EQ(manager.FilesModel->rowCount(), 0);
+        EXPECT_EQ(manager.LabelTotalItemsNotUsed->text(), "Invalid Images: 0");
+        EXPECT_EQ(manager.Games.size(), 1) << "the games list keeps its content";
+        manager.close();
+    }
+    SetBusyEndedHook(nullptr);
 }

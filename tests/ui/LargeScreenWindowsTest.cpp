@@ -13,6 +13,7 @@
 #include "ui/conscomp/uConsCompSystemSelector.h"
 #include "ui/setupguide/uCleanInstallGuide.h"
 #include "common/ArcadeSystemsRow.h"
+#include "common/MessageBoxAnswers.h"
 #include "common/ModeScopes.h"
 #include "common/TestFiles.h"
 
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -242,21 +244,42 @@ TEST(LargeScreenWindows, WindowsTakeTheirLargeSizes)
          [] { return std::unique_ptr<QWidget>(std::make_unique<TFormCleanInstallGuide>()); },
          {1265, 1000}, false, 16,
          [](QWidget &w) {
-             // The quick-setup link is in view at its large font, its text in its hint too, and
-             // underlined while the mouse is over it.
+             // The quick-setup link's text waits in its hint and shows only while the mouse is
+             // over it. The empty link keeps the size of its text, so nothing moves when the text
+             // appears, and a click where it stands still reaches it.
              auto &guide = static_cast<TFormCleanInstallGuide &>(w);
              QLabel *link = guide.LabelQuickSetupGuide;
-             EXPECT_EQ(link->text(), "Click here to view the quick setup guide");
+             const QString text = QStringLiteral("Click here to view the quick setup guide");
+             EXPECT_TRUE(link->text().isEmpty());
+             EXPECT_EQ(link->toolTip(), text);
              EXPECT_TRUE(link->isVisible());
-             EXPECT_GE(link->width(), link->fontMetrics().horizontalAdvance(link->text()));
-             EXPECT_EQ(link->toolTip(), "Click here to view the quick setup guide");
+             EXPECT_GE(link->width(), link->fontMetrics().horizontalAdvance(text));
+             auto places = [&guide] {
+                 QList<QRect> rects;
+                 for (QWidget *child : guide.findChildren<QWidget *>())
+                     rects << QRect(child->mapTo(&guide, QPoint(0, 0)), child->size());
+                 return rects;
+             };
+             const QList<QRect> empty = places();
              QEvent enter(QEvent::Enter);
              QApplication::sendEvent(link, &enter);
-             EXPECT_TRUE(link->font().underline());
+             QApplication::processEvents();
+             EXPECT_EQ(link->text(), text);
+             EXPECT_EQ(places(), empty) << "the window's layout moved when the text appeared";
              QEvent leave(QEvent::Leave);
              QApplication::sendEvent(link, &leave);
-             EXPECT_FALSE(link->font().underline());
-             EXPECT_EQ(link->text(), "Click here to view the quick setup guide");
+             QApplication::processEvents();
+             EXPECT_TRUE(link->text().isEmpty());
+             EXPECT_EQ(places(), empty);
+
+             const QPoint middle = link->mapTo(&guide, link->rect().center());
+             EXPECT_EQ(guide.childAt(middle), link) << "the empty link cannot be pointed at";
+             QTemporaryDir dir;
+             const ProgramFolderScope program(dir.path() + QStringLiteral("/"));
+             MessageBoxAnswers answers;
+             QTest::mouseClick(link, Qt::LeftButton);
+             ASSERT_EQ(answers.texts.size(), 1) << "the click on the empty link went nowhere";
+             EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("zv-quick-setup-quide.txt\" was not found.")));
          }},
     };
     for (const Case &c : cases) {

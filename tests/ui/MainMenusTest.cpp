@@ -199,6 +199,72 @@ TEST(MainMenus, AHoverShowsEveryHintAnItemDoesNotDraw)
     plain.hide();
 }
 
+// A hover text stands beside the menu, level with its item: on the right, on the left where the
+// right has no room or where the item opens a sub-menu; never over an item of the menu.
+TEST(MainMenus, AHoverTextStandsBesideItsItemNeverOverAnother)
+{
+    ShowMenuHintsOnHover();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QMenu menu;
+    menu.setStyle(MenuPaintStyle::Instance());
+    QList<QAction *> items;
+    for (const char *caption : {"Run Game", "Run Game (Extra)", "Edit Flip List File", "Play with Stella", "Copy Set Name"}) {
+        QAction *a = menu.addAction(QString::fromLatin1(caption));
+        SetMenuItemHint(a, QStringLiteral("What ") + QString::fromLatin1(caption) + QStringLiteral(" does"));
+        items << a;
+    }
+    QMenu sub(QStringLiteral("Parameters"));
+    sub.addAction(QStringLiteral("Use Parameter 1"));
+    QAction *opensSub = menu.addMenu(&sub);
+    SetMenuItemHint(opensSub, QStringLiteral("The parameter sets"));
+    items << opensSub;
+    menu.adjustSize();
+    const QSize size = menu.sizeHint();
+
+    enum Side { Right, Left };
+    struct Case {
+        const char *where;
+        QPoint at;
+        Side side, subSide;
+    };
+    const Case cases[] = {
+        {"top left", screen.topLeft() + QPoint(10, 10), Right, Right},   // no room on the left for the sub-menu's item
+        {"middle", screen.center() - QPoint(size.width() / 2, size.height() / 2), Right, Left},
+        {"right edge", QPoint(screen.right() + 1 - size.width(), screen.top() + 10), Left, Left},
+        {"bottom right", QPoint(screen.right() + 1 - size.width(), screen.bottom() + 1 - size.height()), Left, Left},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        menu.popup(c.at);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        const QRect placed = menu.geometry();
+        for (QAction *item : items) {
+            SCOPED_TRACE(item->text().toStdString());
+            const QPoint middle = menu.actionGeometry(item).center();
+            QHelpEvent hover(QEvent::ToolTip, middle, menu.mapToGlobal(middle));
+            QApplication::sendEvent(&menu, &hover);
+            QWidget *tip = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->windowType() == Qt::ToolTip && w->isVisible())
+                    tip = w;
+            ASSERT_NE(tip, nullptr);
+            EXPECT_EQ(QToolTip::text(), MenuItemHint(item));
+            const QRect hint = tip->frameGeometry();
+            const QRect row = menu.actionGeometry(item).translated(placed.topLeft());
+            for (QAction *other : menu.actions())
+                EXPECT_FALSE(hint.intersects(menu.actionGeometry(other).translated(placed.topLeft())))
+                    << "over " << other->text().toStdString();
+            EXPECT_FALSE(hint.intersects(placed)) << "over the menu";
+            EXPECT_TRUE(screen.contains(hint)) << "off the screen";
+            EXPECT_TRUE(hint.top() <= row.bottom() && hint.bottom() >= row.top()) << "not level with its item";
+            const Side side = item == opensSub ? c.subSide : c.side;
+            EXPECT_EQ(hint.left() > placed.right() ? Right : Left, side);
+        }
+        QToolTip::hideText();
+        menu.hide();
+    }
+}
+
 // A titled section of a plain menu shows its picture before its caption, at the size the picture
 // was made (the parameters menu's system pictures: 32, and 48 on a large screen), in a row tall
 // enough for it.

@@ -773,6 +773,8 @@ void TFormImagesManager::ScanInvalidImages()
         return;
     if (!CheckCategoryFolder())
         return;
+    // The old results go first, so that what this scan reports never stands over them.
+    ClearFilesList();
     const QStringList folders = host_.CategoryFolders(ArcadeSystemMame, category_);
     // Every MAME game of the loaded list counts, whatever the games list's filters hide: a picture
     // of a hidden game is still in use.

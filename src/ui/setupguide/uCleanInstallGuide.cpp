@@ -113,7 +113,8 @@ TFormCleanInstallGuide::TFormCleanInstallGuide(QWidget *parent) : QDialog(parent
     connect(NightMode, &QCheckBox::toggled, this, [this] { NightModeClick(); });
     // Closing by the title bar ends the program like Quit (the dialog's reject gives 0).
     connect(this, &QDialog::rejected, this, [this] { setResult(GuideResultQuit); });
-    if (!UltraHD4KMode) {
+    large_ = UltraHD4KMode != 0;
+    if (!large_) {
         resize(636, 392);
         return;
     }
@@ -137,8 +138,11 @@ TFormCleanInstallGuide::TFormCleanInstallGuide(QWidget *parent) : QDialog(parent
     for (QLabel *label : {LabelOption_SelectArcadeEmulators_FileStatus, LabelOption_SelectConsoleComputerGamesFolders_FileStatus,
                           LabelQuickSetupGuide})
         label->setFont(large);
-    LabelQuickSetupGuide->setFixedHeight(LabelQuickSetupGuide->sizeHint().height());
-    // The link's text is in its hint too; it stays in view, as no picture behind it shows it.
+    // The link's text moves into its hint and shows only while the mouse is over it. The label
+    // keeps the size of its text, so that it can be pointed at and clicked while empty and nothing
+    // around it moves when the text appears.
+    LabelQuickSetupGuide->setFixedSize(LabelQuickSetupGuide->sizeHint());
+    layout->setAlignment(LabelQuickSetupGuide, Qt::AlignLeft);
     LabelQuickSetupGuide->setToolTip(LabelQuickSetupGuide->text());
     SetQuickSetupGuideLook(false);
     for (QPushButton *button : {ButtonSkip, ButtonOk, ButtonCancel})
@@ -245,6 +249,10 @@ void TFormCleanInstallGuide::LabelQuickSetupGuideClick()
 
 void TFormCleanInstallGuide::SetQuickSetupGuideLook(bool hovered)
 {
+    if (large_) {
+        LabelQuickSetupGuide->setText(hovered ? LabelQuickSetupGuide->toolTip() : QString());
+        hovered = false;   // the text itself is the large link's sign; it is not underlined
+    }
     // Bright green reads on a dark window only; a light one keeps its link colour.
     QPalette pal = LabelQuickSetupGuide->palette();
     const bool dark = palette().color(QPalette::Window).lightness() < 128;

@@ -58,4 +58,5 @@ private:
     quint8 keptNightMode_ = 0;
     quint8 keptUltraHD4K_ = 0;
     bool programChange_ = false;
+    bool large_ = false;   // laid out for a large screen
 };
