@@ -124,6 +124,16 @@ QStringList StartupOutOfRange(const QStringList &mainSettings, const QStringList
     return report;
 }
 
+// The program's other windows that stand free of the main window (a document it shows itself when
+// no viewer of the desktop opens it) close with the main window: while one of them shows, the
+// program, and with it its single-instance lock, would stay after the main window has gone.
+void CloseFreeStandingWindows(const QWidget *main)
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != main && window->isVisible() && !window->parentWidget() && window->testAttribute(Qt::WA_QuitOnClose))
+            window->close();
+}
+
 void ShowMigrationFailures(const QStringList &files)
 {
     if (files.isEmpty())
@@ -403,6 +413,7 @@ void TFormMain::closeEvent(QCloseEvent *event)
     }
     FormCloseQuery();
     event->accept();
+    CloseFreeStandingWindows(this);
     QMainWindow::closeEvent(event);
 }
 

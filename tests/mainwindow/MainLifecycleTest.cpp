@@ -14,6 +14,7 @@
 #include "ui/setupguide/uCleanInstallGuide.h"
 #include "ui/common/uMessageBox.h"
 #include "core/uCommonCustom.h"
+#include "platform/SingleInstanceLock.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,6 +45,8 @@
 #include "common/ChildProcessChecks.h"
 #include "common/StandInEmulators.h"
 #include "common/MessageBoxAnswers.h"
+#include "common/RealInput.h"
+#include "common/StartedProgram.h"
 #include "common/TestFiles.h"
 #include "common/XvfbRun.h"
 
@@ -747,4 +750,127 @@ TEST(MainLifecycle, ATerminationSignalClosesAsTheWindowDoesWithABoxOpen)
             program.waitForFinished();
         }
     }
+}
+
+namespace {
+
+constexpr const char *ProgramEndMarker = "ZV_PROGRAM_END_CHILD";
+
+// The program as the build lays it out, in a folder of its own: the executable, the shipped data
+// and the pictures the build makes, with one empty games list so that it starts past the first-run
+// guide.
+void PrepareProgramCopy(const QString &root)
+{
+    QDir().mkpath(root);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_PROGRAM_DIR "/Zorvane"), root + "Zorvane"));
+    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/../../data/"), root);
+    PrepareProgramFolder(root, false);
+    CopyTestFolder(QStringLiteral(ZV_PROGRAM_DIR "/console_computer/system_icons/"), root + "console_computer/system_icons/");
+    ProgramFolderScope scope(root);
+    WriteFile(GamesListFolder(2, 0) + SystemGamesListFile(12));
+}
+
+// The ids of the shown windows whose title matches `title` (xdotool's regular expression).
+QStringList ShownWindows(const QString &title)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
+    search.waitForFinished(30000);
+    return QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Starts the program and waits until its main window shows with the start-up over (the splash
+// screen gone); the window's id, empty when it never came.
+QString StartUntilShown(QProcess &program, const QString &executable, const QProcessEnvironment &env)
+{
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(executable, {});
+    QStringList main;
+    ChildProcessChecks::WaitFor(
+        [&] {
+            main = ShownWindows(QLatin1Char('^') + QString::fromLatin1(ApplicationTitle));
+            return (!main.isEmpty() && ShownWindows(QStringLiteral("^Splash Screen$")).isEmpty())
+                || program.state() == QProcess::NotRunning;
+        },
+        120000);
+    return program.state() == QProcess::Running ? main.value(0) : QString();
+}
+
+// Closes the window as the window manager's close does (openbox's Alt+F4) and waits for the
+// program to end; whether it did.
+bool CloseAndWaitForEnd(QProcess &program, const QString &window)
+{
+    return Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("key"), QStringLiteral("alt+F4")})
+        && program.waitForFinished(30000);
+}
+
+void CheckClosingTheWindowEndsTheProgram()
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is not installed";
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/program/");
+    ASSERT_NO_FATAL_FAILURE(PrepareProgramCopy(root));
+    // No viewer of the desktop opens the document, so the program shows it in a window of its own.
+    const QString bin = dir.path() + QStringLiteral("/bin/");
+    WriteFile(bin + "xdg-open", "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(bin + "xdg-open", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+
+    QProcess program;
+    QProcess again;
+    const auto leaveNothingRunning = qScopeGuard([&] {
+        for (QProcess *p : {&program, &again})
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(10000);
+            }
+    });
+    const QString main = StartUntilShown(program, root + "Zorvane", env);
+    ASSERT_FALSE(main.isEmpty()) << "the main window did not show: " << program.readAll().constData();
+    // The start wrote the main INI: gone now, it is there again only if the close saves.
+    ASSERT_TRUE(QFile::remove(root + "Zorvane.ini"));
+
+    // Help > View F.A.Q. from the keyboard, tried again (the menu closed first) should a busy
+    // machine have dropped the keys.
+    const QString faq = QStringLiteral("^zv-faq\\.txt$");
+    for (int tries = 0; tries < 3 && ShownWindows(faq).isEmpty(); ++tries) {
+        QStringList keys{QStringLiteral("alt+h"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")};
+        if (tries > 0)
+            keys.prepend(QStringLiteral("Escape"));
+        Xdotool(QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync"), main, QStringLiteral("key")} + keys);
+        ChildProcessChecks::WaitFor([&] { return !ShownWindows(faq).isEmpty(); }, 15000);
+    }
+    ASSERT_FALSE(ShownWindows(faq).isEmpty()) << "the F.A.Q. did not show in the program's window";
+
+    const bool ended = CloseAndWaitForEnd(program, main);
+    EXPECT_TRUE(ended) << "the program still runs with its document window after its main window closed";
+    EXPECT_TRUE(!ended || (program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0))
+        << "it ended by itself: " << program.readAll().constData();
+    EXPECT_TRUE(ShownWindows(faq).isEmpty()) << "the document window is left on the screen";
+    EXPECT_TRUE(QFileInfo(root + "Zorvane.ini").isFile()) << "the close did not save the settings";
+    {
+        SingleInstanceLock lock(QStringLiteral("Zorvane"));
+        ASSERT_TRUE(lock.TryAcquire()) << "the single-instance lock is still held";
+    }
+
+    // A new start is not refused as "already running": its main window shows, and it ends with it.
+    const QString second = StartUntilShown(again, root + "Zorvane", env);
+    ASSERT_FALSE(second.isEmpty()) << "a new start did not show its main window: " << again.readAll().constData();
+    EXPECT_TRUE(CloseAndWaitForEnd(again, second));
+}
+
+}   // namespace
+
+// Closing the program's main window (Help > View F.A.Q. shown in the program's own document
+// window, as when no viewer of the desktop opens it) ends the program: the document window closes
+// with it, the settings are saved, and the single-instance lock is free for a new start.
+TEST(MainLifecycle, ClosingTheMainWindowEndsTheProgramWithADocumentOpen)
+{
+    XvfbOptions options;
+    options.Screen = QSize(1920, 1080);
+    options.WindowManager = true;
+    RunOnPrivateDesktop("MainLifecycle.ClosingTheMainWindowEndsTheProgramWithADocumentOpen", ProgramEndMarker, options,
+                        CheckClosingTheWindowEndsTheProgram, 400000);
 }
