@@ -61,6 +61,7 @@ struct QuestionRun {
     bool Done = false;
     int Waiting = 0;                      // needs waiting for it now
     bool Missed = false;                  // a need gave up on it, or was turned away meanwhile
+    bool Renew = false;                   // the files it reports on changed while it ran: asked again
     std::optional<EmulatorAnswer> Answer;
 };
 
@@ -202,7 +203,16 @@ void FinishQuestion(const std::shared_ptr<QuestionRun> &run, QuestionEnd end, co
         const QMutexLocker lock(&table.Lock);
         run->Done = true;
         table.Running.removeAll(run);
-        if (end == QuestionEnd::Answered) {
+        if (end == QuestionEnd::Answered && run->Renew) {
+            // The needs that wait for it take it; what is kept is a new answer, told when it comes.
+            run->Answer = answer;
+            run->Answer->Superseded = true;
+            auto again = std::make_shared<QuestionRun>();
+            again->Question = run->Question;
+            again->File = ExecutableFileOf(run->Question.Program);
+            again->Missed = true;
+            released.append(again);
+        } else if (end == QuestionEnd::Answered) {
             run->Answer = answer;
             if (run->Waiting == 0) {
                 table.Kept.append({{run->Question, run->File}, answer});
@@ -296,7 +306,7 @@ void WaitWithinTheLimit(const QuestionRun &run)
             loop.quit();
     });
     poll.start(10);
-    const BusyNoticeAfterASecond notice(run.Question.Program, run.Question.Arguments);
+    const BusyNoticeAfterASecond notice(run.Question.Program, run.Question.Arguments, BusyNoticeAfterASecond::Awaits::Answer);
     RunWaitLoop(loop);
 }
 
@@ -415,27 +425,14 @@ void AskEmulatorAhead(const EmulatorQuestion &question)
 void ForgetEmulatorAnswer(const EmulatorQuestion &question)
 {
     QuestionTable &table = Table();
-    std::shared_ptr<QuestionRun> ended;
-    {
-        const QMutexLocker lock(&table.Lock);
-        table.Kept.removeIf([&question](const auto &entry) { return entry.first.first == question; });
-        table.HeldBack.removeIf([&question](const auto &run) { return run->Question == question; });
-        for (const std::shared_ptr<QuestionRun> &run : std::as_const(table.Running))
-            if (run->Question == question) {
-                // Ended, not waited for: an answer still to come may be an old one.
-                run->Cancelled = true;
-                ended = run;
-                break;
-            }
-        if (ended)
-            table.Running.removeAll(ended);
-    }
-    // Nothing of its run outlives the forgetting.
-    if (ended)
-        WaitForEndedRuns([&table, &ended] {
-            const QMutexLocker lock(&table.Lock);
-            return ended->Done;
-        });
+    const QMutexLocker lock(&table.Lock);
+    table.Kept.removeIf([&question](const auto &entry) { return entry.first.first == question; });
+    // One under way is neither ended nor asked anew beside it (that would hold the window again and
+    // start a silent emulator's time over): its answer may be an old one, so it is asked once more
+    // when it has answered. One held back is asked only then anyway.
+    for (const std::shared_ptr<QuestionRun> &run : std::as_const(table.Running))
+        if (run->Question == question)
+            run->Renew = true;
 }
 
 void EndEmulatorQuestions()

@@ -48,6 +48,9 @@ struct EmulatorAnswer {
     int ExitCode = -1;   // ProcessStartFailed when it could not be started, ProcessCrashed
     QByteArray Output;   // its standard output (a warning on its error output never becomes a line)
     QByteArray Kept;     // the KeptFile's bytes; empty when it wrote none
+    // Asked before the files it reports on changed, and asked again since: no last word to keep,
+    // the next need takes the new answer.
+    bool Superseded = false;
 };
 // Asks, through the process runner's rules (never a shell, a run of its own ended with the program),
 // and waits within the time limit: on the window thread with the windows painted, the user's input
@@ -60,8 +63,9 @@ std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question,
 // Starts the question without waiting (an answer needed soon, such as the option folders at the
 // start): AskEmulator then takes its answer, or waits for it within the limit from its start.
 void AskEmulatorAhead(const EmulatorQuestion &question);
-// Forgets the question's answer and ends its run if it is under way (after the files it reports on
-// changed); the next need asks anew.
+// Forgets the question's answer (after the files it reports on changed): the next need asks anew.
+// A run under way is left to answer, without a need waiting longer for it; as its answer may be an
+// old one, the question is asked once more then, and that answer kept and told.
 void ForgetEmulatorAnswer(const EmulatorQuestion &question);
 // Ends every question under way, without waiting for it to answer, and waits a moment for their
 // runs to end (the program's close); the window is told nothing more.

@@ -66,6 +66,9 @@ std::optional<QByteArray> ReportedShowConfig(const QString &exePath)
     AskedIniPath asked{info.lastModified(), info.size(), std::nullopt};
     if (answer->ExitCode != ProcessStartFailed && answer->ExitCode != ProcessCrashed)
         asked.Output = answer->Output;
+    // An answer from before a save, asked again since: the next need takes the new one.
+    if (answer->Superseded)
+        return asked.Output;
     QMutexLocker lock(&g_askedLock);
     g_asked.insert(exePath, asked);
     return asked.Output;

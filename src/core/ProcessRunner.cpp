@@ -609,17 +609,21 @@ void EndRunWhole(QProcess &process)
     process.waitForFinished(5000);
 }
 
-BusyNoticeAfterASecond::BusyNoticeAfterASecond(const QString &program, const QStringList &arguments)
+BusyNoticeAfterASecond::BusyNoticeAfterASecond(const QString &program, const QStringList &arguments, Awaits awaits)
 {
     // The notice is a window: only the window thread shows it.
     const QCoreApplication *application = QCoreApplication::instance();
     if (program.isEmpty() || !application || QThread::currentThread() != application->thread())
         return;
+    const QString name = QFileInfo(program).fileName();
     timer_ = std::make_unique<QTimer>();
     timer_->setSingleShot(true);
     QObject::connect(timer_.get(), &QTimer::timeout,
-                     [this, text = QStringLiteral("Waiting for ") + FormatCommandLine(QFileInfo(program).fileName(), arguments)
-                                   + QStringLiteral(" to end...")] {
+                     [this, text = awaits == Awaits::Answer
+                                       ? QStringLiteral("Waiting for ") + FormatCommandLine(name, {}) + QStringLiteral(" to answer ")
+                                             + FormatCommandLine(arguments.value(0), arguments.mid(1)) + QStringLiteral("...")
+                                       : QStringLiteral("Waiting for ") + FormatCommandLine(name, arguments)
+                                             + QStringLiteral(" to end...")] {
                          shown_ = true;
                          ShowBusyNotice(QStringLiteral("Please wait"), text, true);
                      });

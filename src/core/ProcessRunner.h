@@ -189,12 +189,14 @@ int RunningChildProcessCount();
 // most for it (a process stuck in the kernel is not waited for longer).
 void EndRunWhole(QProcess &process);
 
-// The busy notice over a wait of the window thread, naming what it waits for ("Waiting for
-// mame -showconfig to end..."), shown once the wait has lasted a second and closed with the object.
-// Off the window thread, or with no program named, it does nothing.
+// The busy notice over a wait of the window thread, naming what it waits for, a run's end ("Waiting
+// for mame -createconfig to end...") or a question's answer ("Waiting for mame to answer
+// -showconfig..."), shown once the wait has lasted a second and closed with the object. Off the
+// window thread, or with no program named, it does nothing.
 class BusyNoticeAfterASecond {
 public:
-    BusyNoticeAfterASecond(const QString &program, const QStringList &arguments);
+    enum class Awaits { End, Answer };
+    BusyNoticeAfterASecond(const QString &program, const QStringList &arguments, Awaits awaits = Awaits::End);
     ~BusyNoticeAfterASecond();
     BusyNoticeAfterASecond(const BusyNoticeAfterASecond &) = delete;
     BusyNoticeAfterASecond &operator=(const BusyNoticeAfterASecond &) = delete;

@@ -211,11 +211,10 @@ void EditParameters(TFormMain *form, int scope, const QString &relative)
     r.executable = form->State.Registry.EmulatorFile[ArcadeSystemMame];
     r.mainIniFile = GetMainIniFile();
     r.machinesPanelSetting = &form->State.Settings.Main.CustomParameters_ShowMachinesPanel;
-    // MAME answers through the process runner like every other question: the window repaints
-    // while it works, the busy box says why, and a MAME (or launcher script) that outlasts the
-    // time limit is ended.
-    r.runCommand = [form](const QString &program, const QStringList &arguments) {
-        return AskMameSlotsCommand(form->Runner, program, arguments);
+    // MAME is asked as every other question: the window repaints while it works, the busy box says
+    // why, and an answer that comes after the time limit is kept and shown.
+    r.runCommand = [](const QString &program, const QStringList &arguments) {
+        return AskMameSlotsCommand(program, arguments);
     };
     r.reportError = [](const QString &error) {
         ShowUserMessage(UserMessage{.Caption = QStringLiteral("Error"), .Title = QStringLiteral("Custom Parameters"),

@@ -250,37 +250,79 @@ TEST(EmulatorAsk, AWaitForAnAnswerAskedAheadShowsTheBusyNotice)
     ForgetMameIniFolders();
     AskMameIniFoldersAhead(exe);
     EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini/"});
-    EXPECT_EQ(recorded.notices, QStringList({"Please wait|Waiting for mame -showconfig to end...|force", "close"}));
+    EXPECT_EQ(recorded.notices, QStringList({"Please wait|Waiting for mame to answer -showconfig...|force", "close"}));
     SetBusyNoticeHooks(recording);
     ForgetMameIniFolders();
 }
 
-// Forgetting MAME's answers (after a save) does not wait for an ask still under way: that run is
-// ended, and the next need asks anew.
-TEST(EmulatorAsk, ForgettingTheAnswersEndsAnAskUnderWay)
+// Forgetting MAME's answers (a save of its options) neither ends an ask still under way nor asks
+// anew beside it. A late one holds nothing: the need after it goes on with what is known at once, no
+// notice up. One within its limit is waited for and taken. Either answer may be an old one, so the
+// question is asked once more when it has come, and that answer is the one kept, taken by the next
+// need and told. A MAME that never answers keeps the time it had: its silence is not begun anew.
+TEST(EmulatorAsk, ForgettingTheAnswersLeavesAnAskUnderWayAndAsksAgainOnceItAnswers)
 {
     using namespace ChildProcessChecks;
-    QTemporaryDir dir;
-    const QString base = dir.path();
-    const QString hold = base + "/hold";
-    const QString exe = base + "/bin/mame";
-    // Held while the file "hold" exists; it writes its process id first.
-    WriteLookedUpFile(exe,
-                      "#!/bin/sh\necho $$ >> '" + base.toUtf8() + "/runs'\nwhile [ -e '" + hold.toUtf8()
-                          + "' ]; do sleep 0.05; done\nprintf 'inipath   %s\\n' '" + base.toUtf8() + "/ini'\n",
-                      true);
-    WriteFile(hold, "");
-    ForgetMameIniFolders();
-    AskMameIniFoldersAhead(exe);
-    ASSERT_TRUE(WaitFor([&] { return Lines(base + "/runs").size() == 1; })) << "the ask started";
-    const qint64 held = Lines(base + "/runs").first().toLongLong();
-    ForgetMameIniFolders();   // returns while the ask would still be held
-    EXPECT_FALSE(Alive(held)) << "the ask under way was ended";
-    EXPECT_FALSE(EmulatorGaveNoAnswer(exe)) << "ended as no longer wanted, not for its silence";
-    QFile::remove(hold);
-    EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini/"});
-    EXPECT_EQ(Lines(base + "/runs").size(), 2) << "asked anew";
-    ForgetMameIniFolders();
+    enum class After { AnswersLate, AnswersWithinTheLimit, NeverAnswers };
+    const AskTimeLimitScope limit(1000, 4000);
+    for (const After after : {After::AnswersLate, After::AnswersWithinTheLimit, After::NeverAnswers}) {
+        SCOPED_TRACE(int(after));
+        QTemporaryDir dir;
+        const QString base = dir.path();
+        const ConfigFoldersScope folders(base);
+        const RecordedAnswerNotices notices;
+        const QString hold = base + "/hold";
+        const QString exe = base + "/bin/mame";
+        // Held while the file "hold" exists; each run answers with a folder of its number.
+        WriteLookedUpFile(exe,
+                          "#!/bin/sh\necho $$ >> '" + base.toUtf8() + "/runs'\nn=$(wc -l < '" + base.toUtf8() + "/runs')\nwhile [ -e '"
+                              + hold.toUtf8() + "' ]; do sleep 0.05; done\nprintf 'inipath   %s\\n' '" + base.toUtf8()
+                              + "/ini'$n\n",
+                          true);
+        WriteFile(hold, "");
+        ForgetMameIniFolders();
+        QElapsedTimer asked;
+        asked.start();
+        AskMameIniFoldersAhead(exe);
+        ASSERT_TRUE(WaitFor([&] { return Lines(base + "/runs").size() == 1; })) << "the ask started";
+        const qint64 held = Lines(base + "/runs").first().toLongLong();
+        if (after != After::AnswersWithinTheLimit) {
+            ASSERT_TRUE(WaitFor([&] { return EmulatorAnswerIsLate(exe); })) << "it is late";
+        }
+
+        RecordedMessages recorded;
+        QElapsedTimer saved;
+        saved.start();
+        ForgetMameIniFolders();   // as a save does
+        EXPECT_LT(saved.elapsed(), 300) << "the save waits for nothing";
+        EXPECT_TRUE(Alive(held)) << "the ask under way is not ended";
+        const QStringList defaults{base + "/bin/", base + "/bin/ini/", base + "/bin/ini/presets/", base + "/home/.mame/",
+                                   base + "/etc/mame/"};
+        if (after == After::AnswersWithinTheLimit) {
+            QTimer::singleShot(300, [&hold] { QFile::remove(hold); });
+            EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini1/"}) << "the answer waited for is taken";
+        } else {
+            EXPECT_EQ(MameIniFolders(exe), defaults);
+            EXPECT_LT(saved.elapsed(), 500) << "nothing waits for it";
+            EXPECT_TRUE(recorded.notices.isEmpty()) << recorded.notices.join(" | ").toStdString();
+            EXPECT_EQ(Lines(base + "/runs").size(), 1) << "nor is it asked anew beside it";
+        }
+
+        if (after != After::NeverAnswers) {
+            QFile::remove(hold);
+            ASSERT_TRUE(WaitFor([&notices] { return notices.late.contains("-showconfig"); }));
+            EXPECT_EQ(Lines(base + "/runs").size(), 2) << "asked once more when it answered";
+            EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini2/"}) << "the answer taken is the one asked after the save";
+            EXPECT_EQ(notices.late, QStringList{"-showconfig"});
+        } else {
+            ASSERT_TRUE(WaitFor([&notices] { return !notices.silent.isEmpty(); }));
+            EXPECT_LT(asked.elapsed(), 4000 + 1500) << "its silence counts from its start, not from the save";
+            EXPECT_EQ(notices.silent, QStringList{"-showconfig"});
+            EXPECT_EQ(Lines(base + "/runs").size(), 1);
+            EXPECT_FALSE(Alive(held)) << "ended at its limit";
+        }
+        ForgetMameIniFolders();
+    }
 }
 
 // A close asked for while the window waits for an answer (a creation asking MAME's version) waits

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -278,10 +279,14 @@ TEST(MameIniPath, AskedAheadOnce)
     EXPECT_EQ(ReadFile(base + "/runs"), "run\n");
     ForgetMameIniFolders();
     AskMameIniFoldersAhead(exe);
-    ForgetMameIniFolders();   // ends the run under way and drops its answer
-    const QByteArray before = ReadFile(base + "/runs");
+    // A save meanwhile: the run under way is taken, and asked once more when it has answered.
+    ForgetMameIniFolders();
     EXPECT_EQ(MameIniFolders(exe), expected);
-    EXPECT_EQ(ReadFile(base + "/runs"), before + "run\n") << "asked anew";
+    for (int waited = 0; waited < 10000 && ReadFile(base + "/runs") != "run\nrun\nrun\n"; waited += 20) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(ReadFile(base + "/runs"), "run\nrun\nrun\n") << "asked anew";
     ForgetMameIniFolders();
 }
 

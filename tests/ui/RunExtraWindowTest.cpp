@@ -513,11 +513,12 @@ TEST(CustomParametersWindow, SavesTheTrimmedText)
     EXPECT_EQ(saved.readAll(), "custom_params=-autoboot_command \"LOAD\\\"ARTHUR\\\",8\\n RUN\\n\"\r\n");
 }
 
-// Run Command asks MAME within the time limit of a question: its answer replaces the slots shown,
-// its first line becoming the headings. A MAME that gives no answer is ended, the list and its
-// headings stay as they were and a box says that MAME gave no answer; one whose answer to an
-// earlier question is still awaited is not asked meanwhile, and one that gave no answer at all is
-// not asked again until its file changes; the box says which.
+// Run Command asks MAME as a question, waited for within its time limit: its answer replaces the
+// slots shown, its first line becoming the headings. Without an answer in time the list and its
+// headings stay as they were and a box says why: an answer still awaited is shown when it comes
+// (the command is run once, its answer kept for the next press too), a question held back behind an
+// earlier one is asked once that is answered, and a MAME that gave no answer at all is not asked
+// again until its file changes.
 TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
 {
     enum class Before { Nothing, QuestionAwaited, QuestionUnanswered };
@@ -525,27 +526,32 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
         const char *what;
         const char *script;     // after "#!/bin/sh" and the line that counts the runs
         Before before;          // an earlier question (-showconfig) put to it
-        const char *title;      // the headings shown afterwards
-        const char *info;       // the slots shown afterwards
+        const char *title;      // the headings shown at once
+        const char *info;       // the slots shown at once
         const char *box;        // the start of the box's text ("" none)
+        bool comesLater;        // the answer is shown when it comes, and at the next press
         const char *runs;       // its runs, the earlier question's included
     };
     const char *headings = "SYSTEM      SLOT NAME        SLOT OPTIONS";
     const char *listed = "c64         exp              (expansion)";
+    const char *slots = "printf 'SYSTEM      SLOT NAME\\n----------\\nc64         user\\n'";
+    const QByteArray late = QByteArray("sleep 1\n") + slots;
     const Row rows[] = {
-        {"MAME answers", "printf 'SYSTEM      SLOT NAME\\n----------\\nc64         user\\n'", Before::Nothing,
-         "SYSTEM      SLOT NAME", "c64         user", "", "run\n"},
+        {"MAME answers", slots, Before::Nothing, "SYSTEM      SLOT NAME", "c64         user", "", false, "run\n"},
+        {"MAME answers late", late.constData(), Before::Nothing, headings, listed,
+         "    MAME did not answer within 0.3 seconds, so its slots and media are not shown yet. Its answer is still awaited",
+         true, "run\n"},
         {"MAME gives no answer", "sleep 10", Before::Nothing, headings, listed,
-         "    MAME did not answer within 0.3 seconds and was ended, so its slots and media are not shown:\r\n", "run\n"},
-        {"its answer to an earlier question is awaited", "sleep 10", Before::QuestionAwaited, headings, listed,
-         "    MAME has not answered an earlier question yet", "run\n"},
+         "    MAME did not answer within 0.3 seconds, so its slots and media are not shown yet.", false, "run\n"},
+        {"its answer to an earlier question is awaited", late.constData(), Before::QuestionAwaited, headings, listed,
+         "    MAME has not answered an earlier question yet, so this command is run once it has answered", true, "run\nrun\n"},
         {"it gave no answer to an earlier question", "sleep 10", Before::QuestionUnanswered, headings, listed,
-         "    MAME gave no answer to an earlier question, so it is not asked again until its file changes", "run\n"},
+         "    MAME gave no answer to an earlier question, so it is not asked again until its file changes", false, "run\n"},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
         SetEmulatorAskTimeLimit(300);
-        SetEmulatorLateAnswerLimit(r.before == Before::QuestionUnanswered ? 600 : 20000);
+        SetEmulatorLateAnswerLimit(r.before == Before::QuestionUnanswered || !r.comesLater ? 600 : 20000);
         QTemporaryDir dir;
         CustomParametersRequest request;
         request.folder = dir.filePath("custom_params/mame/");
@@ -571,9 +577,8 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
                 ASSERT_TRUE(EmulatorAnswerIsLate(request.executable));
             }
         }
-        ProcessRunner runner;
-        request.runCommand = [&runner](const QString &program, const QStringList &arguments) {
-            return AskMameSlotsCommand(runner, program, arguments);
+        request.runCommand = [](const QString &program, const QStringList &arguments) {
+            return AskMameSlotsCommand(program, arguments);
         };
         TFormCustomParameters window(request);
         window.ShowSlotsMediaInfo("c64");
@@ -582,7 +587,6 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
         window.MachineSlotsRunCommandButtonRunClick();
         EXPECT_EQ(window.MachineSlotsInfoTitleLabel->text(), r.title);
         EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), r.info);
-        EXPECT_EQ(ReadFile(dir.filePath("runs")), r.runs);
         if (!*r.box) {
             EXPECT_TRUE(recorded.messages.isEmpty());
         } else {
@@ -593,8 +597,21 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
             EXPECT_TRUE(text.endsWith(r.before == Before::Nothing ? request.executable + " c64 -listslots" : request.executable))
                 << text.toStdString();
         }
-        // The earlier question's run, if it still runs, ends with it.
-        ForgetEmulatorAnswer({request.executable, {"-showconfig"}, dir.path(), QString()});
+        if (r.comesLater) {
+            for (int waited = 0; waited < 15000 && window.MachineSlotsInfo->toPlainText() == r.info; waited += 50)
+                QTest::qWait(50);
+            EXPECT_EQ(window.MachineSlotsInfoTitleLabel->text(), "SYSTEM      SLOT NAME") << "shown when it came";
+            EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), "c64         user");
+            window.MachineSlotsInfo->clear();
+            window.MachineSlotsRunCommandButtonRunClick();
+            EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), "c64         user") << "kept for the next press";
+            EXPECT_EQ(recorded.messages.size(), 1);
+        } else if (*r.box && r.before == Before::Nothing) {
+            for (int waited = 0; waited < 15000 && !EmulatorGaveNoAnswer(request.executable); waited += 50)
+                QTest::qWait(50);
+            EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), r.info) << "nothing came";
+        }
+        EXPECT_EQ(ReadFile(dir.filePath("runs")), r.runs) << "asked once";
     }
     SetEmulatorAskTimeLimit(0);
     SetEmulatorLateAnswerLimit(0);

@@ -11,6 +11,7 @@
 #include "appearance/ControlTheme.h"
 #include "appearance/TPanelEx.h"
 #include "appearance/uApplyFilterMsgBox.h"
+#include "core/TextCodec.h"
 #include "core/TextLines.h"
 #include "ui/gameslist/ListViewHelpers.h"
 
@@ -55,6 +56,17 @@ TFormCustomParameters::TFormCustomParameters(const CustomParametersRequest &requ
     : QDialog(parent), request_(request)
 {
     setObjectName(QStringLiteral("FormCustomParameters"));
+    // The answer of a command that came too late is shown when it comes, while its machine and
+    // command are still the ones chosen.
+    answers_ = std::make_unique<EmulatorAnswerListener>(EmulatorAnswerNotices{
+        [this](const EmulatorQuestion &question) {
+            if (awaited_.isEmpty() || question.Program != request_.executable || question.Arguments != awaited_)
+                return;
+            const QString machine = SelectedMachine();
+            if (!machine.isEmpty() && SlotsMediaCommandArguments(machine, MachineSlotsRunCommand->text()) == awaited_)
+                ShowSlotsCommandAnswer(awaited_, false);
+        },
+        {}});
     setWindowTitle(request.captionPrefix + QStringLiteral("Custom Parameters"));
     auto *root = new QVBoxLayout(this);
     topBar_ = new TPanelEx(this);
@@ -357,26 +369,28 @@ void TFormCustomParameters::ShowSlotsMediaInfo(const QString &machine)
     MachineSlotsInfo->setPlainText(section.lines.join(QLatin1Char('\n')));
 }
 
-SlotsCommandAnswer AskMameSlotsCommand(ProcessRunner &runner, const QString &program, const QStringList &arguments)
+EmulatorQuestion SlotsCommandQuestion(const QString &program, const QStringList &arguments)
+{
+    return {program, arguments, FolderOf(program), QString()};
+}
+
+SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList &arguments)
 {
     SlotsCommandAnswer answer;
     if (EmulatorGaveNoAnswer(program)) {
         answer.kind = SlotsCommandAnswer::NoAnswerBefore;
         return answer;
     }
-    if (EmulatorAnswerIsLate(program)) {
-        answer.kind = SlotsCommandAnswer::EarlierQuestionOpen;
-        return answer;
-    }
+    const bool earlierAwaited = EmulatorAnswerIsLate(program);
     ShowBusyBox(QStringLiteral("View Slots / Media Options"), QStringLiteral("Running MAME, please wait..."), true);
-    ProcessCommand command{program, arguments, QString(), QString(), true, true};
-    command.TimeLimitMs = EmulatorAskTimeLimit();
-    const int result = runner.RunProcessCaptureOutput(command, nullptr, [&answer](const QString &text) { answer.output += text; });
+    const std::optional<EmulatorAnswer> asked = AskEmulator(SlotsCommandQuestion(program, arguments));
     CloseBusyBox();
-    if (result == ProcessTimedOut)
-        answer.kind = SlotsCommandAnswer::NoAnswer;
-    else if (result == ProcessStartFailed)
+    if (!asked)
+        answer.kind = earlierAwaited ? SlotsCommandAnswer::EarlierQuestionOpen : SlotsCommandAnswer::NotAnsweredYet;
+    else if (asked->ExitCode == ProcessStartFailed)
         answer.kind = SlotsCommandAnswer::NotStarted;
+    else
+        answer.output = DecodeText(asked->Output);
     return answer;
 }
 
@@ -385,28 +399,39 @@ void TFormCustomParameters::MachineSlotsRunCommandButtonRunClick()
     const QString machine = SelectedMachine();
     if (machine.isEmpty() || !request_.runCommand)
         return;
-    const QStringList arguments = SlotsMediaCommandArguments(machine, MachineSlotsRunCommand->text());
+    ShowSlotsCommandAnswer(SlotsMediaCommandArguments(machine, MachineSlotsRunCommand->text()), true);
+}
+
+void TFormCustomParameters::ShowSlotsCommandAnswer(const QStringList &arguments, bool tell)
+{
     const SlotsCommandAnswer answer = request_.runCommand(request_.executable, arguments);
+    awaited_ = answer.kind == SlotsCommandAnswer::NotAnsweredYet || answer.kind == SlotsCommandAnswer::EarlierQuestionOpen
+        ? arguments : QStringList();
     // Without an answer the list and its headings stay as they were, and the user is told why
     // nothing new shows.
-    if (answer.kind == SlotsCommandAnswer::NotStarted)
-        return;   // the runner's box said why
     if (answer.kind != SlotsCommandAnswer::Answered) {
-        UserMessage message{.Caption = QStringLiteral("View Slots / Media Options"), .Title = QStringLiteral("MAME gave no answer."),
+        if (!tell)
+            return;
+        const bool started = answer.kind != SlotsCommandAnswer::NotStarted;
+        UserMessage message{.Caption = QStringLiteral("View Slots / Media Options"),
+                            .Title = started ? QStringLiteral("MAME gave no answer.") : QStringLiteral("MAME could not be started."),
                             .IconKind = MessageIconWarning, .Mode = MessageModeClose};
-        if (answer.kind == SlotsCommandAnswer::NoAnswer)
-            message.Add(QStringLiteral("    MAME did not answer within %1 seconds and was ended, so its slots and media are not "
-                                       "shown:\r\n")
+        if (answer.kind == SlotsCommandAnswer::NotAnsweredYet)
+            message.Add(QStringLiteral("    MAME did not answer within %1 seconds, so its slots and media are not shown yet. Its "
+                                       "answer is still awaited: it is shown when it comes, or at the next run of the command:\r\n")
                             .arg(EmulatorAskTimeLimit() / 1000.0))
                 .Add(FormatCommandLine(request_.executable, arguments), MessageColorBody, MessageStyleBold);
         else if (answer.kind == SlotsCommandAnswer::EarlierQuestionOpen)
-            message.Add(QStringLiteral("    MAME has not answered an earlier question yet, so it is not asked another one "
-                                       "meanwhile: run the command again once it has answered.\r\n"))
+            message.Add(QStringLiteral("    MAME has not answered an earlier question yet, so this command is run once it has "
+                                       "answered: its answer is shown when it comes, or at the next run of the command.\r\n"))
                 .Add(request_.executable, MessageColorBody, MessageStyleBold);
-        else
+        else if (answer.kind == SlotsCommandAnswer::NoAnswerBefore)
             message.Add(QStringLiteral("    MAME gave no answer to an earlier question, so it is not asked again until its file "
                                        "changes:\r\n"))
                 .Add(request_.executable, MessageColorBody, MessageStyleBold);
+        else
+            message.Add(QStringLiteral("    MAME could not be started, so its slots and media are not shown:\r\n"))
+                .Add(FormatCommandLine(request_.executable, arguments), MessageColorBody, MessageStyleBold);
         ReportUserMessage(message);
         return;
     }

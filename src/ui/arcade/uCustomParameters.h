@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EmulatorProbe.h"
 #include "ui/arcade/ArcadeGameLauncher.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -25,19 +27,21 @@ class ProcessRunner;
 struct SlotsCommandAnswer {
     enum Kind {
         Answered,
-        NoAnswer,              // it outlasted the time limit of a question and was ended
+        NotAnsweredYet,        // not within the time limit of a question: its answer is awaited
         NoAnswerBefore,        // it gave no answer to an earlier question: not asked again
-        EarlierQuestionOpen,   // an earlier question to it is still waiting for its answer
-        NotStarted,       // it could not be started (the runner said why)
+        EarlierQuestionOpen,   // an earlier question to it is still awaited: this one is asked after it
+        NotStarted,            // it could not be started
     };
     Kind kind = Answered;
     QString output;   // its console output, when it answered
 };
-// Asks MAME (program with arguments) through the runner within the time limit of a question to an
-// emulator, the busy box up meanwhile; one that outlasts the limit is ended. A MAME that gave no
-// answer (EmulatorGaveNoAnswer) is not asked until its file changes, nor one whose answer to an
-// earlier question is still awaited (EmulatorAnswerIsLate).
-SlotsCommandAnswer AskMameSlotsCommand(ProcessRunner &runner, const QString &program, const QStringList &arguments);
+// Asks MAME (program with arguments, in its own folder) as a question to an emulator: waited for
+// within the time limit of a question, the busy box up meanwhile. An answer that comes later is kept
+// for the next press and told to the window (SlotsCommandQuestion names it). A MAME that gave no
+// answer (EmulatorGaveNoAnswer) is not asked until its file changes; while its answer to an earlier
+// question is awaited, this one is asked after it.
+SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList &arguments);
+EmulatorQuestion SlotsCommandQuestion(const QString &program, const QStringList &arguments);
 
 // What the Custom Parameters window shows and edits.
 struct CustomParametersRequest {
@@ -120,6 +124,8 @@ protected:
     void done(int result) override;
 
 private:
+    // Shows MAME's answer; one not in yet is told in a box when `tell`, else left as it is.
+    void ShowSlotsCommandAnswer(const QStringList &arguments, bool tell);
     void FillParameterSamples();
     void FillCompatibleMachines();
     void UpdateSlotsRunCommand();
@@ -131,6 +137,8 @@ private:
     TPanelEx *topBar_ = nullptr;
     QWidget *bottomPanel_ = nullptr;
     QWidget *parametersBox_ = nullptr;
+    QStringList awaited_;   // the arguments of the command whose answer is still to come
+    std::unique_ptr<EmulatorAnswerListener> answers_;
 };
 
 // Shows the window modally; returns whether the text was saved.
