@@ -97,16 +97,27 @@ ArcadeEmulatorsSaveResult SaveArcadeEmulatorsSetup(ArcadeEmulatorsCopy &edited, 
             continue;
         if (mameLike && hooks.ensureIni)
             hooks.ensureIni(exe, s);
-        bool known = true;
+        const qint32 date = hooks.fileDate ? hooks.fileDate(exe) : edited.date[size_t(s)];
+        // What the window already had of this very file (its date unchanged since) stays when the
+        // emulator gives no answer now, say while another question to it is still awaited.
+        bool known = IsKnownStoredVersion(edited.version[size_t(s)], mameLike ? edited.Build(s) : QString(), mameLike)
+            && edited.date[size_t(s)] == date && date != -1;
         if (hooks.detect) {
             const EmulatorVersionInfo info = hooks.detect(s, exe, EmulatorWait::WithinLimit);
-            known = info.Known;
-            edited.version[size_t(s)] = known ? info.VersionText : QString();
+            if (info.Known) {
+                edited.version[size_t(s)] = info.VersionText;
+                if (mameLike)
+                    edited.Build(s) = info.Build;
+            }
+            known = known || info.Known;
+        }
+        if (!known) {
+            edited.version[size_t(s)].clear();
             if (mameLike)
-                edited.Build(s) = known ? info.Build : QString();
+                edited.Build(s).clear();
         }
         if (hooks.fileDate)
-            edited.date[size_t(s)] = known ? hooks.fileDate(exe) : -1;
+            edited.date[size_t(s)] = known ? date : -1;
         ini.WriteString(section, QStringLiteral("emu_FileName"), exe);
         // A version the emulator did not give is no fact: its keys stay out, and the next start
         // asks again (or the window stores the answer when it comes).

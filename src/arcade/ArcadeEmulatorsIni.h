@@ -45,10 +45,11 @@ struct ArcadeEmulatorsSaveResult {
 };
 
 // Ok of the emulators setup: entries whose executable exists and that changed since the window
-// opened are probed again (version, build, date) and their keys written, but for a version the
-// emulator did not give (not answered in time, failed, no version in its answer), whose version,
-// date and build keys are left out and cleared in `edited`; the same for an AlterMAME entry whose
-// version is not known. Entries without an existing executable have their keys deleted; unchanged
+// opened are probed again (version, build, date) and their keys written. A probe that gives no
+// version (not answered in time, failed, no version in its answer) keeps what the window had of
+// that very file (a known version, its date the file's); without that, the version, date and build
+// keys are left out and cleared in `edited`. The same for an AlterMAME entry whose version is not
+// known. Entries without an existing executable have their keys deleted; unchanged
 // entries keep their keys as stored. The file is written only when something in it changed and it
 // is not read-only.
 ArcadeEmulatorsSaveResult SaveArcadeEmulatorsSetup(ArcadeEmulatorsCopy &edited, const ArcadeEmulatorsCopy &original,

@@ -102,6 +102,59 @@ TEST(ArcadeEmulatorsIni, UnchangedEntriesKeepTheirKeys)
     EXPECT_EQ(again.mameBuild, "0.251");
 }
 
+// Ok with an emulator that gives no version now (not answered in time, its run failed, no version
+// in its answer) stores its executable alone, with no version, date or build, unless the window had
+// a version of that very file already (its date the file's), which is kept. An AlterMAME whose
+// version is not known has its executable stored alone too.
+TEST(ArcadeEmulatorsIni, OkStoresNoVersionTheEmulatorDidNotGive)
+{
+    struct Row {
+        const char *what;
+        const char *windowVersion, *windowBuild;
+        qint32 windowDate;
+        bool answers;
+        QStringList keys;   // after emu_FileName
+    };
+    const QStringList answered{"emu_VersionInfo=MAME v0.251 (now)", "emu_DateTime=1234", "emu_Build=0.251"};
+    const QStringList window{"emu_VersionInfo=MAME v0.251 (window)", "emu_DateTime=1234", "emu_Build=0.251"};
+    const Row rows[] = {
+        {"it answers", "", "", -1, true, answered},
+        {"no answer, nothing known", "", "", -1, false, {}},
+        {"no answer, the window had this file's version", "MAME v0.251 (window)", "0.251", 1234, false, window},
+        {"no answer, the window's version is of another file", "MAME v0.251 (window)", "0.251", 99, false, {}},
+        {"no answer, a version without its build", "MAME (Dec 17 2026)", "", 1234, false, {}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("emulators.ini");
+        const QString mame = dir.filePath("mame/mame"), alter = dir.filePath("alter/mame");
+        WriteFile(mame, "x");
+        WriteFile(alter, "x");
+        WriteFile(ini, "[MAME]\r\nemu_FileName=/old/mame\r\nemu_VersionInfo=MAME v0.200\r\nemu_DateTime=5\r\nemu_Build=0.200\r\n");
+        ArcadeEmulatorsCopy original;
+        original.file[1] = "/old/mame";
+        ArcadeEmulatorsCopy edited = original;
+        edited.file[1] = mame;
+        edited.version[1] = r.windowVersion;
+        edited.mameBuild = r.windowBuild;
+        edited.date[1] = r.windowDate;
+        edited.alterFile[1] = alter;
+        edited.alterVersion[1] = "MAME (Dec 17 2026)";
+        edited.alterDate[1] = 1234;
+        ArcadeEmulatorsSaveHooks hooks;
+        hooks.detect = [&r](int, const QString &, EmulatorWait) {
+            return r.answers ? EmulatorVersionInfo{"MAME v0.251 (now)", "0.251"} : EmulatorVersionInfo{"", "", false};
+        };
+        hooks.fileDate = [](const QString &) { return qint32(1234); };
+        SaveArcadeEmulatorsSetup(edited, original, ini, hooks);
+        EXPECT_EQ(IniFile(ini).ReadSectionValues("MAME"), QStringList{"emu_FileName=" + mame} + r.keys
+                                                              + QStringList{"emu_AlterMAMEFile=" + alter});
+        EXPECT_EQ(edited.date[1], r.keys.isEmpty() ? -1 : 1234) << "the window's copy holds no date without a version";
+        EXPECT_EQ(edited.mameBuild, r.keys.isEmpty() ? "" : "0.251");
+    }
+}
+
 TEST(ArcadeEmulatorsIni, ReadOnlyFileUntouched)
 {
     QTemporaryDir dir;
