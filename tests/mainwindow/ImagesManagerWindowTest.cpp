@@ -55,6 +55,28 @@ private:
     QTimer timer_;
 };
 
+// A started main window whose MAME list holds these sets, the ones at `visible` shown.
+std::unique_ptr<TFormMain> MainWindowWithGames(std::initializer_list<const char *> sets, std::vector<int> visible)
+{
+    auto form = std::make_unique<TFormMain>();
+    form->StartupInProgress = false;
+    auto list = std::make_shared<GamesListData>();
+    for (const char *set : sets) {
+        TEasyGameInfo item;
+        item.SetName = set;
+        item.Title = QString::fromLatin1(set).toUpper();
+        item.ArcadeSystem = 1;
+        item.IconType = 0;
+        item.HasRomFiles = 1;
+        item.Availability = 0;
+        list->Items.push_back(item);
+    }
+    form->Games = list;
+    form->GamesModel->SetGames(list);
+    form->ShowVisibleGames(std::move(visible));
+    return form;
+}
+
 }   // namespace
 
 TEST(ImagesManagerWindow, HiddenGamesKeepTheirPicturesAndDeleteTouchesOnlyListedFiles)
@@ -69,22 +91,7 @@ TEST(ImagesManagerWindow, HiddenGamesKeepTheirPicturesAndDeleteTouchesOnlyListed
     WriteFile(locked + QStringLiteral("stuck.png"), Png());
     ClearFolderListingCache();
     {
-        auto form = std::make_unique<TFormMain>();
-        form->StartupInProgress = false;
-        auto list = std::make_shared<GamesListData>();
-        for (const char *set : {"dkong", "galaga", "pacman", "xevious"}) {
-            TEasyGameInfo item;
-            item.SetName = set;
-            item.Title = QString::fromLatin1(set).toUpper();
-            item.ArcadeSystem = 1;
-            item.IconType = 0;
-            item.HasRomFiles = 1;
-            item.Availability = 0;
-            list->Items.push_back(item);
-        }
-        form->Games = list;
-        form->GamesModel->SetGames(list);
-        form->ShowVisibleGames({0, 3});   // galaga and pacman filtered out
+        auto form = MainWindowWithGames({"dkong", "galaga", "pacman", "xevious"}, {0, 3});   // galaga and pacman filtered out
         form->Images->Folders.Lists[1][1] = QStringList{snap, locked};
 
         TFormImagesManager manager(form->Images->MakeImagesManagerHost());
@@ -150,22 +157,7 @@ TEST(ImagesManagerWindow, ARescanStartsFromAnEmptyFilesList)
         for (const char *name : {"dkong.png", "junk.png", "junk2.png"})
             WriteFile(snap + QString::fromLatin1(name), Png());
         ClearFolderListingCache();
-        auto form = std::make_unique<TFormMain>();
-        form->StartupInProgress = false;
-        auto list = std::make_shared<GamesListData>();
-        for (const char *set : {"dkong", "xevious"}) {
-            TEasyGameInfo item;
-            item.SetName = set;
-            item.Title = QString::fromLatin1(set).toUpper();
-            item.ArcadeSystem = 1;
-            item.IconType = 0;
-            item.HasRomFiles = 1;
-            item.Availability = 0;
-            list->Items.push_back(item);
-        }
-        form->Games = list;
-        form->GamesModel->SetGames(list);
-        form->ShowVisibleGames({0, 1});
+        auto form = MainWindowWithGames({"dkong", "xevious"}, {0, 1});
         form->Images->Folders.Lists[1][1] = QStringList{snap};
 
         TFormImagesManager manager(form->Images->MakeImagesManagerHost());
