@@ -328,7 +328,7 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath, Em
         } else {
             // Without a build there is no version: MAME did not answer (yet), its run failed or
             // it printed no version line.
-            info.Build = AskMameBuild(exePath, wait).value_or(QString());
+            info.Build = ParseMameBuild(exePath, wait).value_or(QString());
             if (!info.Build.isEmpty())
                 info.VersionText = withDate(WithVersion(ArcadeSystemTitle(system, true, exePath), info.Build));
         }
@@ -374,7 +374,7 @@ void ProbeMissingMameBuilds(ArcadeEmulatorRegistry &registry)
 {
     const auto probe = [](QString &build, const QString &exe) {
         if (build.isEmpty() && !exe.isEmpty())
-            build = AskMameBuild(exe, EmulatorWait::NotAtAll).value_or(QString());
+            build = ParseMameBuild(exe, EmulatorWait::NotAtAll).value_or(QString());
     };
     probe(registry.MameBuild, registry.EmulatorFile[ArcadeSystemMame]);
     probe(registry.HbmameBuild, registry.EmulatorFile[ArcadeSystemHbmame]);

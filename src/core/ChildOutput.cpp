@@ -55,7 +55,6 @@ std::shared_ptr<ChildOutput> ChildOutput::Open(Channels channels)
 {
     std::shared_ptr<ChildOutput> output(new ChildOutput);
     output->self_ = output;
-    output->keepOutput_ = channels.KeepOutput;
     output->errorToOutput_ = channels.ErrorToOutput;
     if (channels.Output || channels.ErrorToOutput) {
         output->output_ = MakeOutputPipe(1);
@@ -143,10 +142,6 @@ void ChildOutput::Read(Pipe &pipe, qsizetype most)
         }
         taken += got;
         const QByteArrayView chunk(buffer, got);
-        if (&pipe == output_.get() && keepOutput_) {
-            keptOutput_.append(chunk);
-            continue;
-        }
         PassOnToOwnOutput(pipe.OwnFd, chunk);
         if (&pipe != error_.get())
             continue;
@@ -190,10 +185,3 @@ QByteArray ChildOutput::ErrorEnd() const
     return end;
 }
 
-QByteArray ChildOutput::TakeOutput() { return std::exchange(keptOutput_, {}); }
-
-void ChildOutput::StopKeepingOutput()
-{
-    keepOutput_ = false;
-    keptOutput_.clear();
-}

@@ -10,15 +10,13 @@
 // for as long as any process holds their other end, after the child itself has ended too: a
 // launcher script's emulator goes on writing after the launcher ended, and must not die of SIGPIPE
 // because nobody reads any more. What comes is passed on to this program's own output as it comes
-// (never making the program wait); the end of the error output is kept for reports and, when
-// asked, the whole standard output for the caller.
+// (never making the program wait); the end of the error output is kept for reports.
 class ChildOutput {
 public:
     struct Channels {
         bool Output = false;          // read the standard output
         bool Error = false;           // read the error output
         bool ErrorToOutput = false;   // the error output goes into the standard output's pipe
-        bool KeepOutput = false;      // keep the whole standard output instead of passing it on
     };
     // Null when the system gives no pipes.
     static std::shared_ptr<ChildOutput> Open(Channels channels);
@@ -36,11 +34,6 @@ public:
     void ReadNow();
     // The end of the error output (at most ErrorKept bytes, beginning at a line's start when it was cut).
     QByteArray ErrorEnd() const;
-    // The standard output kept so far, handed over.
-    QByteArray TakeOutput();
-    // Once the caller has taken what it wanted: what a process of the run still writes afterwards
-    // is passed on, not kept for nobody.
-    void StopKeepingOutput();
 
     static constexpr qsizetype ErrorKept = 4096;
     // The most one turn of the event loop reads of a pipe: a run that writes faster than it is
@@ -54,10 +47,8 @@ private:
     void Finish(Pipe &pipe);
     std::unique_ptr<Pipe> output_;
     std::unique_ptr<Pipe> error_;
-    bool keepOutput_ = false;
     bool errorToOutput_ = false;
     QByteArray errorEnd_;
     bool errorCut_ = false;
-    QByteArray keptOutput_;
     std::weak_ptr<ChildOutput> self_;
 };

@@ -135,7 +135,7 @@ int GetEmulatorFileVersionNumber(const QString &exePath)
     return info && info->hasFixedInfo ? int(info->minor) : -1;
 }
 
-std::optional<QString> AskMameBuild(const QString &exePath, EmulatorWait wait)
+std::optional<QString> ParseMameBuild(const QString &exePath, EmulatorWait wait)
 {
     if (!QFileInfo(exePath).isFile())
         return QString();
@@ -151,11 +151,6 @@ std::optional<QString> AskMameBuild(const QString &exePath, EmulatorWait wait)
     if (!answer)
         return std::nullopt;
     return answer->ExitCode == ProcessStartFailed ? QString() : ParseMameBuildFromHelp(answer->Output);
-}
-
-QString ParseMameBuild(const QString &exePath)
-{
-    return AskMameBuild(exePath).value_or(QString());
 }
 
 bool RunCreateConfig(const QString &exePath, int system)

@@ -28,10 +28,9 @@ QString GetEmulatorOptionsFolder(int system, bool base);
 // executable without one (every ELF program).
 int GetEmulatorFileVersionNumber(const QString &exePath);
 // "0." and the build number: a Windows build's version resource, else MAME's "-help" output (a
-// launcher script's MAME asked through the script, within the time limit); empty when it cannot
-// be found. AskMameBuild gives nothing where MAME has not answered (yet): unknown, not empty.
-QString ParseMameBuild(const QString &exePath);
-std::optional<QString> AskMameBuild(const QString &exePath, EmulatorWait wait = EmulatorWait::WithinLimit);
+// launcher script's MAME asked through the script); empty when its answer names none or it could
+// not be run. Nothing where MAME has not answered (yet): unknown, not empty.
+std::optional<QString> ParseMameBuild(const QString &exePath, EmulatorWait wait = EmulatorWait::WithinLimit);
 // With no main option file on MAME's inipath, MAME's "-createconfig" one is made where a save
 // writes (see MakeMameOptionFileForSave); an existing one, system-wide or not, is left alone. False
 // when there is none afterwards.

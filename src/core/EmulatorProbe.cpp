@@ -114,15 +114,21 @@ QuestionEnd PutQuestion(const EmulatorQuestion &question, const std::atomic<bool
     process.setArguments(question.Arguments);
     process.setWorkingDirectory(folder);
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+    if (question.WithErrorOutput)
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    else
+        process.setStandardErrorFile(QProcess::nullDevice());
     const QByteArray token = RunInGroupOfItsOwn(process, true);
     const auto endRun = [&process] { EndRunWhole(process); };
     QElapsedTimer running;
     running.start();
     process.start();
     if (!process.waitForStarted(qMax(limitMs, 1000))) {
-        if (process.state() == QProcess::NotRunning)
-            return QuestionEnd::Answered;   // it could not be started
+        if (process.state() == QProcess::NotRunning) {
+            answer.ExitCode = ProcessStartFailed;
+            answer.StartError = StartErrorText(process, question.Program);
+            return QuestionEnd::Answered;
+        }
         endRun();
         return QuestionEnd::OutlastedLimit;
     }

@@ -42,11 +42,13 @@ struct EmulatorQuestion {
     QStringList Arguments;
     QString WorkingFolder;   // where it runs; empty: a temporary folder of its own, removed after it
     QString KeptFile;        // a file it writes into that folder, taken with its answer (-createconfig)
+    bool WithErrorOutput = false;   // its error output joins the answer, as a console shows both
     friend bool operator==(const EmulatorQuestion &, const EmulatorQuestion &) = default;
 };
 struct EmulatorAnswer {
     int ExitCode = -1;   // ProcessStartFailed when it could not be started, ProcessCrashed
     QByteArray Output;   // its standard output (a warning on its error output never becomes a line)
+    QString StartError;  // why it could not be started ("2: No such file or directory")
     QByteArray Kept;     // the KeptFile's bytes; empty when it wrote none
     // Asked before the files it reports on changed, and asked again since: no last word to keep,
     // the next need takes the new answer.

@@ -155,13 +155,12 @@ int ExitValue(const QProcess &process)
 
 // Which of the child's outputs this program reads: the standard output unless a file takes it,
 // the error output unless it joins the standard output.
-ChildOutput::Channels OutputChannels(const ProcessCommand &command, bool keepOutput)
+ChildOutput::Channels OutputChannels(const ProcessCommand &command)
 {
     ChildOutput::Channels channels;
     channels.Output = command.OutputFile.isEmpty();
     channels.ErrorToOutput = command.MergeErrorOutput && channels.Output;
     channels.Error = !command.MergeErrorOutput;
-    channels.KeepOutput = keepOutput;
     return channels;
 }
 
@@ -297,7 +296,7 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
     // What it writes is read for as long as a process of its run writes, passed on to this
     // program's own output as it comes, and the end of its error output kept for a report of the
     // run: nothing piles up in memory however long the run lasts.
-    const std::shared_ptr<ChildOutput> output = ChildOutput::Open(OutputChannels(command, false));
+    const std::shared_ptr<ChildOutput> output = ChildOutput::Open(OutputChannels(command));
     const QByteArray token = Configure(*process, command, output.get());
     process->start();
     const bool started = process->waitForStarted(-1);
@@ -348,55 +347,6 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
         --waiting_;
     }
     AfterGame();
-    return result;
-}
-
-int ProcessRunner::RunProcessCaptureOutput(const ProcessCommand &command, QByteArray *stream,
-                                           const std::function<void(const QString &)> &appendText)
-{
-    const QString title = QStringLiteral("Run Process and capture console output text");
-    QProcess process;
-    ProcessCommand captured = command;
-    captured.OutputFile.clear();
-    captured.MergeErrorOutput = true;
-    const std::shared_ptr<ChildOutput> output = ChildOutput::Open(OutputChannels(captured, true));
-    if (!output) {
-        const int code = errno;
-        UserMessage message{.Caption = QStringLiteral("Error"), .Title = title, .IconKind = MessageIconError};
-        message.Add(QStringLiteral("    Failed to create the pipe to capture the console output.\r\n"))
-            .Add(FormatCommandLine(command), 2, MessageStyleBold)
-            .Add(QStringLiteral("\r\nError Code "))
-            .Add(QString::number(code) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(code)), 7, MessageStyleBold);
-        ReportUserMessage(message);
-        return ProcessStartFailed;
-    }
-    Configure(process, captured, output.get());
-    process.start();
-    const bool started = process.waitForStarted(-1);
-    output->ChildStarted();
-    if (!started) {
-        if (ReportFailure)
-            ReportFailure(title, FormatCommandLine(command), StartErrorText(process, command.Program));
-        return ProcessStartFailed;
-    }
-    ++waiting_;
-    const QByteArray token = RunTokenOf(process);
-    const bool timedOut = WaitForEnd(process, false, command.TimeLimitMs);
-    --waiting_;
-    // Everything it wrote before it ended is in the pipe.
-    output->ReadNow();
-    const QByteArray text = output->TakeOutput();
-    output->StopKeepingOutput();
-    // A question with a time limit is answered once its program has ended: what its run left
-    // behind (a writer a launcher started) goes with it.
-    if (command.TimeLimitMs > 0)
-        SignalRun(token, SIGKILL);
-    if (stream)
-        stream->append(text);
-    if (appendText && !text.isEmpty())
-        appendText(DecodeText(text));
-    const int result = timedOut ? ProcessTimedOut : ExitValue(process);
-    LastCrashSignal = result == ProcessCrashed ? process.exitCode() : 0;
     return result;
 }
 
@@ -465,7 +415,7 @@ int ProcessBatch::Start(const ProcessCommand &command)
         runs_.push_back(std::move(run));
         return int(runs_.size()) - 1;
     }
-    run->Output = ChildOutput::Open(OutputChannels(command, false));
+    run->Output = ChildOutput::Open(OutputChannels(command));
     Configure(run->Process, command, run->Output.get());
     run->Timer.start();
     run->Process.start();

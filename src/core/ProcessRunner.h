@@ -108,13 +108,6 @@ public:
     // after the failure was reported, never 0.
     int RunProcess(const ProcessCommand &command, bool wait);
 
-    // Starts the program hidden with standard output and error captured, waits for its end and
-    // hands over the whole output: the raw bytes to stream and the decoded text to appendText
-    // (either may be empty). Returns the exit code, or ProcessStartFailed, ProcessCrashed or
-    // ProcessTimedOut.
-    int RunProcessCaptureOutput(const ProcessCommand &command, QByteArray *stream,
-                                const std::function<void(const QString &)> &appendText = {});
-
     // True while a call waits for its program.
     bool IsWaiting() const { return waiting_ > 0; }
 

@@ -99,7 +99,7 @@ TEST(EmulatorAsk, ASilentLauncherScriptIsAskedOnceAndEndedWhole)
         EXPECT_TRUE(EmulatorAnswerIsLate(exe)) << c.what;
         EXPECT_FALSE(EmulatorGaveNoAnswer(exe)) << c.what << ": only late so far";
 
-        EXPECT_TRUE(ParseMameBuild(exe).isEmpty()) << c.what;
+        EXPECT_FALSE(ParseMameBuild(exe).has_value()) << c.what;
         EXPECT_FALSE(DetectEmulatorVersion(ArcadeSystemMame, exe).Known) << c.what;
         EXPECT_FALSE(CaptureEmulatorOutput(exe, {"-showusage"}, base).has_value()) << c.what;
         EXPECT_FALSE(RunCreateConfig(exe, ArcadeSystemMame)) << c.what;
@@ -190,24 +190,19 @@ TEST(EmulatorAsk, AnAnsweredQuestionLeavesNothingRunning)
     const QString exe = base + "/mame.sh";
     WriteExecutable(exe, "#!/bin/sh\necho 'MAME v0.251 (mame0251)'\n(while :; do echo filling >> '" + base.toUtf8()
                              + "/filled'; sleep 0.01; done) &\necho $! > '" + base.toUtf8() + "/writer.pid'\n");
-    EXPECT_EQ(ParseMameBuild(exe), "0.251");
+    EXPECT_EQ(ParseMameBuild(exe).value_or("(none)"), "0.251");
     qint64 writer = PidIn(base + "/writer.pid");
     ASSERT_GT(writer, 0);
     EXPECT_TRUE(WaitFor([writer] { return !Alive(writer); }, 5000)) << "the writer of an answered question was ended";
 
+    // The same for a question whose error output joins its answer (Run Command's).
     QFile::remove(base + "/writer.pid");
-    ProcessRunner runner;
-    ProcessCommand command;
-    command.Program = exe;
-    command.Arguments = {"-help"};
-    command.WorkingFolder = base;
-    command.TimeLimitMs = 10000;
-    QByteArray output;
-    EXPECT_EQ(runner.RunProcessCaptureOutput(command, &output), 0);
-    EXPECT_TRUE(output.contains("MAME v0.251")) << output.left(200).constData();
+    const std::optional<EmulatorAnswer> answer = AskEmulator({exe, {"c64", "-listslots"}, base, QString(), true});
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->Output.contains("MAME v0.251")) << answer->Output.left(200).constData();
     writer = PidIn(base + "/writer.pid");
     ASSERT_GT(writer, 0);
-    EXPECT_TRUE(WaitFor([writer] { return !Alive(writer); }, 5000)) << "the writer of a command with a limit was ended";
+    EXPECT_TRUE(WaitFor([writer] { return !Alive(writer); }, 5000)) << "the writer of a console question was ended";
 }
 
 // MAME's build is asked through the user's launcher script as MAME itself is, so that a list made
@@ -221,7 +216,7 @@ TEST(EmulatorAsk, TheBuildIsAskedThroughALauncherScript)
     for (const char *name : {"mame.sh", "mame-launcher"}) {
         const QString launcher = dir.path() + "/" + name;
         WriteExecutable(launcher, "#!/bin/sh\nexec '" + mame.toUtf8() + "' \"$@\"\n");
-        EXPECT_EQ(ParseMameBuild(launcher), "0.251") << name;
+        EXPECT_EQ(ParseMameBuild(launcher).value_or("(none)"), "0.251") << name;
         EXPECT_EQ(DetectEmulatorVersion(ArcadeSystemMame, launcher).Build, "0.251") << name;
     }
 }
@@ -339,7 +334,7 @@ TEST(EmulatorAsk, ACloseAskedForEndsTheWaitForAnAnswer)
         const BusyGuard busy;
         QTimer::singleShot(300, [] { DeferCloseWhileBusy([] {}); });
         waited.start();
-        EXPECT_TRUE(ParseMameBuild(exe).isEmpty());
+        EXPECT_FALSE(ParseMameBuild(exe).has_value());
         EXPECT_LT(waited.elapsed(), EmulatorAskTimeLimitMs - 2000) << "waited for the limit despite the close";
     }
     EndEmulatorQuestions();

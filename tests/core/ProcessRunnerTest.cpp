@@ -1,6 +1,7 @@
 #include "core/ProcessRunner.h"
 #include "core/BusyGuard.h"
 #include "core/ChildOutput.h"
+#include "core/EmulatorProbe.h"
 #include "core/MameIniPath.h"
 #include "platform/ChildProcesses.h"
 #include "platform/PassOnOutput.h"
@@ -34,6 +35,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -113,12 +115,6 @@ TEST(ProcessRunner, ExitCodesAndStartFailures)
         else
             EXPECT_EQ(runner.failures, QStringList{"Run Process|" + c.program + "|" + c.error}) << c.what;
     }
-
-    QuietRunner runner;
-    EXPECT_EQ(runner.RunProcessCaptureOutput({dir.path() + "/nowhere", {}, {}, {}, false}, nullptr),
-              ProcessStartFailed);
-    ASSERT_EQ(runner.failures.size(), 1);
-    EXPECT_TRUE(runner.failures[0].startsWith("Run Process and capture console output text|"));
 }
 
 TEST(ProcessRunner, StartFailureIsReportedToTheUserByDefault)
@@ -150,37 +146,37 @@ TEST(ProcessRunner, ArgumentsArriveUnchangedInTheWorkingFolder)
     const QStringList args{"a b", "say \"hi\"", "$HOME", "a;b", "", "it's", "`id`", "x|y > z"};
 
     QuietRunner runner;
-    QByteArray out;
-    QString appended;
-    EXPECT_EQ(runner.RunProcessCaptureOutput({echo, args, work, {}, false}, &out,
-                                             [&appended](const QString &t) { appended += t; }),
-              0);
     QStringList expected{QDir(work).canonicalPath()};
     for (const QString &a : args)
         expected << "[" + a + "]";
-    EXPECT_EQ(QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts), expected);
-    EXPECT_EQ(appended, QString::fromUtf8(out));
-
-    // The same through an output file.
+    // Through an output file, and as a question to an emulator.
     const QString file = dir.path() + "/out.txt";
     EXPECT_EQ(runner.RunProcess({echo, args, work, file, false}, true), 0);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), out);
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts), expected);
     EXPECT_TRUE(runner.failures.isEmpty());
+    const std::optional<EmulatorAnswer> answer = AskEmulator({echo, args, work, QString()});
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(QString::fromUtf8(answer->Output).split('\n', Qt::SkipEmptyParts), expected);
 }
 
-TEST(ProcessRunner, CapturesLargeOutputWholeWithErrors)
+// A question whose error output joins its answer (a console's, as Run Command shows it) takes a
+// large answer whole, the error output in its place and the last line written just before the end.
+TEST(ProcessRunner, AQuestionTakesALargeAnswerWholeWithItsErrors)
 {
     QTemporaryDir dir;
-    // 6 MB through the pipe, error output mixed in, and a last line written just before the end.
     const QString big = WriteScript(dir, "big.sh",
                                     "head -c 6000000 /dev/zero | tr '\\0' 'a'\necho\necho oops >&2\nprintf END\nexit 2");
-    QuietRunner runner;
-    QByteArray out;
-    EXPECT_EQ(runner.RunProcessCaptureOutput({big, {}, {}, {}, false}, &out), 2);
-    EXPECT_EQ(out.size(), 6000000 + 1 + 5 + 3);
-    EXPECT_TRUE(out.endsWith("oops\nEND"));
+    const std::optional<EmulatorAnswer> answer = AskEmulator({big, {}, dir.path(), QString(), true});
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->ExitCode, 2);
+    EXPECT_EQ(answer->Output.size(), 6000000 + 1 + 5 + 3);
+    EXPECT_TRUE(answer->Output.endsWith("oops\nEND"));
+    const std::optional<EmulatorAnswer> missing = AskEmulator({dir.path() + "/nowhere", {}, dir.path(), QString(), true});
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->ExitCode, ProcessStartFailed);
+    EXPECT_EQ(missing->StartError, "2: " + QString::fromLocal8Bit(std::strerror(ENOENT))) << "why it could not start";
 }
 
 // A waited run keeps only the end of its error output, from a whole line, however much it writes,
@@ -700,8 +696,8 @@ TEST(ProcessRunner, ACloseEndsTheRunAWaitIsFor)
 }
 
 // A question put with a time limit to a launcher script whose emulator never answers is ended
-// once the limit has passed, the emulator the script started with it, whether the output goes to a
-// file or is captured; one that answers in time gives its exit code and its output.
+// once the limit has passed, the emulator the script started with it; one that answers in time
+// gives its exit code and its output.
 TEST(ProcessRunner, ARunPastItsTimeLimitIsEndedWhole)
 {
     using namespace ChildProcessChecks;
@@ -709,25 +705,22 @@ TEST(ProcessRunner, ARunPastItsTimeLimitIsEndedWhole)
     const QString pidFile = dir.path() + "/emulator.pid";
     const QString silent = WriteScript(dir, "silent.sh", "sleep 600 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nwait");
     const QString answers = WriteScript(dir, "answers.sh", "echo 'MAME v0.251'\nexit 3");
-    for (const bool capture : {false, true}) {
-        const auto run = [&](const QString &program) {
-            QFile::remove(pidFile);
-            QuietRunner runner;
-            ProcessCommand command{program, {pidFile}, dir.path(), capture ? QString() : dir.path() + "/out.txt", false};
-            // Long enough for the script to start its emulator on a busy machine.
-            command.TimeLimitMs = 2000;
-            QByteArray output;
-            const int result = capture ? runner.RunProcessCaptureOutput(command, &output) : runner.RunProcess(command, true);
-            return std::pair{result, capture ? output : ReadFile(dir.path() + "/out.txt")};
-        };
-        const auto [result, output] = run(silent);
-        EXPECT_EQ(result, ProcessTimedOut) << capture;
-        const qint64 emulator = PidIn(pidFile);
-        ASSERT_GT(emulator, 0) << capture << ": the script had started its emulator";
-        EXPECT_TRUE(WaitFor([emulator] { return !Alive(emulator); })) << capture << ": the emulator was ended with its script";
-        EXPECT_EQ(RunningChildProcessCount(), 0) << capture;
-        EXPECT_EQ(run(answers), std::pair(3, QByteArray("MAME v0.251\n"))) << capture;
-    }
+    const auto run = [&](const QString &program) {
+        QFile::remove(pidFile);
+        QuietRunner runner;
+        ProcessCommand command{program, {pidFile}, dir.path(), dir.path() + "/out.txt", false};
+        // Long enough for the script to start its emulator on a busy machine.
+        command.TimeLimitMs = 2000;
+        const int result = runner.RunProcess(command, true);
+        return std::pair{result, ReadFile(dir.path() + "/out.txt")};
+    };
+    const auto [result, output] = run(silent);
+    EXPECT_EQ(result, ProcessTimedOut);
+    const qint64 emulator = PidIn(pidFile);
+    ASSERT_GT(emulator, 0) << "the script had started its emulator";
+    EXPECT_TRUE(WaitFor([emulator] { return !Alive(emulator); })) << "the emulator was ended with its script";
+    EXPECT_EQ(RunningChildProcessCount(), 0);
+    EXPECT_EQ(run(answers), std::pair(3, QByteArray("MAME v0.251\n")));
 }
 
 // A list output's run has no fixed limit but always ends: one whose output file has not grown for
@@ -977,11 +970,29 @@ TEST(ProcessRunner, WhereTheProgramsOwnOutputGoesNeitherStallsNorEndsIt)
 // loop takes a bounded part of what waits in the pipe, the rest comes at the next turns, all of it.
 TEST(ProcessRunner, AFloodOfOutputIsReadInTurnsOfTheEventLoop)
 {
-    const std::shared_ptr<ChildOutput> output = ChildOutput::Open({.Output = true, .KeepOutput = true});
+    // What is passed on goes nowhere meanwhile, not into the test's own output.
+    const int ownOutput = ::dup(1);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_TRUE(ownOutput >= 0 && nowhere >= 0);
+    ::dup2(nowhere, 1);
+    ::close(nowhere);
+    const auto restore = qScopeGuard([ownOutput] {
+        WriteOutWhatWaits(5000);
+        ::dup2(ownOutput, 1);
+        ::close(ownOutput);
+    });
+    const std::shared_ptr<ChildOutput> output = ChildOutput::Open({.Output = true});
     ASSERT_TRUE(output);
-    // A pipe that holds the whole flood, written before the window thread reads any of it.
+    // A pipe that holds the whole flood, written before the window thread reads any of it; a
+    // copy of its writing end tells how much still waits in it.
     constexpr int Flood = 1000000;
     ASSERT_GE(::fcntl(output->ChildEnds().Output, F_SETPIPE_SZ, 1 << 20), Flood);
+    const int watch = ::fcntl(output->ChildEnds().Output, F_DUPFD_CLOEXEC, 3);
+    ASSERT_GE(watch, 0);
+    const auto waiting = [watch] {
+        int bytes = -1;
+        return ::ioctl(watch, FIONREAD, &bytes) == 0 ? bytes : -1;
+    };
     QProcess process;
     process.setProgram("/bin/sh");
     process.setArguments({"-c", QStringLiteral("head -c %1 /dev/zero").arg(Flood)});
@@ -991,16 +1002,13 @@ TEST(ProcessRunner, AFloodOfOutputIsReadInTurnsOfTheEventLoop)
     ASSERT_TRUE(process.waitForStarted());
     output->ChildStarted();
     ASSERT_TRUE(process.waitForFinished(60000));   // runs no events: the flood waits in the pipe
+    EXPECT_EQ(waiting(), Flood);
     QCoreApplication::processEvents();
-    const qsizetype firstTurn = output->TakeOutput().size();
-    EXPECT_GT(firstTurn, 0);
-    EXPECT_LT(firstTurn, Flood) << "one turn read the whole flood";
-    qsizetype total = firstTurn;
-    EXPECT_TRUE(ChildProcessChecks::WaitFor([&] {
-        total += output->TakeOutput().size();
-        return total >= Flood;
-    }));
-    EXPECT_EQ(total, Flood);
+    const int afterOneTurn = waiting();
+    EXPECT_GT(afterOneTurn, 0) << "one turn read the whole flood";
+    EXPECT_LT(afterOneTurn, Flood) << "one turn read nothing";
+    EXPECT_TRUE(ChildProcessChecks::WaitFor([&waiting] { return waiting() == 0; })) << "the rest comes at the next turns";
+    ::close(watch);
 }
 
 // What an emulator wrote last reaches the error box as plain text: line by line in its own
@@ -1131,8 +1139,6 @@ void CheckEveryWaitForAProgramTypesAheadOnlyWhenShort()
              command.WaitForItsGroup = true;
              QuietRunner().RunProcess(command, true);
          }},
-        {"a run whose output is captured",
-         [&] { QuietRunner().RunProcessCaptureOutput({emulator, {release}, dir.path(), {}, false}, nullptr); }},
         {"MAME's answer asked ahead",
          [&] {
              ForgetMameIniFolders();

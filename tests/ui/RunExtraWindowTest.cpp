@@ -617,6 +617,39 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
     SetEmulatorLateAnswerLimit(0);
 }
 
+// Run Command shows what MAME writes to its console, its errors included (a machine it does not
+// know); a MAME that cannot be started is reported in the box that names the command and why.
+TEST(CustomParametersWindow, RunCommandShowsMamesErrorsAndWhyItCouldNotStart)
+{
+    QTemporaryDir dir;
+    CustomParametersRequest request;
+    request.folder = dir.filePath("custom_params/mame/");
+    request.relativeName = "c64_flop/arthur.txt";
+    MachineChoice c64;
+    c64.title = "Commodore 64 (NTSC)";
+    c64.name = "c64";
+    request.machines = {c64};
+    request.preselectedMachine = "c64";
+    request.executable = dir.filePath("mame.sh");
+    request.runCommand = [](const QString &program, const QStringList &arguments) { return AskMameSlotsCommand(program, arguments); };
+    WriteSample(request.executable, "#!/bin/sh\necho \"Unknown system '$1'\" >&2\nexit 1\n");
+    QFile::setPermissions(request.executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    TFormCustomParameters window(request);
+    RecordedMessages recorded;
+    window.MachineSlotsRunCommandButtonRunClick();
+    EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), "Unknown system 'c64'");
+    EXPECT_TRUE(recorded.messages.isEmpty());
+
+    WriteSample(request.executable, "#!/nonexistent/sh\n");
+    window.MachineSlotsRunCommandButtonRunClick();
+    ASSERT_EQ(recorded.messages.size(), 1);
+    EXPECT_EQ(recorded.messages[0].Caption + "|" + recorded.messages[0].Title, "Error|Run Process and capture console output text");
+    const QString text = RecordedMessages::Text(recorded.messages[0]);
+    EXPECT_TRUE(text.startsWith("    Failed to create the process.\r\n" + request.executable + " c64 -listslots\r\nError Code 2: "))
+        << text.toStdString();
+    EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), "Unknown system 'c64'") << "what was shown stays";
+}
+
 TEST(CustomParametersWindow, MachinesPanelStateLivesInTheMainIni)
 {
     QTemporaryDir dir;

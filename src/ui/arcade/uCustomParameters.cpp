@@ -371,7 +371,7 @@ void TFormCustomParameters::ShowSlotsMediaInfo(const QString &machine)
 
 EmulatorQuestion SlotsCommandQuestion(const QString &program, const QStringList &arguments)
 {
-    return {program, arguments, FolderOf(program), QString()};
+    return {program, arguments, FolderOf(program), QString(), true};
 }
 
 SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList &arguments)
@@ -387,8 +387,10 @@ SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList
     CloseBusyBox();
     if (!asked)
         answer.kind = earlierAwaited ? SlotsCommandAnswer::EarlierQuestionOpen : SlotsCommandAnswer::NotAnsweredYet;
-    else if (asked->ExitCode == ProcessStartFailed)
+    else if (asked->ExitCode == ProcessStartFailed) {
         answer.kind = SlotsCommandAnswer::NotStarted;
+        answer.startError = asked->StartError;
+    }
     else
         answer.output = DecodeText(asked->Output);
     return answer;
@@ -412,9 +414,17 @@ void TFormCustomParameters::ShowSlotsCommandAnswer(const QStringList &arguments,
     if (answer.kind != SlotsCommandAnswer::Answered) {
         if (!tell)
             return;
-        const bool started = answer.kind != SlotsCommandAnswer::NotStarted;
-        UserMessage message{.Caption = QStringLiteral("View Slots / Media Options"),
-                            .Title = started ? QStringLiteral("MAME gave no answer.") : QStringLiteral("MAME could not be started."),
+        if (answer.kind == SlotsCommandAnswer::NotStarted) {
+            UserMessage failed{.Caption = QStringLiteral("Error"), .Title = QStringLiteral("Run Process and capture console output text"),
+                               .IconKind = MessageIconError};
+            failed.Add(QStringLiteral("    Failed to create the process.\r\n"))
+                .Add(FormatCommandLine(request_.executable, arguments), 2, MessageStyleBold)
+                .Add(QStringLiteral("\r\nError Code "))
+                .Add(answer.startError, 7, MessageStyleBold);
+            ReportUserMessage(failed);
+            return;
+        }
+        UserMessage message{.Caption = QStringLiteral("View Slots / Media Options"), .Title = QStringLiteral("MAME gave no answer."),
                             .IconKind = MessageIconWarning, .Mode = MessageModeClose};
         if (answer.kind == SlotsCommandAnswer::NotAnsweredYet)
             message.Add(QStringLiteral("    MAME did not answer within %1 seconds, so its slots and media are not shown yet. Its "
@@ -425,13 +435,10 @@ void TFormCustomParameters::ShowSlotsCommandAnswer(const QStringList &arguments,
             message.Add(QStringLiteral("    MAME has not answered an earlier question yet, so this command is run once it has "
                                        "answered: its answer is shown when it comes, or at the next run of the command.\r\n"))
                 .Add(request_.executable, MessageColorBody, MessageStyleBold);
-        else if (answer.kind == SlotsCommandAnswer::NoAnswerBefore)
+        else
             message.Add(QStringLiteral("    MAME gave no answer to an earlier question, so it is not asked again until its file "
                                        "changes:\r\n"))
                 .Add(request_.executable, MessageColorBody, MessageStyleBold);
-        else
-            message.Add(QStringLiteral("    MAME could not be started, so its slots and media are not shown:\r\n"))
-                .Add(FormatCommandLine(request_.executable, arguments), MessageColorBody, MessageStyleBold);
         ReportUserMessage(message);
         return;
     }

@@ -34,6 +34,7 @@ struct SlotsCommandAnswer {
     };
     Kind kind = Answered;
     QString output;   // its console output, when it answered
+    QString startError;   // why it could not be started
 };
 // Asks MAME (program with arguments, in its own folder) as a question to an emulator: waited for
 // within the time limit of a question, the busy box up meanwhile. An answer that comes later is kept
