@@ -48,6 +48,26 @@ void WriteSample(const QString &path, const QByteArray &text = "x")
     f.write(text);
 }
 
+// Custom Parameters of a floppy of the C64 software list, its one machine chosen, with Run Command
+// asking the script `mame.sh` of the folder, which writes `script` (after its "#!/bin/sh" line).
+CustomParametersRequest C64SlotsRequest(const QTemporaryDir &dir, const QByteArray &script)
+{
+    CustomParametersRequest request;
+    request.folder = dir.filePath("custom_params/mame/");
+    request.relativeName = "c64_flop/arthur.txt";
+    MachineChoice c64;
+    c64.title = "Commodore 64 (NTSC)";
+    c64.name = "c64";
+    request.machines = {c64};
+    request.preselectedMachine = "c64";
+    request.executable = dir.filePath("mame.sh");
+    WriteSample(request.executable, "#!/bin/sh\n" + script + "\n");
+    QFile::setPermissions(request.executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    request.runCommand = [](const QString &program, const QStringList &arguments) { return AskMameSlotsCommand(program, arguments); };
+    return request;
+}
+
+
 // Answers each program message box with the next answer (then No) and keeps the titles.
 class Answers {
 public:
@@ -553,20 +573,10 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
         SetEmulatorAskTimeLimit(300);
         SetEmulatorLateAnswerLimit(r.before == Before::QuestionUnanswered || !r.comesLater ? 600 : 20000);
         QTemporaryDir dir;
-        CustomParametersRequest request;
-        request.folder = dir.filePath("custom_params/mame/");
-        request.relativeName = "c64_flop/arthur.txt";
-        MachineChoice c64;
-        c64.title = "Commodore 64 (NTSC)";
-        c64.name = "c64";
-        request.machines = {c64};
-        request.preselectedMachine = "c64";
+        CustomParametersRequest request = C64SlotsRequest(dir, "echo run >> '" + dir.filePath("runs").toUtf8() + "'\n" + r.script);
         WriteSample(dir.filePath("games/mame_listslots.txt"),
                     QByteArray(headings) + "\n----------\n" + listed + "\nc64p        x\n");
         request.slotsFile = dir.filePath("games/mame_listslots.txt");
-        request.executable = dir.filePath("mame.sh");
-        WriteSample(request.executable, QByteArray("#!/bin/sh\necho run >> '") + dir.filePath("runs").toUtf8() + "'\n" + r.script + "\n");
-        QFile::setPermissions(request.executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (r.before != Before::Nothing) {
             EXPECT_FALSE(CaptureEmulatorOutput(request.executable, {"-showconfig"}, dir.path()).has_value());
             if (r.before == Before::QuestionUnanswered) {
@@ -577,9 +587,6 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
                 ASSERT_TRUE(EmulatorAnswerIsLate(request.executable));
             }
         }
-        request.runCommand = [](const QString &program, const QStringList &arguments) {
-            return AskMameSlotsCommand(program, arguments);
-        };
         TFormCustomParameters window(request);
         window.ShowSlotsMediaInfo("c64");
         EXPECT_EQ(window.MachineSlotsInfoTitleLabel->text(), headings);
@@ -622,18 +629,7 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
 TEST(CustomParametersWindow, RunCommandShowsMamesErrorsAndWhyItCouldNotStart)
 {
     QTemporaryDir dir;
-    CustomParametersRequest request;
-    request.folder = dir.filePath("custom_params/mame/");
-    request.relativeName = "c64_flop/arthur.txt";
-    MachineChoice c64;
-    c64.title = "Commodore 64 (NTSC)";
-    c64.name = "c64";
-    request.machines = {c64};
-    request.preselectedMachine = "c64";
-    request.executable = dir.filePath("mame.sh");
-    request.runCommand = [](const QString &program, const QStringList &arguments) { return AskMameSlotsCommand(program, arguments); };
-    WriteSample(request.executable, "#!/bin/sh\necho \"Unknown system '$1'\" >&2\nexit 1\n");
-    QFile::setPermissions(request.executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const CustomParametersRequest request = C64SlotsRequest(dir, "echo \"Unknown system '$1'\" >&2\nexit 1");
     TFormCustomParameters window(request);
     RecordedMessages recorded;
     window.MachineSlotsRunCommandButtonRunClick();
