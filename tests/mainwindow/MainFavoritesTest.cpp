@@ -20,6 +20,7 @@
 #include "ui/gamefiles/uArcadeSelectSystem.h"
 
 #include "common/MessageBoxAnswers.h"
+#include "common/ListsProgramFolder.h"
 #include "common/TestFiles.h"
 
 #include <QApplication>
@@ -361,15 +362,7 @@ TEST(MainFavorites, RightButtonOnTheFavoritesButtonShowsItsPopup)
 // list shows the favourites only and the star button stays down, before and after.
 TEST(MainFavorites, AScanOfTheWholeListKeepsTheFavouritesView)
 {
-    QTemporaryDir dir;
-    const QString root = dir.path() + QLatin1Char('/');
-    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
-    ProgramFolderScope scope(root);
-    SetLinuxMameConfigFolders({root + QStringLiteral("no-config/")});
-    const QString emulator = root + QStringLiteral("mame/mame");
-    WriteFile(emulator, "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(emulator, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    WriteFile(GetEmulatorsIniFile(), (QStringLiteral("[MAME]\r\nemu_FileName=") + emulator + QStringLiteral("\r\n")).toUtf8());
+    const ListsProgramFolder program(ListsProgramFolder::Mame::Silent);
     MessageBoxAnswers answers;
     {
         TFormMain main;
@@ -410,7 +403,6 @@ TEST(MainFavorites, AScanOfTheWholeListKeepsTheFavouritesView)
         }
         main.QuitWithoutSaving = true;
     }
-    SetLinuxMameConfigFolders({});
     SetBusyEndedHook(nullptr);
 }
 
@@ -453,15 +445,7 @@ QStringList ShownGames(const TFormMain &main)
 // box. The star button pressed after a search shows every favourite, and up the whole list.
 TEST(MainFavorites, TheStarButtonAndTheListAgreeThroughASearchAndAScan)
 {
-    QTemporaryDir dir;
-    const QString root = dir.path() + QLatin1Char('/');
-    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
-    ProgramFolderScope scope(root);
-    SetLinuxMameConfigFolders({root + QStringLiteral("no-config/")});
-    const QString emulator = root + QStringLiteral("mame/mame");
-    WriteFile(emulator, "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(emulator, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    WriteFile(GetEmulatorsIniFile(), (QStringLiteral("[MAME]\r\nemu_FileName=") + emulator + QStringLiteral("\r\n")).toUtf8());
+    const ListsProgramFolder program(ListsProgramFolder::Mame::Silent);
     MessageBoxAnswers answers;
     {
         TFormMain main;
@@ -508,6 +492,5 @@ TEST(MainFavorites, TheStarButtonAndTheListAgreeThroughASearchAndAScan)
         }
         main.QuitWithoutSaving = true;
     }
-    SetLinuxMameConfigFolders({});
     SetBusyEndedHook(nullptr);
 }

@@ -38,6 +38,7 @@
 #include "common/PixelContrast.h"
 #include "common/ProgramLookScopes.h"
 #include "common/QtPrinters.h"
+#include "common/ListsProgramFolder.h"
 #include "common/TestFiles.h"
 
 namespace {
@@ -428,15 +429,7 @@ private:
 // again meanwhile.
 TEST(SettingsKept, FirstStartAuditRunsWithTheListInSight)
 {
-    QTemporaryDir dir;
-    const QString root = dir.path() + QLatin1Char('/');
-    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
-    ProgramFolderScope scope(root);
-    SetLinuxMameConfigFolders({root + QStringLiteral("no-config/")});
-    const QString emulator = root + QStringLiteral("mame/mame");
-    WriteFile(emulator, "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(emulator, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    WriteFile(GetEmulatorsIniFile(), (QStringLiteral("[MAME]\r\nemu_FileName=") + emulator + QStringLiteral("\r\n")).toUtf8());
+    const ListsProgramFolder program(ListsProgramFolder::Mame::Silent);
     TFormStatus status;
     TFormStatus *const savedStatus = FormStatus;
     FormStatus = &status;
@@ -470,7 +463,6 @@ TEST(SettingsKept, FirstStartAuditRunsWithTheListInSight)
         main.QuitWithoutSaving = true;
     }
     FormStatus = savedStatus;
-    SetLinuxMameConfigFolders({});
     SetBusyEndedHook(nullptr);
 }
 
@@ -479,11 +471,7 @@ TEST(SettingsKept, FirstStartAuditRunsWithTheListInSight)
 // full bar standing on the creation's last words.
 TEST(SettingsKept, TheLoadAndFilterAfterACreationNameTheirSteps)
 {
-    QTemporaryDir dir;
-    const QString root = dir.path() + QLatin1Char('/');
-    CopyTestFolder(QStringLiteral(ZV_TEST_DATA_DIR "/lists/"), root);
-    ProgramFolderScope scope(root);
-    SetLinuxMameConfigFolders({root + QStringLiteral("no-config/")});
+    const ListsProgramFolder program;
     TFormStatus status;
     TFormStatus *const savedStatus = FormStatus;
     FormStatus = &status;
@@ -525,7 +513,6 @@ TEST(SettingsKept, TheLoadAndFilterAfterACreationNameTheirSteps)
         main.QuitWithoutSaving = true;
     }
     FormStatus = savedStatus;
-    SetLinuxMameConfigFolders({});
     SetBusyEndedHook(nullptr);
 }
 
