@@ -384,9 +384,14 @@ void ProbeMissingMameBuilds(ArcadeEmulatorRegistry &registry)
 
 QList<int> CheckEmulatorVersions(ArcadeEmulatorRegistry &registry, const VersionDetector &detect, EmulatorWait replaced)
 {
-    // Whether the entry is asked, and how long it is waited for.
+    // The entry's known answer with the executable's date, where it is asked (waited for as its
+    // date says) and answers.
+    struct Checked {
+        qint32 Date;
+        EmulatorVersionInfo Info;
+    };
     const auto check = [&detect, replaced](int system, const QString &file, qint32 storedDate, const QString &version,
-                                           const QString &build) -> std::optional<EmulatorVersionInfo> {
+                                           const QString &build) -> std::optional<Checked> {
         if (file.isEmpty())
             return std::nullopt;
         const qint32 date = FileDosDateTime(file);
@@ -401,33 +406,33 @@ QList<int> CheckEmulatorVersions(ArcadeEmulatorRegistry &registry, const Version
         EmulatorVersionInfo info = detect(system, file, wait);
         if (!info.Known)
             return std::nullopt;
-        return info;
+        return Checked{date, std::move(info)};
     };
     QList<int> changed;
     for (int s = 1; s < ArcadeSystemCount; ++s) {
         const size_t i = size_t(s);
         const QString &file = registry.EmulatorFile[i];
         QString *build = s == ArcadeSystemMame ? &registry.MameBuild : s == ArcadeSystemHbmame ? &registry.HbmameBuild : nullptr;
-        const std::optional<EmulatorVersionInfo> info =
+        const std::optional<Checked> checked =
             check(s, file, registry.EmulatorDate[i], registry.EmulatorVersion[i], build ? *build : QString());
-        if (!info)
+        if (!checked)
             continue;
-        registry.EmulatorDate[i] = FileDosDateTime(file);
-        registry.EmulatorVersion[i] = info->VersionText;
+        registry.EmulatorDate[i] = checked->Date;
+        registry.EmulatorVersion[i] = checked->Info.VersionText;
         if (build)
-            *build = info->Build;
+            *build = checked->Info.Build;
         changed << s;
     }
     for (int a = 1; a <= 2; ++a) {
         const size_t i = size_t(a);
         const QString &file = registry.AlterMameFile[i];
-        const std::optional<EmulatorVersionInfo> info =
+        const std::optional<Checked> checked =
             check(ArcadeSystemMame, file, registry.AlterMameDate[i], registry.AlterMameVersion[i], registry.AlterMameBuild[i]);
-        if (!info)
+        if (!checked)
             continue;
-        registry.AlterMameDate[i] = FileDosDateTime(file);
-        registry.AlterMameVersion[i] = info->VersionText;
-        registry.AlterMameBuild[i] = info->Build;
+        registry.AlterMameDate[i] = checked->Date;
+        registry.AlterMameVersion[i] = checked->Info.VersionText;
+        registry.AlterMameBuild[i] = checked->Info.Build;
         changed << (a == 1 ? AlterMameEntry1 : AlterMameEntry2);
     }
     return changed;

@@ -270,17 +270,6 @@ void StartQuestion(const std::shared_ptr<QuestionRun> &run)
     }).detach();
 }
 
-// Waits a moment for runs told to end: each ends within a few seconds (EndRunWhole waits five at
-// most for a process stuck in the kernel).
-template <class Ended>
-void WaitForEndedRuns(const Ended &ended)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!ended() && waited.elapsed() < 6000)
-        QThread::msleep(5);
-}
-
 bool OnWindowThread()
 {
     const QCoreApplication *application = QCoreApplication::instance();
@@ -453,7 +442,12 @@ void EndEmulatorQuestions()
         for (const std::shared_ptr<QuestionRun> &run : std::as_const(table.Running))
             run->Cancelled = true;
     }
-    WaitForEndedRuns([&table] { return table.Threads.load() == 0; });
+    // Each run ends within a few seconds of being told (EndRunWhole waits five at most for a
+    // process stuck in the kernel).
+    QElapsedTimer waited;
+    waited.start();
+    while (table.Threads.load() > 0 && waited.elapsed() < 6000)
+        QThread::msleep(5);
 }
 
 void SetEmulatorAnswerNotices(EmulatorAnswerNotices notices)

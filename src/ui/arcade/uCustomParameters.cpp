@@ -369,11 +369,6 @@ void TFormCustomParameters::ShowSlotsMediaInfo(const QString &machine)
     MachineSlotsInfo->setPlainText(section.lines.join(QLatin1Char('\n')));
 }
 
-EmulatorQuestion SlotsCommandQuestion(const QString &program, const QStringList &arguments)
-{
-    return {program, arguments, FolderOf(program), QString(), true};
-}
-
 SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList &arguments)
 {
     SlotsCommandAnswer answer;
@@ -383,7 +378,8 @@ SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList
     }
     const bool earlierAwaited = EmulatorAnswerIsLate(program);
     ShowBusyBox(QStringLiteral("View Slots / Media Options"), QStringLiteral("Running MAME, please wait..."), true);
-    const std::optional<EmulatorAnswer> asked = AskEmulator(SlotsCommandQuestion(program, arguments));
+    // In MAME's folder, its error output joined to the answer as a console shows it.
+    const std::optional<EmulatorAnswer> asked = AskEmulator({program, arguments, FolderOf(program), QString(), true});
     CloseBusyBox();
     if (!asked)
         answer.kind = earlierAwaited ? SlotsCommandAnswer::EarlierQuestionOpen : SlotsCommandAnswer::NotAnsweredYet;

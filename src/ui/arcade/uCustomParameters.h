@@ -21,7 +21,6 @@ class QTreeWidget;
 class TPanelEx;
 class QWidget;
 
-class ProcessRunner;
 
 // What MAME answered the Run Command button's question.
 struct SlotsCommandAnswer {
@@ -38,11 +37,10 @@ struct SlotsCommandAnswer {
 };
 // Asks MAME (program with arguments, in its own folder) as a question to an emulator: waited for
 // within the time limit of a question, the busy box up meanwhile. An answer that comes later is kept
-// for the next press and told to the window (SlotsCommandQuestion names it). A MAME that gave no
-// answer (EmulatorGaveNoAnswer) is not asked until its file changes; while its answer to an earlier
-// question is awaited, this one is asked after it.
+// for the next press and told to the window. A MAME that gave no answer (EmulatorGaveNoAnswer) is
+// not asked until its file changes; while its answer to an earlier question is awaited, this one is
+// asked after it.
 SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList &arguments);
-EmulatorQuestion SlotsCommandQuestion(const QString &program, const QStringList &arguments);
 
 // What the Custom Parameters window shows and edits.
 struct CustomParametersRequest {
