@@ -6,6 +6,7 @@
 
 #include "common/TestFiles.h"
 #include "core/EmulatorProbe.h"
+#include "core/MameIniPath.h"
 
 #include <QByteArray>
 #include <QString>
@@ -86,4 +87,30 @@ private:
                "  -version) printf 'DEMUL (Sega Dreamcast emulator) v0.582\\nBuild Date: Dec 17 2026\\n';;\n"
                "esac\n";
     }
+};
+
+// A MAME that gives no answer, named by a launcher script in a home of the folder's own
+// ("<folder>/home/bin/mame.sh", which only sleeps): while it lives HOME is "<folder>/home" and
+// MAME's Linux option folders are "<folder>/home/.mame/" and "<folder>/etc/".
+class SilentMameInHome {
+public:
+    explicit SilentMameInHome(const QString &folder)
+        : Exe(folder + QStringLiteral("/home/bin/mame.sh")), oldHome_(qgetenv("HOME"))
+    {
+        qputenv("HOME", (folder + QStringLiteral("/home")).toUtf8());
+        SetLinuxMameConfigFolders({folder + QStringLiteral("/home/.mame/"), folder + QStringLiteral("/etc/")});
+        WriteExecutable(Exe, "#!/bin/sh\nsleep 10\n");
+    }
+    ~SilentMameInHome()
+    {
+        SetLinuxMameConfigFolders({});
+        qputenv("HOME", oldHome_);
+    }
+    SilentMameInHome(const SilentMameInHome &) = delete;
+    SilentMameInHome &operator=(const SilentMameInHome &) = delete;
+
+    const QString Exe;
+
+private:
+    const QByteArray oldHome_;
 };

@@ -6,6 +6,7 @@
 #include "core/MameOptionFile.h"
 #include "platform/PlatformServices.h"
 #include "common/LookupTestFiles.h"
+#include "common/StandInEmulators.h"
 #include "common/SystemTreeFolders.h"
 
 #include <QCoreApplication>
@@ -159,17 +160,13 @@ TEST(MameIniPath, ChoiceForAMameThatGivesNoAnswer)
         {"the user's own read-only file is left alone, not shadowed", {"!home/.mame/mame.ini", "!etc/mame.ini"},
          "home/.mame/mame.ini", ""},
     };
-    const QByteArray oldHome = qgetenv("HOME");
-    SetEmulatorAskTimeLimit(300);
-    SetEmulatorLateAnswerLimit(1000);
+    const AskTimeLimitScope limits(300, 1000);
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
         QTemporaryDir dir;
         const QString base = dir.path();
-        qputenv("HOME", (base + "/home").toUtf8());
-        SetLinuxMameConfigFolders({base + "/home/.mame/", base + "/etc/"});
-        const QString exe = base + "/home/bin/mame.sh";
-        WriteLookedUpFile(exe, "#!/bin/sh\nsleep 10\n", true);
+        const SilentMameInHome mame(base);
+        const QString &exe = mame.Exe;
         QDir().mkpath(base + "/home/.mame");
         QDir().mkpath(base + "/etc");
         for (const char *entry : r.files) {
@@ -193,11 +190,7 @@ TEST(MameIniPath, ChoiceForAMameThatGivesNoAnswer)
             << "a copy is of the file read, or MAME's own, which a MAME that gives no answer does not write";
         EXPECT_EQ(QFileInfo::exists(base + "/home/bin/mame.ini"), QByteArrayView(r.read) == "home/bin/mame.ini")
             << "a new file beside the script";
-        SetLinuxMameConfigFolders({});
     }
-    SetEmulatorAskTimeLimit(0);
-    SetEmulatorLateAnswerLimit(0);
-    qputenv("HOME", oldHome);
     ForgetMameIniFolders();
 }
 

@@ -149,12 +149,7 @@ TEST(MainLifecycle, AStartWithASilentMameScriptAsksItOnce)
         {"sleeps past the limit", "sleep 30 &\necho $! > \"$D/game.pid\"\nsleep 30\n"},
         {"never answers", "sleep 600 &\necho $! > \"$D/game.pid\"\nwait\n"},
     };
-    SetEmulatorAskTimeLimit(1500);
-    SetEmulatorLateAnswerLimit(4000);
-    const auto usualLimit = qScopeGuard([] {
-        SetEmulatorAskTimeLimit(0);
-        SetEmulatorLateAnswerLimit(0);
-    });
+    const AskTimeLimitScope limits(1500, 4000);
     for (const auto &c : cases) {
         QTemporaryDir dir;
         const QString root = dir.path() + QLatin1Char('/');
@@ -195,12 +190,7 @@ TEST(MainLifecycle, AStartWithASilentMameScriptAsksItOnce)
 TEST(MainLifecycle, AStartWithASlowMameScriptStoresItsVersionOnceItAnswers)
 {
     using namespace ChildProcessChecks;
-    SetEmulatorAskTimeLimit(1500);
-    SetEmulatorLateAnswerLimit(15000);
-    const auto usualLimit = qScopeGuard([] {
-        SetEmulatorAskTimeLimit(0);
-        SetEmulatorLateAnswerLimit(0);
-    });
+    const AskTimeLimitScope limits(1500, 15000);
     for (const char *after : {"2", "5"}) {
         QTemporaryDir dir;
         const QString root = dir.path() + QLatin1Char('/');
@@ -256,12 +246,7 @@ TEST(MainLifecycle, AStartAsksAgainForAVersionAnOlderCopyStoredWithoutItsAnswer)
         {"a mended MAME whose run failed before", ArcadeSystemMame, "emu_VersionInfo=MAME (Dec 17 2026)\r\nemu_Build=\r\n",
          "-help) echo 'MAME v0.251 (mame0251)';;", "emu_Build=0.251"},
     };
-    SetEmulatorAskTimeLimit(4000);
-    SetEmulatorLateAnswerLimit(20000);
-    const auto usualLimit = qScopeGuard([] {
-        SetEmulatorAskTimeLimit(0);
-        SetEmulatorLateAnswerLimit(0);
-    });
+    const AskTimeLimitScope limits(4000, 20000);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
@@ -309,12 +294,7 @@ TEST(MainLifecycle, AStartAsksAgainForAVersionAnOlderCopyStoredWithoutItsAnswer)
 // comes. One that never answers leaves them unstored, and the user is told once.
 TEST(MainLifecycle, ASetupsOkStoresTheVersionOfAMameThatAnswersLateWhenItComes)
 {
-    SetEmulatorAskTimeLimit(1500);
-    SetEmulatorLateAnswerLimit(6000);
-    const auto usualLimit = qScopeGuard([] {
-        SetEmulatorAskTimeLimit(0);
-        SetEmulatorLateAnswerLimit(0);
-    });
+    const AskTimeLimitScope limits(1500, 6000);
     for (const VersionAnswer answer : {VersionAnswer::Late, VersionAnswer::Never}) {
         SCOPED_TRACE(VersionAnswerName(answer));
         QTemporaryDir dir;

@@ -8,6 +8,7 @@
 #include "appearance/TPanelEx.h"
 #include "appearance/TSpeedButtonEx.h"
 #include "ui/common/TFolderListEditor.h"
+#include "common/StandInEmulators.h"
 #include "common/TestFiles.h"
 #include "ui/mameopts/MameOptionEditors.h"
 #include "core/MameOptionFile.h"
@@ -1061,18 +1062,13 @@ TEST(MameOptionEditorOpen, AMameThatGivesNoAnswerHasTheFileOkWritesNamed)
         {"only the system's file, full editor", false, "0.251"},
         {"only the system's file, basic editor", false, "0.124"},
     };
-    const QByteArray oldHome = qgetenv("HOME");
-    SetEmulatorAskTimeLimit(300);
-    SetEmulatorLateAnswerLimit(1000);
+    const AskTimeLimitScope limits(300, 1000);
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
         QTemporaryDir dir;
         const QString d = dir.path();
-        qputenv("HOME", (d + "/home").toUtf8());
-        SetLinuxMameConfigFolders({d + "/home/.mame/", d + "/etc/"});
-        const QString exe = d + "/home/bin/mame.sh";
-        WriteFile(exe, "#!/bin/sh\nsleep 10\n");
-        QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const SilentMameInHome mame(d);
+        const QString &exe = mame.Exe;
         const QString system = d + "/etc/mame.ini", users = d + "/home/.mame/mame.ini";
         const QByteArray original = Lines({"rompath roms", "window 0"});
         WriteFile(system, original);
@@ -1110,11 +1106,7 @@ TEST(MameOptionEditorOpen, AMameThatGivesNoAnswerHasTheFileOkWritesNamed)
         EXPECT_EQ(ReadFile(system), original);
         ASSERT_EQ(notes.size(), 1);
         EXPECT_TRUE(notes[0].contains("This MAME could not be asked") && notes[0].endsWith("\r\n" + users)) << notes[0].toStdString();
-        SetLinuxMameConfigFolders({});
     }
-    SetEmulatorAskTimeLimit(0);
-    SetEmulatorLateAnswerLimit(0);
-    qputenv("HOME", oldHome);
     ForgetMameIniFolders();
 }
 
